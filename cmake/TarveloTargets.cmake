@@ -1,0 +1,32 @@
+# Helpers shared by the subsystem folders.
+
+# tarvelo_engine_library(<subsystem> [DEPENDS libs...])
+# One static library per subsystem from every .cpp/.h directly in src/<subsystem>/
+# (not ui/ or cli/, which build elsewhere).
+function(tarvelo_engine_library sub)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_library(tarvelo_${sub} STATIC ${sources})
+  target_include_directories(tarvelo_${sub} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(tarvelo_${sub} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# tarvelo_add_test(<name> SOURCES files... [LIBS libs...] [ENV VAR=value...])
+# A QtTest program registered with CTest. Widgets run offscreen. The program gets
+# TARVELO_TEST_DATA (the test folder's data/) and TARVELO_BINARY (the built IDE) as defines.
+function(tarvelo_add_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    TARVELO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    TARVELO_BINARY="$<TARGET_FILE:tarvelo>")
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;${ARG_ENV}")
+endfunction()

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// Small free routines shared across the program.
+QString GetFileName(const QString &path);
