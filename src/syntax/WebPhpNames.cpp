@@ -1,0 +1,241 @@
+#include "syntax/WebPhpNames.h"
+
+#include <array>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t B = TWebPhpNames::MaskPhp4 | TWebPhpNames::MaskPhp5;
+constexpr uint32_t P4 = TWebPhpNames::MaskPhp4;
+constexpr uint32_t P5 = TWebPhpNames::MaskPhp5;
+constexpr uint32_t Decl = TWebPhpNames::SubKindDeclaredName << TWebPhpNames::SubKindShift;
+constexpr uint32_t List = TWebPhpNames::SubKindNameList << TWebPhpNames::SubKindShift;
+
+struct Entry
+{
+    const char *name;
+    uint32_t mask;
+};
+
+constexpr uint32_t Kw = TWebPhpNames::KindKeyword;
+constexpr uint32_t Fn = TWebPhpNames::KindFunction;
+
+// Keywords by id. The order is part of the interface (token ids).
+constexpr Entry Names[] = {
+    {"__CLASS__", Kw | B},
+    {"__FILE__", Kw | B},
+    {"__FUNCTION__", Kw | B},
+    {"__LINE__", Kw | B},
+    {"__METHOD__", Kw | B},
+    {"abstract", Kw | P5},
+    {"and", Kw | B},
+    {"array", Kw | B},
+    {"as", Kw | B},
+    {"bool", Kw | B},
+    {"boolean", Kw | B},
+    {"break", Kw | B},
+    {"case", Kw | B},
+    {"catch", Kw | P5},
+    {"cfunction", Kw | P4},
+    {"class", Kw | B | Decl},
+    {"clone", Kw | P5 | Decl},
+    {"const", Kw | B},
+    {"continue", Kw | B},
+    {"declare", Kw | B},
+    {"default", Kw | B},
+    {"die", Kw | B},
+    {"do", Kw | B},
+    {"double", Kw | B},
+    {"echo", Kw | B},
+    {"else", Kw | B},
+    {"elseif", Kw | B},
+    {"empty", Kw | B},
+    {"enddeclare", Kw | B},
+    {"endfor", Kw | B},
+    {"endforeach", Kw | B},
+    {"endif", Kw | B},
+    {"endswitch", Kw | B},
+    {"endwhile", Kw | B},
+    {"eval", Kw | B},
+    {"exception", Kw | P5},
+    {"exit", Kw | B},
+    {"extends", Kw | B | List},
+    {"false", Kw | B},
+    {"final", Kw | P5},
+    {"float", Kw | B},
+    {"for", Kw | B},
+    {"foreach", Kw | B},
+    {"function", Kw | B | Decl},
+    {"global", Kw | B},
+    {"if", Kw | B},
+    {"implements", Kw | P5 | List},
+    {"include", Kw | B},
+    {"include_once", Kw | B},
+    {"instanceof", Kw | P5 | Decl},
+    {"int", Kw | B},
+    {"integer", Kw | B},
+    {"interface", Kw | P5 | Decl},
+    {"isset", Kw | B},
+    {"list", Kw | B},
+    {"new", Kw | B | Decl},
+    {"null", Kw | B},
+    {"object", Kw | B},
+    {"old_function", Kw | P4},
+    {"or", Kw | B},
+    {"php_user_filter", Kw | P5},
+    {"print", Kw | B},
+    {"private", Kw | P5},
+    {"protected", Kw | P5},
+    {"public", Kw | P5},
+    {"real", Kw | B},
+    {"require", Kw | B},
+    {"require_once", Kw | B},
+    {"return", Kw | B},
+    {"static", Kw | B},
+    {"string", Kw | B},
+    {"switch", Kw | B},
+    {"throw", Kw | P5},
+    {"true", Kw | B},
+    {"try", Kw | P5},
+    {"unset", Kw | B},
+    {"use", Kw | B},
+    {"var", Kw | B},
+    {"while", Kw | B},
+    {"xor", Kw | B},
+// Built-in functions from id 80 on, held as data.
+#define PHP_BUILTIN(versions, text) {text, Fn | versions},
+#include "syntax/WebPhpFunctionNames.def"
+#undef PHP_BUILTIN
+};
+
+static_assert(std::size(Names) == TWebPhpNames::NameCount, "PHP name table size");
+static_assert(std::string_view(Names[TWebPhpNames::kwTrue].name) == "true");
+static_assert(std::string_view(Names[TWebPhpNames::FirstFunctionId].name) == "__halt_compiler");
+
+constexpr std::array<uint8_t, 256> makeWeights()
+{
+    std::array<uint8_t, 256> w{};
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        w[c] = uint8_t(c - 'A' + 1);
+        w[c + 32] = uint8_t(c - 'A' + 1);
+    }
+    for (int c = '0'; c <= '9'; ++c)
+        w[c] = uint8_t(c - '0' + 27);
+    w['_'] = 37;
+    w['-'] = 38;
+    w[':'] = 39;
+    return w;
+}
+constexpr std::array<uint8_t, 256> Weights = makeWeights();
+
+inline uint8_t fold(uint8_t c)
+{
+    return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
+}
+
+// The slot table: for each hash the ids with that hash, in ascending order. Built once.
+struct Slots
+{
+    std::vector<int16_t> ids;                             // all ids, grouped by slot
+    std::array<int, TWebPhpNames::SlotCount + 1> begin{}; // slot h is ids[begin[h]..begin[h+1])
+    std::array<uint8_t, TWebPhpNames::NameCount> length{};
+
+    Slots()
+    {
+        std::array<int, TWebPhpNames::NameCount> h{};
+        std::array<int, TWebPhpNames::SlotCount> count{};
+        for (int id = 0; id < TWebPhpNames::NameCount; ++id) {
+            const size_t n = std::strlen(Names[id].name);
+            length[id] = uint8_t(n);
+            h[id] = TWebPhpNames::hash(reinterpret_cast<const uint8_t *>(Names[id].name), int(n));
+            ++count[h[id]];
+        }
+        for (int s = 0; s < TWebPhpNames::SlotCount; ++s)
+            begin[s + 1] = begin[s] + count[s];
+        ids.resize(TWebPhpNames::NameCount);
+        std::array<int, TWebPhpNames::SlotCount> fill{};
+        for (int id = 0; id < TWebPhpNames::NameCount; ++id)
+            ids[begin[h[id]] + fill[h[id]]++] = int16_t(id);
+    }
+};
+
+const Slots &slots()
+{
+    static const Slots s;
+    return s;
+}
+
+} // namespace
+
+const char *TWebPhpNames::name(int id)
+{
+    return (id >= 0 && id < NameCount) ? Names[id].name : nullptr;
+}
+
+int TWebPhpNames::nameLength(int id)
+{
+    return (id >= 0 && id < NameCount) ? slots().length[id] : 0;
+}
+
+uint32_t TWebPhpNames::mask(int id)
+{
+    return (id >= 0 && id < NameCount) ? Names[id].mask : 0;
+}
+
+bool TWebPhpNames::existsIn(int id, int phpVersion)
+{
+    return phpVersion >= 0 && phpVersion <= 1 && (mask(id) >> (VersionShift + phpVersion)) & 1;
+}
+
+int TWebPhpNames::hash(const uint8_t *word, int length)
+{
+    int h = 0;
+    for (int i = 0; i < length; ++i)
+        h += Weights[word[i]];
+    return h;
+}
+
+std::span<const int16_t> TWebPhpNames::slot(int hash)
+{
+    if (hash < 0 || hash >= SlotCount)
+        return {};
+    const Slots &s = slots();
+    return std::span<const int16_t>(s.ids.data() + s.begin[hash],
+                                    size_t(s.begin[hash + 1] - s.begin[hash]));
+}
+
+bool TWebPhpNames::nameEquals(int id, const uint8_t *word, int length)
+{
+    if (id < 0 || id >= NameCount || slots().length[id] != length)
+        return false;
+    const auto *n = reinterpret_cast<const uint8_t *>(Names[id].name);
+    for (int i = 0; i < length; ++i) {
+        if (fold(word[i]) != fold(n[i]))
+            return false;
+    }
+    return true;
+}
+
+int TWebPhpNames::find(const uint8_t *word, int length, int phpVersion)
+{
+    if (phpVersion < 0 || phpVersion > 1)
+        return -1;
+    const uint32_t versionBit = 1u << (VersionShift + phpVersion);
+    const Slots &s = slots();
+    const int h = hash(word, length);
+    if (h >= SlotCount)
+        return -1;
+    for (int i = s.begin[h]; i < s.begin[h + 1]; ++i) {
+        const int id = s.ids[i];
+        const uint32_t m = Names[id].mask;
+        const uint32_t k = m & MaskKind;
+        if ((k != KindKeyword && k != KindFunction) || !(m & versionBit))
+            continue;
+        if (nameEquals(id, word, length))
+            return id;
+    }
+    return -1;
+}
