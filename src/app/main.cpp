@@ -1,11 +1,6 @@
-#include "shell/ui/Main.h"
-
-#include <QApplication>
+#include "shell/ui/uProgram.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    TMainForm form;
-    form.show();
-    return app.exec();
+    return RunProgram(argc, argv);
 }

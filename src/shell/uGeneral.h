@@ -1,6 +1,39 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// Small free routines shared across the program.
+// Small free routines shared across the program. They keep no state and show no message.
+
+// The file-name part of a path: the text after the last "/" (":" and "\" are ordinary name
+// characters on Linux); the whole text when it has no "/".
 QString GetFileName(const QString &path);
+
+// The part of the text before the first occurrence of the separator; empty when it does not occur.
+QString TextBefore(const QString &text, const QString &separator);
+
+// Empties the list and fills it with the pieces of the text between separators, empty pieces
+// included ("a,,b" gives "a", "", "b"; "" gives one empty piece). The separator must not be empty.
+void SplitText(QStringList &list, const QString &text, const QString &separator);
+
+// The absolute, clean form of an existing path; empty when the path does not exist.
+QString GetLongPath(const QString &path);
+
+// The program's private temporary folder for this run (mode 0700, removed with everything in it
+// when the program ends), with a trailing "/".
+QString GetTempFolder();
+
+// A new, empty file in the private temporary folder whose name ends with ".tmp" followed by the
+// extension (".php" gives ".../tvXXXXXX.tmp.php"). The caller writes it and deletes it; whatever
+// is left goes with the folder at exit. Empty when the file cannot be made.
+QString MakeTempFileName(const QString &extension);
+
+// "&", "®", "©", the double quote, the Latin-1 letters from U+00C0 to U+00FF (but "×" and "÷")
+// and the euro sign replaced by their HTML entities, "&" first.
+QString TextToHtmlEntities(const QString &text);
+// The reverse, in the same order ("&amp;" first).
+QString HtmlEntitiesToText(const QString &text);
+
+// The text without markup tags: each "<" up to and including the first ">" after it is deleted;
+// a "<" with no ">" after it is kept with the rest of the text.
+QString StripTags(const QString &text);

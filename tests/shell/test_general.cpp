@@ -1,5 +1,8 @@
+#include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 
+#include <QFileInfo>
+#include <QSet>
 #include <QTest>
 
 class TestGeneral : public QObject
@@ -11,16 +14,137 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("folder") << "/srv/www/a.php" << "a.php";
-        QTest::newRow("colon is a name character") << "/srv/C:a.php" << "C:a.php";
-        QTest::newRow("backslash is a name character") << "/srv/x\\a.php" << "x\\a.php";
-        QTest::newRow("bare name") << "a.php" << "a.php";
+        QTest::newRow("folder") << "/srv/www/a.php"
+                                << "a.php";
+        QTest::newRow("colon is a name character") << "/srv/C:a.php"
+                                                   << "C:a.php";
+        QTest::newRow("backslash is a name character") << "/srv/x\\a.php"
+                                                       << "x\\a.php";
+        QTest::newRow("bare name") << "a.php"
+                                   << "a.php";
+        QTest::newRow("trailing slash") << "/srv/www/"
+                                        << "";
     }
     void getFileName()
     {
         QFETCH(QString, path);
         QFETCH(QString, expected);
         QCOMPARE(GetFileName(path), expected);
+    }
+
+    void textBefore()
+    {
+        QCOMPARE(TextBefore("key=value", "="), QString("key"));
+        QCOMPARE(TextBefore("key=value", ":"), QString());
+        QCOMPARE(TextBefore("=value", "="), QString());
+    }
+
+    void splitText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty pieces kept") << "a,,b"
+                                           << "," << QStringList{"a", "", "b"};
+        QTest::newRow("empty text") << ""
+                                    << "," << QStringList{""};
+        QTest::newRow("trailing separator") << "a,"
+                                            << "," << QStringList{"a", ""};
+        QTest::newRow("long separator") << "a<>b<>c"
+                                        << "<>" << QStringList{"a", "b", "c"};
+    }
+    void splitText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        QFETCH(QStringList, expected);
+        QStringList list{"stale"};
+        SplitText(list, text, separator);
+        QCOMPARE(list, expected);
+    }
+
+    void entities_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("amp and copy") << QString("a & b \u00A9") << "a &amp; b &copy;";
+        QTest::newRow("latin letters")
+            << QString("\u00C6 \u00E5 \u00FF") << "&AElig; &aring; &yuml;";
+        QTest::newRow("times and divide stay")
+            << QString("\u00D7\u00F7") << QString("\u00D7\u00F7");
+        QTest::newRow("quote, reg, euro") << QString("\"\u00AE\u20AC") << "&quot;&reg;&euro;";
+        QTest::newRow("plain") << "abc"
+                               << "abc";
+    }
+    void entities()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, html);
+        QCOMPARE(TextToHtmlEntities(text), html);
+        QCOMPARE(HtmlEntitiesToText(html), text);
+    }
+
+    void entitiesBackTurnsEscapedEntity()
+    {
+        // "&amp;" goes first, so an escaped entity turns into its character too.
+        QCOMPARE(HtmlEntitiesToText("&amp;copy;"), QString("\u00A9"));
+    }
+
+    void stripTags_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bold") << "a <b>bold</b> text"
+                              << "a bold text";
+        QTest::newRow("no tags") << "plain"
+                                 << "plain";
+        QTest::newRow("unclosed kept") << "a <b>x</b> < y"
+                                       << "a x < y";
+        QTest::newRow("nested open") << "<<a>b>"
+                                     << "b>";
+    }
+    void stripTags()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(StripTags(text), expected);
+    }
+
+    void tempFiles()
+    {
+        const QString folder = GetTempFolder();
+        QVERIFY(folder.endsWith('/'));
+        QFileInfo folderInfo(folder);
+        QVERIFY(folderInfo.isDir());
+        QCOMPARE(int(folderInfo.permissions() & (QFile::ReadGroup | QFile::ReadOther)), 0);
+
+        const QString name = MakeTempFileName(".php");
+        QVERIFY(name.startsWith(folder));
+        QVERIFY(name.endsWith(".tmp.php"));
+        QFileInfo info(name);
+        QVERIFY(info.exists());
+        QCOMPARE(info.size(), 0);
+        QVERIFY(MakeTempFileName(".php") != name);
+        QVERIFY(QFile::remove(name));
+    }
+
+    void messageTexts()
+    {
+        QCOMPARE(TfrmConstants::Count(), 156);
+        QSet<QString> keys;
+        for (int i = 0; i < TfrmConstants::Count(); ++i) {
+            const QString key = TfrmConstants::KeyName(TMsg(i));
+            QVERIFY2(!keys.contains(key), qPrintable(key));
+            keys.insert(key);
+            QVERIFY(!TfrmConstants::Text(TMsg(i)).isEmpty());
+        }
+        QCOMPARE(TfrmConstants::Text(TMsg::lblStatusModified), QString("Modified"));
+        QCOMPARE(TfrmConstants::Text(TMsg::lblNoBrowser),
+                 QString("The selected browser could not found. In order to show the output "
+                         "from the debugger you must specify a browser in the preferences. "));
+        QCOMPARE(TfrmConstants::Text("lblClearSearchHistory"),
+                 QString("Clear the search history?"));
+        QCOMPARE(TfrmConstants::Text("lblNoSuchKey"), QString());
     }
 };
 

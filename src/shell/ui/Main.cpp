@@ -1,9 +1,271 @@
 #include "shell/ui/Main.h"
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+#include "codeintel/ui/frmWebSyntaxCheck.h"
+#include "debugger/ui/frmXdebugBreakpoints.h"
+#include "debugger/ui/frmXdebugCallStack.h"
+#include "debugger/ui/frmXdebugContextVariables.h"
+#include "debugger/ui/frmXdebugEvaluate.h"
+#include "debugger/ui/frmXdebugEvaluateTip.h"
+#include "debugger/ui/frmXdebugEventLog.h"
+#include "debugger/ui/frmXdebugWatches.h"
+#include "shell/ui/uDockBaseForm.h"
+#include "workspace/ui/uBugMilestoneEdit.h"
+#include "workspace/ui/uBugNoteEdit.h"
+#include "workspace/ui/uSearchResultsForm.h"
+#include "workspace/ui/uTodoNoteEdit.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcStartup, "tarvelo.startup", QtWarningMsg)
+
+namespace {
+
+QTimer *makeTimer(QObject *parent, const char *name, int intervalMs)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(QLatin1String(name));
+    timer->setInterval(intervalMs);
+    timer->setSingleShot(true);
+    return timer;
+}
+
+} // namespace
+
+TMainForm::TMainForm(const QStringList &params, QWidget *parent)
+    : QMainWindow(parent), FParams(params), tParamReady(makeTimer(this, "tParamReady", 5000)),
+      TimerOpenParam(makeTimer(this, "TimerOpenParam", 1000)),
+      TimerOnUpstart(makeTimer(this, "TimerOnUpstart", 250)),
+      tFixGettingStarted(makeTimer(this, "tFixGettingStarted", 10))
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tarvelo 2008"));
+    setDockNestingEnabled(true);
+    resize(1024, 720);
+    connect(tParamReady, &QTimer::timeout, this, &TMainForm::tParamReadyTimer);
+    connect(TimerOpenParam, &QTimer::timeout, this, &TMainForm::TimerOpenParamTimer);
+    connect(TimerOnUpstart, &QTimer::timeout, this, &TMainForm::actSetUpstartExecute);
+    connect(tFixGettingStarted, &QTimer::timeout, this, &TMainForm::tFixGettingStartedTimer);
+
+    CreateDocumentArea();
+    CreateMenus();
+    CreateToolbars();
+    CreateStatusBar();
+    FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+}
+
+QString TMainForm::ProgramFolder()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+QString TMainForm::UserDataFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/Tarvelo 2008/");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// --- Creation ---------------------------------------------------------------------------------
+
+void TMainForm::FormCreate()
+{
+    // The hand-over gate opens 5000 ms from now.
+    tParamReady->start();
+
+    UserDataFolder();
+    OpstartPanel->show();
+    FCentral->setCurrentWidget(OpstartPanel);
+
+    // The first instance's own command line: a single parameter is opened 1000 ms from now,
+    // two or more are not opened at all.
+    if (FParams.size() == 1)
+        pFiles.append(FParams.first());
+    TimerOpenParam->start();
+
+    qCInfo(lcStartup) << "main window created";
+}
+
+void TMainForm::CreateProgramForms()
+{
+    frmWebSyntaxCheck = new TfrmWebSyntaxCheck(this);
+    frmXdebugBreakpoints = new TfrmXdebugBreakpoints(this);
+    frmXdebugContextVariables = new TfrmXdebugContextVariables(this);
+    frmXdebugEvaluate = new TfrmXdebugEvaluate(this);
+    frmXdebugEvaluateTip = new TfrmXdebugEvaluateTip(this);
+    frmXdebugEventLog = new TfrmXdebugEventLog(this);
+    frmXdebugCallStack = new TfrmXdebugCallStack(this);
+    frmXdebugWatches = new TfrmXdebugWatches(this);
+    uTodoNoteEdit = new TuTodoNoteEdit(this);
+    uBugNoteEdit = new TuBugNoteEdit(this);
+    uBugMilestoneEdit = new TuBugMilestoneEdit(this);
+    frmSearchResults = new TfrmSearchResults(this);
+
+    CreateDockForms(this);
+    ArrangeDockForms();
+}
+
+// --- Hand-over ----------------------------------------------------------------------------------
+
+void TMainForm::tParamReadyTimer()
+{
+    FHandOverGate = true;
+    qCInfo(lcStartup) << "hand-over gate open";
+}
+
+void TMainForm::AcceptFileParameter(const QString &path)
+{
+    if (!FHandOverGate) {
+        qCInfo(lcStartup).noquote() << "hand-over dropped:" << path;
+        return;
+    }
+    pFiles.append(path);
+    pFilesChange();
+}
+
+void TMainForm::pFilesChange()
+{
+    const QStringList files = pFiles;
+    pFiles.clear();
+    for (const QString &path : files) {
+        if (QFileInfo(path).isFile())
+            OpenDocument(path);
+    }
+    QApplication::alert(this);
+}
+
+void TMainForm::TimerOpenParamTimer()
+{
+    if (!pFiles.isEmpty() && QFileInfo(pFiles.first()).isFile()) {
+        const QString path = pFiles.first();
+        pFiles.clear();
+        OpenDocument(path);
+    }
+}
+
+void TMainForm::OpenDocument(const QString &fileName, bool startup)
+{
+    // Remote documents go by their "ftp://[account]/path" name and are never looked up on disk.
+    if (!fileName.startsWith(QStringLiteral("ftp://")) && !QFileInfo(fileName).isFile())
+        return;
+    qCInfo(lcStartup).noquote() << "open document:" << fileName;
+    emit documentOpenRequested(fileName, startup);
+}
+
+// --- First showing ------------------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!FFirstShowDone) {
+        FFirstShowDone = true;
+        StorageRestorePlacement();
+    }
+    FormShow();
+}
+
+void TMainForm::StorageRestorePlacement()
+{
+    // The stored settings are applied here, in their fixed order; the start-up documents follow
+    // 250 ms after the last step.
+    QDir().mkpath(ProgramFolder() + QStringLiteral("Data"));
+    QDir().mkpath(UserDataFolder() + QStringLiteral("Syntax"));
+    TimerOnUpstart->start();
+    FSettingsApplied = true;
+    qCInfo(lcStartup) << "settings applied";
+}
+
+void TMainForm::FormShow()
+{
+    tFixGettingStarted->start();
+}
+
+void TMainForm::actSetUpstartExecute()
+{
+    qCInfo(lcStartup) << "start-up documents";
+    emit startupDocumentsDone();
+}
+
+void TMainForm::tFixGettingStartedTimer()
+{
+    const bool noDocuments = FMdiArea->subWindowList().isEmpty();
+    FCentral->setCurrentWidget(noDocuments ? OpstartPanel : static_cast<QWidget *>(FMdiArea));
+}
+
+// --- Closing ------------------------------------------------------------------------------------
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (FClosing) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    StorageBeforeSavePlacement();
+    StorageSavePlacement();
+    FormClose();
+    event->accept();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    // Every document window is asked; one that refuses keeps the program open.
+    FMdiArea->closeAllSubWindows();
+    return FMdiArea->subWindowList().isEmpty();
+}
+
+void TMainForm::StorageBeforeSavePlacement() {}
+
+void TMainForm::StorageSavePlacement() {}
+
+void TMainForm::FormClose()
+{
+    ReleaseDockPanels();
+    FreeDockForms();
+    DeleteTemporaryFiles();
+    FClosing = true;
+    qCInfo(lcStartup) << "closed";
+}
+
+void TMainForm::DeleteTemporaryFiles()
+{
+    for (int i = 0; i < FTemporaryFiles.size();) {
+        bool deleted = false;
+        for (int attempt = 0; attempt < 10 && !deleted; ++attempt) {
+            deleted = !QFile::exists(FTemporaryFiles[i]) || QFile::remove(FTemporaryFiles[i]);
+            if (!deleted)
+                QThread::msleep(10);
+        }
+        if (deleted)
+            FTemporaryFiles.removeAt(i);
+        else
+            ++i;
+    }
+}
+
+void TMainForm::FormDestroy()
+{
+    if (FDestroyed)
+        return;
+    FDestroyed = true;
+    FreeDockForms();
+}

@@ -1,0 +1,5 @@
+#include "codeintel/ui/frmWebSyntaxCheck.h"
+
+TfrmWebSyntaxCheck::TfrmWebSyntaxCheck(QWidget *parent)
+    : TDockableForm(QStringLiteral("frmWebSyntaxCheck"), tr("Syntax Check"), parent)
+{}

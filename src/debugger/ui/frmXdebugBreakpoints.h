@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/ui/uDockableForm.h"
+
+// The "Breakpoints" window: created once at start-up, dockable, kept for the program's life.
+class TfrmXdebugBreakpoints : public TDockableForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmXdebugBreakpoints(QWidget *parent = nullptr);
+};

@@ -1,0 +1,5 @@
+#include "debugger/ui/frmXdebugCallStack.h"
+
+TfrmXdebugCallStack::TfrmXdebugCallStack(QWidget *parent)
+    : TDockableForm(QStringLiteral("frmXdebugCallStack"), tr("Call stack"), parent)
+{}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/ui/uDockableForm.h"
+
+// The "Call stack" window: created once at start-up, dockable, kept for the program's life.
+class TfrmXdebugCallStack : public TDockableForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmXdebugCallStack(QWidget *parent = nullptr);
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/ui/uDockableForm.h"
+
+// The "Context variables" window: created once at start-up, dockable, kept for the program's life.
+class TfrmXdebugContextVariables : public TDockableForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmXdebugContextVariables(QWidget *parent = nullptr);
+};

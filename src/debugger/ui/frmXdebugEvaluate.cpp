@@ -1,0 +1,5 @@
+#include "debugger/ui/frmXdebugEvaluate.h"
+
+TfrmXdebugEvaluate::TfrmXdebugEvaluate(QWidget *parent)
+    : TDockableForm(QStringLiteral("frmXdebugEvaluate"), tr("Evaluate"), parent)
+{}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/ui/uDockableForm.h"
+
+// The "Evaluate" window: created once at start-up, dockable, kept for the program's life.
+class TfrmXdebugEvaluate : public TDockableForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmXdebugEvaluate(QWidget *parent = nullptr);
+};

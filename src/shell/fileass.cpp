@@ -1,0 +1,235 @@
+#include "shell/fileass.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <QtEndian>
+
+Q_LOGGING_CATEGORY(lcInstance, "tarvelo.instance", QtWarningMsg)
+
+namespace {
+
+constexpr char kMagic[4] = {'T', 'V', 'H', 'O'};
+constexpr int kHeaderBytes = 12;
+constexpr char kAck = 0x06;
+// A peer that connects and then stalls is dropped after this long.
+constexpr int kReadTimeoutMs = 10000;
+// How long a second start waits for the first to take its files.
+constexpr int kAckTimeoutMs = 60000;
+
+QString lockPath(const QString &name)
+{
+    return TInstanceGuard::RuntimeFolder() + QStringLiteral("/tarvelo-") + name +
+           QStringLiteral(".lock");
+}
+
+} // namespace
+
+TInstanceGuard::TInstanceGuard(QObject *parent) : QObject(parent) {}
+
+TInstanceGuard::~TInstanceGuard()
+{
+    if (m_server)
+        m_server->close();
+}
+
+QString TInstanceGuard::RuntimeFolder()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString TInstanceGuard::SocketPath(const QString &name)
+{
+    return RuntimeFolder() + QStringLiteral("/tarvelo-") + GetInstanceMapName(name, true) +
+           QStringLiteral(".sock");
+}
+
+QString TInstanceGuard::GetInstanceMapName(const QString &name, bool localOnly)
+{
+    Q_UNUSED(localOnly);
+    QString safe = name;
+    // Braces and dashes of a GUID are fine in a file name; a "/" is not.
+    safe.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return safe;
+}
+
+bool TInstanceGuard::AlreadyRunning(const QString &name, bool sendParams, bool localOnly,
+                                    const QStringList &params)
+{
+    Q_ASSERT_X(!m_called, "AlreadyRunning", "Do not call AlreadyRunning more than once!");
+    m_called = true;
+    m_name = GetInstanceMapName(name, localOnly);
+
+    m_lock = std::make_unique<QLockFile>(lockPath(m_name));
+    // A lock whose process is gone counts as stale and is taken over.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0)) {
+        qCInfo(lcInstance) << "first instance";
+        return false;
+    }
+    if (m_lock->error() != QLockFile::LockFailedError) {
+        // The runtime folder is unusable: run without single-instance protection rather than
+        // refuse to start.
+        qCWarning(lcInstance) << "cannot take the instance lock" << lockPath(m_name);
+        m_lock.reset();
+        return false;
+    }
+    m_lock.reset();
+    if (sendParams && !params.isEmpty())
+        SendParamsToFirstInstance(params);
+    return true;
+}
+
+bool TInstanceGuard::Listen(ParameterHandler onParameter)
+{
+    m_onParameter = std::move(onParameter);
+    const QString path =
+        SocketPath(m_name.isEmpty() ? GetInstanceMapName(QString(), true) : m_name);
+    // We hold the lock, so a socket file left here belongs to a copy that died.
+    QLocalServer::removeServer(path);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(path)) {
+        qCWarning(lcInstance) << "cannot listen on" << path << m_server->errorString();
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &TInstanceGuard::acceptConnection);
+    qCInfo(lcInstance) << "listening on" << path;
+    return true;
+}
+
+void TInstanceGuard::acceptConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+        auto *timeout = new QTimer(socket);
+        timeout->setSingleShot(true);
+        connect(timeout, &QTimer::timeout, socket, [socket] {
+            qCInfo(lcInstance) << "hand-over timed out, dropped";
+            socket->abort();
+        });
+        timeout->start(kReadTimeoutMs);
+        readMessage(socket);
+    }
+}
+
+void TInstanceGuard::readMessage(QLocalSocket *socket)
+{
+    if (socket->property("handled").toBool())
+        return;
+    if (socket->bytesAvailable() < kHeaderBytes)
+        return;
+    const QByteArray header = socket->peek(kHeaderBytes);
+    if (!header.startsWith(QByteArray(kMagic, 4))) {
+        qCInfo(lcInstance) << "malformed hand-over dropped";
+        socket->abort();
+        return;
+    }
+    const quint32 count = qFromBigEndian<quint32>(header.constData() + 4);
+    const quint32 length = qFromBigEndian<quint32>(header.constData() + 8);
+    if (length > MaxMessageBytes) {
+        qCInfo(lcInstance) << "oversized hand-over dropped" << length;
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < kHeaderBytes + qint64(length))
+        return; // wait for the rest; a peer that never sends it times out
+    socket->read(kHeaderBytes);
+    const QString text = QString::fromUtf8(socket->read(length));
+    socket->setProperty("handled", true);
+    qCInfo(lcInstance) << "hand-over of" << count << "parameter(s)";
+    if (m_onParameter && count > 0)
+        DispatchCopyDataParams(count, text, m_onParameter);
+    socket->write(&kAck, 1);
+    socket->flush();
+    socket->disconnectFromServer();
+}
+
+QString TInstanceGuard::GetParamsText(const QStringList &params)
+{
+    if (params.size() == 1)
+        return params.first();
+    QString text;
+    for (const QString &p : params)
+        text += p + QStringLiteral("\r\n");
+    return text;
+}
+
+void TInstanceGuard::DispatchCopyDataParams(quint32 count, const QString &text,
+                                            const ParameterHandler &onParameter)
+{
+    Q_ASSERT_X(onParameter, "DispatchCopyDataParams", "OnParameter cannot be nil");
+    if (!onParameter)
+        return;
+    if (count == 1) {
+        onParameter(text);
+        return;
+    }
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+            ++end;
+        onParameter(text.mid(start, end - start));
+        if (end < n && text[end] == QLatin1Char('\r') && end + 1 < n &&
+            text[end + 1] == QLatin1Char('\n'))
+            ++end;
+        start = end + 1;
+    }
+}
+
+void TInstanceGuard::DispatchCommandLineParams(const QStringList &params,
+                                               const ParameterHandler &onParameter)
+{
+    Q_ASSERT_X(onParameter, "DispatchCommandLineParams", "OnParameter cannot be nil");
+    if (!onParameter)
+        return;
+    for (const QString &p : params)
+        onParameter(p);
+}
+
+bool TInstanceGuard::SendParamsToFirstInstance(const QStringList &params)
+{
+    const QByteArray text = GetParamsText(params).toUtf8();
+    QByteArray message(kMagic, 4);
+    char word[4];
+    qToBigEndian<quint32>(quint32(params.size()), word);
+    message.append(word, 4);
+    qToBigEndian<quint32>(quint32(text.size()), word);
+    message.append(word, 4);
+    message.append(text);
+
+    for (int tries = 0; tries < SendTries; ++tries) {
+        QLocalSocket socket;
+        socket.connectToServer(SocketPath(m_name));
+        if (socket.waitForConnected(1000)) {
+            socket.write(message);
+            if (!socket.waitForBytesWritten(kAckTimeoutMs))
+                return false;
+            QElapsedTimer waited;
+            waited.start();
+            while (socket.bytesAvailable() < 1 && waited.elapsed() < kAckTimeoutMs) {
+                if (!socket.waitForReadyRead(kAckTimeoutMs - int(waited.elapsed())))
+                    break;
+            }
+            const bool acknowledged = socket.bytesAvailable() > 0 && socket.read(1).at(0) == kAck;
+            qCInfo(lcInstance) << "hand-over" << (acknowledged ? "acknowledged" : "unanswered");
+            return acknowledged;
+        }
+        QThread::msleep(SendRetryWaitMs);
+    }
+    qCInfo(lcInstance) << "no first instance answered";
+    return false;
+}

@@ -1,0 +1,5 @@
+#include "workspace/ui/uSearchResultsForm.h"
+
+TfrmSearchResults::TfrmSearchResults(QWidget *parent)
+    : TDockableForm(QStringLiteral("frmSearchResults"), tr("Search Results"), parent)
+{}

@@ -1,0 +1,70 @@
+// The main window's life, offscreen: created with its long-lived windows, shown, closed, destroyed.
+#include "shell/ui/Main.h"
+#include "shell/ui/uDockBaseForm.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
+
+    void lifecycle()
+    {
+        auto *form = new TMainForm(QStringList());
+        form->CreateProgramForms();
+
+        // The dock windows, in their fixed order, each holding its panel.
+        QCOMPARE(DockWindowList.size(), 19);
+        QCOMPARE(DockWindowList.first()->objectName(), QString("frmDockCodeExplorer"));
+        QCOMPARE(DockWindowList.last()->objectName(), QString("frmDockInlineBug_1"));
+        for (TfrmDockBase *dock : std::as_const(DockWindowList))
+            QVERIFY(dock->AdoptedPanel);
+        for (const char *name : {"frmWebSyntaxCheck", "frmXdebugBreakpoints", "frmXdebugCallStack",
+                                 "frmXdebugWatches", "frmSearchResults"})
+            QVERIFY2(form->findChild<QDockWidget *>(QString::fromLatin1(name)), name);
+
+        QSignalSpy startup(form, &TMainForm::startupDocumentsDone);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(form->SettingsApplied());
+        QVERIFY(form->menuBar()->actions().size() >= 10);
+        QVERIFY(form->statusBar()->isVisible());
+        QVERIFY(form->findChild<QToolBar *>("ToolbarStandard"));
+        QVERIFY(startup.wait(5000));
+
+        // The gate is closed in the first seconds: a handed-over file is dropped.
+        QVERIFY(!form->HandOverGateOpen());
+        form->AcceptFileParameter(QStringLiteral(__FILE__));
+        QVERIFY(form->PendingFiles().isEmpty());
+
+        // Temporary files of the run are deleted at closing.
+        QTemporaryDir files;
+        const QString temp = files.path() + "/t.tmp";
+        QFile(temp).open(QIODevice::WriteOnly);
+        form->TemporaryFiles().append(temp);
+
+        QVERIFY(form->close());
+        QVERIFY(form->IsClosing());
+        QVERIFY(!QFile::exists(temp));
+        QVERIFY(form->TemporaryFiles().isEmpty());
+        QVERIFY(DockWindowList.isEmpty());
+        delete form;
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "test_mainform.moc"

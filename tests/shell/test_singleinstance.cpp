@@ -1,0 +1,230 @@
+// Starts the built program as real processes in a private runtime and config folder and checks
+// the hand-over between a first and a later start.
+#include "shell/fileass.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <csignal>
+
+namespace {
+
+const QString kName = QStringLiteral("{F9282B27-42AF-4C6E-BBB0-CBCEA4116712}");
+
+// A running copy of the program whose log lines we collect.
+class Instance
+{
+public:
+    explicit Instance(const QProcessEnvironment &env) { m_process.setProcessEnvironment(env); }
+    ~Instance()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    void start(const QStringList &args)
+    {
+        m_process.start(QStringLiteral(TARVELO_BINARY), args);
+        QVERIFY(m_process.waitForStarted(10000));
+    }
+
+    QString log()
+    {
+        m_log += QString::fromUtf8(m_process.readAllStandardError());
+        return m_log;
+    }
+
+    // Waits (up to the limit) until the log holds the line; true when it does.
+    bool waitFor(const QString &line, int limitMs = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!log().contains(line)) {
+            if (timer.elapsed() > limitMs || m_process.state() == QProcess::NotRunning)
+                return log().contains(line);
+            m_process.waitForReadyRead(100);
+        }
+        return true;
+    }
+
+    QProcess &process() { return m_process; }
+
+private:
+    QProcess m_process;
+    QString m_log;
+};
+
+} // namespace
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_runtime;
+    QTemporaryDir m_config;
+    QTemporaryDir m_files;
+    QProcessEnvironment m_env;
+
+    QString makeFile(const QString &name)
+    {
+        const QString path = m_files.path() + '/' + name;
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("<?php echo 1; ?>\n");
+        return path;
+    }
+
+    // A later start: must end by itself with exit code 0.
+    void runSecond(const QStringList &args)
+    {
+        QProcess second;
+        second.setProcessEnvironment(m_env);
+        second.start(QStringLiteral(TARVELO_BINARY), args);
+        QVERIFY(second.waitForStarted(10000));
+        QVERIFY2(second.waitForFinished(30000), "a second start did not end");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+    }
+
+    bool sendRaw(const QByteArray &bytes, bool waitForClose)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(TInstanceGuard::SocketPath(kName));
+        if (!socket.waitForConnected(5000))
+            return false;
+        socket.write(bytes);
+        socket.waitForBytesWritten(5000);
+        if (waitForClose)
+            socket.waitForDisconnected(15000);
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_runtime.isValid() && m_config.isValid() && m_files.isValid());
+        QFile::setPermissions(m_runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        m_env.insert("XDG_CONFIG_HOME", m_config.path());
+        m_env.insert("QT_QPA_PLATFORM", "offscreen");
+        m_env.insert("QT_LOGGING_RULES", "tarvelo.*.info=true");
+        // The test itself talks to the socket too.
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
+    }
+
+    void handOver()
+    {
+        const QString early = makeFile("early.php");
+        const QString odd = makeFile(QString::fromUtf8("d\u00e9j\u00e0 vu: n\u00b0 1.php"));
+        const QString single = makeFile("single file.php");
+        const QString missing = m_files.path() + "/missing.php";
+
+        Instance first(m_env);
+        first.start({});
+        QVERIFY(first.waitFor("main window created"));
+        QVERIFY(first.waitFor("tarvelo.instance: listening"));
+
+        // Within the first 5000 ms the gate is closed: the path is dropped, the start still ends.
+        runSecond({early});
+        QVERIFY(first.waitFor("hand-over dropped: " + early, 5000));
+        QVERIFY2(!first.log().contains("hand-over gate open"), "the machine was too slow");
+
+        QVERIFY(first.waitFor("hand-over gate open", 15000));
+
+        // Several paths: the existing ones open, in order; a missing one is ignored.
+        runSecond({odd, missing, early});
+        QVERIFY(first.waitFor("open document: " + early));
+        const QString log = first.log();
+        QVERIFY2(log.contains("open document: " + odd), qPrintable(log));
+        QVERIFY(log.indexOf("open document: " + odd) < log.indexOf("open document: " + early));
+        QVERIFY(!log.contains("open document: " + missing));
+
+        // One path travels unchanged.
+        runSecond({single});
+        QVERIFY(first.waitFor("open document: " + single));
+
+        // No paths: the later start simply ends, nothing is handed over.
+        const int handOvers = first.log().count("hand-over of");
+        runSecond({});
+        first.waitFor("no such line", 500);
+        QCOMPARE(first.log().count("hand-over of"), handOvers);
+        QCOMPARE(first.process().state(), QProcess::Running);
+    }
+
+    void badMessagesAreIgnored()
+    {
+        const QString after = makeFile("after.php");
+        Instance first(m_env);
+        first.start({});
+        QVERIFY(first.waitFor("hand-over gate open", 20000));
+
+        QVERIFY(sendRaw("garbage that is not a hand-over", true));
+        QByteArray oversized("TVHO");
+        char word[4];
+        qToBigEndian<quint32>(1, word);
+        oversized.append(word, 4);
+        qToBigEndian<quint32>(TInstanceGuard::MaxMessageBytes + 1, word);
+        oversized.append(word, 4);
+        QVERIFY(sendRaw(oversized, true));
+        // Truncated: a header promising more than is sent, then the peer goes away.
+        QByteArray truncated("TVHO");
+        qToBigEndian<quint32>(1, word);
+        truncated.append(word, 4);
+        qToBigEndian<quint32>(100, word);
+        truncated.append(word, 4);
+        truncated.append("/only/part");
+        QVERIFY(sendRaw(truncated, false));
+        QVERIFY(sendRaw("TV", false));
+
+        runSecond({after});
+        QVERIFY(first.waitFor("open document: " + after));
+        QVERIFY(first.waitFor("malformed hand-over dropped", 5000));
+        QVERIFY(first.waitFor("oversized hand-over dropped", 5000));
+        QCOMPARE(first.process().state(), QProcess::Running);
+    }
+
+    void staleLockAfterCrash()
+    {
+        const QString param = makeFile("param.php");
+        {
+            Instance crashed(m_env);
+            crashed.start({});
+            QVERIFY(crashed.waitFor("tarvelo.instance: listening"));
+            ::kill(pid_t(crashed.process().processId()), SIGKILL);
+            crashed.process().waitForFinished(5000);
+        }
+        QVERIFY(QFile::exists(TInstanceGuard::SocketPath(kName)));
+
+        // The next start becomes the first instance and opens its single command-line file.
+        Instance next(m_env);
+        next.start({param});
+        QVERIFY(next.waitFor("tarvelo.instance: first instance"));
+        QVERIFY(next.waitFor("open document: " + param));
+    }
+
+    void twoCommandLineFilesOpenNothing()
+    {
+        const QString a = makeFile("a.php");
+        const QString b = makeFile("b.php");
+        Instance first(m_env);
+        first.start({a, b});
+        QVERIFY(first.waitFor("main window created"));
+        QVERIFY(first.waitFor("start-up documents"));
+        first.waitFor("no such line", 1500);
+        QVERIFY(!first.log().contains("open document:"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "test_singleinstance.moc"
