@@ -1,5 +1,7 @@
 #include "shell/uSettingsStore.h"
 
+#include "shell/uUserData.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -115,18 +117,14 @@ TFontSetting parseFontDefault(const char *text)
 
 bool keepBackup(const QString &fileName, TSettingsLoadResult *result)
 {
-    QFile in(fileName);
-    if (!in.open(QIODevice::ReadOnly)) {
-        result->backupError = in.errorString();
+    QByteArray bytes;
+    if (!ReadBinaryFile(fileName, &bytes)) {
+        result->backupError = QStringLiteral("%1: cannot be read").arg(fileName);
         return false;
     }
-    const QByteArray bytes = in.readAll();
     const QString bak = fileName + QStringLiteral(".bak");
-    QSaveFile out(bak);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        result->backupError = out.errorString();
+    if (!WriteBinaryFile(bak, bytes, &result->backupError))
         return false;
-    }
     result->backupPath = bak;
     return true;
 }
@@ -563,7 +561,11 @@ bool TSettingsStore::SaveToFile(const QString &fileName, QString *error) const
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit()) {
+    // A write that fails late shows only in flush(); commit() would still replace the file.
+    const bool written = !xml.hasError() && file.flush();
+    if (!written)
+        file.cancelWriting();
+    if (!written || !file.commit()) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
         return false;

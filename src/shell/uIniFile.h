@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// A small INI file: sections of key=value lines, kept in file order. Section and key names are
+// compared without regard to case. Written with CR LF through a temporary file.
+class TIniFile
+{
+public:
+    bool Load(const QString &fileName); // false when the file is missing or unreadable
+    bool Save(const QString &fileName, QString *error = nullptr) const;
+
+    QString ReadString(const QString &section, const QString &key,
+                       const QString &defaultValue = QString()) const;
+    void WriteString(const QString &section, const QString &key, const QString &value);
+    void DeleteKey(const QString &section, const QString &key);
+    bool ValueExists(const QString &section, const QString &key) const;
+    QStringList Sections() const;
+    QStringList Keys(const QString &section) const;
+
+private:
+    struct TSection
+    {
+        QString Name;
+        QList<QPair<QString, QString>> Values;
+    };
+    TSection *section(const QString &name, bool create);
+    const TSection *section(const QString &name) const;
+
+    QList<TSection> FSections;
+};

@@ -1,0 +1,255 @@
+#include "shell/uUserData.h"
+
+#include "shell/uIniFile.h"
+#include "shell/uSettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+namespace {
+
+QString inFolder(const QString &folder, const char *name)
+{
+    return QDir(folder).filePath(QString::fromUtf8(name));
+}
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QStringList splitLines(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
+    if (t.isEmpty())
+        return {};
+    QStringList lines = t.split(QLatin1Char('\n'));
+    if (t.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+QString GetAppDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString GetUserDataFolder(const TSettingsStore *settings)
+{
+    return GetUserDataFolderIn(GetAppDataFolder(), settings);
+}
+
+QString GetUserDataFolderIn(const QString &appDataFolder, const TSettingsStore *settings)
+{
+    if (settings && settings->Checked(QStringLiteral("rbUserPathCustom.Checked")) &&
+        !settings->Checked(QStringLiteral("rbUserPathDefault.Checked"))) {
+        const QString custom = settings->Text(QStringLiteral("edtUserPath.Text")).trimmed();
+        if (custom.isEmpty() || !QFileInfo(custom).isDir())
+            throw TUserDataFolderError();
+        return withSlash(QDir::cleanPath(custom));
+    }
+    if (appDataFolder.isEmpty())
+        throw TUserDataFolderError();
+    const QString folder = QDir(appDataFolder).filePath(QStringLiteral("Tarvelo 2008"));
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        throw TUserDataFolderError();
+    return withSlash(folder);
+}
+
+QString DecodeText(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
+        bytes.startsWith("\xEF\xBB\xBF")) {
+        auto encoding = QStringConverter::encodingForData(bytes);
+        QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+        return decoder(bytes);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder ansi("windows-1252");
+    if (ansi.isValid())
+        return ansi(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+bool ReadBinaryFile(const QString &fileName, QByteArray *bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    return true;
+}
+
+bool WriteBinaryFile(const QString &fileName, const QByteArray &bytes, QString *error,
+                     bool privateFile)
+{
+    QSaveFile file(fileName);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok && privateFile)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ok = ok && file.write(bytes) == bytes.size();
+    // A buffered write that fails late (disk full, size limit) shows only in flush(); commit()
+    // would still put the cut-short file in place.
+    ok = ok && file.flush();
+    if (!ok && file.isOpen())
+        file.cancelWriting();
+    ok = ok && file.commit();
+    if (!ok && error)
+        *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+    return ok;
+}
+
+bool ReadTextLines(const QString &fileName, QStringList *lines)
+{
+    QByteArray bytes;
+    if (!ReadBinaryFile(fileName, &bytes))
+        return false;
+    *lines = splitLines(DecodeText(bytes));
+    return true;
+}
+
+bool WriteTextLines(const QString &fileName, const QStringList &lines, QString *error)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return WriteBinaryFile(fileName, bytes, error);
+}
+
+bool ReadMruFile(const QString &fileName, QStringList *files)
+{
+    TIniFile ini;
+    if (!ini.Load(fileName))
+        return false;
+    files->clear();
+    for (int i = 1; i <= MruMaxCount; ++i) {
+        const QString value =
+            ini.ReadString(QStringLiteral("MRU"), QStringLiteral("MRU%1").arg(i)).trimmed();
+        if (!value.isEmpty())
+            files->append(value);
+    }
+    return true;
+}
+
+bool WriteMruFile(const QString &fileName, const QStringList &files, QString *error)
+{
+    TIniFile ini;
+    ini.Load(fileName); // keeps anything else the file holds
+    const int count = std::min<int>(files.size(), MruMaxCount);
+    for (int i = 1; i <= MruMaxCount; ++i) {
+        const QString key = QStringLiteral("MRU%1").arg(i);
+        if (i <= count)
+            ini.WriteString(QStringLiteral("MRU"), key, files.at(i - 1));
+        else
+            ini.DeleteKey(QStringLiteral("MRU"), key);
+    }
+    return ini.Save(fileName, error);
+}
+
+QString ReadBodyTag(const QString &fileName)
+{
+    QStringList lines;
+    if (!ReadTextLines(fileName, &lines))
+        return {};
+    QString tag;
+    bool inTag = false;
+    for (const QString &line : lines) {
+        if (!inTag) {
+            const int at = line.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
+            if (at < 0)
+                continue;
+            tag = line.mid(at);
+            inTag = true;
+        } else {
+            tag += line;
+        }
+        const int end = tag.indexOf(QLatin1Char('>'));
+        if (end >= 0)
+            return tag.left(end + 1);
+    }
+    return tag;
+}
+
+QString FileSizeText(const QString &fileName)
+{
+    const QFileInfo info(QFileInfo(fileName).absoluteFilePath());
+    return info.isFile() ? QString::number(info.size()) : QStringLiteral("-1");
+}
+
+void TUserSessionFiles::Load(const QString &folder)
+{
+    ReadMruFile(inFolder(folder, UserDataFile::Mru), &Mru);
+    ReadTextLines(inFolder(folder, UserDataFile::DebugArguments), &DebugArguments);
+    ReadTextLines(inFolder(folder, UserDataFile::Colors), &Colors);
+    ReadTextLines(inFolder(folder, UserDataFile::DeclarationsHistory), &DeclarationsHistory);
+    ReadTextLines(inFolder(folder, UserDataFile::FileBrowser), &FileBrowser);
+    const QString data = inFolder(folder, UserDataFile::SnapshotsData);
+    const QString content = inFolder(folder, UserDataFile::SnapshotsContent);
+    if (QFileInfo::exists(data) && QFileInfo::exists(content)) {
+        QStringList d, c;
+        if (ReadTextLines(data, &d) && ReadTextLines(content, &c)) {
+            SnapshotsData = d;
+            SnapshotsContent = c;
+        }
+    }
+    ReadBinaryFile(inFolder(folder, UserDataFile::FileListLayout), &FileListLayout);
+    ReadBinaryFile(inFolder(folder, UserDataFile::ProjectListLayout), &ProjectListLayout);
+    ReadTextLines(inFolder(folder, UserDataFile::LastOpenedFiles), &LastOpenedFiles);
+}
+
+bool TUserSessionFiles::Save(const QString &folder, QStringList *errors) const
+{
+    bool ok = true;
+    const auto track = [&](bool written, const QString &error) {
+        if (!written) {
+            ok = false;
+            if (errors)
+                errors->append(error);
+        }
+    };
+    QString e;
+    track(WriteMruFile(inFolder(folder, UserDataFile::Mru), Mru, &e), e);
+    track(WriteTextLines(inFolder(folder, UserDataFile::DebugArguments), DebugArguments, &e), e);
+    track(WriteTextLines(inFolder(folder, UserDataFile::Colors), Colors, &e), e);
+    track(WriteTextLines(inFolder(folder, UserDataFile::DeclarationsHistory), DeclarationsHistory,
+                         &e),
+          e);
+    track(WriteTextLines(inFolder(folder, UserDataFile::FileBrowser), FileBrowser, &e), e);
+    track(WriteBinaryFile(inFolder(folder, UserDataFile::FileListLayout), FileListLayout, &e), e);
+    track(WriteBinaryFile(inFolder(folder, UserDataFile::ProjectListLayout), ProjectListLayout, &e),
+          e);
+    track(WriteTextLines(inFolder(folder, UserDataFile::LastOpenedFiles), LastOpenedFiles, &e), e);
+    return ok;
+}
+
+QString DefaultPhpTemplate()
+{
+    return QStringLiteral("<?php\n\n/**\n * @author [$username]\n * @copyright [$year]\n */\n\n"
+                          "[$cursor]\n\n?>");
+}
+
+QString LoadPhpTemplate(const QString &folder)
+{
+    QStringList lines;
+    if (!ReadTextLines(inFolder(folder, UserDataFile::TemplatePhp), &lines))
+        return DefaultPhpTemplate();
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool SavePhpTemplate(const QString &folder, const QString &text, QString *error)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
+    return WriteTextLines(inFolder(folder, UserDataFile::TemplatePhp), t.split(QLatin1Char('\n')),
+                          error);
+}

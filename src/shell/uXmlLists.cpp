@@ -1,0 +1,234 @@
+#include "shell/uXmlLists.h"
+
+#include "shell/uPasswordCipher.h"
+#include "shell/uUserData.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString listPath(const QString &folder, const QString &fileName)
+{
+    return QDir(folder).filePath(fileName);
+}
+
+QString normalizeBreaks(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// Characters XML 1.0 cannot hold are left out of written text.
+QString xmlSafe(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
+void keepBackup(const QString &path)
+{
+    QByteArray bytes;
+    if (ReadBinaryFile(path, &bytes))
+        WriteBinaryFile(path + QStringLiteral(".bak"), bytes);
+}
+
+} // namespace
+
+const TItemListFormat &ItemListFormat(TItemListKind kind)
+{
+    static const TItemListFormat formats[] = {
+        {QStringLiteral("templates"), {QStringLiteral("name"), QStringLiteral("content")}, -1},
+        {QStringLiteral("snippets"), {QStringLiteral("name"), QStringLiteral("content")}, -1},
+        {QStringLiteral("db"),
+         {QStringLiteral("name"), QStringLiteral("server"), QStringLiteral("username"),
+          QStringLiteral("password"), QStringLiteral("db"), QStringLiteral("port")},
+         3},
+        {QStringLiteral("application"),
+         {QStringLiteral("name"), QStringLiteral("application"), QStringLiteral("parameters")},
+         -1},
+        {QStringLiteral("autocomplete"), {QStringLiteral("name"), QStringLiteral("result")}, -1},
+    };
+    return formats[int(kind)];
+}
+
+const QStringList &TemplateCategories()
+{
+    static const QStringList categories{
+        QStringLiteral("csharp"), QStringLiteral("css"),  QStringLiteral("general"),
+        QStringLiteral("html"),   QStringLiteral("java"), QStringLiteral("javascript"),
+        QStringLiteral("perl"),   QStringLiteral("php"),  QStringLiteral("python"),
+        QStringLiteral("ruby"),   QStringLiteral("sql"),  QStringLiteral("vbscript"),
+        QStringLiteral("xml")};
+    return categories;
+}
+
+TListLoadResult LoadItemListXml(TItemListKind kind, TItemList *list, const QString &folder,
+                                const QString &fileName, QString *error)
+{
+    const QString path = listPath(folder, fileName);
+    if (!QFileInfo::exists(path))
+        return TListLoadResult::Missing;
+    QFile file(path);
+    QDomDocument doc;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return TListLoadResult::Failed;
+    }
+    if (!doc.setContent(&file, &message, &line, &column)) {
+        // The list keeps what it holds, and the file is kept aside before anything can
+        // overwrite it with that list.
+        file.close();
+        keepBackup(path);
+        if (error)
+            *error = QStringLiteral("%1:%2:%3: %4").arg(path).arg(line).arg(column).arg(message);
+        return TListLoadResult::Failed;
+    }
+    const TItemListFormat &format = ItemListFormat(kind);
+    TItemList entries;
+    for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull();
+         e = e.nextSiblingElement()) {
+        QStringList fields;
+        for (int i = 0; i < format.Attributes.size(); ++i) {
+            fields.append(i == format.PasswordField
+                              ? PasswordCipher::ReadAttribute(e, format.Attributes.at(i))
+                              : e.attribute(format.Attributes.at(i)));
+        }
+        entries.append(fields);
+    }
+    *list = entries;
+    return TListLoadResult::Loaded;
+}
+
+bool SaveItemListXml(TItemListKind kind, const TItemList &list, const QString &folder,
+                     const QString &fileName, QString *error)
+{
+    const TItemListFormat &format = ItemListFormat(kind);
+    QDomDocument doc;
+    doc.appendChild(doc.createProcessingInstruction(
+        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    QDomElement root = doc.createElement(format.Root);
+    doc.appendChild(root);
+    for (const QStringList &entry : list) {
+        QDomElement item = doc.createElement(QStringLiteral("item"));
+        for (int i = 0; i < format.Attributes.size(); ++i) {
+            const QString value = xmlSafe(normalizeBreaks(entry.value(i)));
+            if (i == format.PasswordField)
+                PasswordCipher::WriteAttribute(item, format.Attributes.at(i), entry.value(i));
+            else
+                item.setAttribute(format.Attributes.at(i), value);
+        }
+        root.appendChild(item);
+    }
+    return WriteBinaryFile(listPath(folder, fileName), doc.toByteArray(1), error,
+                           format.PasswordField >= 0);
+}
+
+#define TARVELO_LIST_PAIR(Name, Kind)                                                              \
+    TListLoadResult Load##Name##Xml(TItemList *list, const QString &folder,                        \
+                                    const QString &fileName, QString *error)                       \
+    {                                                                                              \
+        return LoadItemListXml(TItemListKind::Kind, list, folder, fileName, error);                \
+    }                                                                                              \
+    bool Save##Name##Xml(const TItemList &list, const QString &folder, const QString &fileName,    \
+                         QString *error)                                                           \
+    {                                                                                              \
+        return SaveItemListXml(TItemListKind::Kind, list, folder, fileName, error);                \
+    }
+
+TARVELO_LIST_PAIR(Templates, Templates)
+TARVELO_LIST_PAIR(Snippets, Snippets)
+TARVELO_LIST_PAIR(DbConnections, DbConnections)
+TARVELO_LIST_PAIR(Applications, Applications)
+TARVELO_LIST_PAIR(AutoComplete, AutoComplete)
+
+#undef TARVELO_LIST_PAIR
+
+namespace {
+
+bool readTreeNode(const QDomElement &e, TTreeFileNode *node, QString *error)
+{
+    node->Caption = e.attribute(QStringLiteral("value"));
+    const struct
+    {
+        const char *name;
+        int *target;
+    } numbers[] = {{"imageindex", &node->ImageIndex},
+                   {"stateindex", &node->StateIndex},
+                   {"selectedindex", &node->SelectedIndex}};
+    for (const auto &n : numbers) {
+        bool ok = false;
+        *n.target = e.attribute(QString::fromLatin1(n.name)).trimmed().toInt(&ok);
+        if (!ok) {
+            if (error)
+                *error = QStringLiteral("line %1: \"%2\" is not a number in \"%3\"")
+                             .arg(e.lineNumber())
+                             .arg(e.attribute(QString::fromLatin1(n.name)), QLatin1String(n.name));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Adds the element's node with its children; false stops the whole load at the bad element.
+bool addTreeNode(const QDomElement &e, QList<TTreeFileNode> *siblings, QString *error)
+{
+    TTreeFileNode node;
+    if (!readTreeNode(e, &node, error))
+        return false;
+    siblings->append(node);
+    TTreeFileNode &added = siblings->last();
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        if (!addTreeNode(c, &added.Children, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TTreeLoadResult LoadTreeFileXml(const QString &fileName, QList<TTreeFileNode> *nodes,
+                                QString *error)
+{
+    nodes->clear();
+    QFile file(fileName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+        return TTreeLoadResult::Empty;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.trimmed().isEmpty())
+        return TTreeLoadResult::Empty;
+    QDomDocument doc;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!doc.setContent(bytes, &message, &line, &column)) {
+        if (error)
+            *error =
+                QStringLiteral("%1:%2:%3: %4").arg(fileName).arg(line).arg(column).arg(message);
+        return TTreeLoadResult::Failed;
+    }
+    if (doc.documentElement().isNull())
+        return TTreeLoadResult::Empty;
+    for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull();
+         e = e.nextSiblingElement()) {
+        if (!addTreeNode(e, nodes, error))
+            return TTreeLoadResult::BadNumber;
+    }
+    return TTreeLoadResult::Loaded;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A list of named items as the list views show it: each entry is the caption followed by the
+// further fields in order.
+using TItemList = QList<QStringList>;
+
+// The item lists kept as XML files of one "item" element per entry with the fields as attributes.
+enum class TItemListKind
+{
+    Templates,
+    Snippets,
+    DbConnections,
+    Applications,
+    AutoComplete
+};
+
+struct TItemListFormat
+{
+    QString Root;
+    QStringList Attributes; // in field order; the first is the caption
+    int PasswordField = -1; // field written scrambled, -1 for none
+};
+const TItemListFormat &ItemListFormat(TItemListKind kind);
+
+// Categories of template and snippet files ("templates_php.xml", "snippets_general.xml").
+const QStringList &TemplateCategories();
+
+enum class TListLoadResult
+{
+    Missing, // no file: the list keeps its entries
+    Loaded,  // the list holds the file's entries
+    Failed,  // unreadable: the list keeps its entries, the file was kept as ".bak", see error
+};
+
+// Reads folder/fileName into `list`. Neither the root's name nor the children's names are
+// examined: every child element of the document element is one entry; missing attributes
+// give empty fields.
+TListLoadResult LoadItemListXml(TItemListKind kind, TItemList *list, const QString &folder,
+                                const QString &fileName, QString *error = nullptr);
+// Writes the list under the kind's root element, replacing the file through a temporary one.
+// Line breaks inside fields are stored as LF. The connections file is readable by the user only.
+bool SaveItemListXml(TItemListKind kind, const TItemList &list, const QString &folder,
+                     const QString &fileName, QString *error = nullptr);
+
+TListLoadResult LoadTemplatesXml(TItemList *list, const QString &folder, const QString &fileName,
+                                 QString *error = nullptr);
+TListLoadResult LoadSnippetsXml(TItemList *list, const QString &folder, const QString &fileName,
+                                QString *error = nullptr);
+TListLoadResult LoadDbConnectionsXml(TItemList *list, const QString &folder,
+                                     const QString &fileName, QString *error = nullptr);
+TListLoadResult LoadApplicationsXml(TItemList *list, const QString &folder, const QString &fileName,
+                                    QString *error = nullptr);
+TListLoadResult LoadAutoCompleteXml(TItemList *list, const QString &folder, const QString &fileName,
+                                    QString *error = nullptr);
+bool SaveTemplatesXml(const TItemList &list, const QString &folder, const QString &fileName,
+                      QString *error = nullptr);
+bool SaveSnippetsXml(const TItemList &list, const QString &folder, const QString &fileName,
+                     QString *error = nullptr);
+bool SaveDbConnectionsXml(const TItemList &list, const QString &folder, const QString &fileName,
+                          QString *error = nullptr);
+bool SaveApplicationsXml(const TItemList &list, const QString &folder, const QString &fileName,
+                         QString *error = nullptr);
+bool SaveAutoCompleteXml(const TItemList &list, const QString &folder, const QString &fileName,
+                         QString *error = nullptr);
+
+// A node of a code library tree file: every element is a node, its child elements its children.
+struct TTreeFileNode
+{
+    QString Caption;       // "value"
+    int ImageIndex = 0;    // "imageindex"
+    int StateIndex = 0;    // "stateindex"
+    int SelectedIndex = 0; // "selectedindex"
+    QList<TTreeFileNode> Children;
+};
+
+enum class TTreeLoadResult
+{
+    Loaded,
+    Empty,     // the file has no node at all (or is missing)
+    BadNumber, // an element lacks a number attribute: the nodes before it were read
+    Failed,    // not well-formed XML
+};
+
+// Reads a code library file into its top-level nodes, in document order.
+TTreeLoadResult LoadTreeFileXml(const QString &fileName, QList<TTreeFileNode> *nodes,
+                                QString *error = nullptr);

@@ -1,0 +1,280 @@
+#include "shell/uIniFile.h"
+#include "shell/uSettingsStore.h"
+#include "shell/uUserData.h"
+
+#include "WriteFailure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestUserData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void defaultFolderIsMadeInConfig();
+    void customFolder();
+    void folderThatCannotBeMade();
+    void readLines_data();
+    void readLines();
+    void writeLinesEndsEveryLineWithCrLf();
+    void mruSkipsEmptyAndDropsKeysPastCount();
+    void sessionFilesRoundTrip();
+    void missingFilesLeaveTargets();
+    void failedWriteIsReportedAndKeepsFiles();
+    void bodyTag_data();
+    void bodyTag();
+    void fileSizeText();
+    void phpTemplate();
+
+private:
+    QTemporaryDir FConfig;
+};
+
+void TestUserData::initTestCase()
+{
+    QVERIFY(FConfig.isValid());
+    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
+}
+
+void TestUserData::defaultFolderIsMadeInConfig()
+{
+    QCOMPARE(GetAppDataFolder(), FConfig.path());
+    const QString folder = GetUserDataFolder();
+    QCOMPARE(folder, FConfig.path() + "/Tarvelo 2008/");
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(GetUserDataFolder(), folder); // asking again finds it
+
+    // A fresh account may have no ~/.config yet.
+    QTemporaryDir home;
+    const QString config = home.filePath(".config");
+    QCOMPARE(GetUserDataFolderIn(config), config + "/Tarvelo 2008/");
+}
+
+void TestUserData::customFolder()
+{
+    QTemporaryDir custom;
+    TSettingsStore settings;
+    settings.SetValue("rbUserPathDefault.Checked", false);
+    settings.SetValue("rbUserPathCustom.Checked", true);
+    settings.SetValue("edtUserPath.Text", custom.path());
+    QCOMPARE(GetUserDataFolder(&settings), custom.path() + "/");
+
+    settings.SetValue("edtUserPath.Text", custom.filePath("missing"));
+    QVERIFY_THROWS_EXCEPTION(TUserDataFolderError, GetUserDataFolder(&settings));
+    try {
+        GetUserDataFolder(&settings);
+    } catch (const TUserDataFolderError &e) {
+        QCOMPARE(QString(e.what()), QString("Cannot create a folder to store the settings"));
+    }
+}
+
+void TestUserData::folderThatCannotBeMade()
+{
+    QTemporaryDir dir;
+    const QString notAFolder = dir.filePath("file");
+    writeAll(notAFolder, "x");
+    QVERIFY_THROWS_EXCEPTION(TUserDataFolderError, GetUserDataFolderIn(notAFolder));
+}
+
+void TestUserData::readLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("lf, no last break") << QByteArray("a\nb") << QStringList{"a", "b"};
+    QTest::newRow("empty lines kept") << QByteArray("\r\na\r\n\r\n") << QStringList{"", "a", ""};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9 /tmp/\xe2\x82\xac\r\n")
+                           << QStringList{QString::fromUtf8("café /tmp/€")};
+    QTest::newRow("utf-8 bom") << QByteArray("\xef\xbb\xbfx\r\n") << QStringList{"x"};
+    QTest::newRow("ansi") << QByteArray("caf\xe9 \x80\r\n")
+                          << QStringList{QString::fromUtf8("café €")};
+    QTest::newRow("utf-16le bom") << QByteArray("\xff\xfe"
+                                                "a\0\r\0\n\0\xe9\0",
+                                                10)
+                                  << QStringList{"a", QString::fromUtf8("é")};
+    QTest::newRow("utf-16be bom") << QByteArray("\xfe\xff\0a\0\n\0b", 8) << QStringList{"a", "b"};
+}
+
+void TestUserData::readLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.txt");
+    writeAll(path, bytes);
+    QStringList read{"untouched"};
+    QVERIFY(ReadTextLines(path, &read));
+    QCOMPARE(read, lines);
+    QStringList missing{"untouched"};
+    QVERIFY(!ReadTextLines(dir.filePath("none.txt"), &missing));
+    QCOMPARE(missing, QStringList{"untouched"});
+}
+
+void TestUserData::writeLinesEndsEveryLineWithCrLf()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    QVERIFY(WriteTextLines(path, {"a", "", QString::fromUtf8("é")}));
+    QCOMPARE(readAll(path), QByteArray("a\r\n\r\n\xc3\xa9\r\n"));
+}
+
+void TestUserData::mruSkipsEmptyAndDropsKeysPastCount()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mru.ini");
+    writeAll(path, "[MRU]\r\nMRU1=/home/u/a.php\r\nMRU2=\r\nMRU3=ftp://[site]/b.php\r\n"
+                   "[Other]\r\nKeep=1\r\n");
+    QStringList files;
+    QVERIFY(ReadMruFile(path, &files));
+    QCOMPARE(files, (QStringList{"/home/u/a.php", "ftp://[site]/b.php"}));
+
+    QVERIFY(WriteMruFile(path, files));
+    TIniFile ini;
+    QVERIFY(ini.Load(path));
+    QCOMPARE(ini.Keys("MRU"), (QStringList{"MRU1", "MRU2"}));
+    QCOMPARE(ini.ReadString("MRU", "MRU2"), QString("ftp://[site]/b.php"));
+    QCOMPARE(ini.ReadString("Other", "Keep"), QString("1"));
+    QVERIFY(readAll(path).contains("MRU1=/home/u/a.php\r\n"));
+
+    QStringList many;
+    for (int i = 0; i < 25; ++i)
+        many.append(QStringLiteral("/f%1").arg(i));
+    QVERIFY(WriteMruFile(path, many));
+    QVERIFY(ReadMruFile(path, &files));
+    QCOMPARE(files, many.mid(0, MruMaxCount));
+}
+
+void TestUserData::sessionFilesRoundTrip()
+{
+    QTemporaryDir dir;
+    TUserSessionFiles out;
+    out.Mru = {"/a b/c.php", QString::fromUtf8("/é.php")};
+    out.DebugArguments = {"x=1", "y=2"};
+    out.Colors = {"ColorA=FFFFFF", "ColorB=0"};
+    out.DeclarationsHistory = {"foo", "Bar::baz"};
+    out.FileBrowser = {"/var/www/html"};
+    out.FileListLayout = QByteArray("\x00\x01\xff layout", 10);
+    out.ProjectListLayout = "p";
+    out.LastOpenedFiles = {"/x/a.php", "/x/b.php", "ftp://[site]/r.php"};
+    QStringList errors;
+    QVERIFY(out.Save(dir.path(), &errors));
+    QVERIFY(errors.isEmpty());
+    writeAll(dir.filePath("filebrowsersnapshots_data.txt"), "view1\r\n");
+    writeAll(dir.filePath("filebrowsersnapshots_content.txt"), "one\r\n");
+
+    TUserSessionFiles in;
+    in.Load(dir.path());
+    QCOMPARE(in.Mru, out.Mru);
+    QCOMPARE(in.DebugArguments, out.DebugArguments);
+    QCOMPARE(in.Colors, out.Colors);
+    QCOMPARE(in.DeclarationsHistory, out.DeclarationsHistory);
+    QCOMPARE(in.FileBrowser, out.FileBrowser);
+    QCOMPARE(in.FileListLayout, out.FileListLayout);
+    QCOMPARE(in.ProjectListLayout, out.ProjectListLayout);
+    QCOMPARE(in.LastOpenedFiles, out.LastOpenedFiles);
+    QCOMPARE(in.SnapshotsData, QStringList{"view1"});
+    QCOMPARE(in.SnapshotsContent, QStringList{"one"});
+}
+
+void TestUserData::missingFilesLeaveTargets()
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath("filebrowsersnapshots_data.txt"), "only one of the pair\r\n");
+    TUserSessionFiles in;
+    in.Mru = {"/kept"};
+    in.SnapshotsData = {"kept"};
+    in.FileBrowser = {"/kept/folder"};
+    in.Load(dir.path());
+    QCOMPARE(in.Mru, QStringList{"/kept"});
+    QCOMPARE(in.SnapshotsData, QStringList{"kept"});
+    QCOMPARE(in.FileBrowser, QStringList{"/kept/folder"});
+}
+
+void TestUserData::failedWriteIsReportedAndKeepsFiles()
+{
+    QTemporaryDir dir;
+    TUserSessionFiles first;
+    first.LastOpenedFiles = {"/first/a.php"};
+    first.Mru = {"/first/a.php"};
+    QVERIFY(first.Save(dir.path(), nullptr));
+    const QByteArray opened = readAll(dir.filePath("LastOpenedFiles.txt"));
+    const QByteArray mru = readAll(dir.filePath("mru.ini"));
+
+    TUserSessionFiles second;
+    second.LastOpenedFiles = {"/second/b.php", "/second/c.php"};
+    second.Mru = {"/second/b.php"};
+    QStringList errors;
+    {
+        TWriteFailure failure(dir.path());
+        QVERIFY(!second.Save(dir.path(), &errors));
+    }
+    QVERIFY(errors.size() >= 2);
+    QVERIFY(errors.join('\n').contains("LastOpenedFiles.txt"));
+    QCOMPARE(readAll(dir.filePath("LastOpenedFiles.txt")), opened);
+    QCOMPARE(readAll(dir.filePath("mru.ini")), mru);
+}
+
+void TestUserData::bodyTag_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("one line") << QByteArray("<html>\n<body class=\"x\"><p>hi</p>\n")
+                              << "<body class=\"x\">";
+    QTest::newRow("three lines") << QByteArray("<HTML>\n <BODY bgcolor=\"#fff\"\n  text=\"#000\"\n"
+                                               "  link=\"red\">content\n</BODY>")
+                                 << "<BODY bgcolor=\"#fff\"  text=\"#000\"  link=\"red\">";
+    QTest::newRow("none") << QByteArray("<html><head></head></html>") << QString();
+}
+
+void TestUserData::bodyTag()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(QString, tag);
+    QTemporaryDir dir;
+    writeAll(dir.filePath("page.html"), html);
+    QCOMPARE(ReadBodyTag(dir.filePath("page.html")), tag);
+}
+
+void TestUserData::fileSizeText()
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath("f"), "12345");
+    QCOMPARE(FileSizeText(dir.filePath("f")), QString("5"));
+    QCOMPARE(FileSizeText(dir.filePath("none")), QString("-1"));
+    QCOMPARE(FileSizeText(dir.path()), QString("-1"));
+}
+
+void TestUserData::phpTemplate()
+{
+    QTemporaryDir dir;
+    QCOMPARE(LoadPhpTemplate(dir.path()), DefaultPhpTemplate());
+    QVERIFY(DefaultPhpTemplate().startsWith("<?php\n\n/**\n * @author [$username]"));
+    const QString text = "<?php\n// [$filename]\n\n[$cursor]\n";
+    QVERIFY(SavePhpTemplate(dir.path(), text));
+    QCOMPARE(LoadPhpTemplate(dir.path()), text);
+}
+
+QTEST_GUILESS_MAIN(TestUserData)
+#include "test_userdata.moc"
