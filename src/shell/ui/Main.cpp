@@ -175,6 +175,7 @@ void TMainForm::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!FFirstShowDone) {
         FFirstShowDone = true;
+        RestoreSettingsStore();
         StorageRestorePlacement();
     }
     FormShow();
@@ -222,6 +223,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     }
     StorageBeforeSavePlacement();
     StorageSavePlacement();
+    SaveSettingsStore();
     FormClose();
     event->accept();
 }
@@ -235,7 +237,10 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::StorageBeforeSavePlacement() {}
 
-void TMainForm::StorageSavePlacement() {}
+void TMainForm::StorageSavePlacement()
+{
+    FSettings.SetStoredValue(QStringLiteral("LastProjectIdx"), FProjectIndex + 1);
+}
 
 void TMainForm::FormClose()
 {

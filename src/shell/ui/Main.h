@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/uSettingsStore.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
@@ -59,6 +61,15 @@ public:
     // The user data folder, with a trailing "/" (made when missing).
     static QString UserDataFolder();
 
+    // The settings store: restored from the settings file at the first showing, written once
+    // closing is agreed. The preferences dialog edits a copy and assigns it back.
+    const TSettingsStore &Settings() const { return FSettings; }
+    TSettingsStore &Settings() { return FSettings; }
+    static QString SettingsFileName();
+    // Index of the current project in the projects document, -1 for none.
+    int ProjectIndex() const { return FProjectIndex; }
+    void SetProjectIndex(int index) { FProjectIndex = index; }
+
     bool IsClosing() const { return FClosing; }
     bool SettingsApplied() const { return FSettingsApplied; }
 
@@ -100,6 +111,10 @@ private:
     void FormClose();
     void FormDestroy();
 
+    // Settings file (uMainSettings.cpp).
+    void RestoreSettingsStore();
+    bool SaveSettingsStore();
+
     void tParamReadyTimer();
     void TimerOpenParamTimer();
     void pFilesChange();
@@ -113,6 +128,8 @@ private:
     void ArrangeDockForms();
     QToolBar *AddUserToolbar(const QString &name, const QString &caption, bool visible);
 
+    TSettingsStore FSettings;
+    int FProjectIndex = -1;
     QStringList FParams;
     bool FHandOverGate = false;
     bool FSettingsApplied = false;

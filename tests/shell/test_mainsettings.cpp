@@ -1,0 +1,96 @@
+// The main window restores its settings store at the first showing and writes it at closing.
+#include "shell/ui/Main.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestMainSettings : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void init()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        QFile::remove(TMainForm::SettingsFileName());
+        QFile::remove(TMainForm::SettingsFileName() + ".bak");
+    }
+
+    void restoredAtFirstShowAndSavedAtClose()
+    {
+        QCOMPARE(TMainForm::SettingsFileName(), m_config.path() + "/tarvelo2008.xml");
+        writeAll(TMainForm::SettingsFileName(),
+                 "<Configuration><MainForm><chkAppUpdate_Checked>Y</chkAppUpdate_Checked>"
+                 "<LastProjectIdx>2</LastProjectIdx></MainForm></Configuration>");
+        TMainForm form;
+        QCOMPARE(form.ProjectIndex(), -1);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.ProjectIndex(), 1);
+        QVERIFY(form.Settings().Checked("chkAppUpdate.Checked"));
+        QVERIFY(form.Settings().Checked("chkxDebugServer.Checked")); // absent: default
+
+        form.Settings().SetValue("edt_port.Text", QStringLiteral("8080"));
+        form.SetProjectIndex(-1);
+        QVERIFY(form.close());
+        const QByteArray saved = readAll(TMainForm::SettingsFileName());
+        QVERIFY(saved.contains("<chkAppUpdate_Checked>TRUE</chkAppUpdate_Checked>"));
+        QVERIFY(saved.contains("<edt_port_Text>8080</edt_port_Text>"));
+        QVERIFY(saved.contains("<LastProjectIdx>0</LastProjectIdx>"));
+        QVERIFY(!QFile::exists(TMainForm::SettingsFileName() + ".bak"));
+    }
+
+    void noFileMeansNoProject()
+    {
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.ProjectIndex(), -1);
+        QVERIFY(form.Settings() == TSettingsStore());
+        form.SetProjectIndex(2);
+        QVERIFY(form.close());
+        QVERIFY(
+            readAll(TMainForm::SettingsFileName()).contains("<LastProjectIdx>3</LastProjectIdx>"));
+    }
+
+    void damagedFileIsKeptAndReported()
+    {
+        const QByteArray damaged("<Configuration><MainForm><edt_port_Text>81</edt_port_Text><chk");
+        writeAll(TMainForm::SettingsFileName(), damaged);
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.Settings().Text("edt_port.Text"), QString("81"));
+        QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), damaged);
+        auto *box = form.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QVERIFY(box->text().contains(".bak"));
+        box->close();
+        QVERIFY(form.close());
+        QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), damaged);
+    }
+};
+
+QTEST_MAIN(TestMainSettings)
+#include "test_mainsettings.moc"
