@@ -1,0 +1,155 @@
+#include "shell/ui/uCodeLibTree.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+namespace {
+
+// A node read from a library file; it owns its record.
+class TCodeLibItem : public QTreeWidgetItem
+{
+public:
+    static constexpr int Type = QTreeWidgetItem::UserType + 108;
+
+    explicit TCodeLibItem(const TTreeFileNode &node) : QTreeWidgetItem(Type)
+    {
+        Record.Caption = node.Caption;
+        Record.ImageIndex = node.ImageIndex;
+        Record.SelectedIndex = node.SelectedIndex;
+        Record.StateIndex = node.StateIndex;
+        Record.Node = this;
+    }
+
+    TVirtualTreeNode Record;
+};
+
+// Text and images of the tree's nodes: from the record, or "Search results (n)" for a node
+// that has none.
+class TCodeLibDelegate : public QStyledItemDelegate
+{
+public:
+    TCodeLibDelegate(QTreeWidget *tree, const QList<QIcon> &images)
+        : QStyledItemDelegate(tree), FTree(tree), FImages(images)
+    {
+        setObjectName(QStringLiteral("CodeLibTreeHandlers"));
+    }
+
+    void setImages(const QList<QIcon> &images) { FImages = images; }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() != 0)
+            return;
+        QTreeWidgetItem *item = FTree->itemFromIndex(index);
+        if (!item)
+            return;
+        option->text = TreeNodeText(FTree, item);
+        const int image = TreeNodeImageIndex(FTree, item, option->state & QStyle::State_Selected);
+        if (image >= 0 && image < FImages.size()) {
+            option->icon = FImages.at(image);
+            option->features |= QStyleOptionViewItem::HasDecoration;
+        }
+    }
+
+private:
+    QTreeWidget *FTree;
+    QList<QIcon> FImages;
+};
+
+TTreeMessageHandler &messageHandler()
+{
+    static TTreeMessageHandler handler = [](QTreeWidget *tree, const QString &text,
+                                            const QString &detail) {
+        QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
+                        QMessageBox::Ok, tree ? tree->window() : nullptr);
+        box.setDetailedText(detail);
+        box.exec();
+    };
+    return handler;
+}
+
+void addNodes(QTreeWidget *tree, QTreeWidgetItem *parent, const QList<TTreeFileNode> &nodes)
+{
+    for (const TTreeFileNode &node : nodes) {
+        auto *item = new TCodeLibItem(node);
+        item->setText(0, node.Caption); // for sorting, searching and accessibility
+        if (parent)
+            parent->addChild(item);
+        else
+            tree->addTopLevelItem(item);
+        addNodes(tree, item, node.Children);
+    }
+}
+
+void installHandlers(QTreeWidget *tree, const QList<QIcon> &images)
+{
+    auto *delegate = tree->findChild<TCodeLibDelegate *>(QStringLiteral("CodeLibTreeHandlers"),
+                                                         Qt::FindDirectChildrenOnly);
+    if (delegate) {
+        delegate->setImages(images);
+        return;
+    }
+    tree->setItemDelegateForColumn(0, new TCodeLibDelegate(tree, images));
+}
+
+} // namespace
+
+QString TreeNodeText(QTreeWidget *tree, QTreeWidgetItem *node)
+{
+    if (const TVirtualTreeNode *record = GetTreeNodeRecord(tree, node))
+        return record->Caption;
+    if (!node)
+        return {};
+    return QCoreApplication::translate("TCodeLibTree", "Search results") +
+           QStringLiteral(" (%1)").arg(node->childCount());
+}
+
+int TreeNodeImageIndex(QTreeWidget *tree, QTreeWidgetItem *node, bool selected)
+{
+    if (const TVirtualTreeNode *record = GetTreeNodeRecord(tree, node))
+        return selected ? record->ImageIndex : record->SelectedIndex;
+    return 0;
+}
+
+void SetTreeMessageHandler(TTreeMessageHandler handler)
+{
+    messageHandler() = std::move(handler);
+}
+
+TVirtualTreeNode *GetTreeNodeRecord(QTreeWidget *, QTreeWidgetItem *node)
+{
+    if (!node || node->type() != TCodeLibItem::Type)
+        return nullptr;
+    return &static_cast<TCodeLibItem *>(node)->Record;
+}
+
+void FreeTreeNodeRecords(QTreeWidget *tree)
+{
+    // The records live in their items, so clearing the tree disposes of them.
+    tree->clear();
+}
+
+TTreeLoadResult LoadTreeFromXml(QTreeWidget *tree, const QString &fileName,
+                                const QList<QIcon> &images, QString *error)
+{
+    tree->setUpdatesEnabled(false);
+    FreeTreeNodeRecords(tree);
+    installHandlers(tree, images);
+
+    QList<TTreeFileNode> nodes;
+    QString detail;
+    const TTreeLoadResult result = LoadTreeFileXml(fileName, &nodes, &detail);
+    addNodes(tree, nullptr, nodes);
+    tree->setUpdatesEnabled(true);
+
+    if (error)
+        *error = detail;
+    if (result != TTreeLoadResult::Loaded)
+        messageHandler()(tree, QStringLiteral("error"), detail);
+    return result;
+}

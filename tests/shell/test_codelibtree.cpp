@@ -1,0 +1,86 @@
+// Code library trees loaded from their XML files into a tree widget.
+#include "shell/ui/uCodeLibTree.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+class TestCodeLibTree : public QObject
+{
+    Q_OBJECT
+
+    QStringList m_messages;
+
+private slots:
+    void init()
+    {
+        m_messages.clear();
+        SetTreeMessageHandler([this](QTreeWidget *, const QString &text, const QString &detail) {
+            m_messages.append(text + '|' + detail);
+        });
+    }
+
+    void loadsNodesWithRecords()
+    {
+        QTreeWidget tree;
+        QCOMPARE(LoadTreeFromXml(&tree, TARVELO_TEST_DATA "/codelib_small.xml"),
+                 TTreeLoadResult::Loaded);
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(tree.topLevelItemCount(), 2);
+        QTreeWidgetItem *arrays = tree.topLevelItem(0);
+        QCOMPARE(TreeNodeText(&tree, arrays), QString("Arrays"));
+        QCOMPARE(TreeNodeText(&tree, tree.topLevelItem(1)), QString("Strings & text"));
+        QCOMPARE(arrays->childCount(), 2);
+        QTreeWidgetItem *example = arrays->child(1)->child(0);
+        TVirtualTreeNode *record = GetTreeNodeRecord(&tree, example);
+        QVERIFY(record);
+        QCOMPARE(record->Caption, QString("with a callback"));
+        QCOMPARE(record->Node, example);
+        QCOMPARE(record->StateIndex, -1);
+        QCOMPARE(TreeNodeImageIndex(&tree, example, true), 4);
+        QCOMPARE(TreeNodeImageIndex(&tree, example, false), 5);
+    }
+
+    void searchResultsNodeHasNoRecord()
+    {
+        QTreeWidget tree;
+        LoadTreeFromXml(&tree, TARVELO_TEST_DATA "/codelib_small.xml");
+        auto *results = new QTreeWidgetItem(&tree);
+        new QTreeWidgetItem(results);
+        new QTreeWidgetItem(results);
+        QVERIFY(!GetTreeNodeRecord(&tree, results));
+        QCOMPARE(TreeNodeText(&tree, results), QString("Search results (2)"));
+        QCOMPARE(TreeNodeImageIndex(&tree, results, true), 0);
+    }
+
+    void loadingAgainReplacesTheTree()
+    {
+        QTreeWidget tree;
+        LoadTreeFromXml(&tree, TARVELO_TEST_DATA "/codelib_small.xml");
+        LoadTreeFromXml(&tree, TARVELO_TEST_DATA "/codelib_small.xml");
+        QCOMPARE(tree.topLevelItemCount(), 2);
+        FreeTreeNodeRecords(&tree);
+        QCOMPARE(tree.topLevelItemCount(), 0);
+    }
+
+    void badFilesShowTheErrorMessage()
+    {
+        QTreeWidget tree;
+        QTemporaryDir dir;
+        QCOMPARE(LoadTreeFromXml(&tree, dir.filePath("missing.xml")), TTreeLoadResult::Empty);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.first().startsWith("error|"));
+
+        // Stops at the element without a number; what was read before stays in the tree.
+        QString error;
+        QCOMPARE(LoadTreeFromXml(&tree, TARVELO_TEST_DATA "/codelib_badnumber.xml", {}, &error),
+                 TTreeLoadResult::BadNumber);
+        QVERIFY(error.contains("stateindex"));
+        QCOMPARE(m_messages.size(), 2);
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QCOMPARE(tree.topLevelItem(0)->childCount(), 1);
+    }
+};
+
+QTEST_MAIN(TestCodeLibTree)
+#include "test_codelibtree.moc"
