@@ -1,6 +1,8 @@
 #include "shell/ui/Main.h"
 
+#include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "debugger/ui/frmXdebugBreakpoints.h"
 #include "debugger/ui/frmXdebugCallStack.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
@@ -8,9 +10,12 @@
 #include "debugger/ui/frmXdebugEvaluateTip.h"
 #include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/frmXdebugWatches.h"
+#include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/ui/uDockBaseForm.h"
+#include "tools/ui/uMainFormToolCommands.h"
 #include "workspace/ui/uBugMilestoneEdit.h"
 #include "workspace/ui/uBugNoteEdit.h"
+#include "workspace/ui/uMainFormWorkspaceCommands.h"
 #include "workspace/ui/uSearchResultsForm.h"
 #include "workspace/ui/uTodoNoteEdit.h"
 
@@ -48,6 +53,12 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
       TimerOnUpstart(makeTimer(this, "TimerOnUpstart", 250)),
       tFixGettingStarted(makeTimer(this, "tFixGettingStarted", 10))
 {
+    CodeCommands = new TMainFormCodeCommands(this);
+    WorkspaceCommands = new TMainFormWorkspaceCommands(this);
+    DebugCommands = new TMainFormDebugCommands(this);
+    AuthoringCommands = new TMainFormAuthoringCommands(this);
+    ToolCommands = new TMainFormToolCommands(this);
+
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tarvelo 2008"));
     setDockNestingEnabled(true);
@@ -92,6 +103,11 @@ void TMainForm::FormCreate()
     UserDataFolder();
     OpstartPanel->show();
     FCentral->setCurrentWidget(OpstartPanel);
+
+    WorkspaceCommands->LoadProjectsDocument();
+    CodeCommands->LoadCodeFormatProfiles();
+    WorkspaceCommands->LoadSearchSettings();
+    WorkspaceCommands->FillProjectLists();
 
     // The first instance's own command line: a single parameter is opened 1000 ms from now,
     // two or more are not opened at all.
@@ -185,15 +201,24 @@ void TMainForm::StorageRestorePlacement()
 {
     // The stored settings are applied here, in their fixed order; the start-up documents follow
     // 250 ms after the last step.
+    DebugCommands->acDebugServerStartExecute();
+    WorkspaceCommands->actFindRecentProjectExecute();
     QDir().mkpath(ProgramFolder() + QStringLiteral("Data"));
     QDir().mkpath(UserDataFolder() + QStringLiteral("Syntax"));
+    WorkspaceCommands->actProjectCheckErrorExecute();
+    AuthoringCommands->cb_lib_selectorChange();
+    ToolCommands->actDetectProgramsExecute();
+    CodeCommands->ApplySyntaxCheckSettings();
     TimerOnUpstart->start();
     FSettingsApplied = true;
+    WorkspaceCommands->actLoadFileListExecute();
     qCInfo(lcStartup) << "settings applied";
 }
 
 void TMainForm::FormShow()
 {
+    DebugCommands->WebXdebugServerSessionsSessions();
+    WorkspaceCommands->FillSearchList();
     tFixGettingStarted->start();
 }
 
@@ -230,6 +255,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::FormCloseQuery()
 {
+    WorkspaceCommands->actSaveFileListExecute();
+    WorkspaceCommands->actSaveProjListExecute();
     // Every document window is asked; one that refuses keeps the program open.
     FMdiArea->closeAllSubWindows();
     return FMdiArea->subWindowList().isEmpty();
@@ -244,8 +271,12 @@ void TMainForm::StorageSavePlacement()
 
 void TMainForm::FormClose()
 {
+    WorkspaceCommands->UnloadProject(true);
+    AuthoringCommands->FreeCodeLibrary();
+    DebugCommands->StopActiveSession();
     ReleaseDockPanels();
     FreeDockForms();
+    WorkspaceCommands->DisconnectFtp();
     DeleteTemporaryFiles();
     FClosing = true;
     qCInfo(lcStartup) << "closed";
@@ -273,4 +304,8 @@ void TMainForm::FormDestroy()
         return;
     FDestroyed = true;
     FreeDockForms();
+    WorkspaceCommands->SaveProjectsDocument();
+    CodeCommands->SaveCodeFormatProfiles();
+    WorkspaceCommands->SaveSearchSettings();
+    CodeCommands->FreeSearchResults();
 }

@@ -24,6 +24,11 @@ class TuTodoNoteEdit;
 class TuBugNoteEdit;
 class TuBugMilestoneEdit;
 class TfrmSearchResults;
+class TMainFormCodeCommands;
+class TMainFormWorkspaceCommands;
+class TMainFormDebugCommands;
+class TMainFormAuthoringCommands;
+class TMainFormToolCommands;
 
 // The main window: created once right after the single-instance check and kept until the program
 // ends. It holds the document area, menus, toolbars, status bar, the dock windows and the services
@@ -88,6 +93,13 @@ public:
     TfrmSearchResults *frmSearchResults = nullptr;
 
     QMdiArea *MDIArea() const { return FMdiArea; }
+
+    // The commands and steps of the other subsystems, owned by the main window.
+    TMainFormCodeCommands *CodeCommands = nullptr;
+    TMainFormWorkspaceCommands *WorkspaceCommands = nullptr;
+    TMainFormDebugCommands *DebugCommands = nullptr;
+    TMainFormAuthoringCommands *AuthoringCommands = nullptr;
+    TMainFormToolCommands *ToolCommands = nullptr;
 
 signals:
     // A document was asked for and exists (the document windows pick it up).
