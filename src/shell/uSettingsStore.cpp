@@ -519,6 +519,7 @@ TSettingsLoadResult TSettingsStore::LoadFromFile(const QString &fileName)
 
 bool TSettingsStore::SaveToFile(const QString &fileName, QString *error) const
 {
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)

@@ -157,6 +157,20 @@ TARVELO_LIST_PAIR(AutoComplete, AutoComplete)
 
 #undef TARVELO_LIST_PAIR
 
+bool EnsureAutoCompleteList(const QString &programFolder, const QString &userDataFolder,
+                            QString *error)
+{
+    const QString fileName = QString::fromLatin1(UserDataFile::AutoComplete);
+    if (QFileInfo::exists(listPath(userDataFolder, fileName)))
+        return true;
+    TItemList list;
+    if (LoadAutoCompleteXml(&list, QDir(programFolder).filePath(QStringLiteral("Data/libraries")),
+                            QStringLiteral("autocomplete_org.xml"),
+                            error) != TListLoadResult::Loaded)
+        return true; // nothing to copy: the list stays empty until the user fills it
+    return SaveAutoCompleteXml(list, userDataFolder, fileName, error);
+}
+
 namespace {
 
 bool readTreeNode(const QDomElement &e, TTreeFileNode *node, QString *error)

@@ -67,6 +67,12 @@ bool SaveApplicationsXml(const TItemList &list, const QString &folder, const QSt
 bool SaveAutoCompleteXml(const TItemList &list, const QString &folder, const QString &fileName,
                          QString *error = nullptr);
 
+// When the user data folder has no "autocomplete.xml", the program's default list
+// "Data/libraries/autocomplete_org.xml" is read and saved there at once. False only when the
+// copy was needed, the default list was readable, and writing it failed.
+bool EnsureAutoCompleteList(const QString &programFolder, const QString &userDataFolder,
+                            QString *error = nullptr);
+
 // A node of a code library tree file: every element is a node, its child elements its children.
 struct TTreeFileNode
 {

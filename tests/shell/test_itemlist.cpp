@@ -3,6 +3,7 @@
 
 #include "WriteFailure.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,6 +51,7 @@ private slots:
     void passwordForms();
     void passwordFileIsPrivate();
     void failedWriteKeepsPreviousFile();
+    void autoCompleteDefaultIsCopiedOnce();
     void treeFile();
     void treeFileStopsAtBadNumber();
     void treeFileWithoutNodes();
@@ -214,6 +216,29 @@ void TestItemList::failedWriteKeepsPreviousFile()
     }
     QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(dir.filePath("snippets_php.xml")), previous);
+}
+
+void TestItemList::autoCompleteDefaultIsCopiedOnce()
+{
+    QTemporaryDir program;
+    QTemporaryDir user;
+    QVERIFY(QDir(program.path()).mkpath("Data/libraries"));
+    writeAll(program.filePath("Data/libraries/autocomplete_org.xml"),
+             "<autocomplete><item name=\"fe\" result=\"foreach\"/></autocomplete>");
+    QVERIFY(EnsureAutoCompleteList(program.path(), user.path()));
+    TItemList list;
+    QCOMPARE(LoadAutoCompleteXml(&list, user.path(), "autocomplete.xml"), TListLoadResult::Loaded);
+    QCOMPARE(list, (TItemList{{"fe", "foreach"}}));
+
+    // The user's own list is never replaced by the default.
+    QVERIFY(SaveAutoCompleteXml({{"mine", "x"}}, user.path(), "autocomplete.xml"));
+    QVERIFY(EnsureAutoCompleteList(program.path(), user.path()));
+    LoadAutoCompleteXml(&list, user.path(), "autocomplete.xml");
+    QCOMPARE(list, (TItemList{{"mine", "x"}}));
+
+    QTemporaryDir empty;
+    QVERIFY(EnsureAutoCompleteList(empty.path(), empty.path()));
+    QVERIFY(!QFile::exists(empty.filePath("autocomplete.xml")));
 }
 
 void TestItemList::treeFile()
