@@ -223,8 +223,7 @@ bool TSettingsStore::valueIsValid(int index, const QVariant &value) const
     case TSettingType::Text:
         return value.typeId() == QMetaType::QString;
     case TSettingType::Font:
-        return value.canConvert<TFontSetting>() &&
-               value.metaType() == QMetaType::fromType<TFontSetting>();
+        return value.metaType() == QMetaType::fromType<TFontSetting>();
     case TSettingType::Set:
         return value.typeId() == QMetaType::QStringList;
     }
@@ -440,7 +439,9 @@ TSettingsLoadResult TSettingsStore::LoadFromFile(const QString &fileName)
             if (index >= 0 && Def(index).type == TSettingType::Font) {
                 TFontSetting font = FValues.at(index).value<TFontSetting>();
                 bool fontOk = true;
+                int fields = 0;
                 while (!xml.hasError() && xml.readNextStartElement()) {
+                    ++fields;
                     const QString field = xml.name().toString();
                     const QString text = xml.readElementText();
                     int n = 0;
@@ -461,7 +462,7 @@ TSettingsLoadResult TSettingsStore::LoadFromFile(const QString &fileName)
                 }
                 if (xml.hasError())
                     break;
-                if (fontOk)
+                if (fontOk && fields > 0)
                     FValues[index] = QVariant::fromValue(font);
                 else
                     problem(key, QStringLiteral("not a font"));

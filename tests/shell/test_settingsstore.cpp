@@ -322,6 +322,8 @@ void TestSettingsStore::badValuesKeepDefaults_data()
     QTest::newRow("font height") << QByteArray("<FontDialog1_Font><Height>big</Height>"
                                                "<Name>Mono</Name></FontDialog1_Font>")
                                  << "FontDialog1.Font";
+    QTest::newRow("font as text") << QByteArray("<FontDialog1_Font>Courier</FontDialog1_Font>")
+                                  << "FontDialog1.Font";
     QTest::newRow("set") << QByteArray("<FontDialog1_Options>fdEffects</FontDialog1_Options>")
                          << "FontDialog1.Options";
 }
