@@ -25,6 +25,15 @@ private slots:
     void noEngineGivesEndOfLine();
     void destroyingEngineDetachesHighlighters();
     void nulBytesScanAsSpaces();
+    void newHighlighterDefaults();
+    void followingEngineIgnoresVersionsKeepsEmbedding();
+    void useEngineOptionsCopiesVersionAndCompareTable();
+    void engineChangeReloadsOnlyFollowers();
+    void markupTablesFollowMLVersion();
+    void assignToRespectsDestinationRules();
+    void smartyDelimiters_data();
+    void smartyDelimiters();
+    void xmlNeverFollowsByDefault();
 };
 
 void TestWebCore::rangeFieldsKeepNeighbours_data()
@@ -176,6 +185,166 @@ void TestWebCore::nulBytesScanAsSpaces()
     const quint32 r2 = WebScanLine(h, 0, QString("     x"), 0, &spaces);
     QCOMPARE(nuls, spaces);
     QCOMPARE(r1, r2);
+}
+
+void TestWebCore::newHighlighterDefaults()
+{
+    TWebHtmlSyn html;
+    const TWebOptions &o = html.Options()->Record();
+    QCOMPARE(o.MLVersion, quint8(4));
+    QVERIFY(o.PhpEmbeded && o.CssEmbeded && o.EsEmbeded);
+    QVERIFY(o.PhpShortOpenTag && !o.PhpAspTags);
+    QVERIFY(!html.Options()->UseEngineOptions());
+    QVERIFY(html.DefaultFilter().isEmpty());
+
+    TWebWmlSyn wml;
+    QCOMPARE(wml.Options()->MLVersion(), quint8(8));
+    wml.Options()->SetWmlVersion(swvWml11);
+    QCOMPARE(wml.Options()->MLVersion(), quint8(6));
+
+    TWebSmartySyn smarty;
+    QCOMPARE(smarty.Options()->MLVersion(), quint8(4));
+    QVERIFY(!smarty.Options()->PhpEmbeded() && smarty.Options()->CssEmbeded());
+    TWebCssSyn css;
+    QCOMPARE(css.Options()->MLVersion(), quint8(0));
+    TWebPhpCliSyn cli;
+    QVERIFY(cli.Options()->PhpEmbeded() && !cli.Options()->CssEmbeded());
+}
+
+void TestWebCore::followingEngineIgnoresVersionsKeepsEmbedding()
+{
+    TWebEngine engine;
+    TWebHtmlSyn h;
+    h.SetEngine(&engine);
+    h.Options()->SetUseEngineOptions(true);
+    QVERIFY(h.Options()->FollowsEngine());
+    h.Options()->SetPhpVersion(spvPhp4);
+    QCOMPARE(h.Options()->PhpVersion(), spvPhp5);
+    h.Options()->SetHtmlVersion(shvHtml401Strict);
+    QCOMPARE(h.Options()->HtmlVersion(), shvXHtml10Transitional);
+    h.Options()->SetPhpEmbeded(false);
+    QVERIFY(!h.Options()->PhpEmbeded());
+    engine.Options()->SetPhpAspTags(true); // embedding flags survive a reload from the engine
+    QVERIFY(h.Options()->PhpAspTags());
+    QVERIFY(!h.Options()->PhpEmbeded());
+    QVERIFY(h.Options()->CssEmbeded());
+}
+
+void TestWebCore::useEngineOptionsCopiesVersionAndCompareTable()
+{
+    TWebEngine engine;
+    engine.Options()->SetHtmlVersion(shvHtml401Transitional);
+    TWebHtmlSyn h;
+    h.SetEngine(&engine);
+    QCOMPARE(h.Options()->MLVersion(), quint8(4)); // not following yet
+    QCOMPARE(h.Instance().CompareTable, WebKeywords::IdentityTable.data());
+    QSignalSpy spy(&h, &TWebBase::HighlightChanged);
+    h.Options()->SetUseEngineOptions(true);
+    QCOMPARE(h.Options()->MLVersion(), quint8(1));
+    QCOMPARE(h.Instance().CompareTable, WebKeywords::FoldTable.data());
+    QVERIFY(spy.count() >= 1);
+}
+
+void TestWebCore::engineChangeReloadsOnlyFollowers()
+{
+    TWebEngine engine;
+    TWebHtmlSyn follower, own;
+    TWebWmlSyn wml;
+    follower.SetEngine(&engine);
+    own.SetEngine(&engine);
+    wml.SetEngine(&engine);
+    follower.Options()->SetUseEngineOptions(true);
+    wml.Options()->SetUseEngineOptions(true);
+    QSignalSpy spyOwn(&own, &TWebBase::HighlightChanged);
+    engine.Options()->SetHtmlVersion(shvHtml401Frameset);
+    engine.Options()->SetWmlVersion(swvWml12);
+    engine.Options()->SetCssVersion(scvCss1);
+    QCOMPARE(follower.Options()->MLVersion(), quint8(2));
+    QCOMPARE(follower.Options()->CssVersion(), scvCss1);
+    QCOMPARE(wml.Options()->MLVersion(), quint8(7));
+    QCOMPARE(own.Options()->MLVersion(), quint8(4));
+    QCOMPARE(own.Options()->CssVersion(), scvCss21);
+    QVERIFY(spyOwn.count() >= 1); // reloaded and repainted, but its own options stay
+}
+
+void TestWebCore::markupTablesFollowMLVersion()
+{
+    TWebEngine engine;
+    TWebHtmlSyn h;
+    h.SetEngine(&engine);
+    h.Options()->SetUseEngineOptions(true);
+    auto kindOfName = [&] {
+        QList<TWebToken> tokens;
+        WebScanLine(h, 0, "<FRAME>", 0, &tokens);
+        return tokens.at(1).kind;
+    };
+    QCOMPARE(kindOfName(), quint8(stkMLTagNameUndef)); // XHTML: lower case, no frame
+    engine.Options()->SetHtmlVersion(shvHtml401Frameset);
+    QCOMPARE(kindOfName(), quint8(stkMLTagName)); // any case, frameset knows frame
+    engine.Options()->SetHtmlVersion(shvHtml401Strict);
+    QCOMPARE(kindOfName(), quint8(stkMLTagNameUndef));
+}
+
+void TestWebCore::assignToRespectsDestinationRules()
+{
+    TWebEngine engine;
+    TWebHtmlSyn src, dst;
+    src.Options()->SetHtmlVersion(shvHtml401Strict);
+    src.Options()->SetPhpEmbeded(false);
+    dst.SetEngine(&engine);
+    dst.Options()->SetUseEngineOptions(true);
+    src.Options()->AssignTo(*dst.Options());
+    // UseEngineOptions is copied last, so the version was still dropped while dst followed.
+    QCOMPARE(dst.Options()->HtmlVersion(), shvXHtml10Transitional);
+    QVERIFY(!dst.Options()->PhpEmbeded());
+    QVERIFY(!dst.Options()->UseEngineOptions());
+}
+
+void TestWebCore::smartyDelimiters_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::newRow("already braced") << "{{"
+                                    << "{{"
+                                    << "}{{";
+    QTest::newRow("other first character") << "<!--"
+                                           << "{<!--"
+                                           << "}<!--";
+    QTest::newRow("empty") << ""
+                           << "{"
+                           << "}";
+    QTest::newRow("right brace") << "}}"
+                                 << "{}}"
+                                 << "}}";
+}
+
+void TestWebCore::smartyDelimiters()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    TWebSmartySyn h;
+    QCOMPARE(h.Options()->SmartyLDelim(), QString("{"));
+    QCOMPARE(h.Options()->SmartyRDelim(), QString("}"));
+    h.Options()->SetSmartyLDelim(value);
+    h.Options()->SetSmartyRDelim(value);
+    QCOMPARE(h.Options()->SmartyLDelim(), left);
+    QCOMPARE(h.Options()->SmartyRDelim(), right);
+}
+
+void TestWebCore::xmlNeverFollowsByDefault()
+{
+    TWebEngine engine;
+    TWebXmlSyn h;
+    h.SetEngine(&engine);
+    QCOMPARE(h.Options()->MLVersion(), quint8(9));
+    QVERIFY(!h.Options()->PhpShortOpenTag());
+    QVERIFY(!h.Options()->UseEngineOptions());
+    engine.Options()->SetPhpShortOpenTag(true);
+    QVERIFY(!h.Options()->PhpShortOpenTag());
+    h.Options()->SetUseEngineOptions(true); // following still keeps XML's markup version
+    QCOMPARE(h.Options()->MLVersion(), quint8(9));
 }
 
 QTEST_GUILESS_MAIN(TestWebCore)
