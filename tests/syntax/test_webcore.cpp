@@ -34,6 +34,10 @@ private slots:
     void smartyDelimiters_data();
     void smartyDelimiters();
     void xmlNeverFollowsByDefault();
+    void activeLanguagesAt_data();
+    void activeLanguagesAt();
+    void styleAtLineEndSwitchesOnTheNextStep();
+    void defaultAttributes();
 };
 
 void TestWebCore::rangeFieldsKeepNeighbours_data()
@@ -345,6 +349,81 @@ void TestWebCore::xmlNeverFollowsByDefault()
     QVERIFY(!h.Options()->PhpShortOpenTag());
     h.Options()->SetUseEngineOptions(true); // following still keeps XML's markup version
     QCOMPARE(h.Options()->MLVersion(), quint8(9));
+}
+
+void TestWebCore::activeLanguagesAt_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<quint32>("range");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("languages");
+    const quint32 inCss = WebRange::set(0, WebRange::Language, slCss);
+    QTest::newRow("text") << "html" << 0u << "<p>text" << 5 << int(WebLanguageSet(slML));
+    QTest::newRow("first column of a CSS line")
+        << "html" << inCss << "a { }" << 1 << int(WebLanguageSet(slCss));
+    QTest::newRow("right after <style>")
+        << "html" << 0u << "<style>x" << 8 << int(WebLanguageSet(slCss));
+    QTest::newRow("on the > of <style>")
+        << "html" << 0u << "<style>x" << 7 << int(WebLanguageSet(slML));
+    QTest::newRow("past the end of a <style> line")
+        << "html" << 0u << "<style>" << 9 << int(WebLanguageSet(slCss));
+    QTest::newRow("PHP code") << "phpplain" << 0x60800000u << "echo 1;" << 3
+                              << int(WebPhpLanguages);
+}
+
+void TestWebCore::activeLanguagesAt()
+{
+    QFETCH(QString, kind);
+    QFETCH(quint32, range);
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    QFETCH(int, languages);
+    TWebEngine engine;
+    std::unique_ptr<TWebBase> h;
+    if (kind == "html")
+        h = std::make_unique<TWebHtmlSyn>();
+    else
+        h = std::make_unique<TWebPhpPlainSyn>();
+    h->SetEngine(&engine);
+    QCOMPARE(int(h->GetActiveLanguagesAt(range, line, 0, column)), languages);
+}
+
+void TestWebCore::styleAtLineEndSwitchesOnTheNextStep()
+{
+    TWebEngine engine;
+    TWebHtmlSyn h;
+    h.SetEngine(&engine);
+    h.SetRange(0x12345 & WebRange::MLTagId.mask()); // a leftover tag id
+    h.SetLine("<style>", 0);
+    h.Next();
+    h.Next();
+    QCOMPARE(h.GetToken(), QString(">"));
+    QCOMPARE(h.GetTokenKind(), stkMLTag);
+    QCOMPARE(h.GetLanguage(), quint8(slML)); // the ">" still belongs to markup
+    h.Next();
+    QVERIFY(h.GetEol());
+    QCOMPARE(h.GetTokenAttribute(), nullptr);
+    QCOMPARE(h.GetRange(), quint32(slCss) << 29); // CSS, its bits clear
+}
+
+void TestWebCore::defaultAttributes()
+{
+    TWebEngine engine;
+    TWebPhpCliSyn h;
+    h.SetEngine(&engine);
+    h.ResetRange();
+    h.SetLine("text", 0);
+    QCOMPARE(h.GetDefaultAttribute(0), engine.Attri(TWebAttri::PhpCliInlineText));
+    QCOMPARE(h.GetDefaultAttribute(1), nullptr);
+    TWebHtmlSyn html;
+    html.SetEngine(&engine);
+    html.SetRange(WebRange::set(0, WebRange::Language, slEs));
+    html.SetLine("x", 0);
+    QCOMPARE(html.GetDefaultAttribute(4), engine.Attri(TWebAttri::EsWhitespace));
+    QCOMPARE(html.GetDefaultAttribute(3), engine.Attri(TWebAttri::EsString));
+    html.SetEnabled(false); // whitespace of the highlighter's own base language
+    QCOMPARE(html.GetDefaultAttribute(4), engine.Attri(TWebAttri::MLWhitespace));
 }
 
 QTEST_GUILESS_MAIN(TestWebCore)

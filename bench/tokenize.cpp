@@ -1,0 +1,155 @@
+// Scanning speed of the web syntax engine over a corpus folder (scripts/bench-corpus unpacks
+// one): every .html, .htm and .xml file is scanned line by line as the editor does, from the
+// range word of the line before, and the figure is printed beside xmllint parsing the same files.
+//
+// usage: tokenize [--repeat N] FOLDER
+
+#include "syntax/WebEngine.h"
+#include "syntax/WebHighlighter.h"
+#include "syntax/WebLineSource.h"
+#include "syntax/WebTextFile.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Doc
+{
+    QString path;
+    bool xml = false;
+    qint64 bytes = 0;
+    QStringList lines;
+};
+
+QList<Doc> loadCorpus(const QString &folder)
+{
+    QList<Doc> docs;
+    QDirIterator it(folder, {"*.html", "*.htm", "*.xml", "*.HTML", "*.HTM", "*.XML"},
+                    QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = f.readAll();
+        docs.append({path, path.endsWith(".xml", Qt::CaseInsensitive), bytes.size(),
+                     TWebLineList::SplitLines(WebDecodeText(bytes))});
+    }
+    return docs;
+}
+
+double mbPerSecond(qint64 bytes, qint64 ns)
+{
+    return ns > 0 ? (double(bytes) / (1024.0 * 1024.0)) / (double(ns) / 1e9) : 0.0;
+}
+
+// xmllint reading the same files (HTML parser for .html/.htm), in batches of files per run.
+qint64 xmllintNs(const QList<Doc> &docs, bool xml, int repeat)
+{
+    const QString exe = QStandardPaths::findExecutable("xmllint");
+    if (exe.isEmpty())
+        return -1;
+    QStringList files;
+    for (const Doc &d : docs)
+        if (d.xml == xml)
+            files << d.path;
+    QElapsedTimer t;
+    t.start();
+    for (int r = 0; r < repeat; ++r) {
+        for (qsizetype i = 0; i < files.size(); i += 200) {
+            QStringList args{"--noout", "--nowarning", "--recover"};
+            if (!xml)
+                args << "--html";
+            args += files.mid(i, 200);
+            QProcess p;
+            p.setStandardOutputFile(QProcess::nullDevice());
+            p.setStandardErrorFile(QProcess::nullDevice());
+            p.start(exe, args);
+            if (!p.waitForFinished(600000))
+                p.kill();
+        }
+    }
+    return t.nsecsElapsed();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int repeat = 5;
+    if (args.size() >= 2 && args[0] == "--repeat") {
+        repeat = qMax(1, args[1].toInt());
+        args = args.mid(2);
+    }
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: tokenize [--repeat N] FOLDER\n");
+        return 2;
+    }
+    const QList<Doc> docs = loadCorpus(args[0]);
+    if (docs.isEmpty()) {
+        std::fprintf(stderr, "tokenize: no .html, .htm or .xml file under %s\n",
+                     qPrintable(args[0]));
+        return 1;
+    }
+
+    TWebEngine engine;
+    TWebHtmlSyn html;
+    TWebXmlSyn xml;
+    html.SetEngine(&engine);
+    xml.SetEngine(&engine);
+
+    for (bool isXml : {false, true}) {
+        TWebBase &h = isXml ? static_cast<TWebBase &>(xml) : html;
+        qint64 bytes = 0, tokens = 0, lines = 0;
+        int files = 0;
+        QElapsedTimer t;
+        t.start();
+        for (int r = 0; r < repeat; ++r) {
+            for (const Doc &d : docs) {
+                if (d.xml != isXml)
+                    continue;
+                h.ResetRange();
+                quint32 range = h.GetRange();
+                for (int i = 0; i < d.lines.size(); ++i) {
+                    h.SetRange(range);
+                    h.SetLine(d.lines[i], i);
+                    while (!h.GetEol()) {
+                        ++tokens;
+                        h.Next();
+                    }
+                    range = h.GetRange();
+                }
+                if (r == 0) {
+                    bytes += d.bytes;
+                    lines += d.lines.size();
+                    ++files;
+                }
+            }
+        }
+        const qint64 ns = t.nsecsElapsed();
+        if (!files)
+            continue;
+        const qint64 peer = xmllintNs(docs, isXml, repeat);
+        std::printf("%-5s %5d files %8.2f MB %9lld lines %10lld tokens x%d   engine %8.1f MB/s",
+                    isXml ? "xml" : "html", files, double(bytes) / (1024.0 * 1024.0),
+                    static_cast<long long>(lines), static_cast<long long>(tokens / repeat), repeat,
+                    mbPerSecond(bytes * repeat, ns));
+        if (peer >= 0)
+            std::printf("   xmllint%s %8.1f MB/s\n", isXml ? "" : " --html",
+                        mbPerSecond(bytes * repeat, peer));
+        else
+            std::printf("   (xmllint not found)\n");
+    }
+    return 0;
+}

@@ -1,0 +1,102 @@
+// The webtokens command-line front end: its output format, which tests, benchmarks and later tools
+// read, and its handling of encodings and bad arguments.
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run webtokens(const QStringList &args)
+{
+    QProcess p;
+    p.start(WEBTOKENS_BINARY, args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString writeFile(QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+} // namespace
+
+class TestWebTokensCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void printsTokensAndRangePerLine()
+    {
+        QTemporaryDir dir;
+        const QString file = writeFile(dir, "a.html", "<p class=x>\r\n&amp;<!-- c\n");
+        const Run r = webtokens({"--highlighter", "html", "--ml-version", "1", file});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("1\t0\t1\tstkMLTag\tML: Tag\n"
+                                "1\t1\t1\tstkMLTagName\tML: Tag name\n"
+                                "1\t2\t1\tstkMLWhitespace\tML: Whitespace\n"
+                                "1\t3\t5\tstkMLTagKey\tML: Key\n"
+                                "1\t8\t1\tstkMLSymbol\tML: Symbol\n"
+                                "1\t9\t1\tstkMLTagKeyValue\tML: Value\n"
+                                "1\t10\t1\tstkMLTag\tML: Tag\n"
+                                "range\t00000047\n"
+                                "2\t0\t5\tstkMLEscape\tML: Escaped amps\n"
+                                "2\t5\t6\tstkMLComment\tML: Comment\n"
+                                "range\t00002047\n"
+                                "range\t00002047\n"));
+    }
+
+    // Columns count UTF-16 code units: a character outside the BMP takes two.
+    void utf16ColumnsAndWindows1252()
+    {
+        QTemporaryDir dir;
+        const QString utf8 = writeFile(dir, "u.xml", QString("a\U0001F600b <x>").toUtf8());
+        Run r = webtokens({"--highlighter", "xml", utf8});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.startsWith("1\t0\t4\tstkMLText\t"), qPrintable(r.out));
+        QVERIFY(r.out.contains("1\t5\t1\tstkMLTag\t"));
+        // Not valid UTF-8: read as windows-1252, one column per byte.
+        const QString ansi = writeFile(dir, "w.xml", QByteArray("\x80\xe9 <x>"));
+        r = webtokens({"--highlighter", "xml", ansi});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.startsWith("1\t0\t2\tstkMLText\t"), qPrintable(r.out));
+    }
+
+    void badArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("no file") << QStringList{} << 2;
+        QTest::newRow("unknown highlighter") << QStringList{"--highlighter", "cobol", "x"} << 2;
+        QTest::newRow("markup version out of range") << QStringList{"--ml-version", "12", "x"} << 2;
+        QTest::newRow("markup version of another highlighter")
+            << QStringList{"--highlighter", "wml", "--ml-version", "2", "x"} << 2;
+        QTest::newRow("missing file") << QStringList{"/nonexistent/file.html"} << 1;
+    }
+
+    void badArguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        const Run r = webtokens(args);
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(r.err.startsWith("webtokens: ") || r.err.startsWith("usage: "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWebTokensCli)
+#include "test_webtokens.moc"
