@@ -1,0 +1,7 @@
+<?php
+$a = <<<EOT
+text
+  EOT;
+more text
+EOT;
+$b = 1;
