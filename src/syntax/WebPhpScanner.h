@@ -18,7 +18,8 @@ class TWebEngine;
 struct TWebInstance;
 
 // The PHP range (range word bits 23-25, or 7 while the heredoc bit 26 is set).
-enum TWebPhpRange : quint8 {
+enum TWebPhpRange : quint8
+{
     sprBegin = 0,        // open tag being scanned, or heredoc identifier expected
     sprCode = 1,         // PHP code
     sprComment = 2,      // inside "/* */" (Smarty: inside a template comment)
@@ -30,17 +31,19 @@ enum TWebPhpRange : quint8 {
 };
 
 // TokenID markers of stkPhpKey tokens that are not keywords. Code intelligence reads them.
-enum TWebPhpTokenMarker : qint32 {
-    sptVariableStart = -2,   // "$" or "$$"
-    sptSilence = -3,         // "@" or "@@"
-    sptLongOpenTag = -4,     // "php" of "<?php"
-    sptEchoOpenTag = -5,     // "=" directly after a short or ASP open tag
-    sptHeredocStart = -6,    // the heredoc identifier after "<<<"
-    sptHeredocEnd = -7,      // the heredoc terminator
+enum TWebPhpTokenMarker : qint32
+{
+    sptVariableStart = -2, // "$" or "$$"
+    sptSilence = -3,       // "@" or "@@"
+    sptLongOpenTag = -4,   // "php" of "<?php"
+    sptEchoOpenTag = -5,   // "=" directly after a short or ASP open tag
+    sptHeredocStart = -6,  // the heredoc identifier after "<<<"
+    sptHeredocEnd = -7,    // the heredoc terminator
 };
 
 // Symbol codes of stkPhpSymbol tokens (PhpSymbol).
-enum TWebPhpSymbolCode : qint32 {
+enum TWebPhpSymbolCode : qint32
+{
     spsQuestion = 0,
     spsAmp,
     spsAmpAssign,
