@@ -134,13 +134,6 @@ class TestWebPhpScanner : public QObject
         return h;
     }
 
-    // True once the markup scanner makes tags of "<b>".
-    bool markupScanned()
-    {
-        auto h = make("html");
-        return scanLines(*h, {"<b>"}).tokens.value(0) == QLatin1String("</MLTag");
-    }
-
     void addTokenRow(const char *name, const QString &hl, const QString &opts,
                      const QStringList &lines, const QStringList &expected)
     {
@@ -401,8 +394,6 @@ private slots:
         QFETCH(QStringList, expected);
         auto h = make(hl, opts);
         QVERIFY(h);
-        if (hl != QLatin1String("plain") && hl != QLatin1String("file") && !markupScanned())
-            QSKIP("the markup scanner is not built yet");
         const Scan got = scanLines(*h, lines);
         const qsizetype rest = expected.indexOf(RestNotPhp);
         if (rest < 0) {
@@ -538,12 +529,10 @@ private slots:
         QCOMPARE(phpRangeOf(s.ends.at(2)), int(sprCode));
 
         // "<?php" inside a markup attribute value still opens PHP, and the value goes on after.
-        if (markupScanned()) {
-            s = scanLines(*html, {"<a title=\"<?php echo $t ?>\">x</a>"});
-            QVERIFY(s.tokens.contains("php/Key#-4"));
-            QVERIFY(s.tokens.contains("?>/MLTag"));
-            QCOMPARE(field(s.ends.last(), WebRange::Language), quint32(slML));
-        }
+        s = scanLines(*html, {"<a title=\"<?php echo $t ?>\">x</a>"});
+        QVERIFY(s.tokens.contains("php/Key#-4"));
+        QVERIFY(s.tokens.contains("?>/MLTag"));
+        QCOMPARE(field(s.ends.last(), WebRange::Language), quint32(slML));
 
         // Embedded expressions nested beyond any real use are an error token, not a deep
         // recursion.
