@@ -204,6 +204,7 @@ void TestWebMarkup::scan()
     QFETCH(QString, expected);
     TWebEngine engine;
     auto h = markupHighlighter(engine, version);
+    h->BaseOptions()->SetPhpEmbeded(false); // the markup rules alone: "<?" opens no PHP block
     QCOMPARE(render(*h, text), expected);
 }
 
