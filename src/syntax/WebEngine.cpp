@@ -249,7 +249,8 @@ void TWebEngine::SetLine(QByteArrayView line, int lineNumber)
     TWebInstance &s = *I;
     s.LineStr.resize(line.size());
     char *d = s.LineStr.data();
-    std::memcpy(d, line.data(), size_t(line.size()));
+    if (!line.isEmpty())
+        std::memcpy(d, line.data(), size_t(line.size()));
     for (qsizetype i = 0; i < line.size(); ++i)
         if (d[i] == 0)
             d[i] = ' ';

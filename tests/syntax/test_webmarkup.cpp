@@ -44,6 +44,8 @@ private slots:
     void scan_data();
     void scan();
     void tableShapes();
+    void attributeRows_data();
+    void attributeRows();
     void nameAvailability_data();
     void nameAvailability();
     void styleAndScriptSwitchLanguage_data();
@@ -223,6 +225,60 @@ void TestWebMarkup::tableShapes()
     QCOMPARE(QString(MLEntityNames[12]), QString("amp"));
     QCOMPARE(QString(MLEntityNames[15]), QString("apos"));
     QCOMPARE(QString(MLEntityNames[252]), QString("zwnj"));
+}
+
+void TestWebMarkup::attributeRows_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QList<int>>("versions");
+    QTest::addColumn<QStringList>("tags");
+    const QList<int> transitional{1, 2, 4, 5}, strictAndWml{0, 3, 6, 7, 8};
+    QTest::newRow("language") << "language" << transitional << QStringList{"script"};
+    QTest::newRow("no language") << "language" << strictAndWml << QStringList{};
+    QTest::newRow("target") << "target" << transitional
+                            << QStringList{"a", "area", "base", "form", "link"};
+    QTest::newRow("no target") << "target" << strictAndWml << QStringList{};
+    QTest::newRow("href html") << "href" << QList<int>{0, 1, 2, 3, 4, 5}
+                               << QStringList{"a", "area", "base", "link"};
+    QTest::newRow("href wml") << "href" << QList<int>{6, 7, 8} << QStringList{"a", "go"};
+    QTest::newRow("border strict") << "border" << QList<int>{0, 3} << QStringList{"table"};
+    QTest::newRow("border transitional")
+        << "border" << transitional << QStringList{"img", "object", "table"};
+    QTest::newRow("width strict") << "width" << QList<int>{0, 3}
+                                  << QStringList{"col", "colgroup", "img", "object", "table"};
+    QTest::newRow("width transitional")
+        << "width" << transitional
+        << QStringList{"applet", "col", "colgroup", "hr", "iframe", "img",
+                       "object", "pre", "table",    "td", "th"};
+    QTest::newRow("width wml") << "width" << QList<int>{6, 7, 8} << QStringList{"img"};
+    QTest::newRow("xmlns") << "xmlns" << QList<int>{3, 4, 5} << QStringList{"html"};
+    QTest::newRow("name xhtml strict")
+        << "name" << QList<int>{3} << QStringList{"a",      "button", "input",  "map",     "meta",
+                                                  "object", "param",  "select", "textarea"};
+    QTest::newRow("version html") << "version" << QList<int>{1, 2} << QStringList{"html"};
+    QTest::newRow("version xml") << "version" << QList<int>{3, 4, 5, 6, 7, 8} << QStringList{"xml"};
+    QTest::newRow("encoding xml") << "encoding" << QList<int>{3, 4, 5, 6, 7, 8}
+                                  << QStringList{"xml"};
+}
+
+void TestWebMarkup::attributeRows()
+{
+    using namespace WebMLTables;
+    QFETCH(QString, attribute);
+    QFETCH(QList<int>, versions);
+    QFETCH(QStringList, tags);
+    int attr = -1;
+    for (int a = 0; a < AttrCount; ++a)
+        if (attribute == QLatin1String(MLAttrNames[a]))
+            attr = a;
+    QVERIFY(attr >= 0);
+    for (int v : versions) {
+        QStringList allowed;
+        for (int t = 0; t < TagCount; ++t)
+            if (AttrAllowed(attr, v, t))
+                allowed << MLTagNames[t];
+        QCOMPARE(allowed, tags);
+    }
 }
 
 void TestWebMarkup::nameAvailability_data()
