@@ -1,6 +1,8 @@
 // Scanning speed of the web syntax engine over a corpus folder (scripts/bench-corpus unpacks
-// one): every .html, .htm and .xml file is scanned line by line as the editor does, from the
-// range word of the line before, and the figure is printed beside xmllint parsing the same files.
+// one): every .html, .htm, .xml and .php file is scanned line by line as the editor does, from
+// the range word of the line before, and the figure is printed beside a peer reading the same
+// files: xmllint for markup, PHP's own token_get_all for .php (timed inside one php process
+// that has read the files first).
 //
 // usage: tokenize [--repeat N] FOLDER
 
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <cstdio>
 #include <memory>
@@ -25,7 +28,12 @@ namespace {
 struct Doc
 {
     QString path;
-    bool xml = false;
+    enum Kind
+    {
+        Html,
+        Xml,
+        Php
+    } kind = Html;
     qint64 bytes = 0;
     QStringList lines;
 };
@@ -33,7 +41,8 @@ struct Doc
 QList<Doc> loadCorpus(const QString &folder)
 {
     QList<Doc> docs;
-    QDirIterator it(folder, {"*.html", "*.htm", "*.xml", "*.HTML", "*.HTM", "*.XML"},
+    QDirIterator it(folder,
+                    {"*.html", "*.htm", "*.xml", "*.php", "*.HTML", "*.HTM", "*.XML", "*.PHP"},
                     QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -41,8 +50,10 @@ QList<Doc> loadCorpus(const QString &folder)
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = f.readAll();
-        docs.append({path, path.endsWith(".xml", Qt::CaseInsensitive), bytes.size(),
-                     TWebLineList::SplitLines(WebDecodeText(bytes))});
+        const Doc::Kind kind = path.endsWith(".xml", Qt::CaseInsensitive)   ? Doc::Xml
+                               : path.endsWith(".php", Qt::CaseInsensitive) ? Doc::Php
+                                                                            : Doc::Html;
+        docs.append({path, kind, bytes.size(), TWebLineList::SplitLines(WebDecodeText(bytes))});
     }
     return docs;
 }
@@ -55,12 +66,13 @@ double mbPerSecond(qint64 bytes, qint64 ns)
 // xmllint reading the same files (HTML parser for .html/.htm), in batches of files per run.
 qint64 xmllintNs(const QList<Doc> &docs, bool xml, int repeat)
 {
+    const Doc::Kind kind = xml ? Doc::Xml : Doc::Html;
     const QString exe = QStandardPaths::findExecutable("xmllint");
     if (exe.isEmpty())
         return -1;
     QStringList files;
     for (const Doc &d : docs)
-        if (d.xml == xml)
+        if (d.kind == kind)
             files << d.path;
     QElapsedTimer t;
     t.start();
@@ -81,6 +93,42 @@ qint64 xmllintNs(const QList<Doc> &docs, bool xml, int repeat)
     return t.nsecsElapsed();
 }
 
+// PHP's token_get_all over the .php files, repeat times, timed inside one php process after it
+// has read every file: the nanoseconds it reports, or -1 without php.
+qint64 tokenGetAllNs(const QList<Doc> &docs, int repeat)
+{
+    const QString exe = QStandardPaths::findExecutable("php");
+    if (exe.isEmpty())
+        return -1;
+    QTemporaryFile list, script;
+    if (!list.open() || !script.open())
+        return -1;
+    for (const Doc &d : docs)
+        if (d.kind == Doc::Php)
+            list.write(d.path.toUtf8() + '\n');
+    list.flush();
+    script.write("<?php\n"
+                 "$files = file($argv[1], FILE_IGNORE_NEW_LINES | FILE_SKIP_EMPTY_LINES);\n"
+                 "$texts = array_map('file_get_contents', $files);\n"
+                 "$n = 0;\n"
+                 "$t = hrtime(true);\n"
+                 "for ($r = 0; $r < (int)$argv[2]; $r++)\n"
+                 "    foreach ($texts as $text)\n"
+                 "        $n += count(token_get_all($text));\n"
+                 "echo hrtime(true) - $t, ' ', $n, \"\\n\";\n");
+    script.flush();
+    QProcess p;
+    p.start(exe, {"-dxdebug.mode=off", "-dshort_open_tag=1", "-dmemory_limit=-1", script.fileName(),
+                  list.fileName(), QString::number(repeat)});
+    if (!p.waitForFinished(3600000)) {
+        p.kill();
+        return -1;
+    }
+    bool ok = false;
+    const qint64 ns = p.readAllStandardOutput().split(' ').value(0).toLongLong(&ok);
+    return ok && p.exitCode() == 0 ? ns : -1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,7 +146,7 @@ int main(int argc, char **argv)
     }
     const QList<Doc> docs = loadCorpus(args[0]);
     if (docs.isEmpty()) {
-        std::fprintf(stderr, "tokenize: no .html, .htm or .xml file under %s\n",
+        std::fprintf(stderr, "tokenize: no .html, .htm, .xml or .php file under %s\n",
                      qPrintable(args[0]));
         return 1;
     }
@@ -106,18 +154,23 @@ int main(int argc, char **argv)
     TWebEngine engine;
     TWebHtmlSyn html;
     TWebXmlSyn xml;
+    TWebPhpCliSyn php;
     html.SetEngine(&engine);
     xml.SetEngine(&engine);
+    php.SetEngine(&engine);
 
-    for (bool isXml : {false, true}) {
-        TWebBase &h = isXml ? static_cast<TWebBase &>(xml) : html;
+    for (Doc::Kind kind : {Doc::Html, Doc::Xml, Doc::Php}) {
+        TWebBase &h = kind == Doc::Xml   ? static_cast<TWebBase &>(xml)
+                      : kind == Doc::Php ? static_cast<TWebBase &>(php)
+                                         : html;
+        const bool isXml = kind == Doc::Xml;
         qint64 bytes = 0, tokens = 0, lines = 0;
         int files = 0;
         QElapsedTimer t;
         t.start();
         for (int r = 0; r < repeat; ++r) {
             for (const Doc &d : docs) {
-                if (d.xml != isXml)
+                if (d.kind != kind)
                     continue;
                 h.ResetRange();
                 quint32 range = h.GetRange();
@@ -140,11 +193,23 @@ int main(int argc, char **argv)
         const qint64 ns = t.nsecsElapsed();
         if (!files)
             continue;
-        const qint64 peer = xmllintNs(docs, isXml, repeat);
         std::printf("%-5s %5d files %8.2f MB %9lld lines %10lld tokens x%d   engine %8.1f MB/s",
-                    isXml ? "xml" : "html", files, double(bytes) / (1024.0 * 1024.0),
-                    static_cast<long long>(lines), static_cast<long long>(tokens / repeat), repeat,
+                    kind == Doc::Php ? "php"
+                    : isXml          ? "xml"
+                                     : "html",
+                    files, double(bytes) / (1024.0 * 1024.0), static_cast<long long>(lines),
+                    static_cast<long long>(tokens / repeat), repeat,
                     mbPerSecond(bytes * repeat, ns));
+        if (kind == Doc::Php) {
+            const qint64 peer = tokenGetAllNs(docs, repeat);
+            if (peer > 0)
+                std::printf("   php token_get_all %8.1f MB/s   ratio %5.2f\n",
+                            mbPerSecond(bytes * repeat, peer), double(peer) / double(ns));
+            else
+                std::printf("   (php not found)\n");
+            continue;
+        }
+        const qint64 peer = xmllintNs(docs, isXml, repeat);
         if (peer >= 0)
             std::printf("   xmllint%s %8.1f MB/s\n", isXml ? "" : " --html",
                         mbPerSecond(bytes * repeat, peer));
