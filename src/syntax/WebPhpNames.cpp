@@ -1,5 +1,7 @@
 #include "syntax/WebPhpNames.h"
 
+#include "syntax/WebWordFamily.h"
+
 #include <array>
 #include <cstring>
 #include <iterator>
@@ -115,26 +117,8 @@ static_assert(std::size(Names) == TWebPhpNames::NameCount, "PHP name table size"
 static_assert(std::string_view(Names[TWebPhpNames::kwTrue].name) == "true");
 static_assert(std::string_view(Names[TWebPhpNames::FirstFunctionId].name) == "__halt_compiler");
 
-constexpr std::array<uint8_t, 256> makeWeights()
-{
-    std::array<uint8_t, 256> w{};
-    for (int c = 'A'; c <= 'Z'; ++c) {
-        w[c] = uint8_t(c - 'A' + 1);
-        w[c + 32] = uint8_t(c - 'A' + 1);
-    }
-    for (int c = '0'; c <= '9'; ++c)
-        w[c] = uint8_t(c - '0' + 27);
-    w['_'] = 37;
-    w['-'] = 38;
-    w[':'] = 39;
-    return w;
-}
-constexpr std::array<uint8_t, 256> Weights = makeWeights();
-
-inline uint8_t fold(uint8_t c)
-{
-    return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
-}
+using WebWordFamily::fold;
+using WebWordFamily::Weights;
 
 // The slot table: for each hash the ids with that hash, in ascending order. Built once.
 struct Slots

@@ -99,7 +99,8 @@ class TestWebPhpScanner : public QObject
 
     TWebEngine engine;
 
-    // hl: plain, file, html, xhtml, smarty. opts: space-separated short=0|1, asp=0|1, php4.
+    // hl: plain, file, html, xhtml, smarty. opts: space-separated short=0|1, asp=1, php4,
+    // delims=2 (Smarty delimiters "{{" and "}}").
     std::unique_ptr<TWebBase> make(const QString &hl, const QString &opts = QString())
     {
         std::unique_ptr<TWebBase> h;
@@ -128,7 +129,11 @@ class TestWebPhpScanner : public QObject
                 o.SetPhpAspTags(true);
             else if (opt == QLatin1String("php4"))
                 o.SetPhpVersion(spvPhp4);
-            else
+            else if (opt == QLatin1String("delims=2")) {
+                TWebSmartyOptions *smarty = static_cast<TWebSmartySyn &>(*h).Options();
+                smarty->SetSmartyLDelim("{{");
+                smarty->SetSmartyRDelim("}}");
+            } else
                 qFatal("unknown option %s", qPrintable(opt));
         }
         return h;
@@ -265,6 +270,11 @@ private slots:
         addTokenRow("script end in xhtml", "xhtml", "", {"<?php $a </script>"},
                     {"<?/MLTag", "php/Key#-4", " /Whitespace", "$/Key#-2", "a/Variable",
                      " /Whitespace", RestNotPhp});
+        addTokenRow(
+            "script language php", "html", "", {"<script language=\"php\">$a;", "</script>"},
+            {"</MLTag", "script/MLTagName", " /MLWhitespace", "language/MLTagKey", "=/MLSymbol",
+             "\"php\"/MLTagKeyValueQuoted", ">/MLTag", "$/Key#-2", "a/Variable", ";/Symbol#51",
+             LineBreak, "<//MLTag", "script/MLTagName", ">/MLTag"});
         addTokenRow("scripts is not a script end", "html", "", {"<?php </scripts"},
                     {"<?/MLTag", "php/Key#-4", " /Whitespace", "</Symbol#15", "//Symbol#29",
                      "scripts/Identifier"});
@@ -384,6 +394,8 @@ private slots:
         addTokenRow("smarty slash is an operator", "smarty", "", {"{$a//2}"},
                     {"{/MLTag", "$/Key#-2", "a/Variable", "//Symbol#29", "//Symbol#29", "2/Number",
                      "}/MLTag"});
+        addTokenRow("smarty custom delimiters", "smarty", "delims=2", {"{{$a}}{b}"},
+                    {"{{/MLTag", "$/Key#-2", "a/Variable", "}}/MLTag", RestNotPhp});
         addTokenRow("smarty ignores php tags", "smarty", "", {"<?php x ?>"}, {RestNotPhp});
     }
     void tokens()
