@@ -26,6 +26,11 @@ function(tarvelo_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  if(TARVELO_SANITIZE STREQUAL "thread")
+    # Qt's libraries are not instrumented: their own locking (QtTest's watchdog) would show up
+    # as races. Our code is still checked in full.
+    list(APPEND ARG_ENV "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
+  endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;${ARG_ENV}")

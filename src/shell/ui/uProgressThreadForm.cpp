@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
@@ -127,7 +128,18 @@ bool RunProgressTask(TProgressTask *Task)
     form->SetTask(Task);
     Task->Form = form.get();
     Task->RefreshForm();
-    form->exec();
+    // A local loop rather than exec(): offering the close button re-creates the window, and
+    // hiding it for that must not end the wait.
+    QEventLoop loop;
+    bool closed = false;
+    QObject::connect(form.get(), &QDialog::finished, &loop, [&] {
+        closed = true;
+        loop.quit();
+    });
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    if (!closed)
+        loop.exec(QEventLoop::DialogExec);
     return !form->TaskFailed();
 }
 
@@ -203,6 +215,9 @@ TfrmProgress::TfrmProgress(QWidget *parent) : QDialog(parent)
 
 TfrmProgress::~TfrmProgress()
 {
+    // Never wait here for a task that still runs.
+    if (m_posted && !m_taskFinished)
+        m_worker->KillWorker();
     m_worker.reset();
     // A task that never reached the worker is still ours to let go.
     if (m_task && !m_posted && m_task->FreeOnDone)
