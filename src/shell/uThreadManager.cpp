@@ -75,6 +75,8 @@ struct TWorkerCore
     bool abandoned = false;   // the worker object is gone; the thread touches only this core
     std::shared_ptr<TSyncCall> pending;
     QObject *port = nullptr;
+    // One synchronized call at a time, also when a task calls from helper threads of its own.
+    std::mutex callLock;
 
     std::atomic<bool> terminated{false};
     std::atomic<bool> killed{false};
@@ -112,6 +114,7 @@ struct TWorkerCore
     {
         auto call = std::make_shared<TSyncCall>();
         call->method = std::move(method);
+        std::lock_guard<std::mutex> one(callLock);
         std::unique_lock<std::mutex> l(eventLock);
         if (terminated || !port)
             return TSyncResult::Dropped;
@@ -233,6 +236,13 @@ TThreadWorker::TThreadWorker(bool SyncDone, bool UseCheckSynchronize, const QStr
 
 TThreadWorker::~TThreadWorker()
 {
+    {
+        std::lock_guard<std::mutex> l(m_core->eventLock);
+        if (m_core->executing && !m_core->killed && !m_core->terminated)
+            qWarning("thread worker %s destroyed while its task runs: a derived worker must call "
+                     "Shutdown() in its own destructor",
+                     qUtf8Printable(m_name));
+    }
     Shutdown();
     QObject *port = nullptr;
     {
