@@ -5,11 +5,6 @@
 #include "syntax/WebPhpChars.h"
 #include "syntax/WebPhpNames.h"
 
-#include <QLatin1StringView>
-#include <QString>
-
-#include <cstring>
-
 using namespace WebPhpChars;
 
 TWebPhpScanner::TWebPhpScanner(TWebEngine &engine) : E(engine)
@@ -28,7 +23,7 @@ TWebPhpScanner::TWebPhpScanner(TWebEngine &engine) : E(engine)
         else if (is(u, ccDigit))
             FCodeTable[size_t(c)] = &TWebPhpScanner::codeNumber;
         else
-            FCodeTable[size_t(c)] = &TWebPhpScanner::codeBackslash; // one character, an error
+            FCodeTable[size_t(c)] = &TWebPhpScanner::codeError;
     }
     const std::pair<char, Proc> handlers[] = {
         {'!', &TWebPhpScanner::codeBang},         {'"', &TWebPhpScanner::codeDoubleQuote},
@@ -43,7 +38,7 @@ TWebPhpScanner::TWebPhpScanner(TWebEngine &engine) : E(engine)
         {'=', &TWebPhpScanner::codeEqual},        {'>', &TWebPhpScanner::codeGreater},
         {'?', &TWebPhpScanner::codeQuestion},     {'@', &TWebPhpScanner::codeAt},
         {'[', &TWebPhpScanner::codeBracketOpen},  {']', &TWebPhpScanner::codeBracketClose},
-        {'\\', &TWebPhpScanner::codeBackslash},   {'^', &TWebPhpScanner::codeCaret},
+        {'\\', &TWebPhpScanner::codeError},       {'^', &TWebPhpScanner::codeCaret},
         {'`', &TWebPhpScanner::codeBackquote},    {'{', &TWebPhpScanner::codeBraceOpen},
         {'|', &TWebPhpScanner::codeBar},          {'}', &TWebPhpScanner::codeBraceClose},
         {'~', &TWebPhpScanner::codeTilde},
@@ -188,18 +183,15 @@ void TWebPhpScanner::CliInlineText()
         return;
     if (CheckBegin(true))
         return;
-    ++s.Run;
+    // Up to the line's end or a "<" that opens a block; scanned once, whatever the line holds.
+    const uchar *p = s.Line + s.Run + 1;
     for (;;) {
-        const auto *lt = static_cast<const uchar *>(std::memchr(
-            s.Line + s.Run, '<', std::strlen(reinterpret_cast<const char *>(s.Line + s.Run))));
-        if (!lt) {
-            s.Run += int(std::strlen(reinterpret_cast<const char *>(s.Line + s.Run)));
+        while (*p != 0 && *p != '<')
+            ++p;
+        s.Run = int(p - s.Line);
+        if (*p == 0 || CheckBegin(false))
             return;
-        }
-        s.Run = int(lt - s.Line);
-        if (CheckBegin(false))
-            return;
-        ++s.Run;
+        ++p;
     }
 }
 
@@ -677,7 +669,8 @@ void TWebPhpScanner::codeBracketClose()
     setSymbol(spsBracketClose);
 }
 
-void TWebPhpScanner::codeBackslash()
+// A backslash in code (and any character no other handler takes): one character, an error.
+void TWebPhpScanner::codeError()
 {
     ++S().Run;
     S().TokenKind = stkPhpError;

@@ -174,7 +174,7 @@ private:
     void codeName();
     void codeBracketOpen();
     void codeBracketClose();
-    void codeBackslash();
+    void codeError();
     void codeCaret();
     void codeBackquote();
     void codeBraceOpen();

@@ -565,6 +565,10 @@ private slots:
         }
         s = scanLines(*file, {mega + "<?php " + mega});
         QCOMPARE(s.tokens.size(), 5);
+        s = scanLines(*file, {QString(1 << 20, QLatin1Char('<'))});
+        QCOMPARE(s.tokens.size(), 1);
+        s = scanLines(*file, {QString("<?=1?>x").repeated(100000)});
+        QCOMPARE(s.tokens.size(), 5 * 100000);
         s = scanLines(*plain,
                       {"/**", QString(1 << 20, ' ') + "*" + QString("{@a}").repeated(100000)});
         QCOMPARE(s.tokens.size(), 3 + 100000);
