@@ -213,6 +213,22 @@ private slots:
         QVERIFY(next.waitFor("open document: " + param));
     }
 
+    void terminationClosesCleanly()
+    {
+        Instance first(m_env);
+        first.start({});
+        QVERIFY(first.waitFor("start-up documents"));
+        ::kill(pid_t(first.process().processId()), SIGTERM);
+        QVERIFY(first.process().waitForFinished(15000));
+        QVERIFY(first.log().contains("tarvelo.startup: closed"));
+        QCOMPARE(first.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.process().exitCode(), 0);
+        // The lock is free again: the next start is a first instance.
+        Instance next(m_env);
+        next.start({});
+        QVERIFY(next.waitFor("tarvelo.instance: first instance"));
+    }
+
     void twoCommandLineFilesOpenNothing()
     {
         const QString a = makeFile("a.php");

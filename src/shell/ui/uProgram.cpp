@@ -6,9 +6,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +25,35 @@ QStringList commandLineParameters(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         params.append(QString::fromLocal8Bit(argv[i]));
     return params;
+}
+
+// SIGTERM and SIGINT (log-out, a terminal's Ctrl+C) close the main window the normal way, so the
+// documents are asked about and the settings are saved. The handler only writes a byte to a
+// socket pair; the main thread reads it.
+int gSignalFds[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(gSignalFds[0], &byte, 1);
+}
+
+void closeOnTerminationSignal(QWidget *mainWindow)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFds) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(gSignalFds[1], QSocketNotifier::Read, mainWindow);
+    QObject::connect(notifier, &QSocketNotifier::activated, mainWindow, [mainWindow] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(gSignalFds[1], &byte, 1);
+        mainWindow->close();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 
 } // namespace
@@ -53,6 +86,7 @@ int RunProgram(int argc, char *argv[])
     mainForm.CreateProgramForms();
     guard.Listen([&mainForm](const QString &path) { mainForm.AcceptFileParameter(path); });
 
+    closeOnTerminationSignal(&mainForm);
     mainForm.show();
     if (splash)
         QTimer::singleShot(0, splash.get(), &QWidget::close);
