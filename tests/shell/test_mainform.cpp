@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -63,6 +64,17 @@ private slots:
         QVERIFY(form->TemporaryFiles().isEmpty());
         QVERIFY(DockWindowList.isEmpty());
         delete form;
+
+        // First start without data files: the Syntax folder is made and, at closing, the
+        // session files and the default new-document template are written.
+        const QString userData = m_config.path() + "/Tarvelo 2008/";
+        QVERIFY(QFileInfo(userData + "Syntax").isDir());
+        QFile templ(userData + "new_template_php.txt");
+        QVERIFY(templ.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(templ.readAll());
+        QVERIFY2(text.startsWith("<?php"), qPrintable(text));
+        QVERIFY(text.contains("[$cursor]"));
+        QVERIFY(QFile::exists(userData + "LastOpenedFiles.txt"));
     }
 };
 

@@ -11,6 +11,8 @@
 #include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
+#include "shell/uGeneral.h"
+#include "shell/uUserData.h"
 #include "shell/ui/uDockBaseForm.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "workspace/ui/uBugMilestoneEdit.h"
@@ -27,6 +29,7 @@
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QThread>
@@ -87,9 +90,16 @@ QString TMainForm::ProgramFolder()
 
 QString TMainForm::UserDataFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                           QStringLiteral("/Tarvelo 2008/");
-    QDir().mkpath(folder);
+    // Taken once and kept for the program's life.
+    static QString folder;
+    if (folder.isEmpty()) {
+        try {
+            folder = GetUserDataFolder();
+        } catch (const TUserDataFolderError &error) {
+            qCWarning(lcStartup) << error.what();
+            folder = GetTempFolder();
+        }
+    }
     return folder;
 }
 
@@ -103,6 +113,8 @@ void TMainForm::FormCreate()
     UserDataFolder();
     OpstartPanel->show();
     FCentral->setCurrentWidget(OpstartPanel);
+
+    FTemplatePHP = LoadPhpTemplate(UserDataFolder());
 
     WorkspaceCommands->LoadProjectsDocument();
     CodeCommands->LoadCodeFormatProfiles();
@@ -206,6 +218,7 @@ void TMainForm::StorageRestorePlacement()
     QDir().mkpath(ProgramFolder() + QStringLiteral("Data"));
     QDir().mkpath(UserDataFolder() + QStringLiteral("Syntax"));
     WorkspaceCommands->actProjectCheckErrorExecute();
+    LoadDataFiles();
     AuthoringCommands->cb_lib_selectorChange();
     ToolCommands->actDetectProgramsExecute();
     CodeCommands->ApplySyntaxCheckSettings();
@@ -277,9 +290,30 @@ void TMainForm::FormClose()
     ReleaseDockPanels();
     FreeDockForms();
     WorkspaceCommands->DisconnectFtp();
+    SaveDataFiles();
     DeleteTemporaryFiles();
     FClosing = true;
     qCInfo(lcStartup) << "closed";
+}
+
+void TMainForm::LoadDataFiles()
+{
+    FSessionFiles.Load(UserDataFolder());
+}
+
+void TMainForm::SaveDataFiles()
+{
+    QStringList errors;
+    QString error;
+    if (!SavePhpTemplate(UserDataFolder(), FTemplatePHP, &error))
+        errors.append(error);
+    FSessionFiles.Save(UserDataFolder(), &errors);
+    if (!errors.isEmpty()) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("Some files of the user data folder could not be saved; their "
+                                "previous content is unchanged.") +
+                                 QLatin1Char('\n') + errors.join(QLatin1Char('\n')));
+    }
 }
 
 void TMainForm::DeleteTemporaryFiles()

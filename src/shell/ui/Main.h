@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/uSettingsStore.h"
+#include "shell/uUserData.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -56,6 +57,12 @@ public:
     // --- Services ---
     // Opens a local path or a remote document name; a local path that does not exist is ignored.
     void OpenDocument(const QString &fileName, bool startup = false);
+
+    // The session files of the user data folder, read while the settings are applied and
+    // written at closing.
+    TUserSessionFiles &SessionFiles() { return FSessionFiles; }
+    // The new-PHP-document template.
+    QString &TemplatePHP() { return FTemplatePHP; }
 
     // Temporary files made during this run; deleted at closing.
     QStringList &TemporaryFiles() { return FTemporaryFiles; }
@@ -127,6 +134,8 @@ private:
     void RestoreSettingsStore();
     bool SaveSettingsStore();
 
+    void LoadDataFiles();
+    void SaveDataFiles();
     void tParamReadyTimer();
     void TimerOpenParamTimer();
     void pFilesChange();
@@ -150,6 +159,8 @@ private:
     bool FDestroyed = false;
     QStringList pFiles;
     QStringList FTemporaryFiles;
+    TUserSessionFiles FSessionFiles;
+    QString FTemplatePHP;
 
     QTimer *tParamReady;
     QTimer *TimerOpenParam;
