@@ -50,6 +50,8 @@ private slots:
     void nameAvailability();
     void styleAndScriptSwitchLanguage_data();
     void styleAndScriptSwitchLanguage();
+    void phpBlocksInsideMarkup_data();
+    void phpBlocksInsideMarkup();
     void unclosedQuotedValueEndsWithItsLine();
     void doctypeAndCommentContinueOnNextLine();
 };
@@ -390,6 +392,65 @@ void TestWebMarkup::styleAndScriptSwitchLanguage()
     QCOMPARE(tokens.last().kind, quint8(stkMLTag)); // the ">" still belongs to markup
     if (language != slML && language != slPhpML)
         QCOMPARE(end & WebRange::HostMask, 0u); // the new language starts clean
+}
+
+void TestWebMarkup::phpBlocksInsideMarkup_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("shortTags");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("XML declaration, short tags off")
+        << 4 << false << "<?xml version='1.0'?>"
+        << "Tag(<?) TagName(xml) Whitespace( ) TagKey(version) Symbol(=) "
+           "TagKeyValueQuoted('1.0') Tag(?>)";
+    QTest::newRow("XML declaration, short tags on") << 4 << true << "<?xml?>"
+                                                    << "Tag(<?) PhpIdentifier(xml) Tag(?>)";
+    QTest::newRow("<? in HTML 4.01, short tags off") << 1 << false << "<?x"
+                                                     << "Error(<) Text(?x)";
+    QTest::newRow("inside a quoted value")
+        << 4 << true << "<a title=\"x<?php echo 1; ?>y\">"
+        << "Tag(<) TagName(a) Whitespace( ) TagKey(title) Symbol(=) TagKeyValueQuoted(\"x) "
+           "Tag(<?) PhpKey(php) PhpWhitespace( ) PhpKey(echo) PhpWhitespace( ) PhpNumber(1) "
+           "PhpSymbol(;) PhpWhitespace( ) Tag(?>) TagKeyValueQuoted(y\") Tag(>)";
+    QTest::newRow("between attributes")
+        << 4 << true << "<a <?php ?> href=\"x\">"
+        << "Tag(<) TagName(a) Whitespace( ) Tag(<?) PhpKey(php) PhpWhitespace( ) Tag(?>) "
+           "Whitespace( ) TagKey(href) Symbol(=) TagKeyValueQuoted(\"x\") Tag(>)";
+    QTest::newRow("ends an unquoted value")
+        << 1 << true << "<a href=x<?=1?>>"
+        << "Tag(<) TagName(a) Whitespace( ) TagKey(href) Symbol(=) TagKeyValue(x) Tag(<?) "
+           "PhpKey(=) PhpNumber(1) Tag(?>) Tag(>)";
+    QTest::newRow("inside a comment")
+        << 4 << true << "<!-- a <?php ?> b -->"
+        << "Comment(<!-- a ) Tag(<?) PhpKey(php) PhpWhitespace( ) Tag(?>) Comment( b -->)";
+    QTest::newRow("right after <!--")
+        << 4 << true << "<!--<?php ?>-->"
+        << "Comment(<!--) Tag(<?) PhpKey(php) PhpWhitespace( ) Tag(?>) Comment(-->)";
+    QTest::newRow("inside a DOCTYPE string")
+        << 4 << true << "<!DOCTYPE a \"<?php ?>\">"
+        << "Tag(<!) TagName(DOCTYPE) Whitespace( ) TagKey(a) Whitespace( ) "
+           "TagKeyValueQuoted(\") Tag(<?) PhpKey(php) PhpWhitespace( ) Tag(?>) "
+           "TagKeyValueQuoted(\") Tag(>)";
+    QTest::newRow("in a closing tag")
+        << 4 << true << "</p <?php ?>>"
+        << "Tag(</) TagName(p) Whitespace( ) Tag(<?) PhpKey(php) PhpWhitespace( ) Tag(?>) Tag(>)";
+    QTest::newRow("inside CDATA")
+        << 4 << true << "<![CDATA[a<?php ?>]]>"
+        << "Tag(<![CDATA[) Text(a) Tag(<?) PhpKey(php) PhpWhitespace( ) Tag(?>) Tag(]]>)";
+}
+
+void TestWebMarkup::phpBlocksInsideMarkup()
+{
+    QFETCH(int, version);
+    QFETCH(bool, shortTags);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    TWebEngine engine;
+    auto h = markupHighlighter(engine, version);
+    h->BaseOptions()->SetPhpEmbeded(true);
+    h->BaseOptions()->SetPhpShortOpenTag(shortTags);
+    QCOMPARE(render(*h, text), expected);
 }
 
 void TestWebMarkup::unclosedQuotedValueEndsWithItsLine()
