@@ -56,6 +56,7 @@ enum TCssSpecialId : int
     cssSpecialLang = 26,
     cssSpecialMedia = 29,
     cssSpecialPage = 32,
+    cssSpecialUrl = 45,
 };
 enum TCssValId : int
 {

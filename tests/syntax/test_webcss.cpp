@@ -1,6 +1,14 @@
+#include "WebTokenDump.h"
+
+#include "syntax/WebAttribute.h"
 #include "syntax/WebCssData.h"
+#include "syntax/WebEngine.h"
+#include "syntax/WebHighlighter.h"
+#include "syntax/WebOptions.h"
 
 #include <QTest>
+
+#include <memory>
 
 class TestWebCss : public QObject
 {
@@ -15,6 +23,9 @@ private slots:
     void specialWords_data();
     void specialWords();
     void functionValues();
+    void scanner_data();
+    void scanner();
+    void rulesetWhitespace();
 };
 
 static int prop(const char *w)
@@ -171,6 +182,264 @@ void TestWebCss::functionValues()
         QCOMPARE(CssValIsFunction(id, 0), function);
         QCOMPARE(CssValIsFunction(id, 1), function);
     }
+}
+
+// ---- the scanner
+// ---------------------------------------------------------------------------------
+
+namespace {
+
+// A highlighter for a row: "css1"/"css21" stand-alone, "html" (HTML 4.01 Transitional) or
+// "xhtml" (XHTML 1.0 Transitional) with CSS embedded.
+std::unique_ptr<TWebBase> makeCssHost(TWebEngine &engine, const QString &host)
+{
+    std::unique_ptr<TWebBase> h;
+    if (host.startsWith(QLatin1String("css"))) {
+        auto css = std::make_unique<TWebCssSyn>();
+        css->Options()->SetCssVersion(host == QLatin1String("css1") ? scvCss1 : scvCss21);
+        h = std::move(css);
+    } else {
+        auto html = std::make_unique<TWebHtmlSyn>();
+        html->Options()->SetHtmlVersion(host == QLatin1String("html") ? shvHtml401Transitional
+                                                                      : shvXHtml10Transitional);
+        h = std::move(html);
+    }
+    h->SetEngine(&engine);
+    return h;
+}
+
+} // namespace
+
+void TestWebCss::scanner_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    auto row = [](const char *name, const char *host, const char *text, const char *expected) {
+        QTest::newRow(name) << QString::fromLatin1(host) << QString::fromLatin1(text)
+                            << QString::fromLatin1(expected);
+    };
+    // selectors
+    row("ruleset", "css21", "a:hover { color: red; }",
+        "[a]CssSelector [:]CssSymbol [hover]CssSpecial [{]CssSymbol [color]CssProp [:]CssSymbol "
+        "[red]CssVal [;]CssSymbol [}]CssSymbol");
+    row("css1 hover", "css1", "a:hover", "[a]CssSelector [:]CssSymbol [hover]CssError");
+    row("css1 combinators", "css1", "a > b * i + p[x]",
+        "[a]CssSelector [>]CssError [b]CssSelector [*]CssError [i]CssSelector [+]CssError "
+        "[p]CssSelector [[]CssError [x]CssSelectorUndef []]CssError");
+    row("css21 combinators", "css21", "a > b + i",
+        "[a]CssSelector [>]CssSymbol [b]CssSelector [+]CssSymbol [i]CssSelector");
+    row("id and class", "css21", "#main .x div.y",
+        "[#]CssSymbol [main]CssSelectorId [.]CssSymbol [x]CssSelectorClass [div]CssSelector "
+        "[.]CssSymbol [y]CssSelectorClass");
+    row("bad id and class", "css21", "#1 . x",
+        "[#]CssError [1]CssError [.]CssError [x]CssSelectorUndef");
+    row("not stylable", "css21", "html script foo DIV",
+        "[html]CssSelectorUndef [script]CssSelectorUndef [foo]CssSelectorUndef [DIV]CssSelector");
+    row("escaped selector", "css21", "d\\iv", "[d\\iv]CssSelectorUndef");
+    row("attribute selector", "css21", "[title~=\"x\"] [lang|=en] [a=b]",
+        "[[]CssSymbol [title]CssVal [~=]CssSymbol [\"x\"]CssValString []]CssSymbol [[]CssSymbol "
+        "[lang]CssVal [|=]CssSymbol [en]CssValString []]CssSymbol [[]CssSymbol [a]CssVal "
+        "[=]CssSymbol [b]CssValString []]CssSymbol");
+    row("attribute selector error", "css21", "[a~b] p",
+        "[[]CssSymbol [a]CssVal [~]CssError [b]CssValString []]CssSymbol [p]CssSelector");
+    row("lang", "css21", "p:lang(en, fr) a:lang b:visited",
+        "[p]CssSelector [:]CssSymbol [lang]CssSpecial [(]CssSymbol [en]CssVal [,]CssSymbol "
+        "[fr]CssVal [)]CssSymbol [a]CssSelector [:]CssSymbol [lang]CssError [b]CssSelector "
+        "[:]CssSymbol [visited]CssSpecial");
+    row("pseudo undefined", "css21", "p:second-child",
+        "[p]CssSelector [:]CssSymbol "
+        "[second-child]CssError");
+    row("stray characters", "css21", "p % ^", "[p]CssSelector [%]CssError [^]CssError");
+    // at-rules
+    row("import", "css21", "@import url(\"a.css\") screen, print;",
+        "[@]CssSymbol [import]CssSpecial [url]CssVal [(]CssSymbol [\"a.css\"]CssValString "
+        "[)]CssSymbol [screen]CssVal [,]CssSymbol [print]CssVal [;]CssSymbol");
+    row("import unquoted", "css1", "@import url( a.css ) tv;",
+        "[@]CssSymbol [import]CssSpecial [url]CssVal [(]CssSymbol [a.css]CssValString "
+        "[)]CssSymbol [tv]CssVal [;]CssSymbol");
+    row("import string", "css21", "@import 'a.css' paper;",
+        "[@]CssSymbol [import]CssSpecial ['a.css']CssValString [paper]CssValUndef [;]CssSymbol");
+    row("css1 media", "css1", "@media screen",
+        "[@]CssSymbol [media]CssError [screen]CssSelectorUndef");
+    row("media block", "css21", "@media screen, print { p { color: red } } }",
+        "[@]CssSymbol [media]CssSpecial [screen]CssVal [,]CssSymbol [print]CssVal [{]CssSymbol "
+        "[p]CssSelector [{]CssSymbol [color]CssProp [:]CssSymbol [red]CssVal [}]CssSymbol "
+        "[}]CssSymbol [}]CssError");
+    row("at-rule inside media", "css21", "@media all { @import",
+        "[@]CssSymbol [media]CssSpecial [all]CssVal [{]CssSymbol [@]CssSymbol [import]CssError");
+    row("font-face", "css21", "@font-face",
+        "[@]CssSymbol [font]CssError [-]CssError "
+        "[face]CssSelectorUndef");
+    row("page", "css21", "@page :first { margin: 1in }",
+        "[@]CssSymbol [page]CssSpecial [:]CssSymbol [first]CssSpecial [{]CssSymbol "
+        "[margin]CssProp [:]CssSymbol [1]CssValNumber [in]CssSymbol [}]CssSymbol");
+    row("charset", "css21", "@charset \"utf-8\";",
+        "[@]CssSymbol [charset]CssSpecial [\"utf-8\"]CssValString [;]CssSymbol");
+    row("markup comment delimiters", "css21", "<!-- p {} -->",
+        "[<!--]MLComment [p]CssSelector [{]CssSymbol [}]CssSymbol [-->]MLComment");
+    // comments
+    row("comment", "css21", "p /* a */ {", "[p]CssSelector [/* a */]CssComment [{]CssSymbol");
+    row("comment across lines resumes the value", "css21", "p { color: /* one\ntwo */ red }",
+        "[p]CssSelector [{]CssSymbol [color]CssProp [:]CssSymbol [/* one]CssComment | "
+        "[two */]CssComment [red]CssVal [}]CssSymbol");
+    row("unclosed comment", "css21", "/* a\nb\nc",
+        "[/* a]CssComment | [b]CssComment | "
+        "[c]CssComment");
+    row("comment at line end", "css21", "p /*\n*/ a",
+        "[p]CssSelector [/*]CssComment | [*/]CssComment [a]CssSelector");
+    // properties and values
+    row("property case and escapes", "css21", "{ COLOR: red; c\\olor: red; colour: red }",
+        "[{]CssSymbol [COLOR]CssProp [:]CssSymbol [red]CssVal [;]CssSymbol [c\\olor]CssProp "
+        "[:]CssSymbol [red]CssVal [;]CssSymbol [colour]CssPropUndef [:]CssSymbol "
+        "[red]CssValUndef [}]CssSymbol");
+    row("css2 property in css1", "css1", "{ azimuth: left }",
+        "[{]CssSymbol [azimuth]CssPropUndef [:]CssSymbol [left]CssValUndef [}]CssSymbol");
+    row("missing property", "css21", "{ : red; x }",
+        "[{]CssSymbol [:]CssError [red]CssValUndef [;]CssSymbol [x]CssPropUndef [}]CssError");
+    row("slash rule", "css21", "{ font: 12px/1.5 serif }",
+        "[{]CssSymbol [font]CssProp [:]CssSymbol [12]CssValNumber [px]CssSymbol [/]CssSymbol "
+        "[1.5]CssValNumber [serif]CssVal [}]CssSymbol");
+    row("numbers", "css21",
+        "{ width: 10em; width: -10em; margin: -10em; z-index: 2.5; line-height: 0; width: 0; "
+        "width: 5; width: .5em; font-size: 10PX; font-weight: 700; width: 50% }",
+        "[{]CssSymbol [width]CssProp [:]CssSymbol [10]CssValNumber [em]CssSymbol [;]CssSymbol "
+        "[width]CssProp [:]CssSymbol [-10]CssValUndef [em]CssSymbol [;]CssSymbol [margin]CssProp "
+        "[:]CssSymbol [-10]CssValNumber [em]CssSymbol [;]CssSymbol [z-index]CssProp [:]CssSymbol "
+        "[2.5]CssValUndef [;]CssSymbol [line-height]CssProp [:]CssSymbol [0]CssValNumber "
+        "[;]CssSymbol [width]CssProp [:]CssSymbol [0]CssValNumber [;]CssSymbol [width]CssProp "
+        "[:]CssSymbol [5]CssValUndef [;]CssSymbol [width]CssProp [:]CssSymbol [.5]CssValNumber "
+        "[em]CssSymbol [;]CssSymbol [font-size]CssProp [:]CssSymbol [10]CssValNumber "
+        "[PX]CssSymbol [;]CssSymbol [font-weight]CssProp [:]CssSymbol [700]CssValUndef "
+        "[;]CssSymbol [width]CssProp [:]CssSymbol [50]CssValNumber [%]CssSymbol [}]CssSymbol");
+    row("unknown unit css21", "css21", "{ width: 10qq; width: 1. }",
+        "[{]CssSymbol [width]CssProp [:]CssSymbol [10qq]CssError [;]CssSymbol [width]CssProp "
+        "[:]CssSymbol [1.]CssError [}]CssSymbol");
+    row("unknown unit css1", "css1", "{ width: 10qq }",
+        "[{]CssSymbol [width]CssProp [:]CssSymbol [10]CssValUndef [qq]CssValUndef [}]CssSymbol");
+    row("colours", "css21",
+        "{ color: #fff; color: #ffffff; color: #ffff; width: #fff; color: #ff }",
+        "[{]CssSymbol [color]CssProp [:]CssSymbol [#]CssSymbol [fff]CssValNumber [;]CssSymbol "
+        "[color]CssProp [:]CssSymbol [#]CssSymbol [ffffff]CssValNumber [;]CssSymbol "
+        "[color]CssProp [:]CssSymbol [#]CssSymbol [fff]CssValNumber [f]CssValUndef [;]CssSymbol "
+        "[width]CssProp [:]CssSymbol [#]CssSymbol [fff]CssValUndef [;]CssSymbol [color]CssProp "
+        "[:]CssSymbol [#]CssError [ff]CssValUndef [}]CssSymbol");
+    row("free words, commas, strings", "css21",
+        "{ font-family: Arial, \"Times\"; color: Arial, \"Times\" }",
+        "[{]CssSymbol [font-family]CssProp [:]CssSymbol [Arial]CssSymbol [,]CssSymbol "
+        "[\"Times\"]CssValString [;]CssSymbol [color]CssProp [:]CssSymbol [Arial]CssValUndef "
+        "[,]CssError [\"Times\"]CssValUndef [}]CssSymbol");
+    row("url", "css21", "{ background: url(img/a.png); background: url( \"a.png\" ) }",
+        "[{]CssSymbol [background]CssProp [:]CssSymbol [url]CssVal [(]CssSymbol "
+        "[img/a.png]CssValString [)]CssSymbol [;]CssSymbol [background]CssProp [:]CssSymbol "
+        "[url]CssVal [(]CssSymbol [\"a.png\"]CssValString [)]CssSymbol [}]CssSymbol");
+    row("url without parenthesis", "css21", "{ background: url }",
+        "[{]CssSymbol [background]CssProp [:]CssSymbol [url]CssValUndef [}]CssSymbol");
+    row("rgb", "css21", "{ color: rgb(255, 0, 50%); color: rgb(1.5, 0, 0); color: rgb(1 2) }",
+        "[{]CssSymbol [color]CssProp [:]CssSymbol [rgb]CssVal [(]CssSymbol [255]CssValNumber "
+        "[,]CssSymbol [0]CssValNumber [,]CssSymbol [50]CssValNumber [%]CssSymbol [)]CssSymbol "
+        "[;]CssSymbol [color]CssProp [:]CssSymbol [rgb]CssVal [(]CssSymbol [1.5]CssError "
+        "[,]CssSymbol [0]CssValNumber [,]CssSymbol [0]CssValNumber [)]CssSymbol [;]CssSymbol "
+        "[color]CssProp [:]CssSymbol [rgb]CssVal [(]CssSymbol [1]CssValNumber [2]CssError "
+        "[)]CssSymbol [}]CssSymbol");
+    row("rect", "css21", "{ clip: rect(1px, auto, 0, 5) }",
+        "[{]CssSymbol [clip]CssProp [:]CssSymbol [rect]CssVal [(]CssSymbol [1]CssValNumber "
+        "[px]CssSymbol [,]CssSymbol [auto]CssVal [,]CssSymbol [0]CssValNumber [,]CssSymbol "
+        "[5]CssValUndef [)]CssSymbol [}]CssSymbol");
+    row("attr and counter", "css21",
+        "{ content: attr(title) counter(c, 'x'); content: counters(a) }",
+        "[{]CssSymbol [content]CssProp [:]CssSymbol [attr]CssVal [(]CssSymbol [title]CssVal "
+        "[)]CssSymbol [counter]CssVal [(]CssSymbol [c]CssVal [,]CssSymbol ['x']CssValString "
+        "[)]CssSymbol [;]CssSymbol [content]CssProp [:]CssSymbol [counters]CssVal [(]CssError "
+        "[a]CssValUndef [)]CssError [}]CssSymbol");
+    row("important", "css21", "{ color: red !important; color: red ! foo; }",
+        "[{]CssSymbol [color]CssProp [:]CssSymbol [red]CssVal [!]CssSymbol [important]CssSpecial "
+        "[;]CssSymbol [color]CssProp [:]CssSymbol [red]CssVal [!]CssSymbol [foo]CssError "
+        "[;]CssSymbol [}]CssSymbol");
+    row("version of values", "css1",
+        "{ list-style-type: lower-alpha; color: inherit; color: orange }",
+        "[{]CssSymbol [list-style-type]CssProp [:]CssSymbol [lower-alpha]CssVal [;]CssSymbol "
+        "[color]CssProp [:]CssSymbol [inherit]CssValUndef [;]CssSymbol [color]CssProp "
+        "[:]CssSymbol [orange]CssValUndef [}]CssSymbol");
+    row("version of values css21", "css21",
+        "{ list-style-type: lower-alpha; color: inherit; color: orange }",
+        "[{]CssSymbol [list-style-type]CssProp [:]CssSymbol [lower-alpha]CssValUndef "
+        "[;]CssSymbol [color]CssProp [:]CssSymbol [inherit]CssVal [;]CssSymbol [color]CssProp "
+        "[:]CssSymbol [orange]CssVal [}]CssSymbol");
+    row("brace in value", "css21", "{ color: { }",
+        "[{]CssSymbol [color]CssProp [:]CssSymbol "
+        "[{]CssError [}]CssSymbol");
+    // strings
+    row("escaped line end css21", "css21", "{ content: \"abc\\\ndef\"; }",
+        "[{]CssSymbol [content]CssProp [:]CssSymbol [\"abc\\]CssValString | [def\"]CssValString "
+        "[;]CssSymbol [}]CssSymbol");
+    row("escaped line end css1", "css1", "{ quotes: \"abc\\",
+        "[{]CssSymbol [quotes]CssPropUndef "
+        "[:]CssSymbol [\"abc\\]CssError");
+    row("unescaped line end", "css21", "{ content: \"abc\nnone }",
+        "[{]CssSymbol [content]CssProp [:]CssSymbol [\"abc]CssError | [none]CssVal [}]CssSymbol");
+    row("escaped quote", "css21", "{ content: 'it\\'s' }",
+        "[{]CssSymbol [content]CssProp [:]CssSymbol ['it\\'s']CssValString [}]CssSymbol");
+    // the closing style tag
+    row("style block", "html", "<style>p { color: red }</style>",
+        "[<]MLTag [style]MLTagName [>]MLTag [p]CssSelector [{]CssSymbol [color]CssProp "
+        "[:]CssSymbol [red]CssVal [}]CssSymbol [</]MLTag [style]MLTagName [>]MLTag");
+    row("style end in html is any case", "html", "<style>p {</STYLE >",
+        "[<]MLTag [style]MLTagName [>]MLTag [p]CssSelector [{]CssSymbol [</]MLTag "
+        "[STYLE]MLTagName [>]MLTag");
+    row("style end in xhtml is lower case", "xhtml", "<style>p</STYLE>",
+        "[<]MLTag [style]MLTagName [>]MLTag [p]CssSelector [<]CssError [/]CssError "
+        "[STYLE]CssSelectorUndef [>]CssSymbol");
+    row("xhtml selectors have case", "xhtml", "<style>DIV div</style>",
+        "[<]MLTag [style]MLTagName [>]MLTag [DIV]CssSelectorUndef [div]CssSelector [</]MLTag "
+        "[style]MLTagName [>]MLTag");
+    row("style end inside a comment", "html", "<style>/* a </style>",
+        "[<]MLTag [style]MLTagName [>]MLTag [/* a ]CssComment [</]MLTag [style]MLTagName "
+        "[>]MLTag");
+    row("style end inside a string", "html", "<style>{ content: \"a</style>",
+        "[<]MLTag [style]MLTagName [>]MLTag [{]CssSymbol [content]CssProp [:]CssSymbol "
+        "[\"a]CssError [</]MLTag [style]MLTagName [>]MLTag");
+    row("style end in the stand-alone highlighter", "css21", "</style>",
+        "[<]CssError [/]CssError [style]CssSelectorUndef [>]CssSymbol");
+    row("style never closed", "html", "<style>\np {\ncolor: red",
+        "[<]MLTag [style]MLTagName [>]MLTag | [p]CssSelector [{]CssSymbol | [color]CssProp "
+        "[:]CssSymbol [red]CssVal");
+}
+
+void TestWebCss::scanner()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    TWebEngine engine;
+    auto h = makeCssHost(engine, host);
+    QCOMPARE(WebTokenDump(*h, text), expected);
+}
+
+// The ruleset whitespace attribute holds from the "{" token on and still while "}" is the
+// current token; the token after "}" is back to the plain one.
+void TestWebCss::rulesetWhitespace()
+{
+    TWebEngine engine;
+    TWebCssSyn h;
+    h.SetEngine(&engine);
+    TWebAttribute *plain = engine.Attri(TWebAttri::CssWhitespace);
+    TWebAttribute *ruleset = engine.Attri(TWebAttri::CssRulesetWhitespace);
+    const QString line = QStringLiteral("p { } a");
+    h.ResetRange();
+    h.SetLine(line, 0);
+    QStringList seen;
+    for (; !h.GetEol(); h.Next()) {
+        TWebAttribute *ws = h.GetDefaultAttribute(4);
+        seen << h.GetToken() + QLatin1String(ws == ruleset ? "+" : ws == plain ? "-" : "?");
+        if (h.GetTokenKind() == stkCssWhitespace)
+            QCOMPARE(h.GetTokenAttribute(), ws);
+    }
+    QCOMPARE(seen.join(QLatin1Char(' ')), QStringLiteral("p-  - {+  + }+  - a-"));
+    // A line that starts inside a ruleset installs the ruleset attribute.
+    h.SetRange(WebScanLine(h, 0x20000000, QStringLiteral("p {"), 0));
+    h.SetLine(QStringLiteral(" color"), 1);
+    QCOMPARE(h.GetDefaultAttribute(4), ruleset);
 }
 
 QTEST_APPLESS_MAIN(TestWebCss)
