@@ -6,6 +6,8 @@
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebOptions.h"
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <memory>
@@ -25,6 +27,9 @@ private slots:
     void functionValues();
     void scanner_data();
     void scanner();
+    void fixtures_data();
+    void fixtures();
+    void badInput();
     void rulesetWhitespace();
 };
 
@@ -191,7 +196,7 @@ namespace {
 
 // A highlighter for a row: "css1"/"css21" stand-alone, "html" (HTML 4.01 Transitional) or
 // "xhtml" (XHTML 1.0 Transitional) with CSS embedded.
-std::unique_ptr<TWebBase> makeCssHost(TWebEngine &engine, const QString &host)
+std::unique_ptr<TWebBase> makeHost(TWebEngine &engine, const QString &host)
 {
     std::unique_ptr<TWebBase> h;
     if (host.startsWith(QLatin1String("css"))) {
@@ -412,7 +417,7 @@ void TestWebCss::scanner()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     TWebEngine engine;
-    auto h = makeCssHost(engine, host);
+    auto h = makeHost(engine, host);
     QCOMPARE(WebTokenDump(*h, text), expected);
 }
 
@@ -440,6 +445,67 @@ void TestWebCss::rulesetWhitespace()
     h.SetRange(WebScanLine(h, 0x20000000, QStringLiteral("p {"), 0));
     h.SetLine(QStringLiteral(" color"), 1);
     QCOMPARE(h.GetDefaultAttribute(4), ruleset);
+}
+
+static QString readFixture(const QString &name)
+{
+    QFile f(QStringLiteral(TARVELO_TEST_DATA "/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// Every fixture scans to tokens that tile each line, and editing any line then re-scanning from
+// it, as the editor does, stores the same range words as a full scan.
+void TestWebCss::fixtures_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("sample.css") << "css21"
+                                << "sample.css";
+    QTest::newRow("mixed.html") << "html"
+                                << "mixed.html";
+    QTest::newRow("mixed.html as xhtml") << "xhtml"
+                                         << "mixed.html";
+}
+
+void TestWebCss::fixtures()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, file);
+    const QString text = readFixture(file);
+    QVERIFY(!text.isEmpty());
+    TWebEngine engine;
+    auto h = makeHost(engine, host);
+    QCOMPARE(WebTilingFault(*h, TWebLineList::SplitLines(text)), QString());
+    QCOMPARE(WebIncrementalFault(*h, text), QString());
+}
+
+// Malformed input of any size scans without a crash: random bytes, a megabyte of nested brackets
+// on one line, and many lines of them.
+void TestWebCss::badInput()
+{
+    TWebEngine engine;
+    for (const char *host : {"css21", "html"}) {
+        auto h = makeHost(engine, QLatin1String(host));
+        QRandomGenerator random(20081);
+        QStringList lines;
+        for (int i = 0; i < 400; ++i) {
+            QString line;
+            const int length = random.bounded(60);
+            for (int j = 0; j < length; ++j)
+                line +=
+                    QChar(random.bounded(2) ? random.bounded(0x20, 0x7F) : random.bounded(0x180));
+            lines << line;
+        }
+        QCOMPARE(WebTilingFault(*h, lines), QString());
+        for (const char *unit : {"(", "[", "{", "url(", "rgb(", "/*", "\\", "\"", "<!--", "</"}) {
+            const QString big = QString::fromLatin1(unit).repeated(1 << 20 / int(qstrlen(unit)));
+            QCOMPARE(WebTilingFault(*h, {big}), QString());
+            QCOMPARE(WebTilingFault(*h, QStringList(2000, QString::fromLatin1(unit).repeated(50))),
+                     QString());
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestWebCss)
