@@ -1,0 +1,191 @@
+#include "syntax/SynTokenMatch.h"
+
+#include "syntax/WebHighlighter.h"
+
+#include <vector>
+
+void TWebTokenCursor::StartLine(int y)
+{
+    if (y > 0)
+        FH.SetRange(FLines.LineRange(y - 1));
+    else
+        FH.ResetRange();
+    FLine = y;
+    FH.SetLine(FLines.Line(y), y);
+}
+
+bool TWebTokenCursor::Advance()
+{
+    FH.Next();
+    while (FH.GetEol()) {
+        if (FLine + 1 >= FLines.LineCount())
+            return false;
+        ++FLine;
+        FH.SetLine(FLines.Line(FLine), FLine);
+    }
+    return true;
+}
+
+bool TWebTokenCursor::TokenAt(int y, int x)
+{
+    if (y < 0 || y >= FLines.LineCount() || x < 0)
+        return false;
+    StartLine(y);
+    while (!FH.GetEol() && FH.GetTokenPos() + FH.GetTokenLen() <= x)
+        FH.Next();
+    return !FH.GetEol();
+}
+
+QString WebAsciiLower(const QString &text)
+{
+    QString lower = text;
+    for (QChar &c : lower)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return lower;
+}
+
+std::vector<TSynTokenBuf> &WebMatchStack()
+{
+    thread_local std::vector<TSynTokenBuf> stack;
+    stack.clear();
+    return stack;
+}
+
+// Grows geometrically: growing by a fixed step would copy the stack over and over on a line of
+// many thousand nested brackets.
+void WebMatchPush(std::vector<TSynTokenBuf> &stack, TSynTokenBuf entry)
+{
+    if (stack.capacity() < 32)
+        stack.reserve(32);
+    stack.push_back(std::move(entry));
+}
+
+namespace {
+
+bool contains(const std::vector<QString> &list, const QString &text)
+{
+    for (const QString &s : list)
+        if (s == text)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int FindMatchingToken(TWebBase &h, const IWebLineSource &lines, TBufferCoord point,
+                      std::span<const TSynTokenMatch> pairs, TSynTokenMatched &matched)
+{
+    const int y = point.Line - 1;
+    TWebTokenCursor cursor(h, lines);
+    if (!cursor.TokenAt(y, point.Char - 1))
+        return smrNone;
+
+    // Which pair, and which end of it, the token is.
+    const int kind = h.GetTokenKindOrdinal();
+    const QString text = h.GetToken();
+    const QString lower = WebAsciiLower(text);
+    int result = smrNone;
+    const TSynTokenMatch *found = nullptr;
+    for (const TSynTokenMatch &p : pairs) {
+        if (p.TokenKind != kind)
+            continue;
+        if (lower == WebAsciiLower(p.OpenToken))
+            result = smrOpenUnmatched;
+        else if (lower == WebAsciiLower(p.CloseToken))
+            result = smrCloseUnmatched;
+        else
+            continue;
+        found = &p;
+        break;
+    }
+    if (!found)
+        return smrNone;
+    const TBufferCoord here{h.GetTokenPos() + 1, y + 1};
+    if (result == smrOpenUnmatched) {
+        matched.OpenToken = text;
+        matched.OpenTokenPos = here;
+    } else {
+        matched.CloseToken = text;
+        matched.CloseTokenPos = here;
+    }
+    matched.TokenKind = kind;
+    matched.TokenAttri = h.GetTokenAttribute();
+
+    // The closers of the found opener and the openers of the found closer, among pairs of the
+    // same kind ("if" is closed by "else" and by "endif" when both rows are given).
+    std::vector<QString> closers, openers;
+    const QString foundOpen = WebAsciiLower(found->OpenToken);
+    const QString foundClose = WebAsciiLower(found->CloseToken);
+    for (const TSynTokenMatch &p : pairs) {
+        if (p.TokenKind != kind)
+            continue;
+        if (WebAsciiLower(p.OpenToken) == foundOpen)
+            closers.push_back(WebAsciiLower(p.CloseToken));
+        if (WebAsciiLower(p.CloseToken) == foundClose)
+            openers.push_back(WebAsciiLower(p.OpenToken));
+    }
+    // +1 opener, -1 closer, 0 neither.
+    auto role = [&]() {
+        if (h.GetTokenKindOrdinal() != kind)
+            return 0;
+        const QString t = WebAsciiLower(h.GetToken());
+        if (contains(closers, t))
+            return -1;
+        return contains(openers, t) ? 1 : 0;
+    };
+
+    if (result == smrOpenUnmatched) {
+        int depth = 1;
+        while (cursor.Advance()) {
+            depth += role();
+            if (depth == 0) {
+                matched.CloseToken = h.GetToken();
+                matched.CloseTokenPos = {h.GetTokenPos() + 1, cursor.LineIndex() + 1};
+                return smrOpenMatched;
+            }
+        }
+        return result;
+    }
+
+    // Backwards: first the closing token's own line up to the token, then the lines above, each
+    // re-scanned from its stored starting range.
+    std::vector<TSynTokenBuf> &stack = WebMatchStack();
+    int depth = -1;
+    auto scanLine = [&](int line, int stopPos) {
+        stack.clear();
+        cursor.StartLine(line);
+        for (; !h.GetEol() && (stopPos < 0 || h.GetTokenPos() < stopPos); h.Next()) {
+            const int r = role();
+            depth += r;
+            if (r > 0)
+                WebMatchPush(stack, {{h.GetTokenPos() + 1, line + 1}, h.GetToken()});
+            else if (r < 0 && !stack.empty())
+                stack.pop_back();
+        }
+    };
+    auto take = [&](const TSynTokenBuf &entry) {
+        matched.OpenToken = entry.Token;
+        matched.OpenTokenPos = entry.Pos;
+        return smrCloseMatched;
+    };
+    scanLine(y, here.Char - 1);
+    if (!stack.empty())
+        return take(stack.back());
+    for (int line = y - 1; line >= 0; --line) {
+        const int k = -depth - 1; // closers below this line still waiting for an opener
+        scanLine(line, -1);
+        if (int(stack.size()) > k)
+            return take(stack[stack.size() - 1 - size_t(k)]);
+    }
+    return result;
+}
+
+int FindMatchingTokenAtOrBefore(TWebBase &h, const IWebLineSource &lines, TBufferCoord point,
+                                std::span<const TSynTokenMatch> pairs, TSynTokenMatched &matched)
+{
+    const int result = FindMatchingToken(h, lines, point, pairs, matched);
+    if (result != smrNone || point.Char < 2)
+        return result;
+    return FindMatchingToken(h, lines, {point.Char - 1, point.Line}, pairs, matched);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+// Token pair matching: for the token under a point, its counterpart (the closing token of an
+// opening one, searching forwards, or the opening token of a closing one, searching backwards),
+// with nesting. The pairs come from the caller (brackets, markup delimiters, keywords). The
+// functions read the document through a line source (each line's text and its stored end range
+// word), so the editor and the tests call the same code; a backward search starts every line it
+// re-scans from the stored range word of the line before, never from line 1.
+
+#include "syntax/WebLineSource.h"
+
+#include <QString>
+
+#include <span>
+#include <vector>
+
+class TWebAttribute;
+class TWebBase;
+
+// A place in the document: 1-based character (UTF-16 code unit) and 1-based line.
+struct TBufferCoord
+{
+    int Char = 0;
+    int Line = 0;
+
+    friend bool operator==(const TBufferCoord &a, const TBufferCoord &b) = default;
+};
+
+// One pair: open and close texts (lower case) and the token kind both must have.
+struct TSynTokenMatch
+{
+    QString OpenToken;
+    QString CloseToken;
+    int TokenKind = 0;
+};
+
+// What a search found. Only the fields that belong to the result code are written.
+struct TSynTokenMatched
+{
+    QString OpenToken;
+    QString CloseToken;
+    TBufferCoord OpenTokenPos;
+    TBufferCoord CloseTokenPos;
+    int TokenKind = 0;
+    TWebAttribute *TokenAttri = nullptr;
+};
+
+// Result codes.
+enum : int
+{
+    smrNone = 0,          // no pair token under the point
+    smrOpenUnmatched = 1, // an opening token without counterpart
+    smrOpenMatched = 2,
+    smrCloseUnmatched = -1,
+    smrCloseMatched = -2,
+};
+
+// The token under the point and its counterpart.
+int FindMatchingToken(TWebBase &h, const IWebLineSource &lines, TBufferCoord point,
+                      std::span<const TSynTokenMatch> pairs, TSynTokenMatched &matched);
+// The same; when nothing is under the point and the character is 2 or more, once more one
+// character to the left (a bracket just left of the caret).
+int FindMatchingTokenAtOrBefore(TWebBase &h, const IWebLineSource &lines, TBufferCoord point,
+                                std::span<const TSynTokenMatch> pairs, TSynTokenMatched &matched);
+
+// ---- shared with tag matching ------------------------------------------------------------------
+
+// Walks the highlighter through the document's tokens.
+class TWebTokenCursor
+{
+public:
+    TWebTokenCursor(TWebBase &h, const IWebLineSource &lines) : FH(h), FLines(lines) {}
+
+    // Scans line y (0-based) from the stored range of the line before it (the reset range on the
+    // first line); its first token is current.
+    void StartLine(int y);
+    // The next token, going on to the following lines with the running state; false at the end
+    // of the document.
+    bool Advance();
+    // Positions on the token under column x (0-based) of line y; false at the line end or outside
+    // the document.
+    bool TokenAt(int y, int x);
+    int LineIndex() const { return FLine; }
+
+private:
+    TWebBase &FH;
+    const IWebLineSource &FLines;
+    int FLine = 0;
+};
+
+// The token's text with ASCII letters lower-cased.
+QString WebAsciiLower(const QString &text);
+
+// The backward search's stack of candidate openers: cleared per line and never shrunk, so
+// repeated searches do not allocate. One per thread.
+struct TSynTokenBuf
+{
+    TBufferCoord Pos;
+    QString Token;
+};
+std::vector<TSynTokenBuf> &WebMatchStack();
+void WebMatchPush(std::vector<TSynTokenBuf> &stack, TSynTokenBuf entry);

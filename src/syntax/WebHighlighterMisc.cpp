@@ -1,0 +1,190 @@
+#include "syntax/WebHighlighterMisc.h"
+
+#include "syntax/WebEngine.h"
+#include "syntax/WebHighlighter.h"
+
+namespace {
+
+constexpr int TagScript = 79;
+constexpr int TagStyle = 86;
+
+// Elements without a closing tag: access, area, base, basefont, br, col, frame, hr, img, input,
+// isindex, link, meta, noop, param, setvar, timer (markup tag ids).
+bool IsEmptyElement(int tagId)
+{
+    for (int id : {2, 7, 9, 10, 15, 22, 36, 46, 50, 51, 53, 58, 61, 63, 71, 81, 97})
+        if (id == tagId)
+            return true;
+    return false;
+}
+
+// Whether the tag whose name is the current token ends with "/>". Moves the highlighter on, to
+// later lines if need be; false at the end of the document.
+bool IsTagSelfClosed(TWebMLSyn &h, TWebTokenCursor &cursor)
+{
+    while (cursor.Advance()) {
+        const int kind = h.GetTokenKindOrdinal();
+        const QString text = h.GetToken();
+        if (kind == stkMLError && text == QLatin1String("/")) {
+            if (!cursor.Advance())
+                return false;
+            if (h.GetTokenKindOrdinal() == stkMLTag && h.GetToken() == QLatin1String(">"))
+                return true;
+            continue;
+        }
+        if ((kind == stkMLTag || kind == stkMLError) && text == QLatin1String(">")) {
+            if (!cursor.Advance() || h.GetTagId() < 0)
+                return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int FindMatchingTag(TWebBase &base, const IWebLineSource &lines, TBufferCoord point,
+                    TSynTokenMatched &matched)
+{
+    auto *ml = qobject_cast<TWebMLSyn *>(&base);
+    if (!ml || !ml->Engine())
+        return smrNone;
+    TWebMLSyn &h = *ml;
+    const int y = point.Line - 1;
+    TWebTokenCursor cursor(h, lines);
+    if (!cursor.TokenAt(y, point.Char - 1))
+        return smrNone;
+    const int tagId = h.GetTagId();
+    if (tagId < 0 || h.GetTokenKindOrdinal() != stkMLTagName || IsEmptyElement(tagId))
+        return smrNone;
+
+    const QString text = h.GetToken();
+    const TBufferCoord here{h.GetTokenPos() + 1, y + 1};
+    int result;
+    if (h.GetTagDirection() < 0) {
+        result = smrCloseUnmatched;
+        matched.CloseToken = text;
+        matched.CloseTokenPos = here;
+    } else {
+        result = smrOpenUnmatched;
+        matched.OpenToken = text;
+        matched.OpenTokenPos = here;
+    }
+    matched.TokenKind = h.GetTokenKindOrdinal();
+    matched.TokenAttri = h.GetTokenAttribute();
+    const bool scriptOrStyle = tagId == TagScript || tagId == TagStyle;
+
+    if (result == smrOpenUnmatched) {
+        if (scriptOrStyle) {
+            if (IsTagSelfClosed(h, cursor))
+                return smrNone;
+            cursor.StartLine(y); // back to the tag for the search
+            while (h.GetTokenPos() < here.Char - 1)
+                h.Next();
+        }
+        int depth = 1;
+        while (cursor.Advance()) {
+            if (h.GetTokenKindOrdinal() != stkMLTagName || h.GetTagId() != tagId)
+                continue;
+            depth += h.GetTagDirection();
+            if (depth == 0) {
+                matched.CloseToken = h.GetToken();
+                matched.CloseTokenPos = {h.GetTokenPos() + 1, cursor.LineIndex() + 1};
+                return smrOpenMatched;
+            }
+        }
+        return result;
+    }
+
+    // Backwards, as for token pairs: the closing tag's line up to its name, then the lines above.
+    std::vector<TSynTokenBuf> &stack = WebMatchStack();
+    int depth = -1;
+    auto scanLine = [&](int line, int stopPos) {
+        stack.clear();
+        cursor.StartLine(line);
+        while (!h.GetEol() && (stopPos < 0 || h.GetTokenPos() < stopPos)) {
+            if (h.GetTokenKindOrdinal() != stkMLTagName || h.GetTagId() != tagId) {
+                h.Next();
+                continue;
+            }
+            if (h.GetTagDirection() < 0) {
+                --depth;
+                if (!stack.empty())
+                    stack.pop_back();
+                h.Next();
+                continue;
+            }
+            const TSynTokenBuf entry{{h.GetTokenPos() + 1, line + 1}, h.GetToken()};
+            if (!scriptOrStyle) {
+                ++depth;
+                WebMatchPush(stack, entry);
+                h.Next();
+                continue;
+            }
+            // A self-closed script or style element counts for nothing. The test leaves the
+            // highlighter on the first token it did not judge; when it had to go on to later
+            // lines, the rest of this line has been read and its scan ends.
+            if (!IsTagSelfClosed(h, cursor)) {
+                ++depth;
+                WebMatchPush(stack, entry);
+            }
+            if (cursor.LineIndex() != line || h.GetEol())
+                break;
+        }
+    };
+    auto take = [&](const TSynTokenBuf &entry) {
+        matched.OpenToken = entry.Token;
+        matched.OpenTokenPos = entry.Pos;
+        return smrCloseMatched;
+    };
+    scanLine(y, here.Char - 1);
+    if (!stack.empty())
+        return take(stack.back());
+    for (int line = y - 1; line >= 0; --line) {
+        const int k = -depth - 1;
+        scanLine(line, -1);
+        if (int(stack.size()) > k)
+            return take(stack[stack.size() - 1 - size_t(k)]);
+    }
+    return result;
+}
+
+int FindMatchingTagAtOrBefore(TWebBase &h, const IWebLineSource &lines, TBufferCoord point,
+                              TSynTokenMatched &matched)
+{
+    const int result = FindMatchingTag(h, lines, point, matched);
+    if (result != smrNone || point.Char < 2)
+        return result;
+    return FindMatchingTag(h, lines, {point.Char - 1, point.Line}, matched);
+}
+
+TWebLanguages GetActiveLanguagesAtPoint(TWebBase &h, const IWebLineSource &lines,
+                                        TBufferCoord point)
+{
+    const int count = lines.LineCount();
+    const int y = qBound(0, point.Line - 1, qMax(0, count - 1));
+    quint32 range;
+    if (y > 0) {
+        range = lines.LineRange(y - 1);
+    } else {
+        h.ResetRange();
+        range = h.GetRange();
+    }
+    const QString text = count > 0 ? lines.Line(y) : QString();
+    return h.GetActiveLanguagesAt(range, text, y, point.Char);
+}
+
+TWebLanguages GetActiveLanguagesAtCaret(TWebBase &h, const IWebLineSource &lines,
+                                        TBufferCoord caret)
+{
+    return GetActiveLanguagesAtPoint(h, lines, caret);
+}
+
+TWebLanguages UpdateActiveHighlighter(TWebBase &h, const IWebLineSource &lines, TBufferCoord caret)
+{
+    const TWebLanguages languages = GetActiveLanguagesAtCaret(h, lines, caret);
+    if (h.ActiveHighlighterSwitch() && languages != h.ActiveLanguages()) {
+        h.SetActiveLanguages(languages);
+        emit h.HighlightChanged();
+    }
+    return languages;
+}
