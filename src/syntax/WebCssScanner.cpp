@@ -2,6 +2,7 @@
 
 #include "syntax/WebCssData.h"
 #include "syntax/WebEngine.h"
+#include "syntax/WebMLTables.h"
 
 namespace {
 
@@ -48,16 +49,6 @@ constexpr std::array<quint8, 256> Classes = makeClasses();
 inline bool is(uchar c, quint8 cls)
 {
     return Classes[c] & cls;
-}
-
-// Tags that are no CSS type selector: base, basefont, head, html, meta, param, script, style,
-// title, xml (markup tag ids).
-bool NoTypeSelector(int tagId)
-{
-    for (int id : {9, 10, 45, 47, 61, 71, 79, 86, 98, 105})
-        if (id == tagId)
-            return true;
-    return false;
 }
 
 // Flags A, B and C are range word bits 8, 9 and 10.
@@ -749,7 +740,10 @@ void TWebCssScanner::ChIdent()
     }
     const bool known = E.MLTagLookup() == stkMLTagName;
     const int id = S().TokenID;
-    S().TokenKind = known && id >= 0 && !NoTypeSelector(id) ? stkCssSelector : stkCssSelectorUndef;
+    S().TokenKind =
+        known && id >= 0 && !(WebMLTables::MLTagMasks[id] & WebMLTables::TagNoCssSelector)
+            ? stkCssSelector
+            : stkCssSelectorUndef;
 }
 
 void TWebCssScanner::ChError()

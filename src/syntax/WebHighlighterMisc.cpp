@@ -2,20 +2,16 @@
 
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
+#include "syntax/WebMLTables.h"
 
 namespace {
 
-constexpr int TagScript = 79;
-constexpr int TagStyle = 86;
+using WebMLTables::TagScript;
+using WebMLTables::TagStyle;
 
-// Elements without a closing tag: access, area, base, basefont, br, col, frame, hr, img, input,
-// isindex, link, meta, noop, param, setvar, timer (markup tag ids).
 bool IsEmptyElement(int tagId)
 {
-    for (int id : {2, 7, 9, 10, 15, 22, 36, 46, 50, 51, 53, 58, 61, 63, 71, 81, 97})
-        if (id == tagId)
-            return true;
-    return false;
+    return WebMLTables::MLTagMasks[tagId] & WebMLTables::TagEmpty;
 }
 
 // Whether the tag whose name is the current token ends with "/>". Moves the highlighter on, to

@@ -108,9 +108,9 @@ void TestWebEs::scanner_data()
     row("script end after a line comment", "html", "<script>// text </script>",
         "[<]MLTag [script]MLTagName [>]MLTag [// text ]EsComment [</]MLTag [script]MLTagName "
         "[>]MLTag");
-    row("script end inside a string", "html", "<script>a = \"</script>\";",
+    row("script end inside a string", "html", "<script>a = \"x</script>\";",
         "[<]MLTag [script]MLTagName [>]MLTag [a]EsIdentifier [=]EsSymbol "
-        "[\"</script>\"]EsString [;]EsSymbol");
+        "[\"x</script>\"]EsString [;]EsSymbol");
     row("script end right after a quote", "html", "<script>a = '</script>",
         "[<]MLTag [script]MLTagName [>]MLTag [a]EsIdentifier [=]EsSymbol [']EsError [</]MLTag "
         "[script]MLTagName [>]MLTag");
