@@ -425,7 +425,7 @@ namespace {
 
 const std::initializer_list<const char *> kPhpSampleBody = {
     "// Syntax highlighting",
-    "# Comment with ?> inside a block is fine",
+    "# Hash comment",
     "/* Block comment ?> */",
     "/** Documentation comment ?> @param int $x */",
     "function printNumber()",

@@ -185,6 +185,7 @@ private slots:
     void foreignMarkupRangeWords();
     void longLinesAndBinaryFiles();
     void editRescanStopsWhereStateMeets();
+    void sampleTextsScan();
 };
 
 void TestWebRobust::initTestCase()
@@ -376,6 +377,25 @@ void TestWebRobust::editRescanStopsWhereStateMeets()
     fresh.Rescan(h);
     for (int i = 0; i < fresh.LineCount(); ++i)
         QCOMPARE(text.LineRange(i), fresh.LineRange(i));
+}
+
+// The sample shown where colours are edited: every highlighter scans its own without a fault and
+// ends its last line back in its starting language.
+void TestWebRobust::sampleTextsScan()
+{
+    TWebEngine engine;
+    for (const Kind &k : kinds()) {
+        auto h = k.make();
+        h->SetEngine(&engine);
+        h->ResetRange();
+        const quint32 start = h->GetRange();
+        quint32 range = start;
+        QString why;
+        for (const QString &line : TWebLineList::SplitLines(h->GetSampleSourceText()))
+            QVERIFY2(checkTiling(*h, range, line, &range, &why), qPrintable(why));
+        QCOMPARE(WebRange::get(range, WebRange::Language),
+                 WebRange::get(start, WebRange::Language));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWebRobust)
