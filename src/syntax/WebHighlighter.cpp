@@ -157,7 +157,7 @@ void TWebBase::Next()
 
 TWebAttribute *TWebBase::GetTokenAttribute() const
 {
-    if (!FEngine)
+    if (!FEngine || FInstance.TokenKind == stkNull)
         return nullptr;
     if (FActiveLanguages & (1u << FInstance.Language))
         return FEngine->KindAttribute(FInstance.TokenKind);

@@ -143,6 +143,9 @@ void TestWebCore::inactiveLanguagePaintsInactive()
     QCOMPARE(h.GetTokenAttribute(), engine.KindAttribute(h.GetTokenKind()));
     h.SetActiveLanguages(WebLanguageSet(slML));
     QCOMPARE(h.GetTokenAttribute(), engine.InactiveAttri());
+    while (!h.GetEol())
+        h.Next();
+    QCOMPARE(h.GetTokenAttribute(), nullptr); // the end of the line has no attribute
     h.SetActiveHighlighterSwitch(true); // narrows to the class's own language
     QCOMPARE(h.ActiveLanguages(), WebLanguageSet(slPhpML));
     h.SetActiveHighlighterSwitch(false);
