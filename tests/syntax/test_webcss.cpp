@@ -30,6 +30,8 @@ private slots:
     void fixtures_data();
     void fixtures();
     void badInput();
+    void embeddedPhp_data();
+    void embeddedPhp();
     void rulesetWhitespace();
 };
 
@@ -506,6 +508,37 @@ void TestWebCss::badInput()
                      QString());
         }
     }
+}
+
+// A PHP block suspends CSS in any state; after it CSS goes on where it stood. The rows give the
+// tokens after the PHP close tag (the PHP tokens themselves are the PHP scanner's).
+void TestWebCss::embeddedPhp_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("in a value") << "<style>p { color: <?php echo $c; ?>; }</style>"
+                                << "[?>]MLTag [;]CssSymbol [}]CssSymbol [</]MLTag "
+                                   "[style]MLTagName [>]MLTag";
+    QTest::newRow("in a string") << "<style>p { content: \"a<?php echo 1; ?>b\" }"
+                                 << "[?>]MLTag [b\"]CssValString [}]CssSymbol";
+    QTest::newRow("in a comment") << "<style>/* a <?php ?> b */ p {"
+                                  << "[?>]MLTag [ b */]CssComment [p]CssSelector [{]CssSymbol";
+    QTest::newRow("in a selector") << "<style>p<?php ?>.x {"
+                                   << "[?>]MLTag [.]CssSymbol [x]CssSelectorClass [{]CssSymbol";
+    QTest::newRow("across lines") << "<style>p { color: <?php\n$x = 1;\n?> red }"
+                                  << "[?>]MLTag [red]CssVal [}]CssSymbol";
+    QTest::newRow("in a url") << "<style>p { background: url(<?php ?>a.png) }"
+                              << "[?>]MLTag [a.png]CssValString [)]CssSymbol [}]CssSymbol";
+}
+
+void TestWebCss::embeddedPhp()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    TWebEngine engine;
+    auto h = makeHost(engine, QStringLiteral("html"));
+    const QString dump = WebTokenDump(*h, text);
+    QVERIFY2(dump.endsWith(after), qPrintable(dump));
 }
 
 QTEST_APPLESS_MAIN(TestWebCss)

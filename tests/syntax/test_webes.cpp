@@ -22,6 +22,8 @@ private slots:
     void fixtures_data();
     void fixtures();
     void badInput();
+    void embeddedPhp_data();
+    void embeddedPhp();
 };
 
 namespace {
@@ -191,6 +193,43 @@ void TestWebEs::badInput()
                      QString());
         }
     }
+}
+
+// A PHP block suspends JavaScript in any state (also inside a string or comment), which goes on
+// after it. The rows give the tokens from the PHP close tag on.
+void TestWebEs::embeddedPhp_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("before"); // tokens that must come before the block, or empty
+    QTest::addColumn<QString>("after");
+    auto row = [](const char *name, const char *text, const char *before, const char *after) {
+        QTest::newRow(name) << QString::fromLatin1(text) << QString::fromLatin1(before)
+                            << QString::fromLatin1(after);
+    };
+    row("in a string", "<script>var s = '<?php echo $x; ?>';", "[']EsString [<?",
+        "[?>]MLTag [']EsString [;]EsSymbol");
+    row("string across lines", "<script>s = \"a<?php\n$x;\n?>b\";", "[\"a]EsString [<?",
+        "[?>]MLTag [b\"]EsString [;]EsSymbol");
+    row("in a line comment", "<script>// <<?php ?> x", "[// <]EsComment [<?",
+        "[?>]MLTag [ x]EsComment");
+    row("in a block comment", "<script>a /* <?php ?> */ b", "[/* ]EsComment [<?",
+        "[?>]MLTag [ */]EsComment [b]EsIdentifier");
+    row("in code", "<script>a = <?php echo 1; ?> + 2;", "[=]EsSymbol [<?",
+        "[?>]MLTag [+]EsSymbol [2]EsNumber [;]EsSymbol");
+    row("shift before a block", "<script>a <<?php ?>", "[a]EsIdentifier [<]EsSymbol [<?",
+        "[?>]MLTag");
+}
+
+void TestWebEs::embeddedPhp()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    TWebEngine engine;
+    auto h = makeHost(engine, QStringLiteral("html"));
+    const QString dump = WebTokenDump(*h, text);
+    QVERIFY2(dump.endsWith(after), qPrintable(dump));
+    QVERIFY2(dump.contains(before), qPrintable(dump));
 }
 
 QTEST_APPLESS_MAIN(TestWebEs)
