@@ -7,6 +7,7 @@
 #include "syntax/WebOptions.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -32,6 +33,8 @@ private slots:
     void badInput();
     void embeddedPhp_data();
     void embeddedPhp();
+    void webtokens_data();
+    void webtokens();
     void rulesetWhitespace();
 };
 
@@ -267,6 +270,9 @@ void TestWebCss::scanner_data()
         "[)]CssSymbol [tv]CssVal [;]CssSymbol");
     row("import string", "css21", "@import 'a.css' paper;",
         "[@]CssSymbol [import]CssSpecial ['a.css']CssValString [paper]CssValUndef [;]CssSymbol");
+    // The selector's tag id shares bits with the prelude steps; the keyword clears them.
+    row("import after a selector", "css21", "p @import 'a.css';",
+        "[p]CssSelector [@]CssSymbol [import]CssSpecial ['a.css']CssValString [;]CssSymbol");
     row("css1 media", "css1", "@media screen",
         "[@]CssSymbol [media]CssError [screen]CssSelectorUndef");
     row("media block", "css21", "@media screen, print { p { color: red } } }",
@@ -539,6 +545,66 @@ void TestWebCss::embeddedPhp()
     auto h = makeHost(engine, QStringLiteral("html"));
     const QString dump = WebTokenDump(*h, text);
     QVERIFY2(dump.endsWith(after), qPrintable(dump));
+}
+
+// The command-line front end prints, for the CSS and the JavaScript highlighter, the tokens and
+// end range words the engine makes of the file.
+void TestWebCss::webtokens_data()
+{
+    QTest::addColumn<QString>("highlighter");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("css") << "css"
+                         << "sample.css";
+    QTest::newRow("js") << "js"
+                        << "sample.js";
+}
+
+void TestWebCss::webtokens()
+{
+    QFETCH(QString, highlighter);
+    QFETCH(QString, file);
+    QProcess p;
+    p.start(QStringLiteral(WEBTOKENS_BINARY),
+            {"--highlighter", highlighter, QStringLiteral(TARVELO_TEST_DATA "/") + file});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+
+    TWebEngine engine;
+    std::unique_ptr<TWebBase> h;
+    if (highlighter == QLatin1String("css"))
+        h = std::make_unique<TWebCssSyn>();
+    else
+        h = std::make_unique<TWebEsSyn>();
+    h->SetEngine(&engine);
+    const QStringList lines = TWebLineList::SplitLines(readFixture(file));
+    h->ResetRange();
+    quint32 range = h->GetRange();
+    QString expected;
+    for (int i = 0; i < lines.size(); ++i) {
+        QList<TWebToken> tokens;
+        range = WebScanLine(*h, range, lines.at(i), i, &tokens);
+        for (const TWebToken &t : tokens) {
+            expected += QStringLiteral("%1\t%2\t%3\t%4\t")
+                            .arg(i + 1)
+                            .arg(t.pos)
+                            .arg(t.len)
+                            .arg(WebTokenKindName(t.kind));
+            expected += QLatin1String("\n");
+        }
+        expected += QStringLiteral("range\t%1\n").arg(range, 8, 16, QLatin1Char('0'));
+    }
+    // Compare without the attribute column, which follows the CSS range.
+    QStringList got;
+    for (const QString &line : out.split(QLatin1Char('\n'))) {
+        const QStringList cols = line.split(QLatin1Char('\t'));
+        got << (cols.size() == 5
+                    ? QStringList(cols.mid(0, 4)).join(QLatin1Char('\t')) + QLatin1Char('\t')
+                    : line);
+    }
+    QCOMPARE(got.join(QLatin1Char('\n')), expected);
+    QVERIFY(out.contains(highlighter == QLatin1String("css") ? "\tstkCssProp\tCss: Property\n"
+                                                             : "\tstkEsKey\tEs: Key\n"));
 }
 
 QTEST_APPLESS_MAIN(TestWebCss)
