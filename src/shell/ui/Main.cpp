@@ -75,6 +75,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     CreateMenus();
     CreateToolbars();
     CreateStatusBar();
+    CreateDocumentServices();
     FormCreate();
 }
 
@@ -185,15 +186,6 @@ void TMainForm::TimerOpenParamTimer()
         pFiles.clear();
         OpenDocument(path);
     }
-}
-
-void TMainForm::OpenDocument(const QString &fileName, bool startup)
-{
-    // Remote documents go by their "ftp://[account]/path" name and are never looked up on disk.
-    if (!fileName.startsWith(QStringLiteral("ftp://")) && !QFileInfo(fileName).isFile())
-        return;
-    qCInfo(lcStartup).noquote() << "open document:" << fileName;
-    emit documentOpenRequested(fileName, startup);
 }
 
 // --- First showing ------------------------------------------------------------------------------

@@ -30,6 +30,8 @@ class TMainFormWorkspaceCommands;
 class TMainFormDebugCommands;
 class TMainFormAuthoringCommands;
 class TMainFormToolCommands;
+class TMainChildForm;
+class TWebCodeManager;
 
 // The main window: created once right after the single-instance check and kept until the program
 // ends. It holds the document area, menus, toolbars, status bar, the dock windows and the services
@@ -55,8 +57,52 @@ public:
     const QStringList &PendingFiles() const { return pFiles; }
 
     // --- Services ---
-    // Opens a local path or a remote document name; a local path that does not exist is ignored.
-    void OpenDocument(const QString &fileName, bool startup = false);
+    // --- Documents (uMainDocuments.cpp) ---
+    // Opens a local path or a remote document name ("ftp://[account]/path") and makes it the
+    // active document; an open document is only activated. The extension picks the highlighter
+    // (the path's own when null). False when no document is open for the name afterwards: a
+    // missing path silently, a path that is no readable file with a message.
+    bool OpenDocument(const QString &path, const QString &extension = QString(),
+                      bool remote = false);
+    // Brings the first document window of that name to the front; false when none has it.
+    bool ActivateOpenDocument(const QString &path);
+    bool IsDocumentOpen(const QString &path) const;
+    // A new document window read from the file; a missing file gives an empty document of that
+    // name, a file that cannot be read gives a message and null.
+    TMainChildForm *CreateDocumentFromFile(const QString &path);
+    TMainChildForm *CreateDocumentFromStream(const QByteArray &bytes, const QString &name);
+    // A remote document: a new window from the bytes, or the given window renamed (upload).
+    TMainChildForm *OpenRemoteDocument(const QByteArray &bytes, const QString &host,
+                                       TMainChildForm *window, const QString &account, bool passive,
+                                       int port, const QString &remotePath, const QString &password,
+                                       const QString &user);
+    // Rereads the active document window in place (revert, changed on disk).
+    TMainChildForm *ReloadActiveDocument(const QString &path);
+    TMainChildForm *ReloadActiveDocumentFromStream(const QByteArray &bytes, const QString &name);
+    void ActivateDocument(TMainChildForm *window);
+    int HighlighterIndexForExtension(const QString &extension) const;
+    TMainChildForm *ActiveDocument() const;
+    QList<TMainChildForm *> Documents() const;
+    TWebCodeManager *CodeManager() const { return FCodeManager; }
+    // The recent-files list, newest first.
+    const QStringList &RecentFiles() const { return FRecentFiles; }
+    void AddRecentFile(const QString &name);
+    // Root and library folders of the active project; empty while no project is active.
+    QStringList ActiveProjectFolders() const;
+    // A document window finished closing.
+    void DocumentWindowClosed(TMainChildForm *window);
+    // Menu and toolbar items by name (every item of that name); missing items are skipped.
+    void SetItemEnabled(const char *name, bool enabled);
+    void SetItemChecked(const char *name, bool checked);
+    void SetItemVisible(const char *name, bool visible);
+    // Set by a document window whose closing the user cancelled.
+    bool FCloseCancelled = false;
+    // Status bar labels the document windows write.
+    QLabel *InfoLabel = nullptr;
+    QLabel *PositionLabel = nullptr;
+    QLabel *ModifiedLabel = nullptr;
+    QLabel *EncodingFormat = nullptr;
+    QLabel *lblSyntaxError = nullptr;
 
     // The session files of the user data folder, read while the settings are applied and
     // written at closing.
@@ -109,8 +155,8 @@ public:
     TMainFormToolCommands *ToolCommands = nullptr;
 
 signals:
-    // A document was asked for and exists (the document windows pick it up).
-    void documentOpenRequested(const QString &fileName, bool startup);
+    // A document window was opened and set up.
+    void documentOpened(TMainChildForm *window);
     // The start-up documents have been handled (250 ms after the settings were applied).
     void startupDocumentsDone();
 
@@ -119,6 +165,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Document services (uMainDocuments.cpp).
+    void CreateDocumentServices();
+    void readDocument(TMainChildForm *window, const QByteArray &bytes);
+    void showOpenError(const QString &path, const QString &reason);
+
     // Lifecycle handlers, each running its steps in order.
     void FormCreate();
     void StorageRestorePlacement();
@@ -171,6 +222,8 @@ private:
     QWidget *OpstartPanel = nullptr;
     QMdiArea *FMdiArea = nullptr;
     QLabel *ProjectLabel = nullptr;
+    TWebCodeManager *FCodeManager = nullptr;
+    QStringList FRecentFiles;
     QMenu *Menu_View = nullptr;
     QMenu *FToolbarsMenu = nullptr;
     QMenu *FToolPanelsMenu = nullptr;

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMdiSubWindow>
+#include <QStringList>
+
+class QTabBar;
+class TCodeEditor;
+class TMainForm;
+struct TDecodedDocument;
+
+// The document window: one child window of the main window's document area per open document,
+// local or remote. It holds the editor and the data of the document, and keeps the main window's
+// status bar, Save and Undo items and the code manager informed about it.
+class TMainChildForm : public QMdiSubWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TMainChildForm(TMainForm *mainForm);
+    ~TMainChildForm() override;
+
+    TCodeEditor *EditMemo = nullptr;
+
+    // --- Services other parts call ---
+    // Sets FFileName, the tab's caption and hint, and the window caption.
+    void SetDocumentFileName(const QString &fileName);
+    void SetCodeManagerLinked(bool linked) { FLinkedToCodeManager = linked; }
+    bool CodeManagerLinked() const { return FLinkedToCodeManager; }
+    // Deletes this document's temporary files; those that cannot be deleted stay listed.
+    void DeleteDocumentTempFiles();
+    // "ftp://[account]/remote/path".
+    QString GetFtpDocumentUrl() const;
+    // The name that identifies the document among the open ones: the remote document name for a
+    // remote document, else FFileName.
+    QString DocumentName() const;
+    QString GetDocumentDisplayName() const;
+
+    // --- State display ---
+    void UpdateDocumentState();
+    void UpdateDocumentCaption();
+    void UpdateSelectionCommands();
+    void InitializeEditorCaret();
+    void actCheckChanges();
+    // Shows the last PHP syntax error's line (1-based) in the gutter; 0 or less clears it.
+    void ShowPhpErrorMark(int line, const QString &message);
+
+    // --- File format ---
+    // Line ending, encoding and byte-order mark from the preferences.
+    void ApplyDefaultFileFormat();
+    // Line ending and encoding into the main window's status bar and menus.
+    void ShowFileFormat();
+    // Puts a read document into the editor: text, encoding, mark and line ending.
+    void LoadDocument(const TDecodedDocument &document);
+
+    // --- Saving (the close question needs it) ---
+    // Saves to FFileName, or asks for a name first; false when nothing was saved.
+    bool actSave();
+    bool actSaveAs();
+    // Writes the document to the file; false with *error when it could not be written.
+    bool SaveDocumentToFile(const QString &fileName, QString *error);
+
+    // --- Highlighter choice (the highlighters themselves come later: plain editor until then) ---
+    // Checks the highlighter item by name ("SyntaxItemPHP", "SyntaxItemMulti2", "SyntaxItemNone").
+    void SelectHighlighterItem(const QString &itemName);
+    QString CheckedHighlighterItem() const { return FSyntaxItem; }
+    void actSetHighlighterPHP() { SelectHighlighterItem(QStringLiteral("SyntaxItemPHP")); }
+    void actSetHighlighterMulti() { SelectHighlighterItem(QStringLiteral("SyntaxItemMulti2")); }
+
+    // --- Small commands ---
+    void LineJump();
+    void actRemoveEmptyLines();
+    void itemWordwrapClick();
+    // Re-applies the editor options; for now the options the window starts with.
+    void actUpdate();
+
+    // True when the document's file does not exist, when the folder is empty, or when the file
+    // does not lie below the folder.
+    bool IsOutsideFolder(const QString &folder) const;
+
+    // Tells the window that its tab exists now (the main window adds it after creating the window).
+    void AttachTab();
+    QTabBar *TabItem() const { return FTabItem; }
+
+    // --- Document data ---
+    QString FNewFileKind;
+    int FEncoding = 3;
+    bool FWithBom = false;
+    QString FFileName;
+    QDateTime FFileAge; // invalid: no local file
+    bool FCheckingChange = false;
+    QStringList FTempFiles;
+    bool FIsRemote = false;
+    QString FFtpHost;
+    QString FFtpUser;
+    QString FFtpPassword;
+    int FFtpPort = 21;
+    bool FFtpPassive = false;
+    QString FFtpSite;
+    int FHighlightedLine = -1;
+    // The text as read does not give back the file's bytes (see TDecodedDocument::Lossless).
+    bool FLoadedLossy = false;
+
+signals:
+    // The window became the active document window.
+    void activated(TMainChildForm *window);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    void FormDeactivate();
+    bool FormCloseQuery();
+    bool FormClose();
+    void EditMemoChange();
+    void updateTab();
+    int tabIndex() const;
+    bool confirmLossySave(qsizetype unmappable);
+
+    TMainForm *FMainForm;
+    QTabBar *FTabItem = nullptr;
+    bool FLinkedToCodeManager = false;
+    bool FActive = false;
+    bool FClosed = false;
+    int FPhpErrorMark = -1;
+    QString FSyntaxItem;
+};

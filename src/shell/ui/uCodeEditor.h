@@ -1,0 +1,40 @@
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+// The code editor of a document window: QScintilla set up as the document windows want it, with
+// the document's modified flag and line-ending code, and 1-based caret positions.
+class TCodeEditor : public QsciScintilla
+{
+    Q_OBJECT
+
+public:
+    explicit TCodeEditor(QWidget *parent = nullptr);
+
+    // Modified: the text differs from what was last loaded or saved, or the document was marked
+    // modified (a changed line ending or encoding must be saved too).
+    bool Modified() const;
+    void SetModified(bool modified);
+
+    // Line-ending code: 0 CR LF, 1 LF, 2 CR, 3 U+2028 (only as loaded; new lines get LF).
+    int LineEnding() const { return FLineEnding; }
+    void SetLineEnding(int lineEnding);
+
+    // Replaces the whole text as one load: no undo step, not modified, caret at the start.
+    void LoadText(const QString &text);
+
+    // Caret line and column, counted from 1.
+    int CaretLine() const;
+    int CaretColumn() const;
+    void SetCaret(int line, int column);
+
+signals:
+    void modifiedChanged(bool modified);
+
+private:
+    void emitModifiedChange();
+
+    int FLineEnding = 0;
+    bool FMarkedModified = false;
+    bool FLastModified = false;
+};

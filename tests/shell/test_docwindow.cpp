@@ -1,0 +1,408 @@
+// Document windows on a real main window, offscreen: opening, the state display, the close
+// question and the code manager's queue.
+#include "codeintel/WebCodeManager.h"
+#include "shell/uDocumentText.h"
+#include "shell/ui/Main.h"
+#include "shell/ui/MainCld.h"
+#include "shell/ui/uCodeEditor.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+// Answers the next modal dialogs (within a few seconds), one handler per dialog in order, and
+// records the text of the first message box. Message boxes and file dialogs run modal loops of
+// their own, so the handlers run from a timer.
+class TModalAnswer : public QObject
+{
+public:
+    using Handler = std::function<void(QWidget *)>;
+    explicit TModalAnswer(Handler handler) : TModalAnswer(QList<Handler>{std::move(handler)}) {}
+    explicit TModalAnswer(QList<Handler> handlers) : FHandlers(std::move(handlers))
+    {
+        FTimer.setInterval(10);
+        connect(&FTimer, &QTimer::timeout, this, [this] {
+            if (++FTicks > 500 || FHandlers.isEmpty()) {
+                FTimer.stop();
+                return;
+            }
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == FLast)
+                return;
+            FLast = modal;
+            if (auto *box = qobject_cast<QMessageBox *>(modal); box && Text.isEmpty())
+                Text = box->text();
+            Seen = true;
+            FHandlers.takeFirst()(modal);
+        });
+        FTimer.start();
+    }
+    bool Seen = false;
+    QString Text;
+
+private:
+    QList<Handler> FHandlers;
+    QPointer<QWidget> FLast;
+    QTimer FTimer;
+    int FTicks = 0;
+};
+
+std::function<void(QWidget *)> press(QMessageBox::StandardButton button)
+{
+    return [button](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            box->button(button)->click();
+        else
+            static_cast<QDialog *>(modal)->reject();
+    };
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString tabText(TMainChildForm *window)
+{
+    QTabBar *bar = window->TabItem();
+    const int index = bar ? int(window->mdiArea()->subWindowList().indexOf(window)) : -1;
+    return index >= 0 ? bar->tabText(index) : QString();
+}
+
+QAction *item(TMainForm *form, const char *name)
+{
+    return form->findChild<QAction *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestDocWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_files;
+    TMainForm *m_form = nullptr;
+
+    QString file(const QString &name, const QByteArray &bytes = "hello\n")
+    {
+        const QString path = m_files.path() + QLatin1Char('/') + name;
+        writeFile(path, bytes);
+        return path;
+    }
+
+    // Closes every document window, saying No to any question.
+    void closeAll()
+    {
+        for (TMainChildForm *window : m_form->Documents()) {
+            window->EditMemo->SetModified(false);
+            window->close();
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        m_form = new TMainForm(QStringList());
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    }
+
+    void cleanupTestCase() { delete m_form; }
+
+    void cleanup() { closeAll(); }
+
+    // Opening a file: its text, encoding, line ending, highlighter item and the code manager's
+    // queue; a second open only activates it.
+    void openAndActivate()
+    {
+        const QString a = file("a.php", QByteArray("\xFF\xFE"
+                                                   "<\0?\0\r\0\n\0",
+                                                   10));
+        const QString b = file("index.tpl", "x\n");
+        QVERIFY(m_form->OpenDocument(a));
+        QVERIFY(m_form->OpenDocument(b));
+        QCOMPARE(m_form->Documents().size(), 2);
+
+        TMainChildForm *first = m_form->Documents().first();
+        QCOMPARE(first->FFileName, a);
+        QCOMPARE(first->EditMemo->text(), QString("<?\r\n"));
+        QCOMPARE(first->FEncoding, int(seUTF16LE));
+        QVERIFY(first->FWithBom);
+        QCOMPARE(first->EditMemo->LineEnding(), int(sleWindows));
+        QCOMPARE(first->CheckedHighlighterItem(), QString("SyntaxItemMulti2"));
+        QCOMPARE(m_form->Documents().last()->CheckedHighlighterItem(), QString("SyntaxItemSmarty"));
+        QVERIFY(!first->EditMemo->Modified());
+        QCOMPARE(m_form->RecentFiles().first(), b);
+
+        QCOMPARE(m_form->CodeManager()->QueuedFiles(), QStringList({b, a}));
+        QCOMPARE(m_form->CodeManager()->EditorOf(a), first->EditMemo);
+
+        // Again: the first window comes to the front, no new window.
+        QVERIFY(m_form->OpenDocument(a));
+        QCOMPARE(m_form->Documents().size(), 2);
+        QCOMPARE(m_form->ActiveDocument(), first);
+        QCOMPARE(m_form->CodeManager()->CurrentFile(), a);
+        QCOMPARE(m_form->EncodingFormat->text(), QString(" Windows | UTF-16 LE"));
+
+        // Relative spellings name the same file.
+        QVERIFY(m_form->OpenDocument(m_files.path() + "/./a.php"));
+        QCOMPARE(m_form->Documents().size(), 2);
+
+        // Closing takes the file out of the queue (no project is active).
+        first->close();
+        QTRY_COMPARE(m_form->Documents().size(), 1);
+        QCOMPARE(m_form->CodeManager()->QueuedFiles(), QStringList({b}));
+    }
+
+    // What cannot be opened: a missing path silently; a folder, a pipe or a huge file with a
+    // message; nothing blocks and no window appears.
+    void openRefusals()
+    {
+        QVERIFY(!m_form->OpenDocument(m_files.path() + "/missing.php"));
+
+        const QString fifo = m_files.path() + "/pipe.php";
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString &path : {m_files.path(), fifo}) {
+            TModalAnswer answer(press(QMessageBox::Ok));
+            QVERIFY(!m_form->OpenDocument(path));
+            QVERIFY(answer.Seen);
+            QVERIFY2(answer.Text.contains("cannot be opened!"), qPrintable(answer.Text));
+        }
+        QVERIFY(m_form->Documents().isEmpty());
+    }
+
+    // Many files in one call all open.
+    void openMany()
+    {
+        QStringList paths;
+        for (int i = 0; i < 200; ++i)
+            paths.append(file(QStringLiteral("many%1.txt").arg(i), "line\n"));
+        for (const QString &path : paths)
+            QVERIFY(m_form->OpenDocument(path));
+        QCOMPARE(m_form->Documents().size(), 200);
+        QCOMPARE(m_form->ActiveDocument()->FFileName, paths.last());
+    }
+
+    // Typing shows the modified state in caption, tab and status bar and enables Save; the
+    // position label follows the caret.
+    void stateDisplay()
+    {
+        const QString path = file("state.php", "abc\ndef\n");
+        QVERIFY(m_form->OpenDocument(path));
+        TMainChildForm *window = m_form->ActiveDocument();
+        QCOMPARE(window->windowTitle(), path);
+        QCOMPARE(tabText(window), QString("state.php"));
+        QCOMPARE(m_form->ModifiedLabel->text(), QString());
+        QVERIFY(!item(m_form, "MenuItemFileSave")->isEnabled());
+        QCOMPARE(m_form->InfoLabel->text(), " " + m_files.path() + "/");
+        QCOMPARE(m_form->PositionLabel->text(), QString("      Ln      1 : Col   1"));
+
+        window->EditMemo->SetCaret(2, 3);
+        QTest::keyClick(window->EditMemo, Qt::Key_X);
+        QCOMPARE(window->EditMemo->text(), QString("abc\ndexf\n"));
+        QCOMPARE(window->windowTitle(), path + " *");
+        QCOMPARE(tabText(window), QString("state.php *"));
+        QCOMPARE(m_form->ModifiedLabel->text(), QString(" Modified   "));
+        QVERIFY(item(m_form, "MenuItemFileSave")->isEnabled());
+        QTRY_COMPARE(m_form->PositionLabel->text(), QString("      Ln      2 : Col   4"));
+
+        // With the full path off the caption shows the file name only.
+        m_form->Settings().SetValue("chkFilesystemShowFile.Checked", false);
+        window->UpdateDocumentCaption();
+        QCOMPARE(window->windowTitle(), QString("state.php *"));
+        m_form->Settings().SetValue("chkFilesystemShowFile.Checked", true);
+
+        // Saving clears every mark and writes the text in the document's format.
+        QVERIFY(window->actSave());
+        QCOMPARE(readFile(path), QByteArray("abc\ndexf\n"));
+        QCOMPARE(window->windowTitle(), path);
+        QCOMPARE(tabText(window), QString("state.php"));
+        QCOMPARE(m_form->ModifiedLabel->text(), QString());
+        QVERIFY(!item(m_form, "MenuItemFileSave")->isEnabled());
+    }
+
+    // The close question: Cancel keeps the window and stops Close All; a save that fails or a
+    // Save As that is cancelled keeps the window with its text; No closes.
+    void closeQuestion()
+    {
+        const QString path = file("close.php", "one\n");
+        QVERIFY(m_form->OpenDocument(path));
+        TMainChildForm *window = m_form->ActiveDocument();
+        window->EditMemo->append("two\n");
+
+        {
+            m_form->FCloseCancelled = false;
+            TModalAnswer answer(press(QMessageBox::Cancel));
+            QVERIFY(!window->close());
+            QVERIFY(answer.Seen);
+            QCOMPARE(answer.Text, path + "\n\nThe file contains changes that have not been "
+                                         "saved.\nDo you want to save the changes?");
+            QVERIFY(m_form->FCloseCancelled);
+        }
+
+        // The file's folder is gone: Yes tries to save, fails, and the window stays.
+        QTemporaryDir gone;
+        const QString lost = gone.path() + "/lost.php";
+        window->SetDocumentFileName(lost);
+        gone.remove();
+        {
+            TModalAnswer answer({press(QMessageBox::Yes), press(QMessageBox::Ok)});
+            QVERIFY(!window->close());
+            QVERIFY(answer.Seen);
+        }
+        QCOMPARE(m_form->Documents().size(), 1);
+        QCOMPARE(window->EditMemo->text(), QString("one\ntwo\n"));
+        QVERIFY(window->EditMemo->Modified());
+
+        // An untitled document: Yes opens Save As; cancelling it keeps the window.
+        window->SetDocumentFileName("Untitled");
+        {
+            TModalAnswer answer({press(QMessageBox::Yes), press(QMessageBox::Cancel)});
+            QVERIFY(!window->close());
+        }
+        QCOMPARE(m_form->Documents().size(), 1);
+        QCOMPARE(window->EditMemo->text(), QString("one\ntwo\n"));
+
+        // Yes with a good name saves and closes.
+        window->SetDocumentFileName(path);
+        {
+            TModalAnswer answer(press(QMessageBox::Yes));
+            QVERIFY(window->close());
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QCOMPARE(readFile(path), QByteArray("one\ntwo\n"));
+
+        // No closes without saving.
+        QVERIFY(m_form->OpenDocument(path));
+        m_form->ActiveDocument()->EditMemo->append("three");
+        {
+            TModalAnswer answer(press(QMessageBox::No));
+            QVERIFY(m_form->ActiveDocument()->close());
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QCOMPARE(readFile(path), QByteArray("one\ntwo\n"));
+        QCOMPARE(m_form->ModifiedLabel->text(), QString());
+    }
+
+    // Bytes the encoding cannot hold: an unchanged document saves back the same bytes, or the
+    // user is asked before anything is lost.
+    void lossySave()
+    {
+        // windows-1252's undefined bytes and a broken UTF-8 tail survive a save.
+        const QByteArray odd("caf\xE9 \x81\x8D\r\nna\xC3\xAFve\xC3");
+        const QString ansi = file("odd.txt", odd);
+        QVERIFY(m_form->OpenDocument(ansi));
+        TMainChildForm *window = m_form->ActiveDocument();
+        QCOMPARE(window->FEncoding, int(seAnsi));
+        QVERIFY(window->actSave());
+        QCOMPARE(readFile(ansi), odd);
+
+        // An odd last byte of UTF-16 cannot be written back: the user is asked, No writes nothing.
+        const QByteArray utf16("\xFF\xFE"
+                               "A\0B",
+                               5);
+        const QString half = file("half.txt", utf16);
+        QVERIFY(m_form->OpenDocument(half));
+        window = m_form->ActiveDocument();
+        {
+            TModalAnswer answer(press(QMessageBox::No));
+            QVERIFY(!window->actSave());
+            QVERIFY(answer.Seen);
+        }
+        QCOMPARE(readFile(half), utf16);
+
+        // Characters an ANSI document cannot hold are announced too.
+        const QString plain = file("plain.txt", "abc");
+        QVERIFY(m_form->OpenDocument(plain));
+        window = m_form->ActiveDocument();
+        window->EditMemo->append(QString::fromUtf8("\xE4\xB8\xAD"));
+        {
+            TModalAnswer answer(press(QMessageBox::No));
+            QVERIFY(!window->actSave());
+            QVERIFY(answer.Text.contains("1 character"));
+        }
+        QCOMPARE(readFile(plain), QByteArray("abc"));
+    }
+
+    // Reloading a file that has gone keeps the text instead of emptying the document.
+    void reloadKeepsText()
+    {
+        const QString path = file("reload.txt", "first");
+        QVERIFY(m_form->OpenDocument(path));
+        writeFile(path, "second\r\n");
+        QVERIFY(m_form->ReloadActiveDocument(path));
+        QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("second\r\n"));
+        QFile::remove(path);
+        TModalAnswer answer(press(QMessageBox::Ok));
+        QVERIFY(!m_form->ReloadActiveDocument(path));
+        QVERIFY(answer.Seen);
+        QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("second\r\n"));
+    }
+
+    void smallCommands()
+    {
+        QVERIFY(m_form->OpenDocument(file("lines.txt", "a\n\n  \nb\n\t\nc")));
+        TMainChildForm *window = m_form->ActiveDocument();
+        window->actRemoveEmptyLines();
+        QCOMPARE(window->EditMemo->text(), QString("a\nb\nc"));
+        window->EditMemo->undo();
+        QCOMPARE(window->EditMemo->text(), QString("a\n\n  \nb\n\t\nc"));
+
+        {
+            TModalAnswer answer([](QWidget *modal) {
+                auto *dialog = static_cast<QDialog *>(modal);
+                if (auto *edit = dialog->findChild<QLineEdit *>())
+                    edit->setText("letters");
+                dialog->accept();
+            });
+            window->EditMemo->SetCaret(2, 1);
+            window->LineJump();
+            QCOMPARE(window->EditMemo->CaretLine(), 2);
+        }
+        {
+            TModalAnswer answer([](QWidget *modal) {
+                auto *dialog = static_cast<QDialog *>(modal);
+                if (auto *edit = dialog->findChild<QLineEdit *>())
+                    edit->setText("4");
+                dialog->accept();
+            });
+            window->LineJump();
+            QCOMPARE(window->EditMemo->CaretLine(), 4);
+        }
+        QVERIFY(!window->IsOutsideFolder(m_files.path()));
+        QVERIFY(window->IsOutsideFolder(m_files.path() + "x"));
+        QVERIFY(window->IsOutsideFolder(m_files.path().left(m_files.path().size() - 1)));
+    }
+};
+
+QTEST_MAIN(TestDocWindow)
+#include "test_docwindow.moc"
