@@ -1,6 +1,7 @@
 // The main window's life, offscreen: created with its long-lived windows, shown, closed, destroyed.
 #include "shell/ui/Main.h"
 #include "shell/ui/uDockBaseForm.h"
+#include "shell/ui/uGeneralUi.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 
 class TestMainForm : public QObject
 {
@@ -75,6 +77,25 @@ private slots:
         QVERIFY2(text.startsWith("<?php"), qPrintable(text));
         QVERIFY(text.contains("[$cursor]"));
         QVERIFY(QFile::exists(userData + "LastOpenedFiles.txt"));
+    }
+
+    void listRows()
+    {
+        QTreeWidget a, b;
+        AddListItem2(&a, "one", "1a", "1b");
+        AddListItem3(&a, "two", "2a", "2b", "2c");
+        AddListItem2(&a, "three", "3a", "3b");
+        SwapListItems(&a, 2, 0);
+        QCOMPARE(a.topLevelItem(0)->text(0), QString("three"));
+        QCOMPARE(a.topLevelItem(0)->text(2), QString("3b"));
+        QCOMPARE(a.topLevelItem(2)->text(1), QString("1a"));
+        QCOMPARE(a.topLevelItem(1)->text(3), QString("2c"));
+        SwapListItems(&a, 0, 7); // out of range: nothing happens
+        QCOMPARE(a.topLevelItem(0)->text(0), QString("three"));
+        AddParallelListItems(&a, &b, "x", "y");
+        QCOMPARE(a.topLevelItemCount(), 4);
+        QCOMPARE(b.topLevelItemCount(), 1);
+        QCOMPARE(b.topLevelItem(0)->text(0), QString("y"));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "shell/ui/uTreeHelpers.h"
 
+#include "shell/ui/uGeneralUi.h"
+
 #include <QDesktopServices>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -51,7 +53,6 @@ QTreeWidgetItem *FindTreeNodeByText(QTreeWidget *tree, const QString &text)
 
 bool ShellOpenWithParameter(const QString &path)
 {
-    const QUrl url = QUrl::fromUserInput(path, QString(), QUrl::AssumeLocalFile);
-    QDesktopServices::openUrl(url);
+    ShellOpen(path);
     return true;
 }
