@@ -1,0 +1,85 @@
+#include "debugger/XdebugConnection.h"
+
+#include "debugger/uXdebugRequest.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+
+XdebugConnection::XdebugConnection(QTcpSocket *socket, QObject *parent, int stepTimeoutMs)
+    : QObject(parent), m_socket(socket), m_reader({}, stepTimeoutMs)
+{
+    m_socket->setParent(this);
+    m_stepTimer.setSingleShot(true);
+    connect(m_socket, &QTcpSocket::readyRead, this, &XdebugConnection::readAvailable);
+    connect(m_socket, &QTcpSocket::disconnected, this, &XdebugConnection::peerClosed);
+    connect(&m_stepTimer, &QTimer::timeout, this, &XdebugConnection::drain);
+    // Data that arrived before the connection was set up.
+    QTimer::singleShot(0, this, [this] {
+        if (m_socket->bytesAvailable() > 0)
+            readAvailable();
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
+            peerClosed();
+    });
+}
+
+bool XdebugConnection::Send(const TXdebugRequest &request)
+{
+    return SendText(BuildCommandLine(request));
+}
+
+bool XdebugConnection::SendText(const QByteArray &commandLine)
+{
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    return m_socket->write(commandLine) == commandLine.size();
+}
+
+void XdebugConnection::readAvailable()
+{
+    if (m_ended)
+        return;
+    m_reader.Append(m_socket->readAll());
+    drain();
+}
+
+void XdebugConnection::peerClosed()
+{
+    if (m_ended)
+        return;
+    m_reader.Append(m_socket->readAll());
+    m_reader.CloseInput();
+    drain();
+}
+
+void XdebugConnection::drain()
+{
+    QPointer<XdebugConnection> alive(this);
+    while (!m_ended) {
+        XdebugPacketReader::Result result = m_reader.Read();
+        switch (result.kind) {
+        case XdebugPacketReader::Result::NeedMore: {
+            const qint64 wait = m_reader.MsUntilTimeout();
+            if (wait < 0)
+                m_stepTimer.stop();
+            else
+                m_stepTimer.start(int(std::min<qint64>(wait, 1 << 30)));
+            return;
+        }
+        case XdebugPacketReader::Result::Packet:
+            emit packetReceived(result.document);
+            break;
+        case XdebugPacketReader::Result::Error:
+            m_ended = true;
+            m_stepTimer.stop();
+            emit failed(result.error);
+            break;
+        case XdebugPacketReader::Result::Closed:
+            m_ended = true;
+            m_stepTimer.stop();
+            emit closed();
+            break;
+        }
+        if (!alive)
+            return;
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "debugger/XdebugPacketReader.h"
+
+#include <QObject>
+#include <QTimer>
+
+class QTcpSocket;
+class TXdebugRequest;
+
+// The engine's side of one accepted connection, event-driven on the thread that owns it: the
+// socket's data goes through a packet reader, each packet comes out as packetReceived, a
+// broken or stalled stream as failed (once, after which nothing more is read), a connection
+// the engine closed between packets as closed.
+class XdebugConnection : public QObject
+{
+    Q_OBJECT
+public:
+    // Takes the socket over (it becomes a child of the connection).
+    explicit XdebugConnection(QTcpSocket *socket, QObject *parent = nullptr,
+                              int stepTimeoutMs = XdebugPacketReader::DefaultStepTimeoutMs);
+
+    // Writes the request's command text. Writing to a connection the engine has closed fails
+    // silently (false); the reader notices the closed connection.
+    bool Send(const TXdebugRequest &request);
+    bool SendText(const QByteArray &commandLine);
+    QTcpSocket *Socket() const { return m_socket; }
+
+signals:
+    void packetReceived(const TXdebugDocument &document);
+    void failed(const QString &message);
+    void closed();
+
+private:
+    void readAvailable();
+    void peerClosed();
+    void drain();
+
+    QTcpSocket *m_socket;
+    XdebugPacketReader m_reader;
+    QTimer m_stepTimer;
+    bool m_ended = false;
+};

@@ -1,0 +1,274 @@
+#include "debugger/XdebugPacketReader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <memory>
+
+namespace {
+
+// A length of more digits than this cannot be a real packet.
+constexpr int MaxLengthDigits = 18;
+// Far deeper than any reply the session asks for. The document builder takes time growing with
+// the square of the nesting depth, so a deeper body is refused before it is built.
+constexpr int MaxNestingDepth = 512;
+
+// Scans the markup for its nesting depth without building anything. A document type
+// declaration is refused too: the engine never sends one, and its entities are not wanted.
+bool shallowEnough(const QByteArray &body)
+{
+    const char *p = body.constData();
+    const qsizetype n = body.size();
+    const auto skipPast = [&](qsizetype from, const char *end) {
+        const qsizetype at = body.indexOf(end, from);
+        return at < 0 ? n : at + qsizetype(qstrlen(end));
+    };
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        if (p[i] != '<') {
+            ++i;
+            continue;
+        }
+        const QByteArrayView rest(p + i, n - i);
+        if (rest.startsWith("<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (rest.startsWith("<?")) {
+            i = skipPast(i + 2, "?>");
+        } else if (rest.startsWith("<!")) {
+            return false;
+        } else if (rest.startsWith("</")) {
+            --depth;
+            i = skipPast(i + 2, ">");
+        } else {
+            // A start tag: up to its '>' outside quoted attribute values.
+            char quote = 0;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (quote) {
+                    if (p[j] == quote)
+                        quote = 0;
+                } else if (p[j] == '"' || p[j] == '\'') {
+                    quote = p[j];
+                } else if (p[j] == '>') {
+                    break;
+                }
+            }
+            if (j >= n || p[j - 1] != '/') {
+                if (++depth > MaxNestingDepth)
+                    return false;
+            }
+            i = j + 1;
+        }
+    }
+    return true;
+}
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
+
+} // namespace
+
+XdebugPacketReader::XdebugPacketReader(Clock clock, int stepTimeoutMs)
+    : m_clock(clock ? std::move(clock) : Clock(monotonicMs)), m_stepTimeoutMs(stepTimeoutMs)
+{}
+
+QString XdebugPacketReader::InvalidLengthMessage()
+{
+    return QCoreApplication::translate("XdebugPacketReader", "Invalid response packet length!");
+}
+
+QString XdebugPacketReader::InvalidStreamMessage()
+{
+    return QCoreApplication::translate("XdebugPacketReader", "Invalid response stream!");
+}
+
+void XdebugPacketReader::Append(const QByteArray &bytes)
+{
+    if (m_failed || m_closed || bytes.isEmpty())
+        return;
+    checkTimeout();
+    if (m_failed)
+        return;
+    if (m_offset > 0 && m_offset == m_buffer.size()) {
+        m_buffer.clear();
+        m_offset = 0;
+    }
+    m_buffer += bytes;
+    process();
+}
+
+void XdebugPacketReader::CloseInput()
+{
+    if (m_closed || m_failed)
+        return;
+    checkTimeout();
+    if (m_failed)
+        return;
+    m_closed = true;
+    switch (m_step) {
+    case Step::Idle:
+        m_ready.push_back({Result::Closed, {}, {}});
+        break;
+    case Step::Length:
+        fail(InvalidLengthMessage());
+        break;
+    case Step::Body:
+        fail(InvalidStreamMessage());
+        break;
+    case Step::Terminator:
+        // The body is whole; only its terminator is missing.
+        deliverBody();
+        m_ready.push_back({Result::Closed, {}, {}});
+        break;
+    }
+}
+
+XdebugPacketReader::Result XdebugPacketReader::Read()
+{
+    if (m_ready.empty())
+        checkTimeout();
+    if (m_ready.empty())
+        return Result{};
+    Framed framed = std::move(m_ready.front());
+    m_ready.pop_front();
+    Result result;
+    result.kind = framed.kind;
+    result.error = framed.error;
+    if (framed.kind == Result::Packet) {
+        result.document = ParsePacket(framed.body, &result.error);
+        if (!result.document) {
+            // Nothing after a broken packet is trusted.
+            result.kind = Result::Error;
+            m_failed = true;
+            m_ready.clear();
+            m_buffer.clear();
+            m_offset = 0;
+        }
+    }
+    return result;
+}
+
+qint64 XdebugPacketReader::MsUntilTimeout() const
+{
+    if (m_step == Step::Idle || m_failed || m_closed)
+        return -1;
+    return std::max<qint64>(0, m_stepStarted + m_stepTimeoutMs - m_clock());
+}
+
+TXdebugDocument XdebugPacketReader::ParsePacket(const QByteArray &body, QString *error)
+{
+    auto document = std::make_shared<QDomDocument>();
+    // The engine declares iso-8859-1 but writes UTF-8: decoding first makes the parser ignore
+    // the declaration.
+    if (body.isEmpty() || !shallowEnough(body) ||
+        !document->setContent(QString::fromUtf8(body), true)) {
+        if (error)
+            *error = InvalidStreamMessage();
+        return nullptr;
+    }
+    return document;
+}
+
+void XdebugPacketReader::beginStep(Step step)
+{
+    m_step = step;
+    m_stepStarted = m_clock();
+}
+
+void XdebugPacketReader::fail(const QString &message)
+{
+    m_failed = true;
+    m_step = Step::Idle;
+    m_buffer.clear();
+    m_offset = 0;
+    m_body.clear();
+    m_ready.push_back({Result::Error, {}, message});
+}
+
+void XdebugPacketReader::deliverBody()
+{
+    m_ready.push_back({Result::Packet, std::move(m_body), {}});
+    m_body = QByteArray();
+    m_step = Step::Idle;
+}
+
+void XdebugPacketReader::checkTimeout()
+{
+    if (m_step == Step::Idle || m_failed || m_closed)
+        return;
+    if (m_clock() - m_stepStarted < m_stepTimeoutMs)
+        return;
+    switch (m_step) {
+    case Step::Length:
+        fail(InvalidLengthMessage());
+        break;
+    case Step::Body:
+        fail(InvalidStreamMessage());
+        break;
+    case Step::Terminator:
+        deliverBody();
+        break;
+    case Step::Idle:
+        break;
+    }
+}
+
+void XdebugPacketReader::process()
+{
+    while (!m_failed && m_offset < m_buffer.size()) {
+        switch (m_step) {
+        case Step::Idle:
+            m_lengthText.clear();
+            beginStep(Step::Length);
+            break;
+        case Step::Length: {
+            const char c = m_buffer[m_offset++];
+            if (c == '\0') {
+                if (m_lengthText.isEmpty()) {
+                    fail(InvalidLengthMessage());
+                    break;
+                }
+                m_bodyLength = m_lengthText.toLongLong();
+                m_body.clear();
+                beginStep(m_bodyLength > 0 ? Step::Body : Step::Terminator);
+            } else if (c < '0' || c > '9' || m_lengthText.size() >= MaxLengthDigits) {
+                fail(InvalidLengthMessage());
+            } else {
+                m_lengthText += c;
+            }
+            break;
+        }
+        case Step::Body: {
+            const qsizetype take =
+                std::min<qint64>(m_bodyLength - m_body.size(), m_buffer.size() - m_offset);
+            m_body.append(m_buffer.constData() + m_offset, take);
+            m_offset += take;
+            if (m_body.size() == m_bodyLength)
+                beginStep(Step::Terminator);
+            break;
+        }
+        case Step::Terminator:
+            if (m_buffer[m_offset++] != '\0') {
+                // Without its NUL the next packet's length would be read from the wrong byte.
+                fail(InvalidStreamMessage());
+                break;
+            }
+            deliverBody();
+            break;
+        }
+    }
+    if (m_offset == m_buffer.size()) {
+        m_buffer.clear();
+        m_offset = 0;
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "debugger/XdebugXmlNode.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <deque>
+#include <functional>
+
+// Cuts the engine's byte stream into packets (decimal length, NUL, XML body, NUL) and parses
+// each body. Fed with whatever the socket delivered, in pieces of any size; never blocks. Each
+// step of a packet (length, body, terminator) must complete within the step time-out from the
+// moment it began, so a peer that stalls mid-packet ends the session instead of hanging it.
+class XdebugPacketReader
+{
+public:
+    using Clock = std::function<qint64()>; // monotonic milliseconds
+    static constexpr int DefaultStepTimeoutMs = 10000;
+
+    struct Result
+    {
+        enum Kind
+        {
+            NeedMore, // no complete packet yet
+            Packet,   // document holds the parsed packet
+            Error,    // the stream is broken; error holds the message, nothing more is read
+            Closed    // the peer closed the connection between packets
+        };
+        Kind kind = NeedMore;
+        TXdebugDocument document;
+        QString error;
+    };
+
+    explicit XdebugPacketReader(Clock clock = {}, int stepTimeoutMs = DefaultStepTimeoutMs);
+
+    void Append(const QByteArray &bytes);
+    // The peer closed the connection: a packet cut short becomes an error.
+    void CloseInput();
+    // The next packet, error or end, in stream order. A step that has waited past its time-out
+    // gives the error at once.
+    Result Read();
+    // Milliseconds until the current step times out (0 when it has); -1 while no packet is
+    // partly received.
+    qint64 MsUntilTimeout() const;
+    bool Failed() const { return m_failed; }
+
+    // Parses one packet body as UTF-8 XML (whatever encoding its declaration names).
+    static TXdebugDocument ParsePacket(const QByteArray &body, QString *error);
+
+    static QString InvalidLengthMessage();
+    static QString InvalidStreamMessage();
+
+private:
+    enum class Step
+    {
+        Idle,
+        Length,
+        Body,
+        Terminator
+    };
+    struct Framed
+    {
+        Result::Kind kind;
+        QByteArray body;
+        QString error;
+    };
+    void process();
+    void beginStep(Step step);
+    void fail(const QString &message);
+    void deliverBody();
+    void checkTimeout();
+
+    Clock m_clock;
+    int m_stepTimeoutMs;
+    QByteArray m_buffer;
+    qsizetype m_offset = 0;
+    Step m_step = Step::Idle;
+    qint64 m_stepStarted = 0;
+    QByteArray m_lengthText;
+    qint64 m_bodyLength = 0;
+    QByteArray m_body;
+    bool m_closed = false;
+    bool m_failed = false;
+    std::deque<Framed> m_ready;
+};

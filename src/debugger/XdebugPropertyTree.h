@@ -1,0 +1,68 @@
+#pragma once
+
+#include "debugger/xmlXdebug_property.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// What one row of a variable tree shows: name, type, value.
+struct TPropertyDataNode
+{
+    QString Name;
+    QString Type;
+    QString Value;
+};
+
+// A row of a variable tree; owns its record and its child rows.
+class TPropertyTreeNode
+{
+public:
+    TPropertyDataNode Data;
+
+    TPropertyTreeNode *Parent() const { return m_parent; }
+    int Row() const { return m_row; }
+    int ChildCount() const { return int(m_children.size()); }
+    TPropertyTreeNode *Child(int index) const { return m_children[size_t(index)].get(); }
+
+    ~TPropertyTreeNode();
+
+private:
+    friend class TPropertyTree;
+    TPropertyTreeNode *m_parent = nullptr;
+    int m_row = 0;
+    std::vector<std::unique_ptr<TPropertyTreeNode>> m_children;
+};
+
+// The rows of a watches, evaluate, context or hover tree, apart from the view that shows them.
+class TPropertyTree
+{
+public:
+    TPropertyTree();
+    ~TPropertyTree();
+    TPropertyTree(const TPropertyTree &) = delete;
+    TPropertyTree &operator=(const TPropertyTree &) = delete;
+
+    // Appends a row under parent, or at the top level when parent is null.
+    TPropertyTreeNode *AddNode(TPropertyTreeNode *parent, TPropertyDataNode data);
+    int TopLevelCount() const { return m_root->ChildCount(); }
+    TPropertyTreeNode *TopLevel(int index) const { return m_root->Child(index); }
+    // Removes the node and everything below it.
+    void DeleteNode(TPropertyTreeNode *node);
+    void Clear();
+
+private:
+    std::unique_ptr<TPropertyTreeNode> m_root;
+};
+
+// Adds a row for the property (and, when it has children, rows for everything nested in it, to
+// any depth the reply holds) and returns it. Name: fullname, else name. Type: "class " and the
+// classname, else type. Value: empty for a property with children, else the text, base64-decoded
+// when the encoding is "base64" (empty when that text is no valid base64).
+TPropertyTreeNode *AddPropertyNode(TPropertyTree &tree, TPropertyTreeNode *parent,
+                                   const IXMLPropertyType &property);
+// Adds a row for each property nested in property, under node, in document order.
+void AddPropertyChildren(TPropertyTree &tree, TPropertyTreeNode *node,
+                         const IXMLPropertyType &property);
+TPropertyDataNode &GetPropertyDataNode(TPropertyTree &tree, TPropertyTreeNode *node);

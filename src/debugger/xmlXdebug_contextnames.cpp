@@ -1,0 +1,6 @@
+#include "debugger/xmlXdebug_contextnames.h"
+
+IXMLResponseContextNamesType GetContextNamesResponse(const TXdebugDocument &document)
+{
+    return IXMLResponseContextNamesType(XdebugBindRoot(document, QStringLiteral("response")));
+}
