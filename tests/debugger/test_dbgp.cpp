@@ -1,3 +1,4 @@
+#include "debugger/XdebugConnection.h"
 #include "debugger/XdebugPacketReader.h"
 #include "debugger/XdebugPropertyTree.h"
 #include "debugger/uXdebugRequest.h"
@@ -12,6 +13,8 @@
 #include "debugger/xmlXdebug_stream.h"
 
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -445,6 +448,57 @@ private slots:
             now += 10000;
             QCOMPARE(drain(reader), QStringList{"response"});
             QCOMPARE(reader.MsUntilTimeout(), -1);
+        }
+    }
+
+    void connectionOverSocket_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("closeAfter");
+        QTest::addColumn<QStringList>("events");
+        const QByteArray good = frame("<response/>");
+        QTest::newRow("packets, then close")
+            << good + good << true << QStringList{"response", "response", "closed"};
+        QTest::newRow("stalls in the body") << good + QByteArray("11\0<resp", 8) << false
+                                            << QStringList{"response", "Invalid response stream!"};
+        QTest::newRow("stalls in the length")
+            << QByteArray("1") << false << QStringList{"Invalid response packet length!"};
+        QTest::newRow("closes in the length")
+            << QByteArray("12") << true << QStringList{"Invalid response packet length!"};
+        QTest::newRow("quiet between packets") << good << false << QStringList{"response"};
+    }
+    void connectionOverSocket()
+    {
+        // The event-driven connection on a real socket: a stalled or vanished peer ends it
+        // with the reader's message, a quiet one does not.
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, closeAfter);
+        QFETCH(QStringList, events);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QTcpSocket engine;
+        engine.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        QVERIFY(server.waitForNewConnection(10000));
+        XdebugConnection connection(server.nextPendingConnection(), nullptr, 300);
+        QStringList got;
+        connect(&connection, &XdebugConnection::packetReceived,
+                [&](const TXdebugDocument &doc) { got << doc->documentElement().localName(); });
+        connect(&connection, &XdebugConnection::failed, [&](const QString &m) { got << m; });
+        connect(&connection, &XdebugConnection::closed, [&] { got << "closed"; });
+        QVERIFY(engine.waitForConnected(10000));
+        engine.write(sent);
+        QVERIFY(engine.waitForBytesWritten(10000));
+        if (closeAfter)
+            engine.disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(got, events, 10000);
+        QTest::qWait(400); // past the step time-out: nothing more arrives
+        QCOMPARE(got, events);
+
+        // Commands go out as their bytes; to a closed peer they fail quietly.
+        if (!closeAfter) {
+            QVERIFY(connection.Send(TXdebugRequest("run", 77)));
+            QTRY_COMPARE_WITH_TIMEOUT(engine.bytesAvailable(), qint64(10), 10000);
+            QCOMPARE(engine.readAll(), QByteArray("run -i 77\0", 10));
         }
     }
 
