@@ -495,6 +495,51 @@ private slots:
                  QStringList({"<?/MLTag", "php/Key#-4", LineBreak, "=/Symbol#7"}));
     }
 
+    // PHP inside CSS and JavaScript inside markup: the line that ends inside PHP stores the PHP
+    // language of its host, the host's own state untouched in bits 0-16 and the PHP state in
+    // bits 17-28; after the close tag the host goes on in that state.
+    void phpInStyleAndScript_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("phpLanguage");
+        QTest::addColumn<int>("hostFirstKind");
+        QTest::addColumn<int>("hostLastKind");
+        QTest::newRow("css") << QStringList{"<style>", "a { color: "} << "<?php echo"
+                             << int(slPhpCss) << int(stkCssWhitespace) << int(stkCssError);
+        QTest::newRow("javascript") << QStringList{"<script>", "var x = "} << "<?php echo"
+                                    << int(slPhpEs) << int(stkEsWhitespace) << int(stkEsError);
+    }
+    void phpInStyleAndScript()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, host);
+        QFETCH(int, phpLanguage);
+        QFETCH(int, hostFirstKind);
+        QFETCH(int, hostLastKind);
+        auto h = make("html");
+        const quint32 hostState = scanLines(*h, before).ends.last();
+
+        QStringList lines = before;
+        lines.last() += host;
+        lines << "$c ?> x";
+        const Scan s = scanLines(*h, lines);
+        const quint32 inPhp = s.ends.at(lines.size() - 2);
+        QCOMPARE(int(field(inPhp, WebRange::Language)), phpLanguage);
+        QCOMPARE(inPhp & WebRange::HostMask, hostState & WebRange::HostMask);
+        QCOMPARE(phpRangeOf(inPhp), int(sprCode));
+
+        // The next line goes on in PHP, closes it, and the host scans the rest.
+        const qsizetype lastLine = s.tokens.lastIndexOf(LineBreak) + 1;
+        QCOMPARE(s.tokens.mid(lastLine, 4),
+                 QStringList({"$/Key#-2", "c/Variable", " /Whitespace", "?>/MLTag"}));
+        for (qsizetype i = lastLine + 4; i < s.kinds.size(); ++i)
+            QVERIFY2(s.kinds[i] >= hostFirstKind && s.kinds[i] <= hostLastKind,
+                     qPrintable(s.tokens[i]));
+        QCOMPARE(int(field(s.ends.last(), WebRange::Language)), phpLanguage - 3);
+        QCOMPARE(s.ends.last() & WebRange::PhpMask, 0u);
+    }
+
     void heredocIdentifiers()
     {
         auto h = make("plain");
