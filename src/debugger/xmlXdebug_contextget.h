@@ -18,6 +18,7 @@ public:
     {
         return IXMLPropertyType(dbgpChildAt(QStringLiteral("property"), index));
     }
+    // All nested properties at once; cheaper than Property(i) for each i.
     QList<IXMLPropertyType> Properties() const;
 };
 

@@ -27,6 +27,8 @@ public:
     {
         return IXMLContextType(dbgpChildAt(QStringLiteral("context"), index));
     }
+    // All contexts at once; cheaper than Context(i) for each i.
+    QList<IXMLContextType> Contexts() const;
 };
 
 IXMLResponseContextNamesType GetContextNamesResponse(const TXdebugDocument &document);

@@ -30,6 +30,8 @@ public:
     {
         return IXMLStackType(dbgpChildAt(QStringLiteral("stack"), index));
     }
+    // All entries at once; cheaper than Stack(i) for each i.
+    QList<IXMLStackType> Stacks() const;
 };
 
 IXMLResponseStackType GetStackResponse(const TXdebugDocument &document);

@@ -681,6 +681,7 @@ private slots:
         QCOMPARE(stack.Stack(1).Level(), 1);
         QCOMPARE(stack.Stack(1).Type(), QStringLiteral("file"));
         QCOMPARE(stack.Stack(1).Lineno(), 11);
+        QCOMPARE(stack.Stacks().at(1).Where(), QStringLiteral("{main}"));
         QCOMPARE(FileUriToPath(stack.Stack(1).Filename()), QStringLiteral("/srv/a b.php"));
 
         const auto names = GetContextNamesResponse(parse(
@@ -689,6 +690,7 @@ private slots:
         QCOMPARE(names.Count(), 2);
         QCOMPARE(names.Context(1).Name(), QStringLiteral("Superglobals"));
         QCOMPARE(names.Context(1).Id(), 1);
+        QCOMPARE(names.Contexts().at(0).Name(), QStringLiteral("Locals"));
 
         const auto context = GetContextResponse(parse(
             reply("command=\"context_get\" transaction_id=\"6\" context=\"1\"",

@@ -1,0 +1,122 @@
+// Reading the engine's data replies: how long the real Xdebug takes to answer property_get of a
+// large array (its side, measured at our socket) beside what our packet reader, document
+// bindings and variable tree spend on the same bytes.
+// usage: dbgp_replies [repeats] [elements]
+#include "debugger/XdebugPacketReader.h"
+#include "debugger/XdebugPropertyTree.h"
+#include "debugger/uXdebugRequest.h"
+#include "debugger/uXdebugTypes.h"
+#include "debugger/xmlXdebug_eval.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// Reads one packet from the socket, keeping its raw bytes.
+TXdebugDocument readPacket(QTcpSocket &socket, XdebugPacketReader &reader, QByteArray *raw)
+{
+    for (;;) {
+        const auto result = reader.Read();
+        if (result.kind == XdebugPacketReader::Result::Packet)
+            return result.document;
+        if (result.kind != XdebugPacketReader::Result::NeedMore || !socket.waitForReadyRead(15000))
+            return nullptr;
+        const QByteArray bytes = socket.readAll();
+        if (raw)
+            *raw += bytes;
+        reader.Append(bytes);
+    }
+}
+
+TXdebugDocument exchange(QTcpSocket &socket, XdebugPacketReader &reader, const QString &command,
+                         const QStringList &options, QByteArray *raw = nullptr)
+{
+    TXdebugRequest request(command);
+    for (int i = 0; i + 1 < options.size(); i += 2)
+        request.AddOption(options[i], options[i + 1]);
+    socket.write(BuildCommandLine(request));
+    socket.flush();
+    return readPacket(socket, reader, raw);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    const int elements = argc > 2 ? std::max(1, atoi(argv[2])) : 20000;
+
+    QTemporaryDir dir;
+    const QString script = dir.filePath("big.php");
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(QStringLiteral("<?php\n$big = [];\nfor ($i = 0; $i < %1; $i++) $big[\"k$i\"] = "
+                              "['n' => $i, 's' => str_repeat('ü', $i % 20), 'f' => $i / 3];\n"
+                              "echo count($big);\n")
+                   .arg(elements)
+                   .toUtf8());
+    file.close();
+
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    QProcess php;
+    php.start("php", {"-dxdebug.mode=debug", "-dxdebug.start_with_request=yes",
+                      "-dxdebug.client_host=127.0.0.1",
+                      QStringLiteral("-dxdebug.client_port=%1").arg(server.serverPort()), script});
+    if (!php.waitForStarted(15000) || !server.waitForNewConnection(15000)) {
+        std::fprintf(stderr, "php with Xdebug did not connect\n");
+        return 1;
+    }
+    QTcpSocket *socket = server.nextPendingConnection();
+    XdebugPacketReader reader;
+    readPacket(*socket, reader, nullptr); // init
+    exchange(*socket, reader, "feature_set", {"n", "max_children", "v", QString::number(elements)});
+    exchange(*socket, reader, "feature_set", {"n", "max_depth", "v", "2"});
+    exchange(*socket, reader, "breakpoint_set",
+             {"t", "line", "f", PathToFileUri(script), "n", "4"});
+    exchange(*socket, reader, "run", QStringList());
+
+    QByteArray raw;
+    qint64 peerNs = 0;
+    QElapsedTimer timer;
+    for (int i = 0; i < repeats; ++i) {
+        raw.clear();
+        timer.start();
+        exchange(*socket, reader, "property_get", {"n", "$big"}, &raw);
+        peerNs += timer.nsecsElapsed();
+    }
+
+    qint64 readNs = 0, treeNs = 0;
+    int rows = 0;
+    for (int i = 0; i < repeats; ++i) {
+        XdebugPacketReader local;
+        timer.start();
+        local.Append(raw);
+        const TXdebugDocument doc = local.Read().document;
+        readNs += timer.nsecsElapsed();
+        timer.start();
+        TPropertyTree tree;
+        AddPropertyNode(tree, nullptr, GetEvalResponse(doc).Property());
+        treeNs += timer.nsecsElapsed();
+        rows = tree.TopLevel(0)->ChildCount();
+    }
+    exchange(*socket, reader, "stop", QStringList());
+    socket->disconnectFromHost();
+    php.waitForFinished(15000);
+
+    std::printf("property_get of %d elements (%lld bytes), %d repeats, ms per reply\n", rows,
+                static_cast<long long>(raw.size()), repeats);
+    std::printf("  Xdebug answering (peer, at our socket) %10.2f\n", peerNs / 1e6 / repeats);
+    std::printf("  our framing and parse                  %10.2f\n", readNs / 1e6 / repeats);
+    std::printf("  our variable tree                      %10.2f\n", treeNs / 1e6 / repeats);
+    return 0;
+}
