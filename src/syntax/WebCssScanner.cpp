@@ -234,7 +234,12 @@ void TWebCssScanner::Next()
         ApplyWhitespace();
     }
     s.TokenPos = s.Run;
-    (this->*FRangeProcs[size_t(Range())])();
+    int range = Range();
+    if (range >= int(FRangeProcs.size())) { // not a word this scanner wrote: start afresh
+        SetRange(srsCssSelector);
+        range = srsCssSelector;
+    }
+    (this->*FRangeProcs[size_t(range)])();
 }
 
 // ---- tokens ------------------------------------------------------------------------------------

@@ -146,7 +146,7 @@ void TestWebCore::inactiveLanguagePaintsInactive()
     while (!h.GetEol())
         h.Next();
     QCOMPARE(h.GetTokenAttribute(), nullptr); // the end of the line has no attribute
-    h.SetActiveHighlighterSwitch(true); // narrows to the class's own language
+    h.SetActiveHighlighterSwitch(true);       // narrows to the class's own language
     QCOMPARE(h.ActiveLanguages(), WebLanguageSet(slPhpML));
     h.SetActiveHighlighterSwitch(false);
     QCOMPARE(h.ActiveLanguages(), WebAllLanguages);

@@ -507,6 +507,21 @@ void TestWebCss::badInput()
             lines << line;
         }
         QCOMPARE(WebTilingFault(*h, lines), QString());
+        // Lines started from arbitrary stored states, as a damaged or foreign range word would
+        // hand them in: the language is kept and every other bit is random.
+        const quint32 language = h->GetRange() & 0xE0000000u;
+        for (int i = 0; i < 4000; ++i) {
+            const quint32 range = language | (random.generate() & 0x1FFFFFFFu);
+            const QString &line = lines.at(i % lines.size());
+            QList<TWebToken> tokens;
+            WebScanLine(*h, range, line, i, &tokens);
+            int pos = 0;
+            for (const TWebToken &t : tokens) {
+                QVERIFY2(t.pos == pos && t.len > 0, qPrintable(QString::number(range, 16)));
+                pos += t.len;
+            }
+            QVERIFY2(pos == line.size(), qPrintable(QString::number(range, 16)));
+        }
         for (const char *unit : {"(", "[", "{", "url(", "rgb(", "/*", "\\", "\"", "<!--", "</"}) {
             const QString big = QString::fromLatin1(unit).repeated(1 << 20 / int(qstrlen(unit)));
             QCOMPARE(WebTilingFault(*h, {big}), QString());
