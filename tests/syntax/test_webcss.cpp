@@ -36,6 +36,7 @@ private slots:
     void webtokens_data();
     void webtokens();
     void rulesetWhitespace();
+    void rangeQueries();
 };
 
 static int prop(const char *w)
@@ -620,6 +621,26 @@ void TestWebCss::webtokens()
     QCOMPARE(got.join(QLatin1Char('\n')), expected);
     QVERIFY(out.contains(highlighter == QLatin1String("css") ? "\tstkCssProp\tCss: Property\n"
                                                              : "\tstkEsKey\tEs: Key\n"));
+}
+
+// The CSS range and the open declaration's property after each token, as completion reads them.
+void TestWebCss::rangeQueries()
+{
+    TWebEngine engine;
+    TWebCssSyn h;
+    h.SetEngine(&engine);
+    h.ResetRange();
+    h.SetLine(QStringLiteral("p { color: rgb(1, /* c */ 2); x"), 0);
+    QStringList seen;
+    for (; !h.GetEol(); h.Next())
+        if (h.GetTokenKind() != stkCssWhitespace)
+            seen << QStringLiteral("%1:%2:%3")
+                        .arg(h.GetToken())
+                        .arg(h.GetCssRange())
+                        .arg(h.GetCssPropertyId());
+    QCOMPARE(seen.join(QLatin1Char(' ')),
+             QStringLiteral("p:0:-1 {:4:-1 color:4:-1 ::5:33 rgb:7:33 (:7:33 1:7:33 ,:7:33 "
+                            "/* c */:7:33 2:7:33 ):5:33 ;:4:-1 x:4:-1"));
 }
 
 QTEST_APPLESS_MAIN(TestWebCss)
