@@ -52,6 +52,8 @@ private slots:
     void styleAndScriptSwitchLanguage();
     void phpBlocksInsideMarkup_data();
     void phpBlocksInsideMarkup();
+    void embeddedBlocksHandBack_data();
+    void embeddedBlocksHandBack();
     void unclosedQuotedValueEndsWithItsLine();
     void doctypeAndCommentContinueOnNextLine();
 };
@@ -451,6 +453,32 @@ void TestWebMarkup::phpBlocksInsideMarkup()
     h->BaseOptions()->SetPhpEmbeded(true);
     h->BaseOptions()->SetPhpShortOpenTag(shortTags);
     QCOMPARE(render(*h, text), expected);
+}
+
+void TestWebMarkup::embeddedBlocksHandBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty style element enters CSS and leaves at once")
+        << "<style></style>"
+        << "Tag(<) TagName(style) Tag(>) Tag(</) TagName(style) Tag(>)";
+    QTest::newRow("self-closed style never enters CSS")
+        << "<style/>x"
+        << "Tag(<) TagName(style) Error(/) Tag(>) Text(x)";
+    QTest::newRow("script over lines")
+        << "<script>\nx\n</script>y"
+        << "Tag(<) TagName(script) Tag(>) / EsIdentifier(x) / Tag(</) TagName(script) Tag(>) "
+           "Text(y)";
+}
+
+void TestWebMarkup::embeddedBlocksHandBack()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    TWebEngine engine;
+    TWebHtmlSyn h;
+    h.SetEngine(&engine);
+    QCOMPARE(render(h, text), expected);
 }
 
 void TestWebMarkup::unclosedQuotedValueEndsWithItsLine()
