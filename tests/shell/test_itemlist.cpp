@@ -1,5 +1,6 @@
 #include "shell/uPasswordCipher.h"
 #include "shell/uXmlLists.h"
+#include "TestFiles.h"
 
 #include "WriteFailure.h"
 
@@ -10,19 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QDomElement rootOf(const QString &path)
 {

@@ -1,4 +1,5 @@
 #include "shell/uSettingsStore.h"
+#include "TestFiles.h"
 
 #include "WriteFailure.h"
 
@@ -8,19 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QByteArray settingsFile(const QByteArray &mainFormBody)
 {

@@ -1,6 +1,7 @@
 #include "shell/uIniFile.h"
 #include "shell/uSettingsStore.h"
 #include "shell/uUserData.h"
+#include "TestFiles.h"
 
 #include "WriteFailure.h"
 
@@ -8,23 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-} // namespace
 
 class TestUserData : public QObject
 {
