@@ -4,7 +4,6 @@
 // WebWordFamily::THashFamily): markup names compare through the scan state's CompareTable,
 // FoldTable for the HTML 4.01 versions and IdentityTable for the XML-syntax ones.
 
-#include <QByteArrayView>
 #include <QtGlobal>
 
 #include <array>
@@ -23,15 +22,5 @@ constexpr std::array<uchar, 256> makeCompareTable(bool fold)
 inline constexpr std::array<uchar, 256> FoldTable = makeCompareTable(true);
 // Every byte to itself.
 inline constexpr std::array<uchar, 256> IdentityTable = makeCompareTable(false);
-
-// Equal through a compare table (FoldTable: without regard to ASCII case).
-inline bool EqualThrough(const uchar *table, const uchar *word, QByteArrayView name)
-{
-    const auto *n = reinterpret_cast<const uchar *>(name.data());
-    for (qsizetype i = 0; i < name.size(); ++i)
-        if (table[word[i]] != table[n[i]])
-            return false;
-    return true;
-}
 
 } // namespace WebKeywords
