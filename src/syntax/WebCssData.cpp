@@ -729,5 +729,5 @@ TCssFamilyShape CssFamilyShape(int family)
     const THashFamily &f = family == 0   ? tables().Props
                            : family == 1 ? tables().Vals
                                          : tables().Specials;
-    return {f.slots(), f.usedSlots()};
+    return {f.slotCount(), f.usedSlots()};
 }

@@ -41,7 +41,7 @@ int EsKeyFind(const char *word, int len)
 
 int EsKeySlots()
 {
-    return family().slots();
+    return family().slotCount();
 }
 
 int EsKeyUsedSlots()

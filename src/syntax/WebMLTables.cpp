@@ -1,7 +1,6 @@
-// The hash family header first: it must not meet Qt's keyword macros.
-#include "syntax/WebWordFamily.h"
-
 #include "syntax/WebMLTables.h"
+
+#include "syntax/WebWordFamily.h"
 
 #include <cstring>
 
@@ -386,7 +385,7 @@ int TFamily::Find(const uchar *word, int length, const std::function<bool(int)> 
 
 int TFamily::SlotCount() const
 {
-    return table->hash.slots();
+    return table->hash.slotCount();
 }
 
 int TFamily::UsedSlotCount() const

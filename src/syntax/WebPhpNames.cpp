@@ -146,7 +146,7 @@ struct Slots
     }
 };
 
-const Slots &slots()
+const Slots &slotTable()
 {
     static const Slots s;
     return s;
@@ -161,7 +161,7 @@ const char *TWebPhpNames::name(int id)
 
 int TWebPhpNames::nameLength(int id)
 {
-    return (id >= 0 && id < NameCount) ? slots().length[id] : 0;
+    return (id >= 0 && id < NameCount) ? slotTable().length[id] : 0;
 }
 
 uint32_t TWebPhpNames::mask(int id)
@@ -186,14 +186,14 @@ std::span<const int16_t> TWebPhpNames::slot(int hash)
 {
     if (hash < 0 || hash >= SlotCount)
         return {};
-    const Slots &s = slots();
+    const Slots &s = slotTable();
     return std::span<const int16_t>(s.ids.data() + s.begin[hash],
                                     size_t(s.begin[hash + 1] - s.begin[hash]));
 }
 
 bool TWebPhpNames::nameEquals(int id, const uint8_t *word, int length)
 {
-    if (id < 0 || id >= NameCount || slots().length[id] != length)
+    if (id < 0 || id >= NameCount || slotTable().length[id] != length)
         return false;
     const auto *n = reinterpret_cast<const uint8_t *>(Names[id].name);
     for (int i = 0; i < length; ++i) {
@@ -208,7 +208,7 @@ int TWebPhpNames::find(const uint8_t *word, int length, int phpVersion)
     if (phpVersion < 0 || phpVersion > 1)
         return -1;
     const uint32_t versionBit = 1u << (VersionShift + phpVersion);
-    const Slots &s = slots();
+    const Slots &s = slotTable();
     const int h = hash(word, length);
     if (h >= SlotCount)
         return -1;

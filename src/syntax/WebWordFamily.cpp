@@ -27,7 +27,7 @@ THashFamily::THashFamily(const char *const *names, int count)
 int THashFamily::usedSlots() const
 {
     int used = 0;
-    for (int h = 0; h < slots(); ++h)
+    for (int h = 0; h < slotCount(); ++h)
         used += m_first[h + 1] > m_first[h];
     return used;
 }

@@ -46,14 +46,14 @@ class THashFamily
 public:
     THashFamily(const char *const *names, int count);
 
-    int slots() const { return int(m_first.size()) - 1; }
+    int slotCount() const { return int(m_first.size()) - 1; }
     int usedSlots() const;
 
     // The first id of the word's slot for which check(id) holds, or -1.
     template <typename Check> int find(const char *word, int len, Check check) const
     {
         const int h = hashOf(word, len);
-        if (h >= slots())
+        if (h >= slotCount())
             return -1;
         for (int i = m_first[h]; i < m_first[h + 1]; ++i)
             if (check(m_ids[i]))
