@@ -15,6 +15,7 @@
 #include "shell/uUserData.h"
 #include "shell/ui/uDockBaseForm.h"
 #include "tools/ui/uMainFormToolCommands.h"
+#include "shell/ui/uToolbarCustomizer.h"
 #include "workspace/ui/uBugMilestoneEdit.h"
 #include "workspace/ui/uBugNoteEdit.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
@@ -128,6 +129,10 @@ void TMainForm::FormCreate()
         pFiles.append(FParams.first());
     TimerOpenParam->start();
 
+    // The toolbar half of the last arrangement and the command keys stored with it.
+    SpTBXCustomizer1->Load();
+    aSetShortcutExecute();
+
     qCInfo(lcStartup) << "main window created";
 }
 
@@ -147,7 +152,8 @@ void TMainForm::CreateProgramForms()
     frmSearchResults = new TfrmSearchResults(this);
 
     CreateDockForms(this);
-    ArrangeDockForms();
+    // Hidden until the first showing loads a layout.
+    AddDockableWindows();
 }
 
 // --- Hand-over ----------------------------------------------------------------------------------
@@ -197,6 +203,8 @@ void TMainForm::showEvent(QShowEvent *event)
         FFirstShowDone = true;
         RestoreSettingsStore();
         StorageRestorePlacement();
+        LoadDockLayout(LastUsedLayoutName());
+        RefreshLayoutList(QStringLiteral("default"));
     }
     FormShow();
 }
@@ -214,6 +222,9 @@ void TMainForm::StorageRestorePlacement()
     AuthoringCommands->cb_lib_selectorChange();
     ToolCommands->actDetectProgramsExecute();
     CodeCommands->ApplySyntaxCheckSettings();
+    RefreshLayoutList(QStringLiteral("default"));
+    actSetThemeExecute();
+    ApplyMenuAnimation();
     TimerOnUpstart->start();
     FSettingsApplied = true;
     WorkspaceCommands->actLoadFileListExecute();
@@ -280,10 +291,12 @@ void TMainForm::FormClose()
     AuthoringCommands->FreeCodeLibrary();
     DebugCommands->StopActiveSession();
     ReleaseDockPanels();
+    SaveLastUsedDockLayout();
     FreeDockForms();
     WorkspaceCommands->DisconnectFtp();
     SaveDataFiles();
     DeleteTemporaryFiles();
+    SpTBXCustomizer1->Save();
     FClosing = true;
     qCInfo(lcStartup) << "closed";
 }

@@ -3,9 +3,13 @@
 #include "shell/uSettingsStore.h"
 #include "shell/uUserData.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QStringList>
 
+class QActionGroup;
+class QComboBox;
+class QDockWidget;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -32,6 +36,10 @@ class TMainFormAuthoringCommands;
 class TMainFormToolCommands;
 class TMainChildForm;
 class TWebCodeManager;
+class TMainActions;
+class TShortcutRouter;
+class TThemeSwitcher;
+class TToolbarCustomizer;
 
 // The main window: created once right after the single-instance check and kept until the program
 // ends. It holds the document area, menus, toolbars, status bar, the dock windows and the services
@@ -153,12 +161,56 @@ public:
     TMainFormDebugCommands *DebugCommands = nullptr;
     TMainFormAuthoringCommands *AuthoringCommands = nullptr;
     TMainFormToolCommands *ToolCommands = nullptr;
+    // --- Docking layouts (uLayouts.cpp) ---
+    // The name under which the current arrangement is kept between two runs.
+    static QString LastUsedLayoutName() { return QStringLiteral("LastUsedLayout_def"); }
+    // Arranges the fixed groups, re-hides the windows the layout had collapsed, then loads the
+    // layout's docking tree when one is stored under that name.
+    void LoadDockLayout(const QString &name);
+    void SaveDockLayout(const QString &name);
+    void LoadLastUsedDockLayout();
+    void SaveLastUsedDockLayout();
+    // Fills the layout box with the named layouts and selects the name when present.
+    void RefreshLayoutList(const QString &name);
+    // Both halves of a named layout: written (replacing one of the same name) or loaded.
+    // Saving refuses a name that cannot be a key of its own (false).
+    bool SaveNamedLayout(const QString &name);
+    void LoadNamedLayout(const QString &name);
+    // Forgets the toolbar half of the layout; its docking tree stays stored.
+    void DeleteNamedLayout(const QString &name);
+    // Every window that takes part in the layouts: the dock windows, the debugger windows, the
+    // search results and the syntax check.
+    QList<QDockWidget *> DockableWindows() const;
+    QDockWidget *DockableWindow(const QString &componentName) const;
+    QComboBox *LayoutBox() const { return tLayouts; }
+
+    // --- Toolbars, themes and shortcuts ---
+    TToolbarCustomizer *Customizer() const { return SpTBXCustomizer1; }
+    TThemeSwitcher *ThemeSwitcher() const { return ThemeLayout; }
+    TMainActions *MainActions() const { return FMainActions; }
+    TShortcutRouter *ShortcutRouter() const { return FShortcutRouter; }
+    QList<QToolBar *> UserToolbars() const { return FUserToolbars; }
+    // Copies each command action's key onto its menu and toolbar items and the search commands,
+    // and hands the completion key to the open editors.
+    void aSetShortcutExecute();
+    QKeySequence CompletionShortcut() const;
+    // Re-applies the checked theme, its visual style and the document tab look.
+    void actSetThemeExecute();
+    void actThemeStyleExecute();
+    void SetTheme(const QString &name);
+    void ApplyThemeColors();
+    // The first checked menu animation item takes effect.
+    void ApplyMenuAnimation();
+    // Shows or hides the window of a "Tool Panels" item after its check mark flipped.
+    void ToggleToolPanel(const QString &itemName);
 
 signals:
     // A document window was opened and set up.
     void documentOpened(TMainChildForm *window);
     // The start-up documents have been handled (250 ms after the settings were applied).
     void startupDocumentsDone();
+    // The completion key changed; every open editor binds its completion command to it.
+    void completionShortcutChanged(const QKeySequence &key);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -198,6 +250,20 @@ private:
     void CreateStatusBar();
     void CreateDocumentArea();
     void ArrangeDockForms();
+    void AddDockableWindows();
+    void CreateViewMenu(QMenu *view);
+    void CreateUserInterfaceMenu(QMenu *ui);
+    void CreateLayoutToolbar(QToolBar *toolbar);
+    void FillToolbarMenu(QMenu *menu, bool withDebug);
+    void btnViewToolPanelsPopup();
+    void btn_layout_saveClick();
+    void btn_layout_deleteClick();
+    void btnViewLayoutManagerClick();
+    void tLayoutsChange(int index);
+    void ThemeItemClick(QAction *item);
+    void ThemeStyleClick();
+    void TransparentModeClick();
+    void ShowCustomizer();
     QToolBar *AddUserToolbar(const QString &name, const QString &caption, bool visible);
 
     TSettingsStore FSettings;
@@ -227,5 +293,13 @@ private:
     QMenu *Menu_View = nullptr;
     QMenu *FToolbarsMenu = nullptr;
     QMenu *FToolPanelsMenu = nullptr;
+    QMenu *PopupToolbars = nullptr;
     QList<QToolBar *> FUserToolbars;
+    QComboBox *tLayouts = nullptr;
+    QComboBox *TransparentValue = nullptr;
+    QActionGroup *FThemeGroup = nullptr;
+    TMainActions *FMainActions = nullptr;
+    TShortcutRouter *FShortcutRouter = nullptr;
+    TToolbarCustomizer *SpTBXCustomizer1 = nullptr;
+    TThemeSwitcher *ThemeLayout = nullptr;
 };

@@ -1,45 +1,82 @@
-// The main window's furniture: document area, start page, menus, toolbars, status bar and the
-// first arrangement of the dockable windows.
+// The main window's furniture: document area, start page, menus, toolbars, status bar, and the
+// copying of command keys onto the items that show them.
 #include "shell/ui/Main.h"
 
-#include "codeintel/ui/frmWebSyntaxCheck.h"
-#include "debugger/ui/frmXdebugBreakpoints.h"
-#include "debugger/ui/frmXdebugCallStack.h"
-#include "debugger/ui/frmXdebugContextVariables.h"
-#include "debugger/ui/frmXdebugEvaluate.h"
-#include "debugger/ui/frmXdebugEventLog.h"
-#include "debugger/ui/frmXdebugWatches.h"
+#include "shell/dlgConstants.h"
 #include "shell/ui/uDockBaseForm.h"
-#include "workspace/ui/uSearchResultsForm.h"
+#include "shell/ui/uMainActions.h"
+#include "shell/ui/uShortcutRouter.h"
+#include "shell/ui/uThemes.h"
+#include "shell/ui/uToolbarCustomizer.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDockWidget>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
-QAction *addMenuAction(QMenu *menu, const char *name, const QString &caption,
-                       const QKeySequence &key = {})
+struct TMenuRow
+{
+    const char *name;
+    const char *caption;
+};
+
+struct TPanelRow
+{
+    const char *item;
+    const char *caption;
+    const char *window;
+};
+
+struct TToolbarRow
+{
+    const char *name;
+    const char *caption;
+    const char *viewItem;  // null: not in the View menu
+    const char *popupItem; // item of the toolbar-dock context menu
+    const char *menuCaption;
+    bool visible;
+};
+
+struct TToolbarItems
+{
+    const char *toolbar;
+    std::initializer_list<const char *> items;
+};
+
+#include "shell/ui/uMainMenuTable.inc"
+
+QString trMain(const char *text)
+{
+    return QCoreApplication::translate("TMainForm", text);
+}
+
+QAction *addItem(QMenu *menu, const QString &name, const QString &caption)
 {
     QAction *action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    if (!key.isEmpty())
-        action->setShortcut(key);
+    action->setObjectName(name);
     return action;
 }
 
-QMenu *addMenu(QMenuBar *bar, const char *name, const QString &caption)
+QMenu *addSubmenu(QMenu *parent, const QString &name, const QString &caption)
 {
-    QMenu *menu = bar->addMenu(caption);
-    menu->setObjectName(QLatin1String(name));
+    QMenu *menu = parent->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
     return menu;
 }
 
@@ -75,73 +112,175 @@ void TMainForm::CreateDocumentArea()
 
 void TMainForm::CreateMenus()
 {
+    FMainActions = new TMainActions(this);
+    FShortcutRouter = new TShortcutRouter(this);
+
     QMenuBar *bar = menuBar();
-
-    QMenu *file = addMenu(bar, "MenuItemFile", tr("&File"));
-    QAction *open = addMenuAction(file, "MenuItemFileOpen", tr("&Open..."), QKeySequence::Open);
-    connect(open, &QAction::triggered, this, [this] {
-        const QStringList files = QFileDialog::getOpenFileNames(this, tr("Open"));
-        for (const QString &f : files)
-            OpenDocument(f);
-    });
-    file->addSeparator();
-    QAction *exit = addMenuAction(file, "MenuItemFileExit", tr("E&xit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    addMenu(bar, "MenuItemEdit", tr("&Edit"));
-    addMenu(bar, "MenuItemSearch", tr("&Search"));
-
-    Menu_View = addMenu(bar, "Menu_View", tr("Vi&ew"));
-    FToolbarsMenu = Menu_View->addMenu(tr("&Toolbars"));
-    FToolbarsMenu->setObjectName(QStringLiteral("MenuItemOptionsToolbars"));
-    FToolPanelsMenu = Menu_View->addMenu(tr("Tool &Panels"));
-    FToolPanelsMenu->setObjectName(QStringLiteral("btnViewToolPanels"));
-    QMenu *ui = Menu_View->addMenu(tr("&User Interface"));
-    ui->setObjectName(QStringLiteral("MenuItemUserInterface"));
-    QAction *statusbar = addMenuAction(ui, "btn_view_statusbar", tr("Statusbar"));
-    statusbar->setCheckable(true);
-    statusbar->setChecked(true);
-    connect(statusbar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
-    connect(ui, &QMenu::aboutToShow, this,
-            [this, statusbar] { statusbar->setChecked(statusBar()->isVisible()); });
-
-    addMenu(bar, "MenuItemProject", tr("&Project"));
-    addMenu(bar, "MenuItemInsert", tr("&Insert"));
-    addMenu(bar, "MenuItemTools", tr("&Tools"));
-    addMenu(bar, "MenuItemRun", tr("&Run"));
-    QMenu *debug = addMenu(bar, "MenuItemDebug", tr("&Debug"));
-    QMenu *tbRun = debug->addMenu(tr("Debug"));
-    tbRun->setObjectName(QStringLiteral("tbRun"));
-    QAction *noSession = tbRun->addAction(tr("(No active session found)"));
-    noSession->setEnabled(false);
-
-    QMenu *window = addMenu(bar, "MenuItemWindow", tr("&Window"));
-    connect(addMenuAction(window, "MenuItemWindowCascade", tr("&Cascade")), &QAction::triggered,
-            FMdiArea, &QMdiArea::cascadeSubWindows);
-    connect(addMenuAction(window, "MenuItemWindowTile", tr("&Tile")), &QAction::triggered, FMdiArea,
-            &QMdiArea::tileSubWindows);
-    connect(addMenuAction(window, "MenuItemWindowNext", tr("&Next")), &QAction::triggered, FMdiArea,
-            &QMdiArea::activateNextSubWindow);
-    connect(addMenuAction(window, "MenuItemWindowPrevious", tr("&Previous")), &QAction::triggered,
-            FMdiArea, &QMdiArea::activatePreviousSubWindow);
-
-    QMenu *help = addMenu(bar, "MenuItemHelp", tr("&Help"));
-    connect(addMenuAction(help, "MenuItemHelpAbout", tr("&About")), &QAction::triggered, this,
-            [this] { QMessageBox::about(this, tr("About"), QStringLiteral("Tarvelo 2008")); });
-
-    // The Tool Panels items follow their windows' visibility whenever the submenu opens.
-    connect(FToolPanelsMenu, &QMenu::aboutToShow, this, [this] {
-        FToolPanelsMenu->clear();
-        const QList<QDockWidget *> docks = findChildren<QDockWidget *>();
-        for (QDockWidget *dock : docks) {
-            QAction *item = dock->toggleViewAction();
-            FToolPanelsMenu->addAction(item);
+    QList<QMenu *> stack;
+    for (const TMenuRow &row : kMainMenu) {
+        const QString name = QString::fromLatin1(row.name);
+        if (name == QLatin1String("<")) {
+            stack.removeLast();
+        } else if (name == QLatin1String("-")) {
+            stack.last()->addSeparator();
+        } else if (name.startsWith(QLatin1Char('>'))) {
+            QMenu *menu = nullptr;
+            if (stack.isEmpty()) {
+                menu = bar->addMenu(trMain(row.caption));
+                menu->setObjectName(name.mid(1));
+                menu->menuAction()->setObjectName(name.mid(1));
+            } else {
+                menu = addSubmenu(stack.last(), name.mid(1), trMain(row.caption));
+            }
+            stack.append(menu);
+        } else {
+            addItem(stack.last(), name, trMain(row.caption));
         }
+    }
+    Menu_View = bar->findChild<QMenu *>(QStringLiteral("Menu_View"));
+    CreateViewMenu(Menu_View);
+
+    // Every command action is named after the item that first shows its key.
+    for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
+        QAction *source = FMainActions->Action(QString::fromLatin1(row.source));
+        QAction *target = findChild<QAction *>(QString::fromLatin1(row.target));
+        if (source && target && source->text().isEmpty())
+            source->setText(TShortcutRouter::BaseCaption(target));
+    }
+    findChild<QAction *>(QStringLiteral("MenuItemWindowArrangeIcons"))->setVisible(false);
+
+    // The commands this window carries out itself.
+    connect(findChild<QAction *>(QStringLiteral("MenuItemFileOpen")), &QAction::triggered, this,
+            [this] {
+                const QStringList files = QFileDialog::getOpenFileNames(this, tr("Open"));
+                for (const QString &f : files)
+                    OpenDocument(f);
+            });
+    connect(findChild<QAction *>(QStringLiteral("MenuItemFileExit")), &QAction::triggered, this,
+            &QWidget::close);
+    connect(findChild<QAction *>(QStringLiteral("MenuItemWindowCascade")), &QAction::triggered,
+            FMdiArea, &QMdiArea::cascadeSubWindows);
+    connect(findChild<QAction *>(QStringLiteral("MenuItemWindowTileHorizontal")),
+            &QAction::triggered, FMdiArea, &QMdiArea::tileSubWindows);
+    connect(findChild<QAction *>(QStringLiteral("MenuItemWindowNext")), &QAction::triggered,
+            FMdiArea, &QMdiArea::activateNextSubWindow);
+    connect(findChild<QAction *>(QStringLiteral("MenuItemWindowPrevious")), &QAction::triggered,
+            FMdiArea, &QMdiArea::activatePreviousSubWindow);
+    connect(findChild<QAction *>(QStringLiteral("MenuItemHelpAbout")), &QAction::triggered, this,
+            [this] { QMessageBox::about(this, tr("About"), QStringLiteral("Tarvelo 2008")); });
+    // The search commands only get their keys from here; they stay disabled until a search
+    // text exists.
+    for (const auto &[search, source] : TMainActions::SearchActionSources())
+        findChild<QAction *>(search)->setEnabled(false);
+
+    auto *setShortcut = new QAction(this);
+    setShortcut->setObjectName(QStringLiteral("aSetShortcut"));
+    connect(setShortcut, &QAction::triggered, this, &TMainForm::aSetShortcutExecute);
+}
+
+void TMainForm::CreateViewMenu(QMenu *view)
+{
+    FToolbarsMenu = addSubmenu(view, QStringLiteral("MenuItemOptionsToolbars"), tr("&Toolbars"));
+    FToolPanelsMenu = addSubmenu(view, QStringLiteral("btnViewToolPanels"), tr("Tool &Panels"));
+    for (const TPanelRow &row : kToolPanels) {
+        const QString itemName = QString::fromLatin1(row.item);
+        QAction *item = addItem(FToolPanelsMenu, itemName, trMain(row.caption));
+        item->setCheckable(true);
+        item->setProperty("tvWindow", QString::fromLatin1(row.window));
+        connect(item, &QAction::triggered, this, [this, itemName] { ToggleToolPanel(itemName); });
+    }
+    connect(FToolPanelsMenu, &QMenu::aboutToShow, this, &TMainForm::btnViewToolPanelsPopup);
+
+    QMenu *pageView = addSubmenu(view, QStringLiteral("btnPageView"), tr("Page View"));
+    auto *pageGroup = new QActionGroup(pageView);
+    for (const auto &[name, caption] :
+         {std::pair{"btnPageViewEdit", QT_TR_NOOP("Edit")},
+          std::pair{"btnPageViewPHP", QT_TR_NOOP("PHP | Run")},
+          std::pair{"btnPageViewHTML", QT_TR_NOOP("HTML | Preview")},
+          std::pair{"btnPageViewLocalhost", QT_TR_NOOP("Localhost")}}) {
+        QAction *item = addItem(pageView, QString::fromLatin1(name), tr(caption));
+        item->setCheckable(true);
+        pageGroup->addAction(item);
+    }
+    addItem(pageView, QStringLiteral("btnPageViewDebug"), tr("PHP | Debug"))->setCheckable(true);
+    connect(view, &QMenu::aboutToShow, this, [this, pageView] {
+        pageView->menuAction()->setEnabled(!FMdiArea->subWindowList().isEmpty());
     });
-    connect(FToolbarsMenu, &QMenu::aboutToShow, this, [this] {
-        FToolbarsMenu->clear();
-        for (QToolBar *toolbar : std::as_const(FUserToolbars))
-            FToolbarsMenu->addAction(toolbar->toggleViewAction());
+
+    view->addSeparator();
+    QMenu *ui = addSubmenu(view, QStringLiteral("MenuItemUserInterface"), tr("&User Interface"));
+    CreateUserInterfaceMenu(ui);
+    connect(addItem(view, QStringLiteral("btnViewLayoutManager"), tr("Layout Manager...")),
+            &QAction::triggered, this, &TMainForm::btnViewLayoutManagerClick);
+    addSubmenu(view, QStringLiteral("submenuLanguages"), tr("Languages"));
+    view->addSeparator();
+    connect(addItem(view, QStringLiteral("btnViewCustomize"), tr("Customize...")),
+            &QAction::triggered, this, &TMainForm::ShowCustomizer);
+}
+
+void TMainForm::btnViewToolPanelsPopup()
+{
+    for (QAction *item : FToolPanelsMenu->actions()) {
+        const QDockWidget *window = DockableWindow(item->property("tvWindow").toString());
+        item->setChecked(window && window->isVisible());
+    }
+}
+
+void TMainForm::ToggleToolPanel(const QString &itemName)
+{
+    QAction *item = findChild<QAction *>(itemName);
+    if (!item)
+        return;
+    QDockWidget *window = DockableWindow(item->property("tvWindow").toString());
+    if (!window)
+        return;
+    // The syntax check simply follows the check mark; the snippets window is always shown.
+    const bool show = itemName == QLatin1String("itemTabSnippets") || item->isChecked();
+    if (!show) {
+        window->hide();
+        return;
+    }
+    if (dockWidgetArea(window) == Qt::NoDockWidgetArea && !window->isFloating())
+        addDockWidget(Qt::BottomDockWidgetArea, window);
+    window->show();
+    if (itemName != QLatin1String("MenuItemViewSyntaxCheck"))
+        window->raise();
+    item->setChecked(true);
+}
+
+void TMainForm::FillToolbarMenu(QMenu *menu, bool viewMenu)
+{
+    for (const TToolbarRow &row : kToolbars) {
+        const char *itemName = viewMenu ? row.viewItem : row.popupItem;
+        if (!itemName)
+            continue;
+        QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(row.name));
+        QAction *item = addItem(menu, QString::fromLatin1(itemName), trMain(row.menuCaption));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, toolbar, [toolbar](bool checked) {
+            // The check mark flipped with the click: it now says what the toolbar should be.
+            toolbar->setVisible(checked);
+        });
+    }
+    menu->addSeparator();
+    QAction *customize = addItem(menu, QString::fromLatin1(viewMenu ? "SpTBXItem65" : "SpTBXItem1"),
+                                 tr("Customize..."));
+    connect(customize, &QAction::triggered, this, &TMainForm::ShowCustomizer);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, viewMenu] {
+        for (const TToolbarRow &row : kToolbars) {
+            const char *itemName = viewMenu ? row.viewItem : row.popupItem;
+            QAction *item =
+                itemName ? menu->findChild<QAction *>(QString::fromLatin1(itemName)) : nullptr;
+            if (!item) {
+                for (QAction *a : menu->actions()) {
+                    if (itemName && a->objectName() == QLatin1String(itemName))
+                        item = a;
+                }
+            }
+            const QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(row.name));
+            if (item && toolbar)
+                item->setChecked(toolbar->isVisibleTo(this));
+        }
     });
 }
 
@@ -156,26 +295,74 @@ QToolBar *TMainForm::AddUserToolbar(const QString &name, const QString &caption,
 
 void TMainForm::CreateToolbars()
 {
-    QToolBar *standard = AddUserToolbar(QStringLiteral("ToolbarStandard"), tr("File"), true);
-    const QList<QAction *> fileActions = menuBar()->findChildren<QAction *>();
-    for (QAction *action : fileActions) {
-        if (action->objectName() == QLatin1String("MenuItemFileOpen"))
-            standard->addAction(action);
+    for (const TToolbarRow &row : kToolbars) {
+        QToolBar *toolbar =
+            AddUserToolbar(QString::fromLatin1(row.name), trMain(row.caption), row.visible);
+        toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
-    AddUserToolbar(QStringLiteral("ToolbarClipboard"), tr("Clipboard"), false);
-    AddUserToolbar(QStringLiteral("ToolbarSearch"), tr("Find"), false);
-    AddUserToolbar(QStringLiteral("ToolbarPHP"), tr("PHP"), false);
-    AddUserToolbar(QStringLiteral("tbXdebug"), tr("Debug"), false);
-    AddUserToolbar(QStringLiteral("ToolbarHTML"), tr("HTML"), false);
-    AddUserToolbar(QStringLiteral("ToolbarForms"), tr("Forms"), false);
-    AddUserToolbar(QStringLiteral("ToolbarFormat"), tr("Format"), false);
-    AddUserToolbar(QStringLiteral("ToolbarParagraph"), tr("Paragraph"), false);
-    AddUserToolbar(QStringLiteral("ToolbarDeclarations"), tr("Declarations"), false);
-    AddUserToolbar(QStringLiteral("ToolbarJumpHistory"), tr("Jump History"), false);
-    AddUserToolbar(QStringLiteral("ToolbarLayout"), tr("Desktop Layout"), false);
-    AddUserToolbar(QStringLiteral("ToolbarWin"), tr("Window"), false);
-    AddUserToolbar(QStringLiteral("ToolbarBookmarks"), tr("Bookmarks"), false);
-    AddUserToolbar(QStringLiteral("ToolbarWebSearch"), tr("Web"), false);
+    for (const TToolbarItems &entry : kToolbarItems) {
+        QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(entry.toolbar));
+        for (const char *itemName : entry.items) {
+            if (QAction *item = findChild<QAction *>(QString::fromLatin1(itemName)))
+                toolbar->addAction(item);
+        }
+    }
+    CreateLayoutToolbar(findChild<QToolBar *>(QStringLiteral("ToolbarLayout")));
+
+    FillToolbarMenu(FToolbarsMenu, true);
+    PopupToolbars = new QMenu(this);
+    PopupToolbars->setObjectName(QStringLiteral("PopupToolbars"));
+    FillToolbarMenu(PopupToolbars, false);
+    // The toolbar-dock context menu opens over every toolbar but the jump history and debug
+    // toolbars.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QToolBar *toolbar : std::as_const(FUserToolbars)) {
+        if (toolbar->objectName() == QLatin1String("ToolbarJumpHistory") ||
+            toolbar->objectName() == QLatin1String("tbXdebug"))
+            continue;
+        toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(toolbar, &QWidget::customContextMenuRequested, this,
+                [this, toolbar](const QPoint &pos) {
+                    PopupToolbars->popup(toolbar->mapToGlobal(pos));
+                });
+    }
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        // Only the toolbar docks, not the dock windows' title bars.
+        QWidget *under = childAt(pos);
+        if (!under || qobject_cast<QToolBar *>(under) || under == this)
+            PopupToolbars->popup(mapToGlobal(pos));
+    });
+
+    ThemeLayout = new TThemeSwitcher(this);
+    SpTBXCustomizer1 = new TToolbarCustomizer(this, FUserToolbars, FMainActions, ThemeLayout);
+    connect(SpTBXCustomizer1, &TToolbarCustomizer::closed, this, &TMainForm::aSetShortcutExecute);
+}
+
+void TMainForm::CreateLayoutToolbar(QToolBar *toolbar)
+{
+    tLayouts = new QComboBox(toolbar);
+    tLayouts->setObjectName(QStringLiteral("tLayouts"));
+    tLayouts->setMinimumContentsLength(14);
+    tLayouts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    toolbar->addWidget(tLayouts);
+    connect(tLayouts, &QComboBox::activated, this, &TMainForm::tLayoutsChange);
+
+    auto *layoutMenu = new QMenu(tr("Desktop Layout"), toolbar);
+    layoutMenu->setObjectName(QStringLiteral("tLayoutSave"));
+    QAction *save = addItem(layoutMenu, QStringLiteral("btn_layout_save"), tr("Save Layout"));
+    QAction *remove = addItem(layoutMenu, QStringLiteral("btn_layout_delete"), tr("Delete Layout"));
+    connect(save, &QAction::triggered, this, &TMainForm::btn_layout_saveClick);
+    connect(remove, &QAction::triggered, this, &TMainForm::btn_layout_deleteClick);
+    connect(layoutMenu, &QMenu::aboutToShow, this, [this, remove] {
+        const QString text = tLayouts->currentText();
+        remove->setEnabled(!text.isEmpty() && text != TToolbarCustomizer::LastLayoutName());
+    });
+    auto *button = new QToolButton(toolbar);
+    button->setObjectName(QStringLiteral("tLayoutSaveButton"));
+    button->setText(tr("Desktop Layout"));
+    button->setMenu(layoutMenu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    toolbar->addWidget(button);
 }
 
 void TMainForm::CreateStatusBar()
@@ -187,43 +374,27 @@ void TMainForm::CreateStatusBar()
     bar->addPermanentWidget(ProjectLabel);
 }
 
-void TMainForm::ArrangeDockForms()
+// --- Command keys -------------------------------------------------------------------------------
+
+void TMainForm::aSetShortcutExecute()
 {
-    // Debugger windows as one tab group at the bottom with the breakpoints in front; the code
-    // explorer, projects and file browser as one tab group at the right with the explorer in front.
-    const QList<QDockWidget *> bottom = {frmXdebugBreakpoints, frmXdebugCallStack,
-                                         frmXdebugEvaluate, frmXdebugWatches,
-                                         frmXdebugContextVariables};
-    for (QDockWidget *dock : bottom)
-        addDockWidget(Qt::BottomDockWidgetArea, dock);
-    for (int i = 1; i < bottom.size(); ++i)
-        tabifyDockWidget(bottom.first(), bottom[i]);
-    for (QDockWidget *dock : bottom)
-        dock->show();
-    frmXdebugBreakpoints->raise();
-
-    TfrmDockBase *explorer = FindDockForm(QStringLiteral("frmDockCodeExplorer"));
-    TfrmDockBase *projects = FindDockForm(QStringLiteral("frmDockProjects"));
-    TfrmDockBase *files = FindDockForm(QStringLiteral("frmDockFileBrowser"));
-    for (QDockWidget *dock : {explorer, projects, files})
-        addDockWidget(Qt::RightDockWidgetArea, dock);
-    tabifyDockWidget(explorer, projects);
-    tabifyDockWidget(explorer, files);
-    for (QDockWidget *dock : {explorer, projects, files})
-        dock->show();
-    explorer->raise();
-
-    // The others start hidden, docked where they belong when first shown.
-    for (TfrmDockBase *dock : std::as_const(DockWindowList)) {
-        if (dockWidgetArea(dock) == Qt::NoDockWidgetArea) {
-            addDockWidget(Qt::BottomDockWidgetArea, dock);
-            dock->hide();
-        }
+    // The search commands come first: where a key is wanted twice (Shift+F3 finds backwards and
+    // shows the HTML preview), the search takes it while it can search again.
+    QList<QPair<QAction *, QKeySequence>> items;
+    for (const auto &[search, source] : TMainActions::SearchActionSources()) {
+        if (QAction *item = findChild<QAction *>(search))
+            items.append({item, FMainActions->Action(source)->shortcut()});
     }
-    for (QDockWidget *dock : {static_cast<QDockWidget *>(frmXdebugEventLog),
-                              static_cast<QDockWidget *>(frmSearchResults),
-                              static_cast<QDockWidget *>(frmWebSyntaxCheck)}) {
-        addDockWidget(Qt::BottomDockWidgetArea, dock);
-        dock->hide();
+    for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
+        QAction *item = findChild<QAction *>(QString::fromLatin1(row.target));
+        if (item)
+            items.append({item, FMainActions->Action(QString::fromLatin1(row.source))->shortcut()});
     }
+    FShortcutRouter->Apply(items);
+    emit completionShortcutChanged(CompletionShortcut());
+}
+
+QKeySequence TMainForm::CompletionShortcut() const
+{
+    return FMainActions->Action(QStringLiteral("aAutoCompletion"))->shortcut();
 }
