@@ -192,7 +192,10 @@ bool TToolbarCustomizer::readItems(QSettings &store, const QString &key, bool wi
             QAction *action = FActions->Action(name.mid(kShortcutPrefix.size()));
             const QKeySequence key = QKeySequence::fromString(value, QKeySequence::PortableText);
             // A key text this Qt cannot read is dropped rather than turned into a wrong key.
-            if (action && (value.isEmpty() || !key.isEmpty()))
+            bool readable = !key.isEmpty();
+            for (int i = 0; i < key.count(); ++i)
+                readable = readable && key[i].key() != Qt::Key_unknown;
+            if (action && (value.isEmpty() || readable))
                 action->setShortcut(key);
         }
     }

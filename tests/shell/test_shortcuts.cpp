@@ -1,0 +1,292 @@
+// Command keys: every shipped key reaches the item that shows it, a key wanted by two items goes
+// to exactly one of them, keys edited in the customizer move to their items and are kept.
+#include "shell/uRegistry.h"
+#include "shell/ui/Main.h"
+#include "shell/ui/dlgCustomize.h"
+#include "shell/ui/uMainActions.h"
+#include "shell/ui/uShortcutRouter.h"
+#include "shell/ui/uToolbarCustomizer.h"
+
+#include <QAction>
+#include <QFile>
+#include <QKeySequenceEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QStringList g_warnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings.append(message);
+}
+
+std::unique_ptr<TMainForm> makeForm()
+{
+    auto form = std::make_unique<TMainForm>(QStringList());
+    form->CreateProgramForms();
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        qWarning("main window not active");
+    return form;
+}
+
+// Records which items of the window fire, with the window's own handlers taken off (Exit and
+// Open would close the window or open a dialog).
+class TItemRecorder
+{
+public:
+    explicit TItemRecorder(TMainForm *form)
+    {
+        const auto actions = form->findChildren<QAction *>();
+        for (QAction *action : actions) {
+            if (action->objectName().startsWith("KeyRoute_") || action->objectName().isEmpty())
+                continue;
+            QObject::disconnect(action, &QAction::triggered, form, nullptr);
+            action->setEnabled(true);
+            QObject::connect(action, &QAction::triggered,
+                             [this, action] { fired.append(action->objectName()); });
+        }
+    }
+    QStringList fired;
+};
+
+QKeySequence key(const char *text)
+{
+    return QKeySequence::fromString(QLatin1String(text), QKeySequence::PortableText);
+}
+
+void press(QWidget *window, const QKeySequence &sequence)
+{
+    const QKeyCombination combination = sequence[0];
+    QTest::keyClick(window, combination.key(), combination.keyboardModifiers());
+}
+
+} // namespace
+
+class TestShortcuts : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        qInstallMessageHandler(collectWarnings);
+    }
+
+    void init()
+    {
+        QFile::remove(TRegistry::FileName());
+        g_warnings.clear();
+    }
+
+    void cleanup()
+    {
+        // Qt fires neither action of an ambiguous key and says so: that must never happen.
+        for (const QString &warning : std::as_const(g_warnings))
+            QVERIFY2(!warning.contains("Ambiguous shortcut"), qPrintable(warning));
+    }
+
+    void shippedKeysReachTheirItems_data()
+    {
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<bool>("searchAgain"); // whether a search can be repeated
+        QTest::addColumn<QString>("expected");
+        const struct
+        {
+            const char *key;
+            const char *item;
+        } rows[] = {
+            {"Ctrl+N", "btn_new_file"},
+            {"Ctrl+O", "MenuItemFileOpen"},
+            {"Ctrl+S", "MenuItemFileSave"},
+            {"Ctrl+Shift+S", "MenuItemFileSaveAs"},
+            {"F12", "MenuItemFileSaveAll"},
+            {"Ctrl+W", "MenuItemFileClose"},
+            {"Ctrl+P", "MenuItemFilePrint"},
+            {"Alt+F4", "MenuItemFileExit"},
+            {"Ctrl+Z", "MenuItemEditUndo"},
+            {"Ctrl+Y", "MenuItemEditRedo"},
+            {"Ctrl+X", "MenuItemEditCut"},
+            {"Ctrl+C", "MenuItemEditCopy"},
+            {"Ctrl+A", "MenuItemEditSelectAll"},
+            {"Ctrl+R", "MenuItemEditWordwrap"},
+            {"Ctrl+Shift+G", "MenuItemEditGoToLine"},
+            {"Alt+G", "btn_declaration_file_all"},
+            {"Ctrl+G", "btn_declaration_project_all"},
+            {"Alt+Down", "btn_declaration_next"},
+            {"Alt+Up", "btn_declaration_previous"},
+            {"Shift+F1", "btnPageViewEdit"},
+            {"Shift+F2", "btnPageViewPHP"},
+            {"Shift+F4", "btnPageViewLocalhost"},
+            {"Ctrl+K", "btn_application_manager"},
+            {"Ctrl+Alt+Right", "MenuItemEditSelectBrace"},
+            {"Ctrl+Alt+Left", "MenuItemEditJumpBrace"},
+            {"Ctrl+Shift+T", "btn_textdiff"},
+            {"Ctrl+E", "MenuItemOptionsPreferences"},
+            {"Ctrl+L", "btn_item_php_linecomment"},
+            {"Ctrl+Shift+L", "btn_item_php_lineuncomment"},
+            {"Ctrl+Shift+C", "btnPhpdoc_extract_class"},
+            {"Ctrl+Shift+D", "btnPhpdoc_extract_function"},
+            {"Ctrl+Shift+F1", "btn_cb_current"},
+            {"Alt+F9", "MenuItemRunDebug"},
+            {"Shift+F9", "MenuItemRunDebugParameters"},
+            {"Ctrl+F9", "btn_SyntaxCheck"},
+            {"F11", "btnProjectManager"},
+            {"Ctrl+B", "btn_item_bold"},
+            {"Ctrl+I", "btn_item_italic"},
+            {"Ctrl+U", "btn_item_underline"},
+            {"Alt+Return", "btn_item_breakline"},
+            {"Ctrl+Alt+C", "btn_item_morecolors"},
+            {"Ctrl+Shift+0", "T0"},
+            {"Ctrl+Shift+5", "T5"},
+            {"Ctrl+Shift+9", "T9"},
+            {"Ctrl+0", "G0"},
+            {"Ctrl+4", "G4"},
+            {"Ctrl+9", "G9"},
+            {"Ctrl+Alt+O", "btn_select_file"},
+            {"Ctrl+F", "acSearchReplace"},
+            {"F3", "acSearchNext"},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.key) << row.key << true << row.item;
+        // Two items want Shift+F3: searching backwards while a search can be repeated, else the
+        // HTML preview page.
+        QTest::newRow("Shift+F3 search") << "Shift+F3" << true << "acSearchPrev";
+        QTest::newRow("Shift+F3 preview") << "Shift+F3" << false << "btnPageViewHTML";
+        // A key the one source gives to two items reaches the first.
+        QTest::newRow("Ctrl+Shift+O") << "Ctrl+Shift+O" << true << "btn_project_files";
+    }
+
+    void shippedKeysReachTheirItems()
+    {
+        QFETCH(QString, keyText);
+        QFETCH(bool, searchAgain);
+        QFETCH(QString, expected);
+        auto form = makeForm();
+        TItemRecorder recorder(form.get());
+        form->findChild<QAction *>("acSearchPrev")->setEnabled(searchAgain);
+        const QKeySequence sequence = QKeySequence::fromString(keyText);
+        QVERIFY(!sequence.isEmpty());
+        press(form.get(), sequence);
+        QCOMPARE(recorder.fired, QStringList{expected});
+        form->close();
+    }
+
+    void everyItemOfTheCopyTableExists()
+    {
+        auto form = makeForm();
+        for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
+            QVERIFY2(form->findChild<QAction *>(QLatin1String(row.target)), row.target);
+            QVERIFY2(form->MainActions()->Action(QLatin1String(row.source)), row.source);
+        }
+        // The menus show the keys, shared ones included.
+        QCOMPARE(form->findChild<QAction *>("MenuItemFileSave")->shortcut(), key("Ctrl+S"));
+        QVERIFY(form->findChild<QAction *>("btnPageViewHTML")->text().endsWith("\tShift+F3"));
+        QVERIFY(form->findChild<QAction *>("acSearchPrev")->text().endsWith("\tShift+F3"));
+        QCOMPARE(form->findChild<QAction *>("acSearchPrev")->iconText(), QString("Previous"));
+        form->close();
+    }
+
+    void editedKeysMoveToTheirItems()
+    {
+        auto form = makeForm();
+        QSignalSpy completion(form.get(), &TMainForm::completionShortcutChanged);
+        {
+            TdlgCustomize dialog(form->MainActions(), form->UserToolbars(), form.get());
+            const int rowNew =
+                int(form->MainActions()->Actions().indexOf(form->MainActions()->Action("aNew")));
+            const int rowPrint =
+                int(form->MainActions()->Actions().indexOf(form->MainActions()->Action("aPrint")));
+            const int rowCompletion = int(form->MainActions()->Actions().indexOf(
+                form->MainActions()->Action("aAutoCompletion")));
+            dialog.KeyEdit(rowNew)->setKeySequence(key("Ctrl+Alt+N"));
+            dialog.KeyEdit(rowPrint)->clear();
+            dialog.KeyEdit(rowCompletion)->setKeySequence(key("Ctrl+Space"));
+            dialog.accept();
+        }
+        emit form->Customizer()->closed();
+
+        QAction *newFile = form->findChild<QAction *>("btn_new_file");
+        QCOMPARE(newFile->shortcut(), key("Ctrl+Alt+N"));
+        QVERIFY(form->findChild<QAction *>("MenuItemFilePrint")->shortcut().isEmpty());
+        QCOMPARE(completion.last().first().value<QKeySequence>(), key("Ctrl+Space"));
+
+        TItemRecorder recorder(form.get());
+        press(form.get(), key("Ctrl+N"));
+        press(form.get(), key("Ctrl+P"));
+        QVERIFY(recorder.fired.isEmpty());
+        press(form.get(), key("Ctrl+Alt+N"));
+        QCOMPARE(recorder.fired, QStringList{"btn_new_file"});
+
+        // Kept with the toolbars and back at the next start.
+        form->close();
+        form = makeForm();
+        QCOMPARE(form->findChild<QAction *>("btn_new_file")->shortcut(), key("Ctrl+Alt+N"));
+        QVERIFY(form->findChild<QAction *>("MenuItemFilePrint")->shortcut().isEmpty());
+        QCOMPARE(form->CompletionShortcut(), key("Ctrl+Space"));
+        form->close();
+    }
+
+    void oneKeyForTwoCommands()
+    {
+        // The user gives one key to two different commands: one of them gets it, Qt is never
+        // left with an ambiguous key.
+        auto form = makeForm();
+        form->MainActions()->Action("aBold")->setShortcut(key("Ctrl+Alt+B"));
+        form->MainActions()->Action("aItalic")->setShortcut(key("Ctrl+Alt+B"));
+        form->aSetShortcutExecute();
+        TItemRecorder recorder(form.get());
+        press(form.get(), key("Ctrl+Alt+B"));
+        QCOMPARE(recorder.fired, QStringList{"btn_item_bold"});
+        form->findChild<QAction *>("btn_item_bold")->setEnabled(false);
+        press(form.get(), key("Ctrl+Alt+B"));
+        QCOMPARE(recorder.fired, (QStringList{"btn_item_bold", "btn_item_italic"}));
+
+        // Resolved again: each has its own key once more, no route is left behind.
+        form->MainActions()->Action("aItalic")->setShortcut(key("Ctrl+Alt+I"));
+        form->aSetShortcutExecute();
+        QVERIFY(!form->ShortcutRouter()->RouteFor(key("Ctrl+Alt+B")));
+        QCOMPARE(form->findChild<QAction *>("btn_item_italic")->text(), QString("Italic"));
+        form->close();
+    }
+
+    void convertItemsHaveTheirOwnKeys()
+    {
+        // The escape command's key must not also convert lines to PHP output.
+        auto form = makeForm();
+        form->MainActions()->Action("aEscapeSingleQuotesExtended")->setShortcut(key("Ctrl+Alt+Q"));
+        form->aSetShortcutExecute();
+        QCOMPARE(form->findChild<QAction *>("btnEscapeSingleQuotesExtended")->shortcut(),
+                 key("Ctrl+Alt+Q"));
+        QVERIFY(form->findChild<QAction *>("btnConvertToPHP9")->shortcut().isEmpty());
+        form->close();
+    }
+
+    void unreadableStoredKeysAreDropped()
+    {
+        {
+            auto store = TRegistry::Open();
+            TRegistry::WriteList(*store, "Toolbars/Items",
+                                 {"Shortcut.aNew=Ctrl+Nonsense+Q", "Shortcut.aOpen=",
+                                  "Shortcut.aUnknown=Ctrl+Q", "garbage", "Toolbar.ToolbarPHP=x"});
+        }
+        auto form = makeForm();
+        QCOMPARE(form->findChild<QAction *>("btn_new_file")->shortcut(), key("Ctrl+N"));
+        QVERIFY(form->findChild<QAction *>("MenuItemFileOpen")->shortcut().isEmpty());
+        form->close();
+    }
+};
+
+QTEST_MAIN(TestShortcuts)
+#include "test_shortcuts.moc"
