@@ -1,6 +1,7 @@
 // Docking layouts, the View menu's panel items, the toolbar menus and the themes, on a real main
 // window offscreen; and a named layout that outlives two real runs of the program.
 #include "shell/uRegistry.h"
+#include "shell/uSettingsStore.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/uDockBaseForm.h"
 #include "shell/ui/uThemes.h"
@@ -11,9 +12,11 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMdiArea>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,7 +127,11 @@ class TestDockLayouts : public QObject
     QTemporaryDir m_config;
     QTemporaryDir m_runtime;
 
-    void resetStore() { QFile::remove(TRegistry::FileName()); }
+    void resetStore()
+    {
+        QFile::remove(TRegistry::FileName());
+        QFile::remove(TSettingsStore::DefaultFileName());
+    }
 
 private slots:
     void initTestCase()
@@ -435,6 +442,26 @@ private slots:
         f->ThemeSwitcher()->SetTheme("Stripes");
         f->actSetThemeExecute();
         QCOMPARE(f->ThemeSwitcher()->Theme(), QString("OfficeK"));
+        closeForm(form);
+    }
+
+    void storedLookComesBack()
+    {
+        auto form = makeForm();
+        QCOMPARE(form->ThemeSwitcher()->Theme(), QString("Office2007"));
+        click(item(form.get(), "Theme14"));
+        click(item(form.get(), "btn_filetab_default"));
+        click(item(form.get(), "btn_view_statusbar"));
+        QVERIFY(!form->statusBar()->isVisible());
+        closeForm(form);
+
+        form = makeForm();
+        QCOMPARE(form->ThemeSwitcher()->Theme(), QString("OfficeK"));
+        QVERIFY(item(form.get(), "Theme14")->isChecked());
+        QVERIFY(!item(form.get(), "Theme9")->isChecked());
+        QVERIFY(item(form.get(), "btn_filetab_default")->isChecked());
+        QVERIFY(!form->statusBar()->isVisible());
+        QVERIFY(!form->MDIArea()->findChild<QTabBar *>()->styleSheet().isEmpty());
         closeForm(form);
     }
 

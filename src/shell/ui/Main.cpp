@@ -14,8 +14,8 @@
 #include "shell/uGeneral.h"
 #include "shell/uUserData.h"
 #include "shell/ui/uDockBaseForm.h"
-#include "tools/ui/uMainFormToolCommands.h"
 #include "shell/ui/uToolbarCustomizer.h"
+#include "tools/ui/uMainFormToolCommands.h"
 #include "workspace/ui/uBugMilestoneEdit.h"
 #include "workspace/ui/uBugNoteEdit.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
@@ -223,6 +223,7 @@ void TMainForm::StorageRestorePlacement()
     ToolCommands->actDetectProgramsExecute();
     CodeCommands->ApplySyntaxCheckSettings();
     RefreshLayoutList(QStringLiteral("default"));
+    ReadLookSettings();
     actSetThemeExecute();
     ApplyMenuAnimation();
     TimerOnUpstart->start();
@@ -278,7 +279,10 @@ bool TMainForm::FormCloseQuery()
     return FMdiArea->subWindowList().isEmpty();
 }
 
-void TMainForm::StorageBeforeSavePlacement() {}
+void TMainForm::StorageBeforeSavePlacement()
+{
+    WriteLookSettings();
+}
 
 void TMainForm::StorageSavePlacement()
 {

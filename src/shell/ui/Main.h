@@ -264,6 +264,10 @@ private:
     void ThemeStyleClick();
     void TransparentModeClick();
     void ShowCustomizer();
+    // The look's check marks, theme name and status bar between the window and the settings.
+    static QStringList LookSettingItems();
+    void ReadLookSettings();
+    void WriteLookSettings();
     QToolBar *AddUserToolbar(const QString &name, const QString &caption, bool visible);
 
     TSettingsStore FSettings;

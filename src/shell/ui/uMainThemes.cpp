@@ -199,6 +199,40 @@ void TMainForm::CreateUserInterfaceMenu(QMenu *ui)
             [this, statusbar] { statusbar->setChecked(statusBar()->isVisibleTo(this)); });
 }
 
+// The look's items whose check marks the settings file keeps.
+QStringList TMainForm::LookSettingItems()
+{
+    QStringList names;
+    for (const TThemeItem &row : kThemeItems)
+        names.append(QLatin1String(row.item));
+    names.append(QStringLiteral("ThemeStyle"));
+    for (const TAnimationItem &row : kAnimationItems)
+        names.append(QLatin1String(row.item));
+    names.append(QStringLiteral("btn_filetab_default"));
+    names.append(QStringLiteral("btn_filetab_theme"));
+    return names;
+}
+
+void TMainForm::ReadLookSettings()
+{
+    for (const QString &name : LookSettingItems()) {
+        if (QAction *item = findChild<QAction *>(name))
+            item->setChecked(FSettings.Checked(name + QStringLiteral(".Checked")));
+    }
+    ThemeLayout->SetTheme(FSettings.Text(QStringLiteral("ThemeLayout.Theme")));
+    statusBar()->setVisible(FSettings.Checked(QStringLiteral("Statusbar.Visible")));
+}
+
+void TMainForm::WriteLookSettings()
+{
+    for (const QString &name : LookSettingItems()) {
+        if (const QAction *item = findChild<QAction *>(name))
+            FSettings.SetValue(name + QStringLiteral(".Checked"), item->isChecked());
+    }
+    FSettings.SetValue(QStringLiteral("ThemeLayout.Theme"), ThemeLayout->Theme());
+    FSettings.SetValue(QStringLiteral("Statusbar.Visible"), statusBar()->isVisibleTo(this));
+}
+
 void TMainForm::SetTheme(const QString &name)
 {
     ThemeLayout->SetTheme(name);
