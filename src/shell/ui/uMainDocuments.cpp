@@ -43,19 +43,22 @@ void TMainForm::CreateDocumentServices()
     InfoLabel = addStatusLabel(bar, "InfoLabel");
     lblSyntaxError = addStatusLabel(bar, "lblSyntaxError");
 
-    // The Save item, unless the menus already have one.
-    if (!findChild<QAction *>(QStringLiteral("MenuItemFileSave"))) {
+    // The Save item, unless the menus already have one; either way it saves the active document.
+    QAction *save = findChild<QAction *>(QStringLiteral("MenuItemFileSave"));
+    if (!save) {
         if (QMenu *file = findChild<QMenu *>(QStringLiteral("MenuItemFile"))) {
-            auto *save = new QAction(tr("&Save"), file);
+            save = new QAction(tr("&Save"), file);
             save->setObjectName(QStringLiteral("MenuItemFileSave"));
             save->setShortcut(QKeySequence::Save);
             const QList<QAction *> items = file->actions();
             file->insertAction(items.size() > 1 ? items[1] : nullptr, save);
-            connect(save, &QAction::triggered, this, [this] {
-                if (TMainChildForm *window = ActiveDocument())
-                    window->actSave();
-            });
         }
+    }
+    if (save) {
+        connect(save, &QAction::triggered, this, [this] {
+            if (TMainChildForm *window = ActiveDocument())
+                window->actSave();
+        });
     }
     SetItemEnabled("MenuItemFileSave", false);
     SetItemEnabled("ItemSave", false);
