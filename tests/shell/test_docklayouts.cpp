@@ -8,18 +8,21 @@
 #include "shell/ui/uToolbarCustomizer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <memory>
@@ -181,7 +184,10 @@ private slots:
         clipboard->hide();
         QCoreApplication::processEvents();
 
-        f->LoadNamedLayout("work");
+        // Chosen in the layout box.
+        QComboBox *box = f->LayoutBox();
+        box->setCurrentIndex(box->findText("work"));
+        emit box->activated(box->currentIndex());
         QCoreApplication::processEvents();
         QVERIFY(ftp->isVisible());
         QCOMPARE(f->dockWidgetArea(ftp), Qt::LeftDockWidgetArea);
@@ -462,6 +468,38 @@ private slots:
         QVERIFY(item(form.get(), "btn_filetab_default")->isChecked());
         QVERIFY(!form->statusBar()->isVisible());
         QVERIFY(!form->MDIArea()->findChild<QTabBar *>()->styleSheet().isEmpty());
+        closeForm(form);
+    }
+
+    void transparency()
+    {
+        auto form = makeForm();
+        TMainForm *f = form.get();
+        QComboBox *value = f->findChild<QComboBox *>("TransparentValue");
+        QVERIFY(!value->isEnabled());
+
+        // Each switch tells the user with a message, which the user closes.
+        QStringList messages;
+        auto answerNextMessage = [&messages] {
+            QTimer::singleShot(0, [&messages] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    messages.append(box->text());
+                    box->accept();
+                }
+            });
+        };
+        answerNextMessage();
+        click(item(f, "TransparentMode"));
+        QCOMPARE(messages, QStringList{"The transparent mode will be turned OFF on next restart."});
+        QVERIFY(value->isEnabled());
+        value->setCurrentIndex(value->findText("120"));
+        QVERIFY(qAbs(f->windowOpacity() - 120 / 255.0) < 0.01);
+
+        answerNextMessage();
+        click(item(f, "TransparentMode"));
+        QCOMPARE(messages.last(), QString("Transparent mode: OFF"));
+        QVERIFY(!value->isEnabled());
+        QCOMPARE(f->windowOpacity(), 1.0);
         closeForm(form);
     }
 

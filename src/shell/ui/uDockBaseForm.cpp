@@ -12,6 +12,12 @@ TfrmDockBase::TfrmDockBase(const QString &className, const QString &componentNam
     resize(182, 291);
 }
 
+void TfrmDockBase::showEvent(QShowEvent *event)
+{
+    TDockableForm::showEvent(event);
+    emit shown();
+}
+
 void AdoptPanel(TfrmDockBase *window, QWidget *panel)
 {
     if (!window || !panel)

@@ -23,6 +23,14 @@ public:
     QPointer<QWidget> AdoptedPanel;
     QPointer<QWidget> PreviousParent;
 
+signals:
+    // The window became visible: the features that fill it bring their content up to date (the
+    // manual and database pages navigate to their last page).
+    void shown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QString m_className;
 };

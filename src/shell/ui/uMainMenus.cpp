@@ -342,6 +342,8 @@ void TMainForm::CreateLayoutToolbar(QToolBar *toolbar)
 {
     tLayouts = new QComboBox(toolbar);
     tLayouts->setObjectName(QStringLiteral("tLayouts"));
+    // Chosen with the mouse; the keyboard starts in the document area, not in this box.
+    tLayouts->setFocusPolicy(Qt::ClickFocus);
     tLayouts->setMinimumContentsLength(14);
     tLayouts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     toolbar->addWidget(tLayouts);

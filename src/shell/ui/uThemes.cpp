@@ -129,7 +129,13 @@ void TThemeSwitcher::apply()
 {
     // The desktop's style with visual styles on; the flat classic style otherwise. A style that
     // is not installed falls back to Fusion, which every Qt has.
-    QString styleName = FUseVisualStyles ? FDesktopStyle : QStringLiteral("Windows");
+    // The classic style draws its frames and title buttons in fixed dark shades, which vanish
+    // on a dark palette; dark themes take Fusion instead.
+    const TThemeDef *def = findTheme(FTheme);
+    const bool dark = def && def->dark;
+    QString styleName = FUseVisualStyles ? FDesktopStyle
+                        : dark           ? QStringLiteral("Fusion")
+                                         : QStringLiteral("Windows");
     const QStringList available = QStyleFactory::keys();
     if (styleName.isEmpty() || !available.contains(styleName, Qt::CaseInsensitive))
         styleName = QStringLiteral("Fusion");
