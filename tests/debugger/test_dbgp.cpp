@@ -13,6 +13,7 @@
 #include "debugger/xmlXdebug_stream.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -386,6 +387,46 @@ private slots:
         QVERIFY(reader.Failed());
         reader.Append(frame("<response/>"));
         QCOMPARE(drain(reader), QStringList{});
+    }
+
+    void damagedStreams()
+    {
+        // A valid exchange with bytes overwritten at random, delivered in random pieces: every
+        // packet either reads whole or ends the stream with one of the two messages, and the
+        // bindings read whatever document came through.
+        const QByteArray clean =
+            frame(reply("command=\"context_get\" transaction_id=\"6\" context=\"0\"",
+                        "<property name=\"$a\" fullname=\"$a\" type=\"array\" children=\"1\">"
+                        "<property name=\"0\" type=\"string\" encoding=\"base64\">"
+                        "<![CDATA[eCB5]]></property></property>")) +
+            frame(QByteArray("<stream type=\"stdout\" encoding=\"base64\">aGk=</stream>"));
+        QRandomGenerator random(20081);
+        const QStringList messages{"Invalid response packet length!", "Invalid response stream!"};
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray stream = clean;
+            for (int flips = 1 + random.bounded(3); flips > 0; --flips)
+                stream[random.bounded(int(stream.size()))] = char(random.bounded(256));
+            XdebugPacketReader reader;
+            for (qsizetype at = 0; at < stream.size();) {
+                const int piece = 1 + random.bounded(40);
+                reader.Append(stream.mid(at, piece));
+                at += piece;
+            }
+            reader.CloseInput();
+            for (;;) {
+                const auto result = reader.Read();
+                if (result.kind == XdebugPacketReader::Result::Packet) {
+                    TPropertyTree tree;
+                    AddPropertyNode(tree, nullptr, GetContextResponse(result.document).Property(0));
+                    GetStream(result.document).Text();
+                    continue;
+                }
+                QVERIFY(result.kind != XdebugPacketReader::Result::NeedMore);
+                if (result.kind == XdebugPacketReader::Result::Error)
+                    QVERIFY2(messages.contains(result.error), qPrintable(result.error));
+                break;
+            }
+        }
     }
 
     void peerClosing_data()
