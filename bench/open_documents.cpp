@@ -4,6 +4,7 @@
 #include "shell/uDocumentText.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
+#include "shell/ui/uCodeEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -114,6 +115,20 @@ int main(int argc, char *argv[])
         std::printf("%4d MB file, decode %-9s (ms)    %12.1f\n", megabytes,
                     qPrintable(EncodingName(doc.Encoding)), decodeMs);
         closeAll(form);
+
+        // The editor alone, taking the decoded text.
+        for (bool wrap : {false, true}) {
+            TCodeEditor editor;
+            editor.setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+            editor.resize(800, 600);
+            editor.show();
+            QElapsedTimer load;
+            load.start();
+            editor.LoadText(doc.Text);
+            QCoreApplication::processEvents();
+            std::printf("%4d MB file, editor load, wrap %-3s (ms)%10.1f\n", megabytes,
+                        wrap ? "on" : "off", ms(load));
+        }
         Q_UNUSED(total);
     }
     return 0;

@@ -96,7 +96,12 @@ void TCodeEditor::LoadText(const QString &text)
 {
     const bool wasReadOnly = isReadOnly();
     setReadOnly(false);
+    // Wrapping while the text goes in would lay out every line at once; wrapped afterwards,
+    // the editor wraps what is shown first and the rest in idle steps.
+    const QsciScintilla::WrapMode wrap = wrapMode();
+    setWrapMode(QsciScintilla::WrapNone);
     setText(text);
+    setWrapMode(wrap);
     setReadOnly(wasReadOnly);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SetModified(false);
