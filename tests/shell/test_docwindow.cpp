@@ -11,17 +11,20 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <sys/stat.h>
@@ -366,6 +369,18 @@ private slots:
         QVERIFY(!m_form->ReloadActiveDocument(path));
         QVERIFY(answer.Seen);
         QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("second\r\n"));
+    }
+
+    // Dropped files open; those that cannot be opened does not stop the others.
+    void dropFiles()
+    {
+        TModalAnswer answer(press(QMessageBox::Ok)); // the folder
+        m_form->WMDropFiles(
+            {file("d1.css"), m_files.path() + "/gone", m_files.path(), file("d2.js")});
+        QVERIFY(answer.Seen);
+        QCOMPARE(m_form->Documents().size(), 2);
+        QCOMPARE(m_form->Documents().first()->CheckedHighlighterItem(), QString("SyntaxItemCSS"));
+        QCOMPARE(m_form->Documents().last()->CheckedHighlighterItem(), QString("SyntaxItemJS"));
     }
 
     void smallCommands()

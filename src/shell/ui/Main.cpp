@@ -215,6 +215,7 @@ void TMainForm::StorageRestorePlacement()
     // 250 ms after the last step.
     DebugCommands->acDebugServerStartExecute();
     WorkspaceCommands->actFindRecentProjectExecute();
+    ApplyCodePageSetting();
     QDir().mkpath(ProgramFolder() + QStringLiteral("Data"));
     QDir().mkpath(UserDataFolder() + QStringLiteral("Syntax"));
     WorkspaceCommands->actProjectCheckErrorExecute();

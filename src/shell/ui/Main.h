@@ -10,6 +10,8 @@
 class QActionGroup;
 class QComboBox;
 class QDockWidget;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -88,6 +90,8 @@ public:
     TMainChildForm *ReloadActiveDocument(const QString &path);
     TMainChildForm *ReloadActiveDocumentFromStream(const QByteArray &bytes, const QString &name);
     void ActivateDocument(TMainChildForm *window);
+    // Opens dropped files in turn; those that cannot be opened are skipped.
+    void WMDropFiles(const QStringList &paths);
     int HighlighterIndexForExtension(const QString &extension) const;
     TMainChildForm *ActiveDocument() const;
     QList<TMainChildForm *> Documents() const;
@@ -215,10 +219,15 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Files dropped on the window are opened (uMainDocuments.cpp).
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // Document services (uMainDocuments.cpp).
     void CreateDocumentServices();
+    // Selects the stored conversion code page when the setting holds a number.
+    void ApplyCodePageSetting();
     void readDocument(TMainChildForm *window, const QByteArray &bytes);
     void showOpenError(const QString &path, const QString &reason);
 

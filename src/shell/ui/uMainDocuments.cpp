@@ -2,6 +2,7 @@
 // activation of open documents, reloading, and the status bar labels the document windows write.
 #include "codeintel/WebCodeManager.h"
 #include "shell/dlgConstants.h"
+#include "shell/uCodePages.h"
 #include "shell/uDocumentText.h"
 #include "shell/uOpenDocument.h"
 #include "shell/ui/Main.h"
@@ -9,12 +10,15 @@
 #include "shell/ui/uCodeEditor.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QStackedWidget>
 #include <QStatusBar>
 
@@ -35,6 +39,7 @@ QLabel *addStatusLabel(QStatusBar *bar, const char *name)
 void TMainForm::CreateDocumentServices()
 {
     FCodeManager = new TWebCodeManager(this);
+    setAcceptDrops(true);
 
     QStatusBar *bar = statusBar();
     PositionLabel = addStatusLabel(bar, "PositionLabel");
@@ -318,4 +323,39 @@ void TMainForm::DocumentWindowClosed(TMainChildForm *window)
         SetItemEnabled("MenuItemFileSave", false);
         SetItemEnabled("ItemSave", false);
     }
+}
+
+void TMainForm::ApplyCodePageSetting()
+{
+    bool ok = false;
+    const int codePage = FSettings.Text(QStringLiteral("edtCodePages.Text")).trimmed().toInt(&ok);
+    if (ok)
+        SelectCodePage(codePage);
+}
+
+// --- Dropped files ------------------------------------------------------------------------------
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    WMDropFiles(paths);
+}
+
+void TMainForm::WMDropFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        OpenDocument(path);
+    if (!Documents().isEmpty())
+        FCentral->setCurrentWidget(FMdiArea);
 }
