@@ -520,6 +520,41 @@ private slots:
         closeForm(form);
     }
 
+    void toolbarPlacesRoundTrip()
+    {
+        auto form = makeForm();
+        TMainForm *f = form.get();
+        auto toolbar = [f](const char *name) { return f->findChild<QToolBar *>(name); };
+        // Two lines at the top, one toolbar on the left, one hidden.
+        f->addToolBarBreak(Qt::TopToolBarArea);
+        f->addToolBar(Qt::TopToolBarArea, toolbar("ToolbarPHP"));
+        toolbar("ToolbarPHP")->show();
+        f->addToolBar(Qt::TopToolBarArea, toolbar("ToolbarHTML"));
+        toolbar("ToolbarHTML")->show();
+        f->addToolBar(Qt::LeftToolBarArea, toolbar("ToolbarFormat"));
+        toolbar("ToolbarFormat")->show();
+        toolbar("ToolbarClipboard")->hide();
+        QCoreApplication::processEvents();
+        const QList<TToolbarPlace> places = f->Customizer()->Capture();
+        QCOMPARE(places.size(), f->UserToolbars().size());
+
+        // Shuffled, then put back.
+        f->addToolBar(Qt::BottomToolBarArea, toolbar("ToolbarPHP"));
+        f->addToolBar(Qt::TopToolBarArea, toolbar("ToolbarFormat"));
+        toolbar("ToolbarClipboard")->show();
+        f->insertToolBar(toolbar("ToolbarStandard"), toolbar("ToolbarHTML"));
+        QCoreApplication::processEvents();
+        QVERIFY(f->Customizer()->Capture() != places);
+        f->Customizer()->Apply(places);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->Customizer()->Capture(), places);
+        QVERIFY(toolbar("ToolbarPHP")->geometry().top() >
+                toolbar("ToolbarStandard")->geometry().top());
+        QVERIFY(toolbar("ToolbarHTML")->geometry().left() >
+                toolbar("ToolbarPHP")->geometry().left());
+        closeForm(form);
+    }
+
     void storedToolbarPlaces_data()
     {
         QTest::addColumn<QString>("text");

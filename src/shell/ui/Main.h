@@ -198,6 +198,8 @@ public:
     // and hands the completion key to the open editors.
     void aSetShortcutExecute();
     QKeySequence CompletionShortcut() const;
+    // Every key the command items hold now: an editor gives these up so the commands get them.
+    QList<QKeySequence> CommandKeys() const;
     // Re-applies the checked theme, its visual style and the document tab look.
     void actSetThemeExecute();
     void actThemeStyleExecute();

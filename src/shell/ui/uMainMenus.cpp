@@ -396,6 +396,17 @@ void TMainForm::aSetShortcutExecute()
     emit completionShortcutChanged(CompletionShortcut());
 }
 
+QList<QKeySequence> TMainForm::CommandKeys() const
+{
+    QList<QKeySequence> keys;
+    for (const QAction *action : FMainActions->Actions()) {
+        if (action->objectName() != QLatin1String("aAutoCompletion") &&
+            !action->shortcut().isEmpty() && !keys.contains(action->shortcut()))
+            keys.append(action->shortcut());
+    }
+    return keys;
+}
+
 QKeySequence TMainForm::CompletionShortcut() const
 {
     return FMainActions->Action(QStringLiteral("aAutoCompletion"))->shortcut();

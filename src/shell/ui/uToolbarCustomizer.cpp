@@ -84,15 +84,20 @@ bool TToolbarCustomizer::ParsePlace(const QString &name, const QString &text, TT
 QList<TToolbarPlace> TToolbarCustomizer::Capture() const
 {
     // Qt tells the area and the line breaks but not the order; the geometry does, for toolbars
-    // on the screen. A hidden toolbar keeps the place it last had.
+    // on the screen.
     QList<TToolbarPlace> places;
     for (Qt::ToolBarArea area :
          {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea}) {
         const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
         QList<QToolBar *> inArea;
+        QList<QToolBar *> hidden;
         for (QToolBar *tb : FToolbars) {
-            if (FWindow->toolBarArea(tb) == area && !tb->isFloating())
+            if (FWindow->toolBarArea(tb) != area || tb->isFloating())
+                continue;
+            if (tb->isVisibleTo(FWindow))
                 inArea.append(tb);
+            else
+                hidden.append(tb);
         }
         auto across = [horizontal](QToolBar *tb) {
             return horizontal ? tb->geometry().top() : tb->geometry().left();
@@ -113,8 +118,12 @@ QList<TToolbarPlace> TToolbarCustomizer::Capture() const
                 ++line;
                 index = 0;
             }
-            places.append({tb->objectName(), int(area), line, index++, tb->isVisibleTo(FWindow)});
+            places.append({tb->objectName(), int(area), line, index++, true});
         }
+        // A hidden toolbar has no place on the screen; it comes back at the end of the last line
+        // rather than on a line of its own.
+        for (QToolBar *tb : std::as_const(hidden))
+            places.append({tb->objectName(), int(area), line, index++, false});
     }
     // A floating toolbar is kept on the top line when it comes back.
     for (QToolBar *tb : FToolbars) {
