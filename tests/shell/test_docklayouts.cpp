@@ -652,6 +652,7 @@ void TestDockLayouts::namedLayoutOutlivesTwoRuns()
         }
         log += QString::fromUtf8(program.readAll());
         QVERIFY2(log.contains("tarvelo.startup: closed"), qPrintable(log));
+        QVERIFY2(!log.contains("Ambiguous shortcut"), qPrintable(log));
         QCOMPARE(program.exitCode(), 0);
     }
     server.terminate();

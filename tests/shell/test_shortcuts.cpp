@@ -148,18 +148,19 @@ private slots:
             {"Ctrl+U", "btn_item_underline"},
             {"Alt+Return", "btn_item_breakline"},
             {"Ctrl+Alt+C", "btn_item_morecolors"},
-            {"Ctrl+Shift+0", "T0"},
-            {"Ctrl+Shift+5", "T5"},
-            {"Ctrl+Shift+9", "T9"},
-            {"Ctrl+0", "G0"},
-            {"Ctrl+4", "G4"},
-            {"Ctrl+9", "G9"},
             {"Ctrl+Alt+O", "btn_select_file"},
             {"Ctrl+F", "acSearchReplace"},
             {"F3", "acSearchNext"},
         };
         for (const auto &row : rows)
             QTest::newRow(row.key) << row.key << true << row.item;
+        // Bookmarks: Ctrl+Shift+digit toggles, Ctrl+digit jumps.
+        for (int digit = 0; digit <= 9; ++digit) {
+            const QString toggle = QStringLiteral("Ctrl+Shift+%1").arg(digit);
+            const QString jump = QStringLiteral("Ctrl+%1").arg(digit);
+            QTest::newRow(qPrintable(toggle)) << toggle << true << QStringLiteral("T%1").arg(digit);
+            QTest::newRow(qPrintable(jump)) << jump << true << QStringLiteral("G%1").arg(digit);
+        }
         // Two items want Shift+F3: searching backwards while a search can be repeated, else the
         // HTML preview page.
         QTest::newRow("Shift+F3 search") << "Shift+F3" << true << "acSearchPrev";
@@ -195,6 +196,9 @@ private slots:
         QVERIFY(form->findChild<QAction *>("btnPageViewHTML")->text().endsWith("\tShift+F3"));
         QVERIFY(form->findChild<QAction *>("acSearchPrev")->text().endsWith("\tShift+F3"));
         QCOMPARE(form->findChild<QAction *>("acSearchPrev")->iconText(), QString("Previous"));
+        QCOMPARE(form->CompletionShortcut(), key("Ctrl+J"));
+        QVERIFY(form->CommandKeys().contains(key("Shift+F3")));
+        QVERIFY(!form->CommandKeys().contains(key("Ctrl+J")));
         form->close();
     }
 
