@@ -503,6 +503,22 @@ private slots:
         closeForm(form);
     }
 
+    void layoutManagerMissing()
+    {
+        // No layout manager beside the test program: a warning, nothing else.
+        auto form = makeForm();
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        click(item(form.get(), "btnViewLayoutManager"));
+        QCOMPARE(shown, QString("The Layout Manager could not found!"));
+        closeForm(form);
+    }
+
     void visualStyleStaysOnWithoutTheme()
     {
         auto form = makeForm();

@@ -10,9 +10,11 @@
 #include <QAction>
 #include <QFile>
 #include <QKeySequenceEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <memory>
 
@@ -217,6 +219,12 @@ private slots:
             dialog.KeyEdit(rowNew)->setKeySequence(key("Ctrl+Alt+N"));
             dialog.KeyEdit(rowPrint)->clear();
             dialog.KeyEdit(rowCompletion)->setKeySequence(key("Ctrl+Space"));
+            // The dialog shows the toolbars too; the File toolbar is switched off there.
+            QListWidget *toolbars = dialog.ToolbarList();
+            QCOMPARE(toolbars->count(), form->UserToolbars().size());
+            QCOMPARE(toolbars->item(0)->text(), QString("File"));
+            QCOMPARE(toolbars->item(0)->checkState(), Qt::Checked);
+            toolbars->item(0)->setCheckState(Qt::Unchecked);
             dialog.accept();
         }
         emit form->Customizer()->closed();
@@ -225,6 +233,7 @@ private slots:
         QCOMPARE(newFile->shortcut(), key("Ctrl+Alt+N"));
         QVERIFY(form->findChild<QAction *>("MenuItemFilePrint")->shortcut().isEmpty());
         QCOMPARE(completion.last().first().value<QKeySequence>(), key("Ctrl+Space"));
+        QVERIFY(!form->UserToolbars().first()->isVisible());
 
         TItemRecorder recorder(form.get());
         press(form.get(), key("Ctrl+N"));
@@ -239,6 +248,7 @@ private slots:
         QCOMPARE(form->findChild<QAction *>("btn_new_file")->shortcut(), key("Ctrl+Alt+N"));
         QVERIFY(form->findChild<QAction *>("MenuItemFilePrint")->shortcut().isEmpty());
         QCOMPARE(form->CompletionShortcut(), key("Ctrl+Space"));
+        QVERIFY(!form->UserToolbars().first()->isVisible());
         form->close();
     }
 
