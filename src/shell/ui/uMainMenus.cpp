@@ -271,12 +271,6 @@ void TMainForm::FillToolbarMenu(QMenu *menu, bool viewMenu)
             const char *itemName = viewMenu ? row.viewItem : row.popupItem;
             QAction *item =
                 itemName ? menu->findChild<QAction *>(QString::fromLatin1(itemName)) : nullptr;
-            if (!item) {
-                for (QAction *a : menu->actions()) {
-                    if (itemName && a->objectName() == QLatin1String(itemName))
-                        item = a;
-                }
-            }
             const QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(row.name));
             if (item && toolbar)
                 item->setChecked(toolbar->isVisibleTo(this));
