@@ -338,7 +338,7 @@ void TMainForm::CreateLayoutToolbar(QToolBar *toolbar)
     tLayouts->setObjectName(QStringLiteral("tLayouts"));
     // Chosen with the mouse; the keyboard starts in the document area, not in this box.
     tLayouts->setFocusPolicy(Qt::ClickFocus);
-    tLayouts->setMinimumContentsLength(14);
+    tLayouts->setMinimumContentsLength(9);
     tLayouts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     toolbar->addWidget(tLayouts);
     connect(tLayouts, &QComboBox::activated, this, &TMainForm::tLayoutsChange);
