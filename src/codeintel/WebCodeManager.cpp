@@ -1,11 +1,83 @@
 #include "codeintel/WebCodeManager.h"
 
-TWebCodeManager::TWebCodeManager(QObject *parent) : QObject(parent) {}
+#include "codeintel/CodeContainer.h"
+#include "codeintel/CodeItemManager.h"
+#include "syntax/WebEngine.h"
+#include "syntax/WebOptions.h"
 
-int TWebCodeManager::indexOfFile(const QString &fileName) const
+#include <QCoreApplication>
+#include <QMetaMethod>
+#include <QTimer>
+
+namespace {
+
+TCodeEditorTextReader &defaultEditorTextReader()
+{
+    static TCodeEditorTextReader reader;
+    return reader;
+}
+
+} // namespace
+
+TWebCodeManager::TWebCodeManager(QObject *parent) : QObject(parent)
+{
+    FReparseTimer = new QTimer(this);
+    FReparseTimer->setInterval(FWaitAfterFileChange);
+    connect(FReparseTimer, &QTimer::timeout, this, &TWebCodeManager::ReparseTimerTick);
+    FReparseTimer->start();
+    FThread = new TCodeManagerThread(this);
+    FThread->start(FThreadPriority);
+}
+
+TWebCodeManager::~TWebCodeManager()
+{
+    FDestroying = true;
+    ReleaseHeldFiles();
+    {
+        std::lock_guard lock(FQueueLock);
+        FCurrentFileChanged = false;
+        FCurrentFile = nullptr;
+        FCompletionRequest = 0;
+    }
+    ClearFiles();
+    FThread->Terminate();
+    FThread->wait();
+    for (PCodeFileItem entry : std::as_const(FQueue))
+        freeEntry(entry);
+    FQueue.clear();
+    delete FThread;
+    FThread = nullptr;
+}
+
+void TWebCodeManager::SetDefaultEditorTextReader(TCodeEditorTextReader reader)
+{
+    defaultEditorTextReader() = std::move(reader);
+}
+
+void TWebCodeManager::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TWebCodeManager::OnProcess))
+        FHasProcessListeners = true;
+    else if (signal == QMetaMethod::fromSignal(&TWebCodeManager::OnThreadStatus))
+        FHasStatusListeners = true;
+}
+
+void TWebCodeManager::disconnectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TWebCodeManager::OnProcess))
+        FHasProcessListeners = isSignalConnected(signal);
+    else if (signal == QMetaMethod::fromSignal(&TWebCodeManager::OnThreadStatus))
+        FHasStatusListeners = isSignalConnected(signal);
+}
+
+// ---- queue helpers (under the queue lock)
+// ---------------------------------------------------------
+
+int TWebCodeManager::IndexOfFile(const QString &fileName) const
 {
     for (int i = 0; i < FQueue.size(); ++i) {
-        if (FQueue[i].FileName == fileName)
+        const PCodeFileItem e = FQueue.at(i);
+        if (e->State != cfsRemoveAfterParse && e->FileName == fileName)
             return i;
     }
     return -1;
@@ -16,99 +88,586 @@ int TWebCodeManager::indexOfEditor(const QObject *editor) const
     if (!editor)
         return -1;
     for (int i = 0; i < FQueue.size(); ++i) {
-        if (FQueue[i].Editor == editor)
+        if (FQueue.at(i)->Editor == editor)
             return i;
     }
     return -1;
 }
 
+PCodeFileItem TWebCodeManager::FindFile(const QString &fileName)
+{
+    std::lock_guard lock(FQueueLock);
+    const int i = IndexOfFile(fileName);
+    return i < 0 ? nullptr : FQueue.at(i);
+}
+
+void TWebCodeManager::moveToFront(PCodeFileItem entry)
+{
+    const int i = FQueue.indexOf(entry);
+    if (i > 0)
+        FQueue.move(i, 0);
+}
+
+void TWebCodeManager::moveToEnd(PCodeFileItem entry)
+{
+    const int i = FQueue.indexOf(entry);
+    if (i >= 0 && i < FQueue.size() - 1)
+        FQueue.move(i, FQueue.size() - 1);
+}
+
+void TWebCodeManager::freeEntry(PCodeFileItem entry)
+{
+    delete entry->Container;
+    delete entry;
+}
+
+void TWebCodeManager::unbindEditor(PCodeFileItem entry)
+{
+    if (entry->Editor) {
+        QObject *editor = entry->Editor;
+        entry->Editor = nullptr;
+        entry->InEditor = 0;
+        if (indexOfEditor(editor) < 0)
+            disconnect(editor, &QObject::destroyed, this, &TWebCodeManager::editorDestroyed);
+    }
+    entry->InEditor = 0;
+}
+
+void TWebCodeManager::wakeThread()
+{
+    if (FThread)
+        FThread->Wake();
+}
+
+// ---- operations of the windows
+// --------------------------------------------------------------------
+
 void TWebCodeManager::AddFile(const QString &fileName)
 {
-    if (indexOfFile(fileName) >= 0)
+    std::lock_guard lock(FQueueLock);
+    if (IndexOfFile(fileName) >= 0)
         return;
-    FQueue.prepend(TEntry{fileName, nullptr, true});
-    emit queueChanged();
+    auto *entry = new TCodeFileItem;
+    entry->FileName = fileName;
+    entry->Container = new TCodeFileContainer(FThread->ItemManager());
+    FQueue.prepend(entry);
+    wakeThread();
 }
 
 void TWebCodeManager::RemoveFile(const QString &fileName)
 {
-    const int i = indexOfFile(fileName);
+    std::lock_guard lock(FQueueLock);
+    const int i = IndexOfFile(fileName);
     if (i < 0)
         return;
-    FQueue.removeAt(i);
-    if (FCurrentFile == fileName)
-        FCurrentFile.clear();
-    emit queueChanged();
+    PCodeFileItem entry = FQueue.at(i);
+    if (entry == FCurrentFile)
+        DeactivateCurrentFile();
+    entry->TreeState.reset();
+    unbindEditor(entry);
+    if (entry->State == cfsParsing) {
+        entry->State = cfsRemoveAfterParse;
+    } else {
+        FQueue.removeAt(i);
+        freeEntry(entry);
+    }
+}
+
+void TWebCodeManager::ClearFiles()
+{
+    std::lock_guard lock(FQueueLock);
+    DeactivateCurrentFile();
+    for (int i = FQueue.size() - 1; i >= 0; --i) {
+        PCodeFileItem entry = FQueue.at(i);
+        entry->TreeState.reset();
+        unbindEditor(entry);
+        if (entry->State == cfsParsing || entry->State == cfsRemoveAfterParse) {
+            entry->State = cfsRemoveAfterParse;
+        } else {
+            FQueue.removeAt(i);
+            freeEntry(entry);
+        }
+    }
 }
 
 void TWebCodeManager::OpenEditor(const QString &fileName, QObject *editor)
 {
-    int i = indexOfFile(fileName);
-    if (i < 0) {
-        FQueue.prepend(TEntry{fileName, nullptr, true});
-        i = 0;
+    {
+        std::lock_guard lock(FQueueLock);
+        const int i = IndexOfFile(fileName);
+        if (i >= 0) {
+            PCodeFileItem entry = FQueue.at(i);
+            if (entry->Editor && entry->Editor != editor)
+                unbindEditor(entry);
+            entry->InEditor = editor ? 1 : 0;
+            entry->Editor = editor;
+            entry->TreeState = std::make_unique<TCodeTreeState>();
+            // Every bound editor is watched, so an editor destroyed without CloseEditor never
+            // leaves a dangling binding for the parser thread to read.
+            if (editor)
+                connect(editor, &QObject::destroyed, this, &TWebCodeManager::editorDestroyed,
+                        Qt::UniqueConnection);
+        }
     }
-    FQueue[i].Editor = editor;
-    emit queueChanged();
+    RestartSyntaxCheck();
 }
 
-void TWebCodeManager::CloseEditor(QObject *editor)
+void TWebCodeManager::editorDestroyed(QObject *editor)
 {
-    const int i = indexOfEditor(editor);
-    if (i < 0)
-        return;
-    FQueue[i].Editor = nullptr;
-    FQueue[i].Pending = true;
-    emit queueChanged();
+    CloseEditor(editor);
 }
 
 void TWebCodeManager::EditorChanged(QObject *editor)
 {
+    std::lock_guard lock(FQueueLock);
     const int i = indexOfEditor(editor);
-    if (i < 0)
+    if (i < 0) {
+        RestartSyntaxCheck();
         return;
-    TEntry entry = FQueue.takeAt(i);
-    entry.Pending = true;
-    FQueue.prepend(entry);
-    emit queueChanged();
+    }
+    PCodeFileItem entry = FQueue.at(i);
+    if (entry == FCurrentFile) {
+        FCurrentFileChanged = true;
+        FReparseTimer->stop();
+        FReparseTimer->start();
+        RestartSyntaxCheck();
+        return;
+    }
+    if (entry->State == cfsParsed)
+        entry->State = cfsPending;
+    else if (entry->State == cfsParsing)
+        entry->ChangedWhileParsing = true;
+    moveToFront(entry);
+    wakeThread();
 }
 
-bool TWebCodeManager::SetActiveEditor(QObject *editor)
+void TWebCodeManager::CloseEditor(QObject *editor)
 {
+    std::lock_guard lock(FQueueLock);
     const int i = indexOfEditor(editor);
-    if (i < 0 || FQueue[i].FileName == FCurrentFile)
-        return false;
-    FCurrentFile = FQueue[i].FileName;
-    if (FQueue[i].Pending && i > 0)
-        FQueue.move(i, 0);
-    return true;
+    if (i >= 0) {
+        PCodeFileItem entry = FQueue.at(i);
+        if (entry == FCurrentFile)
+            DeactivateCurrentFile();
+        unbindEditor(entry);
+        if (entry->State == cfsParsed)
+            entry->State = cfsPending;
+        else if (entry->State == cfsParsing)
+            entry->ChangedWhileParsing = true;
+        entry->TreeState.reset();
+    }
+    wakeThread();
 }
 
 void TWebCodeManager::RenameEditorFile(const QString &fileName, QObject *editor)
 {
+    std::lock_guard lock(FQueueLock);
     const int i = indexOfEditor(editor);
-    if (i < 0)
-        return;
-    if (FCurrentFile == FQueue[i].FileName)
-        FCurrentFile = fileName;
-    FQueue[i].FileName = fileName;
+    if (i >= 0)
+        FQueue.at(i)->FileName = fileName;
+    RefreshExplorer();
 }
+
+bool TWebCodeManager::SetActiveEditor(QObject *editor)
+{
+    ReleaseHeldFiles();
+    std::lock_guard lock(FQueueLock);
+    if (editor == (FCurrentFile ? FCurrentFile->Editor : nullptr))
+        return false;
+    if (FCodeExplorer && FCurrentFile && FCurrentFile->TreeState)
+        FCodeExplorer->SaveTreeState(*FCurrentFile->TreeState);
+    DeactivateCurrentFile();
+    if (!editor)
+        return true;
+    const int i = indexOfEditor(editor);
+    if (i >= 0) {
+        FCurrentFile = FQueue.at(i);
+        if (FCurrentFile->State == cfsPending)
+            moveToFront(FCurrentFile);
+    }
+    if (FCodeExplorer) {
+        FCodeExplorer->BeginUpdate();
+        RefreshExplorer();
+        if (FCurrentFile && FCurrentFile->TreeState)
+            FCodeExplorer->RestoreTreeState(*FCurrentFile->TreeState);
+        FCodeExplorer->EndUpdate();
+    }
+    RestartSyntaxCheck();
+    return true;
+}
+
+void TWebCodeManager::DeactivateCurrentFile()
+{
+    FCompletionRequest = 0;
+    if (!FCurrentFile)
+        return;
+    if (FCodeExplorer)
+        FCodeExplorer->ClearTree();
+    if (FCurrentFile->State == cfsParsed)
+        FCurrentFile->State = cfsPending;
+    FCurrentFile = nullptr;
+    FCurrentFileChanged = false;
+    wakeThread();
+}
+
+void TWebCodeManager::RefreshExplorer()
+{
+    if (!FCodeExplorer)
+        return;
+    std::lock_guard lock(FQueueLock);
+    if (FCurrentFile && FCurrentFile->State == cfsParsed) {
+        FCurrentFile->Container->FileName = FCurrentFile->FileName;
+        FCodeExplorer->UpdateTree(FCurrentFile->Container);
+    } else if (FCurrentFile &&
+               (FCurrentFile->State == cfsHeld || FCurrentFile->State == cfsReparseWanted)) {
+        // the explorer keeps showing the held model
+    } else {
+        FCodeExplorer->ClearTree();
+    }
+}
+
+void TWebCodeManager::SetCodeExplorer(ICodeExplorer *explorer)
+{
+    if (FCodeExplorer == explorer)
+        return;
+    if (FCodeExplorer)
+        FCodeExplorer->SetCodeManager(nullptr);
+    FCodeExplorer = explorer;
+    if (FCodeExplorer) {
+        FCodeExplorer->ClearTree();
+        FCodeExplorer->SetCodeManager(this);
+    }
+}
+
+void TWebCodeManager::ReparseTimerTick()
+{
+    if (!FCurrentFileChanged)
+        return;
+    std::lock_guard lock(FQueueLock);
+    PCodeFileItem entry = nullptr;
+    if (FCurrentFile) {
+        const int i = indexOfEditor(FCurrentFile->Editor);
+        entry = i >= 0 ? FQueue.at(i) : FCurrentFile;
+    }
+    if (entry) {
+        switch (entry->State) {
+        case cfsPending:
+        case cfsParsed:
+            entry->State = cfsPending;
+            moveToFront(entry);
+            break;
+        case cfsHeld:
+        case cfsReparseWanted:
+            entry->State = IsCompletionVisible() ? cfsReparseWanted : cfsPending;
+            moveToFront(entry);
+            break;
+        case cfsParsing:
+            entry->ChangedWhileParsing = true;
+            break;
+        default:
+            break;
+        }
+    }
+    FCurrentFileChanged = false;
+    wakeThread();
+}
+
+void TWebCodeManager::SetWaitAfterFileChange(int ms)
+{
+    FWaitAfterFileChange = ms;
+    FReparseTimer->setInterval(ms);
+}
+
+int TWebCodeManager::ThreadWaitAfterProcess() const
+{
+    return FThread->WaitAfterProcess;
+}
+
+void TWebCodeManager::SetThreadWaitAfterProcess(int ms)
+{
+    FThread->WaitAfterProcess = ms;
+}
+
+void TWebCodeManager::SetThreadPriority(QThread::Priority priority)
+{
+    FThreadPriority = priority;
+    if (FThread->isRunning())
+        FThread->setPriority(priority);
+}
+
+void TWebCodeManager::SetHtmlVersion(TWebHtmlVersion version)
+{
+    std::lock_guard lock(FParserLock);
+    FThread->Engine()->Options()->SetHtmlVersion(version);
+}
+
+void TWebCodeManager::SetCssVersion(TWebCssVersion version)
+{
+    std::lock_guard lock(FParserLock);
+    FThread->Engine()->Options()->SetCssVersion(version);
+}
+
+TWebPhpVersion TWebCodeManager::PhpVersion() const
+{
+    return FThread->Engine()->OptionsRecord().PhpVersion;
+}
+
+void TWebCodeManager::SetPhpVersion(TWebPhpVersion version)
+{
+    std::lock_guard lock(FParserLock);
+    if (FThread->Engine()->OptionsRecord().PhpVersion != version)
+        FBuiltInLoaded = false;
+    FThread->Engine()->Options()->SetPhpVersion(version);
+}
+
+bool TWebCodeManager::IsThreadWorking() const
+{
+    return FThread->Working();
+}
+
+// ---- completion hand-over
+// -------------------------------------------------------------------------
+
+void TWebCodeManager::RequestCompletionParse(int caretX, int caretY)
+{
+    ReleaseHeldFiles();
+    {
+        std::lock_guard lock(FQueueLock);
+        if (!FCurrentFile)
+            return;
+        FCompletionRequest = 1;
+        FCaretX = caretX;
+        FCaretY = caretY;
+        FCurrentFileChanged = true;
+    }
+    ReparseTimerTick();
+}
+
+TCodeCompletionScope *TWebCodeManager::CompletionScope() const
+{
+    return FThread->CompletionScope();
+}
+
+void TWebCodeManager::ReleaseHeldFiles()
+{
+    std::lock_guard lock(FQueueLock);
+    bool wake = false;
+    for (PCodeFileItem entry : std::as_const(FQueue)) {
+        if (entry->State == cfsHeld) {
+            entry->State = cfsParsed;
+        } else if (entry->State == cfsReparseWanted) {
+            entry->State = cfsPending;
+            wake = true;
+        }
+    }
+    if (wake)
+        wakeThread();
+}
+
+void TWebCodeManager::HoldParsedFiles()
+{
+    std::lock_guard lock(FQueueLock);
+    for (PCodeFileItem entry : std::as_const(FQueue)) {
+        if (entry->State == cfsParsed)
+            entry->State = cfsHeld;
+    }
+}
+
+bool TWebCodeManager::WaitForParsedFile(PCodeFileItem entry, int budgetMs)
+{
+    for (;;) {
+        FQueueLock.lock();
+        if (!FQueue.contains(entry)) {
+            FQueueLock.unlock();
+            return false;
+        }
+        if (entry->State == cfsParsed) {
+            if (entry != FCurrentFile || !FCurrentFileChanged)
+                return true; // the caller unlocks
+            entry->State = cfsPending;
+            moveToFront(entry);
+            FCurrentFileChanged = false;
+            wakeThread();
+        } else if (entry->State == cfsRemoveAfterParse) {
+            budgetMs = -1;
+        }
+        FQueueLock.unlock();
+        if (budgetMs < 0)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(100);
+        budgetMs -= 100;
+    }
+}
+
+// ---- the parser thread's side
+// ---------------------------------------------------------------------
+
+bool TWebCodeManager::PickNextFile(PCodeFileItem &entry, QString &fileName, bool &inEditor,
+                                   bool &completion, int &caretX, int &caretY)
+{
+    std::lock_guard lock(FQueueLock);
+    entry = nullptr;
+    const quint64 wake = FThread->WakeCount();
+    for (PCodeFileItem e : std::as_const(FQueue)) {
+        // A file whose text could not be read waits for the next wake-up before it is tried again.
+        if (e->State == cfsPending && e->FailedWake != wake) {
+            entry = e;
+            break;
+        }
+    }
+    if (!entry)
+        return false;
+    entry->State = cfsParsing;
+    entry->ChangedWhileParsing = false;
+    fileName = entry->FileName;
+    inEditor = entry->InEditor && entry->Editor;
+    completion = entry == FCurrentFile && FCompletionRequest == 1;
+    if (completion)
+        FCompletionRequest = 2;
+    caretX = FCaretX;
+    caretY = FCaretY;
+    return true;
+}
+
+bool TWebCodeManager::finishParse(PCodeFileItem entry, bool read)
+{
+    std::lock_guard lock(FQueueLock);
+    if (entry->State == cfsRemoveAfterParse) {
+        FQueue.removeOne(entry);
+        freeEntry(entry);
+        return false;
+    }
+    if (read) {
+        entry->State = cfsParsing;
+    } else {
+        entry->State = cfsPending;
+        entry->FailedWake = FThread->WakeCount();
+        moveToEnd(entry);
+    }
+    return true;
+}
+
+void TWebCodeManager::dropIfRemoved(PCodeFileItem entry)
+{
+    // Removed between the end of the parse and the publication: nobody else frees it.
+    std::lock_guard lock(FQueueLock);
+    if (entry->State == cfsRemoveAfterParse) {
+        FQueue.removeOne(entry);
+        freeEntry(entry);
+    }
+}
+
+int TWebCodeManager::ReadEditorText(PCodeFileItem entry, QStringList &lines)
+{
+    if (FDestroying)
+        return 0;
+    QObject *editor = nullptr;
+    {
+        std::lock_guard lock(FQueueLock);
+        if (entry->State != cfsParsing || !entry->InEditor || !entry->Editor)
+            return 0;
+        editor = entry->Editor;
+    }
+    lines.clear();
+    const TCodeEditorTextReader &reader =
+        FEditorTextReader ? FEditorTextReader : defaultEditorTextReader();
+    if (!reader)
+        return -1;
+    return reader(editor, lines) ? 1 : 0;
+}
+
+void TWebCodeManager::PublishResult(PCodeFileItem entry)
+{
+    if (FDestroying)
+        return;
+    bool completionReady = false;
+    {
+        std::lock_guard lock(FQueueLock);
+        if (entry->State != cfsParsing)
+            return;
+        std::swap(FThread->SpareContainer(), entry->Container);
+        entry->State = cfsParsed;
+        if (entry == FCurrentFile) {
+            RefreshExplorer();
+            if (FCompletionRequest == 2) {
+                FCompletionRequest = 0;
+                completionReady = true;
+            }
+        }
+        FThread->SpareContainer()->Clear();
+        if (entry->ChangedWhileParsing) {
+            // The text changed while it was parsed: this result is already old.
+            entry->ChangedWhileParsing = false;
+            entry->State = cfsPending;
+            moveToFront(entry);
+            wakeThread();
+        }
+    }
+    if (completionReady)
+        emit PhpCompletionReady();
+}
+
+void TWebCodeManager::fireProcess(const QString &fileName, TCodeProcessState state)
+{
+    if (!FDestroying)
+        emit OnProcess(fileName, state);
+}
+
+void TWebCodeManager::fireThreadStatus(bool working)
+{
+    if (!FDestroying)
+        emit OnThreadStatus(working);
+}
+
+// ---- state
+// ----------------------------------------------------------------------------------------
 
 QStringList TWebCodeManager::QueuedFiles() const
 {
+    std::lock_guard lock(FQueueLock);
     QStringList files;
-    for (const TEntry &entry : FQueue)
-        files.append(entry.FileName);
+    for (const PCodeFileItem entry : FQueue) {
+        if (entry->State != cfsRemoveAfterParse)
+            files.append(entry->FileName);
+    }
     return files;
 }
 
 bool TWebCodeManager::IsQueued(const QString &fileName) const
 {
-    return indexOfFile(fileName) >= 0;
+    std::lock_guard lock(FQueueLock);
+    return IndexOfFile(fileName) >= 0;
 }
 
 QObject *TWebCodeManager::EditorOf(const QString &fileName) const
 {
-    const int i = indexOfFile(fileName);
-    return i < 0 ? nullptr : FQueue[i].Editor;
+    std::lock_guard lock(FQueueLock);
+    const int i = IndexOfFile(fileName);
+    return i < 0 ? nullptr : FQueue.at(i)->Editor;
+}
+
+QString TWebCodeManager::CurrentFile() const
+{
+    std::lock_guard lock(FQueueLock);
+    return FCurrentFile ? FCurrentFile->FileName : QString();
+}
+
+int TWebCodeManager::FileState(const QString &fileName) const
+{
+    std::lock_guard lock(FQueueLock);
+    const int i = IndexOfFile(fileName);
+    return i < 0 ? -1 : FQueue.at(i)->State;
+}
+
+TCodeFileContainer *TWebCodeManager::FileContainer(const QString &fileName) const
+{
+    std::lock_guard lock(FQueueLock);
+    const int i = IndexOfFile(fileName);
+    return i < 0 ? nullptr : FQueue.at(i)->Container;
+}
+
+TCodeItemManager *TWebCodeManager::ItemManager() const
+{
+    return FThread->ItemManager();
 }

@@ -1,55 +1,211 @@
 #pragma once
 
+// The code manager: keeps a queue of the PHP files the code intelligence knows (open documents,
+// new documents, project files), parses them one at a time on its own background thread, keeps
+// one code model per file and reports progress. The document windows drive it: opening binds an
+// editor to a queued file, activation makes it the current file, every change is reported, and
+// closing unbinds it. Editors are opaque objects here; their text is read through a reader that
+// the user interface installs.
+//
+// Locks: the queue lock (re-entrant) guards the queue, every entry's state, editor binding, tree
+// state and name, the current file, its changed flag and the completion request; the parser lock
+// guards the parser thread's parser and highlighter while a file is parsed. No path holds both.
+
+#include "codeintel/CodeExplorerLink.h"
+#include "codeintel/CodeManagerThread.h"
+#include "syntax/WebTypes.h"
+
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QThread>
 
-// The code manager: the queue of files for the code intelligence, each either pending (read from
-// disk) or bound to the editor that holds it (read from the editor). The document windows report
-// opening, activation, edits and closing here. Editors are opaque objects to this engine.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QTimer;
+class TCodeFileContainer;
+class TCodeItemManager;
+
+enum TCodeFileState : quint8
+{
+    cfsPending = 0,
+    cfsParsing = 1,
+    cfsParsed = 2,
+    cfsRemoveAfterParse = 3,
+    cfsHeld = 4,
+    cfsReparseWanted = 5,
+};
+
+// One queue entry.
+struct TCodeFileItem
+{
+    QString FileName;
+    quint8 State = cfsPending;
+    quint8 InEditor = 0;
+    QObject *Editor = nullptr;
+    TCodeFileContainer *Container = nullptr;
+    std::unique_ptr<TCodeTreeState> TreeState;
+    // A change came while the entry was being parsed: it is parsed again once published.
+    bool ChangedWhileParsing = false;
+    // The wake-up in which reading the text last failed (0: none); it is retried after a later one.
+    quint64 FailedWake = 0;
+};
+using PCodeFileItem = TCodeFileItem *;
+
+// Reads an editor's text as lines; false when it cannot.
+using TCodeEditorTextReader = std::function<bool(QObject *editor, QStringList &lines)>;
+
 class TWebCodeManager : public QObject
 {
     Q_OBJECT
 
 public:
     explicit TWebCodeManager(QObject *parent = nullptr);
+    ~TWebCodeManager() override;
 
-    // Queues the file at the front for parsing unless it is already queued.
+    // ---- driven by the main window and the document windows -----------------------------------
+    // Queues the file at the front unless it is already queued.
     void AddFile(const QString &fileName);
-    // Drops the file from the queue.
+    // Drops the file; one being parsed leaves when its parse ends, without a result.
     void RemoveFile(const QString &fileName);
-    // Binds the editor to the queued entry of the file (queued first when missing).
+    void ClearFiles();
+    // Binds the editor to the queued entry of the file: its text is then read from the editor.
     void OpenEditor(const QString &fileName, QObject *editor);
-    // Unbinds the editor; its entry goes back to pending, to be read from disk.
-    void CloseEditor(QObject *editor);
-    // The editor's text changed: its entry is queued again at the front.
+    // The editor's text changed: the current file is re-parsed WaitAfterFileChange ms after the
+    // last change; another file goes to the queue front at once.
     void EditorChanged(QObject *editor);
-    // Makes the editor's file the current file; true when the current file changed.
-    bool SetActiveEditor(QObject *editor);
-    // Gives the entry bound to the editor a new file name.
+    // Unbinds the editor; its entry will be read from disk.
+    void CloseEditor(QObject *editor);
     void RenameEditorFile(const QString &fileName, QObject *editor);
+    // Makes the editor's file the current file; false when it already was.
+    bool SetActiveEditor(QObject *editor);
 
-    // The queue, front first.
+    void SetHtmlVersion(TWebHtmlVersion version);
+    void SetCssVersion(TWebCssVersion version);
+    void SetPhpVersion(TWebPhpVersion version);
+    TWebPhpVersion PhpVersion() const;
+    bool BuiltInDefinitionsLoaded() const { return FBuiltInLoaded; }
+
+    bool IsThreadWorking() const;
+    bool IsCompletionVisible() const { return FCompletionVisible; }
+    // The completion popup tells whether it shows.
+    void SetCompletionVisible(bool visible) { FCompletionVisible = visible; }
+
+    int WaitAfterFileChange() const { return FWaitAfterFileChange; }
+    void SetWaitAfterFileChange(int ms);
+    int ThreadWaitAfterProcess() const;
+    void SetThreadWaitAfterProcess(int ms);
+    QThread::Priority ThreadPriority() const { return FThreadPriority; }
+    void SetThreadPriority(QThread::Priority priority);
+
+    ICodeExplorer *CodeExplorer() const { return FCodeExplorer; }
+    void SetCodeExplorer(ICodeExplorer *explorer);
+
+    // How this manager reads an editor's text; without one (and without a default) bound files
+    // are read from disk.
+    void SetEditorTextReader(TCodeEditorTextReader reader)
+    {
+        FEditorTextReader = std::move(reader);
+    }
+    static void SetDefaultEditorTextReader(TCodeEditorTextReader reader);
+
+    // ---- completion hand-over ------------------------------------------------------------------
+    // Asks for a completion-mode parse of the current file at the 1-based caret: the file goes
+    // pending to the queue front and PhpCompletionReady follows its publication.
+    void RequestCompletionParse(int caretX, int caretY);
+    int CompletionRequest() const { return FCompletionRequest; }
+    // What the last completion-mode parse found (read on the user-interface thread).
+    TCodeCompletionScope *CompletionScope() const;
+    // Held entries become parsed again; those whose text changed meanwhile go pending.
+    void ReleaseHeldFiles();
+    // Held entries (their items are in the open completion list) are not re-parsed.
+    void HoldParsedFiles();
+
+    // ---- queue access
+    // ------------------------------------------------------------------------------
+    void LockQueue() { FQueueLock.lock(); }
+    void UnlockQueue() { FQueueLock.unlock(); }
+    // Polls until the entry is parsed (and not the changed current file) or the budget runs out;
+    // true with the queue lock held (the caller unlocks), false without it.
+    bool WaitForParsedFile(PCodeFileItem entry, int budgetMs = 2000);
+    // The entry of a file (nullptr when none); use under the queue lock.
+    PCodeFileItem FindFile(const QString &fileName);
+
+    // The re-parse delay timer's step (run by the timer).
+    void ReparseTimerTick();
+
+    // ---- state, for the windows and tests (user-interface thread) ----------------------------
     QStringList QueuedFiles() const;
     bool IsQueued(const QString &fileName) const;
     QObject *EditorOf(const QString &fileName) const;
-    QString CurrentFile() const { return FCurrentFile; }
+    QString CurrentFile() const;
+    // The state of the file's entry, -1 when it is not queued.
+    int FileState(const QString &fileName) const;
+    // The file's model (nullptr when not queued); valid until the next result for it is published.
+    TCodeFileContainer *FileContainer(const QString &fileName) const;
+    TCodeItemManager *ItemManager() const;
+    TCodeManagerThread *Thread() const { return FThread; }
 
 signals:
-    // The queue changed (the parser thread wakes on it).
-    void queueChanged();
+    // For each file the parser thread processes, on the user-interface thread.
+    void OnProcess(const QString &fileName, TCodeProcessState state);
+    // The thread woke (true) or found nothing more to do (false).
+    void OnThreadStatus(bool working);
+    // A completion-mode parse of the current file was published.
+    void PhpCompletionReady();
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
-    struct TEntry
-    {
-        QString FileName;
-        QPointer<QObject> Editor;
-        bool Pending = true;
-    };
-    int indexOfFile(const QString &fileName) const;
-    int indexOfEditor(const QObject *editor) const;
+    friend class TCodeManagerThread;
 
-    QList<TEntry> FQueue;
-    QString FCurrentFile;
+    int IndexOfFile(const QString &fileName) const;
+    int indexOfEditor(const QObject *editor) const;
+    void DeactivateCurrentFile();
+    void RefreshExplorer();
+    void moveToFront(PCodeFileItem entry);
+    void moveToEnd(PCodeFileItem entry);
+    void freeEntry(PCodeFileItem entry);
+    void unbindEditor(PCodeFileItem entry);
+    void editorDestroyed(QObject *editor);
+    void wakeThread();
+    void RestartSyntaxCheck() {}
+
+    // parser thread side
+    bool PickNextFile(PCodeFileItem &entry, QString &fileName, bool &inEditor, bool &completion,
+                      int &caretX, int &caretY);
+    bool finishParse(PCodeFileItem entry, bool read);
+    void dropIfRemoved(PCodeFileItem entry);
+    // user-interface side of the thread's synchronised calls
+    // 1 read, 0 not read, -1 no reader for editors (the file is then read from disk).
+    int ReadEditorText(PCodeFileItem entry, QStringList &lines);
+    void PublishResult(PCodeFileItem entry);
+    void fireProcess(const QString &fileName, TCodeProcessState state);
+    void fireThreadStatus(bool working);
+
+    TCodeManagerThread *FThread = nullptr;
+    ICodeExplorer *FCodeExplorer = nullptr;
+    mutable std::recursive_mutex FQueueLock;
+    std::mutex FParserLock;
+    PCodeFileItem FCurrentFile = nullptr;
+    quint8 FCompletionRequest = 0;
+    int FCaretX = 0;
+    int FCaretY = 0;
+    bool FCurrentFileChanged = false;
+    QList<PCodeFileItem> FQueue;
+    QTimer *FReparseTimer = nullptr;
+    int FWaitAfterFileChange = 1500;
+    QThread::Priority FThreadPriority = QThread::NormalPriority;
+    bool FBuiltInLoaded = false;
+    bool FCompletionVisible = false;
+    bool FDestroying = false;
+    std::atomic<bool> FHasProcessListeners{false};
+    std::atomic<bool> FHasStatusListeners{false};
+    TCodeEditorTextReader FEditorTextReader;
 };

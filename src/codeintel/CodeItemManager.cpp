@@ -1,0 +1,138 @@
+#include "codeintel/CodeItemManager.h"
+
+#include "codeintel/CodeContainer.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+TCodeItem *TCodeItemManager::allocate(int nameBytes, quint8 kind)
+{
+    const size_t size = sizeof(TCodeItem) + (nameBytes > 0 ? size_t(nameBytes) + 1 : 0);
+    void *mem = ::operator new(size);
+    std::memset(mem, 0, size);
+    auto *item = static_cast<TCodeItem *>(mem);
+    item->Kind = kind;
+    FItemCount.fetch_add(1, std::memory_order_relaxed);
+    return item;
+}
+
+TCodeItem *TCodeItemManager::NewItem(QByteArrayView name, quint8 kind)
+{
+    const int length = int(name.size());
+    TCodeItem *item = allocate(length, kind);
+    if (length > 0) {
+        item->Name = reinterpret_cast<char *>(item + 1);
+        std::memcpy(item->Name, name.data(), size_t(length));
+        item->NameLen = length;
+    }
+    if (kind == cikInterface || kind == cikClass) {
+        TCodeInterfaceContainer *members =
+            kind == cikClass ? new TCodeClassContainer(this) : new TCodeInterfaceContainer(this);
+        members->OwnerItem = item;
+        item->SlotA = reinterpret_cast<quintptr>(members);
+        std::lock_guard lock(FListsLock);
+        (kind == cikClass ? Classes : Interfaces).Insert(item);
+    }
+    return item;
+}
+
+TCodeItem *TCodeItemManager::NewItemStaticName(const char *name, int length, quint8 kind)
+{
+    TCodeItem *item = allocate(0, kind);
+    item->Name = const_cast<char *>(name);
+    item->NameLen = length;
+    return item;
+}
+
+TCodeItem *TCodeItemManager::dropType(TCodeItem *item)
+{
+    TCodeItem *type = item->TypeItem;
+    if (!type)
+        return nullptr;
+    item->TypeItem = nullptr;
+    std::lock_guard lock(FListsLock);
+    type->SlotA = quintptr(qint32(type->SlotA) - 1);
+    if (qint32(type->SlotA) > 0)
+        return nullptr;
+    TypeNames.Remove(type);
+    return type;
+}
+
+void TCodeItemManager::ReleaseItemType(TCodeItem *item)
+{
+    if (TCodeItem *type = dropType(item))
+        FreeItem(type);
+}
+
+void TCodeItemManager::SetItemType(QByteArrayView typeName, TCodeItem *item)
+{
+    QByteArray upper = typeName.toByteArray().toUpper();
+    ReleaseItemType(item);
+    std::lock_guard lock(FListsLock);
+    int index;
+    TCodeItem *type;
+    if (TypeNames.FindName(upper, index)) {
+        type = TypeNames.Get(index);
+    } else {
+        const int length = int(upper.size());
+        type = allocate(length, cikTypeName);
+        if (length > 0) {
+            type->Name = reinterpret_cast<char *>(type + 1);
+            std::memcpy(type->Name, upper.constData(), size_t(length));
+            type->NameLen = length;
+        }
+        TypeNames.InsertAt(index, type);
+    }
+    type->SlotA = quintptr(qint32(type->SlotA) + 1);
+    item->TypeItem = type;
+}
+
+void TCodeItemManager::FreeItem(TCodeItem *item)
+{
+    if (!item)
+        return;
+    std::vector<TCodeItem *> work;
+    work.push_back(item);
+    while (!work.empty()) {
+        TCodeItem *it = work.back();
+        work.pop_back();
+        switch (it->Kind) {
+        case cikFunction:
+            if (it->FirstParam)
+                work.push_back(it->FirstParam);
+            break;
+        case cikParameter:
+            if (it->DefaultValue())
+                work.push_back(it->DefaultValue());
+            break;
+        case cikInterface:
+        case cikClass: {
+            {
+                std::lock_guard lock(FListsLock);
+                (it->Kind == cikClass ? Classes : Interfaces).Remove(it);
+            }
+            if (TCodeInterfaceContainer *members = it->Members()) {
+                members->TakeItems(work);
+                delete members;
+            }
+            break;
+        }
+        case cikTypeName: {
+            std::lock_guard lock(FListsLock);
+            TypeNames.Remove(it);
+            break;
+        }
+        default:
+            break;
+        }
+        if (it->Doc)
+            work.push_back(it->Doc);
+        if (TCodeItem *type = dropType(it))
+            work.push_back(type);
+        if (it->Next)
+            work.push_back(it->Next);
+        FItemCount.fetch_sub(1, std::memory_order_relaxed);
+        ::operator delete(it);
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "codeintel/CodeItem.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+// A growable array of items ordered by name: names compare byte by byte as unsigned values over
+// the shorter length, and on a tie the shorter name comes first (case-sensitive). The list owns
+// its array, not its items. The array is allocated on the first insertion, so the many lists
+// that stay empty cost nothing.
+class TCodeItemSortedList
+{
+public:
+    static constexpr int InitialCapacity = 1024;
+
+    TCodeItemSortedList() = default;
+    ~TCodeItemSortedList();
+    TCodeItemSortedList(const TCodeItemSortedList &) = delete;
+    TCodeItemSortedList &operator=(const TCodeItemSortedList &) = delete;
+
+    int Count() const { return FCount; }
+    int Capacity() const { return FCapacity; }
+    TCodeItem *Get(int index) const { return FItems[index]; }
+    TCodeItem *const *begin() const { return FItems; }
+    TCodeItem *const *end() const { return FItems + FCount; }
+
+    // Binary search by the item's name; `index` receives the lower bound.
+    bool Find(const TCodeItem *item, int &index) const;
+    bool FindName(QByteArrayView name, int &index) const;
+    bool FindName(const QByteArray &name, int &index) const
+    {
+        return FindName(QByteArrayView(name), index);
+    }
+    bool FindName(const QString &name, int &index) const { return FindName(name.toUtf8(), index); }
+    // Linear search without regard to ASCII case; the first match, or Count.
+    bool FindNameCI(QByteArrayView name, int &index) const;
+    bool FindNameCI(const QByteArray &name, int &index) const
+    {
+        return FindNameCI(QByteArrayView(name), index);
+    }
+    bool FindNameCI(const QString &name, int &index) const
+    {
+        return FindNameCI(name.toUtf8(), index);
+    }
+
+    // Appends to the same-name chain of an equal entry, or inserts; returns the index found.
+    int AddChained(TCodeItem *item);
+    // Inserts before the existing equal names.
+    int Insert(TCodeItem *item);
+    void InsertAt(int index, TCodeItem *item);
+    // Removes exactly this item (by identity), when present.
+    void Remove(const TCodeItem *item);
+    void Clear() { FCount = 0; }
+    void SetCapacity(int capacity);
+    void Grow();
+
+    static int Compare(QByteArrayView a, QByteArrayView b);
+
+private:
+    void reallocate(int count);
+
+    TCodeItem **FItems = nullptr;
+    int FCount = 0;
+    int FCapacity = InitialCapacity;
+    int FAllocated = 0;
+};

@@ -1,0 +1,183 @@
+#include "codeintel/CodeManagerThread.h"
+
+#include "codeintel/CodeContainer.h"
+#include "codeintel/CodeItemManager.h"
+#include "codeintel/CodeParser.h"
+#include "codeintel/WebCodeManager.h"
+#include "shell/uOpenDocument.h"
+#include "syntax/WebEngine.h"
+#include "syntax/WebHighlighter.h"
+#include "syntax/WebLineSource.h"
+#include "syntax/WebTextFile.h"
+
+#include <QMetaObject>
+
+#include <chrono>
+
+TCodeManagerThread::TCodeManagerThread(TWebCodeManager *manager)
+    : FManager(manager), FItemManager(std::make_unique<TCodeItemManager>()),
+      FEngine(std::make_unique<TWebEngine>()), FHighlighter(std::make_unique<TWebHtmlSyn>()),
+      FParser(std::make_unique<TCodeParser>(FItemManager.get())),
+      FCompletionScope(std::make_unique<TCodeCompletionScope>(FItemManager.get()))
+{
+    setObjectName(QStringLiteral("WebCodeManagerThread"));
+    FEngine->Options()->SetPhpAspTags(true);
+    FHighlighter->SetEngine(FEngine.get());
+    FHighlighter->BaseOptions()->SetUseEngineOptions(true);
+    FParser->ExternalHighlighter = FHighlighter.get();
+    FParser->AbortFlag = &FTerminated;
+    FContainer = new TCodeFileContainer(FItemManager.get());
+}
+
+TCodeManagerThread::~TCodeManagerThread()
+{
+    Terminate();
+    wait();
+    delete FContainer;
+    FCompletionScope.reset();
+    FParser.reset();
+}
+
+void TCodeManagerThread::Wake()
+{
+    {
+        std::lock_guard lock(FWakeMutex);
+        FWakeSignalled = true;
+        FWakeCount.fetch_add(1);
+    }
+    FWakeCv.notify_all();
+}
+
+void TCodeManagerThread::Terminate()
+{
+    {
+        std::lock_guard lock(FWakeMutex);
+        FTerminated = true;
+    }
+    FWakeCv.notify_all();
+    {
+        std::lock_guard lock(FSyncMutex);
+    }
+    FSyncCv.notify_all();
+}
+
+void TCodeManagerThread::pause(int ms)
+{
+    std::unique_lock lock(FWakeMutex);
+    FWakeCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return FTerminated.load(); });
+}
+
+bool TCodeManagerThread::syncCall(const std::function<void()> &fn)
+{
+    if (FTerminated)
+        return false;
+    struct TState
+    {
+        bool done = false;
+        bool cancelled = false;
+    };
+    auto state = std::make_shared<TState>();
+    QMetaObject::invokeMethod(
+        FManager,
+        [this, state, fn] {
+            {
+                std::lock_guard lock(FSyncMutex);
+                if (state->cancelled)
+                    return;
+            }
+            if (!FTerminated)
+                fn();
+            {
+                std::lock_guard lock(FSyncMutex);
+                state->done = true;
+            }
+            FSyncCv.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(FSyncMutex);
+    FSyncCv.wait(lock, [&] { return state->done || FTerminated.load(); });
+    if (state->done)
+        return true;
+    state->cancelled = true;
+    return false;
+}
+
+void TCodeManagerThread::ReportProcess(TCodeProcessState state, const QString &fileName)
+{
+    FProcessState = state;
+    if (FManager->FHasProcessListeners)
+        syncCall([this, state, &fileName] { FManager->fireProcess(fileName, state); });
+}
+
+void TCodeManagerThread::ReportStatus(bool working)
+{
+    FWorking = working;
+    if (FManager->FHasStatusListeners)
+        syncCall([this, working] { FManager->fireThreadStatus(working); });
+}
+
+bool TCodeManagerThread::readText(TCodeFileItem *entry, bool inEditor, const QString &fileName)
+{
+    FLines.clear();
+    if (inEditor) {
+        int read = 0;
+        if (!syncCall([&] { read = FManager->ReadEditorText(entry, FLines); }))
+            return false;
+        if (read >= 0)
+            return read == 1;
+        // Nothing can read this editor: take the file as it is on disk.
+    }
+    QByteArray bytes;
+    QString error;
+    if (ReadDocumentFile(fileName, &bytes, &error) != TReadResult::Ok)
+        return false;
+    FLines = TWebLineList::SplitLines(WebDecodeText(bytes));
+    return true;
+}
+
+void TCodeManagerThread::run()
+{
+    while (!FTerminated) {
+        {
+            std::unique_lock lock(FWakeMutex);
+            FWakeCv.wait(lock, [this] { return FWakeSignalled || FTerminated.load(); });
+            FWakeSignalled = false;
+        }
+        if (FTerminated)
+            break;
+        ReportStatus(true);
+        TCodeFileItem *entry = nullptr;
+        QString fileName;
+        bool inEditor = false;
+        bool completion = false;
+        int caretX = 0;
+        int caretY = 0;
+        while (!FTerminated &&
+               FManager->PickNextFile(entry, fileName, inEditor, completion, caretX, caretY)) {
+            ReportProcess(cpsBegin, fileName);
+            const bool read = readText(entry, inEditor, fileName);
+            if (read) {
+                ReportProcess(cpsProcessing, fileName);
+                std::lock_guard lock(FManager->FParserLock);
+                if (completion)
+                    FParser->ParseForCompletion(FLines, FContainer, FCompletionScope.get(), caretX,
+                                                caretY);
+                else
+                    FParser->ParseFile(FLines, FContainer);
+            } else {
+                ReportProcess(cpsFailed, fileName);
+            }
+            const bool kept = FManager->finishParse(entry, read);
+            if (read && kept && !FTerminated) {
+                syncCall([this, entry] { FManager->PublishResult(entry); });
+                FManager->dropIfRemoved(entry);
+            }
+            FLines.clear();
+            ReportProcess(cpsEnd, fileName);
+            if (WaitAfterProcess > 0)
+                pause(WaitAfterProcess);
+        }
+        ReportStatus(false);
+    }
+    FFinished = true;
+}

@@ -1,0 +1,412 @@
+// The code manager driven as the document windows drive it: files added, editors bound, edited,
+// activated, closed and removed, with results parsed on the thread and published on the main
+// thread; and files that cannot be read, are removed while parsed, or whose editor disappears.
+
+#include "codeintel/CodeContainer.h"
+#include "codeintel/CodeItemManager.h"
+#include "codeintel/WebCodeManager.h"
+#include "syntax/WebLineSource.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// An editor as the manager sees it: an object whose text the reader below returns.
+class TFakeEditor : public QObject
+{
+public:
+    QString Text;
+    int Reads = 0;
+};
+
+bool readFakeEditor(QObject *editor, QStringList &lines)
+{
+    auto *e = static_cast<TFakeEditor *>(editor);
+    ++e->Reads;
+    lines = TWebLineList::SplitLines(e->Text);
+    return true;
+}
+
+// Records what the manager reports, and checks it arrives on the main thread.
+struct TRecorder
+{
+    QHash<QString, int> Begins;
+    QHash<QString, int> Failures;
+    QStringList Ends;
+    bool OffMainThread = false;
+
+    void attach(TWebCodeManager &m)
+    {
+        QObject::connect(&m, &TWebCodeManager::OnProcess, &m,
+                         [this](const QString &file, TCodeProcessState state) {
+                             if (QThread::currentThread() != qApp->thread())
+                                 OffMainThread = true;
+                             if (state == cpsBegin)
+                                 ++Begins[file];
+                             else if (state == cpsFailed)
+                                 ++Failures[file];
+                             else if (state == cpsEnd)
+                                 Ends << file;
+                         });
+    }
+};
+
+QStringList names(const TCodeItemSortedList &list)
+{
+    QStringList out;
+    for (TCodeItem *item : list)
+        out << item->NameText();
+    return out;
+}
+
+} // namespace
+
+class TestCodeManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void filesAreParsedOnceInTheBackground();
+    void editorLifecycle();
+    void backgroundEditGoesFirstAtOnce();
+    void editDuringParseIsNotLost();
+    void unreadableFilesFailAndTheQueueMovesOn();
+    void removeWhileParsing();
+    void destroyedEditorFallsBackToDisk();
+    void completionParseOfTheCurrentFile();
+    void heldFilesWaitForTheListToClose();
+    void destroyWhileBusy();
+
+private:
+    QString write(const QString &name, const QByteArray &text);
+    std::unique_ptr<QTemporaryDir> FDir;
+};
+
+void TestCodeManager::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+}
+
+QString TestCodeManager::write(const QString &name, const QByteArray &text)
+{
+    const QString path = FDir->filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestCodeManager::filesAreParsedOnceInTheBackground()
+{
+    const QString a = write("a.php", "<?php function fa() {}\n");
+    const QString b = write("b.php", "<?php class B {}\n");
+    TWebCodeManager m;
+    TRecorder r;
+    r.attach(m);
+    m.AddFile(a);
+    m.AddFile(b);
+    m.AddFile(a); // already queued
+    QCOMPARE(m.QueuedFiles(), (QStringList{b, a}));
+    QTRY_COMPARE(m.FileState(a), int(cfsParsed));
+    QTRY_COMPARE(m.FileState(b), int(cfsParsed));
+    QTRY_VERIFY(!m.IsThreadWorking());
+    QCOMPARE(names(m.FileContainer(a)->Functions), QStringList{"fa"});
+    QCOMPARE(names(m.FileContainer(b)->Classes), QStringList{"B"});
+    QCOMPARE(r.Begins.value(a), 1);
+    QCOMPARE(r.Begins.value(b), 1);
+    QVERIFY(!r.OffMainThread);
+    QCOMPARE(r.Ends.first(), b); // the newest file goes first
+
+    m.RemoveFile(a);
+    QCOMPARE(m.QueuedFiles(), QStringList{b});
+    m.ClearFiles();
+    QVERIFY(m.QueuedFiles().isEmpty());
+    QCOMPARE(m.ItemManager()->ItemCount(), 0);
+}
+
+void TestCodeManager::editorLifecycle()
+{
+    const QString path = write("doc.php", "<?php function onDisk() {}\n");
+    TWebCodeManager m;
+    m.SetEditorTextReader(readFakeEditor);
+    m.SetWaitAfterFileChange(200);
+    TRecorder r;
+    r.attach(m);
+    TFakeEditor editor;
+    editor.Text = "<?php function inEditor() {}\n";
+
+    // opening a document: queued, bound, made current
+    m.AddFile(path);
+    m.OpenEditor(path, &editor);
+    QVERIFY(m.SetActiveEditor(&editor));
+    QVERIFY(!m.SetActiveEditor(&editor)); // already current
+    QCOMPARE(m.CurrentFile(), path);
+    QTRY_COMPARE(m.FileState(path), int(cfsParsed));
+    QCOMPARE(names(m.FileContainer(path)->Functions), QStringList{"inEditor"});
+    QTRY_VERIFY(!m.IsThreadWorking());
+    const int parsesBefore = r.Begins.value(path);
+
+    // three quick edits give one re-parse, of the last text, after the delay
+    for (const char *name : {"one", "two", "three"}) {
+        editor.Text = QString("<?php function %1() {}\n").arg(name);
+        m.EditorChanged(&editor);
+        QCOMPARE(m.FileState(path), int(cfsParsed)); // nothing happens at once
+        QTest::qWait(60);
+    }
+    QTRY_COMPARE(names(m.FileContainer(path)->Functions), QStringList{"three"});
+    QTRY_VERIFY(!m.IsThreadWorking());
+    QTest::qWait(300);
+    QCOMPARE(r.Begins.value(path), parsesBefore + 1);
+
+    // renaming follows the editor
+    const QString renamed = FDir->filePath("renamed.php");
+    m.RenameEditorFile(renamed, &editor);
+    QCOMPARE(m.CurrentFile(), renamed);
+    QCOMPARE(m.EditorOf(renamed), &editor);
+
+    // closing the editor: the file is read from disk again
+    QFile::rename(path, renamed);
+    m.CloseEditor(&editor);
+    QVERIFY(m.CurrentFile().isEmpty());
+    QCOMPARE(m.EditorOf(renamed), nullptr);
+    QTRY_COMPARE(m.FileState(renamed), int(cfsParsed));
+    QTRY_COMPARE(names(m.FileContainer(renamed)->Functions), QStringList{"onDisk"});
+
+    m.RemoveFile(renamed);
+    QVERIFY(!m.IsQueued(renamed));
+    QTRY_VERIFY(!m.IsThreadWorking());
+    QCOMPARE(m.ItemManager()->ItemCount(), 0);
+}
+
+void TestCodeManager::backgroundEditGoesFirstAtOnce()
+{
+    const QString a = write("a.php", "<?php $a = 1;\n");
+    const QString b = write("b.php", "<?php $b = 1;\n");
+    TWebCodeManager m;
+    m.SetEditorTextReader(readFakeEditor);
+    m.SetWaitAfterFileChange(100000); // the delay must not be what re-parses it
+    TFakeEditor ea, eb;
+    ea.Text = "<?php $a = 1;\n";
+    eb.Text = "<?php $b = 1;\n";
+    m.AddFile(a);
+    m.AddFile(b);
+    m.OpenEditor(a, &ea);
+    m.OpenEditor(b, &eb);
+    m.SetActiveEditor(&eb);
+    QTRY_COMPARE(m.FileState(a), int(cfsParsed));
+    QTRY_COMPARE(m.FileState(b), int(cfsParsed));
+
+    ea.Text = "<?php $changed = 1;\n";
+    m.EditorChanged(&ea);
+    QCOMPARE(m.QueuedFiles().first(), a);
+    QTRY_COMPARE(names(m.FileContainer(a)->Variables), QStringList{"changed"});
+
+    // activating a pending document moves it before the other pending files
+    const QString c = write("c.php", "<?php $c = 1;\n");
+    {
+        // keep the thread from taking anything while the queue is arranged
+        m.LockQueue();
+        auto unlock = qScopeGuard([&] { m.UnlockQueue(); });
+        ea.Text = "<?php $again = 1;\n";
+        m.EditorChanged(&ea); // pending now
+        m.AddFile(c);
+        QCOMPARE(m.QueuedFiles().first(), c);
+        m.SetActiveEditor(&ea);
+        QCOMPARE(m.QueuedFiles().first(), a);
+        QCOMPARE(m.FileState(a), int(cfsPending));
+    }
+    QTRY_COMPARE(names(m.FileContainer(a)->Variables), QStringList{"again"});
+    QTRY_COMPARE(m.FileState(c), int(cfsParsed));
+}
+
+void TestCodeManager::editDuringParseIsNotLost()
+{
+    // A large text keeps the thread busy while the edit comes in.
+    QByteArray big = "<?php\n";
+    for (int i = 0; i < 60000; ++i)
+        big += "$v" + QByteArray::number(i % 50) + " = array(1, 2, 3); // filler\n";
+    const QString path = write("big.php", big);
+    TWebCodeManager m;
+    m.SetEditorTextReader(readFakeEditor);
+    TFakeEditor editor;
+    editor.Text = QString::fromUtf8(big);
+    bool sawProcessing = false;
+    connect(&m, &TWebCodeManager::OnProcess, &m, [&](const QString &, TCodeProcessState s) {
+        if (s == cpsProcessing && !sawProcessing) {
+            sawProcessing = true;
+            // reported while this very text is being parsed
+            editor.Text = "<?php $edited = 1;\n";
+            m.EditorChanged(&editor);
+        }
+    });
+    m.AddFile(path);
+    m.OpenEditor(path, &editor);
+    QTRY_VERIFY(sawProcessing);
+    QTRY_COMPARE_WITH_TIMEOUT(names(m.FileContainer(path)->Variables), QStringList{"edited"},
+                              20000);
+}
+
+void TestCodeManager::unreadableFilesFailAndTheQueueMovesOn()
+{
+    const QString missing = FDir->filePath("gone.php");
+    const QString folder = FDir->filePath("folder.php");
+    QDir().mkdir(folder);
+    const QString binary =
+        write("binary.php", QByteArray("\x00\xff\xfe<?php \x01\x02{{{\x00class", 21));
+    const QString good = write("good.php", "<?php function ok() {}\n");
+    TWebCodeManager m;
+    TRecorder r;
+    r.attach(m);
+    m.AddFile(good);
+    m.AddFile(binary);
+    m.AddFile(folder);
+    m.AddFile(missing);
+    QTRY_COMPARE(m.FileState(good), int(cfsParsed));
+    QTRY_COMPARE(m.FileState(binary), int(cfsParsed));
+    QTRY_VERIFY(!m.IsThreadWorking());
+    QCOMPARE(r.Failures.value(missing), 1);
+    QCOMPARE(r.Failures.value(folder), 1);
+    QCOMPARE(m.FileState(missing), int(cfsPending));
+    // each failure went to the end of the queue
+    QCOMPARE(m.QueuedFiles().mid(2), (QStringList{missing, folder}));
+    // failed files wait for the next wake-up instead of being retried in a loop
+    QTest::qWait(200);
+    QCOMPARE(r.Begins.value(missing), 1);
+
+    // once the file exists, the next wake-up reads it
+    write("gone.php", "<?php $back = 1;\n");
+    m.AddFile(good); // already queued, but any wake-up retries
+    m.EditorChanged(nullptr);
+    const QString other = write("other.php", "<?php\n");
+    m.AddFile(other);
+    QTRY_COMPARE(m.FileState(missing), int(cfsParsed));
+    QCOMPARE(names(m.FileContainer(missing)->Variables), QStringList{"back"});
+}
+
+void TestCodeManager::removeWhileParsing()
+{
+    QByteArray big = "<?php\nclass Big {\n";
+    for (int i = 0; i < 40000; ++i)
+        big += "  public $p" + QByteArray::number(i) + " = 1; function f" + QByteArray::number(i) +
+               "($a) { $x = new Thing; }\n";
+    big += "}\n";
+    const QString path = write("big.php", big);
+    const QString small = write("small.php", "<?php $s = 1;\n");
+    TWebCodeManager m;
+    bool removed = false;
+    connect(&m, &TWebCodeManager::OnProcess, &m, [&](const QString &file, TCodeProcessState s) {
+        if (s == cpsProcessing && file == path && !removed) {
+            removed = true;
+            m.RemoveFile(path);
+            m.AddFile(path); // queued anew beside the one being dropped
+            m.RemoveFile(path);
+        }
+    });
+    m.AddFile(small);
+    m.AddFile(path);
+    QTRY_VERIFY(removed);
+    QTRY_COMPARE(m.FileState(small), int(cfsParsed));
+    QTRY_VERIFY_WITH_TIMEOUT(!m.IsThreadWorking(), 20000);
+    QCOMPARE(m.QueuedFiles(), QStringList{small});
+    QVERIFY(!m.IsQueued(path));
+    m.RemoveFile(small);
+    QCOMPARE(m.ItemManager()->ItemCount(), 0);
+    QCOMPARE(m.ItemManager()->Classes.Count(), 0);
+}
+
+void TestCodeManager::destroyedEditorFallsBackToDisk()
+{
+    const QString path = write("d.php", "<?php $fromDisk = 1;\n");
+    TWebCodeManager m;
+    m.SetEditorTextReader(readFakeEditor);
+    auto *editor = new TFakeEditor;
+    editor->Text = "<?php $fromEditor = 1;\n";
+    m.AddFile(path);
+    m.OpenEditor(path, editor);
+    m.SetActiveEditor(editor);
+    QTRY_COMPARE(m.FileState(path), int(cfsParsed));
+    QCOMPARE(names(m.FileContainer(path)->Variables), QStringList{"fromEditor"});
+    delete editor; // no CloseEditor: the manager notices
+    QVERIFY(m.CurrentFile().isEmpty());
+    QCOMPARE(m.EditorOf(path), nullptr);
+    QTRY_COMPARE(names(m.FileContainer(path)->Variables), QStringList{"fromDisk"});
+}
+
+void TestCodeManager::completionParseOfTheCurrentFile()
+{
+    const QString path = write("c.php", "");
+    TWebCodeManager m;
+    m.SetEditorTextReader(readFakeEditor);
+    TFakeEditor editor;
+    editor.Text = "<?php\nclass Shop {\n  function buy($qty) {\n    \n  }\n}\n";
+    m.AddFile(path);
+    m.OpenEditor(path, &editor);
+    m.SetActiveEditor(&editor);
+    QTRY_COMPARE(m.FileState(path), int(cfsParsed));
+    int ready = 0;
+    connect(&m, &TWebCodeManager::PhpCompletionReady, &m, [&] { ++ready; });
+    m.RequestCompletionParse(5, 4);
+    QVERIFY(m.CompletionRequest() > 0); // requested, or already taken by the thread
+    QTRY_COMPARE(ready, 1);
+    QCOMPARE(m.CompletionRequest(), 0);
+    TCodeCompletionScope *scope = m.CompletionScope();
+    QCOMPARE(int(scope->ScopeType), int(ccstLocalScope));
+    QCOMPARE(names(scope->Locals->Locals), (QStringList{"qty", "this"}));
+}
+
+void TestCodeManager::heldFilesWaitForTheListToClose()
+{
+    const QString path = write("h.php", "");
+    TWebCodeManager m;
+    m.SetEditorTextReader(readFakeEditor);
+    m.SetWaitAfterFileChange(50);
+    TFakeEditor editor;
+    editor.Text = "<?php $one = 1;\n";
+    m.AddFile(path);
+    m.OpenEditor(path, &editor);
+    m.SetActiveEditor(&editor);
+    QTRY_COMPARE(m.FileState(path), int(cfsParsed));
+    m.HoldParsedFiles();
+    m.SetCompletionVisible(true);
+    editor.Text = "<?php $two = 1;\n";
+    m.EditorChanged(&editor);
+    QTRY_COMPARE(m.FileState(path), int(cfsReparseWanted));
+    QCOMPARE(names(m.FileContainer(path)->Variables), QStringList{"one"});
+    m.SetCompletionVisible(false);
+    m.ReleaseHeldFiles();
+    QTRY_COMPARE(names(m.FileContainer(path)->Variables), QStringList{"two"});
+    QCOMPARE(m.FileState(path), int(cfsParsed));
+
+    // a parsed file is found at once, with the queue held for the caller
+    PCodeFileItem entry = m.FindFile(path);
+    QVERIFY(m.WaitForParsedFile(entry));
+    m.UnlockQueue();
+    QVERIFY(!m.WaitForParsedFile(reinterpret_cast<PCodeFileItem>(&editor), 300));
+}
+
+void TestCodeManager::destroyWhileBusy()
+{
+    QByteArray big = "<?php\n";
+    for (int i = 0; i < 200000; ++i)
+        big += "$a" + QByteArray::number(i % 7) + " = $b + $c; if ($d) { $e = new F; }\n";
+    const QString path = write("huge.php", big);
+    for (int round = 0; round < 3; ++round) {
+        auto m = std::make_unique<TWebCodeManager>();
+        TRecorder r;
+        r.attach(*m);
+        m->AddFile(path);
+        if (round > 0)
+            QTRY_VERIFY(r.Begins.value(path) > 0);
+        m.reset(); // must neither hang nor crash, parse under way or not
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCodeManager)
+#include "test_codemanager.moc"
