@@ -56,6 +56,18 @@ struct TRecorder
     }
 };
 
+// Opens a document as the main window does: queued, bound to its editor, made current. The queue
+// is held meanwhile, so the thread reads the new entry from the editor, not from disk.
+void openDocument(TWebCodeManager &m, const QString &path, QObject *editor, bool activate = true)
+{
+    m.LockQueue();
+    m.AddFile(path);
+    m.OpenEditor(path, editor);
+    if (activate)
+        m.SetActiveEditor(editor);
+    m.UnlockQueue();
+}
+
 QStringList names(const TCodeItemSortedList &list)
 {
     QStringList out;
@@ -143,9 +155,7 @@ void TestCodeManager::editorLifecycle()
     editor.Text = "<?php function inEditor() {}\n";
 
     // opening a document: queued, bound, made current
-    m.AddFile(path);
-    m.OpenEditor(path, &editor);
-    QVERIFY(m.SetActiveEditor(&editor));
+    openDocument(m, path, &editor);
     QVERIFY(!m.SetActiveEditor(&editor)); // already current
     QCOMPARE(m.CurrentFile(), path);
     QTRY_COMPARE(m.FileState(path), int(cfsParsed));
@@ -158,7 +168,7 @@ void TestCodeManager::editorLifecycle()
         editor.Text = QString("<?php function %1() {}\n").arg(name);
         m.EditorChanged(&editor);
         QCOMPARE(m.FileState(path), int(cfsParsed)); // nothing happens at once
-        QTest::qWait(60);
+        QCoreApplication::processEvents();
     }
     QTRY_COMPARE(names(m.FileContainer(path)->Functions), QStringList{"three"});
     QTRY_VERIFY(!m.IsThreadWorking());
@@ -195,11 +205,8 @@ void TestCodeManager::backgroundEditGoesFirstAtOnce()
     TFakeEditor ea, eb;
     ea.Text = "<?php $a = 1;\n";
     eb.Text = "<?php $b = 1;\n";
-    m.AddFile(a);
-    m.AddFile(b);
-    m.OpenEditor(a, &ea);
-    m.OpenEditor(b, &eb);
-    m.SetActiveEditor(&eb);
+    openDocument(m, a, &ea, false);
+    openDocument(m, b, &eb);
     QTRY_COMPARE(m.FileState(a), int(cfsParsed));
     QTRY_COMPARE(m.FileState(b), int(cfsParsed));
 
@@ -246,8 +253,7 @@ void TestCodeManager::editDuringParseIsNotLost()
             m.EditorChanged(&editor);
         }
     });
-    m.AddFile(path);
-    m.OpenEditor(path, &editor);
+    openDocument(m, path, &editor, false);
     QTRY_VERIFY(sawProcessing);
     QTRY_COMPARE_WITH_TIMEOUT(names(m.FileContainer(path)->Variables), QStringList{"edited"},
                               20000);
@@ -328,9 +334,7 @@ void TestCodeManager::destroyedEditorFallsBackToDisk()
     m.SetEditorTextReader(readFakeEditor);
     auto *editor = new TFakeEditor;
     editor->Text = "<?php $fromEditor = 1;\n";
-    m.AddFile(path);
-    m.OpenEditor(path, editor);
-    m.SetActiveEditor(editor);
+    openDocument(m, path, editor);
     QTRY_COMPARE(m.FileState(path), int(cfsParsed));
     QCOMPARE(names(m.FileContainer(path)->Variables), QStringList{"fromEditor"});
     delete editor; // no CloseEditor: the manager notices
@@ -346,9 +350,7 @@ void TestCodeManager::completionParseOfTheCurrentFile()
     m.SetEditorTextReader(readFakeEditor);
     TFakeEditor editor;
     editor.Text = "<?php\nclass Shop {\n  function buy($qty) {\n    \n  }\n}\n";
-    m.AddFile(path);
-    m.OpenEditor(path, &editor);
-    m.SetActiveEditor(&editor);
+    openDocument(m, path, &editor);
     QTRY_COMPARE(m.FileState(path), int(cfsParsed));
     int ready = 0;
     connect(&m, &TWebCodeManager::PhpCompletionReady, &m, [&] { ++ready; });
@@ -369,9 +371,7 @@ void TestCodeManager::heldFilesWaitForTheListToClose()
     m.SetWaitAfterFileChange(50);
     TFakeEditor editor;
     editor.Text = "<?php $one = 1;\n";
-    m.AddFile(path);
-    m.OpenEditor(path, &editor);
-    m.SetActiveEditor(&editor);
+    openDocument(m, path, &editor);
     QTRY_COMPARE(m.FileState(path), int(cfsParsed));
     m.HoldParsedFiles();
     m.SetCompletionVisible(true);
