@@ -39,6 +39,7 @@ QLabel *addStatusLabel(QStatusBar *bar, const char *name)
 void TMainForm::CreateDocumentServices()
 {
     FCodeManager = new TWebCodeManager(this);
+    FCodeManager->SetWaitAfterFileChange(250); // re-parse 250 ms after the last edit
     setAcceptDrops(true);
 
     QStatusBar *bar = statusBar();

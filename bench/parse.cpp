@@ -1,0 +1,183 @@
+// Parsing speed of the code manager over a corpus folder (scripts/bench-corpus unpacks one):
+// every .php file is queued, read and parsed by the parser thread and published on the main
+// thread, as when a project is loaded. Printed: files/s, MB/s, the memory the models hold once
+// every file is parsed, and in the same run PHP's own token_get_all over the same files (timed
+// inside one php process that has read them first), with the ratio. A second line gives the
+// parser alone on text already in memory.
+//
+// usage: parse [--repeat N] FOLDER
+
+#include "codeintel/CodeContainer.h"
+#include "codeintel/CodeItemManager.h"
+#include "codeintel/CodeParser.h"
+#include "codeintel/WebCodeManager.h"
+#include "syntax/WebLineSource.h"
+#include "syntax/WebTextFile.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <malloc.h>
+
+#include <cstdio>
+
+namespace {
+
+double mb(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+qint64 heapInUse()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return qint64(mi.uordblks + mi.hblkhd);
+}
+
+// PHP's token_get_all over the files, repeat times: the nanoseconds php reports, or -1.
+qint64 tokenGetAllNs(const QStringList &files, int repeat)
+{
+    const QString exe = QStandardPaths::findExecutable("php");
+    if (exe.isEmpty())
+        return -1;
+    QTemporaryFile list, script;
+    if (!list.open() || !script.open())
+        return -1;
+    for (const QString &f : files)
+        list.write(f.toUtf8() + '\n');
+    list.flush();
+    script.write("<?php\n"
+                 "$files = file($argv[1], FILE_IGNORE_NEW_LINES | FILE_SKIP_EMPTY_LINES);\n"
+                 "$texts = array_map('file_get_contents', $files);\n"
+                 "$n = 0;\n"
+                 "$t = hrtime(true);\n"
+                 "for ($r = 0; $r < (int)$argv[2]; $r++)\n"
+                 "    foreach ($texts as $text)\n"
+                 "        $n += count(token_get_all($text));\n"
+                 "echo hrtime(true) - $t, ' ', $n, \"\\n\";\n");
+    script.flush();
+    QProcess p;
+    p.start(exe, {"-dxdebug.mode=off", "-dshort_open_tag=1", "-dmemory_limit=-1", script.fileName(),
+                  list.fileName(), QString::number(repeat)});
+    if (!p.waitForFinished(3600000)) {
+        p.kill();
+        return -1;
+    }
+    bool ok = false;
+    const qint64 ns = p.readAllStandardOutput().split(' ').value(0).toLongLong(&ok);
+    return ok && p.exitCode() == 0 ? ns : -1;
+}
+
+// Queues every file and runs the event loop until the thread has published them all.
+qint64 parseThroughQueue(TWebCodeManager &m, const QStringList &files, qint64 *modelBytes)
+{
+    QEventLoop loop;
+    auto allParsed = [&] {
+        for (const QString &f : files) {
+            if (m.FileState(f) != cfsParsed)
+                return false;
+        }
+        return true;
+    };
+    QObject::connect(&m, &TWebCodeManager::OnThreadStatus, &loop, [&](bool working) {
+        if (!working && allParsed())
+            loop.quit();
+    });
+    const qint64 heapBefore = heapInUse();
+    QElapsedTimer t;
+    t.start();
+    m.LockQueue();
+    for (const QString &f : files)
+        m.AddFile(f);
+    m.UnlockQueue();
+    loop.exec();
+    const qint64 ns = t.nsecsElapsed();
+    if (modelBytes)
+        *modelBytes = heapInUse() - heapBefore;
+    m.ClearFiles();
+    return ns;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int repeat = 3;
+    if (args.size() >= 2 && args[0] == "--repeat") {
+        repeat = qMax(1, args[1].toInt());
+        args = args.mid(2);
+    }
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: parse [--repeat N] FOLDER\n");
+        return 2;
+    }
+    QStringList files;
+    qint64 bytes = 0;
+    QDirIterator it(args[0], {"*.php", "*.PHP"}, QDir::Files | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << it.next();
+        bytes += it.fileInfo().size();
+    }
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "parse: no .php file under %s\n", qPrintable(args[0]));
+        return 1;
+    }
+    files.sort();
+
+    // through the queue and the parser thread
+    qint64 modelBytes = 0;
+    qint64 queueNs = 0;
+    {
+        TWebCodeManager manager;
+        for (int r = 0; r < repeat; ++r)
+            queueNs += parseThroughQueue(manager, files, r == 0 ? &modelBytes : nullptr);
+    }
+    const double seconds = double(queueNs) / 1e9;
+    std::printf("queue   %6lld files %8.2f MB x%d   %8.0f files/s %7.1f MB/s   models %7.1f MB "
+                "(%.2f x source)",
+                static_cast<long long>(files.size()), mb(bytes), repeat,
+                double(files.size()) * repeat / seconds, mb(bytes) * repeat / seconds,
+                mb(modelBytes), double(modelBytes) / double(bytes));
+    const qint64 peer = tokenGetAllNs(files, repeat);
+    if (peer > 0)
+        std::printf("   php token_get_all %7.1f MB/s   ratio %5.2f\n",
+                    mb(bytes) * repeat / (double(peer) / 1e9), double(queueNs) / double(peer));
+    else
+        std::printf("   (php not found)\n");
+
+    // the parser alone, on text already split into lines
+    QList<QStringList> texts;
+    for (const QString &f : files) {
+        QFile file(f);
+        if (file.open(QIODevice::ReadOnly))
+            texts << TWebLineList::SplitLines(WebDecodeText(file.readAll()));
+    }
+    TCodeItemManager items;
+    TCodeParser parser(&items);
+    TCodeFileContainer container(&items);
+    QElapsedTimer t;
+    t.start();
+    for (int r = 0; r < repeat; ++r) {
+        for (const QStringList &lines : std::as_const(texts))
+            parser.ParseFile(lines, &container);
+    }
+    const qint64 parserNs = t.nsecsElapsed();
+    std::printf("parser  %6lld files %8.2f MB x%d   %8.0f files/s %7.1f MB/s",
+                static_cast<long long>(texts.size()), mb(bytes), repeat,
+                double(texts.size()) * repeat / (double(parserNs) / 1e9),
+                mb(bytes) * repeat / (double(parserNs) / 1e9));
+    if (peer > 0)
+        std::printf("   ratio to token_get_all %5.2f\n", double(parserNs) / double(peer));
+    else
+        std::printf("\n");
+    return 0;
+}
