@@ -1,5 +1,6 @@
 #include "shell/uOpenDocument.h"
 
+#include "shell/dlgConstants.h"
 #include "shell/uSettingsStore.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +59,47 @@ QStringList HighlighterFilters(const TSettingsStore &settings)
         filters.append(QLatin1String(row.language) + QStringLiteral(" (") + mask +
                        QStringLiteral(")|") + mask);
     }
+    return filters;
+}
+
+namespace {
+
+// "*.php;*.inc; *.tpl" as a Qt name filter pattern: "*.php *.inc *.tpl".
+QString qtPatterns(const QString &mask)
+{
+    QStringList patterns;
+    for (const QString &part : mask.split(QLatin1Char(';'))) {
+        if (!part.trimmed().isEmpty())
+            patterns.append(part.trimmed());
+    }
+    return patterns.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QStringList DocumentDialogFilters(const TSettingsStore &settings)
+{
+    auto mask = [&settings](const char *name) { return settings.Text(QLatin1String(name)); };
+    QStringList filters;
+    for (const THighlighterRow &row : kRows) {
+        if (row.maskSetting)
+            filters.append(QLatin1String(row.language) + QStringLiteral(" (") +
+                           qtPatterns(mask(row.maskSetting)) + QLatin1Char(')'));
+    }
+    std::sort(filters.begin(), filters.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    QString all = mask("edt_fileext_php.Text") +
+                  QStringLiteral(";*.htm; *.html; *.xhtml; *.shtml; *.shtm; *.txt;");
+    for (const char *name : {"edt_fileext_css.Text", "edt_fileext_xml.Text", "edt_fileext_js.Text",
+                             "edt_fileext_vb.Text", "edt_fileext_sql.Text", "edt_fileext_perl.Text",
+                             "edt_fileext_java.Text", "edt_fileext_csharp.Text",
+                             "edt_fileext_python.Text", "edt_fileext_ruby.Text"})
+        all += QLatin1Char(';') + mask(name);
+    filters.append(TfrmConstants::Text(TMsg::lblFilterExtentionAllFormat) + QStringLiteral(" (") +
+                   qtPatterns(all) + QLatin1Char(')'));
+    filters.append(TfrmConstants::Text(TMsg::lblFilterExtentionAll)
+                       .replace(QStringLiteral("*.*"), QStringLiteral("*")));
     return filters;
 }
 

@@ -34,6 +34,10 @@ enum THighlighterIndex
 // the masks taken from the file-extension settings; the blank highlighter's filter is empty.
 QStringList HighlighterFilters(const TSettingsStore &settings);
 
+// The document filter list of the file dialogs as Qt name filters: one entry per language
+// (sorted by language name), then "All Formats" with every mask, then "All Files (*)".
+QStringList DocumentDialogFilters(const TSettingsStore &settings);
+
 // The highest table index whose filter holds the lower-cased extension as a plain substring;
 // -1 when none does or the extension is empty.
 int HighlighterIndexForExtension(const QString &extension, const QStringList &filters);

@@ -383,6 +383,29 @@ private slots:
         QCOMPARE(m_form->Documents().last()->CheckedHighlighterItem(), QString("SyntaxItemJS"));
     }
 
+    // File > Open starts in the active document's folder with "All Formats" chosen and opens
+    // what is picked.
+    void openDialog()
+    {
+        QVERIFY(m_form->OpenDocument(file("start.php")));
+        const QString picked = file("picked.css", "a{}");
+        QString folder, filter;
+        TModalAnswer answer([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (!dialog)
+                return static_cast<QDialog *>(modal)->reject();
+            folder = dialog->directory().absolutePath();
+            filter = dialog->selectedNameFilter();
+            dialog->selectFile(picked);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        item(m_form, "MenuItemFileOpen")->trigger();
+        QVERIFY(answer.Seen);
+        QCOMPARE(folder, m_files.path());
+        QVERIFY2(filter.startsWith("All Formats"), qPrintable(filter));
+        QCOMPARE(m_form->ActiveDocument()->FFileName, picked);
+    }
+
     void smallCommands()
     {
         QVERIFY(m_form->OpenDocument(file("lines.txt", "a\n\n  \nb\n\t\nc")));

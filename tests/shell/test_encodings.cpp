@@ -291,6 +291,19 @@ private slots:
         QCOMPARE(SyntaxItemForHighlighterIndex(index, true), item);
     }
 
+    // The open dialog's list: languages by name, then all formats (the preselected 14th entry),
+    // then all files.
+    void dialogFilters()
+    {
+        const QStringList filters = DocumentDialogFilters(TSettingsStore());
+        QCOMPARE(filters.size(), 15);
+        QCOMPARE(filters.first(), QString("C# (*.cs)"));
+        QVERIFY(filters.contains("PHP (*.php *.php3 *.php4 *.php5 *.phtml *.inc *.tpl)"));
+        QVERIFY(filters[13].startsWith("All Formats (*.php "));
+        QVERIFY(filters[13].contains(" *.txt *.css "));
+        QCOMPARE(filters[14], QString("All Files (*)"));
+    }
+
     void highlighterWithoutIntelligent()
     {
         QCOMPARE(SyntaxItemForHighlighterIndex(hiPHP, false), QString("SyntaxItemPHP"));

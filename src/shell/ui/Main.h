@@ -90,6 +90,8 @@ public:
     TMainChildForm *ReloadActiveDocument(const QString &path);
     TMainChildForm *ReloadActiveDocumentFromStream(const QByteArray &bytes, const QString &name);
     void ActivateDocument(TMainChildForm *window);
+    // File > Open: the open dialog, then each chosen file in the dialog's order.
+    void MenuItemFileOpenClick();
     // Opens dropped files in turn; those that cannot be opened are skipped.
     void WMDropFiles(const QStringList &paths);
     int HighlighterIndexForExtension(const QString &extension) const;
@@ -305,6 +307,7 @@ private:
     QLabel *ProjectLabel = nullptr;
     TWebCodeManager *FCodeManager = nullptr;
     QStringList FRecentFiles;
+    QString FOpenDialogFolder;
     QMenu *Menu_View = nullptr;
     QMenu *FToolbarsMenu = nullptr;
     QMenu *FToolPanelsMenu = nullptr;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -332,6 +333,37 @@ void TMainForm::ApplyCodePageSetting()
     const int codePage = FSettings.Text(QStringLiteral("edtCodePages.Text")).trimmed().toInt(&ok);
     if (ok)
         SelectCodePage(codePage);
+}
+
+// --- File > Open ---------------------------------------------------------------------------------
+
+void TMainForm::MenuItemFileOpenClick()
+{
+    QString folder;
+    if (FSettings.Checked(QStringLiteral("rb_filedialog_filebrowser.Checked"))) {
+        folder = FSettings.Text(QStringLiteral("edt_filebrowser_lastdir.Text"));
+    } else if (FSettings.Checked(QStringLiteral("rb_filedialog_project.Checked"))) {
+        folder = ActiveProjectFolders().value(0);
+    } else {
+        TMainChildForm *active = ActiveDocument();
+        if (active && !active->FIsRemote && QFileInfo(active->FFileName).isFile())
+            folder = QFileInfo(active->FFileName).absolutePath();
+        else
+            folder = FOpenDialogFolder;
+    }
+    const QStringList filters = DocumentDialogFilters(FSettings);
+    QFileDialog dialog(this, tr("Open"), folder);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(13));
+    dialog.setDefaultSuffix(QStringLiteral("php"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    FOpenDialogFolder = dialog.directory().absolutePath();
+    for (const QString &path : dialog.selectedFiles())
+        OpenDocument(path, FileExtension(path), false);
 }
 
 // --- Dropped files ------------------------------------------------------------------------------

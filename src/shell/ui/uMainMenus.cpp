@@ -151,11 +151,7 @@ void TMainForm::CreateMenus()
 
     // The commands this window carries out itself.
     connect(findChild<QAction *>(QStringLiteral("MenuItemFileOpen")), &QAction::triggered, this,
-            [this] {
-                const QStringList files = QFileDialog::getOpenFileNames(this, tr("Open"));
-                for (const QString &f : files)
-                    OpenDocument(f);
-            });
+            &TMainForm::MenuItemFileOpenClick);
     connect(findChild<QAction *>(QStringLiteral("MenuItemFileExit")), &QAction::triggered, this,
             &QWidget::close);
     connect(findChild<QAction *>(QStringLiteral("MenuItemWindowCascade")), &QAction::triggered,
