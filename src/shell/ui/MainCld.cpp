@@ -7,6 +7,11 @@
 #include "shell/uOpenDocument.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uEditorGutter.h"
+#include "shell/ui/uEditorLineSource.h"
+#include "shell/ui/uEditorMatching.h"
+#include "shell/ui/uEditorTypingAids.h"
+#include "syntax/WebHighlighter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -76,6 +81,7 @@ void TMainChildForm::FormCreate()
     FTempFiles.clear();
     SetDocumentFileName(msg(TMsg::lblDefaultFilename));
     actUpdate();
+    CreateEditorAids();
 
     connect(EditMemo, &QsciScintilla::textChanged, this, &TMainChildForm::EditMemoChange);
     connect(EditMemo, &TCodeEditor::modifiedChanged, this, [this] { actCheckChanges(); });
@@ -95,6 +101,58 @@ void TMainChildForm::FormCreate()
                 FormDeactivate();
         });
     }
+}
+
+void TMainChildForm::CreateEditorAids()
+{
+    ApplyDocumentKeyTable(EditMemo);
+    FLineSource = std::make_unique<TEditorLineSource>(EditMemo);
+    const TSettingsStore *settings = &FMainForm->Settings();
+    FMatching = new TEditorMatching(EditMemo, FLineSource.get(), settings, this);
+    FTypingAids = new TEditorTypingAids(EditMemo, FLineSource.get(), settings, this);
+    FTypingAids->SyntaxItem = [this] { return FSyntaxItem; };
+    FTypingAids->OpenDocument = [this](const QString &path) {
+        return FMainForm->OpenDocument(path);
+    };
+    FTypingAids->DocumentFolder = [this] {
+        return FIsRemote || !QFileInfo(FFileName).isAbsolute() ? QString() : folderOf(FFileName);
+    };
+    FTypingAids->ShowOpenDialog = [this](const QString &fileName) {
+        const QString chosen = QFileDialog::getOpenFileName(this, tr("Open"), fileName);
+        if (!chosen.isEmpty())
+            FMainForm->OpenDocument(chosen);
+    };
+    FGutter = new TEditorGutter(EditMemo, settings, this);
+    FGutter->PhpErrorLine = [this] {
+        return FPhpErrorMark >= 0 ? EditMemo->markerLine(FPhpErrorMark) : -1;
+    };
+}
+
+bool TMainChildForm::JumpToMatchingBrace()
+{
+    return FMatching->JumpToMatchingBrace();
+}
+
+bool TMainChildForm::SelectToMatchingBrace()
+{
+    return FMatching->SelectToMatchingBrace();
+}
+
+void TMainChildForm::SetHighlightedLine(int line)
+{
+    FMatching->SetHighlightedLine(line);
+    FHighlightedLine = FMatching->HighlightedLine();
+}
+
+void TMainChildForm::ClearHighlightedLine()
+{
+    FMatching->ClearHighlightedLine();
+    FHighlightedLine = -1;
+}
+
+void TMainChildForm::actOpenInclude()
+{
+    FTypingAids->actOpenInclude();
 }
 
 void TMainChildForm::actUpdate()
@@ -470,6 +528,12 @@ bool TMainChildForm::actSaveAs()
 void TMainChildForm::SelectHighlighterItem(const QString &itemName)
 {
     FSyntaxItem = itemName;
+    // The matching and typing aids read the document through a web highlighter of the item.
+    TWebBase *old = FWebHighlighter;
+    FWebHighlighter = CreateDocumentHighlighter(itemName, this);
+    FLineSource->SetHighlighter(FWebHighlighter);
+    delete old;
+    FMatching->UpdateDisplay();
 }
 
 // --- Small commands -----------------------------------------------------------------------------

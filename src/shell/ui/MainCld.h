@@ -4,8 +4,15 @@
 #include <QMdiSubWindow>
 #include <QStringList>
 
+#include <memory>
+
 class QTabBar;
 class TCodeEditor;
+class TEditorGutter;
+class TEditorLineSource;
+class TEditorMatching;
+class TEditorTypingAids;
+class TWebBase;
 class TMainForm;
 struct TDecodedDocument;
 
@@ -74,6 +81,18 @@ public:
     // Re-applies the editor options; for now the options the window starts with.
     void actUpdate();
 
+    // --- Matching, typing aids and gutter ---
+    bool JumpToMatchingBrace();
+    bool SelectToMatchingBrace();
+    // Highlights a line (1-based) reached by a jump until the caret next moves.
+    void SetHighlightedLine(int line);
+    void ClearHighlightedLine();
+    void actOpenInclude();
+    TEditorLineSource *LineSource() const { return FLineSource.get(); }
+    TEditorMatching *Matching() const { return FMatching; }
+    TEditorTypingAids *TypingAids() const { return FTypingAids; }
+    TEditorGutter *Gutter() const { return FGutter; }
+
     // True when the document's file does not exist, when the folder is empty, or when the file
     // does not lie below the folder.
     bool IsOutsideFolder(const QString &folder) const;
@@ -110,6 +129,7 @@ protected:
 
 private:
     void FormCreate();
+    void CreateEditorAids();
     void FormActivate();
     void FormDeactivate();
     bool FormCloseQuery();
@@ -126,4 +146,9 @@ private:
     bool FClosed = false;
     int FPhpErrorMark = -1;
     QString FSyntaxItem;
+    TWebBase *FWebHighlighter = nullptr;
+    std::unique_ptr<TEditorLineSource> FLineSource;
+    TEditorMatching *FMatching = nullptr;
+    TEditorTypingAids *FTypingAids = nullptr;
+    TEditorGutter *FGutter = nullptr;
 };

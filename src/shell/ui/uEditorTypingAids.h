@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QKeyEvent;
+class QsciScintilla;
+class TEditorLineSource;
+class TSettingsStore;
+
+// Takes the keys out of the editor's own key map so the program's actions holding them fire
+// instead: each command bound to one of the keys (as main or alternate key) loses that binding.
+void ReleaseEditorKeys(QsciScintilla *editor, const QList<QKeySequence> &keys);
+// The document windows' key table: select all, copy, cut, the bookmark keys and the keys of the
+// document commands (comment, uncomment, lower case, jump to declaration...) belong to actions;
+// redo is Ctrl+Y and delete line Shift+Alt+Backspace.
+void ApplyDocumentKeyTable(QsciScintilla *editor);
+
+// The run of file-name characters around a 1-based column of a line; empty when no file-name
+// character lies at or after the column.
+QString FileNameAroundColumn(const QString &line, int column);
+
+// What the editor does with typed characters in a document window: closes brackets and quotes
+// outside strings and comments, steps over a typed closing bracket, closes markup tags on ">",
+// continues phpDoc comments on Enter; and the Ctrl+click and Open File at Cursor commands.
+class TEditorTypingAids : public QObject
+{
+    Q_OBJECT
+
+public:
+    TEditorTypingAids(QsciScintilla *editor, TEditorLineSource *lines,
+                      const TSettingsStore *settings, QObject *parent = nullptr);
+
+    // The checked highlighter item of the window ("SyntaxItemMulti2", "SyntaxItemPHP", ...).
+    std::function<QString()> SyntaxItem;
+    // Services of the main window.
+    std::function<void(const QString &name)> GotoDeclaration;
+    std::function<bool(const QString &path)> OpenDocument;
+    // Shows the open dialog with a proposed file name.
+    std::function<void(const QString &fileName)> ShowOpenDialog;
+    // The folder of the document's file, with a trailing "/"; empty for a new document.
+    std::function<QString()> DocumentFolder;
+
+    // Open File at Cursor: the selection, or the file name around the caret.
+    void actOpenInclude();
+    // The word at the caret (editor's word characters).
+    QString WordAtCaret() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool on(const char *setting) const;
+    bool itemIs(std::initializer_list<const char *> items) const;
+    // Scans the caret line up to the caret; the PHP range reached and the last token's kind and
+    // text. False without a web highlighter.
+    bool caretTest(int *phpRange, int *kind, QString *text) const;
+    bool quoteAllowed() const;
+    bool inMarkup() const;
+    bool keyPress(QKeyEvent *event);
+    void afterEnter();
+    void closeTag();
+    void passKey(QKeyEvent *event);
+
+    QsciScintilla *FEditor;
+    TEditorLineSource *FLines;
+    const TSettingsStore *FSettings;
+    bool FPassing = false;
+};

@@ -1,0 +1,482 @@
+// The editor aids of the document windows, on a real editor offscreen: brackets, quotes and tags
+// closed while typing, phpDoc continuation, the matching display, the jump and select commands,
+// keys the program's actions own, gutter bookmarks and Open File at Cursor.
+#include "shell/uSettingsStore.h"
+#include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uEditorGutter.h"
+#include "shell/ui/uEditorLineSource.h"
+#include "shell/ui/uEditorMatching.h"
+#include "shell/ui/uEditorTypingAids.h"
+#include "syntax/WebHighlighter.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// An editor with the document window's aids over a highlighter of the given item.
+struct TFixture
+{
+    explicit TFixture(const QString &item = QStringLiteral("SyntaxItemMulti2"))
+    {
+        window.setCentralWidget(editor);
+        ApplyDocumentKeyTable(editor);
+        lines = std::make_unique<TEditorLineSource>(editor);
+        highlighter.reset(CreateDocumentHighlighter(item, nullptr));
+        lines->SetHighlighter(highlighter.get());
+        matching = new TEditorMatching(editor, lines.get(), &settings, &window);
+        aids = new TEditorTypingAids(editor, lines.get(), &settings, &window);
+        aids->SyntaxItem = [item] { return item; };
+        gutter = new TEditorGutter(editor, &settings, &window);
+    }
+
+    // Text with "|" standing for the caret.
+    void setText(const QString &text)
+    {
+        const qsizetype at = text.indexOf(QLatin1Char('|'));
+        QString plain = text;
+        plain.remove(at, 1);
+        editor->LoadText(plain);
+        editor->SetCaret(1, 1);
+        const int pos = lines->PositionOf({1, 1}) +
+                        int(plain.left(at).toUtf8().size()); // fixtures are one-byte text
+        editor->SendScintilla(QsciScintilla::SCI_GOTOPOS, pos);
+    }
+    QString textWithCaret() const
+    {
+        const int pos = int(editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
+        QByteArray bytes = editor->text().toUtf8();
+        bytes.insert(pos, '|');
+        return QString::fromUtf8(bytes);
+    }
+    void set(const char *name, const QVariant &value)
+    {
+        QVERIFY(settings.SetValue(QLatin1String(name), value));
+    }
+
+    QMainWindow window;
+    TCodeEditor *editor = new TCodeEditor;
+    TSettingsStore settings;
+    std::unique_ptr<TWebBase> highlighter;
+    std::unique_ptr<TEditorLineSource> lines;
+    TEditorMatching *matching = nullptr;
+    TEditorTypingAids *aids = nullptr;
+    TEditorGutter *gutter = nullptr;
+};
+
+// Indicator ranges "start-end" (byte positions) of an indicator over the whole text.
+QString indicatorRuns(QsciScintilla *e, int indicator)
+{
+    QStringList runs;
+    const int length = e->length();
+    int pos = 0;
+    while (pos < length) {
+        const int end = int(e->SendScintilla(QsciScintilla::SCI_INDICATOREND, indicator, pos));
+        if (e->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, indicator, pos))
+            runs << QStringLiteral("%1-%2").arg(pos).arg(end);
+        if (end <= pos)
+            break;
+        pos = end;
+    }
+    return runs.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestTyping : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typing_data();
+    void typing();
+    void phpDocContinuation();
+    void matchingDisplay_data();
+    void matchingDisplay();
+    void matchingStyles();
+    void jumpAndSelect_data();
+    void jumpAndSelect();
+    void lineSourceFollowsEdits();
+    void actionsOwnTheirKeys();
+    void gutterBookmarks();
+    void gutterModes();
+    void bookmarkCommands();
+    void fileNameAroundColumn_data();
+    void fileNameAroundColumn();
+    void openFileAtCursor();
+};
+
+void TestTyping::typing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("after");
+    const QString multi = QStringLiteral("SyntaxItemMulti2");
+    const QString php = QStringLiteral("SyntaxItemPHP");
+    const QString xml = QStringLiteral("SyntaxItemXML");
+    auto row = [](const char *name, const QString &item, const char *before, const char *keys,
+                  const char *after) {
+        QTest::newRow(name) << item << QString::fromUtf8(before) << QString::fromUtf8(keys)
+                            << QString::fromUtf8(after);
+    };
+    row("paren closed", multi, "<?php $a = f| ?>", "(", "<?php $a = f(|) ?>");
+    row("typed close steps over", multi, "<?php $a = f| ?>", "()", "<?php $a = f()| ?>");
+    row("close without open inserted", multi, "<?php $a = | ?>", ")", "<?php $a = )| ?>");
+    row("brackets and braces", multi, "<?php if (1) | ?>", "{[", "<?php if (1) {[|]} ?>");
+    row("nested typing steps over", multi, "<?php | ?>", "f(g(1))", "<?php f(g(1))| ?>");
+    row("quote pair in code", multi, "<?php $a = | ?>", "\"", "<?php $a = \"|\" ?>");
+    row("single quote pair in code", multi, "<?php $a = | ?>", "'", "<?php $a = '|' ?>");
+    row("quote inside a PHP string", multi, "<?php $a = \"ab| ?>", "\"", "<?php $a = \"ab\"| ?>");
+    row("quote inside a single-quoted string", multi, "<?php $a = 'ab|'; ?>", "'",
+        "<?php $a = 'ab'|'; ?>");
+    row("quote in an attribute value", multi, "<a href=\"x|\">", "\"", "<a href=\"x\"|\">");
+    row("brace between tags", multi, "<p>|</p>", "{", "<p>{|</p>");
+    row("brace in a PHP block of HTML", multi, "<p><?php if (1) | ?></p>", "{",
+        "<p><?php if (1) {|} ?></p>");
+    row("div closed", multi, "<div|", ">", "<div>|</div>");
+    row("div with attributes closed", multi, "<div class=\"a\"|", ">", "<div class=\"a\">|</div>");
+    row("line break left alone", multi, "<br|", ">", "<br>|");
+    row("closing tag left alone", multi, "<p></p|", ">", "<p></p>|");
+    row("self-closed tag left alone", multi, "<p/|", ">", "<p/>|");
+    row("any XML element closed", xml, "<item|", ">", "<item>|</item>");
+    row("self-closed XML element left alone", xml, "<item/|", ">", "<item/>|");
+    row("PHP file: no markup context", php, "<?php $x = | ?>", "[", "<?php $x = [|] ?>");
+    row("CSS braces in a style block", multi, "<style>p |</style>", "{", "<style>p {|}</style>");
+}
+
+void TestTyping::typing()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, before);
+    QFETCH(QString, keys);
+    QFETCH(QString, after);
+    TFixture f(item);
+    f.setText(before);
+    QTest::keyClicks(f.editor, keys);
+    QCOMPARE(f.textWithCaret(), after);
+}
+
+void TestTyping::phpDocContinuation()
+{
+    TFixture f(QStringLiteral("SyntaxItemPHP"));
+    f.editor->SetLineEnding(1);
+    f.setText(QStringLiteral("<?php\n/**|\n"));
+    QTest::keyClick(f.editor, Qt::Key_Return);
+    QCOMPARE(f.textWithCaret(), QStringLiteral("<?php\n/**\n * |\n"));
+    QTest::keyClicks(f.editor, QStringLiteral("text"));
+    QTest::keyClick(f.editor, Qt::Key_Return);
+    QCOMPARE(f.textWithCaret(), QStringLiteral("<?php\n/**\n * text\n * |\n"));
+
+    // Outside a doc comment Enter is only a line break; so is it with the setting off.
+    f.setText(QStringLiteral("<?php\n// a * b|\n"));
+    QTest::keyClick(f.editor, Qt::Key_Return);
+    QCOMPARE(f.textWithCaret(), QStringLiteral("<?php\n// a * b\n|\n"));
+    f.set("cb_phpdoc_autoinsert.Checked", false);
+    f.setText(QStringLiteral("<?php\n/**|\n"));
+    QTest::keyClick(f.editor, Qt::Key_Return);
+    QCOMPARE(f.textWithCaret(), QStringLiteral("<?php\n/**\n|\n"));
+}
+
+// Text with the caret, and the byte ranges the display marks ("" when nothing), with the colour
+// it uses ("matched", "unmatched" or "").
+void TestTyping::matchingDisplay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ifElse");
+    QTest::addColumn<QString>("runs");
+    QTest::addColumn<QString>("colour");
+    auto row = [](const char *name, const char *text, const char *runs, const char *colour,
+                  bool ifElse = false) {
+        QTest::newRow(name) << QString::fromLatin1(text) << ifElse << QString::fromLatin1(runs)
+                            << QString::fromLatin1(colour);
+    };
+    row("bracket at caret", "<?php f|(a); ?>", "7-8 9-10", "matched");
+    row("bracket left of caret", "<?php f(a)|; ?>", "7-8 9-10", "matched");
+    row("unclosed bracket", "<?php f|(a; ?>", "7-8", "unmatched");
+    row("tag names", "<|div>x</div>", "1-4 8-11", "matched");
+    row("foreach and endforeach", "<?php |foreach ($a as $b): endforeach; ?>", "6-13 26-36",
+        "matched");
+    row("unclosed while shows nothing", "<?php |while (1): ?>", "", "");
+    row("try and catch", "<?php |try { } catch (E $e) { } ?>", "6-9 14-19", "matched");
+    row("if not matched by default", "<?php |if (1): else: endif; ?>", "", "");
+    row("simple if/else: if finds else", "<?php |if (1): else: endif; ?>", "6-8 14-18", "matched",
+        true);
+    row("simple if/else: else finds if", "<?php if (1): |else: endif; ?>", "6-8 14-18", "matched",
+        true);
+}
+
+void TestTyping::matchingDisplay()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ifElse);
+    QFETCH(QString, runs);
+    QFETCH(QString, colour);
+    TFixture f;
+    f.set("chkMatchingIfElse.Checked", ifElse);
+    f.setText(text);
+    f.matching->UpdateDisplay();
+    QCOMPARE(indicatorRuns(f.editor, TEditorMatching::IndicatorFill), runs);
+    if (!colour.isEmpty()) {
+        const long fore = f.editor->SendScintilla(QsciScintilla::SCI_INDICGETFORE,
+                                                  TEditorMatching::IndicatorFill);
+        // Scintilla colours are 0x00BBGGRR like the settings' colour numbers.
+        QCOMPARE(fore, colour == QLatin1String("matched") ? 12648384L : 12632319L);
+    }
+}
+
+void TestTyping::matchingStyles()
+{
+    TFixture f;
+    f.setText(QStringLiteral("<?php f|(a); ?>"));
+    // A selection suppresses the drawing and still erases the previous match.
+    f.matching->UpdateDisplay();
+    QVERIFY(!indicatorRuns(f.editor, TEditorMatching::IndicatorFill).isEmpty());
+    f.editor->setSelection(0, 0, 0, 3);
+    QCOMPARE(indicatorRuns(f.editor, TEditorMatching::IndicatorFill), QString());
+    // Bold and underline colour the text and underline it instead of filling the background.
+    f.set("rb_bracket_style_normal.Checked", false);
+    f.set("rb_bracket_style_bold_underline.Checked", true);
+    f.editor->SetCaret(1, 8);
+    f.matching->UpdateDisplay();
+    QCOMPARE(indicatorRuns(f.editor, TEditorMatching::IndicatorFill), QString());
+    QCOMPARE(indicatorRuns(f.editor, TEditorMatching::IndicatorText), QStringLiteral("7-8 9-10"));
+    QCOMPARE(indicatorRuns(f.editor, TEditorMatching::IndicatorUnderline),
+             QStringLiteral("7-8 9-10"));
+    // Switched off: nothing.
+    f.set("chkEditorBracket.Checked", false);
+    f.matching->UpdateDisplay();
+    QCOMPARE(indicatorRuns(f.editor, TEditorMatching::IndicatorText), QString());
+}
+
+void TestTyping::jumpAndSelect_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("jumped");
+    QTest::addColumn<QString>("selected");
+    auto row = [](const char *name, const char *text, const char *jumped, const char *selected) {
+        QTest::newRow(name) << QString::fromLatin1(text) << QString::fromLatin1(jumped)
+                            << QString::fromLatin1(selected);
+    };
+    row("opening bracket", "<?php f|(a, (b)); ?>", "<?php f(a, (b)|); ?>", "(a, (b))");
+    row("closing bracket", "<?php f(a, (b))|; ?>", "<?php f|(a, (b)); ?>", "(a, (b))");
+    row("opening tag", "<d|iv><p>x</p></div>", "<div><p>x</p></|div>", "<div><p>x</p></div>");
+    row("closing tag", "<div>x</di|v>", "<|div>x</div>", "<div>x</div>");
+    row("try is no jump pair", "<?php |try { } catch (E $e) { } ?>", "", "");
+    row("unclosed bracket", "<?php f|(a; ?>", "", "");
+}
+
+void TestTyping::jumpAndSelect()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, jumped);
+    QFETCH(QString, selected);
+    TFixture f;
+    f.setText(text);
+    QCOMPARE(f.matching->JumpToMatchingBrace(), !jumped.isEmpty());
+    QCOMPARE(f.textWithCaret(), jumped.isEmpty() ? text : jumped);
+    f.setText(text);
+    QCOMPARE(f.matching->SelectToMatchingBrace(), !selected.isEmpty());
+    QCOMPARE(f.editor->selectedText(), selected);
+}
+
+void TestTyping::lineSourceFollowsEdits()
+{
+    TFixture f;
+    QStringList doc;
+    for (int i = 0; i < 2000; ++i)
+        doc << QStringLiteral("<p>line %1</p>").arg(i);
+    f.editor->LoadText(doc.join(QLatin1Char('\n')));
+    // A match near the end reads the range words once; moving the caret reads none again.
+    f.lines->ResetLinesScanned();
+    f.editor->setCursorPosition(1990, 1);
+    const qint64 first = f.lines->LinesScanned();
+    QVERIFY(first > 0);
+    f.editor->setCursorPosition(1985, 1);
+    f.editor->setCursorPosition(1980, 1);
+    QCOMPARE(f.lines->LinesScanned(), first);
+    // Opening a comment on line 1 changes every range word below it.
+    f.editor->SetCaret(1, 1);
+    f.editor->insert(QStringLiteral("<!-- "));
+    f.editor->setCursorPosition(1990, 1);
+    TSynTokenMatched m;
+    QCOMPARE(f.matching->FindMatchAtCaret(m), int(smrNone));
+}
+
+void TestTyping::actionsOwnTheirKeys()
+{
+    TFixture f;
+    QStringList fired;
+    for (const QKeySequence &key :
+         {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
+          QKeySequence(Qt::CTRL | Qt::Key_U), QKeySequence(Qt::CTRL | Qt::Key_D),
+          QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_3),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_3)}) {
+        auto *action = new QAction(&f.window);
+        action->setShortcut(key);
+        f.window.addAction(action);
+        QObject::connect(action, &QAction::triggered, &f.window,
+                         [&fired, key] { fired << key.toString(); });
+    }
+    f.editor->LoadText(QStringLiteral("First Line\nsecond line\n"));
+    f.window.show();
+    f.editor->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.editor->setSelection(0, 0, 0, 5);
+    for (auto [key, mods] :
+         {std::pair<Qt::Key, Qt::KeyboardModifiers>{Qt::Key_L, Qt::ControlModifier},
+          {Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier},
+          {Qt::Key_U, Qt::ControlModifier},
+          {Qt::Key_D, Qt::ControlModifier},
+          {Qt::Key_A, Qt::ControlModifier},
+          {Qt::Key_3, Qt::ControlModifier},
+          {Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier}})
+        QTest::keyClick(f.editor, key, mods);
+    QCOMPARE(fired, QStringList({"Ctrl+L", "Ctrl+Shift+L", "Ctrl+U", "Ctrl+D", "Ctrl+A", "Ctrl+3",
+                                 "Ctrl+Shift+3"}));
+    QCOMPARE(f.editor->text(), QStringLiteral("First Line\nsecond line\n"));
+    // Ctrl+Y is redo.
+    f.editor->SetCaret(1, 1);
+    QTest::keyClicks(f.editor, QStringLiteral("x"));
+    QTest::keyClick(f.editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(f.editor, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f.editor->text(), QStringLiteral("xFirst Line\nsecond line\n"));
+}
+
+void TestTyping::gutterBookmarks()
+{
+    TFixture f;
+    f.set("rb_gutter_bookmark_manager.Checked", false);
+    f.set("rb_gutter_bookmark.Checked", true);
+    QStringList doc;
+    for (int i = 0; i < 20; ++i)
+        doc << QStringLiteral("line %1").arg(i);
+    f.editor->LoadText(doc.join(QLatin1Char('\n')));
+    for (int line : {4, 6, 8})
+        f.gutter->GutterClick(line, {});
+    QCOMPARE(f.gutter->BookmarkLine(0), 4);
+    QCOMPARE(f.gutter->BookmarkLine(1), 6);
+    QCOMPARE(f.gutter->BookmarkLine(2), 8);
+    // A click on a bookmark removes it; the next one fills the gap.
+    f.gutter->GutterClick(6, {});
+    QCOMPARE(f.gutter->BookmarkLine(1), -1);
+    f.gutter->GutterClick(10, {});
+    QCOMPARE(f.gutter->BookmarkLine(1), 10);
+    for (int line = 11; line < 18; ++line)
+        f.gutter->GutterClick(line, {});
+    QCOMPARE(f.gutter->FreeBookmark(), -1);
+    // An eleventh does nothing.
+    f.gutter->GutterClick(19, {});
+    QCOMPARE(f.editor->markersAtLine(19), 0u);
+    // A mark that is no bookmark goes with every mark of its line.
+    f.editor->markerDefine(QsciScintilla::Circle, 17);
+    f.editor->markerAdd(4, 17);
+    f.gutter->ClearBookmark(0);
+    f.gutter->GutterClick(4, {});
+    QCOMPARE(f.editor->markersAtLine(4), 0u);
+}
+
+void TestTyping::gutterModes()
+{
+    TFixture f;
+    f.editor->LoadText(QStringLiteral("one\ntwo words\nthree\n"));
+    int menus = 0, toggled = -1;
+    f.gutter->ShowBookmarkMenu = [&menus](const QPoint &) { ++menus; };
+    f.gutter->ToggleBreakpoint = [&toggled](int line) { toggled = line; };
+    f.gutter->GutterClick(1, {}); // "Breakpoint/bookmark" is the default
+    QCOMPARE(menus, 1);
+    QCOMPARE(toggled, -1);
+    f.set("rb_gutter_bookmark_manager.Checked", false);
+    f.set("rb_gutter_breakpoint.Checked", true);
+    f.gutter->GutterClick(2, {});
+    QCOMPARE(toggled, 2);
+    f.set("rb_gutter_breakpoint.Checked", false);
+    f.set("rb_gutter_line.Checked", true);
+    f.gutter->GutterClick(1, {});
+    QCOMPARE(f.editor->selectedText(), QStringLiteral("two words"));
+    f.set("rb_gutter_line.Checked", false);
+    f.set("rb_gutter_none.Checked", true);
+    f.editor->selectAll(false);
+    f.gutter->GutterClick(0, {});
+    QCOMPARE(menus, 1);
+    QCOMPARE(toggled, 2);
+    QVERIFY(!f.editor->hasSelectedText());
+}
+
+void TestTyping::bookmarkCommands()
+{
+    TFixture f;
+    f.editor->LoadText(QStringLiteral("a\nb\nc\nd\n"));
+    f.editor->SetCaret(2, 1);
+    f.gutter->ToggleBookmark(3);
+    QCOMPARE(f.gutter->BookmarkLine(3), 1);
+    f.editor->SetCaret(4, 1);
+    f.gutter->ToggleBookmark(3); // moves it
+    QCOMPARE(f.gutter->BookmarkLine(3), 3);
+    f.editor->SetCaret(1, 1);
+    f.gutter->GotoBookmark(3);
+    QCOMPARE(f.editor->CaretLine(), 4);
+    f.gutter->ToggleBookmark(3); // on the caret line: cleared
+    QCOMPARE(f.gutter->BookmarkLine(3), -1);
+}
+
+void TestTyping::fileNameAroundColumn_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("inside") << "include 'inc/a-b_c.php';" << 13 << "inc/a-b_c.php";
+    QTest::newRow("at start") << "include 'inc/a.php';" << 10 << "inc/a.php";
+    QTest::newRow("right after the name") << "include 'inc/a.php';" << 19 << "";
+    QTest::newRow("beyond the line") << "a.php" << 9 << "";
+    QTest::newRow("Danish letters")
+        << QString::fromUtf8("x æøå.txt y") << 4 << QString::fromUtf8("æøå.txt");
+}
+
+void TestTyping::fileNameAroundColumn()
+{
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    QFETCH(QString, name);
+    QCOMPARE(FileNameAroundColumn(line, column), name);
+}
+
+void TestTyping::openFileAtCursor()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("inc")));
+    QFile file(dir.filePath(QStringLiteral("inc/part.php")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    TFixture f;
+    QString opened, proposed;
+    f.aids->OpenDocument = [&opened](const QString &path) {
+        opened = path;
+        return true;
+    };
+    f.aids->ShowOpenDialog = [&proposed](const QString &name) { proposed = name; };
+    f.aids->DocumentFolder = [&dir] { return dir.path() + QLatin1Char('/'); };
+    f.setText(QStringLiteral("<?php include 'inc/pa|rt.php'; ?>"));
+    f.aids->actOpenInclude();
+    QCOMPARE(opened, dir.filePath(QStringLiteral("inc/part.php")));
+    QVERIFY(proposed.isEmpty());
+    opened.clear();
+    f.setText(QStringLiteral("<?php include 'lib/mis|sing.php'; ?>"));
+    f.aids->actOpenInclude();
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(proposed, QStringLiteral("missing.php"));
+    // Nothing at the caret: nothing happens.
+    proposed.clear();
+    f.setText(QStringLiteral("<?php include 'x.php'; |?>"));
+    f.aids->actOpenInclude();
+    QVERIFY(opened.isEmpty() && proposed.isEmpty());
+}
+
+QTEST_MAIN(TestTyping)
+#include "test_typing.moc"
