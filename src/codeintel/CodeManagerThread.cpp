@@ -168,10 +168,10 @@ void TCodeManagerThread::run()
                 ReportProcess(cpsFailed, fileName);
             }
             const bool kept = FManager->finishParse(entry, read);
-            if (read && kept && !FTerminated) {
+            // After this the entry is no longer the thread's: the user-interface thread may free
+            // it.
+            if (read && kept && !FTerminated)
                 syncCall([this, entry] { FManager->PublishResult(entry); });
-                FManager->dropIfRemoved(entry);
-            }
             FLines.clear();
             ReportProcess(cpsEnd, fileName);
             if (WaitAfterProcess > 0)

@@ -548,16 +548,6 @@ bool TWebCodeManager::finishParse(PCodeFileItem entry, bool read)
     return true;
 }
 
-void TWebCodeManager::dropIfRemoved(PCodeFileItem entry)
-{
-    // Removed between the end of the parse and the publication: nobody else frees it.
-    std::lock_guard lock(FQueueLock);
-    if (entry->State == cfsRemoveAfterParse) {
-        FQueue.removeOne(entry);
-        freeEntry(entry);
-    }
-}
-
 int TWebCodeManager::ReadEditorText(PCodeFileItem entry, QStringList &lines)
 {
     if (FDestroying)
@@ -584,6 +574,12 @@ void TWebCodeManager::PublishResult(PCodeFileItem entry)
     bool completionReady = false;
     {
         std::lock_guard lock(FQueueLock);
+        if (entry->State == cfsRemoveAfterParse) {
+            // Removed between the end of the parse and now: nobody else frees it.
+            FQueue.removeOne(entry);
+            freeEntry(entry);
+            return;
+        }
         if (entry->State != cfsParsing)
             return;
         std::swap(FThread->SpareContainer(), entry->Container);

@@ -117,7 +117,11 @@ public:
     // Asks for a completion-mode parse of the current file at the 1-based caret: the file goes
     // pending to the queue front and PhpCompletionReady follows its publication.
     void RequestCompletionParse(int caretX, int caretY);
-    int CompletionRequest() const { return FCompletionRequest; }
+    int CompletionRequest() const
+    {
+        std::lock_guard lock(FQueueLock);
+        return FCompletionRequest;
+    }
     // What the last completion-mode parse found (read on the user-interface thread).
     TCodeCompletionScope *CompletionScope() const;
     // Held entries become parsed again; those whose text changed meanwhile go pending.
@@ -181,7 +185,6 @@ private:
     bool PickNextFile(PCodeFileItem &entry, QString &fileName, bool &inEditor, bool &completion,
                       int &caretX, int &caretY);
     bool finishParse(PCodeFileItem entry, bool read);
-    void dropIfRemoved(PCodeFileItem entry);
     // user-interface side of the thread's synchronised calls
     // 1 read, 0 not read, -1 no reader for editors (the file is then read from disk).
     int ReadEditorText(PCodeFileItem entry, QStringList &lines);

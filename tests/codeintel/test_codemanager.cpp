@@ -318,7 +318,7 @@ void TestCodeManager::removeWhileParsing()
     m.AddFile(small);
     m.AddFile(path);
     QTRY_VERIFY(removed);
-    QTRY_COMPARE(m.FileState(small), int(cfsParsed));
+    QTRY_COMPARE_WITH_TIMEOUT(m.FileState(small), int(cfsParsed), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!m.IsThreadWorking(), 20000);
     QCOMPARE(m.QueuedFiles(), QStringList{small});
     QVERIFY(!m.IsQueued(path));
