@@ -2,8 +2,9 @@
 // every .php file is queued, read and parsed by the parser thread and published on the main
 // thread, as when a project is loaded. Printed: files/s, MB/s, the memory the models hold once
 // every file is parsed, and in the same run PHP's own token_get_all over the same files (timed
-// inside one php process that has read them first), with the ratio. A second line gives the
-// parser alone on text already in memory.
+// inside one php process that has read them first), with the ratio. Further lines give the
+// reading alone (files read, decoded and split into lines) and the parser alone on text already
+// in memory.
 //
 // usage: parse [--repeat N] FOLDER
 
@@ -154,13 +155,22 @@ int main(int argc, char **argv)
     else
         std::printf("   (php not found)\n");
 
-    // the parser alone, on text already split into lines
+    // reading alone: the files read, decoded and split into lines as the thread does
     QList<QStringList> texts;
+    QElapsedTimer readTimer;
+    readTimer.start();
     for (const QString &f : files) {
         QFile file(f);
         if (file.open(QIODevice::ReadOnly))
             texts << TWebLineList::SplitLines(WebDecodeText(file.readAll()));
     }
+    const qint64 readNs = readTimer.nsecsElapsed();
+    std::printf("read    %6lld files %8.2f MB x1   %8.0f files/s %7.1f MB/s   (part of the queue "
+                "figure)\n",
+                static_cast<long long>(texts.size()), mb(bytes),
+                double(texts.size()) / (double(readNs) / 1e9), mb(bytes) / (double(readNs) / 1e9));
+
+    // the parser alone, on text already split into lines
     TCodeItemManager items;
     TCodeParser parser(&items);
     TCodeFileContainer container(&items);
