@@ -3,6 +3,7 @@
 // keys the program's actions own, gutter bookmarks and Open File at Cursor.
 #include "shell/uSettingsStore.h"
 #include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uDocumentContextMenu.h"
 #include "shell/ui/uEditorGutter.h"
 #include "shell/ui/uEditorLineSource.h"
 #include "shell/ui/uEditorMatching.h"
@@ -13,8 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -34,6 +37,7 @@ struct TFixture
         aids = new TEditorTypingAids(editor, lines.get(), &settings, &window);
         aids->SyntaxItem = [item] { return item; };
         gutter = new TEditorGutter(editor, &settings, &window);
+        menu = new TDocumentContextMenu(editor, aids, matching, gutter, &settings, &window);
     }
 
     // Text with "|" standing for the caret.
@@ -68,6 +72,7 @@ struct TFixture
     TEditorMatching *matching = nullptr;
     TEditorTypingAids *aids = nullptr;
     TEditorGutter *gutter = nullptr;
+    TDocumentContextMenu *menu = nullptr;
 };
 
 // Indicator ranges "start-end" (byte positions) of an indicator over the whole text.
@@ -110,6 +115,16 @@ private slots:
     void fileNameAroundColumn_data();
     void fileNameAroundColumn();
     void openFileAtCursor();
+    void popupCaptions_data();
+    void popupCaptions();
+    void editColor_data();
+    void editColor();
+    void characterCase();
+    void uncommentMoreLines();
+    void inlineItems();
+    void webSearch();
+    void forwardedItems();
+    void gutterPopup();
 };
 
 void TestTyping::typing_data()
@@ -316,8 +331,7 @@ void TestTyping::actionsOwnTheirKeys()
     for (const QKeySequence &key :
          {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
           QKeySequence(Qt::CTRL | Qt::Key_U), QKeySequence(Qt::CTRL | Qt::Key_D),
-          QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_3),
-          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_3)}) {
+          QKeySequence(Qt::CTRL | Qt::Key_3), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_3)}) {
         auto *action = new QAction(&f.window);
         action->setShortcut(key);
         f.window.addAction(action);
@@ -334,12 +348,11 @@ void TestTyping::actionsOwnTheirKeys()
           {Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier},
           {Qt::Key_U, Qt::ControlModifier},
           {Qt::Key_D, Qt::ControlModifier},
-          {Qt::Key_A, Qt::ControlModifier},
           {Qt::Key_3, Qt::ControlModifier},
           {Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier}})
         QTest::keyClick(f.editor, key, mods);
-    QCOMPARE(fired, QStringList({"Ctrl+L", "Ctrl+Shift+L", "Ctrl+U", "Ctrl+D", "Ctrl+A", "Ctrl+3",
-                                 "Ctrl+Shift+3"}));
+    QCOMPARE(fired,
+             QStringList({"Ctrl+L", "Ctrl+Shift+L", "Ctrl+U", "Ctrl+D", "Ctrl+3", "Ctrl+Shift+3"}));
     QCOMPARE(f.editor->text(), QStringLiteral("First Line\nsecond line\n"));
     // Ctrl+Y is redo.
     f.editor->SetCaret(1, 1);
@@ -476,6 +489,230 @@ void TestTyping::openFileAtCursor()
     f.setText(QStringLiteral("<?php include 'x.php'; |?>"));
     f.aids->actOpenInclude();
     QVERIFY(opened.isEmpty() && proposed.isEmpty());
+}
+
+// Captions and visibility the popup handler sets, for the caret in a text ("|"), or a selection
+// of the first line when the text has none.
+void TestTyping::popupCaptions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<QString>("help");
+    QTest::addColumn<QString>("google");
+    QTest::addColumn<QString>("php");
+    QTest::addColumn<bool>("openEnabled");
+    QTest::newRow("word") << "<?php echo| $a; ?>" << false << "echo \u00BB PHP Manual"
+                          << "echo \u00BB Google"
+                          << "echo \u00BB PHP (www.php.net)" << true;
+    QTest::newRow("empty line") << "\n|\n"
+                                << false << "PHP Manual"
+                                << "Google"
+                                << "PHP (www.php.net)" << false;
+    QTest::newRow("selection") << "<?php echo| $a; ?>" << true << "echo \u00BB PHP Manual"
+                               << "[Selected Text] \u00BB Google"
+                               << "[Selected Text] \u00BB PHP (www.php.net)" << true;
+}
+
+void TestTyping::popupCaptions()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, select);
+    QFETCH(QString, help);
+    QFETCH(QString, google);
+    QFETCH(QString, php);
+    QFETCH(bool, openEnabled);
+    auto unescape = [](QString s) {
+        return s.replace(QStringLiteral("\\u00BB"), QString(QChar(0xBB)))
+            .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    };
+    TFixture f;
+    f.setText(unescape(text));
+    if (select)
+        f.editor->setSelection(0, 6, 0, 10);
+    f.menu->EditPopupPopup();
+    QCOMPARE(f.menu->Item(QStringLiteral("EditPopupLookupPHP"))->text(), unescape(help));
+    QCOMPARE(f.menu->Item(QStringLiteral("btn_popup_search_google"))->text(), unescape(google));
+    QCOMPARE(f.menu->Item(QStringLiteral("btn_popup_search_php"))->text(), unescape(php));
+    QCOMPARE(f.menu->Item(QStringLiteral("EditPopupOpenInclude"))->isEnabled(), openEnabled);
+    QCOMPARE(f.menu->Item(QStringLiteral("btn_jumptodeclaration"))->isEnabled(), openEnabled);
+    QVERIFY(!f.menu->Item(QStringLiteral("btnEditColor"))->isVisible());
+}
+
+void TestTyping::editColor_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("three digits") << "p { color: #a|bc; }" << true << "#aabbcc"
+                                  << "p { color: #0000FF; }";
+    QTest::newRow("six digits") << "p { color: #12|34aB; }" << true << "#1234ab"
+                                << "p { color: #0000FF; }";
+    QTest::newRow("no hash") << "x = 12|34ab;" << false << ""
+                             << "";
+    QTest::newRow("four digits") << "p { color: #ab|cd; }" << false << ""
+                                 << "";
+    QTest::newRow("not hex") << "a { color: #ab|g; }" << false << ""
+                             << "";
+}
+
+void TestTyping::editColor()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, visible);
+    QFETCH(QString, initial);
+    QFETCH(QString, after);
+    TFixture f(QStringLiteral("SyntaxItemCSS"));
+    f.setText(text);
+    QCOMPARE(f.menu->IsHexColorAtCaret(), visible);
+    if (!visible)
+        return;
+    QString offered;
+    f.menu->AskColor = [&offered](QColor *colour) {
+        offered = colour->name();
+        *colour = QColor(0, 0, 255);
+        return true;
+    };
+    f.menu->btnEditColorClick();
+    QCOMPARE(offered, initial);
+    QCOMPARE(f.editor->text(), after);
+    // Cancel leaves the text.
+    f.menu->AskColor = [](QColor *) { return false; };
+    f.setText(text);
+    f.menu->btnEditColorClick();
+    QCOMPARE(f.editor->text(), QString(text).remove(QLatin1Char('|')));
+}
+
+void TestTyping::characterCase()
+{
+    TFixture f;
+    // Only A-Z and the Danish letters change: the capital A with grave stays.
+    const QString text = QString::fromUtf8("Abc \u00C0\u00C5\u00C6\u00D8 xyz");
+    f.editor->LoadText(text);
+    f.editor->setSelection(0, 0, 0, 8);
+    f.menu->ChangeCase(false, false);
+    QCOMPARE(f.editor->text(), QString::fromUtf8("abc \u00C0\u00E5\u00E6\u00F8 xyz"));
+    QVERIFY(f.editor->hasSelectedText());
+    f.editor->SetCaret(1, 3);
+    f.menu->ChangeCase(true, true);
+    QCOMPARE(f.editor->text(), QString::fromUtf8("ABC \u00C0\u00C5\u00C6\u00D8 XYZ"));
+    QCOMPARE(f.editor->CaretColumn(), 3);
+    // One undo step takes the whole change back.
+    f.editor->undo();
+    QCOMPARE(f.editor->text(), QString::fromUtf8("abc \u00C0\u00E5\u00E6\u00F8 xyz"));
+}
+
+void TestTyping::uncommentMoreLines()
+{
+    TFixture f;
+    f.editor->SetLineEnding(1);
+    f.editor->LoadText(QStringLiteral("  // one // two\n//three\nfour\n"));
+    f.editor->setSelection(0, 4, 1, 7);
+    f.menu->aUnCommentMoreLines();
+    QCOMPARE(f.editor->text(), QStringLiteral("   one  two\nthree\nfour\n"));
+    // The selection runs from the first line's start to where the shortened text ends.
+    QCOMPARE(f.editor->selectedText(), QStringLiteral("   one  two\nthree"));
+    // Without a selection: the caret line, the caret moved left by what went before it.
+    f.editor->LoadText(QStringLiteral("a // b\n"));
+    f.editor->SetCaret(1, 7);
+    f.menu->aUnCommentMoreLines();
+    QCOMPARE(f.editor->text(), QStringLiteral("a  b\n"));
+    QCOMPARE(f.editor->CaretColumn(), 5);
+}
+
+void TestTyping::inlineItems()
+{
+    TFixture f;
+    QString header;
+    f.menu->AskComment = [&header](const QString &h, QString *comment) {
+        header = h;
+        *comment = comment->isEmpty() ? QStringLiteral("word") : *comment;
+        return true;
+    };
+    f.setText(QStringLiteral("<?php | ?>"));
+    f.menu->InsertInlineItem(0);
+    QCOMPARE(header, QStringLiteral("Inline Todo Item"));
+    QCOMPARE(f.textWithCaret(), QStringLiteral("<?php //TODO:word| ?>"));
+    f.set("edt_bug_html_prefix.Text", QStringLiteral("FIX:"));
+    f.setText(QStringLiteral("<p>old|</p>"));
+    f.editor->setSelection(0, 3, 0, 6);
+    f.menu->InsertInlineItem(3);
+    QCOMPARE(header, QStringLiteral("Inline Bug Item"));
+    QCOMPARE(f.editor->text(), QStringLiteral("<p><!--FIX:old--></p>"));
+    f.menu->AskComment = [](const QString &, QString *) { return false; };
+    f.menu->InsertInlineItem(2);
+    QCOMPARE(f.editor->text(), QStringLiteral("<p><!--FIX:old--></p>"));
+}
+
+void TestTyping::webSearch()
+{
+    TFixture f;
+    QStringList opened;
+    f.menu->OpenUrl = [&opened](const QString &url) { opened << url; };
+    f.setText(QStringLiteral("<?php str|len($a); ?>"));
+    f.menu->WebSearch(1);
+    f.menu->WebSearch(0);
+    f.editor->setSelection(0, 6, 0, 15);
+    f.menu->WebSearch(5);
+    QCOMPARE(opened, QStringList({"http://www.google.com/search?hl=us&q=strlen",
+                                  "https://www.php.net/strlen",
+                                  "http://en.wikipedia.org/wiki/strlen%28%24a"}));
+}
+
+void TestTyping::forwardedItems()
+{
+    TFixture f;
+    QStringList fired;
+    for (const char *name : {"btn_item_php_linecomment", "ItemUndo", "acDebugToggleBreakpoint",
+                             "btn_case_sel_html_uppercase", "aUncommentSingleLineComment"}) {
+        auto *action = new QAction(&f.window);
+        action->setObjectName(QLatin1String(name));
+        QObject::connect(action, &QAction::triggered, &f.window,
+                         [&fired, name] { fired << QLatin1String(name); });
+    }
+    f.menu->MainItem = [&f](const QString &name) {
+        return f.window.findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    };
+    f.editor->LoadText(QStringLiteral("// x\n"));
+    for (const char *item : {"EditComment1", "EditPopupUndo", "miToggleBreakpoint",
+                             "EditPopupCaseSelTagsUpper", "EditUnComment1"})
+        f.menu->Item(QLatin1String(item))->trigger();
+    QCOMPARE(fired, QStringList({"btn_item_php_linecomment", "ItemUndo", "acDebugToggleBreakpoint",
+                                 "btn_case_sel_html_uppercase", "aUncommentSingleLineComment"}));
+    // Key Lock makes the editor read-only while checked.
+    QAction *lock = f.menu->Item(QStringLiteral("Edit_Keylock"));
+    lock->trigger();
+    QVERIFY(f.editor->isReadOnly());
+    lock->trigger();
+    QVERIFY(!f.editor->isReadOnly());
+    // Jump and select act on the matching brace.
+    f.setText(QStringLiteral("<?php f|(a); ?>"));
+    f.menu->Item(QStringLiteral("btn_popup_jumpbraces"))->trigger();
+    QCOMPARE(f.textWithCaret(), QStringLiteral("<?php f(a|); ?>"));
+    f.menu->Item(QStringLiteral("btn_popup_selectbraces"))->trigger();
+    QCOMPARE(f.editor->selectedText(), QStringLiteral("(a)"));
+}
+
+void TestTyping::gutterPopup()
+{
+    TFixture f;
+    f.editor->LoadText(QStringLiteral("a\nb\n"));
+    QStringList shown;
+    bool configure = false;
+    QTimer::singleShot(0, f.menu->EditPopup, [&] {
+        for (QAction *a : f.menu->EditPopup->actions())
+            if (a->isVisible() && !a->isSeparator())
+                shown << a->objectName();
+        configure = f.menu->Item(QStringLiteral("btn_configure_gutter"))->isVisible();
+        f.menu->EditPopup->close();
+    });
+    f.menu->PopupForGutter(QPoint(10, 10));
+    QCOMPARE(shown, QStringList({"miToggleBreakpoint", "miToggleBookmarks", "miGotoBookmarks",
+                                 "btn_configure_gutter"}));
+    QVERIFY(configure);
+    // Afterwards the menu is whole again.
+    QVERIFY(f.menu->Item(QStringLiteral("EditComment1"))->isVisible());
+    QVERIFY(!f.menu->Item(QStringLiteral("btn_configure_gutter"))->isVisible());
 }
 
 QTEST_MAIN(TestTyping)

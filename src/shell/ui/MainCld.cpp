@@ -1,18 +1,21 @@
 #include "shell/ui/MainCld.h"
 
 #include "codeintel/WebCodeManager.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/uDocumentText.h"
 #include "shell/uGeneral.h"
 #include "shell/uOpenDocument.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uDocumentContextMenu.h"
 #include "shell/ui/uEditorGutter.h"
 #include "shell/ui/uEditorLineSource.h"
 #include "shell/ui/uEditorMatching.h"
 #include "shell/ui/uEditorTypingAids.h"
 #include "syntax/WebHighlighter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -126,6 +130,20 @@ void TMainChildForm::CreateEditorAids()
     FGutter->PhpErrorLine = [this] {
         return FPhpErrorMark >= 0 ? EditMemo->markerLine(FPhpErrorMark) : -1;
     };
+    FContextMenu =
+        new TDocumentContextMenu(EditMemo, FTypingAids, FMatching, FGutter, settings, this);
+    FContextMenu->MainItem = [this](const QString &name) {
+        return FMainForm->findChild<QAction *>(name);
+    };
+    FContextMenu->GotoDeclaration = [this](const QString &name) {
+        if (FMainForm->CodeCommands)
+            FMainForm->CodeCommands->GotoDeclaration(name);
+    };
+    FTypingAids->GotoDeclaration = FContextMenu->GotoDeclaration;
+    FGutter->ShowBookmarkMenu = [this](const QPoint &at) { FContextMenu->PopupForGutter(at); };
+    EditMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(EditMemo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { FContextMenu->EditPopup->exec(EditMemo->mapToGlobal(at)); });
 }
 
 bool TMainChildForm::JumpToMatchingBrace()
@@ -365,6 +383,12 @@ void TMainChildForm::FormActivate()
     if (FLinkedToCodeManager && FMainForm->CodeManager())
         FMainForm->CodeManager()->SetActiveEditor(EditMemo);
     EditMemo->update();
+    // The main window's keys reach its actions, not the editor's own commands.
+    QList<QKeySequence> keys;
+    for (const QAction *action : FMainForm->findChildren<QAction *>())
+        keys << action->shortcuts();
+    ReleaseEditorKeys(EditMemo, keys);
+    FContextMenu->actSetShortcutPopUp();
     InitializeEditorCaret();
     ShowFileFormat();
     UpdateDocumentState();

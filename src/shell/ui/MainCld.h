@@ -8,6 +8,7 @@
 
 class QTabBar;
 class TCodeEditor;
+class TDocumentContextMenu;
 class TEditorGutter;
 class TEditorLineSource;
 class TEditorMatching;
@@ -92,6 +93,7 @@ public:
     TEditorMatching *Matching() const { return FMatching; }
     TEditorTypingAids *TypingAids() const { return FTypingAids; }
     TEditorGutter *Gutter() const { return FGutter; }
+    TDocumentContextMenu *ContextMenu() const { return FContextMenu; }
 
     // True when the document's file does not exist, when the folder is empty, or when the file
     // does not lie below the folder.
@@ -151,4 +153,5 @@ private:
     TEditorMatching *FMatching = nullptr;
     TEditorTypingAids *FTypingAids = nullptr;
     TEditorGutter *FGutter = nullptr;
+    TDocumentContextMenu *FContextMenu = nullptr;
 };

@@ -50,9 +50,15 @@ const TSynTokenMatch kBracketPairs[] = {
 
 void ReleaseEditorKeys(QsciScintilla *editor, const QList<QKeySequence> &keys)
 {
+    // Select all, copy, cut, paste, undo and redo stay with the editor: the program's actions of
+    // those keys run the same editor operation.
+    static const QList<int> kept = {
+        (Qt::CTRL | Qt::Key_A).toCombined(), (Qt::CTRL | Qt::Key_C).toCombined(),
+        (Qt::CTRL | Qt::Key_X).toCombined(), (Qt::CTRL | Qt::Key_V).toCombined(),
+        (Qt::CTRL | Qt::Key_Z).toCombined(), (Qt::CTRL | Qt::Key_Y).toCombined()};
     QList<int> codes;
     for (const QKeySequence &k : keys)
-        if (int c = combined(k))
+        if (int c = combined(k); c && !kept.contains(c))
             codes << c;
     for (QsciCommand *command : editor->standardCommands()->commands()) {
         if (command->key() && codes.contains(command->key()))
@@ -66,8 +72,7 @@ void ApplyDocumentKeyTable(QsciScintilla *editor)
 {
     QList<QKeySequence> keys;
     for (const QKeyCombination k :
-         {Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_Y,
-          Qt::SHIFT | Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_L,
+         {Qt::CTRL | Qt::Key_Y, Qt::SHIFT | Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_L,
           Qt::CTRL | Qt::SHIFT | Qt::Key_L, Qt::CTRL | Qt::Key_U, Qt::CTRL | Qt::SHIFT | Qt::Key_U,
           Qt::CTRL | Qt::Key_D, Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::Key_R,
           Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter})

@@ -13,10 +13,11 @@ class TSettingsStore;
 
 // Takes the keys out of the editor's own key map so the program's actions holding them fire
 // instead: each command bound to one of the keys (as main or alternate key) loses that binding.
+// The plain editing keys (select all, copy, cut, paste, undo, redo) stay with the editor.
 void ReleaseEditorKeys(QsciScintilla *editor, const QList<QKeySequence> &keys);
-// The document windows' key table: select all, copy, cut, the bookmark keys and the keys of the
-// document commands (comment, uncomment, lower case, jump to declaration...) belong to actions;
-// redo is Ctrl+Y and delete line Shift+Alt+Backspace.
+// The document windows' key table: the bookmark keys and the keys of the document commands
+// (comment, uncomment, lower case, jump to declaration...) belong to actions; redo is Ctrl+Y and
+// delete line Shift+Alt+Backspace.
 void ApplyDocumentKeyTable(QsciScintilla *editor);
 
 // The run of file-name characters around a 1-based column of a line; empty when no file-name

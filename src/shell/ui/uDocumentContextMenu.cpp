@@ -1,0 +1,524 @@
+#include "shell/ui/uDocumentContextMenu.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/uGeneral.h"
+#include "shell/uSettingsStore.h"
+#include "shell/ui/uEditorGutter.h"
+#include "shell/ui/uEditorMatching.h"
+#include "shell/ui/uEditorTypingAids.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QMenu>
+#include <QUrl>
+
+namespace {
+
+QString msg(TMsg key)
+{
+    return TfrmConstants::Text(key);
+}
+
+const QString kSeparator = QStringLiteral(" \u00BB ");
+
+// Web search engines: item name, caption and the setting holding the address prefix (none for
+// the PHP site, whose address is fixed).
+struct TSearchEngine
+{
+    const char *item;
+    const char *caption;
+    const char *setting;
+};
+const TSearchEngine kSearchEngines[] = {
+    {"btn_popup_search_php", "PHP (www.php.net)", nullptr},
+    {"btn_popup_search_google", "Google", "edt_onlinesearch_google.Text"},
+    {"btn_popup_search_live", "Live Search (Microsoft)", "edt_onlinesearch_msn.Text"},
+    {"btn_popup_search_yahoo", "Yahoo!", "edt_onlinesearch_yahoo.Text"},
+    {"btn_popup_search_altavista", "Altavista", "edt_onlinesearch_altavista.Text"},
+    {"btn_popup_search_wikipedia", "Wikipedia", "edt_onlinesearch_wikipedia.Text"},
+    {"btn_popup_search_koders", "Koders", "edt_onlinesearch_koders.Text"},
+};
+const char *const kSearchActions[] = {"aSearchPHP",   "aSearchGoogle",     "aSearchLive",
+                                      "aSearchYahoo", "aSearchAltervista", "aSearchWikipedia",
+                                      "aSearchKoders"};
+
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+}
+
+// Pairs of the character case commands: capital and small letter.
+const ushort kCasePairs[][2] = {{0xC5, 0xE5}, {0xC6, 0xE6}, {0xD8, 0xF8}};
+
+} // namespace
+
+TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingAids *aids,
+                                           TEditorMatching *matching, TEditorGutter *gutter,
+                                           const TSettingsStore *settings, QWidget *parent)
+    : QObject(parent), FEditor(editor), FAids(aids), FMatching(matching), FGutter(gutter),
+      FSettings(settings)
+{
+    EditPopup = new QMenu(parent);
+    EditPopup->setObjectName(QStringLiteral("EditPopup"));
+    QMenu *m = EditPopup;
+    addItem(m, "btnEditColor", tr("Edit color..."), [this] { btnEditColorClick(); });
+    addItem(m, "btn_jumptodeclaration", tr("Jump to Declaration"), [this] {
+        const QString word = wordAtCaret();
+        if (!word.isEmpty() && GotoDeclaration)
+            GotoDeclaration(word);
+    });
+    addItem(m, "EditPopupOpenInclude", tr("Open File at Cursor..."),
+            [this] { FAids->actOpenInclude(); });
+    addItem(m, "EditPopupLookupPHP", tr("Help"), [this] {
+        if (FSettings->Checked(QStringLiteral("rb_phpmanual_display_external.Checked")))
+            forward("actPHPManualEx");
+        else
+            forward("actPHPManual");
+    });
+    QMenu *search = m->addMenu(tr("Web Search"));
+    search->menuAction()->setObjectName(QStringLiteral("btn_popup_searchengines"));
+    for (int i = 0; i < 7; ++i)
+        FSearchItems << addItem(search, kSearchEngines[i].item, tr(kSearchEngines[i].caption),
+                                [this, i] { WebSearch(i); });
+    search->addSeparator();
+    addItem(search, "btn_popup_configure_search", tr("Configure Web Search..."),
+            [this] { forward("btn_preferences_websearch"); });
+    m->addSeparator();
+    addItem(m, "EditPopupUndo", tr("Undo"), [this] {
+        if (MainItem && MainItem(QStringLiteral("ItemUndo")))
+            forward("ItemUndo");
+        else
+            FEditor->undo();
+    });
+    addItem(m, "EditPopupRedo", tr("Redo"), [this] { FEditor->redo(); });
+    addItem(m, "EditPopupCut", tr("Cut"), [this] { FEditor->cut(); });
+    addItem(m, "EditPopupCopy", tr("Copy"), [this] { FEditor->copy(); });
+    addItem(m, "EditPopupPaste", tr("Paste"), [this] { FEditor->paste(); });
+    m->addSeparator();
+    QAction *wrap = addItem(m, "itemWordwrap", tr("Wordwrap"), [this] {
+        FEditor->setWrapMode(FEditor->wrapMode() == QsciScintilla::WrapNone
+                                 ? QsciScintilla::WrapWord
+                                 : QsciScintilla::WrapNone);
+    });
+    wrap->setCheckable(true);
+    QAction *lock = addItem(m, "Edit_Keylock", tr("Key Lock"), nullptr);
+    lock->setCheckable(true);
+    connect(lock, &QAction::toggled, FEditor, &QsciScintilla::setReadOnly);
+    m->addSeparator();
+    addItem(m, "miToggleBreakpoint", tr("Toggle Breakpoint"),
+            [this] { forward("acDebugToggleBreakpoint"); });
+    QMenu *toggle = m->addMenu(tr("&Toggle Bookmarks"));
+    toggle->menuAction()->setObjectName(QStringLiteral("miToggleBookmarks"));
+    QMenu *go = m->addMenu(tr("&Goto Bookmarks"));
+    go->menuAction()->setObjectName(QStringLiteral("miGotoBookmarks"));
+    for (int n = 0; n <= 9; ++n) {
+        QAction *t = addItem(toggle, nullptr, tr("Bookmark %1").arg(n), [this, n] {
+            FGutter->ToggleBookmark(n);
+            FEditor->viewport()->update();
+        });
+        t->setObjectName(QStringLiteral("T%1").arg(n));
+        t->setCheckable(true);
+        FToggleItems << t;
+        QAction *g =
+            addItem(go, nullptr, tr("Bookmark %1").arg(n), [this, n] { FGutter->GotoBookmark(n); });
+        g->setObjectName(QStringLiteral("G%1").arg(n));
+        FGotoItems << g;
+    }
+    connect(toggle, &QMenu::aboutToShow, this, [this] {
+        for (int n = 0; n <= 9; ++n)
+            FToggleItems[n]->setChecked(FGutter->BookmarkLine(n) >= 0);
+    });
+    connect(go, &QMenu::aboutToShow, this, [this] {
+        for (int n = 0; n <= 9; ++n)
+            FGotoItems[n]->setVisible(FGutter->BookmarkLine(n) >= 0);
+    });
+    m->addSeparator();
+    addItem(m, "btn_popup_selectbraces", tr("Select matching tag/brace"), [this] {
+        if (MainItem && MainItem(QStringLiteral("MenuItemEditSelectBrace")))
+            forward("MenuItemEditSelectBrace");
+        else
+            FMatching->SelectToMatchingBrace();
+    });
+    addItem(m, "btn_popup_jumpbraces", tr("Find matching tag/brace"),
+            [this] { FMatching->JumpToMatchingBrace(); });
+    FCaseMenu = m->addMenu(tr("Character Case"));
+    FCaseMenu->menuAction()->setObjectName(QStringLiteral("EditPopupCaseOptions"));
+    FCaseSelected = FCaseMenu->addMenu(msg(TMsg::lblSelectedText));
+    addItem(FCaseSelected, "EditPopupCaseSelUpper", tr("Uppercase"),
+            [this] { ChangeCase(true, false); });
+    addItem(FCaseSelected, "EditPopupCaseSelLower", tr("Lowercase"),
+            [this] { ChangeCase(false, false); });
+    addItem(FCaseSelected, "EditPopupCaseSelCapitalize", tr("Capitalize"),
+            [this] { forward("MenuItemEditCapFirstLetterSel"); });
+    addItem(FCaseSelected, "EditPopupCaseSelTagsUpper", tr("Uppercase Tags"),
+            [this] { forward("btn_case_sel_html_uppercase"); });
+    addItem(FCaseSelected, "EditPopupCaseSelTagsLower", tr("Lowercase Tags"),
+            [this] { forward("btn_case_sel_html_lowercase"); });
+    QMenu *all = FCaseMenu->addMenu(tr("Entire Document"));
+    addItem(all, "EditPopupCaseAllUpper", tr("Uppercase"), [this] { ChangeCase(true, true); });
+    addItem(all, "EditPopupCaseAllLower", tr("Lowercase"), [this] { ChangeCase(false, true); });
+    addItem(all, "EditPopupCaseAllCapitalize", tr("Capitalize"),
+            [this] { forward("MenuItemEditCapFirstLetterAll"); });
+    addItem(all, "EditPopupCaseAllTagsUpper", tr("Tags - Uppercase"),
+            [this] { forward("btn_case_all_html_uppercase"); });
+    addItem(all, "EditPopupCaseAllTagsLower", tr("Tags - Lowercase"),
+            [this] { forward("btn_case_all_html_lowercase"); });
+    connect(FCaseMenu, &QMenu::aboutToShow, this,
+            [this] { FCaseSelected->setEnabled(FEditor->hasSelectedText()); });
+    QMenu *todo = m->addMenu(tr("Todo && Bug"));
+    todo->menuAction()->setObjectName(QStringLiteral("EditTodo"));
+    addItem(todo, "EditPopupInlineTodo", tr("New Inline Todo Item # PHP..."),
+            [this] { InsertInlineItem(0); });
+    addItem(todo, "EditPopupInlineTodo2", tr("New Inline Todo Item # HTML..."),
+            [this] { InsertInlineItem(1); });
+    addItem(todo, "EditPopupInlineBug", tr("New Inline Bug Item # PHP..."),
+            [this] { InsertInlineItem(2); });
+    addItem(todo, "EditPopupInlineBug2", tr("New Inline Bug Item # HTML..."),
+            [this] { InsertInlineItem(3); });
+    m->addSeparator();
+    addItem(m, "EditComment1", tr("Comment with //"),
+            [this] { forward("btn_item_php_linecomment"); });
+    addItem(m, "EditUnComment1", tr("Uncomment single line comment"), [this] {
+        if (FEditor->hasSelectedText() || !MainItem ||
+            !MainItem(QStringLiteral("aUncommentSingleLineComment")))
+            aUnCommentMoreLines();
+        else
+            forward("aUncommentSingleLineComment");
+    });
+    QAction *configure = addItem(m, "btn_configure_gutter", tr("Configure..."),
+                                 [this] { forward("btn_preferences"); });
+    configure->setVisible(false);
+    for (const char *name :
+         {"btn_jumptodeclaration", "EditPopupLookupPHP", "EditPopupUndo", "EditPopupRedo",
+          "EditPopupCut", "EditPopupCopy", "EditPopupPaste", "btn_popup_selectbraces",
+          "btn_popup_jumpbraces", "EditPopupCaseOptions", "itemWordwrap", "Edit_Keylock",
+          "EditPopupOpenInclude", "EditTodo", "EditComment1", "EditUnComment1",
+          "btn_popup_searchengines", "btnEditColor"})
+        FGutterHidden << Item(QLatin1String(name));
+    connect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
+}
+
+QAction *TDocumentContextMenu::addItem(QMenu *menu, const char *name, const QString &caption,
+                                       std::function<void()> run)
+{
+    QAction *action = menu->addAction(caption);
+    if (name)
+        action->setObjectName(QLatin1String(name));
+    // The keys belong to the main window's actions; the menu only shows them.
+    action->setShortcutContext(Qt::WidgetShortcut);
+    if (run)
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    return action;
+}
+
+QAction *TDocumentContextMenu::Item(const QString &name) const
+{
+    return EditPopup->findChild<QAction *>(name);
+}
+
+void TDocumentContextMenu::forward(const char *mainItem)
+{
+    if (QAction *action = MainItem ? MainItem(QLatin1String(mainItem)) : nullptr)
+        action->trigger();
+}
+
+QString TDocumentContextMenu::wordAtCaret() const
+{
+    return FAids->WordAtCaret();
+}
+
+void TDocumentContextMenu::EditPopupPopup()
+{
+    Item(QStringLiteral("btnEditColor"))->setVisible(IsHexColorAtCaret());
+    const QString word = wordAtCaret();
+    const bool selection = FEditor->hasSelectedText();
+    if (!selection) {
+        Item(QStringLiteral("EditPopupOpenInclude"))->setEnabled(!word.isEmpty());
+        Item(QStringLiteral("btn_jumptodeclaration"))->setEnabled(!word.isEmpty());
+    }
+    Item(QStringLiteral("EditPopupLookupPHP"))
+        ->setText(word.isEmpty() ? msg(TMsg::lblPHPManual)
+                                 : word + kSeparator + msg(TMsg::lblPHPManual));
+    const QString subject =
+        selection ? QStringLiteral("[") + msg(TMsg::lblSelectedText) + QStringLiteral("]") : word;
+    for (int i = 0; i < FSearchItems.size(); ++i) {
+        const QString plain = tr(kSearchEngines[i].caption);
+        FSearchItems[i]->setText(subject.isEmpty() ? plain : subject + kSeparator + plain);
+    }
+    Item(QStringLiteral("itemWordwrap"))
+        ->setChecked(FEditor->wrapMode() != QsciScintilla::WrapNone);
+    Item(QStringLiteral("Edit_Keylock"))->setChecked(FEditor->isReadOnly());
+}
+
+void TDocumentContextMenu::PopupForGutter(const QPoint &globalPos)
+{
+    for (QAction *a : FGutterHidden)
+        a->setVisible(false);
+    Item(QStringLiteral("btn_configure_gutter"))->setVisible(true);
+    // The popup handler decides the colour item again when the menu opens normally.
+    disconnect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
+    EditPopup->exec(globalPos);
+    connect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
+    for (QAction *a : FGutterHidden)
+        a->setVisible(true);
+    Item(QStringLiteral("btn_configure_gutter"))->setVisible(false);
+}
+
+void TDocumentContextMenu::actSetShortcutPopUp()
+{
+    if (!MainItem)
+        return;
+    static const char *const table[][2] = {
+        {"btn_jumptodeclaration", "aJumpToDeclaration"},
+        {"EditPopupOpenInclude", "aOpenFileAtCursor"},
+        {"EditPopupLookupPHP", "aPHPManual"},
+        {"EditPopupUndo", "aUndo"},
+        {"EditPopupRedo", "aRedo"},
+        {"EditPopupCut", "aCut"},
+        {"EditPopupCopy", "aCopy"},
+        {"itemWordwrap", "aWordwrap"},
+        {"btn_popup_selectbraces", "aSelectMatchingTag"},
+        {"btn_popup_jumpbraces", "aFindMatchingTag"},
+        {"EditPopupInlineTodo", "aTodoPHP"},
+        {"EditPopupInlineTodo2", "aTodoHTML"},
+        {"EditPopupInlineBug", "aBugPHP"},
+        {"EditPopupInlineBug2", "aBugHTML"},
+        {"EditComment1", "aComment"},
+        {"EditUnComment1", "aUnComment"},
+    };
+    auto copy = [this](QAction *item, const QString &actionName) {
+        if (QAction *source = MainItem(actionName); source && item)
+            item->setShortcut(source->shortcut());
+    };
+    for (const auto &row : table)
+        copy(Item(QLatin1String(row[0])), QLatin1String(row[1]));
+    for (int i = 0; i < FSearchItems.size(); ++i)
+        copy(FSearchItems[i], QLatin1String(kSearchActions[i]));
+    for (int n = 0; n <= 9; ++n) {
+        copy(FToggleItems[n], QStringLiteral("aBookmarkToogle%1").arg(n));
+        copy(FGotoItems[n], QStringLiteral("aBookmarkGoto%1").arg(n));
+    }
+}
+
+bool TDocumentContextMenu::IsHexColorAtCaret() const
+{
+    int line = 0, index = 0;
+    FEditor->getCursorPosition(&line, &index);
+    const long pos = FEditor->positionFromLineIndex(line, index);
+    const long start = FEditor->SendScintilla(QsciScintilla::SCI_WORDSTARTPOSITION, pos, true);
+    const QString word = wordAtCaret();
+    if (word.size() != 3 && word.size() != 6)
+        return false;
+    for (QChar c : word)
+        if (!isHexDigit(c))
+            return false;
+    int startLine = 0, startIndex = 0;
+    FEditor->lineIndexFromPosition(int(start), &startLine, &startIndex);
+    const QString text = FEditor->text(line);
+    return startIndex >= 1 && text.at(startIndex - 1) == QLatin1Char('#');
+}
+
+void TDocumentContextMenu::btnEditColorClick()
+{
+    const QString word = wordAtCaret();
+    QString six;
+    if (word.size() == 3) {
+        for (QChar c : word)
+            six += QString(2, c);
+    } else if (word.size() == 6) {
+        six = word;
+    } else {
+        return;
+    }
+    bool ok = false;
+    const uint rgb = six.toUInt(&ok, 16);
+    if (!ok)
+        return;
+    QColor colour = QColor::fromRgb(QRgb(rgb));
+    const bool chosen = AskColor ? AskColor(&colour) : [&colour, this] {
+        const QColor c = QColorDialog::getColor(colour, FEditor);
+        colour = c;
+        return c.isValid();
+    }();
+    if (!chosen)
+        return;
+    int line = 0, index = 0;
+    FEditor->getCursorPosition(&line, &index);
+    const long pos = FEditor->positionFromLineIndex(line, index);
+    const long start = FEditor->SendScintilla(QsciScintilla::SCI_WORDSTARTPOSITION, pos, true);
+    const long end = FEditor->SendScintilla(QsciScintilla::SCI_WORDENDPOSITION, pos, true);
+    FEditor->SendScintilla(QsciScintilla::SCI_SETSEL, start, end);
+    FEditor->replaceSelectedText(QStringLiteral("%1%2%3")
+                                     .arg(colour.red(), 2, 16, QLatin1Char('0'))
+                                     .arg(colour.green(), 2, 16, QLatin1Char('0'))
+                                     .arg(colour.blue(), 2, 16, QLatin1Char('0'))
+                                     .toUpper());
+}
+
+QString TDocumentContextMenu::UpperCase(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const ushort u = c.unicode();
+        if (u >= 'a' && u <= 'z')
+            c = QChar(u - 32);
+        for (const auto &p : kCasePairs)
+            if (u == p[1])
+                c = QChar(p[0]);
+    }
+    return out;
+}
+
+QString TDocumentContextMenu::LowerCase(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const ushort u = c.unicode();
+        if (u >= 'A' && u <= 'Z')
+            c = QChar(u + 32);
+        for (const auto &p : kCasePairs)
+            if (u == p[0])
+                c = QChar(p[1]);
+    }
+    return out;
+}
+
+void TDocumentContextMenu::replaceKeepingCaret(const QString &text)
+{
+    int line = 0, index = 0;
+    FEditor->getCursorPosition(&line, &index);
+    FEditor->beginUndoAction();
+    FEditor->replaceSelectedText(text);
+    FEditor->endUndoAction();
+    FEditor->setCursorPosition(line, index);
+}
+
+void TDocumentContextMenu::ChangeCase(bool upper, bool entireDocument)
+{
+    if (entireDocument) {
+        int line = 0, index = 0;
+        FEditor->getCursorPosition(&line, &index);
+        const QString text = FEditor->text();
+        const QString changed = upper ? UpperCase(text) : LowerCase(text);
+        if (changed == text)
+            return;
+        FEditor->selectAll();
+        replaceKeepingCaret(changed);
+        FEditor->setCursorPosition(line, index);
+        return;
+    }
+    if (!FEditor->hasSelectedText())
+        return;
+    int l1, i1, l2, i2;
+    FEditor->getSelection(&l1, &i1, &l2, &i2);
+    const QString text = FEditor->selectedText();
+    FEditor->beginUndoAction();
+    FEditor->replaceSelectedText(upper ? UpperCase(text) : LowerCase(text));
+    FEditor->endUndoAction();
+    FEditor->setSelection(l1, i1, l2, i2);
+}
+
+void TDocumentContextMenu::aUnCommentMoreLines()
+{
+    const QString marker = QStringLiteral("//");
+    if (!FEditor->hasSelectedText()) {
+        int line = 0, index = 0;
+        FEditor->getCursorPosition(&line, &index);
+        QString text = FEditor->text(line);
+        const QString before = text.left(index);
+        const int removedBefore = int(before.count(marker)) * 2;
+        if (!text.contains(marker))
+            return;
+        text.remove(marker);
+        FEditor->setSelection(line, 0, line, FEditor->text(line).size());
+        FEditor->beginUndoAction();
+        FEditor->replaceSelectedText(text);
+        FEditor->endUndoAction();
+        FEditor->setCursorPosition(line, qMax(0, index - removedBefore));
+        return;
+    }
+    int l1, i1, l2, i2;
+    FEditor->getSelection(&l1, &i1, &l2, &i2);
+    FEditor->setSelection(l1, 0, l2, i2);
+    QString text = FEditor->selectedText();
+    text.remove(marker);
+    FEditor->beginUndoAction();
+    FEditor->replaceSelectedText(text);
+    FEditor->endUndoAction();
+    // The selection ends where the shortened text ends.
+    const long start = FEditor->positionFromLineIndex(l1, 0);
+    FEditor->SendScintilla(QsciScintilla::SCI_SETSEL, start, start + long(text.toUtf8().size()));
+}
+
+void TDocumentContextMenu::InsertInlineItem(int kind)
+{
+    static const char *const prefixes[] = {"edt_todo_php_prefix.Text", "edt_todo_html_prefix.Text",
+                                           "edt_bug_php_prefix.Text", "edt_bug_html_prefix.Text"};
+    if (kind < 0 || kind > 3)
+        return;
+    const QString header = kind < 2 ? msg(TMsg::lblInlineTodo) : msg(TMsg::lblInlineBug);
+    QString comment = FEditor->selectedText();
+    const bool ok = AskComment ? AskComment(header, &comment) : [&] {
+        bool accepted = false;
+        comment =
+            QInputDialog::getText(FEditor, header, header, QLineEdit::Normal, comment, &accepted);
+        return accepted;
+    }();
+    if (!ok)
+        return;
+    const QString prefix = FSettings->Text(QLatin1String(prefixes[kind]));
+    const bool php = kind == 0 || kind == 2;
+    const QString text = php ? QStringLiteral("//") + prefix + comment
+                             : QStringLiteral("<!--") + prefix + comment + QStringLiteral("-->");
+    // The text replaces the selection, or goes in at the caret, which ends up after it.
+    FEditor->replaceSelectedText(text);
+}
+
+QString TDocumentContextMenu::WebSearchUrl(const TSettingsStore &settings, int engine,
+                                           const QString &text)
+{
+    if (engine < 0 || engine > 6)
+        return QString();
+    const QString prefix = kSearchEngines[engine].setting
+                               ? settings.Text(QLatin1String(kSearchEngines[engine].setting))
+                               : QStringLiteral("https://www.php.net/");
+    // The text goes into the address percent-encoded, so "&" or "#" in it stay part of the query.
+    return prefix + QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+void TDocumentContextMenu::WebSearch(int engine)
+{
+    const QString text = FEditor->hasSelectedText() ? FEditor->selectedText() : wordAtCaret();
+    const QString url = WebSearchUrl(*FSettings, engine, text);
+    if (url.isEmpty())
+        return;
+    if (OpenUrl)
+        OpenUrl(url);
+    else
+        QDesktopServices::openUrl(QUrl(url));
+}
+
+void TDocumentContextMenu::actClearMarks()
+{
+    FEditor->markerDeleteAll(17);
+    FEditor->viewport()->update();
+}
+
+void TDocumentContextMenu::aConvertCharsToCodeAll()
+{
+    const QString text = FEditor->text();
+    const QString converted = TextToHtmlEntities(text);
+    if (converted == text)
+        return;
+    int line = 0, index = 0;
+    FEditor->getCursorPosition(&line, &index);
+    FEditor->selectAll();
+    replaceKeepingCaret(converted);
+    FEditor->setCursorPosition(line, index);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPoint;
+class QsciScintilla;
+class TEditorGutter;
+class TEditorMatching;
+class TEditorTypingAids;
+class TSettingsStore;
+
+// The context menu of a document's editor. Most items act on the word at the caret or the
+// selection; many forward to an item of the main window so both places behave alike.
+class TDocumentContextMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    TDocumentContextMenu(QsciScintilla *editor, TEditorTypingAids *aids, TEditorMatching *matching,
+                         TEditorGutter *gutter, const TSettingsStore *settings, QWidget *parent);
+
+    QMenu *EditPopup;
+
+    // The main window's item (action) of that name; null when there is none.
+    std::function<QAction *(const QString &name)> MainItem;
+    // Services of the main window.
+    std::function<void(const QString &name)> GotoDeclaration;
+    std::function<void(const QString &url)> OpenUrl;
+    // The comment of an inline todo or bug item; false on Cancel.
+    std::function<bool(const QString &header, QString *comment)> AskComment;
+    // A colour from the colour dialog opened on `colour`; false on Cancel.
+    std::function<bool(QColor *colour)> AskColor;
+
+    // The menu's items by object name (btnEditColor, EditPopupLookupPHP, ...).
+    QAction *Item(const QString &name) const;
+
+    // Run each time the menu opens: visibility, enabled state and captions.
+    void EditPopupPopup();
+    // The menu at a gutter click: only the breakpoint and bookmark items, and "Configure...".
+    void PopupForGutter(const QPoint &globalPos);
+    // The items take the shortcuts of the main window's actions.
+    void actSetShortcutPopUp();
+
+    // --- Commands ---
+    bool IsHexColorAtCaret() const;
+    void btnEditColorClick();
+    // Character case of the selection or of the whole text.
+    void ChangeCase(bool upper, bool entireDocument);
+    static QString UpperCase(const QString &text);
+    static QString LowerCase(const QString &text);
+    void aUnCommentMoreLines();
+    // 0 todo PHP, 1 todo HTML, 2 bug PHP, 3 bug HTML.
+    void InsertInlineItem(int kind);
+    // 0 PHP, then Google, Live Search, Yahoo!, Altavista, Wikipedia, Koders.
+    void WebSearch(int engine);
+    static QString WebSearchUrl(const TSettingsStore &settings, int engine, const QString &text);
+    void actClearMarks();
+    void aConvertCharsToCodeAll();
+
+private:
+    QAction *addItem(QMenu *menu, const char *name, const QString &caption,
+                     std::function<void()> run);
+    void forward(const char *mainItem);
+    QString wordAtCaret() const;
+    void replaceKeepingCaret(const QString &text);
+
+    QsciScintilla *FEditor;
+    TEditorTypingAids *FAids;
+    TEditorMatching *FMatching;
+    TEditorGutter *FGutter;
+    const TSettingsStore *FSettings;
+    QMenu *FCaseMenu = nullptr;
+    QMenu *FCaseSelected = nullptr;
+    QList<QAction *> FSearchItems;
+    QList<QAction *> FToggleItems;
+    QList<QAction *> FGotoItems;
+    QList<QAction *> FGutterHidden;
+};
