@@ -115,6 +115,7 @@ private slots:
     void fileNameAroundColumn_data();
     void fileNameAroundColumn();
     void openFileAtCursor();
+    void doubleClickSelectsComment();
     void popupCaptions_data();
     void popupCaptions();
     void editColor_data();
@@ -489,6 +490,23 @@ void TestTyping::openFileAtCursor()
     f.setText(QStringLiteral("<?php include 'x.php'; |?>"));
     f.aids->actOpenInclude();
     QVERIFY(opened.isEmpty() && proposed.isEmpty());
+}
+
+void TestTyping::doubleClickSelectsComment()
+{
+    TFixture f;
+    f.editor->SetLineEnding(1);
+    f.editor->LoadText(QStringLiteral("<?php /* one\ntwo */ $a = 1; // end\n?>"));
+    f.editor->setCursorPosition(0, 10);
+    QVERIFY(f.aids->SelectCommentAtCaret());
+    QCOMPARE(f.editor->selectedText(), QStringLiteral("/* one\ntwo */"));
+    f.editor->setCursorPosition(1, 18);
+    QVERIFY(f.aids->SelectCommentAtCaret());
+    QCOMPARE(f.editor->selectedText(), QStringLiteral("// end"));
+    // Outside a comment the selection stays.
+    f.editor->setSelection(1, 7, 1, 9);
+    QVERIFY(!f.aids->SelectCommentAtCaret());
+    QCOMPARE(f.editor->selectedText(), QStringLiteral("$a"));
 }
 
 // Captions and visibility the popup handler sets, for the caret in a text ("|"), or a selection

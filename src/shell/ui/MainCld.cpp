@@ -317,12 +317,13 @@ void TMainChildForm::UpdateSelectionCommands()
             QStringLiteral("      ") +
             QString::asprintf("Ln %6d : Col %3d", EditMemo->CaretLine(), EditMemo->CaretColumn()));
     const bool selection = EditMemo->hasSelectedText();
-    for (const char *name : {"MenuItemEditCut", "MenuItemEditCopy", "ItemCut", "ItemCopy",
-                             "btn_indent", "btn_unindent", "ItemIndent", "ItemUnIndent"})
+    for (const char *name :
+         {"MenuItemEditCut", "MenuItemEditCopy", "ItemCut", "ItemCopy", "btn_indent",
+          "btn_unindent", "ItemIndent", "ItemUnIndent", "EditPopupCut", "EditPopupCopy"})
         FMainForm->SetItemEnabled(name, selection);
     const QMimeData *clip = QApplication::clipboard()->mimeData();
     const bool paste = clip && clip->hasText();
-    for (const char *name : {"MenuItemEditPaste", "ItemPaste"})
+    for (const char *name : {"MenuItemEditPaste", "ItemPaste", "EditPopupPaste"})
         FMainForm->SetItemEnabled(name, paste);
 }
 

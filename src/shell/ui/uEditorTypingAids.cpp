@@ -3,6 +3,7 @@
 #include "shell/uSettingsStore.h"
 #include "shell/ui/uEditorLineSource.h"
 #include "syntax/SynTokenMatch.h"
+#include "syntax/WebCommentExtent.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebHighlighterMisc.h"
 
@@ -193,6 +194,15 @@ bool TEditorTypingAids::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (watched == FEditor && event->type() == QEvent::KeyPress)
         return keyPress(static_cast<QKeyEvent *>(event));
+    if (watched == FEditor->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        on("chkEditorSelectComment")) {
+        // The editor selects the word first; a comment at the caret then takes its place.
+        FPassing = true;
+        QApplication::sendEvent(watched, event);
+        FPassing = false;
+        SelectCommentAtCaret();
+        return true;
+    }
     if (watched == FEditor->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if ((mouse->modifiers() & Qt::ControlModifier) && mouse->button() == Qt::LeftButton &&
@@ -323,6 +333,17 @@ void TEditorTypingAids::closeTag()
     if (!(kind == stkMLTagName && !isEmptyElement(name)) && kind != stkMLTagNameUndef)
         return;
     FEditor->insert(QStringLiteral("</%1>").arg(name));
+}
+
+bool TEditorTypingAids::SelectCommentAtCaret()
+{
+    int line = 0, index = 0;
+    FEditor->getCursorPosition(&line, &index);
+    TBufferCoord start, end;
+    if (!FindCommentExtent(FLines->Highlighter(), *FLines, {index + 1, line + 1}, start, end))
+        return false;
+    FEditor->setSelection(start.Line - 1, start.Char - 1, end.Line - 1, end.Char - 1);
+    return true;
 }
 
 void TEditorTypingAids::actOpenInclude()

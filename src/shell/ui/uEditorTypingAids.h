@@ -47,6 +47,8 @@ public:
 
     // Open File at Cursor: the selection, or the file name around the caret.
     void actOpenInclude();
+    // Double click with "Select comment": the whole comment at the caret becomes the selection.
+    bool SelectCommentAtCaret();
     // The word at the caret (editor's word characters).
     QString WordAtCaret() const;
 
