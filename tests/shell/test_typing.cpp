@@ -427,17 +427,22 @@ void TestTyping::bookmarkCommands()
 {
     TFixture f;
     f.editor->LoadText(QStringLiteral("a\nb\nc\nd\n"));
+    const unsigned lineColour = 1u << TEditorGutter::MarkerBookmarkLine;
     f.editor->SetCaret(2, 1);
     f.gutter->ToggleBookmark(3);
     QCOMPARE(f.gutter->BookmarkLine(3), 1);
+    QVERIFY(f.editor->markersAtLine(1) & lineColour);
     f.editor->SetCaret(4, 1);
-    f.gutter->ToggleBookmark(3); // moves it
+    f.gutter->ToggleBookmark(3); // moves it, with its line colour
     QCOMPARE(f.gutter->BookmarkLine(3), 3);
+    QCOMPARE(f.editor->markersAtLine(1), 0u);
+    QVERIFY(f.editor->markersAtLine(3) & lineColour);
     f.editor->SetCaret(1, 1);
     f.gutter->GotoBookmark(3);
     QCOMPARE(f.editor->CaretLine(), 4);
     f.gutter->ToggleBookmark(3); // on the caret line: cleared
     QCOMPARE(f.gutter->BookmarkLine(3), -1);
+    QCOMPARE(f.editor->markersAtLine(3), 0u);
 }
 
 void TestTyping::fileNameAroundColumn_data()

@@ -14,6 +14,13 @@ TEditorGutter::TEditorGutter(QsciScintilla *editor, const TSettingsStore *settin
         FEditor->setMarkerForegroundColor(Qt::white, n);
         FEditor->setMarkerBackgroundColor(QColor(0x30, 0x60, 0xC0), n);
     }
+    // Bookmarked lines take the bookmark colour (a Windows colour value, 0x00BBGGRR).
+    const quint32 colour = quint32(
+        FSettings ? FSettings->Color(QStringLiteral("colEditorBookmarkPanel.Color")) : 16764315);
+    FEditor->markerDefine(QsciScintilla::Background, MarkerBookmarkLine);
+    FEditor->setMarkerBackgroundColor(
+        QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)),
+        MarkerBookmarkLine);
     FEditor->setMarginSensitivity(MarkMargin, true);
     connect(FEditor, &QsciScintilla::marginClicked, this,
             [this](int margin, int line, Qt::KeyboardModifiers) {
@@ -36,14 +43,20 @@ void TEditorGutter::SetBookmark(int n, int line)
 {
     if (n < 0 || n > 9 || line < 0 || line >= FEditor->lines())
         return;
-    FEditor->markerDeleteAll(n);
+    ClearBookmark(n);
     FEditor->markerAdd(line, n);
+    if (!(FEditor->markersAtLine(line) & (1u << MarkerBookmarkLine)))
+        FEditor->markerAdd(line, MarkerBookmarkLine);
 }
 
 void TEditorGutter::ClearBookmark(int n)
 {
-    if (n >= 0 && n <= 9)
-        FEditor->markerDeleteAll(n);
+    const int line = BookmarkLine(n);
+    if (line < 0)
+        return;
+    FEditor->markerDeleteAll(n);
+    if (!(FEditor->markersAtLine(line) & 0x3FFu))
+        FEditor->markerDelete(line, MarkerBookmarkLine);
 }
 
 void TEditorGutter::ToggleBookmark(int n)

@@ -17,6 +17,8 @@ class TEditorGutter : public QObject
 
 public:
     static constexpr int MarkMargin = 1;
+    // The background of a bookmarked line.
+    static constexpr int MarkerBookmarkLine = 25;
 
     TEditorGutter(QsciScintilla *editor, const TSettingsStore *settings, QObject *parent = nullptr);
 
