@@ -13,7 +13,9 @@ QFont editorFont(int pixelSize)
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
-    font.setPixelSize(pixelSize);
+    // The editor control sizes its styles by points only: a pixel-sized font reads as size -1 and
+    // draws at the smallest size. Convert at the usual 96 dots per inch.
+    font.setPointSizeF(pixelSize * 72.0 / 96.0);
     return font;
 }
 
