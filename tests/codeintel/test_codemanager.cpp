@@ -264,8 +264,9 @@ void TestCodeManager::unreadableFilesFailAndTheQueueMovesOn()
     const QString missing = FDir->filePath("gone.php");
     const QString folder = FDir->filePath("folder.php");
     QDir().mkdir(folder);
-    const QString binary =
-        write("binary.php", QByteArray("\x00\xff\xfe<?php \x01\x02{{{\x00class", 21));
+    const QString binary = write("binary.php", QByteArray("\x00\xff\xfe<?php \x01\x02{{{\x00"
+                                                          "class",
+                                                          20));
     const QString good = write("good.php", "<?php function ok() {}\n");
     TWebCodeManager m;
     TRecorder r;

@@ -392,7 +392,8 @@ void TestCodeParser::badInput_data()
                                      << "first";
     QTest::newRow("unclosed heredoc") << "<?php function first() {}\n$h = <<<EOT\ntext\n"
                                       << "first";
-    QTest::newRow("NUL bytes") << QString("<?php function first() {}\n$a\0= 1; \0\0 class\0 X {")
+    QTest::newRow("NUL bytes") << QString("<?php function first() {}\n$a") + QChar(0) + "= 1; " +
+                                      QChar(0) + QChar(0) + " class" + QChar(0) + " X {"
                                << "first";
 }
 
