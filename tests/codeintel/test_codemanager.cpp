@@ -122,10 +122,12 @@ void TestCodeManager::filesAreParsedOnceInTheBackground()
     TWebCodeManager m;
     TRecorder r;
     r.attach(m);
+    m.LockQueue(); // both queued before the thread looks
     m.AddFile(a);
     m.AddFile(b);
     m.AddFile(a); // already queued
     QCOMPARE(m.QueuedFiles(), (QStringList{b, a}));
+    m.UnlockQueue();
     QTRY_COMPARE(m.FileState(a), int(cfsParsed));
     QTRY_COMPARE(m.FileState(b), int(cfsParsed));
     QTRY_VERIFY(!m.IsThreadWorking());
@@ -271,10 +273,12 @@ void TestCodeManager::unreadableFilesFailAndTheQueueMovesOn()
     TWebCodeManager m;
     TRecorder r;
     r.attach(m);
+    m.LockQueue();
     m.AddFile(good);
     m.AddFile(binary);
     m.AddFile(folder);
     m.AddFile(missing);
+    m.UnlockQueue();
     QTRY_COMPARE(m.FileState(good), int(cfsParsed));
     QTRY_COMPARE(m.FileState(binary), int(cfsParsed));
     QTRY_VERIFY(!m.IsThreadWorking());
