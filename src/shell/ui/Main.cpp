@@ -15,6 +15,7 @@
 #include "shell/uUserData.h"
 #include "shell/ui/uDockBaseForm.h"
 #include "shell/ui/uToolbarCustomizer.h"
+#include "shell/ui/uMainHighlighters.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "workspace/ui/uBugMilestoneEdit.h"
 #include "workspace/ui/uBugNoteEdit.h"
@@ -57,6 +58,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
       TimerOnUpstart(makeTimer(this, "TimerOnUpstart", 250)),
       tFixGettingStarted(makeTimer(this, "tFixGettingStarted", 10))
 {
+    FHighlighters = new TMainHighlighters(this);
     CodeCommands = new TMainFormCodeCommands(this);
     WorkspaceCommands = new TMainFormWorkspaceCommands(this);
     DebugCommands = new TMainFormDebugCommands(this);
@@ -227,6 +229,7 @@ void TMainForm::StorageRestorePlacement()
     ReadLookSettings();
     actSetThemeExecute();
     ApplyMenuAnimation();
+    ApplyHighlighterSettings();
     TimerOnUpstart->start();
     FSettingsApplied = true;
     WorkspaceCommands->actLoadFileListExecute();

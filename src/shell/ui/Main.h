@@ -42,6 +42,7 @@ class TMainActions;
 class TShortcutRouter;
 class TThemeSwitcher;
 class TToolbarCustomizer;
+class TMainHighlighters;
 
 // The main window: created once right after the single-instance check and kept until the program
 // ends. It holds the document area, menus, toolbars, status bar, the dock windows and the services
@@ -98,6 +99,12 @@ public:
     TMainChildForm *ActiveDocument() const;
     QList<TMainChildForm *> Documents() const;
     TWebCodeManager *CodeManager() const { return FCodeManager; }
+    // The highlighters every document window shares (uMainHighlighterCommands.cpp).
+    TMainHighlighters *Highlighters() const { return FHighlighters; }
+    // The stored highlighter settings and colour schemes into the highlighters.
+    void ApplyHighlighterSettings();
+    // Every open document window re-reads its editor options.
+    void actSetChangesExecute();
     // The recent-files list, newest first.
     const QStringList &RecentFiles() const { return FRecentFiles; }
     void AddRecentFile(const QString &name);
@@ -306,6 +313,7 @@ private:
     QMdiArea *FMdiArea = nullptr;
     QLabel *ProjectLabel = nullptr;
     TWebCodeManager *FCodeManager = nullptr;
+    TMainHighlighters *FHighlighters = nullptr;
     QStringList FRecentFiles;
     QString FOpenDialogFolder;
     QMenu *Menu_View = nullptr;

@@ -86,6 +86,7 @@ void TMainChildForm::FormCreate()
     SetDocumentFileName(msg(TMsg::lblDefaultFilename));
     actUpdate();
     CreateEditorAids();
+    actFirstTimeSettings();
 
     connect(EditMemo, &QsciScintilla::textChanged, this, &TMainChildForm::EditMemoChange);
     connect(EditMemo, &TCodeEditor::modifiedChanged, this, [this] { actCheckChanges(); });
@@ -171,13 +172,6 @@ void TMainChildForm::ClearHighlightedLine()
 void TMainChildForm::actOpenInclude()
 {
     FTypingAids->actOpenInclude();
-}
-
-void TMainChildForm::actUpdate()
-{
-    // The editor options come from the preferences once they are applied to editors; until then
-    // each window keeps the options it was created with.
-    EditMemo->SetModified(false);
 }
 
 void TMainChildForm::AttachTab()
@@ -546,19 +540,6 @@ bool TMainChildForm::actSaveAs()
     FFileAge = QFileInfo(path).lastModified();
     UpdateDocumentState();
     return true;
-}
-
-// --- Highlighter choice -------------------------------------------------------------------------
-
-void TMainChildForm::SelectHighlighterItem(const QString &itemName)
-{
-    FSyntaxItem = itemName;
-    // The matching and typing aids read the document through a web highlighter of the item.
-    TWebBase *old = FWebHighlighter;
-    FWebHighlighter = CreateDocumentHighlighter(itemName, this);
-    FLineSource->SetHighlighter(FWebHighlighter);
-    delete old;
-    FMatching->UpdateDisplay();
 }
 
 // --- Small commands -----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QTabBar;
+class QsciLexer;
 class TCodeEditor;
 class TDocumentContextMenu;
 class TEditorGutter;
@@ -68,9 +69,18 @@ public:
     // Writes the document to the file; false with *error when it could not be written.
     bool SaveDocumentToFile(const QString &fileName, QString *error);
 
-    // --- Highlighter choice (the highlighters themselves come later: plain editor until then) ---
-    // Checks the highlighter item by name ("SyntaxItemPHP", "SyntaxItemMulti2", "SyntaxItemNone").
+    // --- Highlighter choice (MainCldHighlighter.cpp) ---
+    // Chooses the highlighter item by name ("SyntaxItemPHP", "SyntaxItemMulti2", "SyntaxItemNone"):
+    // checks it, attaches its highlighter to the editor and loads its colour scheme.
     void SelectHighlighterItem(const QString &itemName);
+    // Sets the shared SQL dialect (0 Standard .. 7 Sybase) and chooses the SQL item.
+    void SelectSqlDialect(int dialect);
+    // Loads the checked item's colour scheme file into the main window's highlighter.
+    void LoadHighlighterColors();
+    // Attaches the checked item's highlighter afresh (plain text without one).
+    void AttachHighlighter();
+    // The web highlighter attached to the editor, or null.
+    QsciLexer *EditorLexer() const { return FLexer; }
     QString CheckedHighlighterItem() const { return FSyntaxItem; }
     void actSetHighlighterPHP() { SelectHighlighterItem(QStringLiteral("SyntaxItemPHP")); }
     void actSetHighlighterMulti() { SelectHighlighterItem(QStringLiteral("SyntaxItemMulti2")); }
@@ -79,8 +89,16 @@ public:
     void LineJump();
     void actRemoveEmptyLines();
     void itemWordwrapClick();
-    // Re-applies the editor options; for now the options the window starts with.
+    // --- Editor options (MainCldOptions.cpp) ---
+    // The creation-time options: special characters, gutter, word wrap; not modified.
+    void actFirstTimeSettings();
+    // Every editor option from the settings store.
     void actUpdate();
+    // The editor's option set, built whole from the settings; runs on every key and caret move.
+    void ApplyEditorOptionSet();
+    // After a line break: the bracket auto-indent (a line ending in "{" indents the next one
+    // more; "}" right after the caret goes to its own line).
+    void EditorCommandHook(int character);
 
     // --- Matching, typing aids and gutter ---
     bool JumpToMatchingBrace();
@@ -148,6 +166,9 @@ private:
     bool FClosed = false;
     int FPhpErrorMark = -1;
     QString FSyntaxItem;
+    QsciLexer *FLexer = nullptr;
+    bool FCommandHookRegistered = false;
+    QMetaObject::Connection FStockConnection;
     TWebBase *FWebHighlighter = nullptr;
     std::unique_ptr<TEditorLineSource> FLineSource;
     TEditorMatching *FMatching = nullptr;

@@ -1,0 +1,115 @@
+// The document window's highlighter choice: the checked item, the highlighter attached to the
+// editor, and the item's colour scheme.
+
+#include "shell/uUserData.h"
+#include "shell/ui/Main.h"
+#include "shell/ui/MainCld.h"
+#include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uEditorLineSource.h"
+#include "shell/ui/uEditorMatching.h"
+#include "shell/ui/uMainHighlighters.h"
+#include "syntax/WebHighlighter.h"
+
+#include <Qsci/qscilexer.h>
+
+#include <QFileInfo>
+
+namespace {
+
+// Colour scheme files by checked item, in the order they are tested.
+struct TSchemeRow
+{
+    const char *item;
+    const char *file;
+};
+
+const TSchemeRow kSchemeFiles[] = {
+    {"SyntaxItemCSharp", "syntax_csharp.dat"}, {"SyntaxItemXML", "syntax_xml.dat"},
+    {"SyntaxItemHTML", "syntax_html2.dat"},    {"SyntaxItemCSS", "syntax_css2.dat"},
+    {"SyntaxItemPHP", "syntax_php2.dat"},      {"SyntaxItemSQL", "syntax_sql.dat"},
+    {"SyntaxItemJS", "syntax_js2.dat"},        {"SyntaxItemPerl", "syntax_perl.dat"},
+    {"SyntaxItemJava", "syntax_java.dat"},     {"SyntaxItemVB", "syntax_vb.dat"},
+    {"SyntaxItemRuby", "syntax_ruby.dat"},     {"SyntaxItemPython", "syntax_python.dat"},
+};
+
+} // namespace
+
+void TMainChildForm::SelectHighlighterItem(const QString &itemName)
+{
+    // The hidden toolbar item is never checked: it stands for the intelligent item.
+    FSyntaxItem = itemName == QLatin1String("SyntaxItemMulti") ? QStringLiteral("SyntaxItemMulti2")
+                                                               : itemName;
+    LoadHighlighterColors();
+    AttachHighlighter();
+    // The matching and typing aids read the document through a web highlighter of the item.
+    TWebBase *old = FWebHighlighter;
+    FWebHighlighter = CreateDocumentHighlighter(FSyntaxItem, this);
+    FLineSource->SetHighlighter(FWebHighlighter);
+    delete old;
+    FMatching->UpdateDisplay();
+}
+
+void TMainChildForm::SelectSqlDialect(int dialect)
+{
+    if (dialect < sqlStandard || dialect > sqlSybase)
+        return;
+    // Every SQL document follows the shared dialect (stockChanged re-attaches theirs).
+    FMainForm->Highlighters()->SetSqlDialect(TSqlDialect(dialect));
+    SelectHighlighterItem(QStringLiteral("SyntaxItemSQL"));
+}
+
+void TMainChildForm::AttachHighlighter()
+{
+    TMainHighlighters *hl = FMainForm->Highlighters();
+    if (!hl)
+        return;
+    bool iniFile = false;
+    if (FSyntaxItem == QLatin1String("SyntaxItemNone")) {
+        const QString ini = FMainForm->Settings().Text(QStringLiteral("editDebugPathIni.Text"));
+        const QString name = QFileInfo(FFileName).fileName().toLower();
+        iniFile = (!ini.isEmpty() && FFileName == ini) || name == QLatin1String("php.ini") ||
+                  name == QLatin1String("php4.ini") || name == QLatin1String("php5.ini");
+    }
+    QsciLexer *lexer = hl->CreateLexer(FSyntaxItem, iniFile, EditMemo);
+    QsciLexer *old = FLexer;
+    FLexer = lexer;
+    EditMemo->setLexer(lexer);
+    if (!lexer) {
+        // Plain text in the editor's own font and colours.
+        EditMemo->setFont(EditMemo->font());
+    }
+    delete old;
+
+    if (!FStockConnection) {
+        FStockConnection = connect(hl, &TMainHighlighters::stockChanged, this, [this] {
+            if (TMainHighlighters::StockLanguageOf(FSyntaxItem) != stCount ||
+                FSyntaxItem == QLatin1String("SyntaxItemNone"))
+                AttachHighlighter();
+        });
+    }
+}
+
+void TMainChildForm::LoadHighlighterColors()
+{
+    TMainHighlighters *hl = FMainForm->Highlighters();
+    if (!hl)
+        return;
+    const QString folder =
+        FMainForm->UserDataFolder() + QLatin1String(UserDataFile::SyntaxFolder) + QLatin1Char('/');
+    for (const TSchemeRow &row : kSchemeFiles) {
+        if (FSyntaxItem != QLatin1String(row.item))
+            continue;
+        const QString file = folder + QLatin1String(row.file);
+        if (!QFileInfo::exists(file))
+            return;
+        if (FSyntaxItem == QLatin1String("SyntaxItemHTML")) {
+            TMainHighlighters::LoadWebFile(file, *hl->WebHtml);
+            TMainHighlighters::LoadWebFile(file, *hl->WebHtml2);
+        } else if (TWebBase *web = hl->WebHighlighterOf(FSyntaxItem)) {
+            TMainHighlighters::LoadWebFile(file, *web);
+        } else {
+            hl->LoadStockFile(file, TMainHighlighters::StockLanguageOf(FSyntaxItem));
+        }
+        return;
+    }
+}

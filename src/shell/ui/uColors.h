@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QtGlobal>
+
+// Colour numbers as settings and colour scheme files keep them: 0x00BBGGRR with red in the low
+// byte; a negative number (0xFF0000nn) names system colour nn, which comes from the palette.
+// "No colour" and "default colour" give an invalid QColor.
+QColor WinColorToQColor(qint32 value);
+QColor WinColorToQColor(qint32 value, const QPalette &palette);
+// An RGB colour as a colour number (an invalid colour gives "no colour").
+qint32 QColorToWinColor(const QColor &color);

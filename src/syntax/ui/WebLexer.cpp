@@ -1,0 +1,314 @@
+#include "syntax/ui/WebLexer.h"
+
+#include "shell/ui/uColors.h"
+#include "syntax/WebEngine.h"
+#include "syntax/WebHighlighter.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QGuiApplication>
+
+namespace {
+
+constexpr int kDefaultStyle = 0;
+
+} // namespace
+
+TWebLexer::TWebLexer(TWebBase *highlighter, QObject *parent)
+    : QsciLexerCustom(parent), FHighlighter(highlighter)
+{
+    FBaseFont = QFont(QStringLiteral("Courier New"));
+    FBaseFont.setStyleHint(QFont::Monospace);
+    FBaseFont.setPixelSize(13);
+    FLanguage = highlighter ? highlighter->GetLanguageName().toUtf8() : QByteArray("Web");
+    bindEngine();
+    if (highlighter)
+        connect(highlighter, &TWebBase::HighlightChanged, this, &TWebLexer::Invalidate);
+}
+
+TWebLexer::~TWebLexer() = default;
+
+void TWebLexer::bindEngine()
+{
+    FEngine = FHighlighter ? FHighlighter->Engine() : nullptr;
+    FStyles.clear();
+    if (!FEngine)
+        return;
+    for (int a = 0; a < WebAttriCount; ++a)
+        FStyles.insert(FEngine->Attri(TWebAttri(a)), StyleOfAttri(a));
+}
+
+const char *TWebLexer::language() const
+{
+    return FLanguage.constData();
+}
+
+int TWebLexer::StyleOf(const TWebAttribute *attribute) const
+{
+    return FStyles.value(attribute, -1);
+}
+
+TWebAttribute *TWebLexer::AttributeOfStyle(int style) const
+{
+    if (!FEngine)
+        return nullptr;
+    const int attri = style < 32 ? style : (style >= 40 ? style - 8 : -1);
+    if (attri < 0 || attri >= WebAttriCount)
+        return nullptr;
+    return FEngine->Attri(TWebAttri(attri));
+}
+
+QString TWebLexer::description(int style) const
+{
+    if (const TWebAttribute *a = AttributeOfStyle(style))
+        return a->Name();
+    return {};
+}
+
+QColor TWebLexer::attributeColor(const TWebAttribute *a, bool foreground) const
+{
+    const TWebColor c = foreground ? a->Foreground() : a->Background();
+    switch (c.kind) {
+    case TWebColor::Rgb:
+        return QColor(QRgb(c.rgb));
+    case TWebColor::SystemTooltipBase:
+        return QGuiApplication::palette().color(QPalette::Active, QPalette::ToolTipBase);
+    case TWebColor::SystemInactiveCaptionText:
+        return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    case TWebColor::None:
+        break;
+    }
+    return foreground ? FBaseColor : FBasePaper;
+}
+
+QColor TWebLexer::color(int style) const
+{
+    if (const TWebAttribute *a = AttributeOfStyle(style))
+        return attributeColor(a, true);
+    return FBaseColor;
+}
+
+QColor TWebLexer::paper(int style) const
+{
+    if (const TWebAttribute *a = AttributeOfStyle(style))
+        return attributeColor(a, false);
+    return FBasePaper;
+}
+
+QFont TWebLexer::font(int style) const
+{
+    QFont f = FBaseFont;
+    if (const TWebAttribute *a = AttributeOfStyle(style)) {
+        f.setBold(a->Style() & wfsBold);
+        f.setItalic(a->Style() & wfsItalic);
+        f.setUnderline(a->Style() & wfsUnderline);
+    }
+    return f;
+}
+
+bool TWebLexer::eolFill(int) const
+{
+    return false;
+}
+
+void TWebLexer::SetBaseStyle(const QFont &font, const QColor &foreground, const QColor &background)
+{
+    FBaseFont = font;
+    FBaseColor = foreground.isValid() ? foreground : QColor(Qt::black);
+    FBasePaper = background.isValid() ? background : QColor(Qt::white);
+    setDefaultFont(FBaseFont);
+    setDefaultColor(FBaseColor);
+    setDefaultPaper(FBasePaper);
+    RefreshStyles();
+}
+
+void TWebLexer::RefreshStyles()
+{
+    if (!editor())
+        return;
+    // The editor's default style first: Scintilla copies it into the styles it does not set.
+    editor()->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_DEFAULT,
+                            FBaseColor);
+    editor()->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT,
+                            FBasePaper);
+    for (int a = 0; a < WebAttriCount; ++a) {
+        const int style = StyleOfAttri(a);
+        emit colorChanged(color(style), style);
+        emit paperChanged(paper(style), style);
+        emit fontChanged(font(style), style);
+    }
+}
+
+void TWebLexer::Invalidate()
+{
+    if (FEngine != (FHighlighter ? FHighlighter->Engine() : nullptr))
+        bindEngine();
+    FValidLines = 0;
+    FDirty = false;
+    RefreshStyles();
+    if (QsciScintilla *ed = editor()) {
+        ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0ul, 0l);
+        ed->viewport()->update();
+    }
+}
+
+void TWebLexer::setEditor(QsciScintilla *ed)
+{
+    if (editor())
+        disconnect(FModifiedConnection);
+    QsciLexerCustom::setEditor(ed);
+    FValidLines = 0;
+    FDirty = false;
+    if (ed) {
+        FModifiedConnection =
+            connect(ed, &QsciScintillaBase::SCN_MODIFIED, this,
+                    [this](int position, int type, const char *, int, int linesAdded, int, int, int,
+                           int, int) { documentModified(position, type, linesAdded); });
+    }
+}
+
+void TWebLexer::documentModified(int position, int modificationType, int linesAdded)
+{
+    if (!(modificationType &
+          (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)))
+        return;
+    const int line =
+        int(editor()->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+    if (line >= FValidLines)
+        return; // not scanned yet anyway
+    const int last = line + qMax(linesAdded, 0);
+    if (FDirty) {
+        if (FDirtyTo >= line)
+            FDirtyTo = qMax(line, FDirtyTo + linesAdded);
+        FDirtyFrom = qMin(FDirtyFrom, line);
+        FDirtyTo = qMax(FDirtyTo, last);
+    } else {
+        FDirty = true;
+        FDirtyFrom = line;
+        FDirtyTo = last;
+    }
+    FValidLines = qMax(line + 1, FValidLines + linesAdded);
+}
+
+quint32 TWebLexer::scanLine(quint32 range, const char *bytes, int length, int lineNumber)
+{
+    FLineStyles.fill(char(kDefaultStyle), length);
+    const QString text = QString::fromUtf8(bytes, length);
+    const bool ascii = text.size() == length;
+    if (!ascii) {
+        // Byte offset of each UTF-16 unit; a surrogate pair takes four bytes at its first unit.
+        FOffsets.resize(text.size() + 1);
+        int off = 0;
+        for (int i = 0; i < text.size(); ++i) {
+            FOffsets[i] = off;
+            const char16_t c = text.at(i).unicode();
+            if (c < 0x80)
+                off += 1;
+            else if (c < 0x800)
+                off += 2;
+            else if (QChar::isHighSurrogate(c))
+                off += 4;
+            else if (QChar::isLowSurrogate(c))
+                off += 0;
+            else
+                off += 3;
+        }
+        FOffsets[text.size()] = off;
+    }
+    auto byteAt = [&](int unit) {
+        if (ascii)
+            return unit;
+        return qMin(FOffsets[qBound(0, unit, int(text.size()))], length);
+    };
+
+    TWebBase &h = *FHighlighter;
+    h.SetRange(range);
+    h.SetLine(text, lineNumber);
+    char *styles = FLineStyles.data();
+    while (!h.GetEol()) {
+        const int style = FStyles.value(h.GetTokenAttribute(), kDefaultStyle);
+        const int from = byteAt(h.GetTokenPos());
+        const int to = byteAt(h.GetTokenPos() + h.GetTokenLen());
+        if (style != kDefaultStyle) {
+            for (int b = from; b < to; ++b)
+                styles[b] = char(style);
+        }
+        h.Next();
+    }
+    return h.GetRange();
+}
+
+void TWebLexer::styleText(int start, int end)
+{
+    QsciScintilla *ed = editor();
+    if (!ed)
+        return;
+    if (FEngine != (FHighlighter ? FHighlighter->Engine() : nullptr))
+        bindEngine();
+    using SB = QsciScintillaBase;
+    const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
+    const int docLength = int(ed->SendScintilla(SB::SCI_GETLENGTH));
+    int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, start));
+    // Never start below what is known: the start word would be stale.
+    line = qMin(line, FValidLines);
+    int lineStart = int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line));
+    startStyling(lineStart);
+
+    if (!FHighlighter || !FEngine) {
+        // Nothing to scan with: plain text.
+        FLineStyles.fill(char(kDefaultStyle), docLength - lineStart);
+        ed->SendScintilla(SB::SCI_SETSTYLINGEX, docLength - lineStart, FLineStyles.constData());
+        return;
+    }
+
+    quint32 range;
+    if (line > 0) {
+        range = quint32(ed->SendScintilla(SB::SCI_GETLINESTATE, line - 1));
+    } else {
+        FHighlighter->ResetRange();
+        range = FHighlighter->GetRange();
+    }
+    const char *text =
+        reinterpret_cast<const char *>(ed->SendScintilla(SB::SCI_GETCHARACTERPOINTER));
+
+    while (line < lineCount) {
+        const int lineEnd = int(ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, line));
+        const int next = line + 1 < lineCount
+                             ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line + 1))
+                             : docLength;
+        const quint32 newRange = scanLine(range, text + lineStart, lineEnd - lineStart, line);
+        FLineStyles.resize(next - lineStart); // the line break takes the default style
+        for (int b = lineEnd - lineStart; b < next - lineStart; ++b)
+            FLineStyles[b] = char(kDefaultStyle);
+        ed->SendScintilla(SB::SCI_SETSTYLINGEX, next - lineStart, FLineStyles.constData());
+        const quint32 old = quint32(ed->SendScintilla(SB::SCI_GETLINESTATE, line));
+        ed->SendScintilla(SB::SCI_SETLINESTATE, line, long(qint32(newRange)));
+        ++FLinesStyled;
+
+        const bool validBelow = line + 1 < FValidLines;
+        if (FDirty && line >= FDirtyFrom) {
+            FDirtyFrom = line + 1;
+            if (FDirtyFrom > FDirtyTo)
+                FDirty = false;
+        }
+        if (line >= FValidLines) {
+            FValidLines = line + 1;
+        } else if (newRange != old) {
+            // Every line below starts in another state now.
+            FValidLines = line + 1;
+            FDirty = false;
+        } else if (!FDirty && validBelow) {
+            // Same end word below the changed text: the lines under it keep their styles.
+            const int pos = FValidLines >= lineCount
+                                ? docLength
+                                : int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, FValidLines));
+            startStyling(pos);
+            return;
+        }
+        range = newRange;
+        ++line;
+        lineStart = next;
+        if (next >= end)
+            break;
+    }
+}

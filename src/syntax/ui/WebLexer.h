@@ -1,0 +1,87 @@
+#pragma once
+
+#include <Qsci/qscilexercustom.h>
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPointer>
+
+#include "syntax/WebHighlighter.h"
+
+class TWebAttribute;
+class TWebBase;
+class TWebEngine;
+
+// The editor adapter of a web highlighter: styles a QsciScintilla document with the engine's
+// tokens. Each line's end range word is kept as Scintilla's line state; after an edit the lines
+// are re-scanned from the first changed line, and styling stops at the first line below the
+// changed text whose new end word equals the stored one (the lines under it cannot change).
+//
+// One adapter serves one editor; the highlighter and its engine are shared by every adapter, so a
+// colour or option change there reaches all documents (HighlightChanged).
+class TWebLexer : public QsciLexerCustom
+{
+    Q_OBJECT
+
+public:
+    explicit TWebLexer(TWebBase *highlighter, QObject *parent = nullptr);
+    ~TWebLexer() override;
+
+    TWebBase *Highlighter() const { return FHighlighter; }
+
+    const char *language() const override;
+    QString description(int style) const override;
+    QColor color(int style) const override;
+    QColor paper(int style) const override;
+    QFont font(int style) const override;
+    bool eolFill(int style) const override;
+    void styleText(int start, int end) override;
+    void setEditor(QsciScintilla *editor) override;
+
+    // The editor's font, text colour and background: what an attribute without a colour shows.
+    void SetBaseStyle(const QFont &font, const QColor &foreground, const QColor &background);
+
+    // Sends every style's colours and font to the editor again.
+    void RefreshStyles();
+    // Everything must be scanned again (options or the active languages changed): the styles
+    // are refreshed and the visible text is re-styled when it is next painted.
+    void Invalidate();
+
+    // The style number of an engine attribute (creation order, skipping Scintilla's predefined
+    // styles 32-39); -1 for an attribute the engine does not own.
+    int StyleOf(const TWebAttribute *attribute) const;
+    TWebAttribute *AttributeOfStyle(int style) const;
+    static int StyleOfAttri(int attri) { return attri < 32 ? attri : attri + 8; }
+
+    // How many lines styleText has scanned since the last reset (tests and the benchmark).
+    qint64 LinesStyled() const { return FLinesStyled; }
+    void ResetLinesStyled() { FLinesStyled = 0; }
+
+private:
+    void bindEngine();
+    void documentModified(int position, int modificationType, int linesAdded);
+    quint32 scanLine(quint32 range, const char *bytes, int length, int lineNumber);
+    QColor attributeColor(const TWebAttribute *a, bool foreground) const;
+
+    QPointer<TWebBase> FHighlighter;
+    TWebEngine *FEngine = nullptr;
+    QHash<const TWebAttribute *, int> FStyles;
+    QByteArray FLanguage;
+    QFont FBaseFont;
+    QColor FBaseColor = Qt::black;
+    QColor FBasePaper = Qt::white;
+
+    // Lines [0, FValidLines) hold styles and end words that follow from the text, except the
+    // changed lines [FDirtyFrom, FDirtyTo] while FDirty.
+    int FValidLines = 0;
+    bool FDirty = false;
+    int FDirtyFrom = 0;
+    int FDirtyTo = 0;
+    qint64 FLinesStyled = 0;
+
+    QByteArray FLineStyles;
+    QVector<int> FOffsets;
+    QMetaObject::Connection FModifiedConnection;
+};

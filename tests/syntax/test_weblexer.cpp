@@ -1,0 +1,313 @@
+// The editor adapter of the web highlighters on a plain QsciScintilla: token styles at chosen
+// places, re-styling after edits (same result as styling afresh, and no more lines than needed),
+// and engine options re-colouring every open document.
+
+#include "shell/uSettingsStore.h"
+#include "shell/ui/uMainHighlighters.h"
+#include "syntax/WebEngine.h"
+#include "syntax/WebHighlighter.h"
+#include "syntax/ui/WebLexer.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QtTest>
+
+#include <memory>
+
+using SB = QsciScintillaBase;
+
+namespace {
+
+struct TEditor
+{
+    std::unique_ptr<QsciScintilla> ed = std::make_unique<QsciScintilla>();
+    TWebLexer *lexer = nullptr;
+
+    TEditor(TWebBase *h, const QString &text)
+    {
+        ed->resize(600, 400);
+        lexer = new TWebLexer(h, ed.get());
+        ed->setLexer(lexer);
+        ed->setText(text);
+        styleAll();
+    }
+    void styleAll() { ed->SendScintilla(SB::SCI_COLOURISE, 0ul, -1l); }
+    // Styles what an edit left unstyled, as a paint of the whole text would.
+    void styleRest()
+    {
+        const long from = ed->SendScintilla(SB::SCI_GETENDSTYLED);
+        ed->SendScintilla(SB::SCI_COLOURISE, (unsigned long)from, -1l);
+    }
+    int bytePos(const QString &needle, int nth = 0) const
+    {
+        const QByteArray text = ed->text().toUtf8();
+        int at = -1;
+        for (int i = 0; i <= nth; ++i)
+            at = text.indexOf(needle.toUtf8(), at + 1);
+        return at;
+    }
+    QString attributeAt(int pos) const
+    {
+        const int style = int(ed->SendScintilla(SB::SCI_GETSTYLEAT, pos));
+        return lexer->description(style);
+    }
+    QByteArray styles() const
+    {
+        const int n = int(ed->SendScintilla(SB::SCI_GETLENGTH));
+        QByteArray out;
+        for (int i = 0; i < n; ++i)
+            out.append(char(ed->SendScintilla(SB::SCI_GETSTYLEAT, i)));
+        return out;
+    }
+    void replace(const QString &needle, const QString &with)
+    {
+        const int at = bytePos(needle);
+        QVERIFY2(at >= 0, qPrintable(needle));
+        ed->SendScintilla(SB::SCI_SETTARGETSTART, at);
+        ed->SendScintilla(SB::SCI_SETTARGETEND, int(at + needle.toUtf8().size()));
+        const QByteArray w = with.toUtf8();
+        ed->SendScintilla(SB::SCI_REPLACETARGET, (unsigned long)w.size(), w.constData());
+    }
+};
+
+// The first line that differs, for a readable failure.
+QString firstDifference(const TEditor &a, const TEditor &b)
+{
+    const QByteArray sa = a.styles(), sb = b.styles();
+    for (int i = 0; i < qMin(sa.size(), sb.size()); ++i) {
+        if (sa[i] != sb[i]) {
+            const int line = int(a.ed->SendScintilla(SB::SCI_LINEFROMPOSITION, i));
+            return QStringLiteral("line %1: %2 vs %3 in \"%4\"")
+                .arg(line + 1)
+                .arg(a.lexer->description(sa[i]), b.lexer->description(sb[i]),
+                     a.ed->text(line).trimmed());
+        }
+    }
+    return sa.size() == sb.size() ? QString() : QStringLiteral("lengths differ");
+}
+
+const char kMixed[] = "<html><!-- note -->\n"
+                      "<p>\xC3\xA9<b title=\"x\">\xF0\x9F\x98\x80</b><u>z</u>\n"
+                      "<style>\n"
+                      "p.intro { color: red; }\n"
+                      "</style>\n"
+                      "<script>\n"
+                      "var x = \"s\"; // c\n"
+                      "</script>\n"
+                      "<body class=\"a\">Text &amp; <?php $v = strlen(\"q\"); /* multi\n"
+                      "line */ ?></body>\n"
+                      "</html>\n";
+
+} // namespace
+
+class TestWebLexer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tokenStyles_data();
+    void tokenStyles();
+    void restyleAfterEdit_data();
+    void restyleAfterEdit();
+    void restylesOnlyChangedLines();
+    void engineOptionRecoloursDocuments_data();
+    void engineOptionRecoloursDocuments();
+    void attributeColoursReachEditor();
+};
+
+void TestWebLexer::tokenStyles_data()
+{
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<QString>("attribute");
+    QTest::newRow("tag name") << "html" << 0 << "ML: Tag name";
+    QTest::newRow("comment") << "note" << 0 << "ML: Comment";
+    QTest::newRow("key after 2-byte char") << "title" << 0 << "ML: Key";
+    QTest::newRow("tag after 4-byte char") << "u" << 0 << "ML: Tag name";
+    QTest::newRow("text after 4-byte char") << "z" << 0 << "ML: Text";
+    QTest::newRow("css class") << "intro" << 0 << "Css: Class selector";
+    QTest::newRow("css property") << "color" << 0 << "Css: Property";
+    QTest::newRow("css value") << "red" << 0 << "Css: Value";
+    QTest::newRow("js keyword") << "var" << 0 << "Es: Key";
+    QTest::newRow("js string") << "\"s\"" << 0 << "Es: String";
+    QTest::newRow("js comment") << "// c" << 0 << "Es: Comment";
+    QTest::newRow("attribute") << "class" << 0 << "ML: Key";
+    QTest::newRow("entity") << "&amp;" << 0 << "ML: Escaped amps";
+    QTest::newRow("php variable") << "v" << 1 << "PHP: Variable";
+    QTest::newRow("php function") << "strlen" << 0 << "PHP: Function";
+    QTest::newRow("php string") << "\"q\"" << 0 << "PHP: String";
+    QTest::newRow("php comment second line") << "line */" << 0 << "PHP: Comment";
+    QTest::newRow("markup after php") << "body" << 1 << "ML: Tag name";
+}
+
+void TestWebLexer::tokenStyles()
+{
+    QFETCH(QString, needle);
+    QFETCH(int, nth);
+    QFETCH(QString, attribute);
+    TMainHighlighters hl;
+    TEditor e(hl.WebHtml, QString::fromUtf8(kMixed));
+    const int at = e.bytePos(needle, nth);
+    QVERIFY(at >= 0);
+    QCOMPARE(e.attributeAt(at), attribute);
+    QCOMPARE(e.attributeAt(at + needle.toUtf8().size() - 1), attribute);
+}
+
+void TestWebLexer::restyleAfterEdit_data()
+{
+    QTest::addColumn<QString>("highlighter");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<QString>("with");
+    const QString php = QStringLiteral("<?php\n$a = 1;\n/* one\n$b = 2;\ntwo */\n$c = 3;\n"
+                                       "echo <<<EOT\nhere $d\nEOT;\n$e = 4;\n?>\n<p>x</p>\n");
+    QTest::newRow("comment opened") << "php" << php << "$a = 1;"
+                                    << "/* $a = 1;";
+    QTest::newRow("comment start removed") << "php" << php << "/* one"
+                                           << "one";
+    QTest::newRow("comment end removed") << "php" << php << "two */"
+                                         << "two";
+    QTest::newRow("heredoc end renamed") << "php" << php << "EOT;"
+                                         << "EOX;";
+    QTest::newRow("heredoc start removed") << "php" << php << "<<<EOT"
+                                           << "nothing";
+    QTest::newRow("line joined into comment") << "php" << php << "one\n$b"
+                                              << "one $b";
+    QTest::newRow("php closed early") << "php" << php << "$c = 3;"
+                                      << "?>";
+    QTest::newRow("style opened") << "html" << QString::fromUtf8(kMixed) << "<p>"
+                                  << "<style>";
+    QTest::newRow("script closed") << "html" << QString::fromUtf8(kMixed) << "var x"
+                                   << "</script>";
+    QTest::newRow("markup comment opened") << "html" << QString::fromUtf8(kMixed) << "<style>"
+                                           << "<!--x";
+}
+
+void TestWebLexer::restyleAfterEdit()
+{
+    QFETCH(QString, highlighter);
+    QFETCH(QString, text);
+    QFETCH(QString, needle);
+    QFETCH(QString, with);
+    TMainHighlighters hl;
+    TWebBase *h = highlighter == QLatin1String("php") ? static_cast<TWebBase *>(hl.WebPHP)
+                                                      : static_cast<TWebBase *>(hl.WebHtml);
+    TEditor edited(h, text);
+    edited.replace(needle, with);
+    edited.styleRest();
+    TEditor fresh(h, edited.ed->text());
+    QCOMPARE(firstDifference(edited, fresh), QString());
+
+    // And back again.
+    edited.replace(with, needle);
+    edited.styleRest();
+    TEditor original(h, text);
+    QCOMPARE(firstDifference(edited, original), QString());
+}
+
+void TestWebLexer::restylesOnlyChangedLines()
+{
+    TMainHighlighters hl;
+    QString text = QStringLiteral("<?php\n");
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("$v%1 = strlen(\"x\"); // line %1\n").arg(i);
+    text += QStringLiteral("?>\n");
+    TEditor e(hl.WebPHP, text);
+
+    // A new character in a line whose end state stays: only that line.
+    e.lexer->ResetLinesStyled();
+    e.replace(QStringLiteral("$v10 "), QStringLiteral("$v10x "));
+    e.styleRest();
+    QCOMPARE(e.lexer->LinesStyled(), 1);
+
+    // A new line that changes nothing below: the new line and the one it pushed down.
+    e.lexer->ResetLinesStyled();
+    e.replace(QStringLiteral("$v21 "), QStringLiteral("$n = 1;\n$v21 "));
+    e.styleRest();
+    QCOMPARE(e.lexer->LinesStyled(), 2);
+
+    // An opened comment re-styles everything below.
+    e.lexer->ResetLinesStyled();
+    e.replace(QStringLiteral("$v100 "), QStringLiteral("/* $v100 "));
+    e.styleRest();
+    QCOMPARE(e.lexer->LinesStyled(), 300 - 100 + 1);
+    QCOMPARE(e.attributeAt(e.bytePos(QStringLiteral("$v200")) + 1), QStringLiteral("PHP: Comment"));
+    // A change inside the comment stays on its line.
+    e.lexer->ResetLinesStyled();
+    e.replace(QStringLiteral("$v200 "), QStringLiteral("$w200 "));
+    e.styleRest();
+    QCOMPARE(e.lexer->LinesStyled(), 1);
+    // Closing it re-styles from there down.
+    e.lexer->ResetLinesStyled();
+    e.replace(QStringLiteral("// line 150"), QStringLiteral("*/"));
+    e.styleRest();
+    QCOMPARE(e.lexer->LinesStyled(), 300 - 150 + 1);
+    QCOMPARE(e.attributeAt(e.bytePos(QStringLiteral("$v250")) + 1),
+             QStringLiteral("PHP: Variable"));
+
+    TEditor fresh(hl.WebPHP, e.ed->text());
+    QCOMPARE(firstDifference(e, fresh), QString());
+}
+
+void TestWebLexer::engineOptionRecoloursDocuments_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    // XHTML is case-sensitive; HTML 4.01 Transitional knows "DIV".
+    QTest::newRow("markup version") << "cbVersionHTML.ItemIndex" << QVariant(1) << "DIV"
+                                    << "ML: Undefined tag name"
+                                    << "ML: Tag name";
+    QTest::newRow("short open tag") << "cb_tag_php1.Checked" << QVariant(false) << "$s"
+                                    << "PHP: Variable"
+                                    << "ML: Text";
+}
+
+void TestWebLexer::engineOptionRecoloursDocuments()
+{
+    QFETCH(QString, setting);
+    QFETCH(QVariant, value);
+    QFETCH(QString, needle);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    TMainHighlighters hl;
+    TSettingsStore settings;
+    hl.ApplyWebEngineOptions(settings);
+    const QString text = QStringLiteral("<DIV>a</DIV>\n<p><? $s ?></p>\n");
+    TEditor a(hl.WebHtml, text);
+    TEditor b(hl.WebHtml, QStringLiteral("<p>\n") + text);
+    a.ed->show();
+    b.ed->show();
+    QCOMPARE(a.attributeAt(a.bytePos(needle) + 1), before);
+    QCOMPARE(b.attributeAt(b.bytePos(needle) + 1), before);
+
+    QVERIFY(settings.SetValue(setting, value));
+    hl.ApplyWebEngineOptions(settings);
+    // Painting asks for the styles again.
+    a.ed->grab();
+    b.ed->grab();
+    QCOMPARE(a.attributeAt(a.bytePos(needle) + 1), after);
+    QCOMPARE(b.attributeAt(b.bytePos(needle) + 1), after);
+}
+
+void TestWebLexer::attributeColoursReachEditor()
+{
+    TMainHighlighters hl;
+    TEditor e(hl.WebPHP, QStringLiteral("<?php $x = 1; ?>"));
+    TWebAttribute *var = hl.WebEngine1->Attri(TWebAttri::PhpVariable);
+    const int style = e.lexer->StyleOf(var);
+    // The engine paints the "$" apart; the name is the variable.
+    QCOMPARE(e.attributeAt(e.bytePos(QStringLiteral("$x")) + 1), var->Name());
+    // Scintilla keeps 0x00BBGGRR; #008080 is teal.
+    QCOMPARE(e.ed->SendScintilla(SB::SCI_STYLEGETFORE, style), 0x808000l);
+    var->Assign(
+        TWebAttribute(var->Name(), TWebColor::fromRgb(0x123456), TWebColor::none(), wfsBold));
+    QCOMPARE(e.ed->SendScintilla(SB::SCI_STYLEGETFORE, style), 0x563412l);
+    // The editor keeps Qt's font weight (as a negative number).
+    QCOMPARE(qAbs(e.ed->SendScintilla(SB::SCI_STYLEGETWEIGHT, style)), long(QFont::Bold));
+}
+
+QTEST_MAIN(TestWebLexer)
+#include "test_weblexer.moc"
