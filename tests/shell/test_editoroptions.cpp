@@ -1,0 +1,230 @@
+// The document window's editor: highlighter choice by item and by file, colour schemes shared
+// through the main window's highlighters, options from the settings store, and the bracket
+// auto-indent after a line break.
+
+#include "shell/ui/Main.h"
+#include "shell/ui/MainCld.h"
+#include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uMainHighlighters.h"
+#include "syntax/WebEngine.h"
+#include "syntax/ui/StockLexers.h"
+#include "syntax/ui/WebLexer.h"
+
+#include <Qsci/qscilexerproperties.h>
+#include <Qsci/qscilexerpython.h>
+
+#include <QtTest>
+
+using SB = QsciScintillaBase;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString attributeAt(TMainChildForm *w, const QString &needle, int skip = 0)
+{
+    w->EditMemo->SendScintilla(SB::SCI_COLOURISE, 0ul, -1l);
+    const int at = int(w->EditMemo->text().toUtf8().indexOf(needle.toUtf8())) + skip;
+    const int style = int(w->EditMemo->SendScintilla(SB::SCI_GETSTYLEAT, at));
+    return w->EditorLexer() ? w->EditorLexer()->description(style) : QString();
+}
+
+} // namespace
+
+class TestEditorOptions : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_files;
+    TMainForm *m_form = nullptr;
+
+    TMainChildForm *open(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_files.filePath(name);
+        writeFile(path, bytes);
+        if (!m_form->OpenDocument(path))
+            return nullptr;
+        return m_form->ActiveDocument();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        m_form = new TMainForm(QStringList());
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    }
+
+    void cleanupTestCase() { delete m_form; }
+
+    void cleanup()
+    {
+        for (TMainChildForm *window : m_form->Documents()) {
+            window->EditMemo->SetModified(false);
+            window->close();
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+        m_form->Settings().Reset();
+    }
+
+    void schemeFilesWrittenAtStart()
+    {
+        const QString folder = m_form->UserDataFolder() + QStringLiteral("Syntax");
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 12);
+    }
+
+    void highlighterByItem_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("intelligent") << "SyntaxItemMulti2"
+                                     << "HTML/XHTML/XML";
+        QTest::newRow("php") << "SyntaxItemPHP"
+                             << "PHP";
+        QTest::newRow("css") << "SyntaxItemCSS"
+                             << "CSS";
+        QTest::newRow("sql") << "SyntaxItemSQL"
+                             << "SQL";
+        QTest::newRow("python") << "SyntaxItemPython"
+                                << "Python";
+        QTest::newRow("vbscript") << "SyntaxItemVB"
+                                  << "VBScript";
+        QTest::newRow("none") << "SyntaxItemNone"
+                              << "";
+    }
+
+    void highlighterByItem()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, language);
+        TMainChildForm *w = open("a.txt", "x\n");
+        QVERIFY(w);
+        w->SelectHighlighterItem(QStringLiteral("SyntaxItemPython"));
+        w->SelectHighlighterItem(item);
+        QCOMPARE(w->CheckedHighlighterItem(), item);
+        QCOMPARE(w->EditMemo->lexer() ? QString::fromLatin1(w->EditMemo->lexer()->language())
+                                      : QString(),
+                 language);
+    }
+
+    // "No syntax" on a php.ini gives the INI highlighter, whatever the case of its name.
+    void noSyntaxOnPhpIni()
+    {
+        TMainChildForm *w = open("PHP.INI", "[PHP]\nx=1\n");
+        QVERIFY(w);
+        w->SelectHighlighterItem(QStringLiteral("SyntaxItemNone"));
+        QVERIFY(qobject_cast<QsciLexerProperties *>(w->EditMemo->lexer()));
+    }
+
+    // A PHP file opens coloured; a SQL dialect chosen in one document reaches every SQL document.
+    void openedDocumentsAreColoured()
+    {
+        TMainChildForm *w = open("page.php", "<p class=\"a\"><?php $v = 1; ?></p>\n");
+        QVERIFY(w);
+        QCOMPARE(w->CheckedHighlighterItem(), QStringLiteral("SyntaxItemMulti2"));
+        QCOMPARE(attributeAt(w, "$v", 1), QStringLiteral("PHP: Variable"));
+        QCOMPARE(attributeAt(w, "class"), QStringLiteral("ML: Key"));
+
+        TMainChildForm *a = open("a.sql", "select 1;\n");
+        TMainChildForm *b = open("b.sql", "select 2;\n");
+        QVERIFY(a && b);
+        QCOMPARE(b->CheckedHighlighterItem(), QStringLiteral("SyntaxItemSQL"));
+        a->SelectSqlDialect(sqlMySQL);
+        for (TMainChildForm *doc : {a, b}) {
+            auto *sql = qobject_cast<TSqlLexer *>(doc->EditMemo->lexer());
+            QVERIFY(sql);
+            QCOMPARE(sql->Dialect(), int(sqlMySQL));
+            QVERIFY(QByteArray(sql->keywords(1)).contains(" auto_increment "));
+        }
+    }
+
+    // Changed engine options re-colour every document that follows the engine.
+    void settingsChangeRecolours()
+    {
+        TMainChildForm *a = open("a.html", "<DIV>x</DIV>\n");
+        TMainChildForm *b = open("b.php", "<DIV><?php $x ?></DIV>\n");
+        QVERIFY(a && b);
+        QCOMPARE(attributeAt(a, "DIV", 1), QStringLiteral("ML: Undefined tag name"));
+        QCOMPARE(attributeAt(b, "DIV", 1), QStringLiteral("ML: Undefined tag name"));
+        m_form->Settings().SetValue(QStringLiteral("cbVersionHTML.ItemIndex"), 1);
+        m_form->actSetChangesExecute();
+        QCOMPARE(attributeAt(a, "DIV", 1), QStringLiteral("ML: Tag name"));
+        QCOMPARE(attributeAt(b, "DIV", 1), QStringLiteral("ML: Tag name"));
+        m_form->Settings().Reset();
+        m_form->actSetChangesExecute();
+        QCOMPARE(attributeAt(a, "DIV", 1), QStringLiteral("ML: Undefined tag name"));
+    }
+
+    void optionsFromSettings()
+    {
+        TSettingsStore &s = m_form->Settings();
+        s.SetValue(QStringLiteral("intEditorTabWidthUpDownSmall.Position"), 7);
+        s.SetValue(QStringLiteral("edtRightEdgeUpDown.Position"), 80);
+        s.SetValue(QStringLiteral("colEditorBackground.SelectedColor"), 0x00EEDDCC);
+        s.SetValue(QStringLiteral("chkEditorShowGutter.Checked"), false);
+        s.SetValue(QStringLiteral("selEditorInsertCaret.ItemIndex"), 0);
+        TMainChildForm *w = open("o.txt", "x\n");
+        QVERIFY(w);
+        QCOMPARE(w->EditMemo->tabWidth(), 7);
+        QCOMPARE(w->EditMemo->edgeColumn(), 80);
+        QCOMPARE(w->EditMemo->edgeMode(), QsciScintilla::EdgeLine);
+        QCOMPARE(w->EditMemo->paper(), QColor(0xCC, 0xDD, 0xEE));
+        QCOMPARE(w->EditMemo->marginWidth(0), 0);
+        QCOMPARE(w->EditMemo->SendScintilla(SB::SCI_GETCARETSTYLE), long(SB::CARETSTYLE_BLOCK));
+
+        // Tabs to spaces takes effect at the next key press.
+        QVERIFY(w->EditMemo->indentationsUseTabs());
+        s.SetValue(QStringLiteral("chkEditorTabsToSpaces.Checked"), true);
+        QVERIFY(w->EditMemo->indentationsUseTabs());
+        w->EditMemo->setFocus();
+        QTest::keyClick(w->EditMemo, Qt::Key_End);
+        QTRY_VERIFY(!w->EditMemo->indentationsUseTabs());
+    }
+
+    void bracketAutoIndent_data()
+    {
+        QTest::addColumn<QString>("before"); // "|" marks the caret
+        QTest::addColumn<bool>("bracketIndent");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("between braces")
+            << "    if (a) {|}" << true << "    if (a) {\n        |\n    }";
+        QTest::newRow("after brace and blanks") << "  x {  |" << true << "  x {  \n    |";
+        QTest::newRow("before the brace") << "  x |{" << true << "  x \n  |{";
+        QTest::newRow("no brace") << "  x;|" << true << "  x;\n  |";
+        QTest::newRow("off: editor's auto-indent only")
+            << "    if (a) {|}" << false << "    if (a) {\n    |}";
+    }
+
+    void bracketAutoIndent()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, bracketIndent);
+        QFETCH(QString, after);
+        TSettingsStore &s = m_form->Settings();
+        s.SetValue(QStringLiteral("chkEditorAutoIndentBracket.Checked"), bracketIndent);
+        s.SetValue(QStringLiteral("chkEditorTabsToSpaces.Checked"), true);
+        s.SetValue(QStringLiteral("intEditorTabWidthUpDownSmall.Position"), 4);
+        TMainChildForm *w = open("b.php", "");
+        QVERIFY(w);
+        w->EditMemo->SetLineEnding(1);
+        w->EditMemo->setIndentationWidth(0);
+        const int caret = int(before.indexOf(QLatin1Char('|')));
+        w->EditMemo->setText(QString(before).remove(QLatin1Char('|')));
+        w->EditMemo->SendScintilla(SB::SCI_GOTOPOS, caret);
+        w->EditMemo->setFocus();
+        QTest::keyClick(w->EditMemo, Qt::Key_Return);
+        QString text = w->EditMemo->text();
+        text.insert(int(w->EditMemo->SendScintilla(SB::SCI_GETCURRENTPOS)), QLatin1Char('|'));
+        QCOMPARE(text, after);
+    }
+};
+
+QTEST_MAIN(TestEditorOptions)
+#include "test_editoroptions.moc"
