@@ -126,7 +126,7 @@ TMainHighlighters::TMainHighlighters(QObject *parent) : QObject(parent)
 
     FEditorFont = QFont(QStringLiteral("Courier New"));
     FEditorFont.setStyleHint(QFont::Monospace);
-    FEditorFont.setPixelSize(13);
+    FEditorFont.setPointSizeF(13 * 0.75); // Scintilla sizes its styles in points
 
     // The stock schemes start from the editor component's own colours.
     for (int l = 0; l < stCount; ++l) {
@@ -267,7 +267,7 @@ QFont TMainHighlighters::FontOf(const TFontSetting &setting)
     QFont f(setting.Name.isEmpty() ? QStringLiteral("Courier New") : setting.Name);
     f.setStyleHint(QFont::Monospace);
     if (setting.Height > 0)
-        f.setPixelSize(setting.Height);
+        f.setPointSizeF(setting.Height * 0.75); // pixels at 96 dpi; Scintilla sizes in points
     f.setBold(setting.Style.contains(QLatin1String("fsBold")));
     f.setItalic(setting.Style.contains(QLatin1String("fsItalic")));
     f.setUnderline(setting.Style.contains(QLatin1String("fsUnderline")));

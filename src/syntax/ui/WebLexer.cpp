@@ -19,7 +19,7 @@ TWebLexer::TWebLexer(TWebBase *highlighter, QObject *parent)
 {
     FBaseFont = QFont(QStringLiteral("Courier New"));
     FBaseFont.setStyleHint(QFont::Monospace);
-    FBaseFont.setPixelSize(13);
+    FBaseFont.setPointSizeF(13 * 0.75); // Scintilla sizes its styles in points
     FLanguage = highlighter ? highlighter->GetLanguageName().toUtf8() : QByteArray("Web");
     bindEngine();
     if (highlighter)
