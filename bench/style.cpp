@@ -56,9 +56,10 @@ double styleAll(const QByteArray &text, QsciLexer *lexer)
     QsciScintilla ed;
     ed.setUtf8(true);
     ed.SendScintilla(SB::SCI_SETTEXT, 0ul, text.constData());
-    ed.setLexer(lexer);
+    // Attaching may already style (the editor asks for it): time both together.
     QElapsedTimer t;
     t.start();
+    ed.setLexer(lexer);
     ed.SendScintilla(SB::SCI_COLOURISE, 0ul, -1l);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     ed.setLexer(nullptr);
