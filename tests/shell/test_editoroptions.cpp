@@ -2,6 +2,7 @@
 // through the main window's highlighters, options from the settings store, and the bracket
 // auto-indent after a line break.
 
+#include "codeintel/WebCodeManager.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
@@ -160,6 +161,14 @@ private slots:
         m_form->Settings().Reset();
         m_form->actSetChangesExecute();
         QCOMPARE(attributeAt(a, "DIV", 1), QStringLiteral("ML: Undefined tag name"));
+
+        // The code manager follows the same versions.
+        m_form->Settings().SetValue(QStringLiteral("cbVersionPHP.ItemIndex"), 0);
+        m_form->actSetChangesExecute();
+        QCOMPARE(m_form->CodeManager()->PhpVersion(), spvPhp4);
+        m_form->Settings().Reset();
+        m_form->actSetChangesExecute();
+        QCOMPARE(m_form->CodeManager()->PhpVersion(), spvPhp5);
     }
 
     void optionsFromSettings()
