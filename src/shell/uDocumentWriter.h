@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// Writing a document: the optional timestamp update and line trimming, then the document's line
+// endings, encoding and byte-order mark; and putting the bytes on disk so that a failed write
+// never destroys what was there. No widget is involved.
+
+enum TTrimMode
+{
+    tmNone,
+    tmBoth,  // "Trim"
+    tmLeft,  // "Left"
+    tmRight, // "Right"
+};
+
+struct TWriteOptions
+{
+    int LineEnding = 0; // TSynLineEnding
+    int Encoding = 3;   // TSynEncoding
+    bool WithBom = false;
+    // Off: always ANSI without a mark, whatever Encoding says.
+    bool UseEncoding = true;
+    // Rewrite the timestamp markers with Now.
+    bool UpdateTimestamp = false;
+    QString Now;
+    TTrimMode Trim = tmNone;
+};
+
+struct TWrittenDocument
+{
+    QByteArray Bytes;
+    // Lines (0-based) that the timestamp update or the trimming changed, with their new text:
+    // the editor shows them afterwards.
+    QMap<int, QString> ChangedLines;
+    // Characters the encoding cannot hold (written as "?" or U+FFFD).
+    qsizetype Unmappable = 0;
+};
+
+// The lines of a text split at CR LF, LF, CR and U+2028; a text ending in a line break has an
+// empty last line, so joining the lines gives the text back.
+QStringList SplitDocumentLines(const QString &text);
+
+// The line break written for a line-ending code (U+2028 becomes CR LF in ANSI).
+QString LineBreakText(int lineEnding, bool ansi = false);
+
+// The timestamp markers of a line replaced by `now` ("<!-- Tarvelo :: Timestamp -->...
+// <!-- /Timestamp -->" or "<!-- Tarvelo :: Timestamp [...] -->"); the line unchanged otherwise.
+QString UpdateTimestampLine(const QString &line, const QString &now);
+
+// Characters up to the blank (code 32 and below) removed from the sides the mode names.
+QString TrimLine(const QString &line, TTrimMode mode);
+
+// The document's bytes as they go to a file or an upload.
+TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options);
+
+// Writes through a temporary file renamed over the target, so a failure leaves the old file as it
+// was; only where the folder refuses new files but the file itself is writable, the file is
+// written in place. False with *error (a sentence for the user) when nothing was written.
+bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error);
+
+// True for an existing file this user may not write ("read-only").
+bool IsFileReadOnly(const QString &path);
+
+// The file's last-write stamp; invalid when there is no such file.
+QDateTime FileAge(const QString &path);

@@ -1,0 +1,258 @@
+// Writing documents, the recent-files list, the lists of documents kept between runs and the
+// texts of new documents. No widgets.
+#include "ReadOnlyFile.h"
+#include "TestFiles.h"
+#include "shell/uCodePages.h"
+#include "shell/uDocumentText.h"
+#include "shell/uDocumentWriter.h"
+#include "shell/uNewDocument.h"
+#include "shell/uRecentFiles.h"
+#include "shell/uUserData.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDocumentFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { SelectCodePage(0); }
+
+    // Line endings and encodings as written; U+2028 becomes CR LF in ANSI; encoding off writes
+    // ANSI without a mark whatever the document says.
+    void writeOptions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lineEnding");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<bool>("bom");
+        QTest::addColumn<bool>("useEncoding");
+        QTest::addColumn<QByteArray>("bytes");
+
+        const QString mixed = QStringLiteral("a\r\nb\nc\rd\u2028e");
+        QTest::newRow("crlf") << mixed << int(sleWindows) << int(seAnsi) << false << true
+                              << QByteArray("a\r\nb\r\nc\r\nd\r\ne");
+        QTest::newRow("lf") << mixed << int(sleUnix) << int(seAnsi) << false << true
+                            << QByteArray("a\nb\nc\nd\ne");
+        QTest::newRow("cr") << mixed << int(sleMac) << int(seAnsi) << false << true
+                            << QByteArray("a\rb\rc\rd\re");
+        QTest::newRow("u2028-ansi")
+            << "a\nb" << int(sleUnicode) << int(seAnsi) << false << true << QByteArray("a\r\nb");
+        QTest::newRow("u2028-utf8") << "a\nb" << int(sleUnicode) << int(seUTF8) << false << true
+                                    << QByteArray("a\xE2\x80\xA8"
+                                                  "b");
+        QTest::newRow("trailing break kept") << "a\n"
+                                             << int(sleWindows) << int(seUTF8) << true << true
+                                             << QByteArray("\xEF\xBB\xBF"
+                                                           "a\r\n");
+        QTest::newRow("utf16be-bom") << "A\nB" << int(sleUnix) << int(seUTF16BE) << true << true
+                                     << QByteArray("\xFE\xFF\0A\0\n\0B", 8);
+        QTest::newRow("ansi never marked")
+            << "\u00e9" << int(sleUnix) << int(seAnsi) << true << true << QByteArray("\xE9");
+        QTest::newRow("encoding off")
+            << "\u00e9\n"
+            << int(sleUnix) << int(seUTF16LE) << true << false << QByteArray("\xE9\n");
+    }
+
+    void writeOptions()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lineEnding);
+        QFETCH(int, encoding);
+        QFETCH(bool, bom);
+        QFETCH(bool, useEncoding);
+        QFETCH(QByteArray, bytes);
+        TWriteOptions options;
+        options.LineEnding = lineEnding;
+        options.Encoding = encoding;
+        options.WithBom = bom;
+        options.UseEncoding = useEncoding;
+        const TWrittenDocument written = WriteDocument(text, options);
+        QCOMPARE(written.Bytes, bytes);
+        QVERIFY(written.ChangedLines.isEmpty());
+    }
+
+    // Timestamps and trimming rewrite lines, and say which, so the editor can show them.
+    void timestampAndTrim()
+    {
+        const QString now = QStringLiteral("5/3/08 09:05:00");
+        QCOMPARE(UpdateTimestampLine("x<!-- Tarvelo :: Timestamp -->old<!-- /Timestamp -->y", now),
+                 "x<!-- Tarvelo :: Timestamp -->" + now + "<!-- /Timestamp -->y");
+        QCOMPARE(UpdateTimestampLine("<!-- Tarvelo :: Timestamp [old] -->", now),
+                 "<!-- Tarvelo :: Timestamp [" + now + "] -->");
+        QCOMPARE(UpdateTimestampLine("<!-- Tarvelo :: Timestamp [] -->", now),
+                 QString("<!-- Tarvelo :: Timestamp [] -->")); // the single form needs a text
+        QCOMPARE(UpdateTimestampLine("no marker", now), QString("no marker"));
+
+        QCOMPARE(TrimLine(" \t a b \t", tmBoth), QString("a b"));
+        QCOMPARE(TrimLine(" \t a b \t", tmLeft), QString("a b \t"));
+        QCOMPARE(TrimLine(" \t a b \t", tmRight), QString(" \t a b"));
+        QCOMPARE(TrimLine("   ", tmRight), QString());
+
+        TWriteOptions options;
+        options.LineEnding = sleUnix;
+        options.UpdateTimestamp = true;
+        options.Now = now;
+        options.Trim = tmRight;
+        const TWrittenDocument written =
+            WriteDocument("keep\n   \n<!-- Tarvelo :: Timestamp [x] -->  ", options);
+        QCOMPARE(written.Bytes,
+                 QByteArray("keep\n\n<!-- Tarvelo :: Timestamp [") + now.toLatin1() + "] -->");
+        QCOMPARE(written.ChangedLines.keys(), QList<int>({1, 2}));
+        QCOMPARE(written.ChangedLines.value(1), QString());
+    }
+
+    // A failed write leaves the old file whole and says why; these fail for root too: a folder
+    // in the file's place, a missing folder, and the immutable attribute.
+    void safeWrite()
+    {
+        QTemporaryDir dir;
+        QString error;
+        const QString path = dir.filePath("a.txt");
+        QVERIFY(WriteFileSafely(path, "first", &error));
+        QVERIFY(WriteFileSafely(path, "second", &error));
+        QCOMPARE(readAll(path), QByteArray("second"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
+
+        QVERIFY(QDir(dir.path()).mkdir("folder.txt"));
+        QVERIFY(!WriteFileSafely(dir.filePath("folder.txt"), "x", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo(dir.filePath("folder.txt")).isDir());
+
+        error.clear();
+        QVERIFY(!WriteFileSafely(dir.filePath("missing/b.txt"), "x", &error));
+        QVERIFY2(error.contains("does not exist"), qPrintable(error));
+
+        QVERIFY(!IsFileReadOnly(path));
+        QVERIFY(!IsFileReadOnly(dir.filePath("nothing")));
+        {
+            TReadOnlyFile readOnly(path);
+            if (!readOnly.Active())
+                QSKIP("this file system cannot make a file read-only for root");
+            QVERIFY(IsFileReadOnly(path));
+            QVERIFY(!WriteFileSafely(path, "third", &error));
+        }
+        QCOMPARE(readAll(path), QByteArray("second"));
+    }
+
+    // 21 files leave 20 entries, the first gone; an entry opened again moves to the top; remote
+    // names are never expanded; mru.ini holds MRU1..MRU20 and forgets keys beyond the list.
+    void recentFiles()
+    {
+        QTemporaryDir dir;
+        QStringList list;
+        for (int i = 1; i <= 21; ++i)
+            AddRecentFile(&list, dir.filePath(QStringLiteral("f%1.php").arg(i)));
+        QCOMPARE(list.size(), 20);
+        QCOMPARE(list.first(), dir.filePath("f21.php"));
+        QCOMPARE(list.last(), dir.filePath("f2.php"));
+
+        AddRecentFile(&list, dir.path() + "/./f10.php");
+        QCOMPARE(list.size(), 20);
+        QCOMPARE(list.first(), dir.filePath("f10.php"));
+        QCOMPARE(list.count(dir.filePath("f10.php")), 1);
+
+        AddRecentFile(&list, "ftp://[site]/www/a.php");
+        QCOMPARE(list.first(), QString("ftp://[site]/www/a.php"));
+        QVERIFY(RemoveRecentFile(&list, "ftp://[site]/www/a.php"));
+        QVERIFY(!RemoveRecentFile(&list, "ftp://[site]/www/a.php"));
+        AddRecentFile(&list, dir.filePath("g.php"));
+        QCOMPARE(list.size(), 20);
+
+        const QString ini = dir.filePath("mru.ini");
+        writeAll(ini, "[Other]\nkey=1\n[MRU]\nMRU1=old\n");
+        QVERIFY(WriteMruFile(ini, list));
+        QStringList read;
+        QVERIFY(ReadMruFile(ini, &read));
+        QCOMPARE(read, list);
+        const QString written = QString::fromUtf8(readAll(ini));
+        QVERIFY(written.contains("MRU20=" + list.last()));
+        QVERIFY(written.contains("key=1"));
+        QVERIFY(WriteMruFile(ini, list.mid(0, 2)));
+        QVERIFY(!QString::fromUtf8(readAll(ini)).contains("MRU3="));
+
+        QCOMPARE(RecentFileCaption(0, "/a&b"), QString("&1 /a&&b"));
+        QCOMPARE(RecentFileCaption(9, "/x"), QString("&A /x"));
+        QCOMPARE(RecentFileCaption(34, "/x"), QString("&Z /x"));
+        QCOMPARE(RecentFileCaption(35, "/x"), QString("/x"));
+    }
+
+    // Start-up: gone local files are reported, remote names always count as found. Closing: the
+    // existing local files from the least recently active, then the remote names.
+    void keptDocuments()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath("a.php"), b = dir.filePath("b.php");
+        writeAll(a, "a");
+        writeAll(b, "b");
+        const TStartupFiles files =
+            SortStartupFiles({a, dir.filePath("gone.php"), "", "ftp://[s]/r.php", b});
+        QCOMPARE(files.Found, QStringList({a, "ftp://[s]/r.php", b}));
+        QCOMPARE(files.NotFound, QStringList({dir.filePath("gone.php")}));
+
+        const QList<TOpenDocumentEntry> open = {{"/r.php", true, "ftp://[s]/r.php"},
+                                                {a, false, {}},
+                                                {"Untitled 1", false, {}},
+                                                {b, false, {}}};
+        QCOMPARE(LastOpenedFilesList(open), QStringList({a, b, "ftp://[s]/r.php"}));
+    }
+
+    void newPhpTemplate()
+    {
+        TTemplateValues values;
+        values.UserName = "Ann";
+        values.Project = "No project loaded";
+        values.FileName = "Untitled 1";
+        values.Now = QDateTime(QDate(2008, 3, 5), QTime(9, 5));
+        const TExpandedTemplate out = ExpandTemplate(DefaultPhpTemplate(), values, "\r\n");
+        QCOMPARE(out.Text, QString("<?php\r\n\r\n/**\r\n * @author Ann\r\n * @copyright 2008\r\n */"
+                                   "\r\n\r\n\r\n\r\n?>"));
+        QCOMPARE(out.CaretLine, 8);
+        QCOMPARE(out.CaretColumn, 1);
+
+        const TExpandedTemplate all = ExpandTemplate(
+            "[$email]|[$company]|[$project]|[$filename]|[$month]/[$day]|[$time] x[$cursor]y\n"
+            "[$cursor][$username]",
+            values, "\n");
+        QCOMPARE(all.Text, QString("||No project loaded|Untitled 1|3/5|9:5 xy\nAnn"));
+        QCOMPARE(all.CaretLine, 1);
+        QCOMPARE(all.CaretColumn, 41);
+
+        const TExpandedTemplate none = ExpandTemplate("a\nb", values, "\r");
+        QCOMPARE(none.Text, QString("a\rb"));
+        QCOMPARE(none.CaretLine, 1);
+        QCOMPARE(none.CaretColumn, 1);
+        QCOMPARE(UntitledName("Untitled", 4), QString("Untitled 4"));
+    }
+
+    void newHtml()
+    {
+        QCOMPARE(HtmlDoctype(nhXHtml10Transitional),
+                 QString("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                         "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"));
+        QCOMPARE(HtmlDoctype(nhHtml401Strict),
+                 QString("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
+                         "\"http://www.w3.org/TR/html4/strict.dtd\">"));
+        QVERIFY(HtmlDoctype(nhHtml401Frameset).contains("HTML 4.01 Frameset//EN"));
+        QVERIFY(HtmlDoctype(nhXHtml10Strict).contains("xhtml1-strict.dtd"));
+
+        const QStringList xhtml =
+            NewHtmlDocumentText(nhXHtml10Transitional, "Ann", "Untitled 2", "\n").split('\n');
+        QCOMPARE(xhtml.size(), 16);
+        QCOMPARE(xhtml[4], QString("\t<meta http-equiv=\"content-type\" content=\"text/html; "
+                                   "charset=iso-8859-1\" />"));
+        QCOMPARE(xhtml[5], QString("\t<meta name=\"author\" content=\"Ann\" />"));
+        QCOMPARE(xhtml[7], QString("\t<title>Untitled 2</title>"));
+        QCOMPARE(xhtml[10], QString("<body>"));
+        QCOMPARE(xhtml[15], QString("</html>"));
+        const QStringList html =
+            NewHtmlDocumentText(nhHtml401Strict, "Ann", "t", "\r\n").split("\r\n");
+        QCOMPARE(html.size(), 16);
+        QCOMPARE(html[5], QString("\t<meta name=\"author\" content=\"Ann\">"));
+    }
+};
+
+QTEST_MAIN(TestDocumentFiles)
+#include "test_documentfiles.moc"
