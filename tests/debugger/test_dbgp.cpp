@@ -1,4 +1,5 @@
 #include "debugger/XdebugConnection.h"
+#include "debugger/XdebugPacketDispatch.h"
 #include "debugger/XdebugPacketReader.h"
 #include "debugger/XdebugPropertyTree.h"
 #include "debugger/uXdebugRequest.h"
@@ -507,6 +508,11 @@ private slots:
         QTest::newRow("closes in the length")
             << QByteArray("12") << true << QStringList{"Invalid response packet length!"};
         QTest::newRow("quiet between packets") << good << false << QStringList{"response"};
+        QTest::newRow("length not a number")
+            << good + QByteArray("1x\0", 3) << false
+            << QStringList{"response", "Invalid response packet length!"};
+        QTest::newRow("body not XML")
+            << frame("<response><") + good << false << QStringList{"Invalid response stream!"};
     }
     void connectionOverSocket()
     {
@@ -670,6 +676,98 @@ private slots:
         QCOMPARE(bp.Command(), QStringLiteral("breakpoint_set"));
         QCOMPARE(bp.Transaction_id(), 31);
         QCOMPARE(bp.Id(), Q_INT64_C(41943040001));
+    }
+
+    void dispatchByRoot()
+    {
+        TXdebugRequestQueue queue;
+        QStringList handled;
+        auto stack = std::make_unique<TXdebugRequest>(QStringLiteral("stack_get"), 50);
+        stack->SetReplyHandler([&](TXdebugRequest &r, const TXdebugDocument &doc) {
+            handled
+                << QStringLiteral("%1 %2").arg(r.TransactionId()).arg(GetResponse(doc).Command());
+        });
+        queue.Push(std::move(stack), true);
+        queue.Push(std::make_unique<TXdebugRequest>(QStringLiteral("run"), 51), false);
+        queue.Pop();
+        queue.Pop();
+
+        // Roots other than response and stream are ignored, whatever they carry.
+        for (const char *body :
+             {"<init xmlns=\"urn:debugger_protocol_v1\" transaction_id=\"50\" status=\"break\"/>",
+              "<notify xmlns=\"urn:debugger_protocol_v1\" transaction_id=\"50\"/>",
+              "<responses transaction_id=\"50\" status=\"stopped\"/>",
+              "<x:response xmlns:x=\"urn:debugger_protocol_v1\" transaction_id=\"50\"/>"}) {
+            const TXdebugDispatch d = XdebugDispatchPacket(queue, parse(body));
+            QCOMPARE(d.PacketKind, TXdebugDispatch::Ignored);
+            QVERIFY(!d.Answered && !d.State && !d.IsStdout);
+        }
+        QCOMPARE(queue.SentCount(), 2);
+        QVERIFY(handled.isEmpty());
+
+        // A response goes to the request it answers; without a status it sets no state.
+        TXdebugDispatch d = XdebugDispatchPacket(
+            queue, parse(reply("command=\"stack_get\" transaction_id=\"50\"")));
+        QCOMPARE(d.PacketKind, TXdebugDispatch::Response);
+        QVERIFY(d.Answered);
+        QCOMPARE(d.Answered->TransactionId(), 50);
+        QCOMPARE(handled, QStringList{"50 stack_get"});
+        QVERIFY(!d.State);
+        QCOMPARE(queue.SentCount(), 1);
+
+        // A response nobody waits for still tells the state.
+        d = XdebugDispatchPacket(queue, parse(reply("transaction_id=\"99\" status=\"stopping\"")));
+        QVERIFY(!d.Answered);
+        QCOMPARE(d.State, std::optional(TXdebugSessionState::Stopping));
+
+        // A break takes its place from the engine's message child, in either namespace ...
+        d = XdebugDispatchPacket(
+            queue, parse(reply("command=\"run\" transaction_id=\"51\" status=\"BREAK\"",
+                               "<xdebug:message filename=\"file:///srv/a.php\" lineno=\"7\" "
+                               "exception=\"Notice\">oops</xdebug:message>")));
+        QCOMPARE(d.Answered->Command(), QStringLiteral("run"));
+        QCOMPARE(d.State, std::optional(TXdebugSessionState::Break));
+        QVERIFY(d.HasBreakPlace);
+        QCOMPARE(d.BreakFilename, QStringLiteral("file:///srv/a.php"));
+        QCOMPARE(d.BreakLineno, 7);
+        QCOMPARE(d.ExceptionType, QStringLiteral("Notice"));
+        QCOMPARE(d.ExceptionMessage, QStringLiteral("oops"));
+        // ... and is a break without a place when the child is in another namespace.
+        d = XdebugDispatchPacket(
+            queue, parse("<response xmlns=\"urn:debugger_protocol_v1\" xmlns:o=\"urn:other\" "
+                         "status=\"break\"><o:message filename=\"file:///b.php\" lineno=\"1\"/>"
+                         "</response>"));
+        QCOMPARE(d.State, std::optional(TXdebugSessionState::Break));
+        QVERIFY(!d.HasBreakPlace);
+
+        // Streams: only stdout is passed on; output that cannot be decoded is empty.
+        const auto stream = [&](const char *attributes, const char *text) {
+            return XdebugDispatchPacket(queue, parse(QStringLiteral("<stream %1 %2>%3</stream>")
+                                                         .arg(Ns, attributes, text)
+                                                         .toUtf8()));
+        };
+        d = stream("type=\"stderr\" encoding=\"base64\"", "aGk=");
+        QCOMPARE(d.PacketKind, TXdebugDispatch::Stream);
+        QVERIFY(!d.IsStdout);
+        QVERIFY(d.Output.isEmpty());
+        d = stream("type=\"stdout\" encoding=\"base64\"", "aGk=");
+        QVERIFY(d.IsStdout);
+        QCOMPARE(d.Output, QStringLiteral("hi"));
+        d = stream("type=\"stdout\" encoding=\"base64\"", "a=G=k");
+        QVERIFY(d.IsStdout);
+        QCOMPARE(d.Output, QString());
+
+        // A handler that fails on a conversion ends the dispatch; its request is gone already.
+        auto failing = std::make_unique<TXdebugRequest>(QStringLiteral("breakpoint_set"), 52);
+        failing->SetReplyHandler(
+            [](TXdebugRequest &, const TXdebugDocument &doc) { GetResponseBreakpoint(doc).Id(); });
+        queue.Push(std::move(failing), false);
+        queue.Pop();
+        QVERIFY_THROWS_EXCEPTION(
+            EXdebugConvertError,
+            XdebugDispatchPacket(queue,
+                                 parse(reply("command=\"breakpoint_set\" transaction_id=\"52\""))));
+        QCOMPARE(queue.SentCount(), 0);
     }
 
     void streamText_data()

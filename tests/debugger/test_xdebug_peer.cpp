@@ -2,6 +2,7 @@
 // texts go out, our reader takes the engine's packets apart, our bindings and the variable tree
 // read them, and the results are checked against what the fixture script holds.
 #include "debugger/XdebugConnection.h"
+#include "debugger/XdebugPacketDispatch.h"
 #include "debugger/XdebugPropertyTree.h"
 #include "debugger/uXdebugRequest.h"
 #include "debugger/uXdebugTypes.h"
@@ -100,19 +101,12 @@ public:
         if (!m_connection->Send(*sent))
             return nullptr;
         while (TXdebugDocument doc = nextPacket()) {
-            const QString root = doc->documentElement().localName();
-            if (root == QLatin1String("stream")) {
-                const TXMLStreamType stream = GetStream(doc);
-                if (stream.Type() == QLatin1String("stdout"))
-                    m_output += stream.Text();
-                continue;
-            }
-            if (root != QLatin1String("response"))
-                continue;
-            if (TXdebugRequestPtr answered = m_queue.TakeSent(GetResponse(doc).Transaction_id())) {
-                answered->DoResponse(doc);
-                if (answered == sent)
-                    return doc;
+            const TXdebugDispatch d = XdebugDispatchPacket(m_queue, doc);
+            if (d.IsStdout)
+                m_output += d.Output;
+            if (d.Answered == sent) {
+                m_lastDispatch = d;
+                return doc;
             }
         }
         return nullptr;
@@ -126,6 +120,7 @@ public:
     QString m_failure;
     bool m_closed = false;
     QString m_output;
+    TXdebugDispatch m_lastDispatch;
 };
 
 std::unique_ptr<TXdebugRequest> request(const QString &command, const QStringList &options = {})
@@ -203,6 +198,11 @@ private slots:
         QCOMPARE(brk.Message().Lineno(), breakLine);
         QCOMPARE(brk.Message().Exception(), QString());
         QCOMPARE(peer.m_output, QStringLiteral("before the break\n"));
+        // The session's reading of the same reply.
+        QCOMPARE(peer.m_lastDispatch.State, std::optional(TXdebugSessionState::Break));
+        QVERIFY(peer.m_lastDispatch.HasBreakPlace);
+        QCOMPARE(FileUriToPath(peer.m_lastDispatch.BreakFilename), script);
+        QCOMPARE(peer.m_lastDispatch.BreakLineno, breakLine);
 
         const IXMLResponseStackType stack = GetStackResponse(peer.exchange(request("stack_get")));
         QCOMPARE(stack.Count(), 2);

@@ -1,0 +1,39 @@
+#include "debugger/XdebugPacketDispatch.h"
+
+#include "debugger/xmlXdebug_response.h"
+#include "debugger/xmlXdebug_stream.h"
+
+TXdebugDispatch XdebugDispatchPacket(TXdebugRequestQueue &queue, const TXdebugDocument &document)
+{
+    TXdebugDispatch result;
+    const XdebugXmlNode root = XdebugRootElement(document);
+    if (root.IsNull())
+        return result;
+    const QString name = root.NodeName();
+    if (name == QLatin1String("response")) {
+        result.PacketKind = TXdebugDispatch::Response;
+        const TXMLResponseType response(root);
+        result.Answered = queue.TakeSent(response.Transaction_id());
+        if (result.Answered)
+            result.Answered->DoResponse(document);
+        result.State = response.State();
+        if (result.State == TXdebugSessionState::Break) {
+            const TXMLMessageType message = response.Message();
+            if (!message.IsNull()) {
+                result.HasBreakPlace = true;
+                result.BreakFilename = message.Filename();
+                result.BreakLineno = message.Lineno();
+                result.ExceptionType = message.Exception();
+                result.ExceptionMessage = message.Text();
+            }
+        }
+    } else if (name == QLatin1String("stream")) {
+        result.PacketKind = TXdebugDispatch::Stream;
+        const TXMLStreamType stream(root);
+        if (stream.Type() == QLatin1String("stdout")) {
+            result.IsStdout = true;
+            result.Output = stream.Text();
+        }
+    }
+    return result;
+}
