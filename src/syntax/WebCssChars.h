@@ -4,6 +4,9 @@
 // scanner (WebCssScanner.cpp: selectors, at-rules, rulesets; WebCssValues.cpp: declaration
 // values).
 
+#include "syntax/WebCssScanner.h"
+#include "syntax/WebEngine.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -68,3 +71,15 @@ inline constexpr quint32 MaskPlain = 0x01E00000;
 inline constexpr quint32 MaskAfterSlash = 0x18000000;
 
 } // namespace WebCssChars
+
+// The instance being scanned and its current character; inline in both halves, since every step
+// of the scanner asks.
+inline TWebInstance &TWebCssScanner::S() const
+{
+    return *E.I;
+}
+
+inline uchar TWebCssScanner::Cur() const
+{
+    return S().Line[S().Run];
+}

@@ -58,16 +58,6 @@ TWebCssScanner::TWebCssScanner(TWebEngine &engine) : E(engine)
 
 // ---- state -------------------------------------------------------------------------------------
 
-TWebInstance &TWebCssScanner::S() const
-{
-    return *E.I;
-}
-
-uchar TWebCssScanner::Cur() const
-{
-    return S().Line[S().Run];
-}
-
 // The character k places after Run, or 0 when the line ends before it.
 uchar TWebCssScanner::Peek(int k) const
 {

@@ -3,6 +3,8 @@
 // Character classes and range-word bits shared by the two halves of the PHP scanner
 // (WebPhpScanner.cpp: blocks and code; WebPhpStrings.cpp: comments, strings and heredoc).
 
+#include "syntax/WebEngine.h"
+#include "syntax/WebPhpScanner.h"
 #include "syntax/WebRangeWord.h"
 
 #include <QtGlobal>
@@ -77,3 +79,9 @@ enum LeadingTag
 };
 
 } // namespace WebPhpChars
+
+// The instance being scanned; inline in both halves, since every step of the scanner asks.
+inline TWebInstance &TWebPhpScanner::S() const
+{
+    return *E.I;
+}

@@ -48,11 +48,6 @@ TWebPhpScanner::TWebPhpScanner(TWebEngine &engine) : E(engine)
     FCodeTable[0] = &TWebPhpScanner::codeNull;
 }
 
-TWebInstance &TWebPhpScanner::S() const
-{
-    return *E.I;
-}
-
 bool TWebPhpScanner::isSmarty() const
 {
     // Templates are the one highlighter class whose "{" opens a block; an exact class test is a
