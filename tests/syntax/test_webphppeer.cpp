@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cstring>
+
 namespace {
 
 const QString DataDir = QStringLiteral(TARVELO_TEST_DATA);
@@ -35,14 +37,48 @@ struct KnownDifference
     const char *ours;
 };
 
-// Not listed because php-spans.php evens them out before comparing: PHP folds the line break
-// after "?>" into its close tag (the scanner's "?>" ends at ">", the break is no token), and
-// PHP's "<?php" open tag takes the blank after it (ours ends after "php").
 const KnownDifference knownDifferences[] = {
     // Since PHP 7.3 an indented closing label ends a heredoc; in PHP 5 it is text, and the
     // heredoc goes on to the label at the start of a line.
     {"heredoc_indented.php", "heredoc 11 28", "heredoc 11 43"},
 };
+
+// Differences in the extent of every open or close tag, in all fixtures: PHP's tag span takes
+// the characters below after its own text; the scanner's tag ends before them (they are the
+// line's end or a whitespace token). Each rule names the span kind, the tag text it applies to
+// and the characters PHP takes.
+struct KnownTagDifference
+{
+    const char *kind;
+    const char *tag;
+    const char *taken;
+};
+
+const KnownTagDifference knownTagDifferences[] = {
+    // PHP folds the line break after "?>" into the close tag.
+    {"close", "?>", "\n"},
+    // PHP's "<?php" open tag takes the one blank or line break after it; ours ends after "php".
+    {"open", "<?php", " \t\n"},
+};
+
+// PHP's span with the known tag differences taken off its end.
+QString withoutTagDifference(const QString &span, const QByteArray &bytes)
+{
+    const QStringList f = span.split(QLatin1Char(' '));
+    if (f.size() != 3)
+        return span;
+    const qsizetype start = f[1].toLongLong();
+    qsizetype end = f[2].toLongLong();
+    for (const KnownTagDifference &d : knownTagDifferences) {
+        const qsizetype tagLen = qstrlen(d.tag);
+        if (f[0] != QLatin1String(d.kind) || end - start != tagLen + 1 ||
+            bytes.mid(start, tagLen).toLower() != d.tag || !std::strchr(d.taken, bytes.at(end - 1)))
+            continue;
+        --end;
+        break;
+    }
+    return QStringLiteral("%1 %2 %3").arg(f[0]).arg(start).arg(end);
+}
 
 int phpRangeOfWord(quint32 range)
 {
@@ -184,7 +220,9 @@ private slots:
             const QByteArray bytes = f.readAll();
             QVERIFY2(!bytes.contains('\r'), "the fixtures end their lines with LF");
             QStringList ours = ourSpans(QString::fromLatin1(bytes));
-            QStringList php = theirs.value(n);
+            QStringList php;
+            for (const QString &t : theirs.value(n))
+                php << withoutTagDifference(t, bytes);
             QVERIFY2(!php.isEmpty(), qPrintable(n));
             for (const KnownDifference &d : knownDifferences) {
                 if (n != QLatin1String(d.fixture))

@@ -75,6 +75,75 @@ private slots:
         QVERIFY2(r.out.startsWith("1\t0\t2\tstkMLText\t"), qPrintable(r.out));
     }
 
+    // Every highlighter the front end offers: the kinds it makes of a small file, and the range
+    // word it ends the file with (the language in the top three bits).
+    void everyHighlighter_data()
+    {
+        QTest::addColumn<QString>("highlighter");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<QString>("lastRange");
+        QTest::newRow("html") << "html" << QByteArray("<b>x<style>")
+                              << QStringList{"stkMLTag", "stkMLTagName", "stkMLTag", "stkMLText",
+                                             "stkMLTag", "stkMLTagName", "stkMLTag"}
+                              << "20000000";
+        QTest::newRow("wml") << "wml" << QByteArray("<card>")
+                             << QStringList{"stkMLTag", "stkMLTagName", "stkMLTag"} << "00000013";
+        QTest::newRow("xml") << "xml" << QByteArray("<?x?>")
+                             << QStringList{"stkMLTag", "stkMLTagName", "stkMLTag"} << "00000000";
+        QTest::newRow("smarty") << "smarty" << QByteArray("a{$b}")
+                                << QStringList{"stkMLText", "stkMLTag", "stkPhpKey",
+                                               "stkPhpVariable", "stkMLTag"}
+                                << "00000000";
+        QTest::newRow("css") << "css" << QByteArray("p{}")
+                             << QStringList{"stkCssSelector", "stkCssSymbol", "stkCssSymbol"}
+                             << "20000000";
+        QTest::newRow("js") << "js" << QByteArray("var x")
+                            << QStringList{"stkEsKey", "stkEsWhitespace", "stkEsIdentifier"}
+                            << "40000000";
+        QTest::newRow("php") << "php" << QByteArray("a<?php f();")
+                             << QStringList{"stkPhpInlineText", "stkMLTag",         "stkPhpKey",
+                                            "stkPhpWhitespace", "stkPhpIdentifier", "stkPhpSymbol",
+                                            "stkPhpSymbol",     "stkPhpSymbol"}
+                             << "60800000";
+        // Plain PHP embeds nothing, so "?>" is two symbols there.
+        QTest::newRow("phpplain") << "phpplain" << QByteArray("echo 1?>")
+                                  << QStringList{"stkPhpKey", "stkPhpWhitespace", "stkPhpNumber",
+                                                 "stkPhpSymbol", "stkPhpSymbol"}
+                                  << "60800000";
+    }
+
+    void everyHighlighter()
+    {
+        QFETCH(QString, highlighter);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, kinds);
+        QFETCH(QString, lastRange);
+        QTemporaryDir dir;
+        const Run r = webtokens({"--highlighter", highlighter, writeFile(dir, "f", text)});
+        QCOMPARE(r.exitCode, 0);
+        QStringList got;
+        QString range;
+        int end = 0;
+        for (const QString &line : r.out.split('\n', Qt::SkipEmptyParts)) {
+            const QStringList f = line.split('\t');
+            if (f.at(0) == "range") {
+                range = f.value(1);
+                continue;
+            }
+            // line, start column, length, kind, attribute; the tokens tile the line
+            QCOMPARE(f.size(), 5);
+            QCOMPARE(f.at(0), QString("1"));
+            QCOMPARE(f.at(1).toInt(), end);
+            QVERIFY(f.at(2).toInt() > 0);
+            end += f.at(2).toInt();
+            got << f.at(3);
+        }
+        QCOMPARE(end, int(text.size()));
+        QCOMPARE(got, kinds);
+        QCOMPARE(range, lastRange);
+    }
+
     void badArguments_data()
     {
         QTest::addColumn<QStringList>("args");

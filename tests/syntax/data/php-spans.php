@@ -1,13 +1,14 @@
 <?php
 // Prints the spans of PHP's own tokenizer that the syntax engine's tests compare with:
 // one line "file NAME" per file, then "KIND START END" per span, offsets in bytes.
-// Inline text is trimmed of line breaks at both ends, open tags of the blank after "<?php",
-// close tags of the line break PHP folds into them.
-function trimBreaks($src, &$s, &$e, $front)
+// Inline text is trimmed of line breaks at both ends (the syntax engine makes no token of a
+// line break). Open and close tags are printed as PHP reads them; the test lists where they
+// differ from the engine's.
+function trimBreaks($src, &$s, &$e)
 {
     while ($e > $s && ($src[$e - 1] === "\n" || $src[$e - 1] === "\r"))
         $e--;
-    while ($front && $s < $e && ($src[$s] === "\n" || $src[$s] === "\r"))
+    while ($s < $e && ($src[$s] === "\n" || $src[$s] === "\r"))
         $s++;
 }
 
@@ -37,22 +38,16 @@ foreach (array_slice($argv, 1) as $file) {
             case T_INLINE_HTML:
                 $s = $off;
                 $e = $end;
-                trimBreaks($src, $s, $e, true);
+                trimBreaks($src, $s, $e);
                 if ($e > $s)
                     echo "inline $s $e\n";
                 break;
             case T_OPEN_TAG:
-                $e = rtrim($text) === $text ? $end : $off + strlen(rtrim($text));
-                echo "open $off $e\n";
-                break;
             case T_OPEN_TAG_WITH_ECHO:
                 echo "open $off $end\n";
                 break;
             case T_CLOSE_TAG:
-                $s = $off;
-                $e = $end;
-                trimBreaks($src, $s, $e, false);
-                echo "close $s $e\n";
+                echo "close $off $end\n";
                 break;
             case T_COMMENT:
                 echo "comment $off $end\n";
