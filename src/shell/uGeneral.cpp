@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -123,9 +124,36 @@ QString TextToHtmlEntities(const QString &text)
 
 QString HtmlEntitiesToText(const QString &text)
 {
-    QString result = text;
-    for (const auto &[ch, entity] : entityPairs())
-        result.replace(entity, ch);
+    // One pass from left to right: an entity is decoded once, so "&amp;copy;" gives back
+    // "&copy;" as it was before encoding, not the copyright sign.
+    static const QHash<QString, QString> byEntity = [] {
+        QHash<QString, QString> h;
+        for (const auto &[ch, entity] : entityPairs())
+            h.insert(entity, ch);
+        return h;
+    }();
+    QString result;
+    result.reserve(text.size());
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype amp = text.indexOf(QLatin1Char('&'), pos);
+        if (amp < 0)
+            break;
+        result += QStringView(text).mid(pos, amp - pos);
+        const qsizetype semi = text.indexOf(QLatin1Char(';'), amp + 1);
+        // The longest entity of the table is "&Agrave;": look no further than that.
+        if (semi > amp && semi - amp <= 8) {
+            const auto it = byEntity.constFind(text.mid(amp, semi - amp + 1));
+            if (it != byEntity.constEnd()) {
+                result += *it;
+                pos = semi + 1;
+                continue;
+            }
+        }
+        result += QLatin1Char('&');
+        pos = amp + 1;
+    }
+    result += QStringView(text).mid(pos);
     return result;
 }
 

@@ -31,7 +31,8 @@ QString MakeTempFileName(const QString &extension);
 // "&", "®", "©", the double quote, the Latin-1 letters from U+00C0 to U+00FF (but "×" and "÷")
 // and the euro sign replaced by their HTML entities, "&" first.
 QString TextToHtmlEntities(const QString &text);
-// The reverse, in the same order ("&amp;" first).
+// The reverse, in one pass from left to right, so that decoding gives back exactly the text that
+// was encoded ("&amp;copy;" becomes "&copy;").
 QString HtmlEntitiesToText(const QString &text);
 
 // The text without markup tags: each "<" up to and including the first ">" after it is deleted;

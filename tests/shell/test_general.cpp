@@ -84,10 +84,19 @@ private slots:
         QCOMPARE(HtmlEntitiesToText(html), text);
     }
 
-    void entitiesBackTurnsEscapedEntity()
+    void entitiesRoundTripOnce_data()
     {
-        // "&amp;" goes first, so an escaped entity turns into its character too.
-        QCOMPARE(HtmlEntitiesToText("&amp;copy;"), QString("\u00A9"));
+        QTest::addColumn<QString>("text");
+        QTest::newRow("escaped entity") << "&copy; &amp;euro; &AElig;";
+        QTest::newRow("stray ampersands") << "a & b && c &; &unknown; &";
+        QTest::newRow("mixed") << QString("\u00E9t\u00E9 &eacute; \u20AC <b>\"x\"</b>");
+    }
+    void entitiesRoundTripOnce()
+    {
+        // Decoding gives back exactly what was encoded: an entity the text held literally stays.
+        QFETCH(QString, text);
+        QCOMPARE(HtmlEntitiesToText(TextToHtmlEntities(text)), text);
+        QCOMPARE(HtmlEntitiesToText("&amp;copy;"), QString("&copy;"));
     }
 
     void stripTags_data()
