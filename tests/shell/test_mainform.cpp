@@ -1,15 +1,21 @@
 // The main window's life, offscreen: created with its long-lived windows, shown, closed, destroyed.
+#include "shell/dlgConstants.h"
+#include "shell/uSettingsStore.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/uDockBaseForm.h"
 #include "shell/ui/uGeneralUi.h"
+#include "shell/ui/uLanguages.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +83,80 @@ private slots:
         QVERIFY2(text.startsWith("<?php"), qPrintable(text));
         QVERIFY(text.contains("[$cursor]"));
         QVERIFY(QFile::exists(userData + "LastOpenedFiles.txt"));
+
+        // The language in use and the number of languages are stored with the settings.
+        QString count;
+        QString index;
+        TLanguages::ReadStoredChoice(TSettingsStore::DefaultFileName(), count, index);
+        QCOMPARE(count, QString("1"));
+        QCOMPARE(index, QString("0"));
+    }
+
+    void interfaceLanguages()
+    {
+        // A translation made by Qt's own tool from a small source file.
+        QTemporaryDir folder;
+        const QString ts = folder.path() + "/tarvelo_de.ts";
+        QFile source(ts);
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+                     "<TS version=\"2.1\" language=\"de\"><context><name>Constants</name>"
+                     "<message><source>Modified</source><translation>Ge\xC3\xA4ndert</translation>"
+                     "</message></context></TS>\n");
+        source.close();
+        const QString lrelease = QStandardPaths::findExecutable(
+            "lrelease", {QStringLiteral("/usr/lib/qt6/bin"), QStringLiteral("/usr/bin")});
+        QVERIFY2(!lrelease.isEmpty(), "lrelease (qt6-l10n-tools) is missing");
+        QCOMPARE(QProcess::execute(lrelease, {"-silent", ts}), 0);
+        QVERIFY(QFile::remove(ts));
+
+        TLanguages &languages = TLanguages::Instance();
+        QVERIFY(languages.Scan(folder.path()));
+        QCOMPARE(languages.Count(), 2);
+        QCOMPARE(languages.Name(0), QString("English"));
+        QCOMPARE(languages.Name(1), QString("Deutsch"));
+
+        // The stored choice: a changed number of languages falls back to the first.
+        QCOMPARE(languages.StoredChoice("2", "1"), 1);
+        QCOMPARE(languages.StoredChoice("3", "1"), 0);
+        QCOMPARE(languages.StoredChoice("2", "2"), -1);
+        QCOMPARE(languages.StoredChoice("", "1"), -1);
+        QCOMPARE(languages.StoredChoice("2", "one"), -1);
+
+        QMenu menu;
+        menu.addAction("stale");
+        languages.FillMenu(&menu);
+        QCOMPARE(menu.actions().size(), 2);
+        QVERIFY(menu.actions().at(0)->isChecked());
+        menu.actions().at(1)->trigger();
+        QCOMPARE(languages.Current(), 1);
+        QVERIFY(menu.actions().at(1)->isChecked() && !menu.actions().at(0)->isChecked());
+        QCOMPARE(TfrmConstants::Text(TMsg::lblStatusModified), QString("Ge\u00e4ndert"));
+        menu.actions().at(0)->trigger();
+        QCOMPARE(TfrmConstants::Text(TMsg::lblStatusModified), QString("Modified"));
+
+        // A language whose file went away cannot be chosen; a missing folder leaves English.
+        QVERIFY(languages.Select(1));
+        QVERIFY(QFile::remove(folder.path() + "/tarvelo_de.qm"));
+        QVERIFY(languages.Select(0));
+        QVERIFY(!languages.Select(1));
+        QCOMPARE(languages.Current(), 0);
+        QVERIFY(!languages.Scan(folder.path() + "/missing"));
+        QCOMPARE(languages.Count(), 1);
+
+        // The stored texts are read from the settings file alone.
+        TSettingsStore store;
+        QVERIFY(store.SetValue("edtLanguageCount.Text", QString("2")));
+        QVERIFY(store.SetValue("edtLanguageIndex.Text", QString("1")));
+        const QString file = folder.path() + "/settings.xml";
+        QVERIFY(store.SaveToFile(file));
+        QString count;
+        QString index;
+        TLanguages::ReadStoredChoice(file, count, index);
+        QCOMPARE(count, QString("2"));
+        QCOMPARE(index, QString("1"));
+        TLanguages::ReadStoredChoice(folder.path() + "/none.xml", count, index);
+        QVERIFY(count.isEmpty() && index.isEmpty());
     }
 
     void listRows()

@@ -14,6 +14,7 @@
 #include "shell/uGeneral.h"
 #include "shell/uUserData.h"
 #include "shell/ui/uDockBaseForm.h"
+#include "shell/ui/uLanguages.h"
 #include "shell/ui/uToolbarCustomizer.h"
 #include "shell/ui/uMainHighlighters.h"
 #include "tools/ui/uMainFormToolCommands.h"
@@ -31,6 +32,7 @@
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -215,7 +217,17 @@ void TMainForm::StorageRestorePlacement()
 {
     // The stored settings are applied here, in their fixed order; the start-up documents follow
     // 250 ms after the last step.
-    DebugCommands->acDebugServerStartExecute();
+    if (FSettings.Checked(QStringLiteral("chkxDebugServer.Checked")))
+        DebugCommands->acDebugServerStartExecute();
+    // The interface language the settings ask for, and the Languages menu with it checked.
+    TLanguages &languages = TLanguages::Instance();
+    languages.Scan(TLanguages::Folder());
+    const int language =
+        languages.StoredChoice(FSettings.Text(QStringLiteral("edtLanguageCount.Text")),
+                               FSettings.Text(QStringLiteral("edtLanguageIndex.Text")));
+    if (language >= 0)
+        languages.Select(language);
+    languages.FillMenu(findChild<QMenu *>(QStringLiteral("submenuLanguages")));
     WorkspaceCommands->actFindRecentProjectExecute();
     ApplyCodePageSetting();
     QDir().mkpath(ProgramFolder() + QStringLiteral("Data"));
@@ -285,6 +297,11 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::StorageBeforeSavePlacement()
 {
+    const TLanguages &languages = TLanguages::Instance();
+    FSettings.SetValue(QStringLiteral("edtLanguageIndex.Text"),
+                       QString::number(languages.Current()));
+    FSettings.SetValue(QStringLiteral("edtLanguageCount.Text"),
+                       QString::number(languages.Count()));
     WriteLookSettings();
 }
 
