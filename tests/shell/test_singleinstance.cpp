@@ -133,6 +133,7 @@ private slots:
         Instance first(m_env);
         first.start({});
         QVERIFY(first.waitFor("main window created"));
+        QVERIFY(first.log().contains("tarvelo.startup: splash shown"));
         QVERIFY(first.waitFor("tarvelo.instance: listening"));
 
         // Within the first 5000 ms the gate is closed: the path is dropped, the start still ends.
@@ -233,9 +234,18 @@ private slots:
     {
         const QString a = makeFile("a.php");
         const QString b = makeFile("b.php");
+        // The marker file in the user data folder turns the splash off.
+        const QString userData = m_config.path() + "/Tarvelo 2008";
+        QVERIFY(QDir().mkpath(userData));
+        QFile marker(userData + "/nosplashscreen.dat");
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
         Instance first(m_env);
         first.start({a, b});
         QVERIFY(first.waitFor("main window created"));
+        QVERIFY(first.log().contains("tarvelo.startup: no splash"));
+        QVERIFY(!first.log().contains("splash shown"));
+        QVERIFY(marker.remove());
         QVERIFY(first.waitFor("start-up documents"));
         first.waitFor("no such line", 1500);
         QVERIFY(!first.log().contains("open document:"));

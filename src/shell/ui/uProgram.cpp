@@ -1,11 +1,14 @@
 #include "shell/ui/uProgram.h"
 
 #include "shell/fileass.h"
+#include "shell/uSettingsStore.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/dlgSplash.h"
+#include "shell/ui/uLanguages.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -13,6 +16,8 @@
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 namespace {
 
@@ -71,6 +76,8 @@ int RunProgram(int argc, char *argv[])
     if (guard.AlreadyRunning(kInstanceName, true, true, params))
         return 0;
 
+    // The marker file that turns the splash off lives in the user data folder, since an installed
+    // program's folder is not writable; one beside the program is honoured too.
     std::unique_ptr<TSplash> splash;
     if (!QFile::exists(QCoreApplication::applicationDirPath() +
                        QStringLiteral("/nosplashscreen.dat")) &&
@@ -79,6 +86,22 @@ int RunProgram(int argc, char *argv[])
         splash->show();
         splash->repaint();
         QCoreApplication::processEvents();
+        qCInfo(lcStartup) << "splash shown";
+    } else {
+        qCInfo(lcStartup) << "no splash";
+    }
+
+    // The stored interface language, chosen before the first window is made so that every window
+    // shows it.
+    {
+        TLanguages &languages = TLanguages::Instance();
+        languages.Scan(TLanguages::Folder());
+        QString count;
+        QString index;
+        TLanguages::ReadStoredChoice(TSettingsStore::DefaultFileName(), count, index);
+        const int choice = languages.StoredChoice(count, index);
+        if (choice >= 0)
+            languages.Select(choice);
     }
 
     QApplication::setApplicationDisplayName(QString());
