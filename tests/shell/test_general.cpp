@@ -1,8 +1,8 @@
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QTest>
 
 class TestGeneral : public QObject
@@ -139,20 +139,24 @@ private slots:
 
     void messageTexts()
     {
-        QCOMPARE(TfrmConstants::Count(), 156);
-        QSet<QString> keys;
-        for (int i = 0; i < TfrmConstants::Count(); ++i) {
-            const QString key = TfrmConstants::KeyName(TMsg(i));
-            QVERIFY2(!keys.contains(key), qPrintable(key));
-            keys.insert(key);
-            QVERIFY(!TfrmConstants::Text(TMsg(i)).isEmpty());
+        // The whole table, key by key and in order, against the list of texts the program shows.
+        QFile file(TARVELO_TEST_DATA "/message_texts.txt");
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        int i = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).chopped(1);
+            if (line.startsWith('#'))
+                continue;
+            const QString key = line.section('\t', 0, 0);
+            const QString text = line.section('\t', 1);
+            QVERIFY2(i < TfrmConstants::Count(), qPrintable(key));
+            QCOMPARE(TfrmConstants::KeyName(TMsg(i)), key);
+            QCOMPARE(TfrmConstants::Text(TMsg(i)), text);
+            QCOMPARE(TfrmConstants::Text(key), text);
+            ++i;
         }
-        QCOMPARE(TfrmConstants::Text(TMsg::lblStatusModified), QString("Modified"));
-        QCOMPARE(TfrmConstants::Text(TMsg::lblNoBrowser),
-                 QString("The selected browser could not found. In order to show the output "
-                         "from the debugger you must specify a browser in the preferences. "));
-        QCOMPARE(TfrmConstants::Text("lblClearSearchHistory"),
-                 QString("Clear the search history?"));
+        QCOMPARE(i, 156);
+        QCOMPARE(TfrmConstants::Count(), 156);
         QCOMPARE(TfrmConstants::Text("lblNoSuchKey"), QString());
     }
 };
