@@ -4,7 +4,8 @@
 // every file is parsed, and in the same run PHP's own token_get_all over the same files (timed
 // inside one php process that has read them first), with the ratio. Further lines give the
 // reading alone (files read, decoded and split into lines) and the parser alone on text already
-// in memory.
+// in memory. Each figure is the best of N passes, so that other work on the machine disturbs the
+// comparison less; both sides are measured the same way.
 //
 // usage: parse [--repeat N] FOLDER
 
@@ -26,7 +27,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -41,7 +44,7 @@ qint64 heapInUse()
     return qint64(mi.uordblks + mi.hblkhd);
 }
 
-// PHP's token_get_all over the files, repeat times: the nanoseconds php reports, or -1.
+// PHP's token_get_all over the files, repeat times: the nanoseconds of its best pass, or -1.
 qint64 tokenGetAllNs(const QStringList &files, int repeat)
 {
     const QString exe = QStandardPaths::findExecutable("php");
@@ -57,11 +60,14 @@ qint64 tokenGetAllNs(const QStringList &files, int repeat)
                  "$files = file($argv[1], FILE_IGNORE_NEW_LINES | FILE_SKIP_EMPTY_LINES);\n"
                  "$texts = array_map('file_get_contents', $files);\n"
                  "$n = 0;\n"
-                 "$t = hrtime(true);\n"
-                 "for ($r = 0; $r < (int)$argv[2]; $r++)\n"
+                 "$best = PHP_INT_MAX;\n"
+                 "for ($r = 0; $r < (int)$argv[2]; $r++) {\n"
+                 "    $t = hrtime(true);\n"
                  "    foreach ($texts as $text)\n"
                  "        $n += count(token_get_all($text));\n"
-                 "echo hrtime(true) - $t, ' ', $n, \"\\n\";\n");
+                 "    $best = min($best, hrtime(true) - $t);\n"
+                 "}\n"
+                 "echo $best, ' ', $n, \"\\n\";\n");
     script.flush();
     QProcess p;
     p.start(exe, {"-dxdebug.mode=off", "-dshort_open_tag=1", "-dmemory_limit=-1", script.fileName(),
@@ -136,22 +142,23 @@ int main(int argc, char **argv)
 
     // through the queue and the parser thread
     qint64 modelBytes = 0;
-    qint64 queueNs = 0;
+    qint64 queueNs = std::numeric_limits<qint64>::max();
     {
         TWebCodeManager manager;
         for (int r = 0; r < repeat; ++r)
-            queueNs += parseThroughQueue(manager, files, r == 0 ? &modelBytes : nullptr);
+            queueNs = std::min(queueNs,
+                               parseThroughQueue(manager, files, r == 0 ? &modelBytes : nullptr));
     }
     const double seconds = double(queueNs) / 1e9;
-    std::printf("queue   %6lld files %8.2f MB x%d   %8.0f files/s %7.1f MB/s   models %7.1f MB "
-                "(%.2f x source)",
+    std::printf("queue   %6lld files %8.2f MB best of %d   %8.0f files/s %7.1f MB/s   models %7.1f "
+                "MB (%.2f x source)",
                 static_cast<long long>(files.size()), mb(bytes), repeat,
-                double(files.size()) * repeat / seconds, mb(bytes) * repeat / seconds,
-                mb(modelBytes), double(modelBytes) / double(bytes));
+                double(files.size()) / seconds, mb(bytes) / seconds, mb(modelBytes),
+                double(modelBytes) / double(bytes));
     const qint64 peer = tokenGetAllNs(files, repeat);
     if (peer > 0)
         std::printf("   php token_get_all %7.1f MB/s   ratio %5.2f\n",
-                    mb(bytes) * repeat / (double(peer) / 1e9), double(queueNs) / double(peer));
+                    mb(bytes) / (double(peer) / 1e9), double(queueNs) / double(peer));
     else
         std::printf("   (php not found)\n");
 
@@ -165,26 +172,28 @@ int main(int argc, char **argv)
             texts << TWebLineList::SplitLines(WebDecodeText(file.readAll()));
     }
     const qint64 readNs = readTimer.nsecsElapsed();
-    std::printf("read    %6lld files %8.2f MB x1   %8.0f files/s %7.1f MB/s   (part of the queue "
-                "figure)\n",
-                static_cast<long long>(texts.size()), mb(bytes),
-                double(texts.size()) / (double(readNs) / 1e9), mb(bytes) / (double(readNs) / 1e9));
+    std::printf(
+        "read    %6lld files %8.2f MB once        %8.0f files/s %7.1f MB/s   (part of the queue "
+        "figure)\n",
+        static_cast<long long>(texts.size()), mb(bytes),
+        double(texts.size()) / (double(readNs) / 1e9), mb(bytes) / (double(readNs) / 1e9));
 
     // the parser alone, on text already split into lines
     TCodeItemManager items;
     TCodeParser parser(&items);
     TCodeFileContainer container(&items);
-    QElapsedTimer t;
-    t.start();
+    qint64 parserNs = std::numeric_limits<qint64>::max();
     for (int r = 0; r < repeat; ++r) {
+        QElapsedTimer t;
+        t.start();
         for (const QStringList &lines : std::as_const(texts))
             parser.ParseFile(lines, &container);
+        parserNs = std::min(parserNs, t.nsecsElapsed());
     }
-    const qint64 parserNs = t.nsecsElapsed();
-    std::printf("parser  %6lld files %8.2f MB x%d   %8.0f files/s %7.1f MB/s",
+    std::printf("parser  %6lld files %8.2f MB best of %d   %8.0f files/s %7.1f MB/s",
                 static_cast<long long>(texts.size()), mb(bytes), repeat,
-                double(texts.size()) * repeat / (double(parserNs) / 1e9),
-                mb(bytes) * repeat / (double(parserNs) / 1e9));
+                double(texts.size()) / (double(parserNs) / 1e9),
+                mb(bytes) / (double(parserNs) / 1e9));
     if (peer > 0)
         std::printf("   ratio to token_get_all %5.2f\n", double(parserNs) / double(peer));
     else

@@ -14,6 +14,13 @@
 
 #include <chrono>
 
+namespace {
+
+// Results posted to the user-interface thread before the thread waits for their publication.
+constexpr int PublishAhead = 8;
+
+} // namespace
+
 TCodeManagerThread::TCodeManagerThread(TWebCodeManager *manager)
     : FManager(manager), FItemManager(std::make_unique<TCodeItemManager>()),
       FEngine(std::make_unique<TWebEngine>()), FHighlighter(std::make_unique<TWebHtmlSyn>()),
@@ -27,6 +34,8 @@ TCodeManagerThread::TCodeManagerThread(TWebCodeManager *manager)
     FParser->ExternalHighlighter = FHighlighter.get();
     FParser->AbortFlag = &FTerminated;
     FContainer = new TCodeFileContainer(FItemManager.get());
+    for (int i = 0; i < PublishAhead; ++i)
+        FSpares.push_back(new TCodeFileContainer(FItemManager.get()));
 }
 
 TCodeManagerThread::~TCodeManagerThread()
@@ -34,6 +43,11 @@ TCodeManagerThread::~TCodeManagerThread()
     Terminate();
     wait();
     delete FContainer;
+    // Publications that never ran (the manager went first) leave their containers here.
+    for (TCodeFileContainer *c : FSpares)
+        delete c;
+    for (TCodeFileContainer *c : FPublishing)
+        delete c;
     FCompletionScope.reset();
     FParser.reset();
 }
@@ -102,6 +116,50 @@ bool TCodeManagerThread::syncCall(const std::function<void()> &fn)
     return false;
 }
 
+void TCodeManagerThread::waitForPublications()
+{
+    std::unique_lock lock(FSyncMutex);
+    FSyncCv.wait(lock, [this] { return FPublishing.empty() || FTerminated.load(); });
+}
+
+void TCodeManagerThread::publish(TCodeFileItem *entry, bool wait)
+{
+    if (wait) {
+        // The completion list is filled from this result at once: every earlier result is out
+        // first, and the thread waits meanwhile.
+        waitForPublications();
+        if (!FTerminated)
+            syncCall([this, entry] { FManager->PublishResult(entry, FContainer); });
+        return;
+    }
+    TCodeFileContainer *parsed = FContainer;
+    {
+        std::unique_lock lock(FSyncMutex);
+        FSyncCv.wait(lock, [this] { return !FSpares.empty() || FTerminated.load(); });
+        if (FTerminated)
+            return;
+        FContainer = FSpares.back();
+        FSpares.pop_back();
+        FPublishing.push_back(parsed);
+    }
+    // Posted to the manager: a manager being destroyed never runs it, and it stops the thread
+    // before the thread object goes.
+    QMetaObject::invokeMethod(
+        FManager,
+        [this, entry, parsed] {
+            TCodeFileContainer *spare = parsed;
+            if (!FTerminated)
+                FManager->PublishResult(entry, spare); // spare: the previous model, cleared
+            {
+                std::lock_guard lock(FSyncMutex);
+                std::erase(FPublishing, parsed);
+                FSpares.push_back(spare);
+            }
+            FSyncCv.notify_all();
+        },
+        Qt::QueuedConnection);
+}
+
 void TCodeManagerThread::ReportProcess(TCodeProcessState state, const QString &fileName)
 {
     FProcessState = state;
@@ -131,7 +189,22 @@ bool TCodeManagerThread::readText(TCodeFileItem *entry, bool inEditor, const QSt
     QString error;
     if (ReadDocumentFile(fileName, &bytes, &error) != TReadResult::Ok)
         return false;
-    FLines = TWebLineList::SplitLines(WebDecodeText(bytes));
+    // The lines point into the decoded text instead of copying it; both go after the parse.
+    FText = WebDecodeText(bytes);
+    bytes.clear();
+    const QChar *text = FText.constData();
+    const qsizetype n = FText.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\n' && c != u'\r')
+            continue;
+        FLines.append(QString::fromRawData(text + start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    FLines.append(QString::fromRawData(text + start, n - start));
     return true;
 }
 
@@ -171,12 +244,15 @@ void TCodeManagerThread::run()
             // After this the entry is no longer the thread's: the user-interface thread may free
             // it.
             if (read && kept && !FTerminated)
-                syncCall([this, entry] { FManager->PublishResult(entry); });
+                publish(entry, completion);
             FLines.clear();
+            FText.clear();
             ReportProcess(cpsEnd, fileName);
             if (WaitAfterProcess > 0)
                 pause(WaitAfterProcess);
         }
+        // Nothing more to do once every result is out.
+        waitForPublications();
         ReportStatus(false);
     }
     FFinished = true;

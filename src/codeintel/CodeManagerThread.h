@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class TCodeContainer;
 class TCodeFileContainer;
@@ -34,7 +35,12 @@ enum TCodeProcessState
 // user-interface thread, one file at a time. It sleeps on its wake event while nothing is pending.
 //
 // Every call it makes into the user-interface thread waits for that call to run, and a stop
-// wakes such a wait, so shutting down never waits on the user-interface thread.
+// wakes such a wait, so shutting down never waits on the user-interface thread. The one
+// exception is the publication of a plain parse: the thread keeps a few spare containers, posts
+// the publication of the one it parsed into and goes on with the next file in another, waiting
+// only when every spare is out (and, before it reports that it has nothing more to do, until all
+// are back). Results still reach the user-interface thread one by one, in order, each by
+// exchanging two pointers.
 class TCodeManagerThread : public QThread
 {
     Q_OBJECT
@@ -58,8 +64,6 @@ public:
     TWebHtmlSyn *Highlighter() const { return FHighlighter.get(); }
     TCodeParser *Parser() const { return FParser.get(); }
     TCodeCompletionScope *CompletionScope() const { return FCompletionScope.get(); }
-    // The parse target, swapped with the entry's container when a result is published.
-    TCodeFileContainer *&SpareContainer() { return FContainer; }
     TCodeProcessState ProcessState() const { return FProcessState; }
 
     int WaitAfterProcess = 0;
@@ -73,6 +77,10 @@ private:
     void ReportStatus(bool working);
     // Runs fn on the user-interface thread and waits; false when a stop came first.
     bool syncCall(const std::function<void()> &fn);
+    // Publishes the parsed entry: posted when wait is false, else run while the thread waits.
+    void publish(TCodeFileItem *entry, bool wait);
+    // Until every posted publication has run (or a stop came).
+    void waitForPublications();
     void pause(int ms);
 
     TWebCodeManager *FManager;
@@ -81,8 +89,13 @@ private:
     std::unique_ptr<TWebHtmlSyn> FHighlighter;
     std::unique_ptr<TCodeParser> FParser;
     std::unique_ptr<TCodeCompletionScope> FCompletionScope;
+    // The parse target; the spares ready to be parsed into, and those that posted publications
+    // are exchanging (both guarded by FSyncMutex).
     TCodeFileContainer *FContainer = nullptr;
+    std::vector<TCodeFileContainer *> FSpares;
+    std::vector<TCodeFileContainer *> FPublishing;
     QStringList FLines;
+    QString FText; // a file's text, which FLines point into while it is parsed
     TCodeProcessState FProcessState = cpsEnd;
 
     std::mutex FWakeMutex;

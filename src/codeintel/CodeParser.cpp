@@ -40,7 +40,7 @@ bool isBlank(QChar c)
     return c.unicode() < 33;
 }
 
-QString trimmed(const QString &s)
+QStringView trimmed(QStringView s)
 {
     qsizetype b = 0;
     qsizetype e = s.size();
@@ -48,20 +48,20 @@ QString trimmed(const QString &s)
         ++b;
     while (e > b && isBlank(s.at(e - 1)))
         --e;
-    return s.mid(b, e - b);
+    return s.sliced(b, e - b);
 }
 
-QString trimLeft(const QString &s)
+QStringView trimLeft(QStringView s)
 {
     qsizetype b = 0;
     while (b < s.size() && isBlank(s.at(b)))
         ++b;
-    return s.mid(b);
+    return s.sliced(b);
 }
 
-QString removeLeadingStar(const QString &s)
+QStringView removeLeadingStar(QStringView s)
 {
-    return s.startsWith(QLatin1Char('*')) ? s.mid(1) : s;
+    return s.startsWith(QLatin1Char('*')) ? s.sliced(1) : s;
 }
 
 } // namespace
@@ -183,11 +183,16 @@ TCodeParser::TPosition TCodeParser::TokenPosition() const
     return {FH->GetTokenPos() + 1, FLineIndex + 1};
 }
 
-QString TCodeParser::tokenText() const
+QStringView TCodeParser::tokenView() const
 {
     if (FLineIndex >= FLines->size())
-        return QString();
-    return FLines->at(FLineIndex).mid(FH->GetTokenPos(), FH->GetTokenLen());
+        return QStringView();
+    return QStringView(FLines->at(FLineIndex)).mid(FH->GetTokenPos(), FH->GetTokenLen());
+}
+
+QString TCodeParser::tokenText() const
+{
+    return tokenView().toString();
 }
 
 QByteArrayView TCodeParser::tokenBytes()
@@ -747,7 +752,7 @@ bool TCodeParser::ParseParameter(TCodeItem *function)
             ++depth;
         else if (isSymbol(spsParenClose))
             --depth;
-        text += tokenText();
+        text += tokenView();
         NextSignificant();
     }
     if (!text.isEmpty()) {
@@ -872,7 +877,7 @@ bool TCodeParser::ParseInclude(quint8 includeKind)
     int depth = 0;
     if (isSymbol(spsParenOpen)) {
         NextSignificant();
-        text += tokenText();
+        text += tokenView();
         depth = 1;
     }
     if (stringEndsHere()) {
@@ -880,11 +885,11 @@ bool TCodeParser::ParseInclude(quint8 includeKind)
         const QByteArray literal = quoted.sliced(1, quoted.size() - 2).toByteArray();
         const TPosition literalPos = TokenPosition();
         NextSignificant();
-        text += tokenText();
+        text += tokenView();
         if (depth == 1 && isSymbol(spsParenClose)) {
             depth = 0;
             NextSignificant();
-            text += tokenText();
+            text += tokenView();
         }
         if (depth == 0 && (isSymbol(spsSemicolon) || isMarkupTag())) {
             if (literal.isEmpty())
@@ -897,7 +902,7 @@ bool TCodeParser::ParseInclude(quint8 includeKind)
         if (isSymbol(spsParenOpen)) {
             ++depth;
             NextSignificant();
-            text += tokenText();
+            text += tokenView();
         }
     }
     bool endedAtTag = false;
@@ -916,7 +921,7 @@ bool TCodeParser::ParseInclude(quint8 includeKind)
             break;
         }
         NextSignificant();
-        text += tokenText();
+        text += tokenView();
     }
     // The close tag ends the statement but is no part of the expression.
     if (endedAtTag && !text.isEmpty() && FLineIndex < FLines->size())
@@ -945,7 +950,7 @@ void TCodeParser::ParseGlobal()
             TCodeItem *var = FCurrent->AddVariable(tokenBytes());
             setPosition(var, TokenPosition());
             NextSignificant();
-        } else if (isSymbol(spsComma) || (kind() == stkPhpError && tokenText() == "$")) {
+        } else if (isSymbol(spsComma) || (kind() == stkPhpError && tokenView() == u"$")) {
             NextSignificant();
         } else {
             break;
@@ -957,7 +962,7 @@ void TCodeParser::ParseGlobal()
 // ---- doc comments
 // ---------------------------------------------------------------------------------
 
-void TCodeParser::appendDoc(const QString &text)
+void TCodeParser::appendDoc(QStringView text)
 {
     if (!text.isEmpty())
         FDoc += text;
@@ -968,9 +973,9 @@ void TCodeParser::ReadDocComment()
     static const QString crlf = QStringLiteral("\r\n");
     FDoc.clear();
     auto endsComment = [this] { return FH->GetPhpRange() == sprCode; };
-    QString first = tokenText();
+    QStringView first = tokenView();
     if (first.startsWith(QLatin1String("/**")))
-        first = first.mid(3);
+        first = first.sliced(3);
     if (endsComment()) {
         if (first.endsWith(QLatin1String("*/")))
             first.chop(2);
@@ -993,14 +998,14 @@ void TCodeParser::ReadDocComment()
             FDoc += crlf;
             lineStart = true;
         } else if (lineStart && (k == stkPhpDocComment || k == stkPhpDocCommentTag)) {
-            appendDoc(trimLeft(removeLeadingStar(trimLeft(tokenText()))));
+            appendDoc(trimLeft(removeLeadingStar(trimLeft(tokenView()))));
             lineStart = false;
         } else if (k == stkPhpDocCommentTag) {
-            const QString tag = tokenText();
+            const QStringView tag = tokenView();
             FDoc += tag;
             if (tag == QLatin1String("@var")) {
                 NextToken();
-                QString type = trimmed(tokenText());
+                QStringView type = trimmed(tokenView());
                 const qsizetype blank = type.indexOf(QLatin1Char(' '));
                 if (blank >= 0)
                     type.truncate(blank);
@@ -1008,14 +1013,14 @@ void TCodeParser::ReadDocComment()
                 stepped = true;
             }
         } else {
-            FDoc += tokenText();
+            FDoc += tokenView();
         }
         if (!stepped)
             NextToken();
     }
     if (FLineIndex >= FLines->size())
         return;
-    QString last = tokenText();
+    QStringView last = tokenView();
     if (last.endsWith(QLatin1String("*/")))
         last.chop(2);
     appendDoc(trimmed(removeLeadingStar(trimmed(last))));

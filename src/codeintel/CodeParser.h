@@ -92,6 +92,7 @@ private:
     int tokenLength() const;
     TPosition TokenPosition() const;
     QByteArrayView tokenBytes();
+    QStringView tokenView() const;
     QString tokenText() const;
 
     // constructs
@@ -106,7 +107,7 @@ private:
     void ParseGlobal();
     bool ParseImplementsList(TCodeCompletionScopeType type, TCodeInterfaceContainer *members);
     void ReadDocComment();
-    void appendDoc(const QString &text);
+    void appendDoc(QStringView text);
     TCodeItem *TakeDocComment();
     void parseDefine();
     void typeFromNew(TCodeItem *variable);

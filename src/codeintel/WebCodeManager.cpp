@@ -567,7 +567,7 @@ int TWebCodeManager::ReadEditorText(PCodeFileItem entry, QStringList &lines)
     return reader(editor, lines) ? 1 : 0;
 }
 
-void TWebCodeManager::PublishResult(PCodeFileItem entry)
+void TWebCodeManager::PublishResult(PCodeFileItem entry, TCodeFileContainer *&spare)
 {
     if (FDestroying)
         return;
@@ -582,7 +582,7 @@ void TWebCodeManager::PublishResult(PCodeFileItem entry)
         }
         if (entry->State != cfsParsing)
             return;
-        std::swap(FThread->SpareContainer(), entry->Container);
+        std::swap(spare, entry->Container);
         entry->State = cfsParsed;
         if (entry == FCurrentFile) {
             RefreshExplorer();
@@ -591,7 +591,7 @@ void TWebCodeManager::PublishResult(PCodeFileItem entry)
                 completionReady = true;
             }
         }
-        FThread->SpareContainer()->Clear();
+        spare->Clear();
         if (entry->ChangedWhileParsing) {
             // The text changed while it was parsed: this result is already old.
             entry->ChangedWhileParsing = false;

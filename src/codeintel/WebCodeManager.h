@@ -188,7 +188,8 @@ private:
     // user-interface side of the thread's synchronised calls
     // 1 read, 0 not read, -1 no reader for editors (the file is then read from disk).
     int ReadEditorText(PCodeFileItem entry, QStringList &lines);
-    void PublishResult(PCodeFileItem entry);
+    // Exchanges the thread's spare container (the parsed model) with the entry's.
+    void PublishResult(PCodeFileItem entry, TCodeFileContainer *&spare);
     void fireProcess(const QString &fileName, TCodeProcessState state);
     void fireThreadStatus(bool working);
 

@@ -90,6 +90,7 @@ private slots:
     void editDuringParseIsNotLost();
     void unreadableFilesFailAndTheQueueMovesOn();
     void removeWhileParsing();
+    void largeAndDeletedFiles();
     void destroyedEditorFallsBackToDisk();
     void completionParseOfTheCurrentFile();
     void heldFilesWaitForTheListToClose();
@@ -330,6 +331,55 @@ void TestCodeManager::removeWhileParsing()
     m.RemoveFile(small);
     QCOMPARE(m.ItemManager()->ItemCount(), 0);
     QCOMPARE(m.ItemManager()->Classes.Count(), 0);
+}
+
+void TestCodeManager::largeAndDeletedFiles()
+{
+    // A 50 MB file, parsed whole; the files queued behind it follow.
+    QByteArray huge = "<?php\nfunction first() {}\n";
+    const QByteArray filler = "echo 'a line of output that only makes the file long', PHP_EOL;\n";
+    huge.reserve(50 * 1024 * 1024 + 64);
+    while (huge.size() < 50 * 1024 * 1024)
+        huge += filler;
+    huge += "function last($a) {}\n";
+    const QString big = write("huge.php", huge);
+    huge.clear();
+    // One deleted while it waits in the queue, one deleted while it is being parsed.
+    const QString queued = write("queued.php", "<?php $q = 1;\n");
+    QByteArray medium = "<?php\n";
+    for (int i = 0; i < 50000; ++i)
+        medium += "$m" + QByteArray::number(i % 10) + " = strlen('filler text');\n";
+    medium += "function tail() {}\n";
+    const QString during = write("during.php", medium);
+    const QString after = write("after.php", "<?php function after() {}\n");
+
+    TWebCodeManager m;
+    TRecorder r;
+    r.attach(m);
+    connect(&m, &TWebCodeManager::OnProcess, &m, [&](const QString &file, TCodeProcessState s) {
+        if (s == cpsProcessing && file == during)
+            QFile::remove(during); // its text is read already
+    });
+    m.LockQueue();
+    m.AddFile(after);
+    m.AddFile(during);
+    m.AddFile(queued);
+    m.AddFile(big);
+    QVERIFY(QFile::remove(queued));
+    m.UnlockQueue();
+
+    QTRY_COMPARE_WITH_TIMEOUT(m.FileState(after), int(cfsParsed), 120000);
+    QTRY_VERIFY(!m.IsThreadWorking());
+    QCOMPARE(names(m.FileContainer(big)->Functions), (QStringList{"first", "last"}));
+    QCOMPARE(m.FileContainer(big)->Functions.Get(1)->Line,
+             2 + (50 * 1024 * 1024 + int(filler.size()) - 1) / int(filler.size()) + 1);
+    QCOMPARE(r.Failures.value(queued), 1);
+    QCOMPARE(m.FileState(queued), int(cfsPending));
+    QCOMPARE(m.QueuedFiles().last(), queued);
+    QCOMPARE(m.FileState(during), int(cfsParsed));
+    QCOMPARE(names(m.FileContainer(during)->Functions), QStringList{"tail"});
+    QCOMPARE(r.Begins.value(big), 1);
+    QVERIFY(!r.OffMainThread);
 }
 
 void TestCodeManager::destroyedEditorFallsBackToDisk()

@@ -125,6 +125,17 @@ void TestCodeParser::declarations_data()
         << "<?php\nclass Half {\n  public $done;\n  function partial($a"
         << QStringList{"class Half 2:6", "variable done @Half 3:10",
                        "function partial @Half 4:11 ($a)"};
+    QTest::newRow("interface and its implementer")
+        << "<?php\ninterface I extends J {\n  const K = 1;\n  public function m(&$a, $b = "
+           "array());\n}\n"
+           "class C implements I { function m(&$a, $b = array()) {} }\n"
+        << QStringList{"interface I 2:10", "constant K @I 3:8",
+                       "function m @I 4:18 (&$a, $b = array())", "class C 6:6",
+                       "function m @C 6:32 (&$a, $b = array())"};
+    QTest::newRow("ends inside a default value")
+        << "<?php\nfunction f($a, $b = array(1," << QStringList{"function f 2:9 ($a, $b)"};
+    QTest::newRow("ends inside a doc comment") << "<?php\nclass A {}\n/** for the next one\n"
+                                               << QStringList{"class A 2:6"};
     QTest::newRow("ends after the class keyword")
         << "<?php\n$before = 1;\nclass" << QStringList{"variable before 2:1"};
     QTest::newRow("anonymous function keeps its variables")
