@@ -132,12 +132,21 @@ private slots:
 
         Instance first(m_env);
         first.start({});
+        QVERIFY(first.waitFor("tarvelo.instance: first instance"));
+
+        // A second start while the first is still making its main window: it tries again until
+        // the first listens, and its path arrives within the first 5000 ms, while the gate is
+        // closed. The path is dropped and the second start still ends.
+        QProcess second;
+        second.setProcessEnvironment(m_env);
+        second.start(QStringLiteral(TARVELO_BINARY), {early});
+        QVERIFY(second.waitForStarted(10000));
         QVERIFY(first.waitFor("main window created"));
         QVERIFY(first.log().contains("tarvelo.startup: splash shown"));
         QVERIFY(first.waitFor("tarvelo.instance: listening"));
-
-        // Within the first 5000 ms the gate is closed: the path is dropped, the start still ends.
-        runSecond({early});
+        QVERIFY2(second.waitForFinished(30000), "a second start did not end");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
         QVERIFY(first.waitFor("hand-over dropped: " + early, 5000));
         QVERIFY2(!first.log().contains("hand-over gate open"), "the machine was too slow");
 
