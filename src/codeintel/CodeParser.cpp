@@ -197,7 +197,7 @@ QString TCodeParser::tokenText() const
 
 QByteArrayView TCodeParser::tokenBytes()
 {
-    FToken.clear();
+    FToken.resize(0); // keeps the buffer for the next token
     if (FLineIndex >= FLines->size())
         return FToken;
     const QString &line = FLines->at(FLineIndex);
