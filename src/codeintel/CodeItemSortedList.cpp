@@ -88,8 +88,8 @@ void TCodeItemSortedList::InsertAt(int index, TCodeItem *item)
 {
     if (FCount == FCapacity)
         Grow();
-    if (FAllocated < FCapacity)
-        reallocate(FCapacity);
+    if (FCount == FAllocated)
+        reallocate(qMin(FCapacity, qMax(16, FAllocated * 2)));
     std::memmove(FItems + index + 1, FItems + index, sizeof(TCodeItem *) * size_t(FCount - index));
     FItems[index] = item;
     ++FCount;

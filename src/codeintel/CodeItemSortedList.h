@@ -7,8 +7,9 @@
 
 // A growable array of items ordered by name: names compare byte by byte as unsigned values over
 // the shorter length, and on a tie the shorter name comes first (case-sensitive). The list owns
-// its array, not its items. The array is allocated on the first insertion, so the many lists
-// that stay empty cost nothing.
+// its array, not its items. Behind the capacity, the array is allocated as the list fills (from
+// 16 slots, doubling up to the capacity), so the many lists that stay empty or hold a few items
+// cost little; a cleared list keeps its array for the next fill.
 class TCodeItemSortedList
 {
 public:
