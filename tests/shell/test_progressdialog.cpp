@@ -256,6 +256,27 @@ private slots:
         release = true;
         QTRY_COMPARE(deleted.load(), 1);
     }
+
+    // The wait ends while the task still runs, as when the application quits: no success.
+    void waitEndingEarlyIsNoSuccess()
+    {
+        std::atomic<int> deleted{0};
+        std::atomic<bool> release{false};
+        auto *task = new TScriptTask;
+        task->deleted = &deleted;
+        task->script = [&](TScriptTask &t) {
+            t.SetPosition(1);
+            while (!release)
+                QThread::msleep(1);
+        };
+        whenShown([](TfrmProgress *form) {
+            form->done(QDialog::Accepted);
+            return true;
+        });
+        QVERIFY(!RunProgressTask(task));
+        release = true;
+        QTRY_COMPARE(deleted.load(), 1);
+    }
 };
 
 QTEST_MAIN(TestProgressDialog)

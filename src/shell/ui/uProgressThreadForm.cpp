@@ -140,7 +140,9 @@ bool RunProgressTask(TProgressTask *Task)
     form->show();
     if (!closed)
         loop.exec(QEventLoop::DialogExec);
-    return !form->TaskFailed();
+    // The wait can also end with the task still running (the application quits): that is no
+    // success.
+    return form->TaskFinished() && !form->TaskFailed();
 }
 
 // --- TProgressThread

@@ -46,8 +46,9 @@ public:
     TfrmProgress *Form = nullptr; // set by RunProgressTask
 };
 
-// Shows Task's dialog modally while the task runs; returns false when the task failed, was
-// aborted, or the dialog was closed before it ended. The task is deleted by then or, when the
+// Shows Task's dialog modally while the task runs; returns true only when the task ran to its end;
+// false when it failed, was aborted, the dialog was closed before it ended, or the wait ended
+// otherwise (the application quitting). The task is deleted by then or, when the
 // dialog was closed on a task that still runs, once its Run returns.
 bool RunProgressTask(TProgressTask *Task);
 
@@ -76,6 +77,7 @@ public:
     void SetPosition(qint64 Value);
     void TaskDone(TThreadWorker *Sender, TThreadTask *Task, bool Aborted);
     bool TaskFailed() const { return m_taskFailed; }
+    bool TaskFinished() const { return m_taskFinished; }
 
     QLabel *lInfo = nullptr;
     QProgressBar *pbProgress = nullptr;
