@@ -317,7 +317,9 @@ void TestCodeManager::removeWhileParsing()
         if (s == cpsProcessing && file == path && !removed) {
             removed = true;
             m.RemoveFile(path);
+            QVERIFY(!m.IsQueued(path));
             m.AddFile(path); // queued anew beside the one being dropped
+            QCOMPARE(m.FileState(path), int(cfsPending));
             m.RemoveFile(path);
         }
     });
