@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -126,6 +127,8 @@ private slots:
     void webSearch();
     void forwardedItems();
     void gutterPopup();
+    void mirroredSubmenus();
+    void specialLineColours();
 };
 
 void TestTyping::typing_data()
@@ -165,6 +168,13 @@ void TestTyping::typing_data()
     row("self-closed XML element left alone", xml, "<item/|", ">", "<item/>|");
     row("PHP file: no markup context", php, "<?php $x = | ?>", "[", "<?php $x = [|] ?>");
     row("CSS braces in a style block", multi, "<style>p |</style>", "{", "<style>p {|}</style>");
+    row("nothing closed in an HTML comment", multi, "<!-- | -->", "(\"[", "<!-- (\"[| -->");
+    row("quote in a JavaScript string", multi, "<script>var a = 'x|';</script>", "'",
+        "<script>var a = 'x'|';</script>");
+    row("quote in a CSS string", multi, "<style>p { content: \"a| }</style>", "\"",
+        "<style>p { content: \"a\"| }</style>");
+    row("quote in a heredoc is closed", multi, "<?php $a = <<<EOT\nab |\nEOT;\n?>", "\"",
+        "<?php $a = <<<EOT\nab \"|\"\nEOT;\n?>");
 }
 
 void TestTyping::typing()
@@ -736,6 +746,99 @@ void TestTyping::gutterPopup()
     // Afterwards the menu is whole again.
     QVERIFY(f.menu->Item(QStringLiteral("EditComment1"))->isVisible());
     QVERIFY(!f.menu->Item(QStringLiteral("btn_configure_gutter"))->isVisible());
+}
+
+void TestTyping::mirroredSubmenus()
+{
+    TFixture f;
+    // The main window's documentation and SVN submenus, shown by the editor's menu as they are.
+    QMenu docs, svn;
+    QAction *wizard = docs.addAction(QStringLiteral("Wizard"));
+    QAction *commit = svn.addAction(QStringLiteral("Commit"));
+    f.menu->MainItem = [&](const QString &name) -> QAction * {
+        if (name == QLatin1String("btnDocumentation"))
+            return docs.menuAction();
+        if (name == QLatin1String("btn_svn"))
+            return svn.menuAction();
+        return nullptr;
+    };
+    for (const auto &[item, expected] :
+         {std::pair<const char *, QAction *>{"btn_phpdocumentor", wizard},
+          {"btn_popup_svn", commit}}) {
+        QMenu *sub = f.menu->Item(QLatin1String(item))->menu();
+        QVERIFY(sub);
+        emit sub->aboutToShow();
+        QCOMPARE(sub->actions(), QList<QAction *>({expected}));
+        emit sub->aboutToShow(); // opened again: still once
+        QCOMPARE(sub->actions().size(), 1);
+    }
+    // Without the main window's submenu it stays empty.
+    f.menu->MainItem = [](const QString &) { return nullptr; };
+    QMenu *sub = f.menu->Item(QStringLiteral("btn_popup_svn"))->menu();
+    emit sub->aboutToShow();
+    QVERIFY(sub->actions().isEmpty());
+    QVERIFY(!wizard->parent() || wizard->parent() == &docs); // the items stay the main window's
+}
+
+// The colour the editor paints near the right end of a line (0-based).
+static QColor lineColour(TCodeEditor *editor, int line)
+{
+    const QImage image = editor->viewport()->grab().toImage();
+    const long pos = editor->positionFromLineIndex(line, 0);
+    const int y = int(editor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0L, pos)) +
+                  int(editor->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, 0L)) / 2;
+    return image.pixelColor(image.width() - 5, y);
+}
+
+// Colours equal but for the editor's rounding when it blends a line colour (one unit or two).
+static bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 &&
+           qAbs(a.blue() - b.blue()) <= 2;
+}
+
+void TestTyping::specialLineColours()
+{
+    TFixture f;
+    f.window.resize(400, 300);
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.editor->setCaretLineVisible(false);
+    f.editor->LoadText(QStringLiteral("a\nb\nc\nd\ne\nf\n"));
+    const QColor plain = lineColour(f.editor, 4);
+    const QColor error(255, 192, 192), mark(155, 204, 255), sky(0xA6, 0xCA, 0xF0);
+
+    // The PHP error line, while errors are marked and not only reported in the status bar.
+    const int errorMark = f.gutter->AddMark(1, 13);
+    QVERIFY(near(lineColour(f.editor, 1), error));
+    f.set("chk_realtimesyntaxcheck_silent.Checked", true);
+    f.gutter->ApplyLineColours();
+    QVERIFY(near(lineColour(f.editor, 1), plain));
+    f.set("chk_realtimesyntaxcheck_silent.Checked", false);
+    f.gutter->ApplyLineColours();
+    f.gutter->DeleteMark(errorMark);
+    QVERIFY(near(lineColour(f.editor, 1), plain));
+    QCOMPARE(f.editor->markersAtLine(1), 0u);
+
+    // Search results only while result highlighting is on; clearing the marks clears the colour.
+    f.gutter->AddMark(2, 17);
+    QVERIFY(near(lineColour(f.editor, 2), plain));
+    f.set("btn_search_mark_highlight.Checked", true);
+    f.gutter->ApplyLineColours();
+    QVERIFY(near(lineColour(f.editor, 2), mark));
+    f.menu->actClearMarks();
+    QVERIFY(near(lineColour(f.editor, 2), plain));
+
+    // A bookmark, mark 11, and the line a jump highlighted, which wins over the rest until the
+    // caret moves.
+    f.gutter->SetBookmark(0, 3);
+    QVERIFY(near(lineColour(f.editor, 3), mark));
+    f.gutter->AddMark(0, 11);
+    QVERIFY(near(lineColour(f.editor, 0), QColor(207, 177, 188)));
+    f.matching->SetHighlightedLine(4); // 1-based: the bookmarked line
+    QVERIFY(near(lineColour(f.editor, 3), sky));
+    f.editor->setCursorPosition(5, 0);
+    QVERIFY(near(lineColour(f.editor, 3), mark));
 }
 
 QTEST_MAIN(TestTyping)

@@ -14,6 +14,7 @@
 #include "shell/uGeneral.h"
 #include "shell/uUserData.h"
 #include "shell/ui/uDockBaseForm.h"
+#include "shell/ui/uMainEditCommands.h"
 #include "shell/ui/uLanguages.h"
 #include "shell/ui/uToolbarCustomizer.h"
 #include "shell/ui/uMainHighlighters.h"
@@ -81,6 +82,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     CreateToolbars();
     CreateStatusBar();
     CreateDocumentServices();
+    new TMainEditCommands(this);
     FormCreate();
 }
 

@@ -136,6 +136,20 @@ void TMainChildForm::CreateEditorAids()
     FContextMenu->MainItem = [this](const QString &name) {
         return FMainForm->findChild<QAction *>(name);
     };
+    FContextMenu->MainKeys = [this] {
+        QList<QKeySequence> keys;
+        for (const QAction *action : FMainForm->findChildren<QAction *>()) {
+            if (action->shortcut().isEmpty())
+                continue;
+            // The document windows' own menus do not count.
+            const QObject *o = action;
+            while (o && o != FMainForm->MDIArea())
+                o = o->parent();
+            if (!o)
+                keys << action->shortcuts();
+        }
+        return keys;
+    };
     FContextMenu->GotoDeclaration = [this](const QString &name) {
         if (FMainForm->CodeCommands)
             FMainForm->CodeCommands->GotoDeclaration(name);
@@ -330,7 +344,7 @@ void TMainChildForm::ShowPhpErrorMark(int line, const QString &message)
 {
     constexpr int kErrorMarker = 13;
     if (FPhpErrorMark >= 0) {
-        EditMemo->markerDeleteHandle(FPhpErrorMark);
+        FGutter->DeleteMark(FPhpErrorMark);
         FPhpErrorMark = -1;
     }
     if (line <= 0)
@@ -345,9 +359,8 @@ void TMainChildForm::ShowPhpErrorMark(int line, const QString &message)
         silent &&
         FMainForm->Settings().Checked(QStringLiteral("chk_realtimesyntaxcheck_silent.Checked"));
     if (!silentNoMark) {
-        EditMemo->markerDefine(QsciScintilla::Circle, kErrorMarker);
-        EditMemo->setMarkerBackgroundColor(Qt::red, kErrorMarker);
-        FPhpErrorMark = EditMemo->markerAdd(line - 1, kErrorMarker);
+        // The mark, and its line in the error colour while the settings ask for it.
+        FPhpErrorMark = FGutter->AddMark(line - 1, kErrorMarker);
     }
     if (FMainForm->lblSyntaxError) {
         FMainForm->lblSyntaxError->setText(msg(TMsg::lblPHPError));

@@ -6,6 +6,7 @@
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uColors.h"
+#include "shell/ui/uEditorGutter.h"
 #include "shell/ui/uMainHighlighters.h"
 
 #include <Qsci/qscilexer.h>
@@ -143,6 +144,8 @@ void TMainChildForm::actUpdate()
         if (FLexer)
             hl->ApplyEditorStyle(FLexer);
     }
+    if (FGutter)
+        FGutter->ApplyLineColours();
     EditMemo->viewport()->update();
 }
 

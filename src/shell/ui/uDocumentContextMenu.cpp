@@ -75,6 +75,7 @@ TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingA
     });
     addItem(m, "EditPopupOpenInclude", tr("Open File at Cursor..."),
             [this] { FAids->actOpenInclude(); });
+    mirrorMainMenu(m, "btn_phpdocumentor", tr("phpDocumentor"), "btnDocumentation");
     addItem(m, "EditPopupLookupPHP", tr("Help"), [this] {
         if (FSettings->Checked(QStringLiteral("rb_phpmanual_display_external.Checked")))
             forward("actPHPManualEx");
@@ -191,17 +192,48 @@ TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingA
         else
             forward("aUncommentSingleLineComment");
     });
+    mirrorMainMenu(m, "btn_popup_svn", tr("SVN"), "btn_svn");
     QAction *configure = addItem(m, "btn_configure_gutter", tr("Configure..."),
                                  [this] { forward("btn_preferences"); });
     configure->setVisible(false);
-    for (const char *name :
-         {"btn_jumptodeclaration", "EditPopupLookupPHP", "EditPopupUndo", "EditPopupRedo",
-          "EditPopupCut", "EditPopupCopy", "EditPopupPaste", "btn_popup_selectbraces",
-          "btn_popup_jumpbraces", "EditPopupCaseOptions", "itemWordwrap", "Edit_Keylock",
-          "EditPopupOpenInclude", "EditTodo", "EditComment1", "EditUnComment1",
-          "btn_popup_searchengines", "btnEditColor"})
+    for (const char *name : {"btn_jumptodeclaration",
+                             "EditPopupLookupPHP",
+                             "EditPopupUndo",
+                             "EditPopupRedo",
+                             "EditPopupCut",
+                             "EditPopupCopy",
+                             "EditPopupPaste",
+                             "btn_popup_selectbraces",
+                             "btn_popup_jumpbraces",
+                             "EditPopupCaseOptions",
+                             "itemWordwrap",
+                             "Edit_Keylock",
+                             "EditPopupOpenInclude",
+                             "EditTodo",
+                             "EditComment1",
+                             "EditUnComment1",
+                             "btn_popup_searchengines",
+                             "btnEditColor",
+                             "btn_phpdocumentor",
+                             "btn_popup_svn"})
         FGutterHidden << Item(QLatin1String(name));
     connect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
+
+    // The menu's own keys, until the main window's actions give theirs.
+    static const char *const defaultKeys[][2] = {
+        {"btn_jumptodeclaration", "Ctrl+D"}, {"EditPopupOpenInclude", "Ctrl+Return"},
+        {"EditPopupLookupPHP", "F1"},        {"EditPopupUndo", "Ctrl+Z"},
+        {"EditPopupRedo", "Ctrl+Y"},         {"EditPopupCut", "Ctrl+X"},
+        {"EditPopupCopy", "Ctrl+C"},         {"itemWordwrap", "Ctrl+R"},
+        {"btn_popup_jumpbraces", "Ctrl+M"},  {"EditComment1", "Ctrl+L"},
+        {"EditUnComment1", "Ctrl+Shift+L"},
+    };
+    for (const auto &row : defaultKeys)
+        Item(QLatin1String(row[0]))->setShortcut(QKeySequence(QLatin1String(row[1])));
+    for (int n = 0; n <= 9; ++n) {
+        FToggleItems[n]->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+%1").arg(n)));
+        FGotoItems[n]->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(n)));
+    }
 }
 
 QAction *TDocumentContextMenu::addItem(QMenu *menu, const char *name, const QString &caption,
@@ -215,6 +247,21 @@ QAction *TDocumentContextMenu::addItem(QMenu *menu, const char *name, const QStr
     if (run)
         connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
     return action;
+}
+
+void TDocumentContextMenu::mirrorMainMenu(QMenu *parent, const char *name, const QString &caption,
+                                          const char *mainMenu)
+{
+    QMenu *menu = parent->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    // The main window's items themselves, taken each time the submenu opens.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, mainMenu] {
+        menu->clear();
+        QAction *source = MainItem ? MainItem(QLatin1String(mainMenu)) : nullptr;
+        if (source && source->menu())
+            menu->addActions(source->menu()->actions());
+    });
 }
 
 QAction *TDocumentContextMenu::Item(const QString &name) const
@@ -303,6 +350,19 @@ void TDocumentContextMenu::actSetShortcutPopUp()
     for (int n = 0; n <= 9; ++n) {
         copy(FToggleItems[n], QStringLiteral("aBookmarkToogle%1").arg(n));
         copy(FGotoItems[n], QStringLiteral("aBookmarkGoto%1").arg(n));
+    }
+    if (!MainKeys)
+        return;
+    // A key belongs to one action only (Qt fires none of two): the editor runs the menu's items
+    // whose keys the main window leaves free.
+    const QList<QKeySequence> mainKeys = MainKeys();
+    for (QAction *item : EditPopup->findChildren<QAction *>()) {
+        if (item->menu() || item->shortcut().isEmpty())
+            continue;
+        if (mainKeys.contains(item->shortcut()))
+            FEditor->removeAction(item);
+        else
+            FEditor->addAction(item);
     }
 }
 
@@ -506,8 +566,7 @@ void TDocumentContextMenu::WebSearch(int engine)
 
 void TDocumentContextMenu::actClearMarks()
 {
-    FEditor->markerDeleteAll(17);
-    FEditor->viewport()->update();
+    FGutter->DeleteMarks(17);
 }
 
 void TDocumentContextMenu::aConvertCharsToCodeAll()

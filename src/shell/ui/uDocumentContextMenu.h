@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -28,6 +30,8 @@ public:
 
     // The main window's item (action) of that name; null when there is none.
     std::function<QAction *(const QString &name)> MainItem;
+    // Every key the main window's items hold now.
+    std::function<QList<QKeySequence>()> MainKeys;
     // Services of the main window.
     std::function<void(const QString &name)> GotoDeclaration;
     std::function<void(const QString &url)> OpenUrl;
@@ -43,7 +47,9 @@ public:
     void EditPopupPopup();
     // The menu at a gutter click: only the breakpoint and bookmark items, and "Configure...".
     void PopupForGutter(const QPoint &globalPos);
-    // The items take the shortcuts of the main window's actions.
+    // The items take the shortcuts of the main window's actions. An item keeping a key that no
+    // main-window item holds (Jump to Declaration on Ctrl+D, Open File at Cursor on Ctrl+Enter)
+    // runs from that key in the editor.
     void actSetShortcutPopUp();
 
     // --- Commands ---
@@ -66,6 +72,9 @@ private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption,
                      std::function<void()> run);
     void forward(const char *mainItem);
+    // A submenu showing the items of a submenu of the main window.
+    void mirrorMainMenu(QMenu *parent, const char *name, const QString &caption,
+                        const char *mainMenu);
     QString wordAtCaret() const;
     void replaceKeepingCaret(const QString &text);
 

@@ -1,6 +1,7 @@
 #include "shell/ui/uEditorGutter.h"
 
 #include "shell/uSettingsStore.h"
+#include "shell/ui/uColors.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -14,19 +15,111 @@ TEditorGutter::TEditorGutter(QsciScintilla *editor, const TSettingsStore *settin
         FEditor->setMarkerForegroundColor(Qt::white, n);
         FEditor->setMarkerBackgroundColor(QColor(0x30, 0x60, 0xC0), n);
     }
-    // Bookmarked lines take the bookmark colour (a Windows colour value, 0x00BBGGRR).
-    const quint32 colour = quint32(
-        FSettings ? FSettings->Color(QStringLiteral("colEditorBookmarkPanel.Color")) : 16764315);
-    FEditor->markerDefine(QsciScintilla::Background, MarkerBookmarkLine);
-    FEditor->setMarkerBackgroundColor(
-        QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)),
-        MarkerBookmarkLine);
+    FEditor->markerDefine(QsciScintilla::RightArrow, 10);
+    FEditor->markerDefine(QsciScintilla::RightArrow, 11);
+    FEditor->markerDefine(QsciScintilla::Circle, 13);
+    FEditor->setMarkerBackgroundColor(Qt::red, 13);
+    FEditor->markerDefine(QsciScintilla::SmallRectangle, 17);
+    FEditor->markerDefine(QsciScintilla::RightArrow, 20);
+    ApplyLineColours();
     FEditor->setMarginSensitivity(MarkMargin, true);
     connect(FEditor, &QsciScintilla::marginClicked, this,
             [this](int margin, int line, Qt::KeyboardModifiers) {
                 if (margin == MarkMargin)
                     GutterClick(line, QCursor::pos());
             });
+}
+
+void TEditorGutter::ApplyLineColours()
+{
+    auto colour = [this](const char *setting, qint32 fallback) {
+        return WinColorToQColor(FSettings ? FSettings->Color(QLatin1String(setting)) : fallback);
+    };
+    // A line colour that is switched off stays on its lines, drawn as nothing.
+    auto set = [this](int marker, const QColor &c, bool shown) {
+        FEditor->markerDefine(shown ? QsciScintilla::Background : QsciScintilla::Invisible, marker);
+        FEditor->setMarkerBackgroundColor(c, marker);
+    };
+    const QColor mark = colour("colEditorMarkColorPanel.Color", 16764315);
+    set(MarkerBookmarkLine, colour("colEditorBookmarkPanel.Color", 16764315), true);
+    set(MarkerMarkLine, mark, true);
+    set(MarkerMark11Line, QColor(207, 177, 188), true);
+    const bool errors =
+        !FSettings || (on("chk_realtimesyntaxcheck_mark") && !on("chk_realtimesyntaxcheck_silent"));
+    set(MarkerErrorLine, colour("colEditorSyntaxErrorColorPanel.Color", 12632319), errors);
+    set(MarkerSearchLine, mark, on("btn_search_mark_highlight"));
+    FEditor->viewport()->update();
+}
+
+int TEditorGutter::lineMarkerOf(int image)
+{
+    switch (image) {
+    case 10:
+    case 20:
+        return MarkerMarkLine;
+    case 11:
+        return MarkerMark11Line;
+    case 13:
+        return MarkerErrorLine;
+    case 17:
+        return MarkerSearchLine;
+    default:
+        return -1;
+    }
+}
+
+int TEditorGutter::AddMark(int line, int image)
+{
+    if (line < 0 || line >= FEditor->lines() || image < 0 || image >= 24)
+        return -1;
+    const int handle = FEditor->markerAdd(line, image);
+    const int lineMarker = lineMarkerOf(image);
+    // Marks 20 colour their line only while results are marked.
+    if (lineMarker >= 0 && (image != 20 || on("cbMark")) &&
+        !(FEditor->markersAtLine(line) & (1u << lineMarker)))
+        FEditor->markerAdd(line, lineMarker);
+    return handle;
+}
+
+void TEditorGutter::DeleteMark(int handle)
+{
+    const int line = FEditor->markerLine(handle);
+    if (line < 0)
+        return;
+    const unsigned before = FEditor->markersAtLine(line);
+    FEditor->markerDeleteHandle(handle);
+    const unsigned removed = before & ~FEditor->markersAtLine(line);
+    for (int image = 0; image < 24; ++image) {
+        const int lineMarker = lineMarkerOf(image);
+        if (!(removed & (1u << image)) || lineMarker < 0)
+            continue;
+        // Another mark sharing the colour keeps it.
+        bool shared = false;
+        for (int other = 0; other < 24; ++other)
+            shared = shared || (lineMarkerOf(other) == lineMarker &&
+                                (FEditor->markersAtLine(line) & (1u << other)));
+        if (!shared)
+            FEditor->markerDelete(line, lineMarker);
+    }
+}
+
+void TEditorGutter::DeleteMarks(int image)
+{
+    if (image < 0 || image >= 24)
+        return;
+    for (int line = FEditor->markerFindNext(0, 1u << image); line >= 0;
+         line = FEditor->markerFindNext(line + 1, 1u << image)) {
+        while (FEditor->markersAtLine(line) & (1u << image))
+            FEditor->markerDelete(line, image);
+        const int lineMarker = lineMarkerOf(image);
+        bool shared = false;
+        for (int other = 0; other < 24; ++other)
+            shared = shared || (other != image && lineMarkerOf(other) == lineMarker &&
+                                (FEditor->markersAtLine(line) & (1u << other)));
+        if (lineMarker >= 0 && !shared)
+            FEditor->markerDelete(line, lineMarker);
+    }
+    FEditor->viewport()->update();
 }
 
 bool TEditorGutter::on(const char *setting) const
@@ -39,11 +132,17 @@ int TEditorGutter::BookmarkLine(int n) const
     return n < 0 || n > 9 ? -1 : FEditor->markerFindNext(0, 1u << n);
 }
 
-void TEditorGutter::SetBookmark(int n, int line)
+int TEditorGutter::BookmarkColumn(int n) const
+{
+    return BookmarkLine(n) < 0 ? -1 : FColumns[n];
+}
+
+void TEditorGutter::SetBookmark(int n, int line, int column)
 {
     if (n < 0 || n > 9 || line < 0 || line >= FEditor->lines())
         return;
     ClearBookmark(n);
+    FColumns[n] = qMax(column, 0);
     FEditor->markerAdd(line, n);
     if (!(FEditor->markersAtLine(line) & (1u << MarkerBookmarkLine)))
         FEditor->markerAdd(line, MarkerBookmarkLine);
@@ -66,7 +165,7 @@ void TEditorGutter::ToggleBookmark(int n)
     if (BookmarkLine(n) == line)
         ClearBookmark(n);
     else
-        SetBookmark(n, line);
+        SetBookmark(n, line, index);
 }
 
 void TEditorGutter::GotoBookmark(int n)
@@ -74,7 +173,11 @@ void TEditorGutter::GotoBookmark(int n)
     const int line = BookmarkLine(n);
     if (line < 0)
         return;
-    FEditor->setCursorPosition(line, 0);
+    // The column as placed, or the line's end when the line has become shorter.
+    const long lineEnd = FEditor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line);
+    int endLine = 0, endIndex = 0;
+    FEditor->lineIndexFromPosition(int(lineEnd), &endLine, &endIndex);
+    FEditor->setCursorPosition(line, qMin(FColumns[n], endIndex));
     FEditor->ensureLineVisible(line);
 }
 

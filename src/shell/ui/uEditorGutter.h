@@ -8,29 +8,50 @@
 class QsciScintilla;
 class TSettingsStore;
 
-// The gutter of a document's editor: bookmarks 0-9 (markers 0-9, shown with their number) and
-// what a click in the mark margin does by the gutter mode of the preferences. Marker numbers are
-// the marks' image indexes: 0-9 bookmarks, 13 the PHP error, 17 search results.
+// The gutter of a document's editor: bookmarks 0-9 (markers 0-9, shown with their number), the
+// other marks and the background colours of their lines, and what a click in the mark margin does
+// by the gutter mode of the preferences. Marker numbers below 24 are the marks' image indexes:
+// 0-9 bookmarks, 10, 11 and 20 marks, 13 the PHP error, 17 search results. Markers 24 to 31 colour
+// whole lines; where several lie on one line the higher number's colour shows.
 class TEditorGutter : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int MarkMargin = 1;
-    // The background of a bookmarked line.
-    static constexpr int MarkerBookmarkLine = 25;
+    // Line colours, in the order they overwrite each other (24 and 25 are kept for the
+    // debugger's breakpoint and execution-point lines; 31 is the line highlighted after a jump).
+    static constexpr int MarkerBookmarkLine = 26;
+    static constexpr int MarkerMarkLine = 27;   // marks 10 and 20
+    static constexpr int MarkerMark11Line = 28; // mark 11
+    static constexpr int MarkerErrorLine = 29;  // the PHP error mark, 13
+    static constexpr int MarkerSearchLine = 30; // search results, 17
 
     TEditorGutter(QsciScintilla *editor, const TSettingsStore *settings, QObject *parent = nullptr);
 
     // 0-based line of bookmark n, -1 when it is not set.
     int BookmarkLine(int n) const;
-    void SetBookmark(int n, int line);
+    // 0-based column bookmark n was placed at (its line moves with the text, its column stays).
+    int BookmarkColumn(int n) const;
+    void SetBookmark(int n, int line, int column = 0);
     void ClearBookmark(int n);
-    // Toggle item n: clears bookmark n on the caret line, else sets it there (moving it).
+    // Toggle item n: clears bookmark n on the caret line, else sets it at the caret's line and
+    // column (moving it).
     void ToggleBookmark(int n);
     void GotoBookmark(int n);
     // The lowest bookmark number not in use, -1 when all ten are.
     int FreeBookmark() const;
+
+    // A mark of an image index (10, 11, 13, 17 or 20) on a 0-based line with its line colour;
+    // the mark's handle.
+    int AddMark(int line, int image);
+    // Removes a mark by handle, and its line colour when no mark of that image is left there.
+    void DeleteMark(int handle);
+    // Every mark of an image index, with the line colours.
+    void DeleteMarks(int image);
+    // The line colours from the settings: the bookmark and mark colours, the PHP error colour
+    // while errors are marked, the search results while they are highlighted.
+    void ApplyLineColours();
 
     // A click in the mark margin on a 0-based line.
     void GutterClick(int line, const QPoint &globalPos);
@@ -44,7 +65,9 @@ public:
 
 private:
     bool on(const char *setting) const;
+    static int lineMarkerOf(int image);
 
     QsciScintilla *FEditor;
     const TSettingsStore *FSettings;
+    int FColumns[10] = {};
 };

@@ -1,6 +1,7 @@
 #include "shell/ui/uEditorMatching.h"
 
 #include "shell/uSettingsStore.h"
+#include "shell/ui/uColors.h"
 #include "shell/ui/uEditorLineSource.h"
 #include "syntax/WebHighlighterMisc.h"
 
@@ -29,13 +30,6 @@ const TSynTokenMatch kIfElsePairs[] = {
     {"declare", "enddeclare", stkPhpKey},
 };
 
-// A Windows colour value (0x00BBGGRR) as a colour.
-QColor windowsColor(qint32 value)
-{
-    const quint32 v = quint32(value);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
 } // namespace
 
 std::span<const TSynTokenMatch> HighlightTokenPairs()
@@ -63,7 +57,7 @@ TEditorMatching::TEditorMatching(QsciScintilla *editor, TEditorLineSource *lines
     : QObject(parent), FEditor(editor), FLines(lines), FSettings(settings)
 {
     FEditor->markerDefine(QsciScintilla::Background, MarkerHighlightedLine);
-    FEditor->setMarkerBackgroundColor(windowsColor(0xF0CAA6), MarkerHighlightedLine);
+    FEditor->setMarkerBackgroundColor(WinColorToQColor(0xF0CAA6), MarkerHighlightedLine);
     connect(FEditor, &QsciScintilla::cursorPositionChanged, this, [this] {
         ClearHighlightedLine();
         UpdateDisplay();
@@ -217,7 +211,7 @@ void TEditorMatching::UpdateDisplay()
     const bool matched = result == smrOpenMatched || result == smrCloseMatched;
     if (!matched && keywordStage)
         return;
-    const QColor colour = windowsColor(
+    const QColor colour = WinColorToQColor(
         matched ? FSettings->Color(QStringLiteral("colEditorBracketColor.SelectedColor"))
                 : FSettings->Color(QStringLiteral("colEditorBracketColorUnmatchedPanel.Color")));
     setupIndicators(colour, indicator);

@@ -27,11 +27,12 @@ class TEditorMatching : public QObject
     Q_OBJECT
 
 public:
-    // Indicators and the marker of the highlighted line.
+    // Indicators and the marker of the highlighted line (the highest line colour: it wins over
+    // every other).
     static constexpr int IndicatorFill = 8;
     static constexpr int IndicatorText = 9;
     static constexpr int IndicatorUnderline = 10;
-    static constexpr int MarkerHighlightedLine = 24;
+    static constexpr int MarkerHighlightedLine = 31;
 
     TEditorMatching(QsciScintilla *editor, TEditorLineSource *lines, const TSettingsStore *settings,
                     QObject *parent = nullptr);

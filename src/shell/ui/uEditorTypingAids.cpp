@@ -203,6 +203,17 @@ bool TEditorTypingAids::eventFilter(QObject *watched, QEvent *event)
         SelectCommentAtCaret();
         return true;
     }
+    if (watched == FEditor->viewport() && event->type() == QEvent::MouseMove) {
+        // With Ctrl held, a word under the mouse shows the hand: a click goes to its declaration.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        FPassing = true;
+        QApplication::sendEvent(watched, event);
+        FPassing = false;
+        if ((mouse->modifiers() & Qt::ControlModifier) && on("chkEditorCtrlClick") &&
+            !FEditor->wordAtPoint(mouse->position().toPoint()).isEmpty())
+            FEditor->viewport()->setCursor(Qt::PointingHandCursor);
+        return true;
+    }
     if (watched == FEditor->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if ((mouse->modifiers() & Qt::ControlModifier) && mouse->button() == Qt::LeftButton &&
