@@ -6,6 +6,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -114,6 +115,7 @@ void TInstanceGuard::acceptConnection()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
         auto *timeout = new QTimer(socket);
+        timeout->setObjectName(QStringLiteral("handOverTimeout"));
         timeout->setSingleShot(true);
         connect(timeout, &QTimer::timeout, socket, [socket] {
             qCInfo(lcInstance) << "hand-over timed out, dropped";
@@ -148,9 +150,17 @@ void TInstanceGuard::readMessage(QLocalSocket *socket)
     socket->read(kHeaderBytes);
     const QString text = QString::fromUtf8(socket->read(length));
     socket->setProperty("handled", true);
+    // The message is whole: the time-out for a stalled peer no longer applies.
+    if (auto *timeout = socket->findChild<QTimer *>(QStringLiteral("handOverTimeout")))
+        timeout->stop();
     qCInfo(lcInstance) << "hand-over of" << count << "parameter(s)";
+    const QPointer<QLocalSocket> alive(socket);
     if (m_onParameter && count > 0)
         DispatchCopyDataParams(count, text, m_onParameter);
+    // Opening the files may run a nested event loop (a message box) in which the second start
+    // went away and its socket was deleted.
+    if (!alive)
+        return;
     socket->write(&kAck, 1);
     socket->flush();
     socket->disconnectFromServer();

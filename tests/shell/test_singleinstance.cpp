@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <csignal>
@@ -93,6 +95,17 @@ private:
         QVERIFY2(second.waitForFinished(30000), "a second start did not end");
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+    }
+
+    static QByteArray handOverMessage(quint32 count, const QByteArray &text)
+    {
+        QByteArray message("TVHO");
+        char word[4];
+        qToBigEndian<quint32>(count, word);
+        message.append(word, 4);
+        qToBigEndian<quint32>(quint32(text.size()), word);
+        message.append(word, 4);
+        return message + text;
     }
 
     bool sendRaw(const QByteArray &bytes, bool waitForClose)
@@ -202,6 +215,43 @@ private slots:
         QVERIFY(first.waitFor("malformed hand-over dropped", 5000));
         QVERIFY(first.waitFor("oversized hand-over dropped", 5000));
         QCOMPARE(first.process().state(), QProcess::Running);
+    }
+
+    // The second start goes away while the first is still busy opening its files (a message box
+    // runs a nested event loop meanwhile): the first must not touch the gone connection, and
+    // takes the next hand-over as usual.
+    void peerGoneWhileHandling()
+    {
+        const QString name = QStringLiteral("peer-gone-test");
+        TInstanceGuard guard;
+        QVERIFY(!guard.AlreadyRunning(name, false, true, {}));
+        QLocalSocket *client = nullptr;
+        QStringList received;
+        QVERIFY(guard.Listen([&](const QString &path) {
+            received.append(path);
+            if (client) {
+                client->abort();
+                QEventLoop nested;
+                QTimer::singleShot(300, &nested, &QEventLoop::quit);
+                nested.exec();
+            }
+        }));
+        const QStringList paths{"/gone/a.php", "/gone/b.php"};
+        for (int i = 0; i < paths.size(); ++i) {
+            QLocalSocket socket;
+            // The first connection goes away during its handling, the second waits for the answer.
+            client = i == 0 ? &socket : nullptr;
+            socket.connectToServer(TInstanceGuard::SocketPath(name));
+            QVERIFY(socket.waitForConnected(5000));
+            socket.write(handOverMessage(1, paths[i].toUtf8()));
+            socket.flush();
+            QTRY_COMPARE(received.size(), i + 1);
+            if (i == 1) {
+                QTRY_VERIFY(socket.bytesAvailable() > 0);
+                QCOMPARE(socket.read(1), QByteArray("\x06"));
+            }
+        }
+        QCOMPARE(received, paths);
     }
 
     void staleLockAfterCrash()
