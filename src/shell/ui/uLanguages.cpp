@@ -99,6 +99,7 @@ void TLanguages::FillMenu(QMenu *menu)
     if (!menu)
         return;
     menu->clear();
+    qDeleteAll(menu->findChildren<QActionGroup *>(QString(), Qt::FindDirectChildrenOnly));
     auto *group = new QActionGroup(menu);
     for (int i = 0; i < Count(); ++i) {
         QAction *item = menu->addAction(Name(i));
