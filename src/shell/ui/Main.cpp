@@ -124,6 +124,10 @@ void TMainForm::FormCreate()
 
     FTemplatePHP = LoadPhpTemplate(UserDataFolder());
 
+    // The toolbar half of the last arrangement and the command keys stored with it.
+    SpTBXCustomizer1->Load();
+    aSetShortcutExecute();
+
     WorkspaceCommands->LoadProjectsDocument();
     CodeCommands->LoadCodeFormatProfiles();
     WorkspaceCommands->LoadSearchSettings();
@@ -134,10 +138,6 @@ void TMainForm::FormCreate()
     if (FParams.size() == 1)
         pFiles.append(FParams.first());
     TimerOpenParam->start();
-
-    // The toolbar half of the last arrangement and the command keys stored with it.
-    SpTBXCustomizer1->Load();
-    aSetShortcutExecute();
 
     qCInfo(lcStartup) << "main window created";
 }
