@@ -95,6 +95,13 @@ private:
         QVERIFY2(second.waitForFinished(30000), "a second start did not end");
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+        // It made no window, and with paths it ended only once the first had taken them.
+        const QString log = QString::fromUtf8(second.readAllStandardError());
+        QVERIFY2(!log.contains("main window created"), qPrintable(log));
+        if (args.isEmpty())
+            QVERIFY2(!log.contains("hand-over"), qPrintable(log));
+        else
+            QVERIFY2(log.contains("hand-over acknowledged"), qPrintable(log));
     }
 
     static QByteArray handOverMessage(quint32 count, const QByteArray &text)
