@@ -45,6 +45,8 @@ private slots:
         for (const char *name : {"frmWebSyntaxCheck", "frmXdebugBreakpoints", "frmXdebugCallStack",
                                  "frmXdebugWatches", "frmSearchResults"})
             QVERIFY2(form->findChild<QDockWidget *>(QString::fromLatin1(name)), name);
+        QVERIFY(form->findChild<QDockWidget *>("frmWebSyntaxCheck")
+                    ->findChild<QTreeWidget *>("WebSyntaxCheckList"));
 
         QSignalSpy startup(form, &TMainForm::startupDocumentsDone);
         form->show();
