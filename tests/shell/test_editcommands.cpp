@@ -7,6 +7,7 @@
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uDocumentContextMenu.h"
+#include "shell/ui/uEditorErrorHint.h"
 #include "shell/ui/uEditorGutter.h"
 #include "shell/ui/uEditorLineSource.h"
 #include "shell/ui/uMainEditCommands.h"
@@ -480,6 +481,23 @@ private slots:
                  QString("XHTML: Tag name"));
         QCOMPARE(TMainEditCommands::AttributeCaption(nullptr, *window->LineSource(), at, 1),
                  QString());
+    }
+
+    // A PHP syntax error: the mark with its line colour, and the hint a moment later; an edit
+    // takes both away.
+    void phpErrorMark()
+    {
+        TCodeEditor *e = open("<?php\n$a = \n?>\n");
+        TMainChildForm *window = m_form->ActiveDocument();
+        TEditorGutter *gutter = window->Gutter();
+        window->ShowPhpErrorMark(2, QStringLiteral("syntax error"));
+        QVERIFY(e->markersAtLine(1) & (1u << 13));
+        QVERIFY(e->markersAtLine(1) & (1u << TEditorGutter::MarkerErrorLine));
+        QTRY_VERIFY(gutter->ErrorHint()->IsShown());
+        QCOMPARE(gutter->ErrorHint()->Popup()->text(), QString("syntax error"));
+        e->insert(QStringLiteral(" "));
+        QVERIFY(!gutter->ErrorHint()->IsShown());
+        QCOMPARE(e->markersAtLine(1), 0u);
     }
 
     // The command keys in a document's editor run the program's commands, not the editor's own

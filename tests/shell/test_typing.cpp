@@ -4,6 +4,7 @@
 #include "shell/uSettingsStore.h"
 #include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uDocumentContextMenu.h"
+#include "shell/ui/uEditorErrorHint.h"
 #include "shell/ui/uEditorGutter.h"
 #include "shell/ui/uEditorLineSource.h"
 #include "shell/ui/uEditorMatching.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -129,6 +131,8 @@ private slots:
     void gutterPopup();
     void mirroredSubmenus();
     void specialLineColours();
+    void phpErrorHint();
+    void hoverEvaluation();
 };
 
 void TestTyping::typing_data()
@@ -839,6 +843,101 @@ void TestTyping::specialLineColours()
     QVERIFY(near(lineColour(f.editor, 3), sky));
     f.editor->setCursorPosition(5, 0);
     QVERIFY(near(lineColour(f.editor, 3), mark));
+}
+
+void TestTyping::phpErrorHint()
+{
+    TFixture f;
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.editor->LoadText(QStringLiteral("<?php\n$a = \n?>\n"));
+    TEditorErrorHint *hint = f.gutter->ErrorHint();
+    // Nothing to show without an error.
+    hint->Activate();
+    QVERIFY(!hint->IsShown());
+    hint->SetError(1, QStringLiteral("syntax error, unexpected end of file"));
+    hint->Schedule(TEditorGutter::ErrorHintDelay(0));
+    QTRY_VERIFY(hint->IsShown());
+    QCOMPARE(hint->Popup()->text(), QStringLiteral("syntax error, unexpected end of file"));
+    // Below the error line, at its start.
+    const long pos = f.editor->positionFromLineIndex(1, 0);
+    const QPoint lineTop = f.editor->viewport()->mapToGlobal(
+        QPoint(0, int(f.editor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0L, pos))));
+    QVERIFY(hint->Popup()->y() > lineTop.y());
+    hint->Close();
+    QVERIFY(!hint->IsShown());
+    // A click on the error line's gutter shows it again; elsewhere not.
+    f.set("rb_gutter_bookmark_manager.Checked", false);
+    f.set("rb_gutter_none.Checked", true);
+    f.gutter->PhpErrorLine = [] { return 1; };
+    f.gutter->GutterClick(0, {});
+    QVERIFY(!hint->IsShown());
+    f.gutter->GutterClick(1, {});
+    QVERIFY(hint->IsShown());
+    hint->Close();
+    // While the completion list shows, the timer does not pop it up.
+    hint->CompletionVisible = [] { return true; };
+    hint->Schedule(0);
+    QTest::qWait(50);
+    QVERIFY(!hint->IsShown());
+    // Cleared: gone for good.
+    hint->Clear();
+    hint->Activate();
+    QVERIFY(!hint->IsShown());
+    // The delay list of the preferences.
+    const QList<QPair<int, int>> delays = {{0, 10},     {1, 250},   {3, 1000},   {12, 5500},
+                                           {13, 5500},  {14, 6000}, {22, 10000}, {23, 11000},
+                                           {32, 20000}, {99, 10}};
+    for (const auto &[item, ms] : delays)
+        QCOMPARE(TEditorGutter::ErrorHintDelay(item), ms);
+}
+
+void TestTyping::hoverEvaluation()
+{
+    TFixture f;
+    f.window.resize(500, 200);
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.editor->LoadText(QStringLiteral("<?php $total = f($n) + 1; ?>"));
+    auto pointAt = [&f](int index) {
+        const long pos = f.editor->positionFromLineIndex(0, index);
+        return QPoint(
+            int(f.editor->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0L, pos)) + 2,
+            int(f.editor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0L, pos)) + 3);
+    };
+    QPoint anchor;
+    QCOMPARE(f.aids->HoverExpression(pointAt(9), &anchor), QStringLiteral("$total"));
+    QCOMPARE(f.aids->HoverExpression(pointAt(6), nullptr), QStringLiteral("$total"));
+    QCOMPARE(f.aids->HoverExpression(pointAt(15), nullptr), QString()); // "f" is no variable
+    QCOMPARE(f.aids->HoverExpression(pointAt(18), nullptr), QStringLiteral("$n"));
+    // In the selection: the selected text.
+    f.editor->setSelection(0, 15, 0, 24);
+    QCOMPARE(f.aids->HoverExpression(pointAt(20), nullptr), QStringLiteral("f($n) + 1"));
+    f.editor->setSelection(0, 0, 0, 0);
+
+    // While a session runs, resting the mouse evaluates once per new expression.
+    QStringList evaluated;
+    int hidden = 0;
+    QString shown;
+    f.aids->SessionCount = [] { return 1; };
+    f.aids->EvaluatedExpression = [&shown] { return shown; };
+    f.aids->EvaluateAt = [&](const QString &expression, const QPoint &) {
+        evaluated << expression;
+        shown = expression;
+    };
+    f.aids->HideEvaluateTip = [&hidden] { ++hidden; };
+    QTest::mouseMove(f.editor->viewport(), pointAt(9));
+    QTRY_COMPARE(evaluated, QStringList({"$total"}));
+    QTest::mouseMove(f.editor->viewport(), pointAt(8));
+    QTest::qWait(700);
+    QCOMPARE(evaluated, QStringList({"$total"})); // the window shows it already
+    QTest::mouseMove(f.editor->viewport(), pointAt(15));
+    QTRY_COMPARE(hidden, 1);
+    // Without a session the mouse does nothing.
+    f.aids->SessionCount = [] { return 0; };
+    QTest::mouseMove(f.editor->viewport(), pointAt(18));
+    QTest::qWait(700);
+    QCOMPARE(evaluated, QStringList({"$total"}));
 }
 
 QTEST_MAIN(TestTyping)

@@ -2,6 +2,7 @@
 
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
+#include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/uDocumentText.h"
 #include "shell/uGeneral.h"
@@ -9,6 +10,7 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uDocumentContextMenu.h"
+#include "shell/ui/uEditorErrorHint.h"
 #include "shell/ui/uEditorGutter.h"
 #include "shell/ui/uEditorLineSource.h"
 #include "shell/ui/uEditorMatching.h"
@@ -116,6 +118,9 @@ void TMainChildForm::CreateEditorAids()
     FMatching = new TEditorMatching(EditMemo, FLineSource.get(), settings, this);
     FTypingAids = new TEditorTypingAids(EditMemo, FLineSource.get(), settings, this);
     FTypingAids->SyntaxItem = [this] { return FSyntaxItem; };
+    FTypingAids->SessionCount = [this] {
+        return FMainForm->DebugCommands ? FMainForm->DebugCommands->SessionCount() : 0;
+    };
     FTypingAids->OpenDocument = [this](const QString &path) {
         return FMainForm->OpenDocument(path);
     };
@@ -128,6 +133,9 @@ void TMainChildForm::CreateEditorAids()
             FMainForm->OpenDocument(chosen);
     };
     FGutter = new TEditorGutter(EditMemo, settings, this);
+    FGutter->ErrorHint()->CompletionVisible = [this] {
+        return FMainForm->CodeManager() && FMainForm->CodeManager()->IsCompletionVisible();
+    };
     FGutter->PhpErrorLine = [this] {
         return FPhpErrorMark >= 0 ? EditMemo->markerLine(FPhpErrorMark) : -1;
     };
@@ -347,6 +355,7 @@ void TMainChildForm::ShowPhpErrorMark(int line, const QString &message)
         FGutter->DeleteMark(FPhpErrorMark);
         FPhpErrorMark = -1;
     }
+    FGutter->ErrorHint()->Clear();
     if (line <= 0)
         return;
     const QString item = FSyntaxItem;
@@ -362,6 +371,11 @@ void TMainChildForm::ShowPhpErrorMark(int line, const QString &message)
         // The mark, and its line in the error colour while the settings ask for it.
         FPhpErrorMark = FGutter->AddMark(line - 1, kErrorMarker);
     }
+    // The hint pops up after the chosen delay unless errors go only to the status bar.
+    FGutter->ErrorHint()->SetError(line - 1, message);
+    if (!silent)
+        FGutter->ErrorHint()->Schedule(TEditorGutter::ErrorHintDelay(
+            FMainForm->Settings().Int(QStringLiteral("cb_realtimesyntaxcheck_timer.ItemIndex"))));
     if (FMainForm->lblSyntaxError) {
         FMainForm->lblSyntaxError->setText(msg(TMsg::lblPHPError));
         FMainForm->lblSyntaxError->setToolTip(msg(TMsg::lblPHPErrorLine) + QStringLiteral(" ") +
@@ -406,6 +420,7 @@ void TMainChildForm::FormActivate()
 void TMainChildForm::FormDeactivate()
 {
     FActive = false;
+    FGutter->ErrorHint()->Close();
 }
 
 // --- File format --------------------------------------------------------------------------------

@@ -2,13 +2,15 @@
 
 #include "shell/uSettingsStore.h"
 #include "shell/ui/uColors.h"
+#include "shell/ui/uEditorErrorHint.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QCursor>
 
 TEditorGutter::TEditorGutter(QsciScintilla *editor, const TSettingsStore *settings, QObject *parent)
-    : QObject(parent), FEditor(editor), FSettings(settings)
+    : QObject(parent), FEditor(editor), FSettings(settings),
+      FErrorHint(new TEditorErrorHint(editor, this))
 {
     for (int n = 0; n <= 9; ++n) {
         FEditor->markerDefine(char('0' + n), n);
@@ -49,6 +51,22 @@ void TEditorGutter::ApplyLineColours()
     set(MarkerErrorLine, colour("colEditorSyntaxErrorColorPanel.Color", 12632319), errors);
     set(MarkerSearchLine, mark, on("btn_search_mark_highlight"));
     FEditor->viewport()->update();
+}
+
+int TEditorGutter::ErrorHintDelay(int itemIndex)
+{
+    // "0", "250", "500", "1000" to "5500" by 500, "5500" again, "6000" to "10000" by 500,
+    // "11000" to "20000" by 1000.
+    QList<int> delays = {0, 250, 500};
+    for (int ms = 1000; ms <= 5500; ms += 500)
+        delays << ms;
+    delays << 5500;
+    for (int ms = 6000; ms <= 10000; ms += 500)
+        delays << ms;
+    for (int ms = 11000; ms <= 20000; ms += 1000)
+        delays << ms;
+    const int ms = itemIndex >= 0 && itemIndex < delays.size() ? delays[itemIndex] : 0;
+    return ms == 0 ? 10 : ms;
 }
 
 int TEditorGutter::lineMarkerOf(int image)
@@ -191,8 +209,8 @@ int TEditorGutter::FreeBookmark() const
 
 void TEditorGutter::GutterClick(int line, const QPoint &globalPos)
 {
-    if (PhpErrorLine && ShowPhpErrorHint && PhpErrorLine() == line)
-        ShowPhpErrorHint();
+    if (PhpErrorLine && PhpErrorLine() == line)
+        FErrorHint->Activate();
     if (on("rb_gutter_breakpoint")) {
         if (ToggleBreakpoint)
             ToggleBreakpoint(line);

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QsciScintilla;
+class TEditorErrorHint;
 class TSettingsStore;
 
 // The gutter of a document's editor: bookmarks 0-9 (markers 0-9, shown with their number), the
@@ -59,9 +60,12 @@ public:
     // The breakpoint list's toggle and the context menu in its gutter form.
     std::function<void(int line)> ToggleBreakpoint;
     std::function<void(const QPoint &globalPos)> ShowBookmarkMenu;
-    // The PHP error mark's 0-based line (-1: none) and its hint.
+    // The PHP error mark's 0-based line (-1: none); a click on that line shows its hint.
     std::function<int()> PhpErrorLine;
-    std::function<void()> ShowPhpErrorHint;
+    TEditorErrorHint *ErrorHint() const { return FErrorHint; }
+    // The delay before the error hint shows: the number of the "Display hint (ms)" item chosen,
+    // 10 ms for "0".
+    static int ErrorHintDelay(int itemIndex);
 
 private:
     bool on(const char *setting) const;
@@ -70,4 +74,5 @@ private:
     QsciScintilla *FEditor;
     const TSettingsStore *FSettings;
     int FColumns[10] = {};
+    TEditorErrorHint *FErrorHint;
 };

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -105,8 +106,13 @@ QString FileNameAroundColumn(const QString &line, int column)
 
 TEditorTypingAids::TEditorTypingAids(QsciScintilla *editor, TEditorLineSource *lines,
                                      const TSettingsStore *settings, QObject *parent)
-    : QObject(parent), FEditor(editor), FLines(lines), FSettings(settings)
+    : QObject(parent), FEditor(editor), FLines(lines), FSettings(settings),
+      tEvaluate(new QTimer(this))
 {
+    tEvaluate->setObjectName(QStringLiteral("tEvaluate"));
+    tEvaluate->setSingleShot(true);
+    tEvaluate->setInterval(500);
+    connect(tEvaluate, &QTimer::timeout, this, &TEditorTypingAids::tEvaluateTimer);
     FEditor->installEventFilter(this);
     FEditor->viewport()->installEventFilter(this);
 }
@@ -212,6 +218,10 @@ bool TEditorTypingAids::eventFilter(QObject *watched, QEvent *event)
         if ((mouse->modifiers() & Qt::ControlModifier) && on("chkEditorCtrlClick") &&
             !FEditor->wordAtPoint(mouse->position().toPoint()).isEmpty())
             FEditor->viewport()->setCursor(Qt::PointingHandCursor);
+        if (SessionCount && SessionCount() > 0) {
+            FHoverPos = mouse->position().toPoint();
+            tEvaluate->start();
+        }
         return true;
     }
     if (watched == FEditor->viewport() && event->type() == QEvent::MouseButtonRelease) {
@@ -355,6 +365,59 @@ bool TEditorTypingAids::SelectCommentAtCaret()
         return false;
     FEditor->setSelection(start.Line - 1, start.Char - 1, end.Line - 1, end.Char - 1);
     return true;
+}
+
+QString TEditorTypingAids::HoverExpression(const QPoint &pos, QPoint *anchor) const
+{
+    using S = QsciScintilla;
+    const long at =
+        FEditor->SendScintilla(S::SCI_POSITIONFROMPOINTCLOSE, long(pos.x()), long(pos.y()));
+    if (at < 0)
+        return QString();
+    long start = at;
+    QString expression;
+    const long selStart = FEditor->SendScintilla(S::SCI_GETSELECTIONSTART);
+    const long selEnd = FEditor->SendScintilla(S::SCI_GETSELECTIONEND);
+    if (selStart < selEnd && at >= selStart && at < selEnd) {
+        expression = FEditor->selectedText();
+        start = selStart;
+    } else {
+        // The word there, with the "$" in front of it that makes it a variable.
+        const long inWord = FEditor->SendScintilla(S::SCI_GETCHARAT, at) == '$' ? at + 1 : at;
+        start = FEditor->SendScintilla(S::SCI_WORDSTARTPOSITION, inWord, true);
+        const long end = FEditor->SendScintilla(S::SCI_WORDENDPOSITION, inWord, true);
+        if (end <= start)
+            return QString();
+        if (start > 0 && FEditor->SendScintilla(S::SCI_GETCHARAT, start - 1) == '$')
+            --start;
+        int line = 0, from = 0, to = 0;
+        FEditor->lineIndexFromPosition(int(start), &line, &from);
+        FEditor->lineIndexFromPosition(int(end), &line, &to);
+        expression = FEditor->text(line).mid(from, to - from);
+        if (!expression.startsWith(QLatin1Char('$')))
+            return QString();
+    }
+    if (anchor) {
+        const int x = int(FEditor->SendScintilla(S::SCI_POINTXFROMPOSITION, 0L, start));
+        const int y = int(FEditor->SendScintilla(S::SCI_POINTYFROMPOSITION, 0L, start)) +
+                      int(FEditor->SendScintilla(S::SCI_TEXTHEIGHT, 0L));
+        *anchor = FEditor->viewport()->mapToGlobal(QPoint(x, y));
+    }
+    return expression;
+}
+
+void TEditorTypingAids::tEvaluateTimer()
+{
+    tEvaluate->stop();
+    QPoint anchor;
+    const QString expression = HoverExpression(FHoverPos, &anchor);
+    if (expression.isEmpty()) {
+        if (HideEvaluateTip)
+            HideEvaluateTip();
+        return;
+    }
+    if (EvaluateAt && (!EvaluatedExpression || EvaluatedExpression() != expression))
+        EvaluateAt(expression, anchor);
 }
 
 void TEditorTypingAids::actOpenInclude()

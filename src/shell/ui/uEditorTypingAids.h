@@ -3,10 +3,12 @@
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 
 #include <functional>
 
 class QKeyEvent;
+class QTimer;
 class QsciScintilla;
 class TEditorLineSource;
 class TSettingsStore;
@@ -45,6 +47,19 @@ public:
     // The folder of the document's file, with a trailing "/"; empty for a new document.
     std::function<QString()> DocumentFolder;
 
+    // Hover evaluation while debugging: the number of debugging sessions, the expression the
+    // hover window shows, and the hover window's evaluate and hide.
+    std::function<int()> SessionCount;
+    std::function<QString()> EvaluatedExpression;
+    std::function<void(const QString &expression, const QPoint &globalPos)> EvaluateAt;
+    std::function<void()> HideEvaluateTip;
+    // What hovering at a point of the editor's viewport evaluates: the selected text when the
+    // point lies in the selection, else the variable there ("$" and name); empty for anything
+    // else. `anchor` gets the bottom-left of its start in global coordinates.
+    QString HoverExpression(const QPoint &pos, QPoint *anchor) const;
+    // The hover timer fired (500 ms after the mouse last moved while debugging).
+    void tEvaluateTimer();
+
     // Open File at Cursor: the selection, or the file name around the caret.
     void actOpenInclude();
     // Double click with "Select comment": the whole comment at the caret becomes the selection.
@@ -72,4 +87,6 @@ private:
     TEditorLineSource *FLines;
     const TSettingsStore *FSettings;
     bool FPassing = false;
+    QTimer *tEvaluate;
+    QPoint FHoverPos;
 };
