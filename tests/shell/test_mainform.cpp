@@ -1,4 +1,5 @@
 // The main window's life, offscreen: created with its long-lived windows, shown, closed, destroyed.
+#include "debugger/ui/frmXdebugEvaluateTip.h"
 #include "shell/dlgConstants.h"
 #include "shell/uSettingsStore.h"
 #include "shell/ui/Main.h"
@@ -7,6 +8,7 @@
 #include "shell/ui/uLanguages.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -159,6 +161,29 @@ private slots:
         QCOMPARE(index, QString("1"));
         TLanguages::ReadStoredChoice(folder.path() + "/none.xml", count, index);
         QVERIFY(count.isEmpty() && index.isEmpty());
+    }
+
+    void evaluateHoverWindow()
+    {
+        TfrmXdebugEvaluateTip tip;
+        QStringList asked;
+        tip.VariablesTree->addTopLevelItem(new QTreeWidgetItem(QStringList{"old"}));
+        tip.show();
+        tip.EvaluateAt("$a", QPoint(40, 50));
+        // Without a session nothing is asked; the window is hidden and emptied either way.
+        QVERIFY(tip.isHidden());
+        QCOMPARE(tip.VariablesTree->topLevelItemCount(), 0);
+        QCOMPARE(tip.Expression(), QString("$a"));
+        QCOMPARE(tip.Point(), QPoint(40, 50));
+        tip.RequestEvaluation = [&](const QString &expression) { asked.append(expression); };
+        tip.EvaluateAt("$b['x']", QPoint(1, 2));
+        QCOMPARE(asked, QStringList{"$b['x']"});
+
+        // The mouse away from the tree hides it.
+        tip.setGeometry(QCursor::pos().x() + 100, QCursor::pos().y() + 100, 120, 60);
+        tip.show();
+        tip.HideIfMouseOutside();
+        QVERIFY(tip.isHidden());
     }
 
     void listRows()
