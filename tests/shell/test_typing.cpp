@@ -133,6 +133,7 @@ private slots:
     void specialLineColours();
     void phpErrorHint();
     void hoverEvaluation();
+    void parameterHintKeys();
 };
 
 void TestTyping::typing_data()
@@ -938,6 +939,44 @@ void TestTyping::hoverEvaluation()
     QTest::mouseMove(f.editor->viewport(), pointAt(18));
     QTest::qWait(700);
     QCOMPARE(evaluated, QStringList({"$total"}));
+}
+
+void TestTyping::parameterHintKeys()
+{
+    TFixture f;
+    f.editor->LoadText(QStringLiteral("<?php f(1, 2); ?>"));
+    int shown = 0;
+    f.aids->ShowParamHint = [&shown] { ++shown; };
+    int sessions = 0;
+    f.aids->SessionCount = [&sessions] { return sessions; };
+    auto press = [&f](Qt::Key key) {
+        QTest::keyPress(f.editor, key);
+        QTest::keyRelease(f.editor, key);
+    };
+    // Ctrl: on pressing and on releasing.
+    press(Qt::Key_Control);
+    QCOMPARE(shown, 2);
+    press(Qt::Key_Right);
+    QCOMPARE(shown, 3);
+    press(Qt::Key_Escape);
+    QCOMPARE(shown, 3);
+    QTest::mouseClick(f.editor->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(shown, 4);
+    // Without "Trigger with key 'Ctrl'": Ctrl does nothing, other keys still do.
+    f.set("chkEditorTooltipKey.Checked", false);
+    press(Qt::Key_Control);
+    QCOMPARE(shown, 4);
+    press(Qt::Key_Left);
+    QCOMPARE(shown, 5);
+    // While debugging, released keys and mouse buttons bring nothing; nor with auto trigger off.
+    sessions = 1;
+    press(Qt::Key_Left);
+    QTest::mouseClick(f.editor->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(shown, 5);
+    sessions = 0;
+    f.set("chkEditorTooltip.Checked", false);
+    press(Qt::Key_Left);
+    QCOMPARE(shown, 5);
 }
 
 QTEST_MAIN(TestTyping)

@@ -2,6 +2,7 @@
 
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
+#include "debugger/ui/frmXdebugEvaluateTip.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/uDocumentText.h"
@@ -120,6 +121,18 @@ void TMainChildForm::CreateEditorAids()
     FTypingAids->SyntaxItem = [this] { return FSyntaxItem; };
     FTypingAids->SessionCount = [this] {
         return FMainForm->DebugCommands ? FMainForm->DebugCommands->SessionCount() : 0;
+    };
+    FTypingAids->EvaluatedExpression = [this] {
+        return FMainForm->frmXdebugEvaluateTip ? FMainForm->frmXdebugEvaluateTip->Expression()
+                                               : QString();
+    };
+    FTypingAids->EvaluateAt = [this](const QString &expression, const QPoint &at) {
+        if (FMainForm->frmXdebugEvaluateTip)
+            FMainForm->frmXdebugEvaluateTip->EvaluateAt(expression, at);
+    };
+    FTypingAids->HideEvaluateTip = [this] {
+        if (FMainForm->frmXdebugEvaluateTip)
+            FMainForm->frmXdebugEvaluateTip->HideIfMouseOutside();
     };
     FTypingAids->OpenDocument = [this](const QString &path) {
         return FMainForm->OpenDocument(path);

@@ -198,8 +198,26 @@ bool TEditorTypingAids::eventFilter(QObject *watched, QEvent *event)
 {
     if (FPassing)
         return false;
-    if (watched == FEditor && event->type() == QEvent::KeyPress)
-        return keyPress(static_cast<QKeyEvent *>(event));
+    if (watched == FEditor && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Control && !key->isAutoRepeat() && on("chkEditorTooltipKey") &&
+            ShowParamHint)
+            ShowParamHint();
+        return keyPress(key);
+    }
+    if (watched == FEditor && event->type() == QEvent::KeyRelease) {
+        // Outside debugging, any key but Escape brings the parameter hint back; Ctrl only when
+        // it is the hint's key.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool debugging = SessionCount && SessionCount() > 0;
+        if (!debugging && on("chkEditorTooltip") && key->key() != Qt::Key_Escape &&
+            (key->key() != Qt::Key_Control || on("chkEditorTooltipKey")) && ShowParamHint)
+            ShowParamHint();
+        return false;
+    }
+    if (watched == FEditor->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        !(SessionCount && SessionCount() > 0) && on("chkEditorTooltip") && ShowParamHint)
+        ShowParamHint();
     if (watched == FEditor->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         on("chkEditorSelectComment")) {
         // The editor selects the word first; a comment at the caret then takes its place.

@@ -47,6 +47,8 @@ public:
     // The folder of the document's file, with a trailing "/"; empty for a new document.
     std::function<QString()> DocumentFolder;
 
+    // Re-shows the code manager's parameter hint (Ctrl pressed, keys released, mouse released).
+    std::function<void()> ShowParamHint;
     // Hover evaluation while debugging: the number of debugging sessions, the expression the
     // hover window shows, and the hover window's evaluate and hide.
     std::function<int()> SessionCount;
