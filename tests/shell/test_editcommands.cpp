@@ -261,6 +261,10 @@ private slots:
             true, "<?php $a = 1; // note" + c + "\n?>", "<?php $a = 1; \n?>");
         row("remove an HTML comment around PHP", "btn_item_php_linecommentremove", "php", false,
             "<p><!-- a" + c + " --></p><?php ?>", "<p></p><?php ?>");
+        row("remove comment, SQL document", "btn_item_php_linecommentremove", "sql", false,
+            "select 1; -- a" + c, "select 1; -- a" + c, true);
+        row("uncomment inside a block comment's later line", "btn_item_php_lineuncomment", "php",
+            false, "<?php /* a\n// b" + c + " */ ?>", "<?php /* a\n// b" + c + " */ ?>", true);
         row("remove comment, none at the caret", "btn_item_php_linecommentremove", "php", false,
             "<?php $a" + c + " = 1; ?>", "<?php $a" + c + " = 1; ?>", true);
         row("uncomment //", "btn_item_php_lineuncomment", "php", false,
