@@ -2,6 +2,7 @@
 // closed while typing, phpDoc continuation, the matching display, the jump and select commands,
 // keys the program's actions own, gutter bookmarks and Open File at Cursor.
 #include "shell/uSettingsStore.h"
+#include "shell/uXmlLists.h"
 #include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uDocumentContextMenu.h"
 #include "shell/ui/uEditorErrorHint.h"
@@ -134,6 +135,7 @@ private slots:
     void phpErrorHint();
     void hoverEvaluation();
     void parameterHintKeys();
+    void snippetItems();
 };
 
 void TestTyping::typing_data()
@@ -977,6 +979,67 @@ void TestTyping::parameterHintKeys()
     f.set("chkEditorTooltip.Checked", false);
     press(Qt::Key_Left);
     QCOMPARE(shown, 5);
+}
+
+void TestTyping::snippetItems()
+{
+    TFixture f;
+    QTemporaryDir folder;
+    QList<QStringList> list = {{"zeta", "z"}};
+    QString selectedCategory = QStringLiteral("PHP");
+    QStringList asked;
+    bool answer = true;
+    f.menu->SelectSnippetCategory = [](const QString &category) {
+        return category == QLatin1String("PHP");
+    };
+    f.menu->SelectedSnippetCategory = [&selectedCategory] { return selectedCategory; };
+    f.menu->SnippetList = [&list] { return &list; };
+    f.menu->SnippetFolder = [&folder] { return folder.path() + QLatin1Char('/'); };
+    f.menu->AskSnippet = [&](QString *name, QString *text) {
+        asked << *name + QLatin1Char('|') + *text;
+        *name = QStringLiteral("alpha");
+        return answer;
+    };
+    QAction *submenu = f.menu->Item(QStringLiteral("EditPopupMakeSnippet"));
+    QVERIFY(submenu && submenu->menu());
+    QCOMPARE(submenu->menu()->actions().size(), 13);
+
+    // The caption follows the selection or the word.
+    f.setText(QStringLiteral("<?php echo| 1; ?>"));
+    f.menu->EditPopupPopup();
+    QCOMPARE(submenu->text(), QStringLiteral("echo » Snippet"));
+    f.editor->setSelection(0, 6, 0, 12);
+    f.menu->EditPopupPopup();
+    QCOMPARE(submenu->text(), QStringLiteral("[Selected Text] » Code Snippets"));
+
+    // A category the panel has: the dialog with the selection; saved into that category's file.
+    f.menu->Item(QStringLiteral("TBXItem10"))->trigger();
+    QCOMPARE(asked, QStringList({"Untitled|echo 1"}));
+    QCOMPARE(list, QList<QStringList>({{"alpha", "echo 1"}, {"zeta", "z"}}));
+    QList<QStringList> saved;
+    QCOMPARE(LoadSnippetsXml(&saved, folder.path() + QLatin1Char('/'), "snippets_php.xml"),
+             TListLoadResult::Loaded);
+    QCOMPARE(saved.size(), 2);
+    // A category the panel lacks: nothing; "General" opens the dialog all the same.
+    f.menu->Item(QStringLiteral("TBXItem14"))->trigger();
+    QCOMPARE(asked.size(), 1);
+    answer = false;
+    f.menu->Item(QStringLiteral("TBXItem11"))->trigger();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(list.size(), 2); // cancelled
+    // A selected category without a file saves nothing.
+    answer = true;
+    selectedCategory = QStringLiteral("Smarty");
+    f.menu->Item(QStringLiteral("TBXItem11"))->trigger();
+    QCOMPARE(list.size(), 3);
+    QVERIFY(!QFile::exists(folder.path() + "/snippets_smarty.xml"));
+
+    const QList<QPair<QString, QString>> files = {{"General", "snippets_general.xml"},
+                                                  {"JavaScript", "snippets_javascript.xml"},
+                                                  {"C#", "snippets_csharp.xml"},
+                                                  {"Smarty", ""}};
+    for (const auto &[category, file] : files)
+        QCOMPARE(TDocumentContextMenu::SnippetFileName(category), file);
 }
 
 QTEST_MAIN(TestTyping)

@@ -3,6 +3,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 #include "shell/uSettingsStore.h"
+#include "shell/uXmlLists.h"
 #include "shell/ui/uEditorGutter.h"
 #include "shell/ui/uEditorMatching.h"
 #include "shell/ui/uEditorTypingAids.h"
@@ -12,9 +13,17 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -172,6 +181,19 @@ TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingA
             [this] { forward("btn_case_all_html_lowercase"); });
     connect(FCaseMenu, &QMenu::aboutToShow, this,
             [this] { FCaseSelected->setEnabled(FEditor->hasSelectedText()); });
+    FSnippetMenu = m->addMenu(msg(TMsg::lblCodeSnippet));
+    FSnippetMenu->setObjectName(QStringLiteral("EditPopupMakeSnippet"));
+    FSnippetMenu->menuAction()->setObjectName(QStringLiteral("EditPopupMakeSnippet"));
+    static const char *const snippetItems[][2] = {
+        {"TBXItem11", "General"},   {"TBXItem10", "PHP"},      {"TBXItem9", "HTML"},
+        {"TBXItem5", "CSS"},        {"TBXItem4", "XML"},       {"TBXItem3", "SQL"},
+        {"TBXItem2", "JavaScript"}, {"TBXItem16", "VBScript"}, {"TBXItem15", "Java"},
+        {"TBXItem14", "Perl"},      {"TBXItem13", "C#"},       {"TBXItem12", "Python"},
+        {"TBXItem17", "Ruby"}};
+    for (const auto &row : snippetItems) {
+        const QString category = QLatin1String(row[1]);
+        addItem(FSnippetMenu, row[0], category, [this, category] { MakeSnippet(category); });
+    }
     QMenu *todo = m->addMenu(tr("Todo && Bug"));
     todo->menuAction()->setObjectName(QStringLiteral("EditTodo"));
     addItem(todo, "EditPopupInlineTodo", tr("New Inline Todo Item # PHP..."),
@@ -196,25 +218,16 @@ TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingA
     QAction *configure = addItem(m, "btn_configure_gutter", tr("Configure..."),
                                  [this] { forward("btn_preferences"); });
     configure->setVisible(false);
-    for (const char *name : {"btn_jumptodeclaration",
-                             "EditPopupLookupPHP",
-                             "EditPopupUndo",
-                             "EditPopupRedo",
-                             "EditPopupCut",
-                             "EditPopupCopy",
-                             "EditPopupPaste",
-                             "btn_popup_selectbraces",
-                             "btn_popup_jumpbraces",
-                             "EditPopupCaseOptions",
-                             "itemWordwrap",
-                             "Edit_Keylock",
-                             "EditPopupOpenInclude",
-                             "EditTodo",
-                             "EditComment1",
-                             "EditUnComment1",
-                             "btn_popup_searchengines",
-                             "btnEditColor",
-                             "btn_phpdocumentor",
+    for (const char *name : {"btn_jumptodeclaration", "EditPopupLookupPHP",
+                             "EditPopupUndo",         "EditPopupRedo",
+                             "EditPopupCut",          "EditPopupCopy",
+                             "EditPopupPaste",        "btn_popup_selectbraces",
+                             "btn_popup_jumpbraces",  "EditPopupCaseOptions",
+                             "itemWordwrap",          "Edit_Keylock",
+                             "EditPopupOpenInclude",  "EditTodo",
+                             "EditPopupMakeSnippet",  "EditComment1",
+                             "EditUnComment1",        "btn_popup_searchengines",
+                             "btnEditColor",          "btn_phpdocumentor",
                              "btn_popup_svn"})
         FGutterHidden << Item(QLatin1String(name));
     connect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
@@ -294,6 +307,10 @@ void TDocumentContextMenu::EditPopupPopup()
                                  : word + kSeparator + msg(TMsg::lblPHPManual));
     const QString subject =
         selection ? QStringLiteral("[") + msg(TMsg::lblSelectedText) + QStringLiteral("]") : word;
+    FSnippetMenu->menuAction()->setText(selection ? subject + kSeparator + msg(TMsg::lblCodeSnippet)
+                                        : word.isEmpty()
+                                            ? msg(TMsg::lblCodeSnippet)
+                                            : word + kSeparator + msg(TMsg::lblSnippet));
     for (int i = 0; i < FSearchItems.size(); ++i) {
         const QString plain = tr(kSearchEngines[i].caption);
         FSearchItems[i]->setText(subject.isEmpty() ? plain : subject + kSeparator + plain);
@@ -567,6 +584,65 @@ void TDocumentContextMenu::WebSearch(int engine)
 void TDocumentContextMenu::actClearMarks()
 {
     FGutter->DeleteMarks(17);
+}
+
+QString TDocumentContextMenu::SnippetFileName(const QString &category)
+{
+    static const QStringList named = {"general",  "php", "html", "css",  "xml",    "javascript",
+                                      "vbscript", "sql", "perl", "java", "python", "ruby"};
+    const QString lower = category.toLower();
+    if (named.contains(lower))
+        return QStringLiteral("snippets_%1.xml").arg(lower);
+    if (lower == QLatin1String("c#"))
+        return QStringLiteral("snippets_csharp.xml");
+    return QString();
+}
+
+void TDocumentContextMenu::MakeSnippet(const QString &category)
+{
+    forward("itemTabSnippets");
+    const bool found = SelectSnippetCategory && SelectSnippetCategory(category);
+    if (found || category == QLatin1String("General"))
+        actSnippet();
+}
+
+void TDocumentContextMenu::actSnippet()
+{
+    QString name = msg(TMsg::lblSnippetUntitled);
+    QString text = FEditor->selectedText();
+    const bool ok = AskSnippet ? AskSnippet(&name, &text) : [&] {
+        QDialog dialog(FEditor);
+        dialog.setWindowTitle(msg(TMsg::lblSnippetHeaderNew));
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *nameEdit = new QLineEdit(name, &dialog);
+        auto *memo = new QPlainTextEdit(text, &dialog);
+        auto *buttons =
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        layout->addWidget(nameEdit);
+        layout->addWidget(memo);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        name = nameEdit->text();
+        text = memo->toPlainText();
+        return true;
+    }();
+    QList<QStringList> *list = SnippetList ? SnippetList() : nullptr;
+    if (ok && list) {
+        list->append({name, text});
+        const QString file =
+            SnippetFileName(SelectedSnippetCategory ? SelectedSnippetCategory() : QString());
+        QString error;
+        if (!file.isEmpty() && SnippetFolder &&
+            !SaveSnippetsXml(*list, SnippetFolder(), file, &error))
+            QMessageBox::warning(FEditor, msg(TMsg::lblSnippet), error);
+    }
+    if (list)
+        std::sort(list->begin(), list->end(), [](const QStringList &a, const QStringList &b) {
+            return a.value(0).compare(b.value(0), Qt::CaseInsensitive) < 0;
+        });
 }
 
 void TDocumentContextMenu::aConvertCharsToCodeAll()

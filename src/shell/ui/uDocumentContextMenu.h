@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -40,6 +41,16 @@ public:
     // A colour from the colour dialog opened on `colour`; false on Cancel.
     std::function<bool(QColor *colour)> AskColor;
 
+    // The snippets panel: selects the category node of that caption (false when there is none),
+    // the caption of the selected category, and its list of snippets (caption, text).
+    std::function<bool(const QString &category)> SelectSnippetCategory;
+    std::function<QString()> SelectedSnippetCategory;
+    std::function<QList<QStringList> *()> SnippetList;
+    // The folder the snippet files are kept in (the user data folder).
+    std::function<QString()> SnippetFolder;
+    // The snippet dialog: name and text, both pre-filled; false on Cancel.
+    std::function<bool(QString *name, QString *text)> AskSnippet;
+
     // The menu's items by object name (btnEditColor, EditPopupLookupPHP, ...).
     QAction *Item(const QString &name) const;
 
@@ -66,6 +77,14 @@ public:
     void WebSearch(int engine);
     static QString WebSearchUrl(const TSettingsStore &settings, int engine, const QString &text);
     void actClearMarks();
+    // A category item of the Snippet submenu: the snippets panel shows that category and the
+    // dialog creates a snippet of the selection in it ("General" even when the panel has no such
+    // category).
+    void MakeSnippet(const QString &category);
+    // The snippet dialog, then the new snippet saved with its category's list.
+    void actSnippet();
+    // "snippets_<category>.xml" for the categories that have a file; empty for any other.
+    static QString SnippetFileName(const QString &category);
     void aConvertCharsToCodeAll();
 
 private:
@@ -85,6 +104,7 @@ private:
     const TSettingsStore *FSettings;
     QMenu *FCaseMenu = nullptr;
     QMenu *FCaseSelected = nullptr;
+    QMenu *FSnippetMenu = nullptr;
     QList<QAction *> FSearchItems;
     QList<QAction *> FToggleItems;
     QList<QAction *> FGotoItems;
