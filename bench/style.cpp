@@ -62,6 +62,8 @@ double styleAll(const QByteArray &text, QsciLexer *lexer)
     ed.setLexer(lexer);
     ed.SendScintilla(SB::SCI_COLOURISE, 0ul, -1l);
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (ed.SendScintilla(SB::SCI_GETENDSTYLED) != ed.SendScintilla(SB::SCI_GETLENGTH))
+        std::fprintf(stderr, "style: %s left part of the text unstyled\n", lexer->language());
     ed.setLexer(nullptr);
     return ms;
 }

@@ -74,7 +74,8 @@ bool contains(const std::vector<QString> &list, const QString &text)
 } // namespace
 
 int FindMatchingToken(TWebBase &h, const IWebLineSource &lines, TBufferCoord point,
-                      std::span<const TSynTokenMatch> pairs, TSynTokenMatched &matched)
+                      std::span<const TSynTokenMatch> pairs, TSynTokenMatched &matched,
+                      int maxLines)
 {
     const int y = point.Line - 1;
     TWebTokenCursor cursor(h, lines);
@@ -138,6 +139,8 @@ int FindMatchingToken(TWebBase &h, const IWebLineSource &lines, TBufferCoord poi
     if (result == smrOpenUnmatched) {
         int depth = 1;
         while (cursor.Advance()) {
+            if (maxLines >= 0 && cursor.LineIndex() - y > maxLines)
+                return smrNone;
             depth += role();
             if (depth == 0) {
                 matched.CloseToken = h.GetToken();
@@ -173,6 +176,8 @@ int FindMatchingToken(TWebBase &h, const IWebLineSource &lines, TBufferCoord poi
     if (!stack.empty())
         return take(stack.back());
     for (int line = y - 1; line >= 0; --line) {
+        if (maxLines >= 0 && y - line > maxLines)
+            return smrNone;
         const int k = -depth - 1; // closers below this line still waiting for an opener
         scanLine(line, -1);
         if (int(stack.size()) > k)
@@ -182,10 +187,11 @@ int FindMatchingToken(TWebBase &h, const IWebLineSource &lines, TBufferCoord poi
 }
 
 int FindMatchingTokenAtOrBefore(TWebBase &h, const IWebLineSource &lines, TBufferCoord point,
-                                std::span<const TSynTokenMatch> pairs, TSynTokenMatched &matched)
+                                std::span<const TSynTokenMatch> pairs, TSynTokenMatched &matched,
+                                int maxLines)
 {
-    const int result = FindMatchingToken(h, lines, point, pairs, matched);
+    const int result = FindMatchingToken(h, lines, point, pairs, matched, maxLines);
     if (result != smrNone || point.Char < 2)
         return result;
-    return FindMatchingToken(h, lines, {point.Char - 1, point.Line}, pairs, matched);
+    return FindMatchingToken(h, lines, {point.Char - 1, point.Line}, pairs, matched, maxLines);
 }

@@ -55,13 +55,17 @@ enum : int
     smrCloseMatched = -2,
 };
 
-// The token under the point and its counterpart.
+// The token under the point and its counterpart. With maxLines of 0 or more the counterpart is
+// looked for at most that many lines away; beyond them the answer is smrNone (not known), so a
+// display that follows the caret never scans a whole long document.
 int FindMatchingToken(TWebBase &h, const IWebLineSource &lines, TBufferCoord point,
-                      std::span<const TSynTokenMatch> pairs, TSynTokenMatched &matched);
+                      std::span<const TSynTokenMatch> pairs, TSynTokenMatched &matched,
+                      int maxLines = -1);
 // The same; when nothing is under the point and the character is 2 or more, once more one
 // character to the left (a bracket just left of the caret).
 int FindMatchingTokenAtOrBefore(TWebBase &h, const IWebLineSource &lines, TBufferCoord point,
-                                std::span<const TSynTokenMatch> pairs, TSynTokenMatched &matched);
+                                std::span<const TSynTokenMatch> pairs, TSynTokenMatched &matched,
+                                int maxLines = -1);
 
 // ---- shared with tag matching ------------------------------------------------------------------
 

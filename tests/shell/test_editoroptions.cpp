@@ -6,6 +6,7 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uDocumentHighlighterMenu.h"
 #include "shell/ui/uMainHighlighters.h"
 #include "syntax/WebEngine.h"
 #include "syntax/ui/StockLexers.h"
@@ -14,6 +15,8 @@
 #include <Qsci/qscilexerproperties.h>
 #include <Qsci/qscilexerpython.h>
 
+#include <QMenu>
+#include <QToolButton>
 #include <QtTest>
 
 using SB = QsciScintillaBase;
@@ -113,6 +116,63 @@ private slots:
         QCOMPARE(w->EditMemo->lexer() ? QString::fromLatin1(w->EditMemo->lexer()->language())
                                       : QString(),
                  language);
+    }
+
+    // The highlighter menu: the item chosen by the file is checked and bold, the button shows the
+    // language versions; a click on another item attaches its highlighter and moves the marks.
+    void highlighterMenu()
+    {
+        TMainChildForm *w = open("menu.php", "<?php $a = 1; ?>\n");
+        QVERIFY(w);
+        TDocumentHighlighterMenu *menu = w->HighlighterMenu();
+        QVERIFY(menu);
+        auto checkedItems = [menu] {
+            QStringList names;
+            for (QAction *a : menu->PopupEditorHighlighters->findChildren<QAction *>())
+                if (a->isChecked() && a->objectName().startsWith("SyntaxItem") &&
+                    !a->objectName().startsWith("SyntaxItemSQL_"))
+                    names << a->objectName();
+            return names;
+        };
+        auto boldItems = [menu] {
+            QStringList names;
+            for (QAction *a : menu->PopupEditorHighlighters->findChildren<QAction *>())
+                if (a->font().bold())
+                    names << a->objectName();
+            names.sort();
+            return names;
+        };
+        QCOMPARE(checkedItems(), QStringList{"SyntaxItemMulti2"});
+        QCOMPARE(boldItems(), QStringList({"SyntaxItemMulti", "SyntaxItemMulti2"}));
+        QCOMPARE(menu->ButtonCaption(),
+                 QString("PHP 5, XHTML 1.0 Transitional, CSS 2 & JavaScript"));
+        QCOMPARE(menu->btn_syntax->toolTip(),
+                 QString("Intelligent Highlighting (PHP 5, XHTML 1.0 Transitional, CSS 2 & "
+                         "JavaScript)"));
+        QCOMPARE(menu->btn_syntax->minimumWidth(), 260);
+
+        menu->Item("SyntaxItemPython")->trigger();
+        QCOMPARE(w->CheckedHighlighterItem(), QString("SyntaxItemPython"));
+        QVERIFY(qobject_cast<QsciLexerPython *>(w->EditMemo->lexer()));
+        QCOMPARE(checkedItems(), QStringList{"SyntaxItemPython"});
+        QCOMPARE(boldItems(), QStringList{"SyntaxItemPython"});
+        QCOMPARE(menu->ButtonCaption(), QString("Python"));
+
+        // Versions from the settings reach the captions.
+        m_form->Settings().SetValue("cbVersionHTML.ItemIndex", 1);
+        menu->Item("SyntaxItemHTML")->trigger();
+        QCOMPARE(menu->ButtonCaption(), QString("HTML (HTML 4.01 Transitional)"));
+        QCOMPARE(menu->Item("SyntaxItemHTML")->text(), QString("HTML (HTML 4.01 Transitional)"));
+        QCOMPARE(menu->btn_syntax->minimumWidth(), 200);
+        QCOMPARE(boldItems(), QStringList{"SyntaxItemHTML"});
+
+        // A dialect item chooses SQL with that dialect.
+        menu->PopupEditorHighlighters->findChild<QAction *>("SyntaxItemSQL_MYSQL")->trigger();
+        QCOMPARE(w->CheckedHighlighterItem(), QString("SyntaxItemSQL"));
+        QCOMPARE(checkedItems(), QStringList{"SyntaxItemSQL"});
+        QCOMPARE(m_form->Highlighters()->SqlDialect(), sqlMySQL);
+        QVERIFY(qobject_cast<TSqlLexer *>(w->EditMemo->lexer()));
+        m_form->Highlighters()->SetSqlDialect(sqlStandard);
     }
 
     // "No syntax" on a php.ini gives the INI highlighter, whatever the case of its name.

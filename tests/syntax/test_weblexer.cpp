@@ -110,6 +110,7 @@ private slots:
     void restyleAfterEdit_data();
     void restyleAfterEdit();
     void restylesOnlyChangedLines();
+    void attachStylesWhatIsShown();
     void engineOptionRecoloursDocuments_data();
     void engineOptionRecoloursDocuments();
     void attributeColoursReachEditor();
@@ -247,6 +248,45 @@ void TestWebLexer::restylesOnlyChangedLines()
 
     TEditor fresh(hl.WebPHP, e.ed->text());
     QCOMPARE(firstDifference(e, fresh), QString());
+
+    // Inside a heredoc: an edit of its body stays on its line; renaming its end re-styles below.
+    QString doc = QStringLiteral("<?php\necho <<<EOT\n");
+    for (int i = 0; i < 100; ++i)
+        doc += QStringLiteral("body %1 $x\n").arg(i);
+    doc += QStringLiteral("EOT;\n$after = 1;\n?>\n");
+    TEditor h(hl.WebPHP, doc);
+    h.lexer->ResetLinesStyled();
+    h.replace(QStringLiteral("body 50 "), QStringLiteral("body fifty "));
+    h.styleRest();
+    QCOMPARE(h.lexer->LinesStyled(), 1);
+    h.lexer->ResetLinesStyled();
+    h.replace(QStringLiteral("EOT;"), QStringLiteral("EOX;"));
+    h.styleRest();
+    QCOMPARE(h.attributeAt(h.bytePos(QStringLiteral("= 1;"))), QStringLiteral("PHP: String"));
+    QVERIFY(h.lexer->LinesStyled() >= 3);
+}
+
+// Attaching the lexer to a long document styles what is shown and a little more; the rest is
+// styled when asked for, with the same result.
+void TestWebLexer::attachStylesWhatIsShown()
+{
+    TMainHighlighters hl;
+    QString text = QStringLiteral("<?php\n");
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("$v%1 = \"x\"; /* c */\n").arg(i);
+    QsciScintilla ed;
+    ed.resize(600, 400);
+    ed.setText(text);
+    auto *lexer = new TWebLexer(hl.WebPHP, &ed);
+    ed.setLexer(lexer);
+    QVERIFY(lexer->LinesStyled() > 0);
+    QVERIFY2(lexer->LinesStyled() < 1000, qPrintable(QString::number(lexer->LinesStyled())));
+    ed.SendScintilla(SB::SCI_COLOURISE, 0ul, -1l);
+    QCOMPARE(ed.SendScintilla(SB::SCI_GETENDSTYLED), ed.SendScintilla(SB::SCI_GETLENGTH));
+    TEditor fresh(hl.WebPHP, text);
+    QCOMPARE(
+        ed.SendScintilla(SB::SCI_GETSTYLEAT, fresh.bytePos(QStringLiteral("$v19999")) + 1),
+        fresh.ed->SendScintilla(SB::SCI_GETSTYLEAT, fresh.bytePos(QStringLiteral("$v19999")) + 1));
 }
 
 void TestWebLexer::engineOptionRecoloursDocuments_data()

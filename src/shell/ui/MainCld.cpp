@@ -16,6 +16,7 @@
 #include "shell/ui/uEditorLineSource.h"
 #include "shell/ui/uEditorMatching.h"
 #include "shell/ui/uEditorTypingAids.h"
+#include "shell/ui/uMainItems.h"
 #include "syntax/WebHighlighter.h"
 
 #include <QAction>
@@ -89,6 +90,7 @@ void TMainChildForm::FormCreate()
     SetDocumentFileName(msg(TMsg::lblDefaultFilename));
     actUpdate();
     CreateEditorAids();
+    CreateHighlighterMenu();
     actFirstTimeSettings();
 
     connect(EditMemo, &QsciScintilla::textChanged, this, &TMainChildForm::EditMemoChange);
@@ -155,7 +157,7 @@ void TMainChildForm::CreateEditorAids()
     FContextMenu =
         new TDocumentContextMenu(EditMemo, FTypingAids, FMatching, FGutter, settings, this);
     FContextMenu->MainItem = [this](const QString &name) {
-        return FMainForm->findChild<QAction *>(name);
+        return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
     };
     FContextMenu->MainKeys = [this] {
         QList<QKeySequence> keys;
@@ -233,10 +235,13 @@ void TMainChildForm::updateTab()
     QString caption = GetFileName(FFileName);
     if (EditMemo->Modified())
         caption += QStringLiteral(" *");
-    FTabItem->setTabText(index, caption);
-    FTabItem->setTabToolTip(
-        index,
-        FIsRemote ? QStringLiteral("ftp://%1@%2%3").arg(FFtpUser, FFtpHost, FFileName) : FFileName);
+    // Each change lays out every tab again: with many documents only real changes are made.
+    if (FTabItem->tabText(index) != caption)
+        FTabItem->setTabText(index, caption);
+    const QString hint =
+        FIsRemote ? QStringLiteral("ftp://%1@%2%3").arg(FFtpUser, FFtpHost, FFileName) : FFileName;
+    if (FTabItem->tabToolTip(index) != hint)
+        FTabItem->setTabToolTip(index, hint);
 }
 
 // --- Names --------------------------------------------------------------------------------------
@@ -334,7 +339,8 @@ void TMainChildForm::UpdateDocumentCaption()
                                  : GetFileName(FFileName);
     if (EditMemo->Modified())
         caption += QStringLiteral(" *");
-    setWindowTitle(caption);
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
     // The document area names the tab after the caption; the tab shows the file name.
     updateTab();
 }
@@ -420,7 +426,8 @@ void TMainChildForm::FormActivate()
     EditMemo->update();
     // The main window's keys reach its actions, not the editor's own commands.
     QList<QKeySequence> keys;
-    for (const QAction *action : FMainForm->findChildren<QAction *>())
+    for (const QAction *action :
+         FindItems(FMainForm, FMainForm->MDIArea()) + FindItems(this, nullptr))
         keys << action->shortcuts();
     ReleaseEditorKeys(EditMemo, keys);
     FContextMenu->actSetShortcutPopUp();

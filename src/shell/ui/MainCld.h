@@ -10,6 +10,7 @@ class QTabBar;
 class QsciLexer;
 class TCodeEditor;
 class TDocumentContextMenu;
+class TDocumentHighlighterMenu;
 class TEditorGutter;
 class TEditorLineSource;
 class TEditorMatching;
@@ -82,6 +83,8 @@ public:
     // The web highlighter attached to the editor, or null.
     QsciLexer *EditorLexer() const { return FLexer; }
     QString CheckedHighlighterItem() const { return FSyntaxItem; }
+    // The highlighter button and its menu on the window's toolbar.
+    TDocumentHighlighterMenu *HighlighterMenu() const { return FHighlighterMenu; }
     void actSetHighlighterPHP() { SelectHighlighterItem(QStringLiteral("SyntaxItemPHP")); }
     void actSetHighlighterMulti() { SelectHighlighterItem(QStringLiteral("SyntaxItemMulti2")); }
 
@@ -150,6 +153,7 @@ protected:
 private:
     void FormCreate();
     void CreateEditorAids();
+    void CreateHighlighterMenu();
     void FormActivate();
     void FormDeactivate();
     bool FormCloseQuery();
@@ -175,4 +179,5 @@ private:
     TEditorTypingAids *FTypingAids = nullptr;
     TEditorGutter *FGutter = nullptr;
     TDocumentContextMenu *FContextMenu = nullptr;
+    TDocumentHighlighterMenu *FHighlighterMenu = nullptr;
 };

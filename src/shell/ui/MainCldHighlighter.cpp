@@ -5,14 +5,20 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uDocumentHighlighterMenu.h"
 #include "shell/ui/uEditorLineSource.h"
 #include "shell/ui/uEditorMatching.h"
 #include "shell/ui/uMainHighlighters.h"
+#include "shell/ui/uMainItems.h"
 #include "syntax/WebHighlighter.h"
 
 #include <Qsci/qscilexer.h>
 
+#include <QAction>
 #include <QFileInfo>
+#include <QLayout>
+#include <QMdiArea>
+#include <QToolBar>
 
 namespace {
 
@@ -32,7 +38,43 @@ const TSchemeRow kSchemeFiles[] = {
     {"SyntaxItemRuby", "syntax_ruby.dat"},     {"SyntaxItemPython", "syntax_python.dat"},
 };
 
+// What an item does to the window's other buttons: the preview buttons, the local server button,
+// and whether it shows the editor instead of the preview.
+struct TItemButtons
+{
+    const char *item;
+    bool preview;
+    bool localhost;
+};
+
+const TItemButtons kWebItems[] = {
+    {"SyntaxItemMulti2", true, true}, {"SyntaxItemPHP", true, true},
+    {"SyntaxItemHTML", true, true},   {"SyntaxItemSmarty", true, true},
+    {"SyntaxItemXML", true, false},
+};
+
 } // namespace
+
+void TMainChildForm::CreateHighlighterMenu()
+{
+    auto *toolbar = findChild<QToolBar *>(QStringLiteral("EditorToolbar"));
+    if (!toolbar) {
+        toolbar = new QToolBar(widget());
+        toolbar->setObjectName(QStringLiteral("EditorToolbar"));
+        toolbar->setIconSize(QSize(16, 16));
+        if (auto *layout = qobject_cast<QBoxLayout *>(widget()->layout()))
+            layout->insertWidget(0, toolbar);
+    }
+    FHighlighterMenu = new TDocumentHighlighterMenu(toolbar, &FMainForm->Settings(), this);
+    FHighlighterMenu->ChooseItem = [this](const QString &item) { SelectHighlighterItem(item); };
+    FHighlighterMenu->ChooseSqlDialect = [this](int dialect) { SelectSqlDialect(dialect); };
+    FHighlighterMenu->Configure = [this] {
+        if (QAction *preferences = FindItems(FMainForm, FMainForm->MDIArea(),
+                                             QStringLiteral("MenuItemOptionsPreferences"))
+                                       .value(0))
+            preferences->trigger();
+    };
+}
 
 void TMainChildForm::SelectHighlighterItem(const QString &itemName)
 {
@@ -47,6 +89,36 @@ void TMainChildForm::SelectHighlighterItem(const QString &itemName)
     FLineSource->SetHighlighter(FWebHighlighter);
     delete old;
     FMatching->UpdateDisplay();
+
+    if (FSyntaxItem == QLatin1String("SyntaxItemMulti2")) {
+        // Inactive code colours and the embedding options, as the settings say.
+        if (TMainHighlighters *hl = FMainForm->Highlighters())
+            hl->ApplyWebEngineOptions(FMainForm->Settings());
+    }
+    if (FHighlighterMenu)
+        FHighlighterMenu->ItemChosen(FSyntaxItem);
+    // The preview and local server buttons follow the language; languages without a preview
+    // show the editor.
+    bool preview = false, localhost = false;
+    for (const TItemButtons &row : kWebItems) {
+        if (FSyntaxItem == QLatin1String(row.item)) {
+            preview = row.preview;
+            localhost = row.localhost;
+        }
+    }
+    for (QAction *item : FindItems(this, nullptr, QStringLiteral("btn_localhost")))
+        item->setEnabled(localhost);
+    for (const char *name :
+         {"btn_preview", "btn_externalpreview_ie", "btn_externalpreview_netscape",
+          "btn_externalpreview_firefox", "btn_externalpreview_opera"}) {
+        for (QAction *item : FindItems(this, nullptr, QLatin1String(name)))
+            item->setEnabled(preview);
+    }
+    if (!preview) {
+        QAction *edit = FindItems(this, nullptr, QStringLiteral("btn_edit")).value(0);
+        if (edit && !(edit->isCheckable() && edit->isChecked()))
+            edit->trigger();
+    }
 }
 
 void TMainChildForm::SelectSqlDialect(int dialect)
@@ -55,6 +127,8 @@ void TMainChildForm::SelectSqlDialect(int dialect)
         return;
     // Every SQL document follows the shared dialect (stockChanged re-attaches theirs).
     FMainForm->Highlighters()->SetSqlDialect(TSqlDialect(dialect));
+    if (FHighlighterMenu)
+        FHighlighterMenu->ShowSqlDialect(dialect);
     SelectHighlighterItem(QStringLiteral("SyntaxItemSQL"));
 }
 

@@ -52,6 +52,15 @@ std::span<const TSynTokenMatch> KeywordPairs()
     return std::span<const TSynTokenMatch>(kIfElsePairs).subspan(2);
 }
 
+namespace {
+
+// How far the display that follows the caret looks for a counterpart (the jump commands look
+// through the whole document): an opener without counterpart at the top of a long file would
+// otherwise be scanned to the end on every caret move.
+constexpr int kDisplayMatchLines = 5000;
+
+} // namespace
+
 TEditorMatching::TEditorMatching(QsciScintilla *editor, TEditorLineSource *lines,
                                  const TSettingsStore *settings, QObject *parent)
     : QObject(parent), FEditor(editor), FLines(lines), FSettings(settings)
@@ -78,14 +87,16 @@ int TEditorMatching::FindMatchAtCaret(TSynTokenMatched &matched, bool *keywordSt
     const TBufferCoord caret{index + 1, line + 1};
     int result = FindMatchingTagAtOrBefore(*h, *FLines, caret, matched);
     if (result == smrNone)
-        result = FindMatchingTokenAtOrBefore(*h, *FLines, caret, HighlightTokenPairs(), matched);
+        result = FindMatchingTokenAtOrBefore(*h, *FLines, caret, HighlightTokenPairs(), matched,
+                                             kDisplayMatchLines);
     if (result == smrNone) {
         if (keywordStage)
             *keywordStage = true;
         const bool ifElse =
             FSettings && FSettings->Checked(QStringLiteral("chkMatchingIfElse.Checked"));
-        result = FindMatchingTokenAtOrBefore(
-            *h, *FLines, caret, ifElse ? IfElseKeywordPairs() : KeywordPairs(), matched);
+        result = FindMatchingTokenAtOrBefore(*h, *FLines, caret,
+                                             ifElse ? IfElseKeywordPairs() : KeywordPairs(),
+                                             matched, kDisplayMatchLines);
     }
     return result;
 }

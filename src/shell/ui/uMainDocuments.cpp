@@ -8,6 +8,7 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uMainItems.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -73,15 +74,30 @@ void TMainForm::CreateDocumentServices()
 
 // --- Items --------------------------------------------------------------------------------------
 
+namespace {
+
+// The main window's items of that name, and the active document window's own (its popup menu).
+QList<QAction *> itemsNamed(const TMainForm *form, const QMdiArea *area,
+                            const TMainChildForm *active, const char *name)
+{
+    const QString key = QLatin1String(name);
+    QList<QAction *> items = FindItems(form, area, key);
+    if (active)
+        items += FindItems(active, nullptr, key);
+    return items;
+}
+
+} // namespace
+
 void TMainForm::SetItemEnabled(const char *name, bool enabled)
 {
-    for (QAction *action : findChildren<QAction *>(QLatin1String(name)))
+    for (QAction *action : itemsNamed(this, FMdiArea, ActiveDocument(), name))
         action->setEnabled(enabled);
 }
 
 void TMainForm::SetItemChecked(const char *name, bool checked)
 {
-    for (QAction *action : findChildren<QAction *>(QLatin1String(name))) {
+    for (QAction *action : itemsNamed(this, FMdiArea, ActiveDocument(), name)) {
         if (action->isCheckable())
             action->setChecked(checked);
     }
@@ -89,7 +105,7 @@ void TMainForm::SetItemChecked(const char *name, bool checked)
 
 void TMainForm::SetItemVisible(const char *name, bool visible)
 {
-    for (QAction *action : findChildren<QAction *>(QLatin1String(name)))
+    for (QAction *action : itemsNamed(this, FMdiArea, ActiveDocument(), name))
         action->setVisible(visible);
 }
 
@@ -212,6 +228,12 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
     window->EditMemo->SetCaret(1, 1);
     window->EditMemo->ensureCursorVisible();
     window->UpdateDocumentState();
+    // The status bar shows the new document even before its window is first activated.
+    InfoLabel->setText(QStringLiteral(" ") + QFileInfo(window->FFileName).path() +
+                       QLatin1Char('/'));
+    PositionLabel->setText(QStringLiteral("      ") +
+                           QString::asprintf("Ln %6d : Col %3d", window->EditMemo->CaretLine(),
+                                             window->EditMemo->CaretColumn()));
 
     FCodeManager->AddFile(window->FFileName);
     FCodeManager->OpenEditor(window->FFileName, window->EditMemo);

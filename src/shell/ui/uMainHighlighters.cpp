@@ -294,8 +294,11 @@ void TMainHighlighters::ApplySettings(const TSettingsStore &settings, const QStr
 
 void TMainHighlighters::ApplyWebEngineOptions(const TSettingsStore &settings)
 {
-    WebHtml->SetActiveHighlighterSwitch(
-        settings.Checked(QStringLiteral("cb_intelligent_highlighter_color.Checked")));
+    // Every change re-styles every open document: only real changes are made.
+    const bool inactiveCode =
+        settings.Checked(QStringLiteral("cb_intelligent_highlighter_color.Checked"));
+    if (WebHtml->ActiveHighlighterSwitch() != inactiveCode)
+        WebHtml->SetActiveHighlighterSwitch(inactiveCode);
     TWebAttribute *inactive = WebEngine1->InactiveAttri();
     const TWebAttribute value(
         inactive->Name(),

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kDefaultStyle = 0;
+// Lines styled beyond the last one shown when a long document gets its highlighter.
+constexpr int kAttachLookAheadLines = 200;
 
 } // namespace
 
@@ -159,6 +161,7 @@ void TWebLexer::setEditor(QsciScintilla *ed)
     QsciLexerCustom::setEditor(ed);
     FValidLines = 0;
     FDirty = false;
+    FAttaching = ed != nullptr;
     if (ed) {
         FModifiedConnection =
             connect(ed, &QsciScintillaBase::SCN_MODIFIED, this,
@@ -172,6 +175,7 @@ void TWebLexer::documentModified(int position, int modificationType, int linesAd
     if (!(modificationType &
           (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)))
         return;
+    FAttaching = false;
     const int line =
         int(editor()->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
     if (line >= FValidLines)
@@ -251,6 +255,17 @@ void TWebLexer::styleText(int start, int end)
     int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, start));
     // Never start below what is known: the start word would be stale.
     line = qMin(line, FValidLines);
+    if (FAttaching) {
+        // Attaching asks for the whole text at once. A long document is styled as far as it is
+        // shown and a little beyond; the rest when it is scrolled to, as painting asks for it.
+        FAttaching = false;
+        const int firstShown = int(ed->SendScintilla(
+            SB::SCI_DOCLINEFROMVISIBLE, ed->SendScintilla(SB::SCI_GETFIRSTVISIBLELINE)));
+        const int lastWanted =
+            firstShown + int(ed->SendScintilla(SB::SCI_LINESONSCREEN)) + kAttachLookAheadLines;
+        if (lastWanted + 1 < lineCount)
+            end = qMin(end, int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, lastWanted + 1)));
+    }
     int lineStart = int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line));
     startStyling(lineStart);
 
@@ -271,16 +286,24 @@ void TWebLexer::styleText(int start, int end)
     const char *text =
         reinterpret_cast<const char *>(ed->SendScintilla(SB::SCI_GETCHARACTERPOINTER));
 
+    // The styles of every line go to the editor at once: each call tells the editor's views that
+    // styles changed, and a wrapped view re-checks its line layouts each time.
+    FPendingStyles.resize(0);
+    auto flush = [&] {
+        if (!FPendingStyles.isEmpty())
+            ed->SendScintilla(SB::SCI_SETSTYLINGEX, FPendingStyles.size(),
+                              FPendingStyles.constData());
+        FPendingStyles.resize(0);
+    };
     while (line < lineCount) {
         const int lineEnd = int(ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, line));
         const int next = line + 1 < lineCount
                              ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line + 1))
                              : docLength;
         const quint32 newRange = scanLine(range, text + lineStart, lineEnd - lineStart, line);
-        FLineStyles.resize(next - lineStart); // the line break takes the default style
-        for (int b = lineEnd - lineStart; b < next - lineStart; ++b)
-            FLineStyles[b] = char(kDefaultStyle);
-        ed->SendScintilla(SB::SCI_SETSTYLINGEX, next - lineStart, FLineStyles.constData());
+        FPendingStyles.append(FLineStyles);
+        // The line break takes the default style.
+        FPendingStyles.append(next - lineEnd, char(kDefaultStyle));
         const quint32 old = quint32(ed->SendScintilla(SB::SCI_GETLINESTATE, line));
         ed->SendScintilla(SB::SCI_SETLINESTATE, line, long(qint32(newRange)));
         ++FLinesStyled;
@@ -299,11 +322,18 @@ void TWebLexer::styleText(int start, int end)
             FDirty = false;
         } else if (!FDirty && validBelow) {
             // Same end word below the changed text: the lines under it keep their styles.
+            flush();
             const int pos = FValidLines >= lineCount
                                 ? docLength
                                 : int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, FValidLines));
             startStyling(pos);
-            return;
+            if (pos >= end || FValidLines >= lineCount)
+                return;
+            // What was asked for goes on below the known lines: style it from there.
+            line = FValidLines;
+            lineStart = pos;
+            range = quint32(ed->SendScintilla(SB::SCI_GETLINESTATE, line - 1));
+            continue;
         }
         range = newRange;
         ++line;
@@ -311,4 +341,5 @@ void TWebLexer::styleText(int start, int end)
         if (next >= end)
             break;
     }
+    flush();
 }

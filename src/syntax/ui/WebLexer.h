@@ -80,8 +80,11 @@ private:
     int FDirtyFrom = 0;
     int FDirtyTo = 0;
     qint64 FLinesStyled = 0;
+    // The editor was just attached: its first request is for the whole text.
+    bool FAttaching = false;
 
     QByteArray FLineStyles;
+    QByteArray FPendingStyles;
     QVector<int> FOffsets;
     QMetaObject::Connection FModifiedConnection;
 };

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TSettingsStore;
+
+// The document window's highlighter menu: the toolbar button btn_syntax with its drop-down
+// PopupEditorHighlighters (one radio group of highlighter items, the SQL dialect submenu and
+// "Configure highlighters..."), the check mark and bold caption of the chosen item, and the
+// button's caption, hint and width from the language versions of the settings (actSetSyntax).
+class TDocumentHighlighterMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    TDocumentHighlighterMenu(QToolBar *toolbar, const TSettingsStore *settings,
+                             QObject *parent = nullptr);
+
+    QMenu *PopupEditorHighlighters = nullptr;
+    QToolButton *btn_syntax = nullptr;
+
+    // A click on an item ("SyntaxItemPHP", ...): the window attaches its highlighter.
+    std::function<void(const QString &item)> ChooseItem;
+    // A SQL dialect item (0 Standard .. 7 Sybase).
+    std::function<void(int dialect)> ChooseSqlDialect;
+    // "Configure highlighters...".
+    std::function<void()> Configure;
+
+    // Shows the chosen item: checked (every other item not), its caption bold, the button's
+    // caption, then actSetSyntax. A width above 0 is the button's width before actSetSyntax.
+    void ItemChosen(const QString &item, int buttonWidth = 0);
+    // The button's hint, caption and width and the version captions of the items.
+    void actSetSyntax();
+    // Checks the dialect item of the shared SQL dialect.
+    void ShowSqlDialect(int dialect);
+
+    QAction *Item(const QString &name) const;
+    // The checked item's name; empty when none is checked.
+    QString CheckedItem() const;
+    // The caption the button shows (the doubled ampersand of the intelligent caption as one).
+    QString ButtonCaption() const;
+
+private:
+    QAction *addItem(QMenu *menu, const char *name, const QString &caption);
+    QString version(const char *setting, const QStringList &names, int defaultIndex) const;
+
+    const TSettingsStore *FSettings;
+    QActionGroup *FGroup = nullptr;
+    QActionGroup *FSqlGroup = nullptr;
+    QMenu *FSqlMenu = nullptr;
+};
