@@ -163,7 +163,7 @@ void TDocumentHighlighterMenu::ItemChosen(const QString &itemName, int buttonWid
         return;
     btn_syntax->setText(chosen->text());
     if (buttonWidth > 0)
-        btn_syntax->setFixedWidth(buttonWidth);
+        btn_syntax->setMinimumWidth(buttonWidth);
     for (QAction *item : FGroup->actions()) {
         item->setChecked(item == chosen);
         setBold(item, item == chosen);
@@ -216,7 +216,9 @@ void TDocumentHighlighterMenu::actSetSyntax()
     } else {
         btn_syntax->setToolTip(ButtonCaption());
     }
-    btn_syntax->setFixedWidth(width);
+    // At least the width of the language: a caption in a larger font than the toolbar was made
+    // for is not cut.
+    btn_syntax->setMinimumWidth(width);
 
     Item(QStringLiteral("SyntaxItemMulti2"))
         ->setText(intelligent + QStringLiteral(" (") + php + QStringLiteral(", ") + html +
