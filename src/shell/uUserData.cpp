@@ -2,6 +2,7 @@
 
 #include "shell/uIniFile.h"
 #include "shell/uSettingsStore.h"
+#include "shell/uXmlLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -186,9 +187,28 @@ QString FileSizeText(const QString &fileName)
     return info.isFile() ? QString::number(info.size()) : QStringLiteral("-1");
 }
 
-void TUserSessionFiles::Load(const QString &folder)
+QStringList TUserSessionFiles::Load(const QString &folder, const QString &programFolder)
 {
+    QStringList problems;
     ReadMruFile(inFolder(folder, UserDataFile::Mru), &Mru);
+    ReadBinaryFile(inFolder(folder, UserDataFile::TodoIni), &TodoIni);
+    ReadTextLines(inFolder(folder, UserDataFile::TodoTxt), &TodoRows);
+    ReadBinaryFile(inFolder(folder, UserDataFile::BugIni), &BugIni);
+    ReadTextLines(inFolder(folder, UserDataFile::BugTxt), &BugRows);
+    QString error;
+    if (LoadDbConnectionsXml(&DbConnections, folder, QString::fromLatin1(UserDataFile::Database),
+                             &error) == TListLoadResult::Failed)
+        problems.append(error);
+    if (!programFolder.isEmpty()) {
+        // The folder is "Data"; older copies of the program shipped it as "data".
+        QStringList indent;
+        if (ReadTextLines(QDir(programFolder).filePath(QStringLiteral("Data/tab.dat")), &indent) ||
+            ReadTextLines(QDir(programFolder).filePath(QStringLiteral("data/tab.dat")), &indent))
+            IndentText = indent.join(QLatin1Char('\n'));
+        error.clear();
+        if (!EnsureAutoCompleteList(programFolder, folder, &error) || !error.isEmpty())
+            problems.append(error);
+    }
     ReadTextLines(inFolder(folder, UserDataFile::DebugArguments), &DebugArguments);
     ReadTextLines(inFolder(folder, UserDataFile::Colors), &Colors);
     ReadTextLines(inFolder(folder, UserDataFile::DeclarationsHistory), &DeclarationsHistory);
@@ -205,6 +225,7 @@ void TUserSessionFiles::Load(const QString &folder)
     ReadBinaryFile(inFolder(folder, UserDataFile::FileListLayout), &FileListLayout);
     ReadBinaryFile(inFolder(folder, UserDataFile::ProjectListLayout), &ProjectListLayout);
     ReadTextLines(inFolder(folder, UserDataFile::LastOpenedFiles), &LastOpenedFiles);
+    return problems;
 }
 
 bool TUserSessionFiles::Save(const QString &folder, QStringList *errors) const
@@ -219,6 +240,15 @@ bool TUserSessionFiles::Save(const QString &folder, QStringList *errors) const
     };
     QString e;
     track(WriteMruFile(inFolder(folder, UserDataFile::Mru), Mru, &e), e);
+    // The grids' files only once there is something of them to keep.
+    if (!TodoIni.isEmpty())
+        track(WriteBinaryFile(inFolder(folder, UserDataFile::TodoIni), TodoIni, &e), e);
+    if (!BugIni.isEmpty())
+        track(WriteBinaryFile(inFolder(folder, UserDataFile::BugIni), BugIni, &e), e);
+    if (!TodoRows.isEmpty() || QFileInfo::exists(inFolder(folder, UserDataFile::TodoTxt)))
+        track(WriteTextLines(inFolder(folder, UserDataFile::TodoTxt), TodoRows, &e), e);
+    if (!BugRows.isEmpty() || QFileInfo::exists(inFolder(folder, UserDataFile::BugTxt)))
+        track(WriteTextLines(inFolder(folder, UserDataFile::BugTxt), BugRows, &e), e);
     track(WriteTextLines(inFolder(folder, UserDataFile::DebugArguments), DebugArguments, &e), e);
     track(WriteTextLines(inFolder(folder, UserDataFile::Colors), Colors, &e), e);
     track(WriteTextLines(inFolder(folder, UserDataFile::DeclarationsHistory), DeclarationsHistory,

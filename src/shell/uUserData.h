@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +75,14 @@ QString FileSizeText(const QString &fileName);
 struct TUserSessionFiles
 {
     QStringList Mru;
+    // The todo and bug grids' column settings (their INI form) and rows (their text form, one
+    // row a line), kept as the grids write them.
+    QByteArray TodoIni;
+    QStringList TodoRows;
+    QByteArray BugIni;
+    QStringList BugRows;
+    QList<QStringList> DbConnections; // "database.xml", written by the database panel
+    QString IndentText;               // the program's "Data/tab.dat"
     QStringList DebugArguments;
     QStringList Colors;
     QStringList DeclarationsHistory;
@@ -84,7 +93,11 @@ struct TUserSessionFiles
     QByteArray ProjectListLayout;
     QStringList LastOpenedFiles;
 
-    void Load(const QString &userDataFolder);
+    // Reads the files in the order the main window applies them: "mru.ini", the todo and bug
+    // files, "database.xml", the program folder's "Data/tab.dat", the default auto-complete
+    // list (copied into the user data folder when it has none), then the rest. Returns the
+    // files that exist but could not be used (a damaged XML file is kept beside as ".bak").
+    QStringList Load(const QString &userDataFolder, const QString &programFolder = QString());
     bool Save(const QString &userDataFolder, QStringList *errors) const;
 };
 

@@ -1,6 +1,6 @@
 // The main window restores its settings store at the first showing and writes it at closing.
-#include "shell/ui/Main.h"
 #include "TestFiles.h"
+#include "shell/ui/Main.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -73,6 +73,27 @@ private slots:
         box->close();
         QVERIFY(form.close());
         QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), damaged);
+    }
+
+    void unknownKeysAreKeptAndReported()
+    {
+        // A file of a later version: what this one cannot use is kept aside and the user told.
+        const QByteArray later("<Configuration><MainForm><edt_port_Text>82</edt_port_Text>"
+                               "<chkFutureOption_Checked>TRUE</chkFutureOption_Checked>"
+                               "</MainForm></Configuration>");
+        writeAll(TMainForm::SettingsFileName(), later);
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.Settings().Text("edt_port.Text"), QString("82"));
+        auto *box = form.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QVERIFY(box->text().contains(".bak"));
+        QVERIFY(box->detailedText().contains("chkFutureOption_Checked"));
+        box->close();
+        QVERIFY(form.close());
+        QVERIFY(!readAll(TMainForm::SettingsFileName()).contains("chkFutureOption"));
+        QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), later);
     }
 };
 

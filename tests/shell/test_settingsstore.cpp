@@ -1,5 +1,5 @@
-#include "shell/uSettingsStore.h"
 #include "TestFiles.h"
+#include "shell/uSettingsStore.h"
 
 #include "WriteFailure.h"
 
@@ -57,6 +57,8 @@ private slots:
     void defaults_data();
     void defaults();
     void everyKeyRoundTrips();
+    void eachKeyAlone_data();
+    void eachKeyAlone();
     void fileLayout();
     void booleanWords_data();
     void booleanWords();
@@ -149,6 +151,29 @@ void TestSettingsStore::everyKeyRoundTrips()
     QCOMPARE(read.StoredValue("LastProjectIdx"), QVariant(3));
     QCOMPARE(read.Placement(), written.Placement());
     QVERIFY(read == written);
+}
+
+void TestSettingsStore::eachKeyAlone_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < TSettingsStore::Count(); ++i)
+        QTest::newRow(TSettingsStore::Def(i).name) << i;
+}
+
+// One changed setting comes back alone: it lands on its own key and moves no other one.
+void TestSettingsStore::eachKeyAlone()
+{
+    QFETCH(int, index);
+    const QString name = QString::fromLatin1(TSettingsStore::Def(index).name);
+    TSettingsStore written;
+    QVERIFY(written.SetValue(name, otherValue(index)));
+    const QString path = FDir.filePath("onekey.xml");
+    QVERIFY(written.SaveToFile(path));
+
+    TSettingsStore read;
+    QCOMPARE(read.LoadFromFile(path).status, TSettingsLoadResult::Loaded);
+    QCOMPARE(read.Differences(TSettingsStore()), QStringList{name});
+    QCOMPARE(read.Value(name), otherValue(index));
 }
 
 void TestSettingsStore::fileLayout()

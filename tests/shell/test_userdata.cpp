@@ -1,7 +1,8 @@
+#include "TestFiles.h"
 #include "shell/uIniFile.h"
 #include "shell/uSettingsStore.h"
 #include "shell/uUserData.h"
-#include "TestFiles.h"
+#include "shell/uXmlLists.h"
 
 #include "WriteFailure.h"
 
@@ -25,6 +26,8 @@ private slots:
     void mruSkipsEmptyAndDropsKeysPastCount();
     void sessionFilesRoundTrip();
     void missingFilesLeaveTargets();
+    void firstStartFiles();
+    void damagedConnectionsAreKeptAndReported();
     void failedWriteIsReportedAndKeepsFiles();
     void bodyTag_data();
     void bodyTag();
@@ -155,6 +158,10 @@ void TestUserData::sessionFilesRoundTrip()
     QTemporaryDir dir;
     TUserSessionFiles out;
     out.Mru = {"/a b/c.php", QString::fromUtf8("/é.php")};
+    out.TodoIni = "[Common]\r\nColumnsCount=9\r\n";
+    out.TodoRows = {"1;Fix it;|a;b|;/x.php", ""};
+    out.BugIni = "[Common]\r\nColumnsCount=11\r\n";
+    out.BugRows = {QString::fromUtf8("2;Grüße;open")};
     out.DebugArguments = {"x=1", "y=2"};
     out.Colors = {"ColorA=FFFFFF", "ColorB=0"};
     out.DeclarationsHistory = {"foo", "Bar::baz"};
@@ -171,6 +178,10 @@ void TestUserData::sessionFilesRoundTrip()
     TUserSessionFiles in;
     in.Load(dir.path());
     QCOMPARE(in.Mru, out.Mru);
+    QCOMPARE(in.TodoIni, out.TodoIni);
+    QCOMPARE(in.TodoRows, out.TodoRows);
+    QCOMPARE(in.BugIni, out.BugIni);
+    QCOMPARE(in.BugRows, out.BugRows);
     QCOMPARE(in.DebugArguments, out.DebugArguments);
     QCOMPARE(in.Colors, out.Colors);
     QCOMPARE(in.DeclarationsHistory, out.DeclarationsHistory);
@@ -196,19 +207,71 @@ void TestUserData::missingFilesLeaveTargets()
     QCOMPARE(in.FileBrowser, QStringList{"/kept/folder"});
 }
 
+void TestUserData::firstStartFiles()
+{
+    // An empty user data folder: the default auto-complete list is copied in, the indent text
+    // comes from the program folder, and nothing else is written until the window closes.
+    QTemporaryDir user, program;
+    QDir(program.path()).mkpath("Data/libraries");
+    writeAll(program.filePath("Data/libraries/autocomplete_org.xml"),
+             "<autocomplete><item name=\"fe\" result=\"foreach\"/></autocomplete>");
+    writeAll(program.filePath("Data/tab.dat"), "\t\r\n");
+    TUserSessionFiles in;
+    QVERIFY(in.Load(user.path(), program.path()).isEmpty());
+    QCOMPARE(QDir(user.path()).entryList(QDir::Files), QStringList{"autocomplete.xml"});
+    TItemList list;
+    QCOMPARE(LoadAutoCompleteXml(&list, user.path(), "autocomplete.xml"), TListLoadResult::Loaded);
+    QCOMPARE(list, (TItemList{{"fe", "foreach"}}));
+    QCOMPARE(in.IndentText, QString("\t"));
+    QVERIFY(in.TodoRows.isEmpty() && in.DbConnections.isEmpty());
+
+    // Closing writes the session files; the grids' files only once they hold something.
+    QVERIFY(in.Save(user.path(), nullptr));
+    const QStringList written = QDir(user.path()).entryList(QDir::Files);
+    QVERIFY(written.contains("mru.ini") && written.contains("LastOpenedFiles.txt"));
+    QVERIFY(!written.contains("todo.ini") && !written.contains("todo.txt"));
+
+    // A user's own list is never replaced by the default.
+    QVERIFY(SaveAutoCompleteXml({{"mine", "x"}}, user.path(), "autocomplete.xml"));
+    in.Load(user.path(), program.path());
+    LoadAutoCompleteXml(&list, user.path(), "autocomplete.xml");
+    QCOMPARE(list, (TItemList{{"mine", "x"}}));
+}
+
+void TestUserData::damagedConnectionsAreKeptAndReported()
+{
+    QTemporaryDir dir;
+    QVERIFY(SaveDbConnectionsXml({{"local", "localhost", "root", "pw", "db", "3306"}}, dir.path(),
+                                 "database.xml"));
+    TUserSessionFiles in;
+    QVERIFY(in.Load(dir.path()).isEmpty());
+    QCOMPARE(in.DbConnections.value(0).value(3), QString("pw"));
+
+    const QByteArray damaged("<db><item name=\"x\"");
+    writeAll(dir.filePath("database.xml"), damaged);
+    const QStringList problems = in.Load(dir.path());
+    QCOMPARE(problems.size(), 1);
+    QVERIFY(problems.first().contains("database.xml"));
+    QCOMPARE(in.DbConnections.value(0).value(0), QString("local"));
+    QCOMPARE(readAll(dir.filePath("database.xml.bak")), damaged);
+}
+
 void TestUserData::failedWriteIsReportedAndKeepsFiles()
 {
     QTemporaryDir dir;
     TUserSessionFiles first;
     first.LastOpenedFiles = {"/first/a.php"};
     first.Mru = {"/first/a.php"};
+    first.TodoRows = {"1;first"};
     QVERIFY(first.Save(dir.path(), nullptr));
     const QByteArray opened = readAll(dir.filePath("LastOpenedFiles.txt"));
     const QByteArray mru = readAll(dir.filePath("mru.ini"));
+    const QByteArray todo = readAll(dir.filePath("todo.txt"));
 
     TUserSessionFiles second;
     second.LastOpenedFiles = {"/second/b.php", "/second/c.php"};
     second.Mru = {"/second/b.php"};
+    second.TodoRows = {"1;second, a row longer than the files the test lets through"};
     QStringList errors;
     {
         TWriteFailure failure(dir.path());
@@ -218,6 +281,8 @@ void TestUserData::failedWriteIsReportedAndKeepsFiles()
     QVERIFY(errors.join('\n').contains("LastOpenedFiles.txt"));
     QCOMPARE(readAll(dir.filePath("LastOpenedFiles.txt")), opened);
     QCOMPARE(readAll(dir.filePath("mru.ini")), mru);
+    QCOMPARE(readAll(dir.filePath("todo.txt")), todo);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).filter(".txt").size(), 6);
 }
 
 void TestUserData::bodyTag_data()

@@ -330,7 +330,17 @@ void TMainForm::FormClose()
 
 void TMainForm::LoadDataFiles()
 {
-    FSessionFiles.Load(UserDataFolder());
+    const QStringList problems = FSessionFiles.Load(UserDataFolder(), ProgramFolder());
+    if (problems.isEmpty())
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                tr("Some files of the user data folder could not be read; "
+                                   "nothing was taken from them, and a damaged file is kept "
+                                   "beside as it was, with the extension \".bak\"."),
+                                QMessageBox::Ok, this);
+    box->setDetailedText(problems.join(QLatin1Char('\n')));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void TMainForm::SaveDataFiles()

@@ -23,16 +23,20 @@ void TMainForm::RestoreSettingsStore()
     const QVariant stored = FSettings.StoredValue(QStringLiteral("LastProjectIdx"));
     FProjectIndex = stored.isNull() ? -1 : stored.toInt() - 1;
 
-    if (result.status != TSettingsLoadResult::Damaged)
+    if (result.status != TSettingsLoadResult::Damaged && result.ignoredKeys.isEmpty())
         return;
-    QString text = tr("The settings file could not be read completely; the settings it could "
-                      "not give keep their defaults.");
+    QString text =
+        result.status == TSettingsLoadResult::Damaged
+            ? tr("The settings file could not be read completely; the settings it could not "
+                 "give keep their defaults.")
+            : tr("The settings file holds settings this version does not know; they are not "
+                 "kept in the file written at closing.");
     if (!result.backupPath.isEmpty())
         text += QLatin1Char('\n') + tr("The file as it was is kept as %1.").arg(result.backupPath);
     else if (!result.backupError.isEmpty())
         text += QLatin1Char('\n') + tr("It could not be kept aside: %1").arg(result.backupError);
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
-    box->setDetailedText(result.problems.join(QLatin1Char('\n')));
+    box->setDetailedText((result.problems + result.ignoredKeys).join(QLatin1Char('\n')));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
