@@ -3,6 +3,7 @@
 #include "shell/uRegistry.h"
 #include "shell/uSettingsStore.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/uColors.h"
 #include "shell/ui/uDockBaseForm.h"
 #include "shell/ui/uThemes.h"
 #include "shell/ui/uToolbarCustomizer.h"
@@ -411,24 +412,26 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("theme");
-        QTest::newRow("None") << "Theme0"
-                              << "Default";
-        QTest::newRow("Aluminum") << "Theme1"
-                                  << "Aluminum";
-        QTest::newRow("Office 2007") << "Theme9"
-                                     << "Office2007";
-        QTest::newRow("Office 11 Adaptive 2") << "Theme3"
-                                              << "NewOfficeAdaptive";
-        QTest::newRow("Office XP") << "Theme4"
-                                   << "NewOffice";
-        QTest::newRow("OfficeK") << "Theme14"
-                                 << "OfficeK";
-        QTest::newRow("Nexos 1") << "Theme22"
-                                 << "Nexos2";
-        QTest::newRow("Nexos 2") << "Theme23"
-                                 << "Nexos3";
-        QTest::newRow("Nexos 3") << "Theme24"
-                                 << "Nexos4";
+        const char *const rows[][3] = {
+            {"None", "Theme0", "Default"},
+            {"Aluminum", "Theme1", "Aluminum"},
+            {"Eos", "Theme21", "Eos"},
+            {"Office 2007", "Theme9", "Office2007"},
+            {"Office 11 Adaptive 1", "Theme10", "Office11Adaptive"},
+            {"Office 11 Adaptive 2", "Theme3", "NewOfficeAdaptive"},
+            {"Office 11 XP", "Theme12", "Office11XP"},
+            {"Office XP", "Theme4", "NewOffice"},
+            {"OfficeK", "Theme14", "OfficeK"},
+            {"SentimoX", "Theme16", "SentimoX"},
+            {"Stripes", "Theme17", "Stripes"},
+            {"Whidbey", "Theme18", "Whidbey"},
+            {"Xito", "Theme19", "Xito"},
+            {"Nexos 1", "Theme22", "Nexos2"},
+            {"Nexos 2", "Theme23", "Nexos3"},
+            {"Nexos 3", "Theme24", "Nexos4"},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row[0]) << row[1] << row[2];
     }
 
     void themes()
@@ -442,6 +445,11 @@ private slots:
         QVERIFY(::item(f, qPrintable(item))->isChecked());
         QCOMPARE(QApplication::palette().color(QPalette::Window),
                  f->ThemeSwitcher()->Palette().color(QPalette::Window));
+        QCOMPARE(::item(f, qPrintable(item))->text(), QString(QTest::currentDataTag()));
+        // Colours the settings name by system colour stay the desktop's: the editor's default
+        // text on its white background stays dark under the dark themes too.
+        QCOMPARE(WinColorToQColor(-16777208), DesktopPalette().color(QPalette::Text));
+        QVERIFY(WinColorToQColor(-16777208).lightness() < 128);
 
         // The check marks decide what is re-applied, not the theme in force.
         ::item(f, "Theme14")->setChecked(true);

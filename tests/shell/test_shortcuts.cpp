@@ -2,7 +2,9 @@
 // to exactly one of them, keys edited in the customizer move to their items and are kept.
 #include "shell/uRegistry.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/MainCld.h"
 #include "shell/ui/dlgCustomize.h"
+#include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uMainActions.h"
 #include "shell/ui/uShortcutRouter.h"
 #include "shell/ui/uToolbarCustomizer.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QKeySequenceEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +107,7 @@ private slots:
         QTest::addColumn<QString>("keyText");
         QTest::addColumn<bool>("searchAgain"); // whether a search can be repeated
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("inEditor"); // pressed while a document's editor has the focus
         const struct
         {
             const char *key;
@@ -154,21 +158,36 @@ private slots:
             {"Ctrl+F", "acSearchReplace"},
             {"F3", "acSearchNext"},
         };
-        for (const auto &row : rows)
-            QTest::newRow(row.key) << row.key << true << row.item;
-        // Bookmarks: Ctrl+Shift+digit toggles, Ctrl+digit jumps.
-        for (int digit = 0; digit <= 9; ++digit) {
-            const QString toggle = QStringLiteral("Ctrl+Shift+%1").arg(digit);
-            const QString jump = QStringLiteral("Ctrl+%1").arg(digit);
-            QTest::newRow(qPrintable(toggle)) << toggle << true << QStringLiteral("T%1").arg(digit);
-            QTest::newRow(qPrintable(jump)) << jump << true << QStringLiteral("G%1").arg(digit);
+        for (const bool inEditor : {false, true}) {
+            const QString where = inEditor ? QStringLiteral(" in editor") : QString();
+            const auto name = [&where](const QString &key) { return qPrintable(key + where); };
+            // The editor does its own select all, copy, cut, undo and redo, which is what
+            // those commands would have it do.
+            static const QStringList editorOwn = {"Ctrl+A", "Ctrl+C", "Ctrl+X", "Ctrl+Z", "Ctrl+Y"};
+            for (const auto &row : rows) {
+                const bool own = inEditor && editorOwn.contains(QLatin1String(row.key));
+                QTest::newRow(name(row.key))
+                    << row.key << true << (own ? "" : row.item) << inEditor;
+            }
+            // Bookmarks: Ctrl+Shift+digit toggles, Ctrl+digit jumps.
+            for (int digit = 0; digit <= 9; ++digit) {
+                const QString toggle = QStringLiteral("Ctrl+Shift+%1").arg(digit);
+                const QString jump = QStringLiteral("Ctrl+%1").arg(digit);
+                QTest::newRow(name(toggle))
+                    << toggle << true << QStringLiteral("T%1").arg(digit) << inEditor;
+                QTest::newRow(name(jump))
+                    << jump << true << QStringLiteral("G%1").arg(digit) << inEditor;
+            }
+            // Two items want Shift+F3: searching backwards while a search can be repeated, else
+            // the HTML preview page.
+            QTest::newRow(name("Shift+F3 search"))
+                << "Shift+F3" << true << "acSearchPrev" << inEditor;
+            QTest::newRow(name("Shift+F3 preview"))
+                << "Shift+F3" << false << "btnPageViewHTML" << inEditor;
+            // A key the one source gives to two items reaches the first.
+            QTest::newRow(name("Ctrl+Shift+O"))
+                << "Ctrl+Shift+O" << true << "btn_project_files" << inEditor;
         }
-        // Two items want Shift+F3: searching backwards while a search can be repeated, else the
-        // HTML preview page.
-        QTest::newRow("Shift+F3 search") << "Shift+F3" << true << "acSearchPrev";
-        QTest::newRow("Shift+F3 preview") << "Shift+F3" << false << "btnPageViewHTML";
-        // A key the one source gives to two items reaches the first.
-        QTest::newRow("Ctrl+Shift+O") << "Ctrl+Shift+O" << true << "btn_project_files";
     }
 
     void shippedKeysReachTheirItems()
@@ -176,13 +195,31 @@ private slots:
         QFETCH(QString, keyText);
         QFETCH(bool, searchAgain);
         QFETCH(QString, expected);
+        QFETCH(bool, inEditor);
         auto form = makeForm();
+        QWidget *target = form.get();
+        if (inEditor) {
+            TMainChildForm *document =
+                form->CreateDocumentFromStream("<?php\necho 1;\n", QStringLiteral("keys.php"));
+            QVERIFY(document && document->EditMemo);
+            form->MDIArea()->setActiveSubWindow(document);
+            document->EditMemo->setFocus();
+            QCoreApplication::processEvents();
+            QVERIFY(document->EditMemo->hasFocus());
+            target = document->EditMemo;
+        }
         TItemRecorder recorder(form.get());
         form->findChild<QAction *>("acSearchPrev")->setEnabled(searchAgain);
         const QKeySequence sequence = QKeySequence::fromString(keyText);
         QVERIFY(!sequence.isEmpty());
-        press(form.get(), sequence);
-        QCOMPARE(recorder.fired, QStringList{expected});
+        press(target, sequence);
+        if (expected.isEmpty()) {
+            QVERIFY(recorder.fired.isEmpty());
+            if (keyText == "Ctrl+A")
+                QVERIFY(static_cast<TCodeEditor *>(target)->hasSelectedText());
+        } else {
+            QCOMPARE(recorder.fired, QStringList{expected});
+        }
         form->close();
     }
 

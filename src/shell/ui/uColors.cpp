@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 
+#include <optional>
+
 namespace {
 
 // The palette colour that stands in for a system colour index.
@@ -61,11 +63,28 @@ QColor systemColor(int index, const QPalette &p)
     }
 }
 
+std::optional<QPalette> &desktopPalette()
+{
+    static std::optional<QPalette> palette;
+    return palette;
+}
+
 } // namespace
+
+void KeepDesktopPalette()
+{
+    if (!desktopPalette())
+        desktopPalette() = QGuiApplication::palette();
+}
+
+QPalette DesktopPalette()
+{
+    return desktopPalette().value_or(QGuiApplication::palette());
+}
 
 QColor WinColorToQColor(qint32 value)
 {
-    return WinColorToQColor(value, QGuiApplication::palette());
+    return WinColorToQColor(value, DesktopPalette());
 }
 
 QColor WinColorToQColor(qint32 value, const QPalette &palette)

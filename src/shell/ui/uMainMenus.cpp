@@ -3,7 +3,10 @@
 #include "shell/ui/Main.h"
 
 #include "shell/dlgConstants.h"
+#include "shell/ui/MainCld.h"
+#include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uDockBaseForm.h"
+#include "shell/ui/uEditorTypingAids.h"
 #include "shell/ui/uMainActions.h"
 #include "shell/ui/uShortcutRouter.h"
 #include "shell/ui/uThemes.h"
@@ -14,10 +17,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStackedWidget>
@@ -82,6 +87,55 @@ QMenu *addSubmenu(QMenu *parent, const QString &name, const QString &caption)
 
 } // namespace
 
+namespace {
+
+// The keys of the program's commands belong to the commands, wherever the focus is: a document
+// window's own menu (Close on Ctrl+W and Ctrl+F4) gives up those keys, since Qt fires neither of
+// two holders, and its editor gives up the editor commands bound to them (Ctrl+Shift+T copies
+// the line there), since a bound key never reaches a shortcut.
+void leaveCommandKeys(QMdiSubWindow *window, TMainForm *form)
+{
+    if (!window)
+        return;
+    const QList<QKeySequence> commandKeys = form->CommandKeys();
+    if (QMenu *menu = window->systemMenu()) {
+        for (QAction *action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeIf([&](const QKeySequence &k) { return commandKeys.contains(k); }))
+                action->setShortcuts(keys);
+        }
+    }
+    if (auto *document = qobject_cast<TMainChildForm *>(window); document && document->EditMemo) {
+        QList<QKeySequence> keys;
+        for (const QAction *action : form->findChildren<QAction *>())
+            keys << action->shortcuts();
+        ReleaseEditorKeys(document->EditMemo, keys);
+    }
+}
+
+// Takes the command keys off every document window as it joins the document area.
+class TSystemMenuKeys : public QObject
+{
+public:
+    TSystemMenuKeys(TMainForm *form, QObject *parent) : QObject(parent), FForm(form) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            auto *child = static_cast<QChildEvent *>(event)->child();
+            if (auto *window = qobject_cast<QMdiSubWindow *>(child))
+                leaveCommandKeys(window, FForm);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TMainForm *FForm;
+};
+
+} // namespace
+
 void TMainForm::CreateDocumentArea()
 {
     FCentral = new QStackedWidget(this);
@@ -104,6 +158,7 @@ void TMainForm::CreateDocumentArea()
     FMdiArea->setTabsClosable(true);
     FMdiArea->setTabsMovable(true);
     FMdiArea->setDocumentMode(true);
+    FMdiArea->viewport()->installEventFilter(new TSystemMenuKeys(this, FMdiArea));
 
     FCentral->addWidget(OpstartPanel);
     FCentral->addWidget(FMdiArea);
@@ -383,6 +438,8 @@ void TMainForm::aSetShortcutExecute()
             items.append({item, FMainActions->Action(QString::fromLatin1(row.source))->shortcut()});
     }
     FShortcutRouter->Apply(items);
+    for (QMdiSubWindow *window : FMdiArea->subWindowList())
+        leaveCommandKeys(window, this);
     emit completionShortcutChanged(CompletionShortcut());
 }
 

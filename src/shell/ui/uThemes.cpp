@@ -1,5 +1,7 @@
 #include "shell/ui/uThemes.h"
 
+#include "shell/ui/uColors.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -75,6 +77,7 @@ QPalette makePalette(const TThemeDef &def)
 TThemeSwitcher::TThemeSwitcher(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("ThemeLayout"));
+    KeepDesktopPalette();
     if (QApplication::style())
         FDesktopStyle = QApplication::style()->name();
 }
