@@ -147,7 +147,14 @@ void TMainChildForm::AttachHighlighter()
     QsciLexer *lexer = hl->CreateLexer(FSyntaxItem, iniFile, EditMemo);
     QsciLexer *old = FLexer;
     FLexer = lexer;
+    // Every style the highlighter sets would lay out the wrapped lines again: the lines are
+    // wrapped once, after it is attached (in idle steps for a long document).
+    const QsciScintilla::WrapMode wrap = EditMemo->wrapMode();
+    if (wrap != QsciScintilla::WrapNone)
+        EditMemo->setWrapMode(QsciScintilla::WrapNone);
     EditMemo->setLexer(lexer);
+    if (wrap != QsciScintilla::WrapNone)
+        EditMemo->setWrapMode(wrap);
     if (!lexer) {
         // Plain text in the editor's own font and colours.
         EditMemo->setFont(EditMemo->font());
