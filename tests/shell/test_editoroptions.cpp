@@ -207,6 +207,29 @@ private slots:
     }
 
     // Changed engine options re-colour every document that follows the engine.
+    // The code manager's delays are the milliseconds the settings' lists show.
+    void codeManagerDelays()
+    {
+        TWebCodeManager *manager = m_form->CodeManager();
+        QCOMPARE(manager->WaitAfterFileChange(), 250);
+        const struct
+        {
+            int fileChange, expectedMs, nextParser, expectedWait;
+        } rows[] = {{2, 1000, 3, 30}, {11, 5500, 10, 100}, {12, 5500, 0, 0}, {21, 10000, 1, 10}};
+        for (const auto &r : rows) {
+            m_form->Settings().SetValue("cb_codemanager_completion_filechange.ItemIndex",
+                                        r.fileChange);
+            m_form->Settings().SetValue("cb_codemanager_completion_nextparser.ItemIndex",
+                                        r.nextParser);
+            m_form->actSetChangesExecute();
+            QCOMPARE(manager->WaitAfterFileChange(), r.expectedMs);
+            QCOMPARE(manager->ThreadWaitAfterProcess(), r.expectedWait);
+        }
+        m_form->Settings().Reset();
+        m_form->actSetChangesExecute();
+        QCOMPARE(manager->WaitAfterFileChange(), 250);
+    }
+
     void settingsChangeRecolours()
     {
         TMainChildForm *a = open("a.html", "<DIV>x</DIV>\n");

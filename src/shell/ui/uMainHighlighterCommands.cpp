@@ -12,6 +12,18 @@
 
 namespace {
 
+// The delay lists of the completion settings: "250", "500", then "1000" to "10000" in steps of 500
+// ("5500" twice). -1 for an index outside the list.
+int DelayListValue(int index)
+{
+    if (index < 0 || index > 21)
+        return -1;
+    if (index < 2)
+        return index == 0 ? 250 : 500;
+    const int step = index <= 11 ? index - 2 : index - 3; // the second "5500"
+    return 1000 + 500 * step;
+}
+
 // The language versions and the parser thread's priority for the code manager; an index outside
 // its list leaves the value.
 void applyCodeManagerSettings(TWebCodeManager *manager, const TSettingsStore &s)
@@ -34,6 +46,15 @@ void applyCodeManagerSettings(TWebCodeManager *manager, const TSettingsStore &s)
     const int priority = s.Int(QStringLiteral("cb_codemanager_completion_priority.ItemIndex"));
     if (priority >= 0 && priority <= 6)
         manager->SetThreadPriority(priorities[priority]);
+
+    // The delays are the milliseconds their lists show at the stored indexes.
+    const int fileChange =
+        DelayListValue(s.Int(QStringLiteral("cb_codemanager_completion_filechange.ItemIndex")));
+    if (fileChange >= 0)
+        manager->SetWaitAfterFileChange(fileChange);
+    const int nextParser = s.Int(QStringLiteral("cb_codemanager_completion_nextparser.ItemIndex"));
+    if (nextParser >= 0 && nextParser <= 10)
+        manager->SetThreadWaitAfterProcess(nextParser * 10);
 }
 
 } // namespace
