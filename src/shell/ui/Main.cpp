@@ -13,6 +13,7 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/uGeneral.h"
 #include "shell/uUserData.h"
+#include "shell/ui/MainCld.h"
 #include "shell/ui/uDockBaseForm.h"
 #include "shell/ui/uMainEditCommands.h"
 #include "shell/ui/uLanguages.h"
@@ -82,6 +83,11 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     CreateToolbars();
     CreateStatusBar();
     CreateDocumentServices();
+    CreateFileCommands();
+    CreateRecentFilesCommands();
+    CreateNewDocumentCommands();
+    CreateWindowCommands();
+    UpdateCommandState(0);
     new TMainEditCommands(this);
     FormCreate();
 }
@@ -235,7 +241,9 @@ void TMainForm::StorageRestorePlacement()
     QDir().mkpath(ProgramFolder() + QStringLiteral("Data"));
     QDir().mkpath(UserDataFolder() + QStringLiteral("Syntax"));
     WorkspaceCommands->actProjectCheckErrorExecute();
+    actTabLayout();
     LoadDataFiles();
+    actLoadMRU();
     AuthoringCommands->cb_lib_selectorChange();
     ToolCommands->actDetectProgramsExecute();
     CodeCommands->ApplySyntaxCheckSettings();
@@ -260,6 +268,7 @@ void TMainForm::FormShow()
 void TMainForm::actSetUpstartExecute()
 {
     qCInfo(lcStartup) << "start-up documents";
+    OpenStartupDocuments();
     emit startupDocumentsDone();
 }
 
@@ -292,9 +301,13 @@ bool TMainForm::FormCloseQuery()
 {
     WorkspaceCommands->actSaveFileListExecute();
     WorkspaceCommands->actSaveProjListExecute();
-    // Every document window is asked; one that refuses keeps the program open.
-    FMdiArea->closeAllSubWindows();
-    return FMdiArea->subWindowList().isEmpty();
+    // Every modified document is offered for saving; Cancel keeps the program open. The
+    // windows stay until the end, so the list of open documents can be kept.
+    for (TMainChildForm *window : Documents()) {
+        if (!window->CloseQuery())
+            return false;
+    }
+    return true;
 }
 
 void TMainForm::StorageBeforeSavePlacement()
@@ -320,6 +333,7 @@ void TMainForm::FormClose()
     ReleaseDockPanels();
     SaveLastUsedDockLayout();
     FreeDockForms();
+    RecordLastOpenedFiles();
     WorkspaceCommands->DisconnectFtp();
     SaveDataFiles();
     DeleteTemporaryFiles();

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
+
 class QActionGroup;
 class QComboBox;
 class QDockWidget;
@@ -18,6 +20,7 @@ class QMenu;
 class QStackedWidget;
 class QTimer;
 class QToolBar;
+class QTreeWidget;
 class TDockableForm;
 class TfrmWebSyntaxCheck;
 class TfrmXdebugBreakpoints;
@@ -105,8 +108,9 @@ public:
     void ApplyHighlighterSettings();
     // Every open document window re-reads its editor options.
     void actSetChangesExecute();
-    // The recent-files list, newest first.
-    const QStringList &RecentFiles() const { return FRecentFiles; }
+    // The recent-files list, newest first (what "mru.ini" holds).
+    const QStringList &RecentFiles() const { return FSessionFiles.Mru; }
+    // Puts a document at the top of the recent files; a remote name is not expanded.
     void AddRecentFile(const QString &name);
     // Root and library folders of the active project; empty while no project is active.
     QStringList ActiveProjectFolders() const;
@@ -118,6 +122,59 @@ public:
     void SetItemVisible(const char *name, bool visible);
     // Set by a document window whose closing the user cancelled.
     bool FCloseCancelled = false;
+
+    // --- File commands (uMainFileCommands.cpp) ---
+    void MenuItemFileSaveAllClick();
+    void MenuItemFileCloseClick();
+    // Closes from the last document to the first; stops at the first the user keeps open.
+    void MenuItemFileCloseAllClick();
+    void ItemTabCloseOtherClick();
+    void MenuItemFileRevertClick();
+    void MenuItemFileRenameClick();
+    // Line ending 0 Windows, 1 Unix, 2 Mac of the active document.
+    void FileFormatClick(int lineEnding);
+    // Encoding code of the active document; the BOM item sets the mark.
+    void EncodingClick(int encoding);
+    void EncodingBomClick(bool checked);
+    void MenuItemFilePopup();
+    // Every document window checks whether its file changed on disk.
+    void CheckExternalChanges(bool force);
+    // Sends a remote document's bytes to its server (the FTP side sets it); unset, remote
+    // documents cannot be saved.
+    std::function<bool(TMainChildForm *, const QByteArray &)> RemoteDocumentUploader;
+    // The Save As dialog's last folder and default extension.
+    QString SaveDialogFolder() const { return FSaveDialogFolder; }
+    QString SaveDialogSuffix() const { return FSaveDialogSuffix; }
+    void SetSaveDialogState(const QString &folder, const QString &suffix);
+
+    // --- Recent files and start page (uMainRecentFiles.cpp) ---
+    // A recent entry chosen from a menu; a missing one is reported and removed.
+    void MRU_ListClick(const QString &entry);
+    // The start page's list of recent files that still exist.
+    void actLoadMRU();
+    // Opens the entries selected on the start page.
+    void actOpenRecent();
+    // Asks, empties the list on Yes, refreshes the start page either way.
+    void ClearRecentFiles();
+    QTreeWidget *StartRecentList() const { return StartRecent; }
+
+    // --- New documents (uMainNewDocuments.cpp) ---
+    // An empty "Untitled N" document with PHP highlighting; the counter never goes back.
+    TMainChildForm *New();
+    TMainChildForm *NewPHP();
+    TMainChildForm *NewHTML();
+    // An empty document with the highlighter item; the default file format applied again
+    // unless told not to.
+    TMainChildForm *NewKind(const QString &syntaxItem, bool applyDefaultFormat = true);
+    TMainChildForm *actCloneFile();
+    int UntitledCount() const { return FUntitledCount; }
+
+    // --- Tabs, Window menu and command state (uMainWindowMenu.cpp) ---
+    // Enables the document commands for a document count (-1: the open windows) and shows the
+    // start page when there is none.
+    void UpdateCommandState(int count);
+    void actTabLayout();
+    void actChildCountShowIcons();
     // Status bar labels the document windows write.
     QLabel *InfoLabel = nullptr;
     QLabel *PositionLabel = nullptr;
@@ -242,6 +299,19 @@ private:
     void readDocument(TMainChildForm *window, const QByteArray &bytes);
     void showOpenError(const QString &path, const QString &reason);
 
+    // File, recent-file, new-document and window commands (their own files).
+    void CreateFileCommands();
+    void CreateRecentFilesCommands();
+    void CreateNewDocumentCommands();
+    void CreateWindowCommands();
+    void OpenStartupDocuments();
+    void OpenDocumentList(const QStringList &entries);
+    void RecordLastOpenedFiles();
+    void FillReopenMenu(QMenu *menu);
+    void btnWindowsPopup(QMenu *menu);
+    void PopupTabsPopup(const QPoint &at);
+    void TileVertical();
+
     // Lifecycle handlers, each running its steps in order.
     void FormCreate();
     void StorageRestorePlacement();
@@ -314,8 +384,13 @@ private:
     QLabel *ProjectLabel = nullptr;
     TWebCodeManager *FCodeManager = nullptr;
     TMainHighlighters *FHighlighters = nullptr;
-    QStringList FRecentFiles;
     QString FOpenDialogFolder;
+    QString FSaveDialogFolder;
+    QString FSaveDialogSuffix;
+    int FUntitledCount = 0;
+    QTreeWidget *StartRecent = nullptr;
+    QMenu *PopupTabs = nullptr;
+    QTimer *TimerAllowTabMoving = nullptr;
     QMenu *Menu_View = nullptr;
     QMenu *FToolbarsMenu = nullptr;
     QMenu *FToolPanelsMenu = nullptr;

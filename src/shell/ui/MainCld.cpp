@@ -34,7 +34,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTabBar>
 #include <QThread>
 #include <QVBoxLayout>
@@ -513,81 +512,6 @@ bool TMainChildForm::confirmLossySave(qsizetype unmappable)
     return QMessageBox::warning(this, QStringLiteral("Tarvelo 2008"), text,
                                 QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
-}
-
-bool TMainChildForm::SaveDocumentToFile(const QString &fileName, QString *error)
-{
-    qsizetype unmappable = 0;
-    const QByteArray bytes = EncodeDocument(EditMemo->text(), TSynEncoding(FEncoding),
-                                            FWithBom && FEncoding != seAnsi, &unmappable);
-    if (!confirmLossySave(unmappable)) {
-        *error = QString();
-        return false;
-    }
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    FLoadedLossy = false;
-    return true;
-}
-
-bool TMainChildForm::actSave()
-{
-    if (FIsRemote || !QFileInfo(FFileName).isAbsolute() ||
-        FFileName == msg(TMsg::lblDefaultFilename))
-        return actSaveAs();
-    QString error;
-    if (!SaveDocumentToFile(FFileName, &error)) {
-        if (!error.isEmpty())
-            QMessageBox::critical(this, QStringLiteral("Tarvelo 2008"),
-                                  msg(TMsg::lblFileSaveError1) + QStringLiteral(" ") + FFileName +
-                                      QStringLiteral(" ") + msg(TMsg::lblFileSaveError2) +
-                                      QStringLiteral("\n\n") + error);
-        return false;
-    }
-    EditMemo->SetModified(false);
-    FFileAge = QFileInfo(FFileName).lastModified();
-    UpdateDocumentState();
-    return true;
-}
-
-bool TMainChildForm::actSaveAs()
-{
-    const QString chosen = QFileDialog::getSaveFileName(this, tr("Save As"), FFileName);
-    if (chosen.isEmpty()) {
-        UpdateDocumentCaption();
-        return false;
-    }
-    const QString path = NormalizeLocalPath(chosen);
-    for (TMainChildForm *other : FMainForm->Documents()) {
-        if (other != this && SameFileName(other->DocumentName(), path)) {
-            QMessageBox::critical(this, QStringLiteral("Tarvelo 2008"),
-                                  msg(TMsg::lblFileSaveError1) + QStringLiteral(" ") + path +
-                                      QStringLiteral(" ") + msg(TMsg::lblFileSaveError4));
-            return false;
-        }
-    }
-    QString error;
-    if (!SaveDocumentToFile(path, &error)) {
-        if (!error.isEmpty())
-            QMessageBox::critical(this, QStringLiteral("Tarvelo 2008"),
-                                  msg(TMsg::lblFileSaveError1) + QStringLiteral(" ") + path +
-                                      QStringLiteral(" ") + msg(TMsg::lblFileSaveError2) +
-                                      QStringLiteral("\n\n") + error);
-        return false;
-    }
-    const QString oldName = FFileName;
-    FIsRemote = false;
-    SetDocumentFileName(path);
-    if (FMainForm->CodeManager())
-        FMainForm->CodeManager()->RenameEditorFile(path, EditMemo);
-    EditMemo->SetModified(false);
-    FFileAge = QFileInfo(path).lastModified();
-    UpdateDocumentState();
-    return true;
 }
 
 // --- Small commands -----------------------------------------------------------------------------

@@ -18,6 +18,7 @@ class TEditorTypingAids;
 class TWebBase;
 class TMainForm;
 struct TDecodedDocument;
+struct TWriteOptions;
 
 // The document window: one child window of the main window's document area per open document,
 // local or remote. It holds the editor and the data of the document, and keeps the main window's
@@ -63,12 +64,29 @@ public:
     // Puts a read document into the editor: text, encoding, mark and line ending.
     void LoadDocument(const TDecodedDocument &document);
 
-    // --- Saving (the close question needs it) ---
-    // Saves to FFileName, or asks for a name first; false when nothing was saved.
+    // --- Saving (MainCldSave.cpp) ---
+    // Saves to FFileName (a remote document to its server), or asks for a name first; false
+    // when nothing was saved. A failure is reported and the document stays modified.
     bool actSave();
     bool actSaveAs();
-    // Writes the document to the file; false with *error when it could not be written.
+    // Writes the document to the file through a temporary file; false with *error when it could
+    // not be written (the file is then as it was), or with an empty *error when the user declined.
     bool SaveDocumentToFile(const QString &fileName, QString *error);
+    // The second half of Save As: the chosen path is refused when another document has it or
+    // the file is read-only; otherwise the document is written there and takes the name.
+    bool SaveDocumentAs(const QString &path);
+    // The document's bytes: timestamps and trimming (shown in the editor), then line endings,
+    // encoding and mark.
+    QByteArray WriteDocumentToStream(qsizetype *unmappable = nullptr);
+    // Uploads a remote document through the main window's uploader; false when it failed.
+    bool SaveDocumentToFtp();
+    // The line ending was changed by command: the document must be saved.
+    void actGetFileFormat();
+    // Offers to reload the file when another program changed it since it was loaded, saved or
+    // last checked. Without force only while the setting asks for it.
+    void CheckExternalChange(bool force);
+    // The close question alone (Yes saves): false when the user cancelled.
+    bool CloseQuery() { return FormCloseQuery(); }
 
     // --- Highlighter choice (MainCldHighlighter.cpp) ---
     // Chooses the highlighter item by name ("SyntaxItemPHP", "SyntaxItemMulti2", "SyntaxItemNone"):
@@ -162,6 +180,8 @@ private:
     void updateTab();
     int tabIndex() const;
     bool confirmLossySave(qsizetype unmappable);
+    TWriteOptions WriteOptions() const;
+    QString SaveDialogFolder() const;
 
     TMainForm *FMainForm;
     QTabBar *FTabItem = nullptr;

@@ -5,6 +5,7 @@
 #include "shell/uCodePages.h"
 #include "shell/uDocumentText.h"
 #include "shell/uOpenDocument.h"
+#include "shell/uRecentFiles.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
@@ -170,8 +171,7 @@ QStringList TMainForm::ActiveProjectFolders() const
 
 void TMainForm::AddRecentFile(const QString &name)
 {
-    FRecentFiles.removeAll(name);
-    FRecentFiles.prepend(name);
+    ::AddRecentFile(&FSessionFiles.Mru, name);
 }
 
 // --- Opening ------------------------------------------------------------------------------------
@@ -260,6 +260,8 @@ TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, con
 {
     auto *window = new TMainChildForm(this);
     const bool first = Documents().isEmpty();
+    // The document area is shown first: a window added to a hidden area is never activated.
+    FCentral->setCurrentWidget(FMdiArea);
     FMdiArea->addSubWindow(window);
     if (first)
         window->showMaximized();
@@ -273,6 +275,7 @@ TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, con
     window->ApplyDefaultFileFormat();
     readDocument(window, bytes);
     window->ShowFileFormat();
+    UpdateCommandState(-1);
     return window;
 }
 
@@ -341,12 +344,8 @@ TMainChildForm *TMainForm::ReloadActiveDocumentFromStream(const QByteArray &byte
 void TMainForm::DocumentWindowClosed(TMainChildForm *window)
 {
     const QList<TMainChildForm *> windows = Documents();
-    if (windows.size() == 1 && windows.first() == window) {
-        for (QLabel *label : {InfoLabel, PositionLabel, ModifiedLabel, EncodingFormat})
-            label->clear();
-        SetItemEnabled("MenuItemFileSave", false);
-        SetItemEnabled("ItemSave", false);
-    }
+    if (windows.size() == 1 && windows.first() == window)
+        UpdateCommandState(0);
 }
 
 void TMainForm::ApplyCodePageSetting()

@@ -1,0 +1,600 @@
+// The File commands on a real main window, offscreen: saving in every encoding and line ending,
+// failed writes, changes on disk, closing with unsaved changes, rename, recent files, new
+// documents, and the documents kept between two runs.
+#include "ModalAnswer.h"
+#include "ReadOnlyFile.h"
+#include "TestFiles.h"
+#include "shell/uCodePages.h"
+#include "shell/uDocumentText.h"
+#include "shell/uNewDocument.h"
+#include "shell/ui/Main.h"
+#include "shell/ui/MainCld.h"
+#include "shell/ui/uCodeEditor.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// Chooses `path` in a file dialog, typed into its name box; any other dialog is rejected.
+std::function<void(QWidget *)> choose(const QString &path)
+{
+    return [path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return static_cast<QDialog *>(modal)->reject();
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+}
+
+// Types `text` into an input dialog and accepts it.
+std::function<void(QWidget *)> type(const QString &text)
+{
+    return [text](QWidget *modal) {
+        auto *dialog = static_cast<QDialog *>(modal);
+        if (auto *edit = dialog->findChild<QLineEdit *>())
+            edit->setText(text);
+        dialog->accept();
+    };
+}
+
+// Moves the file's stamp, as another program's write would.
+void touch(const QString &path, int seconds)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(seconds),
+                             QFileDevice::FileModificationTime));
+}
+
+QByteArray encodeAs(const QString &text, const char *codec)
+{
+    if (!qstrcmp(codec, "ansi"))
+        return UnicodeToAnsi(text);
+    QStringEncoder encoder(QStringEncoder::encodingForName(codec).value_or(QStringConverter::Utf8));
+    return encoder.encode(text);
+}
+
+} // namespace
+
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_files;
+    TMainForm *m_form = nullptr;
+    QStringList m_startupWarnings;
+    QStringList m_startupOpened;
+
+    QString path(const QString &name) const { return m_files.path() + QLatin1Char('/') + name; }
+
+    QString file(const QString &name, const QByteArray &bytes = "hello\n")
+    {
+        writeAll(path(name), bytes);
+        return path(name);
+    }
+
+    TMainChildForm *open(const QString &name, const QByteArray &bytes)
+    {
+        const QString p = file(name, bytes);
+        return m_form->OpenDocument(p) ? m_form->ActiveDocument() : nullptr;
+    }
+
+    QAction *item(const char *name) { return m_form->findChild<QAction *>(QLatin1String(name)); }
+
+    QStringList documentNames()
+    {
+        QStringList names;
+        for (TMainChildForm *window : m_form->Documents())
+            names.append(window->FFileName);
+        return names;
+    }
+
+    void closeAll()
+    {
+        for (TMainChildForm *window : m_form->Documents()) {
+            window->EditMemo->SetModified(false);
+            window->close();
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+    }
+
+private slots:
+    // The last run left three names: two files and one that is gone. The gone one is reported,
+    // the others open in their order.
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        const QString userData = m_config.path() + "/Tarvelo 2008/";
+        QVERIFY(QDir().mkpath(userData));
+        const QString a = file("start-a.php", "a\n"), b = file("start-b.css", "b{}\n");
+        writeAll(userData + "LastOpenedFiles.txt",
+                 (a + "\r\n" + path("gone.php") + "\r\n" + b + "\r\n").toUtf8());
+
+        TModalAnswer answer(press(QMessageBox::Ok));
+        m_form = new TMainForm(QStringList());
+        QSignalSpy startup(m_form, &TMainForm::startupDocumentsDone);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        // Document windows become active only inside the active window.
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QVERIFY(startup.wait(5000));
+        m_startupWarnings = answer.Texts;
+        m_startupOpened = documentNames();
+        closeAll();
+    }
+
+    void cleanupTestCase() { delete m_form; }
+
+    // A message box closed leaves no window active offscreen; document windows become active
+    // only inside the active window.
+    void init()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+    }
+
+    void cleanup()
+    {
+        m_form->Settings().Reset();
+        closeAll();
+    }
+
+    void startupDocuments()
+    {
+        QCOMPARE(m_startupWarnings,
+                 QStringList("The following file(s) could not be opened:\n\n" + path("gone.php")));
+        QCOMPARE(m_startupOpened, QStringList({path("start-a.php"), path("start-b.css")}));
+    }
+
+    // Every encoding, with and without mark, with each line ending: opened and saved unchanged,
+    // the file keeps its bytes.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString sample = QStringLiteral("<?php\n// caf\u00e9 \u20ac\necho 1;\n");
+        const struct
+        {
+            const char *name;
+            const char *codec;
+            QByteArray bom;
+        } encodings[] = {
+            {"utf8", "UTF-8", {}},       {"utf8-bom", "UTF-8", "\xEF\xBB\xBF"},
+            {"utf16le", "UTF-16LE", {}}, {"utf16le-bom", "UTF-16LE", "\xFF\xFE"},
+            {"utf16be", "UTF-16BE", {}}, {"utf16be-bom", "UTF-16BE", "\xFE\xFF"},
+            {"ansi", "ansi", {}},
+        };
+        const std::pair<const char *, const char *> endings[] = {
+            {"crlf", "\r\n"}, {"lf", "\n"}, {"cr", "\r"}};
+        for (const auto &e : encodings) {
+            for (const auto &[name, lineBreak] : endings) {
+                QString text = sample;
+                text.replace(QLatin1Char('\n'), QLatin1String(lineBreak));
+                QTest::addRow("%s-%s", e.name, name) << e.bom + encodeAs(text, e.codec);
+            }
+        }
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        TMainChildForm *window = open("round.php", bytes);
+        QVERIFY(window);
+        QVERIFY(!window->EditMemo->Modified());
+        QVERIFY(window->actSave());
+        QCOMPARE(readAll(path("round.php")), bytes);
+    }
+
+    // The File Format and File Encoding commands mark the document modified and the next save
+    // writes what they say.
+    void formatCommands()
+    {
+        TMainChildForm *window = open("format.txt", "one\r\ntwo\r\n\xE9");
+        QVERIFY(window);
+        QCOMPARE(window->FEncoding, int(seAnsi));
+        QVERIFY(!item("btn_encoding_BOM")->isVisible());
+
+        item("FileFormatUnix")->trigger();
+        QVERIFY(window->EditMemo->Modified());
+        QCOMPARE(m_form->EncodingFormat->text(), QString(" Unix | Ansi"));
+        item("btn_encoding_utf8")->trigger();
+        QCOMPARE(window->FEncoding, int(seUTF8));
+        QVERIFY(item("btn_encoding_BOM")->isVisible());
+        item("btn_encoding_BOM")->trigger();
+        QVERIFY(window->FWithBom);
+        QCOMPARE(m_form->EncodingFormat->text(), QString(" Unix | UTF-8"));
+        QVERIFY(window->actSave());
+        QCOMPARE(readAll(path("format.txt")), QByteArray("\xEF\xBB\xBFone\ntwo\n\xC3\xA9"));
+        QVERIFY(!window->EditMemo->Modified());
+
+        item("btn_encoding_utf16be")->trigger();
+        item("FileFormatMac")->trigger();
+        QVERIFY(window->actSave());
+        QCOMPARE(readAll(path("format.txt")),
+                 QByteArray("\xFE\xFF\0o\0n\0e\0\r\0t\0w\0o\0\r\0\xE9", 20));
+
+        // Back to ANSI: the mark is neither offered nor written.
+        item("btn_encoding_ansi")->trigger();
+        QVERIFY(!item("btn_encoding_BOM")->isVisible());
+        item("FileFormatWin")->trigger();
+        QVERIFY(window->actSave());
+        QCOMPARE(readAll(path("format.txt")), QByteArray("one\r\ntwo\r\n\xE9"));
+    }
+
+    // Writes that fail, for root too: the file's path taken by a folder, and the immutable
+    // attribute. The old content stays, the document stays modified, the user is told.
+    void saveFailures()
+    {
+        TMainChildForm *window = open("fail.php", "old\n");
+        QVERIFY(window);
+        window->EditMemo->append("new\n");
+        QVERIFY(QFile::remove(path("fail.php")));
+        QVERIFY(QDir(m_files.path()).mkdir("fail.php"));
+        {
+            TModalAnswer answer(press(QMessageBox::Ok));
+            QVERIFY(!window->actSave());
+            QCOMPARE(answer.Seen, 1);
+            QVERIFY2(answer.Texts.value(0).startsWith("The file " + path("fail.php") +
+                                                      " could not be saved."),
+                     qPrintable(answer.Texts.value(0)));
+        }
+        QVERIFY(QFileInfo(path("fail.php")).isDir());
+        QVERIFY(window->EditMemo->Modified());
+        QCOMPARE(window->EditMemo->text(), QString("old\nnew\n"));
+
+        // A file this user may not write: Save says so and offers Save As (cancelled here).
+        const QString locked = file("locked.php", "locked\n");
+        QVERIFY(m_form->OpenDocument(locked));
+        window = m_form->ActiveDocument();
+        window->EditMemo->append("more");
+        TReadOnlyFile readOnly(locked);
+        if (!readOnly.Active())
+            QSKIP("this file system cannot make a file read-only for root");
+        {
+            TModalAnswer answer({press(QMessageBox::Ok), press(QMessageBox::Cancel)});
+            QVERIFY(!window->actSave());
+            QCOMPARE(answer.Seen, 2);
+            QVERIFY2(answer.Texts.value(0).endsWith("marked as read-only."),
+                     qPrintable(answer.Texts.value(0)));
+        }
+        QCOMPARE(readAll(locked), QByteArray("locked\n"));
+        QVERIFY(window->EditMemo->Modified());
+    }
+
+    // Save As: to a missing folder, to a folder nobody may write into, onto a read-only file,
+    // onto a document that is open: a clear message and nothing lost. A good name renames the
+    // document and puts it at the top of the recent files.
+    void saveAs()
+    {
+        TMainChildForm *other = open("other.php", "other\n");
+        TMainChildForm *window = open("saveas.php", "text\n");
+        QVERIFY(other && window);
+        window->EditMemo->append("more\n");
+
+        // The path as the Save As dialog hands it over.
+        auto attempt = [&](const QString &target) {
+            TModalAnswer answer(press(QMessageBox::Ok));
+            const bool saved = window->SaveDocumentAs(target);
+            return std::pair{saved, answer.Texts.value(0)};
+        };
+        auto [saved, text] = attempt(path("missing/new.php"));
+        QVERIFY(!saved);
+        QVERIFY2(text.contains("does not exist"), qPrintable(text));
+        QVERIFY(!QFileInfo::exists(path("missing")));
+
+        std::tie(saved, text) = attempt(path("other.php"));
+        QVERIFY(!saved);
+        QVERIFY2(text.endsWith(path("other.php") + " is already in use."), qPrintable(text));
+        QCOMPARE(readAll(path("other.php")), QByteArray("other\n"));
+
+        QVERIFY(QDir(m_files.path()).mkdir("closed"));
+        {
+            TReadOnlyFile closed(path("closed"));
+            if (closed.Active()) {
+                std::tie(saved, text) = attempt(path("closed/new.php"));
+                QVERIFY(!saved);
+                QVERIFY2(text.contains("could not be saved."), qPrintable(text));
+                QVERIFY(QDir(path("closed")).isEmpty());
+            }
+        }
+        const QString target = file("target.php", "target\n");
+        {
+            TReadOnlyFile readOnly(target);
+            if (readOnly.Active()) {
+                std::tie(saved, text) = attempt(target);
+                QVERIFY(!saved);
+                QCOMPARE(text, QString("The target file is marked as read-only."));
+            }
+        }
+        QCOMPARE(readAll(target), QByteArray("target\n"));
+        QCOMPARE(window->FFileName, path("saveas.php"));
+        QVERIFY(window->EditMemo->Modified());
+
+        {
+            TModalAnswer answer(choose(path("renamed.php")));
+            QVERIFY(window->actSaveAs());
+        }
+        QCOMPARE(window->FFileName, path("renamed.php"));
+        QCOMPARE(readAll(path("renamed.php")), QByteArray("text\nmore\n"));
+        QCOMPARE(readAll(path("saveas.php")), QByteArray("text\n"));
+        QCOMPARE(m_form->RecentFiles().first(), path("renamed.php"));
+        QVERIFY(!window->EditMemo->Modified());
+    }
+
+    // A file changed by another program is offered for reload; No keeps the text and is not
+    // asked again until the next change; Yes reloads.
+    void externalChange()
+    {
+        TMainChildForm *window = open("changed.php", "mine\n");
+        QVERIFY(window);
+        {
+            TModalAnswer answer(press(QMessageBox::No));
+            m_form->CheckExternalChanges(false);
+            QCOMPARE(answer.Seen, 0); // nothing changed yet
+        }
+        writeAll(path("changed.php"), "theirs\n");
+        touch(path("changed.php"), 10);
+        {
+            TModalAnswer answer(press(QMessageBox::No));
+            m_form->CheckExternalChanges(false);
+            QCOMPARE(answer.Seen, 1);
+            QCOMPARE(answer.Texts.value(0),
+                     "The file " + path("changed.php") +
+                         "\nhas been modified by another program, do you want to reload this "
+                         "file? - You might lose your own changes... continue?");
+        }
+        QCOMPARE(window->EditMemo->text(), QString("mine\n"));
+        {
+            TModalAnswer answer(press(QMessageBox::No));
+            m_form->CheckExternalChanges(false);
+            QCOMPARE(answer.Seen, 0);
+        }
+        touch(path("changed.php"), 20);
+        {
+            TModalAnswer answer(press(QMessageBox::Yes));
+            m_form->CheckExternalChanges(false);
+            QCOMPARE(answer.Seen, 1);
+        }
+        QCOMPARE(window->EditMemo->text(), QString("theirs\n"));
+        QVERIFY(!window->EditMemo->Modified());
+
+        // With the setting off only a forced check looks.
+        m_form->Settings().SetValue("chk_automatic_detect_document_changes.Checked", false);
+        touch(path("changed.php"), 30);
+        {
+            TModalAnswer answer(press(QMessageBox::No));
+            m_form->CheckExternalChanges(false);
+            QCOMPARE(answer.Seen, 0);
+            m_form->CheckExternalChanges(true);
+            QCOMPARE(answer.Seen, 1);
+        }
+    }
+
+    // Close All closes from the last document; a Cancel stops it there. Close asks for a
+    // modified document only.
+    void closeAllStopsAtCancel()
+    {
+        QVERIFY(open("c1.php", "1"));
+        TMainChildForm *second = open("c2.php", "2");
+        QVERIFY(open("c3.php", "3"));
+        second->EditMemo->append("changed");
+        {
+            TModalAnswer answer(press(QMessageBox::Cancel));
+            item("MenuItemFileCloseAll")->trigger();
+            QCOMPARE(answer.Seen, 1);
+            QVERIFY2(answer.Texts.value(0).startsWith(path("c2.php") + "\n\nThe file contains"),
+                     qPrintable(answer.Texts.value(0)));
+        }
+        QTRY_COMPARE(documentNames(), QStringList({path("c1.php"), path("c2.php")}));
+        QVERIFY(m_form->FCloseCancelled);
+        QVERIFY(item("MenuItemFileClose")->isEnabled());
+
+        // Close on the modified one: No closes without saving.
+        m_form->ActivateDocument(second);
+        {
+            TModalAnswer answer(press(QMessageBox::No));
+            item("MenuItemFileClose")->trigger();
+            QCOMPARE(answer.Seen, 1);
+        }
+        QTRY_COMPARE(documentNames(), QStringList({path("c1.php")}));
+        QCOMPARE(readAll(path("c2.php")), QByteArray("2"));
+
+        // The last one closed: the start page with the recent files that still exist, the
+        // document commands off.
+        QFile::remove(path("c3.php"));
+        item("MenuItemFileCloseAll")->trigger();
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+        auto *central = m_form->findChild<QStackedWidget *>("MainClient");
+        QTRY_COMPARE(central->currentWidget()->objectName(), QString("OpstartPanel"));
+        QVERIFY(!item("MenuItemFileSave")->isEnabled());
+        QVERIFY(!item("MenuItemFileClose")->isEnabled());
+        QCOMPARE(m_form->windowTitle(), QString("Tarvelo 2008"));
+        QTreeWidget *recent = m_form->StartRecentList();
+        QStringList shown;
+        for (int i = 0; i < recent->topLevelItemCount(); ++i)
+            shown.append(recent->topLevelItem(i)->text(0));
+        QVERIFY(shown.contains(path("c1.php")));
+        QVERIFY(!shown.contains(path("c3.php")));
+        QVERIFY(m_form->RecentFiles().contains(path("c3.php")));
+    }
+
+    // Twenty-one files leave twenty entries; a vanished entry chosen from the menu is reported
+    // and removed; mru.ini holds the keys at closing (see lastRun).
+    void recentFiles()
+    {
+        for (int i = 1; i <= 21; ++i) {
+            QVERIFY(open(QStringLiteral("r%1.php").arg(i), "x"));
+            m_form->ActiveDocument()->close();
+        }
+        QCOMPARE(m_form->RecentFiles().size(), 20);
+        QCOMPARE(m_form->RecentFiles().first(), path("r21.php"));
+        QVERIFY(!m_form->RecentFiles().contains(path("r1.php")));
+
+        QFile::remove(path("r20.php"));
+        {
+            TModalAnswer answer(press(QMessageBox::Ok));
+            m_form->MRU_ListClick(path("r20.php"));
+            QCOMPARE(answer.Texts, QStringList(path("r20.php") + " does not exist!"));
+        }
+        QVERIFY(!m_form->RecentFiles().contains(path("r20.php")));
+        QCOMPARE(m_form->RecentFiles().size(), 19);
+
+        m_form->MRU_ListClick(path("r5.php"));
+        QCOMPARE(m_form->ActiveDocument()->FFileName, path("r5.php"));
+        QCOMPARE(m_form->RecentFiles().first(), path("r5.php"));
+
+        // The Reopen menu shows them numbered.
+        auto *reopen = m_form->findChild<QMenu *>("MenuItemFileReopen");
+        QVERIFY(reopen);
+        emit reopen->aboutToShow();
+        QCOMPARE(reopen->actions().first()->text(), "&1 " + path("r5.php"));
+    }
+
+    // Untitled numbers never go back; New PHP fills the template and puts the caret at its
+    // marker; New HTML writes the declaration of the markup version.
+    void newDocuments()
+    {
+        const int base = m_form->UntitledCount();
+        auto untitled = [base](int n) { return QStringLiteral("Untitled %1").arg(base + n); };
+        m_form->New();
+        TMainChildForm *second = m_form->New();
+        m_form->NewKind("SyntaxItemCSS");
+        QCOMPARE(documentNames(), QStringList({untitled(1), untitled(2), untitled(3)}));
+        QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), QString("SyntaxItemCSS"));
+        second->close();
+        QTRY_COMPARE(m_form->Documents().size(), 2);
+        QCOMPARE(m_form->New()->FFileName, untitled(4));
+
+        TMainChildForm *php = m_form->NewPHP();
+        const QStringList lines = php->EditMemo->text().split("\r\n");
+        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines[4], " * @copyright " + QString::number(QDate::currentDate().year()));
+        QCOMPARE(lines[7], QString());
+        QVERIFY(!php->EditMemo->text().contains("[$"));
+        QCOMPARE(php->EditMemo->CaretLine(), 8);
+        QCOMPARE(php->EditMemo->CaretColumn(), 1);
+        QVERIFY(!php->EditMemo->Modified());
+
+        m_form->Settings().SetValue("cbVersionHTML.ItemIndex", int(nhXHtml10Transitional));
+        TMainChildForm *xhtml = m_form->NewHTML();
+        QStringList html = xhtml->EditMemo->text().split("\r\n");
+        QCOMPARE(html.size(), 16);
+        QCOMPARE(html[0], HtmlDoctype(nhXHtml10Transitional));
+        QVERIFY(html[4].endsWith("\" />"));
+        QCOMPARE(html[7], "\t<title>" + xhtml->FFileName + "</title>");
+        QCOMPARE(xhtml->EditMemo->CaretLine(), 13);
+        QCOMPARE(xhtml->FNewFileKind, QString("html"));
+        m_form->Settings().SetValue("cbVersionHTML.ItemIndex", int(nhHtml401Strict));
+        html = m_form->NewHTML()->EditMemo->text().split("\r\n");
+        QVERIFY(html[0].startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\""));
+        QVERIFY(html[4].endsWith("\">"));
+
+        // The configured default format: UTF-8 with a mark for CSS; the toolbar's Python keeps
+        // the empty document's ANSI.
+        m_form->Settings().SetValue("rb_encoding_ansi.Checked", false);
+        m_form->Settings().SetValue("rb_encoding_utf8.Checked", true);
+        m_form->Settings().SetValue("chk_utf_bom.Checked", true);
+        TMainChildForm *css = m_form->NewKind("SyntaxItemCSS");
+        QCOMPARE(css->FEncoding, int(seUTF8));
+        QVERIFY(css->FWithBom);
+        item("btn_newfile_python")->trigger();
+        QCOMPARE(m_form->ActiveDocument()->FEncoding, int(seAnsi));
+    }
+
+    // Save All writes the modified saved files, leaves the others, and asks a name for a new
+    // document.
+    void saveAll()
+    {
+        TMainChildForm *a = open("all-a.php", "a");
+        QVERIFY(open("all-b.php", "b"));
+        a->EditMemo->append("1");
+        TMainChildForm *fresh = m_form->New();
+        fresh->EditMemo->append("new");
+        touch(path("all-b.php"), -100);
+        const QDateTime bAge = QFileInfo(path("all-b.php")).lastModified();
+        {
+            TModalAnswer answer(choose(path("all-new.php")));
+            item("MenuItemFileSaveAll")->trigger();
+            QCOMPARE(answer.Seen, 1);
+        }
+        QCOMPARE(readAll(path("all-a.php")), QByteArray("a1"));
+        QCOMPARE(QFileInfo(path("all-b.php")).lastModified(), bAge);
+        QCOMPARE(readAll(path("all-new.php")), QByteArray("new"));
+        QCOMPARE(fresh->FFileName, path("all-new.php"));
+    }
+
+    // Rename onto an existing file changes neither file; a plain rename keeps one window under
+    // the new name.
+    void rename()
+    {
+        QVERIFY(open("ren-a.php", "a"));
+        file("ren-b.php", "b");
+        {
+            TModalAnswer answer({type("ren-b.php"), press(QMessageBox::Ok)});
+            m_form->MenuItemFileRenameClick();
+            QCOMPARE(answer.Texts,
+                     QStringList("Cannot proceed renaming file since target file already exists!"));
+        }
+        QCOMPARE(readAll(path("ren-a.php")), QByteArray("a"));
+        QCOMPARE(readAll(path("ren-b.php")), QByteArray("b"));
+        QCOMPARE(documentNames(), QStringList(path("ren-a.php")));
+
+        {
+            TModalAnswer answer({type("../escape.php"), press(QMessageBox::Ok)});
+            m_form->MenuItemFileRenameClick();
+            QCOMPARE(answer.Seen, 2);
+        }
+        QVERIFY(QFileInfo::exists(path("ren-a.php")));
+
+        {
+            TModalAnswer answer(type("ren-c.php"));
+            m_form->MenuItemFileRenameClick();
+        }
+        QTRY_COMPARE(documentNames(), QStringList(path("ren-c.php")));
+        QVERIFY(!QFileInfo::exists(path("ren-a.php")));
+        QCOMPARE(readAll(path("ren-c.php")), QByteArray("a"));
+        QCOMPARE(m_form->RecentFiles().first(), path("ren-c.php"));
+
+        // A document without a file cannot be renamed.
+        m_form->New();
+        TModalAnswer answer(press(QMessageBox::Ok));
+        m_form->MenuItemFileRenameClick();
+        QCOMPARE(answer.Texts, QStringList("The file could not be renamed. File not saved!"));
+    }
+
+    // Closing keeps the open documents, least recently active first, for the next run, and the
+    // recent files in mru.ini. Runs last: the window is closed afterwards.
+    void zLastRun()
+    {
+        TMainChildForm *a = open("last-a.php", "a");
+        QVERIFY(open("last-b.php", "b"));
+        m_form->New(); // never saved: not kept
+        m_form->ActivateDocument(a);
+        QVERIFY(m_form->close());
+        const QString userData = m_config.path() + "/Tarvelo 2008/";
+        QCOMPARE(QString::fromUtf8(readAll(userData + "LastOpenedFiles.txt")),
+                 path("last-b.php") + "\r\n" + path("last-a.php") + "\r\n");
+        const QString mru = QString::fromUtf8(readAll(userData + "mru.ini"));
+        QVERIFY2(mru.contains("MRU1=" + path("last-b.php")), qPrintable(mru));
+        QVERIFY(mru.contains("MRU20="));
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "test_filecommands.moc"
