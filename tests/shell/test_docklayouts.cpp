@@ -11,9 +11,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
@@ -130,6 +132,10 @@ class TestDockLayouts : public QObject
 
     QTemporaryDir m_config;
     QTemporaryDir m_runtime;
+    QList<QUrl> m_opened;
+
+public slots:
+    void openedUrl(const QUrl &url) { m_opened.append(url); }
 
     void resetStore()
     {
@@ -524,6 +530,39 @@ private slots:
         });
         click(item(form.get(), "btnViewLayoutManager"));
         QCOMPARE(shown, QString("The Layout Manager could not found!"));
+        closeForm(form);
+    }
+
+    void menuAnimation()
+    {
+        // The stored choice is in force from the start, not only once an item is clicked.
+        {
+            TSettingsStore settings;
+            settings.SetValue("MenuAnimation_fade.Checked", false);
+            settings.SetValue("MenuAnimation_none.Checked", true);
+            QVERIFY(settings.SaveToFile(TSettingsStore::DefaultFileName()));
+        }
+        auto form = makeForm();
+        QVERIFY(item(form.get(), "MenuAnimation_none")->isChecked());
+        QVERIFY(!QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+        click(item(form.get(), "MenuAnimation_fade"));
+        QVERIFY(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+        QVERIFY(QApplication::isEffectEnabled(Qt::UI_FadeMenu));
+        click(item(form.get(), "MenuAnimation_slide"));
+        QVERIFY(!QApplication::isEffectEnabled(Qt::UI_FadeMenu));
+        closeForm(form);
+    }
+
+    void dataFolderIsOpened()
+    {
+        auto form = makeForm();
+        m_opened.clear();
+        QDesktopServices::setUrlHandler("file", this, "openedUrl");
+        click(item(form.get(), "btn_datafolder"));
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first().toLocalFile(), TMainForm::UserDataFolder());
+        QVERIFY(QFileInfo(TMainForm::UserDataFolder()).isDir());
         closeForm(form);
     }
 

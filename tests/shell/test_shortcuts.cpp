@@ -42,8 +42,8 @@ std::unique_ptr<TMainForm> makeForm()
     return form;
 }
 
-// Records which items of the window fire, with the window's own handlers taken off (Exit and
-// Open would close the window or open a dialog).
+// Records which items of the window fire, with every handler taken off (Exit would close the
+// window; Open, and Go to Line of an open document, would open a dialog).
 class TItemRecorder
 {
 public:
@@ -53,7 +53,7 @@ public:
         for (QAction *action : actions) {
             if (action->objectName().startsWith("KeyRoute_") || action->objectName().isEmpty())
                 continue;
-            QObject::disconnect(action, &QAction::triggered, form, nullptr);
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
             action->setEnabled(true);
             QObject::connect(action, &QAction::triggered,
                              [this, action] { fired.append(action->objectName()); });

@@ -16,9 +16,11 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -29,6 +31,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -209,6 +212,13 @@ void TMainForm::CreateMenus()
             &TMainForm::MenuItemFileOpenClick);
     connect(findChild<QAction *>(QStringLiteral("MenuItemFileExit")), &QAction::triggered, this,
             &QWidget::close);
+    // The user data folder in the desktop's file manager, when it is there.
+    connect(findChild<QAction *>(QStringLiteral("btn_datafolder")), &QAction::triggered, this,
+            [this] {
+                const QString folder = UserDataFolder();
+                if (!folder.isEmpty() && QFileInfo(folder).isDir())
+                    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            });
     connect(findChild<QAction *>(QStringLiteral("MenuItemWindowCascade")), &QAction::triggered,
             FMdiArea, &QMdiArea::cascadeSubWindows);
     connect(findChild<QAction *>(QStringLiteral("MenuItemWindowTileHorizontal")),
@@ -217,8 +227,6 @@ void TMainForm::CreateMenus()
             FMdiArea, &QMdiArea::activateNextSubWindow);
     connect(findChild<QAction *>(QStringLiteral("MenuItemWindowPrevious")), &QAction::triggered,
             FMdiArea, &QMdiArea::activatePreviousSubWindow);
-    connect(findChild<QAction *>(QStringLiteral("MenuItemHelpAbout")), &QAction::triggered, this,
-            [this] { QMessageBox::about(this, tr("About"), QStringLiteral("Tarvelo 2008")); });
     // The search commands only get their keys from here; they stay disabled until a search
     // text exists.
     for (const auto &[search, source] : TMainActions::SearchActionSources())

@@ -101,6 +101,9 @@ void setMenuAnimation(int mode)
     default: // random, unfold, slide: Qt rolls menus out
         break;
     }
+    // Qt shows no effect at all while its general switch is off, as it is on many desktops.
+    if (animate || fade)
+        QApplication::setEffectEnabled(Qt::UI_General, true);
     QApplication::setEffectEnabled(Qt::UI_AnimateMenu, animate);
     QApplication::setEffectEnabled(Qt::UI_FadeMenu, fade);
 }
