@@ -28,16 +28,30 @@
 
 namespace {
 
-// Chooses `path` in a file dialog, typed into its name box; any other dialog is rejected.
+// Chooses `path` in a file dialog, typed into its name box; any other dialog is rejected. The
+// dialog loads its folder in the background and then selects the proposed name again, so the
+// path is typed until the dialog holds it.
+void typeIntoFileDialog(QFileDialog *dialog, const QString &path, int tries)
+{
+    if (dialog->selectedFiles() == QStringList(path) && tries < 45)
+        return void(QMetaObject::invokeMethod(dialog, "accept"));
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    if (tries > 0)
+        QTimer::singleShot(20, dialog,
+                           [dialog, path, tries] { typeIntoFileDialog(dialog, path, tries - 1); });
+    else
+        dialog->reject();
+}
+
 std::function<void(QWidget *)> choose(const QString &path)
 {
     return [path](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog)
-            return static_cast<QDialog *>(modal)->reject();
-        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            name->setText(path);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+            QTimer::singleShot(20, dialog,
+                               [dialog, path] { typeIntoFileDialog(dialog, path, 50); });
+        else
+            static_cast<QDialog *>(modal)->reject();
     };
 }
 
@@ -578,6 +592,128 @@ private slots:
         QCOMPARE(answer.Texts, QStringList("The file could not be renamed. File not saved!"));
     }
 
+    // Revert rereads the file; Duplicate makes a new document of the active one's text.
+    void revertAndDuplicate()
+    {
+        TMainChildForm *window = open("rev.php", "disk\n");
+        QVERIFY(window);
+        window->EditMemo->append("edited");
+        {
+            TModalAnswer answer(press(QMessageBox::No));
+            m_form->MenuItemFileRevertClick();
+            QCOMPARE(answer.Texts,
+                     QStringList("Do you wish to revert file: \"" + path("rev.php") + "\""));
+        }
+        QCOMPARE(window->EditMemo->text(), QString("disk\nedited"));
+        {
+            TModalAnswer answer(press(QMessageBox::Yes));
+            m_form->MenuItemFileRevertClick();
+        }
+        QCOMPARE(window->EditMemo->text(), QString("disk\n"));
+        QVERIFY(!window->EditMemo->Modified());
+        QCOMPARE(readAll(path("rev.php")), QByteArray("disk\n"));
+
+        window->EditMemo->setCursorPosition(1, 0);
+        TMainChildForm *copy = m_form->actCloneFile();
+        QVERIFY(copy && copy != window);
+        QVERIFY(copy->FFileName.startsWith("Untitled "));
+        QCOMPARE(copy->EditMemo->text(), QString("disk\n"));
+        QCOMPARE(copy->EditMemo->CaretLine(), 2);
+        QVERIFY(copy->EditMemo->Modified());
+    }
+
+    // Timestamps and trimming on save show in the editor too.
+    void timestampAndTrimOnSave()
+    {
+        m_form->Settings().SetValue("btnTimestampOn.Checked", true);
+        m_form->Settings().SetValue("chk_trim_save.Checked", true);
+        m_form->Settings().SetValue("rb_trim_normal.Checked", false);
+        m_form->Settings().SetValue("rb_trim_right.Checked", true);
+        TMainChildForm *window =
+            open("stamp.html", "<!-- Tarvelo :: Timestamp -->old<!-- /Timestamp -->\n   \nx  \n");
+        QVERIFY(window);
+        QVERIFY(window->actSave());
+        const QStringList lines = window->EditMemo->text().split('\n');
+        QVERIFY2(!lines[0].contains(">old<"), qPrintable(lines[0]));
+        QVERIFY(lines[0].startsWith("<!-- Tarvelo :: Timestamp -->"));
+        QCOMPARE(lines[1], QString());
+        QCOMPARE(lines[2], QString("x"));
+        QCOMPARE(QString::fromLatin1(readAll(path("stamp.html"))), window->EditMemo->text());
+        QVERIFY(!window->EditMemo->Modified());
+    }
+
+    // Close Other keeps the active document; the Files list marks modified documents and
+    // activates the one chosen; Previous and Next need two documents.
+    void tabCommands()
+    {
+        QVERIFY(open("t1.php", "1"));
+        QVERIFY(!item("MenuItemWindowNext")->isEnabled());
+        TMainChildForm *second = open("t2.php", "2");
+        QVERIFY(open("t3.php", "3"));
+        QVERIFY(item("MenuItemWindowNext")->isEnabled());
+        second->EditMemo->append("x");
+
+        auto *files = m_form->findChild<QMenu *>("btnWindows");
+        QVERIFY(files);
+        emit files->aboutToShow();
+        QStringList captions;
+        for (QAction *entry : files->actions())
+            captions.append(entry->text());
+        QCOMPARE(captions, QStringList({path("t1.php"), path("t2.php") + " *", path("t3.php")}));
+        QVERIFY(files->actions().last()->isChecked());
+        files->actions()[1]->trigger();
+        QCOMPARE(m_form->ActiveDocument(), second);
+
+        {
+            TModalAnswer answer(press(QMessageBox::Cancel)); // none: t2 is the active one
+            m_form->ItemTabCloseOtherClick();
+            QCOMPARE(answer.Seen, 0);
+        }
+        QTRY_COMPARE(documentNames(), QStringList(path("t2.php")));
+        QVERIFY(!item("MenuItemWindowNext")->isEnabled());
+    }
+
+    // The start page opens the selected entries in turn; a vanished one is reported once and
+    // leaves the list and the page. Clearing asks, and No keeps the list.
+    void startPage()
+    {
+        const QString a = file("sp-a.php", "a"), b = file("sp-b.php", "b"),
+                      c = file("sp-c.php", "c");
+        for (const QString &p : {a, b, c}) {
+            QVERIFY(m_form->OpenDocument(p));
+            m_form->ActiveDocument()->close();
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTreeWidget *recent = m_form->StartRecentList();
+        QCOMPARE(recent->topLevelItem(0)->text(0), c);
+        QFile::remove(b);
+        for (int i = 0; i < 3; ++i)
+            recent->topLevelItem(i)->setSelected(true);
+        {
+            TModalAnswer answer(press(QMessageBox::Ok));
+            m_form->actOpenRecent();
+            QCOMPARE(answer.Texts, QStringList(b + " does not exist!"));
+        }
+        QCOMPARE(documentNames(), QStringList({c, a}));
+        QVERIFY(!m_form->RecentFiles().contains(b));
+        for (int i = 0; i < recent->topLevelItemCount(); ++i)
+            QVERIFY(recent->topLevelItem(i)->text(0) != b);
+
+        const int count = int(m_form->RecentFiles().size());
+        {
+            TModalAnswer answer(press(QMessageBox::No));
+            m_form->ClearRecentFiles();
+            QCOMPARE(answer.Texts, QStringList("Clear recent Files?"));
+        }
+        QCOMPARE(m_form->RecentFiles().size(), count);
+        {
+            TModalAnswer answer(press(QMessageBox::Yes));
+            m_form->ClearRecentFiles();
+        }
+        QVERIFY(m_form->RecentFiles().isEmpty());
+        QCOMPARE(recent->topLevelItemCount(), 0);
+    }
+
     // Closing keeps the open documents, least recently active first, for the next run, and the
     // recent files in mru.ini. Runs last: the window is closed afterwards.
     void zLastRun()
@@ -591,8 +727,8 @@ private slots:
         QCOMPARE(QString::fromUtf8(readAll(userData + "LastOpenedFiles.txt")),
                  path("last-b.php") + "\r\n" + path("last-a.php") + "\r\n");
         const QString mru = QString::fromUtf8(readAll(userData + "mru.ini"));
-        QVERIFY2(mru.contains("MRU1=" + path("last-b.php")), qPrintable(mru));
-        QVERIFY(mru.contains("MRU20="));
+        QVERIFY2(mru.contains("MRU1=" + path("last-b.php") + "\r\nMRU2=" + path("last-a.php")),
+                 qPrintable(mru));
     }
 };
 

@@ -174,7 +174,8 @@ public:
     // start page when there is none.
     void UpdateCommandState(int count);
     void actTabLayout();
-    void actChildCountShowIcons();
+    // Previous and Next need two documents (-1: count the open windows).
+    void actChildCountShowIcons(int count = -1);
     // Status bar labels the document windows write.
     QLabel *InfoLabel = nullptr;
     QLabel *PositionLabel = nullptr;

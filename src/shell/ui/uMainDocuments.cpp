@@ -346,6 +346,8 @@ void TMainForm::DocumentWindowClosed(TMainChildForm *window)
     const QList<TMainChildForm *> windows = Documents();
     if (windows.size() == 1 && windows.first() == window)
         UpdateCommandState(0);
+    else
+        actChildCountShowIcons(int(windows.size()) - (windows.contains(window) ? 1 : 0));
 }
 
 void TMainForm::ApplyCodePageSetting()

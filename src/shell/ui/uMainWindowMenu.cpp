@@ -210,9 +210,9 @@ void TMainForm::actTabLayout()
     });
 }
 
-void TMainForm::actChildCountShowIcons()
+void TMainForm::actChildCountShowIcons(int count)
 {
-    const bool several = Documents().size() >= 2;
+    const bool several = (count < 0 ? Documents().size() : count) >= 2;
     for (const char *name : {"MenuItemWindowPrevious", "MenuItemWindowNext",
                              "btn_previous_document", "btn_next_document"})
         SetItemEnabled(name, several);
@@ -221,7 +221,7 @@ void TMainForm::actChildCountShowIcons()
 void TMainForm::UpdateCommandState(int count)
 {
     const int n = count < 0 ? int(Documents().size()) : count;
-    actChildCountShowIcons();
+    actChildCountShowIcons(n);
     SetItemEnabled("btn_save_all", n >= 2);
     for (const char *name : kDocumentCommands)
         SetItemEnabled(name, n != 0);
