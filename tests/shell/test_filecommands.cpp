@@ -340,10 +340,13 @@ private slots:
         QCOMPARE(window->FFileName, path("saveas.php"));
         QVERIFY(window->EditMemo->Modified());
 
+        QSignalSpy renamed(m_form, &TMainForm::documentRenamed);
         {
             TModalAnswer answer(choose(path("renamed.php")));
             QVERIFY(window->actSaveAs());
         }
+        QCOMPARE(renamed.size(), 1);
+        QCOMPARE(renamed.first(), QVariantList({path("saveas.php"), path("renamed.php")}));
         QCOMPARE(window->FFileName, path("renamed.php"));
         QCOMPARE(readAll(path("renamed.php")), QByteArray("text\nmore\n"));
         QCOMPARE(readAll(path("saveas.php")), QByteArray("text\n"));
@@ -514,6 +517,23 @@ private slots:
         QCOMPARE(html[7], "\t<title>" + xhtml->FFileName + "</title>");
         QCOMPARE(xhtml->EditMemo->CaretLine(), 13);
         QCOMPARE(xhtml->FNewFileKind, QString("html"));
+        // Save As proposes the HTML filter and extension for it, though highlighted as PHP.
+        QString filter, suffix, name;
+        {
+            TModalAnswer answer([&](QWidget *modal) {
+                if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                    filter = dialog->selectedNameFilter();
+                    suffix = dialog->defaultSuffix();
+                    if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                        name = edit->text();
+                }
+                static_cast<QDialog *>(modal)->reject();
+            });
+            QVERIFY(!xhtml->actSaveAs());
+        }
+        QVERIFY2(filter.startsWith("HTML ("), qPrintable(filter));
+        QCOMPARE(suffix, QString("html"));
+        QCOMPARE(name, xhtml->FFileName);
         m_form->Settings().SetValue("cbVersionHTML.ItemIndex", int(nhHtml401Strict));
         html = m_form->NewHTML()->EditMemo->text().split("\r\n");
         QVERIFY(html[0].startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\""));

@@ -280,6 +280,9 @@ public:
 signals:
     // A document window was opened and set up.
     void documentOpened(TMainChildForm *window);
+    // A document took another file name (Save As, Rename): breakpoints and other marks kept by
+    // file name follow it.
+    void documentRenamed(const QString &oldName, const QString &newName);
     // The start-up documents have been handled (250 ms after the settings were applied).
     void startupDocumentsDone();
     // The completion key changed; every open editor binds its completion command to it.

@@ -262,6 +262,7 @@ bool TMainChildForm::SaveDocumentAs(const QString &path)
     SetDocumentFileName(path);
     if (FMainForm->CodeManager())
         FMainForm->CodeManager()->RenameEditorFile(path, EditMemo);
+    emit FMainForm->documentRenamed(oldName, path);
     EditMemo->SetModified(false);
     FMainForm->AddRecentFile(path);
     UpdateDocumentState();

@@ -264,6 +264,7 @@ void TMainForm::MenuItemFileRenameClick()
         OpenDocument(oldPath);
         return;
     }
+    emit documentRenamed(oldPath, newPath);
     if (OpenDocument(newPath, FileExtension(newPath), false)) {
         if (TMainChildForm *renamed = ActiveDocument())
             renamed->SetDocumentFileName(newPath);
