@@ -101,7 +101,7 @@ private slots:
         QTest::newRow("vbscript") << "SyntaxItemVB"
                                   << "VBScript";
         QTest::newRow("none") << "SyntaxItemNone"
-                              << "";
+                              << "URI";
     }
 
     void highlighterByItem()

@@ -6,6 +6,7 @@
 #include "shell/ui/uMainHighlighters.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
+#include "syntax/ui/UriLexer.h"
 #include "syntax/ui/WebLexer.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -114,6 +115,9 @@ private slots:
     void engineOptionRecoloursDocuments_data();
     void engineOptionRecoloursDocuments();
     void attributeColoursReachEditor();
+    void uriAddresses_data();
+    void uriAddresses();
+    void uriLexerMarksAndOpens();
 };
 
 void TestWebLexer::tokenStyles_data()
@@ -347,6 +351,53 @@ void TestWebLexer::attributeColoursReachEditor()
     QCOMPARE(e.ed->SendScintilla(SB::SCI_STYLEGETFORE, style), 0x563412l);
     // The editor keeps Qt's font weight (as a negative number).
     QCOMPARE(qAbs(e.ed->SendScintilla(SB::SCI_STYLEGETWEIGHT, style)), long(QFont::Bold));
+}
+
+void TestWebLexer::uriAddresses_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("web") << "see http://example.org/a?b=1 now"
+                         << QStringList{"http://example.org/a?b=1"};
+    QTest::newRow("sentence end") << "at https://x.org/p." << QStringList{"https://x.org/p"};
+    QTest::newRow("quoted") << "href=\"ftp://h/f\">" << QStringList{"ftp://h/f"};
+    QTest::newRow("www and mail") << "www.a.org or mailto:me@a.org"
+                                  << QStringList{"www.a.org", "mailto:me@a.org"};
+    QTest::newRow("inside a word") << "xhttp://a.org" << QStringList{};
+    QTest::newRow("scheme alone") << "http:// and news:" << QStringList{};
+    QTest::newRow("capitals") << "HTTP://A.ORG" << QStringList{"HTTP://A.ORG"};
+}
+
+void TestWebLexer::uriAddresses()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, found);
+    QStringList uris;
+    for (const TUriSpan &span : FindUris(line))
+        uris << line.mid(span.Start, span.Length);
+    QCOMPARE(uris, found);
+}
+
+// "No syntax": addresses are styled, Ctrl+click opens one and it takes the visited style.
+void TestWebLexer::uriLexerMarksAndOpens()
+{
+    QsciScintilla ed;
+    auto *lexer = new TUriLexer(&ed);
+    QStringList opened;
+    lexer->OpenUri = [&opened](const QString &uri) { opened << uri; };
+    ed.setLexer(lexer);
+    ed.setText(QString::fromUtf8("caf\xC3\xA9 http://a.org/x end\nplain\n"));
+    ed.SendScintilla(SB::SCI_COLOURISE, 0ul, -1l);
+    const int at = int(ed.text().toUtf8().indexOf("http"));
+    QCOMPARE(int(ed.SendScintilla(SB::SCI_GETSTYLEAT, at)), int(TUriLexer::Uri));
+    QCOMPARE(int(ed.SendScintilla(SB::SCI_GETSTYLEAT, at + 13)), int(TUriLexer::Uri));
+    QCOMPARE(int(ed.SendScintilla(SB::SCI_GETSTYLEAT, at + 14)), int(TUriLexer::Default));
+    QCOMPARE(int(ed.SendScintilla(SB::SCI_GETSTYLEAT, 0)), int(TUriLexer::Default));
+
+    QVERIFY(!lexer->OpenUriAt(1));
+    QVERIFY(lexer->OpenUriAt(at + 3));
+    QCOMPARE(opened, QStringList{"http://a.org/x"});
+    QCOMPARE(int(ed.SendScintilla(SB::SCI_GETSTYLEAT, at)), int(TUriLexer::VisitedUri));
 }
 
 QTEST_MAIN(TestWebLexer)

@@ -36,6 +36,7 @@ const TSchemeRow kSchemeFiles[] = {
     {"SyntaxItemJS", "syntax_js2.dat"},        {"SyntaxItemPerl", "syntax_perl.dat"},
     {"SyntaxItemJava", "syntax_java.dat"},     {"SyntaxItemVB", "syntax_vb.dat"},
     {"SyntaxItemRuby", "syntax_ruby.dat"},     {"SyntaxItemPython", "syntax_python.dat"},
+    {"SyntaxItemNone", "syntax_uri.dat"},
 };
 
 // What an item does to the window's other buttons: the preview buttons, the local server button,
@@ -188,6 +189,8 @@ void TMainChildForm::LoadHighlighterColors()
             TMainHighlighters::LoadWebFile(file, *hl->WebHtml2);
         } else if (TWebBase *web = hl->WebHighlighterOf(FSyntaxItem)) {
             TMainHighlighters::LoadWebFile(file, *web);
+        } else if (FSyntaxItem == QLatin1String("SyntaxItemNone")) {
+            hl->LoadStockFile(file, stUri);
         } else {
             hl->LoadStockFile(file, TMainHighlighters::StockLanguageOf(FSyntaxItem));
         }

@@ -6,6 +6,7 @@
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebOptions.h"
 #include "syntax/ui/StockLexers.h"
+#include "syntax/ui/UriLexer.h"
 #include "syntax/ui/WebLexer.h"
 
 #include <Qsci/qscilexercsharp.h>
@@ -85,6 +86,8 @@ QsciLexer *newStockLexer(TStockLanguage language, int sqlDialect, QObject *paren
         return new QsciLexerRuby(parent);
     case stIni:
         return new QsciLexerProperties(parent);
+    case stUri:
+        return new TUriLexer(parent);
     case stCount:
         break;
     }
@@ -155,7 +158,7 @@ TStockLanguage TMainHighlighters::StockLanguageOf(const QString &itemName)
 QString TMainHighlighters::StockLanguageName(TStockLanguage language)
 {
     static const char *const names[stCount] = {"XML",      "SQL",    "Perl", "Java", "C#",
-                                               "VBScript", "Python", "Ruby", "INI"};
+                                               "VBScript", "Python", "Ruby", "INI", "URI"};
     return language < stCount ? QString::fromLatin1(names[language]) : QString();
 }
 
@@ -183,7 +186,7 @@ QsciLexer *TMainHighlighters::CreateLexer(const QString &itemName, bool iniFile,
     if (TWebBase *h = WebHighlighterOf(itemName))
         lexer = new TWebLexer(h, parent);
     else if (itemName == QLatin1String("SyntaxItemNone"))
-        lexer = iniFile ? CreateStockLexer(stIni, parent) : nullptr;
+        lexer = CreateStockLexer(iniFile ? stIni : stUri, parent);
     else if (StockLanguageOf(itemName) != stCount)
         lexer = CreateStockLexer(StockLanguageOf(itemName), parent);
     if (lexer)
@@ -246,6 +249,8 @@ void TMainHighlighters::ApplyEditorStyle(QsciLexer *lexer) const
         language = stRuby;
     else if (qobject_cast<QsciLexerProperties *>(lexer))
         language = stIni;
+    else if (qobject_cast<TUriLexer *>(lexer))
+        language = stUri;
     if (language == stCount)
         return;
     for (const TStockStyle &s : FStock[language]) {

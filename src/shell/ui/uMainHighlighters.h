@@ -32,6 +32,7 @@ enum TStockLanguage
     stPython,
     stRuby,
     stIni,
+    stUri, // "No syntax": plain text with its addresses marked
     stCount
 };
 

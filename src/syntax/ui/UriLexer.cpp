@@ -1,0 +1,193 @@
+#include "syntax/ui/UriLexer.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace {
+
+using SB = QsciScintillaBase;
+
+const char *const kSchemes[] = {"http://",   "https://",  "ftp://", "file://", "nntp://",
+                                "telnet://", "gopher://", "news:",  "mailto:", "www."};
+
+bool endsAddress(QChar c)
+{
+    return c.isSpace() || c == u'"' || c == u'\'' || c == u'<' || c == u'>' || c == u'(' ||
+           c == u')' || c == u'[' || c == u']' || c == u'{' || c == u'}' || c == u'`';
+}
+
+bool startsWithScheme(QStringView text, int *schemeLength)
+{
+    for (const char *scheme : kSchemes) {
+        const QLatin1StringView s(scheme);
+        if (text.startsWith(s, Qt::CaseInsensitive)) {
+            *schemeLength = int(s.size());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QList<TUriSpan> FindUris(QStringView line)
+{
+    QList<TUriSpan> spans;
+    for (int i = 0; i < line.size();) {
+        // An address starts a word.
+        int schemeLength = 0;
+        if ((i > 0 && line[i - 1].isLetterOrNumber()) ||
+            !startsWithScheme(line.mid(i), &schemeLength)) {
+            ++i;
+            continue;
+        }
+        int end = i + schemeLength;
+        while (end < line.size() && !endsAddress(line[end]))
+            ++end;
+        while (end > i + schemeLength && QStringView(u".,;:!?").contains(line[end - 1]))
+            --end;
+        if (end > i + schemeLength) {
+            spans.append({i, end - i});
+            i = end;
+        } else {
+            i += schemeLength;
+        }
+    }
+    return spans;
+}
+
+TUriLexer::TUriLexer(QObject *parent) : QsciLexerCustom(parent)
+{
+    OpenUri = [](const QString &uri) { QDesktopServices::openUrl(QUrl::fromUserInput(uri)); };
+}
+
+QString TUriLexer::description(int style) const
+{
+    switch (style) {
+    case Default:
+        return tr("Default");
+    case Uri:
+        return QStringLiteral("URI");
+    case VisitedUri:
+        return QStringLiteral("Visited URI");
+    default:
+        return {};
+    }
+}
+
+QColor TUriLexer::defaultColor(int style) const
+{
+    switch (style) {
+    case Uri:
+        return QColor(0x00, 0x00, 0xFF);
+    case VisitedUri:
+        return QColor(0x80, 0x00, 0x80);
+    default:
+        return QsciLexerCustom::defaultColor(style);
+    }
+}
+
+QFont TUriLexer::defaultFont(int style) const
+{
+    QFont f = QsciLexerCustom::defaultFont(style);
+    f.setUnderline(style == Uri || style == VisitedUri);
+    return f;
+}
+
+void TUriLexer::setEditor(QsciScintilla *ed)
+{
+    if (editor())
+        disconnect(FClickConnection);
+    QsciLexerCustom::setEditor(ed);
+    FAttaching = ed != nullptr;
+    if (ed) {
+        FClickConnection = connect(ed, &QsciScintillaBase::SCN_HOTSPOTCLICK, this,
+                                   [this](int position, int modifiers) {
+                                       if (modifiers & SB::SCMOD_CTRL)
+                                           OpenUriAt(position);
+                                   });
+    }
+}
+
+void TUriLexer::styleText(int start, int end)
+{
+    QsciScintilla *ed = editor();
+    if (!ed)
+        return;
+    // Addresses react to the mouse.
+    ed->SendScintilla(SB::SCI_STYLESETHOTSPOT, Uri, 1l);
+    ed->SendScintilla(SB::SCI_STYLESETHOTSPOT, VisitedUri, 1l);
+    const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
+    const int docLength = int(ed->SendScintilla(SB::SCI_GETLENGTH));
+    int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, start));
+    const int lineStart = int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line));
+    int lastLine = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, qMax(end - 1, start)));
+    if (FAttaching) {
+        // Attaching asks for the whole text: a long document is styled as far as it is shown
+        // and a little beyond, the rest as painting asks for it.
+        FAttaching = false;
+        const int firstShown = int(ed->SendScintilla(
+            SB::SCI_DOCLINEFROMVISIBLE, ed->SendScintilla(SB::SCI_GETFIRSTVISIBLELINE)));
+        lastLine =
+            qMin(lastLine, firstShown + int(ed->SendScintilla(SB::SCI_LINESONSCREEN)) + 200);
+    }
+    const int stop = lastLine + 1 < lineCount
+                         ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, lastLine + 1))
+                         : docLength;
+    const char *text =
+        reinterpret_cast<const char *>(ed->SendScintilla(SB::SCI_GETCHARACTERPOINTER));
+    QByteArray styles(stop - lineStart, char(Default));
+    for (int pos = lineStart; line <= lastLine && line < lineCount; ++line) {
+        const int lineEnd = int(ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, line));
+        const QByteArray bytes(text + pos, lineEnd - pos);
+        const QString lineText = QString::fromUtf8(bytes);
+        for (const TUriSpan &span : FindUris(lineText)) {
+            const int from = int(lineText.left(span.Start).toUtf8().size());
+            const QString uri = lineText.mid(span.Start, span.Length);
+            const int length = int(uri.toUtf8().size());
+            const char style = char(FVisited.contains(uri) ? VisitedUri : Uri);
+            for (int b = 0; b < length; ++b)
+                styles[pos - lineStart + from + b] = style;
+        }
+        pos = line + 1 < lineCount ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line + 1))
+                                   : docLength;
+    }
+    startStyling(lineStart);
+    ed->SendScintilla(SB::SCI_SETSTYLINGEX, styles.size(), styles.constData());
+}
+
+QString TUriLexer::UriAt(int position) const
+{
+    QsciScintilla *ed = editor();
+    if (!ed)
+        return {};
+    const int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, position));
+    const int lineStart = int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line));
+    const QString lineText = ed->text(line);
+    const int column = int(QString::fromUtf8(ed->bytes(lineStart, position)).size());
+    for (const TUriSpan &span : FindUris(lineText)) {
+        if (column >= span.Start && column < span.Start + span.Length)
+            return lineText.mid(span.Start, span.Length);
+    }
+    return {};
+}
+
+bool TUriLexer::OpenUriAt(int position)
+{
+    const QString uri = UriAt(position);
+    if (uri.isEmpty())
+        return false;
+    if (OpenUri)
+        OpenUri(uri);
+    if (!FVisited.contains(uri)) {
+        FVisited.insert(uri);
+        if (QsciScintilla *ed = editor()) {
+            const int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, position));
+            ed->recolor(int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line)),
+                        int(ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, line)));
+        }
+    }
+    return true;
+}
