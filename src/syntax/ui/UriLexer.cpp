@@ -130,8 +130,7 @@ void TUriLexer::styleText(int start, int end)
         FAttaching = false;
         const int firstShown = int(ed->SendScintilla(
             SB::SCI_DOCLINEFROMVISIBLE, ed->SendScintilla(SB::SCI_GETFIRSTVISIBLELINE)));
-        lastLine =
-            qMin(lastLine, firstShown + int(ed->SendScintilla(SB::SCI_LINESONSCREEN)) + 200);
+        lastLine = qMin(lastLine, firstShown + int(ed->SendScintilla(SB::SCI_LINESONSCREEN)) + 200);
     }
     const int stop = lastLine + 1 < lineCount
                          ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, lastLine + 1))
