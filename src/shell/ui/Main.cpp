@@ -80,6 +80,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
 
     CreateDocumentArea();
     CreateMenus();
+    CreatePreviewCommands();
     CreateToolbars();
     CreateStatusBar();
     CreateDocumentServices();

@@ -15,6 +15,9 @@ class QDockWidget;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
+class QListWidget;
+class QWebEngineView;
+class THelpPanel;
 class QMdiArea;
 class QMenu;
 class QStackedWidget;
@@ -277,6 +280,52 @@ public:
     // Shows or hides the window of a "Tool Panels" item after its check mark flipped.
     void ToggleToolPanel(const QString &itemName);
 
+    // --- Preview, PHP manual, printing and export (uMainPreview.cpp, uMainHelp.cpp,
+    // uMainPrint.cpp) ---
+    // Where a run or a preview shows its page: the document window's own browser or one of the
+    // five external browsers.
+    enum TPreviewTarget
+    {
+        ptNone,
+        ptInternal,
+        ptIE,
+        ptNetscape,
+        ptFirefox,
+        ptOpera,
+        ptSafari,
+    };
+    // Runs the active document through the PHP interpreter and shows the output page; the run
+    // goes on in the background and can be stopped from the document window.
+    void RunPhpScript(TPreviewTarget target);
+    // Shows a copy of the active document without the interpreter.
+    void PreviewInBrowser(TPreviewTarget target);
+    // Marks every occurrence of the text in the browser's page.
+    void HighlightInBrowser(QWebEngineView *browser, const QString &text);
+    // The executable setting of an external browser; the file when it exists, else empty.
+    QString BrowserExecutable(TPreviewTarget target) const;
+    // Starts the external browser with the arguments; false (after the message and the
+    // preferences) when its program is missing.
+    bool StartBrowser(TPreviewTarget target, const QStringList &arguments);
+    // The localhost preview counter, kept for the whole run.
+    int &PreviewCounter() { return FPreviewCounter; }
+    // The interpreter's message lines of the last run or check.
+    QListWidget *CompilerOutput() const { return FCompilerOutput; }
+    void ShowPhpMessages(bool show);
+    // The preferences dialog on one of its pages ("debugger", "browsers", "phpmanual").
+    void ShowPreferencesPage(const QString &page);
+    // The PHP manual panel and its commands.
+    THelpPanel *HelpPanel() const { return FHelpPanel; }
+    void OpenPhpManualPage(const QString &page);
+    void actPHPManual();
+    void actPHPManualEx();
+    void actLookup(const QString &name);
+    QString LastHelpUrl;
+    // Print preview of the active document, the printer set-up, and the three exports (the
+    // file dialog when no name is given; false when nothing was written).
+    void actPrint();
+    void MenuItemFilePrinterSetupClick();
+    bool ExportActiveDocument(int format, const QString &fileName = QString());
+
 signals:
     // A document window was opened and set up.
     void documentOpened(TMainChildForm *window);
@@ -407,4 +456,10 @@ private:
     TShortcutRouter *FShortcutRouter = nullptr;
     TToolbarCustomizer *SpTBXCustomizer1 = nullptr;
     TThemeSwitcher *ThemeLayout = nullptr;
+
+    // Preview, help and print commands (uMainPreview.cpp).
+    void CreatePreviewCommands();
+    int FPreviewCounter = 0;
+    QListWidget *FCompilerOutput = nullptr;
+    THelpPanel *FHelpPanel = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "shell/uGeneral.h"
 #include "shell/uOpenDocument.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/MainCldPreview.h"
 #include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uDocumentContextMenu.h"
 #include "shell/ui/uEditorErrorHint.h"
@@ -110,6 +111,8 @@ void TMainChildForm::FormCreate()
                 FormDeactivate();
         });
     }
+    // The view buttons and the preview panel beside the editor.
+    new TDocumentPreview(this, FMainForm);
 }
 
 void TMainChildForm::CreateEditorAids()

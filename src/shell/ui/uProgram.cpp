@@ -65,6 +65,8 @@ void closeOnTerminationSignal(QWidget *mainWindow)
 
 int RunProgram(int argc, char *argv[])
 {
+    // The embedded browsers (preview, PHP manual) need this before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo 2008"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVELO_VERSION));

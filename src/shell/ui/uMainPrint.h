@@ -1,0 +1,45 @@
+#pragma once
+
+#include "shell/uExporters.h"
+
+#include <Qsci/qsciprinter.h>
+
+#include <QDateTime>
+#include <QString>
+
+class QsciScintilla;
+class TMainChildForm;
+class TMainForm;
+
+// The printer of the documents: a header with the file name at the left, the page number and
+// count in the middle and the header text at the right, and the footer text centred. The page
+// count comes from a first layout pass that draws nothing.
+class TDocumentPrinter : public QsciPrinter
+{
+public:
+    explicit TDocumentPrinter(PrinterMode mode = ScreenResolution);
+
+    QString FileName;
+    QString HeaderText;
+    QString FooterText;
+    QDateTime When = QDateTime::currentDateTime();
+
+    // Prints the lines (all for -1) on this printer: a layout pass for the page count, then the
+    // pages. False when the printer could not be started.
+    bool PrintDocument(QsciScintilla *editor, int fromLine = -1, int toLine = -1);
+    int PageCount() const { return FPageCount; }
+
+    void formatPage(QPainter &painter, bool drawing, QRect &area, int pagenr) override;
+
+private:
+    int FPageCount = 0;
+    int FLastPage = 0;
+};
+
+// Sets the printer and the editor up from the print settings and the document, prints it (the
+// selected lines when there is a selection) and puts the editor back as it was.
+bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrinter *printer);
+
+// The document's text in styled runs with its highlighter's colours (the editor's text colour
+// without one).
+TExportDocument ExportDocumentOf(QsciScintilla *editor);

@@ -1,0 +1,708 @@
+// The preview, run, help, print and export commands on a real main window, offscreen, with the
+// embedded browser: PHP output through the real interpreter, the local web server (PHP's own
+// server as the peer), exports opened in the browser, printing to PDF, and manual lookups in a
+// folder of pages and in a CHM file compiled here.
+//
+// The embedded browser (Qt WebEngine / Chromium) refuses to start as root with its sandbox on:
+// main() below turns the sandbox off and the GPU off before the application object exists.
+#include "shell/uExporters.h"
+#include "shell/uPhpRun.h"
+#include "shell/ui/Main.h"
+#include "shell/ui/MainCld.h"
+#include "shell/ui/MainCldPreview.h"
+#include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uMainHelp.h"
+#include "shell/ui/uMainPrint.h"
+
+#include <Qsci/qscilexer.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <functional>
+
+namespace {
+
+// Answers the next modal dialogs, one handler per dialog in order, and records the text of the
+// first message box.
+class TModalAnswer : public QObject
+{
+public:
+    using Handler = std::function<void(QWidget *)>;
+    explicit TModalAnswer(QList<Handler> handlers) : FHandlers(std::move(handlers))
+    {
+        FTimer.setInterval(10);
+        connect(&FTimer, &QTimer::timeout, this, [this] {
+            if (++FTicks > 1000 || FHandlers.isEmpty()) {
+                FTimer.stop();
+                return;
+            }
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == FLast)
+                return;
+            FLast = modal;
+            if (auto *box = qobject_cast<QMessageBox *>(modal); box && Text.isEmpty())
+                Text = box->text();
+            ++Seen;
+            FHandlers.takeFirst()(modal);
+        });
+        FTimer.start();
+    }
+    int Seen = 0;
+    QString Text;
+
+private:
+    QList<Handler> FHandlers;
+    QPointer<QWidget> FLast;
+    QTimer FTimer;
+    int FTicks = 0;
+};
+
+void closeModal(QWidget *modal)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(modal); box && !box->buttons().isEmpty())
+        box->buttons().first()->click();
+    else if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The value of a script run in the page, waited for.
+QVariant evalJs(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 20000)
+        QTest::qWait(20);
+    return result;
+}
+
+// Waits until the browser shows the address and finished loading it.
+bool waitForPage(QWebEngineView *view, const std::function<bool(const QUrl &)> &wanted)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 30000) {
+        // The view's address changes at once; the page's own address only once it is there.
+        const QStringList state =
+            evalJs(view->page(), "[location.href, document.readyState]").toStringList();
+        if (wanted(view->url()) && state.size() == 2 && wanted(QUrl(state.at(0))) &&
+            state.at(1) == QLatin1String("complete"))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+QString bodyText(QWebEngineView *view)
+{
+    return evalJs(view->page(), "document.body ? document.body.innerText : ''").toString();
+}
+
+int freePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+} // namespace
+
+class TestPreview : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_files;
+    TMainForm *m_form = nullptr;
+
+    QString path(const QString &name) const { return m_files.filePath(name); }
+
+    TMainChildForm *open(const QString &name, const QByteArray &text)
+    {
+        writeFile(path(name), text);
+        if (!m_form->OpenDocument(path(name)))
+            return nullptr;
+        return m_form->ActiveDocument();
+    }
+
+    static TDocumentPreview *preview(TMainChildForm *window)
+    {
+        return window->findChild<TDocumentPreview *>();
+    }
+
+    void set(const char *name, const QVariant &value)
+    {
+        QVERIFY2(m_form->Settings().SetValue(QLatin1String(name), value), name);
+    }
+
+    void closeAll()
+    {
+        for (TMainChildForm *window : m_form->Documents()) {
+            window->EditMemo->SetModified(false);
+            window->close();
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+    }
+
+    // Runs the document in its window and waits for the run to end.
+    void runInWindow(TMainChildForm *window)
+    {
+        QSignalSpy done(preview(window), &TDocumentPreview::runFinished);
+        preview(window)->btn_preview->click();
+        QVERIFY(done.wait(60000));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        m_form = new TMainForm(QStringList());
+        m_form->CreateProgramForms();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php-cgi"));
+    }
+
+    void cleanupTestCase() { delete m_form; }
+
+    void cleanup() { closeAll(); }
+
+    // A PHP document runs through php-cgi; its output is the page in the window's browser, the
+    // copies are listed for deletion, and a script with errors goes back to the editor with the
+    // messages shown.
+    void runPhpInPreview()
+    {
+        TMainChildForm *window =
+            open("run/page.php", "<?php echo '<h1>Hello ', 6 * 7, '</h1>'; ?>\n<p>done</p>\n");
+        QVERIFY(window);
+        TDocumentPreview *p = preview(window);
+        QVERIFY(!p->PreviewShown());
+        runInWindow(window);
+        QVERIFY(p->PreviewShown());
+        QVERIFY(p->btn_preview->isChecked());
+        QVERIFY(p->btn_preview->font().bold());
+        QVERIFY(!p->btn_edit->font().bold());
+        const QString output = path("run/Tarvelo_output_tmp.htm");
+        QVERIFY(waitForPage(p->BrowserPreview(),
+                            [&](const QUrl &url) { return url == QUrl::fromLocalFile(output); }));
+        QCOMPARE(bodyText(p->BrowserPreview()).simplified(), QString("Hello 42 done"));
+        QCOMPARE(p->edURL->text(), QUrl::fromLocalFile(output).toString());
+        QVERIFY(window->FTempFiles.contains(output));
+        QVERIFY(window->FTempFiles.contains(path("run/Tarvelo_output_tmp.php")));
+        QCOMPARE(m_form->CompilerOutput()->count(), 0);
+
+        p->btn_edit->click();
+        QVERIFY(!p->PreviewShown());
+        QVERIFY(p->btn_debug->isEnabled());
+
+        // A parse error: the message is listed and the editor comes back.
+        window->EditMemo->setText("<?php\necho 'x'\nfoo(;\n");
+        runInWindow(window);
+        QVERIFY(!p->PreviewShown());
+        QVERIFY(p->btn_edit->isChecked());
+        QVERIFY(m_form->CompilerOutput()->count() > 0);
+        QVERIFY(m_form->CompilerOutput()->item(0)->text().contains("Parse error"));
+        QVERIFY(m_form->DockableWindow("frmDockDebugPHP_1")->isVisible());
+
+        // The copies go with the window.
+        window->EditMemo->SetModified(false);
+        window->close();
+        QTRY_VERIFY(!QFileInfo::exists(output));
+        QVERIFY(!QFileInfo::exists(path("run/Tarvelo_output_tmp.php")));
+    }
+
+    // No interpreter, one that is no program, a script that never ends and one that prints
+    // without end: a message each time, a Stop button while it runs, and the window answers.
+    void runBadInput()
+    {
+        TMainChildForm *window = open("bad/forever.php", "<?php echo 'started'; flush(); "
+                                                         "while (true) { usleep(1000); }\n");
+        TDocumentPreview *p = preview(window);
+
+        set("editDebugPathPHPInterpreter.Text", "");
+        {
+            // The message, then the preferences.
+            TModalAnswer answer({closeModal, closeModal});
+            p->btn_preview->click();
+            QVERIFY(answer.Seen >= 1); // and the preferences, where that dialog exists
+            QCOMPARE(answer.Text, QString("The PHP interpreter could not be found. Please "
+                                          "configure your preferences in order to continue."));
+        }
+        QVERIFY(p->btn_edit->isChecked());
+        QVERIFY(!p->PreviewShown());
+
+        writeFile(path("bad/php"), "not a program");
+        set("editDebugPathPHPInterpreter.Text", path("bad/php"));
+        {
+            TModalAnswer answer({closeModal});
+            runInWindow(window);
+            QTRY_VERIFY(answer.Seen > 0);
+            QVERIFY2(answer.Text.startsWith("The PHP interpreter could not be started"),
+                     qPrintable(answer.Text));
+        }
+        QVERIFY(!p->PreviewShown());
+
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
+        // Stopped by the user: the program keeps answering while the script runs.
+        QSignalSpy done(p, &TDocumentPreview::runFinished);
+        p->btn_preview->click();
+        QVERIFY(p->IsRunning());
+        QVERIFY(p->panel_run->isVisible());
+        QVERIFY(p->btnStopRun->isVisible());
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(10);
+        QTRY_VERIFY(ticks >= 20);
+        QVERIFY(p->IsRunning());
+        p->btnStopRun->click();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(p->lbl_run->text(),
+                 QString("The script was stopped; the page shows its output so far."));
+        QVERIFY(p->PreviewShown());
+        QVERIFY(waitForPage(p->BrowserPreview(), [](const QUrl &u) { return u.isLocalFile(); }));
+        QCOMPARE(bodyText(p->BrowserPreview()).trimmed(), QString("started"));
+
+        // The time-out.
+        p->Run()->TimeoutMs = 1000;
+        runInWindow(window);
+        QVERIFY2(p->lbl_run->text().startsWith("The script did not end within 1 seconds"),
+                 qPrintable(p->lbl_run->text()));
+        QVERIFY(p->panel_run->isVisible());
+        QVERIFY(!p->btnStopRun->isVisible());
+
+        // Megabytes of output: cut at the limit, the page shows the first part.
+        p->Run()->TimeoutMs = 60000;
+        p->Run()->OutputLimit = 2 * 1024 * 1024;
+        window->EditMemo->setText("<?php $s = str_repeat('x', 65536); while (true) { echo $s; }\n");
+        runInWindow(window);
+        QCOMPARE(p->lbl_run->text(), QString("The script's output grew beyond 2 MB and the script "
+                                             "was stopped; the page shows the first 2 MB."));
+        QCOMPARE(QFileInfo(path("bad/Tarvelo_output_tmp.htm")).size(), qint64(2 * 1024 * 1024));
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php-cgi"));
+    }
+
+    // An HTML document shown without the interpreter, and Find All marking the text.
+    void htmlPreview()
+    {
+        TMainChildForm *window =
+            open("html/a.html", "<html><body><p>One apple, two Apples</p></body></html>\n");
+        window->SelectHighlighterItem("SyntaxItemHTML");
+        TDocumentPreview *p = preview(window);
+        p->btn_internalpreview->click();
+        QVERIFY(p->PreviewShown());
+        QVERIFY(p->btn_internalpreview->isChecked());
+        const QString copy = path("html/Tarvelo_tmp.htm");
+        QVERIFY(window->FTempFiles.contains(copy));
+        QVERIFY(waitForPage(p->BrowserPreview(),
+                            [&](const QUrl &u) { return u == QUrl::fromLocalFile(copy); }));
+        QCOMPARE(bodyText(p->BrowserPreview()).trimmed(), QString("One apple, two Apples"));
+        p->edSearch->setText("apple");
+        p->btnBrowserSearchClick();
+        QTRY_COMPARE(evalJs(p->BrowserPreview()->page(),
+                            "document.querySelectorAll('span[style*=yellow]').length")
+                         .toInt(),
+                     2);
+        // The copy is gone when the window closes.
+        window->EditMemo->SetModified(false);
+        window->close();
+        QTRY_VERIFY(!QFileInfo::exists(copy));
+    }
+
+    // The local web server: PHP's built-in server serves the root; the document's copy gets a
+    // new name each time, and the address is made of server, port and the path below the root.
+    void localhost()
+    {
+        const QString root = path("htdocs/");
+        QDir().mkpath(root + "site");
+        const int port = freePort();
+        QProcess server;
+        server.start(
+            QStandardPaths::findExecutable("php"),
+            {"-dxdebug.mode=off", "-S", QStringLiteral("127.0.0.1:%1").arg(port), "-t", root});
+        QVERIFY(server.waitForStarted());
+        QTest::qWait(500);
+        set("edt_localserverpath.Text", root);
+        set("edt_serverpath.Text", "http://127.0.0.1");
+        set("edt_port.Text", QString::number(port));
+
+        TMainChildForm *window = open("htdocs/site/a.php", "<?php echo 'served ', 2 + 3;\n");
+        TDocumentPreview *p = preview(window);
+        const int before = m_form->PreviewCounter();
+        p->btn_localhost->click();
+        const QString first = root + QStringLiteral("site/a.php_tarv_tmp%1.php").arg(before + 1);
+        QCOMPARE(m_form->PreviewCounter(), before + 1);
+        QVERIFY(QFileInfo::exists(first));
+        const QUrl address(QStringLiteral("http://127.0.0.1:%1/site/a.php_tarv_tmp%2.php")
+                               .arg(port)
+                               .arg(before + 1));
+        QVERIFY(waitForPage(p->BrowserPreview(), [&](const QUrl &u) { return u == address; }));
+        QCOMPARE(bodyText(p->BrowserPreview()).trimmed(), QString("served 5"));
+        QVERIFY(p->btn_localhost->isChecked());
+        QVERIFY(p->btn_localhost->font().bold());
+
+        // The next preview: a new name, the first copy deleted.
+        p->btn_localhost->click();
+        QCOMPARE(m_form->PreviewCounter(), before + 2);
+        QVERIFY(!QFileInfo::exists(first));
+        QVERIFY(
+            QFileInfo::exists(root + QStringLiteral("site/a.php_tarv_tmp%1.php").arg(before + 2)));
+        server.kill();
+        server.waitForFinished();
+
+        // A document outside the root.
+        TMainChildForm *outside = open("elsewhere/b.php", "<?php\n");
+        {
+            TModalAnswer answer({closeModal});
+            preview(outside)->btn_localhost->click();
+            QTRY_VERIFY(answer.Seen > 0);
+            QCOMPARE(answer.Text,
+                     QString("The file b.php was not found in the htdocs folder.\n\nThe file "
+                             "must be placed in your localhost htdocs folder in order to "
+                             "use the localhost preview."));
+        }
+        QVERIFY(preview(outside)->btn_edit->isChecked());
+        QVERIFY(!preview(outside)->PreviewShown());
+        QVERIFY(QDir(path("elsewhere")).entryList(QDir::Files) == QStringList({"b.php"}));
+
+        // A root that does not exist.
+        set("edt_localserverpath.Text", path("nowhere/"));
+        {
+            TModalAnswer answer({closeModal, closeModal});
+            preview(window)->btn_localhost->click();
+            QVERIFY(answer.Seen >= 1); // and the preferences, where that dialog exists
+            QCOMPARE(answer.Text,
+                     QString("The path to the localhost could not be found. Please configure "
+                             "your preferences in order to embed the localhost."));
+        }
+        QVERIFY(!preview(window)->PreviewShown());
+
+        // An unsaved document: the message, then the Save As dialog (cancelled).
+        set("edt_localserverpath.Text", root);
+        m_form->New();
+        {
+            TModalAnswer answer({closeModal, closeModal});
+            preview(m_form->ActiveDocument())->btn_localhost->click();
+            QTRY_COMPARE(answer.Seen, 2);
+            QCOMPARE(
+                answer.Text,
+                QString(
+                    "The file must be saved in order to preview it in the embedded localhost."));
+        }
+    }
+
+    // The exports of a page mixing HTML and PHP carry the scheme's colours; the HTML export read
+    // by the browser gives the document's text back.
+    void exportDocument()
+    {
+        const QByteArray text =
+            "<html>\n<body class=\"a&b\">\n\t<?php echo \"{x} \\\\ caf\xc3\xa9\"; // note ?>\n"
+            "</body>\n</html>\n";
+        TMainChildForm *window = open("export/page.php", text);
+        window->SelectHighlighterItem("SyntaxItemMulti2");
+        QsciScintilla *editor = window->EditMemo;
+        QsciLexer *lexer = editor->lexer();
+        QVERIFY(lexer);
+        editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+        // The colours of the tag, the PHP keyword and the comment, as the scheme has them.
+        auto styleAt = [&](const char *piece) {
+            return int(
+                editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, int(text.indexOf(piece))));
+        };
+        const int tagStyle = styleAt("html");
+        const int echoStyle = styleAt("echo");
+        const int commentStyle = styleAt("// note");
+        QVERIFY(tagStyle != echoStyle && echoStyle != commentStyle);
+        const QColor tagColor = lexer->color(tagStyle);
+        const QColor echoColor = lexer->color(echoStyle);
+        const QColor commentColor = lexer->color(commentStyle);
+        QVERIFY2(commentColor != echoColor, qPrintable(commentColor.name()));
+
+        QVERIFY(m_form->ExportActiveDocument(int(TExportFormat::Html), path("export/out.html")));
+        QVERIFY(m_form->ExportActiveDocument(int(TExportFormat::Rtf), path("export/out.rtf")));
+        QVERIFY(m_form->ExportActiveDocument(int(TExportFormat::Tex), path("export/out.tex")));
+
+        const QString html = QString::fromUtf8(readFile(path("export/out.html")));
+        QVERIFY(
+            html.contains(QStringLiteral(".s%1 { color: %2;").arg(tagStyle).arg(tagColor.name())));
+        QVERIFY(html.contains(
+            QStringLiteral(".s%1 { color: %2;").arg(echoStyle).arg(echoColor.name())));
+        QVERIFY(html.contains(
+            QStringLiteral(".s%1 { color: %2;").arg(commentStyle).arg(commentColor.name())));
+        QVERIFY(html.contains(QStringLiteral("<span class=\"s%1\">echo</span>").arg(echoStyle)));
+        QVERIFY(html.contains("caf&#233;"));
+
+        const QByteArray rtf = readFile(path("export/out.rtf"));
+        for (const QColor &c : {tagColor, echoColor, commentColor})
+            QVERIFY(rtf.contains(QStringLiteral("\\red%1\\green%2\\blue%3;")
+                                     .arg(c.red())
+                                     .arg(c.green())
+                                     .arg(c.blue())
+                                     .toLatin1()));
+        for (const char *escaped : {"\\{x", "\\}", "\\\\\\\\", "caf\\u233?"})
+            QVERIFY2(rtf.contains(escaped), escaped);
+
+        const QByteArray tex = readFile(path("export/out.tex"));
+        QVERIFY(tex.contains(QStringLiteral("\\definecolor{s%1}{RGB}{%2,%3,%4}")
+                                 .arg(echoStyle)
+                                 .arg(echoColor.red())
+                                 .arg(echoColor.green())
+                                 .arg(echoColor.blue())
+                                 .toLatin1()));
+        for (const char *escaped : {"\\{x", "\\}", "\\textbackslash{}\\textbackslash{}", "caf\xe9"})
+            QVERIFY2(tex.contains(escaped), escaped);
+        QVERIFY(tex.contains("a\\&b"));
+
+        // The HTML export in the embedded browser: its text is the document's.
+        QWebEngineView view;
+        view.resize(600, 400);
+        view.show();
+        view.setUrl(QUrl::fromLocalFile(path("export/out.html")));
+        QVERIFY(waitForPage(&view, [](const QUrl &u) { return u.isLocalFile(); }));
+        QCOMPARE(evalJs(view.page(), "document.querySelector('pre').textContent").toString(),
+                 QString::fromUtf8(text));
+        QCOMPARE(evalJs(view.page(), "document.title").toString(), QString("Untitled"));
+        QCOMPARE(evalJs(view.page(),
+                        QStringLiteral("getComputedStyle(document.querySelector('.s%1')).color")
+                            .arg(echoStyle))
+                     .toString(),
+                 QStringLiteral("rgb(%1, %2, %3)")
+                     .arg(echoColor.red())
+                     .arg(echoColor.green())
+                     .arg(echoColor.blue()));
+    }
+
+    // Printing to a PDF file: every page has the file name, "page/count" and the header text in
+    // its header and the footer with the count; a selection prints its lines only.
+    void printToPdf()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        QVERIFY2(!pdftotext.isEmpty(), "pdftotext (Debian poppler-utils) reads the printed pages");
+        QByteArray text;
+        for (int i = 1; i <= 160; ++i)
+            text += "<?php echo 'line " + QByteArray::number(i) + "'; ?>\n";
+        TMainChildForm *window = open("print/long.php", text);
+        set("edtEditorPrintHeader.Text", "head $DATE$");
+
+        auto printPdf = [&](const QString &pdf) -> QStringList {
+            TDocumentPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            if (!PrintDocumentWindow(m_form, window, &printer))
+                return {};
+            QProcess reader;
+            reader.start(pdftotext, {"-layout", pdf, "-"});
+            reader.waitForFinished(30000);
+            QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split('\f');
+            if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+                pages.removeLast();
+            return pages;
+        };
+
+        const QStringList pages = printPdf(path("print/all.pdf"));
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        const int count = int(pages.size());
+        const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+        for (int i = 0; i < count; ++i) {
+            const QString page = pages.at(i);
+            const QString header = page.trimmed().section('\n', 0, 0);
+            QVERIFY2(header.contains("long.php"), qPrintable(header));
+            QVERIFY2(header.contains(QStringLiteral("%1/%2").arg(i + 1).arg(count)),
+                     qPrintable(header));
+            QVERIFY2(header.contains("head " + date), qPrintable(header));
+            QVERIFY(page.contains(QStringLiteral("%1 / %2").arg(i + 1).arg(count)));
+            QVERIFY(!page.contains('$'));
+        }
+        QVERIFY(pages.first().contains("echo 'line 1';"));
+        QVERIFY(pages.last().contains("echo 'line 160';"));
+
+        // Lines 10 to 12 selected: one page holding only them.
+        window->EditMemo->setSelection(9, 0, 12, 0);
+        const QStringList selected = printPdf(path("print/selection.pdf"));
+        QCOMPARE(selected.size(), 1);
+        QVERIFY(selected.first().contains("echo 'line 10';"));
+        QVERIFY(selected.first().contains("echo 'line 12';"));
+        QVERIFY(!selected.first().contains("echo 'line 13';"));
+        QVERIFY(!selected.first().contains("echo 'line 9';"));
+        QVERIFY(selected.first().contains("1/1"));
+        QVERIFY(selected.first().contains("1 / 1"));
+    }
+
+    // F1: the word at the caret as a function page, in a folder of pages and in a CHM file; a
+    // word the manual lacks shows "Function not found!" after the lookup.
+    void manualLookup()
+    {
+        const QString folder = path("manual");
+        writeFile(folder + "/en/function.str-replace.html",
+                  "<html><body><h1>str_replace from the folder</h1></body></html>");
+        writeFile(folder + "/en/funcref.html", "<html><body>Functions</body></html>");
+        writeFile(folder + "/function.str-replace.html",
+                  "<html><body><h1>extended str_replace</h1></body></html>");
+        set("edtHelpPHP.Text", folder);
+        set("selPHPLanguage.Text", "en");
+        set("chk_extended_phpmanual.Checked", false);
+
+        TMainChildForm *window =
+            open("lookup/a.php", "<?php\n$x = Str_Replace('a', 'b', $y);\nno_such_function();\n");
+        window->EditMemo->setCursorPosition(1, 8);
+        THelpPanel *panel = m_form->HelpPanel();
+        QAction *lookup = m_form->findChild<QAction *>("MenuItemHelpSearchPHP");
+        QVERIFY(lookup);
+        QCOMPARE(lookup->shortcut(), QKeySequence(Qt::Key_F1));
+
+        lookup->trigger();
+        const QUrl page = QUrl::fromLocalFile(folder + "/en/function.str-replace.html");
+        QVERIFY(waitForPage(panel->BrowserHelpPHP(), [&](const QUrl &u) { return u == page; }));
+        QCOMPARE(bodyText(panel->BrowserHelpPHP()).trimmed(),
+                 QString("str_replace from the folder"));
+        QVERIFY(m_form->DockableWindow("frmDockHelp_1")->isVisible());
+        QTRY_VERIFY(!panel->TimerHelp->isActive());
+        QVERIFY(panel->PanelError->isHidden());
+        QTRY_COMPARE(m_form->LastHelpUrl, page.toString());
+
+        // A word the manual lacks.
+        window->EditMemo->setCursorPosition(2, 3);
+        lookup->trigger();
+        QVERIFY(panel->TimerHelp->isActive());
+        QVERIFY(panel->PanelError->isHidden());
+        QTRY_VERIFY(!panel->TimerHelp->isActive());
+        QVERIFY(!panel->PanelError->isHidden());
+        QCOMPARE(panel->PanelError->text(), QString("Function not found!"));
+
+        // The extended edition has no language folder; a selection is looked up as it is.
+        set("chk_extended_phpmanual.Checked", true);
+        window->EditMemo->setSelection(1, 5, 1, 16);
+        lookup->trigger();
+        const QUrl extended = QUrl::fromLocalFile(folder + "/function.str-replace.html");
+        QVERIFY(waitForPage(panel->BrowserHelpPHP(), [&](const QUrl &u) { return u == extended; }));
+        QTRY_VERIFY(!panel->TimerHelp->isActive());
+        QVERIFY(panel->PanelError->isHidden());
+        set("chk_extended_phpmanual.Checked", false);
+
+        // The same manual compiled into a CHM file, read through chmlib.
+        const QString chmcmd = QStandardPaths::findExecutable("chmcmd");
+        QVERIFY2(!chmcmd.isEmpty(), "chmcmd (Debian fp-utils) compiles the CHM fixture");
+        writeFile(folder + "/manual.hhp",
+                  "[OPTIONS]\r\nCompiled file=manual.chm\r\nDefault "
+                  "topic=en/funcref.html\r\nTitle=Manual\r\n\r\n"
+                  "[FILES]\r\nen/funcref.html\r\nen/function.str-replace.html\r\n");
+        QProcess compiler;
+        compiler.setWorkingDirectory(folder);
+        compiler.start(chmcmd, {"--no-html-scan", "manual.hhp"});
+        QVERIFY(compiler.waitForFinished(30000));
+        set("edtHelpPHP.Text", folder + "/manual.chm");
+        window->EditMemo->setCursorPosition(1, 8);
+        QTest::keyClick(window->EditMemo, Qt::Key_F1);
+        if (!panel->TimerHelp
+                 ->isActive()) // the key needs an active window; offscreen may not give one
+            lookup->trigger();
+        const QUrl chmPage("chm://manual/en/function.str-replace.html");
+        QVERIFY(waitForPage(panel->BrowserHelpPHP(), [&](const QUrl &u) { return u == chmPage; }));
+        QCOMPARE(bodyText(panel->BrowserHelpPHP()).trimmed(),
+                 QString("str_replace from the folder"));
+        QTRY_VERIFY(!panel->TimerHelp->isActive());
+        QVERIFY(panel->PanelError->isHidden());
+
+        window->EditMemo->setCursorPosition(2, 3);
+        lookup->trigger();
+        QTRY_VERIFY(!panel->TimerHelp->isActive());
+        QVERIFY(!panel->PanelError->isHidden());
+
+        // Reopened, the panel returns to the last page it showed.
+        QCOMPARE(m_form->LastHelpUrl, chmPage.toString());
+        m_form->OpenPhpManualPage("FuncRef");
+        QVERIFY(waitForPage(panel->BrowserHelpPHP(), [](const QUrl &u) {
+            return u == QUrl("chm://manual/en/funcref.html");
+        }));
+        QCOMPARE(bodyText(panel->BrowserHelpPHP()).trimmed(), QString("Functions"));
+
+        // A manual of the size that hangs, and a missing one: the notice first.
+        writeFile(path("big.chm"), QByteArray(5245542, '\0'));
+        set("edtHelpPHP.Text", path("big.chm"));
+        {
+            TModalAnswer answer({closeModal, closeModal});
+            m_form->OpenPhpManualPage("index");
+            QVERIFY(answer.Seen > 0);
+            QCOMPARE(answer.Text, QString("The PHP manual could not be found! "));
+        }
+        set("edtHelpPHP.Text", path("missing.chm"));
+        {
+            TModalAnswer answer({closeModal, closeModal});
+            lookup->trigger();
+            QVERIFY(answer.Seen > 0);
+            QCOMPARE(answer.Text, QString("The PHP manual could not be found! "));
+        }
+        set("edtHelpPHP.Text", "");
+    }
+
+    // The Help menu's caption follows the word at the caret.
+    void helpMenuCaption()
+    {
+        TMainChildForm *window = open("lookup/b.php", "<?php strlen($a);\n");
+        window->EditMemo->setCursorPosition(0, 8);
+        QMenu *php = m_form->findChild<QMenu *>("itemMenu_phpmanual");
+        QVERIFY(php);
+        emit php->aboutToShow();
+        QAction *lookup = m_form->findChild<QAction *>("MenuItemHelpSearchPHP");
+        QCOMPARE(lookup->text(), QString("strlen \u00BB PHP Manual"));
+        QVERIFY(lookup->isEnabled());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Chromium will not run as root with its sandbox; the offscreen platform has no GPU.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestPreview test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_preview.moc"
