@@ -345,6 +345,29 @@ private slots:
                             "document.querySelectorAll('span[style*=yellow]').length")
                          .toInt(),
                      2);
+        // An external browser gets the copy's file address as its one argument; a browser
+        // that is not there gives the message, and the window stays in its editor.
+        const QString args = path("html/browser.args");
+        writeFile(path("html/browser.sh"), "#!/bin/sh\necho \"$#:$1\" > '" + args.toUtf8() + "'\n");
+        QFile::setPermissions(path("html/browser.sh"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        set("edt_browser_firefox.Text", path("html/browser.sh"));
+        window->findChild<QAction *>("btn_internalpreview_firefox")->trigger();
+        QVERIFY(p->btn_edit->isChecked());
+        QTRY_VERIFY(QFileInfo::exists(args));
+        QTRY_COMPARE(QString::fromUtf8(readFile(args)).trimmed(),
+                     "1:" + QUrl::fromLocalFile(copy).toString(QUrl::FullyEncoded));
+        set("edt_browser_opera.Text", path("html/no-browser"));
+        {
+            TModalAnswer answer({closeModal, closeModal});
+            window->findChild<QAction *>("btn_internalpreview_opera")->trigger();
+            QVERIFY(answer.Seen >= 1); // and the preferences, where that dialog exists
+            QCOMPARE(answer.Text, QString("The selected browser could not found. In order to show "
+                                          "the output from the debugger you must specify a browser "
+                                          "in the preferences. "));
+        }
+        QVERIFY(p->btn_edit->isChecked());
+
         // The copy is gone when the window closes.
         window->EditMemo->SetModified(false);
         window->close();
