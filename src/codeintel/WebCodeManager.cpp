@@ -395,8 +395,17 @@ void TWebCodeManager::SetThreadPriority(QThread::Priority priority)
         FThread->setPriority(priority);
 }
 
+void TWebCodeManager::ShowParamHint()
+{
+    if (!FCurrentFile || !ParamHintActivator)
+        return;
+    if (QObject *editor = FCurrentFile->Editor)
+        ParamHintActivator(editor);
+}
+
 void TWebCodeManager::SetHtmlVersion(TWebHtmlVersion version)
 {
+    FHtmlInsight.SetHtmlVersion(version);
     std::lock_guard lock(FParserLock);
     FThread->Engine()->Options()->SetHtmlVersion(version);
 }

@@ -13,6 +13,8 @@
 
 #include "codeintel/CodeExplorerLink.h"
 #include "codeintel/CodeManagerThread.h"
+#include "codeintel/uCodeInsightHtml.h"
+#include "codeintel/uWebSyntaxCheckSettings.h"
 #include "syntax/WebTypes.h"
 
 #include <QList>
@@ -94,6 +96,14 @@ public:
     bool IsCompletionVisible() const { return FCompletionVisible; }
     // The completion popup tells whether it shows.
     void SetCompletionVisible(bool visible) { FCompletionVisible = visible; }
+    // With a current file, shows the parameter hint at the caret of its editor again (through
+    // the hint's activator); nothing without a current file.
+    void ShowParamHint();
+    std::function<void(QObject *editor)> ParamHintActivator;
+    // The HTML completion provider (its tag list follows the markup version).
+    TCodeInsightHtml &HtmlInsight() { return FHtmlInsight; }
+    // The syntax check's settings, set by the main window.
+    TWebSyntaxCheckSettings &SyntaxCheck() { return FSyntaxCheck; }
 
     int WaitAfterFileChange() const { return FWaitAfterFileChange; }
     void SetWaitAfterFileChange(int ms);
@@ -167,6 +177,8 @@ protected:
     void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
+    TCodeInsightHtml FHtmlInsight;
+    TWebSyntaxCheckSettings FSyntaxCheck;
     friend class TCodeManagerThread;
 
     int IndexOfFile(const QString &fileName) const;

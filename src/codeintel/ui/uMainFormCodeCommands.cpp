@@ -2,9 +2,23 @@
 
 #include "codeintel/WebCodeManager.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/MainCld.h"
+#include "shell/ui/uEditorTypingAids.h"
 #include "syntax/WebLineSource.h"
 
+#include <QAction>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
 #include <Qsci/qsciscintilla.h>
+
+Q_LOGGING_CATEGORY(lcCodeCommands, "tarvelo.codeintel", QtWarningMsg)
+
+namespace {
+
+const QString kCodeFormatFile = QStringLiteral("phpCodeBeautifer.xml");
+
+} // namespace
 
 TMainFormCodeCommands::TMainFormCodeCommands(TMainForm *mainForm)
     : QObject(mainForm), FMainForm(mainForm)
@@ -17,17 +31,85 @@ TMainFormCodeCommands::TMainFormCodeCommands(TMainForm *mainForm)
         lines = TWebLineList::SplitLines(memo->text());
         return true;
     });
+    connect(mainForm, &TMainForm::documentOpened, this, &TMainFormCodeCommands::DocumentOpened);
 }
 
-void TMainFormCodeCommands::LoadCodeFormatProfiles() {}
+TMainFormCodeCommands::~TMainFormCodeCommands() = default;
 
-void TMainFormCodeCommands::SaveCodeFormatProfiles() {}
+void TMainFormCodeCommands::CreateCommands()
+{
+    auto *intelligent = new QAction(FMainForm);
+    intelligent->setObjectName(QStringLiteral("actSetIntelligentHighlighter"));
+    connect(intelligent, &QAction::triggered, this,
+            &TMainFormCodeCommands::actSetIntelligentHighlighterExecute);
+}
 
-void TMainFormCodeCommands::ApplySyntaxCheckSettings() {}
+void TMainFormCodeCommands::LoadCodeFormatProfiles()
+{
+    const QString fileName = TMainForm::UserDataFolder() + kCodeFormatFile;
+    FCodeFormat.reset();
+    if (QFileInfo::exists(fileName)) {
+        QString error;
+        FCodeFormat = LoadCodeFormat(fileName, &error);
+        if (!FCodeFormat)
+            qCWarning(lcCodeCommands).noquote() << error;
+    }
+    if (!FCodeFormat) {
+        FCodeFormat = NewCodeFormat();
+        AddDefaultCodeFormatProfile(*FCodeFormat);
+    }
+    FCodeFormatOptions.LoadProfile(*FCodeFormat, QString());
+}
+
+void TMainFormCodeCommands::SaveCodeFormatProfiles()
+{
+    if (!FCodeFormat)
+        return;
+    QString error;
+    if (!FCodeFormat->SaveToFile(TMainForm::UserDataFolder() + kCodeFormatFile, &error))
+        qCWarning(lcCodeCommands).noquote() << error;
+}
+
+void TMainFormCodeCommands::ApplySyntaxCheckSettings()
+{
+    TWebCodeManager *manager = FMainForm->CodeManager();
+    if (!manager)
+        return;
+    const TSettingsStore &s = FMainForm->Settings();
+    TWebSyntaxCheckSettings &check = manager->SyntaxCheck();
+    check.PhpEnabled = s.Checked(QStringLiteral("chk_realtimesyntaxcheck.Checked"));
+    check.MarkupEnabled = s.Checked(QStringLiteral("chk_realtimesyntaxcheck_html_css.Checked"));
+    check.TodoItemsPrefix1 = s.Text(QStringLiteral("edt_todo_php_prefix.Text"));
+    check.TodoItemsPrefix2 = s.Text(QStringLiteral("edt_todo_html_prefix.Text"));
+    check.BugItemsPrefix1 = s.Text(QStringLiteral("edt_bug_php_prefix.Text"));
+    check.BugItemsPrefix2 = s.Text(QStringLiteral("edt_bug_html_prefix.Text"));
+}
 
 void TMainFormCodeCommands::FreeSearchResults() {}
 
 void TMainFormCodeCommands::GotoDeclaration(const QString &name)
 {
     Q_UNUSED(name);
+}
+
+void TMainFormCodeCommands::actSetIntelligentHighlighterExecute()
+{
+    if (!FMainForm->Settings().Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
+        return;
+    if (TMainChildForm *window = FMainForm->ActiveDocument())
+        window->actSetHighlighterMulti();
+}
+
+void TMainFormCodeCommands::DocumentOpened(TMainChildForm *window)
+{
+    // The editor's hint keys and clicks ask the code manager, which shows the hint of the
+    // current file.
+    if (TEditorTypingAids *aids = window->TypingAids()) {
+        if (!aids->ShowParamHint) {
+            aids->ShowParamHint = [this] {
+                if (TWebCodeManager *manager = FMainForm->CodeManager())
+                    manager->ShowParamHint();
+            };
+        }
+    }
 }

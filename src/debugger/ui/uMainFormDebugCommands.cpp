@@ -1,21 +1,131 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 
+#include "debugger/uXdebugSessions.h"
+#include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/MainCld.h"
+#include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uEditorGutter.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QMenu>
 
 TMainFormDebugCommands::TMainFormDebugCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm)
-{}
+    : QObject(mainForm), FMainForm(mainForm), FServer(new TWebXdebugServer(this))
+{
+    FServer->setObjectName(QStringLiteral("WebXdebugServer"));
+    FSynEditManager = new TXdebugSynEditManager(FServer->GetSessions()->Breakpoints(), this);
+    connect(FServer->GetSessions()->Breakpoints(), &TXdebugBreakpointList::Changed, this, [this] {
+        for (TMainChildForm *window : FMainForm->Documents())
+            UpdateEditorMarks(window);
+    });
+    connect(FServer->GetSessions(), &TXdebugSessions::SessionsChanged, this,
+            &TMainFormDebugCommands::WebXdebugServerSessionsSessions);
+    connect(mainForm, &TMainForm::documentOpened, this, &TMainFormDebugCommands::DocumentOpened);
+}
 
-void TMainFormDebugCommands::acDebugServerStartExecute() {}
+void TMainFormDebugCommands::CreateCommands()
+{
+    auto *toggle = new QAction(tr("Toggle breakpoint"), FMainForm);
+    toggle->setObjectName(QStringLiteral("acDebugToggleBreakpoint"));
+    toggle->setShortcut(QKeySequence(Qt::Key_F5));
+    toggle->setShortcutContext(Qt::WindowShortcut);
+    FMainForm->addAction(toggle);
+    connect(toggle, &QAction::triggered, this,
+            &TMainFormDebugCommands::acDebugToggleBreakpointExecute);
 
-void TMainFormDebugCommands::WebXdebugServerSessionsSessions() {}
+    if (!FMainForm->findChild<QAction *>(QStringLiteral("acDebugServerStart"))) {
+        auto *start = new QAction(tr("Start debugger listener"), FMainForm);
+        start->setObjectName(QStringLiteral("acDebugServerStart"));
+        connect(start, &QAction::triggered, this,
+                &TMainFormDebugCommands::acDebugServerStartExecute);
+    }
+    TBSessionsContainer = new QMenu(FMainForm);
+    TBSessionsContainer->setObjectName(QStringLiteral("TBSessionsContainer"));
+}
+
+void TMainFormDebugCommands::acDebugServerStartExecute()
+{
+    if (QAction *start = FMainForm->findChild<QAction *>(QStringLiteral("acDebugServerStart")))
+        start->setEnabled(false);
+    FServer->SetActive(true);
+}
+
+void TMainFormDebugCommands::acDebugToggleBreakpointExecute()
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window)
+        return;
+    int line = 0;
+    int index = 0;
+    window->EditMemo->getCursorPosition(&line, &index);
+    FServer->GetSessions()->Breakpoints()->ToggleBreakpoint(window->FFileName, line + 1);
+}
+
+void TMainFormDebugCommands::WebXdebugServerSessionsSessions()
+{
+    TXdebugSessions *sessions = FServer->GetSessions();
+    if (TBSessionsContainer) {
+        TBSessionsContainer->clear();
+        auto *group = new QActionGroup(TBSessionsContainer);
+        for (int i = 0; i < sessions->SessionCount(); ++i) {
+            TXdebugSessionLink *session = sessions->Session(i);
+            QAction *item = TBSessionsContainer->addAction(
+                QStringLiteral("%1 [%2]").arg(session->Name(), session->StateText()));
+            item->setCheckable(true);
+            item->setChecked(session == sessions->ActiveSession());
+            group->addAction(item);
+            connect(item, &QAction::triggered, this,
+                    [sessions, session] { sessions->SetActiveSession(session); });
+        }
+        if (sessions->SessionCount() == 0)
+            TBSessionsContainer->addAction(tr("(No active session found)"))->setEnabled(false);
+        // The document windows' hover and hint tests read the count from here.
+        TBSessionsContainer->setProperty("tag", sessions->SessionCount());
+    }
+    const bool live = sessions->SessionCount() > 0;
+    for (const char *name : {"acDebugStepInto", "acDebugStepOver", "acDebugStepOut",
+                             "acDebugRunToCursor", "acDebugStop"})
+        FMainForm->SetItemEnabled(name, live);
+}
 
 int TMainFormDebugCommands::StopActiveSession()
 {
-    return -1;
+    return FServer->GetSessions()->Stop();
 }
 
 int TMainFormDebugCommands::SessionCount() const
 {
-    return 0;
+    return FServer->GetSessions()->SessionCount();
+}
+
+void TMainFormDebugCommands::UpdateEditorMarks(TMainChildForm *window)
+{
+    if (window && !window->FIsRemote)
+        FSynEditManager->UpdateEditorMarks(window->EditMemo, window->FFileName);
+}
+
+void TMainFormDebugCommands::DocumentRenamed(const QString &oldName, const QString &newName)
+{
+    FServer->GetSessions()->Breakpoints()->RenameFile(oldName, newName);
+}
+
+void TMainFormDebugCommands::DocumentOpened(TMainChildForm *window)
+{
+    UpdateEditorMarks(window);
+    connect(window, &TMainChildForm::activated, this,
+            [this](TMainChildForm *w) { UpdateEditorMarks(w); });
+    connect(window, &TMainChildForm::fileNameChanged, this,
+            [this](TMainChildForm *w, const QString &oldName) {
+                // Saved under another name: the breakpoints of the old file follow it.
+                if (!w->FIsRemote && QFileInfo(oldName).isAbsolute() &&
+                    QFileInfo(w->FFileName).isFile())
+                    DocumentRenamed(oldName, w->FFileName);
+                UpdateEditorMarks(w);
+            });
+    window->Gutter()->ToggleBreakpoint = [this, window](int line) {
+        FServer->GetSessions()->Breakpoints()->ToggleBreakpoint(window->FFileName, line + 1);
+    };
 }

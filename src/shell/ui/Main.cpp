@@ -90,6 +90,12 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     CreateWindowCommands();
     UpdateCommandState(0);
     new TMainEditCommands(this);
+    // The other subsystems' commands, once the menus they connect to exist.
+    CodeCommands->CreateCommands();
+    WorkspaceCommands->CreateCommands();
+    DebugCommands->CreateCommands();
+    AuthoringCommands->CreateCommands();
+    ToolCommands->CreateCommands();
     FormCreate();
 }
 
@@ -263,6 +269,7 @@ void TMainForm::FormShow()
 {
     DebugCommands->WebXdebugServerSessionsSessions();
     WorkspaceCommands->FillSearchList();
+    AuthoringCommands->LoadDefaultCodeLibrary();
     tFixGettingStarted->start();
 }
 

@@ -97,6 +97,10 @@ public:
     TMainChildForm *ReloadActiveDocument(const QString &path);
     TMainChildForm *ReloadActiveDocumentFromStream(const QByteArray &bytes, const QString &name);
     void ActivateDocument(TMainChildForm *window);
+    // Brings the file's window to the front, opening it when needed, and puts the caret on the
+    // 1-based line; a jump that is not the execution point also highlights the line. False when
+    // the file cannot be opened.
+    bool GotoFilePosition(const QString &file, int line, bool isExecutionPoint);
     // File > Open: the open dialog, then each chosen file in the dialog's order.
     void MenuItemFileOpenClick();
     // Opens dropped files in turn; those that cannot be opened are skipped.

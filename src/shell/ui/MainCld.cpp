@@ -250,9 +250,12 @@ void TMainChildForm::updateTab()
 
 void TMainChildForm::SetDocumentFileName(const QString &fileName)
 {
+    const QString oldName = FFileName;
     FFileName = fileName;
     updateTab();
     UpdateDocumentCaption();
+    if (oldName != fileName)
+        emit fileNameChanged(this, oldName);
 }
 
 QString TMainChildForm::GetFtpDocumentUrl() const

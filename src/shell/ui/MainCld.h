@@ -164,6 +164,8 @@ public:
 signals:
     // The window became the active document window.
     void activated(TMainChildForm *window);
+    // The document's file name changed (opened, saved under another name).
+    void fileNameChanged(TMainChildForm *window, const QString &oldName);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -10,6 +10,7 @@
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uMainItems.h"
+#include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -166,7 +167,7 @@ int TMainForm::HighlighterIndexForExtension(const QString &extension) const
 QStringList TMainForm::ActiveProjectFolders() const
 {
     // Projects are loaded by the workspace; while none is active every file leaves the queue.
-    return {};
+    return WorkspaceCommands ? WorkspaceCommands->ActiveProjectFolders() : QStringList();
 }
 
 void TMainForm::AddRecentFile(const QString &name)
@@ -208,9 +209,14 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
     } else {
         if (!ParseRemoteDocumentName(path, nullptr, nullptr))
             return false;
-        // A remote document is found by its full remote name; downloading it is the FTP
-        // browser's part.
-        return ActivateOpenDocument(path);
+        // A remote document is found by its full remote name; one that is not open is
+        // downloaded with its account's connection and then set up like a local one.
+        if (ActivateOpenDocument(path))
+            return true;
+        QString remoteName = path;
+        if (!WorkspaceCommands || !WorkspaceCommands->OpenFtpUrl(remoteName))
+            return false;
+        return OpenDocument(path, extension, false);
     }
 
     // Set-up of the new document window.

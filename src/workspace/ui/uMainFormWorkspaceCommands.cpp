@@ -1,14 +1,95 @@
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
+#include "shell/uOpenDocument.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/MainCld.h"
+#include "shell/ui/uCodeEditor.h"
+#include "workspace/uProjects.h"
+#include "workspace/uRemoteFileNames.h"
+#include "workspace/ui/uFtpReceiveFileTask.h"
+#include "workspace/ui/uFtpSendFileTask.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMessageBox>
+
+Q_LOGGING_CATEGORY(lcWorkspace, "tarvelo.workspace", QtWarningMsg)
+
+namespace {
+
+const QString kProjectsFile = QStringLiteral("projects.xml");
+
+} // namespace
 
 TMainFormWorkspaceCommands::TMainFormWorkspaceCommands(TMainForm *mainForm)
     : QObject(mainForm), FMainForm(mainForm)
 {}
 
-void TMainFormWorkspaceCommands::LoadProjectsDocument() {}
+TMainFormWorkspaceCommands::~TMainFormWorkspaceCommands() = default;
 
-void TMainFormWorkspaceCommands::SaveProjectsDocument() {}
+void TMainFormWorkspaceCommands::CreateCommands()
+{
+    auto *check = new QAction(FMainForm);
+    check->setObjectName(QStringLiteral("actProjectCheck"));
+    connect(check, &QAction::triggered, this, &TMainFormWorkspaceCommands::actProjectCheckExecute);
+    // Every activation of a document window checks the project label again.
+    connect(FMainForm->MDIArea(), &QMdiArea::subWindowActivated, this,
+            &TMainFormWorkspaceCommands::actProjectCheckExecute);
+
+    auto *edit = new QAction(tr("Edit File"), FMainForm);
+    edit->setObjectName(QStringLiteral("mFTPeditFile"));
+    connect(edit, &QAction::triggered, this, &TMainFormWorkspaceCommands::mFTPeditFile);
+    const struct
+    {
+        const char *name;
+        void (TMainFormWorkspaceCommands::*handler)();
+    } items[] = {
+        {"btn_menu_ftp_copy_file", &TMainFormWorkspaceCommands::btn_ftp_copyClick},
+        {"btn_menu_ftp_upload_file", &TMainFormWorkspaceCommands::btn_ftp_upload_fileClick},
+    };
+    for (const auto &item : items) {
+        if (QAction *action = FMainForm->findChild<QAction *>(QLatin1String(item.name)))
+            connect(action, &QAction::triggered, FMainForm,
+                    [this, h = item.handler] { (this->*h)(); });
+    }
+    UpdateFtpCommands();
+}
+
+void TMainFormWorkspaceCommands::UpdateFtpCommands()
+{
+    const bool connected = FtpConnected();
+    for (const char *name : {"btn_menu_ftp_copy_file", "btn_menu_ftp_upload_file",
+                             "btn_menu_ftp_upload_folder", "btn_menu_ftp_upload_project"})
+        FMainForm->SetItemEnabled(name, connected);
+}
+
+void TMainFormWorkspaceCommands::LoadProjectsDocument()
+{
+    const QString fileName = TMainForm::UserDataFolder() + kProjectsFile;
+    if (QFileInfo::exists(fileName)) {
+        QString error;
+        FProjects = LoadProjects(fileName, &error);
+        if (!FProjects)
+            qCWarning(lcWorkspace).noquote() << error;
+    }
+    if (!FProjects)
+        FProjects = NewProjects();
+}
+
+void TMainFormWorkspaceCommands::SaveProjectsDocument()
+{
+    if (!FProjects)
+        return;
+    QString error;
+    if (!FProjects->SaveToFile(TMainForm::UserDataFolder() + kProjectsFile, &error))
+        qCWarning(lcWorkspace).noquote() << error;
+}
 
 void TMainFormWorkspaceCommands::LoadSearchSettings() {}
 
@@ -33,4 +114,103 @@ void TMainFormWorkspaceCommands::UnloadProject(bool reregister)
     Q_UNUSED(reregister);
 }
 
-void TMainFormWorkspaceCommands::DisconnectFtp() {}
+void TMainFormWorkspaceCommands::DisconnectFtp()
+{
+    FTPview.reset();
+    UpdateFtpCommands();
+}
+
+void TMainFormWorkspaceCommands::actProjectCheckExecute()
+{
+    auto *label = FMainForm->findChild<QLabel *>(QStringLiteral("ProjectLabel"));
+    if (!label)
+        return;
+    const TMainChildForm *window = FMainForm->ActiveDocument();
+    const QString root = FMainForm->ActiveProjectFolders().value(0);
+    const bool inProject =
+        window && !window->FIsRemote && FileBelongsToProject(window->FFileName, root);
+    label->setStyleSheet(inProject ? QStringLiteral("color: #0000FF")
+                                   : QStringLiteral("color: black"));
+    label->setProperty("tvInProject", inProject);
+}
+
+void TMainFormWorkspaceCommands::mFTPeditFile()
+{
+    if (!FtpConnected() || !FtpSelectedFiles)
+        return;
+    for (const QString &path : FtpSelectedFiles()) {
+        auto *task = new TFtpReceiveFileTask(FTPview, path);
+        const std::shared_ptr<QByteArray> received = task->Result;
+        if (!RunProgressTask(task)) {
+            QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
+                                 tr("Cannot open remote file \"%1\"").arg(path));
+            continue;
+        }
+        FMainForm->OpenRemoteDocument(*received, QString(), nullptr, QString(), true, 21, path,
+                                      QString(), QString());
+    }
+}
+
+void TMainFormWorkspaceCommands::btn_ftp_copyClick()
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window || window->FIsRemote || !QFileInfo(window->FFileName).isFile() || !FtpConnected())
+        return;
+    auto file = std::make_shared<QFile>(window->FFileName);
+    if (!file->open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
+                             window->FFileName + QStringLiteral("\n") + file->errorString());
+        return;
+    }
+    RunProgressTask(new TFtpSendFileTask(
+        FTPview, FtpCurrentFolder + ExtractRemoteFileName(window->FFileName), file));
+}
+
+void TMainFormWorkspaceCommands::btn_ftp_upload_fileClick()
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window || !FtpConnected())
+        return;
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(FMainForm, tr("Upload current file"), tr("Input file name:"),
+                              QLineEdit::Normal, window->GetDocumentDisplayName(), &ok);
+    if (!ok || name.trimmed().isEmpty())
+        return;
+    auto buffer = std::make_shared<QBuffer>();
+    buffer->setData(window->EditMemo->text().toUtf8());
+    buffer->open(QIODevice::ReadOnly);
+    const QString remotePath = FtpCurrentFolder + name.trimmed();
+    if (!RunProgressTask(new TFtpSendFileTask(FTPview, remotePath, buffer)))
+        return;
+    FMainForm->OpenRemoteDocument(QByteArray(), QString(), window, QString(), true, 21, remotePath,
+                                  QString(), QString());
+}
+
+bool TMainFormWorkspaceCommands::OpenFtpUrl(QString &name)
+{
+    QString accountName;
+    QString remotePath;
+    if (!ParseRemoteDocumentName(name, &accountName, &remotePath))
+        return false;
+    name = remotePath;
+    TFtpAccount account;
+    if (!FtpAccounts || !FtpAccounts(accountName, &account))
+        return false;
+    std::shared_ptr<TFtpClient> client = FtpConnect ? FtpConnect(account) : nullptr;
+    std::shared_ptr<QByteArray> received;
+    bool done = false;
+    if (client && client->Connected()) {
+        auto *task = new TFtpReceiveFileTask(client, remotePath);
+        received = task->Result;
+        done = RunProgressTask(task);
+    }
+    if (!done) {
+        QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
+                             tr("Cannot open remote file \"%1\"").arg(remotePath));
+        return false;
+    }
+    return FMainForm->OpenRemoteDocument(*received, account.Host, nullptr, account.Name,
+                                         account.Passive, account.Port, remotePath,
+                                         account.Password, account.User) != nullptr;
+}

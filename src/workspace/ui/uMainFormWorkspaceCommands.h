@@ -1,23 +1,34 @@
 #pragma once
 
-#include <QObject>
+#include "workspace/uFtpClient.h"
 
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class IXMLProjectsType;
 class TMainForm;
 
 // The main window's commands and start-up and closing steps that belong to the workspace
-// subsystem. The main window creates one and calls these at their moments; until the subsystem
-// is built they do nothing.
+// subsystem. The main window creates one and calls these at their moments.
 class TMainFormWorkspaceCommands : public QObject
 {
     Q_OBJECT
 
 public:
     explicit TMainFormWorkspaceCommands(TMainForm *mainForm);
+    ~TMainFormWorkspaceCommands() override;
+
+    // Makes the commands' actions once the main window's menus exist.
+    void CreateCommands();
 
     // Loads projects.xml of the user data folder, or starts an empty projects document.
     void LoadProjectsDocument();
     // Saves the projects document to projects.xml.
     void SaveProjectsDocument();
+    IXMLProjectsType *Projects() const { return FProjects.get(); }
     // Loads searchReplace.xml into the search engine when it exists.
     void LoadSearchSettings();
     // Saves the search settings to searchReplace.xml.
@@ -41,6 +52,43 @@ public:
     // Disconnects the FTP browser when it is connected.
     void DisconnectFtp();
 
+    // The root folder and library folders of the active project; empty while none is active.
+    QStringList ActiveProjectFolders() const { return FActiveProjectFolders; }
+    void SetActiveProjectFolders(const QStringList &folders) { FActiveProjectFolders = folders; }
+
+    // The project label is drawn blue while the active document lies in the active project's
+    // root folder, black otherwise.
+    void actProjectCheckExecute();
+
+    // --- FTP ---
+    // The FTP browser's connection; null while the browser has none.
+    std::shared_ptr<TFtpClient> FTPview;
+    bool FtpConnected() const { return FTPview && FTPview->Connected(); }
+    // The folder the FTP browser shows, with a trailing "/".
+    QString FtpCurrentFolder = QStringLiteral("/");
+    // The remote files selected in the FTP browser (folders are not listed).
+    std::function<QStringList()> FtpSelectedFiles;
+    // Looks an account of "ftp.xml" up by name; unset, no account is found.
+    std::function<bool(const QString &name, TFtpAccount *account)> FtpAccounts;
+    // Opens a separate connection with an account's settings.
+    std::function<std::shared_ptr<TFtpClient>(const TFtpAccount &account)> FtpConnect;
+    // Opens every selected remote file of the browser in a document window; nothing while the
+    // browser is not connected.
+    void mFTPeditFile();
+    // Uploads a copy of the active document's file into the browser's folder.
+    void btn_ftp_copyClick();
+    // Uploads the active document under a name the user gives; it becomes a remote document.
+    void btn_ftp_upload_fileClick();
+    // Opens a remote document name ("ftp://[account]/path"): the name becomes the remote
+    // path, the file is downloaded with the account's connection and shown. False without a
+    // message when the name does not match or the account is unknown; false after the message
+    // "Cannot open remote file" when the download fails.
+    bool OpenFtpUrl(QString &name);
+
 private:
+    void UpdateFtpCommands();
+
     TMainForm *FMainForm;
+    std::unique_ptr<IXMLProjectsType> FProjects;
+    QStringList FActiveProjectFolders;
 };

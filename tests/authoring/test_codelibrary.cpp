@@ -1,0 +1,139 @@
+// The code library panel of the main window: the default library loaded when the panel shows
+// with an empty tree, the warning when no library is installed, the library selector, and the
+// colour dialog the authoring commands use.
+#include "authoring/ui/uColorDialog.h"
+#include "authoring/ui/uMainFormAuthoringCommands.h"
+#include "shell/ui/Main.h"
+#include "shell/ui/uDockBaseForm.h"
+
+#include "../ModalReply.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+void writeLibrary(const QString &path, const char *topCaption)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("<?xml version=\"1.0\"?>\n<codelib><node value=\"") + topCaption +
+               "\" imageindex=\"0\" stateindex=\"-1\" selectedindex=\"1\">"
+               "<node value=\"strlen\" imageindex=\"2\" stateindex=\"-1\" selectedindex=\"3\"/>"
+               "</node></codelib>\n");
+}
+
+} // namespace
+
+class TestCodeLibrary : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
+
+    void showHandlerLoadsOrWarns()
+    {
+        QTemporaryDir libraries;
+        TMainForm form;
+        form.CreateProgramForms();
+        TMainFormAuthoringCommands *authoring = form.AuthoringCommands;
+        authoring->LibraryFolder = libraries.path() + "/";
+        QStringList warnings;
+        authoring->ShowWarning = [&warnings](const QString &text) { warnings << text; };
+        QTreeWidget *tree = form.findChild<QTreeWidget *>("CodeLib");
+        QVERIFY(tree);
+        QCOMPARE(tree, authoring->CodeLib);
+
+        TfrmDockBase *dock = FindDockForm("frmDockCodeLibraries");
+        QVERIFY(dock);
+        QVERIFY(dock->AdoptedPanel && dock->AdoptedPanel->isAncestorOf(tree));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        dock->hide();
+        form.hide();
+        form.show();
+        // Hidden panel: no load and no warning.
+        QVERIFY(warnings.isEmpty());
+
+        // Shown with no library installed: the warning, through the hook.
+        dock->show();
+        form.hide();
+        form.show();
+        QCOMPARE(warnings, QStringList({"The code library was not initiated!"}));
+        QCOMPARE(tree->topLevelItemCount(), 0);
+
+        // With the library installed the next showing loads it and expands its top node.
+        writeLibrary(libraries.filePath("codelib_php.xml"), "PHP");
+        form.hide();
+        form.show();
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QString("PHP"));
+        QVERIFY(tree->topLevelItem(0)->isExpanded());
+
+        // A tree that holds nodes is left as it is.
+        writeLibrary(libraries.filePath("codelib_php.xml"), "Changed");
+        form.hide();
+        form.show();
+        QCOMPARE(tree->topLevelItem(0)->text(0), QString("PHP"));
+
+        // The selector lists the libraries of the folder and loads the chosen one.
+        writeLibrary(libraries.filePath("codelib_js.xml"), "JavaScript");
+        writeLibrary(libraries.filePath("other.xml"), "Other");
+        authoring->cb_lib_selectorChange();
+        QCOMPARE(authoring->LibraryFiles(), QStringList({"codelib_js.xml", "codelib_php.xml"}));
+        QCOMPARE(authoring->cb_lib_selector->currentText(), QString("codelib_php.xml"));
+        QCOMPARE(tree->topLevelItem(0)->text(0), QString("Changed"));
+        authoring->cb_lib_selector->setCurrentIndex(0);
+        authoring->cb_lib_selectorChange();
+        QCOMPARE(tree->topLevelItem(0)->text(0), QString("JavaScript"));
+
+        // Closing frees the tree.
+        authoring->FreeCodeLibrary();
+        QCOMPARE(tree->topLevelItemCount(), 0);
+
+        // The View menu item loads the default library when it shows the panel.
+        QFile::remove(libraries.filePath("codelib_php.xml"));
+        QAction *item = form.findChild<QAction *>("itemTabCodeLib");
+        QVERIFY(item);
+        dock->hide();
+        item->setChecked(false);
+        item->trigger();
+        QVERIFY(dock->isVisible());
+        QCOMPARE(warnings.size(), 2);
+        form.close();
+    }
+
+    void colorDialog()
+    {
+        QColor color(Qt::red);
+        {
+            TModalReply answer([](QWidget *modal) {
+                auto *dialog = qobject_cast<QColorDialog *>(modal);
+                dialog->setCurrentColor(QColor(Qt::blue));
+                dialog->accept();
+            });
+            QVERIFY(ExecuteColorDialog(color));
+        }
+        QCOMPARE(color, QColor(Qt::blue));
+        {
+            TModalReply answer([](QWidget *modal) {
+                qobject_cast<QColorDialog *>(modal)->setCurrentColor(QColor(Qt::green));
+                static_cast<QDialog *>(modal)->reject();
+            });
+            QVERIFY(!ExecuteColorDialog(color));
+        }
+        QCOMPARE(color, QColor(Qt::blue));
+    }
+};
+
+QTEST_MAIN(TestCodeLibrary)
+#include "test_codelibrary.moc"

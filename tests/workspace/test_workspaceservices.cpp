@@ -1,0 +1,296 @@
+// What the shell asks of the workspace: remote names, the projects document, the project label,
+// the replace question and the FTP transfers behind remote documents.
+#include "shell/ui/Main.h"
+#include "shell/ui/MainCld.h"
+#include "shell/ui/uCodeEditor.h"
+#include "workspace/uFtpClient.h"
+#include "workspace/uProjects.h"
+#include "workspace/uRemoteFileNames.h"
+#include "workspace/ui/uConfirmReplaceDialog.h"
+#include "workspace/ui/uFtpSendFileTask.h"
+#include "workspace/ui/uMainFormWorkspaceCommands.h"
+
+#include "../ModalReply.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// An FTP server in memory.
+class TFakeFtp : public TFtpClient
+{
+public:
+    bool Connected() const override { return Online; }
+    bool Put(QIODevice *stream, const QString &remotePath, QString *error) override
+    {
+        if (FailPut) {
+            *error = QStringLiteral("550 Permission denied");
+            return false;
+        }
+        Files[remotePath] = stream->readAll();
+        return true;
+    }
+    bool Get(const QString &remotePath, QByteArray *bytes, QString *error) override
+    {
+        if (!Files.contains(remotePath)) {
+            *error = QStringLiteral("550 No such file");
+            return false;
+        }
+        *bytes = Files.value(remotePath);
+        return true;
+    }
+    bool Online = true;
+    bool FailPut = false;
+    QMap<QString, QByteArray> Files;
+};
+
+} // namespace
+
+class TestWorkspaceServices : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
+
+    void remoteFileName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("file") << "/www/site/index.php"
+                              << "index.php";
+        QTest::newRow("top") << "/index.php"
+                             << "index.php";
+        QTest::newRow("no slash") << "index.php"
+                                  << "index.php";
+        QTest::newRow("folder") << "/www/site/"
+                                << "";
+        QTest::newRow("colon and backslash") << "/a/b:c\\d.php"
+                                             << "b:c\\d.php";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void remoteFileName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QCOMPARE(ExtractRemoteFileName(path), name);
+    }
+
+    void projectsDocument()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("projects.xml");
+
+        std::unique_ptr<IXMLProjectsType> projects = NewProjects();
+        QCOMPARE(projects->Root().tagName(), QString("projects"));
+        QCOMPARE(projects->Count(), 0);
+        QVERIFY(projects->Document().toString().startsWith("<?xml version=\"1.0\""));
+        QDomElement p = projects->Document().createElement("project");
+        p.setAttribute("name", "Shop");
+        projects->Root().appendChild(p);
+        QVERIFY(projects->SaveToFile(file));
+
+        std::unique_ptr<IXMLProjectsType> loaded = LoadProjects(file);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->Count(), 1);
+        QCOMPARE(loaded->Project(0).attribute("name"), QString("Shop"));
+        QVERIFY(loaded->Project(1).isNull());
+
+        // A damaged file or one of another kind gives no document and is kept as ".bak", so
+        // the new document saved at closing does not lose what it held.
+        for (const QByteArray &bad : {QByteArray("<projects><project"), QByteArray("<other/>")}) {
+            writeFile(file, bad);
+            QString error;
+            QVERIFY(!LoadProjects(file, &error));
+            QVERIFY(error.startsWith(file));
+            QFile backup(file + ".bak");
+            QVERIFY(backup.open(QIODevice::ReadOnly));
+            QCOMPARE(backup.readAll(), bad);
+        }
+        QString error;
+        QVERIFY(!LoadProjects(dir.filePath("missing.xml"), &error));
+        QVERIFY(!QFile::exists(dir.filePath("missing.xml.bak")));
+    }
+
+    void fileBelongsToProject_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("inside") << "site/a.php"
+                                << "site" << true;
+        QTest::newRow("root with slash") << "site/a.php"
+                                         << "site/" << true;
+        QTest::newRow("deeper") << "site/lib/b.php"
+                                << "site" << true;
+        QTest::newRow("sibling with same start") << "site2/c.php"
+                                                 << "site" << false;
+        QTest::newRow("other case") << "site/a.php"
+                                    << "Site" << false;
+        QTest::newRow("missing file") << "site/none.php"
+                                      << "site" << false;
+        QTest::newRow("no project") << "site/a.php"
+                                    << "" << false;
+    }
+    void fileBelongsToProject()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, root);
+        QFETCH(bool, inside);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("site/lib");
+        QDir(dir.path()).mkpath("site2");
+        for (const char *name : {"site/a.php", "site/lib/b.php", "site2/c.php"})
+            writeFile(dir.filePath(name), "<?php");
+        QCOMPARE(
+            FileBelongsToProject(dir.filePath(file), root.isEmpty() ? root : dir.filePath(root)),
+            inside);
+    }
+
+    void confirmReplace()
+    {
+        TConfirmReplaceDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QString("Confirm replace"));
+        dialog.SetMatchText("foo()", 10, 20);
+        QCOMPARE(dialog.Question(), QString("Replace this occurence of \"foo()\"?"));
+        const struct
+        {
+            const char *button;
+            int result;
+        } rows[] = {{"btnReplace", TConfirmReplaceDialog::mrYes},
+                    {"btnSkip", TConfirmReplaceDialog::mrNo},
+                    {"btnCancel", TConfirmReplaceDialog::mrCancel},
+                    {"btnReplaceAll", TConfirmReplaceDialog::mrYesToAll}};
+        for (const auto &row : rows) {
+            TModalReply answer([&row](QWidget *modal) {
+                modal->findChild<QPushButton *>(QLatin1String(row.button))->click();
+            });
+            QCOMPARE(dialog.exec(), row.result);
+        }
+    }
+
+    void sendFileTask()
+    {
+        auto ftp = std::make_shared<TFakeFtp>();
+        auto stream = std::make_shared<QBuffer>();
+        stream->setData("<?php echo 1;");
+        stream->open(QIODevice::ReadOnly);
+        QVERIFY(RunProgressTask(new TFtpSendFileTask(ftp, "/www/a.php", stream)));
+        QCOMPARE(ftp->Files.value("/www/a.php"), QByteArray("<?php echo 1;"));
+
+        // A refused upload, or a client that is not connected, fails the task.
+        ftp->FailPut = true;
+        stream->seek(0);
+        QVERIFY(!RunProgressTask(new TFtpSendFileTask(ftp, "/www/b.php", stream)));
+        ftp->FailPut = false;
+        ftp->Online = false;
+        stream->seek(0);
+        QVERIFY(!RunProgressTask(new TFtpSendFileTask(ftp, "/www/b.php", stream)));
+        QVERIFY(!ftp->Files.contains("/www/b.php"));
+    }
+
+    void remoteDocumentsAndProjectLabel()
+    {
+        TMainForm form;
+        TMainFormWorkspaceCommands *ws = form.WorkspaceCommands;
+        auto ftp = std::make_shared<TFakeFtp>();
+        ftp->Files["/www/index.php"] = "<?php echo 'remote';";
+        int connects = 0;
+        ws->FtpAccounts = [](const QString &name, TFtpAccount *account) {
+            if (name != "site")
+                return false;
+            *account = {"site", "ftp.example.org", "me", "secret", true, 2121};
+            return true;
+        };
+        ws->FtpConnect = [&](const TFtpAccount &account) {
+            ++connects;
+            return account.Host == "ftp.example.org" ? ftp : nullptr;
+        };
+
+        // A name that is no remote document name, or an unknown account: false, no message.
+        for (const char *name : {"/www/index.php", "ftp://site/www/index.php", "ftp://[site]"}) {
+            QString n = QString::fromLatin1(name);
+            QVERIFY2(!ws->OpenFtpUrl(n), name);
+        }
+        QString unknown = "ftp://[other]/www/index.php";
+        QVERIFY(!ws->OpenFtpUrl(unknown));
+        QCOMPARE(unknown, QString("/www/index.php"));
+        QCOMPARE(connects, 0);
+
+        // A file the server does not have: the message, no window.
+        {
+            TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QString missing = "ftp://[site]/www/none.php";
+            QVERIFY(!ws->OpenFtpUrl(missing));
+            QVERIFY(answer.Seen > 0);
+            QCOMPARE(answer.Texts.value(0), QString("Cannot open remote file \"/www/none.php\""));
+        }
+        QVERIFY(form.Documents().isEmpty());
+
+        // The open service opens a remote name through it, once.
+        QVERIFY(form.OpenDocument("ftp://[site]/www/index.php", QString(), true));
+        QCOMPARE(form.Documents().size(), 1);
+        TMainChildForm *remote = form.ActiveDocument();
+        QVERIFY(remote->FIsRemote);
+        QCOMPARE(remote->GetFtpDocumentUrl(), QString("ftp://[site]/www/index.php"));
+        QCOMPARE(remote->FFtpHost, QString("ftp.example.org"));
+        QCOMPARE(remote->FFtpPort, 2121);
+        QCOMPARE(remote->EditMemo->text(), QString("<?php echo 'remote';"));
+        QVERIFY(form.OpenDocument("ftp://[site]/www/index.php", QString(), true));
+        QCOMPARE(form.Documents().size(), 1);
+
+        // The project label: blue only for a local document inside the active project.
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("site");
+        writeFile(dir.filePath("site/a.php"), "<?php");
+        writeFile(dir.filePath("b.php"), "<?php");
+        auto *label = form.findChild<QLabel *>("ProjectLabel");
+        QVERIFY(label);
+        const auto inProject = [label] { return label->property("tvInProject").toBool(); };
+        ws->SetActiveProjectFolders({dir.filePath("site")});
+        QVERIFY(form.OpenDocument(dir.filePath("site/a.php")));
+        QVERIFY(inProject());
+        QVERIFY(label->styleSheet().contains("#0000FF"));
+        QVERIFY(form.OpenDocument(dir.filePath("b.php")));
+        QVERIFY(!inProject());
+        QVERIFY(form.OpenDocument(dir.filePath("site/a.php")));
+        QVERIFY(inProject());
+        ws->SetActiveProjectFolders({});
+        ws->actProjectCheckExecute();
+        QVERIFY(!inProject());
+
+        // The FTP commands stay off and do nothing while the browser is not connected.
+        ws->mFTPeditFile();
+        ws->btn_ftp_copyClick();
+        QCOMPARE(form.Documents().size(), 3);
+        ws->FTPview = ftp;
+        ws->FtpCurrentFolder = "/up/";
+        ws->btn_ftp_copyClick();
+        QCOMPARE(ftp->Files.value("/up/a.php"), QByteArray("<?php"));
+        ws->FtpSelectedFiles = [] { return QStringList{"/www/index.php"}; };
+        ws->mFTPeditFile();
+        QCOMPARE(form.Documents().size(), 4);
+        QCOMPARE(form.ActiveDocument()->EditMemo->text(), QString("<?php echo 'remote';"));
+        for (TMainChildForm *window : form.Documents())
+            window->EditMemo->SetModified(false);
+    }
+};
+
+QTEST_MAIN(TestWorkspaceServices)
+#include "test_workspaceservices.moc"
