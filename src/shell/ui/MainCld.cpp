@@ -113,6 +113,7 @@ void TMainChildForm::FormCreate()
     }
     // The view buttons and the preview panel beside the editor.
     new TDocumentPreview(this, FMainForm);
+    CreateDocumentAids();
 }
 
 void TMainChildForm::CreateEditorAids()

@@ -11,9 +11,12 @@ class QsciLexer;
 class TCodeEditor;
 class TDocumentContextMenu;
 class TDocumentHighlighterMenu;
+class TDocumentToolbar;
+class TEditorAutoCorrect;
 class TEditorGutter;
 class TEditorLineSource;
 class TEditorMatching;
+class TEditorSnippetDrop;
 class TEditorTypingAids;
 class TWebBase;
 class TMainForm;
@@ -134,6 +137,18 @@ public:
     TEditorGutter *Gutter() const { return FGutter; }
     TDocumentContextMenu *ContextMenu() const { return FContextMenu; }
 
+    // --- Auto-correction, toolbar and snippets (MainCldAids.cpp) ---
+    // The auto-correction list from the user data folder's file (kept when the file is missing)
+    // and its options from the settings.
+    void LoadAutoCorrect();
+    // Corrects the whole text; the caret stays.
+    void actAutoCorrectAll();
+    // With the intelligent highlighter: the highlighter's active language follows the caret.
+    void UpdateActiveLanguages();
+    TEditorAutoCorrect *AutoCorrect() const { return FAutoCorrect; }
+    TDocumentToolbar *Toolbar() const { return FToolbar; }
+    TEditorSnippetDrop *SnippetDrop() const { return FSnippetDrop; }
+
     // True when the document's file does not exist, when the folder is empty, or when the file
     // does not lie below the folder.
     bool IsOutsideFolder(const QString &folder) const;
@@ -174,6 +189,7 @@ private:
     void FormCreate();
     void CreateEditorAids();
     void CreateHighlighterMenu();
+    void CreateDocumentAids();
     void FormActivate();
     void FormDeactivate();
     bool FormCloseQuery();
@@ -202,4 +218,7 @@ private:
     TEditorGutter *FGutter = nullptr;
     TDocumentContextMenu *FContextMenu = nullptr;
     TDocumentHighlighterMenu *FHighlighterMenu = nullptr;
+    TEditorAutoCorrect *FAutoCorrect = nullptr;
+    TDocumentToolbar *FToolbar = nullptr;
+    TEditorSnippetDrop *FSnippetDrop = nullptr;
 };

@@ -132,6 +132,9 @@ void TMainChildForm::actUpdate()
         break;
     }
 
+    // The auto-correction list and options (the list is made with the editor's aids).
+    LoadAutoCorrect();
+
     // The highlighter's colours, then a repaint.
     if (TMainHighlighters *hl = FMainForm->Highlighters()) {
         LoadHighlighterColors();

@@ -24,6 +24,21 @@ TEditorGutter::TEditorGutter(QsciScintilla *editor, const TSettingsStore *settin
     FEditor->markerDefine(QsciScintilla::SmallRectangle, 17);
     FEditor->markerDefine(QsciScintilla::RightArrow, 20);
     ApplyLineColours();
+    // The debugger's lines: white text cannot be set per line, the colours are those of its marks.
+    FEditor->markerDefine(QsciScintilla::Background, MarkerBreakpointLine);
+    FEditor->setMarkerBackgroundColor(QColor(255, 0, 0), MarkerBreakpointLine);
+    FEditor->markerDefine(QsciScintilla::Background, MarkerRunLine);
+    FEditor->setMarkerBackgroundColor(QColor(0, 0, 255), MarkerRunLine);
+    connect(FEditor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                // Marks placed or removed: the lines are coloured once the change is over.
+                if (!(type & QsciScintillaBase::SC_MOD_CHANGEMARKER) || FDebugLinesPending ||
+                    (FBreakpointImage < 0 && FRunPointImage < 0))
+                    return;
+                FDebugLinesPending = true;
+                QMetaObject::invokeMethod(this, &TEditorGutter::UpdateDebugLines,
+                                          Qt::QueuedConnection);
+            });
     FEditor->setMarginSensitivity(MarkMargin, true);
     connect(FEditor, &QsciScintilla::marginClicked, this,
             [this](int margin, int line, Qt::KeyboardModifiers) {
@@ -50,6 +65,44 @@ void TEditorGutter::ApplyLineColours()
         !FSettings || (on("chk_realtimesyntaxcheck_mark") && !on("chk_realtimesyntaxcheck_silent"));
     set(MarkerErrorLine, colour("colEditorSyntaxErrorColorPanel.Color", 12632319), errors);
     set(MarkerSearchLine, mark, on("btn_search_mark_highlight"));
+    FEditor->viewport()->update();
+}
+
+void TEditorGutter::SetDebugImages(int breakpoint, int runPoint)
+{
+    FBreakpointImage = breakpoint;
+    FRunPointImage = runPoint;
+    UpdateDebugLines();
+}
+
+void TEditorGutter::UpdateDebugLines()
+{
+    // The colours set here are marker changes too: they ask for no further update.
+    FDebugLinesPending = true;
+    const unsigned colours = (1u << MarkerBreakpointLine) | (1u << MarkerRunLine);
+    auto maskOf = [](int image) { return image >= 0 && image < 32 ? 1u << image : 0u; };
+    const unsigned breakpoints = maskOf(FBreakpointImage);
+    const unsigned runPoints = maskOf(FRunPointImage);
+    // Lines coloured before whose mark is gone, then the lines of the marks now.
+    for (int line = FEditor->markerFindNext(0, colours); line >= 0;
+         line = FEditor->markerFindNext(line + 1, colours)) {
+        const unsigned on = FEditor->markersAtLine(line);
+        if ((on & (1u << MarkerBreakpointLine)) && !(on & breakpoints))
+            FEditor->markerDelete(line, MarkerBreakpointLine);
+        if ((on & (1u << MarkerRunLine)) && !(on & runPoints))
+            FEditor->markerDelete(line, MarkerRunLine);
+    }
+    for (const auto &[image, marker] :
+         {std::pair{breakpoints, MarkerBreakpointLine}, std::pair{runPoints, MarkerRunLine}}) {
+        if (!image)
+            continue;
+        for (int line = FEditor->markerFindNext(0, image); line >= 0;
+             line = FEditor->markerFindNext(line + 1, image)) {
+            if (!(FEditor->markersAtLine(line) & (1u << marker)))
+                FEditor->markerAdd(line, marker);
+        }
+    }
+    FDebugLinesPending = false;
     FEditor->viewport()->update();
 }
 

@@ -23,10 +23,12 @@ public:
     // Line colours, in the order they overwrite each other (24 and 25 are kept for the
     // debugger's breakpoint and execution-point lines; 31 is the line highlighted after a jump).
     static constexpr int MarkerBookmarkLine = 26;
-    static constexpr int MarkerMarkLine = 27;   // marks 10 and 20
-    static constexpr int MarkerMark11Line = 28; // mark 11
-    static constexpr int MarkerErrorLine = 29;  // the PHP error mark, 13
-    static constexpr int MarkerSearchLine = 30; // search results, 17
+    static constexpr int MarkerMarkLine = 27;       // marks 10 and 20
+    static constexpr int MarkerMark11Line = 28;     // mark 11
+    static constexpr int MarkerErrorLine = 29;      // the PHP error mark, 13
+    static constexpr int MarkerSearchLine = 30;     // search results, 17
+    static constexpr int MarkerBreakpointLine = 24; // an enabled breakpoint: red
+    static constexpr int MarkerRunLine = 25;        // the execution point: blue
 
     TEditorGutter(QsciScintilla *editor, const TSettingsStore *settings, QObject *parent = nullptr);
 
@@ -54,6 +56,12 @@ public:
     // while errors are marked, the search results while they are highlighted.
     void ApplyLineColours();
 
+    // The debugger's mark images whose lines take the breakpoint and the execution-point colour
+    // (-1: none). The lines follow those marks as they are placed, moved and removed.
+    void SetDebugImages(int breakpoint, int runPoint);
+    // Colours the lines of the debugger's marks afresh.
+    void UpdateDebugLines();
+
     // A click in the mark margin on a 0-based line.
     void GutterClick(int line, const QPoint &globalPos);
 
@@ -74,5 +82,8 @@ private:
     QsciScintilla *FEditor;
     const TSettingsStore *FSettings;
     int FColumns[10] = {};
+    int FBreakpointImage = -1;
+    int FRunPointImage = -1;
+    bool FDebugLinesPending = false;
     TEditorErrorHint *FErrorHint;
 };

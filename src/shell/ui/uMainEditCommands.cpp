@@ -295,6 +295,7 @@ void TMainEditCommands::connectItems()
     on("MenuItemEditDeleteLine", [ed] { ed()->SendScintilla(QsciScintilla::SCI_LINEDELETE); });
     on("MenuItemEditDeleteEOL", [ed] { ed()->SendScintilla(QsciScintilla::SCI_DELLINERIGHT); });
     on("MenuItemEditRemoveEmptyLines", [this] { document()->actRemoveEmptyLines(); });
+    on("MenuItemAutoCorrect", [this] { document()->actAutoCorrectAll(); });
     for (const char *name : {"btn_indent", "ItemIndent"})
         on(name, [this] { Indent(true); });
     for (const char *name : {"btn_unindent", "ItemUnIndent"})

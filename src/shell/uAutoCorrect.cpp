@@ -1,0 +1,158 @@
+#include "shell/uAutoCorrect.h"
+
+#include "shell/uUserData.h"
+
+#include <algorithm>
+
+namespace {
+
+bool usable(const TAutoCorrectEntry &entry)
+{
+    return !entry.Original.isEmpty() && !entry.Correction.isEmpty();
+}
+
+// Usable entries, longest original first (stable: the list order decides among equals).
+QList<const TAutoCorrectEntry *> byLength(const QList<TAutoCorrectEntry> &entries)
+{
+    QList<const TAutoCorrectEntry *> sorted;
+    for (const TAutoCorrectEntry &entry : entries) {
+        if (usable(entry))
+            sorted.append(&entry);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TAutoCorrectEntry *a, const TAutoCorrectEntry *b) {
+                         return a->Original.size() > b->Original.size();
+                     });
+    return sorted;
+}
+
+// The original lies at `at` in `text` as a whole word: an original that begins (ends) with a word
+// character must not have one just before (after) it.
+bool matchesAt(const QString &text, qsizetype at, const QString &original, Qt::CaseSensitivity cs)
+{
+    if (at < 0 || at + original.size() > text.size())
+        return false;
+    if (QStringView(text).mid(at, original.size()).compare(original, cs) != 0)
+        return false;
+    if (IsAutoCorrectWordChar(original.front()) && at > 0 && IsAutoCorrectWordChar(text[at - 1]))
+        return false;
+    const qsizetype end = at + original.size();
+    if (IsAutoCorrectWordChar(original.back()) && end < text.size() &&
+        IsAutoCorrectWordChar(text[end]))
+        return false;
+    return true;
+}
+
+} // namespace
+
+bool IsAutoCorrectWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+TAutoCorrectEntry SplitAutoCorrectEntry(const QString &line)
+{
+    const qsizetype tab = line.lastIndexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return {line, QString()};
+    return {line.left(tab), line.mid(tab + 1)};
+}
+
+QList<TAutoCorrectEntry> AutoCorrectEntries(const QStringList &lines)
+{
+    QList<TAutoCorrectEntry> entries;
+    entries.reserve(lines.size());
+    for (const QString &line : lines)
+        entries.append(SplitAutoCorrectEntry(line));
+    return entries;
+}
+
+bool LoadAutoCorrectFile(const QString &fileName, QList<TAutoCorrectEntry> *entries)
+{
+    QStringList lines;
+    if (!ReadTextLines(fileName, &lines))
+        return false;
+    *entries = AutoCorrectEntries(lines);
+    return true;
+}
+
+QString AutoCorrectReplacement(const TAutoCorrectEntry &entry, const QString &matched,
+                               TAutoCorrectOptions options)
+{
+    if (!options.MaintainCase || matched == entry.Original)
+        return entry.Correction;
+    int letters = 0;
+    bool allUpper = true;
+    QChar first;
+    for (QChar c : matched) {
+        if (!c.isLetter())
+            continue;
+        if (first.isNull())
+            first = c;
+        ++letters;
+        allUpper = allUpper && c.isUpper();
+    }
+    if (letters > 1 && allUpper)
+        return entry.Correction.toUpper();
+    if (!first.isNull() && first.isUpper()) {
+        QString correction = entry.Correction;
+        for (QChar &c : correction) {
+            if (c.isLetter()) {
+                c = c.toUpper();
+                break;
+            }
+        }
+        return correction;
+    }
+    return entry.Correction;
+}
+
+QString AutoCorrectText(const QString &text, const QList<TAutoCorrectEntry> &entries,
+                        TAutoCorrectOptions options)
+{
+    const QList<const TAutoCorrectEntry *> sorted = byLength(entries);
+    if (sorted.isEmpty() || text.isEmpty())
+        return text;
+    const Qt::CaseSensitivity cs = options.IgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    QString result;
+    result.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        // A word can only start where the character before is not part of one, unless the
+        // original itself starts with another character.
+        const bool wordStart = i == 0 || !IsAutoCorrectWordChar(text[i - 1]);
+        const TAutoCorrectEntry *hit = nullptr;
+        if (wordStart || !IsAutoCorrectWordChar(text[i])) {
+            for (const TAutoCorrectEntry *entry : sorted) {
+                if (matchesAt(text, i, entry->Original, cs)) {
+                    hit = entry;
+                    break;
+                }
+            }
+        }
+        if (hit) {
+            const QString matched = text.mid(i, hit->Original.size());
+            result += AutoCorrectReplacement(*hit, matched, options);
+            i += hit->Original.size();
+        } else {
+            result += text[i];
+            ++i;
+        }
+    }
+    return result;
+}
+
+bool AutoCorrectWordBefore(const QString &before, const QList<TAutoCorrectEntry> &entries,
+                           TAutoCorrectOptions options, qsizetype *start, QString *replacement)
+{
+    const Qt::CaseSensitivity cs = options.IgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (const TAutoCorrectEntry *entry : byLength(entries)) {
+        const qsizetype at = before.size() - entry->Original.size();
+        if (!matchesAt(before, at, entry->Original, cs))
+            continue;
+        *start = at;
+        *replacement = AutoCorrectReplacement(*entry, before.mid(at), options);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QWidget;
+class TMainChildForm;
+
+// The document window's own toolbar: the view buttons, the highlighter button, the file pickers
+// and the close button. It is docked above or below the editor; its pop-up menu moves it.
+class TDocumentToolbar : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Gathers the window's toolbar buttons made so far (the view buttons and the highlighter
+    // button) into one toolbar docked at the top, and adds the remaining buttons.
+    explicit TDocumentToolbar(TMainChildForm *window);
+
+    QToolBar *EditorToolbar = nullptr;
+    QWidget *DockTop = nullptr;
+    QWidget *DockBottom = nullptr;
+    QMenu *PopupEditorDock = nullptr;
+    QMenu *PopupEditorDebug = nullptr;
+    QAction *TBXButton2 = nullptr; // "Select files..."
+    QAction *TBXButton1 = nullptr; // "Project files..."
+    QAction *Edit_Close = nullptr;
+
+    // Docks the toolbar at the top (true) or the bottom of the window.
+    void SetDock(bool top);
+    bool DockedAtTop() const;
+
+    // A main-window action by name, or null (the file pickers and the debug commands).
+    std::function<QAction *(const QString &name)> MainAction;
+    // Opens the preferences on the debugger page.
+    std::function<void()> ConfigureDebugging;
+
+private:
+    void PopupEditorDockPopup();
+    void PopupEditorDebugPopup();
+    void runMainAction(const char *name);
+
+    TMainChildForm *FWindow;
+    QAction *FDockTopItem = nullptr;
+    QAction *FDockBottomItem = nullptr;
+};

@@ -1,0 +1,352 @@
+// Document windows, offscreen: the auto-correction list from the user data folder (whole text on
+// command, the word before the caret while typing), the intelligent highlighter following the
+// language at the caret, the window's toolbar and its dock menu, and snippets dropped onto the
+// editor.
+#include "shell/uAutoCorrect.h"
+#include "shell/ui/Main.h"
+#include "shell/ui/MainCld.h"
+#include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uDocumentToolbar.h"
+#include "shell/ui/uEditorAutoCorrect.h"
+#include "shell/ui/uEditorGutter.h"
+#include "shell/ui/uEditorSnippetDrop.h"
+#include "shell/ui/uMainHighlighters.h"
+#include "syntax/WebHighlighter.h"
+#include "syntax/WebTypes.h"
+#include "syntax/ui/WebLexer.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+class TestDocumentAids : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_files;
+    TMainForm *m_form = nullptr;
+    int m_count = 0;
+
+    TMainChildForm *open(const QString &text, const QString &extension = QStringLiteral("php"))
+    {
+        const QString path = m_files.path() + QStringLiteral("/doc%1.").arg(++m_count) + extension;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return nullptr;
+        file.write(text.toUtf8());
+        file.close();
+        if (!m_form->OpenDocument(path))
+            return nullptr;
+        return m_form->ActiveDocument();
+    }
+
+    QString listFile() const
+    {
+        return TMainForm::UserDataFolder() + QLatin1String(AutoCorrectFileName);
+    }
+
+    void writeList(const QByteArray &lines)
+    {
+        QFile file(listFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lines);
+    }
+
+    QAction *mainItem(const char *name) const
+    {
+        for (QAction *action : m_form->findChildren<QAction *>(QLatin1String(name))) {
+            const QObject *o = action;
+            while (o && o != m_form->MDIArea())
+                o = o->parent();
+            if (!o)
+                return action;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        m_form = new TMainForm(QStringList());
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    }
+    void cleanupTestCase() { delete m_form; }
+    void cleanup()
+    {
+        for (TMainChildForm *window : m_form->Documents()) {
+            window->EditMemo->SetModified(false);
+            window->close();
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QFile::remove(listFile());
+        for (const char *name :
+             {"chkEditorAutoCorrectEnabled.Checked", "chkEditorAutoCorrectIgnoreCase.Checked",
+              "chkEditorAutoCorrectMaintainCase.Checked"})
+            m_form->Settings().SetValue(QLatin1String(name), true);
+    }
+
+    // The main menu's "Auto Correct" corrects whole words of the whole text as one undo step;
+    // the caret keeps its place.
+    void correctAll()
+    {
+        writeList("teh\tthe\r\nrecieve\treceive\r\n");
+        TMainChildForm *window = open(QStringLiteral("<?php\n// Teh data we recieve\n"
+                                                     "$tehran = recieve(); // TEH END\n"));
+        QVERIFY(window);
+        TCodeEditor *e = window->EditMemo;
+        e->setCursorPosition(2, 4);
+        QAction *item = mainItem("MenuItemAutoCorrect");
+        QVERIFY(item);
+        item->trigger();
+        QCOMPARE(e->text(), QStringLiteral("<?php\n// The data we receive\n"
+                                           "$tehran = receive(); // THE END\n"));
+        int line = 0, index = 0;
+        e->getCursorPosition(&line, &index);
+        QCOMPARE(line, 2);
+        QCOMPARE(index, 4);
+        QVERIFY(e->Modified());
+        e->undo();
+        QCOMPARE(e->text(), QStringLiteral("<?php\n// Teh data we recieve\n"
+                                           "$tehran = recieve(); // TEH END\n"));
+
+        // Without the option to ignore case only the exact original is corrected.
+        m_form->Settings().SetValue(QStringLiteral("chkEditorAutoCorrectIgnoreCase.Checked"),
+                                    false);
+        window->actUpdate();
+        item->trigger();
+        QCOMPARE(e->text(), QStringLiteral("<?php\n// Teh data we receive\n"
+                                           "$tehran = receive(); // TEH END\n"));
+    }
+
+    // While typing, the word before a space, punctuation or a line break is corrected; not while
+    // auto-correction is off. A list file that goes away leaves the window's list as it was.
+    void correctWhileTyping()
+    {
+        writeList("teh\tthe\nadn\tand\n");
+        TMainChildForm *window = open(QString(), QStringLiteral("txt"));
+        QVERIFY(window);
+        TCodeEditor *e = window->EditMemo;
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("Teh cat adn teh, dog"));
+        QTest::keyClick(e, Qt::Key_Return);
+        QTest::keyClicks(e, QStringLiteral("mteh teh"));
+        QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\r\nmteh teh"));
+
+        QFile::remove(listFile());
+        m_form->Settings().SetValue(QStringLiteral("chkEditorAutoCorrectEnabled.Checked"), false);
+        window->actUpdate();
+        QCOMPARE(window->AutoCorrect()->Items.size(), 2);
+        QTest::keyClicks(e, QStringLiteral(" adn "));
+        QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\r\nmteh teh adn "));
+    }
+
+    // With the intelligent highlighter the active language follows the caret, and the editor is
+    // re-coloured only when it changes.
+    void activeLanguageFollowsCaret()
+    {
+        m_form->Settings().SetValue(QStringLiteral("cb_intelligent_highlighter_color.Checked"),
+                                    true);
+        m_form->Highlighters()->ApplyWebEngineOptions(m_form->Settings());
+        TMainChildForm *window = open(QStringLiteral("<html><head><style>\n"
+                                                     "body { color: red; }\n"
+                                                     "</style></head>\n"
+                                                     "<body><?php echo 1; ?></body></html>\n"),
+                                      QStringLiteral("html"));
+        QVERIFY(window);
+        window->actSetHighlighterMulti();
+        auto *lexer = qobject_cast<TWebLexer *>(window->EditorLexer());
+        QVERIFY(lexer);
+        TWebBase *h = lexer->Highlighter();
+        QVERIFY(h->ActiveHighlighterSwitch());
+        QSignalSpy changed(h, &TWebBase::HighlightChanged);
+        TCodeEditor *e = window->EditMemo;
+
+        e->setCursorPosition(1, 3);
+        QTRY_COMPARE(int(h->ActiveLanguages()), int(WebLanguageSet(slCss)));
+        QCOMPARE(changed.count(), 1);
+        e->setCursorPosition(1, 8);
+        window->UpdateActiveLanguages();
+        QCOMPARE(changed.count(), 1);
+        e->setCursorPosition(3, 13);
+        QTRY_VERIFY(h->ActiveLanguages() & WebLanguageSet(slPhpML));
+        QCOMPARE(changed.count(), 2);
+
+        // Another highlighter item leaves the active language alone.
+        window->actSetHighlighterPHP();
+        changed.clear();
+        e->setCursorPosition(1, 3);
+        window->UpdateActiveLanguages();
+        QCOMPARE(changed.count(), 0);
+        m_form->Settings().SetValue(QStringLiteral("cb_intelligent_highlighter_color.Checked"),
+                                    false);
+        m_form->Highlighters()->ApplyWebEngineOptions(m_form->Settings());
+    }
+
+    // The window's toolbar holds its buttons above the editor; its pop-up menu shows where it is
+    // docked and moves it below the editor and back.
+    void toolbar()
+    {
+        auto *files = new QAction(QStringLiteral("files"), m_form);
+        files->setObjectName(QStringLiteral("actShowFiles"));
+        QSignalSpy picked(files, &QAction::triggered);
+        TMainChildForm *window = open(QStringLiteral("<?php\n"));
+        QVERIFY(window);
+        TDocumentToolbar *bar = window->Toolbar();
+        QVERIFY(bar);
+        QToolBar *toolbar = window->findChild<QToolBar *>(QStringLiteral("EditorToolbar"));
+        QCOMPARE(toolbar, bar->EditorToolbar);
+        QStringList names;
+        for (QAction *item : toolbar->actions()) {
+            QString name = item->objectName();
+            if (auto *widget = toolbar->widgetForAction(item); widget && name.isEmpty())
+                name = widget->objectName();
+            if (!name.isEmpty() && !item->isSeparator())
+                names << name;
+        }
+        // The view buttons lead when the window has them.
+        const QStringList expected{QStringLiteral("TBXButton2"), QStringLiteral("TBXButton1"),
+                                   QStringLiteral("Edit_Close")};
+        QCOMPARE(names.mid(names.size() - 3), expected);
+        if (auto *edit = window->findChild<QToolButton *>(QStringLiteral("btn_edit"))) {
+            QCOMPARE(edit->parentWidget(), toolbar);
+            QCOMPARE(names.value(0), QStringLiteral("btn_edit"));
+            QTRY_VERIFY(edit->isVisible());
+        }
+        QVERIFY(bar->DockedAtTop());
+        QTRY_VERIFY(toolbar->isVisible());
+        QVERIFY(toolbar->mapTo(window, QPoint()).y() <
+                window->EditMemo->mapTo(window, QPoint()).y());
+
+        QMenu *dock = bar->PopupEditorDock;
+        const QList<QAction *> items = dock->actions();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0]->text(), QStringLiteral("Editor Toolbar Position: Top"));
+        QCOMPARE(items[1]->text(), QStringLiteral("Editor Toolbar Position: Bottom"));
+        emit dock->aboutToShow();
+        QVERIFY(items[0]->isChecked() && !items[1]->isChecked());
+        items[1]->trigger();
+        QVERIFY(!bar->DockedAtTop());
+        QCOMPARE(toolbar->parentWidget(), bar->DockBottom);
+        QTRY_VERIFY(toolbar->isVisible());
+        QVERIFY(toolbar->mapTo(window, QPoint()).y() >
+                window->EditMemo->mapTo(window, QPoint()).y());
+        emit dock->aboutToShow();
+        QVERIFY(!items[0]->isChecked() && items[1]->isChecked());
+        items[0]->trigger();
+        QVERIFY(bar->DockedAtTop());
+
+        bar->TBXButton2->trigger();
+        QCOMPARE(picked.count(), 1);
+        delete files;
+
+        window->EditMemo->SetModified(false);
+        bar->Edit_Close->trigger();
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+    }
+
+    // The lines of the debugger's breakpoint and execution-point marks take their colours and
+    // lose them with the marks; a disabled breakpoint's line keeps its own colour.
+    void debugLines()
+    {
+        TMainChildForm *window = open(QStringLiteral("a\nb\nc\nd\ne\n"));
+        QVERIFY(window);
+        TCodeEditor *e = window->EditMemo;
+        // The debugger defines its marks (the editor adds only defined ones).
+        constexpr int breakpoint = 21, disabled = 22, runPoint = 23;
+        for (int image : {breakpoint, disabled, runPoint})
+            e->markerDefine(QsciScintilla::Circle, image);
+        window->Gutter()->SetDebugImages(breakpoint, runPoint);
+        const unsigned red = 1u << TEditorGutter::MarkerBreakpointLine;
+        const unsigned blue = 1u << TEditorGutter::MarkerRunLine;
+        const int mark = e->markerAdd(1, breakpoint);
+        e->markerAdd(2, disabled);
+        e->markerAdd(3, runPoint);
+        e->markerAdd(3, breakpoint);
+        QTRY_VERIFY(e->markersAtLine(3) & blue);
+        QVERIFY(e->markersAtLine(1) & red);
+        QVERIFY(e->markersAtLine(3) & red);
+        QVERIFY(!(e->markersAtLine(2) & (red | blue)));
+        QVERIFY(!(e->markersAtLine(0) & (red | blue)));
+
+        // The colours move with the marks' lines and go with the marks.
+        e->insertAt(QStringLiteral("new\n"), 0, 0);
+        QVERIFY(e->markersAtLine(2) & red);
+        e->markerDeleteHandle(mark);
+        e->markerDelete(4, runPoint);
+        QTRY_VERIFY(!(e->markersAtLine(4) & blue));
+        QVERIFY(!(e->markersAtLine(2) & red));
+        QVERIFY(e->markersAtLine(4) & red);
+    }
+
+    // A snippet dragged over the editor moves the caret under the mouse; dropping runs the
+    // snippets panel's insert command there. Other drags are the editor's own.
+    void snippetDrop()
+    {
+        auto *insert = new QAction(QStringLiteral("insert"), m_form);
+        insert->setObjectName(QStringLiteral("btn_snippetInsert"));
+        TMainChildForm *window = open(QStringLiteral("first line\nsecond line\n"));
+        QVERIFY(window);
+        TCodeEditor *e = window->EditMemo;
+        QTRY_VERIFY(e->isVisible());
+        int inserted = 0;
+        connect(insert, &QAction::triggered, this, [&] {
+            int line = 0, index = 0;
+            e->getCursorPosition(&line, &index);
+            e->insertAt(QStringLiteral("<snippet>"), line, index);
+            ++inserted;
+        });
+        bool fromSnippets = true;
+        window->SnippetDrop()->IsSnippetDrag = [&fromSnippets](const QDropEvent *) {
+            return fromSnippets;
+        };
+        // The point of the "l" of "line" on the second line.
+        const int position = int(e->positionFromLineIndex(1, 7));
+        const QPoint at(
+            int(e->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0, long(position))) + 1,
+            int(e->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, long(position))) + 2);
+        QMimeData data;
+        data.setText(QStringLiteral("snippet"));
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // The drag enters the editor, then moves over it (the drag manager sends the moves and
+        // the drop where the entering was accepted).
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QCoreApplication::sendEvent(e->viewport(), &move);
+        QVERIFY(move.isAccepted());
+        int line = 0, index = 0;
+        e->getCursorPosition(&line, &index);
+        QCOMPARE(line, 1);
+        QCOMPARE(index, 7);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e->viewport(), &drop);
+        QCOMPARE(inserted, 1);
+        QCOMPARE(e->text(), QStringLiteral("first line\nsecond <snippet>line\n"));
+
+        // Not from the snippet list: the snippet command does not run.
+        fromSnippets = false;
+        e->setCursorPosition(0, 0);
+        QDragEnterEvent otherEnter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e->viewport(), &otherEnter);
+        QDragMoveEvent other(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e->viewport(), &other);
+        QDropEvent otherDrop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e->viewport(), &otherDrop);
+        QCOMPARE(inserted, 1);
+        delete insert;
+    }
+};
+
+QTEST_MAIN(TestDocumentAids)
+#include "test_documentaids.moc"
