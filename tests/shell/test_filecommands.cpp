@@ -10,6 +10,7 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uMainHighlighters.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,8 +23,11 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStringEncoder>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -551,6 +555,298 @@ private slots:
         QCOMPARE(m_form->ActiveDocument()->FEncoding, int(seAnsi));
     }
 
+    // Each item of the File > New submenu and of the toolbar New button's drop-down makes its
+    // kind; the menu's items apply the configured format, the toolbar's Python and Ruby not.
+    void newItems_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("highlighter");
+        QTest::addColumn<bool>("defaultFormat");
+        const struct
+        {
+            const char *item;
+            const char *highlighter;
+            bool defaultFormat;
+        } rows[] = {
+            {"MenuItemFileNewPHP", "SyntaxItemPHP", true},
+            {"btn_newfile_php", "SyntaxItemPHP", true},
+            {"MenuItemFileNewHTML", "SyntaxItemHTML", true},
+            {"btn_newfile_html", "SyntaxItemHTML", true},
+            {"MenuItemFileNewMulti", "SyntaxItemMulti2", true},
+            {"btn_newfile_multi", "SyntaxItemMulti2", true},
+            {"MenuItemFileNewCSS", "SyntaxItemCSS", true},
+            {"MenuItemFileNewXML", "SyntaxItemXML", true},
+            {"MenuItemFileNewJS", "SyntaxItemJS", true},
+            {"MenuItemFileNewVB", "SyntaxItemVB", true},
+            {"MenuItemFileNewSQL", "SyntaxItemSQL", true},
+            {"MenuItemFileNewPerl", "SyntaxItemPerl", true},
+            {"MenuItemFileNewJava", "SyntaxItemJava", true},
+            {"MenuItemFileNewCSharp", "SyntaxItemCSharp", true},
+            {"btn_newfile_smarty", "SyntaxItemSmarty", true},
+            {"MenuItemFileNewPython", "SyntaxItemPython", true},
+            {"btn_newfile_python", "SyntaxItemPython", false},
+            {"MenuItemFileNewRuby", "SyntaxItemRuby", true},
+            {"btn_newfile_ruby", "SyntaxItemRuby", false},
+            {"MenuItemFileNewEmpty", "SyntaxItemNone", true},
+            {"btn_newfile_none", "SyntaxItemNone", true},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.item) << row.item << row.highlighter << row.defaultFormat;
+    }
+
+    void newItems()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, highlighter);
+        QFETCH(bool, defaultFormat);
+        m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", false);
+        m_form->Settings().SetValue("rb_encoding_ansi.Checked", false);
+        m_form->Settings().SetValue("rb_encoding_utf8.Checked", true);
+        QAction *action = m_form->findChild<QAction *>(item);
+        QVERIFY(action);
+        action->trigger();
+        TMainChildForm *window = m_form->ActiveDocument();
+        QVERIFY(window);
+        QVERIFY(window->FFileName.startsWith("Untitled "));
+        QCOMPARE(window->CheckedHighlighterItem(), highlighter);
+        QCOMPARE(window->FEncoding, int(defaultFormat ? seUTF8 : seAnsi));
+        QVERIFY(!window->EditMemo->Modified());
+    }
+
+    // The File > New submenu holds the menu items in their order and captions; the toolbar's
+    // items sit in the New button's drop-down, with the window holding their keys.
+    void newMenus()
+    {
+        auto *menu = m_form->findChild<QMenu *>("MenuItemFileNew");
+        QVERIFY(menu);
+        QStringList names, captions;
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator()) {
+                names.append(action->objectName());
+                captions.append(action->text().section('\t', 0, 0));
+            }
+        }
+        QCOMPARE(
+            names,
+            QStringList({"btn_new_file", "MenuItemFileNewPHP", "MenuItemFileNewHTML",
+                         "MenuItemFileNewMulti", "MenuItemFileNewCSS", "MenuItemFileNewXML",
+                         "MenuItemFileNewJS", "MenuItemFileNewVB", "MenuItemFileNewSQL",
+                         "MenuItemFileNewPerl", "MenuItemFileNewJava", "MenuItemFileNewCSharp",
+                         "MenuItemFileNewPython", "MenuItemFileNewRuby", "MenuItemFileNewEmpty"}));
+        QCOMPARE(captions.mid(1, 3), QStringList({"PHP", "HTML", "Multi - PHP/HTML/CSS/XML"}));
+        QCOMPARE(captions.last(), QString("&Blank"));
+
+        auto *toolbar = m_form->findChild<QToolBar *>("ToolbarStandard");
+        auto *button = qobject_cast<QToolButton *>(
+            toolbar->widgetForAction(m_form->findChild<QAction *>("btn_new_file")));
+        QVERIFY(button && button->menu());
+        QStringList dropDown;
+        for (QAction *action : button->menu()->actions())
+            dropDown.append(action->objectName());
+        QCOMPARE(dropDown.size(), 15);
+        QVERIFY(dropDown.contains("btn_newfile_smarty"));
+        QVERIFY(m_form->actions().contains(m_form->findChild<QAction *>("btn_newfile_php")));
+        QCOMPARE(m_form->findChild<QAction *>("btn_newfile_html")->text(), QString("HTML/XHTML"));
+    }
+
+    // The start page's New File tree: its popup item names the selected kind or is off, and
+    // running a kind makes its document; the SQL group makes none, a dialect sets the shared
+    // SQL highlighter's dialect.
+    void startPageNewDocuments()
+    {
+        QTreeWidget *tree = m_form->NewDocumentTree();
+        QVERIFY(tree);
+        auto node = [tree](const QString &text) {
+            const QList<QTreeWidgetItem *> found =
+                tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+            return found.value(0);
+        };
+        auto select = [tree](QTreeWidgetItem *item) {
+            tree->clearSelection();
+            tree->setCurrentItem(item);
+            item->setSelected(true);
+        };
+        QAction *create = m_form->findChild<QAction *>("btn_newdocument");
+        QVERIFY(create);
+
+        select(node("CSS"));
+        m_form->PopupNewDocumentPopup();
+        QCOMPARE(create->text(), QString("Create a New CSS File"));
+        QVERIFY(create->isEnabled());
+        QVERIFY(tree->currentItem()->font(0).bold());
+
+        select(node("SQL"));
+        m_form->PopupNewDocumentPopup();
+        QCOMPARE(create->text(), QString("Create a New File"));
+        QVERIFY(!create->isEnabled());
+        QVERIFY(!node("CSS")->font(0).bold());
+        QVERIFY(!m_form->actNewDocumentTreeRunExecute());
+        QVERIFY(m_form->Documents().isEmpty());
+
+        // Nothing selected: the item stays as it was.
+        tree->clearSelection();
+        m_form->PopupNewDocumentPopup();
+        QCOMPARE(create->text(), QString("Create a New File"));
+
+        select(node("MySQL"));
+        m_form->PopupNewDocumentPopup();
+        QVERIFY(create->isEnabled());
+        create->trigger();
+        QCOMPARE(m_form->Documents().size(), 1);
+        QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), QString("SyntaxItemSQL"));
+        QCOMPARE(m_form->Highlighters()->SqlDialect(), sqlMySQL);
+        m_form->Highlighters()->SetSqlDialect(sqlStandard);
+
+        m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", false);
+        select(node("HTML"));
+        TMainChildForm *html = m_form->actNewDocumentTreeRunExecute();
+        QVERIFY(html);
+        QCOMPARE(html->CheckedHighlighterItem(), QString("SyntaxItemHTML"));
+        QCOMPARE(html->FNewFileKind, QString("html"));
+        QCOMPARE(html->EditMemo->CaretLine(), 13);
+        select(node("PHP"));
+        TMainChildForm *php = m_form->actNewDocumentTreeRunExecute();
+        QVERIFY(php && php->EditMemo->text().startsWith("<?php"));
+        select(node("No syntax"));
+        QCOMPARE(m_form->actNewDocumentTreeRunExecute()->CheckedHighlighterItem(),
+                 QString("SyntaxItemNone"));
+    }
+
+    // The recent files become what the start page shows: vanished local files leave, remote
+    // names stay, the order is kept.
+    void resetRecentFiles()
+    {
+        const QString a = file("mru-a.php"), b = file("mru-b.php");
+        const QString remote = "ftp://[account]/www/index.php";
+        m_form->SessionFiles().Mru = {a, path("mru-gone.php"), remote, b};
+        m_form->aResetMRUExecute();
+        QCOMPARE(m_form->RecentFiles(), QStringList({a, remote, b}));
+    }
+
+    // The start-up choices other than reopening the last open files: the first recent file,
+    // all recent files (vanished ones reported and dropped), a new document of a kind, nothing.
+    void startupChoices_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QStringList>("recent");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QString>("highlighter");
+        QTest::addColumn<QStringList>("warned");
+        QTest::addColumn<QStringList>("recentAfter");
+        const QStringList recent{"su-a.php", "su-gone.php", "su-b.css"};
+        QTest::newRow("last file") << "rd_programstart_lastfile" << recent
+                                   << QStringList{"su-a.php"} << "" << QStringList{} << recent;
+        QTest::newRow("last file gone")
+            << "rd_programstart_lastfile" << QStringList{"su-gone.php", "su-a.php"} << QStringList{}
+            << "" << QStringList{} << QStringList{"su-gone.php", "su-a.php"};
+        // Each opened file goes to the top of the list as it opens.
+        QTest::newRow("all recent files")
+            << "rd_programstart_allfiles" << recent << QStringList{"su-a.php", "su-b.css"} << ""
+            << QStringList{"su-gone.php"} << QStringList{"su-b.css", "su-a.php"};
+        const std::pair<const char *, const char *> kinds[] = {
+            {"rd_programstart_php", "SyntaxItemPHP"},
+            {"rd_programstart_multi", "SyntaxItemPHP"},
+            {"rd_programstart_html", "SyntaxItemHTML"},
+            {"rd_programstart_css", "SyntaxItemCSS"},
+            {"rd_programstart_xml", "SyntaxItemXML"},
+            {"rd_programstart_js", "SyntaxItemJS"},
+            {"rd_programstart_vb", "SyntaxItemVB"},
+            {"rd_programstart_sql", "SyntaxItemSQL"},
+            {"rd_programstart_perl", "SyntaxItemPerl"},
+            {"rd_programstart_java", "SyntaxItemJava"},
+            {"rd_programstart_csharp", "SyntaxItemCSharp"},
+            {"rd_programstart_python", "SyntaxItemPython"},
+            {"rd_programstart_ruby", "SyntaxItemRuby"},
+            {"rd_programstart_none", "SyntaxItemNone"}};
+        for (const auto &[choice, highlighter] : kinds)
+            QTest::newRow(choice) << choice << recent << QStringList{"Untitled"} << highlighter
+                                  << QStringList{} << recent;
+        QTest::newRow("start page") << "rd_programstart_startpage" << recent << QStringList{} << ""
+                                    << QStringList{} << recent;
+        QTest::newRow("nothing checked")
+            << "" << recent << QStringList{} << "" << QStringList{} << recent;
+    }
+
+    void startupChoices()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QStringList, recent);
+        QFETCH(QStringList, opened);
+        QFETCH(QString, highlighter);
+        QFETCH(QStringList, warned);
+        QFETCH(QStringList, recentAfter);
+        const QStringList choices = {"openedfiles", "lastfile", "allfiles", "php",    "multi",
+                                     "html",        "css",      "xml",      "js",     "vb",
+                                     "sql",         "perl",     "java",     "csharp", "python",
+                                     "ruby",        "none",     "startpage"};
+        for (const QString &name : choices) {
+            const QString setting = "rd_programstart_" + name;
+            m_form->Settings().SetValue(setting + ".Checked", setting == choice);
+        }
+        m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", false);
+        auto paths = [this](const QStringList &names) {
+            QStringList result;
+            for (const QString &name : names)
+                result.append(path(name));
+            return result;
+        };
+        file("su-a.php");
+        file("su-b.css");
+        m_form->SessionFiles().Mru = paths(recent);
+
+        TModalAnswer answer(press(QMessageBox::Ok));
+        m_form->actSetUpstartExecute();
+        QStringList expectedWarnings;
+        if (!warned.isEmpty())
+            expectedWarnings.append("The following file(s) could not be opened:\n\n" +
+                                    paths(warned).join('\n'));
+        QCOMPARE(answer.Texts, expectedWarnings);
+        if (highlighter.isEmpty()) {
+            QCOMPARE(documentNames(), paths(opened));
+        } else {
+            QCOMPARE(m_form->Documents().size(), 1);
+            QVERIFY(m_form->ActiveDocument()->FFileName.startsWith("Untitled "));
+            QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), highlighter);
+        }
+        auto *central = m_form->findChild<QStackedWidget *>("MainClient");
+        QTRY_COMPARE(central->currentWidget()->objectName(),
+                     QString(m_form->Documents().isEmpty() ? "OpstartPanel" : "TabMDI"));
+        QCOMPARE(m_form->RecentFiles(), paths(recentAfter));
+    }
+
+    // With "Select Tab before Close" a tab's close button first selects its tab and closes it
+    // only once selected; without it the button closes at once.
+    void selectTabBeforeClose()
+    {
+        TMainChildForm *first = open("tab-1.php", "1");
+        QVERIFY(first);
+        QVERIFY(open("tab-2.php", "2"));
+        auto *bar = m_form->MDIArea()->findChild<QTabBar *>();
+        QVERIFY(bar);
+        auto closeButton = [bar](int index) {
+            QWidget *button = bar->tabButton(index, QTabBar::RightSide);
+            return button ? button : bar->tabButton(index, QTabBar::LeftSide);
+        };
+        QCOMPARE(bar->currentIndex(), 1);
+
+        m_form->Settings().SetValue("chk_tab_selectbeforeclose.Checked", true);
+        m_form->actTabLayout();
+        QVERIFY(closeButton(0));
+        QTest::mouseClick(closeButton(0), Qt::LeftButton);
+        QCOMPARE(m_form->Documents().size(), 2);
+        QCOMPARE(bar->currentIndex(), 0);
+        QTRY_COMPARE(m_form->ActiveDocument(), first);
+        QTest::mouseClick(closeButton(0), Qt::LeftButton);
+        QTRY_COMPARE(documentNames(), QStringList(path("tab-2.php")));
+
+        QVERIFY(open("tab-3.php", "3"));
+        QCOMPARE(bar->currentIndex(), 1);
+        m_form->Settings().SetValue("chk_tab_selectbeforeclose.Checked", false);
+        m_form->actTabLayout();
+        QTest::mouseClick(closeButton(0), Qt::LeftButton);
+        QTRY_COMPARE(documentNames(), QStringList(path("tab-3.php")));
+    }
+
     // Save All writes the modified saved files, leaves the others, and asks a name for a new
     // document.
     void saveAll()
@@ -741,6 +1037,8 @@ private slots:
         TMainChildForm *a = open("last-a.php", "a");
         QVERIFY(open("last-b.php", "b"));
         m_form->New(); // never saved: not kept
+        // A recent file that is gone is dropped at closing.
+        m_form->AddRecentFile(path("last-gone.php"));
         m_form->ActivateDocument(a);
         QVERIFY(m_form->close());
         const QString userData = m_config.path() + "/Tarvelo 2008/";
@@ -749,6 +1047,7 @@ private slots:
         const QString mru = QString::fromUtf8(readAll(userData + "mru.ini"));
         QVERIFY2(mru.contains("MRU1=" + path("last-b.php") + "\r\nMRU2=" + path("last-a.php")),
                  qPrintable(mru));
+        QVERIFY2(!mru.contains("last-gone.php"), qPrintable(mru));
     }
 };
 

@@ -342,6 +342,7 @@ void TMainForm::FormClose()
     SaveLastUsedDockLayout();
     FreeDockForms();
     RecordLastOpenedFiles();
+    aResetMRUExecute();
     WorkspaceCommands->DisconnectFtp();
     SaveDataFiles();
     DeleteTemporaryFiles();

@@ -164,6 +164,9 @@ public:
     // Asks, empties the list on Yes, refreshes the start page either way.
     void ClearRecentFiles();
     QTreeWidget *StartRecentList() const { return StartRecent; }
+    // The recent files become the entries the start page shows: those that still exist and the
+    // remote ones, in their order.
+    void aResetMRUExecute();
 
     // --- New documents (uMainNewDocuments.cpp) ---
     // An empty "Untitled N" document with PHP highlighting; the counter never goes back.
@@ -175,6 +178,12 @@ public:
     TMainChildForm *NewKind(const QString &syntaxItem, bool applyDefaultFormat = true);
     TMainChildForm *actCloneFile();
     int UntitledCount() const { return FUntitledCount; }
+    // The start page's tree of document kinds: a new document of the selected kind; nothing for
+    // the SQL group or without a selection.
+    TMainChildForm *actNewDocumentTreeRunExecute();
+    QTreeWidget *NewDocumentTree() const { return NewDocumentTreeview; }
+    // Captions and enables the tree's popup item for the selected node.
+    void PopupNewDocumentPopup();
 
     // --- Tabs, Window menu and command state (uMainWindowMenu.cpp) ---
     // Enables the document commands for a document count (-1: the open windows) and shows the
@@ -215,6 +224,8 @@ public:
     void SetProjectIndex(int index) { FProjectIndex = index; }
 
     bool IsClosing() const { return FClosing; }
+    // The start-up step: the last project, then the documents the start-up choice names.
+    void actSetUpstartExecute();
     bool SettingsApplied() const { return FSettingsApplied; }
 
     // The long-lived windows (made by CreateProgramForms).
@@ -360,6 +371,8 @@ private:
     void CreateFileCommands();
     void CreateRecentFilesCommands();
     void CreateNewDocumentCommands();
+    void CreateNewFileDropDown();
+    void CreateStartPageNewDocuments();
     void CreateWindowCommands();
     void OpenStartupDocuments();
     void OpenDocumentList(const QStringList &entries);
@@ -373,7 +386,6 @@ private:
     void FormCreate();
     void StorageRestorePlacement();
     void FormShow();
-    void actSetUpstartExecute();
     bool FormCloseQuery();
     void StorageBeforeSavePlacement();
     void StorageSavePlacement();
@@ -446,6 +458,8 @@ private:
     QString FSaveDialogSuffix;
     int FUntitledCount = 0;
     QTreeWidget *StartRecent = nullptr;
+    QTreeWidget *NewDocumentTreeview = nullptr;
+    QMenu *PopupNewDocument = nullptr;
     QMenu *PopupTabs = nullptr;
     QTimer *TimerAllowTabMoving = nullptr;
     QMenu *Menu_View = nullptr;

@@ -197,6 +197,7 @@ void TMainForm::CreateMenus()
     }
     Menu_View = bar->findChild<QMenu *>(QStringLiteral("Menu_View"));
     CreateViewMenu(Menu_View);
+    CreateNewFileDropDown();
 
     // Every command action is named after the item that first shows its key.
     for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {

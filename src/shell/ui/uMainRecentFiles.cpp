@@ -184,6 +184,22 @@ void TMainForm::OpenStartupDocuments()
     auto on = [this](const char *name) {
         return FSettings.Checked(QLatin1String(name) + QStringLiteral(".Checked"));
     };
+    // The start-up choices that make a new document, each by the item it clicks.
+    const std::pair<const char *, const char *> newDocuments[] = {
+        {"rd_programstart_php", "btn_newfile_php"},
+        {"rd_programstart_multi", "btn_newfile_php"},
+        {"rd_programstart_html", "btn_newfile_html"},
+        {"rd_programstart_css", "MenuItemFileNewCSS"},
+        {"rd_programstart_xml", "MenuItemFileNewXML"},
+        {"rd_programstart_js", "MenuItemFileNewJS"},
+        {"rd_programstart_vb", "MenuItemFileNewVB"},
+        {"rd_programstart_sql", "MenuItemFileNewSQL"},
+        {"rd_programstart_perl", "MenuItemFileNewPerl"},
+        {"rd_programstart_java", "MenuItemFileNewJava"},
+        {"rd_programstart_csharp", "MenuItemFileNewCSharp"},
+        {"rd_programstart_python", "MenuItemFileNewPython"},
+        {"rd_programstart_ruby", "MenuItemFileNewRuby"},
+        {"rd_programstart_none", "MenuItemFileNewEmpty"}};
     if (on("rd_programstart_openedfiles")) {
         OpenDocumentList(FSessionFiles.LastOpenedFiles);
     } else if (on("rd_programstart_lastfile")) {
@@ -193,31 +209,26 @@ void TMainForm::OpenStartupDocuments()
         }
     } else if (on("rd_programstart_allfiles")) {
         OpenDocumentList(RecentFiles());
-    } else if (on("rd_programstart_php") || on("rd_programstart_multi")) {
-        NewPHP();
-    } else if (on("rd_programstart_html")) {
-        NewHTML();
+        aResetMRUExecute();
     } else {
-        const std::pair<const char *, const char *> kinds[] = {
-            {"rd_programstart_css", "SyntaxItemCSS"},
-            {"rd_programstart_xml", "SyntaxItemXML"},
-            {"rd_programstart_js", "SyntaxItemJS"},
-            {"rd_programstart_vb", "SyntaxItemVB"},
-            {"rd_programstart_sql", "SyntaxItemSQL"},
-            {"rd_programstart_perl", "SyntaxItemPerl"},
-            {"rd_programstart_java", "SyntaxItemJava"},
-            {"rd_programstart_csharp", "SyntaxItemCSharp"},
-            {"rd_programstart_python", "SyntaxItemPython"},
-            {"rd_programstart_ruby", "SyntaxItemRuby"},
-            {"rd_programstart_none", "SyntaxItemNone"}};
-        for (const auto &[setting, item] : kinds) {
+        for (const auto &[setting, item] : newDocuments) {
             if (on(setting)) {
-                NewKind(QLatin1String(item));
+                if (QAction *action = findChild<QAction *>(QLatin1String(item)))
+                    action->trigger();
                 break;
             }
         }
     }
     actLoadMRU();
+}
+
+void TMainForm::aResetMRUExecute()
+{
+    actLoadMRU();
+    QStringList entries;
+    for (int i = 0; i < StartRecent->topLevelItemCount(); ++i)
+        entries.append(StartRecent->topLevelItem(i)->text(0));
+    FSessionFiles.Mru = entries;
 }
 
 void TMainForm::RecordLastOpenedFiles()

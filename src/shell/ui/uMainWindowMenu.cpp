@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -50,6 +51,47 @@ const char *const kDocumentCommands[] = {
 const char *const kActiveDocumentCommands[] = {
     "MenuItemFileSave", "ItemSave",         "MenuItemEditUndo", "MenuItemEditRedo",
     "MenuItemEditCut",  "MenuItemEditCopy", "MenuItemEditPaste"};
+
+// With "Select Tab before Close" on, a tab's close button works only on the selected tab: a
+// press on the button of another tab selects that tab instead.
+class TTabCloseGuard : public QObject
+{
+public:
+    TTabCloseGuard(QTabBar *bar, std::function<bool()> active)
+        : QObject(bar), FBar(bar), FActive(std::move(active))
+    {
+        bar->installEventFilter(this);
+        for (QWidget *child : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == FBar) {
+            // A close button is made with its tab; it is not a button yet when it joins.
+            if (event->type() == QEvent::ChildAdded)
+                static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
+            return false;
+        }
+        if (event->type() != QEvent::MouseButtonPress || !FActive())
+            return false;
+        for (int i = 0; i < FBar->count(); ++i) {
+            if (FBar->tabButton(i, QTabBar::LeftSide) != watched &&
+                FBar->tabButton(i, QTabBar::RightSide) != watched)
+                continue;
+            if (i == FBar->currentIndex())
+                return false;
+            FBar->setCurrentIndex(i);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QTabBar *FBar;
+    std::function<bool()> FActive;
+};
 
 } // namespace
 
@@ -195,9 +237,14 @@ void TMainForm::actTabLayout()
                                  ? QTabWidget::South
                                  : QTabWidget::North);
     auto *bar = FMdiArea->findChild<QTabBar *>();
-    if (!bar || bar->property("tvConnected").toBool())
+    if (!bar)
+        return;
+    bar->setProperty("tvSelectBeforeClose",
+                     FSettings.Checked(QStringLiteral("chk_tab_selectbeforeclose.Checked")));
+    if (bar->property("tvConnected").toBool())
         return;
     bar->setProperty("tvConnected", true);
+    new TTabCloseGuard(bar, [bar] { return bar->property("tvSelectBeforeClose").toBool(); });
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(bar, &QWidget::customContextMenuRequested, this, &TMainForm::PopupTabsPopup);
     // After a tab's close button, tabs cannot be dragged for a second, so a slow second click
