@@ -289,6 +289,24 @@ private slots:
         QVERIFY(e->markersAtLine(4) & red);
     }
 
+    // A breakpoint toggled by the main window's command colours its line, and toggled again
+    // takes the colour away.
+    void breakpointLine()
+    {
+        TMainChildForm *window = open(QStringLiteral("<?php\n$a = 1;\necho $a;\n"));
+        QVERIFY(window);
+        TCodeEditor *e = window->EditMemo;
+        QAction *toggle = mainItem("acDebugToggleBreakpoint");
+        QVERIFY(toggle);
+        const unsigned red = 1u << TEditorGutter::MarkerBreakpointLine;
+        e->setCursorPosition(1, 0);
+        toggle->trigger();
+        QTRY_VERIFY(e->markersAtLine(1) & red);
+        QVERIFY(!(e->markersAtLine(2) & red));
+        toggle->trigger();
+        QTRY_VERIFY(!(e->markersAtLine(1) & red));
+    }
+
     // A snippet dragged over the editor moves the caret under the mouse; dropping runs the
     // snippets panel's insert command there. Other drags are the editor's own.
     void snippetDrop()

@@ -1,12 +1,15 @@
-// The document window's auto-correction, its toolbar, snippets dropped onto its editor, and the
-// intelligent highlighter following the language at the caret.
+// The document window's auto-correction, its toolbar, snippets dropped onto its editor, the
+// colours of the debugger's lines, and the intelligent highlighter following the language at the
+// caret.
 
+#include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/uAutoCorrect.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uDocumentToolbar.h"
 #include "shell/ui/uEditorAutoCorrect.h"
+#include "shell/ui/uEditorGutter.h"
 #include "shell/ui/uEditorLineSource.h"
 #include "shell/ui/uEditorSnippetDrop.h"
 #include "shell/ui/uMainItems.h"
@@ -23,6 +26,10 @@ void TMainChildForm::CreateDocumentAids()
 {
     FAutoCorrect = new TEditorAutoCorrect(EditMemo, this);
     LoadAutoCorrect();
+
+    // Lines of enabled breakpoints red, the execution point's line blue.
+    FGutter->SetDebugImages(TXdebugSynEditManager::MarkerBreakpoint,
+                            TXdebugSynEditManager::MarkerRunPoint);
 
     connect(EditMemo, &QsciScintilla::cursorPositionChanged, this,
             &TMainChildForm::UpdateActiveLanguages);
