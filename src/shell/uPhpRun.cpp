@@ -46,6 +46,14 @@ QStringList TPhpRun::Arguments(const QString &script, const QString &iniFile)
     return args;
 }
 
+QStringList TPhpRun::ScriptArguments(const QString &text)
+{
+    const QStringList words = QProcess::splitCommand(text);
+    if (words.isEmpty())
+        return {};
+    return QStringList{QStringLiteral("--")} + words;
+}
+
 bool TPhpRun::Start(const QString &interpreter, const QStringList &arguments,
                     const QString &workingFolder, const QString &outputFile)
 {

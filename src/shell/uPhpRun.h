@@ -43,6 +43,10 @@ public:
     static QString ResolveInterpreter(const QString &setting);
     // -dxdebug.mode=off, then "-c" and the php.ini when one is given, then "-f" and the script.
     static QStringList Arguments(const QString &script, const QString &iniFile = QString());
+    // The arguments the user typed for a run, to follow Arguments(): "--" (so that words
+    // beginning with "-" reach the script instead of the interpreter), then the text split at
+    // blanks, double quotes keeping blanks inside a word. Nothing for a blank text.
+    static QStringList ScriptArguments(const QString &text);
 
     // Starts the interpreter; false when a run is already going. Failures to start are reported
     // through finished() like every other outcome.

@@ -74,3 +74,8 @@ QString ExpandPrintMacros(const QString &text, int page, int pageCount, const QD
     out.replace(QLatin1String("$TIME$"), locale.toString(when.time(), QLocale::LongFormat));
     return out;
 }
+
+QString WebSiteContactPage()
+{
+    return QLatin1String(WebSiteAddress) + QStringLiteral("contact.html");
+}

@@ -44,6 +44,13 @@ QString PhpManualOnlineAddress(const QString &page, const QString &language);
 // The extended edition of exactly this size hangs the program: treated as not configured.
 constexpr qint64 kUnusablePhpManualSize = 5245542;
 
+// --- The maker's web site -----------------------------------------------------------------------
+
+// The one address of the program's web site; the Help menu's "Visit Website..." opens it and
+// "Give Feedback..." its contact page.
+inline constexpr char WebSiteAddress[] = "https://www.korvadel.com/tarvelo/";
+QString WebSiteContactPage();
+
 // --- Printing -----------------------------------------------------------------------------------
 
 // Header and footer macros: $PAGENUM$, $PAGECOUNT$, $DATE$ (short date) and $TIME$ (long time) of

@@ -7,18 +7,22 @@
 // main() below turns the sandbox off and the GPU off before the application object exists.
 #include "shell/uExporters.h"
 #include "shell/uPhpRun.h"
+#include "shell/uPreviewPaths.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
 #include "shell/ui/MainCldPreview.h"
 #include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uMainHelp.h"
 #include "shell/ui/uMainPrint.h"
+#include "shell/ui/uPreviewRuler.h"
 
 #include <Qsci/qscilexer.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDockWidget>
 #include <QFile>
@@ -148,6 +152,18 @@ int freePort()
 }
 
 } // namespace
+
+// Takes the place of the desktop's web browser: records the addresses it is asked to open.
+class TUrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> Urls;
+
+public slots:
+    void open(const QUrl &url) { Urls << url; }
+};
 
 class TestPreview : public QObject
 {
@@ -372,6 +388,122 @@ private slots:
         window->EditMemo->SetModified(false);
         window->close();
         QTRY_VERIFY(!QFileInfo::exists(copy));
+    }
+
+    // The rulers lie along the browser's top and left edges, as long as the browser is, with a
+    // tick every 10 pixels and a full one every 100.
+    void previewRulers()
+    {
+        TMainChildForm *window = open("rulers/a.html", "<html><body>x</body></html>\n");
+        window->SelectHighlighterItem("SyntaxItemHTML");
+        TDocumentPreview *p = preview(window);
+        p->btn_internalpreview->click();
+        QVERIFY(p->PreviewShown());
+        QWebEngineView *browser = p->BrowserPreview();
+        TPreviewRuler *top = p->panel_preview->findChild<TPreviewRuler *>("mbTBXHorizontalRuler1");
+        TPreviewRuler *left = p->panel_preview->findChild<TPreviewRuler *>("mbTBXVerticalRuler1");
+        QVERIFY(top && left);
+        QCOMPARE(top->Orientation(), Qt::Horizontal);
+        QCOMPARE(left->Orientation(), Qt::Vertical);
+        QTRY_VERIFY(browser->width() > 200 && browser->height() > 100);
+        QVERIFY(top->isVisible() && left->isVisible());
+        const QRect b = browser->geometry();
+        QCOMPARE(top->geometry(), QRect(b.left(), b.top() - TPreviewRuler::Thickness, b.width(),
+                                        TPreviewRuler::Thickness));
+        QCOMPARE(left->geometry(), QRect(b.left() - TPreviewRuler::Thickness, b.top(),
+                                         TPreviewRuler::Thickness, b.height()));
+        QVERIFY(p->lbl_statusbar->geometry().top() >= b.bottom());
+
+        const QImage across = top->grab().toImage();
+        const QImage down = left->grab().toImage();
+        const int t = TPreviewRuler::Thickness;
+        const QRgb paper = across.pixel(15, 2);
+        QVERIFY(across.pixel(10, t - 3) != paper); // short tick
+        QVERIFY(across.pixel(15, t - 3) == paper);
+        QVERIFY(across.pixel(50, t / 2 + 1) != paper); // half tick
+        QVERIFY(across.pixel(50, 1) == paper);
+        QVERIFY(across.pixel(200, t / 2 - 2) != paper); // full tick
+        QVERIFY(down.pixel(t - 3, 10) != paper);
+        QVERIFY(down.pixel(t - 3, 15) == paper);
+        QVERIFY(down.pixel(t / 2 + 1, 50) != paper);
+        QVERIFY(down.pixel(1, 50) == paper);
+    }
+
+    // "Run without Xdebug and with Parameters...": the arguments dialog with its history; the
+    // typed words reach the script (through php-cgi: its query), the run happens also after
+    // Cancel, and the text used last heads the history, once, whatever its letter case was.
+    void runWithArguments()
+    {
+        TMainChildForm *window = open("args/a.php", "<?php echo json_encode($_GET);\n");
+        TDocumentPreview *p = preview(window);
+        QAction *item = m_form->findChild<QAction *>("MenuItemRunDebugParameters");
+        QVERIFY(item);
+        QStringList &history = m_form->SessionFiles().DebugArguments;
+        history = {"old=1", "A=1&b=2"};
+        m_form->CompilerOutput()->addItem("a message of an earlier run");
+
+        auto dialog = [](QWidget *modal) { return modal->findChild<QComboBox *>("cb_arguments"); };
+        auto runWith = [&](QList<TModalAnswer::Handler> handlers) {
+            QSignalSpy done(p, &TDocumentPreview::runFinished);
+            TModalAnswer answer(handlers);
+            item->trigger();
+            QVERIFY(done.wait(60000));
+            QCOMPARE(answer.Seen, handlers.size());
+        };
+
+        QStringList shown;
+        QString title, label;
+        runWith({[&](QWidget *modal) {
+            title = modal->windowTitle();
+            label = modal->findChild<QLabel *>()->text();
+            QComboBox *box = dialog(modal);
+            for (int i = 0; i < box->count(); ++i)
+                shown << box->itemText(i);
+            box->setEditText("a=1&b=2 \"c d\"");
+            modal->findChild<QPushButton *>("BtnOk")->click();
+        }});
+        QCOMPARE(title, QString("Debug with Parameters"));
+        QCOMPARE(label, QString("Enter argument(s), separate arguments with &&:"));
+        QCOMPARE(shown, QStringList({"old=1", "A=1&b=2"}));
+        QVERIFY(p->PreviewShown());
+        const QString output = path("args/Tarvelo_output_tmp.htm");
+        QVERIFY(waitForPage(p->BrowserPreview(),
+                            [&](const QUrl &url) { return url == QUrl::fromLocalFile(output); }));
+        QCOMPARE(bodyText(p->BrowserPreview()).trimmed(),
+                 QString("{\"a\":\"1\",\"b\":\"2\",\"c_d\":\"\"}"));
+        QCOMPARE(history, QStringList({"a=1&b=2 \"c d\"", "old=1", "A=1&b=2"}));
+
+        // Cancel: the text still heads the history; the script runs without arguments.
+        runWith({[&](QWidget *modal) {
+            dialog(modal)->setEditText("a=1&B=2 \"C D\"");
+            modal->findChild<QPushButton *>("BtnCancel")->click();
+        }});
+        QCOMPARE(history, QStringList({"a=1&B=2 \"C D\"", "old=1", "A=1&b=2"}));
+        QTRY_COMPARE(bodyText(p->BrowserPreview()).trimmed(), QString("[]"));
+
+        // Clear empties the history after the question, and keeps the text being typed.
+        bool emptied = false;
+        QString question;
+        runWith({[&](QWidget *modal) {
+                     dialog(modal)->setEditText("k=v");
+                     QTimer::singleShot(0, modal->findChild<QPushButton *>("btnClear"),
+                                        &QPushButton::click);
+                 },
+                 [&](QWidget *modal) {
+                     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                         question = box->text();
+                         box->button(QMessageBox::Yes)->click();
+                     }
+                 },
+                 [&](QWidget *modal) {
+                     emptied = dialog(modal)->count() == 0 &&
+                               dialog(modal)->currentText() == QLatin1String("k=v");
+                     modal->findChild<QPushButton *>("BtnCancel")->click();
+                 }});
+        QCOMPARE(question, QString("You are about to clear the history of arguments. Continue?"));
+        QVERIFY(emptied);
+        QCOMPARE(history, QStringList({"k=v"}));
+        history.clear();
     }
 
     // The local web server: PHP's built-in server serves the root; the document's copy gets a
@@ -698,6 +830,67 @@ private slots:
             QCOMPARE(answer.Text, QString("The PHP manual could not be found! "));
         }
         set("edtHelpPHP.Text", "");
+    }
+
+    // The manual's page items (the Help menu's and the manual panel's) are enabled only when the
+    // manual is there; one of the size that hangs counts, so that its items show the notice.
+    void manualPageItemsNeedTheManual_data()
+    {
+        QTest::addColumn<QString>("manual");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("not set") << QString() << false;
+        QTest::newRow("missing") << "nowhere/manual.chm" << false;
+        QTest::newRow("folder") << "pages" << true;
+        QTest::newRow("unusable size") << "big.chm" << true;
+    }
+    void manualPageItemsNeedTheManual()
+    {
+        QFETCH(QString, manual);
+        QFETCH(bool, enabled);
+        QDir().mkpath(path("pages"));
+        if (!QFileInfo::exists(path("big.chm")))
+            writeFile(path("big.chm"), QByteArray(5245542, '\0'));
+        set("edtHelpPHP.Text", manual.isEmpty() ? manual : path(manual));
+        QMenu *php = m_form->findChild<QMenu *>("itemMenu_phpmanual");
+        QMenu *panel = m_form->HelpPanel()->PopupMenuPanelManual;
+        emit php->aboutToShow();
+        emit panel->aboutToShow();
+        for (const char *name : {"MenuItemHelpSearchPHPTOC", "MenuItemHelpSearchPHPGettingStarted",
+                                 "MenuItemHelpSearchPHPIndex", "MenuItemHelpSearchPHPLanguageRef",
+                                 "btn_phpmanual_content", "btn_phpmanual_gettingstarted",
+                                 "btn_phpmanual_functionref", "btn_phpmanual_languageref"}) {
+            QAction *item = m_form->findChild<QAction *>(name);
+            QVERIFY2(item, name);
+            QVERIFY2(item->isEnabled() == enabled, name);
+        }
+        QVERIFY(m_form->findChild<QAction *>("TBXItem156")->isEnabled());
+        QVERIFY(m_form->findChild<QAction *>("btn_phpmanual_configure")->isEnabled());
+        set("edtHelpPHP.Text", "");
+    }
+
+    // "Give Feedback..." and "Visit Website..." hand the site's contact page and the site to the
+    // desktop's browser (caught here).
+    void helpWebSite()
+    {
+        TUrlCatcher browser;
+        QDesktopServices::setUrlHandler("https", &browser, "open");
+        QMenu *help = m_form->findChild<QMenu *>("Menu_Help");
+        QVERIFY(help);
+        const QList<QAction *> items = help->actions();
+        QAction *feedback = m_form->findChild<QAction *>("MenuItemHelpFeedback");
+        QAction *homepage = m_form->findChild<QAction *>("MenuItemHelpHomepage");
+        QAction *about = m_form->findChild<QAction *>("MenuItemHelpAbout");
+        QVERIFY(feedback && homepage && about);
+        QCOMPARE(feedback->text(), QString("Give Feedback..."));
+        QCOMPARE(homepage->text(), QString("Visit Website..."));
+        QVERIFY(items.indexOf(feedback) < items.indexOf(homepage));
+        QVERIFY(items.indexOf(homepage) < items.indexOf(about));
+        feedback->trigger();
+        homepage->trigger();
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(browser.Urls,
+                 QList<QUrl>({QUrl(WebSiteContactPage()), QUrl(QLatin1String(WebSiteAddress))}));
+        QVERIFY(QUrl(WebSiteContactPage()).toString().startsWith(WebSiteAddress));
     }
 
     // The Help menu's caption follows the word at the caret.

@@ -299,6 +299,50 @@ private slots:
         QCOMPARE(readFile(m_dir.filePath("run/cgi.htm")), QByteArray("<p>42</p>off"));
     }
 
+    // The arguments typed for a run: split at blanks, quotes keep a blank inside a word, and
+    // "--" first so that a word beginning with "-" is the script's, not the interpreter's.
+    void scriptArguments_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("blank") << "  " << QStringList();
+        QTest::newRow("query") << "a=1&b=2" << QStringList({"--", "a=1&b=2"});
+        QTest::newRow("words") << " one  two " << QStringList({"--", "one", "two"});
+        QTest::newRow("quoted") << "x=\"a b\" \"c d\" ''"
+                                << QStringList({"--", "x=a b", "c d", "''"});
+        QTest::newRow("option-like") << "-v --help" << QStringList({"--", "-v", "--help"});
+        QTest::newRow("unclosed quote") << "a \"b c" << QStringList({"--", "a", "b c"});
+    }
+    void scriptArguments()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, words);
+        QCOMPARE(TPhpRun::ScriptArguments(text), words);
+    }
+
+    // The words reach the script: as $argv through php, as the query ($_GET) through php-cgi.
+    void phpRunWithArguments()
+    {
+        const QString script = m_dir.filePath("args/a.php");
+        writeFile(script, "<?php echo json_encode(PHP_SAPI == 'cli' ? array_slice($argv, 1) : "
+                          "$_GET);");
+        const QStringList words = TPhpRun::ScriptArguments("a=1&b=x -v \"c d\"");
+        for (const auto &[name, expected] :
+             {std::pair{"php", QByteArray("[\"a=1&b=x\",\"-v\",\"c d\"]")},
+              std::pair{"php-cgi",
+                        QByteArray("{\"a\":\"1\",\"b\":\"x\",\"-v\":\"\",\"c_d\":\"\"}")}}) {
+            const QString interpreter = TPhpRun::ResolveInterpreter(QLatin1String(name));
+            QVERIFY(!interpreter.isEmpty());
+            TPhpRun run;
+            QSignalSpy finished(&run, &TPhpRun::finished);
+            const QString output = m_dir.filePath(QStringLiteral("args/%1.htm").arg(name));
+            run.Start(interpreter, TPhpRun::Arguments(script) + words, m_dir.filePath("args"),
+                      output);
+            QVERIFY(finished.wait(60000));
+            QCOMPARE(readFile(output), expected);
+        }
+    }
+
     // A script that never ends is ended at the time-out; one that is stopped ends at once; one
     // that prints without end is cut at the limit. The page keeps what came before.
     void phpRunEnds()

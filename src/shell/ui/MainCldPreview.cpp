@@ -7,7 +7,9 @@
 #include "shell/uPhpRun.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/MainCld.h"
+#include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uPreviewRuler.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -202,7 +205,27 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     runLayout->addWidget(btnStopRun);
     panel_run->hide();
     previewLayout->addWidget(panel_run);
-    previewLayout->addStretch(1);
+
+    // The browser's place, with a ruler above it and one at its left.
+    panel_browser = new QWidget(panel_preview);
+    panel_browser->setObjectName(QStringLiteral("panel_browser"));
+    auto *grid = new QGridLayout(panel_browser);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    mbTBXHorizontalRuler1 = new TPreviewRuler(Qt::Horizontal, panel_browser);
+    mbTBXHorizontalRuler1->setObjectName(QStringLiteral("mbTBXHorizontalRuler1"));
+    mbTBXVerticalRuler1 = new TPreviewRuler(Qt::Vertical, panel_browser);
+    mbTBXVerticalRuler1->setObjectName(QStringLiteral("mbTBXVerticalRuler1"));
+    auto *corner = new QWidget(panel_browser);
+    corner->setFixedSize(TPreviewRuler::Thickness, TPreviewRuler::Thickness);
+    corner->setAutoFillBackground(true);
+    corner->setBackgroundRole(QPalette::Button);
+    grid->addWidget(corner, 0, 0);
+    grid->addWidget(mbTBXHorizontalRuler1, 0, 1);
+    grid->addWidget(mbTBXVerticalRuler1, 1, 0);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(1, 1);
+    previewLayout->addWidget(panel_browser, 1);
 
     lbl_statusbar = new QLabel(panel_preview);
     lbl_statusbar->setObjectName(QStringLiteral("lbl_statusbar"));
@@ -260,13 +283,9 @@ QWebEngineView *TDocumentPreview::BrowserPreview()
 {
     if (FBrowser)
         return FBrowser;
-    FBrowser = new QWebEngineView(panel_preview);
+    FBrowser = new QWebEngineView(panel_browser);
     FBrowser->setObjectName(QStringLiteral("BrowserPreview"));
-    auto *layout = static_cast<QVBoxLayout *>(panel_preview->layout());
-    // The browser takes the place of the stretch.
-    const int stretch = layout->indexOf(panel_run) + 1;
-    delete layout->takeAt(stretch);
-    layout->insertWidget(stretch, FBrowser, 1);
+    static_cast<QGridLayout *>(panel_browser->layout())->addWidget(FBrowser, 1, 1);
     connect(FBrowser, &QWebEngineView::urlChanged, this,
             [this](const QUrl &url) { edURL->setText(url.toString()); });
     connect(FBrowser, &QWebEngineView::loadFinished, this,
@@ -454,7 +473,7 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
     btn_editClick();
 }
 
-void TDocumentPreview::RunPhpScript(TPreviewTarget target)
+void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
 {
     const QString interpreter = TPhpRun::ResolveInterpreter(
         FMainForm->Settings().Text(QStringLiteral("editDebugPathPHPInterpreter.Text")));
@@ -484,6 +503,13 @@ void TDocumentPreview::RunPhpScript(TPreviewTarget target)
         !QFileInfo(ini).isFile())
         ini.clear();
 
+    QStringList arguments = TPhpRun::Arguments(script, ini);
+    if (askArguments) {
+        QString text;
+        if (Tdlg_arguments::Ask(FWindow, &FMainForm->SessionFiles().DebugArguments, &text))
+            arguments += TPhpRun::ScriptArguments(text);
+    }
+
     lbl_run->setText(tr("Running %1 ...").arg(GetFileName(FWindow->FFileName)));
     btnStopRun->setEnabled(true);
     btnStopRun->show();
@@ -492,7 +518,7 @@ void TDocumentPreview::RunPhpScript(TPreviewTarget target)
         FRun, &TPhpRun::finished, this,
         [this, target, script](const TPhpRunResult &result) { runDone(result, target, script); },
         Qt::SingleShotConnection);
-    FRun->Start(interpreter, TPhpRun::Arguments(script, ini), folder, output);
+    FRun->Start(interpreter, arguments, folder, output);
 }
 
 void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget target,

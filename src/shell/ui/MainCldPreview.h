@@ -19,6 +19,7 @@ class QWebEngineView;
 class QWidget;
 class TMainChildForm;
 class TPhpRun;
+class TPreviewRuler;
 struct TPhpRunResult;
 
 // The local web server a document is previewed through: document root, server address, port.
@@ -62,6 +63,10 @@ public:
     QLineEdit *edURL = nullptr;
     QLineEdit *edSearch = nullptr;
     QLabel *lbl_statusbar = nullptr;
+    // The browser's place and the rulers along its top and left edges.
+    QWidget *panel_browser = nullptr;
+    TPreviewRuler *mbTBXHorizontalRuler1 = nullptr;
+    TPreviewRuler *mbTBXVerticalRuler1 = nullptr;
     // The running interpreter: what runs, and the button that stops it; afterwards the outcome
     // when the run did not end by itself.
     QWidget *panel_run = nullptr;
@@ -87,7 +92,9 @@ public:
     void aDeleteTempFilePreview();
 
     // --- What the main window's services do in this window ---
-    void RunPhpScript(TPreviewTarget target);
+    // With askArguments the arguments dialog comes first; its text (after Ok) is handed to the
+    // script, and the run happens whichever way the dialog closed.
+    void RunPhpScript(TPreviewTarget target, bool askArguments = false);
     void PreviewInBrowser(TPreviewTarget target);
     void btnBrowserGoClick();
     void btnBrowserSearchClick();

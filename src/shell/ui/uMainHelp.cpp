@@ -7,6 +7,7 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
+#include "shell/ui/uGeneralUi.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -205,10 +206,12 @@ THelpPanel::THelpPanel(TMainForm *mainForm) : QWidget(mainForm), FMainForm(mainF
     configure->setObjectName(QStringLiteral("btn_phpmanual_configure"));
     connect(configure, &QAction::triggered, this,
             [this] { FMainForm->ShowPreferencesPage(QStringLiteral("phpmanual")); });
+    // As in the Help menu: the page items need the manual to exist (one that cannot be used
+    // still lets them show the notice).
     connect(PopupMenuPanelManual, &QMenu::aboutToShow, this, [this, pageItems] {
-        const TManualKind kind = ManualKind();
+        const bool exists = QFileInfo::exists(setting(FMainForm, "edtHelpPHP.Text"));
         for (QAction *item : pageItems)
-            item->setEnabled(kind == mkFolder || kind == mkChm);
+            item->setEnabled(exists);
     });
 
     connect(btn_browser_back, &QToolButton::clicked, this, [this] { BrowserHelpPHP()->back(); });
@@ -516,6 +519,19 @@ void CreateHelpMenu(TMainForm *form)
                 openFile(path);
             }
         });
+    }
+    help->insertSeparator(about);
+
+    // The program's web site and its contact page, in the desktop's browser.
+    for (const auto &[name, caption, contact] :
+         {std::tuple{"MenuItemHelpFeedback", QT_TRANSLATE_NOOP("TMainForm", "Give Feedback..."),
+                     true},
+          std::tuple{"MenuItemHelpHomepage", QT_TRANSLATE_NOOP("TMainForm", "Visit Website..."),
+                     false}}) {
+        QAction *item = addItem(help, name, TMainForm::tr(caption), about);
+        const QString address =
+            contact ? WebSiteContactPage() : QString::fromLatin1(WebSiteAddress);
+        QObject::connect(item, &QAction::triggered, form, [address] { ShellOpen(address); });
     }
     help->insertSeparator(about);
 

@@ -70,6 +70,26 @@ void TMainForm::CreatePreviewCommands()
     CreateHelpMenu(this);
     CreatePrintCommands(this);
 
+    // Run without the debugger: the document's Run button; with parameters: the run asks for
+    // the script's arguments first and shows its page in the document window.
+    if (QAction *run = findChild<QAction *>(QStringLiteral("MenuItemRunDebug"))) {
+        connect(run, &QAction::triggered, this, [this] {
+            if (TMainChildForm *window = ActiveDocument()) {
+                if (auto *b = window->findChild<QToolButton *>(QStringLiteral("btn_preview")))
+                    b->click();
+            }
+        });
+    }
+    if (QAction *run = findChild<QAction *>(QStringLiteral("MenuItemRunDebugParameters"))) {
+        connect(run, &QAction::triggered, this, [this] {
+            if (TDocumentPreview *preview = previewOf(ActiveDocument())) {
+                // Messages of an earlier run must not send this one back to the editor.
+                FCompilerOutput->clear();
+                preview->RunPhpScript(ptInternal, true);
+            }
+        });
+    }
+
     // The Page View items click the active document's view buttons.
     for (const auto &[item, button] :
          {std::pair{"btnPageViewEdit", "btn_edit"}, std::pair{"btnPageViewPHP", "btn_preview"},
