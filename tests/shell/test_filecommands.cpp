@@ -4,6 +4,9 @@
 #include "ModalAnswer.h"
 #include "ReadOnlyFile.h"
 #include "TestFiles.h"
+#include "debugger/uXdebugBreakpoints.h"
+#include "debugger/uXdebugSessions.h"
+#include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/uCodePages.h"
 #include "shell/uDocumentText.h"
 #include "shell/uNewDocument.h"
@@ -906,6 +909,33 @@ private slots:
         TModalAnswer answer(press(QMessageBox::Ok));
         m_form->MenuItemFileRenameClick();
         QCOMPARE(answer.Texts, QStringList("The file could not be renamed. File not saved!"));
+    }
+
+    // Breakpoints kept by file name follow a document saved under another name and a renamed
+    // file.
+    void breakpointsFollowNewName()
+    {
+        TXdebugBreakpointList *breakpoints =
+            m_form->DebugCommands->WebXdebugServer()->GetSessions()->Breakpoints();
+        TMainChildForm *window = open("bp.php", "<?php\necho 1;\n");
+        QVERIFY(window);
+        breakpoints->ToggleBreakpoint(path("bp.php"), 2);
+        {
+            TModalAnswer answer(choose(path("bp-saved.php")));
+            QVERIFY(window->actSaveAs());
+        }
+        QVERIFY(breakpoints->ForFile(path("bp.php")).isEmpty());
+        QCOMPARE(breakpoints->ForFile(path("bp-saved.php")).size(), 1);
+        QCOMPARE(breakpoints->ForFile(path("bp-saved.php")).first().LineNo, 2);
+
+        {
+            TModalAnswer answer(type("bp-renamed.php"));
+            m_form->MenuItemFileRenameClick();
+        }
+        QTRY_COMPARE(documentNames(), QStringList(path("bp-renamed.php")));
+        QVERIFY(breakpoints->ForFile(path("bp-saved.php")).isEmpty());
+        QCOMPARE(breakpoints->ForFile(path("bp-renamed.php")).size(), 1);
+        breakpoints->Clear();
     }
 
     // Revert rereads the file; Duplicate makes a new document of the active one's text.

@@ -24,6 +24,8 @@ TMainFormDebugCommands::TMainFormDebugCommands(TMainForm *mainForm)
     connect(FServer->GetSessions(), &TXdebugSessions::SessionsChanged, this,
             &TMainFormDebugCommands::WebXdebugServerSessionsSessions);
     connect(mainForm, &TMainForm::documentOpened, this, &TMainFormDebugCommands::DocumentOpened);
+    // A file renamed on disk (Rename) or saved under another name: its breakpoints follow.
+    connect(mainForm, &TMainForm::documentRenamed, this, &TMainFormDebugCommands::DocumentRenamed);
 }
 
 void TMainFormDebugCommands::CreateCommands()
