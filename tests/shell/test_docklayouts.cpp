@@ -10,23 +10,30 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
+#include <QWebEngineView>
 
 #include <memory>
 
@@ -641,6 +648,148 @@ private slots:
             QCOMPARE(TToolbarCustomizer::PlaceText(place), text);
     }
 
+    // The handlers of the dock windows and of the panels they host, on a floating window at two
+    // widths: the code library search box and selector, the todo and bug grids' progress
+    // columns, the HTML Tidy message column.
+    void panelResizeHandlers_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("column"); // the auto-sized column, -1: a control's width
+
+        QTest::newRow("code library search box") << "frmDockCodeLibraries"
+                                                 << "edtCodeLibSearch" << -1;
+        QTest::newRow("code library selector") << "frmDockCodeLibraries"
+                                               << "cb_lib_selector" << -1;
+        QTest::newRow("todo progress") << "frmDockTodo_1"
+                                       << "TodoManager" << 8;
+        QTest::newRow("bug progress") << "frmDockBug_1"
+                                      << "BugManager" << 10;
+        QTest::newRow("tidy message") << "frmDockDebugTidy"
+                                      << "lv_tidy_msg" << 0;
+    }
+
+    void panelResizeHandlers()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(int, column);
+        auto form = makeForm();
+        QDockWidget *host = dock(form.get(), window.toLatin1().constData());
+        QVERIFY(host);
+        auto *widget = host->findChild<QWidget *>(control);
+        auto *dockForm = qobject_cast<TfrmDockBase *>(host);
+        QWidget *panel = dockForm ? dockForm->AdoptedPanel.data() : nullptr;
+        if (!widget && control == "edtCodeLibSearch" && panel) {
+            // The search box as the code library panel holds it above the selector.
+            widget = new QLineEdit(panel);
+            widget->setObjectName(control);
+            static_cast<QBoxLayout *>(panel->layout())->insertWidget(0, widget);
+        }
+        QVERIFY(widget);
+        host->setFloating(true);
+        host->show();
+        for (const int width : {1400, 1250}) {
+            host->resize(width, 300);
+            QCoreApplication::processEvents();
+            QCOMPARE(host->width(), width);
+            if (column < 0) {
+                QCOMPARE(widget->width(), width - 12);
+            } else if (auto *list = qobject_cast<QTreeWidget *>(widget)) {
+                QCOMPARE(list->columnCount(), 1);
+                QCOMPARE(list->columnWidth(column), list->width());
+            } else {
+                auto *grid = qobject_cast<QTableView *>(widget);
+                QVERIFY(grid);
+                QHeaderView *header = grid->horizontalHeader();
+                QCOMPARE(header->count(), column + 2);
+                QCOMPARE(header->sectionResizeMode(column), QHeaderView::Stretch);
+                // The other columns keep their widths; the progress column fills the rest.
+                QCOMPARE(header->length(), grid->viewport()->width());
+            }
+        }
+        closeForm(form);
+    }
+
+    // Showing the database window: the last address the browser reached, else the configured
+    // start address, else nothing; a page already shown is not loaded again.
+    void databaseWindowShow_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("last address") << "last.html"
+                                      << "start.html"
+                                      << "last.html";
+        QTest::newRow("start address") << ""
+                                       << "start.html"
+                                       << "start.html";
+        QTest::newRow("nothing configured") << ""
+                                            << ""
+                                            << "";
+    }
+
+    void databaseWindowShow()
+    {
+        QFETCH(QString, last);
+        QFETCH(QString, start);
+        QFETCH(QString, expected);
+        QTemporaryDir pages;
+        const auto page = [&](const QString &name) {
+            if (name.isEmpty())
+                return QString();
+            QFile file(pages.filePath(name));
+            if (file.open(QIODevice::WriteOnly))
+                file.write("<html><body>" + name.toUtf8() + "</body></html>");
+            return QUrl::fromLocalFile(file.fileName()).toString();
+        };
+        auto form = makeForm();
+        form->LastDatabaseUrl = page(last);
+        QVERIFY(form->Settings().SetValue("edt_database.Text", page(start)));
+        QDockWidget *host = dock(form.get(), "frmDockDB_1");
+        host->setFloating(true);
+        host->show();
+        auto *browser = host->findChild<QWebEngineView *>("BrowserDB");
+        if (expected.isEmpty()) {
+            QVERIFY(!browser || browser->url().isEmpty());
+            closeForm(form);
+            return;
+        }
+        QVERIFY(browser);
+        const QString address = QUrl::fromLocalFile(pages.filePath(expected)).toString();
+        form->LastDatabaseUrl.clear();
+        // The finished navigation is remembered as the last address.
+        QTRY_COMPARE(form->LastDatabaseUrl, address);
+        QCOMPARE(browser->url().toString(), address);
+
+        QSignalSpy loads(browser, &QWebEngineView::loadStarted);
+        host->hide();
+        host->show();
+        QTest::qWait(300);
+        QCOMPARE(loads.count(), 0);
+        closeForm(form);
+    }
+
+    // Showing the manual window returns its browser to the last manual page.
+    void helpWindowShowsLastPage()
+    {
+        QTemporaryDir pages;
+        QFile file(pages.filePath("function.trim.html"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>trim</body></html>");
+        file.close();
+        const QString address = QUrl::fromLocalFile(file.fileName()).toString();
+        auto form = makeForm();
+        form->LastHelpUrl = address;
+        QDockWidget *host = dock(form.get(), "frmDockHelp_1");
+        host->setFloating(true);
+        host->show();
+        auto *browser = host->findChild<QWebEngineView *>("BrowserHelpPHP");
+        QVERIFY(browser);
+        QTRY_COMPARE(browser->url().toString(), address);
+        closeForm(form);
+    }
+
     void namedLayoutOutlivesTwoRuns();
 };
 
@@ -731,5 +880,16 @@ void TestDockLayouts::namedLayoutOutlivesTwoRuns()
     closeForm(form);
 }
 
-QTEST_MAIN(TestDockLayouts)
+int main(int argc, char **argv)
+{
+    // The database window's browser: Chromium will not run as root with its sandbox, and the
+    // offscreen platform has no GPU.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestDockLayouts test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_docklayouts.moc"

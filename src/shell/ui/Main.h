@@ -272,6 +272,8 @@ public:
     QList<QDockWidget *> DockableWindows() const;
     QDockWidget *DockableWindow(const QString &componentName) const;
     QComboBox *LayoutBox() const { return tLayouts; }
+    // The address the database panel's browser reached last (empty at start).
+    QString LastDatabaseUrl;
 
     // --- Toolbars, themes and shortcuts ---
     TToolbarCustomizer *Customizer() const { return SpTBXCustomizer1; }

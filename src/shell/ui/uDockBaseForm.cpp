@@ -1,5 +1,8 @@
 #include "shell/ui/uDockBaseForm.h"
 
+#include "shell/ui/uDockForms.h"
+
+#include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
 
@@ -15,7 +18,23 @@ TfrmDockBase::TfrmDockBase(const QString &className, const QString &componentNam
 void TfrmDockBase::showEvent(QShowEvent *event)
 {
     TDockableForm::showEvent(event);
+    FormShow();
     emit shown();
+}
+
+void TfrmDockBase::resizeEvent(QResizeEvent *event)
+{
+    TDockableForm::resizeEvent(event);
+    FormResize();
+}
+
+bool TfrmDockBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == AdoptedPanel) {
+        // The panel's layout has placed its controls by now.
+        PanelResize();
+    }
+    return TDockableForm::eventFilter(watched, event);
 }
 
 void AdoptPanel(TfrmDockBase *window, QWidget *panel)
@@ -25,6 +44,7 @@ void AdoptPanel(TfrmDockBase *window, QWidget *panel)
     window->AdoptedPanel = panel;
     window->PreviousParent = panel->parentWidget();
     window->Content()->layout()->addWidget(panel);
+    panel->installEventFilter(window);
     panel->show();
 }
 
@@ -33,6 +53,7 @@ void ReleasePanel(TfrmDockBase *window)
     if (!window || !window->AdoptedPanel)
         return;
     QWidget *panel = window->AdoptedPanel;
+    panel->removeEventFilter(window);
     panel->hide();
     window->Content()->layout()->removeWidget(panel);
     panel->setParent(window->PreviousParent);
@@ -94,17 +115,14 @@ constexpr DockFormRow kDockForms[] = {
 void CreateDockForms(QMainWindow *mainWindow)
 {
     for (const DockFormRow &row : kDockForms) {
-        auto *window = new TfrmDockBase(QString::fromLatin1(row.className),
-                                        QString::fromLatin1(row.componentName),
-                                        TfrmDockBase::tr(row.caption), mainWindow);
+        TfrmDockBase *window =
+            NewDockForm(QString::fromLatin1(row.className), QString::fromLatin1(row.componentName),
+                        TfrmDockBase::tr(row.caption), mainWindow);
         DockWindowList.append(window);
         const QString panelName = QString::fromLatin1(row.panel);
         QWidget *panel = mainWindow->findChild<QWidget *>(panelName, Qt::FindDirectChildrenOnly);
-        if (!panel) {
-            panel = new QWidget(mainWindow);
-            panel->setObjectName(panelName);
-            panel->hide();
-        }
+        if (!panel)
+            panel = CreateHostedPanel(mainWindow, panelName);
         AdoptPanel(window, panel);
     }
 }

@@ -30,6 +30,14 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The handlers of the windows that have them: the window was shown, the window was resized,
+    // the adopted panel was resized while it sits in the window.
+    virtual void FormShow() {}
+    virtual void FormResize() {}
+    virtual void PanelResize() {}
 
 private:
     QString m_className;
@@ -43,7 +51,8 @@ void AdoptPanel(TfrmDockBase *window, QWidget *panel);
 // Gives an adopted panel back to its previous parent, hidden.
 void ReleasePanel(TfrmDockBase *window);
 // Creates the nineteen dock windows in their fixed order, each adopting the panel of the main
-// window named in the table (the panel is created empty when the main window has none yet).
+// window named in the table (a panel the main window has none of yet is made by
+// CreateHostedPanel).
 void CreateDockForms(QMainWindow *mainWindow);
 void ReleaseDockPanels();
 void FreeDockForms();
