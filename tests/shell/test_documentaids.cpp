@@ -246,6 +246,23 @@ private slots:
         items[0]->trigger();
         QVERIFY(bar->DockedAtTop());
 
+        // The debug button's drop-down: the main window's debug commands and the preferences.
+        QMenu *debug = bar->PopupEditorDebug;
+        QVERIFY(debug);
+        {
+            QAction *run = mainItem("acDebugRun");
+            std::unique_ptr<QAction> made;
+            if (!run) {
+                made = std::make_unique<QAction>(QStringLiteral("Debug"), m_form);
+                made->setObjectName(QStringLiteral("acDebugRun"));
+                run = made.get();
+            }
+            emit debug->aboutToShow();
+            QVERIFY(debug->actions().contains(run));
+            QCOMPARE(debug->actions().constLast()->text(),
+                     QStringLiteral("Configure Debugging..."));
+        }
+
         bar->TBXButton2->trigger();
         QCOMPARE(picked.count(), 1);
         delete files;

@@ -39,10 +39,7 @@ void TMainChildForm::CreateDocumentAids()
         return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
     };
     FToolbar->ConfigureDebugging = [this] {
-        if (QAction *preferences = FindItems(FMainForm, FMainForm->MDIArea(),
-                                             QStringLiteral("MenuItemOptionsPreferences"))
-                                       .value(0))
-            preferences->trigger();
+        FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
     };
 
     FSnippetDrop = new TEditorSnippetDrop(EditMemo, this);
