@@ -129,8 +129,9 @@ private slots:
                                            "$tehran = receive(); // TEH END\n"));
     }
 
-    // While typing, the word before a space, punctuation or a line break is corrected; not while
-    // auto-correction is off. A list file that goes away leaves the window's list as it was.
+    // While typing, the word before a space, punctuation or a line break is corrected (and before
+    // a mouse press when the option asks); not while auto-correction is off. A list file that goes
+    // away leaves the window's list as it was.
     void correctWhileTyping()
     {
         writeList("teh\tthe\nadn\tand\n");
@@ -143,12 +144,23 @@ private slots:
         QTest::keyClicks(e, QStringLiteral("mteh teh"));
         QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\r\nmteh teh"));
 
+        // With its option, a mouse press corrects the word before the caret too.
+        QTest::keyClicks(e, QStringLiteral(" teh"));
+        m_form->Settings().SetValue(
+            QStringLiteral("chkEditorAutoCorrectCorrectOnMouseDown.Checked"), true);
+        window->actUpdate();
+        QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\r\nmteh the the"));
+        m_form->Settings().SetValue(
+            QStringLiteral("chkEditorAutoCorrectCorrectOnMouseDown.Checked"), false);
+        e->setCursorPosition(1, int(e->text(1).size()));
+
         QFile::remove(listFile());
         m_form->Settings().SetValue(QStringLiteral("chkEditorAutoCorrectEnabled.Checked"), false);
         window->actUpdate();
         QCOMPARE(window->AutoCorrect()->Items.size(), 2);
         QTest::keyClicks(e, QStringLiteral(" adn "));
-        QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\r\nmteh teh adn "));
+        QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\r\nmteh the the adn "));
     }
 
     // With the intelligent highlighter the active language follows the caret, and the editor is
