@@ -13,6 +13,7 @@
 
 #include "codeintel/CodeExplorerLink.h"
 #include "codeintel/CodeManagerThread.h"
+#include "codeintel/uCodeCompletionOptions.h"
 #include "codeintel/uCodeInsightHtml.h"
 #include "codeintel/uWebSyntaxCheckSettings.h"
 #include "syntax/WebTypes.h"
@@ -112,8 +113,17 @@ public:
     QThread::Priority ThreadPriority() const { return FThreadPriority; }
     void SetThreadPriority(QThread::Priority priority);
 
+    // The completion list's options and its automatic trigger delay (ms), set by the main window.
+    TCodeCompletionOptions CompletionOptions() const { return FCompletionOptions; }
+    void SetCompletionOptions(TCodeCompletionOptions options) { FCompletionOptions = options; }
+    int CompletionAutoTimer() const { return FCompletionAutoTimer; }
+    void SetCompletionAutoTimer(int ms) { FCompletionAutoTimer = ms; }
+
     ICodeExplorer *CodeExplorer() const { return FCodeExplorer; }
     void SetCodeExplorer(ICodeExplorer *explorer);
+    // What the explorer of the current file shows and expands.
+    const TCodeExplorerOptions &ExplorerOptions() const { return FExplorerOptions; }
+    void SetExplorerOptions(const TCodeExplorerOptions &options) { FExplorerOptions = options; }
 
     // How this manager reads an editor's text; without one (and without a default) bound files
     // are read from disk.
@@ -207,6 +217,9 @@ private:
 
     TCodeManagerThread *FThread = nullptr;
     ICodeExplorer *FCodeExplorer = nullptr;
+    TCodeCompletionOptions FCompletionOptions;
+    int FCompletionAutoTimer = 1000;
+    TCodeExplorerOptions FExplorerOptions;
     mutable std::recursive_mutex FQueueLock;
     std::mutex FParserLock;
     PCodeFileItem FCurrentFile = nullptr;

@@ -12,6 +12,11 @@ enum TXdebugBreakException
     xbeWarning = 2,
     xbeError = 4,
     xbeException = 8,
+    xbeStrictStandards = 16,
+    xbeParseError = 32,
+    xbeFatalError = 64,
+    xbeCatchableFatalError = 128,
+    xbeUnknownError = 256,
 };
 Q_DECLARE_FLAGS(TXdebugBreakExceptions, TXdebugBreakException)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TXdebugBreakExceptions)

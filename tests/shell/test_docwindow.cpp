@@ -436,6 +436,11 @@ private slots:
             window->LineJump();
             QCOMPARE(window->EditMemo->CaretLine(), 4);
         }
+        // Printing takes the document's name from the main window's hidden name field.
+        window->PrintFileName();
+        auto *pathName = m_form->findChild<QLineEdit *>("PathNameEdit");
+        QVERIFY(pathName && !pathName->isVisible());
+        QCOMPARE(pathName->text(), window->FFileName);
         QVERIFY(!window->IsOutsideFolder(m_files.path()));
         QVERIFY(window->IsOutsideFolder(m_files.path() + "x"));
         QVERIFY(window->IsOutsideFolder(m_files.path().left(m_files.path().size() - 1)));

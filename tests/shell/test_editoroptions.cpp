@@ -7,6 +7,7 @@
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uDocumentHighlighterMenu.h"
+#include "shell/ui/uMainActions.h"
 #include "shell/ui/uMainHighlighters.h"
 #include "syntax/WebEngine.h"
 #include "syntax/ui/StockLexers.h"
@@ -15,6 +16,7 @@
 #include <Qsci/qscilexerproperties.h>
 #include <Qsci/qscilexerpython.h>
 
+#include <QAction>
 #include <QMenu>
 #include <QToolButton>
 #include <QtTest>
@@ -315,6 +317,84 @@ private slots:
         QString text = w->EditMemo->text();
         text.insert(int(w->EditMemo->SendScintilla(SB::SCI_GETCURRENTPOS)), QLatin1Char('|'));
         QCOMPARE(text, after);
+    }
+
+    void smartEnd_data()
+    {
+        QTest::addColumn<QString>("before"); // "|" marks the caret, "[" the selection's anchor
+        QTest::addColumn<bool>("smart");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("after");
+        const int none = Qt::NoModifier;
+        QTest::newRow("to the text's end") << "|  abc \t \nx" << true << none << "  abc| \t \nx";
+        QTest::newRow("then to the line's end")
+            << "  abc| \t \nx" << true << none << "  abc \t |\nx";
+        QTest::newRow("from the trailing blanks")
+            << "  abc  | \nx" << true << none << "  abc|   \nx";
+        QTest::newRow("no trailing blanks") << "a|bc\nx" << true << none << "abc|\nx";
+        QTest::newRow("blank line") << "x\n|   \ny" << true << none << "x\n   |\ny";
+        QTest::newRow("off: the line's end") << "|  abc  \nx" << false << none << "  abc  |\nx";
+        QTest::newRow("Shift extends")
+            << "|  abc  \nx" << true << int(Qt::ShiftModifier) << "[  abc|  \nx";
+    }
+
+    void smartEnd()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, smart);
+        QFETCH(int, modifiers);
+        QFETCH(QString, after);
+        m_form->Settings().SetValue(QStringLiteral("chkEditorSmartEnd.Checked"), smart);
+        TMainChildForm *w = open("e.php", "");
+        QVERIFY(w);
+        w->EditMemo->SetLineEnding(1);
+        w->EditMemo->setWrapMode(QsciScintilla::WrapNone);
+        const int caret = int(before.indexOf(QLatin1Char('|')));
+        w->EditMemo->setText(QString(before).remove(QLatin1Char('|')));
+        w->EditMemo->SendScintilla(SB::SCI_GOTOPOS, caret);
+        w->EditMemo->setFocus();
+        QTest::keyClick(w->EditMemo, Qt::Key_End, Qt::KeyboardModifiers(modifiers));
+        QString text = w->EditMemo->text();
+        const int pos = int(w->EditMemo->SendScintilla(SB::SCI_GETCURRENTPOS));
+        const int anchor = int(w->EditMemo->SendScintilla(SB::SCI_GETANCHOR));
+        text.insert(pos, QLatin1Char('|'));
+        if (anchor != pos)
+            text.insert(anchor, QLatin1Char('['));
+        QCOMPARE(text, after);
+    }
+
+    // The completion command answers to the main window's completion key alone, in open
+    // windows and in windows opened afterwards.
+    void completionShortcut()
+    {
+        QAction *completion = m_form->MainActions()->Action(QStringLiteral("aAutoCompletion"));
+        TMainChildForm *a = open("c.php", "<?php\n");
+        QVERIFY(a);
+        QCOMPARE(a->EditMemo->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+J")});
+        QSignalSpy requests(a->EditMemo, &TCodeEditor::completionRequested);
+        a->EditMemo->setFocus();
+        QTest::keyClick(a->EditMemo, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(a->EditMemo->text(), QStringLiteral("<?php\n"));
+
+        completion->setShortcut(QKeySequence("Ctrl+Space"));
+        m_form->aSetShortcutExecute();
+        QCOMPARE(a->EditMemo->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+Space")});
+        QTest::keyClick(a->EditMemo, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(requests.size(), 1);
+        QTest::keyClick(a->EditMemo, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(requests.size(), 2);
+        TMainChildForm *b = open("d.php", "<?php\n");
+        QVERIFY(b);
+        QCOMPARE(b->EditMemo->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+Space")});
+
+        // A command without a key leaves the editor none.
+        completion->setShortcut(QKeySequence());
+        m_form->aSetShortcutExecute();
+        QVERIFY(a->EditMemo->CompletionKeys().isEmpty());
+        completion->setShortcut(TMainActions::DefaultShortcut(QStringLiteral("aAutoCompletion")));
+        m_form->aSetShortcutExecute();
+        QCOMPARE(b->EditMemo->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+J")});
     }
 };
 

@@ -80,6 +80,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
 
     CreateDocumentArea();
     CreateMenus();
+    CreateUpdateCommands();
     CreatePreviewCommands();
     CreateToolbars();
     CreateStatusBar();
@@ -243,6 +244,8 @@ void TMainForm::StorageRestorePlacement()
     if (language >= 0)
         languages.Select(language);
     languages.FillMenu(findChild<QMenu *>(QStringLiteral("submenuLanguages")));
+    if (FSettings.Checked(QStringLiteral("chkAppUpdate.Checked")))
+        CheckForUpdate(true);
     WorkspaceCommands->actFindRecentProjectExecute();
     ApplyCodePageSetting();
     QDir().mkpath(ProgramFolder() + QStringLiteral("Data"));

@@ -42,6 +42,7 @@ class TMainFormWorkspaceCommands;
 class TMainFormDebugCommands;
 class TMainFormAuthoringCommands;
 class TMainFormToolCommands;
+class TWebUpdate;
 class TMainChildForm;
 class TWebCodeManager;
 class TMainActions;
@@ -115,6 +116,17 @@ public:
     void ApplyHighlighterSettings();
     // Every open document window re-reads its editor options.
     void actSetChangesExecute();
+    // The completion, code explorer and debugger settings into the code manager and the
+    // debugger's breakpoint list; the auto-hidden panels' hide delay.
+    void actSetCodeManagerCompletionOptionsExecute();
+    int PanelHideDelay() const { return FPanelHideDelay; }
+    // The update check: quiet when the settings start it, telling also "no newer version" when
+    // the user asks (Help > Check for New Version).
+    TWebUpdate *WebUpdate();
+    void CheckForUpdate(bool quiet);
+    void MenuItemHelpNewVersionClick() { CheckForUpdate(false); }
+    // Connects Help > Check for New Version.
+    void CreateUpdateCommands();
     // The recent-files list, newest first (what "mru.ini" holds).
     const QStringList &RecentFiles() const { return FSessionFiles.Mru; }
     // Puts a document at the top of the recent files; a remote name is not expanded.
@@ -436,6 +448,8 @@ private:
     QStringList FParams;
     bool FHandOverGate = false;
     bool FSettingsApplied = false;
+    int FPanelHideDelay = 1000;
+    TWebUpdate *FWebUpdate = nullptr;
     bool FFirstShowDone = false;
     bool FClosing = false;
     bool FDestroyed = false;

@@ -12,6 +12,7 @@
 #include "shell/ui/MainCldPreview.h"
 #include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uDocumentContextMenu.h"
+#include "shell/ui/uDocumentToolbar.h"
 #include "shell/ui/uEditorErrorHint.h"
 #include "shell/ui/uEditorGutter.h"
 #include "shell/ui/uEditorLineSource.h"
@@ -92,6 +93,10 @@ void TMainChildForm::FormCreate()
     CreateEditorAids();
     CreateHighlighterMenu();
     actFirstTimeSettings();
+    SetCompletionShortcut();
+    FMainForm->actSetCodeManagerCompletionOptionsExecute();
+    connect(FMainForm, &TMainForm::completionShortcutChanged, this,
+            &TMainChildForm::SetCompletionShortcut);
 
     connect(EditMemo, &QsciScintilla::textChanged, this, &TMainChildForm::EditMemoChange);
     connect(EditMemo, &TCodeEditor::modifiedChanged, this, [this] { actCheckChanges(); });
@@ -114,6 +119,8 @@ void TMainChildForm::FormCreate()
     // The view buttons and the preview panel beside the editor.
     new TDocumentPreview(this, FMainForm);
     CreateDocumentAids();
+    connect(FToolbar, &TDocumentToolbar::dockChanged, this,
+            &TMainChildForm::EditorToolbarDockChanged);
 }
 
 void TMainChildForm::CreateEditorAids()
@@ -641,6 +648,7 @@ bool TMainChildForm::FormClose()
         FClosed = true;
         FActive = false;
         FMainForm->DocumentWindowClosed(this);
+        FollowFindWindow();
         return true;
     } catch (const std::exception &e) {
         qCWarning(lcDocument) << "closing" << FFileName << "failed:" << e.what();

@@ -49,6 +49,28 @@ public:
     // remote document, else FFileName.
     QString DocumentName() const;
     QString GetDocumentDisplayName() const;
+    // The completion command of the editor takes the main window's completion key alone.
+    void SetCompletionShortcut();
+    // The document's name into the main window's hidden PathNameEdit (printing reads it there).
+    void PrintFileName();
+    // The window's toolbar moved: the toolbar positions are saved.
+    void EditorToolbarDockChanged();
+    // When the find and replace window exists, it is made to follow the documents (the main
+    // window's Find command runs); at the first showing and after closing.
+    void FollowFindWindow();
+
+    // The editor's four answers to a replace with prompt.
+    enum TReplaceAction
+    {
+        raCancel,
+        raSkip,
+        raReplace,
+        raReplaceAll
+    };
+    // Asks whether to replace this match of the search text ("Confirm replace"); a match whose
+    // replacement is the same text is skipped without a question. Line and column are 1-based.
+    TReplaceAction EditMemoReplaceText(const QString &search, const QString &replace, int line,
+                                       int column);
 
     // --- State display ---
     void UpdateDocumentState();
@@ -184,6 +206,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
@@ -206,6 +229,7 @@ private:
     bool FLinkedToCodeManager = false;
     bool FActive = false;
     bool FClosed = false;
+    bool FShown = false;
     int FPhpErrorMark = -1;
     QString FSyntaxItem;
     QsciLexer *FLexer = nullptr;

@@ -8,6 +8,7 @@
 #include "shell/ui/uDocumentHighlighterMenu.h"
 #include "shell/ui/uEditorLineSource.h"
 #include "shell/ui/uEditorMatching.h"
+#include "shell/ui/uMainEditCommands.h"
 #include "shell/ui/uMainHighlighters.h"
 #include "shell/ui/uMainItems.h"
 #include "syntax/WebHighlighter.h"
@@ -120,6 +121,9 @@ void TMainChildForm::SelectHighlighterItem(const QString &itemName)
         if (edit && !(edit->isCheckable() && edit->isChecked()))
             edit->trigger();
     }
+    // The main window's attribute list follows the new highlighter.
+    if (auto *editCommands = FMainForm->findChild<TMainEditCommands *>())
+        editCommands->actGetCurrentAttrExecute();
 }
 
 void TMainChildForm::SelectSqlDialect(int dialect)

@@ -168,6 +168,7 @@ void TMainChildForm::ApplyEditorOptionSet()
                             smartHome ? SB::SCI_VCHOMEWRAP : SB::SCI_HOMEWRAP);
     EditMemo->SendScintilla(SB::SCI_ASSIGNCMDKEY, SB::SCK_HOME | (SB::SCMOD_SHIFT << 16),
                             smartHome ? SB::SCI_VCHOMEWRAPEXTEND : SB::SCI_HOMEWRAPEXTEND);
+    EditMemo->SetSmartEnd(s.Checked(QStringLiteral("chkEditorSmartEnd.Checked")));
     // Scroll past the end of a line: the caret may stand in the space after it.
     EditMemo->SendScintilla(SB::SCI_SETVIRTUALSPACEOPTIONS,
                             s.Checked(QStringLiteral("chkEditorEOL.Checked"))

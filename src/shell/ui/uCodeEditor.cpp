@@ -4,6 +4,7 @@
 #include <Qsci/qscicommandset.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPalette>
 
 namespace {
@@ -127,4 +128,53 @@ int TCodeEditor::CaretColumn() const
 void TCodeEditor::SetCaret(int line, int column)
 {
     setCursorPosition(qMax(line, 1) - 1, qMax(column, 1) - 1);
+}
+
+void TCodeEditor::AddCompletionKey(const QKeySequence &key)
+{
+    if (!key.isEmpty() && !FCompletionKeys.contains(key))
+        FCompletionKeys.append(key);
+}
+
+void TCodeEditor::keyPressEvent(QKeyEvent *event)
+{
+    const QKeySequence pressed(event->keyCombination());
+    if (!FCompletionKeys.isEmpty() && FCompletionKeys.contains(pressed)) {
+        event->accept();
+        emit completionRequested();
+        return;
+    }
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (FSmartEnd && event->key() == Qt::Key_End &&
+        (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+        event->accept();
+        smartEnd(mods == Qt::ShiftModifier);
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+void TCodeEditor::smartEnd(bool extend)
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    long textEnd = end;
+    while (textEnd > start) {
+        const int c = int(SendScintilla(SCI_GETCHARAT, textEnd - 1));
+        if (c != ' ' && c != '\t')
+            break;
+        --textEnd;
+    }
+    // At the text's end (or on a blank line) the second press goes to the line's end.
+    const long target = caret == textEnd || textEnd == start ? end : textEnd;
+    if (extend)
+        SendScintilla(SCI_SETCURRENTPOS, target);
+    else
+        SendScintilla(SCI_GOTOPOS, target);
+    if (extend)
+        SendScintilla(SCI_SCROLLCARET);
+    SendScintilla(SCI_CHOOSECARETX);
 }

@@ -2,6 +2,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QKeySequence>
+#include <QList>
+
 // The code editor of a document window: QScintilla set up as the document windows want it, with
 // the document's modified flag and line-ending code, and 1-based caret positions.
 class TCodeEditor : public QsciScintilla
@@ -28,13 +31,31 @@ public:
     int CaretColumn() const;
     void SetCaret(int line, int column);
 
+    // The keys of the completion command: pressing one asks for the completion list
+    // (completionRequested) instead of typing or running another editor command.
+    const QList<QKeySequence> &CompletionKeys() const { return FCompletionKeys; }
+    void ClearCompletionKeys() { FCompletionKeys.clear(); }
+    void AddCompletionKey(const QKeySequence &key);
+
+    // Smart End: End goes to the end of the line's text before its trailing blanks first, and
+    // to the line's end when the caret stands there already (Shift extends the selection).
+    bool SmartEnd() const { return FSmartEnd; }
+    void SetSmartEnd(bool on) { FSmartEnd = on; }
+
 signals:
     void modifiedChanged(bool modified);
+    void completionRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void emitModifiedChange();
+    void smartEnd(bool extend);
 
     int FLineEnding = 0;
     bool FMarkedModified = false;
     bool FLastModified = false;
+    bool FSmartEnd = false;
+    QList<QKeySequence> FCompletionKeys;
 };

@@ -124,6 +124,7 @@ void TDocumentToolbar::SetDock(bool top)
     EditorToolbar->show();
     DockTop->setVisible(top);
     DockBottom->setVisible(!top);
+    emit dockChanged(top);
 }
 
 bool TDocumentToolbar::DockedAtTop() const

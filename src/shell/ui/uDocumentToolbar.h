@@ -40,6 +40,10 @@ public:
     // Opens the preferences on the debugger page.
     std::function<void()> ConfigureDebugging;
 
+signals:
+    // The toolbar went to the other side of the editor.
+    void dockChanged(bool top);
+
 private:
     void PopupEditorDockPopup();
     void PopupEditorDebugPopup();

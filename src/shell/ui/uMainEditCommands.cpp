@@ -13,7 +13,10 @@
 #include "syntax/WebCommentExtent.h"
 #include "syntax/WebHighlighter.h"
 
+#include <Qsci/qscilexer.h>
+
 #include <QAction>
+#include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QMdiArea>
@@ -76,10 +79,14 @@ TMainEditCommands::TMainEditCommands(TMainForm *form) : QObject(form), FForm(for
     FAttributeLabel->setObjectName(QStringLiteral("AttributeLabel"));
     FAttributeLabel->setToolTip(tr("Attribute"));
     FForm->statusBar()->addWidget(FAttributeLabel);
+    cbxAttrSelect = new QComboBox(FForm);
+    cbxAttrSelect->setObjectName(QStringLiteral("cbxAttrSelect"));
+    cbxAttrSelect->hide();
     auto follow = [this](QMdiSubWindow *window) {
         if (auto *doc = qobject_cast<TMainChildForm *>(window))
             connect(doc->EditMemo, &QsciScintilla::cursorPositionChanged, this,
                     &TMainEditCommands::updateAttributeLabel, Qt::UniqueConnection);
+        actGetCurrentAttrExecute();
         updateAttributeLabel();
     };
     connect(FForm, &TMainForm::documentOpened, this, follow);
@@ -112,6 +119,29 @@ QString TMainEditCommands::AttributeCaption(TWebBase *h, const IWebLineSource &l
     return name;
 }
 
+void TMainEditCommands::actGetCurrentAttrExecute()
+{
+    FAttributeLabel->clear();
+    cbxAttrSelect->clear();
+    TMainChildForm *window = document();
+    if (!window)
+        return;
+    QStringList names;
+    if (TWebBase *web = window->LineSource()->Highlighter()) {
+        for (int i = 0; i < web->GetAttribCount(); ++i)
+            names << web->GetAttribute(i)->Name();
+    } else if (const QsciLexer *lexer = window->EditMemo->lexer()) {
+        for (int style = 0; style < 256; ++style) {
+            const QString name = lexer->description(style);
+            if (!name.isEmpty() && !names.contains(name))
+                names << name;
+        }
+    }
+    cbxAttrSelect->addItems(names);
+    if (!names.isEmpty())
+        cbxAttrSelect->setCurrentIndex(0);
+}
+
 void TMainEditCommands::updateAttributeLabel()
 {
     TMainChildForm *window = document();
@@ -121,9 +151,21 @@ void TMainEditCommands::updateAttributeLabel()
     }
     TEditorLineSource *lines = window->LineSource();
     TCodeEditor *e = window->EditMemo;
-    FAttributeLabel->setText(
-        AttributeCaption(lines->Highlighter(), *lines, {e->CaretColumn(), e->CaretLine()},
-                         FForm->Settings().Int(QStringLiteral("cbVersionHTML.ItemIndex"))));
+    const int htmlVersion = FForm->Settings().Int(QStringLiteral("cbVersionHTML.ItemIndex"));
+    const QString caption = AttributeCaption(lines->Highlighter(), *lines,
+                                             {e->CaretColumn(), e->CaretLine()}, htmlVersion);
+    // Shown only when the attribute list holds it.
+    for (int i = 0; !caption.isEmpty() && i < cbxAttrSelect->count(); ++i) {
+        QString name = cbxAttrSelect->itemText(i);
+        name.replace(QLatin1String("ML: "),
+                     htmlVersion < 3 ? QLatin1String("HTML: ") : QLatin1String("XHTML: "));
+        if (name == caption) {
+            cbxAttrSelect->setCurrentIndex(i);
+            FAttributeLabel->setText(caption);
+            return;
+        }
+    }
+    FAttributeLabel->clear();
 }
 
 TMainChildForm *TMainEditCommands::document() const

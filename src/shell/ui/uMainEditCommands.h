@@ -8,6 +8,7 @@
 class IWebLineSource;
 class QAction;
 class QDateTime;
+class QComboBox;
 class QLabel;
 class TWebBase;
 struct TBufferCoord;
@@ -61,6 +62,11 @@ public:
     static QString AttributeCaption(TWebBase *highlighter, const IWebLineSource &lines,
                                     TBufferCoord caret, int htmlVersion);
     QLabel *AttributeLabel() const { return FAttributeLabel; }
+    // The hidden list of the active document's highlighter attributes, in the highlighter's
+    // order (the attribute panel shows an attribute only when the list holds it).
+    QComboBox *AttrSelect() const { return cbxAttrSelect; }
+    // Empties the attribute panel and fills the list afresh, the first entry selected.
+    void actGetCurrentAttrExecute();
 
 private:
     TMainChildForm *document() const;
@@ -75,4 +81,5 @@ private:
 
     TMainForm *FForm;
     QLabel *FAttributeLabel = nullptr;
+    QComboBox *cbxAttrSelect = nullptr;
 };

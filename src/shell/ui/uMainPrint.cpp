@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -165,7 +166,9 @@ bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrint
         const QFont base = editor->lexer() ? editor->lexer()->defaultFont() : editor->font();
         const int size = s.Int(QStringLiteral("edt_print_font_size_selector.Position"));
         printer->setMagnification(base.pointSize() > 0 ? size - base.pointSize() : 0);
-        printer->FileName = GetFileName(window->FFileName);
+        window->PrintFileName();
+        const auto *pathName = form->findChild<QLineEdit *>(QStringLiteral("PathNameEdit"));
+        printer->FileName = GetFileName(pathName ? pathName->text() : window->FFileName);
         printer->HeaderText = s.Text(QStringLiteral("edtEditorPrintHeader.Text"));
         printer->FooterText = s.Text(QStringLiteral("edtEditorPrintFooter.Text"));
         printer->When = QDateTime::currentDateTime();
