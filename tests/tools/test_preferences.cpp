@@ -1,5 +1,6 @@
 // The preferences dialog as the main window's commands open it (on the page a caller asks for,
 // the edited settings given back on OK only) and the about box.
+#include "shell/uSettingsStore.h"
 #include "shell/ui/Main.h"
 #include "tools/ui/dlgAbout.h"
 #include "tools/ui/dlgPreferences.h"
@@ -8,6 +9,8 @@
 #include "../ModalReply.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,6 +79,66 @@ private slots:
             QVERIFY(answer.Seen > 0);
             QCOMPARE(form.Settings().Text(key), ok ? QString("FIXME:") : QString("TODO:"));
         }
+    }
+
+    // Empty program paths take the Debian programs found on the search path; paths already
+    // set stay; the web root is taken only when the folder exists.
+    void detectPrograms_data()
+    {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("presetDiff");
+        QTest::addColumn<bool>("webRoot");
+        QTest::addColumn<QStringList>("filled");
+        QTest::newRow("none") << QStringList() << QString() << false << QStringList();
+        QTest::newRow("ftp and viewer")
+            << QStringList{"filezilla", "kcachegrind"} << QString() << true
+            << QStringList{"edt_ftp.Text", "edt_xdebug_viewer.Text", "edt_localserverpath.Text"};
+        QTest::newRow("diff already set")
+            << QStringList{"meld"} << QString("/opt/diff") << false << QStringList();
+        QTest::newRow("diff empty") << QStringList{"meld", "notaprogram"} << QString() << false
+                                    << QStringList{"edt_textdiff_path.Text"};
+    }
+    void detectPrograms()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(QString, presetDiff);
+        QFETCH(bool, webRoot);
+        QFETCH(QStringList, filled);
+        QTemporaryDir bin;
+        for (const QString &name : installed) {
+            QFile file(bin.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        const QString root = bin.filePath("www/");
+        if (webRoot)
+            QVERIFY(QDir().mkpath(root));
+        TSettingsStore settings;
+        settings.SetValue("edt_browser_firefox.Text", QString());
+        settings.SetValue("edt_textdiff_path.Text", presetDiff);
+        QCOMPARE(TMainFormToolCommands::DetectPrograms(settings, {bin.path()}, root), filled);
+        for (const QString &name : filled) {
+            const QString value = settings.Text(name);
+            QVERIFY2(value.startsWith(bin.path()), qPrintable(value));
+        }
+        if (!presetDiff.isEmpty())
+            QCOMPARE(settings.Text("edt_textdiff_path.Text"), presetDiff);
+        QVERIFY(settings.Text("edt_browser_firefox.Text").isEmpty());
+    }
+
+    // Without a database address the command says so and opens the preferences.
+    void loadDatabaseWithoutAddress()
+    {
+        TMainForm form;
+        form.Settings().SetValue("edt_database.Text", QString());
+        QStringList seen;
+        const TModalReply::Handler record = [&seen](QWidget *modal) {
+            seen.append(modal->metaObject()->className());
+            static_cast<QDialog *>(modal)->reject();
+        };
+        TModalReply answer(QList<TModalReply::Handler>{record, record});
+        form.ToolCommands->actLoadDBExecute();
+        QCOMPARE(seen, (QStringList{"QMessageBox", "Tdlg_preferences"}));
     }
 
     void about()

@@ -1,11 +1,14 @@
 // What the shell asks of the workspace: remote names, the projects document, the project label,
 // the replace question and the FTP transfers behind remote documents.
+#include "codeintel/WebCodeManager.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
 #include "workspace/uFtpClient.h"
 #include "workspace/uProjects.h"
 #include "workspace/uRemoteFileNames.h"
+#include "workspace/uWebSearchEngine.h"
+#include "workspace/ui/frmSearchReplace.h"
 #include "workspace/ui/uConfirmReplaceDialog.h"
 #include "workspace/ui/uFtpSendFileTask.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
@@ -14,7 +17,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -203,6 +208,105 @@ private slots:
         stream->seek(0);
         QVERIFY(!RunProgressTask(new TFtpSendFileTask(ftp, "/www/b.php", stream)));
         QVERIFY(!ftp->Files.contains("/www/b.php"));
+    }
+
+    // The search settings file is read and written back as it was; without one the defaults
+    // are written; an unchanged file is not rewritten.
+    void searchSettings_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << false << QByteArray();
+        QTest::newRow("kept") << true
+                              << QByteArray("<?xml version=\"1.0\"?>\n<searchReplace a=\"1\"/>");
+        QTest::newRow("not xml") << true << QByteArray("\xff\x00 damaged <");
+        QTest::newRow("empty") << true << QByteArray();
+    }
+    void searchSettings()
+    {
+        QFETCH(bool, present);
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("searchReplace.xml");
+        if (present)
+            writeFile(file, content);
+        TWebSearchEngine engine;
+        const QByteArray defaults = engine.SettingsDocument();
+        QVERIFY(engine.LoadSettings(file));
+        QVERIFY(engine.SaveSettings(dir.filePath("copy.xml")));
+        QFile copy(dir.filePath("copy.xml"));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), present ? content : defaults);
+        if (present) {
+            const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+            {
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+            QVERIFY(engine.SaveSettings(file)); // unchanged: not written
+            QCOMPARE(QFileInfo(file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+        }
+    }
+
+    // The main window reads searchReplace.xml at creation and writes it back when destroyed;
+    // the Find command makes the "Find and Replace" window once and focuses its search box.
+    void searchSettingsAndWindowInMainForm()
+    {
+        const QString file = TMainForm::UserDataFolder() + "searchReplace.xml";
+        writeFile(file, "<searchReplace mine=\"yes\"/>");
+        {
+            TMainForm form;
+            QCOMPARE(form.WorkspaceCommands->SearchEngine.SettingsDocument(),
+                     QByteArray("<searchReplace mine=\"yes\"/>"));
+            QFile::remove(file);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            auto *find = form.findChild<QAction *>("acSearchReplace");
+            QVERIFY(find);
+            find->setEnabled(true);
+            find->trigger();
+            find->trigger();
+            const auto windows = form.findChildren<TfrmSearchReplace *>();
+            QCOMPARE(windows.size(), 1);
+            QCOMPARE(windows.first()->objectName(), QString("frmSearchReplace"));
+            QCOMPARE(windows.first()->windowTitle(), QString("Find and Replace"));
+            QVERIFY(windows.first()->isVisible());
+            QVERIFY(form.close());
+        }
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("<searchReplace mine=\"yes\"/>"));
+    }
+
+    // Loading a project records its index and unloads the previous one; unloading with
+    // re-registration gives the open documents back to the code manager.
+    void loadAndUnloadProject()
+    {
+        TMainForm form;
+        TMainFormWorkspaceCommands *ws = form.WorkspaceCommands;
+        QList<QString> calls;
+        ws->OnLoadProject = [&](int i) { calls.append(QString("load %1").arg(i)); };
+        ws->OnUnloadProject = [&](int i) { calls.append(QString("unload %1").arg(i)); };
+        ws->UnloadProject(true); // nothing loaded: no unload step
+        QVERIFY(calls.isEmpty());
+        ws->LoadProject(2);
+        ws->LoadProject(0);
+        QCOMPARE(form.ProjectIndex(), 0);
+        QVERIFY(ws->ProjectLoaded());
+        QCOMPARE(calls, (QList<QString>{"load 2", "unload 2", "load 0"}));
+
+        QTemporaryDir dir;
+        writeFile(dir.filePath("a.php"), "<?php");
+        QVERIFY(form.OpenDocument(dir.filePath("a.php")));
+        form.CodeManager()->RemoveFile(dir.filePath("a.php"));
+        QTRY_VERIFY(!form.CodeManager()->IsQueued(dir.filePath("a.php")));
+        ws->SetActiveProjectFolders({dir.path()});
+        ws->UnloadProject(true);
+        QCOMPARE(calls.last(), QString("unload 0"));
+        QVERIFY(!ws->ProjectLoaded());
+        QVERIFY(ws->ActiveProjectFolders().isEmpty());
+        QVERIFY(form.CodeManager()->IsQueued(dir.filePath("a.php")));
     }
 
     void remoteDocumentsAndProjectLabel()

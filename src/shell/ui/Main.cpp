@@ -254,6 +254,9 @@ void TMainForm::StorageRestorePlacement()
     actTabLayout();
     LoadDataFiles();
     actLoadMRU();
+    if (QWidget *db = findChild<QWidget *>(QStringLiteral("frmDockDB_1"));
+        db && db->isVisible() && !FSettings.Text(QStringLiteral("edt_database.Text")).isEmpty())
+        ToolCommands->actLoadDBExecute();
     AuthoringCommands->cb_lib_selectorChange();
     ToolCommands->actDetectProgramsExecute();
     CodeCommands->ApplySyntaxCheckSettings();
@@ -279,6 +282,9 @@ void TMainForm::FormShow()
 void TMainForm::actSetUpstartExecute()
 {
     qCInfo(lcStartup) << "start-up documents";
+    if (FProjectIndex >= 0 &&
+        FSettings.Checked(QStringLiteral("chk_programstart_loadproject.Checked")))
+        WorkspaceCommands->LoadProject(FProjectIndex);
     OpenStartupDocuments();
     emit startupDocumentsDone();
 }

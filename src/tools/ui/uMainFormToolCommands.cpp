@@ -1,10 +1,17 @@
 #include "tools/ui/uMainFormToolCommands.h"
 
+#include "shell/uSettingsStore.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/uDockForms.h"
 #include "tools/ui/dlgAbout.h"
 #include "tools/ui/dlgPreferences.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWebEngineView>
 
 TMainFormToolCommands::TMainFormToolCommands(TMainForm *mainForm)
     : QObject(mainForm), FMainForm(mainForm)
@@ -23,9 +30,59 @@ void TMainFormToolCommands::CreateCommands()
         connect(about, &QAction::triggered, FMainForm, [this] { ShowAbout(); });
 }
 
-void TMainFormToolCommands::actDetectProgramsExecute() {}
+void TMainFormToolCommands::actDetectProgramsExecute()
+{
+    DetectPrograms(FMainForm->Settings());
+}
 
-void TMainFormToolCommands::actLoadDBExecute() {}
+QStringList TMainFormToolCommands::DetectPrograms(TSettingsStore &settings,
+                                                  const QStringList &searchPath,
+                                                  const QString &webRoot)
+{
+    // The Debian counterparts of the programs the settings name; Windows-only browsers have
+    // none and stay empty.
+    static const struct
+    {
+        const char *setting;
+        const char *program;
+    } programs[] = {
+        {"edt_ftp.Text", "filezilla"},       {"edt_browser_firefox.Text", "firefox"},
+        {"edt_browser_opera.Text", "opera"}, {"edt_xdebug_viewer.Text", "kcachegrind"},
+        {"edt_textdiff_path.Text", "meld"},
+    };
+    QStringList filled;
+    for (const auto &row : programs) {
+        const QString name = QLatin1String(row.setting);
+        if (!settings.Text(name).isEmpty())
+            continue;
+        const QString path = QStandardPaths::findExecutable(QLatin1String(row.program), searchPath);
+        if (!path.isEmpty() && settings.SetValue(name, path))
+            filled.append(name);
+    }
+    const QString webRootSetting = QStringLiteral("edt_localserverpath.Text");
+    if (settings.Text(webRootSetting).isEmpty() && QFileInfo(webRoot).isDir() &&
+        settings.SetValue(webRootSetting, webRoot))
+        filled.append(webRootSetting);
+    return filled;
+}
+
+void TMainFormToolCommands::actLoadDBExecute()
+{
+    const QString address = FMainForm->Settings().Text(QStringLiteral("edt_database.Text"));
+    if (address.isEmpty()) {
+        QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
+                             tr("The database tool could not be found. Please configure it in "
+                                "the preferences."));
+        ShowPreferences(QString());
+        return;
+    }
+    QWidget *panel = FMainForm->findChild<QWidget *>(QStringLiteral("PanelContainerDB"));
+    if (!panel)
+        return;
+    QWebEngineView *browser = DatabaseBrowser(panel);
+    browser->setUrl(QUrl(QStringLiteral("about:blank")));
+    browser->setUrl(QUrl::fromUserInput(address));
+}
 
 void TMainFormToolCommands::ShowPreferences(const QString &page)
 {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 class TMainForm;
+class TSettingsStore;
 
 // The main window's commands and start-up and closing steps that belong to the tools and
 // preferences subsystem. The main window creates one and calls these at their moments.
@@ -18,7 +20,13 @@ public:
 
     // Fills empty program-path settings with the programs found on this machine.
     void actDetectProgramsExecute();
-    // Opens the database pages in the database panel's browser.
+    // The settings actDetectProgramsExecute fills: each empty program path takes the program
+    // found on the search path (the system PATH when empty), the web root its folder when it
+    // exists. Returns the names of the settings filled.
+    static QStringList DetectPrograms(TSettingsStore &settings, const QStringList &searchPath = {},
+                                      const QString &webRoot = QStringLiteral("/var/www/html/"));
+    // Opens the database pages in the database panel's browser; without an address, says so
+    // and opens the preferences.
     void actLoadDBExecute();
     // The preferences dialog, modal, on the page named ("editor" when empty).
     void ShowPreferences(const QString &page);

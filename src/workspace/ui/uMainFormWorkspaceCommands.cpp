@@ -1,16 +1,20 @@
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
+#include "codeintel/WebCodeManager.h"
 #include "shell/uOpenDocument.h"
+#include "shell/uUserData.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
 #include "workspace/uProjects.h"
 #include "workspace/uRemoteFileNames.h"
+#include "workspace/ui/frmSearchReplace.h"
 #include "workspace/ui/uFtpReceiveFileTask.h"
 #include "workspace/ui/uFtpSendFileTask.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -41,6 +45,10 @@ void TMainFormWorkspaceCommands::CreateCommands()
     // Every activation of a document window checks the project label again.
     connect(FMainForm->MDIArea(), &QMdiArea::subWindowActivated, this,
             &TMainFormWorkspaceCommands::actProjectCheckExecute);
+
+    if (QAction *find = FMainForm->findChild<QAction *>(QStringLiteral("acSearchReplace")))
+        connect(find, &QAction::triggered, this,
+                &TMainFormWorkspaceCommands::acSearchReplaceExecute);
 
     auto *edit = new QAction(tr("Edit File"), FMainForm);
     edit->setObjectName(QStringLiteral("mFTPeditFile"));
@@ -91,9 +99,32 @@ void TMainFormWorkspaceCommands::SaveProjectsDocument()
         qCWarning(lcWorkspace).noquote() << error;
 }
 
-void TMainFormWorkspaceCommands::LoadSearchSettings() {}
+void TMainFormWorkspaceCommands::LoadSearchSettings()
+{
+    QString error;
+    if (!SearchEngine.LoadSettings(
+            TMainForm::UserDataFolder() + QLatin1String(UserDataFile::SearchReplace), &error))
+        qCWarning(lcWorkspace).noquote() << error;
+}
 
-void TMainFormWorkspaceCommands::SaveSearchSettings() {}
+void TMainFormWorkspaceCommands::SaveSearchSettings()
+{
+    QString error;
+    if (!SearchEngine.SaveSettings(
+            TMainForm::UserDataFolder() + QLatin1String(UserDataFile::SearchReplace), &error))
+        qCWarning(lcWorkspace).noquote() << error;
+}
+
+void TMainFormWorkspaceCommands::acSearchReplaceExecute()
+{
+    auto *window = FMainForm->findChild<TfrmSearchReplace *>(QStringLiteral("frmSearchReplace"));
+    if (!window)
+        window = new TfrmSearchReplace(FMainForm);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->SearchBox()->setFocus();
+}
 
 void TMainFormWorkspaceCommands::FillProjectLists() {}
 
@@ -109,9 +140,35 @@ void TMainFormWorkspaceCommands::actSaveFileListExecute() {}
 
 void TMainFormWorkspaceCommands::actSaveProjListExecute() {}
 
+void TMainFormWorkspaceCommands::LoadProject(int index)
+{
+    UnloadProject(false);
+    FMainForm->SetProjectIndex(index);
+    if (OnLoadProject)
+        OnLoadProject(index);
+    FProjectLoaded = true;
+    FillProjectLists();
+    actProjectCheckExecute();
+}
+
 void TMainFormWorkspaceCommands::UnloadProject(bool reregister)
 {
-    Q_UNUSED(reregister);
+    if (FProjectLoaded && OnUnloadProject)
+        OnUnloadProject(FMainForm->ProjectIndex());
+    FProjectLoaded = false;
+    FActiveProjectFolders.clear();
+    if (!reregister)
+        return;
+    if (TWebCodeManager *manager = FMainForm->CodeManager()) {
+        for (TMainChildForm *window : FMainForm->Documents()) {
+            if (window->FFileName.isEmpty())
+                continue;
+            manager->AddFile(window->FFileName);
+            manager->OpenEditor(window->FFileName, window->EditMemo);
+        }
+    }
+    FillProjectLists();
+    actProjectCheckExecute();
 }
 
 void TMainFormWorkspaceCommands::DisconnectFtp()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/uFtpClient.h"
+#include "workspace/uWebSearchEngine.h"
 
 #include <QObject>
 #include <QStringList>
@@ -47,8 +48,23 @@ public:
     void actSaveFileListExecute();
     // Stores the project list's sort column and direction.
     void actSaveProjListExecute();
-    // Unloads the current project, saving its breakpoints, watches and evaluate history.
+    // Unloads the previous project and loads the project at this index of the project list:
+    // the index is recorded, then OnLoadProject does the rest (filters, parsing, the debugger's
+    // data), the lists are refilled and the project label checked.
+    void LoadProject(int index);
+    // Unloads the current project: OnUnloadProject saves its breakpoints, watches and evaluate
+    // history and clears its filter and code data; with reregister the open documents are
+    // registered with the code manager again and the project lists refilled.
     void UnloadProject(bool reregister);
+    bool ProjectLoaded() const { return FProjectLoaded; }
+    std::function<void(int index)> OnLoadProject;
+    std::function<void(int index)> OnUnloadProject;
+
+    // The search engine whose settings are searchReplace.xml of the user data folder.
+    TWebSearchEngine SearchEngine;
+    // The Find command: creates the "Find and Replace" window when it does not exist and
+    // focuses its search box.
+    void acSearchReplaceExecute();
     // Disconnects the FTP browser when it is connected.
     void DisconnectFtp();
 
@@ -91,4 +107,5 @@ private:
     TMainForm *FMainForm;
     std::unique_ptr<IXMLProjectsType> FProjects;
     QStringList FActiveProjectFolders;
+    bool FProjectLoaded = false;
 };

@@ -1,0 +1,15 @@
+#include "workspace/ui/frmSearchReplace.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+TfrmSearchReplace::TfrmSearchReplace(QWidget *mainForm)
+    : QWidget(mainForm, Qt::Tool), FSearchBox(new QComboBox(this))
+{
+    setObjectName(QStringLiteral("frmSearchReplace"));
+    setWindowTitle(tr("Find and Replace"));
+    FSearchBox->setObjectName(QStringLiteral("cbSearchText"));
+    FSearchBox->setEditable(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(FSearchBox);
+}
