@@ -14,9 +14,12 @@
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uMainHighlighters.h"
+#include "workspace/uProjects.h"
+#include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include <QAction>
 #include <QDir>
+#include <QDomDocument>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -815,6 +818,58 @@ private slots:
         QTRY_COMPARE(central->currentWidget()->objectName(),
                      QString(m_form->Documents().isEmpty() ? "OpstartPanel" : "TabMDI"));
         QCOMPARE(m_form->RecentFiles(), paths(recentAfter));
+    }
+
+    // The last project is loaded before the start-up documents when the setting asks for it and
+    // its index lies inside the projects document.
+    void startupProject_data()
+    {
+        QTest::addColumn<bool>("setting");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QList<int>>("loaded");
+        QTest::newRow("first") << true << 0 << QList<int>{0};
+        QTest::newRow("second") << true << 1 << QList<int>{1};
+        QTest::newRow("setting off") << false << 1 << QList<int>{};
+        QTest::newRow("no project") << true << -1 << QList<int>{};
+        QTest::newRow("past the last") << true << 2 << QList<int>{};
+    }
+
+    void startupProject()
+    {
+        QFETCH(bool, setting);
+        QFETCH(int, index);
+        QFETCH(QList<int>, loaded);
+        IXMLProjectsType *projects = m_form->WorkspaceCommands->Projects();
+        QVERIFY(projects);
+        QDomDocument &document = projects->Document();
+        QList<QDomElement> added;
+        for (const char *title : {"First", "Second"}) {
+            QDomElement project = document.createElement("project");
+            project.appendChild(document.createElement("title"))
+                .appendChild(document.createTextNode(title));
+            projects->Root().appendChild(project);
+            added.append(project);
+        }
+        QCOMPARE(projects->Count(), 2);
+        QList<int> calls;
+        m_form->WorkspaceCommands->OnLoadProject = [&calls](int i) { calls.append(i); };
+        for (const char *choice : {"rd_programstart_openedfiles", "rd_programstart_startpage"})
+            m_form->Settings().SetValue(QLatin1String(choice) + ".Checked",
+                                        qstrcmp(choice, "rd_programstart_startpage") == 0);
+        m_form->Settings().SetValue("chk_programstart_loadproject.Checked", setting);
+        m_form->SetProjectIndex(index);
+
+        m_form->actSetUpstartExecute();
+        const QList<int> seen = calls;
+        const bool projectLoaded = m_form->WorkspaceCommands->ProjectLoaded();
+        m_form->WorkspaceCommands->OnLoadProject = nullptr;
+        m_form->WorkspaceCommands->UnloadProject(false);
+        for (QDomElement &project : added)
+            projects->Root().removeChild(project);
+        m_form->SetProjectIndex(-1);
+        QCOMPARE(seen, loaded);
+        QCOMPARE(projectLoaded, !loaded.isEmpty());
+        QVERIFY(m_form->Documents().isEmpty());
     }
 
     // With "Select Tab before Close" a tab's close button first selects its tab and closes it

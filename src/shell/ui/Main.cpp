@@ -20,6 +20,7 @@
 #include "shell/ui/uToolbarCustomizer.h"
 #include "shell/ui/uMainHighlighters.h"
 #include "tools/ui/uMainFormToolCommands.h"
+#include "workspace/uProjects.h"
 #include "workspace/ui/uBugMilestoneEdit.h"
 #include "workspace/ui/uBugNoteEdit.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
@@ -282,8 +283,10 @@ void TMainForm::FormShow()
 void TMainForm::actSetUpstartExecute()
 {
     qCInfo(lcStartup) << "start-up documents";
-    if (FProjectIndex >= 0 &&
-        FSettings.Checked(QStringLiteral("chk_programstart_loadproject.Checked")))
+    // The last project, when it is still in the projects document.
+    const IXMLProjectsType *projects = WorkspaceCommands->Projects();
+    if (FSettings.Checked(QStringLiteral("chk_programstart_loadproject.Checked")) &&
+        FProjectIndex >= 0 && projects && FProjectIndex < projects->Count())
         WorkspaceCommands->LoadProject(FProjectIndex);
     OpenStartupDocuments();
     emit startupDocumentsDone();
