@@ -157,6 +157,24 @@ TARVELO_LIST_PAIR(AutoComplete, AutoComplete)
 
 #undef TARVELO_LIST_PAIR
 
+QString AutoCompleteDefinitionText(const TItemList &list)
+{
+    QString text;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char('\n');
+        text += QLatin1Char('[') + list[i].value(0) + QStringLiteral(" | ]\n");
+        const QString result = list[i].value(1);
+        if (result.isEmpty())
+            continue;
+        QString lines = result;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        text += lines + QLatin1Char('\n');
+    }
+    return text;
+}
+
 bool EnsureAutoCompleteList(const QString &programFolder, const QString &userDataFolder,
                             QString *error)
 {

@@ -67,6 +67,11 @@ bool SaveApplicationsXml(const TItemList &list, const QString &folder, const QSt
 bool SaveAutoCompleteXml(const TItemList &list, const QString &folder, const QString &fileName,
                          QString *error = nullptr);
 
+// The template text the document windows' auto-completion takes from the auto-complete entries
+// (name, result): per entry, after a line break unless it is the first, the line
+// "[name | ]" and then the lines of its result text, each ended by a line break.
+QString AutoCompleteDefinitionText(const TItemList &list);
+
 // When the user data folder has no "autocomplete.xml", the program's default list
 // "Data/libraries/autocomplete_org.xml" is read and saved there at once. False only when the
 // copy was needed, the default list was readable, and writing it failed.

@@ -3,7 +3,12 @@
 // colour dialog the authoring commands use.
 #include "authoring/ui/uColorDialog.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
+#include "authoring/ui/uSynAutoComplete.h"
+#include "shell/uUserData.h"
+#include "shell/uXmlLists.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/MainCld.h"
+#include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uDockBaseForm.h"
 
 #include "../ModalReply.h"
@@ -132,6 +137,47 @@ private slots:
             QVERIFY(!ExecuteColorDialog(color));
         }
         QCOMPARE(color, QColor(Qt::blue));
+    }
+
+    void autoCompleteText_data()
+    {
+        QTest::addColumn<TItemList>("entries");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << TItemList() << QString();
+        QTest::newRow("one") << TItemList{{"arr", "array()"}} << QString("[arr | ]\narray()\n");
+        QTest::newRow("two, lines") << TItemList{{"if", "if (|) {\r\n}"}, {"e", ""}}
+                                    << QString("[if | ]\nif (|) {\n}\n\n[e | ]\n");
+    }
+    void autoCompleteText()
+    {
+        QFETCH(TItemList, entries);
+        QFETCH(QString, text);
+        QCOMPARE(AutoCompleteDefinitionText(entries), text);
+    }
+
+    // Each document window's auto-completion serves its editor with the main window's text,
+    // and takes the text again when the list is read again.
+    void autoCompleteInDocumentWindows()
+    {
+        const QString folder = TMainForm::UserDataFolder();
+        QVERIFY(SaveAutoCompleteXml({{"a", "alpha"}}, folder, UserDataFile::AutoComplete));
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TMainFormAuthoringCommands *commands = form.AuthoringCommands;
+        QCOMPARE(commands->AutoCompleteLoad, QString("[a | ]\nalpha\n"));
+        TMainChildForm *window = form.New();
+        TSynAutoComplete *completion = TMainFormAuthoringCommands::AutoCompleteOf(window);
+        QVERIFY(completion);
+        QCOMPARE(completion->Editor(), static_cast<QObject *>(window->EditMemo));
+        QCOMPARE(completion->Editors(), QList<QObject *>{window->EditMemo});
+        QCOMPARE(completion->AutoCompleteList(), commands->AutoCompleteLoad);
+
+        QVERIFY(SaveAutoCompleteXml({{"b", "beta"}}, folder, UserDataFile::AutoComplete));
+        commands->actLoadAutoCompleteExecute();
+        QCOMPARE(completion->AutoCompleteList(), QString("[b | ]\nbeta\n"));
+        window->EditMemo->SetModified(false);
+        QVERIFY(form.close());
     }
 };
 

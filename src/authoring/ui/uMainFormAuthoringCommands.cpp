@@ -1,7 +1,12 @@
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 
+#include "authoring/ui/uSynAutoComplete.h"
 #include "shell/dlgConstants.h"
+#include "shell/uUserData.h"
+#include "shell/uXmlLists.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/MainCld.h"
+#include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uCodeLibTree.h"
 
 #include <QAction>
@@ -29,6 +34,33 @@ TMainFormAuthoringCommands::TMainFormAuthoringCommands(TMainForm *mainForm)
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     };
+}
+
+void TMainFormAuthoringCommands::actLoadAutoCompleteExecute()
+{
+    TItemList entries;
+    LoadAutoCompleteXml(&entries, TMainForm::UserDataFolder(),
+                        QLatin1String(UserDataFile::AutoComplete));
+    AutoCompleteLoad = AutoCompleteDefinitionText(entries);
+    for (TMainChildForm *window : FMainForm->Documents()) {
+        if (TSynAutoComplete *completion = AutoCompleteOf(window))
+            completion->SetAutoCompleteList(AutoCompleteLoad);
+    }
+}
+
+void TMainFormAuthoringCommands::DocumentCreated(TMainChildForm *window)
+{
+    auto *completion = new TSynAutoComplete(window);
+    completion->SetEditor(window->EditMemo);
+    completion->SetAutoCompleteList(AutoCompleteLoad);
+    completion->AddEditor(window->EditMemo);
+}
+
+TSynAutoComplete *TMainFormAuthoringCommands::AutoCompleteOf(TMainChildForm *window)
+{
+    return window ? window->findChild<TSynAutoComplete *>(QStringLiteral("FAutoComplete"),
+                                                          Qt::FindDirectChildrenOnly)
+                  : nullptr;
 }
 
 void TMainFormAuthoringCommands::CreateCommands()

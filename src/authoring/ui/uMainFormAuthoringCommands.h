@@ -8,7 +8,9 @@
 
 #include <functional>
 
+class TMainChildForm;
 class TMainForm;
+class TSynAutoComplete;
 
 // The main window's commands and start-up and closing steps that belong to the authoring aids
 // subsystem. The main window creates one and calls these at their moments.
@@ -39,6 +41,15 @@ public:
     void itemTabCodeLibClick();
     // Frees the code library tree's records and clears it.
     void FreeCodeLibrary();
+
+    // Reads "autocomplete.xml" of the user data folder again into AutoCompleteLoad and gives
+    // the text to every document window's auto-completion.
+    void actLoadAutoCompleteExecute();
+    // The auto-complete definition text of the entries of "autocomplete.xml".
+    QString AutoCompleteLoad;
+    // A document window was created: it gets its auto-completion serving its editor.
+    void DocumentCreated(TMainChildForm *window);
+    static TSynAutoComplete *AutoCompleteOf(TMainChildForm *window);
 
     // The panel goes with its dock window, which may be freed before these commands.
     QPointer<QTreeWidget> CodeLib;

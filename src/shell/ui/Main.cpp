@@ -254,6 +254,7 @@ void TMainForm::StorageRestorePlacement()
     WorkspaceCommands->actProjectCheckErrorExecute();
     actTabLayout();
     LoadDataFiles();
+    AuthoringCommands->actLoadAutoCompleteExecute();
     actLoadMRU();
     if (QWidget *db = findChild<QWidget *>(QStringLiteral("frmDockDB_1"));
         db && db->isVisible() && !FSettings.Text(QStringLiteral("edt_database.Text")).isEmpty())

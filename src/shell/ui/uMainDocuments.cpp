@@ -1,5 +1,6 @@
 // The main window's document services: the one road by which a file becomes a document window,
 // activation of open documents, reloading, and the status bar labels the document windows write.
+#include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/dlgConstants.h"
 #include "shell/uCodePages.h"
@@ -265,6 +266,8 @@ TMainChildForm *TMainForm::CreateDocumentFromFile(const QString &path)
 TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, const QString &name)
 {
     auto *window = new TMainChildForm(this);
+    if (AuthoringCommands)
+        AuthoringCommands->DocumentCreated(window);
     const bool first = Documents().isEmpty();
     // The document area is shown first: a window added to a hidden area is never activated.
     FCentral->setCurrentWidget(FMdiArea);

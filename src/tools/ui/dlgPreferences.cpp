@@ -1,5 +1,6 @@
 #include "tools/ui/dlgPreferences.h"
 
+#include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/ui/Main.h"
 
 #include <QDialogButtonBox>
@@ -99,6 +100,7 @@ void Tdlg_preferences::accept()
 {
     // The edited settings go back to the main window, which applies them again.
     FMainForm->Settings() = FSettings;
+    FMainForm->AuthoringCommands->actLoadAutoCompleteExecute();
     FMainForm->actSetChangesExecute();
     FMainForm->ApplyHighlighterSettings();
     FMainForm->UpdateCommandState(-1);

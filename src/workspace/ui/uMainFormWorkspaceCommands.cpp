@@ -117,13 +117,14 @@ void TMainFormWorkspaceCommands::SaveSearchSettings()
 
 void TMainFormWorkspaceCommands::acSearchReplaceExecute()
 {
-    auto *window = FMainForm->findChild<TfrmSearchReplace *>(QStringLiteral("frmSearchReplace"));
+    auto *window = FMainForm->findChild<QWidget *>(QStringLiteral("frmSearchReplace"));
     if (!window)
         window = new TfrmSearchReplace(FMainForm);
     window->show();
     window->raise();
     window->activateWindow();
-    window->SearchBox()->setFocus();
+    if (auto *form = qobject_cast<TfrmSearchReplace *>(window))
+        form->SearchBox()->setFocus();
 }
 
 void TMainFormWorkspaceCommands::FillProjectLists() {}
