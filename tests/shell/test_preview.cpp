@@ -16,6 +16,7 @@
 #include "shell/ui/uMainPrint.h"
 #include "shell/ui/uPreviewRuler.h"
 
+#include <QToolBar>
 #include <Qsci/qscilexer.h>
 
 #include <QAbstractButton>
@@ -427,6 +428,21 @@ private slots:
         QVERIFY(down.pixel(t - 3, 15) == paper);
         QVERIFY(down.pixel(t / 2 + 1, 50) != paper);
         QVERIFY(down.pixel(1, 50) == paper);
+    }
+
+    // The address box follows the browser toolbar's width: that width less 265 pixels at most.
+    void addressBoxFollowsToolbar()
+    {
+        TMainChildForm *window = open("toolbar/a.html", "<html><body>x</body></html>\n");
+        TDocumentPreview *p = preview(window);
+        p->btn_internalpreview->click();
+        QVERIFY(p->PreviewShown());
+        QToolBar *bar = p->TBXToolbar1;
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->width() > 265);
+        QCOMPARE(p->edURL->maximumWidth(), bar->width() - 265);
+        window->resize(window->width() + 120, window->height());
+        QTRY_COMPARE(p->edURL->maximumWidth(), bar->width() - 265);
     }
 
     // "Run without Xdebug and with Parameters...": the arguments dialog with its history; the

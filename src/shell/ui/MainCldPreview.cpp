@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -171,6 +172,7 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     previewLayout->setContentsMargins(0, 0, 0, 0);
     previewLayout->setSpacing(0);
     auto *browserBar = new QToolBar(panel_preview);
+    TBXToolbar1 = browserBar;
     browserBar->setObjectName(QStringLiteral("TBXToolbar1"));
     browserBar->addWidget(new QLabel(tr("  URL:  "), browserBar));
     edURL = new QLineEdit(browserBar);
@@ -190,6 +192,7 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     connect(find, &QAction::triggered, this, &TDocumentPreview::btnBrowserSearchClick);
     edURL->installEventFilter(this);
     edSearch->installEventFilter(this);
+    browserBar->installEventFilter(this);
     previewLayout->addWidget(browserBar);
 
     panel_run = new QWidget(panel_preview);
@@ -307,6 +310,12 @@ bool TDocumentPreview::IsRunning() const
 
 bool TDocumentPreview::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == TBXToolbar1 && event->type() == QEvent::Resize) {
+        // The address box takes what the toolbar's other items leave: its width less 265 pixels.
+        // It may come out narrower when they need more room than that.
+        edURL->setMaximumWidth(qMax(0, static_cast<QResizeEvent *>(event)->size().width() - 265));
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -60,6 +60,7 @@ public:
     QMenu *PopupEditorRun = nullptr;
     QMenu *PopupEditorPreview = nullptr;
     QMenu *PopupEditorLocalhost = nullptr;
+    QToolBar *TBXToolbar1 = nullptr;
     QLineEdit *edURL = nullptr;
     QLineEdit *edSearch = nullptr;
     QLabel *lbl_statusbar = nullptr;
