@@ -1,8 +1,10 @@
 // The preferences dialog as the main window's commands open it (on the page a caller asks for,
 // the edited settings given back on OK only) and the about box.
 #include "shell/uSettingsStore.h"
+#include "shell/uXmlLists.h"
 #include "shell/ui/Main.h"
 #include "tools/ui/dlgAbout.h"
+#include "tools/ui/dlgApplication.h"
 #include "tools/ui/dlgPreferences.h"
 #include "tools/ui/uMainFormToolCommands.h"
 
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 class TestPreferences : public QObject
 {
@@ -139,6 +142,54 @@ private slots:
         TModalReply answer(QList<TModalReply::Handler>{record, record});
         form.ToolCommands->actLoadDBExecute();
         QCOMPARE(seen, (QStringList{"QMessageBox", "Tdlg_preferences"}));
+    }
+
+    // The database connections of database.xml are listed while the settings are applied; the
+    // password is kept but its column hidden.
+    void databaseList()
+    {
+        QVERIFY(SaveDbConnectionsXml({{"local", "localhost", "root", "pw", "shop", "3306"}},
+                                     TMainForm::UserDataFolder(), "database.xml"));
+        TMainForm form;
+        form.CreateProgramForms();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *list = form.findChild<QTreeWidget *>("ListViewDB");
+        QVERIFY(list);
+        QCOMPARE(list->parentWidget()->objectName(), QString("PanelContainerDatabaseConnections"));
+        QCOMPARE(list->topLevelItemCount(), 1);
+        const QTreeWidgetItem *item = list->topLevelItem(0);
+        QCOMPARE((QStringList{item->text(0), item->text(1), item->text(2), item->text(3),
+                              item->text(4), item->text(5)}),
+                 (QStringList{"local", "localhost", "root", "pw", "shop", "3306"}));
+        QVERIFY(list->isColumnHidden(3));
+        QVERIFY(form.close());
+        QFile::remove(TMainForm::UserDataFolder() + "database.xml");
+    }
+
+    // The external-applications dialog reads applications.xml and writes it back on OK only.
+    void applicationsDialog()
+    {
+        QTemporaryDir dir;
+        QVERIFY(
+            SaveApplicationsXml({{"Diff", "/usr/bin/meld", "%f"}}, dir.path(), "applications.xml"));
+        {
+            Tdlg_application dialog(nullptr, dir.path());
+            QCOMPARE(dialog.List()->topLevelItemCount(), 1);
+            QCOMPARE(dialog.List()->topLevelItem(0)->text(1), QString("/usr/bin/meld"));
+            dialog.List()->addTopLevelItem(new QTreeWidgetItem(QStringList{"Gimp", "gimp", ""}));
+            dialog.reject();
+        }
+        TItemList saved;
+        LoadApplicationsXml(&saved, dir.path(), "applications.xml");
+        QCOMPARE(saved.size(), 1);
+        {
+            Tdlg_application dialog(nullptr, dir.path());
+            dialog.List()->addTopLevelItem(new QTreeWidgetItem(QStringList{"Gimp", "gimp", ""}));
+            dialog.accept();
+        }
+        LoadApplicationsXml(&saved, dir.path(), "applications.xml");
+        QCOMPARE(saved, (TItemList{{"Diff", "/usr/bin/meld", "%f"}, {"Gimp", "gimp", ""}}));
     }
 
     void about()

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -307,6 +308,13 @@ private slots:
         QVERIFY(!ws->ProjectLoaded());
         QVERIFY(ws->ActiveProjectFolders().isEmpty());
         QVERIFY(form.CodeManager()->IsQueued(dir.filePath("a.php")));
+
+        // The inline todo and bug lists exist with their two columns.
+        for (const char *name : {"vstTodoItems", "vstBugItems"}) {
+            auto *tree = form.findChild<QTreeWidget *>(name);
+            QVERIFY2(tree && tree->columnCount() == 2, name);
+            QCOMPARE(tree->headerItem()->text(0), QString("Position"));
+        }
     }
 
     void remoteDocumentsAndProjectLabel()

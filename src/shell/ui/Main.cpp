@@ -255,6 +255,7 @@ void TMainForm::StorageRestorePlacement()
     actTabLayout();
     LoadDataFiles();
     AuthoringCommands->actLoadAutoCompleteExecute();
+    ToolCommands->FillDatabaseList();
     actLoadMRU();
     if (QWidget *db = findChild<QWidget *>(QStringLiteral("frmDockDB_1"));
         db && db->isVisible() && !FSettings.Text(QStringLiteral("edt_database.Text")).isEmpty())

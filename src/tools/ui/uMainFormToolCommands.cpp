@@ -1,6 +1,7 @@
 #include "tools/ui/uMainFormToolCommands.h"
 
 #include "shell/uSettingsStore.h"
+#include "shell/uUserData.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/uDockForms.h"
 #include "tools/ui/dlgAbout.h"
@@ -8,8 +9,10 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -82,6 +85,39 @@ void TMainFormToolCommands::actLoadDBExecute()
     QWebEngineView *browser = DatabaseBrowser(panel);
     browser->setUrl(QUrl(QStringLiteral("about:blank")));
     browser->setUrl(QUrl::fromUserInput(address));
+}
+
+QTreeWidget *TMainFormToolCommands::ListViewDB()
+{
+    if (auto *list = FMainForm->findChild<QTreeWidget *>(QStringLiteral("ListViewDB")))
+        return list;
+    auto *panel =
+        FMainForm->findChild<QWidget *>(QStringLiteral("PanelContainerDatabaseConnections"));
+    auto *list = new QTreeWidget(panel ? panel : static_cast<QWidget *>(FMainForm));
+    list->setObjectName(QStringLiteral("ListViewDB"));
+    list->setRootIsDecorated(false);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHeaderLabels(
+        {tr("Name"), tr("Server"), tr("User name"), tr("Password"), tr("Database"), tr("Port")});
+    // The password is kept with its connection but never shown.
+    list->setColumnHidden(3, true);
+    if (panel && panel->layout())
+        panel->layout()->addWidget(list);
+    else if (!panel)
+        list->hide();
+    return list;
+}
+
+void TMainFormToolCommands::FillDatabaseList()
+{
+    QTreeWidget *list = ListViewDB();
+    list->clear();
+    for (const QStringList &connection : FMainForm->SessionFiles().DbConnections) {
+        QStringList columns = connection.mid(0, 6);
+        while (columns.size() < 6)
+            columns.append(QString());
+        list->addTopLevelItem(new QTreeWidgetItem(columns));
+    }
 }
 
 void TMainFormToolCommands::ShowPreferences(const QString &page)

@@ -5,6 +5,7 @@
 
 class TMainForm;
 class TSettingsStore;
+class QTreeWidget;
 
 // The main window's commands and start-up and closing steps that belong to the tools and
 // preferences subsystem. The main window creates one and calls these at their moments.
@@ -28,6 +29,11 @@ public:
     // Opens the database pages in the database panel's browser; without an address, says so
     // and opens the preferences.
     void actLoadDBExecute();
+    // The database panel's list of connections (name; server, user name, password, database,
+    // port), made in the panel on first use.
+    QTreeWidget *ListViewDB();
+    // Fills ListViewDB from the connections read from "database.xml".
+    void FillDatabaseList();
     // The preferences dialog, modal, on the page named ("editor" when empty).
     void ShowPreferences(const QString &page);
     // Help > About.

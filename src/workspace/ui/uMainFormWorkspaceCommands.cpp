@@ -22,6 +22,7 @@
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QTreeWidget>
 
 Q_LOGGING_CATEGORY(lcWorkspace, "tarvelo.workspace", QtWarningMsg)
 
@@ -49,6 +50,16 @@ void TMainFormWorkspaceCommands::CreateCommands()
     if (QAction *find = FMainForm->findChild<QAction *>(QStringLiteral("acSearchReplace")))
         connect(find, &QAction::triggered, this,
                 &TMainFormWorkspaceCommands::acSearchReplaceExecute);
+
+    // The inline todo and bug lists; the todo and bug features place and fill them.
+    for (const char *name : {"vstTodoItems", "vstBugItems"}) {
+        auto *tree = new QTreeWidget(FMainForm);
+        tree->setObjectName(QLatin1String(name));
+        tree->setRootIsDecorated(false);
+        tree->setHeaderLabels({tr("Position"), tr("Description")});
+        tree->setColumnWidth(0, 100);
+        tree->hide();
+    }
 
     auto *edit = new QAction(tr("Edit File"), FMainForm);
     edit->setObjectName(QStringLiteral("mFTPeditFile"));
