@@ -1,6 +1,7 @@
 // The main window restores its settings store at the first showing and writes it at closing.
 #include "TestFiles.h"
 #include "shell/ui/Main.h"
+#include "tools/ui/uMainFormToolCommands.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -51,7 +52,10 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.ProjectIndex(), -1);
-        QVERIFY(form.Settings() == TSettingsStore());
+        // Defaults, but for the program paths that detection finds on this machine.
+        TSettingsStore expected;
+        TMainFormToolCommands::DetectPrograms(expected);
+        QVERIFY(form.Settings() == expected);
         form.SetProjectIndex(2);
         QVERIFY(form.close());
         QVERIFY(
