@@ -1,8 +1,9 @@
 #include "codeintel/uCodeFormatProfiles.h"
 
+#include "shell/uXmlLists.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -53,14 +54,7 @@ QDomElement IXMLCodeFormatType::Profile(const QString &name) const
 
 bool IXMLCodeFormatType::SaveToFile(const QString &fileName, QString *error) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(FDocument.toByteArray(2)) < 0 ||
-        !file.commit()) {
-        if (error)
-            *error = fileName + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return true;
+    return SaveXmlDocumentFile(fileName, FDocument, error);
 }
 
 QMap<QString, QString> &TCodeFormatOptions::Defaults()
@@ -113,34 +107,10 @@ std::unique_ptr<IXMLCodeFormatType> NewCodeFormat()
 
 std::unique_ptr<IXMLCodeFormatType> LoadCodeFormat(const QString &fileName, QString *error)
 {
-    QFile file(fileName);
-    QString reason;
     auto result = std::make_unique<IXMLCodeFormatType>();
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-    } else {
-        QDomDocument document;
-        QString message;
-        int line = 0;
-        const bool parsed = document.setContent(&file, &message, &line);
-        file.close();
-        if (!parsed)
-            reason = QStringLiteral("line %1: %2").arg(line).arg(message);
-        else if (document.documentElement().tagName() != kRoot)
-            reason = QStringLiteral("the root element is not \"codeFormat\"");
-        else
-            result->FDocument = document;
-    }
-    if (reason.isEmpty())
-        return result;
-    if (error)
-        *error = fileName + QStringLiteral(": ") + reason;
-    if (QFileInfo(fileName).isFile()) {
-        const QString backup = fileName + QStringLiteral(".bak");
-        QFile::remove(backup);
-        QFile::copy(fileName, backup);
-    }
-    return nullptr;
+    if (!LoadXmlDocumentFile(fileName, kRoot, &result->FDocument, error))
+        return nullptr;
+    return result;
 }
 
 void AddDefaultCodeFormatProfile(IXMLCodeFormatType &document)

@@ -7,6 +7,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -263,4 +264,48 @@ TTreeLoadResult LoadTreeFileXml(const QString &fileName, QList<TTreeFileNode> *n
             return TTreeLoadResult::BadNumber;
     }
     return TTreeLoadResult::Loaded;
+}
+
+bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomDocument *document,
+                         QString *error)
+{
+    QFile file(fileName);
+    QString reason;
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+    } else {
+        QDomDocument parsed;
+        QString message;
+        int line = 0;
+        const bool ok = parsed.setContent(&file, &message, &line);
+        file.close();
+        if (!ok)
+            reason = QStringLiteral("line %1: %2").arg(line).arg(message);
+        else if (parsed.documentElement().tagName() != rootName)
+            reason = QStringLiteral("the root element is not \"%1\"").arg(rootName);
+        else
+            *document = parsed;
+    }
+    if (reason.isEmpty())
+        return true;
+    if (error)
+        *error = fileName + QStringLiteral(": ") + reason;
+    if (QFileInfo(fileName).isFile()) {
+        const QString backup = fileName + QStringLiteral(".bak");
+        QFile::remove(backup);
+        QFile::copy(fileName, backup);
+    }
+    return false;
+}
+
+bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, QString *error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document.toByteArray(2)) < 0 ||
+        !file.commit()) {
+        if (error)
+            *error = fileName + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDomDocument;
+
 // A list of named items as the list views show it: each entry is the caption followed by the
 // further fields in order.
 using TItemList = QList<QStringList>;
@@ -99,3 +101,11 @@ enum class TTreeLoadResult
 // Reads a code library file into its top-level nodes, in document order.
 TTreeLoadResult LoadTreeFileXml(const QString &fileName, QList<TTreeFileNode> *nodes,
                                 QString *error = nullptr);
+
+// A data file held as one XML document (projects, beautifier profiles). Reads fileName into
+// *document when it parses and its root element is rootName; otherwise says why in *error and, when
+// the file exists, keeps it beside as "<file>.bak" before anything can overwrite it.
+bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomDocument *document,
+                         QString *error);
+// Writes the document indented by 2 through a save file, so a failed write keeps the old file.
+bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, QString *error);

@@ -1,9 +1,10 @@
 #include "workspace/uProjects.h"
 
+#include "shell/uXmlLists.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -37,14 +38,7 @@ QDomElement IXMLProjectsType::Project(int index) const
 
 bool IXMLProjectsType::SaveToFile(const QString &fileName, QString *error) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(FDocument.toByteArray(2)) < 0 ||
-        !file.commit()) {
-        if (error)
-            *error = fileName + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return true;
+    return SaveXmlDocumentFile(fileName, FDocument, error);
 }
 
 std::unique_ptr<IXMLProjectsType> NewProjects()
@@ -54,34 +48,10 @@ std::unique_ptr<IXMLProjectsType> NewProjects()
 
 std::unique_ptr<IXMLProjectsType> LoadProjects(const QString &fileName, QString *error)
 {
-    QFile file(fileName);
-    QString reason;
     auto projects = std::make_unique<IXMLProjectsType>();
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-    } else {
-        QDomDocument document;
-        QString message;
-        int line = 0;
-        const bool parsed = document.setContent(&file, &message, &line);
-        file.close();
-        if (!parsed)
-            reason = QStringLiteral("line %1: %2").arg(line).arg(message);
-        else if (document.documentElement().tagName() != kRoot)
-            reason = QStringLiteral("the root element is not \"projects\"");
-        else
-            projects->FDocument = document;
-    }
-    if (reason.isEmpty())
-        return projects;
-    if (error)
-        *error = fileName + QStringLiteral(": ") + reason;
-    if (QFileInfo(fileName).isFile()) {
-        const QString backup = fileName + QStringLiteral(".bak");
-        QFile::remove(backup);
-        QFile::copy(fileName, backup);
-    }
-    return nullptr;
+    if (!LoadXmlDocumentFile(fileName, kRoot, &projects->FDocument, error))
+        return nullptr;
+    return projects;
 }
 
 bool FileBelongsToProject(const QString &fileName, const QString &projectRoot)
