@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -48,3 +49,14 @@ private:
     QPointer<QWidget> FLast;
     int FTicks = 0;
 };
+
+// Presses a message box button; any other dialog is rejected.
+inline std::function<void(QWidget *)> press(QMessageBox::StandardButton button)
+{
+    return [button](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            box->button(button)->click();
+        else
+            static_cast<QDialog *>(modal)->reject();
+    };
+}

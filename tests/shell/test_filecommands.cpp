@@ -1,7 +1,7 @@
 // The File commands on a real main window, offscreen: saving in every encoding and line ending,
 // failed writes, changes on disk, closing with unsaved changes, rename, recent files, new
 // documents, and the documents kept between two runs.
-#include "ModalAnswer.h"
+#include "../ModalReply.h"
 #include "ReadOnlyFile.h"
 #include "TestFiles.h"
 #include "debugger/uXdebugBreakpoints.h"
@@ -150,7 +150,7 @@ private slots:
         writeAll(userData + "LastOpenedFiles.txt",
                  (a + "\r\n" + path("gone.php") + "\r\n" + b + "\r\n").toUtf8());
 
-        TModalAnswer answer(press(QMessageBox::Ok));
+        TModalReply answer(press(QMessageBox::Ok));
         m_form = new TMainForm(QStringList());
         QSignalSpy startup(m_form, &TMainForm::startupDocumentsDone);
         m_form->show();
@@ -271,7 +271,7 @@ private slots:
         QVERIFY(QFile::remove(path("fail.php")));
         QVERIFY(QDir(m_files.path()).mkdir("fail.php"));
         {
-            TModalAnswer answer(press(QMessageBox::Ok));
+            TModalReply answer(press(QMessageBox::Ok));
             QVERIFY(!window->actSave());
             QCOMPARE(answer.Seen, 1);
             QVERIFY2(answer.Texts.value(0).startsWith("The file " + path("fail.php") +
@@ -291,7 +291,7 @@ private slots:
         if (!readOnly.Active())
             QSKIP("this file system cannot make a file read-only for root");
         {
-            TModalAnswer answer({press(QMessageBox::Ok), press(QMessageBox::Cancel)});
+            TModalReply answer({press(QMessageBox::Ok), press(QMessageBox::Cancel)});
             QVERIFY(!window->actSave());
             QCOMPARE(answer.Seen, 2);
             QVERIFY2(answer.Texts.value(0).endsWith("marked as read-only."),
@@ -313,7 +313,7 @@ private slots:
 
         // The path as the Save As dialog hands it over.
         auto attempt = [&](const QString &target) {
-            TModalAnswer answer(press(QMessageBox::Ok));
+            TModalReply answer(press(QMessageBox::Ok));
             const bool saved = window->SaveDocumentAs(target);
             return std::pair{saved, answer.Texts.value(0)};
         };
@@ -352,7 +352,7 @@ private slots:
 
         QSignalSpy renamed(m_form, &TMainForm::documentRenamed);
         {
-            TModalAnswer answer(choose(path("renamed.php")));
+            TModalReply answer(choose(path("renamed.php")));
             QVERIFY(window->actSaveAs());
         }
         QCOMPARE(renamed.size(), 1);
@@ -371,14 +371,14 @@ private slots:
         TMainChildForm *window = open("changed.php", "mine\n");
         QVERIFY(window);
         {
-            TModalAnswer answer(press(QMessageBox::No));
+            TModalReply answer(press(QMessageBox::No));
             m_form->CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 0); // nothing changed yet
         }
         writeAll(path("changed.php"), "theirs\n");
         touch(path("changed.php"), 10);
         {
-            TModalAnswer answer(press(QMessageBox::No));
+            TModalReply answer(press(QMessageBox::No));
             m_form->CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 1);
             QCOMPARE(answer.Texts.value(0),
@@ -388,13 +388,13 @@ private slots:
         }
         QCOMPARE(window->EditMemo->text(), QString("mine\n"));
         {
-            TModalAnswer answer(press(QMessageBox::No));
+            TModalReply answer(press(QMessageBox::No));
             m_form->CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 0);
         }
         touch(path("changed.php"), 20);
         {
-            TModalAnswer answer(press(QMessageBox::Yes));
+            TModalReply answer(press(QMessageBox::Yes));
             m_form->CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 1);
         }
@@ -405,7 +405,7 @@ private slots:
         m_form->Settings().SetValue("chk_automatic_detect_document_changes.Checked", false);
         touch(path("changed.php"), 30);
         {
-            TModalAnswer answer(press(QMessageBox::No));
+            TModalReply answer(press(QMessageBox::No));
             m_form->CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 0);
             m_form->CheckExternalChanges(true);
@@ -422,7 +422,7 @@ private slots:
         QVERIFY(open("c3.php", "3"));
         second->EditMemo->append("changed");
         {
-            TModalAnswer answer(press(QMessageBox::Cancel));
+            TModalReply answer(press(QMessageBox::Cancel));
             item("MenuItemFileCloseAll")->trigger();
             QCOMPARE(answer.Seen, 1);
             QVERIFY2(answer.Texts.value(0).startsWith(path("c2.php") + "\n\nThe file contains"),
@@ -435,7 +435,7 @@ private slots:
         // Close on the modified one: No closes without saving.
         m_form->ActivateDocument(second);
         {
-            TModalAnswer answer(press(QMessageBox::No));
+            TModalReply answer(press(QMessageBox::No));
             item("MenuItemFileClose")->trigger();
             QCOMPARE(answer.Seen, 1);
         }
@@ -475,7 +475,7 @@ private slots:
 
         QFile::remove(path("r20.php"));
         {
-            TModalAnswer answer(press(QMessageBox::Ok));
+            TModalReply answer(press(QMessageBox::Ok));
             m_form->MRU_ListClick(path("r20.php"));
             QCOMPARE(answer.Texts, QStringList(path("r20.php") + " does not exist!"));
         }
@@ -530,7 +530,7 @@ private slots:
         // Save As proposes the HTML filter and extension for it, though highlighted as PHP.
         QString filter, suffix, name;
         {
-            TModalAnswer answer([&](QWidget *modal) {
+            TModalReply answer([&](QWidget *modal) {
                 if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
                     filter = dialog->selectedNameFilter();
                     suffix = dialog->defaultSuffix();
@@ -800,7 +800,7 @@ private slots:
         file("su-b.css");
         m_form->SessionFiles().Mru = paths(recent);
 
-        TModalAnswer answer(press(QMessageBox::Ok));
+        TModalReply answer(press(QMessageBox::Ok));
         m_form->actSetUpstartExecute();
         QStringList expectedWarnings;
         if (!warned.isEmpty())
@@ -917,7 +917,7 @@ private slots:
         touch(path("all-b.php"), -100);
         const QDateTime bAge = QFileInfo(path("all-b.php")).lastModified();
         {
-            TModalAnswer answer(choose(path("all-new.php")));
+            TModalReply answer(choose(path("all-new.php")));
             item("MenuItemFileSaveAll")->trigger();
             QCOMPARE(answer.Seen, 1);
         }
@@ -934,7 +934,7 @@ private slots:
         QVERIFY(open("ren-a.php", "a"));
         file("ren-b.php", "b");
         {
-            TModalAnswer answer({type("ren-b.php"), press(QMessageBox::Ok)});
+            TModalReply answer({type("ren-b.php"), press(QMessageBox::Ok)});
             m_form->MenuItemFileRenameClick();
             QCOMPARE(answer.Texts,
                      QStringList("Cannot proceed renaming file since target file already exists!"));
@@ -944,14 +944,14 @@ private slots:
         QCOMPARE(documentNames(), QStringList(path("ren-a.php")));
 
         {
-            TModalAnswer answer({type("../escape.php"), press(QMessageBox::Ok)});
+            TModalReply answer({type("../escape.php"), press(QMessageBox::Ok)});
             m_form->MenuItemFileRenameClick();
             QCOMPARE(answer.Seen, 2);
         }
         QVERIFY(QFileInfo::exists(path("ren-a.php")));
 
         {
-            TModalAnswer answer(type("ren-c.php"));
+            TModalReply answer(type("ren-c.php"));
             m_form->MenuItemFileRenameClick();
         }
         QTRY_COMPARE(documentNames(), QStringList(path("ren-c.php")));
@@ -961,7 +961,7 @@ private slots:
 
         // A document without a file cannot be renamed.
         m_form->New();
-        TModalAnswer answer(press(QMessageBox::Ok));
+        TModalReply answer(press(QMessageBox::Ok));
         m_form->MenuItemFileRenameClick();
         QCOMPARE(answer.Texts, QStringList("The file could not be renamed. File not saved!"));
     }
@@ -976,7 +976,7 @@ private slots:
         QVERIFY(window);
         breakpoints->ToggleBreakpoint(path("bp.php"), 2);
         {
-            TModalAnswer answer(choose(path("bp-saved.php")));
+            TModalReply answer(choose(path("bp-saved.php")));
             QVERIFY(window->actSaveAs());
         }
         QVERIFY(breakpoints->ForFile(path("bp.php")).isEmpty());
@@ -984,7 +984,7 @@ private slots:
         QCOMPARE(breakpoints->ForFile(path("bp-saved.php")).first().LineNo, 2);
 
         {
-            TModalAnswer answer(type("bp-renamed.php"));
+            TModalReply answer(type("bp-renamed.php"));
             m_form->MenuItemFileRenameClick();
         }
         QTRY_COMPARE(documentNames(), QStringList(path("bp-renamed.php")));
@@ -1000,14 +1000,14 @@ private slots:
         QVERIFY(window);
         window->EditMemo->append("edited");
         {
-            TModalAnswer answer(press(QMessageBox::No));
+            TModalReply answer(press(QMessageBox::No));
             m_form->MenuItemFileRevertClick();
             QCOMPARE(answer.Texts,
                      QStringList("Do you wish to revert file: \"" + path("rev.php") + "\""));
         }
         QCOMPARE(window->EditMemo->text(), QString("disk\nedited"));
         {
-            TModalAnswer answer(press(QMessageBox::Yes));
+            TModalReply answer(press(QMessageBox::Yes));
             m_form->MenuItemFileRevertClick();
         }
         QCOMPARE(window->EditMemo->text(), QString("disk\n"));
@@ -1066,7 +1066,7 @@ private slots:
         QCOMPARE(m_form->ActiveDocument(), second);
 
         {
-            TModalAnswer answer(press(QMessageBox::Cancel)); // none: t2 is the active one
+            TModalReply answer(press(QMessageBox::Cancel)); // none: t2 is the active one
             m_form->ItemTabCloseOtherClick();
             QCOMPARE(answer.Seen, 0);
         }
@@ -1091,7 +1091,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             recent->topLevelItem(i)->setSelected(true);
         {
-            TModalAnswer answer(press(QMessageBox::Ok));
+            TModalReply answer(press(QMessageBox::Ok));
             m_form->actOpenRecent();
             QCOMPARE(answer.Texts, QStringList(b + " does not exist!"));
         }
@@ -1102,13 +1102,13 @@ private slots:
 
         const int count = int(m_form->RecentFiles().size());
         {
-            TModalAnswer answer(press(QMessageBox::No));
+            TModalReply answer(press(QMessageBox::No));
             m_form->ClearRecentFiles();
             QCOMPARE(answer.Texts, QStringList("Clear recent Files?"));
         }
         QCOMPARE(m_form->RecentFiles().size(), count);
         {
-            TModalAnswer answer(press(QMessageBox::Yes));
+            TModalReply answer(press(QMessageBox::Yes));
             m_form->ClearRecentFiles();
         }
         QVERIFY(m_form->RecentFiles().isEmpty());
