@@ -6,6 +6,7 @@
 //
 // usage: caret_matching [--repeat N] [--lines N]
 
+#include "BenchPeers.h"
 #include "shell/uSettingsStore.h"
 #include "shell/ui/uCodeEditor.h"
 #include "shell/ui/uEditorLineSource.h"
@@ -45,27 +46,6 @@ QStringList makeDocument(int lines)
 double ms(qint64 ns)
 {
     return double(ns) / 1e6;
-}
-
-qint64 xmllintNs(const QStringList &doc, int repeat)
-{
-    const QString exe = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/caret-XXXXXX.html"));
-    if (exe.isEmpty() || !file.open())
-        return -1;
-    file.write(doc.join(QLatin1Char('\n')).toUtf8());
-    file.flush();
-    QElapsedTimer t;
-    t.start();
-    for (int r = 0; r < repeat; ++r) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.setStandardErrorFile(QProcess::nullDevice());
-        p.start(exe, {"--html", "--noout", "--nowarning", "--recover", file.fileName()});
-        if (!p.waitForFinished(600000))
-            p.kill();
-    }
-    return t.nsecsElapsed() / repeat;
 }
 
 } // namespace
@@ -132,7 +112,7 @@ int main(int argc, char **argv)
         list.Rescan(plain);
     std::printf("%-28s %8s %14d %12.4f\n", "full engine scan", "-", lineCount,
                 ms(t.nsecsElapsed() / repeat));
-    const qint64 peer = xmllintNs(doc, repeat);
+    const qint64 peer = xmllintDocumentNs(doc, repeat);
     if (peer >= 0)
         std::printf("%-28s %8s %14d %12.4f\n", "xmllint --html", "-", lineCount, ms(peer));
     else

@@ -6,6 +6,7 @@
 //
 // usage: match [--repeat N] [--lines N]
 
+#include "BenchPeers.h"
 #include "syntax/SynTokenMatch.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
@@ -71,28 +72,6 @@ double ms(qint64 ns)
     return double(ns) / 1e6;
 }
 
-// xmllint --html over the document, or -1 without xmllint.
-qint64 xmllintNs(const QStringList &doc, int repeat)
-{
-    const QString exe = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/match-XXXXXX.html"));
-    if (exe.isEmpty() || !file.open())
-        return -1;
-    file.write(doc.join(QLatin1Char('\n')).toUtf8());
-    file.flush();
-    QElapsedTimer t;
-    t.start();
-    for (int r = 0; r < repeat; ++r) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.setStandardErrorFile(QProcess::nullDevice());
-        p.start(exe, {"--html", "--noout", "--nowarning", "--recover", file.fileName()});
-        if (!p.waitForFinished(600000))
-            p.kill();
-    }
-    return t.nsecsElapsed() / repeat;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -151,7 +130,7 @@ int main(int argc, char **argv)
         std::printf("%-18s %8d %12d %10.2f\n", s.name, result, source.Read() / repeat, ms(ns));
     }
     std::printf("%-18s %8s %12d %10.2f\n", "full engine scan", "-", lineCount, ms(fullNs));
-    const qint64 peer = xmllintNs(makeDocument(lineCount, open, close), repeat);
+    const qint64 peer = xmllintDocumentNs(makeDocument(lineCount, open, close), repeat);
     if (peer >= 0)
         std::printf("%-18s %8s %12d %10.2f\n", "xmllint --html", "-", lineCount, ms(peer));
     else

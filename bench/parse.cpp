@@ -9,6 +9,7 @@
 //
 // usage: parse [--repeat N] FOLDER
 
+#include "BenchPeers.h"
 #include "codeintel/CodeContainer.h"
 #include "codeintel/CodeItemManager.h"
 #include "codeintel/CodeParser.h"
@@ -42,43 +43,6 @@ qint64 heapInUse()
 {
     const struct mallinfo2 mi = mallinfo2();
     return qint64(mi.uordblks + mi.hblkhd);
-}
-
-// PHP's token_get_all over the files, repeat times: the nanoseconds of its best pass, or -1.
-qint64 tokenGetAllNs(const QStringList &files, int repeat)
-{
-    const QString exe = QStandardPaths::findExecutable("php");
-    if (exe.isEmpty())
-        return -1;
-    QTemporaryFile list, script;
-    if (!list.open() || !script.open())
-        return -1;
-    for (const QString &f : files)
-        list.write(f.toUtf8() + '\n');
-    list.flush();
-    script.write("<?php\n"
-                 "$files = file($argv[1], FILE_IGNORE_NEW_LINES | FILE_SKIP_EMPTY_LINES);\n"
-                 "$texts = array_map('file_get_contents', $files);\n"
-                 "$n = 0;\n"
-                 "$best = PHP_INT_MAX;\n"
-                 "for ($r = 0; $r < (int)$argv[2]; $r++) {\n"
-                 "    $t = hrtime(true);\n"
-                 "    foreach ($texts as $text)\n"
-                 "        $n += count(token_get_all($text));\n"
-                 "    $best = min($best, hrtime(true) - $t);\n"
-                 "}\n"
-                 "echo $best, ' ', $n, \"\\n\";\n");
-    script.flush();
-    QProcess p;
-    p.start(exe, {"-dxdebug.mode=off", "-dshort_open_tag=1", "-dmemory_limit=-1", script.fileName(),
-                  list.fileName(), QString::number(repeat)});
-    if (!p.waitForFinished(3600000)) {
-        p.kill();
-        return -1;
-    }
-    bool ok = false;
-    const qint64 ns = p.readAllStandardOutput().split(' ').value(0).toLongLong(&ok);
-    return ok && p.exitCode() == 0 ? ns : -1;
 }
 
 // Queues every file and runs the event loop until the thread has published them all.
@@ -155,7 +119,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(files.size()), mb(bytes), repeat,
                 double(files.size()) / seconds, mb(bytes) / seconds, mb(modelBytes),
                 double(modelBytes) / double(bytes));
-    const qint64 peer = tokenGetAllNs(files, repeat);
+    const qint64 peer = tokenGetAllNs(files, repeat, PeerPasses::Best);
     if (peer > 0)
         std::printf("   php token_get_all %7.1f MB/s   ratio %5.2f\n",
                     mb(bytes) / (double(peer) / 1e9), double(queueNs) / double(peer));

@@ -6,6 +6,7 @@
 //
 // usage: tokenize [--repeat N] FOLDER
 
+#include "BenchPeers.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebLineSource.h"
@@ -94,39 +95,14 @@ qint64 xmllintNs(const QList<Doc> &docs, bool xml, int repeat)
 }
 
 // PHP's token_get_all over the .php files, repeat times, timed inside one php process after it
-// has read every file: the nanoseconds it reports, or -1 without php.
+// has read every file: the nanoseconds of all passes, or -1 without php.
 qint64 tokenGetAllNs(const QList<Doc> &docs, int repeat)
 {
-    const QString exe = QStandardPaths::findExecutable("php");
-    if (exe.isEmpty())
-        return -1;
-    QTemporaryFile list, script;
-    if (!list.open() || !script.open())
-        return -1;
+    QStringList files;
     for (const Doc &d : docs)
         if (d.kind == Doc::Php)
-            list.write(d.path.toUtf8() + '\n');
-    list.flush();
-    script.write("<?php\n"
-                 "$files = file($argv[1], FILE_IGNORE_NEW_LINES | FILE_SKIP_EMPTY_LINES);\n"
-                 "$texts = array_map('file_get_contents', $files);\n"
-                 "$n = 0;\n"
-                 "$t = hrtime(true);\n"
-                 "for ($r = 0; $r < (int)$argv[2]; $r++)\n"
-                 "    foreach ($texts as $text)\n"
-                 "        $n += count(token_get_all($text));\n"
-                 "echo hrtime(true) - $t, ' ', $n, \"\\n\";\n");
-    script.flush();
-    QProcess p;
-    p.start(exe, {"-dxdebug.mode=off", "-dshort_open_tag=1", "-dmemory_limit=-1", script.fileName(),
-                  list.fileName(), QString::number(repeat)});
-    if (!p.waitForFinished(3600000)) {
-        p.kill();
-        return -1;
-    }
-    bool ok = false;
-    const qint64 ns = p.readAllStandardOutput().split(' ').value(0).toLongLong(&ok);
-    return ok && p.exitCode() == 0 ? ns : -1;
+            files << d.path;
+    return tokenGetAllNs(files, repeat, PeerPasses::Total);
 }
 
 } // namespace
