@@ -1,5 +1,6 @@
 // Document windows on a real main window, offscreen: opening, the state display, the close
 // question and the code manager's queue.
+#include "TestFiles.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/uDocumentText.h"
 #include "shell/ui/Main.h"
@@ -78,13 +79,6 @@ std::function<void(QWidget *)> press(QMessageBox::StandardButton button)
     };
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -116,7 +110,7 @@ class TestDocWindow : public QObject
     QString file(const QString &name, const QByteArray &bytes = "hello\n")
     {
         const QString path = m_files.path() + QLatin1Char('/') + name;
-        writeFile(path, bytes);
+        writeAll(path, bytes);
         return path;
     }
 
@@ -361,7 +355,7 @@ private slots:
     {
         const QString path = file("reload.txt", "first");
         QVERIFY(m_form->OpenDocument(path));
-        writeFile(path, "second\r\n");
+        writeAll(path, "second\r\n");
         QVERIFY(m_form->ReloadActiveDocument(path));
         QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("second\r\n"));
         QFile::remove(path);

@@ -2,6 +2,7 @@
 // through the main window's highlighters, options from the settings store, and the bracket
 // auto-indent after a line break.
 
+#include "TestFiles.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
@@ -25,13 +26,6 @@ using SB = QsciScintillaBase;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QString attributeAt(TMainChildForm *w, const QString &needle, int skip = 0)
 {
     w->EditMemo->SendScintilla(SB::SCI_COLOURISE, 0ul, -1l);
@@ -53,7 +47,7 @@ class TestEditorOptions : public QObject
     TMainChildForm *open(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_files.filePath(name);
-        writeFile(path, bytes);
+        writeAll(path, bytes);
         if (!m_form->OpenDocument(path))
             return nullptr;
         return m_form->ActiveDocument();

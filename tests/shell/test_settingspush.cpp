@@ -3,6 +3,7 @@
 // find window, the replace question and the window's toolbar use.
 
 #include "../ModalReply.h"
+#include "TestFiles.h"
 #include "codeintel/WebCodeManager.h"
 #include "debugger/uXdebugBreakpoints.h"
 #include "debugger/uXdebugSessions.h"
@@ -23,16 +24,7 @@
 #include <QToolBar>
 #include <QtTest>
 
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestSettingsPush : public QObject
 {
@@ -45,7 +37,7 @@ class TestSettingsPush : public QObject
     TMainChildForm *open(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_files.filePath(name);
-        writeFile(path, bytes);
+        writeAll(path, bytes);
         if (!m_form->OpenDocument(path))
             return nullptr;
         return m_form->ActiveDocument();

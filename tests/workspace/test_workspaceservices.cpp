@@ -1,5 +1,6 @@
 // What the shell asks of the workspace: remote names, the projects document, the project label,
 // the replace question and the FTP transfers behind remote documents.
+#include "../shell/TestFiles.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
@@ -27,13 +28,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // An FTP server in memory.
 class TFakeFtp : public TFtpClient
@@ -121,7 +115,7 @@ private slots:
         // A damaged file or one of another kind gives no document and is kept as ".bak", so
         // the new document saved at closing does not lose what it held.
         for (const QByteArray &bad : {QByteArray("<projects><project"), QByteArray("<other/>")}) {
-            writeFile(file, bad);
+            writeAll(file, bad);
             QString error;
             QVERIFY(!LoadProjects(file, &error));
             QVERIFY(error.startsWith(file));
@@ -163,7 +157,7 @@ private slots:
         QDir(dir.path()).mkpath("site/lib");
         QDir(dir.path()).mkpath("site2");
         for (const char *name : {"site/a.php", "site/lib/b.php", "site2/c.php"})
-            writeFile(dir.filePath(name), "<?php");
+            writeAll(dir.filePath(name), "<?php");
         QCOMPARE(
             FileBelongsToProject(dir.filePath(file), root.isEmpty() ? root : dir.filePath(root)),
             inside);
@@ -230,7 +224,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("searchReplace.xml");
         if (present)
-            writeFile(file, content);
+            writeAll(file, content);
         TWebSearchEngine engine;
         const QByteArray defaults = engine.SettingsDocument();
         QVERIFY(engine.LoadSettings(file));
@@ -255,7 +249,7 @@ private slots:
     void searchSettingsAndWindowInMainForm()
     {
         const QString file = TMainForm::UserDataFolder() + "searchReplace.xml";
-        writeFile(file, "<searchReplace mine=\"yes\"/>");
+        writeAll(file, "<searchReplace mine=\"yes\"/>");
         {
             TMainForm form;
             QCOMPARE(form.WorkspaceCommands->SearchEngine.SettingsDocument(),
@@ -298,7 +292,7 @@ private slots:
         QCOMPARE(calls, (QList<QString>{"load 2", "unload 2", "load 0"}));
 
         QTemporaryDir dir;
-        writeFile(dir.filePath("a.php"), "<?php");
+        writeAll(dir.filePath("a.php"), "<?php");
         QVERIFY(form.OpenDocument(dir.filePath("a.php")));
         form.CodeManager()->RemoveFile(dir.filePath("a.php"));
         QTRY_VERIFY(!form.CodeManager()->IsQueued(dir.filePath("a.php")));
@@ -370,8 +364,8 @@ private slots:
         // The project label: blue only for a local document inside the active project.
         QTemporaryDir dir;
         QDir(dir.path()).mkpath("site");
-        writeFile(dir.filePath("site/a.php"), "<?php");
-        writeFile(dir.filePath("b.php"), "<?php");
+        writeAll(dir.filePath("site/a.php"), "<?php");
+        writeAll(dir.filePath("b.php"), "<?php");
         auto *label = form.findChild<QLabel *>("ProjectLabel");
         QVERIFY(label);
         const auto inProject = [label] { return label->property("tvInProject").toBool(); };
