@@ -190,4 +190,6 @@ public:
     // The key's name, e.g. "lblStatusModified".
     static QString KeyName(TMsg key);
     static int Count();
+    // The program's name, which titles its message boxes.
+    static QString ProgramTitle() { return QStringLiteral("Tarvelo 2008"); }
 };

@@ -11,14 +11,15 @@
 #include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
+#include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 #include "shell/uUserData.h"
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uDockBaseForm.h"
-#include "shell/ui/uMainEditCommands.h"
 #include "shell/ui/uLanguages.h"
-#include "shell/ui/uToolbarCustomizer.h"
+#include "shell/ui/uMainEditCommands.h"
 #include "shell/ui/uMainHighlighters.h"
+#include "shell/ui/uToolbarCustomizer.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "workspace/uProjects.h"
 #include "workspace/ui/uBugMilestoneEdit.h"
@@ -71,7 +72,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     ToolCommands = new TMainFormToolCommands(this);
 
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Tarvelo 2008"));
+    setWindowTitle(TfrmConstants::ProgramTitle());
     setDockNestingEnabled(true);
     resize(1024, 720);
     connect(tParamReady, &QTimer::timeout, this, &TMainForm::tParamReadyTimer);
@@ -337,8 +338,7 @@ void TMainForm::StorageBeforeSavePlacement()
     const TLanguages &languages = TLanguages::Instance();
     FSettings.SetValue(QStringLiteral("edtLanguageIndex.Text"),
                        QString::number(languages.Current()));
-    FSettings.SetValue(QStringLiteral("edtLanguageCount.Text"),
-                       QString::number(languages.Count()));
+    FSettings.SetValue(QStringLiteral("edtLanguageCount.Text"), QString::number(languages.Count()));
     WriteLookSettings();
 }
 

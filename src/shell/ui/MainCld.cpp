@@ -523,7 +523,7 @@ bool TMainChildForm::confirmLossySave(qsizetype unmappable)
                 : tr("The file held bytes that are not valid in its encoding; saving will not "
                      "write them back as they were.");
     text += QStringLiteral("\n") + tr("Save anyway?");
-    return QMessageBox::warning(this, QStringLiteral("Tarvelo 2008"), text,
+    return QMessageBox::warning(this, TfrmConstants::ProgramTitle(), text,
                                 QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
 }
@@ -608,7 +608,7 @@ bool TMainChildForm::FormCloseQuery()
     if (FMainForm->MDIArea())
         FMainForm->MDIArea()->setActiveSubWindow(this);
     const auto answer = QMessageBox::question(
-        this, QStringLiteral("Tarvelo 2008"), text,
+        this, TfrmConstants::ProgramTitle(), text,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     switch (answer) {
     case QMessageBox::Yes:

@@ -24,8 +24,6 @@ QString msg(TMsg key)
     return TfrmConstants::Text(key);
 }
 
-const QString kTitle = QStringLiteral("Tarvelo 2008");
-
 struct TSaveAsRow
 {
     const char *item;
@@ -136,7 +134,7 @@ bool TMainChildForm::SaveDocumentToFtp()
     // dialog and reports its own failures; until it is there, nothing can be sent.
     if (FMainForm->RemoteDocumentUploader)
         return FMainForm->RemoteDocumentUploader(this, bytes);
-    QMessageBox::critical(this, kTitle,
+    QMessageBox::critical(this, TfrmConstants::ProgramTitle(),
                           msg(TMsg::lblSaveToFTPError) + QStringLiteral(": ") + FFtpHost);
     return false;
 }
@@ -156,7 +154,7 @@ bool TMainChildForm::actSave()
         // Never saved (or the file is gone): a name is asked for.
         return actSaveAs();
     } else if (IsFileReadOnly(FFileName)) {
-        QMessageBox::critical(this, kTitle,
+        QMessageBox::critical(this, TfrmConstants::ProgramTitle(),
                               saveError(FFileName, QString()) + QStringLiteral("\n\n") +
                                   msg(TMsg::lblFileSaveError3));
         return actSaveAs();
@@ -170,7 +168,7 @@ bool TMainChildForm::actSave()
             saved = true;
         } else if (!error.isEmpty()) {
             // The file on disk is as it was and the document keeps its changes.
-            QMessageBox::critical(this, kTitle, saveError(FFileName, error));
+            QMessageBox::critical(this, TfrmConstants::ProgramTitle(), saveError(FFileName, error));
         }
     }
     actCheckChanges();
@@ -241,21 +239,21 @@ bool TMainChildForm::SaveDocumentAs(const QString &path)
 {
     const QString oldName = FFileName;
     if (FMainForm->IsDocumentOpen(path)) {
-        QMessageBox::critical(this, kTitle,
+        QMessageBox::critical(this, TfrmConstants::ProgramTitle(),
                               saveError(oldName, QString()) + QStringLiteral("\n\n") +
                                   msg(TMsg::lblFileSaveError1) + QLatin1Char(' ') + path +
                                   QLatin1Char(' ') + msg(TMsg::lblFileSaveError4));
         return false;
     }
     if (IsFileReadOnly(path)) {
-        QMessageBox::critical(this, kTitle, msg(TMsg::lblFileReadOnly));
+        QMessageBox::critical(this, TfrmConstants::ProgramTitle(), msg(TMsg::lblFileReadOnly));
         return false;
     }
     // Written first: a name that cannot be written leaves the document as it was.
     QString error;
     if (!SaveDocumentToFile(path, &error)) {
         if (!error.isEmpty())
-            QMessageBox::critical(this, kTitle, saveError(path, error));
+            QMessageBox::critical(this, TfrmConstants::ProgramTitle(), saveError(path, error));
         return false;
     }
     FIsRemote = false;
@@ -295,7 +293,7 @@ void TMainChildForm::CheckExternalChange(bool force)
         FFileAge = age;
         FMainForm->ActivateDocument(this);
         const auto answer =
-            QMessageBox::question(this, kTitle,
+            QMessageBox::question(this, TfrmConstants::ProgramTitle(),
                                   msg(TMsg::lblCheckAge1) + QLatin1Char(' ') + FFileName +
                                       QLatin1Char('\n') + msg(TMsg::lblCheckAge2),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);

@@ -180,7 +180,7 @@ void TMainForm::AddRecentFile(const QString &name)
 
 void TMainForm::showOpenError(const QString &path, const QString &reason)
 {
-    QMessageBox::warning(this, QStringLiteral("Tarvelo 2008"),
+    QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
                          path + QStringLiteral(" ") + TfrmConstants::Text(TMsg::lblFileCannotOpen) +
                              QStringLiteral("\n\n") + reason);
 }

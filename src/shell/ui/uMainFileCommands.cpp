@@ -25,8 +25,6 @@ QString msg(TMsg key)
     return TfrmConstants::Text(key);
 }
 
-const QString kTitle = QStringLiteral("Tarvelo 2008");
-
 QAction *addItem(QMenu *menu, const char *name, const QString &caption)
 {
     QAction *action = new QAction(caption, menu);
@@ -216,8 +214,8 @@ void TMainForm::MenuItemFileRevertClick()
         return;
     const QString text =
         msg(TMsg::lblRevertFile) + QStringLiteral(": \"") + window->FFileName + QLatin1Char('"');
-    if (QMessageBox::question(this, kTitle, text, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (QMessageBox::question(this, TfrmConstants::ProgramTitle(), text,
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!ReloadActiveDocument(window->FFileName))
         return;
@@ -234,7 +232,7 @@ void TMainForm::MenuItemFileRenameClick()
         return;
     const QString oldPath = window->FFileName;
     if (window->FIsRemote || !QFileInfo(oldPath).isAbsolute() || !QFileInfo(oldPath).isFile()) {
-        QMessageBox::critical(this, kTitle, msg(TMsg::lblRenameError));
+        QMessageBox::critical(this, TfrmConstants::ProgramTitle(), msg(TMsg::lblRenameError));
         return;
     }
     bool ok = false;
@@ -246,7 +244,7 @@ void TMainForm::MenuItemFileRenameClick()
         return;
     if (!isPlainFileName(name)) {
         QMessageBox::critical(
-            this, kTitle,
+            this, TfrmConstants::ProgramTitle(),
             tr("\"%1\" is not a file name. Enter a name without a folder.").arg(name));
         return;
     }
@@ -260,7 +258,7 @@ void TMainForm::MenuItemFileRenameClick()
     if (!window->close() || FCloseCancelled)
         return;
     if (!QFile::rename(oldPath, newPath)) {
-        QMessageBox::critical(this, kTitle, msg(TMsg::lblRenameError));
+        QMessageBox::critical(this, TfrmConstants::ProgramTitle(), msg(TMsg::lblRenameError));
         OpenDocument(oldPath);
         return;
     }

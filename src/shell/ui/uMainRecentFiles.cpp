@@ -27,8 +27,6 @@ QString msg(TMsg key)
     return TfrmConstants::Text(key);
 }
 
-const QString kTitle = QStringLiteral("Tarvelo 2008");
-
 void setBold(QTreeWidgetItem *item, bool bold)
 {
     if (!item)
@@ -120,7 +118,8 @@ void TMainForm::MRU_ListClick(const QString &entry)
 {
     if (OpenDocument(entry, FileExtension(entry), true))
         return;
-    QMessageBox::warning(this, kTitle, entry + QLatin1Char(' ') + msg(TMsg::lblFileDoNotExits));
+    QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
+                         entry + QLatin1Char(' ') + msg(TMsg::lblFileDoNotExits));
     RemoveRecentFile(&FSessionFiles.Mru, entry);
     actLoadMRU();
 }
@@ -149,7 +148,7 @@ void TMainForm::actOpenRecent()
         if (OpenDocument(entry, FileExtension(entry), true))
             continue;
         if (!IsRemoteDocumentName(entry))
-            QMessageBox::warning(this, kTitle,
+            QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
                                  entry + QLatin1Char(' ') + msg(TMsg::lblFileDoNotExits));
         RemoveRecentFile(&FSessionFiles.Mru, entry);
         delete node;
@@ -158,7 +157,7 @@ void TMainForm::actOpenRecent()
 
 void TMainForm::ClearRecentFiles()
 {
-    if (QMessageBox::question(this, kTitle, msg(TMsg::lblClearMRU),
+    if (QMessageBox::question(this, TfrmConstants::ProgramTitle(), msg(TMsg::lblClearMRU),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         FSessionFiles.Mru.clear();
     actLoadMRU();
@@ -171,7 +170,7 @@ void TMainForm::OpenDocumentList(const QStringList &entries)
 {
     const TStartupFiles files = SortStartupFiles(entries);
     if (!files.NotFound.isEmpty()) {
-        QMessageBox::warning(this, kTitle,
+        QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
                              tr("The following file(s) could not be opened:") +
                                  QStringLiteral("\n\n") + files.NotFound.join(QLatin1Char('\n')));
     }

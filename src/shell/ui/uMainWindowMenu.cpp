@@ -1,12 +1,13 @@
 // The document tabs, the Window menu and the enabled state of the document commands by the
 // number of open documents.
+#include "shell/dlgConstants.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/MainCld.h"
 #include "shell/ui/uCodeEditor.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QChildEvent>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -279,7 +280,7 @@ void TMainForm::UpdateCommandState(int count)
     } else {
         for (const char *name : kActiveDocumentCommands)
             SetItemEnabled(name, false);
-        setWindowTitle(QStringLiteral("Tarvelo 2008"));
+        setWindowTitle(TfrmConstants::ProgramTitle());
         for (QLabel *label : {lblSyntaxError, ModifiedLabel, PositionLabel})
             if (label)
                 label->clear();
