@@ -8,9 +8,9 @@
 
 #include "BenchPeers.h"
 #include "shell/uSettingsStore.h"
-#include "shell/ui/uCodeEditor.h"
-#include "shell/ui/uEditorLineSource.h"
-#include "shell/ui/uEditorMatching.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorLineSource.h"
+#include "shell/ui/editor/uEditorMatching.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebLineSource.h"

@@ -2,9 +2,9 @@
 // through the open service beside the time it takes just to read its bytes.
 // usage: open_documents [files=200] [megabytes=20] [repeat=3]
 #include "shell/uDocumentText.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/MainCld.h"
-#include "shell/ui/uCodeEditor.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

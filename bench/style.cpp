@@ -6,7 +6,7 @@
 //
 // usage: style [--repeat N] [--mb SIZE] FOLDER   (FOLDER: scripts/bench-corpus)
 
-#include "shell/ui/uMainHighlighters.h"
+#include "shell/ui/editor/uMainHighlighters.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/WebLexer.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ui/uProgram.h"
+#include "shell/ui/mainform/uProgram.h"
 
 int main(int argc, char *argv[])
 {

@@ -6,10 +6,10 @@
 #include "authoring/ui/uSynAutoComplete.h"
 #include "shell/uUserData.h"
 #include "shell/uXmlLists.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/MainCld.h"
-#include "shell/ui/uCodeEditor.h"
-#include "shell/ui/uDockBaseForm.h"
+#include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
 
 #include "../ModalReply.h"
 

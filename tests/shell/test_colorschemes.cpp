@@ -2,8 +2,8 @@
 // key by key; damaged files keep what they lack. Colour numbers are Windows colour values.
 
 #include "shell/uColorScheme.h"
+#include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/uColors.h"
-#include "shell/ui/uMainHighlighters.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 

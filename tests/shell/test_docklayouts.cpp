@@ -2,11 +2,11 @@
 // window offscreen; and a named layout that outlives two real runs of the program.
 #include "shell/uRegistry.h"
 #include "shell/uSettingsStore.h"
-#include "shell/ui/Main.h"
+#include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/docking/uThemes.h"
+#include "shell/ui/docking/uToolbarCustomizer.h"
+#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uColors.h"
-#include "shell/ui/uDockBaseForm.h"
-#include "shell/ui/uThemes.h"
-#include "shell/ui/uToolbarCustomizer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "TestFiles.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/uDocumentText.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/MainCld.h"
-#include "shell/ui/uCodeEditor.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
 
 #include <QAbstractButton>
 #include <QAction>

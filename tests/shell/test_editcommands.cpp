@@ -3,14 +3,14 @@
 // undo restoring the text, bookmarks with their wrap-round, and the command keys reaching the
 // program's commands instead of the editor's own.
 #include "shell/uTextCommands.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/MainCld.h"
-#include "shell/ui/uCodeEditor.h"
-#include "shell/ui/uDocumentContextMenu.h"
-#include "shell/ui/uEditorErrorHint.h"
-#include "shell/ui/uEditorGutter.h"
-#include "shell/ui/uEditorLineSource.h"
-#include "shell/ui/uMainEditCommands.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/uDocumentContextMenu.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorErrorHint.h"
+#include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/editor/uEditorLineSource.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainEditCommands.h"
 
 #include <QAction>
 #include <QFile>

@@ -2,10 +2,10 @@
 #include "debugger/ui/frmXdebugEvaluateTip.h"
 #include "shell/dlgConstants.h"
 #include "shell/uSettingsStore.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/uDockBaseForm.h"
+#include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uLanguages.h"
 #include "shell/ui/uGeneralUi.h"
-#include "shell/ui/uLanguages.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
 // The main window restores its settings store at the first showing and writes it at closing.
 #include "TestFiles.h"
-#include "shell/ui/Main.h"
+#include "shell/ui/mainform/Main.h"
 #include "tools/ui/uMainFormToolCommands.h"
 
 #include <QFile>

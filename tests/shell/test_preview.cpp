@@ -8,13 +8,13 @@
 #include "shell/uExporters.h"
 #include "shell/uPhpRun.h"
 #include "shell/uPreviewPaths.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/MainCld.h"
-#include "shell/ui/MainCldPreview.h"
-#include "shell/ui/uCodeEditor.h"
-#include "shell/ui/uMainHelp.h"
-#include "shell/ui/uMainPrint.h"
-#include "shell/ui/uPreviewRuler.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/MainCldPreview.h"
+#include "shell/ui/document/uPreviewRuler.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainHelp.h"
+#include "shell/ui/mainform/uMainPrint.h"
 
 #include <QToolBar>
 #include <Qsci/qscilexer.h>

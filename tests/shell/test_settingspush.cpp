@@ -9,12 +9,12 @@
 #include "debugger/uXdebugSessions.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/uRegistry.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/MainCld.h"
-#include "shell/ui/uCodeEditor.h"
-#include "shell/ui/uDocumentToolbar.h"
-#include "shell/ui/uMainEditCommands.h"
-#include "shell/ui/uWebUpdate.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/uDocumentToolbar.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainEditCommands.h"
+#include "shell/ui/mainform/uWebUpdate.h"
 #include "workspace/ui/uConfirmReplaceDialog.h"
 
 #include <QAction>

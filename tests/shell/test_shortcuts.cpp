@@ -1,13 +1,13 @@
 // Command keys: every shipped key reaches the item that shows it, a key wanted by two items goes
 // to exactly one of them, keys edited in the customizer move to their items and are kept.
 #include "shell/uRegistry.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/MainCld.h"
-#include "shell/ui/dlgCustomize.h"
-#include "shell/ui/uCodeEditor.h"
-#include "shell/ui/uMainActions.h"
-#include "shell/ui/uShortcutRouter.h"
-#include "shell/ui/uToolbarCustomizer.h"
+#include "shell/ui/docking/dlgCustomize.h"
+#include "shell/ui/docking/uToolbarCustomizer.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainActions.h"
+#include "shell/ui/mainform/uShortcutRouter.h"
 
 #include <QAction>
 #include <QFile>

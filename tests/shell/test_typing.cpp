@@ -3,13 +3,13 @@
 // keys the program's actions own, gutter bookmarks and Open File at Cursor.
 #include "shell/uSettingsStore.h"
 #include "shell/uXmlLists.h"
-#include "shell/ui/uCodeEditor.h"
-#include "shell/ui/uDocumentContextMenu.h"
-#include "shell/ui/uEditorErrorHint.h"
-#include "shell/ui/uEditorGutter.h"
-#include "shell/ui/uEditorLineSource.h"
-#include "shell/ui/uEditorMatching.h"
-#include "shell/ui/uEditorTypingAids.h"
+#include "shell/ui/document/uDocumentContextMenu.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorErrorHint.h"
+#include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/editor/uEditorLineSource.h"
+#include "shell/ui/editor/uEditorMatching.h"
+#include "shell/ui/editor/uEditorTypingAids.h"
 #include "syntax/WebHighlighter.h"
 
 #include <QAction>

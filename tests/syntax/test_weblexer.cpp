@@ -3,7 +3,7 @@
 // and engine options re-colouring every open document.
 
 #include "shell/uSettingsStore.h"
-#include "shell/ui/uMainHighlighters.h"
+#include "shell/ui/editor/uMainHighlighters.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/UriLexer.h"

@@ -2,7 +2,7 @@
 // the edited settings given back on OK only) and the about box.
 #include "shell/uSettingsStore.h"
 #include "shell/uXmlLists.h"
-#include "shell/ui/Main.h"
+#include "shell/ui/mainform/Main.h"
 #include "tools/ui/dlgAbout.h"
 #include "tools/ui/dlgApplication.h"
 #include "tools/ui/dlgPreferences.h"

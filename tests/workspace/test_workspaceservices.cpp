@@ -2,9 +2,9 @@
 // the replace question and the FTP transfers behind remote documents.
 #include "../shell/TestFiles.h"
 #include "codeintel/WebCodeManager.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/MainCld.h"
-#include "shell/ui/uCodeEditor.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
 #include "workspace/uFtpClient.h"
 #include "workspace/uProjects.h"
 #include "workspace/uRemoteFileNames.h"

@@ -4,9 +4,9 @@
 #include "shell/dlgConstants.h"
 #include "shell/uUserData.h"
 #include "shell/uXmlLists.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/MainCld.h"
-#include "shell/ui/uCodeEditor.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCodeLibTree.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/uDockableForm.h"
+#include "shell/ui/docking/uDockableForm.h"
 
 class QTreeWidget;
 

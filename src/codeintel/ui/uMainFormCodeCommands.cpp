@@ -1,9 +1,9 @@
 #include "codeintel/ui/uMainFormCodeCommands.h"
 
 #include "codeintel/WebCodeManager.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/MainCld.h"
-#include "shell/ui/uEditorTypingAids.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uEditorTypingAids.h"
+#include "shell/ui/mainform/Main.h"
 #include "syntax/WebLineSource.h"
 
 #include <QAction>

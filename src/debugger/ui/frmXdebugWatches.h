@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/uDockableForm.h"
+#include "shell/ui/docking/uDockableForm.h"
 
 // The "Watches" window: created once at start-up, dockable, kept for the program's life.
 class TfrmXdebugWatches : public TDockableForm

@@ -2,10 +2,10 @@
 
 #include "debugger/uXdebugSessions.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/MainCld.h"
-#include "shell/ui/uCodeEditor.h"
-#include "shell/ui/uEditorGutter.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/mainform/Main.h"
 
 #include <QAction>
 #include <QActionGroup>

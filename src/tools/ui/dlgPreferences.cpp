@@ -1,7 +1,7 @@
 #include "tools/ui/dlgPreferences.h"
 
 #include "authoring/ui/uMainFormAuthoringCommands.h"
-#include "shell/ui/Main.h"
+#include "shell/ui/mainform/Main.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "shell/uSettingsStore.h"
 #include "shell/uUserData.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/uDockForms.h"
+#include "shell/ui/docking/uDockForms.h"
+#include "shell/ui/mainform/Main.h"
 #include "tools/ui/dlgAbout.h"
 #include "tools/ui/dlgPreferences.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/uDockableForm.h"
+#include "shell/ui/docking/uDockableForm.h"
 
 // The "Search Results" window: created once at start-up, dockable, kept for the program's life.
 class TfrmSearchResults : public TDockableForm

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "shell/ui/docking/uDockableForm.h"
+
+#include <QList>
+#include <QPointer>
+
+class QMainWindow;
+
+// A dock window: a small dockable window that adopts one panel of the main window at start-up and
+// gives it back when the program closes.
+class TfrmDockBase : public TDockableForm
+{
+    Q_OBJECT
+
+public:
+    TfrmDockBase(const QString &className, const QString &componentName, const QString &caption,
+                 QWidget *parent = nullptr);
+
+    // The class the window stands for ("TfrmDockFTP"), for the features that fill it.
+    QString ClassName() const { return m_className; }
+
+    QPointer<QWidget> AdoptedPanel;
+    QPointer<QWidget> PreviousParent;
+
+signals:
+    // The window became visible: the features that fill it bring their content up to date (the
+    // manual and database pages navigate to their last page).
+    void shown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The handlers of the windows that have them: the window was shown, the window was resized,
+    // the adopted panel was resized while it sits in the window.
+    virtual void FormShow() {}
+    virtual void FormResize() {}
+    virtual void PanelResize() {}
+
+private:
+    QString m_className;
+};
+
+// The dock windows in creation order.
+extern QList<TfrmDockBase *> DockWindowList;
+
+// Makes the window the panel's parent, filling its client area, and shows the panel.
+void AdoptPanel(TfrmDockBase *window, QWidget *panel);
+// Gives an adopted panel back to its previous parent, hidden.
+void ReleasePanel(TfrmDockBase *window);
+// Creates the nineteen dock windows in their fixed order, each adopting the panel of the main
+// window named in the table (a panel the main window has none of yet is made by
+// CreateHostedPanel).
+void CreateDockForms(QMainWindow *mainWindow);
+void ReleaseDockPanels();
+void FreeDockForms();
+// The dock window with that component name, or null.
+TfrmDockBase *FindDockForm(const QString &componentName);

@@ -1,0 +1,199 @@
+#include "shell/ui/docking/uDockForms.h"
+
+#include "shell/ui/mainform/Main.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace {
+
+QHeaderView *ColumnHeader(QWidget *grid)
+{
+    if (auto *table = qobject_cast<QTableView *>(grid))
+        return table->horizontalHeader();
+    if (auto *tree = qobject_cast<QTreeView *>(grid))
+        return tree->header();
+    return nullptr;
+}
+
+// The column takes the room the grid's other columns leave.
+void AutoSizeColumn(QWidget *panel, const char *gridName, int column)
+{
+    QHeaderView *header =
+        panel ? ColumnHeader(panel->findChild<QWidget *>(QLatin1String(gridName))) : nullptr;
+    if (header && column < header->count())
+        header->setSectionResizeMode(column, QHeaderView::Stretch);
+}
+
+void SetControlWidth(QWidget *control, int width)
+{
+    if (!control)
+        return;
+    // A control placed by a layout keeps to its maximum width; others take it at once.
+    control->setMaximumWidth(width);
+    control->resize(width, control->height());
+}
+
+QTableWidget *NewGrid(QWidget *panel, const char *name, const QList<const char *> &headers,
+                      const QList<QPair<int, int>> &widths)
+{
+    auto *grid = new QTableWidget(0, int(headers.size()), panel);
+    grid->setObjectName(QLatin1String(name));
+    QStringList labels;
+    for (const char *header : headers)
+        labels.append(*header ? QCoreApplication::translate("TMainForm", header) : QString());
+    grid->setHorizontalHeaderLabels(labels);
+    for (const auto &[column, width] : widths)
+        grid->setColumnWidth(column, width);
+    panel->layout()->addWidget(grid);
+    return grid;
+}
+
+} // namespace
+
+// --- Dock windows -------------------------------------------------------------------------------
+
+void TfrmDockCodeLibraries::FormResize()
+{
+    if (!AdoptedPanel)
+        return;
+    const int width = qMax(0, this->width() - 12);
+    SetControlWidth(AdoptedPanel->findChild<QWidget *>(QStringLiteral("edtCodeLibSearch")), width);
+    SetControlWidth(AdoptedPanel->findChild<QWidget *>(QStringLiteral("cb_lib_selector")), width);
+}
+
+void TfrmDockDB::FormShow()
+{
+    auto *form = qobject_cast<TMainForm *>(parentWidget());
+    if (!form || !AdoptedPanel)
+        return;
+    QString address = form->LastDatabaseUrl;
+    if (address.isEmpty())
+        address = form->Settings().Text(QStringLiteral("edt_database.Text"));
+    if (address.isEmpty())
+        return;
+    QWebEngineView *browser = DatabaseBrowser(AdoptedPanel);
+    // The page already shown stays as it is (showing a tab again must not reload a page the
+    // user is filling in).
+    if (browser->url() != QUrl(address))
+        browser->setUrl(QUrl(address));
+}
+
+void TfrmDockTodo::PanelResize()
+{
+    PanelContainerTodoResize(AdoptedPanel);
+}
+
+void TfrmDockBug::PanelResize()
+{
+    PanelContainerBugResize(AdoptedPanel);
+}
+
+void TfrmDockDebugTidy::PanelResize()
+{
+    PanelContainerDebugTidyResize(AdoptedPanel);
+}
+
+TfrmDockBase *NewDockForm(const QString &className, const QString &componentName,
+                          const QString &caption, QMainWindow *mainWindow)
+{
+    if (className == QLatin1String("TfrmDockCodeLibraries"))
+        return new TfrmDockCodeLibraries(className, componentName, caption, mainWindow);
+    if (className == QLatin1String("TfrmDockDB"))
+        return new TfrmDockDB(className, componentName, caption, mainWindow);
+    if (className == QLatin1String("TfrmDockTodo"))
+        return new TfrmDockTodo(className, componentName, caption, mainWindow);
+    if (className == QLatin1String("TfrmDockBug"))
+        return new TfrmDockBug(className, componentName, caption, mainWindow);
+    if (className == QLatin1String("TfrmDockDebugTidy"))
+        return new TfrmDockDebugTidy(className, componentName, caption, mainWindow);
+    return new TfrmDockBase(className, componentName, caption, mainWindow);
+}
+
+// --- Hosted panels ------------------------------------------------------------------------------
+
+QWidget *CreateHostedPanel(QMainWindow *mainWindow, const QString &panelName)
+{
+    auto *panel = new QWidget(mainWindow);
+    panel->setObjectName(panelName);
+    panel->hide();
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (panelName == QLatin1String("PanelContainerTodo")) {
+        NewGrid(
+            panel, "TodoManager",
+            {QT_TRANSLATE_NOOP("TMainForm", "Notes"), QT_TRANSLATE_NOOP("TMainForm", "Priority"),
+             QT_TRANSLATE_NOOP("TMainForm", "Filename"), QT_TRANSLATE_NOOP("TMainForm", "Project"),
+             QT_TRANSLATE_NOOP("TMainForm", "Resources"), QT_TRANSLATE_NOOP("TMainForm", "Start"),
+             QT_TRANSLATE_NOOP("TMainForm", "End"), QT_TRANSLATE_NOOP("TMainForm", "Status"),
+             QT_TRANSLATE_NOOP("TMainForm", "Progress"), ""},
+            {{0, 200}, {1, 68}, {4, 85}, {7, 70}, {9, 25}});
+    } else if (panelName == QLatin1String("PanelContainerBug")) {
+        NewGrid(
+            panel, "BugManager",
+            {QT_TRANSLATE_NOOP("TMainForm", "Notes"), QT_TRANSLATE_NOOP("TMainForm", "Priority"),
+             QT_TRANSLATE_NOOP("TMainForm", "Filename"), QT_TRANSLATE_NOOP("TMainForm", "Project"),
+             QT_TRANSLATE_NOOP("TMainForm", "Resources"), QT_TRANSLATE_NOOP("TMainForm", "Date"),
+             QT_TRANSLATE_NOOP("TMainForm", "Status"), QT_TRANSLATE_NOOP("TMainForm", "Resolution"),
+             QT_TRANSLATE_NOOP("TMainForm", "Severity"),
+             QT_TRANSLATE_NOOP("TMainForm", "Milestones"),
+             QT_TRANSLATE_NOOP("TMainForm", "Progress"), ""},
+            {{0, 200}, {1, 68}, {4, 85}, {11, 25}});
+    } else if (panelName == QLatin1String("PanelContainerDebugTidy")) {
+        auto *list = new QTreeWidget(panel);
+        list->setObjectName(QStringLiteral("lv_tidy_msg"));
+        list->setHeaderLabels({QCoreApplication::translate("TMainForm", "Message")});
+        list->setRootIsDecorated(false);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->setFrameShape(QFrame::NoFrame);
+        // The panel's resize handler sizes the column.
+        list->header()->setStretchLastSection(false);
+        layout->addWidget(list);
+    }
+    return panel;
+}
+
+QWebEngineView *DatabaseBrowser(QWidget *panel)
+{
+    if (auto *browser = panel->findChild<QWebEngineView *>(QStringLiteral("BrowserDB")))
+        return browser;
+    auto *browser = new QWebEngineView(panel);
+    browser->setObjectName(QStringLiteral("BrowserDB"));
+    if (QLayout *layout = panel->layout())
+        layout->addWidget(browser);
+    // BrowserDBNavigateComplete2
+    QObject::connect(browser, &QWebEngineView::loadFinished, browser, [browser] {
+        for (QWidget *w = browser->parentWidget(); w; w = w->parentWidget()) {
+            if (auto *form = qobject_cast<TMainForm *>(w)) {
+                form->LastDatabaseUrl = browser->url().toString();
+                return;
+            }
+        }
+    });
+    return browser;
+}
+
+// --- Resize handlers of the hosted panels -------------------------------------------------------
+
+void PanelContainerTodoResize(QWidget *panel)
+{
+    AutoSizeColumn(panel, "TodoManager", 8);
+}
+
+void PanelContainerBugResize(QWidget *panel)
+{
+    AutoSizeColumn(panel, "BugManager", 10);
+}
+
+void PanelContainerDebugTidyResize(QWidget *panel)
+{
+    auto *list = panel ? panel->findChild<QTreeView *>(QStringLiteral("lv_tidy_msg")) : nullptr;
+    if (list)
+        list->setColumnWidth(0, list->width());
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "shell/ui/docking/uDockBaseForm.h"
+
+class QMainWindow;
+class QWebEngineView;
+
+// The dock windows that have handlers of their own.
+
+// Keeps the search box and the library selector as wide as the window, less a margin.
+class TfrmDockCodeLibraries : public TfrmDockBase
+{
+    Q_OBJECT
+
+public:
+    using TfrmDockBase::TfrmDockBase;
+
+protected:
+    void FormResize() override;
+};
+
+// Returns to the database page shown last, or opens the configured start address.
+class TfrmDockDB : public TfrmDockBase
+{
+    Q_OBJECT
+
+public:
+    using TfrmDockBase::TfrmDockBase;
+
+protected:
+    void FormShow() override;
+};
+
+// The todo grid's progress column takes the room the other columns leave.
+class TfrmDockTodo : public TfrmDockBase
+{
+    Q_OBJECT
+
+public:
+    using TfrmDockBase::TfrmDockBase;
+
+protected:
+    void PanelResize() override;
+};
+
+// The bug grid's progress column takes the room the other columns leave.
+class TfrmDockBug : public TfrmDockBase
+{
+    Q_OBJECT
+
+public:
+    using TfrmDockBase::TfrmDockBase;
+
+protected:
+    void PanelResize() override;
+};
+
+// The HTML Tidy message column is as wide as its list.
+class TfrmDockDebugTidy : public TfrmDockBase
+{
+    Q_OBJECT
+
+public:
+    using TfrmDockBase::TfrmDockBase;
+
+protected:
+    void PanelResize() override;
+};
+
+// A dock window of the class named (the base class for a class without handlers of its own).
+TfrmDockBase *NewDockForm(const QString &className, const QString &componentName,
+                          const QString &caption, QMainWindow *mainWindow);
+
+// A hidden panel of the main window with that name, for a dock window to adopt when the feature
+// that owns it has not made it: the database, todo, bug and HTML Tidy panels hold their named
+// controls, still empty; any other panel is empty.
+QWidget *CreateHostedPanel(QMainWindow *mainWindow, const QString &panelName);
+
+// The database panel's browser, made the first time it is needed. Each finished navigation is
+// remembered as the main window's last database address.
+QWebEngineView *DatabaseBrowser(QWidget *panel);
+
+// The hosted panels' resize handlers.
+void PanelContainerTodoResize(QWidget *panel);
+void PanelContainerBugResize(QWidget *panel);
+void PanelContainerDebugTidyResize(QWidget *panel);

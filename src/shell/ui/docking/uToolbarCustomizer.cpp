@@ -1,0 +1,280 @@
+#include "shell/ui/docking/uToolbarCustomizer.h"
+
+#include "shell/uRegistry.h"
+#include "shell/ui/docking/dlgCustomize.h"
+#include "shell/ui/docking/uThemes.h"
+#include "shell/ui/mainform/uMainActions.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+const QString kToolbars = QStringLiteral("Toolbars");
+const QString kItems = QStringLiteral("Items");
+const QString kExtraOptions = QStringLiteral("ExtraOptions");
+const QString kLayouts = QStringLiteral("Toolbars/Layouts");
+const QString kToolbarPrefix = QStringLiteral("Toolbar.");
+const QString kShortcutPrefix = QStringLiteral("Shortcut.");
+const QString kThemeOption = QStringLiteral("Theme=");
+
+QString layoutKey(const QString &name)
+{
+    return kToolbars + QStringLiteral("/LayoutsList/") + name;
+}
+
+bool isArea(int area)
+{
+    return area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea ||
+           area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+}
+
+} // namespace
+
+TToolbarCustomizer::TToolbarCustomizer(QMainWindow *window, const QList<QToolBar *> &toolbars,
+                                       TMainActions *actions, TThemeSwitcher *themes)
+    : QObject(window), FWindow(window), FToolbars(toolbars), FActions(actions), FThemes(themes)
+{
+    setObjectName(QStringLiteral("SpTBXCustomizer1"));
+}
+
+QToolBar *TToolbarCustomizer::toolbar(const QString &name) const
+{
+    for (QToolBar *tb : FToolbars) {
+        if (tb->objectName() == name)
+            return tb;
+    }
+    return nullptr;
+}
+
+QString TToolbarCustomizer::PlaceText(const TToolbarPlace &place)
+{
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(place.area)
+        .arg(place.line)
+        .arg(place.index)
+        .arg(place.visible ? 1 : 0);
+}
+
+bool TToolbarCustomizer::ParsePlace(const QString &name, const QString &text, TToolbarPlace *place)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return false;
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    if (!isArea(values[0]) || values[1] < 0 || values[2] < 0 || (values[3] != 0 && values[3] != 1))
+        return false;
+    place->name = name;
+    place->area = values[0];
+    place->line = values[1];
+    place->index = values[2];
+    place->visible = values[3] == 1;
+    return true;
+}
+
+QList<TToolbarPlace> TToolbarCustomizer::Capture() const
+{
+    // Qt tells the area and the line breaks but not the order; the geometry does, for toolbars
+    // on the screen.
+    QList<TToolbarPlace> places;
+    for (Qt::ToolBarArea area :
+         {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea}) {
+        const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+        QList<QToolBar *> inArea;
+        QList<QToolBar *> hidden;
+        for (QToolBar *tb : FToolbars) {
+            if (FWindow->toolBarArea(tb) != area || tb->isFloating())
+                continue;
+            if (tb->isVisibleTo(FWindow))
+                inArea.append(tb);
+            else
+                hidden.append(tb);
+        }
+        auto across = [horizontal](QToolBar *tb) {
+            return horizontal ? tb->geometry().top() : tb->geometry().left();
+        };
+        auto along = [horizontal](QToolBar *tb) {
+            return horizontal ? tb->geometry().left() : tb->geometry().top();
+        };
+        std::stable_sort(inArea.begin(), inArea.end(), [&](QToolBar *a, QToolBar *b) {
+            if (across(a) != across(b))
+                return across(a) < across(b);
+            return along(a) < along(b);
+        });
+        int line = 0;
+        int index = 0;
+        for (int i = 0; i < inArea.size(); ++i) {
+            QToolBar *tb = inArea[i];
+            if (i > 0 && (across(tb) != across(inArea[i - 1]) || FWindow->toolBarBreak(tb))) {
+                ++line;
+                index = 0;
+            }
+            places.append({tb->objectName(), int(area), line, index++, true});
+        }
+        // A hidden toolbar has no place on the screen; it comes back at the end of the last line
+        // rather than on a line of its own.
+        for (QToolBar *tb : std::as_const(hidden))
+            places.append({tb->objectName(), int(area), line, index++, false});
+    }
+    // A floating toolbar is kept on the top line when it comes back.
+    for (QToolBar *tb : FToolbars) {
+        if (tb->isFloating())
+            places.append(
+                {tb->objectName(), int(Qt::TopToolBarArea), 0, 1000, tb->isVisibleTo(FWindow)});
+    }
+    return places;
+}
+
+void TToolbarCustomizer::Apply(const QList<TToolbarPlace> &places)
+{
+    QList<QPair<TToolbarPlace, QToolBar *>> known;
+    for (const TToolbarPlace &place : places) {
+        QToolBar *tb = toolbar(place.name);
+        if (tb && isArea(place.area) &&
+            std::none_of(known.begin(), known.end(),
+                         [tb](const auto &k) { return k.second == tb; }))
+            known.append({place, tb});
+    }
+    std::stable_sort(known.begin(), known.end(), [](const auto &a, const auto &b) {
+        if (a.first.area != b.first.area)
+            return a.first.area < b.first.area;
+        if (a.first.line != b.first.line)
+            return a.first.line < b.first.line;
+        return a.first.index < b.first.index;
+    });
+    for (const auto &[place, tb] : std::as_const(known))
+        FWindow->removeToolBar(tb);
+    int previousArea = -1;
+    int previousLine = -1;
+    for (const auto &[place, tb] : std::as_const(known)) {
+        const auto area = Qt::ToolBarArea(place.area);
+        if (place.area == previousArea && place.line != previousLine)
+            FWindow->addToolBarBreak(area);
+        FWindow->addToolBar(area, tb);
+        tb->setVisible(place.visible);
+        previousArea = place.area;
+        previousLine = place.line;
+    }
+}
+
+void TToolbarCustomizer::writeItems(QSettings &store, const QString &key, bool withShortcuts) const
+{
+    QStringList items;
+    for (const TToolbarPlace &place : Capture())
+        items.append(kToolbarPrefix + place.name + QLatin1Char('=') + PlaceText(place));
+    if (withShortcuts && FActions) {
+        for (QAction *action : FActions->Actions()) {
+            items.append(kShortcutPrefix + action->objectName() + QLatin1Char('=') +
+                         action->shortcut().toString(QKeySequence::PortableText));
+        }
+    }
+    TRegistry::WriteList(store, key + QLatin1Char('/') + kItems, items);
+    const QString theme = FThemes ? FThemes->Theme() : QString();
+    TRegistry::WriteList(store, key + QLatin1Char('/') + kExtraOptions, {kThemeOption + theme});
+}
+
+bool TToolbarCustomizer::readItems(QSettings &store, const QString &key, bool withShortcuts)
+{
+    if (!TRegistry::KeyExists(store, key + QLatin1Char('/') + kItems))
+        return false;
+    QList<TToolbarPlace> places;
+    for (const QString &item : TRegistry::ReadList(store, key + QLatin1Char('/') + kItems)) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString name = item.left(eq);
+        const QString value = item.mid(eq + 1);
+        if (name.startsWith(kToolbarPrefix)) {
+            TToolbarPlace place;
+            if (ParsePlace(name.mid(kToolbarPrefix.size()), value, &place))
+                places.append(place);
+        } else if (withShortcuts && FActions && name.startsWith(kShortcutPrefix)) {
+            QAction *action = FActions->Action(name.mid(kShortcutPrefix.size()));
+            const QKeySequence key = QKeySequence::fromString(value, QKeySequence::PortableText);
+            // A key text this Qt cannot read is dropped rather than turned into a wrong key.
+            bool readable = !key.isEmpty();
+            for (int i = 0; i < key.count(); ++i)
+                readable = readable && key[i].key() != Qt::Key_unknown;
+            if (action && (value.isEmpty() || readable))
+                action->setShortcut(key);
+        }
+    }
+    Apply(places);
+    return true;
+}
+
+void TToolbarCustomizer::Load()
+{
+    auto store = TRegistry::Open();
+    if (!TRegistry::KeyExists(*store, kToolbars))
+        return;
+    readItems(*store, kToolbars, true);
+    FStoredTheme.clear();
+    for (const QString &option : TRegistry::ReadList(*store, kToolbars + '/' + kExtraOptions)) {
+        if (option.startsWith(kThemeOption))
+            FStoredTheme = option.mid(kThemeOption.size());
+    }
+    if (FThemes && TThemeSwitcher::IsKnown(FStoredTheme))
+        FThemes->SetTheme(FStoredTheme);
+    FLayouts.clear();
+    for (const QString &name : TRegistry::ReadList(*store, kLayouts)) {
+        if (TRegistry::IsValidKeyName(name) && !FLayouts.contains(name))
+            FLayouts.append(name);
+    }
+    readItems(*store, layoutKey(LastLayoutName()), false);
+}
+
+void TToolbarCustomizer::Save()
+{
+    {
+        auto store = TRegistry::Open();
+        writeItems(*store, kToolbars, true);
+    }
+    SaveLayout(LastLayoutName());
+}
+
+void TToolbarCustomizer::SaveLayout(const QString &name)
+{
+    if (!TRegistry::IsValidKeyName(name))
+        return;
+    auto store = TRegistry::Open();
+    if (!FLayouts.contains(name))
+        FLayouts.append(name);
+    store->remove(layoutKey(name) + QLatin1Char('/') + kItems);
+    writeItems(*store, layoutKey(name), false);
+    TRegistry::WriteList(*store, kLayouts, FLayouts);
+}
+
+bool TToolbarCustomizer::LoadLayout(const QString &name)
+{
+    if (!TRegistry::IsValidKeyName(name))
+        return false;
+    auto store = TRegistry::Open();
+    return readItems(*store, layoutKey(name), false);
+}
+
+void TToolbarCustomizer::DeleteLayout(const QString &name)
+{
+    if (!TRegistry::IsValidKeyName(name))
+        return;
+    FLayouts.removeAll(name);
+    auto store = TRegistry::Open();
+    store->remove(layoutKey(name));
+    TRegistry::WriteList(*store, kLayouts, FLayouts);
+}
+
+void TToolbarCustomizer::Show(QWidget *parent)
+{
+    TdlgCustomize dialog(FActions, FToolbars, parent);
+    dialog.exec();
+    emit closed();
+}

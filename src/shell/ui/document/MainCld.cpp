@@ -1,0 +1,657 @@
+#include "shell/ui/document/MainCld.h"
+
+#include "codeintel/WebCodeManager.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
+#include "debugger/ui/frmXdebugEvaluateTip.h"
+#include "debugger/ui/uMainFormDebugCommands.h"
+#include "shell/dlgConstants.h"
+#include "shell/uDocumentText.h"
+#include "shell/uGeneral.h"
+#include "shell/uOpenDocument.h"
+#include "shell/ui/document/MainCldPreview.h"
+#include "shell/ui/document/uDocumentContextMenu.h"
+#include "shell/ui/document/uDocumentToolbar.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorErrorHint.h"
+#include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/editor/uEditorLineSource.h"
+#include "shell/ui/editor/uEditorMatching.h"
+#include "shell/ui/editor/uEditorTypingAids.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainItems.h"
+#include "syntax/WebHighlighter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QThread>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcDocument, "tarvelo.document", QtWarningMsg)
+
+namespace {
+
+QString msg(TMsg key)
+{
+    return TfrmConstants::Text(key);
+}
+
+// The folder part of a path with its trailing "/".
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+} // namespace
+
+TMainChildForm::TMainChildForm(TMainForm *mainForm) : QMdiSubWindow(nullptr), FMainForm(mainForm)
+{
+    setObjectName(QStringLiteral("MainChildForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    FormCreate();
+}
+
+TMainChildForm::~TMainChildForm()
+{
+    // The program ends with the document open: the main window deletes the session's temporary
+    // files itself. Otherwise closing did the work already.
+    if (!FClosed && FMainForm->CodeManager())
+        FMainForm->CodeManager()->CloseEditor(EditMemo);
+}
+
+// --- Creation -----------------------------------------------------------------------------------
+
+void TMainChildForm::FormCreate()
+{
+    auto *panel_edit = new QWidget(this);
+    panel_edit->setObjectName(QStringLiteral("panel_edit"));
+    auto *layout = new QVBoxLayout(panel_edit);
+    layout->setContentsMargins(0, 0, 0, 0);
+    EditMemo = new TCodeEditor(panel_edit);
+    layout->addWidget(EditMemo);
+    setWidget(panel_edit);
+    setWindowTitle(msg(TMsg::lblDefaultFilename));
+
+    FTabItem = nullptr;
+    FTempFiles.clear();
+    SetDocumentFileName(msg(TMsg::lblDefaultFilename));
+    actUpdate();
+    CreateEditorAids();
+    CreateHighlighterMenu();
+    actFirstTimeSettings();
+    SetCompletionShortcut();
+    FMainForm->actSetCodeManagerCompletionOptionsExecute();
+    connect(FMainForm, &TMainForm::completionShortcutChanged, this,
+            &TMainChildForm::SetCompletionShortcut);
+
+    connect(EditMemo, &QsciScintilla::textChanged, this, &TMainChildForm::EditMemoChange);
+    connect(EditMemo, &TCodeEditor::modifiedChanged, this, [this] { actCheckChanges(); });
+    connect(EditMemo, &QsciScintilla::cursorPositionChanged, this, [this] {
+        if (FActive)
+            UpdateSelectionCommands();
+    });
+    connect(EditMemo, &QsciScintilla::selectionChanged, this, [this] {
+        if (FActive)
+            UpdateSelectionCommands();
+    });
+    if (QMdiArea *area = FMainForm->MDIArea()) {
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+            if (window == this)
+                FormActivate();
+            else if (FActive)
+                FormDeactivate();
+        });
+    }
+    // The view buttons and the preview panel beside the editor.
+    new TDocumentPreview(this, FMainForm);
+    CreateDocumentAids();
+    connect(FToolbar, &TDocumentToolbar::dockChanged, this,
+            &TMainChildForm::EditorToolbarDockChanged);
+}
+
+void TMainChildForm::CreateEditorAids()
+{
+    ApplyDocumentKeyTable(EditMemo);
+    FLineSource = std::make_unique<TEditorLineSource>(EditMemo);
+    const TSettingsStore *settings = &FMainForm->Settings();
+    FMatching = new TEditorMatching(EditMemo, FLineSource.get(), settings, this);
+    FTypingAids = new TEditorTypingAids(EditMemo, FLineSource.get(), settings, this);
+    FTypingAids->SyntaxItem = [this] { return FSyntaxItem; };
+    FTypingAids->SessionCount = [this] {
+        return FMainForm->DebugCommands ? FMainForm->DebugCommands->SessionCount() : 0;
+    };
+    FTypingAids->EvaluatedExpression = [this] {
+        return FMainForm->frmXdebugEvaluateTip ? FMainForm->frmXdebugEvaluateTip->Expression()
+                                               : QString();
+    };
+    FTypingAids->EvaluateAt = [this](const QString &expression, const QPoint &at) {
+        if (FMainForm->frmXdebugEvaluateTip)
+            FMainForm->frmXdebugEvaluateTip->EvaluateAt(expression, at);
+    };
+    FTypingAids->HideEvaluateTip = [this] {
+        if (FMainForm->frmXdebugEvaluateTip)
+            FMainForm->frmXdebugEvaluateTip->HideIfMouseOutside();
+    };
+    FTypingAids->OpenDocument = [this](const QString &path) {
+        return FMainForm->OpenDocument(path);
+    };
+    FTypingAids->DocumentFolder = [this] {
+        return FIsRemote || !QFileInfo(FFileName).isAbsolute() ? QString() : folderOf(FFileName);
+    };
+    FTypingAids->ShowOpenDialog = [this](const QString &fileName) {
+        const QString chosen = QFileDialog::getOpenFileName(this, tr("Open"), fileName);
+        if (!chosen.isEmpty())
+            FMainForm->OpenDocument(chosen);
+    };
+    FGutter = new TEditorGutter(EditMemo, settings, this);
+    FGutter->ErrorHint()->CompletionVisible = [this] {
+        return FMainForm->CodeManager() && FMainForm->CodeManager()->IsCompletionVisible();
+    };
+    FGutter->PhpErrorLine = [this] {
+        return FPhpErrorMark >= 0 ? EditMemo->markerLine(FPhpErrorMark) : -1;
+    };
+    FContextMenu =
+        new TDocumentContextMenu(EditMemo, FTypingAids, FMatching, FGutter, settings, this);
+    FContextMenu->MainItem = [this](const QString &name) {
+        return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
+    };
+    FContextMenu->MainKeys = [this] {
+        QList<QKeySequence> keys;
+        for (const QAction *action : FMainForm->findChildren<QAction *>()) {
+            if (action->shortcut().isEmpty())
+                continue;
+            // The document windows' own menus do not count.
+            const QObject *o = action;
+            while (o && o != FMainForm->MDIArea())
+                o = o->parent();
+            if (!o)
+                keys << action->shortcuts();
+        }
+        return keys;
+    };
+    FContextMenu->GotoDeclaration = [this](const QString &name) {
+        if (FMainForm->CodeCommands)
+            FMainForm->CodeCommands->GotoDeclaration(name);
+    };
+    FTypingAids->GotoDeclaration = FContextMenu->GotoDeclaration;
+    FGutter->ShowBookmarkMenu = [this](const QPoint &at) { FContextMenu->PopupForGutter(at); };
+    EditMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(EditMemo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { FContextMenu->EditPopup->exec(EditMemo->mapToGlobal(at)); });
+}
+
+bool TMainChildForm::JumpToMatchingBrace()
+{
+    return FMatching->JumpToMatchingBrace();
+}
+
+bool TMainChildForm::SelectToMatchingBrace()
+{
+    return FMatching->SelectToMatchingBrace();
+}
+
+void TMainChildForm::SetHighlightedLine(int line)
+{
+    FMatching->SetHighlightedLine(line);
+    FHighlightedLine = FMatching->HighlightedLine();
+}
+
+void TMainChildForm::ClearHighlightedLine()
+{
+    FMatching->ClearHighlightedLine();
+    FHighlightedLine = -1;
+}
+
+void TMainChildForm::actOpenInclude()
+{
+    FTypingAids->actOpenInclude();
+}
+
+void TMainChildForm::AttachTab()
+{
+    FTabItem = FMainForm->MDIArea() ? FMainForm->MDIArea()->findChild<QTabBar *>() : nullptr;
+    updateTab();
+}
+
+int TMainChildForm::tabIndex() const
+{
+    if (!FTabItem || !FMainForm->MDIArea())
+        return -1;
+    const QList<QMdiSubWindow *> windows =
+        FMainForm->MDIArea()->subWindowList(QMdiArea::CreationOrder);
+    const int index = int(windows.indexOf(const_cast<TMainChildForm *>(this)));
+    return index < FTabItem->count() ? index : -1;
+}
+
+void TMainChildForm::updateTab()
+{
+    const int index = tabIndex();
+    if (index < 0)
+        return;
+    QString caption = GetFileName(FFileName);
+    if (EditMemo->Modified())
+        caption += QStringLiteral(" *");
+    // Each change lays out every tab again: with many documents only real changes are made.
+    if (FTabItem->tabText(index) != caption)
+        FTabItem->setTabText(index, caption);
+    const QString hint =
+        FIsRemote ? QStringLiteral("ftp://%1@%2%3").arg(FFtpUser, FFtpHost, FFileName) : FFileName;
+    if (FTabItem->tabToolTip(index) != hint)
+        FTabItem->setTabToolTip(index, hint);
+}
+
+// --- Names --------------------------------------------------------------------------------------
+
+void TMainChildForm::SetDocumentFileName(const QString &fileName)
+{
+    const QString oldName = FFileName;
+    FFileName = fileName;
+    updateTab();
+    UpdateDocumentCaption();
+    if (oldName != fileName)
+        emit fileNameChanged(this, oldName);
+}
+
+QString TMainChildForm::GetFtpDocumentUrl() const
+{
+    return RemoteDocumentName(FFtpSite, FFileName);
+}
+
+QString TMainChildForm::DocumentName() const
+{
+    return FIsRemote ? GetFtpDocumentUrl() : FFileName;
+}
+
+QString TMainChildForm::GetDocumentDisplayName() const
+{
+    return GetFileName(FFileName);
+}
+
+bool TMainChildForm::IsOutsideFolder(const QString &folder) const
+{
+    if (FIsRemote || !QFileInfo(FFileName).isFile())
+        return true;
+    QString root = folder;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    if (root == QLatin1String("/") && folder.isEmpty())
+        return true;
+    return !FFileName.startsWith(root);
+}
+
+void TMainChildForm::DeleteDocumentTempFiles()
+{
+    for (int i = 0; i < FTempFiles.size();) {
+        bool deleted = false;
+        for (int attempt = 0; attempt < 10 && !deleted; ++attempt) {
+            deleted = !QFileInfo::exists(FTempFiles[i]) || QFile::remove(FTempFiles[i]);
+            if (!deleted)
+                QThread::msleep(10);
+        }
+        if (deleted)
+            FTempFiles.removeAt(i);
+        else
+            ++i;
+    }
+}
+
+// --- State display ------------------------------------------------------------------------------
+
+void TMainChildForm::UpdateDocumentState()
+{
+    if (!FActive)
+        return UpdateDocumentCaption();
+    FMainForm->SetItemChecked("itemWordwrap", EditMemo->wrapMode() != QsciScintilla::WrapNone);
+    FMainForm->SetItemChecked("btn_toolbar_wordwrap",
+                              EditMemo->wrapMode() != QsciScintilla::WrapNone);
+    if (FMainForm->InfoLabel)
+        FMainForm->InfoLabel->setText(QStringLiteral(" ") + folderOf(FFileName));
+    UpdateSelectionCommands();
+    actCheckChanges();
+    FMainForm->SetItemEnabled("MenuItemEditUndo", EditMemo->isUndoAvailable());
+    FMainForm->SetItemEnabled("ItemUndo", EditMemo->isUndoAvailable());
+    FMainForm->SetItemEnabled("MenuItemEditRedo", EditMemo->isRedoAvailable());
+    FMainForm->SetItemEnabled("ItemRedo", EditMemo->isRedoAvailable());
+}
+
+void TMainChildForm::actCheckChanges()
+{
+    const bool modified = EditMemo->Modified();
+    if (FActive) {
+        if (FMainForm->ModifiedLabel)
+            FMainForm->ModifiedLabel->setText(
+                modified
+                    ? QStringLiteral(" ") + msg(TMsg::lblStatusModified) + QStringLiteral("   ")
+                    : QString());
+        FMainForm->SetItemEnabled("MenuItemFileSave", modified);
+        FMainForm->SetItemEnabled("ItemSave", modified);
+    }
+    UpdateDocumentCaption();
+}
+
+void TMainChildForm::UpdateDocumentCaption()
+{
+    const bool fullPath =
+        FMainForm->Settings().Checked(QStringLiteral("chkFilesystemShowFile.Checked"));
+    QString caption = FIsRemote ? QStringLiteral("ftp://%1@%2%3").arg(FFtpUser, FFtpHost, FFileName)
+                      : fullPath ? FFileName
+                                 : GetFileName(FFileName);
+    if (EditMemo->Modified())
+        caption += QStringLiteral(" *");
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
+    // The document area names the tab after the caption; the tab shows the file name.
+    updateTab();
+}
+
+void TMainChildForm::UpdateSelectionCommands()
+{
+    if (FMainForm->PositionLabel)
+        FMainForm->PositionLabel->setText(
+            QStringLiteral("      ") +
+            QString::asprintf("Ln %6d : Col %3d", EditMemo->CaretLine(), EditMemo->CaretColumn()));
+    const bool selection = EditMemo->hasSelectedText();
+    for (const char *name :
+         {"MenuItemEditCut", "MenuItemEditCopy", "ItemCut", "ItemCopy", "btn_indent",
+          "btn_unindent", "ItemIndent", "ItemUnIndent", "EditPopupCut", "EditPopupCopy"})
+        FMainForm->SetItemEnabled(name, selection);
+    const QMimeData *clip = QApplication::clipboard()->mimeData();
+    const bool paste = clip && clip->hasText();
+    for (const char *name : {"MenuItemEditPaste", "ItemPaste", "EditPopupPaste"})
+        FMainForm->SetItemEnabled(name, paste);
+}
+
+void TMainChildForm::InitializeEditorCaret()
+{
+    EditMemo->setCaretWidth(EditMemo->SendScintilla(QsciScintilla::SCI_GETOVERTYPE) ? 2 : 1);
+}
+
+void TMainChildForm::ShowPhpErrorMark(int line, const QString &message)
+{
+    constexpr int kErrorMarker = 13;
+    if (FPhpErrorMark >= 0) {
+        FGutter->DeleteMark(FPhpErrorMark);
+        FPhpErrorMark = -1;
+    }
+    FGutter->ErrorHint()->Clear();
+    if (line <= 0)
+        return;
+    const QString item = FSyntaxItem;
+    if (item != QLatin1String("SyntaxItemMulti2") && item != QLatin1String("SyntaxItemPHP") &&
+        item != QLatin1String("SyntaxItemHTML"))
+        return;
+    const bool silent =
+        FMainForm->Settings().Checked(QStringLiteral("chk_realtimesyntaxcheck_silentmode.Checked"));
+    const bool silentNoMark =
+        silent &&
+        FMainForm->Settings().Checked(QStringLiteral("chk_realtimesyntaxcheck_silent.Checked"));
+    if (!silentNoMark) {
+        // The mark, and its line in the error colour while the settings ask for it.
+        FPhpErrorMark = FGutter->AddMark(line - 1, kErrorMarker);
+    }
+    // The hint pops up after the chosen delay unless errors go only to the status bar.
+    FGutter->ErrorHint()->SetError(line - 1, message);
+    if (!silent)
+        FGutter->ErrorHint()->Schedule(TEditorGutter::ErrorHintDelay(
+            FMainForm->Settings().Int(QStringLiteral("cb_realtimesyntaxcheck_timer.ItemIndex"))));
+    if (FMainForm->lblSyntaxError) {
+        FMainForm->lblSyntaxError->setText(msg(TMsg::lblPHPError));
+        FMainForm->lblSyntaxError->setToolTip(msg(TMsg::lblPHPErrorLine) + QStringLiteral(" ") +
+                                              QString::number(line) + QStringLiteral(" :: \"\",") +
+                                              message);
+    }
+}
+
+// --- Editor events ------------------------------------------------------------------------------
+
+void TMainChildForm::EditMemoChange()
+{
+    if (FLinkedToCodeManager && FMainForm->CodeManager())
+        FMainForm->CodeManager()->EditorChanged(EditMemo);
+    ShowPhpErrorMark(0, QString());
+    UpdateDocumentState();
+    InitializeEditorCaret();
+}
+
+// --- Activation ---------------------------------------------------------------------------------
+
+void TMainChildForm::FormActivate()
+{
+    FActive = true;
+    // The code manager's current file follows the active document (the syntax-check list is
+    // cleared on a change once that window has a list).
+    if (FLinkedToCodeManager && FMainForm->CodeManager())
+        FMainForm->CodeManager()->SetActiveEditor(EditMemo);
+    EditMemo->update();
+    // The main window's keys reach its actions, not the editor's own commands.
+    QList<QKeySequence> keys;
+    for (const QAction *action :
+         FindItems(FMainForm, FMainForm->MDIArea()) + FindItems(this, nullptr))
+        keys << action->shortcuts();
+    ReleaseEditorKeys(EditMemo, keys);
+    FContextMenu->actSetShortcutPopUp();
+    InitializeEditorCaret();
+    ShowFileFormat();
+    UpdateDocumentState();
+    emit activated(this);
+}
+
+void TMainChildForm::FormDeactivate()
+{
+    FActive = false;
+    FGutter->ErrorHint()->Close();
+}
+
+// --- File format --------------------------------------------------------------------------------
+
+void TMainChildForm::ApplyDefaultFileFormat()
+{
+    const TSettingsStore &s = FMainForm->Settings();
+    auto on = [&s](const char *name) { return s.Checked(QLatin1String(name)); };
+    EditMemo->SetLineEnding(on("rbFileFormatWin.Checked")    ? sleWindows
+                            : on("rbFileFormatUnix.Checked") ? sleUnix
+                            : on("rbFileFormatMac.Checked")  ? sleMac
+                                                             : sleWindows);
+    if (on("rb_encoding_ansi.Checked"))
+        FEncoding = seAnsi;
+    else if (on("rb_encoding_utf8.Checked"))
+        FEncoding = seUTF8;
+    else if (on("rb_encoding_utf16le.Checked"))
+        FEncoding = seUTF16LE;
+    else if (on("rb_encoding_utf16be.Checked"))
+        FEncoding = seUTF16BE;
+    FWithBom = on("chk_utf_bom.Checked");
+    ShowFileFormat();
+}
+
+void TMainChildForm::ShowFileFormat()
+{
+    if (!FActive)
+        return;
+    static const char *lineItems[] = {"FileFormatWin", "FileFormatUnix", "FileFormatMac"};
+    static const char *lineTexts[] = {" Windows | ", " Unix | ", " Mac | ", " Unicode | "};
+    static const char *encodingItems[] = {"btn_encoding_utf8", "btn_encoding_utf16le",
+                                          "btn_encoding_utf16be", "btn_encoding_ansi"};
+    const int lineEnding = EditMemo->LineEnding();
+    for (int i = 0; i < 3; ++i)
+        FMainForm->SetItemChecked(lineItems[i], i == lineEnding);
+    for (int i = 0; i < 4; ++i)
+        FMainForm->SetItemChecked(encodingItems[i], i == FEncoding);
+    FMainForm->SetItemChecked("btn_encoding_BOM", FWithBom && FEncoding != seAnsi);
+    FMainForm->SetItemVisible("btn_encoding_BOM", FEncoding != seAnsi);
+    if (FMainForm->EncodingFormat)
+        FMainForm->EncodingFormat->setText(QLatin1String(lineTexts[qBound(0, lineEnding, 3)]) +
+                                           EncodingName(FEncoding));
+}
+
+void TMainChildForm::LoadDocument(const TDecodedDocument &document)
+{
+    FEncoding = document.Encoding;
+    FWithBom = document.WithBom;
+    FLoadedLossy = !document.Lossless;
+    if (document.LineEnding >= 0)
+        EditMemo->SetLineEnding(document.LineEnding);
+    EditMemo->LoadText(document.Text);
+}
+
+// --- Saving -------------------------------------------------------------------------------------
+
+bool TMainChildForm::confirmLossySave(qsizetype unmappable)
+{
+    if (!FLoadedLossy && unmappable == 0)
+        return true;
+    QString text = FFileName + QStringLiteral("\n\n");
+    text += unmappable > 0
+                ? tr("%n character(s) cannot be written in the encoding %1 and will be saved as "
+                     "\"?\".",
+                     nullptr, int(unmappable))
+                      .arg(EncodingName(FEncoding))
+                : tr("The file held bytes that are not valid in its encoding; saving will not "
+                     "write them back as they were.");
+    text += QStringLiteral("\n") + tr("Save anyway?");
+    return QMessageBox::warning(this, TfrmConstants::ProgramTitle(), text,
+                                QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+// --- Small commands -----------------------------------------------------------------------------
+
+void TMainChildForm::LineJump()
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(this, msg(TMsg::lblGoToLine), msg(TMsg::lblLineNumber),
+                              QLineEdit::Normal, QString::number(EditMemo->CaretLine()), &ok);
+    if (!ok)
+        return;
+    const int line = answer.trimmed().toInt(&ok);
+    if (!ok)
+        return;
+    EditMemo->SetCaret(line, 1);
+    EditMemo->SendScintilla(QsciScintilla::SCI_SCROLLCARET);
+    EditMemo->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
+}
+
+void TMainChildForm::actRemoveEmptyLines()
+{
+    const int line = EditMemo->CaretLine();
+    const int column = EditMemo->CaretColumn();
+    static const QRegularExpression blankLine(QStringLiteral("^[\\x00-\\x20]*$"));
+    const QString text = EditMemo->text();
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\n|\\r|\\x{2028}"));
+    const QStringList lines = text.split(lineBreak);
+    QStringList kept;
+    for (const QString &l : lines) {
+        if (!blankLine.match(l).hasMatch())
+            kept.append(l);
+    }
+    static const QString breaks[] = {QStringLiteral("\r\n"), QStringLiteral("\n"),
+                                     QStringLiteral("\r"), QString(QChar(0x2028))};
+    const QString result = kept.join(breaks[EditMemo->LineEnding()]);
+    if (result == text)
+        return;
+    EditMemo->beginUndoAction();
+    EditMemo->selectAll();
+    EditMemo->replaceSelectedText(result);
+    EditMemo->endUndoAction();
+    EditMemo->SetCaret(line, column);
+}
+
+void TMainChildForm::itemWordwrapClick()
+{
+    const bool wrap = EditMemo->wrapMode() == QsciScintilla::WrapNone;
+    EditMemo->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    FMainForm->SetItemChecked("itemWordwrap", wrap);
+    FMainForm->SetItemChecked("btn_toolbar_wordwrap", wrap);
+}
+
+// --- Closing ------------------------------------------------------------------------------------
+
+void TMainChildForm::closeEvent(QCloseEvent *event)
+{
+    if (FClosed) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    if (!FormCloseQuery()) {
+        FMainForm->FCloseCancelled = true;
+        event->ignore();
+        return;
+    }
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+bool TMainChildForm::FormCloseQuery()
+{
+    if (!EditMemo->Modified())
+        return true;
+    const QString text = QStringLiteral("%1\n\n").arg(FFileName) + msg(TMsg::lblFileIsModified1) +
+                         QStringLiteral("\n") + msg(TMsg::lblFileIsModified2);
+    if (FMainForm->MDIArea())
+        FMainForm->MDIArea()->setActiveSubWindow(this);
+    const auto answer = QMessageBox::question(
+        this, TfrmConstants::ProgramTitle(), text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    switch (answer) {
+    case QMessageBox::Yes:
+        // A save that fails or is cancelled keeps the window and its text.
+        return actSave();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TMainChildForm::FormClose()
+{
+    try {
+        DeleteDocumentTempFiles();
+        if (!FIsRemote && QFileInfo(FFileName).isAbsolute()) {
+            const QString folder = folderOf(FFileName);
+            for (const QString &name :
+                 {QStringLiteral("Tarvelo_output_tmp.htm"),
+                  QStringLiteral("Tarvelo_output_tmp") + FileExtension(FFileName),
+                  QStringLiteral("Tarvelo_tmp.htm")}) {
+                if (QFileInfo::exists(folder + name))
+                    QFile::remove(folder + name);
+            }
+        }
+        if (TWebCodeManager *manager = FMainForm->CodeManager()) {
+            manager->CloseEditor(EditMemo);
+            // A file of the active project stays queued; every other file is taken out.
+            const QStringList folders = FMainForm->ActiveProjectFolders();
+            bool inProject = false;
+            for (const QString &folder : folders)
+                inProject = inProject || !IsOutsideFolder(folder);
+            if (!inProject)
+                manager->RemoveFile(FFileName);
+        }
+        FClosed = true;
+        FActive = false;
+        FMainForm->DocumentWindowClosed(this);
+        FollowFindWindow();
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcDocument) << "closing" << FFileName << "failed:" << e.what();
+        return false;
+    }
+}

@@ -1,0 +1,203 @@
+// The document window's highlighter choice: the checked item, the highlighter attached to the
+// editor, and the item's colour scheme.
+
+#include "shell/uUserData.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/uDocumentHighlighterMenu.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorLineSource.h"
+#include "shell/ui/editor/uEditorMatching.h"
+#include "shell/ui/editor/uMainHighlighters.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainEditCommands.h"
+#include "shell/ui/mainform/uMainItems.h"
+#include "syntax/WebHighlighter.h"
+
+#include <Qsci/qscilexer.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMdiArea>
+#include <QToolBar>
+
+namespace {
+
+// Colour scheme files by checked item, in the order they are tested.
+struct TSchemeRow
+{
+    const char *item;
+    const char *file;
+};
+
+const TSchemeRow kSchemeFiles[] = {
+    {"SyntaxItemCSharp", "syntax_csharp.dat"}, {"SyntaxItemXML", "syntax_xml.dat"},
+    {"SyntaxItemHTML", "syntax_html2.dat"},    {"SyntaxItemCSS", "syntax_css2.dat"},
+    {"SyntaxItemPHP", "syntax_php2.dat"},      {"SyntaxItemSQL", "syntax_sql.dat"},
+    {"SyntaxItemJS", "syntax_js2.dat"},        {"SyntaxItemPerl", "syntax_perl.dat"},
+    {"SyntaxItemJava", "syntax_java.dat"},     {"SyntaxItemVB", "syntax_vb.dat"},
+    {"SyntaxItemRuby", "syntax_ruby.dat"},     {"SyntaxItemPython", "syntax_python.dat"},
+    {"SyntaxItemNone", "syntax_uri.dat"},
+};
+
+// What an item does to the window's other buttons: the preview buttons, the local server button,
+// and whether it shows the editor instead of the preview.
+struct TItemButtons
+{
+    const char *item;
+    bool preview;
+    bool localhost;
+};
+
+const TItemButtons kWebItems[] = {
+    {"SyntaxItemMulti2", true, true}, {"SyntaxItemPHP", true, true},
+    {"SyntaxItemHTML", true, true},   {"SyntaxItemSmarty", true, true},
+    {"SyntaxItemXML", true, false},
+};
+
+} // namespace
+
+void TMainChildForm::CreateHighlighterMenu()
+{
+    auto *toolbar = findChild<QToolBar *>(QStringLiteral("EditorToolbar"));
+    if (!toolbar) {
+        toolbar = new QToolBar(widget());
+        toolbar->setObjectName(QStringLiteral("EditorToolbar"));
+        toolbar->setIconSize(QSize(16, 16));
+        if (auto *layout = qobject_cast<QBoxLayout *>(widget()->layout()))
+            layout->insertWidget(0, toolbar);
+    }
+    FHighlighterMenu = new TDocumentHighlighterMenu(toolbar, &FMainForm->Settings(), this);
+    FHighlighterMenu->ChooseItem = [this](const QString &item) { SelectHighlighterItem(item); };
+    FHighlighterMenu->ChooseSqlDialect = [this](int dialect) { SelectSqlDialect(dialect); };
+    FHighlighterMenu->Configure = [this] {
+        if (QAction *preferences = FindItems(FMainForm, FMainForm->MDIArea(),
+                                             QStringLiteral("MenuItemOptionsPreferences"))
+                                       .value(0))
+            preferences->trigger();
+    };
+}
+
+void TMainChildForm::SelectHighlighterItem(const QString &itemName)
+{
+    // The hidden toolbar item is never checked: it stands for the intelligent item.
+    FSyntaxItem = itemName == QLatin1String("SyntaxItemMulti") ? QStringLiteral("SyntaxItemMulti2")
+                                                               : itemName;
+    LoadHighlighterColors();
+    AttachHighlighter();
+    // The matching and typing aids read the document through a web highlighter of the item.
+    TWebBase *old = FWebHighlighter;
+    FWebHighlighter = CreateDocumentHighlighter(FSyntaxItem, this);
+    FLineSource->SetHighlighter(FWebHighlighter);
+    delete old;
+    FMatching->UpdateDisplay();
+
+    if (FSyntaxItem == QLatin1String("SyntaxItemMulti2")) {
+        // Inactive code colours and the embedding options, as the settings say.
+        if (TMainHighlighters *hl = FMainForm->Highlighters())
+            hl->ApplyWebEngineOptions(FMainForm->Settings());
+    }
+    if (FHighlighterMenu)
+        FHighlighterMenu->ItemChosen(FSyntaxItem);
+    // The preview and local server buttons follow the language; languages without a preview
+    // show the editor.
+    bool preview = false, localhost = false;
+    for (const TItemButtons &row : kWebItems) {
+        if (FSyntaxItem == QLatin1String(row.item)) {
+            preview = row.preview;
+            localhost = row.localhost;
+        }
+    }
+    for (QAction *item : FindItems(this, nullptr, QStringLiteral("btn_localhost")))
+        item->setEnabled(localhost);
+    for (const char *name :
+         {"btn_preview", "btn_externalpreview_ie", "btn_externalpreview_netscape",
+          "btn_externalpreview_firefox", "btn_externalpreview_opera"}) {
+        for (QAction *item : FindItems(this, nullptr, QLatin1String(name)))
+            item->setEnabled(preview);
+    }
+    if (!preview) {
+        QAction *edit = FindItems(this, nullptr, QStringLiteral("btn_edit")).value(0);
+        if (edit && !(edit->isCheckable() && edit->isChecked()))
+            edit->trigger();
+    }
+    // The main window's attribute list follows the new highlighter.
+    if (auto *editCommands = FMainForm->findChild<TMainEditCommands *>())
+        editCommands->actGetCurrentAttrExecute();
+}
+
+void TMainChildForm::SelectSqlDialect(int dialect)
+{
+    if (dialect < sqlStandard || dialect > sqlSybase)
+        return;
+    // Every SQL document follows the shared dialect (stockChanged re-attaches theirs).
+    FMainForm->Highlighters()->SetSqlDialect(TSqlDialect(dialect));
+    if (FHighlighterMenu)
+        FHighlighterMenu->ShowSqlDialect(dialect);
+    SelectHighlighterItem(QStringLiteral("SyntaxItemSQL"));
+}
+
+void TMainChildForm::AttachHighlighter()
+{
+    TMainHighlighters *hl = FMainForm->Highlighters();
+    if (!hl)
+        return;
+    bool iniFile = false;
+    if (FSyntaxItem == QLatin1String("SyntaxItemNone")) {
+        const QString ini = FMainForm->Settings().Text(QStringLiteral("editDebugPathIni.Text"));
+        const QString name = QFileInfo(FFileName).fileName().toLower();
+        iniFile = (!ini.isEmpty() && FFileName == ini) || name == QLatin1String("php.ini") ||
+                  name == QLatin1String("php4.ini") || name == QLatin1String("php5.ini");
+    }
+    QsciLexer *lexer = hl->CreateLexer(FSyntaxItem, iniFile, EditMemo);
+    QsciLexer *old = FLexer;
+    FLexer = lexer;
+    // Every style the highlighter sets would lay out the wrapped lines again: the lines are
+    // wrapped once, after it is attached (in idle steps for a long document).
+    const QsciScintilla::WrapMode wrap = EditMemo->wrapMode();
+    if (wrap != QsciScintilla::WrapNone)
+        EditMemo->setWrapMode(QsciScintilla::WrapNone);
+    EditMemo->setLexer(lexer);
+    if (wrap != QsciScintilla::WrapNone)
+        EditMemo->setWrapMode(wrap);
+    if (!lexer) {
+        // Plain text in the editor's own font and colours.
+        EditMemo->setFont(EditMemo->font());
+    }
+    delete old;
+
+    if (!FStockConnection) {
+        FStockConnection = connect(hl, &TMainHighlighters::stockChanged, this, [this] {
+            if (TMainHighlighters::StockLanguageOf(FSyntaxItem) != stCount ||
+                FSyntaxItem == QLatin1String("SyntaxItemNone"))
+                AttachHighlighter();
+        });
+    }
+}
+
+void TMainChildForm::LoadHighlighterColors()
+{
+    TMainHighlighters *hl = FMainForm->Highlighters();
+    if (!hl)
+        return;
+    const QString folder =
+        FMainForm->UserDataFolder() + QLatin1String(UserDataFile::SyntaxFolder) + QLatin1Char('/');
+    for (const TSchemeRow &row : kSchemeFiles) {
+        if (FSyntaxItem != QLatin1String(row.item))
+            continue;
+        const QString file = folder + QLatin1String(row.file);
+        if (!QFileInfo::exists(file))
+            return;
+        if (FSyntaxItem == QLatin1String("SyntaxItemHTML")) {
+            TMainHighlighters::LoadWebFile(file, *hl->WebHtml);
+            TMainHighlighters::LoadWebFile(file, *hl->WebHtml2);
+        } else if (TWebBase *web = hl->WebHighlighterOf(FSyntaxItem)) {
+            TMainHighlighters::LoadWebFile(file, *web);
+        } else if (FSyntaxItem == QLatin1String("SyntaxItemNone")) {
+            hl->LoadStockFile(file, stUri);
+        } else {
+            hl->LoadStockFile(file, TMainHighlighters::StockLanguageOf(FSyntaxItem));
+        }
+        return;
+    }
+}

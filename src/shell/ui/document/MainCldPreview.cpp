@@ -1,0 +1,751 @@
+// The document window's preview: the edit and preview views, running the document through the
+// PHP interpreter, previews in the embedded and external browsers, and the local web server.
+#include "shell/ui/document/MainCldPreview.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/uGeneral.h"
+#include "shell/uPhpRun.h"
+#include "shell/uPreviewPaths.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/uPreviewRuler.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/uArgumentsDialog.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+std::function<bool(TMainForm *, TServerMapping *)> TDocumentPreview::ProjectMapping;
+
+namespace {
+
+QString msg(TMsg key)
+{
+    return TfrmConstants::Text(key);
+}
+
+struct TBrowserItem
+{
+    const char *suffix;
+    const char *caption;
+    TMainForm::TPreviewTarget target;
+    bool visible;
+};
+
+constexpr TBrowserItem kBrowserItems[] = {
+    {"ie", QT_TRANSLATE_NOOP("TDocumentPreview", "Internet Explorer"), TMainForm::ptIE, true},
+    {"netscape", QT_TRANSLATE_NOOP("TDocumentPreview", "Netscape"), TMainForm::ptNetscape, false},
+    {"firefox", QT_TRANSLATE_NOOP("TDocumentPreview", "Firefox"), TMainForm::ptFirefox, true},
+    {"opera", QT_TRANSLATE_NOOP("TDocumentPreview", "Opera"), TMainForm::ptOpera, true},
+    {"safari", QT_TRANSLATE_NOOP("TDocumentPreview", "Safari"), TMainForm::ptSafari, true},
+};
+
+QToolButton *viewButton(QToolBar *bar, QButtonGroup *group, const char *name, const QString &text)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(text);
+    button->setCheckable(true);
+    group->addButton(button);
+    bar->addWidget(button);
+    return button;
+}
+
+void removeFile(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
+}
+
+// How a browser is given a local file: Internet Explorer its path, Safari "-url" and its path,
+// the others its file address (percent-encoded).
+QStringList fileArguments(TMainForm::TPreviewTarget target, const QString &path, bool address)
+{
+    switch (target) {
+    case TMainForm::ptSafari:
+        return {QStringLiteral("-url"), path};
+    case TMainForm::ptNetscape:
+    case TMainForm::ptFirefox:
+    case TMainForm::ptOpera:
+        if (address)
+            return {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)};
+        break;
+    default:
+        break;
+    }
+    return {path};
+}
+
+} // namespace
+
+TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
+    : QObject(window), FWindow(window), FMainForm(mainForm)
+{
+    setObjectName(QStringLiteral("DocumentPreview"));
+    panel_edit = window->widget();
+    window->setWidget(nullptr);
+
+    auto *client = new QWidget;
+    client->setObjectName(QStringLiteral("panel_client"));
+    auto *layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ViewToolbar = new QToolBar(client);
+    ViewToolbar->setObjectName(QStringLiteral("ToolbarView"));
+    ViewToolbar->setIconSize(QSize(16, 16));
+    auto *group = new QButtonGroup(this);
+    group->setExclusive(true);
+    btn_edit = viewButton(ViewToolbar, group, "btn_edit", tr("Edit"));
+    btn_debug = viewButton(ViewToolbar, group, "btn_debug", tr("PHP :: Debug"));
+    btn_preview = viewButton(ViewToolbar, group, "btn_preview", tr("PHP :: Run"));
+    btn_internalpreview =
+        viewButton(ViewToolbar, group, "btn_internalpreview", tr("HTML :: Preview"));
+    btn_localhost = viewButton(ViewToolbar, group, "btn_localhost", tr("Localhost"));
+    btn_edit->setChecked(true);
+    SetBoldButton(btn_edit);
+
+    PopupEditorRun = new QMenu(client);
+    PopupEditorRun->setObjectName(QStringLiteral("PopupEditorRun"));
+    addBrowserItems(PopupEditorRun, "btn_externalpreview_",
+                    [this](TPreviewTarget target) { RunInBrowserClick(target); });
+    PopupEditorPreview = new QMenu(client);
+    PopupEditorPreview->setObjectName(QStringLiteral("PopupEditorPreview"));
+    addBrowserItems(PopupEditorPreview, "btn_internalpreview_",
+                    [this](TPreviewTarget target) { PreviewInBrowserClick(target); });
+    PopupEditorLocalhost = new QMenu(client);
+    PopupEditorLocalhost->setObjectName(QStringLiteral("PopupEditorLocalhost"));
+    addBrowserItems(PopupEditorLocalhost, "btn_localhost_",
+                    [this](TPreviewTarget target) { LocalhostInBrowserClick(target); });
+    QAction *root = new QAction(tr("Localhost Folder..."), PopupEditorLocalhost);
+    root->setObjectName(QStringLiteral("btn_localhost_root"));
+    PopupEditorLocalhost->insertAction(PopupEditorLocalhost->actions().value(5), root);
+    connect(root, &QAction::triggered, this, &TDocumentPreview::btn_localhost_rootClick);
+    for (auto [button, menu] : {std::pair{btn_preview, PopupEditorRun},
+                                std::pair{btn_internalpreview, PopupEditorPreview},
+                                std::pair{btn_localhost, PopupEditorLocalhost}}) {
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        QMenu *m = menu;
+        connect(menu, &QMenu::aboutToShow, this, [this, m] { PopupMenuPopup(m); });
+    }
+
+    connect(btn_edit, &QToolButton::clicked, this, &TDocumentPreview::btn_editClick);
+    connect(btn_preview, &QToolButton::clicked, this, &TDocumentPreview::btn_previewClick);
+    connect(btn_internalpreview, &QToolButton::clicked, this,
+            &TDocumentPreview::btn_internalpreviewClick);
+    connect(btn_localhost, &QToolButton::clicked, this, &TDocumentPreview::btn_localhostClick);
+    connect(btn_debug, &QToolButton::clicked, this, [this] {
+        btn_editClick();
+        if (QAction *run = FMainForm->findChild<QAction *>(QStringLiteral("tbRun")))
+            run->trigger();
+    });
+    layout->addWidget(ViewToolbar);
+
+    FStack = new QStackedWidget(client);
+    FStack->setObjectName(QStringLiteral("panel_views"));
+    FStack->addWidget(panel_edit);
+
+    panel_preview = new QWidget(FStack);
+    panel_preview->setObjectName(QStringLiteral("panel_preview"));
+    auto *previewLayout = new QVBoxLayout(panel_preview);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->setSpacing(0);
+    auto *browserBar = new QToolBar(panel_preview);
+    TBXToolbar1 = browserBar;
+    browserBar->setObjectName(QStringLiteral("TBXToolbar1"));
+    browserBar->addWidget(new QLabel(tr("  URL:  "), browserBar));
+    edURL = new QLineEdit(browserBar);
+    edURL->setObjectName(QStringLiteral("edURL"));
+    browserBar->addWidget(edURL);
+    QAction *go = browserBar->addAction(tr("Go"));
+    go->setObjectName(QStringLiteral("btnBrowserGo"));
+    go->setToolTip(tr("Go"));
+    browserBar->addWidget(new QLabel(tr("  Search:  "), browserBar));
+    edSearch = new QLineEdit(browserBar);
+    edSearch->setObjectName(QStringLiteral("edSearch"));
+    edSearch->setMaximumWidth(160);
+    browserBar->addWidget(edSearch);
+    QAction *find = browserBar->addAction(tr("Find All"));
+    find->setObjectName(QStringLiteral("btnBrowserSearch"));
+    connect(go, &QAction::triggered, this, &TDocumentPreview::btnBrowserGoClick);
+    connect(find, &QAction::triggered, this, &TDocumentPreview::btnBrowserSearchClick);
+    edURL->installEventFilter(this);
+    edSearch->installEventFilter(this);
+    browserBar->installEventFilter(this);
+    previewLayout->addWidget(browserBar);
+
+    panel_run = new QWidget(panel_preview);
+    panel_run->setObjectName(QStringLiteral("panel_run"));
+    auto *runLayout = new QHBoxLayout(panel_run);
+    runLayout->setContentsMargins(4, 2, 4, 2);
+    lbl_run = new QLabel(panel_run);
+    lbl_run->setObjectName(QStringLiteral("lbl_run"));
+    lbl_run->setWordWrap(true);
+    btnStopRun = new QPushButton(tr("Stop"), panel_run);
+    btnStopRun->setObjectName(QStringLiteral("btnStopRun"));
+    runLayout->addWidget(lbl_run, 1);
+    runLayout->addWidget(btnStopRun);
+    panel_run->hide();
+    previewLayout->addWidget(panel_run);
+
+    // The browser's place, with a ruler above it and one at its left.
+    panel_browser = new QWidget(panel_preview);
+    panel_browser->setObjectName(QStringLiteral("panel_browser"));
+    auto *grid = new QGridLayout(panel_browser);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    mbTBXHorizontalRuler1 = new TPreviewRuler(Qt::Horizontal, panel_browser);
+    mbTBXHorizontalRuler1->setObjectName(QStringLiteral("mbTBXHorizontalRuler1"));
+    mbTBXVerticalRuler1 = new TPreviewRuler(Qt::Vertical, panel_browser);
+    mbTBXVerticalRuler1->setObjectName(QStringLiteral("mbTBXVerticalRuler1"));
+    auto *corner = new QWidget(panel_browser);
+    corner->setFixedSize(TPreviewRuler::Thickness, TPreviewRuler::Thickness);
+    corner->setAutoFillBackground(true);
+    corner->setBackgroundRole(QPalette::Button);
+    grid->addWidget(corner, 0, 0);
+    grid->addWidget(mbTBXHorizontalRuler1, 0, 1);
+    grid->addWidget(mbTBXVerticalRuler1, 1, 0);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(1, 1);
+    previewLayout->addWidget(panel_browser, 1);
+
+    lbl_statusbar = new QLabel(panel_preview);
+    lbl_statusbar->setObjectName(QStringLiteral("lbl_statusbar"));
+    lbl_statusbar->setAutoFillBackground(true);
+    lbl_statusbar->setBackgroundRole(QPalette::Button);
+    previewLayout->addWidget(lbl_statusbar);
+    FStack->addWidget(panel_preview);
+    FStack->setCurrentWidget(panel_edit);
+    layout->addWidget(FStack, 1);
+
+    FRun = new TPhpRun(this);
+    connect(btnStopRun, &QPushButton::clicked, FRun, &TPhpRun::Stop);
+
+    window->setWidget(client);
+    panel_edit->show();
+}
+
+TDocumentPreview::~TDocumentPreview()
+{
+    aDeleteTempFilePreview();
+}
+
+void TDocumentPreview::addBrowserItems(QMenu *menu, const char *prefix,
+                                       const std::function<void(TPreviewTarget)> &handler)
+{
+    for (const TBrowserItem &row : kBrowserItems) {
+        QAction *item = menu->addAction(tr(row.caption));
+        item->setObjectName(QLatin1String(prefix) + QLatin1String(row.suffix));
+        item->setVisible(row.visible);
+        item->setProperty("tvTarget", int(row.target));
+        const TPreviewTarget target = row.target;
+        connect(item, &QAction::triggered, this, [handler, target] { handler(target); });
+    }
+    menu->addSeparator();
+    QAction *configure = menu->addAction(tr("Configure External Browsers..."));
+    connect(configure, &QAction::triggered, this,
+            [this] { FMainForm->ShowPreferencesPage(QStringLiteral("browsers")); });
+}
+
+void TDocumentPreview::PopupMenuPopup(QMenu *menu)
+{
+    for (QAction *item : menu->actions()) {
+        const QVariant target = item->property("tvTarget");
+        if (target.isValid())
+            item->setEnabled(
+                !FMainForm->BrowserExecutable(TPreviewTarget(target.toInt())).isEmpty());
+    }
+    if (QAction *root = menu->findChild<QAction *>(QStringLiteral("btn_localhost_root")))
+        root->setEnabled(
+            QFileInfo(FMainForm->Settings().Text(QStringLiteral("edt_localserverpath.Text")))
+                .isDir());
+}
+
+QWebEngineView *TDocumentPreview::BrowserPreview()
+{
+    if (FBrowser)
+        return FBrowser;
+    FBrowser = new QWebEngineView(panel_browser);
+    FBrowser->setObjectName(QStringLiteral("BrowserPreview"));
+    static_cast<QGridLayout *>(panel_browser->layout())->addWidget(FBrowser, 1, 1);
+    connect(FBrowser, &QWebEngineView::urlChanged, this,
+            [this](const QUrl &url) { edURL->setText(url.toString()); });
+    connect(FBrowser, &QWebEngineView::loadFinished, this,
+            [this] { edURL->setText(FBrowser->url().toString()); });
+    connect(FBrowser->page(), &QWebEnginePage::linkHovered, this,
+            [this](const QString &url) { lbl_statusbar->setText(QLatin1Char(' ') + url); });
+    return FBrowser;
+}
+
+bool TDocumentPreview::PreviewShown() const
+{
+    return FStack->currentWidget() == panel_preview;
+}
+
+bool TDocumentPreview::IsRunning() const
+{
+    return FRun->IsRunning();
+}
+
+bool TDocumentPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TBXToolbar1 && event->type() == QEvent::Resize) {
+        // The address box takes what the toolbar's other items leave: its width less 265 pixels.
+        // It may come out narrower when they need more room than that.
+        edURL->setMaximumWidth(qMax(0, static_cast<QResizeEvent *>(event)->size().width() - 265));
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == edURL)
+                btnBrowserGoClick();
+            else if (watched == edSearch)
+                btnBrowserSearchClick();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TDocumentPreview::btnBrowserGoClick()
+{
+    const QUrl url = QUrl::fromUserInput(edURL->text());
+    if (url.isValid())
+        BrowserPreview()->setUrl(url);
+}
+
+void TDocumentPreview::btnBrowserSearchClick()
+{
+    FMainForm->HighlightInBrowser(BrowserPreview(), edSearch->text());
+}
+
+// --- Views ---------------------------------------------------------------------------------------
+
+void TDocumentPreview::SetBoldButton(QToolButton *button)
+{
+    for (QToolButton *b : {btn_edit, btn_debug, btn_preview, btn_internalpreview, btn_localhost}) {
+        QFont font = b->font();
+        font.setBold(b == button);
+        b->setFont(font);
+    }
+}
+
+void TDocumentPreview::btn_editClick()
+{
+    btn_debug->setEnabled(true);
+    btn_edit->setChecked(true);
+    SetBoldButton(btn_edit);
+    FStack->setCurrentWidget(panel_edit);
+    FWindow->EditMemo->setFocus();
+}
+
+void TDocumentPreview::ShowPreview(QToolButton *button)
+{
+    button->setChecked(true);
+    SetBoldButton(button);
+    FStack->setCurrentWidget(panel_preview);
+}
+
+QString TDocumentPreview::documentFolder() const
+{
+    const QString name = FWindow->FFileName;
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : name.left(slash + 1);
+}
+
+QString TDocumentPreview::documentExtension() const
+{
+    const QString file = GetFileName(FWindow->FFileName);
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? QString() : file.mid(dot);
+}
+
+bool TDocumentPreview::documentSaved() const
+{
+    return !FWindow->FIsRemote && QFileInfo(FWindow->FFileName).isFile();
+}
+
+bool TDocumentPreview::writeCopy(const QString &path)
+{
+    QString error;
+    if (FWindow->SaveDocumentToFile(path, &error))
+        return true;
+    if (!error.isEmpty())
+        QMessageBox::critical(FWindow, FMainForm->windowTitle(),
+                              tr("The copy %1 could not be written: %2").arg(path, error));
+    return false;
+}
+
+// --- Run -----------------------------------------------------------------------------------------
+
+void TDocumentPreview::btn_previewClick()
+{
+    btn_debug->setEnabled(false);
+    const QString folder = documentFolder();
+    if (documentSaved()) {
+        removeFile(folder + QStringLiteral("Tarvelo_output_tmp.htm"));
+        removeFile(folder + QStringLiteral("Tarvelo_output_tmp") + documentExtension());
+    }
+    SetBoldButton(btn_preview);
+    const QString item = FWindow->CheckedHighlighterItem();
+    if (item == QLatin1String("SyntaxItemPHP") || item == QLatin1String("SyntaxItemMulti2")) {
+        if (TPhpRun::ResolveInterpreter(
+                FMainForm->Settings().Text(QStringLiteral("editDebugPathPHPInterpreter.Text")))
+                .isEmpty()) {
+            btn_editClick();
+            QMessageBox::critical(FWindow, FMainForm->windowTitle(),
+                                  msg(TMsg::lblPHPInterpreterNotFound));
+            FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+            return;
+        }
+        FMainForm->ShowPhpMessages(true);
+        ShowPreview(btn_preview);
+        FMainForm->CompilerOutput()->clear();
+        RunPhpScript(TMainForm::ptInternal);
+        return;
+    }
+    const bool xml = item == QLatin1String("SyntaxItemXML");
+    if (item != QLatin1String("SyntaxItemHTML") && !xml)
+        return;
+    ShowPreview(btn_preview);
+    const QString copy =
+        documentSaved()
+            ? folder + QStringLiteral("Tarvelo_output_tmp") + documentExtension()
+            : FMainForm->UserDataFolder() + (xml ? QStringLiteral("Tarvelo_output_tmp.xml")
+                                                 : QStringLiteral("Tarvelo_output_tmp.htm"));
+    if (!writeCopy(copy)) {
+        btn_editClick();
+        return;
+    }
+    BrowserPreview()->setUrl(QUrl::fromLocalFile(copy));
+    FWindow->FTempFiles.append(copy);
+}
+
+void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
+{
+    btn_debug->setEnabled(false);
+    const QString folder = documentFolder();
+    if (documentSaved()) {
+        removeFile(folder + QStringLiteral("Tarvelo_output_tmp.htm"));
+        removeFile(folder + QStringLiteral("Tarvelo_output_tmp") + documentExtension());
+    }
+    const QString item = FWindow->CheckedHighlighterItem();
+    if (item == QLatin1String("SyntaxItemPHP") || item == QLatin1String("SyntaxItemMulti2")) {
+        btn_editClick();
+        if (TPhpRun::ResolveInterpreter(
+                FMainForm->Settings().Text(QStringLiteral("editDebugPathPHPInterpreter.Text")))
+                .isEmpty()) {
+            QMessageBox::critical(FWindow, FMainForm->windowTitle(),
+                                  msg(TMsg::lblPHPInterpreterNotFound));
+            FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+            return;
+        }
+        FMainForm->ShowPhpMessages(false);
+        FMainForm->CompilerOutput()->clear();
+        RunPhpScript(target);
+        return;
+    }
+    const bool xml = item == QLatin1String("SyntaxItemXML");
+    if (item == QLatin1String("SyntaxItemHTML") || xml) {
+        const QString copy =
+            documentSaved()
+                ? folder + QStringLiteral("Tarvelo_output_tmp") + documentExtension()
+                : FMainForm->UserDataFolder() + (xml ? QStringLiteral("Tarvelo_output_tmp.xml")
+                                                     : QStringLiteral("Tarvelo_output_tmp.htm"));
+        if (writeCopy(copy)) {
+            FMainForm->StartBrowser(target, fileArguments(target, copy, true));
+            FWindow->FTempFiles.append(copy);
+        }
+    }
+    btn_editClick();
+}
+
+void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
+{
+    const QString interpreter = TPhpRun::ResolveInterpreter(
+        FMainForm->Settings().Text(QStringLiteral("editDebugPathPHPInterpreter.Text")));
+    if (interpreter.isEmpty()) {
+        QMessageBox::critical(FWindow, FMainForm->windowTitle(),
+                              msg(TMsg::lblPHPInterpreterNotFound));
+        FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+        return;
+    }
+    if (FRun->IsRunning()) {
+        // One run at a time per document: the running one is still shown and can be stopped.
+        lbl_run->setText(tr("The script is still running."));
+        return;
+    }
+    const bool saved = documentSaved();
+    const QString folder = saved ? documentFolder() : GetTempFolder();
+    const QString script = saved
+                               ? folder + QStringLiteral("Tarvelo_output_tmp") + documentExtension()
+                               : folder + QStringLiteral("Tarvelo_output_tmp.php");
+    const QString output = folder + QStringLiteral("Tarvelo_output_tmp.htm");
+    if (!writeCopy(script)) {
+        btn_editClick();
+        return;
+    }
+    QString ini = FMainForm->Settings().Text(QStringLiteral("editDebugPathIni.Text"));
+    if (!FMainForm->Settings().Checked(QStringLiteral("chkDebugUsePHP.Checked")) ||
+        !QFileInfo(ini).isFile())
+        ini.clear();
+
+    QStringList arguments = TPhpRun::Arguments(script, ini);
+    if (askArguments) {
+        QString text;
+        if (Tdlg_arguments::Ask(FWindow, &FMainForm->SessionFiles().DebugArguments, &text))
+            arguments += TPhpRun::ScriptArguments(text);
+    }
+
+    lbl_run->setText(tr("Running %1 ...").arg(GetFileName(FWindow->FFileName)));
+    btnStopRun->setEnabled(true);
+    btnStopRun->show();
+    panel_run->show();
+    connect(
+        FRun, &TPhpRun::finished, this,
+        [this, target, script](const TPhpRunResult &result) { runDone(result, target, script); },
+        Qt::SingleShotConnection);
+    FRun->Start(interpreter, arguments, folder, output);
+}
+
+void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget target,
+                               const QString &script)
+{
+    btnStopRun->hide();
+    QString outcome;
+    switch (result.Status) {
+    case TPhpRunResult::Finished:
+        break;
+    case TPhpRunResult::FailedToStart:
+        outcome = tr("The PHP interpreter could not be started: %1").arg(result.ErrorText);
+        break;
+    case TPhpRunResult::TimedOut:
+        outcome = tr("The script did not end within %1 seconds and was stopped; the page shows "
+                     "its output so far.")
+                      .arg(FRun->TimeoutMs / 1000);
+        break;
+    case TPhpRunResult::Stopped:
+        outcome = tr("The script was stopped; the page shows its output so far.");
+        break;
+    case TPhpRunResult::OutputTooLarge:
+        outcome = tr("The script's output grew beyond %1 MB and the script was stopped; the page "
+                     "shows the first %1 MB.")
+                      .arg(FRun->OutputLimit / (1024 * 1024));
+        break;
+    case TPhpRunResult::OutputFailed:
+        outcome = tr("The output page could not be written: %1").arg(result.ErrorText);
+        break;
+    }
+    lbl_run->setText(outcome);
+    panel_run->setVisible(!outcome.isEmpty());
+
+    for (const QString &path : {result.OutputFile, script}) {
+        if (!FMainForm->TemporaryFiles().contains(path))
+            FMainForm->TemporaryFiles().append(path);
+        if (!FWindow->FTempFiles.contains(path))
+            FWindow->FTempFiles.append(path);
+    }
+
+    if (result.Status == TPhpRunResult::FailedToStart ||
+        result.Status == TPhpRunResult::OutputFailed) {
+        btn_editClick();
+        QMessageBox::critical(FWindow, FMainForm->windowTitle(), outcome);
+        emit runFinished();
+        return;
+    }
+    if (!result.Messages.isEmpty()) {
+        FMainForm->CompilerOutput()->clear();
+        FMainForm->CompilerOutput()->addItems(result.Messages);
+    }
+    if (target == TMainForm::ptInternal) {
+        ShowPreview(btn_preview);
+        BrowserPreview()->setUrl(QUrl::fromLocalFile(result.OutputFile));
+        if (FMainForm->CompilerOutput()->count() > 0) {
+            btn_editClick();
+            FMainForm->ShowPhpMessages(true);
+        }
+    } else if (target != TMainForm::ptNone) {
+        if (FMainForm->CompilerOutput()->count() > 0)
+            FMainForm->ShowPhpMessages(true);
+        FMainForm->StartBrowser(target, fileArguments(target, result.OutputFile, true));
+    }
+    emit runFinished();
+}
+
+// --- Preview without the interpreter
+// ---------------------------------------------------------------
+
+void TDocumentPreview::btn_internalpreviewClick()
+{
+    FMainForm->PreviewInBrowser(TMainForm::ptInternal);
+}
+
+void TDocumentPreview::PreviewInBrowserClick(TPreviewTarget target)
+{
+    FMainForm->PreviewInBrowser(target);
+    btn_editClick();
+}
+
+void TDocumentPreview::PreviewInBrowser(TPreviewTarget target)
+{
+    btn_debug->setEnabled(false);
+    const bool saved = documentSaved();
+    const QString folder = documentFolder();
+    const QString extension = documentExtension();
+    if (saved) {
+        removeFile(folder + QStringLiteral("Tarvelo_tmp") + extension);
+        removeFile(folder + QStringLiteral("Tarvelo_tmp.htm"));
+        removeFile(folder + QStringLiteral("Tarvelo_tmp.xml"));
+    }
+    if (target == TMainForm::ptNone)
+        return;
+    const bool xml = extension.compare(QLatin1String(".xml"), Qt::CaseInsensitive) == 0;
+    const QString copy =
+        saved ? folder + QStringLiteral("Tarvelo_tmp") + (xml ? extension : QStringLiteral(".htm"))
+              : MakeTempFileName(xml ? QStringLiteral(".xml") : QStringLiteral(".htm"));
+    if (copy.isEmpty() || !writeCopy(copy)) {
+        btn_editClick();
+        return;
+    }
+    FWindow->FTempFiles.append(copy);
+    if (target == TMainForm::ptInternal) {
+        ShowPreview(btn_internalpreview);
+        BrowserPreview()->setUrl(QUrl::fromLocalFile(copy));
+        return;
+    }
+    FMainForm->StartBrowser(target, fileArguments(target, copy, saved));
+}
+
+// --- Local web server ----------------------------------------------------------------------------
+
+TServerMapping TDocumentPreview::ServerMapping() const
+{
+    TServerMapping mapping;
+    if (ProjectMapping && ProjectMapping(FMainForm, &mapping)) {
+        mapping.FromProject = true;
+        return mapping;
+    }
+    const TSettingsStore &s = FMainForm->Settings();
+    mapping.Root = s.Text(QStringLiteral("edt_localserverpath.Text"));
+    mapping.Server = s.Text(QStringLiteral("edt_serverpath.Text"));
+    mapping.Port = s.Text(QStringLiteral("edt_port.Text"));
+    return mapping;
+}
+
+void TDocumentPreview::btn_localhostClick()
+{
+    btn_debug->setEnabled(false);
+    localhost(TMainForm::ptInternal);
+}
+
+void TDocumentPreview::LocalhostInBrowserClick(TPreviewTarget target)
+{
+    localhost(target);
+}
+
+void TDocumentPreview::localhost(TPreviewTarget target)
+{
+    const QString folder = documentFolder();
+    const QString extension = documentExtension();
+    const QString fileName = GetFileName(FWindow->FFileName);
+    auto copyName = [&](int counter) {
+        return target == TMainForm::ptInternal
+                   ? LocalhostViewCopyName(folder, fileName, extension, counter)
+                   : LocalhostCopyName(folder, extension, counter);
+    };
+    int &counter = FMainForm->PreviewCounter();
+    if (!folder.isEmpty())
+        removeFile(copyName(counter));
+    FWindow->DeleteDocumentTempFiles();
+    ++counter;
+
+    const TServerMapping mapping = ServerMapping();
+    if (!mapping.FromProject && FWindow->FIsRemote) {
+        btn_editClick();
+        QMessageBox::critical(FWindow, FMainForm->windowTitle(),
+                              msg(TMsg::lblFileSaveError1) + QLatin1Char(' ') +
+                                  FWindow->GetFtpDocumentUrl() + QLatin1Char(' ') +
+                                  msg(TMsg::lblFileSaveError5) + QStringLiteral("\n\n") +
+                                  msg(TMsg::lblFileMustBeInLocalhost));
+        return;
+    }
+    if (!documentSaved()) {
+        btn_editClick();
+        QMessageBox::information(FWindow, FMainForm->windowTitle(),
+                                 msg(TMsg::lblFileNotSavedLocalhost));
+        FWindow->actSave();
+        return;
+    }
+    if (mapping.Root.isEmpty() || !QFileInfo(mapping.Root).isDir()) {
+        btn_editClick();
+        QMessageBox::critical(FWindow, FMainForm->windowTitle(), msg(TMsg::lblLocalHostNotFound));
+        if (mapping.FromProject) {
+            if (QAction *overview =
+                    FMainForm->findChild<QAction *>(QStringLiteral("btn_project_overview")))
+                overview->trigger();
+        } else {
+            FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+        }
+        return;
+    }
+    if (!LocalhostRootContains(FWindow->FFileName, mapping.Root)) {
+        btn_editClick();
+        QMessageBox::critical(FWindow, FMainForm->windowTitle(),
+                              msg(TMsg::lblFileSaveError1) + QLatin1Char(' ') + fileName +
+                                  QLatin1Char(' ') + msg(TMsg::lblFileSaveError5) +
+                                  QStringLiteral("\n\n") + msg(TMsg::lblFileMustBeInLocalhost));
+        return;
+    }
+    const QString copy = copyName(counter);
+    if (!writeCopy(copy)) {
+        btn_editClick();
+        return;
+    }
+    const QString address = LocalhostAddress(copy, mapping.Root, mapping.Server, mapping.Port);
+    FWindow->FTempFiles.append(copy);
+    if (target == TMainForm::ptInternal) {
+        BrowserPreview()->setUrl(QUrl(address));
+        ShowPreview(btn_localhost);
+        return;
+    }
+    FMainForm->StartBrowser(target, {address});
+    btn_editClick();
+}
+
+void TDocumentPreview::btn_localhost_rootClick()
+{
+    const QString root = FMainForm->Settings().Text(QStringLiteral("edt_localserverpath.Text"));
+    if (QFileInfo(root).isDir())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(root));
+}
+
+void TDocumentPreview::aDeleteTempFilePreview()
+{
+    const QString folder = documentFolder();
+    if (folder.isEmpty())
+        return;
+    removeFile(folder + QStringLiteral("Tarvelo_tmp.htm"));
+    removeFile(folder + QStringLiteral("Tarvelo_tmp.xml"));
+}

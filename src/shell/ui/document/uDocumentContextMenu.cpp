@@ -1,0 +1,659 @@
+#include "shell/ui/document/uDocumentContextMenu.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/uGeneral.h"
+#include "shell/uSettingsStore.h"
+#include "shell/uXmlLists.h"
+#include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/editor/uEditorMatching.h"
+#include "shell/ui/editor/uEditorTypingAids.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString msg(TMsg key)
+{
+    return TfrmConstants::Text(key);
+}
+
+const QString kSeparator = QStringLiteral(" \u00BB ");
+
+// Web search engines: item name, caption and the setting holding the address prefix (none for
+// the PHP site, whose address is fixed).
+struct TSearchEngine
+{
+    const char *item;
+    const char *caption;
+    const char *setting;
+};
+const TSearchEngine kSearchEngines[] = {
+    {"btn_popup_search_php", "PHP (www.php.net)", nullptr},
+    {"btn_popup_search_google", "Google", "edt_onlinesearch_google.Text"},
+    {"btn_popup_search_live", "Live Search (Microsoft)", "edt_onlinesearch_msn.Text"},
+    {"btn_popup_search_yahoo", "Yahoo!", "edt_onlinesearch_yahoo.Text"},
+    {"btn_popup_search_altavista", "Altavista", "edt_onlinesearch_altavista.Text"},
+    {"btn_popup_search_wikipedia", "Wikipedia", "edt_onlinesearch_wikipedia.Text"},
+    {"btn_popup_search_koders", "Koders", "edt_onlinesearch_koders.Text"},
+};
+const char *const kSearchActions[] = {"aSearchPHP",   "aSearchGoogle",     "aSearchLive",
+                                      "aSearchYahoo", "aSearchAltervista", "aSearchWikipedia",
+                                      "aSearchKoders"};
+
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+}
+
+// Pairs of the character case commands: capital and small letter.
+const ushort kCasePairs[][2] = {{0xC5, 0xE5}, {0xC6, 0xE6}, {0xD8, 0xF8}};
+
+} // namespace
+
+TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingAids *aids,
+                                           TEditorMatching *matching, TEditorGutter *gutter,
+                                           const TSettingsStore *settings, QWidget *parent)
+    : QObject(parent), FEditor(editor), FAids(aids), FMatching(matching), FGutter(gutter),
+      FSettings(settings)
+{
+    EditPopup = new QMenu(parent);
+    EditPopup->setObjectName(QStringLiteral("EditPopup"));
+    QMenu *m = EditPopup;
+    addItem(m, "btnEditColor", tr("Edit color..."), [this] { btnEditColorClick(); });
+    addItem(m, "btn_jumptodeclaration", tr("Jump to Declaration"), [this] {
+        const QString word = wordAtCaret();
+        if (!word.isEmpty() && GotoDeclaration)
+            GotoDeclaration(word);
+    });
+    addItem(m, "EditPopupOpenInclude", tr("Open File at Cursor..."),
+            [this] { FAids->actOpenInclude(); });
+    mirrorMainMenu(m, "btn_phpdocumentor", tr("phpDocumentor"), "btnDocumentation");
+    addItem(m, "EditPopupLookupPHP", tr("Help"), [this] {
+        if (FSettings->Checked(QStringLiteral("rb_phpmanual_display_external.Checked")))
+            forward("actPHPManualEx");
+        else
+            forward("actPHPManual");
+    });
+    QMenu *search = m->addMenu(tr("Web Search"));
+    search->menuAction()->setObjectName(QStringLiteral("btn_popup_searchengines"));
+    for (int i = 0; i < 7; ++i)
+        FSearchItems << addItem(search, kSearchEngines[i].item, tr(kSearchEngines[i].caption),
+                                [this, i] { WebSearch(i); });
+    search->addSeparator();
+    addItem(search, "btn_popup_configure_search", tr("Configure Web Search..."),
+            [this] { forward("btn_preferences_websearch"); });
+    m->addSeparator();
+    addItem(m, "EditPopupUndo", tr("Undo"), [this] {
+        if (MainItem && MainItem(QStringLiteral("ItemUndo")))
+            forward("ItemUndo");
+        else
+            FEditor->undo();
+    });
+    addItem(m, "EditPopupRedo", tr("Redo"), [this] { FEditor->redo(); });
+    addItem(m, "EditPopupCut", tr("Cut"), [this] { FEditor->cut(); });
+    addItem(m, "EditPopupCopy", tr("Copy"), [this] { FEditor->copy(); });
+    addItem(m, "EditPopupPaste", tr("Paste"), [this] { FEditor->paste(); });
+    m->addSeparator();
+    QAction *wrap = addItem(m, "itemWordwrap", tr("Wordwrap"), [this] {
+        FEditor->setWrapMode(FEditor->wrapMode() == QsciScintilla::WrapNone
+                                 ? QsciScintilla::WrapWord
+                                 : QsciScintilla::WrapNone);
+    });
+    wrap->setCheckable(true);
+    QAction *lock = addItem(m, "Edit_Keylock", tr("Key Lock"), nullptr);
+    lock->setCheckable(true);
+    connect(lock, &QAction::toggled, FEditor, &QsciScintilla::setReadOnly);
+    m->addSeparator();
+    addItem(m, "miToggleBreakpoint", tr("Toggle Breakpoint"),
+            [this] { forward("acDebugToggleBreakpoint"); });
+    QMenu *toggle = m->addMenu(tr("&Toggle Bookmarks"));
+    toggle->menuAction()->setObjectName(QStringLiteral("miToggleBookmarks"));
+    QMenu *go = m->addMenu(tr("&Goto Bookmarks"));
+    go->menuAction()->setObjectName(QStringLiteral("miGotoBookmarks"));
+    for (int n = 0; n <= 9; ++n) {
+        QAction *t = addItem(toggle, nullptr, tr("Bookmark %1").arg(n), [this, n] {
+            FGutter->ToggleBookmark(n);
+            FEditor->viewport()->update();
+        });
+        t->setObjectName(QStringLiteral("T%1").arg(n));
+        t->setCheckable(true);
+        FToggleItems << t;
+        QAction *g =
+            addItem(go, nullptr, tr("Bookmark %1").arg(n), [this, n] { FGutter->GotoBookmark(n); });
+        g->setObjectName(QStringLiteral("G%1").arg(n));
+        FGotoItems << g;
+    }
+    connect(toggle, &QMenu::aboutToShow, this, [this] {
+        for (int n = 0; n <= 9; ++n)
+            FToggleItems[n]->setChecked(FGutter->BookmarkLine(n) >= 0);
+    });
+    connect(go, &QMenu::aboutToShow, this, [this] {
+        for (int n = 0; n <= 9; ++n)
+            FGotoItems[n]->setVisible(FGutter->BookmarkLine(n) >= 0);
+    });
+    m->addSeparator();
+    addItem(m, "btn_popup_selectbraces", tr("Select matching tag/brace"), [this] {
+        if (MainItem && MainItem(QStringLiteral("MenuItemEditSelectBrace")))
+            forward("MenuItemEditSelectBrace");
+        else
+            FMatching->SelectToMatchingBrace();
+    });
+    addItem(m, "btn_popup_jumpbraces", tr("Find matching tag/brace"),
+            [this] { FMatching->JumpToMatchingBrace(); });
+    FCaseMenu = m->addMenu(tr("Character Case"));
+    FCaseMenu->menuAction()->setObjectName(QStringLiteral("EditPopupCaseOptions"));
+    FCaseSelected = FCaseMenu->addMenu(msg(TMsg::lblSelectedText));
+    addItem(FCaseSelected, "EditPopupCaseSelUpper", tr("Uppercase"),
+            [this] { ChangeCase(true, false); });
+    addItem(FCaseSelected, "EditPopupCaseSelLower", tr("Lowercase"),
+            [this] { ChangeCase(false, false); });
+    addItem(FCaseSelected, "EditPopupCaseSelCapitalize", tr("Capitalize"),
+            [this] { forward("MenuItemEditCapFirstLetterSel"); });
+    addItem(FCaseSelected, "EditPopupCaseSelTagsUpper", tr("Uppercase Tags"),
+            [this] { forward("btn_case_sel_html_uppercase"); });
+    addItem(FCaseSelected, "EditPopupCaseSelTagsLower", tr("Lowercase Tags"),
+            [this] { forward("btn_case_sel_html_lowercase"); });
+    QMenu *all = FCaseMenu->addMenu(tr("Entire Document"));
+    addItem(all, "EditPopupCaseAllUpper", tr("Uppercase"), [this] { ChangeCase(true, true); });
+    addItem(all, "EditPopupCaseAllLower", tr("Lowercase"), [this] { ChangeCase(false, true); });
+    addItem(all, "EditPopupCaseAllCapitalize", tr("Capitalize"),
+            [this] { forward("MenuItemEditCapFirstLetterAll"); });
+    addItem(all, "EditPopupCaseAllTagsUpper", tr("Tags - Uppercase"),
+            [this] { forward("btn_case_all_html_uppercase"); });
+    addItem(all, "EditPopupCaseAllTagsLower", tr("Tags - Lowercase"),
+            [this] { forward("btn_case_all_html_lowercase"); });
+    connect(FCaseMenu, &QMenu::aboutToShow, this,
+            [this] { FCaseSelected->setEnabled(FEditor->hasSelectedText()); });
+    FSnippetMenu = m->addMenu(msg(TMsg::lblCodeSnippet));
+    FSnippetMenu->setObjectName(QStringLiteral("EditPopupMakeSnippet"));
+    FSnippetMenu->menuAction()->setObjectName(QStringLiteral("EditPopupMakeSnippet"));
+    static const char *const snippetItems[][2] = {
+        {"TBXItem11", "General"},   {"TBXItem10", "PHP"},      {"TBXItem9", "HTML"},
+        {"TBXItem5", "CSS"},        {"TBXItem4", "XML"},       {"TBXItem3", "SQL"},
+        {"TBXItem2", "JavaScript"}, {"TBXItem16", "VBScript"}, {"TBXItem15", "Java"},
+        {"TBXItem14", "Perl"},      {"TBXItem13", "C#"},       {"TBXItem12", "Python"},
+        {"TBXItem17", "Ruby"}};
+    for (const auto &row : snippetItems) {
+        const QString category = QLatin1String(row[1]);
+        addItem(FSnippetMenu, row[0], category, [this, category] { MakeSnippet(category); });
+    }
+    QMenu *todo = m->addMenu(tr("Todo && Bug"));
+    todo->menuAction()->setObjectName(QStringLiteral("EditTodo"));
+    addItem(todo, "EditPopupInlineTodo", tr("New Inline Todo Item # PHP..."),
+            [this] { InsertInlineItem(0); });
+    addItem(todo, "EditPopupInlineTodo2", tr("New Inline Todo Item # HTML..."),
+            [this] { InsertInlineItem(1); });
+    addItem(todo, "EditPopupInlineBug", tr("New Inline Bug Item # PHP..."),
+            [this] { InsertInlineItem(2); });
+    addItem(todo, "EditPopupInlineBug2", tr("New Inline Bug Item # HTML..."),
+            [this] { InsertInlineItem(3); });
+    m->addSeparator();
+    addItem(m, "EditComment1", tr("Comment with //"),
+            [this] { forward("btn_item_php_linecomment"); });
+    addItem(m, "EditUnComment1", tr("Uncomment single line comment"), [this] {
+        if (FEditor->hasSelectedText() || !MainItem ||
+            !MainItem(QStringLiteral("aUncommentSingleLineComment")))
+            aUnCommentMoreLines();
+        else
+            forward("aUncommentSingleLineComment");
+    });
+    mirrorMainMenu(m, "btn_popup_svn", tr("SVN"), "btn_svn");
+    QAction *configure = addItem(m, "btn_configure_gutter", tr("Configure..."),
+                                 [this] { forward("btn_preferences"); });
+    configure->setVisible(false);
+    for (const char *name : {"btn_jumptodeclaration", "EditPopupLookupPHP",
+                             "EditPopupUndo",         "EditPopupRedo",
+                             "EditPopupCut",          "EditPopupCopy",
+                             "EditPopupPaste",        "btn_popup_selectbraces",
+                             "btn_popup_jumpbraces",  "EditPopupCaseOptions",
+                             "itemWordwrap",          "Edit_Keylock",
+                             "EditPopupOpenInclude",  "EditTodo",
+                             "EditPopupMakeSnippet",  "EditComment1",
+                             "EditUnComment1",        "btn_popup_searchengines",
+                             "btnEditColor",          "btn_phpdocumentor",
+                             "btn_popup_svn"})
+        FGutterHidden << Item(QLatin1String(name));
+    connect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
+
+    // The menu's own keys, until the main window's actions give theirs.
+    static const char *const defaultKeys[][2] = {
+        {"btn_jumptodeclaration", "Ctrl+D"}, {"EditPopupOpenInclude", "Ctrl+Return"},
+        {"EditPopupLookupPHP", "F1"},        {"EditPopupUndo", "Ctrl+Z"},
+        {"EditPopupRedo", "Ctrl+Y"},         {"EditPopupCut", "Ctrl+X"},
+        {"EditPopupCopy", "Ctrl+C"},         {"itemWordwrap", "Ctrl+R"},
+        {"btn_popup_jumpbraces", "Ctrl+M"},  {"EditComment1", "Ctrl+L"},
+        {"EditUnComment1", "Ctrl+Shift+L"},
+    };
+    for (const auto &row : defaultKeys)
+        Item(QLatin1String(row[0]))->setShortcut(QKeySequence(QLatin1String(row[1])));
+    for (int n = 0; n <= 9; ++n) {
+        FToggleItems[n]->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+%1").arg(n)));
+        FGotoItems[n]->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(n)));
+    }
+}
+
+QAction *TDocumentContextMenu::addItem(QMenu *menu, const char *name, const QString &caption,
+                                       std::function<void()> run)
+{
+    QAction *action = menu->addAction(caption);
+    if (name)
+        action->setObjectName(QLatin1String(name));
+    // The keys belong to the main window's actions; the menu only shows them.
+    action->setShortcutContext(Qt::WidgetShortcut);
+    if (run)
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    return action;
+}
+
+void TDocumentContextMenu::mirrorMainMenu(QMenu *parent, const char *name, const QString &caption,
+                                          const char *mainMenu)
+{
+    QMenu *menu = parent->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    // The main window's items themselves, taken each time the submenu opens.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, mainMenu] {
+        menu->clear();
+        QAction *source = MainItem ? MainItem(QLatin1String(mainMenu)) : nullptr;
+        if (source && source->menu())
+            menu->addActions(source->menu()->actions());
+    });
+}
+
+QAction *TDocumentContextMenu::Item(const QString &name) const
+{
+    return EditPopup->findChild<QAction *>(name);
+}
+
+void TDocumentContextMenu::forward(const char *mainItem)
+{
+    if (QAction *action = MainItem ? MainItem(QLatin1String(mainItem)) : nullptr)
+        action->trigger();
+}
+
+QString TDocumentContextMenu::wordAtCaret() const
+{
+    return FAids->WordAtCaret();
+}
+
+void TDocumentContextMenu::EditPopupPopup()
+{
+    Item(QStringLiteral("btnEditColor"))->setVisible(IsHexColorAtCaret());
+    const QString word = wordAtCaret();
+    const bool selection = FEditor->hasSelectedText();
+    if (!selection) {
+        Item(QStringLiteral("EditPopupOpenInclude"))->setEnabled(!word.isEmpty());
+        Item(QStringLiteral("btn_jumptodeclaration"))->setEnabled(!word.isEmpty());
+    }
+    Item(QStringLiteral("EditPopupLookupPHP"))
+        ->setText(word.isEmpty() ? msg(TMsg::lblPHPManual)
+                                 : word + kSeparator + msg(TMsg::lblPHPManual));
+    const QString subject =
+        selection ? QStringLiteral("[") + msg(TMsg::lblSelectedText) + QStringLiteral("]") : word;
+    FSnippetMenu->menuAction()->setText(selection ? subject + kSeparator + msg(TMsg::lblCodeSnippet)
+                                        : word.isEmpty()
+                                            ? msg(TMsg::lblCodeSnippet)
+                                            : word + kSeparator + msg(TMsg::lblSnippet));
+    for (int i = 0; i < FSearchItems.size(); ++i) {
+        const QString plain = tr(kSearchEngines[i].caption);
+        FSearchItems[i]->setText(subject.isEmpty() ? plain : subject + kSeparator + plain);
+    }
+    Item(QStringLiteral("itemWordwrap"))
+        ->setChecked(FEditor->wrapMode() != QsciScintilla::WrapNone);
+    Item(QStringLiteral("Edit_Keylock"))->setChecked(FEditor->isReadOnly());
+}
+
+void TDocumentContextMenu::PopupForGutter(const QPoint &globalPos)
+{
+    for (QAction *a : FGutterHidden)
+        a->setVisible(false);
+    Item(QStringLiteral("btn_configure_gutter"))->setVisible(true);
+    // The popup handler decides the colour item again when the menu opens normally.
+    disconnect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
+    EditPopup->exec(globalPos);
+    connect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
+    for (QAction *a : FGutterHidden)
+        a->setVisible(true);
+    Item(QStringLiteral("btn_configure_gutter"))->setVisible(false);
+}
+
+void TDocumentContextMenu::actSetShortcutPopUp()
+{
+    if (!MainItem)
+        return;
+    static const char *const table[][2] = {
+        {"btn_jumptodeclaration", "aJumpToDeclaration"},
+        {"EditPopupOpenInclude", "aOpenFileAtCursor"},
+        {"EditPopupLookupPHP", "aPHPManual"},
+        {"EditPopupUndo", "aUndo"},
+        {"EditPopupRedo", "aRedo"},
+        {"EditPopupCut", "aCut"},
+        {"EditPopupCopy", "aCopy"},
+        {"itemWordwrap", "aWordwrap"},
+        {"btn_popup_selectbraces", "aSelectMatchingTag"},
+        {"btn_popup_jumpbraces", "aFindMatchingTag"},
+        {"EditPopupInlineTodo", "aTodoPHP"},
+        {"EditPopupInlineTodo2", "aTodoHTML"},
+        {"EditPopupInlineBug", "aBugPHP"},
+        {"EditPopupInlineBug2", "aBugHTML"},
+        {"EditComment1", "aComment"},
+        {"EditUnComment1", "aUnComment"},
+    };
+    auto copy = [this](QAction *item, const QString &actionName) {
+        if (QAction *source = MainItem(actionName); source && item)
+            item->setShortcut(source->shortcut());
+    };
+    for (const auto &row : table)
+        copy(Item(QLatin1String(row[0])), QLatin1String(row[1]));
+    for (int i = 0; i < FSearchItems.size(); ++i)
+        copy(FSearchItems[i], QLatin1String(kSearchActions[i]));
+    for (int n = 0; n <= 9; ++n) {
+        copy(FToggleItems[n], QStringLiteral("aBookmarkToogle%1").arg(n));
+        copy(FGotoItems[n], QStringLiteral("aBookmarkGoto%1").arg(n));
+    }
+    if (!MainKeys)
+        return;
+    // A key belongs to one action only (Qt fires none of two): the editor runs the menu's items
+    // whose keys the main window leaves free.
+    const QList<QKeySequence> mainKeys = MainKeys();
+    for (QAction *item : EditPopup->findChildren<QAction *>()) {
+        if (item->menu() || item->shortcut().isEmpty())
+            continue;
+        if (mainKeys.contains(item->shortcut()))
+            FEditor->removeAction(item);
+        else
+            FEditor->addAction(item);
+    }
+}
+
+bool TDocumentContextMenu::IsHexColorAtCaret() const
+{
+    int line = 0, index = 0;
+    FEditor->getCursorPosition(&line, &index);
+    const long pos = FEditor->positionFromLineIndex(line, index);
+    const long start = FEditor->SendScintilla(QsciScintilla::SCI_WORDSTARTPOSITION, pos, true);
+    const QString word = wordAtCaret();
+    if (word.size() != 3 && word.size() != 6)
+        return false;
+    for (QChar c : word)
+        if (!isHexDigit(c))
+            return false;
+    int startLine = 0, startIndex = 0;
+    FEditor->lineIndexFromPosition(int(start), &startLine, &startIndex);
+    const QString text = FEditor->text(line);
+    return startIndex >= 1 && text.at(startIndex - 1) == QLatin1Char('#');
+}
+
+void TDocumentContextMenu::btnEditColorClick()
+{
+    const QString word = wordAtCaret();
+    QString six;
+    if (word.size() == 3) {
+        for (QChar c : word)
+            six += QString(2, c);
+    } else if (word.size() == 6) {
+        six = word;
+    } else {
+        return;
+    }
+    bool ok = false;
+    const uint rgb = six.toUInt(&ok, 16);
+    if (!ok)
+        return;
+    QColor colour = QColor::fromRgb(QRgb(rgb));
+    const bool chosen = AskColor ? AskColor(&colour) : [&colour, this] {
+        const QColor c = QColorDialog::getColor(colour, FEditor);
+        colour = c;
+        return c.isValid();
+    }();
+    if (!chosen)
+        return;
+    int line = 0, index = 0;
+    FEditor->getCursorPosition(&line, &index);
+    const long pos = FEditor->positionFromLineIndex(line, index);
+    const long start = FEditor->SendScintilla(QsciScintilla::SCI_WORDSTARTPOSITION, pos, true);
+    const long end = FEditor->SendScintilla(QsciScintilla::SCI_WORDENDPOSITION, pos, true);
+    FEditor->SendScintilla(QsciScintilla::SCI_SETSEL, start, end);
+    FEditor->replaceSelectedText(QStringLiteral("%1%2%3")
+                                     .arg(colour.red(), 2, 16, QLatin1Char('0'))
+                                     .arg(colour.green(), 2, 16, QLatin1Char('0'))
+                                     .arg(colour.blue(), 2, 16, QLatin1Char('0'))
+                                     .toUpper());
+}
+
+QString TDocumentContextMenu::UpperCase(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const ushort u = c.unicode();
+        if (u >= 'a' && u <= 'z')
+            c = QChar(u - 32);
+        for (const auto &p : kCasePairs)
+            if (u == p[1])
+                c = QChar(p[0]);
+    }
+    return out;
+}
+
+QString TDocumentContextMenu::LowerCase(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const ushort u = c.unicode();
+        if (u >= 'A' && u <= 'Z')
+            c = QChar(u + 32);
+        for (const auto &p : kCasePairs)
+            if (u == p[0])
+                c = QChar(p[1]);
+    }
+    return out;
+}
+
+void TDocumentContextMenu::replaceKeepingCaret(const QString &text)
+{
+    int line = 0, index = 0;
+    FEditor->getCursorPosition(&line, &index);
+    FEditor->beginUndoAction();
+    FEditor->replaceSelectedText(text);
+    FEditor->endUndoAction();
+    FEditor->setCursorPosition(line, index);
+}
+
+void TDocumentContextMenu::ChangeCase(bool upper, bool entireDocument)
+{
+    if (entireDocument) {
+        int line = 0, index = 0;
+        FEditor->getCursorPosition(&line, &index);
+        const QString text = FEditor->text();
+        const QString changed = upper ? UpperCase(text) : LowerCase(text);
+        if (changed == text)
+            return;
+        FEditor->selectAll();
+        replaceKeepingCaret(changed);
+        FEditor->setCursorPosition(line, index);
+        return;
+    }
+    if (!FEditor->hasSelectedText())
+        return;
+    int l1, i1, l2, i2;
+    FEditor->getSelection(&l1, &i1, &l2, &i2);
+    const QString text = FEditor->selectedText();
+    FEditor->beginUndoAction();
+    FEditor->replaceSelectedText(upper ? UpperCase(text) : LowerCase(text));
+    FEditor->endUndoAction();
+    FEditor->setSelection(l1, i1, l2, i2);
+}
+
+void TDocumentContextMenu::aUnCommentMoreLines()
+{
+    const QString marker = QStringLiteral("//");
+    if (!FEditor->hasSelectedText()) {
+        int line = 0, index = 0;
+        FEditor->getCursorPosition(&line, &index);
+        QString text = FEditor->text(line);
+        const QString before = text.left(index);
+        const int removedBefore = int(before.count(marker)) * 2;
+        if (!text.contains(marker))
+            return;
+        text.remove(marker);
+        FEditor->setSelection(line, 0, line, FEditor->text(line).size());
+        FEditor->beginUndoAction();
+        FEditor->replaceSelectedText(text);
+        FEditor->endUndoAction();
+        FEditor->setCursorPosition(line, qMax(0, index - removedBefore));
+        return;
+    }
+    int l1, i1, l2, i2;
+    FEditor->getSelection(&l1, &i1, &l2, &i2);
+    FEditor->setSelection(l1, 0, l2, i2);
+    QString text = FEditor->selectedText();
+    text.remove(marker);
+    FEditor->beginUndoAction();
+    FEditor->replaceSelectedText(text);
+    FEditor->endUndoAction();
+    // The selection ends where the shortened text ends.
+    const long start = FEditor->positionFromLineIndex(l1, 0);
+    FEditor->SendScintilla(QsciScintilla::SCI_SETSEL, start, start + long(text.toUtf8().size()));
+}
+
+void TDocumentContextMenu::InsertInlineItem(int kind)
+{
+    static const char *const prefixes[] = {"edt_todo_php_prefix.Text", "edt_todo_html_prefix.Text",
+                                           "edt_bug_php_prefix.Text", "edt_bug_html_prefix.Text"};
+    if (kind < 0 || kind > 3)
+        return;
+    const QString header = kind < 2 ? msg(TMsg::lblInlineTodo) : msg(TMsg::lblInlineBug);
+    QString comment = FEditor->selectedText();
+    const bool ok = AskComment ? AskComment(header, &comment) : [&] {
+        bool accepted = false;
+        comment =
+            QInputDialog::getText(FEditor, header, header, QLineEdit::Normal, comment, &accepted);
+        return accepted;
+    }();
+    if (!ok)
+        return;
+    const QString prefix = FSettings->Text(QLatin1String(prefixes[kind]));
+    const bool php = kind == 0 || kind == 2;
+    const QString text = php ? QStringLiteral("//") + prefix + comment
+                             : QStringLiteral("<!--") + prefix + comment + QStringLiteral("-->");
+    // The text replaces the selection, or goes in at the caret, which ends up after it.
+    FEditor->replaceSelectedText(text);
+}
+
+QString TDocumentContextMenu::WebSearchUrl(const TSettingsStore &settings, int engine,
+                                           const QString &text)
+{
+    if (engine < 0 || engine > 6)
+        return QString();
+    const QString prefix = kSearchEngines[engine].setting
+                               ? settings.Text(QLatin1String(kSearchEngines[engine].setting))
+                               : QStringLiteral("https://www.php.net/");
+    // The text goes into the address percent-encoded, so "&" or "#" in it stay part of the query.
+    return prefix + QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+void TDocumentContextMenu::WebSearch(int engine)
+{
+    const QString text = FEditor->hasSelectedText() ? FEditor->selectedText() : wordAtCaret();
+    const QString url = WebSearchUrl(*FSettings, engine, text);
+    if (url.isEmpty())
+        return;
+    if (OpenUrl)
+        OpenUrl(url);
+    else
+        QDesktopServices::openUrl(QUrl(url));
+}
+
+void TDocumentContextMenu::actClearMarks()
+{
+    FGutter->DeleteMarks(17);
+}
+
+QString TDocumentContextMenu::SnippetFileName(const QString &category)
+{
+    static const QStringList named = {"general",  "php", "html", "css",  "xml",    "javascript",
+                                      "vbscript", "sql", "perl", "java", "python", "ruby"};
+    const QString lower = category.toLower();
+    if (named.contains(lower))
+        return QStringLiteral("snippets_%1.xml").arg(lower);
+    if (lower == QLatin1String("c#"))
+        return QStringLiteral("snippets_csharp.xml");
+    return QString();
+}
+
+void TDocumentContextMenu::MakeSnippet(const QString &category)
+{
+    forward("itemTabSnippets");
+    const bool found = SelectSnippetCategory && SelectSnippetCategory(category);
+    if (found || category == QLatin1String("General"))
+        actSnippet();
+}
+
+void TDocumentContextMenu::actSnippet()
+{
+    QString name = msg(TMsg::lblSnippetUntitled);
+    QString text = FEditor->selectedText();
+    const bool ok = AskSnippet ? AskSnippet(&name, &text) : [&] {
+        QDialog dialog(FEditor);
+        dialog.setWindowTitle(msg(TMsg::lblSnippetHeaderNew));
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *nameEdit = new QLineEdit(name, &dialog);
+        auto *memo = new QPlainTextEdit(text, &dialog);
+        auto *buttons =
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        layout->addWidget(nameEdit);
+        layout->addWidget(memo);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        name = nameEdit->text();
+        text = memo->toPlainText();
+        return true;
+    }();
+    QList<QStringList> *list = SnippetList ? SnippetList() : nullptr;
+    if (ok && list) {
+        list->append({name, text});
+        const QString file =
+            SnippetFileName(SelectedSnippetCategory ? SelectedSnippetCategory() : QString());
+        QString error;
+        if (!file.isEmpty() && SnippetFolder &&
+            !SaveSnippetsXml(*list, SnippetFolder(), file, &error))
+            QMessageBox::warning(FEditor, msg(TMsg::lblSnippet), error);
+    }
+    if (list)
+        std::sort(list->begin(), list->end(), [](const QStringList &a, const QStringList &b) {
+            return a.value(0).compare(b.value(0), Qt::CaseInsensitive) < 0;
+        });
+}
+
+void TDocumentContextMenu::aConvertCharsToCodeAll()
+{
+    const QString text = FEditor->text();
+    const QString converted = TextToHtmlEntities(text);
+    if (converted == text)
+        return;
+    int line = 0, index = 0;
+    FEditor->getCursorPosition(&line, &index);
+    FEditor->selectAll();
+    replaceKeepingCaret(converted);
+    FEditor->setCursorPosition(line, index);
+}

@@ -1,0 +1,230 @@
+#include "shell/ui/document/uDocumentHighlighterMenu.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/uSettingsStore.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+struct TItemRow
+{
+    const char *name;
+    const char *caption;
+};
+
+// Highlighter items in menu order; the SQL submenu sits between C# and Python.
+const TItemRow kItemsBeforeSql[] = {
+    {"SyntaxItemMulti2", QT_TRANSLATE_NOOP("TDocumentHighlighterMenu", "Intelligent highlighting")},
+    {"SyntaxItemPHP", "PHP"},
+    {"SyntaxItemHTML", "HTML"},
+    {"SyntaxItemCSS", "CSS"},
+    {"SyntaxItemSmarty", "Smarty"},
+    {"SyntaxItemXML", "XML"},
+    {"SyntaxItemPerl", "Perl"},
+    {"SyntaxItemJS", "JavaScript"},
+    {"SyntaxItemVB", "VBScript"},
+    {"SyntaxItemJava", "Java"},
+    {"SyntaxItemCSharp", "C#"},
+};
+const TItemRow kItemsAfterSql[] = {
+    {"SyntaxItemPython", "Python"},
+    {"SyntaxItemRuby", "Ruby"},
+    {"SyntaxItemNone", QT_TRANSLATE_NOOP("TDocumentHighlighterMenu", "No syntax")},
+};
+const TItemRow kSqlDialects[] = {
+    {"SyntaxItemSQL_Standard", "Standard"}, {"SyntaxItemSQL_MYSQL", "MySQL"},
+    {"SyntaxItemSQL_MSSQL2K", "MSSQL 2K"},  {"SyntaxItemSQL_MSSQL7", "MSSQL 7"},
+    {"SyntaxItemSQL_Ingres", "Ingres"},     {"SyntaxItemSQL_Interbase6", "Interbase 6"},
+    {"SyntaxItemSQL_ORACLE", "Oracle"},     {"SyntaxItemSQL_SYBASE", "Sybase"},
+};
+
+const QStringList kPhpVersions = {QStringLiteral("PHP 4"), QStringLiteral("PHP 5")};
+const QStringList kHtmlVersions = {
+    QStringLiteral("HTML 4.01 Strict"),       QStringLiteral("HTML 4.01 Transitional"),
+    QStringLiteral("HTML 4.01 Frameset"),     QStringLiteral("XHTML 1.0 Strict"),
+    QStringLiteral("XHTML 1.0 Transitional"), QStringLiteral("XHTML 1.0 Frameset")};
+const QStringList kCssVersions = {QStringLiteral("CSS 1"), QStringLiteral("CSS 2")};
+
+void setBold(QAction *action, bool bold)
+{
+    QFont font = action->font();
+    font.setBold(bold);
+    action->setFont(font);
+}
+
+} // namespace
+
+TDocumentHighlighterMenu::TDocumentHighlighterMenu(QToolBar *toolbar,
+                                                   const TSettingsStore *settings, QObject *parent)
+    : QObject(parent), FSettings(settings)
+{
+    PopupEditorHighlighters = new QMenu(toolbar);
+    PopupEditorHighlighters->setObjectName(QStringLiteral("PopupEditorHighlighters"));
+    FGroup = new QActionGroup(this);
+    FGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+
+    // The hidden toolbar item stands for the intelligent item and is never checked.
+    auto *hidden = new QAction(tr("Intelligent highlighting"), PopupEditorHighlighters);
+    hidden->setObjectName(QStringLiteral("SyntaxItemMulti"));
+    hidden->setVisible(false);
+    connect(hidden, &QAction::triggered, this, [this] {
+        if (ChooseItem)
+            ChooseItem(QStringLiteral("SyntaxItemMulti2"));
+    });
+
+    for (const TItemRow &row : kItemsBeforeSql)
+        addItem(PopupEditorHighlighters, row.name, tr(row.caption));
+    FSqlMenu = PopupEditorHighlighters->addMenu(QStringLiteral("SQL "));
+    FSqlMenu->setObjectName(QStringLiteral("SyntaxItemSQL_Menu"));
+    QAction *sql = FSqlMenu->menuAction();
+    sql->setObjectName(QStringLiteral("SyntaxItemSQL"));
+    sql->setCheckable(true);
+    FGroup->addAction(sql);
+    FSqlGroup = new QActionGroup(this);
+    for (int d = 0; d < int(std::size(kSqlDialects)); ++d) {
+        auto *item = new QAction(tr(kSqlDialects[d].caption), FSqlMenu);
+        item->setObjectName(QLatin1String(kSqlDialects[d].name));
+        item->setCheckable(true);
+        item->setChecked(d == 0);
+        FSqlGroup->addAction(item);
+        FSqlMenu->addAction(item);
+        connect(item, &QAction::triggered, this, [this, d] {
+            if (ChooseSqlDialect)
+                ChooseSqlDialect(d);
+        });
+    }
+    for (const TItemRow &row : kItemsAfterSql)
+        addItem(PopupEditorHighlighters, row.name, tr(row.caption));
+    PopupEditorHighlighters->addSeparator();
+    QAction *configure = PopupEditorHighlighters->addAction(tr("Configure highlighters..."));
+    configure->setObjectName(QStringLiteral("btnConfigureSyntaxHighlighters"));
+    connect(configure, &QAction::triggered, this, [this] {
+        if (Configure)
+            Configure();
+    });
+    // A new window: no item checked, the PHP item bold.
+    setBold(Item(QStringLiteral("SyntaxItemPHP")), true);
+
+    btn_syntax = new QToolButton(toolbar);
+    btn_syntax->setObjectName(QStringLiteral("btn_syntax"));
+    btn_syntax->setMenu(PopupEditorHighlighters);
+    btn_syntax->setPopupMode(QToolButton::InstantPopup);
+    btn_syntax->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btn_syntax->setText(QStringLiteral("PHP"));
+    toolbar->addWidget(btn_syntax);
+    actSetSyntax();
+}
+
+QAction *TDocumentHighlighterMenu::addItem(QMenu *menu, const char *name, const QString &caption)
+{
+    auto *item = new QAction(caption, menu);
+    item->setObjectName(QLatin1String(name));
+    item->setCheckable(true);
+    FGroup->addAction(item);
+    menu->addAction(item);
+    const QString itemName = QLatin1String(name);
+    connect(item, &QAction::triggered, this, [this, itemName] {
+        if (ChooseItem)
+            ChooseItem(itemName);
+    });
+    return item;
+}
+
+QAction *TDocumentHighlighterMenu::Item(const QString &name) const
+{
+    if (name == QLatin1String("SyntaxItemSQL"))
+        return FSqlMenu->menuAction();
+    return PopupEditorHighlighters->findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+QString TDocumentHighlighterMenu::CheckedItem() const
+{
+    QAction *checked = FGroup->checkedAction();
+    return checked ? checked->objectName() : QString();
+}
+
+QString TDocumentHighlighterMenu::ButtonCaption() const
+{
+    return btn_syntax->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+void TDocumentHighlighterMenu::ItemChosen(const QString &itemName, int buttonWidth)
+{
+    const QString name = itemName == QLatin1String("SyntaxItemMulti")
+                             ? QStringLiteral("SyntaxItemMulti2")
+                             : itemName;
+    QAction *chosen = Item(name);
+    if (!chosen)
+        return;
+    btn_syntax->setText(chosen->text());
+    if (buttonWidth > 0)
+        btn_syntax->setMinimumWidth(buttonWidth);
+    for (QAction *item : FGroup->actions()) {
+        item->setChecked(item == chosen);
+        setBold(item, item == chosen);
+    }
+    // The intelligent item is bold in both its forms.
+    setBold(Item(QStringLiteral("SyntaxItemMulti")), name == QLatin1String("SyntaxItemMulti2"));
+    actSetSyntax();
+}
+
+void TDocumentHighlighterMenu::ShowSqlDialect(int dialect)
+{
+    const QList<QAction *> items = FSqlGroup->actions();
+    if (dialect >= 0 && dialect < items.size())
+        items[dialect]->setChecked(true);
+}
+
+QString TDocumentHighlighterMenu::version(const char *setting, const QStringList &names,
+                                          int defaultIndex) const
+{
+    const int index = FSettings ? FSettings->Int(QLatin1String(setting)) : defaultIndex;
+    return names.value(index, names.value(defaultIndex));
+}
+
+void TDocumentHighlighterMenu::actSetSyntax()
+{
+    const QString php = version("cbVersionPHP.ItemIndex", kPhpVersions, 1);
+    const QString html = version("cbVersionHTML.ItemIndex", kHtmlVersions, 4);
+    const QString css = version("cbVersionCSS.ItemIndex", kCssVersions, 1);
+    const QString intelligent = TfrmConstants::Text(TMsg::lblIntelligentHighlighting);
+    const QString checked = CheckedItem();
+    int width = 100;
+    if (checked == QLatin1String("SyntaxItemMulti2")) {
+        btn_syntax->setToolTip(intelligent + QStringLiteral(" (") + php + QStringLiteral(", ") +
+                               html + QStringLiteral(", ") + css +
+                               QStringLiteral(" & JavaScript)"));
+        btn_syntax->setText(php + QStringLiteral(", ") + html + QStringLiteral(", ") + css +
+                            QStringLiteral(" && JavaScript"));
+        width = 260;
+    } else if (checked == QLatin1String("SyntaxItemPHP")) {
+        btn_syntax->setToolTip(php);
+        btn_syntax->setText(php);
+    } else if (checked == QLatin1String("SyntaxItemHTML")) {
+        const QString text = QStringLiteral("HTML (") + html + QLatin1Char(')');
+        btn_syntax->setToolTip(text);
+        btn_syntax->setText(text);
+        width = 200;
+    } else if (checked == QLatin1String("SyntaxItemCSS")) {
+        btn_syntax->setToolTip(css);
+        btn_syntax->setText(css);
+    } else {
+        btn_syntax->setToolTip(ButtonCaption());
+    }
+    // At least the width of the language: a caption in a larger font than the toolbar was made
+    // for is not cut.
+    btn_syntax->setMinimumWidth(width);
+
+    Item(QStringLiteral("SyntaxItemMulti2"))
+        ->setText(intelligent + QStringLiteral(" (") + php + QStringLiteral(", ") + html +
+                  QStringLiteral(", ") + css + QStringLiteral(" && JavaScript)"));
+    Item(QStringLiteral("SyntaxItemPHP"))->setText(php);
+    Item(QStringLiteral("SyntaxItemHTML"))
+        ->setText(QStringLiteral("HTML (") + html + QLatin1Char(')'));
+    Item(QStringLiteral("SyntaxItemCSS"))->setText(css);
+}

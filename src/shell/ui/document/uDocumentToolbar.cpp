@@ -1,0 +1,160 @@
+#include "shell/ui/document/uDocumentToolbar.h"
+
+#include "shell/ui/document/MainCld.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QBoxLayout>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace {
+
+QWidget *makeDock(QWidget *parent, const char *name)
+{
+    auto *dock = new QWidget(parent);
+    dock->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(dock);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return dock;
+}
+
+void takeOut(QWidget *widget)
+{
+    if (QWidget *parent = widget->parentWidget()) {
+        if (QLayout *layout = parent->layout())
+            layout->removeWidget(widget);
+    }
+}
+
+} // namespace
+
+TDocumentToolbar::TDocumentToolbar(TMainChildForm *window) : QObject(window), FWindow(window)
+{
+    setObjectName(QStringLiteral("DocumentToolbar"));
+    QWidget *client = window->widget();
+    auto *layout = client ? qobject_cast<QBoxLayout *>(client->layout()) : nullptr;
+
+    EditorToolbar = window->findChild<QToolBar *>(QStringLiteral("EditorToolbar"));
+    if (EditorToolbar) {
+        takeOut(EditorToolbar);
+    } else {
+        EditorToolbar = new QToolBar;
+        EditorToolbar->setObjectName(QStringLiteral("EditorToolbar"));
+        EditorToolbar->setIconSize(QSize(16, 16));
+    }
+    DockTop = makeDock(client, "DockTop");
+    DockBottom = makeDock(client, "DockBottom");
+    if (layout) {
+        layout->insertWidget(0, DockTop);
+        layout->addWidget(DockBottom);
+    }
+
+    // The view buttons come first: they move over from the toolbar they were made on.
+    if (auto *views = window->findChild<QToolBar *>(QStringLiteral("ToolbarView"));
+        views && views != EditorToolbar) {
+        QAction *first = EditorToolbar->actions().value(0);
+        const QList<QAction *> items = views->actions();
+        for (QAction *item : items) {
+            views->removeAction(item);
+            item->setParent(EditorToolbar);
+            EditorToolbar->insertAction(first, item);
+            if (auto *widgetItem = qobject_cast<QWidgetAction *>(item))
+                if (QWidget *button = widgetItem->defaultWidget())
+                    button->show();
+        }
+        EditorToolbar->insertSeparator(first);
+        takeOut(views);
+        views->hide();
+    }
+
+    EditorToolbar->addSeparator();
+    TBXButton2 = EditorToolbar->addAction(tr("Select files..."));
+    TBXButton2->setObjectName(QStringLiteral("TBXButton2"));
+    TBXButton1 = EditorToolbar->addAction(tr("Project files..."));
+    TBXButton1->setObjectName(QStringLiteral("TBXButton1"));
+    EditorToolbar->addSeparator();
+    Edit_Close = EditorToolbar->addAction(tr("Close document"));
+    Edit_Close->setObjectName(QStringLiteral("Edit_Close"));
+    connect(TBXButton2, &QAction::triggered, this, [this] { runMainAction("actShowFiles"); });
+    connect(TBXButton1, &QAction::triggered, this,
+            [this] { runMainAction("actShowProjectFiles"); });
+    connect(Edit_Close, &QAction::triggered, FWindow, &QWidget::close);
+
+    // The debug button's drop-down: the main window's debug commands.
+    if (auto *debug = window->findChild<QToolButton *>(QStringLiteral("btn_debug"))) {
+        PopupEditorDebug = new QMenu(debug);
+        PopupEditorDebug->setObjectName(QStringLiteral("PopupEditorDebug"));
+        debug->setMenu(PopupEditorDebug);
+        debug->setPopupMode(QToolButton::MenuButtonPopup);
+        connect(PopupEditorDebug, &QMenu::aboutToShow, this,
+                &TDocumentToolbar::PopupEditorDebugPopup);
+    }
+
+    PopupEditorDock = new QMenu(EditorToolbar);
+    PopupEditorDock->setObjectName(QStringLiteral("PopupEditorDock"));
+    auto *group = new QActionGroup(PopupEditorDock);
+    FDockTopItem = PopupEditorDock->addAction(tr("Editor Toolbar Position: Top"));
+    FDockBottomItem = PopupEditorDock->addAction(tr("Editor Toolbar Position: Bottom"));
+    for (QAction *item : {FDockTopItem, FDockBottomItem}) {
+        item->setCheckable(true);
+        group->addAction(item);
+    }
+    connect(FDockTopItem, &QAction::triggered, this, [this] { SetDock(true); });
+    connect(FDockBottomItem, &QAction::triggered, this, [this] { SetDock(false); });
+    connect(PopupEditorDock, &QMenu::aboutToShow, this, &TDocumentToolbar::PopupEditorDockPopup);
+    EditorToolbar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(EditorToolbar, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupEditorDock->popup(EditorToolbar->mapToGlobal(at)); });
+
+    SetDock(true);
+}
+
+void TDocumentToolbar::SetDock(bool top)
+{
+    QWidget *dock = top ? DockTop : DockBottom;
+    if (EditorToolbar->parentWidget() == dock)
+        return;
+    takeOut(EditorToolbar);
+    EditorToolbar->setParent(dock);
+    dock->layout()->addWidget(EditorToolbar);
+    EditorToolbar->show();
+    DockTop->setVisible(top);
+    DockBottom->setVisible(!top);
+    emit dockChanged(top);
+}
+
+bool TDocumentToolbar::DockedAtTop() const
+{
+    return EditorToolbar->parentWidget() == DockTop;
+}
+
+void TDocumentToolbar::PopupEditorDockPopup()
+{
+    FDockTopItem->setChecked(DockedAtTop());
+    FDockBottomItem->setChecked(!DockedAtTop());
+}
+
+void TDocumentToolbar::PopupEditorDebugPopup()
+{
+    PopupEditorDebug->clear();
+    for (const char *name : {"acDebugRun", "acDebugXParameters"}) {
+        if (QAction *item = MainAction ? MainAction(QLatin1String(name)) : nullptr)
+            PopupEditorDebug->addAction(item);
+    }
+    PopupEditorDebug->addSeparator();
+    QAction *configure = PopupEditorDebug->addAction(tr("Configure Debugging..."));
+    connect(configure, &QAction::triggered, this, [this] {
+        if (ConfigureDebugging)
+            ConfigureDebugging();
+    });
+}
+
+void TDocumentToolbar::runMainAction(const char *name)
+{
+    if (QAction *item = MainAction ? MainAction(QLatin1String(name)) : nullptr)
+        item->trigger();
+}

@@ -1,0 +1,180 @@
+#include "shell/ui/editor/uCodeEditor.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPalette>
+
+namespace {
+
+QFont editorFont(int pixelSize)
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    // The editor control sizes its styles by points only: a pixel-sized font reads as size -1 and
+    // draws at the smallest size. Convert at the usual 96 dots per inch.
+    font.setPointSizeF(pixelSize * 72.0 / 96.0);
+    return font;
+}
+
+} // namespace
+
+TCodeEditor::TCodeEditor(QWidget *parent) : QsciScintilla(parent)
+{
+    setObjectName(QStringLiteral("EditMemo"));
+    setUtf8(true);
+    SendScintilla(SCI_SETLINEENDTYPESALLOWED, SC_LINE_END_TYPE_UNICODE);
+
+    const QFont font = editorFont(13);
+    setFont(font);
+    setPaper(Qt::white);
+    setCaretLineVisible(true);
+    setCaretLineBackgroundColor(QApplication::palette().color(QPalette::ToolTipBase));
+    SendScintilla(SCI_SETEXTRADESCENT, 1);
+
+    // Gutter: line numbers in a small grey font on a light background, sized to the line count.
+    setMarginType(0, QsciScintilla::NumberMargin);
+    setMarginLineNumbers(0, true);
+    setMarginsFont(editorFont(11));
+    setMarginsForegroundColor(Qt::gray);
+    setMarginsBackgroundColor(QColor(0xF8, 0xF8, 0xF8));
+    setMarginWidth(0, QStringLiteral("00000"));
+    setMarginWidth(1, 10);
+    connect(this, &QsciScintilla::linesChanged, this, [this] {
+        setMarginWidth(0, QStringLiteral("0") + QString::number(qMax(lines(), 1000)));
+    });
+
+    setAutoIndent(true);
+    setTabIndents(true);
+    setBackspaceUnindents(true);
+    setWrapMode(QsciScintilla::WrapWord);
+    setEdgeMode(QsciScintilla::EdgeNone);
+
+    // Redo on Ctrl+Y, delete line on Alt+Shift+Backspace.
+    QsciCommandSet *commands = standardCommands();
+    if (QsciCommand *redo = commands->find(QsciCommand::Redo))
+        redo->setKey((Qt::CTRL | Qt::Key_Y).toCombined());
+    if (QsciCommand *deleteLine = commands->find(QsciCommand::LineDelete))
+        deleteLine->setKey((Qt::ALT | Qt::SHIFT | Qt::Key_Backspace).toCombined());
+
+    SetLineEnding(0);
+    connect(this, &QsciScintilla::modificationChanged, this, [this] { emitModifiedChange(); });
+}
+
+bool TCodeEditor::Modified() const
+{
+    return FMarkedModified || isModified();
+}
+
+void TCodeEditor::SetModified(bool modified)
+{
+    FMarkedModified = modified;
+    if (!modified)
+        setModified(false);
+    emitModifiedChange();
+}
+
+void TCodeEditor::emitModifiedChange()
+{
+    const bool now = Modified();
+    if (now == FLastModified)
+        return;
+    FLastModified = now;
+    emit modifiedChanged(now);
+}
+
+void TCodeEditor::SetLineEnding(int lineEnding)
+{
+    FLineEnding = lineEnding >= 0 && lineEnding <= 3 ? lineEnding : 0;
+    static const QsciScintilla::EolMode modes[] = {QsciScintilla::EolWindows,
+                                                   QsciScintilla::EolUnix, QsciScintilla::EolMac,
+                                                   QsciScintilla::EolUnix};
+    setEolMode(modes[FLineEnding]);
+}
+
+void TCodeEditor::LoadText(const QString &text)
+{
+    const bool wasReadOnly = isReadOnly();
+    setReadOnly(false);
+    // Wrapping while the text goes in would lay out every line at once; wrapped afterwards,
+    // the editor wraps what is shown first and the rest in idle steps.
+    const QsciScintilla::WrapMode wrap = wrapMode();
+    setWrapMode(QsciScintilla::WrapNone);
+    setText(text);
+    setWrapMode(wrap);
+    setReadOnly(wasReadOnly);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SetModified(false);
+    SetCaret(1, 1);
+}
+
+int TCodeEditor::CaretLine() const
+{
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    return line + 1;
+}
+
+int TCodeEditor::CaretColumn() const
+{
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    return index + 1;
+}
+
+void TCodeEditor::SetCaret(int line, int column)
+{
+    setCursorPosition(qMax(line, 1) - 1, qMax(column, 1) - 1);
+}
+
+void TCodeEditor::AddCompletionKey(const QKeySequence &key)
+{
+    if (!key.isEmpty() && !FCompletionKeys.contains(key))
+        FCompletionKeys.append(key);
+}
+
+void TCodeEditor::keyPressEvent(QKeyEvent *event)
+{
+    const QKeySequence pressed(event->keyCombination());
+    if (!FCompletionKeys.isEmpty() && FCompletionKeys.contains(pressed)) {
+        event->accept();
+        emit completionRequested();
+        return;
+    }
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (FSmartEnd && event->key() == Qt::Key_End &&
+        (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+        event->accept();
+        smartEnd(mods == Qt::ShiftModifier);
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+void TCodeEditor::smartEnd(bool extend)
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    long textEnd = end;
+    while (textEnd > start) {
+        const int c = int(SendScintilla(SCI_GETCHARAT, textEnd - 1));
+        if (c != ' ' && c != '\t')
+            break;
+        --textEnd;
+    }
+    // At the text's end (or on a blank line) the second press goes to the line's end.
+    const long target = caret == textEnd || textEnd == start ? end : textEnd;
+    if (extend)
+        SendScintilla(SCI_SETCURRENTPOS, target);
+    else
+        SendScintilla(SCI_GOTOPOS, target);
+    if (extend)
+        SendScintilla(SCI_SCROLLCARET);
+    SendScintilla(SCI_CHOOSECARETX);
+}

@@ -1,0 +1,95 @@
+#include "shell/ui/editor/uEditorErrorHint.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QLabel>
+#include <QTimer>
+
+TEditorErrorHint::TEditorErrorHint(QsciScintilla *editor, QObject *parent)
+    : QObject(parent), FEditor(editor), tPhpErrorHint(new QTimer(this)),
+      tHidePhpErrorHint(new QTimer(this))
+{
+    tPhpErrorHint->setObjectName(QStringLiteral("tPhpErrorHint"));
+    tPhpErrorHint->setSingleShot(true);
+    tHidePhpErrorHint->setObjectName(QStringLiteral("tHidePhpErrorHint"));
+    tHidePhpErrorHint->setSingleShot(true);
+    tHidePhpErrorHint->setInterval(5000);
+    connect(tPhpErrorHint, &QTimer::timeout, this, &TEditorErrorHint::tPhpErrorHintTimer);
+    connect(tHidePhpErrorHint, &QTimer::timeout, this, &TEditorErrorHint::Close);
+}
+
+TEditorErrorHint::~TEditorErrorHint()
+{
+    delete FPopup;
+}
+
+void TEditorErrorHint::SetError(int line, const QString &message)
+{
+    FLine = line;
+    FMessage = message;
+}
+
+void TEditorErrorHint::Schedule(int delayMs)
+{
+    tPhpErrorHint->start(qMax(delayMs, 0));
+}
+
+void TEditorErrorHint::Clear()
+{
+    FLine = -1;
+    FMessage.clear();
+    tPhpErrorHint->stop();
+    Close();
+}
+
+void TEditorErrorHint::tPhpErrorHintTimer()
+{
+    if (CompletionVisible && CompletionVisible())
+        return;
+    Activate();
+}
+
+void TEditorErrorHint::Activate()
+{
+    if (FLine < 0 || FLine >= FEditor->lines())
+        return;
+    if (!FPopup) {
+        // A window of its own, like a tool tip; the editor keeps the focus.
+        FPopup = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+        FPopup->setObjectName(QStringLiteral("PhpErrorHint"));
+        FPopup->setAttribute(Qt::WA_ShowWithoutActivating);
+        FPopup->setMargin(4);
+        FPopup->setStyleSheet(QStringLiteral("QLabel { background: #FFFFE1; color: black; "
+                                             "border: 1px solid gray; }"));
+    }
+    QFont font = FPopup->font();
+    font.setBold(true);
+    FPopup->setFont(font);
+    FPopup->setText(FMessage);
+    FPopup->adjustSize();
+    // Column 1 of the line below the error line.
+    const long pos = FEditor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, long(FLine));
+    const int x = int(FEditor->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0L, pos));
+    const int y = int(FEditor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0L, pos)) +
+                  int(FEditor->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, long(FLine)));
+    FPopup->move(FEditor->viewport()->mapToGlobal(QPoint(x, y)));
+    FPopup->show();
+    tHidePhpErrorHint->start();
+}
+
+void TEditorErrorHint::Close()
+{
+    tHidePhpErrorHint->stop();
+    if (FPopup)
+        FPopup->hide();
+}
+
+QLabel *TEditorErrorHint::Popup() const
+{
+    return FPopup;
+}
+
+bool TEditorErrorHint::IsShown() const
+{
+    return FPopup && FPopup->isVisible();
+}

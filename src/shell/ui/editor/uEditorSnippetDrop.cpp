@@ -1,0 +1,56 @@
+#include "shell/ui/editor/uEditorSnippetDrop.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QDropEvent>
+
+TEditorSnippetDrop::TEditorSnippetDrop(QsciScintilla *editor, QObject *parent)
+    : QObject(parent), FEditor(editor)
+{
+    setObjectName(QStringLiteral("SnippetDrop"));
+    FEditor->viewport()->installEventFilter(this);
+}
+
+void TEditorSnippetDrop::moveCaretTo(const QPoint &viewportPos)
+{
+    const long position = FEditor->SendScintilla(QsciScintilla::SCI_POSITIONFROMPOINT,
+                                                 static_cast<unsigned long>(viewportPos.x()),
+                                                 static_cast<long>(viewportPos.y()));
+    if (position < 0)
+        return;
+    int line = 0, index = 0;
+    FEditor->lineIndexFromPosition(int(position), &line, &index);
+    FEditor->setCursorPosition(line, index);
+}
+
+bool TEditorSnippetDrop::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != FEditor->viewport())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (!IsSnippetDrag || !IsSnippetDrag(drag))
+            break;
+        moveCaretTo(drag->position().toPoint());
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!IsSnippetDrag || !IsSnippetDrag(drop))
+            break;
+        moveCaretTo(drop->position().toPoint());
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        if (InsertSnippet)
+            InsertSnippet();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

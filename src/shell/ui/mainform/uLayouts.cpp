@@ -1,0 +1,295 @@
+// Docking layouts of the main window: the fixed first arrangement, the current arrangement kept
+// between runs, and named layouts (toolbar half and docking half) saved, chosen and deleted.
+#include "shell/ui/mainform/Main.h"
+
+#include "codeintel/ui/frmWebSyntaxCheck.h"
+#include "debugger/ui/frmXdebugBreakpoints.h"
+#include "debugger/ui/frmXdebugCallStack.h"
+#include "debugger/ui/frmXdebugContextVariables.h"
+#include "debugger/ui/frmXdebugEvaluate.h"
+#include "debugger/ui/frmXdebugEventLog.h"
+#include "debugger/ui/frmXdebugWatches.h"
+#include "shell/dlgConstants.h"
+#include "shell/uRegistry.h"
+#include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/docking/uToolbarCustomizer.h"
+#include "workspace/ui/uSearchResultsForm.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QProcess>
+
+Q_LOGGING_CATEGORY(lcLayout, "tarvelo.layout", QtWarningMsg)
+
+namespace {
+
+// Raised whenever the arrangement stored by saveState changes meaning; older trees are ignored.
+constexpr int kDockTreeVersion = 2008;
+
+const QString kDockPanels = QStringLiteral("DockPanels");
+const QString kTreeValue = QStringLiteral("State");
+const QString kVersionValue = QStringLiteral("Version");
+
+// The windows whose collapsed state a layout records, in the order they are looked at.
+const char *const kCollapsibleWindows[] = {
+    "frmDockHelp_1",
+    "frmDockCodeSnippets",
+    "frmDockCodeLibraries",
+    "frmDockTemplates",
+    "frmDockDatabaseConnections",
+    "frmDockFTP_1",
+    "frmDockTodo_1",
+    "frmDockBug_1",
+    "frmDockDebugPHP_1",
+    "frmDockDebugPHPdoc_1",
+    "frmDockDebugTidy",
+    "frmDockFileSnapShots_1",
+    "frmDockProjectOverview_1",
+    "frmDockInlineTodo_1",
+    "frmDockInlineBug_1",
+    "frmDockDB_1",
+};
+
+QString layoutKey(const QString &name)
+{
+    return kDockPanels + QLatin1Char('/') + name;
+}
+
+QString areaPanelName(Qt::DockWidgetArea area)
+{
+    switch (area) {
+    case Qt::LeftDockWidgetArea:
+        return QStringLiteral("MainForm_LeftDockPanel");
+    case Qt::RightDockWidgetArea:
+        return QStringLiteral("MainForm_RightDockPanel");
+    case Qt::TopDockWidgetArea:
+        return QStringLiteral("MainForm_TopDockPanel");
+    case Qt::BottomDockWidgetArea:
+        return QStringLiteral("MainForm_BottomDockPanel");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+QList<QDockWidget *> TMainForm::DockableWindows() const
+{
+    QList<QDockWidget *> windows;
+    for (TfrmDockBase *dock : std::as_const(DockWindowList))
+        windows.append(dock);
+    for (QDockWidget *dock : {static_cast<QDockWidget *>(frmXdebugBreakpoints),
+                              static_cast<QDockWidget *>(frmXdebugCallStack),
+                              static_cast<QDockWidget *>(frmXdebugEvaluate),
+                              static_cast<QDockWidget *>(frmXdebugWatches),
+                              static_cast<QDockWidget *>(frmXdebugContextVariables),
+                              static_cast<QDockWidget *>(frmXdebugEventLog),
+                              static_cast<QDockWidget *>(frmSearchResults),
+                              static_cast<QDockWidget *>(frmWebSyntaxCheck)}) {
+        if (dock)
+            windows.append(dock);
+    }
+    return windows;
+}
+
+QDockWidget *TMainForm::DockableWindow(const QString &componentName) const
+{
+    for (QDockWidget *dock : DockableWindows()) {
+        if (dock->objectName() == componentName)
+            return dock;
+    }
+    return nullptr;
+}
+
+void TMainForm::AddDockableWindows()
+{
+    // Every window is docked somewhere (hidden) so that a stored tree can place it.
+    for (QDockWidget *dock : DockableWindows()) {
+        if (dockWidgetArea(dock) == Qt::NoDockWidgetArea) {
+            addDockWidget(Qt::BottomDockWidgetArea, dock);
+            dock->hide();
+        }
+    }
+}
+
+void TMainForm::ArrangeDockForms()
+{
+    if (!frmXdebugBreakpoints)
+        return;
+    // Debugger windows as one tab group at the bottom with the breakpoints in front; the code
+    // explorer, projects and file browser as one tab group at the right.
+    const QList<QDockWidget *> bottom = {frmXdebugBreakpoints, frmXdebugCallStack,
+                                         frmXdebugEvaluate, frmXdebugWatches,
+                                         frmXdebugContextVariables};
+    for (QDockWidget *dock : bottom) {
+        dock->setFloating(false);
+        addDockWidget(Qt::BottomDockWidgetArea, dock);
+    }
+    for (int i = 1; i < bottom.size(); ++i)
+        tabifyDockWidget(bottom.first(), bottom[i]);
+    for (QDockWidget *dock : bottom)
+        dock->show();
+    frmXdebugBreakpoints->raise();
+
+    QDockWidget *explorer = DockableWindow(QStringLiteral("frmDockCodeExplorer"));
+    QDockWidget *projects = DockableWindow(QStringLiteral("frmDockProjects"));
+    QDockWidget *files = DockableWindow(QStringLiteral("frmDockFileBrowser"));
+    if (!explorer || !projects || !files)
+        return;
+    for (QDockWidget *dock : {explorer, projects, files}) {
+        dock->setFloating(false);
+        addDockWidget(Qt::RightDockWidgetArea, dock);
+    }
+    tabifyDockWidget(explorer, projects);
+    tabifyDockWidget(explorer, files);
+    for (QDockWidget *dock : {explorer, projects, files})
+        dock->show();
+    files->raise();
+    resizeDocks({frmXdebugBreakpoints}, {180}, Qt::Vertical);
+    resizeDocks({explorer}, {260}, Qt::Horizontal);
+}
+
+void TMainForm::LoadDockLayout(const QString &name)
+{
+    AddDockableWindows();
+    ArrangeDockForms();
+
+    auto store = TRegistry::Open();
+    const bool named = TRegistry::IsValidKeyName(name);
+    // Windows the layout had collapsed to a side channel come back hidden (the side channels
+    // are tabbed docks here).
+    if (named) {
+        for (const char *windowName : kCollapsibleWindows) {
+            const QString parent =
+                store
+                    ->value(layoutKey(name) + QStringLiteral("/Forms/") +
+                            QLatin1String(windowName) + QStringLiteral("/ParentName"))
+                    .toString();
+            QDockWidget *window = DockableWindow(QLatin1String(windowName));
+            if (window && parent.contains(QLatin1String("_PopupPanel"))) {
+                window->show();
+                window->hide();
+            }
+        }
+    }
+
+    if (QDockWidget *explorer = DockableWindow(QStringLiteral("frmDockCodeExplorer"))) {
+        explorer->show();
+        explorer->raise();
+    }
+
+    if (!named || !store->contains(layoutKey(name) + QLatin1Char('/') + kTreeValue))
+        return;
+    const QVariant tree = store->value(layoutKey(name) + QLatin1Char('/') + kTreeValue);
+    const int version = store->value(layoutKey(name) + QLatin1Char('/') + kVersionValue).toInt();
+    if (tree.typeId() != QMetaType::QByteArray || version != kDockTreeVersion) {
+        qCWarning(lcLayout).noquote() << "layout" << name << "has no usable docking tree; ignored";
+        return;
+    }
+    // The tree records the toolbars as well; they keep the places they have now.
+    const QList<TToolbarPlace> toolbars = SpTBXCustomizer1->Capture();
+    if (!restoreState(tree.toByteArray(), kDockTreeVersion))
+        qCWarning(lcLayout).noquote() << "layout" << name << "could not be read; ignored";
+    SpTBXCustomizer1->Apply(toolbars);
+}
+
+void TMainForm::SaveDockLayout(const QString &name)
+{
+    if (!TRegistry::IsValidKeyName(name))
+        return;
+    auto store = TRegistry::Open();
+    store->remove(layoutKey(name) + QStringLiteral("/Forms"));
+    store->setValue(layoutKey(name) + QLatin1Char('/') + kTreeValue, saveState(kDockTreeVersion));
+    store->setValue(layoutKey(name) + QLatin1Char('/') + kVersionValue, kDockTreeVersion);
+    for (QDockWidget *dock : DockableWindows()) {
+        const QString key = layoutKey(name) + QStringLiteral("/Forms/") + dock->objectName();
+        store->setValue(key + QStringLiteral("/ParentName"),
+                        dock->isFloating() ? QString() : areaPanelName(dockWidgetArea(dock)));
+        store->setValue(key + QStringLiteral("/Visible"), !dock->isHidden());
+        store->setValue(key + QStringLiteral("/Floating"), dock->isFloating());
+    }
+}
+
+void TMainForm::LoadLastUsedDockLayout()
+{
+    LoadDockLayout(LastUsedLayoutName());
+}
+
+void TMainForm::SaveLastUsedDockLayout()
+{
+    SaveDockLayout(LastUsedLayoutName());
+}
+
+void TMainForm::RefreshLayoutList(const QString &name)
+{
+    tLayouts->clear();
+    tLayouts->addItems(SpTBXCustomizer1->Layouts());
+    tLayouts->setCurrentIndex(tLayouts->findText(name));
+}
+
+bool TMainForm::SaveNamedLayout(const QString &name)
+{
+    if (!TRegistry::IsValidKeyName(name))
+        return false;
+    SpTBXCustomizer1->SaveLayout(name);
+    SaveDockLayout(name);
+    RefreshLayoutList(name);
+    return true;
+}
+
+void TMainForm::LoadNamedLayout(const QString &name)
+{
+    SpTBXCustomizer1->LoadLayout(name);
+    LoadDockLayout(name);
+}
+
+void TMainForm::DeleteNamedLayout(const QString &name)
+{
+    SpTBXCustomizer1->DeleteLayout(name);
+    RefreshLayoutList(QStringLiteral("default"));
+}
+
+void TMainForm::tLayoutsChange(int index)
+{
+    tLayouts->setProperty("Tag", index);
+    if (index >= 0)
+        LoadNamedLayout(tLayouts->itemText(index));
+}
+
+void TMainForm::btn_layout_saveClick()
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, TfrmConstants::Text(TMsg::lblLayoutCaption),
+                                               TfrmConstants::Text(TMsg::lblLayoutMsg),
+                                               QLineEdit::Normal, tLayouts->currentText(), &ok);
+    if (!ok || name.isEmpty())
+        return;
+    if (!SaveNamedLayout(name))
+        QMessageBox::warning(this, TfrmConstants::Text(TMsg::lblLayoutCaption),
+                             tr("A layout name cannot contain \"/\" or \"\\\"."));
+}
+
+void TMainForm::btn_layout_deleteClick()
+{
+    const QString name = tLayouts->currentText();
+    const QString question = TfrmConstants::Text(TMsg::lblLayoutDelete) + QStringLiteral(" \"") +
+                             name + QStringLiteral("\", ") +
+                             TfrmConstants::Text(TMsg::lblLayoutContinue);
+    if (QMessageBox::warning(this, QString(), question, QMessageBox::Yes | QMessageBox::No) ==
+        QMessageBox::Yes)
+        DeleteNamedLayout(name);
+}
+
+void TMainForm::btnViewLayoutManagerClick()
+{
+    // The layout manager is a program of its own beside ours.
+    const QString program = ProgramFolder() + QStringLiteral("LayoutManager");
+    if (QFileInfo(program).isExecutable()) {
+        QProcess::startDetached(program, {program});
+        return;
+    }
+    QMessageBox::warning(this, QString(), TfrmConstants::Text(TMsg::lblLayoutManagerNotFound));
+}

@@ -1,0 +1,322 @@
+// The main window's File commands on the active document or on all of them: save, save as, save
+// all, close, close all, close other, revert, rename, and the File Format and File Encoding
+// submenus; and the check for files changed on disk when the program becomes active.
+#include "shell/dlgConstants.h"
+#include "shell/uDocumentText.h"
+#include "shell/uGeneral.h"
+#include "shell/uOpenDocument.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace {
+
+QString msg(TMsg key)
+{
+    return TfrmConstants::Text(key);
+}
+
+QAction *addItem(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *action = new QAction(caption, menu);
+    action->setObjectName(QLatin1String(name));
+    menu->addAction(action);
+    return action;
+}
+
+// A name typed for a file in the same folder: no folder part, not "." or "..".
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+} // namespace
+
+void TMainForm::CreateFileCommands()
+{
+    QMenu *file = findChild<QMenu *>(QStringLiteral("MenuItemFile"));
+    auto connectItem = [this](const char *name, void (TMainForm::*handler)()) {
+        if (QAction *item = findChild<QAction *>(QLatin1String(name)))
+            connect(item, &QAction::triggered, this, handler);
+    };
+    if (QAction *saveAs = findChild<QAction *>(QStringLiteral("MenuItemFileSaveAs"))) {
+        connect(saveAs, &QAction::triggered, this, [this] {
+            if (TMainChildForm *window = ActiveDocument())
+                window->actSaveAs();
+        });
+    }
+    connectItem("MenuItemFileSaveAll", &TMainForm::MenuItemFileSaveAllClick);
+    connectItem("MenuItemFileClose", &TMainForm::MenuItemFileCloseClick);
+    connectItem("MenuItemFileCloseAll", &TMainForm::MenuItemFileCloseAllClick);
+    connectItem("MenuItemFileRevert", &TMainForm::MenuItemFileRevertClick);
+    connectItem("MenuItemFileRename", &TMainForm::MenuItemFileRenameClick);
+
+    // File Format and File Encoding, before the Export submenu.
+    QMenu *format = new QMenu(tr("File Format"), file);
+    format->setObjectName(QStringLiteral("MenuItemFileFormat"));
+    auto *formatGroup = new QActionGroup(format);
+    const std::pair<const char *, const char *> formats[] = {
+        {"FileFormatWin", QT_TR_NOOP("Windows")},
+        {"FileFormatUnix", QT_TR_NOOP("Unix")},
+        {"FileFormatMac", QT_TR_NOOP("Mac")}};
+    for (int code = 0; code < 3; ++code) {
+        QAction *item = addItem(format, formats[code].first, tr(formats[code].second));
+        item->setCheckable(true);
+        formatGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [this, code] { FileFormatClick(code); });
+    }
+    format->addSeparator();
+    QAction *configureFormat =
+        addItem(format, "brnFileFormatConfigure", tr("Configure File Format..."));
+
+    QMenu *encoding = new QMenu(tr("File Encoding"), file);
+    encoding->setObjectName(QStringLiteral("MenuItemFileEncoding"));
+    auto *encodingGroup = new QActionGroup(encoding);
+    const std::tuple<const char *, const char *, int> encodings[] = {
+        {"btn_encoding_ansi", QT_TR_NOOP("ANSI"), seAnsi},
+        {"btn_encoding_utf8", QT_TR_NOOP("UTF-8"), seUTF8},
+        {"btn_encoding_utf16le", QT_TR_NOOP("UTF-16 LE"), seUTF16LE},
+        {"btn_encoding_utf16be", QT_TR_NOOP("UTF-16 BE"), seUTF16BE}};
+    for (const auto &[name, caption, code] : encodings) {
+        QAction *item = addItem(encoding, name, tr(caption));
+        item->setCheckable(true);
+        encodingGroup->addAction(item);
+        const int value = code;
+        connect(item, &QAction::triggered, this, [this, item, value] {
+            if (item->isChecked())
+                EncodingClick(value);
+        });
+    }
+    encoding->addSeparator();
+    QAction *bom = addItem(encoding, "btn_encoding_BOM", tr("Save with BOM"));
+    bom->setCheckable(true);
+    connect(bom, &QAction::triggered, this, &TMainForm::EncodingBomClick);
+    encoding->addSeparator();
+    QAction *configureEncoding =
+        addItem(encoding, "brnFileEncodingConfigure", tr("Configure File Encoding..."));
+    for (QAction *configure : {configureFormat, configureEncoding}) {
+        connect(configure, &QAction::triggered, this, [this] {
+            if (QAction *preferences =
+                    findChild<QAction *>(QStringLiteral("MenuItemOptionsPreferences")))
+                preferences->trigger();
+        });
+    }
+
+    connect(format, &QMenu::aboutToShow, this, [this] {
+        if (TMainChildForm *window = ActiveDocument())
+            window->ShowFileFormat();
+    });
+    connect(encoding, &QMenu::aboutToShow, this, [this, encoding, bom] {
+        const bool detection = FSettings.Checked(QStringLiteral("chk_fileencoding.Checked"));
+        for (QAction *item : encoding->actions()) {
+            if (!item->isSeparator() &&
+                item->objectName() != QLatin1String("brnFileEncodingConfigure"))
+                item->setVisible(detection);
+        }
+        if (TMainChildForm *window = ActiveDocument(); window && detection)
+            window->ShowFileFormat();
+        else
+            bom->setVisible(false);
+    });
+
+    if (file) {
+        QAction *before = findChild<QAction *>(QStringLiteral("MenuItemFileExport"));
+        file->insertMenu(before, format);
+        file->insertMenu(before, encoding);
+        file->insertSeparator(before);
+        connect(file, &QMenu::aboutToShow, this, &TMainForm::MenuItemFilePopup);
+    }
+
+    // Files changed by another program are noticed when the program becomes active again.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive && !FClosing)
+                    CheckExternalChanges(false);
+            });
+}
+
+void TMainForm::SetSaveDialogState(const QString &folder, const QString &suffix)
+{
+    FSaveDialogFolder = folder;
+    FSaveDialogSuffix = suffix;
+}
+
+void TMainForm::CheckExternalChanges(bool force)
+{
+    for (TMainChildForm *window : Documents())
+        window->CheckExternalChange(force);
+}
+
+// --- Save, close ---------------------------------------------------------------------------------
+
+void TMainForm::MenuItemFileSaveAllClick()
+{
+    for (TMainChildForm *window : Documents()) {
+        // A document never saved is brought to the front, so its Save As dialog belongs to it.
+        if (!window->FIsRemote && !QFileInfo::exists(window->FFileName))
+            ActivateDocument(window);
+        if (window->EditMemo->Modified())
+            window->actSave();
+    }
+}
+
+void TMainForm::MenuItemFileCloseClick()
+{
+    if (TMainChildForm *window = ActiveDocument())
+        window->close();
+}
+
+void TMainForm::MenuItemFileCloseAllClick()
+{
+    FCloseCancelled = false;
+    const QList<TMainChildForm *> windows = Documents();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        windows[i]->close();
+        if (FCloseCancelled)
+            break;
+    }
+    // The documents the user kept open keep their commands.
+    UpdateCommandState(FCloseCancelled ? -1 : 0);
+}
+
+void TMainForm::ItemTabCloseOtherClick()
+{
+    FCloseCancelled = false;
+    TMainChildForm *active = ActiveDocument();
+    const QList<TMainChildForm *> windows = Documents();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        if (windows[i] == active)
+            continue;
+        windows[i]->close();
+        if (FCloseCancelled)
+            break;
+    }
+    if (active)
+        ActivateDocument(active);
+}
+
+// --- Revert, rename -----------------------------------------------------------------------------
+
+void TMainForm::MenuItemFileRevertClick()
+{
+    TMainChildForm *window = ActiveDocument();
+    if (!window)
+        return;
+    const QString text =
+        msg(TMsg::lblRevertFile) + QStringLiteral(": \"") + window->FFileName + QLatin1Char('"');
+    if (QMessageBox::question(this, TfrmConstants::ProgramTitle(), text,
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (!ReloadActiveDocument(window->FFileName))
+        return;
+    ActivateDocument(window);
+    window->EditMemo->SetModified(false);
+    window->actSave();
+    window->FFileAge = QFileInfo(window->FFileName).lastModified();
+}
+
+void TMainForm::MenuItemFileRenameClick()
+{
+    TMainChildForm *window = ActiveDocument();
+    if (!window)
+        return;
+    const QString oldPath = window->FFileName;
+    if (window->FIsRemote || !QFileInfo(oldPath).isAbsolute() || !QFileInfo(oldPath).isFile()) {
+        QMessageBox::critical(this, TfrmConstants::ProgramTitle(), msg(TMsg::lblRenameError));
+        return;
+    }
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, msg(TMsg::lblRenameFileCaption), msg(TMsg::lblRenameFile),
+                              QLineEdit::Normal, GetFileName(oldPath), &ok)
+            .trimmed();
+    if (!ok || name == GetFileName(oldPath))
+        return;
+    if (!isPlainFileName(name)) {
+        QMessageBox::critical(
+            this, TfrmConstants::ProgramTitle(),
+            tr("\"%1\" is not a file name. Enter a name without a folder.").arg(name));
+        return;
+    }
+    const QString newPath = QFileInfo(oldPath).absolutePath() + QLatin1Char('/') + name;
+    if (QFileInfo::exists(newPath) || QFileInfo(newPath).isSymLink()) {
+        QMessageBox::critical(this, QString(), msg(TMsg::lblRenameAlreadyExists));
+        return;
+    }
+    // A modified document is offered for saving first; keeping it open stops the rename.
+    FCloseCancelled = false;
+    if (!window->close() || FCloseCancelled)
+        return;
+    if (!QFile::rename(oldPath, newPath)) {
+        QMessageBox::critical(this, TfrmConstants::ProgramTitle(), msg(TMsg::lblRenameError));
+        OpenDocument(oldPath);
+        return;
+    }
+    emit documentRenamed(oldPath, newPath);
+    if (OpenDocument(newPath, FileExtension(newPath), false)) {
+        if (TMainChildForm *renamed = ActiveDocument())
+            renamed->SetDocumentFileName(newPath);
+    }
+}
+
+// --- File format and encoding
+// ---------------------------------------------------------------------
+
+void TMainForm::FileFormatClick(int lineEnding)
+{
+    TMainChildForm *window = ActiveDocument();
+    if (!window)
+        return;
+    window->EditMemo->SetLineEnding(lineEnding >= 0 && lineEnding <= 2 ? lineEnding : sleWindows);
+    window->ShowFileFormat();
+    window->actGetFileFormat();
+}
+
+void TMainForm::EncodingClick(int encoding)
+{
+    TMainChildForm *window = ActiveDocument();
+    if (!window)
+        return;
+    window->FEncoding = encoding;
+    window->EditMemo->SetModified(true);
+    SetItemEnabled("ItemSave", true);
+    SetItemEnabled("MenuItemFileSave", true);
+    window->ShowFileFormat();
+}
+
+void TMainForm::EncodingBomClick(bool checked)
+{
+    TMainChildForm *window = ActiveDocument();
+    if (!window)
+        return;
+    window->FWithBom = checked;
+    window->EditMemo->SetModified(true);
+    SetItemEnabled("ItemSave", true);
+    SetItemEnabled("MenuItemFileSave", true);
+    window->ShowFileFormat();
+}
+
+void TMainForm::MenuItemFilePopup()
+{
+    const int count = int(Documents().size());
+    if (TMainChildForm *window = ActiveDocument()) {
+        const bool onDisk = !window->FIsRemote && QFileInfo(window->FFileName).isAbsolute() &&
+                            QFileInfo(window->FFileName).isFile();
+        SetItemEnabled("MenuItemFileRevert", onDisk);
+        SetItemEnabled("MenuItemFileRename", onDisk);
+    }
+    for (const char *name :
+         {"MenuItemFileCloseAll", "ItemTabCloseAll", "MenuItemFileSaveAll", "ItemTabSaveAll"})
+        SetItemEnabled(name, count >= 2);
+    SetItemEnabled("btn_duplicate", count >= 1);
+}

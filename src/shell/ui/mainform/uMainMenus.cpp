@@ -1,0 +1,469 @@
+// The main window's furniture: document area, start page, menus, toolbars, status bar, and the
+// copying of command keys onto the items that show them.
+#include "shell/ui/mainform/Main.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/docking/uThemes.h"
+#include "shell/ui/docking/uToolbarCustomizer.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorTypingAids.h"
+#include "shell/ui/mainform/uMainActions.h"
+#include "shell/ui/mainform/uShortcutRouter.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+
+struct TMenuRow
+{
+    const char *name;
+    const char *caption;
+};
+
+struct TPanelRow
+{
+    const char *item;
+    const char *caption;
+    const char *window;
+};
+
+struct TToolbarRow
+{
+    const char *name;
+    const char *caption;
+    const char *viewItem;  // null: not in the View menu
+    const char *popupItem; // item of the toolbar-dock context menu
+    const char *menuCaption;
+    bool visible;
+};
+
+struct TToolbarItems
+{
+    const char *toolbar;
+    std::initializer_list<const char *> items;
+};
+
+#include "shell/ui/mainform/uMainMenuTable.inc"
+
+QString trMain(const char *text)
+{
+    return QCoreApplication::translate("TMainForm", text);
+}
+
+QAction *addItem(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+QMenu *addSubmenu(QMenu *parent, const QString &name, const QString &caption)
+{
+    QMenu *menu = parent->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
+} // namespace
+
+namespace {
+
+// The keys of the program's commands belong to the commands, wherever the focus is: a document
+// window's own menu (Close on Ctrl+W and Ctrl+F4) gives up those keys, since Qt fires neither of
+// two holders, and its editor gives up the editor commands bound to them (Ctrl+Shift+T copies
+// the line there), since a bound key never reaches a shortcut.
+void leaveCommandKeys(QMdiSubWindow *window, TMainForm *form)
+{
+    if (!window)
+        return;
+    const QList<QKeySequence> commandKeys = form->CommandKeys();
+    if (QMenu *menu = window->systemMenu()) {
+        for (QAction *action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeIf([&](const QKeySequence &k) { return commandKeys.contains(k); }))
+                action->setShortcuts(keys);
+        }
+    }
+    if (auto *document = qobject_cast<TMainChildForm *>(window); document && document->EditMemo) {
+        QList<QKeySequence> keys;
+        for (const QAction *action : form->findChildren<QAction *>())
+            keys << action->shortcuts();
+        ReleaseEditorKeys(document->EditMemo, keys);
+    }
+}
+
+// Takes the command keys off every document window as it joins the document area.
+class TSystemMenuKeys : public QObject
+{
+public:
+    TSystemMenuKeys(TMainForm *form, QObject *parent) : QObject(parent), FForm(form) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            auto *child = static_cast<QChildEvent *>(event)->child();
+            if (auto *window = qobject_cast<QMdiSubWindow *>(child))
+                leaveCommandKeys(window, FForm);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TMainForm *FForm;
+};
+
+} // namespace
+
+void TMainForm::CreateDocumentArea()
+{
+    FCentral = new QStackedWidget(this);
+    FCentral->setObjectName(QStringLiteral("MainClient"));
+
+    OpstartPanel = new QWidget(FCentral);
+    OpstartPanel->setObjectName(QStringLiteral("OpstartPanel"));
+    auto *startLayout = new QVBoxLayout(OpstartPanel);
+    auto *title = new QLabel(QStringLiteral("<h1>Tarvelo 2008</h1>"), OpstartPanel);
+    title->setAlignment(Qt::AlignCenter);
+    startLayout->addStretch();
+    startLayout->addWidget(title);
+    startLayout->addStretch();
+    OpstartPanel->setAutoFillBackground(true);
+    OpstartPanel->setBackgroundRole(QPalette::Base);
+
+    FMdiArea = new QMdiArea(FCentral);
+    FMdiArea->setObjectName(QStringLiteral("TabMDI"));
+    FMdiArea->setViewMode(QMdiArea::TabbedView);
+    FMdiArea->setTabsClosable(true);
+    FMdiArea->setTabsMovable(true);
+    FMdiArea->setDocumentMode(true);
+    FMdiArea->viewport()->installEventFilter(new TSystemMenuKeys(this, FMdiArea));
+
+    FCentral->addWidget(OpstartPanel);
+    FCentral->addWidget(FMdiArea);
+    setCentralWidget(FCentral);
+}
+
+void TMainForm::CreateMenus()
+{
+    FMainActions = new TMainActions(this);
+    FShortcutRouter = new TShortcutRouter(this);
+
+    QMenuBar *bar = menuBar();
+    QList<QMenu *> stack;
+    for (const TMenuRow &row : kMainMenu) {
+        const QString name = QString::fromLatin1(row.name);
+        if (name == QLatin1String("<")) {
+            stack.removeLast();
+        } else if (name == QLatin1String("-")) {
+            stack.last()->addSeparator();
+        } else if (name.startsWith(QLatin1Char('>'))) {
+            QMenu *menu = nullptr;
+            if (stack.isEmpty()) {
+                menu = bar->addMenu(trMain(row.caption));
+                menu->setObjectName(name.mid(1));
+                menu->menuAction()->setObjectName(name.mid(1));
+            } else {
+                menu = addSubmenu(stack.last(), name.mid(1), trMain(row.caption));
+            }
+            stack.append(menu);
+        } else {
+            addItem(stack.last(), name, trMain(row.caption));
+        }
+    }
+    Menu_View = bar->findChild<QMenu *>(QStringLiteral("Menu_View"));
+    CreateViewMenu(Menu_View);
+    CreateNewFileDropDown();
+
+    // Every command action is named after the item that first shows its key.
+    for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
+        QAction *source = FMainActions->Action(QString::fromLatin1(row.source));
+        QAction *target = findChild<QAction *>(QString::fromLatin1(row.target));
+        if (source && target && source->text().isEmpty())
+            source->setText(TShortcutRouter::BaseCaption(target));
+    }
+    findChild<QAction *>(QStringLiteral("MenuItemWindowArrangeIcons"))->setVisible(false);
+
+    // The commands this window carries out itself.
+    connect(findChild<QAction *>(QStringLiteral("MenuItemFileOpen")), &QAction::triggered, this,
+            &TMainForm::MenuItemFileOpenClick);
+    connect(findChild<QAction *>(QStringLiteral("MenuItemFileExit")), &QAction::triggered, this,
+            &QWidget::close);
+    // The user data folder in the desktop's file manager, when it is there.
+    connect(findChild<QAction *>(QStringLiteral("btn_datafolder")), &QAction::triggered, this,
+            [this] {
+                const QString folder = UserDataFolder();
+                if (!folder.isEmpty() && QFileInfo(folder).isDir())
+                    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            });
+    connect(findChild<QAction *>(QStringLiteral("MenuItemWindowCascade")), &QAction::triggered,
+            FMdiArea, &QMdiArea::cascadeSubWindows);
+    connect(findChild<QAction *>(QStringLiteral("MenuItemWindowTileHorizontal")),
+            &QAction::triggered, FMdiArea, &QMdiArea::tileSubWindows);
+    connect(findChild<QAction *>(QStringLiteral("MenuItemWindowNext")), &QAction::triggered,
+            FMdiArea, &QMdiArea::activateNextSubWindow);
+    connect(findChild<QAction *>(QStringLiteral("MenuItemWindowPrevious")), &QAction::triggered,
+            FMdiArea, &QMdiArea::activatePreviousSubWindow);
+    // The search commands only get their keys from here; they stay disabled until a search
+    // text exists.
+    for (const auto &[search, source] : TMainActions::SearchActionSources())
+        findChild<QAction *>(search)->setEnabled(false);
+
+    auto *setShortcut = new QAction(this);
+    setShortcut->setObjectName(QStringLiteral("aSetShortcut"));
+    connect(setShortcut, &QAction::triggered, this, &TMainForm::aSetShortcutExecute);
+}
+
+void TMainForm::CreateViewMenu(QMenu *view)
+{
+    FToolbarsMenu = addSubmenu(view, QStringLiteral("MenuItemOptionsToolbars"), tr("&Toolbars"));
+    FToolPanelsMenu = addSubmenu(view, QStringLiteral("btnViewToolPanels"), tr("Tool &Panels"));
+    for (const TPanelRow &row : kToolPanels) {
+        const QString itemName = QString::fromLatin1(row.item);
+        QAction *item = addItem(FToolPanelsMenu, itemName, trMain(row.caption));
+        item->setCheckable(true);
+        item->setProperty("tvWindow", QString::fromLatin1(row.window));
+        connect(item, &QAction::triggered, this, [this, itemName] { ToggleToolPanel(itemName); });
+    }
+    connect(FToolPanelsMenu, &QMenu::aboutToShow, this, &TMainForm::btnViewToolPanelsPopup);
+
+    QMenu *pageView = addSubmenu(view, QStringLiteral("btnPageView"), tr("Page View"));
+    auto *pageGroup = new QActionGroup(pageView);
+    for (const auto &[name, caption] :
+         {std::pair{"btnPageViewEdit", QT_TR_NOOP("Edit")},
+          std::pair{"btnPageViewPHP", QT_TR_NOOP("PHP | Run")},
+          std::pair{"btnPageViewHTML", QT_TR_NOOP("HTML | Preview")},
+          std::pair{"btnPageViewLocalhost", QT_TR_NOOP("Localhost")}}) {
+        QAction *item = addItem(pageView, QString::fromLatin1(name), tr(caption));
+        item->setCheckable(true);
+        pageGroup->addAction(item);
+    }
+    addItem(pageView, QStringLiteral("btnPageViewDebug"), tr("PHP | Debug"))->setCheckable(true);
+    connect(view, &QMenu::aboutToShow, this, [this, pageView] {
+        pageView->menuAction()->setEnabled(!FMdiArea->subWindowList().isEmpty());
+    });
+
+    view->addSeparator();
+    QMenu *ui = addSubmenu(view, QStringLiteral("MenuItemUserInterface"), tr("&User Interface"));
+    CreateUserInterfaceMenu(ui);
+    connect(addItem(view, QStringLiteral("btnViewLayoutManager"), tr("Layout Manager...")),
+            &QAction::triggered, this, &TMainForm::btnViewLayoutManagerClick);
+    addSubmenu(view, QStringLiteral("submenuLanguages"), tr("Languages"));
+    view->addSeparator();
+    connect(addItem(view, QStringLiteral("btnViewCustomize"), tr("Customize...")),
+            &QAction::triggered, this, &TMainForm::ShowCustomizer);
+}
+
+void TMainForm::btnViewToolPanelsPopup()
+{
+    for (QAction *item : FToolPanelsMenu->actions()) {
+        const QDockWidget *window = DockableWindow(item->property("tvWindow").toString());
+        item->setChecked(window && window->isVisible());
+    }
+}
+
+void TMainForm::ToggleToolPanel(const QString &itemName)
+{
+    QAction *item = findChild<QAction *>(itemName);
+    if (!item)
+        return;
+    QDockWidget *window = DockableWindow(item->property("tvWindow").toString());
+    if (!window)
+        return;
+    // The syntax check simply follows the check mark; the snippets window is always shown.
+    const bool show = itemName == QLatin1String("itemTabSnippets") || item->isChecked();
+    if (!show) {
+        window->hide();
+        return;
+    }
+    if (dockWidgetArea(window) == Qt::NoDockWidgetArea && !window->isFloating())
+        addDockWidget(Qt::BottomDockWidgetArea, window);
+    window->show();
+    if (itemName != QLatin1String("MenuItemViewSyntaxCheck"))
+        window->raise();
+    item->setChecked(true);
+}
+
+void TMainForm::FillToolbarMenu(QMenu *menu, bool viewMenu)
+{
+    for (const TToolbarRow &row : kToolbars) {
+        const char *itemName = viewMenu ? row.viewItem : row.popupItem;
+        if (!itemName)
+            continue;
+        QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(row.name));
+        QAction *item = addItem(menu, QString::fromLatin1(itemName), trMain(row.menuCaption));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, toolbar, [toolbar](bool checked) {
+            // The check mark flipped with the click: it now says what the toolbar should be.
+            toolbar->setVisible(checked);
+        });
+    }
+    menu->addSeparator();
+    QAction *customize = addItem(menu, QString::fromLatin1(viewMenu ? "SpTBXItem65" : "SpTBXItem1"),
+                                 tr("Customize..."));
+    connect(customize, &QAction::triggered, this, &TMainForm::ShowCustomizer);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, viewMenu] {
+        for (const TToolbarRow &row : kToolbars) {
+            const char *itemName = viewMenu ? row.viewItem : row.popupItem;
+            QAction *item =
+                itemName ? menu->findChild<QAction *>(QString::fromLatin1(itemName)) : nullptr;
+            const QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(row.name));
+            if (item && toolbar)
+                item->setChecked(toolbar->isVisibleTo(this));
+        }
+    });
+}
+
+QToolBar *TMainForm::AddUserToolbar(const QString &name, const QString &caption, bool visible)
+{
+    QToolBar *toolbar = addToolBar(caption);
+    toolbar->setObjectName(name);
+    toolbar->setVisible(visible);
+    FUserToolbars.append(toolbar);
+    return toolbar;
+}
+
+void TMainForm::CreateToolbars()
+{
+    for (const TToolbarRow &row : kToolbars) {
+        QToolBar *toolbar =
+            AddUserToolbar(QString::fromLatin1(row.name), trMain(row.caption), row.visible);
+        toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    for (const TToolbarItems &entry : kToolbarItems) {
+        QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(entry.toolbar));
+        for (const char *itemName : entry.items) {
+            if (QAction *item = findChild<QAction *>(QString::fromLatin1(itemName)))
+                toolbar->addAction(item);
+        }
+    }
+    CreateLayoutToolbar(findChild<QToolBar *>(QStringLiteral("ToolbarLayout")));
+
+    FillToolbarMenu(FToolbarsMenu, true);
+    PopupToolbars = new QMenu(this);
+    PopupToolbars->setObjectName(QStringLiteral("PopupToolbars"));
+    FillToolbarMenu(PopupToolbars, false);
+    // The toolbar-dock context menu opens over every toolbar but the jump history and debug
+    // toolbars.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QToolBar *toolbar : std::as_const(FUserToolbars)) {
+        if (toolbar->objectName() == QLatin1String("ToolbarJumpHistory") ||
+            toolbar->objectName() == QLatin1String("tbXdebug"))
+            continue;
+        toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(toolbar, &QWidget::customContextMenuRequested, this,
+                [this, toolbar](const QPoint &pos) {
+                    PopupToolbars->popup(toolbar->mapToGlobal(pos));
+                });
+    }
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        // Only the toolbar docks, not the dock windows' title bars.
+        QWidget *under = childAt(pos);
+        if (!under || qobject_cast<QToolBar *>(under) || under == this)
+            PopupToolbars->popup(mapToGlobal(pos));
+    });
+
+    ThemeLayout = new TThemeSwitcher(this);
+    SpTBXCustomizer1 = new TToolbarCustomizer(this, FUserToolbars, FMainActions, ThemeLayout);
+    connect(SpTBXCustomizer1, &TToolbarCustomizer::closed, this, &TMainForm::aSetShortcutExecute);
+}
+
+void TMainForm::CreateLayoutToolbar(QToolBar *toolbar)
+{
+    tLayouts = new QComboBox(toolbar);
+    tLayouts->setObjectName(QStringLiteral("tLayouts"));
+    // Chosen with the mouse; the keyboard starts in the document area, not in this box.
+    tLayouts->setFocusPolicy(Qt::ClickFocus);
+    tLayouts->setMinimumContentsLength(9);
+    tLayouts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    toolbar->addWidget(tLayouts);
+    connect(tLayouts, &QComboBox::activated, this, &TMainForm::tLayoutsChange);
+
+    auto *layoutMenu = new QMenu(tr("Desktop Layout"), toolbar);
+    layoutMenu->setObjectName(QStringLiteral("tLayoutSave"));
+    QAction *save = addItem(layoutMenu, QStringLiteral("btn_layout_save"), tr("Save Layout"));
+    QAction *remove = addItem(layoutMenu, QStringLiteral("btn_layout_delete"), tr("Delete Layout"));
+    connect(save, &QAction::triggered, this, &TMainForm::btn_layout_saveClick);
+    connect(remove, &QAction::triggered, this, &TMainForm::btn_layout_deleteClick);
+    connect(layoutMenu, &QMenu::aboutToShow, this, [this, remove] {
+        const QString text = tLayouts->currentText();
+        remove->setEnabled(!text.isEmpty() && text != TToolbarCustomizer::LastLayoutName());
+    });
+    auto *button = new QToolButton(toolbar);
+    button->setObjectName(QStringLiteral("tLayoutSaveButton"));
+    button->setText(tr("Desktop Layout"));
+    button->setMenu(layoutMenu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    toolbar->addWidget(button);
+}
+
+void TMainForm::CreateStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("Statusbar"));
+    ProjectLabel = new QLabel(tr("No project loaded"), bar);
+    ProjectLabel->setObjectName(QStringLiteral("ProjectLabel"));
+    bar->addPermanentWidget(ProjectLabel);
+}
+
+// --- Command keys -------------------------------------------------------------------------------
+
+void TMainForm::aSetShortcutExecute()
+{
+    // The search commands come first: where a key is wanted twice (Shift+F3 finds backwards and
+    // shows the HTML preview), the search takes it while it can search again.
+    QList<QPair<QAction *, QKeySequence>> items;
+    for (const auto &[search, source] : TMainActions::SearchActionSources()) {
+        if (QAction *item = findChild<QAction *>(search))
+            items.append({item, FMainActions->Action(source)->shortcut()});
+    }
+    for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
+        QAction *item = findChild<QAction *>(QString::fromLatin1(row.target));
+        if (item)
+            items.append({item, FMainActions->Action(QString::fromLatin1(row.source))->shortcut()});
+    }
+    FShortcutRouter->Apply(items);
+    for (QMdiSubWindow *window : FMdiArea->subWindowList())
+        leaveCommandKeys(window, this);
+    emit completionShortcutChanged(CompletionShortcut());
+}
+
+QList<QKeySequence> TMainForm::CommandKeys() const
+{
+    QList<QKeySequence> keys;
+    for (const QAction *action : FMainActions->Actions()) {
+        if (action->objectName() != QLatin1String("aAutoCompletion") &&
+            !action->shortcut().isEmpty() && !keys.contains(action->shortcut()))
+            keys.append(action->shortcut());
+    }
+    return keys;
+}
+
+QKeySequence TMainForm::CompletionShortcut() const
+{
+    return FMainActions->Action(QStringLiteral("aAutoCompletion"))->shortcut();
+}

@@ -1,0 +1,358 @@
+// New documents: empty ones for each language, the PHP template and the HTML skeleton, and
+// Duplicate.
+#include "codeintel/WebCodeManager.h"
+#include "shell/dlgConstants.h"
+#include "shell/uDocumentWriter.h"
+#include "shell/uGeneral.h"
+#include "shell/uNewDocument.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uMainHighlighters.h"
+#include "shell/ui/mainform/Main.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+// The user's name for templates: the full name of the login when the system knows one, else the
+// login name.
+QString userName()
+{
+    if (const passwd *entry = getpwuid(getuid())) {
+        const QString gecos =
+            QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0);
+        if (!gecos.trimmed().isEmpty())
+            return gecos.trimmed();
+        return QString::fromLocal8Bit(entry->pw_name);
+    }
+    return qEnvironmentVariable("USER");
+}
+
+} // namespace
+
+void TMainForm::CreateNewFileDropDown()
+{
+    // The toolbar New button's drop-down offers the kinds of the File > New submenu under the
+    // toolbar's own names (they carry the command keys), and Smarty.
+    auto *dropDown = new QMenu(this);
+    dropDown->setObjectName(QStringLiteral("NewFileDropDown"));
+    const std::pair<const char *, const char *> items[] = {
+        {"btn_newfile_php", QT_TR_NOOP("PHP")},
+        {"btn_newfile_html", QT_TR_NOOP("HTML/XHTML")},
+        {"btn_newfile_multi", QT_TR_NOOP("Multi - PHP/HTML/CSS/XML")},
+        {"btn_newfile_css", QT_TR_NOOP("CSS")},
+        {"btn_newfile_xml", QT_TR_NOOP("XML")},
+        {"btn_newfile_js", QT_TR_NOOP("JavaScript")},
+        {"btn_newfile_vb", QT_TR_NOOP("VBScript")},
+        {"btn_newfile_sql", QT_TR_NOOP("SQL")},
+        {"btn_newfile_perl", QT_TR_NOOP("Perl")},
+        {"btn_newfile_java", QT_TR_NOOP("Java")},
+        {"btn_newfile_csharp", QT_TR_NOOP("C#")},
+        {"btn_newfile_python", QT_TR_NOOP("Python")},
+        {"btn_newfile_ruby", QT_TR_NOOP("Ruby")},
+        {"btn_newfile_smarty", QT_TR_NOOP("Smarty")},
+        {"btn_newfile_none", QT_TR_NOOP("&No syntax")}};
+    for (const auto &[name, caption] : items) {
+        QAction *item = dropDown->addAction(tr(caption));
+        item->setObjectName(QLatin1String(name));
+        // A closed drop-down holds no keys: the window does.
+        addAction(item);
+    }
+}
+
+void TMainForm::CreateNewDocumentCommands()
+{
+    auto connectItem = [this](const char *name, std::function<void()> handler) {
+        for (QAction *item : findChildren<QAction *>(QLatin1String(name)))
+            connect(item, &QAction::triggered, this, handler);
+    };
+    if (auto *toolbar = findChild<QToolBar *>(QStringLiteral("ToolbarStandard"))) {
+        QAction *newItem = findChild<QAction *>(QStringLiteral("btn_new_file"));
+        if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(newItem))) {
+            button->setMenu(findChild<QMenu *>(QStringLiteral("NewFileDropDown")));
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+    connectItem("btn_new_file", [this] { NewPHP(); });
+    for (const char *name : {"btn_newfile_php", "MenuItemFileNewPHP"})
+        connectItem(name, [this] { NewPHP(); });
+    for (const char *name : {"btn_newfile_html", "MenuItemFileNewHTML"})
+        connectItem(name, [this] { NewHTML(); });
+    // Menu item, toolbar item, highlighter item.
+    const struct
+    {
+        const char *menuItem;
+        const char *toolbarItem;
+        const char *syntaxItem;
+    } kinds[] = {{"MenuItemFileNewCSS", "btn_newfile_css", "SyntaxItemCSS"},
+                 {"MenuItemFileNewXML", "btn_newfile_xml", "SyntaxItemXML"},
+                 {"MenuItemFileNewJS", "btn_newfile_js", "SyntaxItemJS"},
+                 {"MenuItemFileNewVB", "btn_newfile_vb", "SyntaxItemVB"},
+                 {"MenuItemFileNewSQL", "btn_newfile_sql", "SyntaxItemSQL"},
+                 {"MenuItemFileNewPerl", "btn_newfile_perl", "SyntaxItemPerl"},
+                 {"MenuItemFileNewJava", "btn_newfile_java", "SyntaxItemJava"},
+                 {"MenuItemFileNewCSharp", "btn_newfile_csharp", "SyntaxItemCSharp"},
+                 {nullptr, "btn_newfile_smarty", "SyntaxItemSmarty"},
+                 {"MenuItemFileNewMulti", "btn_newfile_multi", "SyntaxItemMulti"},
+                 {"MenuItemFileNewEmpty", "btn_newfile_none", "SyntaxItemNone"},
+                 {"MenuItemFileNewPython", nullptr, "SyntaxItemPython"},
+                 {"MenuItemFileNewRuby", nullptr, "SyntaxItemRuby"}};
+    for (const auto &kind : kinds) {
+        const QString syntaxItem = QLatin1String(kind.syntaxItem);
+        for (const char *name : {kind.menuItem, kind.toolbarItem}) {
+            if (name)
+                connectItem(name, [this, syntaxItem] { NewKind(syntaxItem); });
+        }
+    }
+    // The toolbar drop-down's Python and Ruby keep the format of the empty document.
+    connectItem("btn_newfile_python",
+                [this] { NewKind(QStringLiteral("SyntaxItemPython"), false); });
+    connectItem("btn_newfile_ruby", [this] { NewKind(QStringLiteral("SyntaxItemRuby"), false); });
+    connectItem("btn_duplicate", [this] { actCloneFile(); });
+    CreateStartPageNewDocuments();
+}
+
+TMainChildForm *TMainForm::New()
+{
+    ++FUntitledCount;
+    const QString name =
+        UntitledName(TfrmConstants::Text(TMsg::lblDefaultFilename), FUntitledCount);
+    // Never read from disk: a file of that name in the working folder is not this document.
+    TMainChildForm *window = CreateDocumentFromStream(QByteArray(), name);
+    window->actUpdate();
+    window->SelectHighlighterItem(
+        FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked"))
+            ? QStringLiteral("SyntaxItemMulti2")
+            : QStringLiteral("SyntaxItemPHP"));
+    window->EditMemo->SetModified(false);
+    window->InitializeEditorCaret();
+    window->EditMemo->ensureCursorVisible();
+    window->EditMemo->setFocus();
+    FCodeManager->AddFile(name);
+    FCodeManager->OpenEditor(name, window->EditMemo);
+    FCodeManager->SetActiveEditor(window->EditMemo);
+    return window;
+}
+
+TMainChildForm *TMainForm::NewKind(const QString &syntaxItem, bool applyDefaultFormat)
+{
+    TMainChildForm *window = New();
+    window->SelectHighlighterItem(syntaxItem);
+    if (applyDefaultFormat)
+        window->ApplyDefaultFileFormat();
+    return window;
+}
+
+TMainChildForm *TMainForm::NewPHP()
+{
+    TMainChildForm *window = New();
+    TTemplateValues values;
+    values.UserName = userName();
+    values.Project = ProjectLabel ? ProjectLabel->text() : TfrmConstants::Text(TMsg::lblNoProject);
+    values.FileName = GetFileName(window->FFileName);
+    values.Now = QDateTime::currentDateTime();
+    const TExpandedTemplate expanded =
+        ExpandTemplate(FTemplatePHP, values, LineBreakText(window->EditMemo->LineEnding()));
+    window->EditMemo->LoadText(expanded.Text);
+    window->EditMemo->SetCaret(expanded.CaretLine, expanded.CaretColumn);
+    window->EditMemo->SetModified(false);
+    window->InitializeEditorCaret();
+    window->ApplyDefaultFileFormat();
+    return window;
+}
+
+TMainChildForm *TMainForm::NewHTML()
+{
+    TMainChildForm *window = New();
+    if (!FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
+        window->SelectHighlighterItem(QStringLiteral("SyntaxItemHTML"));
+    const int version = FSettings.Int(QStringLiteral("cbVersionHTML.ItemIndex"));
+    window->EditMemo->LoadText(NewHtmlDocumentText(version, userName(), window->FFileName,
+                                                   LineBreakText(window->EditMemo->LineEnding())));
+    window->FNewFileKind = QStringLiteral("html");
+    window->EditMemo->SetModified(false);
+    window->EditMemo->SetCaret(NewHtmlCaretLine, 1);
+    window->EditMemo->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
+    window->InitializeEditorCaret();
+    window->ApplyDefaultFileFormat();
+    return window;
+}
+
+TMainChildForm *TMainForm::actCloneFile()
+{
+    TMainChildForm *source = ActiveDocument();
+    if (!source)
+        return nullptr;
+    int line = 0, index = 0;
+    source->EditMemo->getCursorPosition(&line, &index);
+    const int topLine = source->EditMemo->firstVisibleLine();
+    const QString text = source->EditMemo->text();
+    TMainChildForm *window = New();
+    // The copy is new text: it counts as a change, so closing it asks to save.
+    window->EditMemo->setText(text);
+    window->EditMemo->setCursorPosition(line, index);
+    window->EditMemo->setFirstVisibleLine(topLine);
+    return window;
+}
+
+// --- The start page's New File tree
+// ----------------------------------------------------------------
+
+namespace {
+
+// Document-kind nodes have image index 8, the SQL group 9. Each node keeps its untranslated
+// caption as its key, so the kinds are found in any interface language.
+constexpr int kKindImage = 8;
+constexpr int kGroupImage = 9;
+constexpr int kImageRole = Qt::UserRole;
+constexpr int kKeyRole = Qt::UserRole + 1;
+
+struct TNewDocumentKind
+{
+    const char *caption;
+    const char *syntaxItem; // null: the PHP template, the HTML skeleton or an SQL dialect
+    int dialect = -1;
+};
+
+const TNewDocumentKind kNewDocumentKinds[] = {
+    {QT_TRANSLATE_NOOP("TMainForm", "PHP"), nullptr},
+    {QT_TRANSLATE_NOOP("TMainForm", "HTML"), nullptr},
+    {QT_TRANSLATE_NOOP("TMainForm", "CSS"), "SyntaxItemCSS"},
+    {QT_TRANSLATE_NOOP("TMainForm", "Smarty"), "SyntaxItemSmarty"},
+    {QT_TRANSLATE_NOOP("TMainForm", "XML"), "SyntaxItemXML"},
+    {QT_TRANSLATE_NOOP("TMainForm", "JavaScript"), "SyntaxItemJS"},
+    {QT_TRANSLATE_NOOP("TMainForm", "VBScript"), "SyntaxItemVB"},
+    {QT_TRANSLATE_NOOP("TMainForm", "Perl"), "SyntaxItemPerl"},
+    {QT_TRANSLATE_NOOP("TMainForm", "Java"), "SyntaxItemJava"},
+    {QT_TRANSLATE_NOOP("TMainForm", "C#"), "SyntaxItemCSharp"},
+    {QT_TRANSLATE_NOOP("TMainForm", "Python"), "SyntaxItemPython"},
+    {QT_TRANSLATE_NOOP("TMainForm", "Ruby"), "SyntaxItemRuby"},
+    {QT_TRANSLATE_NOOP("TMainForm", "No syntax"), "SyntaxItemNone"},
+};
+
+// The dialects of the SQL group, in the order of the shared highlighter's dialect list.
+const TNewDocumentKind kSqlDialectKinds[] = {
+    {QT_TRANSLATE_NOOP("TMainForm", "Standard"), nullptr, sqlStandard},
+    {QT_TRANSLATE_NOOP("TMainForm", "MySQL"), nullptr, sqlMySQL},
+    {QT_TRANSLATE_NOOP("TMainForm", "MSSQL 2K"), nullptr, sqlMSSQL2K},
+    {QT_TRANSLATE_NOOP("TMainForm", "MSSQL 7"), nullptr, sqlMSSQL7},
+    {QT_TRANSLATE_NOOP("TMainForm", "Ingres"), nullptr, sqlIngres},
+    {QT_TRANSLATE_NOOP("TMainForm", "Interbase 6"), nullptr, sqlInterbase6},
+    {QT_TRANSLATE_NOOP("TMainForm", "Oracle"), nullptr, sqlOracle},
+    {QT_TRANSLATE_NOOP("TMainForm", "Sybase"), nullptr, sqlSybase},
+};
+
+QTreeWidgetItem *addKindNode(QTreeWidget *tree, QTreeWidgetItem *parent, const char *caption,
+                             int image)
+{
+    auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    node->setText(0, QCoreApplication::translate("TMainForm", caption));
+    node->setData(0, kImageRole, image);
+    node->setData(0, kKeyRole, QString::fromLatin1(caption));
+    return node;
+}
+
+void setNodeBold(QTreeWidgetItem *node, bool bold)
+{
+    if (!node)
+        return;
+    QFont font = node->font(0);
+    font.setBold(bold);
+    node->setFont(0, font);
+}
+
+} // namespace
+
+void TMainForm::CreateStartPageNewDocuments()
+{
+    NewDocumentTreeview = new QTreeWidget(OpstartPanel);
+    NewDocumentTreeview->setObjectName(QStringLiteral("NewDocumentTreeview"));
+    NewDocumentTreeview->setHeaderHidden(true);
+    NewDocumentTreeview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    NewDocumentTreeview->setContextMenuPolicy(Qt::CustomContextMenu);
+    NewDocumentTreeview->setFocusPolicy(Qt::ClickFocus);
+    // The kinds in their order, the SQL group (with its dialects) after VBScript.
+    for (const TNewDocumentKind &kind : kNewDocumentKinds) {
+        addKindNode(NewDocumentTreeview, nullptr, kind.caption, kKindImage);
+        if (kind.syntaxItem && QLatin1String(kind.syntaxItem) == QLatin1String("SyntaxItemVB")) {
+            QTreeWidgetItem *sql = addKindNode(NewDocumentTreeview, nullptr,
+                                               QT_TRANSLATE_NOOP("TMainForm", "SQL"), kGroupImage);
+            for (const TNewDocumentKind &dialect : kSqlDialectKinds)
+                addKindNode(NewDocumentTreeview, sql, dialect.caption, kKindImage);
+        }
+    }
+    NewDocumentTreeview->expandAll();
+    auto *caption = new QLabel(tr("New File"), OpstartPanel);
+    if (auto *layout = qobject_cast<QVBoxLayout *>(OpstartPanel->layout())) {
+        layout->insertWidget(layout->count() - 1, caption);
+        layout->insertWidget(layout->count() - 1, NewDocumentTreeview, 1);
+    }
+
+    auto *run = new QAction(this);
+    run->setObjectName(QStringLiteral("actNewDocumentTreeRun"));
+    connect(run, &QAction::triggered, this, &TMainForm::actNewDocumentTreeRunExecute);
+    // Double click and Enter run the selected kind.
+    connect(NewDocumentTreeview, &QTreeWidget::itemActivated, run, &QAction::trigger);
+    connect(NewDocumentTreeview, &QTreeWidget::currentItemChanged, this,
+            [](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
+                setNodeBold(previous, false);
+                setNodeBold(current, true);
+            });
+
+    PopupNewDocument = new QMenu(NewDocumentTreeview);
+    PopupNewDocument->setObjectName(QStringLiteral("PopupNewDocument"));
+    QAction *create = PopupNewDocument->addAction(tr("Create a New File"));
+    create->setObjectName(QStringLiteral("btn_newdocument"));
+    connect(create, &QAction::triggered, run, &QAction::trigger);
+    connect(NewDocumentTreeview, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) {
+                PopupNewDocumentPopup();
+                PopupNewDocument->popup(NewDocumentTreeview->viewport()->mapToGlobal(at));
+            });
+}
+
+void TMainForm::PopupNewDocumentPopup()
+{
+    const QList<QTreeWidgetItem *> selected = NewDocumentTreeview->selectedItems();
+    if (selected.isEmpty())
+        return;
+    QTreeWidgetItem *node = selected.first();
+    QAction *create = PopupNewDocument->findChild<QAction *>(QStringLiteral("btn_newdocument"));
+    const bool kind = node->data(0, kImageRole).toInt() == kKindImage;
+    create->setText(kind ? tr("Create a New %1 File").arg(node->text(0)) : tr("Create a New File"));
+    create->setEnabled(kind);
+}
+
+TMainChildForm *TMainForm::actNewDocumentTreeRunExecute()
+{
+    const QList<QTreeWidgetItem *> selected = NewDocumentTreeview->selectedItems();
+    if (selected.isEmpty() || selected.first()->data(0, kImageRole).toInt() != kKindImage)
+        return nullptr;
+    const QString key = selected.first()->data(0, kKeyRole).toString();
+    if (key == QLatin1String("PHP"))
+        return NewPHP();
+    if (key == QLatin1String("HTML"))
+        return NewHTML();
+    for (const TNewDocumentKind &kind : kNewDocumentKinds) {
+        if (kind.syntaxItem && key == QLatin1String(kind.caption))
+            return NewKind(QLatin1String(kind.syntaxItem));
+    }
+    for (const TNewDocumentKind &dialect : kSqlDialectKinds) {
+        if (key == QLatin1String(dialect.caption)) {
+            TMainChildForm *window = NewKind(QStringLiteral("SyntaxItemSQL"));
+            window->SelectSqlDialect(dialect.dialect);
+            return window;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,199 @@
+// The main window's side of the previews: running and previewing the active document, the
+// external browsers, the PHP messages list, and the set-up of the help, print and export commands.
+#include "shell/ui/mainform/Main.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/MainCldPreview.h"
+#include "shell/ui/mainform/uMainHelp.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+void CreateHelpMenu(TMainForm *form);
+void CreatePrintCommands(TMainForm *form);
+
+namespace {
+
+const char *browserSetting(TMainForm::TPreviewTarget target)
+{
+    switch (target) {
+    case TMainForm::ptIE:
+        return "edt_browser_ie.Text";
+    case TMainForm::ptNetscape:
+        return "edt_browser_netscape.Text";
+    case TMainForm::ptFirefox:
+        return "edt_browser_firefox.Text";
+    case TMainForm::ptOpera:
+        return "edt_browser_opera.Text";
+    case TMainForm::ptSafari:
+        return "edt_browser_safari.Text";
+    default:
+        return nullptr;
+    }
+}
+
+TDocumentPreview *previewOf(TMainChildForm *window)
+{
+    return window ? window->findChild<TDocumentPreview *>() : nullptr;
+}
+
+} // namespace
+
+void TMainForm::CreatePreviewCommands()
+{
+    // Before the first web engine object of the program.
+    TChmSchemeHandler::RegisterScheme();
+
+    // The panels the dock windows adopt.
+    FHelpPanel = new THelpPanel(this);
+    auto *messages = new QWidget(this);
+    messages->setObjectName(QStringLiteral("PanelContainerDebugPHP"));
+    messages->hide();
+    auto *layout = new QVBoxLayout(messages);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FCompilerOutput = new QListWidget(messages);
+    FCompilerOutput->setObjectName(QStringLiteral("CompilerOutput"));
+    layout->addWidget(FCompilerOutput);
+
+    CreateHelpMenu(this);
+    CreatePrintCommands(this);
+
+    // Run without the debugger: the document's Run button; with parameters: the run asks for
+    // the script's arguments first and shows its page in the document window.
+    if (QAction *run = findChild<QAction *>(QStringLiteral("MenuItemRunDebug"))) {
+        connect(run, &QAction::triggered, this, [this] {
+            if (TMainChildForm *window = ActiveDocument()) {
+                if (auto *b = window->findChild<QToolButton *>(QStringLiteral("btn_preview")))
+                    b->click();
+            }
+        });
+    }
+    if (QAction *run = findChild<QAction *>(QStringLiteral("MenuItemRunDebugParameters"))) {
+        connect(run, &QAction::triggered, this, [this] {
+            if (TDocumentPreview *preview = previewOf(ActiveDocument())) {
+                // Messages of an earlier run must not send this one back to the editor.
+                FCompilerOutput->clear();
+                preview->RunPhpScript(ptInternal, true);
+            }
+        });
+    }
+
+    // The Page View items click the active document's view buttons.
+    for (const auto &[item, button] :
+         {std::pair{"btnPageViewEdit", "btn_edit"}, std::pair{"btnPageViewPHP", "btn_preview"},
+          std::pair{"btnPageViewHTML", "btn_internalpreview"},
+          std::pair{"btnPageViewLocalhost", "btn_localhost"}}) {
+        QAction *action = findChild<QAction *>(QLatin1String(item));
+        if (!action)
+            continue;
+        const QString buttonName = QLatin1String(button);
+        connect(action, &QAction::triggered, this, [this, buttonName] {
+            if (TMainChildForm *window = ActiveDocument()) {
+                if (auto *b = window->findChild<QToolButton *>(buttonName))
+                    b->click();
+            }
+        });
+    }
+}
+
+void TMainForm::RunPhpScript(TPreviewTarget target)
+{
+    if (TDocumentPreview *preview = previewOf(ActiveDocument()))
+        preview->RunPhpScript(target);
+}
+
+void TMainForm::PreviewInBrowser(TPreviewTarget target)
+{
+    if (TDocumentPreview *preview = previewOf(ActiveDocument()))
+        preview->PreviewInBrowser(target);
+}
+
+void TMainForm::HighlightInBrowser(QWebEngineView *browser, const QString &text)
+{
+    if (!browser || text.isEmpty())
+        return;
+    // The text reaches the page as a JSON string literal; every match in the body's text nodes is
+    // wrapped in a highlight span, letter case ignored.
+    const QString literal = QString::fromUtf8(
+        QJsonDocument::fromVariant(QVariantList{text}).toJson(QJsonDocument::Compact));
+    const QString script = QStringLiteral(R"((function(){
+var needle = %1[0].toLowerCase(); if (!document.body || !needle) return 0;
+var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, null);
+var nodes = []; while (walker.nextNode()) nodes.push(walker.currentNode);
+var count = 0, first = null;
+nodes.forEach(function(node) {
+  var p = node.parentNode; if (!p || p.nodeName == 'SCRIPT' || p.nodeName == 'STYLE') return;
+  var rest = node;
+  for (;;) {
+    var at = rest.nodeValue.toLowerCase().indexOf(needle); if (at < 0) break;
+    var match = rest.splitText(at); rest = match.splitText(needle.length);
+    var span = document.createElement('span');
+    span.setAttribute('style', 'background-color: yellow; font-weight: bolder;');
+    match.parentNode.replaceChild(span, match); span.appendChild(match);
+    if (!first) first = span; ++count;
+  }
+});
+if (first) first.scrollIntoView();
+return count; })())")
+                               .arg(literal);
+    browser->page()->runJavaScript(script);
+}
+
+QString TMainForm::BrowserExecutable(TPreviewTarget target) const
+{
+    const char *key = browserSetting(target);
+    if (!key)
+        return {};
+    const QString path = FSettings.Text(QLatin1String(key)).trimmed();
+    if (path.isEmpty())
+        return {};
+    if (!path.contains(QLatin1Char('/')))
+        return QStandardPaths::findExecutable(path);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+bool TMainForm::StartBrowser(TPreviewTarget target, const QStringList &arguments)
+{
+    const QString program = BrowserExecutable(target);
+    if (program.isEmpty() || !QProcess::startDetached(program, arguments)) {
+        QMessageBox::critical(this, windowTitle(), TfrmConstants::Text(TMsg::lblNoBrowser));
+        ShowPreferencesPage(QStringLiteral("browsers"));
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::ShowPhpMessages(bool show)
+{
+    QWidget *panel = FCompilerOutput->parentWidget();
+    for (QWidget *w = panel; w; w = w->parentWidget()) {
+        if (auto *dock = qobject_cast<QDockWidget *>(w)) {
+            dock->setVisible(show);
+            if (show)
+                dock->raise();
+            return;
+        }
+    }
+}
+
+void TMainForm::ShowPreferencesPage(const QString &page)
+{
+    // The preferences dialog opens on the page named by the item's property.
+    if (QAction *preferences = findChild<QAction *>(QStringLiteral("MenuItemOptionsPreferences"))) {
+        preferences->setProperty("tvPage", page);
+        preferences->trigger();
+        preferences->setProperty("tvPage", QVariant());
+    }
+}

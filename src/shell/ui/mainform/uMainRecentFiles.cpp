@@ -1,0 +1,243 @@
+// The recent-files list in the Reopen menu, the Open button's drop-down and the start page; the
+// documents reopened at start-up and the list of open documents kept at closing.
+#include "shell/dlgConstants.h"
+#include "shell/uOpenDocument.h"
+#include "shell/uRecentFiles.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/mainform/Main.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString msg(TMsg key)
+{
+    return TfrmConstants::Text(key);
+}
+
+void setBold(QTreeWidgetItem *item, bool bold)
+{
+    if (!item)
+        return;
+    QFont font = item->font(0);
+    font.setBold(bold);
+    item->setFont(0, font);
+}
+
+} // namespace
+
+void TMainForm::CreateRecentFilesCommands()
+{
+    // File > Reopen... and the Open button's drop-down show the same list.
+    auto *reopen = new QMenu(tr("Reopen..."), this);
+    reopen->setObjectName(QStringLiteral("MenuItemFileReopen"));
+    reopen->menuAction()->setObjectName(QStringLiteral("MenuItemFileReopen"));
+    connect(reopen, &QMenu::aboutToShow, this, [this, reopen] { FillReopenMenu(reopen); });
+    QAction *open = findChild<QAction *>(QStringLiteral("MenuItemFileOpen"));
+    if (QMenu *file = findChild<QMenu *>(QStringLiteral("MenuItemFile"))) {
+        const QList<QAction *> items = file->actions();
+        const qsizetype at = items.indexOf(open);
+        file->insertMenu(at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr, reopen);
+    }
+    auto *dropDown = new QMenu(this);
+    dropDown->setObjectName(QStringLiteral("MRUListItem"));
+    connect(dropDown, &QMenu::aboutToShow, this, [this, dropDown] { FillReopenMenu(dropDown); });
+    if (auto *toolbar = findChild<QToolBar *>(QStringLiteral("ToolbarStandard")); toolbar && open) {
+        if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(open))) {
+            button->setMenu(dropDown);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+
+    // The start page: the recent files that still exist.
+    StartRecent = new QTreeWidget(OpstartPanel);
+    StartRecent->setObjectName(QStringLiteral("StartRecent"));
+    StartRecent->setHeaderHidden(true);
+    StartRecent->setRootIsDecorated(false);
+    StartRecent->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    StartRecent->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StartRecent->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StartRecent->setContextMenuPolicy(Qt::CustomContextMenu);
+    StartRecent->setFocusPolicy(Qt::ClickFocus);
+    auto *caption = new QLabel(tr("Recent Files"), OpstartPanel);
+    if (auto *layout = qobject_cast<QVBoxLayout *>(OpstartPanel->layout())) {
+        layout->insertWidget(layout->count() - 1, caption);
+        layout->insertWidget(layout->count() - 1, StartRecent, 1);
+    }
+    // Double click and Enter both open the selected entries.
+    connect(StartRecent, &QTreeWidget::itemActivated, this, [this] { actOpenRecent(); });
+    connect(StartRecent, &QTreeWidget::currentItemChanged, this,
+            [](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
+                setBold(previous, false);
+                setBold(current, true);
+            });
+    auto *popup = new QMenu(StartRecent);
+    popup->setObjectName(QStringLiteral("popup_recentfiles"));
+    QAction *openSelected = popup->addAction(tr("&Open..."));
+    openSelected->setObjectName(QStringLiteral("btn_open_selected_files"));
+    QAction *clear = popup->addAction(tr("Clear recent files"));
+    clear->setObjectName(QStringLiteral("btnClearRecentFiles"));
+    connect(openSelected, &QAction::triggered, this, &TMainForm::actOpenRecent);
+    connect(clear, &QAction::triggered, this, &TMainForm::ClearRecentFiles);
+    connect(StartRecent, &QWidget::customContextMenuRequested, this,
+            [this, popup, openSelected](const QPoint &at) {
+                openSelected->setEnabled(!StartRecent->selectedItems().isEmpty());
+                popup->popup(StartRecent->viewport()->mapToGlobal(at));
+            });
+}
+
+void TMainForm::FillReopenMenu(QMenu *menu)
+{
+    menu->clear();
+    const QStringList entries = RecentFiles();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString entry = entries[i];
+        QAction *item = menu->addAction(RecentFileCaption(i, entry));
+        item->setData(entry);
+        connect(item, &QAction::triggered, this, [this, entry] { MRU_ListClick(entry); });
+    }
+    menu->addSeparator();
+    QAction *clear = menu->addAction(tr("Clear..."));
+    clear->setObjectName(QStringLiteral("MenuItemFileReopenClearList"));
+    connect(clear, &QAction::triggered, this, &TMainForm::ClearRecentFiles);
+}
+
+void TMainForm::MRU_ListClick(const QString &entry)
+{
+    if (OpenDocument(entry, FileExtension(entry), true))
+        return;
+    QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
+                         entry + QLatin1Char(' ') + msg(TMsg::lblFileDoNotExits));
+    RemoveRecentFile(&FSessionFiles.Mru, entry);
+    actLoadMRU();
+}
+
+void TMainForm::actLoadMRU()
+{
+    if (!StartRecent)
+        return;
+    StartRecent->clear();
+    for (const QString &entry : RecentFiles()) {
+        if (IsRemoteDocumentName(entry) || QFileInfo(entry).isFile())
+            new QTreeWidgetItem(StartRecent, QStringList{entry});
+    }
+}
+
+void TMainForm::actOpenRecent()
+{
+    // In the list's order, not the order of selecting.
+    QList<QTreeWidgetItem *> selected;
+    for (int i = 0; i < StartRecent->topLevelItemCount(); ++i) {
+        if (StartRecent->topLevelItem(i)->isSelected())
+            selected.append(StartRecent->topLevelItem(i));
+    }
+    for (QTreeWidgetItem *node : selected) {
+        const QString entry = node->text(0);
+        if (OpenDocument(entry, FileExtension(entry), true))
+            continue;
+        if (!IsRemoteDocumentName(entry))
+            QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
+                                 entry + QLatin1Char(' ') + msg(TMsg::lblFileDoNotExits));
+        RemoveRecentFile(&FSessionFiles.Mru, entry);
+        delete node;
+    }
+}
+
+void TMainForm::ClearRecentFiles()
+{
+    if (QMessageBox::question(this, TfrmConstants::ProgramTitle(), msg(TMsg::lblClearMRU),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        FSessionFiles.Mru.clear();
+    actLoadMRU();
+}
+
+// --- Start-up and closing
+// -------------------------------------------------------------------------
+
+void TMainForm::OpenDocumentList(const QStringList &entries)
+{
+    const TStartupFiles files = SortStartupFiles(entries);
+    if (!files.NotFound.isEmpty()) {
+        QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
+                             tr("The following file(s) could not be opened:") +
+                                 QStringLiteral("\n\n") + files.NotFound.join(QLatin1Char('\n')));
+    }
+    for (const QString &path : files.Found)
+        OpenDocument(path, FileExtension(path), IsRemoteDocumentName(path));
+}
+
+void TMainForm::OpenStartupDocuments()
+{
+    auto on = [this](const char *name) {
+        return FSettings.Checked(QLatin1String(name) + QStringLiteral(".Checked"));
+    };
+    // The start-up choices that make a new document, each by the item it clicks.
+    const std::pair<const char *, const char *> newDocuments[] = {
+        {"rd_programstart_php", "btn_newfile_php"},
+        {"rd_programstart_multi", "btn_newfile_php"},
+        {"rd_programstart_html", "btn_newfile_html"},
+        {"rd_programstart_css", "MenuItemFileNewCSS"},
+        {"rd_programstart_xml", "MenuItemFileNewXML"},
+        {"rd_programstart_js", "MenuItemFileNewJS"},
+        {"rd_programstart_vb", "MenuItemFileNewVB"},
+        {"rd_programstart_sql", "MenuItemFileNewSQL"},
+        {"rd_programstart_perl", "MenuItemFileNewPerl"},
+        {"rd_programstart_java", "MenuItemFileNewJava"},
+        {"rd_programstart_csharp", "MenuItemFileNewCSharp"},
+        {"rd_programstart_python", "MenuItemFileNewPython"},
+        {"rd_programstart_ruby", "MenuItemFileNewRuby"},
+        {"rd_programstart_none", "MenuItemFileNewEmpty"}};
+    if (on("rd_programstart_openedfiles")) {
+        OpenDocumentList(FSessionFiles.LastOpenedFiles);
+    } else if (on("rd_programstart_lastfile")) {
+        if (!RecentFiles().isEmpty()) {
+            const QString first = RecentFiles().first();
+            OpenDocument(first, FileExtension(first), IsRemoteDocumentName(first));
+        }
+    } else if (on("rd_programstart_allfiles")) {
+        OpenDocumentList(RecentFiles());
+        aResetMRUExecute();
+    } else {
+        for (const auto &[setting, item] : newDocuments) {
+            if (on(setting)) {
+                if (QAction *action = findChild<QAction *>(QLatin1String(item)))
+                    action->trigger();
+                break;
+            }
+        }
+    }
+    actLoadMRU();
+}
+
+void TMainForm::aResetMRUExecute()
+{
+    actLoadMRU();
+    QStringList entries;
+    for (int i = 0; i < StartRecent->topLevelItemCount(); ++i)
+        entries.append(StartRecent->topLevelItem(i)->text(0));
+    FSessionFiles.Mru = entries;
+}
+
+void TMainForm::RecordLastOpenedFiles()
+{
+    // From the least recently active document to the active one.
+    QList<TOpenDocumentEntry> entries;
+    for (QMdiSubWindow *sub : FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+        if (auto *window = qobject_cast<TMainChildForm *>(sub))
+            entries.append({window->FFileName, window->FIsRemote,
+                            window->FIsRemote ? window->GetFtpDocumentUrl() : QString()});
+    }
+    FSessionFiles.LastOpenedFiles = LastOpenedFilesList(entries);
+}

@@ -1,0 +1,364 @@
+// The look of the main window: themes, visual style, menu animation, document tab look,
+// transparency and the status bar switch of the "User Interface" submenu.
+#include "shell/ui/mainform/Main.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/ui/docking/uThemes.h"
+#include "shell/ui/docking/uToolbarCustomizer.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QWidgetAction>
+
+namespace {
+
+// What a theme item does around the switch.
+enum class TThemeSteps
+{
+    None,        // visual style first; afterwards visual style forced on, colours, tab layout
+    PlainSwitch, // the switch; then colours and tab layout
+    Styled,      // visual style first; then colours and tab layout
+    ColoursFirst // visual style and colours first; nothing after
+};
+
+struct TThemeItem
+{
+    const char *item;
+    const char *caption;
+    const char *theme;
+    TThemeSteps steps;
+};
+
+const TThemeItem kThemeItems[] = {
+    {"Theme0", QT_TRANSLATE_NOOP("TMainForm", "None"), "Default", TThemeSteps::None},
+    {"Theme1", QT_TRANSLATE_NOOP("TMainForm", "Aluminum"), "Aluminum", TThemeSteps::PlainSwitch},
+    {"Theme21", QT_TRANSLATE_NOOP("TMainForm", "Eos"), "Eos", TThemeSteps::Styled},
+    {"Theme9", QT_TRANSLATE_NOOP("TMainForm", "Office 2007"), "Office2007", TThemeSteps::Styled},
+    {"Theme10", QT_TRANSLATE_NOOP("TMainForm", "Office 11 Adaptive 1"), "Office11Adaptive",
+     TThemeSteps::Styled},
+    {"Theme3", QT_TRANSLATE_NOOP("TMainForm", "Office 11 Adaptive 2"), "NewOfficeAdaptive",
+     TThemeSteps::Styled},
+    {"Theme12", QT_TRANSLATE_NOOP("TMainForm", "Office 11 XP"), "Office11XP", TThemeSteps::Styled},
+    {"Theme4", QT_TRANSLATE_NOOP("TMainForm", "Office XP"), "NewOffice", TThemeSteps::Styled},
+    {"Theme14", QT_TRANSLATE_NOOP("TMainForm", "OfficeK"), "OfficeK", TThemeSteps::Styled},
+    {"Theme16", QT_TRANSLATE_NOOP("TMainForm", "SentimoX"), "SentimoX", TThemeSteps::Styled},
+    {"Theme17", QT_TRANSLATE_NOOP("TMainForm", "Stripes"), "Stripes", TThemeSteps::Styled},
+    {"Theme18", QT_TRANSLATE_NOOP("TMainForm", "Whidbey"), "Whidbey", TThemeSteps::Styled},
+    {"Theme19", QT_TRANSLATE_NOOP("TMainForm", "Xito"), "Xito", TThemeSteps::ColoursFirst},
+    {"Theme22", QT_TRANSLATE_NOOP("TMainForm", "Nexos 1"), "Nexos2", TThemeSteps::ColoursFirst},
+    {"Theme23", QT_TRANSLATE_NOOP("TMainForm", "Nexos 2"), "Nexos3", TThemeSteps::ColoursFirst},
+    {"Theme24", QT_TRANSLATE_NOOP("TMainForm", "Nexos 3"), "Nexos4", TThemeSteps::ColoursFirst},
+};
+
+struct TAnimationItem
+{
+    const char *item;
+    const char *caption;
+    int mode;
+};
+
+const TAnimationItem kAnimationItems[] = {
+    {"MenuAnimation_none", QT_TRANSLATE_NOOP("TMainForm", "None"), 0},
+    {"MenuAnimation_systemdefault", QT_TRANSLATE_NOOP("TMainForm", "System Default"), 1},
+    {"MenuAnimation_random", QT_TRANSLATE_NOOP("TMainForm", "Random"), 2},
+    {"MenuAnimation_unfold", QT_TRANSLATE_NOOP("TMainForm", "Unfold"), 3},
+    {"MenuAnimation_slide", QT_TRANSLATE_NOOP("TMainForm", "Slide"), 4},
+    {"MenuAnimation_fade", QT_TRANSLATE_NOOP("TMainForm", "Fade"), 5},
+};
+
+// The menu effects as the desktop had them when the program started.
+struct TMenuEffects
+{
+    bool animate = QApplication::isEffectEnabled(Qt::UI_AnimateMenu);
+    bool fade = QApplication::isEffectEnabled(Qt::UI_FadeMenu);
+};
+
+void setMenuAnimation(int mode)
+{
+    static const TMenuEffects desktop;
+    bool animate = true;
+    bool fade = false;
+    switch (mode) {
+    case 0:
+        animate = false;
+        break;
+    case 1:
+        animate = desktop.animate;
+        fade = desktop.fade;
+        break;
+    case 5:
+        fade = true;
+        break;
+    default: // random, unfold, slide: Qt rolls menus out
+        break;
+    }
+    // Qt shows no effect at all while its general switch is off, as it is on many desktops.
+    if (animate || fade)
+        QApplication::setEffectEnabled(Qt::UI_General, true);
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, animate);
+    QApplication::setEffectEnabled(Qt::UI_FadeMenu, fade);
+}
+
+QAction *addCheckItem(QMenu *menu, const char *name, const QString &caption, QActionGroup *group)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(true);
+    if (group)
+        group->addAction(action);
+    return action;
+}
+
+// The document tab bar drawn in fixed colours, or (empty) in the current theme.
+const char *const kDefaultTabPainter =
+    "QTabBar::tab { background: #d6d6d6; border-right: 1px solid #adadad; padding: 3px 8px;"
+    " font-family: 'MS Shell Dlg 2', sans-serif; font-size: 8pt; }"
+    "QTabBar::tab:selected { background: #ffffff; }";
+
+} // namespace
+
+void TMainForm::CreateUserInterfaceMenu(QMenu *ui)
+{
+    FThemeGroup = new QActionGroup(ui);
+    FThemeGroup->setObjectName(QStringLiteral("ThemeGroup555"));
+    for (const TThemeItem &theme : kThemeItems) {
+        QAction *item = addCheckItem(ui, theme.item, tr(theme.caption), FThemeGroup);
+        connect(item, &QAction::triggered, this, [this, item] { ThemeItemClick(item); });
+    }
+    findChild<QAction *>(QStringLiteral("Theme9"))->setChecked(true);
+    ui->addSeparator();
+
+    QAction *style = addCheckItem(ui, "ThemeStyle", tr("Visual Style"), nullptr);
+    connect(style, &QAction::triggered, this, &TMainForm::ThemeStyleClick);
+    auto *setTheme = new QAction(this);
+    setTheme->setObjectName(QStringLiteral("actSetTheme"));
+    connect(setTheme, &QAction::triggered, this, &TMainForm::actSetThemeExecute);
+    auto *themeStyle = new QAction(this);
+    themeStyle->setObjectName(QStringLiteral("actThemeStyle"));
+    connect(themeStyle, &QAction::triggered, this, &TMainForm::actThemeStyleExecute);
+
+    QMenu *animation = ui->addMenu(tr("Menu Animation"));
+    animation->setObjectName(QStringLiteral("ThemeMenuAnimation"));
+    auto *animationGroup = new QActionGroup(animation);
+    for (const TAnimationItem &row : kAnimationItems) {
+        QAction *item = addCheckItem(animation, row.item, tr(row.caption), animationGroup);
+        const int mode = row.mode;
+        connect(item, &QAction::triggered, this, [mode] { setMenuAnimation(mode); });
+    }
+    findChild<QAction *>(QStringLiteral("MenuAnimation_fade"))->setChecked(true);
+
+    QMenu *fileTab = ui->addMenu(tr("File Tab"));
+    fileTab->setObjectName(QStringLiteral("TBXSubmenuItem26"));
+    auto *tabGroup = new QActionGroup(fileTab);
+    QAction *tabDefault = addCheckItem(fileTab, "btn_filetab_default", tr("Default"), tabGroup);
+    QAction *tabTheme = addCheckItem(fileTab, "btn_filetab_theme", tr("Theme"), tabGroup);
+    tabTheme->setChecked(true);
+    auto paintTabs = [this](bool fixedColours) {
+        if (QTabBar *tabs = FMdiArea->findChild<QTabBar *>())
+            tabs->setStyleSheet(fixedColours ? QString::fromLatin1(kDefaultTabPainter) : QString());
+    };
+    connect(tabDefault, &QAction::triggered, this, [paintTabs] { paintTabs(true); });
+    connect(tabTheme, &QAction::triggered, this, [paintTabs] { paintTabs(false); });
+
+    QMenu *transparency = ui->addMenu(tr("Transparency"));
+    transparency->setObjectName(QStringLiteral("Transparent"));
+    QAction *mode = addCheckItem(transparency, "TransparentMode", tr("Transparent Mode"), nullptr);
+    connect(mode, &QAction::triggered, this, &TMainForm::TransparentModeClick);
+    auto *valueAction = new QWidgetAction(transparency);
+    valueAction->setObjectName(QStringLiteral("TransparentValueItem"));
+    auto *valueBox = new QWidget(transparency);
+    auto *valueLayout = new QHBoxLayout(valueBox);
+    valueLayout->setContentsMargins(8, 2, 8, 2);
+    valueLayout->addWidget(new QLabel(tr("Transparent Value (DEFAULT = 255)"), valueBox));
+    TransparentValue = new QComboBox(valueBox);
+    TransparentValue->setObjectName(QStringLiteral("TransparentValue"));
+    for (int value = 20; value <= 240; value += 20)
+        TransparentValue->addItem(QString::number(value), value);
+    TransparentValue->addItem(QStringLiteral("255"), 255);
+    TransparentValue->setCurrentIndex(TransparentValue->count() - 1);
+    TransparentValue->setEnabled(false);
+    valueLayout->addWidget(TransparentValue);
+    valueAction->setDefaultWidget(valueBox);
+    transparency->addAction(valueAction);
+    connect(TransparentValue, &QComboBox::currentIndexChanged, this, [this, mode] {
+        if (mode->isChecked())
+            setWindowOpacity(TransparentValue->currentData().toInt() / 255.0);
+    });
+
+    ui->addSeparator();
+    QAction *statusbar = addCheckItem(ui, "btn_view_statusbar", tr("Statusbar"), nullptr);
+    statusbar->setChecked(true);
+    connect(statusbar, &QAction::triggered, this, [this](bool on) { statusBar()->setVisible(on); });
+    connect(ui, &QMenu::aboutToShow, this,
+            [this, statusbar] { statusbar->setChecked(statusBar()->isVisibleTo(this)); });
+}
+
+// The look's items whose check marks the settings file keeps.
+QStringList TMainForm::LookSettingItems()
+{
+    QStringList names;
+    for (const TThemeItem &row : kThemeItems)
+        names.append(QLatin1String(row.item));
+    names.append(QStringLiteral("ThemeStyle"));
+    for (const TAnimationItem &row : kAnimationItems)
+        names.append(QLatin1String(row.item));
+    names.append(QStringLiteral("btn_filetab_default"));
+    names.append(QStringLiteral("btn_filetab_theme"));
+    return names;
+}
+
+void TMainForm::ReadLookSettings()
+{
+    for (const QString &name : LookSettingItems()) {
+        if (QAction *item = findChild<QAction *>(name))
+            item->setChecked(FSettings.Checked(name + QStringLiteral(".Checked")));
+    }
+    ThemeLayout->SetTheme(FSettings.Text(QStringLiteral("ThemeLayout.Theme")));
+    statusBar()->setVisible(FSettings.Checked(QStringLiteral("Statusbar.Visible")));
+}
+
+void TMainForm::WriteLookSettings()
+{
+    for (const QString &name : LookSettingItems()) {
+        if (const QAction *item = findChild<QAction *>(name))
+            FSettings.SetValue(name + QStringLiteral(".Checked"), item->isChecked());
+    }
+    FSettings.SetValue(QStringLiteral("ThemeLayout.Theme"), ThemeLayout->Theme());
+    FSettings.SetValue(QStringLiteral("Statusbar.Visible"), statusBar()->isVisibleTo(this));
+}
+
+void TMainForm::SetTheme(const QString &name)
+{
+    ThemeLayout->SetTheme(name);
+}
+
+void TMainForm::ApplyThemeColors()
+{
+    const QColor colour = ThemeLayout->CheckedTextColor();
+    for (const char *name : {"splitProject", "splitTemplates", "SplitFileBrowser", "panelFileCB"}) {
+        QWidget *widget = findChild<QWidget *>(QLatin1String(name));
+        if (!widget)
+            continue;
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, colour);
+        palette.setColor(QPalette::Button, colour);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    }
+}
+
+void TMainForm::actThemeStyleExecute()
+{
+    ThemeLayout->SetUseVisualStyles(
+        findChild<QAction *>(QStringLiteral("ThemeStyle"))->isChecked());
+}
+
+void TMainForm::ThemeItemClick(QAction *item)
+{
+    const auto *row =
+        std::find_if(std::begin(kThemeItems), std::end(kThemeItems), [item](const TThemeItem &t) {
+            return item->objectName() == QLatin1String(t.item);
+        });
+    if (row == std::end(kThemeItems))
+        return;
+    item->setChecked(true);
+    auto tabLayout = [this] {
+        if (QAction *action = findChild<QAction *>(QStringLiteral("actTabLayout")))
+            action->trigger();
+    };
+    const QString theme = QString::fromLatin1(row->theme);
+    switch (row->steps) {
+    case TThemeSteps::None:
+        actThemeStyleExecute();
+        SetTheme(theme);
+        findChild<QAction *>(QStringLiteral("ThemeStyle"))->setChecked(true);
+        ThemeLayout->SetUseVisualStyles(true);
+        ApplyThemeColors();
+        tabLayout();
+        break;
+    case TThemeSteps::PlainSwitch:
+        SetTheme(theme);
+        ApplyThemeColors();
+        tabLayout();
+        break;
+    case TThemeSteps::Styled:
+        actThemeStyleExecute();
+        SetTheme(theme);
+        ApplyThemeColors();
+        tabLayout();
+        break;
+    case TThemeSteps::ColoursFirst:
+        actThemeStyleExecute();
+        ApplyThemeColors();
+        SetTheme(theme);
+        break;
+    }
+}
+
+void TMainForm::ThemeStyleClick()
+{
+    QAction *style = findChild<QAction *>(QStringLiteral("ThemeStyle"));
+    ThemeLayout->SetUseVisualStyles(style->isChecked());
+    if (findChild<QAction *>(QStringLiteral("Theme0"))->isChecked()) {
+        ThemeLayout->SetUseVisualStyles(true);
+        style->setChecked(true);
+    }
+    actSetThemeExecute();
+}
+
+void TMainForm::actSetThemeExecute()
+{
+    actThemeStyleExecute();
+    for (const TThemeItem &row : kThemeItems) {
+        QAction *item = findChild<QAction *>(QLatin1String(row.item));
+        if (item && item->isChecked()) {
+            ThemeItemClick(item);
+            break;
+        }
+    }
+    const bool fixedColours =
+        findChild<QAction *>(QStringLiteral("btn_filetab_default"))->isChecked();
+    findChild<QAction *>(QLatin1String(fixedColours ? "btn_filetab_default" : "btn_filetab_theme"))
+        ->trigger();
+}
+
+void TMainForm::ApplyMenuAnimation()
+{
+    for (const TAnimationItem &row : kAnimationItems) {
+        QAction *item = findChild<QAction *>(QLatin1String(row.item));
+        if (item && item->isChecked()) {
+            setMenuAnimation(row.mode);
+            return;
+        }
+    }
+}
+
+void TMainForm::TransparentModeClick()
+{
+    QAction *mode = findChild<QAction *>(QStringLiteral("TransparentMode"));
+    if (mode->isChecked()) {
+        if (windowOpacity() >= 1.0)
+            QMessageBox::information(this, QString(), TfrmConstants::Text(TMsg::lblAppTrans1));
+        TransparentValue->setEnabled(true);
+        setWindowOpacity(TransparentValue->currentData().toInt() / 255.0);
+    } else {
+        setWindowOpacity(1.0);
+        TransparentValue->setCurrentIndex(TransparentValue->count() - 1);
+        TransparentValue->setEnabled(false);
+        QMessageBox::information(this, QString(), TfrmConstants::Text(TMsg::lblAppTrans2));
+    }
+}
+
+void TMainForm::ShowCustomizer()
+{
+    SpTBXCustomizer1->Show(this);
+}

@@ -1,0 +1,301 @@
+// The document tabs, the Window menu and the enabled state of the document commands by the
+// number of open documents.
+#include "shell/dlgConstants.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+
+#include <QAction>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+
+namespace {
+
+// Enabled with documents, disabled without.
+const char *const kDocumentCommands[] = {
+    // File
+    "MenuItemFileSaveAs", "MenuItemFileClose", "MenuItemFileCloseAll", "MenuItemFileRevert",
+    "MenuItemFileRename", "MenuItemFilePrint", "MenuItemFilePrinterSetup", "MenuItemFileExport",
+    "MenuItemFileExportHTML", "MenuItemFileExportRTF", "MenuItemFileExportLATEX",
+    "MenuItemFileFormat", "MenuItemFileEncoding", "MenuItemFileSaveAll",
+    // Edit
+    "MenuItemEdit", "MenuItemEditRemoveEmptyLines", "MenuItemEditSelectBrace",
+    "MenuItemEditJumpBrace", "btn_case", "acSearchNext", "acSearchPrev",
+    // Language menus
+    "MenuItemPHP", "MenuItemHTML", "MenuItemJavaScript", "MenuItemSmarty", "MenuItemCSS",
+    "MenuItemFormat", "btnDocumentation", "Menu_Window",
+    // Markup insertion
+    "btnHyperLink", "btnImage", "btnTable", "btnList", "btnListNumbered", "btnListBulleted",
+    "btn_indent", "btn_unindent", "btnHidden", "btn_item_font_editor", "ItemCB", "btn_dateandtime",
+    "btnForm", "btnTextbox", "btnTextarea", "btnPassword", "btnButton", "btnSubmit", "btnReset",
+    "btnImageButton", "btnRadio", "btnCheckbox", "btnDropdown", "btnFileupload", "btn_item_bold",
+    "btn_item_italic", "btn_item_underline", "btn_item_leftalign", "btn_item_centeralign",
+    "btn_item_rightalign", "btn_item_justifyalign", "btn_item_newline",
+    // Navigation
+    "btnWebSearch", "btn_bookmarks", "btn_bookmark_toggle", "btn_bookmark_goto",
+    "btn_bookmark_prev", "btn_bookmark_next", "btn_declaration_next", "btn_declaration_previous",
+    // Checking and running
+    "btn_SyntaxCheck", "btnTidy", "MenuItemRunDebug", "MenuItemRunDebugParameters",
+    "btn_xdebug_debug_with_parameters",
+    // Document toolbar
+    "btn_arrange_document", "btn_tile_h_document", "btn_tile_v_document", "btn_cascade_document",
+    "MenuItemWindowTileHorizontal", "MenuItemWindowTileVertical", "MenuItemWindowCascade"};
+
+// Disabled without documents; with documents the active document decides.
+const char *const kActiveDocumentCommands[] = {
+    "MenuItemFileSave", "ItemSave",         "MenuItemEditUndo", "MenuItemEditRedo",
+    "MenuItemEditCut",  "MenuItemEditCopy", "MenuItemEditPaste"};
+
+// With "Select Tab before Close" on, a tab's close button works only on the selected tab: a
+// press on the button of another tab selects that tab instead.
+class TTabCloseGuard : public QObject
+{
+public:
+    TTabCloseGuard(QTabBar *bar, std::function<bool()> active)
+        : QObject(bar), FBar(bar), FActive(std::move(active))
+    {
+        bar->installEventFilter(this);
+        for (QWidget *child : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == FBar) {
+            // A close button is made with its tab; it is not a button yet when it joins.
+            if (event->type() == QEvent::ChildAdded)
+                static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
+            return false;
+        }
+        if (event->type() != QEvent::MouseButtonPress || !FActive())
+            return false;
+        for (int i = 0; i < FBar->count(); ++i) {
+            if (FBar->tabButton(i, QTabBar::LeftSide) != watched &&
+                FBar->tabButton(i, QTabBar::RightSide) != watched)
+                continue;
+            if (i == FBar->currentIndex())
+                return false;
+            FBar->setCurrentIndex(i);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QTabBar *FBar;
+    std::function<bool()> FActive;
+};
+
+} // namespace
+
+void TMainForm::CreateWindowCommands()
+{
+    auto connectItem = [this](const char *name, std::function<void()> handler) {
+        if (QAction *item = findChild<QAction *>(QLatin1String(name)))
+            connect(item, &QAction::triggered, this, handler);
+    };
+    connectItem("MenuItemWindowTileVertical", [this] { TileVertical(); });
+    connectItem("MenuItemWindowArrangeIcons", [this] { FMdiArea->tileSubWindows(); });
+    connectItem("MenuItemWindowMinimizeAll", [this] {
+        const QList<TMainChildForm *> windows = Documents();
+        for (qsizetype i = windows.size() - 1; i >= 0; --i)
+            windows[i]->showMinimized();
+    });
+    connectItem("MenuItemWindowMaxAll", [this] {
+        const QList<TMainChildForm *> windows = Documents();
+        for (qsizetype i = windows.size() - 1; i >= 0; --i)
+            windows[i]->showMaximized();
+    });
+
+    // The tab bar's popup menu.
+    PopupTabs = new QMenu(this);
+    PopupTabs->setObjectName(QStringLiteral("PopupTabs"));
+    auto addTabItem = [this](const char *name, const QString &caption, const char *shortcutText,
+                             std::function<void()> handler) {
+        QAction *item = PopupTabs->addAction(caption);
+        item->setObjectName(QLatin1String(name));
+        if (shortcutText)
+            item->setShortcut(QKeySequence(QLatin1String(shortcutText)));
+        item->setShortcutVisibleInContextMenu(true);
+        // The keys belong to the main menu's items; these only show them.
+        item->setShortcutContext(Qt::WidgetShortcut);
+        connect(item, &QAction::triggered, this, handler);
+        return item;
+    };
+    addTabItem("ItemTabSave", tr("Save"), "Ctrl+S", [this] {
+        if (TMainChildForm *window = ActiveDocument())
+            window->actSave();
+    });
+    addTabItem("ItemTabSaveAll", tr("Save All"), "Ctrl+Shift+S",
+               [this] { MenuItemFileSaveAllClick(); });
+    addTabItem("btn_tab_ftp_upload_file", tr("Save to FTP..."), nullptr, [this] {
+        if (QAction *upload = findChild<QAction *>(QStringLiteral("btn_ftp_upload_file")))
+            upload->trigger();
+    });
+    addTabItem("btn_tab_ftp_copy_file", tr("Copy to FTP..."), nullptr, [this] {
+        if (QAction *copy = findChild<QAction *>(QStringLiteral("btn_ftp_copy")))
+            copy->trigger();
+    });
+    PopupTabs->addSeparator();
+    addTabItem("ItemTabClose", tr("Close"), "Ctrl+W", [this] { MenuItemFileCloseClick(); });
+    addTabItem("ItemTabCloseAll", tr("Close All"), nullptr,
+               [this] { MenuItemFileCloseAllClick(); });
+    addTabItem("ItemTabCloseOther", tr("Close Other"), nullptr,
+               [this] { ItemTabCloseOtherClick(); });
+    PopupTabs->addSeparator();
+    addTabItem("ItemTabCloneFile", tr("Duplicate..."), nullptr, [this] { actCloneFile(); });
+    addTabItem("btnTabNew", tr("New..."), "Ctrl+N", [this] { NewPHP(); });
+    QMenu *files = PopupTabs->addMenu(tr("Files"));
+    files->setObjectName(QStringLiteral("btnWindows"));
+    files->menuAction()->setObjectName(QStringLiteral("btnWindows"));
+    connect(files, &QMenu::aboutToShow, this, [this, files] { btnWindowsPopup(files); });
+    addTabItem("btnTabSelectFile", tr("Select File..."), nullptr, [this] {
+        if (QAction *select = findChild<QAction *>(QStringLiteral("btn_select_file")))
+            select->trigger();
+    });
+
+    TimerAllowTabMoving = new QTimer(this);
+    TimerAllowTabMoving->setObjectName(QStringLiteral("TimerAllowTabMoving"));
+    TimerAllowTabMoving->setInterval(1000);
+    TimerAllowTabMoving->setSingleShot(true);
+    connect(TimerAllowTabMoving, &QTimer::timeout, this, [this] {
+        if (auto *bar = FMdiArea->findChild<QTabBar *>())
+            bar->setMovable(FSettings.Checked(QStringLiteral("chk_tab_reorder.Checked")));
+    });
+    actTabLayout();
+}
+
+void TMainForm::TileVertical()
+{
+    const QList<TMainChildForm *> windows = Documents();
+    if (windows.isEmpty())
+        return;
+    const QRect area = FMdiArea->viewport()->rect();
+    const int width = area.width() / int(windows.size());
+    for (int i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(i * width, 0, width, area.height());
+    }
+}
+
+void TMainForm::btnWindowsPopup(QMenu *menu)
+{
+    menu->clear();
+    TMainChildForm *active = ActiveDocument();
+    for (TMainChildForm *window : Documents()) {
+        QString caption = window->FFileName;
+        if (window->EditMemo->Modified())
+            caption += QStringLiteral(" *");
+        QAction *item = menu->addAction(caption);
+        item->setCheckable(true);
+        item->setChecked(active && window->FFileName == active->FFileName);
+        connect(item, &QAction::triggered, this, [this, item] {
+            const QString name = item->text().remove(QStringLiteral(" *"));
+            for (TMainChildForm *document : Documents()) {
+                if (document->FFileName == name)
+                    ActivateDocument(document);
+            }
+        });
+    }
+}
+
+void TMainForm::PopupTabsPopup(const QPoint &at)
+{
+    auto *bar = FMdiArea->findChild<QTabBar *>();
+    if (!bar)
+        return;
+    // A right click selects the tab under the mouse.
+    const int index = bar->tabAt(at);
+    if (index >= 0)
+        bar->setCurrentIndex(index);
+    const int count = int(Documents().size());
+    SetItemEnabled("ItemTabSaveAll", count >= 2);
+    SetItemEnabled("ItemTabCloseAll", count >= 2);
+    SetItemEnabled("ItemTabCloseOther", count >= 2);
+    const QAction *upload = findChild<QAction *>(QStringLiteral("btn_ftp_upload_file"));
+    const bool connected = upload && upload->isEnabled();
+    SetItemEnabled("btn_tab_ftp_upload_file", connected);
+    SetItemEnabled("btn_tab_ftp_copy_file", connected);
+    const QAction *save = findChild<QAction *>(QStringLiteral("MenuItemFileSave"));
+    SetItemEnabled("ItemTabSave", save && save->isEnabled());
+    PopupTabs->popup(bar->mapToGlobal(at));
+}
+
+void TMainForm::actTabLayout()
+{
+    FMdiArea->setTabsMovable(FSettings.Checked(QStringLiteral("chk_tab_reorder.Checked")));
+    FMdiArea->setTabsClosable(FSettings.Checked(QStringLiteral("chk_tab_closebutton.Checked")));
+    FMdiArea->setTabPosition(FSettings.Checked(QStringLiteral("rb_tab_bottom.Checked")) &&
+                                     !FSettings.Checked(QStringLiteral("rb_tab_top.Checked"))
+                                 ? QTabWidget::South
+                                 : QTabWidget::North);
+    auto *bar = FMdiArea->findChild<QTabBar *>();
+    if (!bar)
+        return;
+    bar->setProperty("tvSelectBeforeClose",
+                     FSettings.Checked(QStringLiteral("chk_tab_selectbeforeclose.Checked")));
+    if (bar->property("tvConnected").toBool())
+        return;
+    bar->setProperty("tvConnected", true);
+    new TTabCloseGuard(bar, [bar] { return bar->property("tvSelectBeforeClose").toBool(); });
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QWidget::customContextMenuRequested, this, &TMainForm::PopupTabsPopup);
+    // After a tab's close button, tabs cannot be dragged for a second, so a slow second click
+    // does not move the next tab.
+    connect(bar, &QTabBar::tabCloseRequested, this, [this, bar] {
+        if (bar->isMovable()) {
+            bar->setMovable(false);
+            TimerAllowTabMoving->start();
+        }
+    });
+}
+
+void TMainForm::actChildCountShowIcons(int count)
+{
+    const bool several = (count < 0 ? Documents().size() : count) >= 2;
+    for (const char *name : {"MenuItemWindowPrevious", "MenuItemWindowNext",
+                             "btn_previous_document", "btn_next_document"})
+        SetItemEnabled(name, several);
+}
+
+void TMainForm::UpdateCommandState(int count)
+{
+    const int n = count < 0 ? int(Documents().size()) : count;
+    actChildCountShowIcons(n);
+    SetItemEnabled("btn_save_all", n >= 2);
+    for (const char *name : kDocumentCommands)
+        SetItemEnabled(name, n != 0);
+    if (n != 0) {
+        FCentral->setCurrentWidget(FMdiArea);
+        if (EncodingFormat)
+            EncodingFormat->show();
+    } else {
+        for (const char *name : kActiveDocumentCommands)
+            SetItemEnabled(name, false);
+        setWindowTitle(TfrmConstants::ProgramTitle());
+        for (QLabel *label : {lblSyntaxError, ModifiedLabel, PositionLabel})
+            if (label)
+                label->clear();
+        if (InfoLabel)
+            InfoLabel->setText(QStringLiteral(" "));
+        if (EncodingFormat)
+            EncodingFormat->hide();
+        if (ProjectLabel)
+            ProjectLabel->setStyleSheet(QStringLiteral("color: black"));
+        for (const char *name : {"ClassList", "FunctionList"})
+            if (auto *box = findChild<QComboBox *>(QLatin1String(name)))
+                box->clear();
+        FCentral->setCurrentWidget(OpstartPanel);
+        actLoadMRU();
+    }
+    SetItemEnabled("btn_xdebug_proffiling_parameters", false);
+    tFixGettingStarted->start();
+}

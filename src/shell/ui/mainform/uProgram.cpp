@@ -1,0 +1,122 @@
+#include "shell/ui/mainform/uProgram.h"
+
+#include "shell/fileass.h"
+#include "shell/uSettingsStore.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/dlgSplash.h"
+#include "shell/ui/mainform/uLanguages.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+
+namespace {
+
+// The name under which the copies of one user's session meet.
+const QString kInstanceName = QStringLiteral("{F9282B27-42AF-4C6E-BBB0-CBCEA4116712}");
+
+QStringList commandLineParameters(int argc, char *argv[])
+{
+    QStringList params;
+    for (int i = 1; i < argc; ++i)
+        params.append(QString::fromLocal8Bit(argv[i]));
+    return params;
+}
+
+// SIGTERM and SIGINT (log-out, a terminal's Ctrl+C) close the main window the normal way, so the
+// documents are asked about and the settings are saved. The handler only writes a byte to a
+// socket pair; the main thread reads it.
+int gSignalFds[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(gSignalFds[0], &byte, 1);
+}
+
+void closeOnTerminationSignal(QWidget *mainWindow)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFds) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(gSignalFds[1], QSocketNotifier::Read, mainWindow);
+    QObject::connect(notifier, &QSocketNotifier::activated, mainWindow, [mainWindow] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(gSignalFds[1], &byte, 1);
+        mainWindow->close();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
+
+int RunProgram(int argc, char *argv[])
+{
+    // The embedded browsers (preview, PHP manual) need this before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvelo 2008"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVELO_VERSION));
+    QCoreApplication::setOrganizationName(QStringLiteral("Korvadel"));
+
+    const QStringList params = commandLineParameters(argc, argv);
+
+    TInstanceGuard guard;
+    if (guard.AlreadyRunning(kInstanceName, true, true, params))
+        return 0;
+
+    // The marker file that turns the splash off lives in the user data folder, since an installed
+    // program's folder is not writable; one beside the program is honoured too.
+    std::unique_ptr<TSplash> splash;
+    if (!QFile::exists(QCoreApplication::applicationDirPath() +
+                       QStringLiteral("/nosplashscreen.dat")) &&
+        !QFile::exists(TMainForm::UserDataFolder() + QStringLiteral("nosplashscreen.dat"))) {
+        splash = std::make_unique<TSplash>();
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents();
+        qCInfo(lcStartup) << "splash shown";
+    } else {
+        qCInfo(lcStartup) << "no splash";
+    }
+
+    // The stored interface language, chosen before the first window is made so that every window
+    // shows it.
+    {
+        TLanguages &languages = TLanguages::Instance();
+        languages.Scan(TLanguages::Folder());
+        QString count;
+        QString index;
+        TLanguages::ReadStoredChoice(TSettingsStore::DefaultFileName(), count, index);
+        const int choice = languages.StoredChoice(count, index);
+        if (choice >= 0)
+            languages.Select(choice);
+    }
+
+    QApplication::setApplicationDisplayName(QString());
+    TMainForm mainForm(params);
+    mainForm.CreateProgramForms();
+    guard.Listen([&mainForm](const QString &path) { mainForm.AcceptFileParameter(path); });
+
+    closeOnTerminationSignal(&mainForm);
+    mainForm.show();
+    if (splash)
+        QTimer::singleShot(0, splash.get(), &QWidget::close);
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+    const int code = app.exec();
+    splash.reset();
+    return code;
+}

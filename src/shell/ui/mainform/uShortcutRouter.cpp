@@ -1,0 +1,122 @@
+#include "shell/ui/mainform/uShortcutRouter.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace {
+
+const char *const kBaseCaption = "tvBaseCaption";
+
+void showKeyInCaption(QAction *item, const QKeySequence &key)
+{
+    const QString base = TShortcutRouter::BaseCaption(item);
+    item->setProperty(kBaseCaption, base);
+    item->setText(
+        key.isEmpty() ? base : base + QLatin1Char('\t') + key.toString(QKeySequence::NativeText));
+    // Toolbar buttons show the caption alone.
+    QString buttonText = base;
+    item->setIconText(buttonText.remove(QLatin1Char('&')));
+}
+
+} // namespace
+
+TShortcutRouter::TShortcutRouter(QWidget *window) : QObject(window), FWindow(window) {}
+
+QString TShortcutRouter::BaseCaption(const QAction *item)
+{
+    const QVariant stored = item->property(kBaseCaption);
+    if (stored.isValid())
+        return stored.toString();
+    return item->text().section(QLatin1Char('\t'), 0, 0);
+}
+
+void TShortcutRouter::clearRoutes()
+{
+    for (QAction *route : std::as_const(FRoutes)) {
+        FWindow->removeAction(route);
+        delete route;
+    }
+    FRoutes.clear();
+    FGroups.clear();
+    FSingles.clear();
+}
+
+void TShortcutRouter::Apply(const QList<QPair<QAction *, QKeySequence>> &items)
+{
+    clearRoutes();
+
+    // Group the items by key, keeping priority order inside each group. An item listed twice
+    // keeps its first key.
+    QList<QPair<QKeySequence, QList<QPointer<QAction>>>> groups;
+    QList<QAction *> seen;
+    for (const auto &[item, key] : items) {
+        if (!item || seen.contains(item))
+            continue;
+        seen.append(item);
+        if (key.isEmpty()) {
+            item->setShortcut(QKeySequence());
+            showKeyInCaption(item, {});
+            continue;
+        }
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&key](const auto &group) { return group.first == key; });
+        if (it == groups.end())
+            groups.append({key, {item}});
+        else
+            it->second.append(item);
+    }
+
+    for (const auto &[key, members] : std::as_const(groups)) {
+        if (members.size() == 1) {
+            QAction *item = members.first();
+            showKeyInCaption(item, {});
+            item->setShortcut(key);
+            FSingles.append(item);
+            continue;
+        }
+        for (QAction *item : members) {
+            item->setShortcut(QKeySequence());
+            showKeyInCaption(item, key);
+        }
+        auto *route = new QAction(FWindow);
+        route->setObjectName(QStringLiteral("KeyRoute_") +
+                             key.toString(QKeySequence::PortableText));
+        route->setShortcut(key);
+        route->setShortcutContext(Qt::WindowShortcut);
+        FWindow->addAction(route);
+        const QKeySequence routedKey = key;
+        connect(route, &QAction::triggered, this, [this, routedKey] {
+            if (QAction *target = Target(routedKey))
+                target->trigger();
+        });
+        FRoutes.append(route);
+        FGroups.append({key, members});
+    }
+}
+
+QAction *TShortcutRouter::RouteFor(const QKeySequence &key) const
+{
+    for (QAction *route : FRoutes) {
+        if (route->shortcut() == key)
+            return route;
+    }
+    return nullptr;
+}
+
+QAction *TShortcutRouter::Target(const QKeySequence &key) const
+{
+    for (const auto &[groupKey, members] : FGroups) {
+        if (groupKey != key)
+            continue;
+        for (QAction *item : members) {
+            if (item && item->isEnabled() && item->isVisible())
+                return item;
+        }
+        return nullptr;
+    }
+    for (QAction *item : FSingles) {
+        if (item && item->shortcut() == key)
+            return item;
+    }
+    return nullptr;
+}
