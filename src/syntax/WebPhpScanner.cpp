@@ -553,6 +553,8 @@ void TWebPhpScanner::codeLess()
         int q = s.Run;
         while (is(s.Line[q], ccBlank))
             ++q;
+        if (s.Line[q] == '\'' || s.Line[q] == '"')
+            ++q; // a nowdoc or a quoted heredoc identifier
         if (is(s.Line[q], ccNameStart)) {
             SetRange(sprBegin);
             s.Range = WebRange::set(s.Range, WebRange::PhpSubState, 2);

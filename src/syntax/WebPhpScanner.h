@@ -197,6 +197,7 @@ private:
     bool singleQuotedKey();
     int docLeadingTag();
     bool heredocTerminatorMatches(QByteArrayView name) const;
+    bool heredocCloserFollows(int end) const;
 
     TWebEngine &E;
     std::array<Proc, 256> FCodeTable{};

@@ -471,17 +471,29 @@ void TWebPhpScanner::heredocIdentifier()
         s.TokenKind = stkPhpWhitespace;
         return;
     }
-    ++s.Run;
-    takeName();
-    if (L[s.Run] != 0) {
+    // The identifier may stand in quotes: «'EOT'» opens a nowdoc, «"EOT"» a heredoc. Both are
+    // kept the same way; the quotes are no part of the name the closer must repeat.
+    const uchar quote = L[s.Run] == '\'' || L[s.Run] == '"' ? L[s.Run] : 0;
+    if (quote)
+        ++s.Run;
+    const int nameStart = s.Run;
+    if (is(L[s.Run], ccNameStart)) {
+        ++s.Run;
+        takeName();
+    }
+    const int nameEnd = s.Run;
+    if (quote && nameEnd > nameStart && L[s.Run] == quote)
+        ++s.Run;
+    if (L[s.Run] != 0 || nameEnd == nameStart || (quote && L[s.Run - 1] != quote)) {
         // Text after the identifier: not a heredoc; the following lines are code.
+        s.Run = qMax(s.Run, s.TokenPos + 1);
         s.TokenKind = stkPhpError;
         SetRange(sprCode);
         return;
     }
     s.TokenKind = stkPhpKey;
     s.TokenID = sptHeredocStart;
-    const QByteArrayView name(L + s.TokenPos, s.Run - s.TokenPos);
+    const QByteArrayView name(L + nameStart, nameEnd - nameStart);
     const qsizetype index = E.PhpHereDocList().indexOf(QString::fromLatin1(name));
     SetRange(sprHeredoc);
     if (index >= 0 && index <= 255) {
@@ -504,19 +516,48 @@ bool TWebPhpScanner::heredocTerminatorMatches(QByteArrayView name) const
     return HereDocCrc8(name) == code;
 }
 
+// A closer at the start of a line may be indented and be followed by anything that cannot
+// continue the name ("  EOT);"). Nothing about it needs to be kept in the range word: whether a
+// token starts a line is seen on the line itself. An identifier kept by its CRC-8 is compared
+// less surely than one kept by its list index, so a text line such as «  Total 5» could match;
+// for those the closer must be followed by the line's end or by punctuation that can follow an
+// expression («;», «,», «)», «]», «.»), blanks allowed before it.
+bool TWebPhpScanner::heredocCloserFollows(int end) const
+{
+    const uchar *L = S().Line;
+    if (is(L[end], ccName))
+        return false;
+    if (WebRange::bit(S().Range, BitHeredocListed))
+        return true;
+    while (is(L[end], ccBlank))
+        ++end;
+    const uchar c = L[end];
+    return c == 0 || c == ';' || c == ',' || c == ')' || c == ']' || c == '.';
+}
+
 void TWebPhpScanner::rangeHeredoc()
 {
     TWebInstance &s = S();
     const uchar *L = s.Line;
-    if (is(L[s.Run], ccNameStart)) {
+    const bool lineStart = s.TokenPos == 0;
+    int p = s.Run;
+    if (lineStart) {
+        while (is(L[p], ccBlank))
+            ++p;
+    }
+    if (is(L[p], ccNameStart)) {
+        s.Run = p;
         takeName();
         const int end = s.Run;
-        const int after = L[end] == ';' ? end + 1 : end;
-        if (L[after] == 0 &&
-            heredocTerminatorMatches(QByteArrayView(L + s.TokenPos, end - s.TokenPos))) {
+        // Away from the line's start the closer must end the line, with or without a ";".
+        const bool closes = lineStart ? heredocCloserFollows(end)
+                                      : L[end] == 0 || (L[end] == ';' && L[end + 1] == 0);
+        if (closes && heredocTerminatorMatches(QByteArrayView(L + p, end - p))) {
             s.TokenKind = stkPhpKey;
             s.TokenID = sptHeredocEnd;
             SetRange(sprCode);
+            // The identifier's code overlapped the range-0 sub-state: leave none of it behind.
+            s.Range = WebRange::set(s.Range, WebRange::PhpSubState, 0);
             return;
         }
         s.Run = s.TokenPos;

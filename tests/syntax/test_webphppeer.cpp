@@ -1,8 +1,7 @@
 // The PHP scanner against PHP's own tokenizer: on each PHP fixture, the spans of comments, doc
 // comments, strings, heredocs, inline text and open and close tags must begin and end where
-// token_get_all of the real interpreter puts them. The fixtures are valid PHP 5; where PHP 8
-// reads them differently the scanner keeps the PHP 5 reading, and those rows are listed in
-// knownDifferences().
+// token_get_all of the real interpreter puts them. Heredocs and nowdocs end as PHP 8 ends them,
+// at an indented closer too.
 
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
@@ -27,21 +26,6 @@ QString span(const char *kind, qsizetype start, qsizetype end)
 {
     return QStringLiteral("%1 %2 %3").arg(QLatin1String(kind)).arg(start).arg(end);
 }
-
-// Spans PHP 8.2 gives differently from the PHP 5 reading the scanner keeps: (fixture, PHP's
-// span, ours). An empty side means that side has no such span.
-struct KnownDifference
-{
-    const char *fixture;
-    const char *php;
-    const char *ours;
-};
-
-const KnownDifference knownDifferences[] = {
-    // Since PHP 7.3 an indented closing label ends a heredoc; in PHP 5 it is text, and the
-    // heredoc goes on to the label at the start of a line.
-    {"heredoc_indented.php", "heredoc 11 28", "heredoc 11 43"},
-};
 
 // Differences in the extent of every open or close tag, in all fixtures: PHP's tag span takes
 // the characters below after its own text; the scanner's tag ends before them (they are the
@@ -224,12 +208,6 @@ private slots:
             for (const QString &t : theirs.value(n))
                 php << withoutTagDifference(t, bytes);
             QVERIFY2(!php.isEmpty(), qPrintable(n));
-            for (const KnownDifference &d : knownDifferences) {
-                if (n != QLatin1String(d.fixture))
-                    continue;
-                QVERIFY2(php.removeAll(QLatin1String(d.php)) == 1, d.php);
-                QVERIFY2(ours.removeAll(QLatin1String(d.ours)) == 1, d.ours);
-            }
             if (ours != php) {
                 for (qsizetype i = 0; i < qMax(ours.size(), php.size()); ++i) {
                     const QString a = ours.value(i), b = php.value(i);

@@ -366,14 +366,30 @@ private slots:
         addTokenRow(
             "heredoc name followed by text", P, "", {"<<<EOT;", "$a"},
             {"<<</Symbol#19", "EOT/Error", ";/Symbol#51", LineBreak, "$/Key#-2", "a/Variable"});
-        addTokenRow("heredoc without a name", P, "", {"<<< 'x'"},
-                    {"<<</Error", " /Whitespace", "'x'/String"});
+        addTokenRow("heredoc without a name", P, "", {"<<< 1"},
+                    {"<<</Error", " /Whitespace", "1/Number"});
+        addTokenRow("nowdoc with an indented closer", P, "", {"<<<'EOT'", "  a $v", "  EOT;", "$b"},
+                    {"<<</Symbol#19", "'EOT'/Key#-6", LineBreak, "  a /String", "$v/StringSpecial",
+                     LineBreak, "  EOT/Key#-7", ";/Symbol#51", LineBreak, "$/Key#-2",
+                     "b/Variable"});
+        addTokenRow(
+            "quoted heredoc identifier", P, "", {"<<<\"MyText\"", "\tMyText)"},
+            {"<<</Symbol#19", "\"MyText\"/Key#-6", LineBreak, "\tMyText/Key#-7", ")/Symbol#44"});
+        addTokenRow("nowdoc quote not closed", P, "", {"<<<'EOT", "$a"},
+                    {"<<</Symbol#19", "'EOT/Error", LineBreak, "$/Key#-2", "a/Variable"});
         addTokenRow("heredoc terminator after an expression", P, "", {"<<<EOT", "{$a}EOT", "$b"},
                     {"<<</Symbol#19", "EOT/Key#-6", LineBreak, "{$a}/StringSpecial", "EOT/Key#-7",
                      LineBreak, "$/Key#-2", "b/Variable"});
-        addTokenRow("indented terminator is text", P, "", {"<<<EOT", "  EOT;", "EOT; ", "EOT"},
-                    {"<<</Symbol#19", "EOT/Key#-6", LineBreak, "  EOT;/String", LineBreak,
-                     "EOT; /String", LineBreak, "EOT/Key#-7"});
+        // At a line's start the closer may be indented and followed by anything that cannot
+        // continue the name; a name kept by its CRC-8 needs punctuation or the line's end after it.
+        addTokenRow("indented closer in an expression", P, "", {"<<<EOT", "  EOTX,", "\tEOT, $b);"},
+                    {"<<</Symbol#19", "EOT/Key#-6", LineBreak, "  EOTX,/String", LineBreak,
+                     "\tEOT/Key#-7", ",/Symbol#50", " /Whitespace", "$/Key#-2", "b/Variable",
+                     ")/Symbol#44", ";/Symbol#51"});
+        addTokenRow("crc closer needs punctuation", P, "", {"<<<abc", "  abc def", "abc . $x"},
+                    {"<<</Symbol#19", "abc/Key#-6", LineBreak, "  abc def/String", LineBreak,
+                     "abc/Key#-7", " /Whitespace", "./Symbol#39", " /Whitespace", "$/Key#-2",
+                     "x/Variable"});
         addTokenRow(
             "other crc identifier", P, "", {"<<<abc", "abd", "abc"},
             {"<<</Symbol#19", "abc/Key#-6", LineBreak, "abd/String", LineBreak, "abc/Key#-7"});

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 struct Run
@@ -142,6 +144,55 @@ private slots:
         QCOMPARE(end, int(text.size()));
         QCOMPARE(got, kinds);
         QCOMPARE(range, lastRange);
+    }
+
+    // Heredoc and nowdoc closers: indented ones (and one followed by more of the expression)
+    // end the text, and the line after each is code again; a closer at the line's start with
+    // nothing but ";" after it ends the text as it always did.
+    void heredocClosers()
+    {
+        QTemporaryDir dir;
+        const QString file = writeFile(dir, "h.php",
+                                       "<?php\n$a = <<<EOT\n  x\n  EOT;\n$b = [<<<'N'\n    y\n"
+                                       "    N, 1];\n$c = <<<OLD\nz\nOLD;\n$d;\n");
+        const Run r = webtokens({"--highlighter", "php", file});
+        QCOMPARE(r.exitCode, 0);
+        QStringList rows = r.out.split('\n');
+        const qsizetype from = rows.indexOf("3\t0\t3\tstkPhpString\tPHP: String");
+        QVERIFY2(from > 0, qPrintable(r.out));
+        rows = rows.mid(from);
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [](const QString &row) {
+                                      return row.startsWith("5\t") || row.startsWith("8\t");
+                                  }),
+                   rows.end());
+        QCOMPARE(rows, QStringList({"3\t0\t3\tstkPhpString\tPHP: String",
+                                    "range\t66080000",
+                                    "4\t0\t5\tstkPhpKey\tPHP: Keyword",
+                                    "4\t5\t1\tstkPhpSymbol\tPHP: Symbol",
+                                    "range\t60800000",
+                                    "range\t65d40000",
+                                    "6\t0\t5\tstkPhpString\tPHP: String",
+                                    "range\t65d40000",
+                                    "7\t0\t5\tstkPhpKey\tPHP: Keyword",
+                                    "7\t5\t1\tstkPhpSymbol\tPHP: Symbol",
+                                    "7\t6\t1\tstkPhpWhitespace\tPHP: Whitespace",
+                                    "7\t7\t1\tstkPhpNumber\tPHP: Number",
+                                    "7\t8\t1\tstkPhpSymbol\tPHP: Symbol",
+                                    "7\t9\t1\tstkPhpSymbol\tPHP: Symbol",
+                                    "range\t60800000",
+                                    "range\t64000000",
+                                    "9\t0\t1\tstkPhpString\tPHP: String",
+                                    "range\t64000000",
+                                    "10\t0\t3\tstkPhpKey\tPHP: Keyword",
+                                    "10\t3\t1\tstkPhpSymbol\tPHP: Symbol",
+                                    "range\t60800000",
+                                    "11\t0\t1\tstkPhpKey\tPHP: Keyword",
+                                    "11\t1\t1\tstkPhpVariable\tPHP: Variable",
+                                    "11\t2\t1\tstkPhpSymbol\tPHP: Symbol",
+                                    "range\t60800000",
+                                    "range\t60800000",
+                                    ""}));
     }
 
     void badArguments_data()

@@ -1,7 +1,14 @@
 <?php
 $a = <<<EOT
-text
+  text
   EOT;
-more text
-EOT;
-$b = 1;
+more();
+$b = <<<'EOT'
+    nowdoc $c
+    EOT;
+$d = [<<<"HTML"
+  <b>$e</b>
+  HTML, <<<'SQL'
+      SELECT 1
+      SQL];
+$f = 1;
