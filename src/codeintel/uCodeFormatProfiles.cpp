@@ -8,13 +8,144 @@
 namespace {
 
 const QString kRoot = QStringLiteral("codeFormat");
-const QString kProfile = QStringLiteral("profile");
-const QString kOption = QStringLiteral("option");
-const QString kName = QStringLiteral("name");
-const QString kValue = QStringLiteral("value");
-const QString kLastProfile = QStringLiteral("lastProfile");
+const QString kLastProfileName = QStringLiteral("lastProfileName");
+const QString kProfiles = QStringLiteral("codeFormatProfiles");
+const QString kProfile = QStringLiteral("codeFormatProfile");
+const QString kProfileName = QStringLiteral("profileName");
+
+// The text of the child element of that name; null when there is none.
+QString childText(const QDomElement &parent, const QString &name)
+{
+    const QDomElement e = parent.firstChildElement(name);
+    return e.isNull() ? QString() : e.text();
+}
+
+void setChildText(QDomElement parent, const QString &name, const QString &text)
+{
+    QDomElement e = parent.firstChildElement(name);
+    if (e.isNull()) {
+        e = parent.ownerDocument().createElement(name);
+        parent.appendChild(e);
+    }
+    while (!e.firstChild().isNull())
+        e.removeChild(e.firstChild());
+    e.appendChild(parent.ownerDocument().createTextNode(text));
+}
+
+[[noreturn]] void badValue(const char *element, const QString &text)
+{
+    throw EXMLCodeFormatValue(
+        QStringLiteral("\"%1\" is no value of %2").arg(text, QLatin1String(element)).toStdString());
+}
 
 } // namespace
+
+// ---- one profile
+// ---------------------------------------------------------------------------------
+
+QString IXMLCodeFormatProfileType::ProfileName() const
+{
+    return childText(FElement, kProfileName);
+}
+
+void IXMLCodeFormatProfileType::SetProfileName(const QString &name)
+{
+    setChildText(FElement, kProfileName, name);
+}
+
+QString IXMLCodeFormatProfileType::Text(const QString &element) const
+{
+    return childText(FElement, element);
+}
+
+void IXMLCodeFormatProfileType::SetText(const QString &element, const QString &text)
+{
+    setChildText(FElement, element, text);
+}
+
+int IXMLCodeFormatProfileType::Read(const char *element, int) const
+{
+    const QString text = childText(FElement, QLatin1String(element)).trimmed();
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        badValue(element, text);
+    return value;
+}
+
+bool IXMLCodeFormatProfileType::Read(const char *element, bool) const
+{
+    const QString text = childText(FElement, QLatin1String(element)).trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok)
+        badValue(element, text);
+    return number != 0;
+}
+
+void IXMLCodeFormatProfileType::Write(const char *element, bool value)
+{
+    setChildText(FElement, QLatin1String(element),
+                 value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void IXMLCodeFormatProfileType::Write(const char *element, int value)
+{
+    setChildText(FElement, QLatin1String(element), QString::number(value));
+}
+
+// ---- the list of profiles
+// ------------------------------------------------------------------------
+
+int IXMLCodeFormatProfilesType::Count() const
+{
+    int count = 0;
+    for (QDomElement e = FElement.firstChildElement(kProfile); !e.isNull();
+         e = e.nextSiblingElement(kProfile))
+        ++count;
+    return count;
+}
+
+IXMLCodeFormatProfileType IXMLCodeFormatProfilesType::Get(int index) const
+{
+    if (index < 0)
+        return IXMLCodeFormatProfileType();
+    QDomElement e = FElement.firstChildElement(kProfile);
+    for (; !e.isNull() && index > 0; --index)
+        e = e.nextSiblingElement(kProfile);
+    return IXMLCodeFormatProfileType(e);
+}
+
+IXMLCodeFormatProfileType IXMLCodeFormatProfilesType::Add()
+{
+    QDomElement e = FElement.ownerDocument().createElement(kProfile);
+    FElement.appendChild(e);
+    return IXMLCodeFormatProfileType(e);
+}
+
+IXMLCodeFormatProfileType IXMLCodeFormatProfilesType::Insert(int index)
+{
+    const IXMLCodeFormatProfileType before = Get(index);
+    if (before.IsNull())
+        return Add();
+    QDomElement e = FElement.ownerDocument().createElement(kProfile);
+    FElement.insertBefore(e, before.Element());
+    return IXMLCodeFormatProfileType(e);
+}
+
+void IXMLCodeFormatProfilesType::Delete(int index)
+{
+    const IXMLCodeFormatProfileType profile = Get(index);
+    if (!profile.IsNull())
+        FElement.removeChild(profile.Element());
+}
+
+// ---- the document
+// --------------------------------------------------------------------------------
 
 IXMLCodeFormatType::IXMLCodeFormatType()
 {
@@ -25,79 +156,34 @@ IXMLCodeFormatType::IXMLCodeFormatType()
 
 QString IXMLCodeFormatType::LastProfileName() const
 {
-    return Root().attribute(kLastProfile);
+    return childText(Root(), kLastProfileName);
 }
 
 void IXMLCodeFormatType::SetLastProfileName(const QString &name)
 {
-    Root().setAttribute(kLastProfile, name);
-}
-
-int IXMLCodeFormatType::ProfileCount() const
-{
-    int count = 0;
-    for (QDomElement e = Root().firstChildElement(kProfile); !e.isNull();
-         e = e.nextSiblingElement(kProfile))
-        ++count;
-    return count;
-}
-
-QDomElement IXMLCodeFormatType::Profile(const QString &name) const
-{
-    for (QDomElement e = Root().firstChildElement(kProfile); !e.isNull();
-         e = e.nextSiblingElement(kProfile)) {
-        if (e.attribute(kName) == name)
-            return e;
+    QDomElement root = Root();
+    if (root.firstChildElement(kLastProfileName).isNull()) {
+        // Keep the file's order: the name stands before the profiles.
+        QDomElement e = FDocument.createElement(kLastProfileName);
+        root.insertBefore(e, root.firstChildElement(kProfiles));
     }
-    return {};
+    setChildText(root, kLastProfileName, name);
+}
+
+IXMLCodeFormatProfilesType IXMLCodeFormatType::CodeFormatProfiles() const
+{
+    QDomElement root = Root();
+    QDomElement e = root.firstChildElement(kProfiles);
+    if (e.isNull()) {
+        e = root.ownerDocument().createElement(kProfiles);
+        root.appendChild(e);
+    }
+    return IXMLCodeFormatProfilesType(e);
 }
 
 bool IXMLCodeFormatType::SaveToFile(const QString &fileName, QString *error) const
 {
     return SaveXmlDocumentFile(fileName, FDocument, error);
-}
-
-QMap<QString, QString> &TCodeFormatOptions::Defaults()
-{
-    static QMap<QString, QString> defaults;
-    return defaults;
-}
-
-bool TCodeFormatOptions::LoadProfile(const IXMLCodeFormatType &document, const QString &name)
-{
-    const QDomElement profile =
-        document.Profile(name.isEmpty() ? document.LastProfileName() : name);
-    if (profile.isNull())
-        return false;
-    QMap<QString, QString> values = Defaults();
-    for (QDomElement e = profile.firstChildElement(kOption); !e.isNull();
-         e = e.nextSiblingElement(kOption)) {
-        if (!e.hasAttribute(kName) || e.attribute(kName).isEmpty()) {
-            Reset();
-            return false;
-        }
-        values.insert(e.attribute(kName), e.attribute(kValue));
-    }
-    Values = values;
-    return true;
-}
-
-void TCodeFormatOptions::SaveProfile(IXMLCodeFormatType &document, const QString &name) const
-{
-    QDomElement profile = document.Profile(name);
-    if (profile.isNull()) {
-        profile = document.Document().createElement(kProfile);
-        profile.setAttribute(kName, name);
-        document.Root().appendChild(profile);
-    }
-    while (!profile.firstChild().isNull())
-        profile.removeChild(profile.firstChild());
-    for (auto it = Values.cbegin(); it != Values.cend(); ++it) {
-        QDomElement option = document.Document().createElement(kOption);
-        option.setAttribute(kName, it.key());
-        option.setAttribute(kValue, it.value());
-        profile.appendChild(option);
-    }
 }
 
 std::unique_ptr<IXMLCodeFormatType> NewCodeFormat()
@@ -110,14 +196,30 @@ std::unique_ptr<IXMLCodeFormatType> LoadCodeFormat(const QString &fileName, QStr
     auto result = std::make_unique<IXMLCodeFormatType>();
     if (!LoadXmlDocumentFile(fileName, kRoot, &result->FDocument, error))
         return nullptr;
+    const QDomElement root = result->Root();
+    if (root.firstChildElement(kProfiles).isNull() &&
+        !root.firstChildElement(QStringLiteral("profile")).isNull()) {
+        // The older layout: kept aside like any other file this program cannot read.
+        if (error)
+            *error = fileName + QStringLiteral(": the profiles are in an older layout");
+        const QString backup = fileName + QStringLiteral(".bak");
+        QFile::remove(backup);
+        QFile::copy(fileName, backup);
+        return nullptr;
+    }
     return result;
+}
+
+void WriteDefaultCodeFormatProfile(IXMLCodeFormatProfileType &profile)
+{
+#define CODE_FORMAT_WRITE_DEFAULT(prop, element, type, def) profile.Set##prop(type(def));
+    CODE_FORMAT_OPTIONS(CODE_FORMAT_WRITE_DEFAULT)
+#undef CODE_FORMAT_WRITE_DEFAULT
 }
 
 void AddDefaultCodeFormatProfile(IXMLCodeFormatType &document)
 {
-    TCodeFormatOptions defaults;
-    QDomElement profile = document.Document().createElement(kProfile);
-    profile.setAttribute(kName, QStringLiteral("Default"));
-    document.Root().appendChild(profile);
-    defaults.SaveProfile(document, QStringLiteral("Default"));
+    IXMLCodeFormatProfileType profile = document.CodeFormatProfiles().Add();
+    profile.SetProfileName(QStringLiteral("Default"));
+    WriteDefaultCodeFormatProfile(profile);
 }

@@ -1,7 +1,7 @@
 // What the shell asks of code intelligence besides parsing: the closing-tag question, the
 // beautifier's profiles document, the syntax-check settings and the parameter hint request.
 #include "codeintel/WebCodeManager.h"
-#include "codeintel/uCodeFormatProfiles.h"
+#include "codeintel/uCodeFormatOptions.h"
 #include "codeintel/uCodeInsightHtml.h"
 
 #include <QFile>
@@ -45,50 +45,103 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("phpCodeBeautifer.xml");
-        TCodeFormatOptions::Defaults() = {{"indent", "4"}, {"braces", "k&r"}};
 
-        // A new document with the "Default" profile of the built-in values.
+        // First start: one "Default" profile with the defaults and no last profile name, and the
+        // file written element by element in the option order.
         std::unique_ptr<IXMLCodeFormatType> doc = NewCodeFormat();
-        QVERIFY(doc->Document().toString().startsWith("<?xml version=\"1.0\""));
-        QCOMPARE(doc->ProfileCount(), 0);
+        QCOMPARE(doc->CodeFormatProfiles().Count(), 0);
         AddDefaultCodeFormatProfile(*doc);
-        QCOMPARE(doc->ProfileCount(), 1);
-        TCodeFormatOptions options;
-        options.Values["indent"] = "8";
-        QVERIFY(options.LoadProfile(*doc, "Default"));
-        QCOMPARE(options.Values.value("indent"), QString("4"));
-
-        // The last profile is what an empty name loads; a missing profile loads nothing.
-        options.Values["indent"] = "2";
-        options.SaveProfile(*doc, "Mine");
-        doc->SetLastProfileName("Mine");
+        QCOMPARE(doc->CodeFormatProfiles().Count(), 1);
+        QCOMPARE(doc->LastProfileName(), QString());
         QVERIFY(doc->SaveToFile(file));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString saved = QString::fromUtf8(f.readAll());
+        f.close();
+        QVERIFY(saved.startsWith("<?xml version=\"1.0\""));
+        QVERIFY(!saved.contains("lastProfileName"));
+        QVERIFY(saved.contains("<codeFormatProfiles>\n    <codeFormatProfile>\n"
+                               "      <profileName>Default</profileName>\n"
+                               "      <indentAsTabs>False</indentAsTabs>\n"
+                               "      <indentLen>4</indentLen>\n"));
+        QVERIFY(saved.indexOf("<keepSingleIfInstrInSingleLine>") < saved.indexOf("<oneTrueBrace>"));
+        TCodeFormatOptions options;
+        options.SetIndentLen(2);
+        QVERIFY(options.LoadProfile(*doc, "Default"));
+        QVERIFY(options == TCodeFormatOptions());
+
+        // Values are read by element name: "8", "true" in any case, numbers for truth values.
         std::unique_ptr<IXMLCodeFormatType> loaded = LoadCodeFormat(file);
         QVERIFY(loaded);
-        TCodeFormatOptions read;
-        QVERIFY(read.LoadProfile(*loaded, QString()));
-        QCOMPARE(read.Values.value("indent"), QString("2"));
-        QCOMPARE(read.Values.value("braces"), QString("k&r"));
-        read.Values["indent"] = "3";
-        QVERIFY(!read.LoadProfile(*loaded, "Nobody"));
-        QCOMPARE(read.Values.value("indent"), QString("3"));
+        IXMLCodeFormatProfileType p = loaded->CodeFormatProfiles().Get(0);
+        p.SetText("indentLen", "8");
+        p.SetText("indentAsTabs", "tRuE");
+        p.SetText("removeComments", "2");
+        p.SetText("maxEmpytLines", "-5");
+        p.SetText("newLineAfterPhpStart", "-7");
+        p.SetText("addNewLineBeforeElseIf", "True");
+        QVERIFY(options.LoadFromProfile(p));
+        QCOMPARE(options.IndentLen(), 8);
+        QVERIFY(options.IndentAsTabs());
+        QVERIFY(options.RemoveComments());
+        QCOMPARE(options.MaxEmpytLines(), -1);
+        QCOMPARE(options.NewLineAfterPhpStart(), -1);
+        TCodeFormatOptions copy;
+        options.AssignTo(copy);
+        QVERIFY(copy.AddNewLineBeforeElseIf());
+        QVERIFY(copy == options);
+        copy.SetNewLineBeforePhpEnd(-3);
+        QCOMPARE(copy.NewLineBeforePhpEnd(), -1);
 
-        // A profile that cannot be read resets the options.
-        QDomElement bad = loaded->Document().createElement("option");
-        loaded->Profile("Mine").appendChild(bad);
-        QVERIFY(!read.LoadProfile(*loaded, "Mine"));
-        QCOMPARE(read.Values.value("indent"), QString("4"));
+        // A profile lacking one element (or with a word that is no value) loads the defaults.
+        loaded->SetLastProfileName("Default");
+        QDomElement brace = p.Element().firstChildElement("oneTrueBrace");
+        p.Element().removeChild(brace);
+        options.SetIndentLen(3);
+        QVERIFY(!options.LoadProfile(*loaded, QString()));
+        QVERIFY(options == TCodeFormatOptions());
+        p.SetOneTrueBrace(false);
+        p.SetText("indentLen", "four");
+        QVERIFY(!options.LoadFromProfile(p));
+        QVERIFY(options == TCodeFormatOptions());
+        p.SetIndentLen(8);
 
-        // A damaged file gives no document and is kept as ".bak".
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<codeFormat><profile");
-        f.close();
-        QString error;
-        QVERIFY(!LoadCodeFormat(file, &error));
-        QVERIFY(!error.isEmpty());
-        QVERIFY(QFile::exists(file + ".bak"));
-        TCodeFormatOptions::Defaults().clear();
+        // A name no profile has leaves the options as they were; of two equal names the first
+        // loads.
+        options.SetAddNewLineBeforeBrace(false);
+        QVERIFY(!options.LoadProfile(*loaded, "Nobody"));
+        QVERIFY(!options.AddNewLineBeforeBrace());
+        IXMLCodeFormatProfileType second = loaded->CodeFormatProfiles().Add();
+        second.SetProfileName("Default");
+        WriteDefaultCodeFormatProfile(second);
+        QVERIFY(options.LoadProfile(*loaded, "Default"));
+        QCOMPARE(options.IndentLen(), 8);
+
+        // Insert and delete keep the order of the profile elements.
+        loaded->CodeFormatProfiles().Insert(1).SetProfileName("Middle");
+        QCOMPARE(loaded->CodeFormatProfiles().Get(1).ProfileName(), QString("Middle"));
+        loaded->CodeFormatProfiles().Delete(0);
+        QCOMPARE(loaded->CodeFormatProfiles().Get(0).ProfileName(), QString("Middle"));
+        QCOMPARE(loaded->CodeFormatProfiles().Count(), 2);
+        QVERIFY(loaded->SaveToFile(file));
+        QVERIFY(LoadCodeFormat(file));
+        QVERIFY(!QFile::exists(file + ".bak"));
+
+        // A damaged file, and one in the older layout, give no document and are kept as ".bak".
+        for (const QByteArray &content :
+             {QByteArray("<codeFormat><profile"),
+              QByteArray("<codeFormat lastProfile=\"A\"><profile name=\"A\"/></codeFormat>")}) {
+            QFile::remove(file + ".bak");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+            f.close();
+            QString error;
+            QVERIFY(!LoadCodeFormat(file, &error));
+            QVERIFY(!error.isEmpty());
+            QFile bak(file + ".bak");
+            QVERIFY(bak.open(QIODevice::ReadOnly));
+            QCOMPARE(bak.readAll(), content);
+        }
     }
 
     void syntaxCheckAndParamHint()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codeintel/uCodeFormatProfiles.h"
+#include "codeintel/uCodeFormatOptions.h"
 
 #include <QObject>
 
