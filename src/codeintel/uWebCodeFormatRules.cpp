@@ -249,6 +249,8 @@ bool TWebCodeFormat::KeywordRules()
         WriteStringToken(false);
         if (!AtLineEnd())
             Advance();
+        while (FH->GetTokenKind() == stkPhpWhitespace && !AtLineEnd())
+            Advance();
         // A symbol after the closing identifier keeps its own rule, so that a ")" closes its
         // parenthesis and a ";" ends its statement.
         if (!AtLineEnd() && FH->GetTokenKind() == stkPhpSymbol)
