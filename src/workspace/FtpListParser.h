@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// Kinds of a listed remote entry, in the order the browser's records read them.
+enum class TFtpItemType
+{
+    ditDirectory,
+    ditFile,
+    ditSymbolicLink,
+    ditSymbolicLinkDir,
+    ditOther
+};
+
+// One entry of a detailed remote listing.
+struct TFtpListItem
+{
+    QString FileName;
+    // The listing's permission text: the type character and nine permission characters on Unix
+    // servers, empty on DOS-style ones.
+    QString PermissionDisplay;
+    TFtpItemType ItemType = TFtpItemType::ditFile;
+    qint64 Size = 0;
+    bool SizeAvail = false;
+    QDateTime ModifiedDate;
+    // The target of a symbolic link as listed.
+    QString LinkedItemName;
+};
+
+// Reads a LIST reply of a Unix-style ("drwxr-xr-x 2 user group 4096 Jan 1 12:00 name") or
+// DOS-style ("01-02-21  09:00AM  <DIR>  name") server, one entry per line; lines of neither form
+// ("total 12") are skipped. A date without a year lies in the twelve months up to now.
+QList<TFtpListItem> ParseFtpListing(const QByteArray &listing,
+                                    const QDateTime &now = QDateTime::currentDateTime());

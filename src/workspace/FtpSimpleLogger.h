@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+// Levels of the FTP log, compared by their order.
+enum class TLogLevel
+{
+    logDebug,
+    logInfo,
+    logWarn,
+    logError,
+    logFatal
+};
+
+// Receives one log line; Sender is the logger's owner.
+using TLogEvent = std::function<void(QObject *sender, TLogLevel level, const QString &message)>;
+
+// The FTP browser's logger: drops lines below its level and hands the others to OnLog with its
+// owner as the sender. Lines from any thread are serialised by a lock that the holding thread may
+// take again (a handler that logs while it handles a line). On the user-interface thread each line
+// lets the window process its pending events, so it stays responsive during blocking transfers.
+class TLogger : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TLogger(QObject *owner);
+    ~TLogger() override;
+
+    TLogLevel LogLevel = TLogLevel::logInfo;
+    TLogEvent OnLog;
+
+    void Log(TLogLevel level, const QString &message);
+    void Debug(const QString &message) { Log(TLogLevel::logDebug, message); }
+    void Info(const QString &message) { Log(TLogLevel::logInfo, message); }
+    void Warn(const QString &message) { Log(TLogLevel::logWarn, message); }
+    void Error(const QString &message) { Log(TLogLevel::logError, message); }
+
+private:
+    std::recursive_mutex FLock;
+    std::atomic<bool> FDestroying{false};
+};

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""A loopback FTP server for the FTP tests.
+
+Serves one user from a folder on 127.0.0.1 (port 0 picks a free one) and prints
+"PORT <n>" once it listens. Options add a digest command to the feature list
+(right or deliberately wrong digests) or drop the connection during transfers.
+"""
+import argparse
+import hashlib
+import sys
+
+import os
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--root", required=True)
+    ap.add_argument("--user", default="tester")
+    ap.add_argument("--password", default="secret")
+    ap.add_argument("--home", default="/", help="folder the user starts in, below root")
+    ap.add_argument("--digest", choices=["none", "good", "bad"], default="none")
+    ap.add_argument("--drop", action="store_true",
+                    help="close the session shortly after every RETR or STOR starts")
+    args = ap.parse_args()
+
+    class FileSystem(AbstractedFS):
+        # A folder named "hostile" also lists names that try to leave the folder.
+        def format_list(self, basedir, listing, ignore_err=True):
+            for line in AbstractedFS.format_list(self, basedir, listing, ignore_err):
+                yield line
+            if os.path.basename(basedir.rstrip("/")) == "hostile":
+                for name in ("..", "../escape.txt", "sub/evil.txt"):
+                    yield ("-rw-r--r--   1 owner    group           5 Jan 01 12:00 %s\r\n"
+                           % name).encode()
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+
+    class Handler(FTPHandler):
+        proto_cmds = dict(FTPHandler.proto_cmds)
+        if args.digest != "none":
+            proto_cmds["XMD5"] = dict(perm="r", auth=True, arg=True,
+                                      help="Syntax: XMD5 <SP> file-name (MD5 digest).")
+
+        def on_login(self, username):
+            self.fs.cwd = args.home
+
+        def ftp_FEAT(self, line):
+            if args.digest == "none":
+                return FTPHandler.ftp_FEAT(self, line)
+            self.push("211-Features supported:\r\n")
+            self.push(" SIZE\r\n MDTM\r\n XMD5\r\n UTF8\r\n")
+            self.respond("211 End FEAT.")
+
+        def ftp_XMD5(self, path):
+            try:
+                with open(path, "rb") as f:
+                    digest = hashlib.md5(f.read()).hexdigest().upper()
+            except OSError as err:
+                self.respond("550 %s." % err.strerror)
+                return
+            if args.digest == "bad":
+                digest = "0" * 32
+            self.respond("250 %s" % digest)
+
+        def _drop_later(self):
+            if args.drop:
+                self.ioloop.call_later(0.3, self.close, _errback=self.handle_error)
+
+        def ftp_RETR(self, file):
+            result = FTPHandler.ftp_RETR(self, file)
+            self._drop_later()
+            return result
+
+        def ftp_STOR(self, file, mode="w"):
+            result = FTPHandler.ftp_STOR(self, file, mode)
+            self._drop_later()
+            return result
+
+    Handler.authorizer = authorizer
+    Handler.abstracted_fs = FileSystem
+    Handler.banner = "Test server ready."
+    Handler.passive_ports = None
+    if args.drop:
+        dtp = ThrottledDTPHandler
+        dtp.read_limit = 32 * 1024
+        dtp.write_limit = 32 * 1024
+        Handler.dtp_handler = dtp
+
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    print("PORT %d" % server.address[1], flush=True)
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

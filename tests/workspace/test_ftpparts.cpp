@@ -1,0 +1,219 @@
+#include "workspace/FtpExtraFileData.h"
+#include "workspace/FtpListParser.h"
+#include "workspace/FtpSimpleLogger.h"
+#include "workspace/FtpTransferProgress.h"
+#include "workspace/FtpTranslate.h"
+
+#include <QTest>
+
+class TestFtpParts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sizeKB_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<qint64>("kb");
+        QTest::newRow("empty") << qint64(0) << qint64(0);
+        QTest::newRow("below half") << qint64(511) << qint64(0);
+        QTest::newRow("half to even 0") << qint64(512) << qint64(0);
+        QTest::newRow("1.5 to even 2") << qint64(1536) << qint64(2);
+        QTest::newRow("2.5 to even 2") << qint64(2560) << qint64(2);
+        QTest::newRow("above half") << qint64(2561) << qint64(3);
+        QTest::newRow("beyond 4 GiB") << (qint64(5) << 32) << (qint64(5) << 22);
+    }
+    void sizeKB()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(qint64, kb);
+        TExtraFileData data;
+        data.Size = bytes;
+        QCOMPARE(data.SizeKB(), kb);
+    }
+
+    void listingParser_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("permissions");
+        QTest::addColumn<QDateTime>("date");
+        const QDateTime now(QDate(2026, 3, 1), QTime(12, 0));
+        Q_UNUSED(now);
+        QTest::newRow("unix file, time")
+            << QByteArray("-rw-r--r--   1 owner    group        1536 Feb 10 09:05 index.php")
+            << "index.php" << int(TFtpItemType::ditFile) << qint64(1536) << "-rw-r--r--"
+            << QDateTime(QDate(2026, 2, 10), QTime(9, 5));
+        QTest::newRow("unix file, last year")
+            << QByteArray("-rw-r--r--   1 owner    group          10 Dec 24 18:00 old.txt")
+            << "old.txt" << int(TFtpItemType::ditFile) << qint64(10) << "-rw-r--r--"
+            << QDateTime(QDate(2025, 12, 24), QTime(18, 0));
+        QTest::newRow("unix folder, year, name with blanks")
+            << QByteArray("drwxr-xr-x   2 owner    group        4096 Jan 01  2020 my docs")
+            << "my docs" << int(TFtpItemType::ditDirectory) << qint64(4096) << "drwxr-xr-x"
+            << QDateTime(QDate(2020, 1, 1), QTime(0, 0));
+        QTest::newRow("unix link")
+            << QByteArray("lrwxrwxrwx   1 owner    group          11 Feb 10 09:05 up -> ../shared")
+            << "up" << int(TFtpItemType::ditSymbolicLink) << qint64(11) << "lrwxrwxrwx"
+            << QDateTime(QDate(2026, 2, 10), QTime(9, 5));
+        QTest::newRow("unix without group")
+            << QByteArray("-rw-r--r-- 1 ftp 42 Mar 01 10:00 a.txt") << "a.txt"
+            << int(TFtpItemType::ditFile) << qint64(42) << "-rw-r--r--"
+            << QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+        QTest::newRow("dos folder") << QByteArray("12-31-20  10:15PM       <DIR>          images")
+                                    << "images" << int(TFtpItemType::ditDirectory) << qint64(0)
+                                    << "" << QDateTime(QDate(2020, 12, 31), QTime(22, 15));
+        QTest::newRow("dos file") << QByteArray("01-02-2021  12:30AM             1234 read me.txt")
+                                  << "read me.txt" << int(TFtpItemType::ditFile) << qint64(1234)
+                                  << "" << QDateTime(QDate(2021, 1, 2), QTime(0, 30));
+    }
+    void listingParser()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(qint64, size);
+        QFETCH(QString, permissions);
+        QFETCH(QDateTime, date);
+        const QList<TFtpListItem> items = ParseFtpListing(
+            "total 8\r\n" + line + "\r\n", QDateTime(QDate(2026, 3, 1), QTime(12, 0)));
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].FileName, name);
+        QCOMPARE(int(items[0].ItemType), type);
+        QCOMPARE(items[0].Size, size);
+        QCOMPARE(items[0].PermissionDisplay, permissions);
+        QCOMPARE(items[0].ModifiedDate, date);
+        const TExtraFileData data = TExtraFileData::CreateFromListItem(items[0]);
+        QCOMPARE(data.IsDirectory, type == int(TFtpItemType::ditDirectory));
+        QCOMPARE(data.IsLink, type == int(TFtpItemType::ditSymbolicLink));
+        QVERIFY(!data.IconName.isEmpty());
+    }
+
+    void progressPercentages()
+    {
+        qint64 now = 0;
+        TProgressIndicator progress;
+        progress.Clock = [&now] { return now; };
+        const qint64 max = 50LL * 1024 * 1024;
+        progress.SetMax(max);
+        progress.Start();
+        TTransferProgressInfo info;
+        progress.Calculate(0, info);
+        QVERIFY(!info.Changed); // nothing moved yet, nothing reported
+        QList<int> reported;
+        for (qint64 bytes = 64 * 1024; bytes <= max; bytes += 64 * 1024) {
+            now += 10;
+            progress.Calculate(bytes, info);
+            if (info.Changed)
+                reported.append(info.Percent);
+            QVERIFY(info.Percent >= 1 && info.Percent <= 100);
+        }
+        QCOMPARE(reported.size(), 100);
+        QCOMPARE(reported.first(), 1);
+        QCOMPARE(reported.last(), 100);
+        QVERIFY(std::is_sorted(reported.begin(), reported.end()));
+        QCOMPARE(info.TimeLeft, 0.0);
+
+        // The last percent survives Start: a new transfer starting at 100 % reports nothing.
+        progress.Start();
+        now += 10;
+        progress.Calculate(max, info);
+        QCOMPARE(info.Percent, 100);
+        QVERIFY(!info.Changed);
+        QCOMPARE(progress.LastPercent, 100);
+
+        // Rate and remaining time: 1 MiB in 1 s of a 3 MiB file.
+        TProgressIndicator rate;
+        qint64 clock = 0;
+        rate.Clock = [&clock] { return clock; };
+        rate.SetMax(3 * 1024 * 1024);
+        rate.Start();
+        clock = 1000;
+        rate.Calculate(1024 * 1024, info);
+        QCOMPARE(info.Percent, 34);
+        QCOMPARE(info.KBPerSecond, qint64(10244150)); // (1049 * 1000 + 1) / 1024, 4 decimals
+        QCOMPARE(info.TimeLeft, 2.0 / 86400.0);
+
+        // No size: nothing reported.
+        TProgressIndicator none;
+        none.Clock = [&clock] { return clock; };
+        none.Start();
+        clock += 100;
+        none.Calculate(100, info);
+        QCOMPARE(info.Percent, 0);
+        QVERIFY(!info.Changed);
+    }
+
+    void progressEvents()
+    {
+        TProgressIndicator progress;
+        QList<qint64> seen;
+        progress.SetOnProgress(
+            [&seen](IProgressIndicator *, qint64 position, qint64) { seen.append(position); });
+        progress.SetMax(10);
+        progress.SetPosition(0); // the current position: no event
+        progress.SetPosition(4);
+        progress.SetPosition(4);
+        progress.SetPosition(10);
+        QCOMPARE(seen, QList<qint64>({4, 10}));
+        progress.SetMax(20);
+        QCOMPARE(progress.Position(), 0);
+        QCOMPARE(seen.size(), 2);
+    }
+
+    void loggerLevels()
+    {
+        QObject owner;
+        TLogger logger(&owner);
+        QStringList lines;
+        QObject *sender = nullptr;
+        logger.LogLevel = TLogLevel::logWarn;
+        logger.OnLog = [&](QObject *from, TLogLevel, const QString &message) {
+            sender = from;
+            lines.append(message);
+            if (message == "again")
+                return;
+            if (message == "error")
+                logger.Error("again"); // the lock lets a handler log
+        };
+        logger.Debug("debug");
+        logger.Info("info");
+        logger.Warn("warn");
+        logger.Error("error");
+        QCOMPARE(lines, QStringList({"warn", "error", "again"}));
+        QCOMPARE(sender, &owner);
+
+        TLogger orphan(nullptr);
+        bool called = false;
+        orphan.OnLog = [&](QObject *, TLogLevel, const QString &) { called = true; };
+        orphan.Error("x");
+        QVERIFY(!called);
+    }
+
+    void messageFormat_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("indexed") << "User %0:s connected to %1:s" << QStringList({"me", "host"})
+                                 << "User me connected to host";
+        QTest::newRow("sequential") << "Get %s" << QStringList({"a.txt"}) << "Get a.txt";
+        QTest::newRow("percent") << "%0:s%1:s at %2:s" << QStringList({"5", "%", "1.5"})
+                                 << "5% at 1.5";
+        QTest::newRow("escaped") << "100%% %s" << QStringList({"done"}) << "100% done";
+        QTest::newRow("missing") << "a %1:s b" << QStringList({"x"}) << "a  b";
+    }
+    void messageFormat()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, args);
+        QFETCH(QString, result);
+        QCOMPARE(FtpFormat(pattern, args), result);
+        QCOMPARE(TranslateDomainText("visualftp", "Ready"), QString("Ready"));
+    }
+};
+
+QTEST_MAIN(TestFtpParts)
+#include "test_ftpparts.moc"
