@@ -1,0 +1,415 @@
+#include "../ModalReply.h"
+#include "../shell/TestFiles.h"
+#include "FtpTestServer.h"
+
+#include "workspace/ui/FtpGuiParts.h"
+#include "workspace/ui/FtpListView.h"
+#include "workspace/ui/FtpOptions.h"
+#include "workspace/ui/VisualFTP.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QMenu>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+TFtpListItem entry(const QString &name, bool folder, qint64 size, const QDate &date)
+{
+    TFtpListItem item;
+    item.FileName = name;
+    item.ItemType = folder ? TFtpItemType::ditDirectory : TFtpItemType::ditFile;
+    item.Size = size;
+    item.SizeAvail = true;
+    item.ModifiedDate = QDateTime(date, QTime(12, 0));
+    return item;
+}
+
+QStringList names(const TFtpListView &list)
+{
+    QStringList result;
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        result.append(list.Item(i)->text(0));
+    return result;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    writeAll(path, bytes);
+}
+
+// A browser wired to a client for a loopback server, as the main window sets it up.
+struct TBrowser
+{
+    explicit TBrowser(int port)
+    {
+        Client->Host = QStringLiteral("127.0.0.1");
+        Client->Port = port;
+        Client->Username = QStringLiteral("tester");
+        Client->Password = QStringLiteral("secret");
+        View.setObjectName(QStringLiteral("FTPview"));
+        View.SetFtp(Client);
+        View.FtpClientPrivileges =
+            cpAllowDelete | cpAllowDownload | cpAllowNewFolder | cpAllowUpload | cpAllowRename;
+        View.FtpLogger->OnLog = [this, panel = View.FtpLogger->OnLog](
+                                    QObject *sender, TLogLevel level, const QString &line) {
+            Lines.append(line);
+            panel(sender, level, line);
+        };
+    }
+    std::shared_ptr<TFtpConnection> Client = std::make_shared<TFtpConnection>();
+    TBTVisualFTP View;
+    QStringList Lines;
+};
+
+} // namespace
+
+class TestVisualFtp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void compareItems_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QStringList>("order");
+        // Listed: folder images, folder css, b.php 2 KB (2021), a.txt 10 KB (2020), README 1 KB.
+        QTest::newRow("name") << 0 << 0
+                              << QStringList({"..", "css", "images", "a.txt", "b.php", "README"});
+        QTest::newRow("name descending")
+            << 0 << 1 << QStringList({"..", "README", "b.php", "a.txt", "images", "css"});
+        QTest::newRow("size") << 1 << 1
+                              << QStringList({"..", "images", "css", "README", "b.php", "a.txt"});
+        QTest::newRow("size descending")
+            << 1 << 2 << QStringList({"..", "a.txt", "b.php", "README", "images", "css"});
+        QTest::newRow("date") << 2 << 1
+                              << QStringList({"..", "a.txt", "b.php", "images", "css", "README"});
+        // Type texts come from the MIME database; folders come first in any case.
+        QTest::newRow("type") << 3 << 1 << QStringList({"..", "css", "images"});
+    }
+    void compareItems()
+    {
+        QFETCH(int, column);
+        QFETCH(int, clicks);
+        QFETCH(QStringList, order);
+        TFtpListView list(nullptr);
+        list.AddParentItem();
+        list.AddListItem(entry("images", true, 4096, QDate(2022, 5, 1)));
+        list.AddListItem(entry("css", true, 4096, QDate(2022, 5, 2)));
+        list.AddListItem(entry("b.php", false, 2048, QDate(2021, 1, 1)));
+        list.AddListItem(entry("a.txt", false, 10240, QDate(2020, 1, 1)));
+        list.AddListItem(entry("README", false, 1024, QDate(2023, 1, 1)));
+        list.AddListItem(entry(".", true, 0, QDate(2023, 1, 1)));
+        QCOMPARE(list.FolderCount, 2);
+        QCOMPARE(list.FileCount, 3);
+        QCOMPARE(list.TotalBytes, qint64(13312));
+        if (clicks == 0)
+            list.Sort();
+        for (int i = 0; i < clicks; ++i)
+            list.ColumnClick(column);
+        QCOMPARE(names(list).mid(0, order.size()), order);
+        // Folders show no size; files their size in KB.
+        QCOMPARE(list.Item(0)->text(1), QString());
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            if (list.Item(i)->text(0) == "a.txt")
+                QCOMPARE(list.Item(i)->text(1), QString("10 KB"));
+    }
+
+    void columnClickKeepsDirections()
+    {
+        TFtpListView list(nullptr);
+        list.ColumnClick(1);
+        QCOMPARE(list.SortKey, TFtpListView::skSize);
+        QVERIFY(!list.SizeDescending);
+        list.ColumnClick(1);
+        QVERIFY(list.SizeDescending);
+        list.ColumnClick(0);
+        QCOMPARE(list.SortKey, TFtpListView::skName);
+        QVERIFY(!list.NameDescending);
+        QVERIFY(list.SizeDescending);
+    }
+
+    void updateSelectionState_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        // HasSelection, SingleSelection, NoParentSelected, OnlyFolders, SingleFile,
+        // SingleFolder, SingleNotParent
+        QTest::addColumn<QList<bool>>("flags");
+        QTest::newRow("nothing") << QStringList()
+                                 << QList<bool>{false, false, true, true, false, false, false};
+        QTest::newRow("one file") << QStringList({"a.txt"})
+                                  << QList<bool>{true, true, true, false, true, false, true};
+        QTest::newRow("one folder")
+            << QStringList({"docs"}) << QList<bool>{true, true, true, true, false, true, true};
+        QTest::newRow("parent") << QStringList({".."})
+                                << QList<bool>{true, true, false, false, false, false, false};
+        QTest::newRow("folders") << QStringList({"docs", "img"})
+                                 << QList<bool>{true, false, true, true, false, false, false};
+        QTest::newRow("mixed") << QStringList({"docs", "a.txt"})
+                               << QList<bool>{true, false, true, false, false, false, false};
+    }
+    void updateSelectionState()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QList<bool>, flags);
+        TFtpListView list(nullptr);
+        list.AddParentItem();
+        list.AddListItem(entry("docs", true, 0, QDate(2022, 1, 1)));
+        list.AddListItem(entry("img", true, 0, QDate(2022, 1, 1)));
+        list.AddListItem(entry("a.txt", false, 1536, QDate(2022, 1, 1)));
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            list.Item(i)->setSelected(selected.contains(list.Item(i)->text(0)));
+        list.UpdateSelectionState();
+        const QList<bool> actual{list.HasSelection,   list.SingleSelection, list.NoParentSelected,
+                                 list.OnlyFolders,    list.SingleFile,      list.SingleFolder,
+                                 list.SingleNotParent};
+        QCOMPARE(actual, flags);
+        QString dirs, files;
+        qint64 kb = -1;
+        list.GetSelection(dirs, files, kb);
+        QCOMPARE(kb, selected.contains("a.txt") ? qint64(2) : qint64(0));
+        QCOMPARE(files, selected.contains("a.txt") ? QString("a.txt\r\n") : QString());
+    }
+
+    void typeNames()
+    {
+        QCOMPARE(TFtpListView::GetTypeName("images", true), TFtpListView::GetTypeName("css", true));
+        // A file without extension after a folder is not a folder.
+        QCOMPARE(TFtpListView::GetTypeName("README", false), QString("File"));
+        QCOMPARE(TFtpListView::GetTypeName("data.zzqx", false), QString("ZZQX File"));
+        QVERIFY(TFtpListView::GetTypeName("images", true) != QString("File"));
+    }
+
+    void columns()
+    {
+        TOptionsView options(nullptr);
+        TFtpListView list(nullptr);
+        list.SetColumns(false, options);
+        QCOMPARE(list.columnWidth(0), 150);
+        QCOMPARE(list.columnWidth(1), 100);
+        QCOMPARE(list.columnWidth(2), 150);
+        QCOMPARE(list.columnWidth(3), 150);
+        options.VisibleColumns = vcSize;
+        list.SetColumns(false, options);
+        QVERIFY(list.isColumnHidden(2) && list.isColumnHidden(3));
+        QCOMPARE(list.headerItem()->text(0), QString("Name"));
+    }
+
+    void directoryPanel()
+    {
+        TDirectoryPanel panel(nullptr);
+        panel.SetDirectory("/www");
+        panel.SetDirectory("/WWW");
+        panel.SetDirectory("/docs");
+        QCOMPARE(panel.GetHistory(), QStringList({"/www", "/docs"}));
+        QCOMPARE(panel.GetDirectory(), QString("/docs"));
+        panel.SetHistory({});
+        QVERIFY(panel.GetHistory().isEmpty());
+    }
+
+    void loadedChecks()
+    {
+        TBTVisualFTP bare;
+        bare.setObjectName("FTPview");
+        try {
+            bare.Loaded();
+            QFAIL("Loaded without a client must raise");
+        } catch (const TFtpSettingsError &error) {
+            QCOMPARE(error.Message, QString("FTPview.IdFTP must be assigned"));
+        }
+        TBTVisualFTP images;
+        images.setObjectName("FTPview");
+        images.SetFtp(std::make_shared<TFtpConnection>());
+        images.ActionImages = {QIcon(), QIcon()};
+        try {
+            images.Loaded();
+            QFAIL("Loaded with two images must raise");
+        } catch (const TFtpSettingsError &error) {
+            QCOMPARE(error.Message,
+                     QString("FTPview: FtpOptionsView.ActionImages needs at least 7 images."));
+        }
+
+        TBTVisualFTP view;
+        view.SetFtp(std::make_shared<TFtpConnection>());
+        view.FtpOptionsView->ShowLogWindow = false;
+        view.Loaded();
+        view.show();
+        QVERIFY(!view.LogPanel->isVisible());
+        QVERIFY(!view.TransferTypeMenu->menuAction()->isVisible());
+        QCOMPARE(view.ActionOpen->text(), QString("Get File"));
+        for (QAction *action :
+             {view.ActionOpen, view.ActionDownload, view.ActionDelete, view.ActionRename,
+              view.ActionNewFolder, view.ActionRefresh, view.ActionBack})
+            QVERIFY(!action->isEnabled());
+        QCOMPARE(view.ActionDownload->toolTip(), QString("Download the selected folder"));
+        QVERIFY(view.ListView->editTriggers() == QAbstractItemView::NoEditTriggers);
+        QCOMPARE(view.FtpVersion(), QString("2.0"));
+
+        // Missing settings raise before anything is logged or tried.
+        QStringList lines;
+        view.FtpLogger->OnLog = [&lines](QObject *, TLogLevel, const QString &line) {
+            lines.append(line);
+        };
+        const struct
+        {
+            QString host, user, password, message;
+        } rows[] = {{"", "u", "p", "IdFTP.Host must be specified"},
+                    {"h", "", "p", "IdFTP.Username must be specified"},
+                    {"h", "u", "", "IdFTP.Password must be specified"}};
+        for (const auto &row : rows) {
+            view.Ftp()->Host = row.host;
+            view.Ftp()->Username = row.user;
+            view.Ftp()->Password = row.password;
+            try {
+                view.Connect();
+                QFAIL("Connect must raise");
+            } catch (const TFtpSettingsError &error) {
+                QCOMPARE(error.Message, row.message);
+            }
+        }
+        QVERIFY(lines.isEmpty());
+
+        // With the password box, Cancel answers false without a log line.
+        view.FtpOptionsBehaviour->ShowPasswordDialog = true;
+        TModalReply reply([](QWidget *dialog) {
+            QVERIFY(qobject_cast<QInputDialog *>(dialog));
+            QCOMPARE(dialog->windowTitle(), QString("Login to h"));
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        QVERIFY(!view.Connect());
+        QCOMPARE(reply.Seen, 1);
+        QVERIFY(lines.isEmpty());
+    }
+
+    void browse()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/index.php"), QByteArray(1536, 'x'));
+        writeFile(root.filePath("www/docs/a.txt"), "a");
+        TFtpTestServer server(root.path(), {"--digest", "good"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        TBrowser b(server.Port);
+        b.View.FtpOptionsBehaviour->AutoVerifyFile = true;
+        b.View.FtpRemoteDir = "/www";
+        int connects = 0, changes = 0;
+        b.View.OnConnect = [&connects](QObject *) { ++connects; };
+        b.View.OnChange = [&changes](QObject *) { ++changes; };
+        b.View.Loaded();
+
+        QVERIFY(b.View.Connect());
+        QCOMPARE(b.Lines,
+                 QStringList({"Connecting to 127.0.0.1 as tester", "220 Test server ready.",
+                              "230 Login successful.", "Setting working directory to /www",
+                              "User tester connected to 127.0.0.1",
+                              "Server supports transfer integrity verification.",
+                              "Transferring data for /www",
+                              "Transfer completed (" + QLocale::system().toString(qint64(1536)) +
+                                  " bytes in 1 files and 1 directories)"}));
+        QCOMPARE(b.View.LogPanel->Lines(), b.Lines);
+        QCOMPARE(connects, 1);
+        QCOMPARE(changes, 1);
+        QCOMPARE(names(*b.View.ListView), QStringList({"..", "docs", "index.php"}));
+        QCOMPARE(b.View.ListView->Item(2)->text(1), QString("2 KB"));
+        QCOMPARE(b.View.FtpHistory(), QStringList({"/www"}));
+        QVERIFY(!b.View.Busy());
+        QVERIFY(b.View.ActionBack->isEnabled());
+        QVERIFY(b.View.ActionRefresh->isEnabled());
+        QVERIFY(b.View.ActionNewFolder->isEnabled());
+
+        // Selection drives the actions.
+        b.View.ListView->Item(1)->setSelected(true);
+        QCOMPARE(b.View.ActionOpen->text(), QString("Open"));
+        QVERIFY(b.View.ActionOpen->isEnabled());
+        QVERIFY(b.View.ActionDownload->isEnabled());
+        QVERIFY(b.View.ActionRename->isEnabled());
+        b.View.ListView->Item(0)->setSelected(true);
+        QVERIFY(!b.View.ActionDelete->isEnabled());
+        QVERIFY(!b.View.ActionDownload->isEnabled());
+        b.View.ListView->clearSelection();
+
+        // Back to the root: no ".." and no Back.
+        b.View.GoBack();
+        QCOMPARE(names(*b.View.ListView), QStringList({"www"}));
+        QVERIFY(!b.View.ActionBack->isEnabled());
+
+        // A typed folder that cannot be entered: the error, then the root is listed again.
+        b.Lines.clear();
+        b.View.ChangeDirectory("/nowhere");
+        QVERIFY(b.Lines.contains("Could not change to directory /nowhere"));
+        QCOMPARE(b.Lines.last(),
+                 QString("Transfer completed (0 bytes in 0 files and 1 directories)"));
+        QCOMPARE(b.View.Ftp()->CurrentDir(), QString("/"));
+        QVERIFY(!b.View.Busy());
+
+        b.View.ChangeDirectory("www/docs");
+        QCOMPARE(names(*b.View.ListView), QStringList({"..", "a.txt"}));
+        QCOMPARE(b.View.FtpHistory(), QStringList({"/www", "/", "/www/docs"}));
+
+        // Transfer type.
+        b.Lines.clear();
+        b.View.SetTransferType(TFtpTransferType::ftASCII);
+        QCOMPARE(b.Lines, QStringList({"Transfer type set to ASCII"}));
+        QVERIFY(b.View.TransferAscii->isChecked());
+        b.View.SetTransferType(TFtpTransferType::ftBinary);
+
+        // Dropped files are stored in the working directory.
+        QTemporaryDir local;
+        writeFile(local.filePath("drop.txt"), "dropped");
+        b.View.UploadFiles(local.filePath("drop.txt") + "\r\n");
+        QVERIFY(QFile::exists(root.filePath("www/docs/drop.txt")));
+        QCOMPARE(names(*b.View.ListView), QStringList({"..", "a.txt", "drop.txt"}));
+
+        int disconnects = 0;
+        b.View.OnDisconnect = [&disconnects](QObject *) { ++disconnects; };
+        b.Lines.clear();
+        b.View.Disconnect();
+        QCOMPARE(b.Lines, QStringList({"Disconnecting from 127.0.0.1",
+                                       "User tester disconnected from 127.0.0.1"}));
+        QCOMPARE(disconnects, 1);
+        QCOMPARE(b.View.ListView->topLevelItemCount(), 0);
+        QVERIFY(b.View.FtpHistory().isEmpty());
+        QVERIFY(!b.View.ActionRefresh->isEnabled());
+    }
+
+    void failedConnect()
+    {
+        QTemporaryDir root;
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        TBrowser b(server.Port);
+        b.Client->Password = "wrong";
+        b.View.Loaded();
+        QVERIFY(!b.View.Connect());
+        QCOMPARE(b.Lines.first(), QString("Connecting to 127.0.0.1 as tester"));
+        QCOMPARE(b.Lines.last(), QString("Could not connect to 127.0.0.1"));
+        QVERIFY(!b.View.Busy());
+        QVERIFY(!b.View.ActionRefresh->isEnabled());
+    }
+
+    void transferProgressLine()
+    {
+        TBTVisualFTP view;
+        QStringList lines;
+        view.FtpLogger->OnLog = [&lines](QObject *, TLogLevel, const QString &line) {
+            lines.append(line);
+        };
+        TTransferProgressInfo info;
+        info.Percent = 42;
+        info.KBPerSecond = 10244150;
+        info.TimeLeft = 75.0 / 86400.0;
+        view.LogTransferProgress(info);
+        QVERIFY(lines.isEmpty());
+        info.Changed = true;
+        view.LogTransferProgress(info);
+        QCOMPARE(lines, QStringList({"42% at 1024.4 KB/sec. (remaining time: 00:01:15)"}));
+    }
+};
+
+QTEST_MAIN(TestVisualFtp)
+#include "test_visualftp.moc"
