@@ -327,3 +327,24 @@ int PreviousBookmark(const TBookmarks &marks, int caretLine, int caretColumn, in
 {
     return bookmarkChoice(marks, caretLine, caretColumn, lineCount, false);
 }
+
+QString WithLineBreak(const QString &text, const QString &lineBreak)
+{
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            out += lineBreak;
+        } else if (c == QLatin1Char('\n')) {
+            out += lineBreak;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}

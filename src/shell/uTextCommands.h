@@ -109,3 +109,7 @@ using TBookmarks = std::array<TBookmarkPos, 10>;
 int NextBookmark(const TBookmarks &marks, int caretLine, int caretColumn, int lineCount);
 // The mirror image for "Previous Bookmark".
 int PreviousBookmark(const TBookmarks &marks, int caretLine, int caretColumn, int lineCount);
+
+// CR LF, and a lone CR or LF, in a text inserted into a document become the document's line
+// break.
+QString WithLineBreak(const QString &text, const QString &lineBreak);

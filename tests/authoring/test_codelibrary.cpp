@@ -169,13 +169,15 @@ private slots:
         TMainChildForm *window = form.New();
         TSynAutoComplete *completion = TMainFormAuthoringCommands::AutoCompleteOf(window);
         QVERIFY(completion);
-        QCOMPARE(completion->Editor(), static_cast<QObject *>(window->EditMemo));
-        QCOMPARE(completion->Editors(), QList<QObject *>{window->EditMemo});
-        QCOMPARE(completion->AutoCompleteList(), commands->AutoCompleteLoad);
+        QCOMPARE(completion->Editor(), window->EditMemo);
+        QCOMPARE(completion->ServedEditors(), QList<TCodeEditor *>{window->EditMemo});
+        QCOMPARE(completion->Names(), QStringList{"a"});
+        QCOMPARE(completion->Bodies(), QStringList{"alpha"});
 
         QVERIFY(SaveAutoCompleteXml({{"b", "beta"}}, folder, UserDataFile::AutoComplete));
         commands->actLoadAutoCompleteExecute();
-        QCOMPARE(completion->AutoCompleteList(), QString("[b | ]\nbeta\n"));
+        QCOMPARE(completion->Names(), QStringList{"b"});
+        QCOMPARE(completion->Bodies(), QStringList{"beta"});
         window->EditMemo->SetModified(false);
         QVERIFY(form.close());
     }

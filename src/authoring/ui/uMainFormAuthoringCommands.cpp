@@ -1,5 +1,8 @@
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 
+#include "authoring/uAutoCompleteList.h"
+#include "authoring/ui/uInsertionChannel.h"
+#include "authoring/ui/uPhpInsertCommands.h"
 #include "authoring/ui/uSynAutoComplete.h"
 #include "shell/dlgConstants.h"
 #include "shell/uUserData.h"
@@ -41,10 +44,12 @@ void TMainFormAuthoringCommands::actLoadAutoCompleteExecute()
     TItemList entries;
     LoadAutoCompleteXml(&entries, TMainForm::UserDataFolder(),
                         QLatin1String(UserDataFile::AutoComplete));
+    AutoCompleteItems = entries;
     AutoCompleteLoad = AutoCompleteDefinitionText(entries);
+    const TAutoCompleteEntries parsed = CompletionEntriesFromItems(entries);
     for (TMainChildForm *window : FMainForm->Documents()) {
         if (TSynAutoComplete *completion = AutoCompleteOf(window))
-            completion->SetAutoCompleteList(AutoCompleteLoad);
+            completion->SetEntries(parsed);
     }
 }
 
@@ -52,7 +57,7 @@ void TMainFormAuthoringCommands::DocumentCreated(TMainChildForm *window)
 {
     auto *completion = new TSynAutoComplete(window);
     completion->SetEditor(window->EditMemo);
-    completion->SetAutoCompleteList(AutoCompleteLoad);
+    completion->SetEntries(CompletionEntriesFromItems(AutoCompleteItems));
     completion->AddEditor(window->EditMemo);
 }
 
@@ -63,8 +68,18 @@ TSynAutoComplete *TMainFormAuthoringCommands::AutoCompleteOf(TMainChildForm *win
                   : nullptr;
 }
 
+void TMainFormAuthoringCommands::UpdateCommandState(int documentCount)
+{
+    if (PhpCommands)
+        PhpCommands->UpdateCommandState(documentCount);
+}
+
 void TMainFormAuthoringCommands::CreateCommands()
 {
+    Channel = new TInsertionChannel(FMainForm);
+    PhpCommands = new TPhpInsertCommands(FMainForm, Channel);
+    PhpCommands->CreateItems();
+
     // The panel the code library dock window adopts.
     auto *panel = new QWidget(FMainForm);
     panel->setObjectName(QStringLiteral("PanelContainerCodeLib"));

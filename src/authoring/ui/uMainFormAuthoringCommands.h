@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/uXmlLists.h"
+
 #include <QComboBox>
 #include <QObject>
 #include <QPointer>
@@ -8,8 +10,10 @@
 
 #include <functional>
 
+class TInsertionChannel;
 class TMainChildForm;
 class TMainForm;
+class TPhpInsertCommands;
 class TSynAutoComplete;
 
 // The main window's commands and start-up and closing steps that belong to the authoring aids
@@ -42,11 +46,19 @@ public:
     // Frees the code library tree's records and clears it.
     void FreeCodeLibrary();
 
-    // Reads "autocomplete.xml" of the user data folder again into AutoCompleteLoad and gives
-    // the text to every document window's auto-completion.
+    // Reads "autocomplete.xml" of the user data folder again and gives its entries to every
+    // document window's auto-completion.
     void actLoadAutoCompleteExecute();
     // The auto-complete definition text of the entries of "autocomplete.xml".
     QString AutoCompleteLoad;
+    // The entries themselves, which the document windows' auto-completion takes.
+    TItemList AutoCompleteItems;
+
+    // The roads into the active document and the PHP insert commands.
+    TInsertionChannel *Channel = nullptr;
+    TPhpInsertCommands *PhpCommands = nullptr;
+    // The insert items follow the number of open documents.
+    void UpdateCommandState(int documentCount);
     // A document window was created: it gets its auto-completion serving its editor.
     void DocumentCreated(TMainChildForm *window);
     static TSynAutoComplete *AutoCompleteOf(TMainChildForm *window);

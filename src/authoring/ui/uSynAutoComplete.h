@@ -1,29 +1,75 @@
 #pragma once
 
+#include "authoring/uAutoCompleteList.h"
+
 #include <QList>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
-// The template auto-completion of a document window: it serves the editors added to it with the
-// template list it holds (the main window's auto-complete definition text).
-class TSynAutoComplete : public QObject
+class TCodeEditor;
+
+// The template auto-completion of a document window: on an editor's completion key it replaces
+// the name before the caret by the text of the entry of that name, indented to the name's
+// column, with the caret at the entry's "|" marker. It serves every editor added to it.
+class TCustomSynAutoComplete : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TSynAutoComplete(QObject *owner);
+    explicit TCustomSynAutoComplete(QObject *owner);
+    ~TCustomSynAutoComplete() override;
 
-    QObject *Editor() const { return FEditor; }
-    void SetEditor(QObject *editor) { FEditor = editor; }
-    QString AutoCompleteList() const { return FAutoCompleteList; }
-    void SetAutoCompleteList(const QString &text) { FAutoCompleteList = text; }
-    // Makes it serve the editor.
-    void AddEditor(QObject *editor);
-    QList<QObject *> Editors() const;
+    // The list text in either layout; a change marks the parsed entries stale.
+    const QStringList &AutoCompleteList() const { return FAutoCompleteList; }
+    virtual void SetAutoCompleteList(const QStringList &lines);
+    // The entries given whole, as read from the auto-complete file: no list text is parsed, so
+    // a result line that begins with "[" stays part of its entry.
+    void SetEntries(const TAutoCompleteEntries &entries);
+
+    const QStringList &Names();
+    const QStringList &Descriptions();
+    const QStringList &Bodies();
+    bool ListsParsed() const { return FListsParsed; }
+
+    QString EndOfTokenChr = QStringLiteral("()[]{}.");
+    bool CaseSensitive = false;
+
+    bool AddEditor(TCodeEditor *editor);
+    void RemoveEditor(TCodeEditor *editor);
+    int EditorCount() const { return int(FServed.size()); }
+    QList<TCodeEditor *> ServedEditors() const;
+
+    // Expands the token before the caret of the editor.
+    virtual void Execute(TCodeEditor *editor);
+    virtual void ExecuteCompletion(const QString &token, TCodeEditor *editor);
+    virtual void ParseCompletionList();
+
+protected:
+    QPointer<TCodeEditor> FEditor;
 
 private:
-    QPointer<QObject> FEditor;
-    QString FAutoCompleteList;
-    QList<QPointer<QObject>> FEditors;
+    struct TServed
+    {
+        QPointer<TCodeEditor> Editor;
+        QMetaObject::Connection Command;
+        QMetaObject::Connection Destroyed;
+    };
+
+    QStringList FAutoCompleteList;
+    TAutoCompleteEntries FEntries;
+    bool FListsParsed = false;
+    QList<TServed> FServed;
+};
+
+class TSynAutoComplete : public TCustomSynAutoComplete
+{
+    Q_OBJECT
+
+public:
+    explicit TSynAutoComplete(QObject *owner) : TCustomSynAutoComplete(owner) {}
+    TCodeEditor *Editor() const { return FEditor; }
+    void SetEditor(TCodeEditor *editor);
 };

@@ -22,7 +22,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -45,13 +47,6 @@ QString leadingBlanks(const QString &text)
     return text.left(n);
 }
 
-// The caret (0-based line and index) after a text inserted at a position.
-void caretAfter(QsciScintilla *editor, int line, int index, const QString &inserted)
-{
-    const long start = editor->positionFromLineIndex(line, index);
-    editor->SendScintilla(QsciScintilla::SCI_GOTOPOS, start + long(inserted.toUtf8().size()));
-}
-
 // The main window's items of a name: its menus and toolbars, not the documents' own menus.
 void collectItems(const QObject *object, const QObject *skip, const QString &name,
                   QList<QAction *> *out)
@@ -63,6 +58,42 @@ void collectItems(const QObject *object, const QObject *skip, const QString &nam
             out->append(action);
         collectItems(child, skip, name, out);
     }
+}
+
+// The text replaces the selection (or goes in at the caret); the caret ends after it.
+void replaceEmptySelection(QsciScintilla *editor, const QString &text)
+{
+    const long start = editor->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
+    editor->replaceSelectedText(text);
+    editor->SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION, start + long(text.toUtf8().size()));
+}
+
+// Both texts at the caret as one text (replacing a selection), the caret between them.
+void insertPair(QsciScintilla *editor, const QString &before, const QString &after)
+{
+    replaceEmptySelection(editor, before + after);
+    const long end = editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+    editor->SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION, end - long(after.toUtf8().size()));
+}
+
+// Closes the insertion's undo step (typing that follows starts a step of its own) and gives the
+// document the keyboard focus, again once the command's menu or dialog has closed.
+void endInsertion(TCodeEditor *editor)
+{
+    editor->endUndoAction();
+    editor->setFocus();
+    QPointer<TCodeEditor> guarded(editor);
+    QTimer::singleShot(0, editor, [guarded] {
+        if (!guarded)
+            return;
+        for (QWidget *w = guarded->parentWidget(); w; w = w->parentWidget()) {
+            if (auto *window = qobject_cast<TMainChildForm *>(w)) {
+                window->InitializeEditorCaret();
+                break;
+            }
+        }
+        guarded->setFocus();
+    });
 }
 
 } // namespace
@@ -196,37 +227,42 @@ QString TMainEditCommands::LineBreak(const TCodeEditor *editor)
 void TMainEditCommands::WrapSelection(TCodeEditor *editor, const QString &opening,
                                       const QString &closing)
 {
+    const QString eol = LineBreak(editor);
+    const QString before = WithLineBreak(opening, eol);
+    const QString after = WithLineBreak(closing, eol);
     editor->beginUndoAction();
     if (editor->hasSelectedText()) {
         int l1, i1, l2, i2;
         editor->getSelection(&l1, &i1, &l2, &i2);
-        const QString selected = editor->selectedText();
-        editor->replaceSelectedText(opening + selected + closing);
-        const long start = editor->positionFromLineIndex(l1, i1) + long(opening.toUtf8().size());
-        editor->SendScintilla(QsciScintilla::SCI_SETSEL, start,
-                              start + long(selected.toUtf8().size()));
+        const long start = editor->positionFromLineIndex(l1, i1);
+        long end = editor->positionFromLineIndex(l2, i2);
+        editor->SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION, start);
+        replaceEmptySelection(editor, before);
+        end += long(before.toUtf8().size());
+        editor->SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION, end);
+        replaceEmptySelection(editor, after);
+        // The wrapped text selected again, the caret at its start.
+        editor->SendScintilla(QsciScintilla::SCI_SETSEL, end, start + long(before.toUtf8().size()));
     } else {
-        int line = 0, index = 0;
-        editor->getCursorPosition(&line, &index);
-        editor->insert(opening + closing);
-        caretAfter(editor, line, index, opening);
+        insertPair(editor, before, after);
     }
-    editor->endUndoAction();
-    editor->setFocus();
+    endInsertion(editor);
 }
 
 void TMainEditCommands::InsertTextPair(TCodeEditor *editor, const QString &opening,
                                        const QString &closing)
 {
+    const QString eol = LineBreak(editor);
     editor->beginUndoAction();
-    if (editor->hasSelectedText())
-        editor->removeSelectedText();
-    int line = 0, index = 0;
-    editor->getCursorPosition(&line, &index);
-    editor->insert(opening + closing);
-    caretAfter(editor, line, index, opening);
+    insertPair(editor, WithLineBreak(opening, eol), WithLineBreak(closing, eol));
+    endInsertion(editor);
+}
+
+void TMainEditCommands::ReplaceSelection(TCodeEditor *editor, const QString &text)
+{
+    editor->beginUndoAction();
+    replaceEmptySelection(editor, WithLineBreak(text, LineBreak(editor)));
     editor->endUndoAction();
-    editor->setFocus();
 }
 
 void TMainEditCommands::TransformText(TCodeEditor *editor, bool entireDocument,

@@ -34,6 +34,10 @@ public:
     static void WrapSelection(TCodeEditor *editor, const QString &opening, const QString &closing);
     // Both texts at the caret (replacing a selection), the caret between them.
     static void InsertTextPair(TCodeEditor *editor, const QString &opening, const QString &closing);
+    // The text replaces the selection (or goes in at the caret), the caret after it; one undo
+    // step that does not move the focus. Line breaks in the texts of these three become the
+    // document's own.
+    static void ReplaceSelection(TCodeEditor *editor, const QString &text);
     // The selection, or with `entireDocument` the whole text (the caret kept at its line and
     // column), replaced by the transformation of it. An empty selection changes nothing.
     static void TransformText(TCodeEditor *editor, bool entireDocument,

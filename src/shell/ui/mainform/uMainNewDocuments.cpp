@@ -1,5 +1,6 @@
 // New documents: empty ones for each language, the PHP template and the HTML skeleton, and
 // Duplicate.
+#include "authoring/uUserValues.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/dlgConstants.h"
 #include "shell/uDocumentWriter.h"
@@ -157,7 +158,10 @@ TMainChildForm *TMainForm::NewPHP()
 {
     TMainChildForm *window = New();
     TTemplateValues values;
-    values.UserName = userName();
+    const TUserValues user = TUserValues::Read();
+    values.UserName = user.UserName.isEmpty() ? userName() : user.UserName;
+    values.Email = user.UserEmail;
+    values.Company = user.UserCompany;
     values.Project = ProjectLabel ? ProjectLabel->text() : TfrmConstants::Text(TMsg::lblNoProject);
     values.FileName = GetFileName(window->FFileName);
     values.Now = QDateTime::currentDateTime();

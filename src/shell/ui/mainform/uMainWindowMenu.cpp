@@ -1,5 +1,6 @@
 // The document tabs, the Window menu and the enabled state of the document commands by the
 // number of open documents.
+#include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -297,5 +298,7 @@ void TMainForm::UpdateCommandState(int count)
         actLoadMRU();
     }
     SetItemEnabled("btn_xdebug_proffiling_parameters", false);
+    if (AuthoringCommands)
+        AuthoringCommands->UpdateCommandState(n);
     tFixGettingStarted->start();
 }

@@ -1,0 +1,77 @@
+#include "authoring/ui/uInsertionChannel.h"
+
+#include "authoring/uPhpInsertTexts.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainEditCommands.h"
+
+void TInsertBuffer::SetText(const QString &text)
+{
+    if (text == FText)
+        return;
+    FText = text;
+    emit changed();
+}
+
+TInsertionChannel::TInsertionChannel(TMainForm *mainForm) : QObject(mainForm), FMainForm(mainForm)
+{
+    setObjectName(QStringLiteral("InsertionChannel"));
+    MemoInsert = new TInsertBuffer(this);
+    MemoInsert->setObjectName(QStringLiteral("MemoInsert"));
+    connect(MemoInsert, &TInsertBuffer::changed, this, &TInsertionChannel::MemoInsertChange);
+}
+
+TMainChildForm *TInsertionChannel::ActiveDocument() const
+{
+    return FMainForm->ActiveDocument();
+}
+
+TCodeEditor *TInsertionChannel::ActiveEditor() const
+{
+    TMainChildForm *window = ActiveDocument();
+    return window ? window->EditMemo : nullptr;
+}
+
+void TInsertionChannel::WrapSelection(const QString &before, const QString &after)
+{
+    if (TCodeEditor *editor = ActiveEditor())
+        TMainEditCommands::WrapSelection(editor, before, after);
+}
+
+void TInsertionChannel::InsertTextPair(const QString &before, const QString &after)
+{
+    if (TCodeEditor *editor = ActiveEditor())
+        TMainEditCommands::InsertTextPair(editor, before, after);
+}
+
+void TInsertionChannel::InsertDirect(const QString &text)
+{
+    if (TCodeEditor *editor = ActiveEditor())
+        TMainEditCommands::ReplaceSelection(editor, text);
+}
+
+void TInsertionChannel::MemoInsertChange()
+{
+    const QString text = MemoInsert->Text();
+    // The buffer is emptied even without a document, so that the same text inserts next time.
+    MemoInsert->Clear();
+    if (TCodeEditor *editor = ActiveEditor(); editor && !text.isEmpty())
+        TMainEditCommands::ReplaceSelection(editor, text);
+}
+
+QStringList TInsertionChannel::MemoConvertLines() const
+{
+    return SplitMemoLines(MemoConvert);
+}
+
+QString TInsertionChannel::IndentText() const
+{
+    return IndentTextFromLines(SplitMemoLines(FMainForm->SessionFiles().IndentText));
+}
+
+QString TInsertionChannel::EmptyElementEnding() const
+{
+    return ::EmptyElementEnding(
+        FMainForm->Settings().Int(QStringLiteral("cbVersionHTML.ItemIndex")));
+}

@@ -1,0 +1,320 @@
+#include "authoring/ui/uPhpInsertCommands.h"
+
+#include "authoring/uPhpInsertTexts.h"
+#include "authoring/ui/uInsertionChannel.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainItems.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// The wrap tables, by handler name, with the indent of the moment.
+QList<TPhpWrapText> allWraps(const QString &indent)
+{
+    return PhpTagTexts(indent) + PhpControlTexts(indent) + PhpDeclarationTexts(indent) +
+           PhpFileTexts();
+}
+
+// The menu of the main window's item of that name.
+QMenu *mainMenu(TMainForm *form, const char *name)
+{
+    QAction *item = FindItems(form, form->MDIArea(), QLatin1String(name)).value(0);
+    return item ? item->menu() : nullptr;
+}
+
+// The toolbar handlers of the control structures bear the handler's name without "Click".
+QString toolbarName(const char *handler)
+{
+    QString name = QLatin1String(handler);
+    name.chop(5);
+    return name;
+}
+
+} // namespace
+
+TPhpInsertCommands::TPhpInsertCommands(TMainForm *mainForm, TInsertionChannel *channel)
+    : QObject(mainForm), FMainForm(mainForm), FChannel(channel)
+{
+    setObjectName(QStringLiteral("PhpInsertCommands"));
+}
+
+QAction *TPhpInsertCommands::addItem(QMenu *menu, const QString &name, const QString &caption,
+                                     const QString &handler)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(name);
+    connect(item, &QAction::triggered, this, [this, handler] { RunWrap(handler); });
+    return item;
+}
+
+QMenu *TPhpInsertCommands::addToolbarDropDown(QToolBar *toolbar, const QString &name,
+                                              const QString &caption)
+{
+    auto *menu = new QMenu(caption, toolbar);
+    menu->setObjectName(name + QStringLiteral("Menu"));
+    auto *button = new QToolButton(toolbar);
+    button->setText(caption);
+    button->setToolTip(caption);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    QAction *item = toolbar->addWidget(button);
+    item->setObjectName(name);
+    item->setText(caption);
+    item->setMenu(menu);
+    FDocumentItems.append(item);
+    return menu;
+}
+
+void TPhpInsertCommands::CreateItems()
+{
+    if (QMenu *php = mainMenu(FMainForm, "MenuItemPHP"))
+        createPhpMenuItems(php);
+    if (QMenu *documentation = mainMenu(FMainForm, "btnDocumentation"))
+        createPhpDocMenu(documentation);
+    if (auto *toolbar = FMainForm->findChild<QToolBar *>(QStringLiteral("ToolbarPHP")))
+        createToolbarItems(toolbar);
+    createJavaScriptStatements();
+    UpdateCommandState(int(FMainForm->Documents().size()));
+}
+
+void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
+{
+    QAction *first = php->actions().value(0);
+    auto *head = new QMenu(php);
+    const QString indent;
+    const QList<TPhpWrapText> tags = PhpTagTexts(indent);
+    addItem(head, QStringLiteral("btn_item_php_tags1"), tr("PHP"),
+            QLatin1String(tags.at(0).Handler));
+    // The other tag forms sit in a hidden submenu.
+    QMenu *define = head->addMenu(tr("Define PHP"));
+    define->setObjectName(QStringLiteral("btn_item_php_define"));
+    define->menuAction()->setObjectName(QStringLiteral("btn_item_php_define"));
+    define->menuAction()->setVisible(false);
+    for (int i = 1; i < tags.size(); ++i)
+        addItem(define, QStringLiteral("btn_item_php_tags%1").arg(i + 1),
+                QLatin1String(tags.at(i).Caption), QLatin1String(tags.at(i).Handler))
+            ->setVisible(i < 3);
+
+    QMenu *statements = head->addMenu(tr("Statements"));
+    statements->menuAction()->setObjectName(QStringLiteral("btn_item_php_statements"));
+    const QList<TPhpWrapText> controls = PhpControlTexts(indent);
+    for (int i = 0; i < controls.size(); ++i)
+        addItem(statements, QStringLiteral("btn_item_php_statements%1").arg(i + 1),
+                QLatin1String(controls.at(i).Caption), QLatin1String(controls.at(i).Handler));
+
+    QMenu *files = head->addMenu(tr("Files"));
+    files->menuAction()->setObjectName(QStringLiteral("btn_item_php_files"));
+    static const char *const fileItems[] = {"btn_item_php_includefile", "btn_item_php_requirefile",
+                                            "btn_item_php_includefileonce",
+                                            "btn_item_php_requirefileonce"};
+    const QList<TPhpWrapText> fileTexts = PhpFileTexts();
+    for (int i = 0; i < fileTexts.size(); ++i)
+        addItem(files, QLatin1String(fileItems[i]), tr(fileTexts.at(i).Caption),
+                QLatin1String(fileTexts.at(i).Handler));
+
+    QMenu *server = head->addMenu(tr("Server Variables"));
+    server->menuAction()->setObjectName(QStringLiteral("btn_item_php_servervariables"));
+    const QStringList keys = PhpServerVariables();
+    for (int i = 0; i < keys.size(); ++i) {
+        QAction *item = server->addAction(keys.at(i));
+        item->setObjectName(QStringLiteral("btn_item_php_servervariables%1").arg(i + 1));
+        connect(item, &QAction::triggered, this, [this, item] { ServerVariableClick(item); });
+    }
+    head->addSeparator();
+    addItem(head, QStringLiteral("btn_item_php_class"), tr("Class"),
+            QStringLiteral("ItemPHPClassClick"));
+    addItem(head, QStringLiteral("btn_item_php_function"), tr("Function"),
+            QStringLiteral("ItemPHPFunctionClick"));
+    addItem(head, QStringLiteral("btn_item_php_variable"), tr("Variable"),
+            QStringLiteral("btn_item_php_variableClick"));
+    head->addSeparator();
+    // Into the PHP menu, ahead of what it holds.
+    for (QAction *action : head->actions())
+        php->insertAction(first, action);
+}
+
+void TPhpInsertCommands::createPhpDocMenu(QMenu *documentation)
+{
+    QAction *first = documentation->actions().value(0);
+    auto *tagsMenu = new QMenu(tr("phpDocumentor Tags"), documentation);
+    tagsMenu->menuAction()->setObjectName(QStringLiteral("btn_phpdoc_tags"));
+    QMenu *inlineTags = nullptr;
+    for (const TPhpDocTag &tag : PhpDocTags()) {
+        QMenu *menu = tagsMenu;
+        if (tag.Number >= 30) {
+            if (!inlineTags) {
+                inlineTags = tagsMenu->addMenu(tr("Inline Tags"));
+                inlineTags->menuAction()->setObjectName(QStringLiteral("btn_phpdoc_inline"));
+            }
+            menu = inlineTags;
+        }
+        QAction *item = menu->addAction(QLatin1String(tag.Caption));
+        item->setObjectName(QStringLiteral("btn_phpdoc_%1").arg(tag.Number));
+        connect(item, &QAction::triggered, this, [this, item] { PhpDocTagClick(item); });
+    }
+    documentation->insertMenu(first, tagsMenu);
+    documentation->insertSeparator(first);
+}
+
+void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
+{
+    const QString indent;
+    const QList<TPhpWrapText> tags = PhpTagTexts(indent);
+    QAction *insert = toolbar->addAction(QLatin1String(tags.at(0).Caption));
+    insert->setObjectName(QStringLiteral("ItemPHPInsert"));
+    connect(insert, &QAction::triggered, this, [this] { RunWrap("ItemPHPInsertPHPClick"); });
+    FDocumentItems.append(insert);
+    QMenu *define = addToolbarDropDown(toolbar, QStringLiteral("ItemPHPDefine"), tr("Define PHP"));
+    for (int i = 1; i < tags.size(); ++i)
+        addItem(define, QStringLiteral("ItemPHPInsert%1").arg(i + 1),
+                QLatin1String(tags.at(i).Caption), QLatin1String(tags.at(i).Handler))
+            ->setVisible(i < 3);
+    FDocumentItems.last()->setVisible(false);
+
+    QMenu *declarations = addToolbarDropDown(
+        toolbar, QStringLiteral("ItemPHPClassFunctionVariable"), tr("Class, Function, Variable"));
+    addItem(declarations, QStringLiteral("btnClass"), tr("Class"), QStringLiteral("btnClassClick"));
+    addItem(declarations, QStringLiteral("btnFunction"), tr("Function"),
+            QStringLiteral("btnFunctionClick"));
+    addItem(declarations, QStringLiteral("btnVariable"), tr("Variable"),
+            QStringLiteral("btnVariableClick"));
+
+    QMenu *statements =
+        addToolbarDropDown(toolbar, QStringLiteral("ItemPHPStatements"), tr("Statements"));
+    for (const TPhpWrapText &row : PhpControlTexts(indent))
+        addItem(statements, toolbarName(row.Handler), QLatin1String(row.Caption),
+                QLatin1String(row.Handler));
+    statements->addSeparator();
+    static const char *const fileItems[][2] = {{"itemPHPCS_14", "include"},
+                                               {"itemPHPCS_16", "require"},
+                                               {"itemPHPCS_15", "include_once"},
+                                               {"itemPHPCS_17", "require_once"}};
+    const QList<TPhpWrapText> files = PhpFileTexts();
+    for (int i = 0; i < files.size(); ++i)
+        addItem(statements, QLatin1String(fileItems[i][0]), QLatin1String(fileItems[i][1]),
+                QLatin1String(files.at(i).Handler));
+
+    // The phpDocumentor drop-down stays enabled: its tags go through the wrap, which checks.
+    QMenu *phpdoc =
+        addToolbarDropDown(toolbar, QStringLiteral("btn_toolbar_phpdoc"), tr("phpDocumentor"));
+    FDocumentItems.removeLast();
+    QMenu *tagsMenu = phpdoc->addMenu(tr("phpDocumentor Tags"));
+    QMenu *inlineTags = nullptr;
+    for (const TPhpDocTag &tag : PhpDocTags()) {
+        QMenu *menu = tagsMenu;
+        if (tag.Number >= 30) {
+            if (!inlineTags)
+                inlineTags = tagsMenu->addMenu(tr("Inline Tags"));
+            menu = inlineTags;
+        }
+        QAction *item = menu->addAction(QLatin1String(tag.Caption));
+        item->setObjectName(QStringLiteral("btn_toolbar_phpdoc_%1").arg(tag.Number));
+        const QString menuItem = QStringLiteral("btn_phpdoc_%1").arg(tag.Number);
+        // Bound to the menu item's handler, which reads the menu item's caption.
+        connect(item, &QAction::triggered, this, [this, menuItem] {
+            const QAction *twin = FindItems(FMainForm, FMainForm->MDIArea(), menuItem).value(0);
+            PhpDocTagClick(twin);
+        });
+    }
+
+    // The hidden drop-down with the documentation block and the fixed tags.
+    QMenu *hidden =
+        addToolbarDropDown(toolbar, QStringLiteral("ItemPHPphpDoc"), tr("phpDocumentor"));
+    FDocumentItems.last()->setVisible(false);
+    QAction *block = hidden->addAction(tr("DocBlock"));
+    block->setObjectName(QStringLiteral("TBXItem178"));
+    block->setToolTip(QStringLiteral("/**\n*\n*\n*/"));
+    connect(block, &QAction::triggered, this, &TPhpInsertCommands::TBXItem178Click);
+    hidden->addSeparator();
+    for (const QString &tag : PhpDocFixedTags()) {
+        QAction *item = hidden->addAction(QLatin1Char('@') + tag);
+        item->setObjectName(QStringLiteral("btn_phpdoc_") + tag);
+        connect(item, &QAction::triggered, this, [this, tag] { PhpDocFixedTagClick(tag); });
+    }
+}
+
+void TPhpInsertCommands::createJavaScriptStatements()
+{
+    QMenu *js = mainMenu(FMainForm, "MenuItemJavaScript");
+    if (!js) {
+        QAction *php =
+            FindItems(FMainForm, FMainForm->MDIArea(), QStringLiteral("MenuItemPHP")).value(0);
+        js = new QMenu(tr("&JavaScript"), FMainForm->menuBar());
+        js->setObjectName(QStringLiteral("MenuItemJavaScript"));
+        js->menuAction()->setObjectName(QStringLiteral("MenuItemJavaScript"));
+        const QList<QAction *> bar = FMainForm->menuBar()->actions();
+        const qsizetype at = bar.indexOf(php);
+        FMainForm->menuBar()->insertMenu(at >= 0 ? bar.value(at + 1) : nullptr, js);
+        FDocumentItems.append(js->menuAction());
+    }
+    QMenu *statements = js->addMenu(tr("Statements"));
+    statements->menuAction()->setObjectName(QStringLiteral("btnJavaScriptStatementsMenu"));
+    const QList<TPhpWrapText> controls = PhpControlTexts(QString());
+    for (int i = 0; i < controls.size(); ++i) {
+        // The first eight rows, "continue" without a number, then the last four.
+        QString name = QStringLiteral("btnJavaScriptStatements");
+        if (i < 8)
+            name += QString::number(i + 1);
+        else if (i > 8)
+            name += QString::number(i);
+        addItem(statements, name, QLatin1String(controls.at(i).Caption),
+                QLatin1String(controls.at(i).Handler));
+    }
+}
+
+void TPhpInsertCommands::UpdateCommandState(int documentCount)
+{
+    for (const QPointer<QAction> &item : std::as_const(FDocumentItems)) {
+        if (item)
+            item->setEnabled(documentCount > 0);
+    }
+}
+
+bool TPhpInsertCommands::RunWrap(const QString &handler)
+{
+    for (const TPhpWrapText &row : allWraps(FChannel->IndentText())) {
+        if (handler == QLatin1String(row.Handler)) {
+            FChannel->WrapSelection(row.Before, row.After);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TPhpInsertCommands::ServerVariableClick(const QAction *item)
+{
+    if (item)
+        FChannel->InsertDirect(PhpServerVariableText(item->text()));
+}
+
+void TPhpInsertCommands::PhpDocTagClick(const QAction *menuItem)
+{
+    if (menuItem)
+        FChannel->WrapSelection(menuItem->text() + QLatin1Char(' '), QString());
+}
+
+void TPhpInsertCommands::PhpDocFixedTagClick(const QString &tag)
+{
+    FChannel->WrapSelection(QLatin1Char('@') + tag, QString());
+}
+
+void TPhpInsertCommands::TBXItem178Click()
+{
+    TCodeEditor *editor = FChannel->ActiveEditor();
+    if (!editor)
+        return;
+    FChannel->MemoConvert = editor->selectedText();
+    const TDocBlock block = PhpDocBlock(FChannel->MemoConvertLines());
+    if (block.Wrap)
+        FChannel->WrapSelection(block.Before, block.After);
+    else
+        FChannel->InsertDirect(block.Text);
+}
