@@ -12,11 +12,14 @@ function(tarvelo_engine_library sub)
   target_link_libraries(tarvelo_${sub} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# tarvelo_add_test(<name> SOURCES files... [LIBS libs...] [ENV VAR=value...])
+# tarvelo_add_test(<name> SOURCES files... [LIBS libs...] [ENV VAR=value...] [TIMEOUT s]
+#                  [FUNCTION_TIMEOUT s])
 # A QtTest program registered with CTest. Widgets run offscreen. The program gets
 # TARVELO_TEST_DATA (the test folder's data/) and TARVELO_BINARY (the built IDE) as defines.
+# Each test function has its own limit (FUNCTION_TIMEOUT, 120 s unless given): one that hangs
+# ends with QtTest's message and a stack instead of CTest killing the whole program in silence.
 function(tarvelo_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;FUNCTION_TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE
@@ -26,6 +29,11 @@ function(tarvelo_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  if(NOT ARG_FUNCTION_TIMEOUT)
+    set(ARG_FUNCTION_TIMEOUT 120)
+  endif()
+  math(EXPR function_ms "${ARG_FUNCTION_TIMEOUT} * 1000")
+  list(APPEND ARG_ENV "QTEST_FUNCTION_TIMEOUT=${function_ms}")
   if(TARVELO_SANITIZE STREQUAL "thread")
     # Qt's libraries are not instrumented: their own locking (QtTest's watchdog) would show up
     # as races. Our code is still checked in full.

@@ -111,7 +111,8 @@ void TPhpRun::readOutput()
         return; // being ended: what comes now is dropped
     const qint64 room = OutputLimit - FResult.OutputBytes;
     const QByteArray kept = bytes.size() > room ? bytes.left(room) : bytes;
-    if (FOutput.write(kept) != kept.size()) {
+    // Flushed at once: the page of a stopped script shows all it printed so far.
+    if (FOutput.write(kept) != kept.size() || !FOutput.flush()) {
         end(TPhpRunResult::OutputFailed, FOutput.errorString());
         return;
     }

@@ -1,5 +1,6 @@
 // Document windows on a real main window, offscreen: opening, the state display, the close
 // question and the code manager's queue.
+#include "../ModalReply.h"
 #include "TestFiles.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/uDocumentText.h"
@@ -31,53 +32,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Answers the next modal dialogs (within a few seconds), one handler per dialog in order, and
-// records the text of the first message box. Message boxes and file dialogs run modal loops of
-// their own, so the handlers run from a timer.
-class TModalAnswer : public QObject
-{
-public:
-    using Handler = std::function<void(QWidget *)>;
-    explicit TModalAnswer(Handler handler) : TModalAnswer(QList<Handler>{std::move(handler)}) {}
-    explicit TModalAnswer(QList<Handler> handlers) : FHandlers(std::move(handlers))
-    {
-        FTimer.setInterval(10);
-        connect(&FTimer, &QTimer::timeout, this, [this] {
-            if (++FTicks > 500 || FHandlers.isEmpty()) {
-                FTimer.stop();
-                return;
-            }
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == FLast)
-                return;
-            FLast = modal;
-            if (auto *box = qobject_cast<QMessageBox *>(modal); box && Text.isEmpty())
-                Text = box->text();
-            Seen = true;
-            FHandlers.takeFirst()(modal);
-        });
-        FTimer.start();
-    }
-    bool Seen = false;
-    QString Text;
-
-private:
-    QList<Handler> FHandlers;
-    QPointer<QWidget> FLast;
-    QTimer FTimer;
-    int FTicks = 0;
-};
-
-std::function<void(QWidget *)> press(QMessageBox::StandardButton button)
-{
-    return [button](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal))
-            box->button(button)->click();
-        else
-            static_cast<QDialog *>(modal)->reject();
-    };
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -189,7 +143,7 @@ private slots:
         const QString fifo = m_files.path() + "/pipe.php";
         QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         for (const QString &path : {m_files.path(), fifo}) {
-            TModalAnswer answer(press(QMessageBox::Ok));
+            TModalReply answer(press(QMessageBox::Ok));
             QVERIFY(!m_form->OpenDocument(path));
             QVERIFY(answer.Seen);
             QVERIFY2(answer.Text.contains("cannot be opened!"), qPrintable(answer.Text));
@@ -258,7 +212,7 @@ private slots:
 
         {
             m_form->FCloseCancelled = false;
-            TModalAnswer answer(press(QMessageBox::Cancel));
+            TModalReply answer(press(QMessageBox::Cancel));
             QVERIFY(!window->close());
             QVERIFY(answer.Seen);
             QCOMPARE(answer.Text, path + "\n\nThe file contains changes that have not been "
@@ -272,7 +226,7 @@ private slots:
         window->SetDocumentFileName(lost);
         gone.remove();
         {
-            TModalAnswer answer({press(QMessageBox::Yes), press(QMessageBox::Ok)});
+            TModalReply answer({press(QMessageBox::Yes), press(QMessageBox::Ok)});
             QVERIFY(!window->close());
             QVERIFY(answer.Seen);
         }
@@ -283,7 +237,7 @@ private slots:
         // An untitled document: Yes opens Save As; cancelling it keeps the window.
         window->SetDocumentFileName("Untitled");
         {
-            TModalAnswer answer({press(QMessageBox::Yes), press(QMessageBox::Cancel)});
+            TModalReply answer({press(QMessageBox::Yes), press(QMessageBox::Cancel)});
             QVERIFY(!window->close());
         }
         QCOMPARE(m_form->Documents().size(), 1);
@@ -292,7 +246,7 @@ private slots:
         // Yes with a good name saves and closes.
         window->SetDocumentFileName(path);
         {
-            TModalAnswer answer(press(QMessageBox::Yes));
+            TModalReply answer(press(QMessageBox::Yes));
             QVERIFY(window->close());
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());
@@ -302,7 +256,7 @@ private slots:
         QVERIFY(m_form->OpenDocument(path));
         m_form->ActiveDocument()->EditMemo->append("three");
         {
-            TModalAnswer answer(press(QMessageBox::No));
+            TModalReply answer(press(QMessageBox::No));
             QVERIFY(m_form->ActiveDocument()->close());
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());
@@ -331,7 +285,7 @@ private slots:
         QVERIFY(m_form->OpenDocument(half));
         window = m_form->ActiveDocument();
         {
-            TModalAnswer answer(press(QMessageBox::No));
+            TModalReply answer(press(QMessageBox::No));
             QVERIFY(!window->actSave());
             QVERIFY(answer.Seen);
         }
@@ -343,7 +297,7 @@ private slots:
         window = m_form->ActiveDocument();
         window->EditMemo->append(QString::fromUtf8("\xE4\xB8\xAD"));
         {
-            TModalAnswer answer(press(QMessageBox::No));
+            TModalReply answer(press(QMessageBox::No));
             QVERIFY(!window->actSave());
             QVERIFY(answer.Text.contains("1 character"));
         }
@@ -359,7 +313,7 @@ private slots:
         QVERIFY(m_form->ReloadActiveDocument(path));
         QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("second\r\n"));
         QFile::remove(path);
-        TModalAnswer answer(press(QMessageBox::Ok));
+        TModalReply answer(press(QMessageBox::Ok));
         QVERIFY(!m_form->ReloadActiveDocument(path));
         QVERIFY(answer.Seen);
         QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("second\r\n"));
@@ -368,7 +322,7 @@ private slots:
     // Dropped files open; those that cannot be opened does not stop the others.
     void dropFiles()
     {
-        TModalAnswer answer(press(QMessageBox::Ok)); // the folder
+        TModalReply answer(press(QMessageBox::Ok)); // the folder
         m_form->WMDropFiles(
             {file("d1.css"), m_files.path() + "/gone", m_files.path(), file("d2.js")});
         QVERIFY(answer.Seen);
@@ -384,17 +338,16 @@ private slots:
         QVERIFY(m_form->OpenDocument(file("start.php")));
         const QString picked = file("picked.css", "a{}");
         QString folder, filter;
-        TModalAnswer answer([&](QWidget *modal) {
+        TModalReply answer([&](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             if (!dialog)
                 return static_cast<QDialog *>(modal)->reject();
             folder = dialog->directory().absolutePath();
             filter = dialog->selectedNameFilter();
-            dialog->selectFile(picked);
-            QMetaObject::invokeMethod(dialog, "accept");
+            typeIntoFileDialog(dialog, picked);
         });
         item(m_form, "MenuItemFileOpen")->trigger();
-        QVERIFY(answer.Seen);
+        QCOMPARE(answer.Seen, 1);
         QCOMPARE(folder, m_files.path());
         QVERIFY2(filter.startsWith("All Formats"), qPrintable(filter));
         QCOMPARE(m_form->ActiveDocument()->FFileName, picked);
@@ -410,7 +363,7 @@ private slots:
         QCOMPARE(window->EditMemo->text(), QString("a\n\n  \nb\n\t\nc"));
 
         {
-            TModalAnswer answer([](QWidget *modal) {
+            TModalReply answer([](QWidget *modal) {
                 auto *dialog = static_cast<QDialog *>(modal);
                 if (auto *edit = dialog->findChild<QLineEdit *>())
                     edit->setText("letters");
@@ -421,7 +374,7 @@ private slots:
             QCOMPARE(window->EditMemo->CaretLine(), 2);
         }
         {
-            TModalAnswer answer([](QWidget *modal) {
+            TModalReply answer([](QWidget *modal) {
                 auto *dialog = static_cast<QDialog *>(modal);
                 if (auto *edit = dialog->findChild<QLineEdit *>())
                     edit->setText("4");

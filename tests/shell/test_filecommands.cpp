@@ -38,44 +38,6 @@
 
 namespace {
 
-// Chooses `path` in a file dialog, typed into its name box; any other dialog is rejected. The
-// dialog loads its folder in the background and then selects the proposed name again, so the
-// path is typed until the dialog holds it.
-void typeIntoFileDialog(QFileDialog *dialog, const QString &path, int tries)
-{
-    if (dialog->selectedFiles() == QStringList(path) && tries < 45)
-        return void(QMetaObject::invokeMethod(dialog, "accept"));
-    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-        name->setText(path);
-    if (tries > 0)
-        QTimer::singleShot(20, dialog,
-                           [dialog, path, tries] { typeIntoFileDialog(dialog, path, tries - 1); });
-    else
-        dialog->reject();
-}
-
-std::function<void(QWidget *)> choose(const QString &path)
-{
-    return [path](QWidget *modal) {
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal))
-            QTimer::singleShot(20, dialog,
-                               [dialog, path] { typeIntoFileDialog(dialog, path, 50); });
-        else
-            static_cast<QDialog *>(modal)->reject();
-    };
-}
-
-// Types `text` into an input dialog and accepts it.
-std::function<void(QWidget *)> type(const QString &text)
-{
-    return [text](QWidget *modal) {
-        auto *dialog = static_cast<QDialog *>(modal);
-        if (auto *edit = dialog->findChild<QLineEdit *>())
-            edit->setText(text);
-        dialog->accept();
-    };
-}
-
 // Moves the file's stamp, as another program's write would.
 void touch(const QString &path, int seconds)
 {

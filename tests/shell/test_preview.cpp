@@ -5,6 +5,7 @@
 //
 // The embedded browser (Qt WebEngine / Chromium) refuses to start as root with its sandbox on:
 // main() below turns the sandbox off and the GPU off before the application object exists.
+#include "../ModalReply.h"
 #include "shell/uExporters.h"
 #include "shell/uPhpRun.h"
 #include "shell/uPreviewPaths.h"
@@ -38,6 +39,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -49,49 +51,6 @@
 #include <functional>
 
 namespace {
-
-// Answers the next modal dialogs, one handler per dialog in order, and records the text of the
-// first message box.
-class TModalAnswer : public QObject
-{
-public:
-    using Handler = std::function<void(QWidget *)>;
-    explicit TModalAnswer(QList<Handler> handlers) : FHandlers(std::move(handlers))
-    {
-        FTimer.setInterval(10);
-        connect(&FTimer, &QTimer::timeout, this, [this] {
-            if (++FTicks > 1000 || FHandlers.isEmpty()) {
-                FTimer.stop();
-                return;
-            }
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == FLast)
-                return;
-            FLast = modal;
-            if (auto *box = qobject_cast<QMessageBox *>(modal); box && Text.isEmpty())
-                Text = box->text();
-            ++Seen;
-            FHandlers.takeFirst()(modal);
-        });
-        FTimer.start();
-    }
-    int Seen = 0;
-    QString Text;
-
-private:
-    QList<Handler> FHandlers;
-    QPointer<QWidget> FLast;
-    QTimer FTimer;
-    int FTicks = 0;
-};
-
-void closeModal(QWidget *modal)
-{
-    if (auto *box = qobject_cast<QMessageBox *>(modal); box && !box->buttons().isEmpty())
-        box->buttons().first()->click();
-    else if (auto *dialog = qobject_cast<QDialog *>(modal))
-        dialog->reject();
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -143,6 +102,14 @@ bool waitForPage(QWebEngineView *view, const std::function<bool(const QUrl &)> &
 QString bodyText(QWebEngineView *view)
 {
     return evalJs(view->page(), "document.body ? document.body.innerText : ''").toString();
+}
+
+// True once a server takes connections on the loopback port.
+bool listening(int port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    return socket.waitForConnected(1000);
 }
 
 int freePort()
@@ -244,7 +211,8 @@ private slots:
         const QString output = path("run/Tarvelo_output_tmp.htm");
         QVERIFY(waitForPage(p->BrowserPreview(),
                             [&](const QUrl &url) { return url == QUrl::fromLocalFile(output); }));
-        QCOMPARE(bodyText(p->BrowserPreview()).simplified(), QString("Hello 42 done"));
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(p->BrowserPreview()).simplified(),
+                                  QString("Hello 42 done"), 20000);
         QCOMPARE(p->edURL->text(), QUrl::fromLocalFile(output).toString());
         QVERIFY(window->FTempFiles.contains(output));
         QVERIFY(window->FTempFiles.contains(path("run/Tarvelo_output_tmp.php")));
@@ -281,7 +249,7 @@ private slots:
         set("editDebugPathPHPInterpreter.Text", "");
         {
             // The message, then the preferences.
-            TModalAnswer answer({closeModal, closeModal});
+            TModalReply answer({closeModal, closeModal});
             p->btn_preview->click();
             QVERIFY(answer.Seen >= 1); // and the preferences, where that dialog exists
             QCOMPARE(answer.Text, QString("The PHP interpreter could not be found. Please "
@@ -293,7 +261,7 @@ private slots:
         writeFile(path("bad/php"), "not a program");
         set("editDebugPathPHPInterpreter.Text", path("bad/php"));
         {
-            TModalAnswer answer({closeModal});
+            TModalReply answer(closeModal);
             runInWindow(window);
             QTRY_VERIFY(answer.Seen > 0);
             QVERIFY2(answer.Text.startsWith("The PHP interpreter could not be started"),
@@ -313,6 +281,8 @@ private slots:
         connect(&tick, &QTimer::timeout, [&] { ++ticks; });
         tick.start(10);
         QTRY_VERIFY(ticks >= 20);
+        // Stopped once the script has printed (a loaded machine may take its time to start it).
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(path("bad/Tarvelo_output_tmp.htm")) == "started", 20000);
         QVERIFY(p->IsRunning());
         p->btnStopRun->click();
         QVERIFY(done.wait(10000));
@@ -320,7 +290,8 @@ private slots:
                  QString("The script was stopped; the page shows its output so far."));
         QVERIFY(p->PreviewShown());
         QVERIFY(waitForPage(p->BrowserPreview(), [](const QUrl &u) { return u.isLocalFile(); }));
-        QCOMPARE(bodyText(p->BrowserPreview()).trimmed(), QString("started"));
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(p->BrowserPreview()).trimmed(), QString("started"),
+                                  20000);
 
         // The time-out.
         p->Run()->TimeoutMs = 1000;
@@ -355,7 +326,8 @@ private slots:
         QVERIFY(window->FTempFiles.contains(copy));
         QVERIFY(waitForPage(p->BrowserPreview(),
                             [&](const QUrl &u) { return u == QUrl::fromLocalFile(copy); }));
-        QCOMPARE(bodyText(p->BrowserPreview()).trimmed(), QString("One apple, two Apples"));
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(p->BrowserPreview()).trimmed(),
+                                  QString("One apple, two Apples"), 20000);
         p->edSearch->setText("apple");
         p->btnBrowserSearchClick();
         QTRY_COMPARE(evalJs(p->BrowserPreview()->page(),
@@ -376,7 +348,7 @@ private slots:
                      "1:" + QUrl::fromLocalFile(copy).toString(QUrl::FullyEncoded));
         set("edt_browser_opera.Text", path("html/no-browser"));
         {
-            TModalAnswer answer({closeModal, closeModal});
+            TModalReply answer({closeModal, closeModal});
             window->findChild<QAction *>("btn_internalpreview_opera")->trigger();
             QVERIFY(answer.Seen >= 1); // and the preferences, where that dialog exists
             QCOMPARE(answer.Text, QString("The selected browser could not found. In order to show "
@@ -459,9 +431,9 @@ private slots:
         m_form->CompilerOutput()->addItem("a message of an earlier run");
 
         auto dialog = [](QWidget *modal) { return modal->findChild<QComboBox *>("cb_arguments"); };
-        auto runWith = [&](QList<TModalAnswer::Handler> handlers) {
+        auto runWith = [&](QList<TModalReply::Handler> handlers) {
             QSignalSpy done(p, &TDocumentPreview::runFinished);
-            TModalAnswer answer(handlers);
+            TModalReply answer(handlers);
             item->trigger();
             QVERIFY(done.wait(60000));
             QCOMPARE(answer.Seen, handlers.size());
@@ -485,8 +457,8 @@ private slots:
         const QString output = path("args/Tarvelo_output_tmp.htm");
         QVERIFY(waitForPage(p->BrowserPreview(),
                             [&](const QUrl &url) { return url == QUrl::fromLocalFile(output); }));
-        QCOMPARE(bodyText(p->BrowserPreview()).trimmed(),
-                 QString("{\"a\":\"1\",\"b\":\"2\",\"c_d\":\"\"}"));
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(p->BrowserPreview()).trimmed(),
+                                  QString("{\"a\":\"1\",\"b\":\"2\",\"c_d\":\"\"}"), 20000);
         QCOMPARE(history, QStringList({"a=1&b=2 \"c d\"", "old=1", "A=1&b=2"}));
 
         // Cancel: the text still heads the history; the script runs without arguments.
@@ -534,7 +506,7 @@ private slots:
             QStandardPaths::findExecutable("php"),
             {"-dxdebug.mode=off", "-S", QStringLiteral("127.0.0.1:%1").arg(port), "-t", root});
         QVERIFY(server.waitForStarted());
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(port), 20000);
         set("edt_localserverpath.Text", root);
         set("edt_serverpath.Text", "http://127.0.0.1");
         set("edt_port.Text", QString::number(port));
@@ -550,7 +522,8 @@ private slots:
                                .arg(port)
                                .arg(before + 1));
         QVERIFY(waitForPage(p->BrowserPreview(), [&](const QUrl &u) { return u == address; }));
-        QCOMPARE(bodyText(p->BrowserPreview()).trimmed(), QString("served 5"));
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(p->BrowserPreview()).trimmed(), QString("served 5"),
+                                  20000);
         QVERIFY(p->btn_localhost->isChecked());
         QVERIFY(p->btn_localhost->font().bold());
 
@@ -566,7 +539,7 @@ private slots:
         // A document outside the root.
         TMainChildForm *outside = open("elsewhere/b.php", "<?php\n");
         {
-            TModalAnswer answer({closeModal});
+            TModalReply answer(closeModal);
             preview(outside)->btn_localhost->click();
             QTRY_VERIFY(answer.Seen > 0);
             QCOMPARE(answer.Text,
@@ -581,7 +554,7 @@ private slots:
         // A root that does not exist.
         set("edt_localserverpath.Text", path("nowhere/"));
         {
-            TModalAnswer answer({closeModal, closeModal});
+            TModalReply answer({closeModal, closeModal});
             preview(window)->btn_localhost->click();
             QVERIFY(answer.Seen >= 1); // and the preferences, where that dialog exists
             QCOMPARE(answer.Text,
@@ -594,7 +567,7 @@ private slots:
         set("edt_localserverpath.Text", root);
         m_form->New();
         {
-            TModalAnswer answer({closeModal, closeModal});
+            TModalReply answer({closeModal, closeModal});
             preview(m_form->ActiveDocument())->btn_localhost->click();
             QTRY_COMPARE(answer.Seen, 2);
             QCOMPARE(
@@ -833,14 +806,14 @@ private slots:
         writeFile(path("big.chm"), QByteArray(5245542, '\0'));
         set("edtHelpPHP.Text", path("big.chm"));
         {
-            TModalAnswer answer({closeModal, closeModal});
+            TModalReply answer({closeModal, closeModal});
             m_form->OpenPhpManualPage("index");
             QVERIFY(answer.Seen > 0);
             QCOMPARE(answer.Text, QString("The PHP manual could not be found! "));
         }
         set("edtHelpPHP.Text", path("missing.chm"));
         {
-            TModalAnswer answer({closeModal, closeModal});
+            TModalReply answer({closeModal, closeModal});
             lookup->trigger();
             QVERIFY(answer.Seen > 0);
             QCOMPARE(answer.Text, QString("The PHP manual could not be found! "));

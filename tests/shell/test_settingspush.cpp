@@ -300,7 +300,7 @@ private slots:
 
         page = versionPage(own);
         {
-            TModalReply reply;
+            TModalReply reply(closeModal);
             m_form->CheckForUpdate(true); // quiet: nothing to tell
             QTest::qWait(50);
             QCOMPARE(reply.Seen, 0);
