@@ -270,7 +270,7 @@ private slots:
                  QStringList({"big.bin", "up.bin"}));
     }
 
-    void busyConnectionRefusesReentry()
+    void reentryAndAbort()
     {
         QTemporaryDir root, local;
         writeFile(root.filePath("big.bin"), QByteArray(256 * 1024, 'y'));
@@ -292,6 +292,14 @@ private slots:
         QVERIFY(!inner);
         QCOMPARE(s.Ftp->CurrentDir(), QString("/"));
         QVERIFY(s.Ftp->ChangeDir("docs"));
+
+        // A stopped transfer leaves no partial file, and the session ends with it.
+        s.Ftp->OnWork = [&s](TWorkMode, qint64) { s.Ftp->AbortTransfer(); };
+        s.Ftp->OnConfirmOverwrite = [](const QString &) { return true; };
+        QVERIFY(!s.Ftp->Download("/big.bin", local.filePath("stopped.bin")));
+        QVERIFY(!QFile::exists(local.filePath("stopped.bin")));
+        QCOMPARE(s.Lines.last(), QString("Transfer aborted"));
+        QVERIFY(!s.Ftp->Connected());
     }
 
     void folderUpload()

@@ -2,10 +2,15 @@
 #include "../shell/TestFiles.h"
 #include "FtpTestServer.h"
 
+#include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
 #include "workspace/ui/FtpGuiParts.h"
 #include "workspace/ui/FtpListView.h"
 #include "workspace/ui/FtpOptions.h"
 #include "workspace/ui/VisualFTP.h"
+#include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,7 +78,11 @@ class TestVisualFtp : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_config;
+
 private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
+
     void compareItems_data()
     {
         QTest::addColumn<int>("column");
@@ -390,6 +399,52 @@ private slots:
         QCOMPARE(b.Lines.last(), QString("Could not connect to 127.0.0.1"));
         QVERIFY(!b.View.Busy());
         QVERIFY(!b.View.ActionRefresh->isEnabled());
+    }
+
+    void mainWindowBrowser()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/index.php"), "<?php echo 'remote';");
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+
+        TMainForm form(QStringList{});
+        form.CreateProgramForms();
+        TMainFormWorkspaceCommands *ws = form.WorkspaceCommands;
+        TBTVisualFTP *view = ws->FTPview;
+        QVERIFY(view);
+        QCOMPARE(view->objectName(), QString("FTPview"));
+        QCOMPARE(view->parentWidget()->objectName(), QString("PanelContainerFTP"));
+        QCOMPARE(FindDockForm("frmDockFTP_1")->AdoptedPanel.data(), view->parentWidget());
+        QCOMPARE(ws->FTP.get(), static_cast<TFtpClient *>(view->Ftp().get()));
+        QCOMPARE(view->FtpHistory(), QStringList({"/"}));
+        QVERIFY(view->CanRename() && view->CanUpload() &&
+                !(view->FtpClientPrivileges & cpSwitchTransferType));
+        QVERIFY(view->FtpOptionsBehaviour->ShowPasswordDialog);
+        QVERIFY(!ws->FtpConnected());
+
+        view->Ftp()->Host = "127.0.0.1";
+        view->Ftp()->Port = server.Port;
+        view->Ftp()->Username = "tester";
+        view->Ftp()->Password = "secret";
+        view->FtpRemoteDir = "/www";
+        QVERIFY(view->Connect());
+        QVERIFY(ws->FtpConnected());
+        QCOMPARE(ws->FtpCurrentFolder(), QString("/www/"));
+        QCOMPARE(names(*view->ListView), QStringList({"..", "index.php"}));
+        view->ListView->Item(0)->setSelected(true);
+        view->ListView->Item(1)->setSelected(true);
+        QCOMPARE(ws->FtpSelectedFiles(), QStringList({"/www/index.php"}));
+
+        // The remote-document command borrows the browser's client on the progress worker.
+        ws->mFTPeditFile();
+        QCOMPARE(form.Documents().size(), 1);
+        QCOMPARE(form.ActiveDocument()->EditMemo->text(), QString("<?php echo 'remote';"));
+        form.ActiveDocument()->EditMemo->SetModified(false);
+
+        ws->DisconnectFtp();
+        QVERIFY(!ws->FtpConnected());
+        QCOMPARE(view->ListView->topLevelItemCount(), 0);
     }
 
     void transferProgressLine()

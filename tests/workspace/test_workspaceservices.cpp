@@ -385,8 +385,8 @@ private slots:
         ws->mFTPeditFile();
         ws->btn_ftp_copyClick();
         QCOMPARE(form.Documents().size(), 3);
-        ws->FTPview = ftp;
-        ws->FtpCurrentFolder = "/up/";
+        ws->FTP = ftp;
+        ws->FtpCurrentFolder = [] { return QString("/up/"); };
         ws->btn_ftp_copyClick();
         QCOMPARE(ftp->Files.value("/up/a.php"), QByteArray("<?php"));
         ws->FtpSelectedFiles = [] { return QStringList{"/www/index.php"}; };

@@ -6,8 +6,12 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "workspace/FtpConnection.h"
 #include "workspace/uProjects.h"
 #include "workspace/uRemoteFileNames.h"
+#include "workspace/ui/FtpListView.h"
+#include "workspace/ui/FtpOptions.h"
+#include "workspace/ui/VisualFTP.h"
 #include "workspace/ui/frmSearchReplace.h"
 #include "workspace/ui/uFtpReceiveFileTask.h"
 #include "workspace/ui/uFtpSendFileTask.h"
@@ -23,6 +27,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcWorkspace, "tarvelo.workspace", QtWarningMsg)
 
@@ -61,6 +66,8 @@ void TMainFormWorkspaceCommands::CreateCommands()
         tree->hide();
     }
 
+    CreateFtpView();
+
     auto *edit = new QAction(tr("Edit File"), FMainForm);
     edit->setObjectName(QStringLiteral("mFTPeditFile"));
     connect(edit, &QAction::triggered, this, &TMainFormWorkspaceCommands::mFTPeditFile);
@@ -78,6 +85,52 @@ void TMainFormWorkspaceCommands::CreateCommands()
                     [this, h = item.handler] { (this->*h)(); });
     }
     UpdateFtpCommands();
+}
+
+void TMainFormWorkspaceCommands::CreateFtpView()
+{
+    // The dock window for FTP adopts this panel when the docks are made.
+    auto *panel = new QWidget(FMainForm);
+    panel->setObjectName(QStringLiteral("PanelContainerFTP"));
+    panel->hide();
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FTPview = new TBTVisualFTP(panel);
+    FTPview->setObjectName(QStringLiteral("FTPview"));
+    layout->addWidget(FTPview);
+
+    auto client = std::make_shared<TFtpConnection>();
+    FTP = client;
+    FTPview->SetFtp(client);
+    FTPview->FtpClientPrivileges =
+        cpAllowDelete | cpAllowDownload | cpAllowNewFolder | cpAllowUpload | cpAllowRename;
+    FTPview->SetFtpHistory({QStringLiteral("/")});
+    FTPview->FtpOptionsBehaviour->AutoVerifyFile = false;
+    FTPview->FtpOptionsBehaviour->ShowErrorDialog = true;
+    FTPview->FtpOptionsBehaviour->ShowPasswordDialog = true;
+    FTPview->FtpOptionsView->AutoWidth = true;
+    FTPview->FtpOptionsView->ShowLogWindow = true;
+    FTPview->FtpOptionsView->ShowRemoteDirectory = true;
+    FTPview->OnChange = [this](QObject *) { UpdateFtpCommands(); };
+    FTPview->OnConnect = [this](QObject *) { UpdateFtpCommands(); };
+    FTPview->OnDisconnect = [this](QObject *) { UpdateFtpCommands(); };
+    FTPview->Loaded();
+
+    FtpCurrentFolder = [this] {
+        const QString dir =
+            FTPview && FTPview->Connected() ? FTPview->Ftp()->CurrentDir() : QString();
+        return dir.endsWith(u'/') ? dir : dir + u'/';
+    };
+    FtpSelectedFiles = [this] {
+        QStringList paths;
+        if (!FTPview)
+            return paths;
+        const QString folder = FtpCurrentFolder();
+        for (const TFtpListViewItem *item : FTPview->ListView->SelectedEntries())
+            if (!item->Data.IsDirectory)
+                paths.append(folder + item->Data.FileName);
+        return paths;
+    };
 }
 
 void TMainFormWorkspaceCommands::UpdateFtpCommands()
@@ -185,7 +238,8 @@ void TMainFormWorkspaceCommands::UnloadProject(bool reregister)
 
 void TMainFormWorkspaceCommands::DisconnectFtp()
 {
-    FTPview.reset();
+    if (FTPview && FTPview->Connected())
+        FTPview->Disconnect();
     UpdateFtpCommands();
 }
 
@@ -208,7 +262,7 @@ void TMainFormWorkspaceCommands::mFTPeditFile()
     if (!FtpConnected() || !FtpSelectedFiles)
         return;
     for (const QString &path : FtpSelectedFiles()) {
-        auto *task = new TFtpReceiveFileTask(FTPview, path);
+        auto *task = new TFtpReceiveFileTask(FTP, path);
         const std::shared_ptr<QByteArray> received = task->Result;
         if (!RunProgressTask(task)) {
             QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
@@ -232,7 +286,7 @@ void TMainFormWorkspaceCommands::btn_ftp_copyClick()
         return;
     }
     RunProgressTask(new TFtpSendFileTask(
-        FTPview, FtpCurrentFolder + ExtractRemoteFileName(window->FFileName), file));
+        FTP, FtpCurrentFolder() + ExtractRemoteFileName(window->FFileName), file));
 }
 
 void TMainFormWorkspaceCommands::btn_ftp_upload_fileClick()
@@ -249,8 +303,8 @@ void TMainFormWorkspaceCommands::btn_ftp_upload_fileClick()
     auto buffer = std::make_shared<QBuffer>();
     buffer->setData(window->EditMemo->text().toUtf8());
     buffer->open(QIODevice::ReadOnly);
-    const QString remotePath = FtpCurrentFolder + name.trimmed();
-    if (!RunProgressTask(new TFtpSendFileTask(FTPview, remotePath, buffer)))
+    const QString remotePath = FtpCurrentFolder() + name.trimmed();
+    if (!RunProgressTask(new TFtpSendFileTask(FTP, remotePath, buffer)))
         return;
     FMainForm->OpenRemoteDocument(QByteArray(), QString(), window, QString(), true, 21, remotePath,
                                   QString(), QString());

@@ -4,12 +4,14 @@
 #include "workspace/uWebSearchEngine.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 
 class IXMLProjectsType;
+class TBTVisualFTP;
 class TMainForm;
 
 // The main window's commands and start-up and closing steps that belong to the workspace
@@ -77,12 +79,15 @@ public:
     void actProjectCheckExecute();
 
     // --- FTP ---
-    // The FTP browser's connection; null while the browser has none.
-    std::shared_ptr<TFtpClient> FTPview;
-    bool FtpConnected() const { return FTPview && FTPview->Connected(); }
-    // The folder the FTP browser shows, with a trailing "/".
-    QString FtpCurrentFolder = QStringLiteral("/");
-    // The remote files selected in the FTP browser (folders are not listed).
+    // The FTP browser, placed in the FTP dock's panel "PanelContainerFTP"; null once the dock
+    // windows took it down with them.
+    QPointer<TBTVisualFTP> FTPview;
+    // The browser's client, which the remote-document commands borrow.
+    std::shared_ptr<TFtpClient> FTP;
+    bool FtpConnected() const { return FTP && FTP->Connected(); }
+    // The folder the FTP browser shows, with a trailing "/" (read from the browser).
+    std::function<QString()> FtpCurrentFolder;
+    // The remote files selected in the FTP browser as full paths; folders are not listed.
     std::function<QStringList()> FtpSelectedFiles;
     // Looks an account of "ftp.xml" up by name; unset, no account is found.
     std::function<bool(const QString &name, TFtpAccount *account)> FtpAccounts;
@@ -103,6 +108,8 @@ public:
 
 private:
     void UpdateFtpCommands();
+    // Makes the FTP browser and its client with the main window's settings.
+    void CreateFtpView();
 
     TMainForm *FMainForm;
     std::unique_ptr<IXMLProjectsType> FProjects;
