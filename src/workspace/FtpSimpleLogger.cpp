@@ -22,8 +22,11 @@ void TLogger::Log(TLogLevel level, const QString &message)
     QObject *owner = parent();
     if (!OnLog || !owner)
         return;
-    std::lock_guard<std::recursive_mutex> lock(FLock);
-    OnLog(owner, level, message);
+    {
+        std::lock_guard<std::recursive_mutex> lock(FLock);
+        OnLog(owner, level, message);
+    }
+    // Outside the lock: a handler run by the event processing may wait for a worker that logs.
     if (QCoreApplication::instance() && QThread::currentThread() == qApp->thread())
         QCoreApplication::processEvents();
 }

@@ -23,7 +23,9 @@ using TLogEvent = std::function<void(QObject *sender, TLogLevel level, const QSt
 // The FTP browser's logger: drops lines below its level and hands the others to OnLog with its
 // owner as the sender. Lines from any thread are serialised by a lock that the holding thread may
 // take again (a handler that logs while it handles a line). On the user-interface thread each line
-// lets the window process its pending events, so it stays responsive during blocking transfers.
+// then lets the window process its pending events, so it stays responsive during blocking
+// transfers; the lock is not held meanwhile, so a worker that logs never waits on a handler that
+// waits for it.
 class TLogger : public QObject
 {
     Q_OBJECT
