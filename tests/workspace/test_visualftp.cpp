@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QMenu>
+#include <QMimeData>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -370,7 +371,14 @@ private slots:
         // Dropped files are stored in the working directory.
         QTemporaryDir local;
         writeFile(local.filePath("drop.txt"), "dropped");
-        b.View.UploadFiles(local.filePath("drop.txt") + "\r\n");
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(local.filePath("drop.txt"))});
+        QWidget *target = b.View.ListView->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
         QVERIFY(QFile::exists(root.filePath("www/docs/drop.txt")));
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "a.txt", "drop.txt"}));
 
