@@ -129,19 +129,29 @@ void TWebCodeFormat::FormatPhpBlock()
     FWord = false;
     FPrevWord = false;
 
+    // The line ends after the opening tag (the last line has none).
     int count = 0;
-    while (FH->GetTokenKind() == stkPhpWhitespace || AtLineEnd()) {
-        if (AtLineEnd())
-            ++count;
-        NextToken();
+    const auto writeCount = [this, &count] {
+        if (FOptions.NewLineAfterPhpStart() >= 0)
+            count = FOptions.NewLineAfterPhpStart();
+        if (count == 0)
+            WriteRaw(QStringLiteral(" "), true);
+        for (int i = 0; i < count; ++i)
+            NewLine(true);
+        FPendingBlankLines = 0;
+    };
+    try {
+        while (FH->GetTokenKind() == stkPhpWhitespace || AtLineEnd()) {
+            if (AtLineEnd() && FLineIndex < FLines->size() - 1)
+                ++count;
+            NextToken();
+        }
+    } catch (const EWebCodeFormat &) {
+        // A file that ends right after its opening tag keeps its line breaks.
+        writeCount();
+        throw;
     }
-    if (FOptions.NewLineAfterPhpStart() >= 0)
-        count = FOptions.NewLineAfterPhpStart();
-    if (count == 0)
-        WriteRaw(QStringLiteral(" "), true);
-    for (int i = 0; i < count; ++i)
-        NewLine(true);
-    FPendingBlankLines = 0;
+    writeCount();
 
     if (FH->GetTokenKind() != stkMLTag) {
         FFirstLine = true;
@@ -208,7 +218,7 @@ void TWebCodeFormat::FormatPhpBlock()
         if (hadLineBreak && count > 0)
             --count;
         FPendingBlankLines = count;
-        if (count == 0 && !hadLineBreak)
+        if (count == 0 && !hadLineBreak && !FOut.endsWith(u' '))
             WriteRaw(QStringLiteral(" "), true);
         for (int i = 0; i < count; ++i)
             NewLine(true);
@@ -643,8 +653,14 @@ void TWebCodeFormat::WriteComment(bool remove, bool addStar)
     if (lineComment) {
         // A removed comment leaves its line end to the block loop, which keeps a line that held
         // nothing else as a blank line: formatting the result again then changes nothing.
-        if (remove)
+        if (remove) {
+            // Nor does it leave the space that was to stand before it.
+            if (FTokensOnLine == 0 && FOut.endsWith(u' ')) {
+                FOut.chop(1);
+                FMarkOffset = qMin(FMarkOffset, int(FOut.size()));
+            }
             return;
+        }
         if (AtLineEnd() && FLineIndex < FLines->size()) {
             NewLine(breakAfter);
             FAfterLineComment = true;

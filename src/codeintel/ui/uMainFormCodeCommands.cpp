@@ -3,12 +3,16 @@
 #include "codeintel/WebCodeManager.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uEditorTypingAids.h"
+#include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
+#include "syntax/WebHighlighter.h"
 #include "syntax/WebLineSource.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -21,8 +25,10 @@ const QString kCodeFormatFile = QStringLiteral("phpCodeBeautifer.xml");
 } // namespace
 
 TMainFormCodeCommands::TMainFormCodeCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm)
+    : QObject(mainForm), FMainForm(mainForm), FWebCodeFormat(std::make_unique<TWebCodeFormat>())
 {
+    // Until a profile is loaded the beautifier keeps the opening brace on its header's line.
+    FWebCodeFormat->Options().SetAddNewLineBeforeBrace(false);
     // The code manager's parser thread reads a bound document's text from its editor.
     TWebCodeManager::SetDefaultEditorTextReader([](QObject *editor, QStringList &lines) {
         auto *memo = qobject_cast<QsciScintilla *>(editor);
@@ -51,14 +57,28 @@ void TMainFormCodeCommands::LoadCodeFormatProfiles()
     if (QFileInfo::exists(fileName)) {
         QString error;
         FCodeFormat = LoadCodeFormat(fileName, &error);
-        if (!FCodeFormat)
+        if (!FCodeFormat) {
             qCWarning(lcCodeCommands).noquote() << error;
+            // Told once the window is up; the file stays beside as ".bak".
+            QTimer::singleShot(0, FMainForm, [this, fileName] {
+                auto *box = new QMessageBox(
+                    QMessageBox::Warning, FMainForm->windowTitle(),
+                    tr("The beautifier profiles in \"%1\" could not be read. The file was kept as "
+                       "\"%2\" and the profile \"Default\" is used.")
+                        .arg(fileName, fileName + QStringLiteral(".bak")),
+                    QMessageBox::Ok, FMainForm);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->open();
+            });
+        }
     }
     if (!FCodeFormat) {
         FCodeFormat = NewCodeFormat();
         AddDefaultCodeFormatProfile(*FCodeFormat);
     }
-    FCodeFormatOptions.LoadProfile(*FCodeFormat, QString());
+    FWebCodeFormat->SetWeb(FMainForm->Highlighters() ? FMainForm->Highlighters()->WebHtml
+                                                     : nullptr);
+    FWebCodeFormat->Options().LoadProfile(*FCodeFormat, QString());
 }
 
 void TMainFormCodeCommands::SaveCodeFormatProfiles()

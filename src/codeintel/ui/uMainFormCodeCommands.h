@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codeintel/uCodeFormatOptions.h"
+#include "codeintel/uWebCodeFormat.h"
 
 #include <QObject>
 
@@ -28,7 +29,8 @@ public:
     // Saves the beautifier profiles to their file.
     void SaveCodeFormatProfiles();
     IXMLCodeFormatType *CodeFormat() const { return FCodeFormat.get(); }
-    TCodeFormatOptions &CodeFormatOptions() { return FCodeFormatOptions; }
+    // The beautifier, scanning with the main window's HTML highlighter.
+    TWebCodeFormat *WebCodeFormat() const { return FWebCodeFormat.get(); }
     // Gives the code manager the syntax-check settings.
     void ApplySyntaxCheckSettings();
     // Releases the declaration search results.
@@ -44,5 +46,5 @@ private:
 
     TMainForm *FMainForm;
     std::unique_ptr<IXMLCodeFormatType> FCodeFormat;
-    TCodeFormatOptions FCodeFormatOptions;
+    std::unique_ptr<TWebCodeFormat> FWebCodeFormat;
 };

@@ -1,9 +1,19 @@
 #include "tools/ui/uMainFormToolCommands.h"
 
+#include "codeintel/WebCodeManager.h"
+#include "codeintel/ui/dlgCodeBeautifier.h"
+#include "codeintel/ui/uCFProgressForm.h"
+#include "codeintel/ui/uCodeFormatEditor.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/uSettingsStore.h"
 #include "shell/uUserData.h"
 #include "shell/ui/docking/uDockForms.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
+#include "syntax/WebHighlighter.h"
 #include "tools/ui/dlgAbout.h"
 #include "tools/ui/dlgPreferences.h"
 
@@ -31,6 +41,102 @@ void TMainFormToolCommands::CreateCommands()
     }
     if (QAction *about = FMainForm->findChild<QAction *>(QStringLiteral("MenuItemHelpAbout")))
         connect(about, &QAction::triggered, FMainForm, [this] { ShowAbout(); });
+
+    const struct
+    {
+        const char *item;
+        void (TMainFormToolCommands::*handler)();
+    } beautifier[] = {
+        {"btn_cb_current", &TMainFormToolCommands::btn_cb_currentClick},
+        {"btn_cb_all", &TMainFormToolCommands::btn_cb_allClick},
+        {"btn_cb_configure", &TMainFormToolCommands::btn_cb_configureClick},
+    };
+    for (const auto &row : beautifier) {
+        for (QAction *a : FMainForm->findChildren<QAction *>(QLatin1String(row.item)))
+            connect(a, &QAction::triggered, this, row.handler);
+    }
+    if (TWebCodeFormat *format = FMainForm->CodeCommands->WebCodeFormat()) {
+        format->OnProgress = [this](TCodeFormatCallbackType type, int progress, int maximum) {
+            WebCodeFormatProgress(type, progress, maximum);
+        };
+    }
+}
+
+void TMainFormToolCommands::BeautifyDocument(TMainChildForm *window)
+{
+    TWebCodeFormat *format = FMainForm->CodeCommands->WebCodeFormat();
+    if (!window || !window->EditMemo || !format)
+        return;
+    if (TMainHighlighters *highlighters = FMainForm->Highlighters())
+        format->SetWeb(highlighters->WebHtml);
+    TCodeFormatEditor editor(window->EditMemo);
+    if (format->FormatEditor(editor, editor, true)) {
+        if (TEditorGutter *gutter = window->Gutter()) {
+            for (int n = 0; n < 10; ++n)
+                gutter->ClearBookmark(n);
+            for (int image : {10, 11, 13, 17, 20})
+                gutter->DeleteMarks(image);
+        }
+        if (TWebCodeManager *manager = FMainForm->CodeManager())
+            manager->EditorChanged(window->EditMemo);
+        return;
+    }
+    FMainForm->ActivateDocument(window);
+    QMessageBox::critical(FMainForm, FMainForm->windowTitle(), QStringLiteral("Formatting failed!"),
+                          QMessageBox::Ok);
+}
+
+void TMainFormToolCommands::btn_cb_currentClick()
+{
+    if (TMainChildForm *window = FMainForm->ActiveDocument())
+        BeautifyDocument(window);
+}
+
+void TMainFormToolCommands::beautifyAll()
+{
+    for (TMainChildForm *window : FMainForm->Documents())
+        BeautifyDocument(window);
+}
+
+void TMainFormToolCommands::btn_cb_allClick()
+{
+    beautifyAll();
+}
+
+void TMainFormToolCommands::btn_cb_allxClick()
+{
+    beautifyAll();
+}
+
+void TMainFormToolCommands::btn_cb_configureClick()
+{
+    if (!FMainForm->ActiveDocument())
+        return;
+    IXMLCodeFormatType *profiles = FMainForm->CodeCommands->CodeFormat();
+    const int action = ShowCodeBeautifierDialog(profiles, FMainForm);
+    if (profiles)
+        FMainForm->CodeCommands->WebCodeFormat()->Options().LoadProfile(*profiles, QString());
+    if (action == 1)
+        btn_cb_currentClick();
+    else if (action == 2)
+        beautifyAll();
+}
+
+void TMainFormToolCommands::WebCodeFormatProgress(TCodeFormatCallbackType type, int progress,
+                                                  int maximum)
+{
+    if (type == cfctShow) {
+        FBeautifierProgressForm = new TCFProgressForm(nullptr);
+        FBeautifierProgressForm->setAttribute(Qt::WA_DeleteOnClose);
+        FBeautifierProgressForm->show();
+    }
+    if (!FBeautifierProgressForm)
+        return;
+    FBeautifierProgressForm->UpdateProgress(progress, maximum);
+    if (type == cfctHide) {
+        FBeautifierProgressForm->close();
+        FBeautifierProgressForm = nullptr;
+    }
 }
 
 void TMainFormToolCommands::actDetectProgramsExecute()

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "codeintel/uWebCodeFormat.h"
+#include "codeintel/ui/uCFProgressForm.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
+class TMainChildForm;
 class TMainForm;
 class TSettingsStore;
 class QTreeWidget;
@@ -39,6 +44,21 @@ public:
     // Help > About.
     void ShowAbout();
 
+    // The PHP code beautifier: one document window formatted as one undoable edit; on failure
+    // the window comes to the front and "Formatting failed!" is shown.
+    void BeautifyDocument(TMainChildForm *window);
+    void btn_cb_currentClick();
+    void btn_cb_allClick();
+    void btn_cb_allxClick();
+    // The profiles dialog, then the options of the profile it showed last, then the active
+    // document (1) or every document (2) formatted.
+    void btn_cb_configureClick();
+    void WebCodeFormatProgress(TCodeFormatCallbackType type, int progress, int maximum);
+    TCFProgressForm *BeautifierProgressForm() const { return FBeautifierProgressForm; }
+
 private:
+    void beautifyAll();
+
     TMainForm *FMainForm;
+    QPointer<TCFProgressForm> FBeautifierProgressForm;
 };

@@ -1,0 +1,206 @@
+// The main window's beautifier commands, offscreen: formatting one and all documents, the failure
+// message per failing document, one undo step, line breaks kept, the profile dialog's outcome,
+// the progress window and the profiles file from start to exit.
+#include "../ModalReply.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "tools/ui/uMainFormToolCommands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestBeautifyCommands : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_files;
+    TMainForm *m_form = nullptr;
+    QStringList m_startupTexts;
+
+    QString profilesFile() const { return m_config.path() + "/Tarvelo 2008/phpCodeBeautifer.xml"; }
+
+    TMainChildForm *open(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_files.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return nullptr;
+        f.write(content);
+        f.close();
+        if (!m_form->OpenDocument(path))
+            return nullptr;
+        return m_form->ActiveDocument();
+    }
+
+    // Closes a document without saving what the test changed.
+    static void discard(TMainChildForm *window)
+    {
+        TModalReply reply(press(QMessageBox::No));
+        window->close();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        QVERIFY(QDir().mkpath(m_config.path() + "/Tarvelo 2008"));
+        // A profiles file of the older layout: kept as ".bak", and the user is told.
+        QFile old(profilesFile());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("<codeFormat lastProfile=\"A\"><profile name=\"A\"/></codeFormat>");
+        old.close();
+        TModalReply answer(press(QMessageBox::Ok));
+        m_form = new TMainForm(QStringList());
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QTRY_COMPARE(answer.Seen, 1);
+        m_startupTexts = answer.Texts;
+    }
+
+    void cleanupTestCase() { delete m_form; }
+
+    void init()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+    }
+
+    void unreadableProfilesTold()
+    {
+        QCOMPARE(m_startupTexts.size(), 1);
+        QVERIFY(m_startupTexts.first().contains("phpCodeBeautifer.xml.bak"));
+        QVERIFY(QFile::exists(profilesFile() + ".bak"));
+        QCOMPARE(m_form->CodeCommands->CodeFormat()->CodeFormatProfiles().Count(), 1);
+        // Until the dialog has been closed once the brace stays on its header's line.
+        QVERIFY(!m_form->CodeCommands->WebCodeFormat()->Options().AddNewLineBeforeBrace());
+    }
+
+    void formatAndUndo_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("LF") << QByteArray("<?php\nif($a){f();}\n")
+                            << QByteArray("<?php\nif ($a) {\n    f();\n}\n");
+        QTest::newRow("CRLF") << QByteArray("<?php\r\nif($a){f();}\r\n")
+                              << QByteArray("<?php\r\nif ($a) {\r\n    f();\r\n}\r\n");
+        QTest::newRow("CR") << QByteArray("<?php\rif($a){f();}\r")
+                            << QByteArray("<?php\rif ($a) {\r    f();\r}\r");
+    }
+    void formatAndUndo()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        TMainChildForm *window = open(QString("undo-%1.php").arg(QTest::currentDataTag()), input);
+        QVERIFY(window);
+        TCodeEditor *editor = window->EditMemo;
+        editor->SetCaret(2, 8); // on "f"
+        TModalReply none;
+        m_form->ToolCommands->btn_cb_currentClick();
+        QCOMPARE(none.Seen, 0);
+        QCOMPARE(editor->text().toUtf8(), output);
+        QCOMPARE(editor->CaretLine(), 3);
+        QCOMPARE(editor->CaretColumn(), 5);
+        editor->undo();
+        QCOMPARE(editor->text().toUtf8(), input);
+        discard(window);
+    }
+
+    void failuresOncePerDocument()
+    {
+        const QByteArray bad = "<p>x</p>\n<?php\nif ($a) {\n";
+        TMainChildForm *one = open("bad-one.php", bad);
+        TMainChildForm *good = open("good.php", "<?php\nf( );\n");
+        TMainChildForm *two = open("bad-two.php", bad);
+        QVERIFY(one && good && two);
+        QList<TMainChildForm *> inFront;
+        TModalReply replies({[&](QWidget *modal) {
+                                 inFront << m_form->ActiveDocument();
+                                 press(QMessageBox::Ok)(modal);
+                             },
+                             [&](QWidget *modal) {
+                                 inFront << m_form->ActiveDocument();
+                                 press(QMessageBox::Ok)(modal);
+                             }});
+        m_form->ToolCommands->btn_cb_allClick();
+        QCOMPARE(replies.Texts, (QStringList{"Formatting failed!", "Formatting failed!"}));
+        QCOMPARE(inFront, (QList<TMainChildForm *>{one, two}));
+        QCOMPARE(one->EditMemo->text().toUtf8(), bad);
+        QCOMPARE(good->EditMemo->text(), QString("<?php\nf();\n"));
+        for (TMainChildForm *w : {one, good, two})
+            discard(w);
+    }
+
+    void progressWindow()
+    {
+        TMainChildForm *window =
+            open("long.php", "<?php\n" + QByteArray("$a = 1;\n").repeated(200));
+        QVERIFY(window);
+        TWebCodeFormat *format = m_form->CodeCommands->WebCodeFormat();
+        quint64 now = 0;
+        format->TickCount = [&now] { return now += 50; };
+        const TCodeFormatCallback shown = format->OnProgress;
+        QList<TCodeFormatCallbackType> events;
+        int windows = 0;
+        format->OnProgress = [&](TCodeFormatCallbackType type, int progress, int maximum) {
+            events << type;
+            shown(type, progress, maximum);
+            if (type == cfctShow && m_form->ToolCommands->BeautifierProgressForm())
+                ++windows;
+        };
+        m_form->ToolCommands->btn_cb_currentClick();
+        format->OnProgress = shown;
+        format->TickCount = [] { return quint64(0); };
+        QCOMPARE(events.count(cfctShow), 1);
+        QCOMPARE(events.count(cfctHide), 1);
+        QCOMPARE(windows, 1);
+        QVERIFY(!m_form->ToolCommands->BeautifierProgressForm());
+        discard(window);
+    }
+
+    void configureThenFormat()
+    {
+        // Without a document the command does nothing.
+        for (TMainChildForm *w : m_form->Documents())
+            discard(w);
+        QTRY_VERIFY(!m_form->ActiveDocument());
+        {
+            TModalReply none;
+            m_form->ToolCommands->btn_cb_configureClick();
+            QCOMPARE(none.Seen, 0);
+        }
+        TMainChildForm *window = open("configure.php", "<?php\nif($a){f();}\n");
+        QVERIFY(window);
+        TModalReply reply([](QWidget *modal) {
+            modal->findChild<QSpinBox *>("cb_edt_IndentLen")->setValue(2);
+            modal->findChild<QPushButton *>("btn_ok")->click();
+        });
+        m_form->ToolCommands->btn_cb_configureClick();
+        QCOMPARE(reply.Seen, 1);
+        // The profile shown ("Default", now with 2) is in use: its brace goes on its own line.
+        QCOMPARE(window->EditMemo->text(), QString("<?php\nif ($a)\n{\n  f();\n}\n"));
+        discard(window);
+    }
+
+    // Last: at exit the profiles are written, the shown profile as the last one.
+    void savedAtExit()
+    {
+        delete m_form;
+        m_form = nullptr;
+        QFile f(profilesFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString saved = QString::fromUtf8(f.readAll());
+        QVERIFY(saved.contains("<lastProfileName>Default</lastProfileName>"));
+        QVERIFY(saved.contains("<indentLen>2</indentLen>"));
+    }
+};
+
+QTEST_MAIN(TestBeautifyCommands)
+#include "test_beautifycommands.moc"
