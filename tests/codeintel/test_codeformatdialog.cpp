@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,20 +14,6 @@
 #include <QTest>
 
 namespace {
-
-// Answers an input box with a text.
-TModalReply::Handler answer(const QString &text)
-{
-    return [text](QWidget *modal) {
-        auto *input = qobject_cast<QInputDialog *>(modal);
-        if (!input) {
-            static_cast<QDialog *>(modal)->reject();
-            return;
-        }
-        input->setTextValue(text);
-        input->accept();
-    };
-}
 
 QStringList names(IXMLCodeFormatType &doc)
 {
@@ -103,20 +88,23 @@ private slots:
 
         // "Close" still writes the shown values back and makes the profile the last one.
         indent->setValue(5);
-        TModalReply reply(
-            [](QWidget *modal) { modal->findChild<QPushButton *>("btn_cancel")->click(); });
-        QCOMPARE(dialog.Execute(), 0);
-        QCOMPARE(reply.Seen, 1);
+        {
+            TModalReply reply(
+                [](QWidget *modal) { modal->findChild<QPushButton *>("btn_cancel")->click(); });
+            QCOMPARE(dialog.Execute(), 0);
+            QCOMPARE(reply.Seen, 1);
+        }
         TCodeFormatOptions options;
         QVERIFY(options.LoadProfile(*doc, QString()));
         QCOMPARE(options.IndentLen(), 5);
 
-        TModalReply all(
-            [](QWidget *modal) { modal->findChild<QPushButton *>("Button1")->click(); });
-        QCOMPARE(dialog.Execute(), 2);
-        TModalReply current(
-            [](QWidget *modal) { modal->findChild<QPushButton *>("btn_ok")->click(); });
-        QCOMPARE(dialog.Execute(), 1);
+        // The two format buttons.
+        const QList<std::pair<const char *, int>> buttons = {{"Button1", 2}, {"btn_ok", 1}};
+        for (const auto &[button, action] : buttons) {
+            TModalReply reply(
+                [button](QWidget *modal) { modal->findChild<QPushButton *>(button)->click(); });
+            QCOMPARE(dialog.Execute(), action);
+        }
     }
 
     void addDuplicateDelete()
@@ -127,7 +115,7 @@ private slots:
         // An existing name: No asks again, Yes resets that profile to the defaults.
         {
             TModalReply reply(
-                {answer("Wide"), press(QMessageBox::No), answer("Wide"), press(QMessageBox::Yes)});
+                {type("Wide"), press(QMessageBox::No), type("Wide"), press(QMessageBox::Yes)});
             dialog.acAddExecute();
             QCOMPARE(reply.Seen, 4);
         }
@@ -137,7 +125,7 @@ private slots:
         // Duplicating copies the values shown.
         dialog.findChild<QSpinBox *>("cb_edt_IndentLen")->setValue(6);
         {
-            TModalReply reply({answer("Six")});
+            TModalReply reply({type("Six")});
             dialog.acDuplicateExecute();
         }
         QCOMPARE(names(*doc), (QStringList{"Default", "Wide", "Six"}));

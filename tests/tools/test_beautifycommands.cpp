@@ -45,6 +45,7 @@ class TestBeautifyCommands : public QObject
     {
         TModalReply reply(press(QMessageBox::No));
         window->close();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
 private slots:
@@ -62,6 +63,7 @@ private slots:
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         QTRY_COMPARE(answer.Seen, 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         m_startupTexts = answer.Texts;
     }
 
@@ -121,16 +123,18 @@ private slots:
         TMainChildForm *two = open("bad-two.php", bad);
         QVERIFY(one && good && two);
         QList<TMainChildForm *> inFront;
-        TModalReply replies({[&](QWidget *modal) {
-                                 inFront << m_form->ActiveDocument();
-                                 press(QMessageBox::Ok)(modal);
-                             },
-                             [&](QWidget *modal) {
-                                 inFront << m_form->ActiveDocument();
-                                 press(QMessageBox::Ok)(modal);
-                             }});
-        m_form->ToolCommands->btn_cb_allClick();
-        QCOMPARE(replies.Texts, (QStringList{"Formatting failed!", "Formatting failed!"}));
+        QStringList texts;
+        {
+            const auto failed = [&](QWidget *modal) {
+                inFront << m_form->ActiveDocument();
+                press(QMessageBox::Ok)(modal);
+            };
+            TModalReply replies({failed, failed});
+            m_form->ToolCommands->btn_cb_allClick();
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            texts = replies.Texts;
+        }
+        QCOMPARE(texts, (QStringList{"Formatting failed!", "Formatting failed!"}));
         QCOMPARE(inFront, (QList<TMainChildForm *>{one, two}));
         QCOMPARE(one->EditMemo->text().toUtf8(), bad);
         QCOMPARE(good->EditMemo->text(), QString("<?php\nf();\n"));
@@ -178,12 +182,14 @@ private slots:
         }
         TMainChildForm *window = open("configure.php", "<?php\nif($a){f();}\n");
         QVERIFY(window);
-        TModalReply reply([](QWidget *modal) {
-            modal->findChild<QSpinBox *>("cb_edt_IndentLen")->setValue(2);
-            modal->findChild<QPushButton *>("btn_ok")->click();
-        });
-        m_form->ToolCommands->btn_cb_configureClick();
-        QCOMPARE(reply.Seen, 1);
+        {
+            TModalReply reply([](QWidget *modal) {
+                modal->findChild<QSpinBox *>("cb_edt_IndentLen")->setValue(2);
+                modal->findChild<QPushButton *>("btn_ok")->click();
+            });
+            m_form->ToolCommands->btn_cb_configureClick();
+            QCOMPARE(reply.Seen, 1);
+        }
         // The profile shown ("Default", now with 2) is in use: its brace goes on its own line.
         QCOMPARE(window->EditMemo->text(), QString("<?php\nif ($a)\n{\n  f();\n}\n"));
         discard(window);
