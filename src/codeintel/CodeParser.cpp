@@ -12,24 +12,41 @@ namespace {
 enum : int
 {
     kwAbstract = 5,
+    kwArray = 7,
+    kwBool = 9,
+    kwBoolean = 10,
+    kwCase = 12,
     kwClass = 15,
     kwConst = 17,
+    kwDouble = 23,
+    kwException = 35,
     kwExtends = 37,
+    kwFalse = 38,
     kwFinal = 39,
+    kwFloat = 40,
     kwFunction = 43,
     kwGlobal = 44,
     kwImplements = 46,
     kwInclude = 47,
     kwIncludeOnce = 48,
     kwInstanceof = 49,
+    kwInt = 50,
+    kwInteger = 51,
     kwInterface = 52,
     kwNew = 55,
+    kwNull = 56,
+    kwObject = 57,
+    kwPhpUserFilter = 60,
     kwPrivate = 62,
     kwProtected = 63,
     kwPublic = 64,
+    kwReal = 65,
     kwRequire = 66,
     kwRequireOnce = 67,
     kwStatic = 69,
+    kwString = 70,
+    kwTrue = 73,
+    kwUse = 76,
     kwVar = 77,
 };
 constexpr int kFunctionDefine = 601;
@@ -64,6 +81,37 @@ QStringView removeLeadingStar(QStringView s)
     return s.startsWith(QLatin1Char('*')) ? s.sliced(1) : s;
 }
 
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.unicode() >= 0x80;
+}
+
+// Keywords of the name table that can stand in a type or name a class.
+bool isTypeKeyword(int id)
+{
+    switch (id) {
+    case kwArray:
+    case kwBool:
+    case kwBoolean:
+    case kwDouble:
+    case kwException:
+    case kwFalse:
+    case kwFloat:
+    case kwInt:
+    case kwInteger:
+    case kwNull:
+    case kwObject:
+    case kwPhpUserFilter:
+    case kwReal:
+    case kwStatic:
+    case kwString:
+    case kwTrue:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TCodeParser::TCodeParser(TCodeItemManager *manager) : FManager(manager)
@@ -76,7 +124,7 @@ TCodeParser::~TCodeParser()
     for (TCodeContainer *c : FPool)
         delete c;
     for (const TScopeEntry &e : FScopes) {
-        if (e.Kind == skFunctionBody)
+        if (e.Kind == skFunctionBody || e.Kind == skDiscard)
             delete e.Container;
     }
 }
@@ -129,11 +177,43 @@ void TCodeParser::NextSignificant()
             ReadDocComment();
             continue;
         }
+        if (k == stkPhpComment && tokenView().startsWith(u"#[")) {
+            SkipAttribute();
+            continue;
+        }
         if (k == stkPhpWhitespace || k == stkPhpComment || k == stkNull) {
             NextToken();
             continue;
         }
         return;
+    }
+}
+
+// "#[" opens an attribute, which the tokenizer takes for a line comment: the rest of the comment
+// is read again as code and skipped up to the "]" that closes the attribute, on this line or a
+// later one.
+void TCodeParser::SkipAttribute()
+{
+    FH->RescanFrom(FH->GetTokenPos() + 2);
+    int depth = 1;
+    for (;;) {
+        if (FLineIndex >= FLines->size() || isMarkupTag())
+            return;
+        const int k = kind();
+        if (k == stkPhpSymbol) {
+            const int s = symbolId();
+            if (s == spsBracketOpen) {
+                ++depth;
+            } else if (s == spsBracketClose && --depth == 0) {
+                NextToken();
+                return;
+            }
+        } else if (k == stkPhpComment && tokenView().startsWith(u"#[")) {
+            FH->RescanFrom(FH->GetTokenPos() + 2);
+            ++depth;
+            continue;
+        }
+        NextToken();
     }
 }
 
@@ -166,6 +246,58 @@ bool TCodeParser::isNameToken() const
 bool TCodeParser::isMarkupTag() const
 {
     return kind() == stkMLTag;
+}
+
+bool TCodeParser::isNamespaceSeparator() const
+{
+    return kind() == stkPhpError && tokenLength() == 1 && tokenView().front() == QLatin1Char('\\');
+}
+
+bool TCodeParser::isTypeWord() const
+{
+    return isNameToken() || (kind() == stkPhpKey && isTypeKeyword(keywordId()));
+}
+
+bool TCodeParser::isTypeStart() const
+{
+    return isTypeWord() || isNamespaceSeparator() || isSymbol(spsQuestion) ||
+           isSymbol(spsParenOpen);
+}
+
+bool TCodeParser::isConstantName() const
+{
+    return isNameToken() || (kind() == stkPhpKey && keywordId() >= 0);
+}
+
+// A word directly followed by one ":" is the label of a named argument ("foo(class: 1)"), not
+// the keyword.
+bool TCodeParser::isArgumentLabel() const
+{
+    const QString &line = FLines->at(FLineIndex);
+    qsizetype i = FH->GetTokenPos() + FH->GetTokenLen();
+    while (i < line.size() && (line.at(i) == QLatin1Char(' ') || line.at(i) == QLatin1Char('\t')))
+        ++i;
+    return i < line.size() && line.at(i) == QLatin1Char(':') &&
+           (i + 1 >= line.size() || line.at(i + 1) != QLatin1Char(':'));
+}
+
+TCodeParser::TSoftKeyword TCodeParser::softKeyword() const
+{
+    if (!isNameToken())
+        return swNone;
+    const QStringView t = tokenView();
+    switch (t.size()) {
+    case 2:
+        return t.compare(u"fn", Qt::CaseInsensitive) == 0 ? swFn : swNone;
+    case 4:
+        return t.compare(u"enum", Qt::CaseInsensitive) == 0 ? swEnum : swNone;
+    case 5:
+        return t.compare(u"trait", Qt::CaseInsensitive) == 0 ? swTrait : swNone;
+    case 8:
+        return t.compare(u"readonly", Qt::CaseInsensitive) == 0 ? swReadonly : swNone;
+    default:
+        return swNone;
+    }
 }
 
 bool TCodeParser::stringEndsHere() const
@@ -318,6 +450,10 @@ void TCodeParser::ParsePhpBlock()
         const int k = FH->GetTokenKind();
         if (k == stkPhpKey) {
             const int id = FH->GetPhpKeywordId();
+            if (id >= 0 && isArgumentLabel()) {
+                advance();
+                continue;
+            }
             switch (id) {
             case sptVariableStart:
                 ParseVariables(0);
@@ -327,43 +463,11 @@ void TCodeParser::ParsePhpBlock()
             case kwPrivate:
             case kwProtected:
             case kwPublic:
-            case kwStatic: {
-                quint8 flags = 0;
-                quint8 classModifier = 0;
-                for (;;) {
-                    const int m = keywordId();
-                    if (m == kwAbstract) {
-                        flags |= cifAbstract;
-                        classModifier = 1;
-                    } else if (m == kwFinal) {
-                        flags |= cifFinal;
-                        classModifier = 2;
-                    } else if (m == kwPrivate) {
-                        flags |= cifPrivate;
-                    } else if (m == kwProtected) {
-                        flags |= cifProtected;
-                    } else if (m == kwPublic) {
-                        flags |= cifPublic;
-                    } else if (m == kwStatic) {
-                        flags |= cifStatic;
-                    } else {
-                        break;
-                    }
-                    NextSignificant();
-                }
-                if (isDollar()) {
-                    ParseVariables(flags);
-                } else if (isKeyword(kwClass)) {
-                    if (ParseClass(classModifier))
-                        advance();
-                } else if (isKeyword(kwFunction)) {
-                    if (ParseFunction(flags))
-                        advance();
-                }
+            case kwStatic:
+                ParseModifiers();
                 continue;
-            }
             case kwClass:
-                if (ParseClass(0))
+                if (ParseClass(0, ckClass))
                     advance();
                 continue;
             case kwInterface:
@@ -381,9 +485,20 @@ void TCodeParser::ParsePhpBlock()
                 else if (ParseClassConstants(cifPublic))
                     advance();
                 continue;
-            case kwVar:
+            case kwCase:
+                // In a class body only an enum's case.
                 NextSignificant();
-                ParseVariables(cifVar);
+                if (inClassBody() && ParseClassConstants(cifPublic))
+                    advance();
+                continue;
+            case kwVar: {
+                NextSignificant();
+                const QByteArray type = isTypeStart() ? SkipType() : QByteArray();
+                ParseVariables(cifVar, type);
+                continue;
+            }
+            case kwUse:
+                SkipUse();
                 continue;
             case kwInclude:
             case kwIncludeOnce:
@@ -403,6 +518,14 @@ void TCodeParser::ParsePhpBlock()
                 advance();
                 continue;
             case kwNew:
+                EnterCompletionScope(ccstNewInstance, tokenLength(), true);
+                NextSignificant();
+                LeaveCompletionScope(tokenLength(), true);
+                if (isNameToken() && tokenView().compare(u"class", Qt::CaseInsensitive) == 0 &&
+                    !ParseAnonymousClass())
+                    continue;
+                advance();
+                continue;
             case kwInstanceof:
                 EnterCompletionScope(ccstNewInstance, tokenLength(), true);
                 NextSignificant();
@@ -414,6 +537,26 @@ void TCodeParser::ParsePhpBlock()
                 continue;
             }
         }
+        if (k == stkPhpIdentifier || k == stkPhpConst || k == stkPhpFunction) {
+            switch (softKeyword()) {
+            case swTrait:
+                if (ParseClass(0, ckTrait))
+                    advance();
+                continue;
+            case swEnum:
+                if (ParseClass(0, ckEnum))
+                    advance();
+                continue;
+            case swFn:
+                ParseArrowFunction();
+                continue;
+            case swReadonly:
+                ParseModifiers();
+                continue;
+            case swNone:
+                break;
+            }
+        }
         if (k == stkPhpFunction && FH->GetPhpFunctionId() == kFunctionDefine) {
             parseDefine();
             continue;
@@ -421,7 +564,7 @@ void TCodeParser::ParsePhpBlock()
         if (k == stkPhpSymbol) {
             const int s = FH->GetPhpSymbolId();
             if (s == spsBraceOpen)
-                PushScope(skBlock, FCurrent);
+                PushScope(inClassBody() ? skDiscard : skBlock, FCurrent);
             else if (s == spsBraceClose)
                 PopScope();
         }
@@ -434,6 +577,91 @@ void TCodeParser::ParsePhpBlock()
     FInPhp = false;
     if (FLineIndex < FLines->size() && FH->GetEol())
         NextToken();
+}
+
+// Modifiers (abstract, final, private, protected, public, static, readonly) and what they
+// introduce: a property, possibly typed, a method, a class constant, a class, a static closure
+// or arrow function, or a static local variable.
+void TCodeParser::ParseModifiers()
+{
+    quint8 flags = 0;
+    quint8 classModifier = 0;
+    for (;;) {
+        if (kind() == stkPhpKey) {
+            const int m = keywordId();
+            if (m == kwAbstract) {
+                flags |= cifAbstract;
+                classModifier = 1;
+            } else if (m == kwFinal) {
+                flags |= cifFinal;
+                classModifier = 2;
+            } else if (m == kwPrivate) {
+                flags |= cifPrivate;
+            } else if (m == kwProtected) {
+                flags |= cifProtected;
+            } else if (m == kwPublic) {
+                flags |= cifPublic;
+            } else if (m == kwStatic) {
+                flags |= cifStatic;
+            } else {
+                break;
+            }
+        } else if (softKeyword() != swReadonly) {
+            break; // readonly has no flag in the model
+        }
+        NextSignificant();
+    }
+    if (isDollar()) {
+        ParseVariables(flags);
+    } else if (isKeyword(kwClass)) {
+        if (ParseClass(classModifier, ckClass))
+            advance();
+    } else if (isKeyword(kwFunction)) {
+        if (ParseFunction(flags))
+            advance();
+    } else if (isKeyword(kwConst)) {
+        NextSignificant();
+        if (!inClassBody()) {
+            advance();
+        } else {
+            if ((flags & CodeVisibilityMask) == 0)
+                flags |= cifPublic;
+            if (ParseClassConstants(flags & (CodeVisibilityMask | cifFinal)))
+                advance();
+        }
+    } else if (softKeyword() == swFn) {
+        ParseArrowFunction();
+    } else if (inClassBody() && isTypeStart()) {
+        const QByteArray type = SkipType();
+        if (isDollar())
+            ParseVariables(flags, type);
+    }
+}
+
+// A use statement: an import ("use Foo\Bar;", "use function f;", "use A\{B, C};") or, in a
+// class body, the traits it takes ("use A, B { A::x insteadof B; }"). Neither declares anything.
+void TCodeParser::SkipUse()
+{
+    NextSignificant();
+    int depth = 0;
+    while (FLineIndex < FLines->size() && !isMarkupTag()) {
+        if (isSymbol(spsBraceOpen)) {
+            ++depth;
+        } else if (isSymbol(spsBraceClose)) {
+            if (depth == 0)
+                return;
+            if (--depth == 0) {
+                NextSignificant();
+                if (isSymbol(spsSemicolon))
+                    NextSignificant();
+                return;
+            }
+        } else if (depth == 0 && isSymbol(spsSemicolon)) {
+            NextSignificant();
+            return;
+        }
+        NextSignificant();
+    }
 }
 
 void TCodeParser::parseDefine()
@@ -460,7 +688,7 @@ void TCodeParser::PushScope(TScopeKind kind, TCodeContainer *container)
     ++FScopeTop;
     if (FScopeTop >= int(FScopes.size()))
         FScopes.resize(FScopes.size() + kStackStep);
-    if (kind == skFunctionBody) {
+    if (kind == skFunctionBody || kind == skDiscard) {
         if (!FPool.empty()) {
             container = FPool.back();
             FPool.pop_back();
@@ -486,6 +714,11 @@ void TCodeParser::PopScope()
         } else if (entry.Kind == skClassBody) {
             if (FCompletion)
                 LeaveCompletionScope(0, false);
+        } else if (entry.Kind == skDiscard) {
+            entry.Container->Clear();
+            FPool.push_back(entry.Container);
+            entry.Container = nullptr;
+            entry.Kind = skBlock;
         }
     }
     --FScopeTop;
@@ -507,6 +740,43 @@ TCodeInterfaceContainer *TCodeParser::classBody() const
     if (e.Kind != skClassBody || e.Container == FRoot)
         return nullptr;
     return static_cast<TCodeInterfaceContainer *>(e.Container);
+}
+
+// The class whose method body (or a closure in it) encloses the current scope.
+TCodeClassContainer *TCodeParser::enclosingClass() const
+{
+    for (int i = FScopeTop; i > 0; --i) {
+        const TScopeEntry &e = FScopes[i];
+        if (e.Kind == skDiscard)
+            return nullptr;
+        if (e.Kind == skClassBody) {
+            auto *body = static_cast<TCodeInterfaceContainer *>(e.Container);
+            return body->IsClass() ? static_cast<TCodeClassContainer *>(body) : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// Where a class, interface or named function goes: the current container, except that one
+// declared inside a function body is global once that function has run, and so goes to the
+// file; inside an anonymous class everything stays with it.
+TCodeContainer *TCodeParser::declarationContainer() const
+{
+    bool inFunction = false;
+    for (int i = FScopeTop; i >= 0; --i) {
+        switch (FScopes[i].Kind) {
+        case skDiscard:
+            return FCurrent;
+        case skFunctionBody:
+            inFunction = true;
+            break;
+        case skClassBody:
+            return inFunction ? FRoot : FCurrent;
+        case skBlock:
+            break;
+        }
+    }
+    return inFunction ? FRoot : FCurrent;
 }
 
 void TCodeParser::setPosition(TCodeItem *item, const TPosition &p)
@@ -566,18 +836,76 @@ bool TCodeParser::LeaveCompletionScope(int length, bool keep)
 // ---- declarations
 // ---------------------------------------------------------------------------------
 
+// A name, qualified or not ("Foo", "\Foo\Bar", "Foo\Bar"): its last segment, since the model
+// holds no namespaces. The parser stops on the token after it. Empty when no name starts here.
+QByteArray TCodeParser::ReadName()
+{
+    QByteArray name;
+    for (;;) {
+        if (isNamespaceSeparator()) {
+            NextSignificant();
+            continue;
+        }
+        if (!isTypeWord())
+            break;
+        name = tokenBytes().toByteArray();
+        NextSignificant();
+        if (!isNamespaceSeparator())
+            break;
+    }
+    return name;
+}
+
+// A type of any form: nullable, union, intersection, in parentheses, qualified, "static".
+// Returns the one class or type it names (null aside), or nothing for a union or intersection
+// of several, which the model cannot hold. In a parameter a "&" followed by the variable (or by
+// "...") makes it by reference rather than continuing an intersection: byRef tells which.
+QByteArray TCodeParser::SkipType(bool *byRef)
+{
+    QByteArray single;
+    int names = 0;
+    int depth = 0;
+    for (;;) {
+        if (isSymbol(spsQuestion) || isSymbol(spsBar)) {
+            NextSignificant();
+        } else if (isSymbol(spsAmp)) {
+            NextSignificant();
+            if (isDollar() || isSymbol(spsDot)) {
+                if (byRef)
+                    *byRef = true;
+                break;
+            }
+        } else if (isSymbol(spsParenOpen)) {
+            ++depth;
+            NextSignificant();
+        } else if (isSymbol(spsParenClose) && depth > 0) {
+            --depth;
+            NextSignificant();
+        } else if (isTypeWord() || isNamespaceSeparator()) {
+            const QByteArray name = ReadName();
+            if (!name.isEmpty() && name.compare("null", Qt::CaseInsensitive) != 0) {
+                single = name;
+                ++names;
+            }
+        } else {
+            break;
+        }
+    }
+    return names == 1 ? single : QByteArray();
+}
+
 bool TCodeParser::ParseImplementsList(TCodeCompletionScopeType type,
                                       TCodeInterfaceContainer *members)
 {
     EnterCompletionScope(type, tokenLength(), true);
     NextSignificant();
     for (;;) {
-        if (!isNameToken()) {
+        const QByteArray name = ReadName();
+        if (name.isEmpty()) {
             LeaveCompletionScope(0, true);
             return false;
         }
-        members->AddName(tokenText());
-        NextSignificant();
+        members->AddName(QString::fromUtf8(name));
         if (!isSymbol(spsComma))
             break;
         NextSignificant();
@@ -586,7 +914,9 @@ bool TCodeParser::ParseImplementsList(TCodeCompletionScopeType type,
     return true;
 }
 
-bool TCodeParser::ParseClass(quint8 classModifier)
+// A class, trait or enum (traits and enums are classes to the model: their methods and
+// properties belong to them, an enum's cases are its constants).
+bool TCodeParser::ParseClass(quint8 classModifier, TClassKind what)
 {
     EnterCompletionScope(ccstNoCompletion, 0, true);
     NextSignificant();
@@ -594,7 +924,7 @@ bool TCodeParser::ParseClass(quint8 classModifier)
     if (!isNameToken())
         return false;
     const TPosition p = TokenPosition();
-    TCodeItem *cls = FCurrent->AddClass(tokenBytes());
+    TCodeItem *cls = declarationContainer()->AddClass(tokenBytes());
     setPosition(cls, p);
     auto *members = static_cast<TCodeClassContainer *>(cls->Members());
     members->ClassModifier = classModifier;
@@ -602,18 +932,23 @@ bool TCodeParser::ParseClass(quint8 classModifier)
     NextSignificant();
     if (FCompletion)
         FScope->CurrentClass = members;
-    if (isKeyword(kwExtends)) {
+    if (what == ckEnum && isSymbol(spsColon)) {
+        NextSignificant();
+        SkipType(); // the backing type
+    }
+    if (what == ckClass && isKeyword(kwExtends)) {
         EnterCompletionScope(ccstClassExtends, tokenLength(), true);
         NextSignificant();
-        if (!isNameToken()) {
+        const QByteArray parent = ReadName();
+        if (parent.isEmpty()) {
             LeaveCompletionScope(0, false);
             return false;
         }
-        members->ParentName = tokenText();
-        NextSignificant();
+        members->ParentName = QString::fromUtf8(parent);
         LeaveCompletionScope(0, true);
     }
-    if (isKeyword(kwImplements) && !ParseImplementsList(ccstClassImplements, members))
+    if (what != ckTrait && isKeyword(kwImplements) &&
+        !ParseImplementsList(ccstClassImplements, members))
         return false;
     if (!isSymbol(spsBraceOpen))
         return false;
@@ -622,13 +957,39 @@ bool TCodeParser::ParseClass(quint8 classModifier)
     return true;
 }
 
+// "new class(...) extends A implements B {": the members of an anonymous class are its own and
+// stay out of the surrounding scope; its body is read into a container dropped at its end.
+bool TCodeParser::ParseAnonymousClass()
+{
+    NextSignificant();
+    int depth = 0;
+    while (FLineIndex < FLines->size() && !isMarkupTag()) {
+        const int s = symbolId();
+        if (depth == 0 && s == spsBraceOpen) {
+            PushScope(skDiscard, nullptr);
+            return true;
+        }
+        if (depth == 0 && (s == spsSemicolon || s == spsBraceClose))
+            return false;
+        if (s == spsParenOpen) {
+            ++depth;
+        } else if (s == spsParenClose) {
+            if (depth == 0)
+                return false;
+            --depth;
+        }
+        NextSignificant();
+    }
+    return false;
+}
+
 bool TCodeParser::ParseInterface()
 {
     NextSignificant();
     if (!isNameToken())
         return false;
     const TPosition p = TokenPosition();
-    TCodeItem *intf = FCurrent->AddInterface(tokenBytes());
+    TCodeItem *intf = declarationContainer()->AddInterface(tokenBytes());
     setPosition(intf, p);
     intf->Doc = TakeDocComment();
     TCodeInterfaceContainer *members = intf->Members();
@@ -653,56 +1014,45 @@ bool TCodeParser::ParseFunction(quint8 flags)
         byRef = true;
         NextSignificant();
     }
-    if (isNameToken()) {
-        const TPosition p = TokenPosition();
-        TCodeItem *fn = FCurrent->AddFunction(tokenBytes());
-        setPosition(fn, p);
-        fn->SetReturnsByRef(byRef);
-        fn->Doc = TakeDocComment();
-        TCodeInterfaceContainer *body = classBody();
-        TCodeClassContainer *owner =
-            body && body->IsClass() ? static_cast<TCodeClassContainer *>(body) : nullptr;
-        if (owner) {
-            fn->SetFunctionOwner(owner);
-            if ((flags & CodeVisibilityMask) == 0)
-                flags |= cifPublic;
-            const QByteArrayView name = fn->NameView();
-            if (name == "__construct")
-                owner->Constructor = fn;
-            else if (owner->OwnerItem && name == owner->OwnerItem->NameView())
-                owner->Constructor = fn;
-            else if (name == "__destruct")
-                owner->Destructor = fn;
-        }
-        fn->Flags = flags;
+    if (isSymbol(spsParenOpen))
+        return ParseClosure();
+    // A method may be named like a keyword ("function list()").
+    if (!isConstantName()) {
+        LeaveCompletionScope(0, true);
+        return false;
+    }
+    const TPosition p = TokenPosition();
+    TCodeInterfaceContainer *body = classBody();
+    TCodeClassContainer *owner =
+        body && body->IsClass() ? static_cast<TCodeClassContainer *>(body) : nullptr;
+    TCodeItem *fn = declarationContainer()->AddFunction(tokenBytes());
+    setPosition(fn, p);
+    fn->SetReturnsByRef(byRef);
+    fn->Doc = TakeDocComment();
+    if (owner) {
+        fn->SetFunctionOwner(owner);
+        if ((flags & CodeVisibilityMask) == 0)
+            flags |= cifPublic;
+        const QByteArrayView name = fn->NameView();
+        if (name == "__construct")
+            owner->Constructor = fn;
+        else if (owner->OwnerItem && name == owner->OwnerItem->NameView())
+            owner->Constructor = fn;
+        else if (name == "__destruct")
+            owner->Destructor = fn;
+    }
+    fn->Flags = flags;
+    NextSignificant();
+    if (isSymbol(spsParenOpen)) {
         NextSignificant();
-        if (isSymbol(spsParenOpen)) {
-            NextSignificant();
-            while (ParseParameter(fn) && isSymbol(spsComma))
+        if (ParseParameterList(fn, owner)) {
+            if (isSymbol(spsColon)) {
                 NextSignificant();
-            if (isSymbol(spsParenClose)) {
-                NextSignificant();
-                if (isSymbol(spsBraceOpen)) {
-                    TCodeItem *self = nullptr;
-                    if (owner) {
-                        self = FManager->NewItem(QByteArrayView("this"), cikVariable);
-                        if (owner->OwnerItem)
-                            FManager->SetItemType(owner->OwnerItem->NameView(), self);
-                    }
-                    PushScope(skFunctionBody, nullptr);
-                    if (self)
-                        FCurrent->Locals.AddChained(self);
-                    for (TCodeItem *param = fn->FirstParam; param; param = param->Next) {
-                        TCodeItem *local = FManager->NewItem(param->NameView(), cikVariable);
-                        setPosition(local, {param->Char, param->Line});
-                        FCurrent->Locals.AddChained(local);
-                    }
-                    LeaveCompletionScope(0, true);
-                    EnterCompletionScope(ccstLocalScope, 0, false);
-                    return true;
-                }
-            } else {
-                NextSignificant();
+                SkipType(); // the return type
+            }
+            if (isSymbol(spsBraceOpen)) {
+                OpenFunctionBody(fn, owner);
+                return true;
             }
         }
     }
@@ -710,13 +1060,153 @@ bool TCodeParser::ParseFunction(quint8 flags)
     return false;
 }
 
-bool TCodeParser::ParseParameter(TCodeItem *function)
+// "function (...) use (...): type {": the closure's parameters and the variables it takes are
+// locals of its body, not of the scope around it.
+bool TCodeParser::ParseClosure()
 {
-    if (isNameToken() || (kind() == stkPhpKey && keywordId() != sptVariableStart))
+    // The closure item only carries the parameters over to the body; it is freed however the
+    // header ends (the text may end inside it).
+    struct TFreeItem
+    {
+        TCodeItemManager *manager;
+        TCodeItem *item;
+        ~TFreeItem() { manager->FreeItem(item); }
+    };
+    TCodeItem *closure = FManager->NewItem(QByteArrayView(), cikFunction);
+    const TFreeItem release{FManager, closure};
+    NextSignificant();
+    bool ok = ParseParameterList(closure, nullptr);
+    if (ok && isKeyword(kwUse)) {
         NextSignificant();
+        ok = isSymbol(spsParenOpen);
+        if (ok) {
+            NextSignificant();
+            ok = ParseParameterList(closure, nullptr);
+        }
+    }
+    if (ok && isSymbol(spsColon)) {
+        NextSignificant();
+        SkipType();
+    }
+    ok = ok && isSymbol(spsBraceOpen);
+    if (ok)
+        OpenFunctionBody(closure, enclosingClass());
+    else
+        LeaveCompletionScope(0, true);
+    return ok;
+}
+
+// "fn (...) => expression": the parameters belong to the expression alone, which is skipped
+// with them.
+void TCodeParser::ParseArrowFunction()
+{
+    NextSignificant();
+    if (isSymbol(spsAmp))
+        NextSignificant();
+    if (!isSymbol(spsParenOpen))
+        return;
+    NextSignificant();
+    if (!ParseParameterList(nullptr, nullptr))
+        return;
+    if (isSymbol(spsColon)) {
+        NextSignificant();
+        SkipType();
+    }
+    if (!isSymbol(spsDoubleArrow))
+        return;
+    NextSignificant();
+    SkipExpression();
+}
+
+// At the "{" of a function body: the body's container, holding "this" in a method and a local
+// for each parameter.
+void TCodeParser::OpenFunctionBody(const TCodeItem *function, TCodeClassContainer *owner)
+{
+    TCodeItem *self = nullptr;
+    if (owner) {
+        self = FManager->NewItem(QByteArrayView("this"), cikVariable);
+        if (owner->OwnerItem)
+            FManager->SetItemType(owner->OwnerItem->NameView(), self);
+    }
+    PushScope(skFunctionBody, nullptr);
+    if (self)
+        FCurrent->Locals.AddChained(self);
+    for (TCodeItem *param = function->FirstParam; param; param = param->Next) {
+        TCodeItem *local = FManager->NewItem(param->NameView(), cikVariable);
+        setPosition(local, {param->Char, param->Line});
+        if (param->TypeItem)
+            FManager->SetItemType(param->TypeItem->NameView(), local);
+        FCurrent->Locals.AddChained(local);
+    }
+    LeaveCompletionScope(0, true);
+    EnterCompletionScope(ccstLocalScope, 0, false);
+}
+
+// After "(": the parameters up to and past the closing ")". A parameter this reader does not
+// follow is skipped up to that ")"; false when the list does not end (a "{", "}" or ";" comes
+// first, or the PHP block ends).
+bool TCodeParser::ParseParameterList(TCodeItem *function, TCodeClassContainer *promoteTo)
+{
+    for (;;) {
+        if (isSymbol(spsParenClose)) {
+            NextSignificant();
+            return true;
+        }
+        if (!ParseParameter(function, promoteTo))
+            break;
+        if (isSymbol(spsComma))
+            NextSignificant();
+        else if (!isSymbol(spsParenClose))
+            break;
+    }
+    int depth = 0;
+    while (FLineIndex < FLines->size() && !isMarkupTag()) {
+        const int s = symbolId();
+        if (s == spsParenOpen || s == spsBracketOpen) {
+            ++depth;
+        } else if (s == spsParenClose || s == spsBracketClose) {
+            if (depth == 0) {
+                NextSignificant();
+                return s == spsParenClose;
+            }
+            --depth;
+        } else if (depth == 0 && (s == spsBraceOpen || s == spsBraceClose || s == spsSemicolon)) {
+            return false;
+        }
+        NextSignificant();
+    }
+    return false;
+}
+
+// One parameter: attributes (skipped as comments are), promotion modifiers, a type, "&", "...",
+// the variable and a default value. A promoted constructor parameter is also a property of the
+// class. With no function the parameter is read and dropped.
+bool TCodeParser::ParseParameter(TCodeItem *function, TCodeClassContainer *promoteTo)
+{
+    quint8 visibility = 0;
+    bool promoted = false;
+    for (;;) {
+        const int m = keywordId();
+        if (m == kwPublic)
+            visibility = cifPublic;
+        else if (m == kwProtected)
+            visibility = cifProtected;
+        else if (m == kwPrivate)
+            visibility = cifPrivate;
+        else if (softKeyword() != swReadonly)
+            break;
+        promoted = true;
+        NextSignificant();
+    }
     bool byRef = false;
-    if (isSymbol(spsAmp)) {
+    const QByteArray type = isTypeStart() ? SkipType(&byRef) : QByteArray();
+    if (!byRef && isSymbol(spsAmp)) {
         byRef = true;
+        NextSignificant();
+    }
+    bool variadic = false;
+    while (isSymbol(spsDot)) {
+        variadic = true;
         NextSignificant();
     }
     if (!isDollar())
@@ -724,18 +1214,33 @@ bool TCodeParser::ParseParameter(TCodeItem *function)
     NextSignificant();
     if (kind() != stkPhpVariable)
         return false;
-    TCodeItem *param = FManager->NewItem(tokenBytes(), cikParameter);
-    setPosition(param, TokenPosition());
-    param->SetByRef(byRef);
-    if (!function->FirstParam) {
-        function->FirstParam = param;
-    } else {
-        TCodeItem *first = function->FirstParam;
-        if (first->Last)
-            first->Last->Next = param;
-        else
-            first->Next = param;
-        first->Last = param;
+    TCodeItem *param = nullptr;
+    if (function) {
+        param = FManager->NewItem(tokenBytes(), cikParameter);
+        setPosition(param, TokenPosition());
+        param->SetByRef(byRef);
+        param->SetOptional(variadic);
+        if (!type.isEmpty())
+            FManager->SetItemType(type, param);
+        if (!function->FirstParam) {
+            function->FirstParam = param;
+        } else {
+            TCodeItem *first = function->FirstParam;
+            if (first->Last)
+                first->Last->Next = param;
+            else
+                first->Next = param;
+            first->Last = param;
+        }
+        if (promoted && promoteTo) {
+            TCodeItem *property = promoteTo->AddVariable(param->NameView());
+            property->Flags = visibility ? visibility : quint8(cifPublic);
+            setPosition(property, TokenPosition());
+            property->SetMemberOwner(promoteTo);
+            if (!type.isEmpty())
+                FManager->SetItemType(type, property);
+            property->Doc = TakeDocComment();
+        }
     }
     NextSignificant();
     if (!isSymbol(spsAssign))
@@ -746,16 +1251,21 @@ bool TCodeParser::ParseParameter(TCodeItem *function)
     for (;;) {
         if (FLineIndex >= FLines->size() || isMarkupTag())
             return false;
-        if (depth == 0 && (isSymbol(spsComma) || isSymbol(spsParenClose)))
+        const int s = symbolId();
+        if (depth == 0 && (s == spsComma || s == spsParenClose))
             break;
-        if (isSymbol(spsParenOpen))
+        if (s == spsParenOpen || s == spsBracketOpen || s == spsBraceOpen)
             ++depth;
-        else if (isSymbol(spsParenClose))
+        else if (s == spsParenClose || s == spsBracketClose || s == spsBraceClose)
             --depth;
-        text += tokenView();
+        const QStringView t = tokenView();
+        // Tokens are joined without blanks, except between two words ("new Foo").
+        if (!text.isEmpty() && !t.isEmpty() && isWordChar(text.back()) && isWordChar(t.front()))
+            text += QLatin1Char(' ');
+        text += t;
         NextSignificant();
     }
-    if (!text.isEmpty()) {
+    if (param && !text.isEmpty()) {
         param->SetOptional(true);
         param->SetDefaultValue(FManager->NewItem(text, cikDefaultValue));
     }
@@ -769,13 +1279,19 @@ void TCodeParser::typeFromNew(TCodeItem *variable)
     EnterCompletionScope(ccstNewInstance, tokenLength(), true);
     NextSignificant();
     LeaveCompletionScope(tokenLength(), true);
-    if (isNameToken()) {
-        FManager->SetItemType(tokenBytes(), variable);
-        NextSignificant();
+    if (isNameToken() && tokenView().compare(u"class", Qt::CaseInsensitive) == 0) {
+        if (ParseAnonymousClass())
+            advance();
+        return;
+    }
+    if (isNameToken() || isNamespaceSeparator() || isKeyword(kwException)) {
+        const QByteArray type = ReadName();
+        if (!type.isEmpty())
+            FManager->SetItemType(type, variable);
     }
 }
 
-void TCodeParser::ParseVariables(quint8 flags)
+void TCodeParser::ParseVariables(quint8 flags, const QByteArray &declaredType)
 {
     TCodeInterfaceContainer *cls = classBody();
     if (cls && (flags & CodeVisibilityMask) == 0)
@@ -789,6 +1305,8 @@ void TCodeParser::ParseVariables(quint8 flags)
         if (!FPendingType.isEmpty()) {
             FManager->SetItemType(FPendingType, var);
             FPendingType.clear();
+        } else if (!declaredType.isEmpty()) {
+            FManager->SetItemType(declaredType, var);
         }
         var->Flags = flags;
         setPosition(var, p);
@@ -827,20 +1345,55 @@ void TCodeParser::ParseVariables(quint8 flags)
     }
 }
 
+// Class constants and enum cases, typed or not ("const int MAX = 1", "const ?A NAME = null").
 bool TCodeParser::ParseClassConstants(quint8 flags)
 {
     TCodeInterfaceContainer *cls = classBody();
-    for (;;) {
-        if (!isNameToken() && kind() != stkPhpKey)
-            return false;
-        const TPosition p = TokenPosition();
-        TCodeItem *c = FCurrent->AddConstant(tokenBytes());
+    TPosition p;
+    QByteArray name;
+    auto add = [&] {
+        if (name.isEmpty())
+            return;
+        TCodeItem *c = FCurrent->AddConstant(name);
         c->Flags = flags;
         setPosition(c, p);
         if (cls)
             c->SetMemberOwner(cls);
         c->Doc = TakeDocComment();
-        NextSignificant();
+    };
+    for (;;) {
+        if (!isConstantName() && !isTypeStart())
+            return false;
+        // A word right after another word (or after a ")") follows a whole type: it is the name.
+        name.clear();
+        bool named = false;
+        bool afterWord = false;
+        try {
+            while (FLineIndex < FLines->size() && !isMarkupTag() && !isSymbol(spsAssign) &&
+                   !isSymbol(spsComma) && !isSymbol(spsSemicolon)) {
+                if (isConstantName()) {
+                    if (named)
+                        break;
+                    named = afterWord;
+                    afterWord = true;
+                    p = TokenPosition();
+                    name = tokenBytes().toByteArray();
+                } else if (isSymbol(spsParenClose) && !named) {
+                    afterWord = true;
+                } else if (!named && (isTypeStart() || isSymbol(spsBar) || isSymbol(spsAmp))) {
+                    afterWord = false;
+                } else {
+                    break;
+                }
+                NextSignificant();
+            }
+        } catch (const ECodeUnexceptedEndOfFile &) {
+            add(); // the text ended after the name
+            throw;
+        }
+        if (name.isEmpty())
+            return false;
+        add();
         if (isSymbol(spsAssign)) {
             NextSignificant();
             SkipExpression();
@@ -851,6 +1404,7 @@ bool TCodeParser::ParseClassConstants(quint8 flags)
     }
 }
 
+// Up to a "," or ";", or a ")", "]" or "}" that closes a bracket opened before the expression.
 void TCodeParser::SkipExpression()
 {
     int depth = 0;
@@ -858,11 +1412,11 @@ void TCodeParser::SkipExpression()
         const int s = symbolId();
         if (depth == 0 && (s == spsComma || s == spsSemicolon))
             return;
-        if (s == spsParenClose) {
+        if (s == spsParenClose || s == spsBracketClose || s == spsBraceClose) {
             if (depth == 0)
                 return;
             --depth;
-        } else if (s == spsParenOpen) {
+        } else if (s == spsParenOpen || s == spsBracketOpen || s == spsBraceOpen) {
             ++depth;
         }
         NextSignificant();

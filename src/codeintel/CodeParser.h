@@ -1,10 +1,13 @@
 #pragma once
 
 // The PHP declarations parser: reads the lines of one file through the web syntax engine's
-// tokenizer and fills a file container with the declarations it recognises (classes and
-// interfaces with their members, functions, variables, constants, includes, doc comments and
-// inferred variable types). It looks for a handful of statement openers and skips everything else
-// token by token; whatever it collected stays when the text ends early or a step fails.
+// tokenizer and fills a file container with the declarations it recognises (classes, traits,
+// enums and interfaces with their members, functions, variables, constants, includes, doc
+// comments and inferred variable types). It looks for a handful of statement openers and skips
+// everything else token by token; whatever it collected stays when the text ends early or a step
+// fails. It reads the PHP of today: types of every form, attributes, closures and arrow
+// functions, constructor promotion, imports and anonymous classes. What the model has no place
+// for (namespaces, union types) is read over and dropped: names keep their last segment.
 //
 // In completion mode the same pass works out what kind of completion applies at a caret and hands
 // over the local declarations of the function body around it.
@@ -59,6 +62,24 @@ private:
         skBlock = 0,
         skFunctionBody = 1,
         skClassBody = 2,
+        // The body of an anonymous class, or a block in a class body that opens no method:
+        // read into a spare container that is dropped when it closes.
+        skDiscard = 3,
+    };
+    enum TClassKind : quint8
+    {
+        ckClass,
+        ckTrait,
+        ckEnum,
+    };
+    // Words that are plain names to the tokenizer but open constructs here.
+    enum TSoftKeyword : quint8
+    {
+        swNone,
+        swTrait,
+        swEnum,
+        swFn,
+        swReadonly,
     };
     struct TScopeEntry
     {
@@ -88,6 +109,12 @@ private:
     bool isDollar() const;
     bool isNameToken() const;
     bool isMarkupTag() const;
+    bool isNamespaceSeparator() const;
+    bool isTypeWord() const;
+    bool isTypeStart() const;
+    bool isConstantName() const;
+    bool isArgumentLabel() const;
+    TSoftKeyword softKeyword() const;
     bool stringEndsHere() const;
     int tokenLength() const;
     TPosition TokenPosition() const;
@@ -96,12 +123,22 @@ private:
     QString tokenText() const;
 
     // constructs
-    bool ParseClass(quint8 classModifier);
+    void ParseModifiers();
+    bool ParseClass(quint8 classModifier, TClassKind what);
+    bool ParseAnonymousClass();
     bool ParseInterface();
     bool ParseFunction(quint8 flags);
-    bool ParseParameter(TCodeItem *function);
-    void ParseVariables(quint8 flags);
+    bool ParseClosure();
+    void ParseArrowFunction();
+    void OpenFunctionBody(const TCodeItem *function, TCodeClassContainer *owner);
+    bool ParseParameterList(TCodeItem *function, TCodeClassContainer *promoteTo);
+    bool ParseParameter(TCodeItem *function, TCodeClassContainer *promoteTo);
+    void ParseVariables(quint8 flags, const QByteArray &declaredType = QByteArray());
     bool ParseClassConstants(quint8 flags);
+    QByteArray ReadName();
+    QByteArray SkipType(bool *byRef = nullptr);
+    void SkipAttribute();
+    void SkipUse();
     void SkipExpression();
     bool ParseInclude(quint8 includeKind);
     void ParseGlobal();
@@ -117,6 +154,8 @@ private:
     void PopScope();
     bool inClassBody() const;
     TCodeInterfaceContainer *classBody() const;
+    TCodeClassContainer *enclosingClass() const;
+    TCodeContainer *declarationContainer() const;
     void setPosition(TCodeItem *item, const TPosition &p);
 
     // completion tracking

@@ -155,6 +155,14 @@ void TWebBase::Next()
     FStalledSteps = 0;
 }
 
+void TWebBase::RescanFrom(int column)
+{
+    if (FInstance.TokenKind == stkNull || column <= FInstance.TokenPos || column > FInstance.Run)
+        return;
+    FInstance.Run = column;
+    Next();
+}
+
 TWebAttribute *TWebBase::GetTokenAttribute() const
 {
     if (!FEngine || FInstance.TokenKind == stkNull)

@@ -59,6 +59,10 @@ public:
     void SetLine(const QString &line, int lineNumber);
     void DoSetLine(const QString &line, int lineNumber);
     void Next();
+    // Scans the next token from a column inside the current token instead of after it, in the
+    // state the current token left: a reader that takes the token differently (PHP 8 reads "#["
+    // as the start of an attribute, not of a comment) reads the rest of it again as code.
+    void RescanFrom(int column);
     bool GetEol() const { return FInstance.TokenKind == stkNull; }
     quint32 GetRange() const { return FInstance.Range; }
     void SetRange(quint32 range) { FInstance.Range = range; }

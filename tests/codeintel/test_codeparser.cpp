@@ -8,7 +8,10 @@
 #include "codeintel/CodeParser.h"
 #include "syntax/WebLineSource.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -38,6 +41,55 @@ struct TParsed
         }
         return out;
     }
+    // The rows with what the model holds beyond them: flags, type, each parameter as
+    // "&$name:TYPE=default" ("[$name]" when optional without a default), a class's parent and
+    // interfaces.
+    QStringList detailedRows() const
+    {
+        QStringList out;
+        for (const TCodeDeclarationRow &r : CodeDeclarations(file)) {
+            const TCodeItem *item = r.Item;
+            QString row = QStringLiteral("%1 %2").arg(r.Kind, r.Name);
+            if (!r.Owner.isEmpty())
+                row += QStringLiteral(" @") + r.Owner;
+            row += QStringLiteral(" %1:%2").arg(r.Line).arg(r.Column);
+            QStringList flags;
+            for (int bit = 0; bit < 7; ++bit) {
+                if (item->Flags & (1 << bit))
+                    flags << CodeFlagName(bit);
+            }
+            if (!flags.isEmpty())
+                row += QLatin1Char(' ') + flags.join(QLatin1Char(','));
+            if (item->TypeItem)
+                row += QStringLiteral(" :") + item->TypeItem->NameText();
+            if (item->Kind == cikFunction) {
+                QStringList params;
+                for (const TCodeItem *p = item->FirstParam; p; p = p->Next) {
+                    QString t =
+                        (p->ByRef() ? QStringLiteral("&$") : QStringLiteral("$")) + p->NameText();
+                    if (p->TypeItem)
+                        t += QLatin1Char(':') + p->TypeItem->NameText();
+                    if (p->DefaultValue())
+                        t += QLatin1Char('=') + p->DefaultValue()->NameText();
+                    else if (p->Optional())
+                        t = QLatin1Char('[') + t + QLatin1Char(']');
+                    params << t;
+                }
+                row += QStringLiteral(" (") + params.join(QStringLiteral(", ")) + QLatin1Char(')');
+            }
+            if (item->Kind == cikClass) {
+                const auto *c = static_cast<const TCodeClassContainer *>(item->Members());
+                if (!c->ParentName.isEmpty())
+                    row += QStringLiteral(" extends ") + c->ParentName;
+                if (!c->Names.isEmpty())
+                    row += QStringLiteral(" implements ") + c->Names.join(QLatin1Char(','));
+            } else if (item->Kind == cikInterface && !item->Members()->Names.isEmpty()) {
+                row += QStringLiteral(" extends ") + item->Members()->Names.join(QLatin1Char(','));
+            }
+            out << row;
+        }
+        return out;
+    }
     const TCodeItem *find(const QString &kind, const QString &name) const
     {
         for (const TCodeDeclarationRow &r : CodeDeclarations(file)) {
@@ -63,6 +115,226 @@ QString typeOf(const TCodeItem *item)
     return item && item->TypeItem ? item->TypeItem->NameText() : QString();
 }
 
+// PHP of today, each row a file that PHP 8.2 compiles (php -l), except where the row says
+// otherwise: what the model holds of each construct (see detailedRows()), and that nothing
+// around it is lost or filed under the wrong owner.
+struct TModernRow
+{
+    const char *Tag;
+    QString Source;
+    QStringList Expected;
+    bool Lint;
+};
+
+QList<TModernRow> modernRows()
+{
+    return {
+        {"return types", R"(<?php
+class R {
+    function a(): int { $x = 1; return $x; }
+    function b(): ?R { return $this; }
+    static function c(): static { return new static(); }
+    function d(): int|string|null { return 1; }
+    function e(): \Countable&\Traversable { return new \ArrayIterator([]); }
+    function f(): never { throw new \Exception(); }
+    function &g(): \Foo\Bar { return $this->x; }
+}
+$after = 1;
+)",
+         QStringList{"class R 2:6", "function a @R 3:13 public ()", "function b @R 4:13 public ()",
+                     "function c @R 5:20 public,static ()", "function d @R 6:13 public ()",
+                     "function e @R 7:13 public ()", "function f @R 8:13 public ()",
+                     "function g @R 9:14 public ()", "variable after 11:1"},
+         true},
+        {"parameter types", R"(<?php
+function p(?int $a, int|string $b, \Foo\Bar $c, A&B $d, (A&B)|null $e, array &$f, Foo ...$rest) {}
+function v(&...$refs) {}
+function w(int|array $x = [], ?Foo $y = null) {}
+)",
+         QStringList{"function p 2:9 ($a:INT, $b, $c:BAR, $d, $e, &$f:ARRAY, [$rest:FOO])",
+                     "function v 3:9 ([&$refs])", "function w 4:9 ($x=[], $y:FOO=null)"},
+         true},
+        {"defaults holding new", R"(<?php
+function n($a = new Foo(1, [2, 3]), $b = [1, 'x' => 2], $c = PHP_EOL, $d = \Foo\Bar::BAZ) {}
+)",
+         QStringList{"function n 2:9 ($a=new Foo(1,[2,3]), $b=[1,'x'=>2], $c=PHP_EOL, "
+                     "$d=\\Foo\\Bar::BAZ)"},
+         true},
+        {"typed properties and class constants", R"(<?php
+class P {
+    private ?string $nick = null;
+    public static int $count = 0;
+    protected readonly array $list;
+    public \Foo\Bar|int $u, $v = 1;
+    var ?P $next;
+    final public const A = 1;
+    private const B = [1, 2], C = 3;
+    const D = 'd';
+}
+)",
+         QStringList{"class P 2:6", "variable nick @P 3:21 private :STRING",
+                     "variable count @P 4:23 public,static :INT",
+                     "variable list @P 5:30 protected :ARRAY", "variable u @P 6:25 public",
+                     "variable v @P 6:29 public", "variable next @P 7:12 public,var :P",
+                     "constant A @P 8:23 public,final", "constant B @P 9:18 private",
+                     "constant C @P 9:30 private", "constant D @P 10:10 public"},
+         true},
+        // Typed class constants come with PHP 8.3: read all the same.
+        {"typed class constants", R"(<?php
+class T83 {
+    public const int MAX = 1;
+    const ?string NAME = null, OTHER = 'x';
+    const \Foo\Bar|int Q = 1;
+}
+)",
+         QStringList{"class T83 2:6", "constant MAX @T83 3:21 public",
+                     "constant NAME @T83 4:18 public", "constant OTHER @T83 4:31 public",
+                     "constant Q @T83 5:23 public"},
+         false},
+        {"constructor promotion", R"(<?php
+class C {
+    public function __construct(private int $x, protected readonly ?C $y = null, $plain = 1) {}
+}
+final readonly class RO {
+    public function __construct(public int $a) {}
+}
+)",
+         QStringList{
+             "class C 2:6", "function __construct @C 3:20 public ($x:INT, $y:C=null, $plain=1)",
+             "variable x @C 3:45 private :INT", "variable y @C 3:71 protected :C", "class RO 5:21",
+             "function __construct @RO 6:20 public ($a:INT)", "variable a @RO 6:44 public :INT"},
+         true},
+        {"imports", R"(<?php
+namespace App\Models;
+use function strlen;
+use const PHP_EOL as EOL;
+use Foo\{A, B as C};
+use Foo\Bar, Baz;
+function f() {}
+)",
+         QStringList{"function f 7:9 ()"}, true},
+        {"closures and arrow functions", R"(<?php
+$double = fn($n) => $n * 2;
+$sum = function ($a, &$b) use ($double, &$total): int { $tmp = $a; return $tmp; };
+$s = static fn(int $z): int => $z;
+$m = array_map(fn($q) => [$q, fn() => $q], [1]);
+function after() {}
+)",
+         QStringList{"variable double 2:1", "variable sum 3:1", "variable s 4:1", "variable m 5:1",
+                     "function after 6:9 ()"},
+         true},
+        {"attributes", R"(<?php
+#[Attribute(Attribute::TARGET_CLASS)]
+final class Attr {
+    #[Deprecated]
+    public function one(#[\SensitiveParameter] string $secret, #[Foo(1), Bar] $x): void {}
+    #[
+        Multi(
+            'line]'
+        )
+    ]
+    public int $p = 1;
+}
+#[A] #[B] function two() {}
+)",
+         QStringList{"class Attr 3:12", "function one @Attr 5:20 public ($secret:STRING, $x)",
+                     "variable p @Attr 11:16 public :INT", "function two 13:19 ()"},
+         true},
+        {"qualified names", R"(<?php
+class Q extends \Base\Model implements Foo\Bar, \Baz {
+    function m() { $o = new \Foo\Thing(); return $o instanceof \Foo\Bar; }
+}
+interface I2 extends \Foo\Bar, Baz {}
+$g = new \Foo\Thing();
+$h = new Exception();
+)",
+         QStringList{"class Q 2:6 extends Model implements Bar,Baz", "function m @Q 3:13 public ()",
+                     "interface I2 5:10 extends Bar,Baz", "variable g 6:1 :THING",
+                     "variable h 7:1 :EXCEPTION"},
+         true},
+        {"traits", R"(<?php
+trait T {
+    public $tp;
+    public function tm() {}
+    abstract protected function ta(): int;
+}
+class U {
+    use T;
+    use A, B { A::x insteadof B; B::x as protected y; }
+    public function own() {}
+}
+)",
+         QStringList{"class T 2:6", "variable tp @T 3:12 public", "function tm @T 4:20 public ()",
+                     "function ta @T 5:32 protected,abstract ()", "class U 7:6",
+                     "function own @U 10:20 public ()"},
+         true},
+        {"enums", R"(<?php
+enum Suit: string implements HasLabel {
+    use Labels;
+    case Hearts = 'H';
+    case Spades = 'S';
+    const Wild = self::Spades;
+    public function label(): string { return ucfirst($this->value); }
+    public static function fromChar(string $c): self { return self::from($c); }
+}
+enum Plain { case A; case B; }
+)",
+         QStringList{"class Suit 2:5 implements HasLabel", "constant Hearts @Suit 4:9 public",
+                     "constant Spades @Suit 5:9 public", "constant Wild @Suit 6:10 public",
+                     "function label @Suit 7:20 public ()",
+                     "function fromChar @Suit 8:27 public,static ($c:STRING)", "class Plain 10:5",
+                     "constant A @Plain 10:18 public", "constant B @Plain 10:26 public"},
+         true},
+        {"anonymous classes", R"(<?php
+$o = new class(1) extends Base implements I {
+    public $inner;
+    public function __construct(private int $x) {}
+    public function method() { $y = 1; }
+};
+class Outer {
+    public function make() { return new class { public function inside() {} }; }
+    public function later() {}
+}
+)",
+         QStringList{"variable o 2:1", "class Outer 7:6", "function make @Outer 8:20 public ()",
+                     "function later @Outer 9:20 public ()"},
+         true},
+        {"match, named arguments, nullsafe", R"(<?php
+function m(?object $o) {
+    $r = match (true) { $o instanceof Foo => 1, default => 2 };
+    $s = $o?->name?->first(default: 1, class: 'x');
+    return foo(array: [], new: 1, function: 2, include: 3);
+}
+class After {}
+)",
+         QStringList{"function m 2:9 ($o:OBJECT)", "class After 7:6"}, true},
+        {"heredoc and nowdoc with indented closers", R"(<?php
+function h() {
+    return <<<EOT
+        text {$x}
+        EOT;
+}
+function n() {
+    return [<<<'SQL'
+        SELECT 1
+        SQL, 2];
+}
+function after() {}
+)",
+         QStringList{"function h 2:9 ()", "function n 7:9 ()", "function after 12:9 ()"}, true},
+        {"keywords as method names", R"(<?php
+class K {
+    public function list() {}
+    public static function print(): void {}
+    function new() {}
+}
+)",
+         QStringList{"class K 2:6", "function list @K 3:20 public ()",
+                     "function print @K 4:27 public,static ()", "function new @K 5:13 public ()"},
+         true},
+    };
+}
+
 } // namespace
 
 class TestCodeParser : public QObject
@@ -84,6 +356,10 @@ private slots:
     void badInput_data();
     void badInput();
     void randomBytesNeverCrash();
+    void modernConstructs_data();
+    void modernConstructs();
+    void modernScopes();
+    void modernCutsAndMutations();
     void containerIsReusedAndFreed();
 };
 
@@ -103,7 +379,7 @@ void TestCodeParser::declarations_data()
     QTest::newRow("nested and conditional declarations")
         << "<?php\nif (!function_exists('g')) {\n  function g() {\n    function inner() {}\n"
            "  }\n}\nif ($c) { class K {} }\n"
-        << QStringList{"function g 3:11", "variable c 7:5", "class K 7:16"};
+        << QStringList{"function g 3:11", "function inner 4:13", "variable c 7:5", "class K 7:16"};
     QTest::newRow("abstract and final classes, abstract and static members")
         << "<?php\nabstract class Base {\n  abstract protected function run($x);\n"
            "  public static $count = 0;\n}\nfinal class Leaf extends Base {}\n"
@@ -138,9 +414,9 @@ void TestCodeParser::declarations_data()
                                                << QStringList{"class A 2:6"};
     QTest::newRow("ends after the class keyword")
         << "<?php\n$before = 1;\nclass" << QStringList{"variable before 2:1"};
-    QTest::newRow("anonymous function keeps its variables")
+    QTest::newRow("closure parameters and body stay local")
         << "<?php\n$cb = function($item) { return $item; };\n"
-        << QStringList{"variable cb 2:1", "variable item 2:16", "variable item 2:32"};
+        << QStringList{"variable cb 2:1"};
     QTest::newRow("unbalanced closing braces") << "<?php\n}}}\nfunction after() {}\n"
                                                << QStringList{"function after 3:9"};
 }
@@ -457,6 +733,142 @@ void TestCodeParser::containerIsReusedAndFreed()
     QCOMPARE(file.Variables.Count(), 1);
     parser.ParseFile({}, &file);
     QCOMPARE(file.Count, 0);
+    QCOMPARE(m.ItemCount(), 0);
+}
+
+void TestCodeParser::modernConstructs_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("lint");
+    for (const TModernRow &row : modernRows())
+        QTest::newRow(row.Tag) << row.Source << row.Expected << row.Lint;
+}
+
+void TestCodeParser::modernConstructs()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, lint);
+    if (lint) {
+        const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
+        QVERIFY2(!php.isEmpty(), "php (Debian php8.2-cli) is needed on the PATH");
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("row.php")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(source.toUtf8());
+        f.close();
+        QProcess p;
+        p.start(php, {QStringLiteral("-n"), QStringLiteral("-l"), f.fileName()});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardOutput().constData());
+    }
+    TParsed p(source);
+    QCOMPARE(p.detailedRows(), expected);
+    // A promoted parameter leaves the constructor its parameters.
+    if (const TCodeClassContainer *c = p.members(QStringLiteral("C")))
+        QCOMPARE(c->Constructor, p.find(QStringLiteral("function"), QStringLiteral("__construct")));
+    p.file.Clear();
+    QCOMPARE(p.manager.ItemCount(), 0);
+}
+
+// Completion in a closure sees its parameters, the variables it takes and "this"; an arrow
+// function leaves the scope around it as it was.
+void TestCodeParser::modernScopes()
+{
+    const QStringList lines = {
+        "<?php",
+        "class Shop {",
+        "    public function buy(int $qty): ?Cart {",
+        "        $cb = function (Item $item, &$out) use ($qty, &$total): void {",
+        "            ",
+        "        };",
+        "        $f = fn($z) => $z;",
+        "        ",
+        "    }",
+        "}"};
+    TCodeItemManager m;
+    TCodeParser parser(&m);
+    TCodeFileContainer file(&m);
+    TCodeCompletionScope cs(&m);
+    auto locals = [&cs] {
+        QStringList out;
+        for (TCodeItem *item : cs.Locals->Locals)
+            out << item->NameText() + ":" + (item->TypeItem ? item->TypeItem->NameText() : "");
+        for (TCodeItem *item : cs.Locals->Variables)
+            out << item->NameText();
+        return out;
+    };
+    parser.ParseForCompletion(lines, &file, &cs, 13, 5);
+    QCOMPARE(int(cs.ScopeType), int(ccstLocalScope));
+    QCOMPARE(locals(), (QStringList{"item:ITEM", "out:", "qty:", "this:SHOP", "total:"}));
+    file.Clear();
+    parser.ParseForCompletion(lines, &file, &cs, 9, 8);
+    QCOMPARE(int(cs.ScopeType), int(ccstLocalScope));
+    QCOMPARE(locals(), (QStringList{"qty:INT", "this:SHOP", "cb", "f"}));
+    file.Clear();
+    cs.Locals->Clear();
+    QCOMPARE(m.ItemCount(), 0);
+}
+
+// Every modern row cut at every character, and with every single character deleted: no crash,
+// no hang, nothing leaked, and every declaration whose name ends before the cut (before the line
+// of the deleted character) is still there with its owner and position.
+void TestCodeParser::modernCutsAndMutations()
+{
+    TCodeItemManager m;
+    TCodeParser parser(&m);
+    TCodeFileContainer file(&m);
+    // "kind name owner line:column" of each declaration whose name ends before the offset
+    auto before = [&file](const QString &text, qsizetype offset) {
+        QList<qsizetype> lineStarts{0};
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char('\n'))
+                lineStarts << i + 1;
+        }
+        QStringList out;
+        for (const TCodeDeclarationRow &r : CodeDeclarations(file)) {
+            const qsizetype end = lineStarts.value(r.Line - 1) + r.Column + r.Name.size();
+            if (end < offset)
+                out << QStringLiteral("%1 %2 %3 %4:%5")
+                           .arg(r.Kind, r.Name, r.Owner)
+                           .arg(r.Line)
+                           .arg(r.Column);
+        }
+        return out;
+    };
+    // A cut may leave a word that could still be a name ("const int" cut after "int"): more
+    // declarations than before are allowed, none fewer.
+    auto keeps = [](const QStringList &got, const QStringList &wanted) {
+        for (const QString &row : wanted) {
+            if (!got.contains(row))
+                return false;
+        }
+        return true;
+    };
+    for (const TModernRow &row : modernRows()) {
+        const QString &source = row.Source;
+        parser.ParseFile(TWebLineList::SplitLines(source), &file);
+        QList<QStringList> whole;
+        for (qsizetype at = 0; at <= source.size(); ++at)
+            whole << before(source, at);
+        file.Clear();
+        for (qsizetype at = 0; at < source.size(); ++at) {
+            const QString cut = source.left(at);
+            parser.ParseFile(TWebLineList::SplitLines(cut), &file);
+            QVERIFY2(keeps(before(source, at), whole.at(at)),
+                     qPrintable(row.Tag + (" cut: " + cut)));
+            file.Clear();
+            // A character gone may change how its own statement reads; the lines above stay.
+            const QString mutated = source.left(at) + source.mid(at + 1);
+            parser.ParseFile(TWebLineList::SplitLines(mutated), &file);
+            const qsizetype lineStart =
+                at == 0 ? 0 : source.lastIndexOf(QLatin1Char('\n'), at - 1) + 1;
+            QVERIFY2(keeps(before(mutated, lineStart), whole.at(lineStart)),
+                     qPrintable(row.Tag + (" without one character: " + mutated)));
+            file.Clear();
+        }
+    }
     QCOMPARE(m.ItemCount(), 0);
 }
 

@@ -1,9 +1,10 @@
 // codemodel: parses PHP files with the code manager's declarations parser and prints one line per
 // declaration:
 //   file <TAB> kind <TAB> name <TAB> owner class <TAB> line <TAB> column <TAB> parameters
-// kind is function, variable, constant, class, interface, include, include_once, require or
-// require_once; variables are named without "$"; owner is the class or interface of a member;
-// lines are 1-based, columns 0-based in UTF-16 code units; parameters read like
+// kind is function, variable, constant, class (traits and enums too), interface, include,
+// include_once, require or require_once; variables are named without "$"; owner is the class or
+// interface of a member; lines are 1-based, columns 0-based in UTF-16 code units; parameters read
+// like
 // "$a, &$b = array(1,2)". Lines come in text order. A file is read as UTF-8 when it is valid
 // UTF-8, else as windows-1252.
 
