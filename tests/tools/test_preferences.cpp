@@ -1,5 +1,5 @@
-// The preferences dialog as the main window's commands open it (on the page a caller asks for,
-// the edited settings given back on OK only) and the about box.
+// The tool commands: program detection, the database panel, the external applications and the
+// about box.
 #include "shell/uSettingsStore.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/mainform/Main.h"
@@ -25,64 +25,6 @@ class TestPreferences : public QObject
 
 private slots:
     void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
-
-    void openAtPage_data()
-    {
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("no flag") << ""
-                                 << "editor";
-        QTest::newRow("on startup") << "on startup"
-                                    << "on startup";
-        QTest::newRow("php manual") << "php manual"
-                                    << "php manual";
-        QTest::newRow("phpmanual") << "phpmanual"
-                                   << "php manual";
-        QTest::newRow("debugger") << "debugger"
-                                  << "debugger";
-        QTest::newRow("browsers") << "browsers"
-                                  << "browsers";
-        QTest::newRow("syntax highlighters") << "syntax highlighters"
-                                             << "syntax highlighters";
-        QTest::newRow("web search") << "web search"
-                                    << "web search";
-        QTest::newRow("unknown") << "nonsense"
-                                 << "editor";
-    }
-    void openAtPage()
-    {
-        QFETCH(QString, page);
-        QFETCH(QString, shown);
-        TMainForm form;
-        QString seen;
-        TModalReply answer([&seen](QWidget *modal) {
-            auto *dialog = qobject_cast<Tdlg_preferences *>(modal);
-            seen = dialog ? dialog->CurrentPage() : QStringLiteral("?");
-            static_cast<QDialog *>(modal)->reject();
-        });
-        form.ToolCommands->ShowPreferences(page);
-        QCOMPARE(seen, shown);
-        // The flag is used up by that dialog.
-        QCOMPARE(int(Tdlg_preferences::OpenAtFlags), 0);
-    }
-
-    void okWritesBack()
-    {
-        TMainForm form;
-        const QString key = QStringLiteral("edt_todo_php_prefix.Text");
-        QAction *preferences = form.findChild<QAction *>("MenuItemOptionsPreferences");
-        QVERIFY(preferences);
-        for (const bool ok : {false, true}) {
-            TModalReply answer([ok, &key](QWidget *modal) {
-                auto *dialog = qobject_cast<Tdlg_preferences *>(modal);
-                dialog->EditedSettings().SetValue(key, QStringLiteral("FIXME:"));
-                ok ? dialog->accept() : dialog->reject();
-            });
-            preferences->trigger();
-            QVERIFY(answer.Seen > 0);
-            QCOMPARE(form.Settings().Text(key), ok ? QString("FIXME:") : QString("TODO:"));
-        }
-    }
 
     // Empty program paths take the Debian programs found on the search path; paths already
     // set stay; the web root is taken only when the folder exists.
@@ -137,11 +79,14 @@ private slots:
         QStringList seen;
         const TModalReply::Handler record = [&seen](QWidget *modal) {
             seen.append(modal->metaObject()->className());
+            if (auto *dialog = qobject_cast<Tdlg_preferences *>(modal))
+                seen.append(QString::number(dialog->CurrentPage()));
             static_cast<QDialog *>(modal)->reject();
         };
         TModalReply answer(QList<TModalReply::Handler>{record, record});
         form.ToolCommands->actLoadDBExecute();
-        QCOMPARE(seen, (QStringList{"QMessageBox", "Tdlg_preferences"}));
+        // The preferences open on the Integrations page.
+        QCOMPARE(seen, (QStringList{"QMessageBox", "Tdlg_preferences", "11"}));
     }
 
     // The database connections of database.xml are listed while the settings are applied; the

@@ -3,52 +3,130 @@
 #include "shell/uSettingsStore.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QStringList>
 
-class QListWidget;
+class QPushButton;
 class QStackedWidget;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
 class TMainForm;
+class TPreferenceHandlers;
+class TPreferencePages;
+class TXPSectionLabel;
 
-// The preferences dialog: edits a copy of the main window's settings on its pages; OK gives the
-// copy back and re-applies the settings to the open windows.
+// The preferences dialog: every user setting on one of its pages, in a control named like the
+// setting. Creating it copies the main window's settings in; OK copies them back and has the main
+// window apply them again in a fixed order; Cancel copies nothing. A caller may ask for a page by
+// setting open-at flags before showing it.
 class Tdlg_preferences : public QDialog
 {
     Q_OBJECT
 
 public:
-    // The pages a caller can ask the next dialog to open on.
+    // One-shot page requests, in the order the dialog honours them.
     enum TOpenAtFlag
     {
-        oafNone = 0,
-        oafEditor = 1,
-        oafOnStartup = 2,
-        oafPhpManual = 4,
-        oafSyntaxHighlighters = 8,
-        oafBrowsers = 16,
-        oafDebugger = 32,
-        oafWebSearch = 64,
+        OpenAtNone = 0,
+        OpenAtEditor = 1 << 0,
+        OpenAtPhpManual = 1 << 1,
+        OpenAtOtherManuals = 1 << 2,
+        OpenAtSyntaxHighlighters = 1 << 3,
+        OpenAtBrowsers = 1 << 4,
+        OpenAtDebugger = 1 << 5,
+        OpenAtRun = 1 << 6,
+        OpenAtPrint = 1 << 7,
+        OpenAtIntegration = 1 << 8,
+        OpenAtOnStartup = 1 << 9,
+        OpenAtWebSearch = 1 << 10,
+        OpenAtSearch = 1 << 11,
+        OpenAtCodeExplorer = 1 << 12,
+        OpenAtExpandAll = 1 << 13,
     };
     Q_DECLARE_FLAGS(TOpenAtFlags, TOpenAtFlag)
 
-    // Set by a caller right before showing the dialog; the next dialog takes it and clears it.
+    // Set by a caller right before showing the dialog; its first activation uses them up.
     static TOpenAtFlags OpenAtFlags;
-    // The flag of a page name ("editor", "on startup", "php manual"/"phpmanual", "syntax
-    // highlighters", "browsers", "debugger", "web search"); none for anything else.
+    // The flag of a page name the callers use ("editor", "php manual" or "phpmanual", "other
+    // manuals", "syntax highlighters", "browsers", "debugger", "run", "print", "integration",
+    // "on startup", "web search", "search", "code explorer"); none for anything else.
     static TOpenAtFlag FlagOfPage(const QString &page);
 
+    // The page indexes of the 30 navigation nodes, in tree order.
+    static int PageOfNode(int node);
+
     explicit Tdlg_preferences(TMainForm *mainForm, QWidget *parent = nullptr);
+    ~Tdlg_preferences() override;
 
-    // The page shown (the page names above; "editor" without a flag).
-    QString CurrentPage() const;
-    // The settings as edited so far.
-    TSettingsStore &EditedSettings() { return FSettings; }
+    // Set by the print preview before showing: OK then leaves the open documents alone.
+    bool OpenedFromPrintPreview = false;
+    // The Syntax Highlighters, Auto Completions and Auto Corrections pages were opened.
+    bool ColourPageOpened = false;
+    bool AutoCompletePageOpened = false;
+    bool AutoCorrectPageOpened = false;
+    // The user data folder, with its trailing "/", taken at creation.
+    QString UserDataPath;
+    QStringList HighlighterList;
 
-    void accept() override;
+    TPreferencePages *Pages() const { return FPages; }
+    TPreferenceHandlers *Handlers() const { return FHandlers; }
+    QTreeWidget *Tree() const { return TreeViewPreferenceSelect; }
+    QStackedWidget *TabControl() const { return FTabControl; }
+    TMainForm *MainForm() const { return FMainForm; }
+    // The page shown.
+    int CurrentPage() const;
+    // The node of each tree position's page label text ("lblNavigationGeneral" ...).
+    static QString NavigationLabelName(int node);
+
+    // The colour holders: the colour values the pages edit, by holder name.
+    qint32 HolderColor(const QString &holder) const { return FHolders.value(holder); }
+    void SetHolderColor(const QString &holder, qint32 color);
+    // The editor and gutter fonts the font buttons edit.
+    TFontSetting EditorFont;
+    QStringList EditorFontOptions;
+    TFontSetting GutterFont;
+
+    // The re-apply steps OK and closing ran, by name, in order.
+    const QStringList &StepsRun() const { return FStepsRun; }
+
+    // The navigation: the node's texts from the navigation labels.
+    void actTranslateNavigationExecute();
+    // Expands the tree and shows the page of each open-at flag, in their order; clears them.
+    void FormActivate();
+    // Copy out and re-apply (the OK button).
+    void ButtonOKClick();
+    // Resets the pages to the program's defaults after asking (the Default... button).
+    void ButtonDefaultClick();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void FormCreate();
+    void buildNavigation();
+    void copyIn();
+    void copyOut();
+    void TreeViewPreferenceSelectChange(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void step(const char *name);
+
     TMainForm *FMainForm;
-    TSettingsStore FSettings;
-    QListWidget *FPages;
-    QStackedWidget *FStack;
+    TPreferencePages *FPages = nullptr;
+    TPreferenceHandlers *FHandlers = nullptr;
+    QTreeWidget *TreeViewPreferenceSelect = nullptr;
+    QStackedWidget *FTabControl = nullptr;
+    QWidget *PanelContainer = nullptr;
+    QWidget *Panel1 = nullptr;
+    TXPSectionLabel *XPSectionLabel1 = nullptr;
+    QPushButton *ButtonOK = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+    QPushButton *ButtonDefault = nullptr;
+    QTimer *EnableTimer = nullptr;
+    QHash<QString, qint32> FHolders;
+    QStringList FStepsRun;
+    bool FActivated = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Tdlg_preferences::TOpenAtFlags)

@@ -182,7 +182,7 @@ void TMainFormToolCommands::actLoadDBExecute()
         QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
                              tr("The database tool could not be found. Please configure it in "
                                 "the preferences."));
-        ShowPreferences(QString());
+        ShowPreferences(QStringLiteral("integration"));
         return;
     }
     QWidget *panel = FMainForm->findChild<QWidget *>(QStringLiteral("PanelContainerDB"));
@@ -228,10 +228,8 @@ void TMainFormToolCommands::FillDatabaseList()
 
 void TMainFormToolCommands::ShowPreferences(const QString &page)
 {
-    const Tdlg_preferences::TOpenAtFlag flag =
+    Tdlg_preferences::OpenAtFlags |=
         Tdlg_preferences::FlagOfPage(page.isEmpty() ? QStringLiteral("editor") : page);
-    if (flag != Tdlg_preferences::oafNone)
-        Tdlg_preferences::OpenAtFlags |= flag;
     Tdlg_preferences dialog(FMainForm, FMainForm);
     dialog.exec();
 }

@@ -71,10 +71,7 @@ void TMainChildForm::CreateHighlighterMenu()
     FHighlighterMenu->ChooseItem = [this](const QString &item) { SelectHighlighterItem(item); };
     FHighlighterMenu->ChooseSqlDialect = [this](int dialect) { SelectSqlDialect(dialect); };
     FHighlighterMenu->Configure = [this] {
-        if (QAction *preferences = FindItems(FMainForm, FMainForm->MDIArea(),
-                                             QStringLiteral("MenuItemOptionsPreferences"))
-                                       .value(0))
-            preferences->trigger();
+        FMainForm->ShowPreferencesPage(QStringLiteral("syntax highlighters"));
     };
 }
 

@@ -297,7 +297,7 @@ void TMainHighlighters::ApplySettings(const TSettingsStore &settings, const QStr
     actLoadSyntaxExecute(syntaxFolder);
 }
 
-void TMainHighlighters::ApplyWebEngineOptions(const TSettingsStore &settings)
+void TMainHighlighters::ApplyInactiveCodeColors(const TSettingsStore &settings)
 {
     // Every change re-styles every open document: only real changes are made.
     const bool inactiveCode =
@@ -313,7 +313,11 @@ void TMainHighlighters::ApplyWebEngineOptions(const TSettingsStore &settings)
     if (value.Foreground() != inactive->Foreground() ||
         value.Background() != inactive->Background())
         inactive->Assign(value);
+}
 
+void TMainHighlighters::ApplyWebEngineOptions(const TSettingsStore &settings)
+{
+    ApplyInactiveCodeColors(settings);
     TWebEngineOptions *o = WebEngine1->Options();
     const int php = settings.Int(QStringLiteral("cbVersionPHP.ItemIndex"));
     const int css = settings.Int(QStringLiteral("cbVersionCSS.ItemIndex"));

@@ -97,6 +97,9 @@ public:
     // The engine's settings from the store: intelligent-highlighting colours, versions, PHP tags
     // and the embedding options.
     void ApplyWebEngineOptions(const TSettingsStore &settings);
+    // The inactive-code drawing alone: the HTML highlighter's switch and the inactive attribute's
+    // colours.
+    void ApplyInactiveCodeColors(const TSettingsStore &settings);
 
     // --- Colour scheme files --------------------------------------------------------------------
     // The scheme of a stock language or of a web highlighter, in its attribute order.
