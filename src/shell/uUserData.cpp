@@ -187,6 +187,16 @@ QString FileSizeText(const QString &fileName)
     return info.isFile() ? QString::number(info.size()) : QStringLiteral("-1");
 }
 
+QString ProgramDataFolder(const QString &programFolder)
+{
+    const QDir program(programFolder);
+    const QString beside = program.filePath(QStringLiteral("Data"));
+    const QString installed = program.filePath(QStringLiteral("../share/tarvelo/Data"));
+    if (!QFileInfo(beside).isDir() && QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed) + QLatin1Char('/');
+    return beside + QLatin1Char('/');
+}
+
 QStringList TUserSessionFiles::Load(const QString &folder, const QString &programFolder)
 {
     QStringList problems;
@@ -200,10 +210,8 @@ QStringList TUserSessionFiles::Load(const QString &folder, const QString &progra
                              &error) == TListLoadResult::Failed)
         problems.append(error);
     if (!programFolder.isEmpty()) {
-        // The folder is "Data"; older copies of the program shipped it as "data".
         QStringList indent;
-        if (ReadTextLines(QDir(programFolder).filePath(QStringLiteral("Data/tab.dat")), &indent) ||
-            ReadTextLines(QDir(programFolder).filePath(QStringLiteral("data/tab.dat")), &indent))
+        if (ReadTextLines(ProgramDataFolder(programFolder) + QStringLiteral("tab.dat"), &indent))
             IndentText = indent.join(QLatin1Char('\n'));
         error.clear();
         if (!EnsureAutoCompleteList(programFolder, folder, &error) || !error.isEmpty())

@@ -41,6 +41,10 @@ inline constexpr char SearchReplace[] = "searchReplace.xml";
 inline constexpr char SyntaxFolder[] = "Syntax";
 } // namespace UserDataFile
 
+// The program's data folder, with a trailing "/": "Data/" beside the executable, or, for an
+// installed program, "../share/tarvelo/Data/" from its folder (the first that exists).
+QString ProgramDataFolder(const QString &programFolder);
+
 // The application-data folder (~/.config, or $XDG_CONFIG_HOME), without a trailing "/".
 QString GetAppDataFolder();
 // The user data folder with a trailing "/": "Tarvelo 2008/" in the application-data folder,

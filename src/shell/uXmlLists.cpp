@@ -183,7 +183,7 @@ bool EnsureAutoCompleteList(const QString &programFolder, const QString &userDat
     if (QFileInfo::exists(listPath(userDataFolder, fileName)))
         return true;
     TItemList list;
-    if (LoadAutoCompleteXml(&list, QDir(programFolder).filePath(QStringLiteral("Data/libraries")),
+    if (LoadAutoCompleteXml(&list, ProgramDataFolder(programFolder) + QStringLiteral("Libraries"),
                             QStringLiteral("autocomplete_org.xml"),
                             error) != TListLoadResult::Loaded)
         return true; // nothing to copy: the list stays empty until the user fills it

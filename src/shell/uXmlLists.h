@@ -75,7 +75,7 @@ bool SaveAutoCompleteXml(const TItemList &list, const QString &folder, const QSt
 QString AutoCompleteDefinitionText(const TItemList &list);
 
 // When the user data folder has no "autocomplete.xml", the program's default list
-// "Data/libraries/autocomplete_org.xml" is read and saved there at once. False only when the
+// "Data/Libraries/autocomplete_org.xml" is read and saved there at once. False only when the
 // copy was needed, the default list was readable, and writing it failed.
 bool EnsureAutoCompleteList(const QString &programFolder, const QString &userDataFolder,
                             QString *error = nullptr);

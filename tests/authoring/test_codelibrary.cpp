@@ -1,6 +1,7 @@
 // The code library panel of the main window: the default library loaded when the panel shows
 // with an empty tree, the warning when no library is installed, the library selector, and the
 // colour dialog the authoring commands use.
+#include "authoring/ui/uCodeLibraryPanel.h"
 #include "authoring/ui/uColorDialog.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "authoring/ui/uSynAutoComplete.h"
@@ -49,13 +50,15 @@ private slots:
         QTemporaryDir libraries;
         TMainForm form;
         form.CreateProgramForms();
-        TMainFormAuthoringCommands *authoring = form.AuthoringCommands;
-        authoring->LibraryFolder = libraries.path() + "/";
+        TCodeLibraryPanel *panel = form.AuthoringCommands->CodeLibrary;
+        panel->LibraryFolder = libraries.path() + "/";
         QStringList warnings;
-        authoring->ShowWarning = [&warnings](const QString &text) { warnings << text; };
+        panel->ShowWarning = [&warnings](const QString &text) { warnings << text; };
         QTreeWidget *tree = form.findChild<QTreeWidget *>("CodeLib");
         QVERIFY(tree);
-        QCOMPARE(tree, authoring->CodeLib);
+        QCOMPARE(tree, panel->CodeLib);
+        QCOMPARE(panel->cb_lib_selector->count(), 13);
+        QCOMPARE(panel->cb_lib_selector->currentText(), QString("PHP"));
 
         TfrmDockBase *dock = FindDockForm("frmDockCodeLibraries");
         QVERIFY(dock);
@@ -90,19 +93,19 @@ private slots:
         form.show();
         QCOMPARE(tree->topLevelItem(0)->text(0), QString("PHP"));
 
-        // The selector lists the libraries of the folder and loads the chosen one.
+        // The selector loads the library of its index; a missing one warns and keeps the tree.
         writeLibrary(libraries.filePath("codelib_js.xml"), "JavaScript");
-        writeLibrary(libraries.filePath("other.xml"), "Other");
-        authoring->cb_lib_selectorChange();
-        QCOMPARE(authoring->LibraryFiles(), QStringList({"codelib_js.xml", "codelib_php.xml"}));
-        QCOMPARE(authoring->cb_lib_selector->currentText(), QString("codelib_php.xml"));
-        QCOMPARE(tree->topLevelItem(0)->text(0), QString("Changed"));
-        authoring->cb_lib_selector->setCurrentIndex(0);
-        authoring->cb_lib_selectorChange();
+        panel->cb_lib_selector->setCurrentIndex(5);
+        panel->cb_lib_selectorChange();
         QCOMPARE(tree->topLevelItem(0)->text(0), QString("JavaScript"));
+        panel->cb_lib_selector->setCurrentIndex(12);
+        panel->cb_lib_selectorChange();
+        QCOMPARE(warnings.size(), 2);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QString("JavaScript"));
+        QVERIFY(tree->isEnabled());
 
         // Closing frees the tree.
-        authoring->FreeCodeLibrary();
+        form.AuthoringCommands->FreeCodeLibrary();
         QCOMPARE(tree->topLevelItemCount(), 0);
 
         // The View menu item loads the default library when it shows the panel.
@@ -113,7 +116,7 @@ private slots:
         item->setChecked(false);
         item->trigger();
         QVERIFY(dock->isVisible());
-        QCOMPARE(warnings.size(), 2);
+        QCOMPARE(warnings.size(), 3);
         form.close();
     }
 

@@ -210,8 +210,8 @@ void TestItemList::autoCompleteDefaultIsCopiedOnce()
 {
     QTemporaryDir program;
     QTemporaryDir user;
-    QVERIFY(QDir(program.path()).mkpath("Data/libraries"));
-    writeAll(program.filePath("Data/libraries/autocomplete_org.xml"),
+    QVERIFY(QDir(program.path()).mkpath("Data/Libraries"));
+    writeAll(program.filePath("Data/Libraries/autocomplete_org.xml"),
              "<autocomplete><item name=\"fe\" result=\"foreach\"/></autocomplete>");
     QVERIFY(EnsureAutoCompleteList(program.path(), user.path()));
     TItemList list;

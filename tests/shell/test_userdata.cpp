@@ -212,8 +212,8 @@ void TestUserData::firstStartFiles()
     // An empty user data folder: the default auto-complete list is copied in, the indent text
     // comes from the program folder, and nothing else is written until the window closes.
     QTemporaryDir user, program;
-    QDir(program.path()).mkpath("Data/libraries");
-    writeAll(program.filePath("Data/libraries/autocomplete_org.xml"),
+    QDir(program.path()).mkpath("Data/Libraries");
+    writeAll(program.filePath("Data/Libraries/autocomplete_org.xml"),
              "<autocomplete><item name=\"fe\" result=\"foreach\"/></autocomplete>");
     writeAll(program.filePath("Data/tab.dat"), "\t\r\n");
     TUserSessionFiles in;

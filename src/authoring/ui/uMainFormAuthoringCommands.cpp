@@ -1,6 +1,7 @@
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 
 #include "authoring/uAutoCompleteList.h"
+#include "authoring/ui/uCodeLibraryPanel.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uPhpInsertCommands.h"
 #include "authoring/ui/uSynAutoComplete.h"
@@ -20,24 +21,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kDefaultLibrary = QStringLiteral("codelib_php.xml");
-
-} // namespace
-
 TMainFormAuthoringCommands::TMainFormAuthoringCommands(TMainForm *mainForm)
-    : QObject(mainForm),
-      LibraryFolder(TMainForm::ProgramFolder() + QStringLiteral("Data/Libraries/")),
-      FMainForm(mainForm)
-{
-    ShowWarning = [this](const QString &text) {
-        auto *box = new QMessageBox(QMessageBox::Warning, FMainForm->windowTitle(), text,
-                                    QMessageBox::Ok, FMainForm);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    };
-}
+    : QObject(mainForm), FMainForm(mainForm)
+{}
 
 void TMainFormAuthoringCommands::actLoadAutoCompleteExecute()
 {
@@ -79,81 +65,28 @@ void TMainFormAuthoringCommands::CreateCommands()
     Channel = new TInsertionChannel(FMainForm);
     PhpCommands = new TPhpInsertCommands(FMainForm, Channel);
     PhpCommands->CreateItems();
-
-    // The panel the code library dock window adopts.
-    auto *panel = new QWidget(FMainForm);
-    panel->setObjectName(QStringLiteral("PanelContainerCodeLib"));
-    panel->hide();
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(2, 2, 2, 2);
-    cb_lib_selector = new QComboBox(panel);
-    cb_lib_selector->setObjectName(QStringLiteral("cb_lib_selector"));
-    layout->addWidget(cb_lib_selector);
-    CodeLib = new QTreeWidget(panel);
-    CodeLib->setObjectName(QStringLiteral("CodeLib"));
-    CodeLib->setHeaderHidden(true);
-    layout->addWidget(CodeLib, 1);
-    connect(cb_lib_selector, &QComboBox::activated, this,
-            &TMainFormAuthoringCommands::cb_lib_selectorChange);
-
+    CodeLibrary = new TCodeLibraryPanel(FMainForm, Channel);
     if (QAction *item = FMainForm->findChild<QAction *>(QStringLiteral("itemTabCodeLib")))
         connect(item, &QAction::triggered, FMainForm, [this] { itemTabCodeLibClick(); });
 }
 
-QStringList TMainFormAuthoringCommands::LibraryFiles() const
-{
-    return QDir(LibraryFolder)
-        .entryList({QStringLiteral("codelib_*.xml")}, QDir::Files, QDir::Name);
-}
-
-bool TMainFormAuthoringCommands::CodeLibraryVisible() const
-{
-    // The tree is shown while its dock window is.
-    return CodeLib && CodeLib->isVisibleTo(FMainForm);
-}
-
-void TMainFormAuthoringCommands::LoadLibrary(const QString &fileName)
-{
-    LoadTreeFromXml(CodeLib, fileName);
-    if (QTreeWidgetItem *top = CodeLib->topLevelItem(0))
-        top->setExpanded(true);
-}
-
 void TMainFormAuthoringCommands::cb_lib_selectorChange()
 {
-    if (!CodeLib || !cb_lib_selector || !CodeLibraryVisible())
-        return;
-    if (cb_lib_selector->count() == 0) {
-        cb_lib_selector->addItems(LibraryFiles());
-        const int php = cb_lib_selector->findText(kDefaultLibrary);
-        if (php >= 0)
-            cb_lib_selector->setCurrentIndex(php);
-    }
-    if (cb_lib_selector->currentIndex() < 0)
-        return;
-    const QString fileName = LibraryFolder + cb_lib_selector->currentText();
-    if (QFileInfo(fileName).isFile())
-        LoadLibrary(fileName);
+    CodeLibrary->cb_lib_selectorChange();
 }
 
 void TMainFormAuthoringCommands::LoadDefaultCodeLibrary()
 {
-    if (!CodeLib || !CodeLibraryVisible() || CodeLib->topLevelItemCount() > 0)
-        return;
-    const QString fileName = LibraryFolder + kDefaultLibrary;
-    if (QFileInfo(fileName).isFile())
-        LoadLibrary(fileName);
-    else if (ShowWarning)
-        ShowWarning(TfrmConstants::Text(TMsg::lblCodeLibNotInstalled));
+    CodeLibrary->LoadDefaultLibrary();
 }
 
 void TMainFormAuthoringCommands::itemTabCodeLibClick()
 {
-    LoadDefaultCodeLibrary();
+    CodeLibrary->LoadDefaultLibrary();
 }
 
 void TMainFormAuthoringCommands::FreeCodeLibrary()
 {
-    if (CodeLib)
-        FreeTreeNodeRecords(CodeLib);
+    if (CodeLibrary)
+        CodeLibrary->FreeCodeLibrary();
 }

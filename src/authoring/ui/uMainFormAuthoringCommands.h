@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class TCodeLibraryPanel;
 class TInsertionChannel;
 class TMainChildForm;
 class TMainForm;
@@ -29,20 +30,15 @@ public:
     // exist (before the dock windows adopt their panels).
     void CreateCommands();
 
-    // The folder of the code library files ("codelib_*.xml"), with a trailing "/": the program
-    // folder's "Data/Libraries/" unless set otherwise.
-    QString LibraryFolder;
-    // The code library files of the folder, by name.
-    QStringList LibraryFiles() const;
-
-    // Loads the code library chosen in the library selector (filling the selector from the
-    // library folder first when it is empty); only while the code library dock is visible.
-    void cb_lib_selectorChange();
+    // The code library panel (its tree, selector and filter).
+    TCodeLibraryPanel *CodeLibrary = nullptr;
     // The show handler's step: while the code library dock is visible and its tree is empty,
-    // loads "codelib_php.xml" of the library folder, or warns that the library is missing.
+    // loads the PHP library, or warns that the library is missing.
     void LoadDefaultCodeLibrary();
     // The View menu's "Code Libraries" item was clicked: once the window shows, as above.
     void itemTabCodeLibClick();
+    // The library chosen in the selector, while the panel is shown.
+    void cb_lib_selectorChange();
     // Frees the code library tree's records and clears it.
     void FreeCodeLibrary();
 
@@ -63,15 +59,6 @@ public:
     void DocumentCreated(TMainChildForm *window);
     static TSynAutoComplete *AutoCompleteOf(TMainChildForm *window);
 
-    // The panel goes with its dock window, which may be freed before these commands.
-    QPointer<QTreeWidget> CodeLib;
-    QPointer<QComboBox> cb_lib_selector;
-    // Shows a warning without waiting for it (replaceable for tests).
-    std::function<void(const QString &text)> ShowWarning;
-
 private:
-    bool CodeLibraryVisible() const;
-    void LoadLibrary(const QString &fileName);
-
     TMainForm *FMainForm;
 };

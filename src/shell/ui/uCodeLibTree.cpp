@@ -26,6 +26,20 @@ public:
     TVirtualTreeNode Record;
 };
 
+// A search result: it points at the record of a library node.
+class TCodeLibLinkItem : public QTreeWidgetItem
+{
+public:
+    static constexpr int Type = QTreeWidgetItem::UserType + 109;
+
+    explicit TCodeLibLinkItem(TVirtualTreeNode *record) : QTreeWidgetItem(Type), Record(record)
+    {
+        setText(0, record->Caption);
+    }
+
+    TVirtualTreeNode *Record;
+};
+
 // Text and images of the tree's nodes: from the record, or "Search results (n)" for a node
 // that has none.
 class TCodeLibDelegate : public QStyledItemDelegate
@@ -123,9 +137,20 @@ void SetTreeMessageHandler(TTreeMessageHandler handler)
 
 TVirtualTreeNode *GetTreeNodeRecord(QTreeWidget *, QTreeWidgetItem *node)
 {
-    if (!node || node->type() != TCodeLibItem::Type)
+    if (!node)
+        return nullptr;
+    if (node->type() == TCodeLibLinkItem::Type)
+        return static_cast<TCodeLibLinkItem *>(node)->Record;
+    if (node->type() != TCodeLibItem::Type)
         return nullptr;
     return &static_cast<TCodeLibItem *>(node)->Record;
+}
+
+QTreeWidgetItem *AddTreeNodeLink(QTreeWidgetItem *parent, TVirtualTreeNode *record)
+{
+    auto *item = new TCodeLibLinkItem(record);
+    parent->addChild(item);
+    return item;
 }
 
 void FreeTreeNodeRecords(QTreeWidget *tree)

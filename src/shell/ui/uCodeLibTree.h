@@ -30,7 +30,10 @@ TTreeLoadResult LoadTreeFromXml(QTreeWidget *tree, const QString &fileName,
                                 const QList<QIcon> &images = {}, QString *error = nullptr);
 // Frees the record of every node that has one and clears the tree.
 void FreeTreeNodeRecords(QTreeWidget *tree);
-// The record of a node; nullptr for a node without one.
+// A node under `parent` that carries the record of another node (a search result): it shows and
+// inserts as that node does, and is freed with its parent.
+QTreeWidgetItem *AddTreeNodeLink(QTreeWidgetItem *parent, TVirtualTreeNode *record);
+// The record of a node (for a link, the linked node's record); nullptr for a node without one.
 TVirtualTreeNode *GetTreeNodeRecord(QTreeWidget *tree, QTreeWidgetItem *node);
 
 // The tree's text and image handlers: a node's caption (or "Search results (n)" for a node

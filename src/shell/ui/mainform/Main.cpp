@@ -250,7 +250,6 @@ void TMainForm::StorageRestorePlacement()
         CheckForUpdate(true);
     WorkspaceCommands->actFindRecentProjectExecute();
     ApplyCodePageSetting();
-    QDir().mkpath(ProgramFolder() + QStringLiteral("Data"));
     QDir().mkpath(UserDataFolder() + QStringLiteral("Syntax"));
     WorkspaceCommands->actProjectCheckErrorExecute();
     actTabLayout();

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TInsertionChannel;
+class TMainForm;
+
+// The code library panel: the library selector, the filter field and the tree of the chosen
+// library, whose entries are inserted into the active document by library and tree level.
+class TCodeLibraryPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    TCodeLibraryPanel(TMainForm *mainForm, TInsertionChannel *channel);
+
+    // The folder of the library files, with a trailing "/".
+    QString LibraryFolder;
+    // The library file of a selector index.
+    QString LibraryFile(int index) const;
+
+    // The panel goes with its dock window, which may be freed before this object.
+    QPointer<QWidget> Panel;
+    QComboBox *cb_lib_selector = nullptr;
+    QLineEdit *edtCodeLibSearch = nullptr;
+    QTreeWidget *CodeLib = nullptr;
+    QTimer *CodeLibFilter = nullptr;
+    QMenu *popup_codelib = nullptr;
+    QAction *btn_codelib_lookup = nullptr;
+    QAction *btn_codelib_insert = nullptr;
+
+    // Shows a warning without waiting for it (replaceable for tests).
+    std::function<void(const QString &text)> ShowWarning;
+    // Opens the PHP manual page of a name (the main window's lookup).
+    std::function<void(const QString &name)> Lookup;
+    // Starts the main window's code hint timer once an entry was inserted (none yet).
+    std::function<void()> StartCodeHint;
+
+    // Loads the library of the selector's index (a missing file warns and keeps the tree),
+    // expands its top node and filters it again.
+    void cb_lib_selectorChange();
+    // Loads the PHP library into an empty tree while the panel is shown.
+    void LoadDefaultLibrary();
+    // One of the hidden library items: its file, without touching the selector or the filter.
+    void LoadHiddenLibrary(const QString &file);
+    // The filter: the library nodes hidden and the matching entries under "Search results",
+    // or the library whole again for an empty text.
+    void btnCodeLibSearchClick();
+    // Inserts the focused entry.
+    void CodeLibOldDblClick();
+    void popup_codelibPopup();
+    void btn_codelib_lookupClick();
+    void FreeCodeLibrary();
+    // The search results node, or null.
+    QTreeWidgetItem *SearchResults() const;
+    // The tree level of a node (0 for top-level nodes).
+    static int Level(const QTreeWidgetItem *node);
+
+private:
+    bool visible() const;
+    bool loadFile(const QString &fileName);
+    void edtCodeLibSearchKeyPress();
+    QList<QIcon> images() const;
+
+    TMainForm *FMainForm;
+    TInsertionChannel *FChannel;
+};
