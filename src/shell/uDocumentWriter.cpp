@@ -8,6 +8,10 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -117,6 +121,53 @@ TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options
     return out;
 }
 
+namespace {
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The in-place write: the file is opened without truncating, the new size is reserved, and only
+// then are the bytes written and the rest cut off.
+bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = systemError(errno);
+        return false;
+    }
+    int failure = 0;
+    if (!bytes.isEmpty()) {
+        const int reserved = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+        // A file system without reservations still gets the write; any other refusal (no space,
+        // a size limit) stops here with the old bytes untouched.
+        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
+            failure = reserved;
+    }
+    for (qsizetype done = 0; failure == 0 && done < bytes.size();) {
+        const ssize_t n =
+            ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            failure = n < 0 ? errno : ENOSPC;
+        else
+            done += n;
+    }
+    if (failure == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        failure = errno;
+    if (failure == 0 && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0)
+        *error = systemError(failure);
+    return failure == 0;
+}
+
+} // namespace
+
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error)
 {
     const QFileInfo info(path);
@@ -128,19 +179,40 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
         *error = tr("The folder %1 does not exist.").arg(info.absolutePath());
         return false;
     }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
+    // The target a link points to is the file replaced; its mode and owner are kept.
+    const QString target = info.exists() ? info.canonicalFilePath() : path;
+    struct stat before = {};
+    const bool existed = ::stat(QFile::encodeName(target).constData(), &before) == 0;
+    const QString folder = QFileInfo(target).absolutePath();
+    if (existed && ::access(QFile::encodeName(folder).constData(), W_OK) != 0 &&
+        ::access(QFile::encodeName(target).constData(), W_OK) == 0)
+        return writeInPlace(target, bytes, error);
+
+    QSaveFile file(target);
     bool ok = file.open(QIODevice::WriteOnly);
     ok = ok && file.write(bytes) == bytes.size();
     // A buffered write that fails late (disk full, size limit) shows only in flush(); commit()
-    // would still put the cut-short file in place.
+    // would still put the cut-short file in place. The cause is read before cancelWriting()
+    // replaces it.
     ok = ok && file.flush();
-    if (!ok && file.isOpen())
-        file.cancelWriting();
-    ok = ok && file.commit();
-    if (!ok)
+    if (!ok) {
         *error = file.errorString();
-    return ok;
+        if (file.isOpen())
+            file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    if (existed) {
+        const QByteArray name = QFile::encodeName(target);
+        ::chmod(name.constData(), before.st_mode & 07777);
+        // Only root may give a file away; for anyone else the file stays theirs.
+        if (::geteuid() == 0 && ::chown(name.constData(), before.st_uid, before.st_gid) == 0)
+            ::chmod(name.constData(), before.st_mode & 07777); // chown clears set-id bits
+    }
+    return true;
 }
 
 bool IsFileReadOnly(const QString &path)
@@ -150,8 +222,14 @@ bool IsFileReadOnly(const QString &path)
            ::access(QFile::encodeName(path).constData(), W_OK) != 0;
 }
 
-QDateTime FileAge(const QString &path)
+QString NearestExistingFolder(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.isFile() ? info.lastModified() : QDateTime();
+    QString folder = QFileInfo(path).absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    return folder;
 }

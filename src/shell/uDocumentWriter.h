@@ -60,11 +60,15 @@ TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options
 
 // Writes through a temporary file renamed over the target, so a failure leaves the old file as it
 // was; only where the folder refuses new files but the file itself is writable, the file is
-// written in place. False with *error (a sentence for the user) when nothing was written.
+// written in place, after the room for the new bytes was reserved, so a full disk is found before
+// any old byte is overwritten. A replaced file keeps its mode and, where this user may set them
+// (root), its owner and group. False with *error (a sentence for the user naming the cause) when
+// the file was not written; the old file is then as it was.
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error);
 
 // True for an existing file this user may not write ("read-only").
 bool IsFileReadOnly(const QString &path);
 
-// The file's last-write stamp; invalid when there is no such file.
-QDateTime FileAge(const QString &path);
+// The folder of `path`, or the nearest folder above it that exists ("/" at worst): where a file
+// dialog for a document whose folder was deleted opens.
+QString NearestExistingFolder(const QString &path);

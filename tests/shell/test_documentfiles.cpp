@@ -1,6 +1,7 @@
 // Writing documents, the recent-files list, the lists of documents kept between runs and the
 // texts of new documents. No widgets.
 #include "ReadOnlyFile.h"
+#include "SmallDisk.h"
 #include "TestFiles.h"
 #include "shell/uCodePages.h"
 #include "shell/uDocumentText.h"
@@ -12,6 +13,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestDocumentFiles : public QObject
 {
@@ -135,6 +141,82 @@ private slots:
             QVERIFY(!WriteFileSafely(path, "third", &error));
         }
         QCOMPARE(readAll(path), QByteArray("second"));
+    }
+
+    // On a full disk, through the temporary file and in place (a folder that refuses new files
+    // but a file that may be written): the save fails naming the cause and the old bytes stay.
+    // A small tmpfs makes the full disk; mounting it needs root.
+    void fullDiskKeepsOldFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("filling a disk needs a small tmpfs, and mounting one needs root");
+        QTemporaryDir dir;
+        TSmallDisk disk(dir.path(), 256 * 1024);
+        if (!disk.Mounted())
+            QSKIP(qPrintable("no tmpfs could be mounted here: " + disk.Error()));
+        const QByteArray old(27 * 1024, 'o');
+        const QByteArray bigger(120 * 1024, 'n');
+        for (const bool inPlace : {false, true}) {
+            const QString folder = dir.filePath(inPlace ? "closed" : "open");
+            QVERIFY(QDir().mkpath(folder));
+            const QString path = folder + "/a.txt";
+            QString error;
+            QVERIFY(WriteFileSafely(path, old, &error));
+            if (inPlace)
+                QVERIFY2(disk.Freeze(folder), "the folder cannot be closed to new files");
+            disk.Fill();
+            QVERIFY(!WriteFileSafely(path, bigger, &error));
+            QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                     qPrintable(error));
+            QCOMPARE(readAll(path), old);
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
+            // With room again the same write goes through.
+            disk.Empty();
+            QVERIFY2(WriteFileSafely(path, bigger, &error), qPrintable(error));
+            QCOMPARE(readAll(path), bigger);
+            QVERIFY(WriteFileSafely(path, "short", &error));
+            QCOMPARE(readAll(path), QByteArray("short"));
+            disk.Thaw();
+        }
+    }
+
+    // A replaced file keeps its mode, and as root its owner and group.
+    void replacedFileKeepsModeAndOwner()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kept.php");
+        const QByteArray name = QFile::encodeName(path);
+        writeAll(path, "old");
+        const bool root = ::geteuid() == 0;
+        for (const mode_t mode : {mode_t(0640), mode_t(0604), mode_t(0444)}) {
+            QCOMPARE(::chmod(name.constData(), mode), 0);
+            if (root)
+                QCOMPARE(::chown(name.constData(), 12345, 23456), 0);
+            QString error;
+            QVERIFY2(WriteFileSafely(path, "new", &error) || !root, qPrintable(error));
+            if (!root && mode == 0444)
+                continue; // refused for a plain user, as it should be
+            struct stat after = {};
+            QCOMPARE(::stat(name.constData(), &after), 0);
+            QCOMPARE(after.st_mode & 07777, mode);
+            if (root) {
+                QCOMPARE(after.st_uid, uid_t(12345));
+                QCOMPARE(after.st_gid, gid_t(23456));
+            }
+            QCOMPARE(readAll(path), QByteArray("new"));
+        }
+        if (!root)
+            QSKIP("owner and group are kept only where the program may set them (root)");
+    }
+
+    // Where the file dialog opens for a document whose file, or folder, is gone.
+    void nearestExistingFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("a/b")));
+        QCOMPARE(NearestExistingFolder(dir.filePath("a/b/c.php")), dir.filePath("a/b"));
+        QCOMPARE(NearestExistingFolder(dir.filePath("a/x/y/c.php")), dir.filePath("a"));
+        QCOMPARE(NearestExistingFolder("/no-such-folder-here/c.php"), QString("/"));
     }
 
     // 21 files leave 20 entries, the first gone; an entry opened again moves to the top; remote

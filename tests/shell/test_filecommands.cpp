@@ -363,6 +363,39 @@ private slots:
         QCOMPARE(window->EditMemo->text(), QString("theirs\n"));
         QVERIFY(!window->EditMemo->Modified());
 
+        // Changed behind the editor before Ctrl+S: asked first. Cancel writes nothing,
+        // Overwrite writes the document, Reload takes the file and writes nothing.
+        window->EditMemo->setText("edited\n");
+        for (const auto &[button, expectedFile, expectedText] :
+             {std::tuple{QMessageBox::Cancel, "other\n", "edited\n"},
+              std::tuple{QMessageBox::No, "edited\n", "edited\n"},
+              std::tuple{QMessageBox::Yes, "other\n", "other\n"}}) {
+            writeAll(path("changed.php"), "other\n"); // another size
+            {
+                TModalReply answer(press(button));
+                QCOMPARE(window->actSave(), button == QMessageBox::No);
+                QCOMPARE(answer.Seen, 1);
+                QVERIFY2(answer.Text.contains("has been modified by another program"),
+                         qPrintable(answer.Text));
+            }
+            QCOMPARE(readAll(path("changed.php")), QByteArray(expectedFile));
+            QCOMPARE(window->EditMemo->text(), QString(expectedText));
+            if (button == QMessageBox::Cancel)
+                QVERIFY(window->EditMemo->Modified());
+            else
+                QVERIFY(!window->EditMemo->Modified());
+            window->EditMemo->setText("edited\n");
+        }
+        // The same size, a new time: asked too.
+        writeAll(path("changed.php"), "other!!\n");
+        touch(path("changed.php"), 40);
+        {
+            TModalReply answer(press(QMessageBox::Cancel));
+            QVERIFY(!window->actSave());
+            QCOMPARE(answer.Seen, 1);
+        }
+        QCOMPARE(readAll(path("changed.php")), QByteArray("other!!\n"));
+
         // With the setting off only a forced check looks.
         m_form->Settings().SetValue("chk_automatic_detect_document_changes.Checked", false);
         touch(path("changed.php"), 30);
@@ -372,6 +405,37 @@ private slots:
             QCOMPARE(answer.Seen, 0);
             m_form->CheckExternalChanges(true);
             QCOMPARE(answer.Seen, 1);
+        }
+    }
+
+    // A document whose file, or whole folder, was deleted: Save asks for a name in the nearest
+    // folder that is left, never at the top of the file system.
+    void saveVanishedFile()
+    {
+        QVERIFY(QDir().mkpath(path("gone/deeper")));
+        for (const char *removed : {"gone/deeper/doc.php", "gone/deeper"}) {
+            TMainChildForm *window = open("gone/deeper/doc.php", "text\n");
+            QVERIFY(window);
+            window->EditMemo->append("more\n");
+            QVERIFY(QFile::remove(path("gone/deeper/doc.php")));
+            if (QByteArray(removed) == "gone/deeper")
+                QVERIFY(QDir(path("gone/deeper")).removeRecursively());
+            QString folder;
+            {
+                TModalReply answer([&folder](QWidget *modal) {
+                    if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+                        folder = dialog->directory().absolutePath();
+                    static_cast<QDialog *>(modal)->reject();
+                });
+                QVERIFY(!window->actSave());
+                QCOMPARE(answer.Seen, 1);
+            }
+            QCOMPARE(folder,
+                     QByteArray(removed) == "gone/deeper" ? path("gone") : path("gone/deeper"));
+            QVERIFY(window->EditMemo->Modified());
+            window->EditMemo->SetModified(false);
+            window->close();
+            QDir().mkpath(path("gone/deeper"));
         }
     }
 
@@ -983,6 +1047,26 @@ private slots:
         QCOMPARE(copy->EditMemo->text(), QString("disk\n"));
         QCOMPARE(copy->EditMemo->CaretLine(), 2);
         QVERIFY(copy->EditMemo->Modified());
+
+        // Revert only reads: a file of mixed line ends and a NUL keeps its bytes and its time.
+        const QByteArray mixed("<?php\r\n$a = \"x\\0y\";\n$b = \"\0\";\rend", 33);
+        TMainChildForm *other = open("mixed.php", mixed);
+        QVERIFY(other);
+        touch(path("mixed.php"), -3600);
+        const QDateTime time = QFileInfo(path("mixed.php")).lastModified();
+        other->EditMemo->append("edited");
+        {
+            TModalReply answer(press(QMessageBox::Yes));
+            m_form->MenuItemFileRevertClick();
+        }
+        QVERIFY(!other->EditMemo->Modified());
+        QCOMPARE(readAll(path("mixed.php")), mixed);
+        QCOMPARE(QFileInfo(path("mixed.php")).lastModified(), time);
+        // Nothing changed on disk since the revert: Save asks nothing.
+        {
+            TModalReply answer;
+            QVERIFY(other->actSave());
+        }
     }
 
     // Timestamps and trimming on save show in the editor too.

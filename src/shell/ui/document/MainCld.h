@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/uFileStamp.h"
+
 #include <QDateTime>
 #include <QMdiSubWindow>
 #include <QStringList>
@@ -184,7 +186,7 @@ public:
     int FEncoding = 3;
     bool FWithBom = false;
     QString FFileName;
-    QDateTime FFileAge; // invalid: no local file
+    TFileStamp FFileAge; // invalid: no local file
     bool FCheckingChange = false;
     QStringList FTempFiles;
     bool FIsRemote = false;
@@ -221,6 +223,11 @@ private:
     void updateTab();
     int tabIndex() const;
     bool confirmLossySave(qsizetype unmappable);
+    // Before Save writes over the file: when another program changed it since it was read or
+    // saved, asks whether to reload it, overwrite it or cancel. True to go on writing.
+    bool confirmOverwriteExternalChange();
+    // Reads the file again into the document (changes given up).
+    bool reloadFromDisk();
     TWriteOptions WriteOptions() const;
     QString SaveDialogFolder() const;
 

@@ -11,6 +11,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
@@ -158,13 +159,13 @@ bool TMainChildForm::actSave()
                               saveError(FFileName, QString()) + QStringLiteral("\n\n") +
                                   msg(TMsg::lblFileSaveError3));
         return actSaveAs();
-    } else {
+    } else if (confirmOverwriteExternalChange()) {
         QString error;
         if (SaveDocumentToFile(FFileName, &error)) {
             EditMemo->SetModified(false);
             FMainForm->AddRecentFile(FFileName);
             UpdateDocumentState();
-            FFileAge = FileAge(FFileName);
+            FFileAge = FileStamp(FFileName);
             saved = true;
         } else if (!error.isEmpty()) {
             // The file on disk is as it was and the document keeps its changes.
@@ -179,21 +180,26 @@ QString TMainChildForm::SaveDialogFolder() const
 {
     const TSettingsStore &s = FMainForm->Settings();
     const bool exists = !FIsRemote && QFileInfo(FFileName).isFile();
+    // A file deleted behind the editor's back (or its folder): the nearest folder that is left.
+    const QString own = exists ? QFileInfo(FFileName).absolutePath()
+                        : !FIsRemote && QFileInfo(FFileName).isAbsolute()
+                            ? NearestExistingFolder(FFileName)
+                            : QString();
     if (s.Checked(QStringLiteral("rb_filedialog_filebrowser.Checked")))
         return s.Text(QStringLiteral("edt_filebrowser_lastdir.Text"));
     if (s.Checked(QStringLiteral("rb_filedialog_project.Checked"))) {
         const QString root = FMainForm->ActiveProjectFolders().value(0);
         if (root.isEmpty())
-            return exists ? QFileInfo(FFileName).absolutePath() : QString();
+            return own;
         return exists ? QString() : root;
     }
-    return exists ? QFileInfo(FFileName).absolutePath() : QString();
+    return own;
 }
 
 bool TMainChildForm::actSaveAs()
 {
     if (!FIsRemote)
-        FFileAge = FileAge(FFileName);
+        FFileAge = FileStamp(FFileName);
 
     QFileDialog dialog(this, tr("Save As"));
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
@@ -264,7 +270,7 @@ bool TMainChildForm::SaveDocumentAs(const QString &path)
     EditMemo->SetModified(false);
     FMainForm->AddRecentFile(path);
     UpdateDocumentState();
-    FFileAge = FileAge(path);
+    FFileAge = FileStamp(path);
     return true;
 }
 
@@ -279,6 +285,18 @@ void TMainChildForm::actGetFileFormat()
 
 // --- Changes on disk ----------------------------------------------------------------------------
 
+bool TMainChildForm::reloadFromDisk()
+{
+    if (!FMainForm->ReloadActiveDocument(FFileName))
+        return false;
+    if (FLinkedToCodeManager && FMainForm->CodeManager())
+        FMainForm->CodeManager()->EditorChanged(EditMemo);
+    EditMemo->SetModified(false);
+    FMainForm->ActivateDocument(this);
+    UpdateDocumentState();
+    return true;
+}
+
 void TMainChildForm::CheckExternalChange(bool force)
 {
     if (!force && !FMainForm->Settings().Checked(
@@ -287,23 +305,45 @@ void TMainChildForm::CheckExternalChange(bool force)
     if (FIsRemote || FCheckingChange || !QFileInfo(FFileName).isFile())
         return;
     FCheckingChange = true;
-    const QDateTime age = FileAge(FFileName);
-    if (age != FFileAge) {
+    const TFileStamp stamp = FileStamp(FFileName);
+    if (stamp != FFileAge) {
         // Asked once per change: the stamp is taken whatever the answer.
-        FFileAge = age;
+        FFileAge = stamp;
         FMainForm->ActivateDocument(this);
         const auto answer =
             QMessageBox::question(this, TfrmConstants::ProgramTitle(),
                                   msg(TMsg::lblCheckAge1) + QLatin1Char(' ') + FFileName +
                                       QLatin1Char('\n') + msg(TMsg::lblCheckAge2),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer == QMessageBox::Yes && FMainForm->ReloadActiveDocument(FFileName)) {
-            if (FLinkedToCodeManager && FMainForm->CodeManager())
-                FMainForm->CodeManager()->EditorChanged(EditMemo);
-            EditMemo->SetModified(false);
-            FMainForm->ActivateDocument(this);
-        }
-        FFileAge = FileAge(FFileName);
+        if (answer == QMessageBox::Yes)
+            reloadFromDisk();
+        FFileAge = FileStamp(FFileName);
     }
     FCheckingChange = false;
+}
+
+bool TMainChildForm::confirmOverwriteExternalChange()
+{
+    const TFileStamp stamp = FileStamp(FFileName);
+    // No stamp to compare, or no plain file left to compare with (the write reports that).
+    if (!FFileAge.IsValid() || !stamp.IsValid() || stamp == FFileAge)
+        return true;
+    FMainForm->ActivateDocument(this);
+    QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(),
+                    msg(TMsg::lblCheckAge1) + QLatin1Char(' ') + FFileName + QLatin1Char('\n') +
+                        msg(TMsg::lblCheckAge2),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Yes)->setText(tr("&Reload"));
+    box.button(QMessageBox::No)->setText(tr("&Overwrite"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        reloadFromDisk();
+        FFileAge = FileStamp(FFileName);
+        return false;
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
 }

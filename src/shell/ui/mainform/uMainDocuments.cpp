@@ -229,7 +229,7 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
     window->SetDocumentFileName(name);
     window->EditMemo->SetModified(false);
     AddRecentFile(window->FIsRemote ? window->GetFtpDocumentUrl() : name);
-    window->FFileAge = window->FIsRemote ? QDateTime() : QFileInfo(name).lastModified();
+    window->FFileAge = window->FIsRemote ? TFileStamp() : FileStamp(name);
     window->actUpdate();
     window->EditMemo->SetModified(false);
     window->EditMemo->SetCaret(1, 1);

@@ -219,10 +219,11 @@ void TMainForm::MenuItemFileRevertClick()
         return;
     if (!ReloadActiveDocument(window->FFileName))
         return;
+    // Only read: writing the file back would change what the user asked to get back.
     ActivateDocument(window);
     window->EditMemo->SetModified(false);
-    window->actSave();
-    window->FFileAge = QFileInfo(window->FFileName).lastModified();
+    window->UpdateDocumentState();
+    window->FFileAge = FileStamp(window->FFileName);
 }
 
 void TMainForm::MenuItemFileRenameClick()
