@@ -1,11 +1,14 @@
 #include "codeintel/WebCodeManager.h"
 
+#include "codeintel/CodeBuiltInContainer.h"
+
 #include "codeintel/CodeContainer.h"
 #include "codeintel/CodeItemManager.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebOptions.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QMetaMethod>
 #include <QTimer>
 
@@ -45,6 +48,7 @@ TWebCodeManager::~TWebCodeManager()
     for (PCodeFileItem entry : std::as_const(FQueue))
         freeEntry(entry);
     FQueue.clear();
+    FBuiltIn.reset();
     delete FThread;
     FThread = nullptr;
 }
@@ -427,6 +431,22 @@ void TWebCodeManager::SetPhpVersion(TWebPhpVersion version)
     if (FThread->Engine()->OptionsRecord().PhpVersion != version)
         FBuiltInLoaded = false;
     FThread->Engine()->Options()->SetPhpVersion(version);
+}
+
+void TWebCodeManager::LoadDefinitions(TWebPhpVersion version)
+{
+    FBuiltInLoaded = true;
+    std::unique_ptr<QIODevice> store(OpenBuiltInDefinitionsStore());
+    // The item manager guards its class and interface lists itself (the parser thread adds to
+    // them meanwhile); this lock keeps readers of the built-in container out during the load.
+    std::lock_guard lock(FBuiltInLock);
+    if (!FBuiltIn)
+        FBuiltIn = std::make_unique<TCodeBuiltInContainer>(FThread->ItemManager());
+    try {
+        FBuiltIn->LoadBuiltInDefinitions(store.get(), int(version));
+    } catch (...) {
+        FBuiltIn->Clear();
+    }
 }
 
 bool TWebCodeManager::IsThreadWorking() const

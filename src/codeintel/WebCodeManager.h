@@ -30,6 +30,7 @@
 #include <mutex>
 
 class QTimer;
+class TCodeBuiltInContainer;
 class TCodeFileContainer;
 class TCodeItemManager;
 
@@ -92,6 +93,13 @@ public:
     void SetPhpVersion(TWebPhpVersion version);
     TWebPhpVersion PhpVersion() const;
     bool BuiltInDefinitionsLoaded() const { return FBuiltInLoaded; }
+    // Fills the built-in container from the shipped store for the PHP version; the loaded flag is
+    // set first, so a failed load is not retried until the version changes. Completion and the
+    // parameter hint call it when the flag is clear.
+    void LoadDefinitions(TWebPhpVersion version);
+    // The built-in declarations (made by the first load); read them under BuiltInLock().
+    TCodeBuiltInContainer *BuiltInContainer() const { return FBuiltIn.get(); }
+    std::mutex &BuiltInLock() { return FBuiltInLock; }
 
     bool IsThreadWorking() const;
     bool IsCompletionVisible() const { return FCompletionVisible; }
@@ -232,6 +240,8 @@ private:
     int FWaitAfterFileChange = 1500;
     QThread::Priority FThreadPriority = QThread::NormalPriority;
     bool FBuiltInLoaded = false;
+    std::unique_ptr<TCodeBuiltInContainer> FBuiltIn;
+    std::mutex FBuiltInLock;
     bool FCompletionVisible = false;
     bool FDestroying = false;
     std::atomic<bool> FHasProcessListeners{false};
