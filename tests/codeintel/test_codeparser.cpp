@@ -773,7 +773,7 @@ void TestCodeParser::modernConstructs()
 }
 
 // Completion in a closure sees its parameters, the variables it takes and "this"; an arrow
-// function leaves the scope around it as it was.
+// function leaves the scope around it as it was; a caret anywhere in modern code is safe.
 void TestCodeParser::modernScopes()
 {
     const QStringList lines = {
@@ -808,6 +808,20 @@ void TestCodeParser::modernScopes()
     QCOMPARE(locals(), (QStringList{"qty:INT", "this:SHOP", "cb", "f"}));
     file.Clear();
     cs.Locals->Clear();
+    QCOMPARE(m.ItemCount(), 0);
+
+    // The caret anywhere in any modern row: the pass ends and leaves nothing behind.
+    for (const TModernRow &row : modernRows()) {
+        const QStringList rowLines = TWebLineList::SplitLines(row.Source);
+        for (int y = 1; y <= rowLines.size(); ++y) {
+            for (int x = 1; x <= rowLines.at(y - 1).size() + 1; ++x) {
+                parser.ParseForCompletion(rowLines, &file, &cs, x, y);
+                QVERIFY(int(cs.ScopeType) <= int(ccstNoCompletion));
+                file.Clear();
+                cs.Locals->Clear();
+            }
+        }
+    }
     QCOMPARE(m.ItemCount(), 0);
 }
 
