@@ -1,0 +1,94 @@
+#pragma once
+
+// Which files and folders belong to a project: the project's filter held in memory. A name is
+// tested for one of two targets: the code parser (the files whose declarations feed the code
+// model, and the folders the project walk descends into) or the project list (the files and
+// folders the project panel shows and the project walk lists).
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+// One entry of a project's filter, as the project stores it.
+struct TProjectFilterItem
+{
+    QString MatchPattern;
+    bool RegExpr = false;
+    bool IsForParser = false;
+    bool IsForProject = false;
+};
+
+// The four entry collections of a project's filter, in the project's order.
+struct TProjectFilterSettings
+{
+    QList<TProjectFilterItem> FileIncludes;
+    QList<TProjectFilterItem> FileExcludes;
+    QList<TProjectFilterItem> FolderIncludes;
+    QList<TProjectFilterItem> FolderExcludes;
+};
+
+// What the code manager needs of a project to walk it.
+struct TProjectSource
+{
+    QString RootFolder;
+    QStringList LibraryFolders;
+    TProjectFilterSettings Filter;
+};
+
+// The targets a name is tested for.
+enum TProjectFilterTarget : int
+{
+    pftCodeParser = 0,
+    pftProjectList = 1,
+};
+
+// True when the text matches the wildcard pattern ("*" any run, "?" one character); characters
+// compare exactly, so callers wanting case-insensitive matching upper-case both sides. A pattern
+// rest of two or more stars needs at least one more character; "?" never matches the end.
+bool MatchWildcard(const QString &pattern, const QString &text);
+
+// Not safe for use from two threads at once.
+class TProjectFilterClass
+{
+public:
+    TProjectFilterClass();
+
+    // Replaces every list by the project's filter; entries with an empty pattern and invalid
+    // regular expressions are left out.
+    void LoadFromProject(const TProjectFilterSettings &filter);
+    void Clear();
+    bool HasFilters() const;
+
+    // The name is a bare file or folder name, without its parent path.
+    bool AcceptFile(const QString &fileName, int target);
+    bool AcceptFolder(const QString &folderName, int target);
+
+private:
+    // An entry: its pattern and the targets it applies to (bit 1 code parser, bit 2 project
+    // list).
+    struct TEntry
+    {
+        QString Pattern;
+        int Kind = 0;
+    };
+    using TEntryList = QList<TEntry>;
+
+    void loadPair(const QList<TProjectFilterItem> &items, TEntryList &wildcards,
+                  TEntryList &regExprs);
+    bool matches(const TEntryList &wildcards, const TEntryList &regExprs, const QString &name,
+                 int target);
+    bool accept(const TEntryList &includeWildcards, const TEntryList &includeRegExprs,
+                const TEntryList &excludeWildcards, const TEntryList &excludeRegExprs,
+                const QString &name, int target);
+
+    QRegularExpression FRegExpr;
+    TEntryList FFileIncludeMasks;
+    TEntryList FFileExcludeMasks;
+    TEntryList FFolderIncludeMasks;
+    TEntryList FFolderExcludeMasks;
+    TEntryList FFileIncludeRegExprs;
+    TEntryList FFileExcludeRegExprs;
+    TEntryList FFolderIncludeRegExprs;
+    TEntryList FFolderExcludeRegExprs;
+};
