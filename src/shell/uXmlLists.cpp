@@ -298,11 +298,12 @@ bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomD
     return false;
 }
 
-bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, QString *error)
+bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, QString *error,
+                         QFileDevice::Permissions permissions)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document.toByteArray(2)) < 0 ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || (permissions && !file.setPermissions(permissions)) ||
+        file.write(document.toByteArray(2)) < 0 || !file.commit()) {
         if (error)
             *error = fileName + QStringLiteral(": ") + file.errorString();
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -108,4 +109,6 @@ TTreeLoadResult LoadTreeFileXml(const QString &fileName, QList<TTreeFileNode> *n
 bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomDocument *document,
                          QString *error);
 // Writes the document indented by 2 through a save file, so a failed write keeps the old file.
-bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, QString *error);
+// With permissions given, the file gets exactly them.
+bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, QString *error,
+                         QFileDevice::Permissions permissions = {});

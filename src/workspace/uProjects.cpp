@@ -10,8 +10,397 @@ namespace {
 
 const QString kRoot = QStringLiteral("projects");
 const QString kProject = QStringLiteral("project");
+const QString kRootFolder = QStringLiteral("rootFolder");
+const QString kTitle = QStringLiteral("title");
+const QString kPort = QStringLiteral("port");
+const QString kEval = QStringLiteral("eval");
+const QString kEvaluteItem = QStringLiteral("evaluteItem");
+
+QList<TProjectFilterItem> filterItems(const IXMLFilterItemsType &items)
+{
+    QList<TProjectFilterItem> list;
+    for (int i = 0, n = items.Count(); i < n; ++i) {
+        const IXMLFilterItemType item = items.Get(i);
+        list.append({item.MatchPattern(), item.RegExpr(), item.IsForParser(), item.IsForProject()});
+    }
+    return list;
+}
 
 } // namespace
+
+// ---- element access -------------------------------------------------------------------------
+
+QDomElement TXMLNodeView::Child(const QString &name) const
+{
+    QDomElement child = FElement.firstChildElement(name);
+    if (child.isNull())
+        child = FElement.appendChild(FElement.ownerDocument().createElement(name)).toElement();
+    return child;
+}
+
+QString TXMLNodeView::ReadText(const QString &name) const
+{
+    return Child(name).text();
+}
+
+void TXMLNodeView::WriteText(const QString &name, const QString &value) const
+{
+    QDomElement child = Child(name);
+    while (!child.firstChild().isNull())
+        child.removeChild(child.firstChild());
+    if (!value.isEmpty())
+        child.appendChild(FElement.ownerDocument().createTextNode(value));
+}
+
+bool TXMLNodeView::ReadBool(const QString &name, bool *ok) const
+{
+    const QString text = ReadText(name).trimmed();
+    bool isInt = false;
+    const qlonglong number = text.toLongLong(&isInt);
+    const bool isTrue = text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    const bool isFalse = text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0;
+    if (ok)
+        *ok = isInt || isTrue || isFalse;
+    return isInt ? number != 0 : isTrue;
+}
+
+void TXMLNodeView::WriteBool(const QString &name, bool value) const
+{
+    WriteText(name, value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+int TXMLNodeView::ReadInt(const QString &name, bool *ok) const
+{
+    bool read = false;
+    const int value = ReadText(name).trimmed().toInt(&read);
+    if (ok)
+        *ok = read;
+    return read ? value : 0;
+}
+
+void TXMLNodeView::WriteInt(const QString &name, int value) const
+{
+    WriteText(name, QString::number(value));
+}
+
+// ---- element types --------------------------------------------------------------------------
+
+QString IXMLFilterItemType::MatchPattern() const
+{
+    return ReadText(QStringLiteral("matchPattern"));
+}
+void IXMLFilterItemType::SetMatchPattern(const QString &value) const
+{
+    WriteText(QStringLiteral("matchPattern"), value);
+}
+bool IXMLFilterItemType::RegExpr(bool *ok) const
+{
+    return ReadBool(QStringLiteral("regExpr"), ok);
+}
+void IXMLFilterItemType::SetRegExpr(bool value) const
+{
+    WriteBool(QStringLiteral("regExpr"), value);
+}
+bool IXMLFilterItemType::IsForParser(bool *ok) const
+{
+    return ReadBool(QStringLiteral("isForParser"), ok);
+}
+void IXMLFilterItemType::SetIsForParser(bool value) const
+{
+    WriteBool(QStringLiteral("isForParser"), value);
+}
+bool IXMLFilterItemType::IsForProject(bool *ok) const
+{
+    return ReadBool(QStringLiteral("isForProject"), ok);
+}
+void IXMLFilterItemType::SetIsForProject(bool value) const
+{
+    WriteBool(QStringLiteral("isForProject"), value);
+}
+
+IXMLFilterItemsType::IXMLFilterItemsType(const QDomElement &element)
+    : TXMLCollectionView(element, QStringLiteral("item"))
+{}
+
+IXMLFilterItemsType IXMLFilterType::IncludeItems() const
+{
+    return IXMLFilterItemsType(Child(QStringLiteral("includeItems")));
+}
+IXMLFilterItemsType IXMLFilterType::ExcludeItems() const
+{
+    return IXMLFilterItemsType(Child(QStringLiteral("excludeItems")));
+}
+
+IXMLFilterType IXMLFiltersType::Files() const
+{
+    return IXMLFilterType(Child(QStringLiteral("files")));
+}
+IXMLFilterType IXMLFiltersType::Directories() const
+{
+    return IXMLFilterType(Child(QStringLiteral("directories")));
+}
+
+QString IXMLFtpType::Title() const
+{
+    return ReadText(kTitle);
+}
+void IXMLFtpType::SetTitle(const QString &value) const
+{
+    WriteText(kTitle, value);
+}
+QString IXMLFtpType::Host() const
+{
+    return ReadText(QStringLiteral("host"));
+}
+void IXMLFtpType::SetHost(const QString &value) const
+{
+    WriteText(QStringLiteral("host"), value);
+}
+QString IXMLFtpType::Username() const
+{
+    return ReadText(QStringLiteral("username"));
+}
+void IXMLFtpType::SetUsername(const QString &value) const
+{
+    WriteText(QStringLiteral("username"), value);
+}
+QString IXMLFtpType::Password() const
+{
+    return ReadText(QStringLiteral("password"));
+}
+void IXMLFtpType::SetPassword(const QString &value) const
+{
+    WriteText(QStringLiteral("password"), value);
+}
+int IXMLFtpType::Port(bool *ok) const
+{
+    return ReadInt(kPort, ok);
+}
+void IXMLFtpType::SetPort(int value) const
+{
+    WriteInt(kPort, value);
+}
+bool IXMLFtpType::Passive(bool *ok) const
+{
+    return ReadBool(QStringLiteral("passive"), ok);
+}
+void IXMLFtpType::SetPassive(bool value) const
+{
+    WriteBool(QStringLiteral("passive"), value);
+}
+
+QString IXMLServerType::Localhost() const
+{
+    return ReadText(QStringLiteral("localhost"));
+}
+void IXMLServerType::SetLocalhost(const QString &value) const
+{
+    WriteText(QStringLiteral("localhost"), value);
+}
+QString IXMLServerType::Port() const
+{
+    return ReadText(kPort);
+}
+void IXMLServerType::SetPort(const QString &value) const
+{
+    WriteText(kPort, value);
+}
+QString IXMLServerType::Localpath() const
+{
+    return ReadText(QStringLiteral("localpath"));
+}
+void IXMLServerType::SetLocalpath(const QString &value) const
+{
+    WriteText(QStringLiteral("localpath"), value);
+}
+QString IXMLServerType::Uselocalhost() const
+{
+    return ReadText(QStringLiteral("uselocalhost"));
+}
+void IXMLServerType::SetUselocalhost(const QString &value) const
+{
+    WriteText(QStringLiteral("uselocalhost"), value);
+}
+
+QString IXMLLibraryType::RootFolder() const
+{
+    return ReadText(kRootFolder);
+}
+void IXMLLibraryType::SetRootFolder(const QString &value) const
+{
+    WriteText(kRootFolder, value);
+}
+
+IXMLLibrariesType::IXMLLibrariesType(const QDomElement &element)
+    : TXMLCollectionView(element, QStringLiteral("library"))
+{}
+
+bool IXMLBreakpointType::Enabled(bool *ok) const
+{
+    return ReadBool(QStringLiteral("enabled"), ok);
+}
+void IXMLBreakpointType::SetEnabled(bool value) const
+{
+    WriteBool(QStringLiteral("enabled"), value);
+}
+QString IXMLBreakpointType::Filename() const
+{
+    return ReadText(QStringLiteral("filename"));
+}
+void IXMLBreakpointType::SetFilename(const QString &value) const
+{
+    WriteText(QStringLiteral("filename"), value);
+}
+int IXMLBreakpointType::Lineno(bool *ok) const
+{
+    return ReadInt(QStringLiteral("lineno"), ok);
+}
+void IXMLBreakpointType::SetLineno(int value) const
+{
+    WriteInt(QStringLiteral("lineno"), value);
+}
+
+IXMLBreakpointsType::IXMLBreakpointsType(const QDomElement &element)
+    : TXMLCollectionView(element, QStringLiteral("breakpoint"))
+{}
+
+QString IXMLWatchType::Eval() const
+{
+    return ReadText(kEval);
+}
+void IXMLWatchType::SetEval(const QString &value) const
+{
+    WriteText(kEval, value);
+}
+
+IXMLWatchesType::IXMLWatchesType(const QDomElement &element)
+    : TXMLCollectionView(element, QStringLiteral("watch"))
+{}
+
+IXMLEvaluteHistoryType::IXMLEvaluteHistoryType(const QDomElement &element)
+    : TXMLCollectionView(element, kEvaluteItem)
+{}
+
+IXMLEvaluteItemType IXMLEvaluateType::EvaluteItem() const
+{
+    return IXMLEvaluteItemType(Child(kEvaluteItem));
+}
+IXMLEvaluteHistoryType IXMLEvaluateType::EvaluteHistory() const
+{
+    return IXMLEvaluteHistoryType(Child(QStringLiteral("evaluteHistory")));
+}
+
+IXMLBreakpointsType IXMLDebugType::Breakpoints() const
+{
+    return IXMLBreakpointsType(Child(QStringLiteral("breakpoints")));
+}
+IXMLWatchesType IXMLDebugType::Watches() const
+{
+    return IXMLWatchesType(Child(QStringLiteral("watches")));
+}
+IXMLEvaluateType IXMLDebugType::Evaluate() const
+{
+    return IXMLEvaluateType(Child(QStringLiteral("evaluate")));
+}
+
+QString IXMLProjectType::Title() const
+{
+    return ReadText(kTitle);
+}
+void IXMLProjectType::SetTitle(const QString &value) const
+{
+    WriteText(kTitle, value);
+}
+QString IXMLProjectType::RootFolder() const
+{
+    return ReadText(kRootFolder);
+}
+void IXMLProjectType::SetRootFolder(const QString &value) const
+{
+    WriteText(kRootFolder, value);
+}
+QString IXMLProjectType::CreationDate() const
+{
+    return ReadText(QStringLiteral("creationDate"));
+}
+void IXMLProjectType::SetCreationDate(const QString &value) const
+{
+    WriteText(QStringLiteral("creationDate"), value);
+}
+QString IXMLProjectType::FileBug() const
+{
+    return ReadText(QStringLiteral("fileBug"));
+}
+void IXMLProjectType::SetFileBug(const QString &value) const
+{
+    WriteText(QStringLiteral("fileBug"), value);
+}
+QString IXMLProjectType::FileTodo() const
+{
+    return ReadText(QStringLiteral("fileTodo"));
+}
+void IXMLProjectType::SetFileTodo(const QString &value) const
+{
+    WriteText(QStringLiteral("fileTodo"), value);
+}
+QString IXMLProjectType::Description() const
+{
+    return ReadText(QStringLiteral("description"));
+}
+void IXMLProjectType::SetDescription(const QString &value) const
+{
+    // The document object model would keep a CR as a character reference.
+    QString text = value;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    WriteText(QStringLiteral("description"), text);
+}
+IXMLFiltersType IXMLProjectType::Filters() const
+{
+    return IXMLFiltersType(Child(QStringLiteral("filters")));
+}
+IXMLFtpType IXMLProjectType::Ftp() const
+{
+    return IXMLFtpType(Child(QStringLiteral("ftp")));
+}
+IXMLServerType IXMLProjectType::Server() const
+{
+    return IXMLServerType(Child(QStringLiteral("server")));
+}
+IXMLLibrariesType IXMLProjectType::Libraries() const
+{
+    return IXMLLibrariesType(Child(QStringLiteral("libraries")));
+}
+IXMLDebugType IXMLProjectType::Debug() const
+{
+    return IXMLDebugType(Child(QStringLiteral("debug")));
+}
+
+TProjectFilterSettings IXMLProjectType::FilterSettings() const
+{
+    const IXMLFiltersType filters = Filters();
+    const IXMLFilterType files = filters.Files();
+    const IXMLFilterType folders = filters.Directories();
+    TProjectFilterSettings s;
+    s.FileIncludes = filterItems(files.IncludeItems());
+    s.FileExcludes = filterItems(files.ExcludeItems());
+    s.FolderIncludes = filterItems(folders.IncludeItems());
+    s.FolderExcludes = filterItems(folders.ExcludeItems());
+    return s;
+}
+
+TProjectSource IXMLProjectType::Source() const
+{
+    TProjectSource source;
+    source.Filter = FilterSettings();
+    source.RootFolder = RootFolder();
+    const IXMLLibrariesType libraries = Libraries();
+    for (int i = 0, n = libraries.Count(); i < n; ++i)
+        source.LibraryFolders.append(libraries.Get(i).RootFolder());
+    return source;
+}
+
+// ---- the document ---------------------------------------------------------------------------
 
 IXMLProjectsType::IXMLProjectsType()
 {
@@ -20,25 +409,15 @@ IXMLProjectsType::IXMLProjectsType()
     FDocument.appendChild(FDocument.createElement(kRoot));
 }
 
-int IXMLProjectsType::Count() const
+TXMLCollectionView<IXMLProjectType> IXMLProjectsType::Items() const
 {
-    return Root().elementsByTagName(kProject).count();
-}
-
-QDomElement IXMLProjectsType::Project(int index) const
-{
-    int i = 0;
-    for (QDomElement e = Root().firstChildElement(kProject); !e.isNull();
-         e = e.nextSiblingElement(kProject), ++i) {
-        if (i == index)
-            return e;
-    }
-    return {};
+    return TXMLCollectionView<IXMLProjectType>(Root(), kProject);
 }
 
 bool IXMLProjectsType::SaveToFile(const QString &fileName, QString *error) const
 {
-    return SaveXmlDocumentFile(fileName, FDocument, error);
+    return SaveXmlDocumentFile(fileName, FDocument, error,
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 std::unique_ptr<IXMLProjectsType> NewProjects()
@@ -52,6 +431,26 @@ std::unique_ptr<IXMLProjectsType> LoadProjects(const QString &fileName, QString 
     if (!LoadXmlDocumentFile(fileName, kRoot, &projects->FDocument, error))
         return nullptr;
     return projects;
+}
+
+std::unique_ptr<IXMLProjectsType> GetProjects(const QDomDocument &document, QString *error)
+{
+    if (document.documentElement().tagName() != kRoot) {
+        if (error)
+            *error = QStringLiteral("the root element is not \"%1\"").arg(kRoot);
+        return nullptr;
+    }
+    auto projects = std::make_unique<IXMLProjectsType>();
+    projects->FDocument = document;
+    return projects;
+}
+
+std::unique_ptr<IXMLProjectsType> CopyProjects(const IXMLProjectsType &projects)
+{
+    QDomDocument copy;
+    if (!copy.setContent(projects.Document().toByteArray()))
+        return NewProjects();
+    return GetProjects(copy);
 }
 
 bool FileBelongsToProject(const QString &fileName, const QString &projectRoot)

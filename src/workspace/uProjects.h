@@ -1,30 +1,300 @@
 #pragma once
 
+#include "codeintel/ProjectFilter.h"
+
 #include <QDomDocument>
+#include <QDomElement>
 #include <QString>
 
 #include <memory>
 
 // The projects document ("projects.xml"): a "projects" root holding one "project" element per
-// project. The workspace fills and reads the projects; the main window loads the document at
-// creation and saves it when it is destroyed.
+// project, read and written through typed views of its elements. Every child is found by its
+// name; a child that is not there is created empty as the last child of its parent the first
+// time it is read or written, so reading changes the document. Values are the elements' texts;
+// booleans are written "True"/"False" and read in any letter case or as integers.
+
+// A typed view of one element; views are cheap copies sharing the element.
+class TXMLNodeView
+{
+public:
+    TXMLNodeView() = default;
+    explicit TXMLNodeView(const QDomElement &element) : FElement(element) {}
+    QDomElement Element() const { return FElement; }
+    bool IsNull() const { return FElement.isNull(); }
+    bool operator==(const TXMLNodeView &other) const { return FElement == other.FElement; }
+
+protected:
+    // The first child element of that name, appended empty when there is none.
+    QDomElement Child(const QString &name) const;
+    QString ReadText(const QString &name) const;
+    void WriteText(const QString &name, const QString &value) const;
+    // A missing, empty or unreadable value gives false (ok set false when given).
+    bool ReadBool(const QString &name, bool *ok) const;
+    void WriteBool(const QString &name, bool value) const;
+    int ReadInt(const QString &name, bool *ok) const;
+    void WriteInt(const QString &name, int value) const;
+
+    // Views are handles: reading through a const view may still add a missing child.
+    mutable QDomElement FElement;
+};
+
+// A parent whose children are all items of one tag, indexed from 0 in document order.
+template <class TItem> class TXMLCollectionView : public TXMLNodeView
+{
+public:
+    TXMLCollectionView() = default;
+    TXMLCollectionView(const QDomElement &element, const QString &itemTag)
+        : TXMLNodeView(element), FItemTag(itemTag)
+    {}
+    int Count() const
+    {
+        int n = 0;
+        for (QDomElement e = FElement.firstChildElement(FItemTag); !e.isNull();
+             e = e.nextSiblingElement(FItemTag))
+            ++n;
+        return n;
+    }
+    // The item at the index; a null view outside the range.
+    TItem Get(int index) const
+    {
+        int i = 0;
+        for (QDomElement e = FElement.firstChildElement(FItemTag); !e.isNull();
+             e = e.nextSiblingElement(FItemTag), ++i) {
+            if (i == index)
+                return TItem(e);
+        }
+        return TItem();
+    }
+    TItem Add() const { return TItem(FElement.appendChild(newItem()).toElement()); }
+    TItem Insert(int index) const
+    {
+        const TItem before = Get(index);
+        if (before.IsNull())
+            return Add();
+        return TItem(FElement.insertBefore(newItem(), before.Element()).toElement());
+    }
+    void Delete(int index) const { Remove(Get(index)); }
+    void Remove(const TItem &item) const
+    {
+        if (!item.IsNull() && item.Element().parentNode() == FElement)
+            FElement.removeChild(item.Element());
+    }
+    void Clear() const
+    {
+        while (!FElement.firstChildElement(FItemTag).isNull())
+            FElement.removeChild(FElement.firstChildElement(FItemTag));
+    }
+
+private:
+    QDomElement newItem() const { return FElement.ownerDocument().createElement(FItemTag); }
+    QString FItemTag;
+};
+
+class IXMLFilterItemType : public TXMLNodeView
+{
+public:
+    using TXMLNodeView::TXMLNodeView;
+    QString MatchPattern() const;
+    void SetMatchPattern(const QString &value) const;
+    bool RegExpr(bool *ok = nullptr) const;
+    void SetRegExpr(bool value) const;
+    bool IsForParser(bool *ok = nullptr) const;
+    void SetIsForParser(bool value) const;
+    bool IsForProject(bool *ok = nullptr) const;
+    void SetIsForProject(bool value) const;
+};
+
+class IXMLFilterItemsType : public TXMLCollectionView<IXMLFilterItemType>
+{
+public:
+    IXMLFilterItemsType() = default;
+    explicit IXMLFilterItemsType(const QDomElement &element);
+};
+
+// The filter of file names or of folder names.
+class IXMLFilterType : public TXMLNodeView
+{
+public:
+    using TXMLNodeView::TXMLNodeView;
+    IXMLFilterItemsType IncludeItems() const;
+    IXMLFilterItemsType ExcludeItems() const;
+};
+
+class IXMLFiltersType : public TXMLNodeView
+{
+public:
+    using TXMLNodeView::TXMLNodeView;
+    IXMLFilterType Files() const;
+    IXMLFilterType Directories() const;
+};
+
+class IXMLFtpType : public TXMLNodeView
+{
+public:
+    using TXMLNodeView::TXMLNodeView;
+    QString Title() const;
+    void SetTitle(const QString &value) const;
+    QString Host() const;
+    void SetHost(const QString &value) const;
+    QString Username() const;
+    void SetUsername(const QString &value) const;
+    QString Password() const;
+    void SetPassword(const QString &value) const;
+    int Port(bool *ok = nullptr) const;
+    void SetPort(int value) const;
+    bool Passive(bool *ok = nullptr) const;
+    void SetPassive(bool value) const;
+};
+
+// The local web server mapping; port and uselocalhost are texts as the user typed them.
+class IXMLServerType : public TXMLNodeView
+{
+public:
+    using TXMLNodeView::TXMLNodeView;
+    QString Localhost() const;
+    void SetLocalhost(const QString &value) const;
+    QString Port() const;
+    void SetPort(const QString &value) const;
+    QString Localpath() const;
+    void SetLocalpath(const QString &value) const;
+    QString Uselocalhost() const;
+    void SetUselocalhost(const QString &value) const;
+    // Only "1" turns the mapping on.
+    bool MappingOn() const { return Uselocalhost() == QLatin1String("1"); }
+};
+
+class IXMLLibraryType : public TXMLNodeView
+{
+public:
+    using TXMLNodeView::TXMLNodeView;
+    QString RootFolder() const;
+    void SetRootFolder(const QString &value) const;
+};
+
+class IXMLLibrariesType : public TXMLCollectionView<IXMLLibraryType>
+{
+public:
+    IXMLLibrariesType() = default;
+    explicit IXMLLibrariesType(const QDomElement &element);
+};
+
+class IXMLBreakpointType : public TXMLNodeView
+{
+public:
+    using TXMLNodeView::TXMLNodeView;
+    bool Enabled(bool *ok = nullptr) const;
+    void SetEnabled(bool value) const;
+    QString Filename() const;
+    void SetFilename(const QString &value) const;
+    int Lineno(bool *ok = nullptr) const;
+    void SetLineno(int value) const;
+};
+
+class IXMLBreakpointsType : public TXMLCollectionView<IXMLBreakpointType>
+{
+public:
+    IXMLBreakpointsType() = default;
+    explicit IXMLBreakpointsType(const QDomElement &element);
+};
+
+// A watch, and an expression of the evaluate window: both hold one "eval" text.
+class IXMLWatchType : public TXMLNodeView
+{
+public:
+    using TXMLNodeView::TXMLNodeView;
+    QString Eval() const;
+    void SetEval(const QString &value) const;
+};
+using IXMLEvaluteItemType = IXMLWatchType;
+
+class IXMLWatchesType : public TXMLCollectionView<IXMLWatchType>
+{
+public:
+    IXMLWatchesType() = default;
+    explicit IXMLWatchesType(const QDomElement &element);
+};
+
+class IXMLEvaluteHistoryType : public TXMLCollectionView<IXMLEvaluteItemType>
+{
+public:
+    IXMLEvaluteHistoryType() = default;
+    explicit IXMLEvaluteHistoryType(const QDomElement &element);
+};
+
+class IXMLEvaluateType : public TXMLNodeView
+{
+public:
+    using TXMLNodeView::TXMLNodeView;
+    IXMLEvaluteItemType EvaluteItem() const;
+    IXMLEvaluteHistoryType EvaluteHistory() const;
+};
+
+class IXMLDebugType : public TXMLNodeView
+{
+public:
+    using TXMLNodeView::TXMLNodeView;
+    IXMLBreakpointsType Breakpoints() const;
+    IXMLWatchesType Watches() const;
+    IXMLEvaluateType Evaluate() const;
+};
+
+class IXMLProjectType : public TXMLNodeView
+{
+public:
+    using TXMLNodeView::TXMLNodeView;
+    QString Title() const;
+    void SetTitle(const QString &value) const;
+    QString RootFolder() const;
+    void SetRootFolder(const QString &value) const;
+    QString CreationDate() const;
+    void SetCreationDate(const QString &value) const;
+    QString FileBug() const;
+    void SetFileBug(const QString &value) const;
+    QString FileTodo() const;
+    void SetFileTodo(const QString &value) const;
+    // Stored with LF line ends (CR LF and lone CR become LF).
+    QString Description() const;
+    void SetDescription(const QString &value) const;
+    IXMLFiltersType Filters() const;
+    IXMLFtpType Ftp() const;
+    IXMLServerType Server() const;
+    IXMLLibrariesType Libraries() const;
+    IXMLDebugType Debug() const;
+
+    // The project's filter as plain entries; an entry whose booleans cannot be read counts them
+    // as false.
+    TProjectFilterSettings FilterSettings() const;
+    // What the code manager needs to walk the project.
+    TProjectSource Source() const;
+};
+
+// The root of a projects document; it owns the document.
 class IXMLProjectsType
 {
 public:
     IXMLProjectsType();
 
     QDomDocument &Document() { return FDocument; }
+    const QDomDocument &Document() const { return FDocument; }
     QDomElement Root() const { return FDocument.documentElement(); }
-    // The number of projects and the project element at an index (null outside the range).
-    int Count() const;
-    QDomElement Project(int index) const;
+    // The number of projects and the project at an index (a null view outside the range).
+    int Count() const { return Items().Count(); }
+    IXMLProjectType Project(int index) const { return Items().Get(index); }
+    IXMLProjectType Add() const { return Items().Add(); }
+    IXMLProjectType Insert(int index) const { return Items().Insert(index); }
+    void Delete(int index) const { Items().Delete(index); }
+    void Remove(const IXMLProjectType &project) const { Items().Remove(project); }
+    void Clear() const { Items().Clear(); }
 
-    // Writes the document; false with the reason when it cannot be written (the previous file is
-    // then unchanged).
+    // Writes the document, readable by the user only (an FTP account may hold a password);
+    // false with the reason when it cannot be written (the previous file is then unchanged).
     bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
 
 private:
     friend std::unique_ptr<IXMLProjectsType> LoadProjects(const QString &, QString *);
+    friend std::unique_ptr<IXMLProjectsType> GetProjects(const QDomDocument &, QString *);
+    TXMLCollectionView<IXMLProjectType> Items() const;
     QDomDocument FDocument;
 };
 
@@ -34,6 +304,11 @@ std::unique_ptr<IXMLProjectsType> NewProjects();
 // the reason; it is kept beside as it was with the extension ".bak", so saving a new document
 // later does not lose it.
 std::unique_ptr<IXMLProjectsType> LoadProjects(const QString &fileName, QString *error = nullptr);
+// Binds a document already in memory (shared, not copied); null when its root is not "projects".
+std::unique_ptr<IXMLProjectsType> GetProjects(const QDomDocument &document,
+                                              QString *error = nullptr);
+// An independent copy: changes to it do not reach the source.
+std::unique_ptr<IXMLProjectsType> CopyProjects(const IXMLProjectsType &projects);
 
 // True when the file exists and lies inside the project's root folder (paths compared exactly,
 // as the file system does).

@@ -109,8 +109,8 @@ private slots:
         std::unique_ptr<IXMLProjectsType> loaded = LoadProjects(file);
         QVERIFY(loaded);
         QCOMPARE(loaded->Count(), 1);
-        QCOMPARE(loaded->Project(0).attribute("name"), QString("Shop"));
-        QVERIFY(loaded->Project(1).isNull());
+        QCOMPARE(loaded->Project(0).Element().attribute("name"), QString("Shop"));
+        QVERIFY(loaded->Project(1).IsNull());
 
         // A damaged file or one of another kind gives no document and is kept as ".bak", so
         // the new document saved at closing does not lose what it held.

@@ -1,0 +1,238 @@
+// The projects document through its typed views: every element type written, saved, read back;
+// children found by name whatever their order; missing children added empty at the end.
+
+#include "workspace/uProjects.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kOdd = QStringLiteral("Çà & <b> \"ü\" 日本");
+
+// Fills a project with a value in every element the document knows.
+void fillProject(const IXMLProjectType &p)
+{
+    const IXMLFilterItemType include = p.Filters().Files().IncludeItems().Add();
+    include.SetMatchPattern(QStringLiteral("*.php*"));
+    include.SetRegExpr(false);
+    include.SetIsForParser(true);
+    include.SetIsForProject(true);
+    const IXMLFilterItemType exclude = p.Filters().Directories().ExcludeItems().Add();
+    exclude.SetMatchPattern(QStringLiteral("^cache$"));
+    exclude.SetRegExpr(true);
+    exclude.SetIsForParser(true);
+    exclude.SetIsForProject(false);
+    p.SetTitle(kOdd);
+    p.SetRootFolder(QStringLiteral("/srv/web/"));
+    p.SetCreationDate(QStringLiteral("2026-01-02"));
+    p.SetFileBug(QStringLiteral("bugs.xml"));
+    p.SetFileTodo(QStringLiteral("todo.xml"));
+    p.SetDescription(QStringLiteral("first line\r\nsecond & <line>"));
+    p.Ftp().SetTitle(QStringLiteral("live"));
+    p.Ftp().SetHost(QStringLiteral("ftp.example.org"));
+    p.Ftp().SetUsername(QStringLiteral("me"));
+    p.Ftp().SetPassword(QStringLiteral("s3cr&t"));
+    p.Ftp().SetPort(2121);
+    p.Ftp().SetPassive(true);
+    p.Server().SetUselocalhost(QStringLiteral("1"));
+    p.Server().SetLocalhost(QStringLiteral("http://localhost/"));
+    p.Server().SetLocalpath(QStringLiteral("/srv/web/"));
+    p.Server().SetPort(QStringLiteral("8080"));
+    p.Libraries().Add().SetRootFolder(QStringLiteral("/usr/share/php/"));
+    const IXMLBreakpointType bp = p.Debug().Breakpoints().Add();
+    bp.SetEnabled(false);
+    bp.SetFilename(QStringLiteral("/srv/web/ä.php"));
+    bp.SetLineno(42);
+    p.Debug().Watches().Add().SetEval(QStringLiteral("$a['x'] < 3"));
+    p.Debug().Evaluate().EvaluteItem().SetEval(QStringLiteral("$b"));
+    p.Debug().Evaluate().EvaluteHistory().Add().SetEval(QStringLiteral("$b"));
+    p.Debug().Evaluate().EvaluteHistory().Add().SetEval(QStringLiteral("$c && $d"));
+}
+
+void checkProject(const IXMLProjectType &p)
+{
+    const IXMLFilterItemType include = p.Filters().Files().IncludeItems().Get(0);
+    QCOMPARE(include.MatchPattern(), QStringLiteral("*.php*"));
+    QCOMPARE(include.Element().firstChildElement("regExpr").text(), QStringLiteral("False"));
+    QCOMPARE(include.Element().firstChildElement("isForParser").text(), QStringLiteral("True"));
+    QVERIFY(!include.RegExpr() && include.IsForParser() && include.IsForProject());
+    const IXMLFilterItemType exclude = p.Filters().Directories().ExcludeItems().Get(0);
+    QVERIFY(exclude.RegExpr() && exclude.IsForParser() && !exclude.IsForProject());
+    QCOMPARE(p.Title(), kOdd);
+    QCOMPARE(p.RootFolder(), QStringLiteral("/srv/web/"));
+    QCOMPARE(p.CreationDate(), QStringLiteral("2026-01-02"));
+    QCOMPARE(p.FileBug(), QStringLiteral("bugs.xml"));
+    QCOMPARE(p.FileTodo(), QStringLiteral("todo.xml"));
+    QCOMPARE(p.Description(), QStringLiteral("first line\nsecond & <line>"));
+    QCOMPARE(p.Ftp().Title(), QStringLiteral("live"));
+    QCOMPARE(p.Ftp().Host(), QStringLiteral("ftp.example.org"));
+    QCOMPARE(p.Ftp().Username(), QStringLiteral("me"));
+    QCOMPARE(p.Ftp().Password(), QStringLiteral("s3cr&t"));
+    QCOMPARE(p.Ftp().Port(), 2121);
+    QVERIFY(p.Ftp().Passive());
+    QVERIFY(p.Server().MappingOn());
+    QCOMPARE(p.Server().Localhost(), QStringLiteral("http://localhost/"));
+    QCOMPARE(p.Server().Localpath(), QStringLiteral("/srv/web/"));
+    QCOMPARE(p.Server().Port(), QStringLiteral("8080"));
+    QCOMPARE(p.Libraries().Count(), 1);
+    QCOMPARE(p.Libraries().Get(0).RootFolder(), QStringLiteral("/usr/share/php/"));
+    const IXMLBreakpointType bp = p.Debug().Breakpoints().Get(0);
+    bool ok = false;
+    QVERIFY(!bp.Enabled(&ok));
+    QVERIFY(ok);
+    QCOMPARE(bp.Filename(), QStringLiteral("/srv/web/ä.php"));
+    QCOMPARE(bp.Lineno(), 42);
+    QCOMPARE(p.Debug().Watches().Get(0).Eval(), QStringLiteral("$a['x'] < 3"));
+    QCOMPARE(p.Debug().Evaluate().EvaluteItem().Eval(), QStringLiteral("$b"));
+    const IXMLEvaluteHistoryType history = p.Debug().Evaluate().EvaluteHistory();
+    QCOMPARE(history.Count(), 2);
+    QCOMPARE(history.Get(1).Eval(), QStringLiteral("$c && $d"));
+}
+
+QStringList childNames(const QDomElement &e)
+{
+    QStringList names;
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        names << c.tagName();
+    return names;
+}
+
+} // namespace
+
+class TestProjects : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("projects.xml");
+        auto projects = NewProjects();
+        fillProject(projects->Add());
+        projects->Add().SetTitle(QStringLiteral("Second"));
+        QVERIFY(projects->SaveToFile(file));
+        QCOMPARE(QFile::permissions(file) & 0x7777,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
+        QFile raw(file);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        QVERIFY(!bytes.contains("&#xd;"));
+        QVERIFY(bytes.contains("<evaluteHistory>"));
+
+        auto loaded = LoadProjects(file);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->Count(), 2);
+        checkProject(loaded->Project(0));
+        QCOMPARE(loaded->Project(1).Title(), QStringLiteral("Second"));
+        QVERIFY(loaded->Project(2).IsNull());
+    }
+
+    void childrenFoundByName()
+    {
+        QDomDocument doc;
+        QVERIFY(doc.setContent(QByteArray(
+            "<projects><project><description>d</description><debug><evaluate>"
+            "<evaluteHistory><evaluteItem><eval>h</eval></evaluteItem></evaluteHistory>"
+            "<evaluteItem><eval>x</eval></evaluteItem></evaluate></debug>"
+            "<title>T</title><filters><files><includeItems><item><isForProject>1</isForProject>"
+            "<isForParser>0</isForParser><regExpr>TRUE</regExpr><matchPattern>m</matchPattern>"
+            "</item></includeItems></files></filters></project></projects>")));
+        auto projects = GetProjects(doc);
+        QVERIFY(projects);
+        const IXMLProjectType p = projects->Project(0);
+        QCOMPARE(p.Title(), QStringLiteral("T"));
+        QCOMPARE(p.Description(), QStringLiteral("d"));
+        QCOMPARE(p.Debug().Evaluate().EvaluteItem().Eval(), QStringLiteral("x"));
+        QCOMPARE(p.Debug().Evaluate().EvaluteHistory().Get(0).Eval(), QStringLiteral("h"));
+        const TProjectFilterSettings filter = p.FilterSettings();
+        QCOMPARE(filter.FileIncludes.size(), 1);
+        QVERIFY(filter.FileIncludes[0].RegExpr && !filter.FileIncludes[0].IsForParser &&
+                filter.FileIncludes[0].IsForProject);
+
+        // Reading what is missing adds it, empty, as the last child.
+        const QStringList before = childNames(p.Element());
+        QCOMPARE(p.RootFolder(), QString());
+        QCOMPARE(childNames(p.Element()), before + QStringList{"rootFolder"});
+        QVERIFY(p.Element().lastChildElement().firstChild().isNull());
+        bool ok = true;
+        p.Debug().Breakpoints().Add().Lineno(&ok);
+        QVERIFY(!ok);
+
+        QString error;
+        QDomDocument other;
+        QVERIFY(other.setContent(QByteArray("<other/>")));
+        QVERIFY(!GetProjects(other, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void valueEncodings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("value");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("True") << "True" << true << true;
+        QTest::newRow("false any case") << "fALSE" << false << true;
+        QTest::newRow("zero") << "0" << false << true;
+        QTest::newRow("number") << "-3" << true << true;
+        QTest::newRow("empty") << "" << false << false;
+        QTest::newRow("word") << "yes" << false << false;
+    }
+    void valueEncodings()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, value);
+        QFETCH(bool, readable);
+        auto projects = NewProjects();
+        const IXMLBreakpointType bp = projects->Add().Debug().Breakpoints().Add();
+        bp.Element()
+            .appendChild(projects->Document().createElement("enabled"))
+            .appendChild(projects->Document().createTextNode(text));
+        bool ok = !readable;
+        QCOMPARE(bp.Enabled(&ok), value);
+        QCOMPARE(ok, readable);
+        const IXMLServerType server = projects->Project(0).Server();
+        server.SetUselocalhost(text);
+        QCOMPARE(server.MappingOn(), false);
+    }
+
+    void copyIsIndependent()
+    {
+        auto source = NewProjects();
+        fillProject(source->Add());
+        auto copy = CopyProjects(*source);
+        QVERIFY(copy);
+        checkProject(copy->Project(0));
+        copy->Project(0).SetTitle(QStringLiteral("changed"));
+        copy->Project(0).Debug().Watches().Clear();
+        copy->Add();
+        QCOMPARE(source->Count(), 1);
+        QCOMPARE(source->Project(0).Title(), kOdd);
+        QCOMPARE(source->Project(0).Debug().Watches().Count(), 1);
+    }
+
+    void collectionOperations()
+    {
+        auto projects = NewProjects();
+        const IXMLLibrariesType libs = projects->Add().Libraries();
+        libs.Add().SetRootFolder("b");
+        libs.Insert(0).SetRootFolder("a");
+        libs.Insert(5).SetRootFolder("c");
+        QCOMPARE(libs.Count(), 3);
+        QCOMPARE(libs.Get(0).RootFolder(), QStringLiteral("a"));
+        QCOMPARE(libs.Get(2).RootFolder(), QStringLiteral("c"));
+        libs.Delete(1);
+        QCOMPARE(libs.Get(1).RootFolder(), QStringLiteral("c"));
+        libs.Remove(libs.Get(0));
+        QCOMPARE(libs.Count(), 1);
+        libs.Clear();
+        QCOMPARE(libs.Count(), 0);
+        QCOMPARE(projects->Project(0).Source().LibraryFolders, QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjects)
+#include "test_projects.moc"
