@@ -180,6 +180,7 @@ void TWebCodeManager::RemoveFile(const QString &fileName)
 void TWebCodeManager::ClearFiles()
 {
     std::lock_guard lock(FQueueLock);
+    FProjectFiles.clear();
     DeactivateCurrentFile();
     for (int i = FQueue.size() - 1; i >= 0; --i) {
         PCodeFileItem entry = FQueue.at(i);

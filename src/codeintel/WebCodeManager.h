@@ -13,6 +13,7 @@
 
 #include "codeintel/CodeExplorerLink.h"
 #include "codeintel/CodeManagerThread.h"
+#include "codeintel/ProjectFilter.h"
 #include "codeintel/uCodeCompletionOptions.h"
 #include "codeintel/uCodeInsightHtml.h"
 #include "codeintel/uWebSyntaxCheckSettings.h"
@@ -76,7 +77,21 @@ public:
     void AddFile(const QString &fileName);
     // Drops the file; one being parsed leaves when its parse ends, without a result.
     void RemoveFile(const QString &fileName);
+    // Drops every queued file and empties the project file list.
     void ClearFiles();
+
+    // ---- project files (ProjectFiles.cpp) ----------------------------------------------------
+    // Walks the project's root and library folders on the calling (worker) thread, holding the
+    // queue lock throughout: files the filter takes for the code parser go to the queue front
+    // (each once), files it takes for the project list are listed in walk order (a file reached
+    // twice is listed twice). Folders are entered in name order, hidden ones too; a linked
+    // folder already on the walk is not entered again.
+    void LoadProject(const TProjectSource &project);
+    // Stops a running walk (from any thread); what was found stays.
+    void CancelLoadProject() { FCancelLoadProject = true; }
+    void GetProjectFiles(QStringList &files) const;
+    // Called on the walking thread with each folder the walk enters.
+    std::function<void(const QString &folder)> OnProjectWalkFolder;
     // Binds the editor to the queued entry of the file: its text is then read from the editor.
     void OpenEditor(const QString &fileName, QObject *editor);
     // The editor's text changed: the current file is re-parsed WaitAfterFileChange ms after the
@@ -247,4 +262,9 @@ private:
     std::atomic<bool> FHasProcessListeners{false};
     std::atomic<bool> FHasStatusListeners{false};
     TCodeEditorTextReader FEditorTextReader;
+
+    struct TProjectWalk;
+    void walkProjectFolder(TProjectWalk &walk, const QString &folder, bool forParser);
+    std::atomic<bool> FCancelLoadProject{false};
+    QStringList FProjectFiles;
 };

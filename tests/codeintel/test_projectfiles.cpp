@@ -1,0 +1,127 @@
+// The code manager's project walk over a real folder tree: what is queued for the parser, what is
+// listed as the project's files, and a walk cancelled from the user-interface thread.
+
+#include "codeintel/WebCodeManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+TProjectFilterItem mask(const QString &pattern, int kind)
+{
+    return {pattern, false, (kind & 1) != 0, (kind & 2) != 0};
+}
+
+// root/ .hidden.php  .svn/e.php  docs/x.php  index.php  lib/a.inc  loop -> root  readme.txt
+//       vendor/v.php; the library is root/vendor (so its file is reached twice).
+TProjectSource makeTree(const QString &root)
+{
+    QDir dir(root);
+    for (const char *folder : {".svn", "docs", "lib", "vendor"})
+        dir.mkpath(QLatin1String(folder));
+    for (const char *file : {".hidden.php", ".svn/e.php", "docs/x.php", "index.php", "lib/a.inc",
+                             "readme.txt", "vendor/v.php"}) {
+        QFile f(dir.filePath(QLatin1String(file)));
+        f.open(QIODevice::WriteOnly);
+        f.write("<?php\n");
+    }
+    QFile::link(root, dir.filePath(QStringLiteral("loop")));
+
+    TProjectSource source;
+    source.RootFolder = root; // no trailing delimiter: the walk adds it
+    source.LibraryFolders = {root + QStringLiteral("/vendor/")};
+    source.Filter.FileIncludes = {mask(QStringLiteral("*.php*"), 3),
+                                  mask(QStringLiteral("*.inc"), 3), mask(QStringLiteral("*"), 2)};
+    // docs is shown in the project list but not parsed.
+    source.Filter.FolderExcludes = {mask(QStringLiteral(".svn"), 3),
+                                    mask(QStringLiteral("docs"), 1)};
+    return source;
+}
+
+QStringList under(const QString &root, const QStringList &relative)
+{
+    QStringList paths;
+    for (const QString &r : relative)
+        paths << root + QLatin1Char('/') + r;
+    return paths;
+}
+
+} // namespace
+
+class TestProjectFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void walk()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        const TProjectSource source = makeTree(root);
+        TWebCodeManager manager;
+        manager.AddFile(root + QStringLiteral("/elsewhere.php"));
+
+        // Held, so the parser thread cannot start on the new entries before they are read.
+        manager.LockQueue();
+        manager.LoadProject(source);
+        const QStringList queued = manager.QueuedFiles();
+        manager.UnlockQueue();
+        // Each parser file went to the front: the queue holds them in reverse walk order.
+        QCOMPARE(queued, under(root, {"vendor/v.php", "lib/a.inc", "index.php", ".hidden.php"}));
+
+        QStringList files;
+        manager.GetProjectFiles(files);
+        QCOMPARE(files, under(root, {".hidden.php", "docs/x.php", "index.php", "lib/a.inc",
+                                     "readme.txt", "vendor/v.php", "vendor/v.php"}));
+
+        manager.ClearFiles();
+        manager.GetProjectFiles(files);
+        QVERIFY(files.isEmpty());
+
+        TProjectSource missing = source;
+        missing.RootFolder = root + QStringLiteral("/none");
+        missing.LibraryFolders.clear();
+        manager.LoadProject(missing);
+        manager.GetProjectFiles(files);
+        QVERIFY(files.isEmpty());
+        QVERIFY(manager.QueuedFiles().isEmpty());
+    }
+
+    void cancel()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        const TProjectSource source = makeTree(root);
+        TWebCodeManager manager;
+        QSemaphore entered;
+        QSemaphore cancelled;
+        manager.OnProjectWalkFolder = [&](const QString &folder) {
+            if (folder.endsWith(QStringLiteral("/lib/"))) {
+                entered.release();
+                cancelled.tryAcquire(1, 60000);
+            }
+        };
+        QThread *worker = QThread::create([&] { manager.LoadProject(source); });
+        worker->start();
+        QVERIFY2(entered.tryAcquire(1, 60000), "the walk never reached lib/");
+        manager.CancelLoadProject();
+        cancelled.release();
+        QVERIFY(worker->wait(60000));
+        delete worker;
+
+        QStringList files;
+        manager.GetProjectFiles(files);
+        QCOMPARE(files, under(root, {".hidden.php", "docs/x.php", "index.php"}));
+        QStringList queued = manager.QueuedFiles();
+        queued.sort();
+        QCOMPARE(queued, under(root, {".hidden.php", "index.php"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjectFiles)
+#include "test_projectfiles.moc"
