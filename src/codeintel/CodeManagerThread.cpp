@@ -5,6 +5,7 @@
 #include "codeintel/CodeParser.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/uOpenDocument.h"
+#include "shell/uTextLines.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebLineSource.h"
@@ -193,18 +194,9 @@ bool TCodeManagerThread::readText(TCodeFileItem *entry, bool inEditor, const QSt
     FText = WebDecodeText(bytes);
     bytes.clear();
     const QChar *text = FText.constData();
-    const qsizetype n = FText.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'\n' && c != u'\r')
-            continue;
-        FLines.append(QString::fromRawData(text + start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    FLines.append(QString::fromRawData(text + start, n - start));
+    ForEachTextLine(FText, [&](qsizetype start, qsizetype length, qsizetype) {
+        FLines.append(QString::fromRawData(text + start, length));
+    });
     return true;
 }
 

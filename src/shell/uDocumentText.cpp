@@ -1,6 +1,8 @@
 #include "shell/uDocumentText.h"
 
 #include "shell/uCodePages.h"
+#include "shell/uDocumentWriter.h"
+#include "shell/uTextLines.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -178,15 +180,12 @@ TDecodedDocument DecodeDocument(const QByteArray &bytes, bool detectEncoding, bo
 
 int DetectLineEnding(const QString &text)
 {
-    const QChar *p = text.constData();
     for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        switch (p[i].unicode()) {
-        case u'\r':
-            return i + 1 < n && p[i + 1] == u'\n' ? sleWindows : sleMac;
-        case u'\n':
-            return sleUnix;
-        case 0x2028:
-            return sleUnicode;
+        switch (LineBreakLength(text, i)) {
+        case 2:
+            return sleWindows;
+        case 1:
+            return text[i] == QLatin1Char('\n') ? sleUnix : sleMac;
         default:
             break;
         }
@@ -196,24 +195,14 @@ int DetectLineEnding(const QString &text)
 
 QString ConvertLineEndings(const QString &text, TSynLineEnding lineEnding)
 {
-    static const QString breaks[] = {QStringLiteral("\r\n"), QStringLiteral("\n"),
-                                     QStringLiteral("\r"), QString(QChar(0x2028))};
-    const QString &lineBreak = breaks[lineEnding];
+    const QString lineBreak = LineBreakText(lineEnding);
     QString out;
     out.reserve(text.size() + text.size() / 32);
-    const QChar *p = text.constData();
-    qsizetype start = 0;
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c != u'\r' && c != u'\n' && c != 0x2028)
-            continue;
-        out.append(QStringView(p + start, i - start));
-        out.append(lineBreak);
-        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    out.append(QStringView(p + start, text.size() - start));
+    ForEachTextLine(text, [&](qsizetype start, qsizetype length, qsizetype breakLength) {
+        out.append(QStringView(text).mid(start, length));
+        if (breakLength > 0)
+            out.append(lineBreak);
+    });
     return out;
 }
 

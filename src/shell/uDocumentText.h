@@ -22,7 +22,7 @@ enum TSynLineEnding
     sleWindows = 0, // CR LF
     sleUnix = 1,    // LF
     sleMac = 2,     // CR
-    sleUnicode = 3, // U+2028, only as loaded
+    // U+2028 and U+2029 are no line breaks (uTextLines.h).
 };
 
 // What reading a document gave.
@@ -54,7 +54,7 @@ TDecodedDocument DecodeDocument(const QByteArray &bytes, bool detectEncoding,
 // The line ending of the first line break in the text; -1 when there is none.
 int DetectLineEnding(const QString &text);
 
-// The text with every line break (CR LF, LF, CR, U+2028) written as the given line ending.
+// The text with every line break (CR LF, LF, CR) written as the given line ending.
 QString ConvertLineEndings(const QString &text, TSynLineEnding lineEnding);
 
 // Writes the text in an encoding, with a byte-order mark when asked (never for ANSI). Characters

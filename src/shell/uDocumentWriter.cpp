@@ -1,6 +1,7 @@
 #include "shell/uDocumentWriter.h"
 
 #include "shell/uDocumentText.h"
+#include "shell/uTextLines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,33 +29,13 @@ QString tr(const char *text)
 
 } // namespace
 
-QStringList SplitDocumentLines(const QString &text)
-{
-    QStringList lines;
-    const QChar *p = text.constData();
-    qsizetype start = 0;
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c != u'\r' && c != u'\n' && c != 0x2028)
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines.append(text.mid(start));
-    return lines;
-}
-
-QString LineBreakText(int lineEnding, bool ansi)
+QString LineBreakText(int lineEnding)
 {
     switch (lineEnding) {
     case sleUnix:
         return QStringLiteral("\n");
     case sleMac:
         return QStringLiteral("\r");
-    case sleUnicode:
-        return ansi ? QStringLiteral("\r\n") : QString(QChar(0x2028));
     default:
         return QStringLiteral("\r\n");
     }
@@ -101,7 +82,7 @@ QString TrimLine(const QString &line, TTrimMode mode)
 TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options)
 {
     TWrittenDocument out;
-    QStringList lines = SplitDocumentLines(text);
+    QStringList lines = SplitTextLines(text);
     if (options.UpdateTimestamp || options.Trim != tmNone) {
         for (int i = 0; i < lines.size(); ++i) {
             QString line = lines[i];
@@ -115,7 +96,7 @@ TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options
         }
     }
     const bool ansi = !options.UseEncoding || options.Encoding == seAnsi;
-    const QString joined = lines.join(LineBreakText(options.LineEnding, ansi));
+    const QString joined = lines.join(LineBreakText(options.LineEnding));
     const TSynEncoding encoding = ansi ? seAnsi : TSynEncoding(options.Encoding);
     out.Bytes = EncodeDocument(joined, encoding, options.WithBom && !ansi, &out.Unmappable);
     return out;

@@ -41,12 +41,8 @@ struct TWrittenDocument
     qsizetype Unmappable = 0;
 };
 
-// The lines of a text split at CR LF, LF, CR and U+2028; a text ending in a line break has an
-// empty last line, so joining the lines gives the text back.
-QStringList SplitDocumentLines(const QString &text);
-
-// The line break written for a line-ending code (U+2028 becomes CR LF in ANSI).
-QString LineBreakText(int lineEnding, bool ansi = false);
+// The line break written for a line-ending code.
+QString LineBreakText(int lineEnding);
 
 // The timestamp markers of a line replaced by `now` ("<!-- Tarvelo :: Timestamp -->...
 // <!-- /Timestamp -->" or "<!-- Tarvelo :: Timestamp [...] -->"); the line unchanged otherwise.

@@ -1,5 +1,6 @@
 #include "syntax/WebLineSource.h"
 
+#include "shell/uTextLines.h"
 #include "syntax/WebHighlighter.h"
 
 quint32 WebScanLine(TWebBase &h, quint32 range, const QString &line, int lineNumber,
@@ -22,20 +23,7 @@ TWebLineList::TWebLineList(const QStringList &lines)
 
 QStringList TWebLineList::SplitLines(const QString &text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines.append(text.mid(start));
-    return lines;
+    return SplitTextLines(text);
 }
 
 void TWebLineList::SetLines(const QStringList &lines)

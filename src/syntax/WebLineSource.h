@@ -43,7 +43,7 @@ public:
     TWebLineList() = default;
     explicit TWebLineList(const QStringList &lines);
 
-    // Splits at CR LF, LF and CR; a text that ends with a line break ends with an empty line.
+    // The program's one line rule (shell/uTextLines.h).
     static QStringList SplitLines(const QString &text);
     void SetText(const QString &text) { SetLines(SplitLines(text)); }
     void SetLines(const QStringList &lines);

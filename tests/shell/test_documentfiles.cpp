@@ -26,7 +26,7 @@ class TestDocumentFiles : public QObject
 private slots:
     void init() { SelectCodePage(0); }
 
-    // Line endings and encodings as written; U+2028 becomes CR LF in ANSI; encoding off writes
+    // Line endings and encodings as written; U+2028 and U+2029 stay characters; encoding off writes
     // ANSI without a mark whatever the document says.
     void writeOptions_data()
     {
@@ -37,18 +37,18 @@ private slots:
         QTest::addColumn<bool>("useEncoding");
         QTest::addColumn<QByteArray>("bytes");
 
-        const QString mixed = QStringLiteral("a\r\nb\nc\rd\u2028e");
+        const QString mixed = QStringLiteral("a\r\nb\nc\rd\r\n\ne");
         QTest::newRow("crlf") << mixed << int(sleWindows) << int(seAnsi) << false << true
-                              << QByteArray("a\r\nb\r\nc\r\nd\r\ne");
+                              << QByteArray("a\r\nb\r\nc\r\nd\r\n\r\ne");
         QTest::newRow("lf") << mixed << int(sleUnix) << int(seAnsi) << false << true
-                            << QByteArray("a\nb\nc\nd\ne");
+                            << QByteArray("a\nb\nc\nd\n\ne");
         QTest::newRow("cr") << mixed << int(sleMac) << int(seAnsi) << false << true
-                            << QByteArray("a\rb\rc\rd\re");
-        QTest::newRow("u2028-ansi")
-            << "a\nb" << int(sleUnicode) << int(seAnsi) << false << true << QByteArray("a\r\nb");
-        QTest::newRow("u2028-utf8") << "a\nb" << int(sleUnicode) << int(seUTF8) << false << true
-                                    << QByteArray("a\xE2\x80\xA8"
-                                                  "b");
+                            << QByteArray("a\rb\rc\rd\r\re");
+        QTest::newRow("u2028 and u2029 kept") << QStringLiteral("a\u2028b\u2029c\nd")
+                                              << int(sleWindows) << int(seUTF8) << false << true
+                                              << QByteArray("a\xE2\x80\xA8"
+                                                            "b\xE2\x80\xA9"
+                                                            "c\r\nd");
         QTest::newRow("trailing break kept") << "a\n"
                                              << int(sleWindows) << int(seUTF8) << true << true
                                              << QByteArray("\xEF\xBB\xBF"

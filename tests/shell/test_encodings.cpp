@@ -212,7 +212,10 @@ private slots:
     {
         QCOMPARE(DetectLineEnding("a\r\nb\nc"), int(sleWindows));
         QCOMPARE(DetectLineEnding("a\rb\r\n"), int(sleMac));
-        QCOMPARE(DetectLineEnding(QString("a") + QChar(0x2028) + "b"), int(sleUnicode));
+        // U+2028 and U+2029 are characters, not line breaks.
+        QCOMPARE(DetectLineEnding(QString("a") + QChar(0x2028) + "b" + QChar(0x2029)), -1);
+        QCOMPARE(ConvertLineEndings(QString("a\u2028b\u2029\n"), sleWindows),
+                 QString("a\u2028b\u2029\r\n"));
         QCOMPARE(DetectLineEnding("no break"), -1);
         QCOMPARE(ConvertLineEndings("a\r\nb\nc\rd\r\n", sleUnix), QString("a\nb\nc\nd\n"));
         QCOMPARE(ConvertLineEndings("a\nb", sleWindows), QString("a\r\nb"));

@@ -151,10 +151,15 @@ private slots:
 
     // Every encoding, with and without mark, with each line ending: opened and saved unchanged,
     // the file keeps its bytes.
+    // Every byte comes back: a document opened and saved unchanged writes the bytes it was read
+    // from; one edit near the start changes only that character. NUL, U+2028 and U+2029 are
+    // characters (the last two only where the encoding holds them).
     void roundTrip_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        const QString sample = QStringLiteral("<?php\n// caf\u00e9 \u20ac\necho 1;\n");
+        QTest::addColumn<QByteArray>("edited"); // after "<" at the start became "["
+        const QString sample = QStringLiteral("<?php\n// caf\u00e9 \u20ac\n$a = \"x") + QChar(0) +
+                               QStringLiteral("y\u2028z\u2029\";\necho 1;\n");
         const struct
         {
             const char *name;
@@ -171,20 +176,45 @@ private slots:
         for (const auto &e : encodings) {
             for (const auto &[name, lineBreak] : endings) {
                 QString text = sample;
+                if (QByteArray(e.codec) == "ansi")
+                    text.remove(QChar(0x2028)).remove(QChar(0x2029));
                 text.replace(QLatin1Char('\n'), QLatin1String(lineBreak));
-                QTest::addRow("%s-%s", e.name, name) << e.bom + encodeAs(text, e.codec);
+                for (const bool finalBreak : {true, false}) {
+                    const QString t = finalBreak ? text : text.chopped(qstrlen(lineBreak));
+                    const QString edited = QLatin1Char('[') + t.mid(1);
+                    QTest::addRow("%s-%s%s", e.name, name, finalBreak ? "" : "-no-final-break")
+                        << e.bom + encodeAs(t, e.codec) << e.bom + encodeAs(edited, e.codec);
+                }
             }
         }
+        // Not UTF-8 after all: read as ANSI, written back as it was.
+        QTest::newRow("invalid-utf8") << QByteArray("<?php echo \"\xC3\x28 \xE9\xFF\";\n")
+                                      << QByteArray("[?php echo \"\xC3\x28 \xE9\xFF\";\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray("[");
     }
 
     void roundTrip()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, edited);
         TMainChildForm *window = open("round.php", bytes);
         QVERIFY(window);
         QVERIFY(!window->EditMemo->Modified());
-        QVERIFY(window->actSave());
+        {
+            TModalReply answer; // no question
+            QVERIFY(window->actSave());
+        }
         QCOMPARE(readAll(path("round.php")), bytes);
+
+        const int replaced = bytes.isEmpty() ? 0 : 1;
+        window->EditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, 0L);
+        window->EditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETEND, long(replaced));
+        window->EditMemo->SendScintilla(QsciScintilla::SCI_REPLACETARGET, 1L, "[");
+        {
+            TModalReply answer;
+            QVERIFY(window->actSave());
+        }
+        QCOMPARE(readAll(path("round.php")), edited);
     }
 
     // The File Format and File Encoding commands mark the document modified and the next save

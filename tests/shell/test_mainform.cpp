@@ -59,10 +59,10 @@ private slots:
         QVERIFY(form->findChild<QToolBar *>("ToolbarStandard"));
         QVERIFY(startup.wait(5000));
 
-        // The gate is closed in the first seconds: a handed-over file is dropped.
+        // The gate is closed in the first seconds: a handed-over file waits for it.
         QVERIFY(!form->HandOverGateOpen());
         form->AcceptFileParameter(QStringLiteral(__FILE__));
-        QVERIFY(form->PendingFiles().isEmpty());
+        QCOMPARE(form->PendingFiles(), QStringList{QStringLiteral(__FILE__)});
 
         // Temporary files of the run are deleted at closing.
         QTemporaryDir files;

@@ -156,7 +156,7 @@ private slots:
 
         // A second start while the first is still making its main window: it tries again until
         // the first listens, and its path arrives within the first 5000 ms, while the gate is
-        // closed. The path is dropped and the second start still ends.
+        // closed. The path waits for the gate and opens then; the second start ends at once.
         QProcess second;
         second.setProcessEnvironment(m_env);
         second.start(QStringLiteral(TARVELO_BINARY), {early});
@@ -167,15 +167,18 @@ private slots:
         QVERIFY2(second.waitForFinished(30000), "a second start did not end");
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY(first.waitFor("hand-over dropped: " + early, 5000));
+        QVERIFY(first.waitFor("hand-over queued: " + early, 5000));
         QVERIFY2(!first.log().contains("hand-over gate open"), "the machine was too slow");
 
         QVERIFY(first.waitFor("hand-over gate open", 15000));
+        QVERIFY(first.waitFor("open document: " + early, 5000));
 
         // Several paths: the existing ones open, in order; a missing one is ignored.
+        const qsizetype mark = first.log().size();
         runSecond({odd, missing, early});
-        QVERIFY(first.waitFor("open document: " + early));
-        const QString log = first.log();
+        QVERIFY(first.waitFor("open document: " + odd));
+        QTRY_VERIFY(first.log().mid(mark).contains("open document: " + early));
+        const QString log = first.log().mid(mark);
         QVERIFY2(log.contains("open document: " + odd), qPrintable(log));
         QVERIFY(log.indexOf("open document: " + odd) < log.indexOf("open document: " + early));
         QVERIFY(!log.contains("open document: " + missing));

@@ -6,8 +6,10 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/uDocumentText.h"
+#include "shell/uDocumentWriter.h"
 #include "shell/uGeneral.h"
 #include "shell/uOpenDocument.h"
+#include "shell/uTextLines.h"
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/document/uDocumentToolbar.h"
@@ -552,16 +554,13 @@ void TMainChildForm::actRemoveEmptyLines()
     const int column = EditMemo->CaretColumn();
     static const QRegularExpression blankLine(QStringLiteral("^[\\x00-\\x20]*$"));
     const QString text = EditMemo->text();
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\n|\\r|\\x{2028}"));
-    const QStringList lines = text.split(lineBreak);
+    const QStringList lines = SplitTextLines(text);
     QStringList kept;
     for (const QString &l : lines) {
         if (!blankLine.match(l).hasMatch())
             kept.append(l);
     }
-    static const QString breaks[] = {QStringLiteral("\r\n"), QStringLiteral("\n"),
-                                     QStringLiteral("\r"), QString(QChar(0x2028))};
-    const QString result = kept.join(breaks[EditMemo->LineEnding()]);
+    const QString result = kept.join(LineBreakText(EditMemo->LineEnding()));
     if (result == text)
         return;
     EditMemo->beginUndoAction();

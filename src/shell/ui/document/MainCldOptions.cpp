@@ -2,6 +2,7 @@
 // that runs after each line break.
 
 #include "shell/uSettingsStore.h"
+#include "shell/uTextLines.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
@@ -21,14 +22,6 @@ QString leadingBlanks(const QString &line)
     while (i < line.size() && (line.at(i) == QLatin1Char(' ') || line.at(i) == QLatin1Char('\t')))
         ++i;
     return line.left(i);
-}
-
-QString withoutLineBreak(QString line)
-{
-    while (!line.isEmpty() && (line.endsWith(QLatin1Char('\n')) ||
-                               line.endsWith(QLatin1Char('\r')) || line.endsWith(QChar(0x2028))))
-        line.chop(1);
-    return line;
 }
 
 } // namespace
@@ -196,8 +189,8 @@ void TMainChildForm::EditorCommandHook(int character)
         int line = 0, index = 0;
         EditMemo->getCursorPosition(&line, &index);
         if (line > 0) {
-            const QString above = withoutLineBreak(EditMemo->text(line - 1));
-            const QString current = withoutLineBreak(EditMemo->text(line));
+            const QString above = WithoutLineBreak(EditMemo->text(line - 1)).toString();
+            const QString current = WithoutLineBreak(EditMemo->text(line)).toString();
             const QString stripped = current.mid(leadingBlanks(current).size());
             const bool closing = stripped.startsWith(QLatin1Char('}'));
             QString trimmedAbove = above;

@@ -295,6 +295,15 @@ QWebEngineView *TDocumentPreview::BrowserPreview()
             [this] { edURL->setText(FBrowser->url().toString()); });
     connect(FBrowser->page(), &QWebEnginePage::linkHovered, this,
             [this](const QString &url) { lbl_statusbar->setText(QLatin1Char(' ') + url); });
+    // A page process that dies ends that page only: the next preview loads in a new one.
+    connect(FBrowser, &QWebEngineView::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    lbl_statusbar->setText(
+                        tr(" The page's browser process ended (code %1); preview again to "
+                           "reload it.")
+                            .arg(code));
+            });
     return FBrowser;
 }
 

@@ -95,6 +95,36 @@ void TCodeEditor::SetLineEnding(int lineEnding)
     setEolMode(modes[FLineEnding]);
 }
 
+QString TCodeEditor::text() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto *bytes = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return bytes ? QString::fromUtf8(bytes, length) : QString();
+}
+
+QString TCodeEditor::text(int line) const
+{
+    if (line < 0 || line >= lines())
+        return QString();
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long length = SendScintilla(SCI_LINELENGTH, line);
+    const auto *bytes =
+        reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, length));
+    return bytes ? QString::fromUtf8(bytes, length) : QString();
+}
+
+void TCodeEditor::setText(const QString &text)
+{
+    const bool wasReadOnly = isReadOnly();
+    setReadOnly(false);
+    const QByteArray bytes = text.toUtf8();
+    SendScintilla(SCI_SETTARGETSTART, 0L);
+    SendScintilla(SCI_SETTARGETEND, SendScintilla(SCI_GETLENGTH));
+    SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    setReadOnly(wasReadOnly);
+}
+
 void TCodeEditor::LoadText(const QString &text)
 {
     const bool wasReadOnly = isReadOnly();

@@ -19,12 +19,20 @@ public:
     bool Modified() const;
     void SetModified(bool modified);
 
-    // Line-ending code: 0 CR LF, 1 LF, 2 CR, 3 U+2028 (only as loaded; new lines get LF).
+    // Line-ending code: 0 CR LF, 1 LF, 2 CR.
     int LineEnding() const { return FLineEnding; }
     void SetLineEnding(int lineEnding);
 
     // Replaces the whole text as one load: no undo step, not modified, caret at the start.
     void LoadText(const QString &text);
+
+    // The whole text, and one line's text with its line break, read by length: a NUL in the
+    // document is a character like any other (QsciScintilla's own readers stop at it).
+    using QsciScintilla::text;
+    QString text() const;
+    QString text(int line) const;
+    // Replaces the whole text, NUL characters included; the undo history is emptied.
+    void setText(const QString &text);
 
     // Caret line and column, counted from 1.
     int CaretLine() const;

@@ -1,5 +1,6 @@
 #include "shell/ui/editor/uEditorLineSource.h"
 
+#include "shell/uTextLines.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 
@@ -29,13 +30,8 @@ int TEditorLineSource::LineCount() const
 
 QString TEditorLineSource::Line(int index) const
 {
-    QString text = FEditor->text(index);
-    qsizetype end = text.size();
-    while (end > 0 && (text[end - 1] == QLatin1Char('\n') || text[end - 1] == QLatin1Char('\r') ||
-                       text[end - 1] == QChar(0x2028)))
-        --end;
-    text.truncate(end);
-    return text;
+    const QString text = FEditor->text(index);
+    return WithoutLineBreak(text).toString();
 }
 
 quint32 TEditorLineSource::LineRange(int index) const

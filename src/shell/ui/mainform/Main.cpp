@@ -184,15 +184,18 @@ void TMainForm::tParamReadyTimer()
 {
     FHandOverGate = true;
     qCInfo(lcStartup) << "hand-over gate open";
+    // What later starts handed over meanwhile opens now: they were told it was taken.
+    if (!pFiles.isEmpty())
+        pFilesChange();
 }
 
 void TMainForm::AcceptFileParameter(const QString &path)
 {
+    pFiles.append(path);
     if (!FHandOverGate) {
-        qCInfo(lcStartup).noquote() << "hand-over dropped:" << path;
+        qCInfo(lcStartup).noquote() << "hand-over queued:" << path;
         return;
     }
-    pFiles.append(path);
     pFilesChange();
 }
 
@@ -203,6 +206,10 @@ void TMainForm::pFilesChange()
     for (const QString &path : files) {
         if (QFileInfo(path).isFile())
             OpenDocument(path);
+        else if (path.contains(QChar::ReplacementCharacter))
+            // The name's bytes were not text in the system's encoding: no file can be found by
+            // it, and the user is told rather than left waiting.
+            showOpenError(path, tr("The name is not valid in the system's character encoding."));
     }
     QApplication::alert(this);
 }

@@ -68,7 +68,7 @@ public:
     void CreateProgramForms();
 
     // --- Hand-over of files from a later start ---
-    // Takes one handed-over path while the gate is open; drops it silently while it is closed.
+    // Takes one handed-over path: opened at once while the gate is open, else kept until it opens.
     void AcceptFileParameter(const QString &path);
     bool HandOverGateOpen() const { return FHandOverGate; }
     // Paths waiting to be opened.

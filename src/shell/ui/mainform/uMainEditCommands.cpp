@@ -3,6 +3,7 @@
 #include "shell/uGeneral.h"
 #include "shell/uTagCase.h"
 #include "shell/uTextCommands.h"
+#include "shell/uTextLines.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -32,11 +33,7 @@ namespace {
 // A line's text without its line break.
 QString lineText(const QsciScintilla *editor, int line)
 {
-    QString text = editor->text(line);
-    while (!text.isEmpty() && (text.endsWith(QLatin1Char('\n')) ||
-                               text.endsWith(QLatin1Char('\r')) || text.endsWith(QChar(0x2028))))
-        text.chop(1);
-    return text;
+    return WithoutLineBreak(editor->text(line)).toString();
 }
 
 QString leadingBlanks(const QString &text)

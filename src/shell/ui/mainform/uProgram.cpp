@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -32,9 +33,9 @@ QStringList commandLineParameters(int argc, char *argv[])
     return params;
 }
 
-// SIGTERM and SIGINT (log-out, a terminal's Ctrl+C) close the main window the normal way, so the
-// documents are asked about and the settings are saved. The handler only writes a byte to a
-// socket pair; the main thread reads it.
+// SIGTERM, SIGINT and SIGHUP (log-out, a terminal's Ctrl+C, its window closed) close the main
+// window the normal way, so the documents are asked about and the settings are saved. The handler
+// only writes a byte to a socket pair; the main thread reads it.
 int gSignalFds[2] = {-1, -1};
 
 void onTerminationSignal(int)
@@ -59,6 +60,17 @@ void closeOnTerminationSignal(QWidget *mainWindow)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+// The embedded browser engine refuses to start as root with its sandbox, and its refusal ends
+// the whole program: as root the sandbox is turned off, and the user is told why.
+void allowBrowserAsRoot()
+{
+    if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    std::fputs("tarvelo: running as root: the embedded browser runs without its sandbox\n", stderr);
 }
 
 } // namespace
@@ -67,6 +79,7 @@ int RunProgram(int argc, char *argv[])
 {
     // The embedded browsers (preview, PHP manual) need this before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    allowBrowserAsRoot();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo 2008"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVELO_VERSION));
