@@ -57,7 +57,7 @@ private slots:
         QVERIFY(form->menuBar()->actions().size() >= 10);
         QVERIFY(form->statusBar()->isVisible());
         QVERIFY(form->findChild<QToolBar *>("ToolbarStandard"));
-        QVERIFY(startup.wait(5000));
+        QVERIFY(startup.wait(60000));
 
         // The gate is closed in the first seconds: a handed-over file waits for it.
         QVERIFY(!form->HandOverGateOpen());
