@@ -33,22 +33,23 @@ inline qint64 xmllintDocumentNs(const QStringList &doc, int repeat)
     return t.nsecsElapsed() / repeat;
 }
 
-// What tokenGetAllNs reports of its repeated passes.
-enum class PeerPasses
+// PHP's token_get_all over the files, timed in nanoseconds: its first pass over them (cold) and
+// the fastest of the later passes (warm; the first again when there is only one). -1 without php.
+struct TokenGetAllTimes
 {
-    Best, // the fastest pass
-    Total // all passes together
+    qint64 Cold = -1;
+    qint64 Warm = -1;
 };
 
-// PHP's token_get_all over the files, repeat times: the nanoseconds it reports, or -1 without php.
-inline qint64 tokenGetAllNs(const QStringList &files, int repeat, PeerPasses passes)
+// Runs `repeat` passes inside one php process, after it has read every file.
+inline TokenGetAllTimes tokenGetAllTimes(const QStringList &files, int repeat)
 {
     const QString exe = QStandardPaths::findExecutable("php");
     if (exe.isEmpty())
-        return -1;
+        return {};
     QTemporaryFile list, script;
     if (!list.open() || !script.open())
-        return -1;
+        return {};
     for (const QString &f : files)
         list.write(f.toUtf8() + '\n');
     list.flush();
@@ -56,27 +57,39 @@ inline qint64 tokenGetAllNs(const QStringList &files, int repeat, PeerPasses pas
                  "$files = file($argv[1], FILE_IGNORE_NEW_LINES | FILE_SKIP_EMPTY_LINES);\n"
                  "$texts = array_map('file_get_contents', $files);\n"
                  "$n = 0;\n"
-                 "$best = PHP_INT_MAX;\n"
-                 "$total = 0;\n"
+                 "$cold = 0;\n"
+                 "$warm = PHP_INT_MAX;\n"
                  "for ($r = 0; $r < (int)$argv[2]; $r++) {\n"
                  "    $t = hrtime(true);\n"
                  "    foreach ($texts as $text)\n"
                  "        $n += count(token_get_all($text));\n"
                  "    $pass = hrtime(true) - $t;\n"
-                 "    $best = min($best, $pass);\n"
-                 "    $total += $pass;\n"
+                 "    if ($r == 0)\n"
+                 "        $cold = $pass;\n"
+                 "    else\n"
+                 "        $warm = min($warm, $pass);\n"
                  "}\n"
-                 "echo $argv[3] === 'best' ? $best : $total, ' ', $n, \"\\n\";\n");
+                 "echo $cold, ' ', $warm == PHP_INT_MAX ? $cold : $warm, ' ', $n, \"\\n\";\n");
     script.flush();
     QProcess p;
     p.start(exe, {"-dxdebug.mode=off", "-dshort_open_tag=1", "-dmemory_limit=-1", script.fileName(),
-                  list.fileName(), QString::number(repeat),
-                  passes == PeerPasses::Best ? QStringLiteral("best") : QStringLiteral("total")});
+                  list.fileName(), QString::number(qMax(1, repeat))});
     if (!p.waitForFinished(3600000)) {
         p.kill();
-        return -1;
+        return {};
     }
-    bool ok = false;
-    const qint64 ns = p.readAllStandardOutput().split(' ').value(0).toLongLong(&ok);
-    return ok && p.exitCode() == 0 ? ns : -1;
+    const QList<QByteArray> words = p.readAllStandardOutput().split(' ');
+    bool coldOk = false, warmOk = false;
+    const qint64 cold = words.value(0).toLongLong(&coldOk);
+    const qint64 warm = words.value(1).toLongLong(&warmOk);
+    if (!coldOk || !warmOk || p.exitCode() != 0)
+        return {};
+    return {cold, warm};
+}
+
+// The fastest of `repeat` passes of token_get_all over the files, or -1 without php.
+inline qint64 tokenGetAllNs(const QStringList &files, int repeat)
+{
+    const TokenGetAllTimes times = tokenGetAllTimes(files, repeat);
+    return times.Cold < 0 ? -1 : qMin(times.Cold, times.Warm);
 }

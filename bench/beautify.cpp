@@ -190,7 +190,7 @@ int check(const QStringList &folders, int repeat)
         std::printf("  ours: %.2f MB/s (best of %d)\n", bytes / 1048576.0 / (best / 1e9), repeat);
         failedAll += int(failed.size());
     }
-    const qint64 peer = tokenGetAllNs(files, repeat, PeerPasses::Best);
+    const qint64 peer = tokenGetAllNs(files, repeat);
     if (peer > 0)
         std::printf("\npeer: PHP token_get_all %.2f MB/s (best of %d)\n",
                     bytes / 1048576.0 / (peer / 1e9), repeat);

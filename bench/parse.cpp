@@ -119,7 +119,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(files.size()), mb(bytes), repeat,
                 double(files.size()) / seconds, mb(bytes) / seconds, mb(modelBytes),
                 double(modelBytes) / double(bytes));
-    const qint64 peer = tokenGetAllNs(files, repeat, PeerPasses::Best);
+    const qint64 peer = tokenGetAllNs(files, repeat);
     if (peer > 0)
         std::printf("   php token_get_all %7.1f MB/s   ratio %5.2f\n",
                     mb(bytes) / (double(peer) / 1e9), double(queueNs) / double(peer));

@@ -1,7 +1,8 @@
 // Styling speed of the editor adapter: a mixed PHP/HTML text (the corpus's .php files joined
 // until the wanted size) is styled whole in a QsciScintilla with our web lexer, and in the same
 // run with QScintilla's own HTML lexer (which also colours embedded PHP), each on a fresh
-// editor. Prints both times and their ratio, then the cost of re-styling after one edit at the
+// editor. Attaching the lexer (which sets up its styles) and styling the text are timed apart,
+// and the ratio is that of the styling alone. Then the cost of re-styling after one edit at the
 // top that opens a comment (everything below changes) and one that changes nothing below.
 //
 // usage: style [--repeat N] [--mb SIZE] FOLDER   (FOLDER: scripts/bench-corpus)
@@ -50,22 +51,37 @@ QByteArray loadText(const QString &folder, qint64 wanted)
     return text;
 }
 
-// Milliseconds to style the whole text of a fresh editor with the lexer.
-double styleAll(const QByteArray &text, QsciLexer *lexer)
+struct StyleTimes
+{
+    double attach = 1e300; // setLexer on an editor holding the text
+    double style = 1e300;  // styling the whole text afterwards
+
+    void keepBest(const StyleTimes &run)
+    {
+        attach = std::min(attach, run.attach);
+        style = std::min(style, run.style);
+    }
+};
+
+// Milliseconds to attach the lexer to a fresh editor holding the text, and to style it all then.
+StyleTimes styleAll(const QByteArray &text, QsciLexer *lexer)
 {
     QsciScintilla ed;
     ed.setUtf8(true);
     ed.SendScintilla(SB::SCI_SETTEXT, 0ul, text.constData());
-    // Attaching may already style (the editor asks for it): time both together.
+    StyleTimes times;
     QElapsedTimer t;
     t.start();
     ed.setLexer(lexer);
+    times.attach = double(t.nsecsElapsed()) / 1e6;
+    // Styling from the start does the whole text again, whatever attaching styled already.
+    t.restart();
     ed.SendScintilla(SB::SCI_COLOURISE, 0ul, -1l);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
+    times.style = double(t.nsecsElapsed()) / 1e6;
     if (ed.SendScintilla(SB::SCI_GETENDSTYLED) != ed.SendScintilla(SB::SCI_GETLENGTH))
         std::fprintf(stderr, "style: %s left part of the text unstyled\n", lexer->language());
     ed.setLexer(nullptr);
-    return ms;
+    return times;
 }
 
 // Milliseconds to re-style after replacing `at` bytes at the top with `with`.
@@ -115,15 +131,16 @@ int main(int argc, char **argv)
     const int lines = int(text.count('\n'));
 
     TMainHighlighters highlighters;
-    double ours = 1e300, theirs = 1e300, oursOpen = 1e300, oursSame = 1e300, theirsOpen = 1e300;
+    StyleTimes ours, theirs;
+    double oursOpen = 1e300, oursSame = 1e300, theirsOpen = 1e300;
     for (int r = 0; r < repeat; ++r) {
         {
             TWebLexer lexer(highlighters.WebHtml);
-            ours = std::min(ours, styleAll(text, &lexer));
+            ours.keepBest(styleAll(text, &lexer));
         }
         {
             QsciLexerHTML lexer;
-            theirs = std::min(theirs, styleAll(text, &lexer));
+            theirs.keepBest(styleAll(text, &lexer));
         }
         {
             TWebLexer lexer(highlighters.WebHtml);
@@ -140,8 +157,10 @@ int main(int argc, char **argv)
     }
     std::printf("text: %.2f MB, %d lines (best of %d)\n", double(text.size()) / (1024.0 * 1024.0),
                 lines, repeat);
-    std::printf("style whole text    ours %9.1f ms   QsciLexerHTML %9.1f ms   ratio %.2f\n", ours,
-                theirs, ours / theirs);
+    std::printf("attach lexer        ours %9.1f ms   QsciLexerHTML %9.1f ms\n", ours.attach,
+                theirs.attach);
+    std::printf("style whole text    ours %9.1f ms   QsciLexerHTML %9.1f ms   ratio %.2f\n",
+                ours.style, theirs.style, ours.style / theirs.style);
     std::printf("after \"<!-- \" at top ours %9.1f ms   QsciLexerHTML %9.1f ms   ratio %.2f\n",
                 oursOpen, theirsOpen, oursOpen / theirsOpen);
     std::printf("after \"x\" at top     ours %9.3f ms\n", oursSame);

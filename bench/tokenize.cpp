@@ -2,7 +2,8 @@
 // one): every .html, .htm, .xml and .php file is scanned line by line as the editor does, from
 // the range word of the line before, and the figure is printed beside a peer reading the same
 // files: xmllint for markup, PHP's own token_get_all for .php (timed inside one php process
-// that has read the files first).
+// that has read the files first). For .php the first pass (cold) and the fastest later pass
+// (warm) are printed apart, ours and PHP's alike.
 //
 // usage: tokenize [--repeat N] FOLDER
 
@@ -95,14 +96,14 @@ qint64 xmllintNs(const QList<Doc> &docs, bool xml, int repeat)
 }
 
 // PHP's token_get_all over the .php files, repeat times, timed inside one php process after it
-// has read every file: the nanoseconds of all passes, or -1 without php.
-qint64 tokenGetAllNs(const QList<Doc> &docs, int repeat)
+// has read every file.
+TokenGetAllTimes tokenGetAllTimes(const QList<Doc> &docs, int repeat)
 {
     QStringList files;
     for (const Doc &d : docs)
         if (d.kind == Doc::Php)
             files << d.path;
-    return tokenGetAllNs(files, repeat, PeerPasses::Total);
+    return tokenGetAllTimes(files, repeat);
 }
 
 } // namespace
@@ -142,9 +143,11 @@ int main(int argc, char **argv)
         const bool isXml = kind == Doc::Xml;
         qint64 bytes = 0, tokens = 0, lines = 0;
         int files = 0;
-        QElapsedTimer t;
-        t.start();
+        // The first pass (cold), the fastest of the later ones (warm) and all together.
+        qint64 cold = 0, warm = -1, ns = 0;
         for (int r = 0; r < repeat; ++r) {
+            QElapsedTimer t;
+            t.start();
             for (const Doc &d : docs) {
                 if (d.kind != kind)
                     continue;
@@ -165,26 +168,40 @@ int main(int argc, char **argv)
                     ++files;
                 }
             }
+            const qint64 pass = t.nsecsElapsed();
+            ns += pass;
+            if (r == 0)
+                cold = pass;
+            else if (warm < 0 || pass < warm)
+                warm = pass;
         }
-        const qint64 ns = t.nsecsElapsed();
+        if (warm < 0)
+            warm = cold;
         if (!files)
             continue;
-        std::printf("%-5s %5d files %8.2f MB %9lld lines %10lld tokens x%d   engine %8.1f MB/s",
-                    kind == Doc::Php ? "php"
-                    : isXml          ? "xml"
-                                     : "html",
-                    files, double(bytes) / (1024.0 * 1024.0), static_cast<long long>(lines),
-                    static_cast<long long>(tokens / repeat), repeat,
-                    mbPerSecond(bytes * repeat, ns));
+        const char *name = kind == Doc::Php ? "php" : isXml ? "xml" : "html";
         if (kind == Doc::Php) {
-            const qint64 peer = tokenGetAllNs(docs, repeat);
-            if (peer > 0)
-                std::printf("   php token_get_all %8.1f MB/s   ratio %5.2f\n",
-                            mbPerSecond(bytes * repeat, peer), double(peer) / double(ns));
-            else
-                std::printf("   (php not found)\n");
+            std::printf("%-5s %5d files %8.2f MB %9lld lines %10lld tokens x%d\n", name, files,
+                        double(bytes) / (1024.0 * 1024.0), static_cast<long long>(lines),
+                        static_cast<long long>(tokens / repeat), repeat);
+            const TokenGetAllTimes peer = tokenGetAllTimes(docs, repeat);
+            for (const bool first : {true, false}) {
+                const qint64 oursNs = first ? cold : warm;
+                const qint64 peerNs = first ? peer.Cold : peer.Warm;
+                std::printf("  %-4s  engine %8.1f MB/s", first ? "cold" : "warm",
+                            mbPerSecond(bytes, oursNs));
+                if (peerNs > 0)
+                    std::printf("   php token_get_all %8.1f MB/s   ratio %5.2f\n",
+                                mbPerSecond(bytes, peerNs), double(peerNs) / double(oursNs));
+                else
+                    std::printf("   (php not found)\n");
+            }
             continue;
         }
+        std::printf("%-5s %5d files %8.2f MB %9lld lines %10lld tokens x%d   engine %8.1f MB/s",
+                    name, files, double(bytes) / (1024.0 * 1024.0), static_cast<long long>(lines),
+                    static_cast<long long>(tokens / repeat), repeat,
+                    mbPerSecond(bytes * repeat, ns));
         const qint64 peer = xmllintNs(docs, isXml, repeat);
         if (peer >= 0)
             std::printf("   xmllint%s %8.1f MB/s\n", isXml ? "" : " --html",
