@@ -1,6 +1,7 @@
 #include "codeintel/WebCodeManager.h"
 
 #include "codeintel/CodeBuiltInContainer.h"
+#include "codeintel/CodeNavigator.h"
 
 #include "codeintel/CodeContainer.h"
 #include "codeintel/CodeItemManager.h"
@@ -29,12 +30,14 @@ TWebCodeManager::TWebCodeManager(QObject *parent) : QObject(parent)
     connect(FReparseTimer, &QTimer::timeout, this, &TWebCodeManager::ReparseTimerTick);
     FReparseTimer->start();
     FThread = new TCodeManagerThread(this);
+    FNavigator = std::make_unique<TCodeNavigator>(this);
     FThread->start(FThreadPriority);
 }
 
 TWebCodeManager::~TWebCodeManager()
 {
     FDestroying = true;
+    FNavigator.reset();
     ReleaseHeldFiles();
     {
         std::lock_guard lock(FQueueLock);
@@ -432,6 +435,62 @@ void TWebCodeManager::SetPhpVersion(TWebPhpVersion version)
     if (FThread->Engine()->OptionsRecord().PhpVersion != version)
         FBuiltInLoaded = false;
     FThread->Engine()->Options()->SetPhpVersion(version);
+}
+
+PCodeFileItem TWebCodeManager::FindEditorFile(const QObject *editor)
+{
+    std::lock_guard lock(FQueueLock);
+    const int index = indexOfEditor(editor);
+    return index >= 0 ? FQueue.at(index) : nullptr;
+}
+
+namespace {
+
+void searchContainer(const TCodeContainer &c, quint32 kinds, const QByteArray &name,
+                     const QString &fileName, TCodeSearchRecArray &results)
+{
+    const std::pair<quint32, const TCodeItemSortedList *> lists[] = {
+        {cskFunction, &c.Functions}, {cskClass, &c.Classes},      {cskInterface, &c.Interfaces},
+        {cskConstant, &c.Constants}, {cskVariable, &c.Variables},
+    };
+    for (const auto &[kind, list] : lists) {
+        if (!(kinds & kind))
+            continue;
+        for (TCodeItem *head : *list) {
+            if (!name.isEmpty() && head->NameView() != QByteArrayView(name))
+                continue;
+            for (TCodeItem *item = head; item; item = kind == cskVariable ? item->Next : nullptr) {
+                if (results.size() == results.capacity())
+                    results.reserve(results.capacity() + 8192);
+                results.append({fileName, item->Char, item->Line, item->NameText(), item});
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool TWebCodeManager::SearchDeclarations(quint32 kinds, TCodeSearchRecArray &results,
+                                         const QString &name, const QString &fileName)
+{
+    results.clear();
+    const QByteArray wanted = name.toUtf8();
+    std::lock_guard lock(FQueueLock);
+    for (PCodeFileItem entry : std::as_const(FQueue)) {
+        // Linux file names differ by letter case: the filter compares them exactly.
+        if (entry->State != cfsParsed || !entry->Container ||
+            (!fileName.isEmpty() && entry->FileName != fileName))
+            continue;
+        const TCodeFileContainer &file = *entry->Container;
+        searchContainer(file, kinds, wanted, entry->FileName, results);
+        for (TCodeItem *cls : file.Classes)
+            if (cls->Members())
+                searchContainer(*cls->Members(), kinds, wanted, entry->FileName, results);
+        for (TCodeItem *intf : file.Interfaces)
+            if (intf->Members())
+                searchContainer(*intf->Members(), kinds, wanted, entry->FileName, results);
+    }
+    return IsThreadWorking();
 }
 
 void TWebCodeManager::LoadDefinitions(TWebPhpVersion version)

@@ -13,6 +13,7 @@
 
 #include "codeintel/CodeExplorerLink.h"
 #include "codeintel/CodeManagerThread.h"
+#include "codeintel/CodeSearchRec.h"
 #include "codeintel/ProjectFilter.h"
 #include "codeintel/uCodeCompletionOptions.h"
 #include "codeintel/uCodeInsightHtml.h"
@@ -34,6 +35,7 @@ class QTimer;
 class TCodeBuiltInContainer;
 class TCodeFileContainer;
 class TCodeItemManager;
+class TCodeNavigator;
 
 enum TCodeFileState : quint8
 {
@@ -181,6 +183,17 @@ public:
     bool WaitForParsedFile(PCodeFileItem entry, int budgetMs = 2000);
     // The entry of a file (nullptr when none); use under the queue lock.
     PCodeFileItem FindFile(const QString &fileName);
+    // The first entry bound to the editor (nullptr when none); use under the queue lock.
+    PCodeFileItem FindEditorFile(const QObject *editor);
+
+    // ---- declaration search and navigation ----------------------------------------------------
+    // Lists the declarations of the kinds (TCodeSearchKind bits) of every parsed file, of one
+    // exact name and of one file when given (empty: no filter). True while the parser thread
+    // works, that is when the results may be incomplete.
+    bool SearchDeclarations(quint32 kinds, TCodeSearchRecArray &results,
+                            const QString &name = QString(), const QString &fileName = QString());
+    static void FreeSearchResults(TCodeSearchRecArray &results) { results.clear(); }
+    TCodeNavigator *Navigator() const { return FNavigator.get(); }
 
     // The re-parse delay timer's step (run by the timer).
     void ReparseTimerTick();
@@ -256,6 +269,7 @@ private:
     QThread::Priority FThreadPriority = QThread::NormalPriority;
     bool FBuiltInLoaded = false;
     std::unique_ptr<TCodeBuiltInContainer> FBuiltIn;
+    std::unique_ptr<TCodeNavigator> FNavigator;
     std::mutex FBuiltInLock;
     bool FCompletionVisible = false;
     bool FDestroying = false;

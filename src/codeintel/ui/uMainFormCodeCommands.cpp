@@ -105,7 +105,10 @@ void TMainFormCodeCommands::ApplySyntaxCheckSettings()
     check.BugItemsPrefix2 = s.Text(QStringLiteral("edt_bug_html_prefix.Text"));
 }
 
-void TMainFormCodeCommands::FreeSearchResults() {}
+void TMainFormCodeCommands::FreeSearchResults()
+{
+    TWebCodeManager::FreeSearchResults(FSearchResults);
+}
 
 void TMainFormCodeCommands::GotoDeclaration(const QString &name)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codeintel/CodeSearchRec.h"
 #include "codeintel/uCodeFormatOptions.h"
 #include "codeintel/uWebCodeFormat.h"
 
@@ -47,4 +48,5 @@ private:
     TMainForm *FMainForm;
     std::unique_ptr<IXMLCodeFormatType> FCodeFormat;
     std::unique_ptr<TWebCodeFormat> FWebCodeFormat;
+    TCodeSearchRecArray FSearchResults;
 };
