@@ -1,0 +1,780 @@
+#include "codeintel/ui/uWebCodeExplorer.h"
+
+#include "codeintel/CodeContainer.h"
+#include "codeintel/CodeNavigator.h"
+#include "codeintel/WebCodeManager.h"
+#include "syntax/WebLineSource.h"
+
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QSet>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr int MaxNameLength = 255;
+
+// Draws a node's static text in blue after its text.
+class TCodeExplorerDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QString extra = index.data(TWebCodeExplorer::StaticTextRole).toString();
+        if (extra.isEmpty())
+            return;
+        const int x = option.rect.left() + 4 +
+                      option.fontMetrics.horizontalAdvance(index.data().toString()) + 6;
+        painter->save();
+        painter->setPen(Qt::blue);
+        painter->drawText(
+            QRect(x, option.rect.top(), option.rect.right() - x, option.rect.height()),
+            Qt::AlignVCenter | Qt::AlignLeft, extra);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QString extra = index.data(TWebCodeExplorer::StaticTextRole).toString();
+        if (!extra.isEmpty())
+            size.rwidth() += option.fontMetrics.horizontalAdvance(extra) + 6;
+        return size;
+    }
+};
+
+QString cut(const QString &name)
+{
+    return name.size() > MaxNameLength ? name.left(MaxNameLength) : name;
+}
+
+QString modifiers(quint8 flags)
+{
+    QString out;
+    for (int bit = 0; bit < 7; ++bit)
+        if (flags & (1 << bit))
+            out += CodeFlagName(bit) + u' ';
+    return out;
+}
+
+bool isDeclaration(TCodeNodeKind kind)
+{
+    switch (kind) {
+    case cnkIncludeFile:
+    case cnkFunction:
+    case cnkConst:
+    case cnkVariableList:
+    case cnkVariable:
+    case cnkClass:
+    case cnkInterface:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const TCodeClassContainer *classMembers(const TCodeItem *item)
+{
+    return item && item->Kind == cikClass
+               ? static_cast<const TCodeClassContainer *>(item->Members())
+               : nullptr;
+}
+
+QStringList memberNames(const TCodeItem *item)
+{
+    return item && item->Members() ? item->Members()->Names : QStringList();
+}
+
+} // namespace
+
+// ---- nodes -------------------------------------------------------------------------------------
+
+TCodeExplorerNode::TCodeExplorerNode(TWebCodeExplorer *explorer, TCodeNodeKind kind,
+                                     TCodeItem *item)
+    : Kind(kind), Item(item), FExplorer(explorer)
+{
+    setEditable(false);
+    if (item)
+        Key = item->NameView().toByteArray();
+}
+
+void TCodeExplorerNode::SetItem(TCodeItem *item)
+{
+    Item = item;
+    Key = item ? item->NameView().toByteArray() : QByteArray();
+    emitDataChanged();
+}
+
+QVariant TCodeExplorerNode::data(int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return FExplorer->NodeText(this);
+    case Qt::ToolTipRole: {
+        const QString hint = FExplorer->NodeHint(this);
+        return hint.isEmpty() ? QVariant() : QVariant(hint);
+    }
+    case TWebCodeExplorer::StaticTextRole:
+        return FExplorer->NodeStaticText(this);
+    case TWebCodeExplorer::NodeKindRole:
+        return int(Kind);
+    default:
+        return QStandardItem::data(role);
+    }
+}
+
+// ---- the tree ----------------------------------------------------------------------------------
+
+TWebCodeExplorer::TWebCodeExplorer(QWidget *parent)
+    : QTreeView(parent), FModel(new QStandardItemModel(this)), FFilterTimer(new QTimer(this))
+{
+    setModel(FModel);
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setEditTriggers(NoEditTriggers);
+    setItemDelegate(new TCodeExplorerDelegate(this));
+    FFilterTimer->setSingleShot(true);
+    FFilterTimer->setInterval(FFilterInterval);
+    connect(FFilterTimer, &QTimer::timeout, this, &TWebCodeExplorer::applyFilter);
+    connect(this, &QTreeView::collapsed, this, &TWebCodeExplorer::keepExpanded);
+}
+
+TWebCodeExplorer::~TWebCodeExplorer()
+{
+    blockSignals(true);
+    if (FCodeManager && FCodeManager->CodeExplorer() == this)
+        FCodeManager->SetCodeExplorer(nullptr);
+}
+
+QModelIndex TWebCodeExplorer::FileRoot() const
+{
+    return FRoot ? FRoot->index() : QModelIndex();
+}
+
+QModelIndex TWebCodeExplorer::FilterRoot() const
+{
+    return FFilterRoot ? FFilterRoot->index() : QModelIndex();
+}
+
+TCodeExplorerNode *TWebCodeExplorer::Node(const QModelIndex &index) const
+{
+    return static_cast<TCodeExplorerNode *>(FModel->itemFromIndex(index));
+}
+
+void TWebCodeExplorer::BeginUpdate()
+{
+    if (FUpdateDepth++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void TWebCodeExplorer::EndUpdate()
+{
+    if (FUpdateDepth > 0 && --FUpdateDepth == 0)
+        setUpdatesEnabled(true);
+}
+
+void TWebCodeExplorer::Clear()
+{
+    FStructure = false;
+    FFilterTimer->stop();
+    FRoot = nullptr;
+    FFilterRoot = nullptr;
+    FModel->clear();
+    emit OnUpdateTree(QString());
+}
+
+void TWebCodeExplorer::SetShowFunctionParams(bool on)
+{
+    if (FShowFunctionParams == on)
+        return;
+    FShowFunctionParams = on;
+    viewport()->update();
+}
+
+bool TWebCodeExplorer::expandedByDefault(TCodeNodeKind kind) const
+{
+    switch (kind) {
+    case cnkIncludedFiles:
+        return FAutoExpandNode & cntIncludedFiles;
+    case cnkFunctions:
+        return FAutoExpandNode & cntFunctions;
+    case cnkVariables:
+        return FAutoExpandNode & cntVariables;
+    case cnkConsts:
+        return FAutoExpandNode & cntConsts;
+    case cnkClasses:
+        return FAutoExpandNode & cntClasses;
+    case cnkInterfaces:
+        return FAutoExpandNode & cntInterfaces;
+    case cnkClassImplements:
+        return FAutoExpandNode & cntClassImplements;
+    case cnkInterfaceExtends:
+        return FAutoExpandNode & cntInterfaceExtends;
+    default:
+        return false;
+    }
+}
+
+void TWebCodeExplorer::setHidden(TCodeExplorerNode *node, bool hidden)
+{
+    const QStandardItem *parent = node->parent();
+    setRowHidden(node->row(), parent ? parent->index() : QModelIndex(), hidden);
+}
+
+void TWebCodeExplorer::repaint(TCodeExplorerNode *node)
+{
+    if (node)
+        node->Repaint();
+}
+
+void TWebCodeExplorer::buildStructure()
+{
+    FRoot = new TCodeExplorerNode(this, cnkRoot);
+    FFilterRoot = new TCodeExplorerNode(this, cnkRootFilter);
+    FModel->appendRow(FRoot);
+    FModel->appendRow(FFilterRoot);
+    addGroups(FRoot, true);
+    expand(FRoot->index());
+    setHidden(FFilterRoot, true);
+    FStructure = true;
+}
+
+void TWebCodeExplorer::addGroups(TCodeExplorerNode *node, bool fileLevel)
+{
+    static const TCodeNodeKind fileGroups[] = {cnkIncludedFiles, cnkClasses, cnkFunctions,
+                                               cnkVariables,     cnkConsts,  cnkInterfaces};
+    static const TCodeNodeKind memberGroups[] = {
+        cnkClassExtends,    cnkClassImplements, cnkInterfaceExtends, cnkClassConstructor,
+        cnkClassDestructor, cnkFunctions,       cnkVariables,        cnkConsts};
+    if (fileLevel) {
+        for (TCodeNodeKind kind : fileGroups)
+            node->appendRow(new TCodeExplorerNode(this, kind));
+        return;
+    }
+    for (TCodeNodeKind kind : memberGroups) {
+        auto *group = new TCodeExplorerNode(this, kind);
+        node->appendRow(group);
+        if (kind < cnkFunctions || kind > cnkConsts)
+            setHidden(group, true);
+    }
+}
+
+void TWebCodeExplorer::UpdateTree(TCodeFileContainer *container)
+{
+    if (!container) {
+        Clear();
+        return;
+    }
+    if (FCodeManager) {
+        const TCodeExplorerOptions &options = FCodeManager->ExplorerOptions();
+        SetShowFunctionParams(options.ShowFunctionParams);
+        FAutoExpandNode = options.AutoExpandNode;
+    }
+    BeginUpdate();
+    if (!FStructure)
+        buildStructure();
+    else if (!FFilter.isEmpty())
+        clearFilterResults();
+    FFileName = QFileInfo(container->FileName).fileName();
+    repaint(FRoot);
+    repaint(FFilterRoot);
+    updateGroups(FRoot, *container, nullptr);
+    if (!FFilter.isEmpty())
+        applyFilter();
+    EndUpdate();
+    emit OnUpdateTree(container->FileName);
+}
+
+void TWebCodeExplorer::updateGroups(TCodeExplorerNode *node, const TCodeContainer &container,
+                                    const TCodeItem *owner)
+{
+    const TCodeClassContainer *cls = classMembers(owner);
+    const bool isInterface = owner && owner->Kind == cikInterface;
+    for (int row = 0; row < node->rowCount(); ++row) {
+        auto *g = static_cast<TCodeExplorerNode *>(node->child(row));
+        const bool was = isExpanded(g->index()) || g->rowCount() == 0;
+        switch (g->Kind) {
+        case cnkIncludedFiles:
+            if (!owner)
+                mergeIncludes(g, static_cast<const TCodeFileContainer &>(container).Includes);
+            break;
+        case cnkFunctions:
+            mergeList(g, container.Functions, cnkFunction);
+            break;
+        case cnkConsts:
+            mergeList(g, container.Constants, cnkConst);
+            break;
+        case cnkVariables:
+            mergeList(g, container.Variables, cnkVariable);
+            break;
+        case cnkClasses:
+        case cnkInterfaces: {
+            const bool classes = g->Kind == cnkClasses;
+            mergeList(g, classes ? container.Classes : container.Interfaces,
+                      classes ? cnkClass : cnkInterface);
+            for (int i = 0; i < g->rowCount(); ++i) {
+                auto *c = static_cast<TCodeExplorerNode *>(g->child(i));
+                if (!c->hasChildren())
+                    addGroups(c, false);
+                if (c->Item && c->Item->Members())
+                    updateGroups(c, *c->Item->Members(), c->Item);
+            }
+            break;
+        }
+        case cnkClassConstructor:
+        case cnkClassDestructor: {
+            TCodeItem *item =
+                cls ? (g->Kind == cnkClassConstructor ? cls->Constructor : cls->Destructor)
+                    : nullptr;
+            if (item)
+                g->SetItem(item);
+            setHidden(g, !item);
+            break;
+        }
+        case cnkClassExtends:
+            if (cls && !cls->ParentName.isEmpty())
+                g->SetItem(const_cast<TCodeItem *>(owner));
+            setHidden(g, !cls || cls->ParentName.isEmpty());
+            break;
+        case cnkClassImplements:
+        case cnkInterfaceExtends: {
+            const bool applies = g->Kind == cnkClassImplements ? bool(cls) : isInterface;
+            const QStringList names = applies ? memberNames(owner) : QStringList();
+            setNames(g, names,
+                     g->Kind == cnkClassImplements ? cnkClassImplement : cnkInterfaceExtend, owner);
+            setHidden(g, names.isEmpty());
+            break;
+        }
+        default:
+            break;
+        }
+        if (expandedByDefault(g->Kind) && was && g->rowCount() > 0)
+            expand(g->index());
+    }
+}
+
+void TWebCodeExplorer::mergeList(TCodeExplorerNode *group, const TCodeItemSortedList &list,
+                                 TCodeNodeKind kind)
+{
+    int row = 0;
+    int i = 0;
+    while (i < list.Count()) {
+        TCodeItem *item = list.Get(i);
+        const TCodeNodeKind itemKind = kind == cnkVariable && item->Next ? cnkVariableList : kind;
+        TCodeExplorerNode *node = nullptr;
+        if (row < group->rowCount()) {
+            auto *child = static_cast<TCodeExplorerNode *>(group->child(row));
+            const int order = TCodeItemSortedList::Compare(item->NameView(), child->Key);
+            if (order > 0) {
+                group->removeRow(row);
+                continue;
+            }
+            if (order == 0) {
+                node = child;
+                node->Kind = itemKind;
+                node->SetItem(item);
+            } else {
+                node = new TCodeExplorerNode(this, itemKind, item);
+                group->insertRow(row, node);
+            }
+        } else {
+            node = new TCodeExplorerNode(this, itemKind, item);
+            group->appendRow(node);
+        }
+        if (kind == cnkVariable)
+            mergeChain(node, item);
+        ++row;
+        ++i;
+    }
+    if (group->rowCount() > row)
+        group->removeRows(row, group->rowCount() - row);
+}
+
+void TWebCodeExplorer::mergeChain(TCodeExplorerNode *node, const TCodeItem *head)
+{
+    int row = 0;
+    for (TCodeItem *item = head->Next; item; item = item->Next, ++row) {
+        if (row < node->rowCount())
+            static_cast<TCodeExplorerNode *>(node->child(row))->SetItem(item);
+        else
+            node->appendRow(new TCodeExplorerNode(this, cnkVariable, item));
+    }
+    if (node->rowCount() > row)
+        node->removeRows(row, node->rowCount() - row);
+}
+
+void TWebCodeExplorer::mergeIncludes(TCodeExplorerNode *group, const TCodeItemSortedList &includes)
+{
+    int row = 0;
+    for (TCodeItem *head : includes)
+        for (TCodeItem *item = head; item; item = item->Next, ++row) {
+            if (row < group->rowCount())
+                static_cast<TCodeExplorerNode *>(group->child(row))->SetItem(item);
+            else
+                group->appendRow(new TCodeExplorerNode(this, cnkIncludeFile, item));
+        }
+    if (group->rowCount() > row)
+        group->removeRows(row, group->rowCount() - row);
+}
+
+void TWebCodeExplorer::setNames(TCodeExplorerNode *group, const QStringList &names,
+                                TCodeNodeKind childKind, const TCodeItem *owner)
+{
+    for (int row = 0; row < names.size(); ++row) {
+        if (row < group->rowCount()) {
+            auto *child = static_cast<TCodeExplorerNode *>(group->child(row));
+            child->SetItem(const_cast<TCodeItem *>(owner));
+        } else {
+            group->appendRow(
+                new TCodeExplorerNode(this, childKind, const_cast<TCodeItem *>(owner)));
+        }
+    }
+    if (group->rowCount() > names.size())
+        group->removeRows(int(names.size()), group->rowCount() - int(names.size()));
+}
+
+// ---- texts -------------------------------------------------------------------------------------
+
+QString TWebCodeExplorer::NodeText(const TCodeExplorerNode *node) const
+{
+    const TCodeItem *item = node->Item;
+    const QString name = item ? item->NameText() : QString();
+    switch (node->Kind) {
+    case cnkRoot:
+        return FFileName;
+    case cnkRootFilter:
+        return tr("Search results in ") + FFileName;
+    case cnkIncludedFiles:
+        return tr("Dependencies");
+    case cnkFunctions:
+        return tr("Functions");
+    case cnkConsts:
+        return tr("Consts");
+    case cnkVariables:
+        return tr("Variables");
+    case cnkClasses:
+        return tr("Classes");
+    case cnkInterfaces:
+        return tr("Interfaces");
+    case cnkClassConstructor:
+        return tr("Class constructor");
+    case cnkClassDestructor:
+        return tr("Class destructor");
+    case cnkClassImplements:
+        return tr("Implements");
+    case cnkInterfaceExtends:
+        return tr("Extends");
+    case cnkClassExtends: {
+        const TCodeClassContainer *cls = classMembers(item);
+        return tr("Extends") + QStringLiteral(": ") + (cls ? cls->ParentName : QString());
+    }
+    case cnkClassImplement:
+    case cnkInterfaceExtend:
+        return memberNames(item).value(node->row());
+    case cnkFunction: {
+        if (!FShowFunctionParams || !item)
+            return name;
+        QStringList params;
+        for (const TCodeItem *p = item->FirstParam; p; p = p->Next)
+            params << (p->ByRef() ? QStringLiteral("&$") : QStringLiteral("$")) + p->NameText();
+        return (item->ReturnsByRef() ? QStringLiteral("&") : QString()) + cut(name) + u'(' +
+               params.join(QStringLiteral(", ")) + u')';
+    }
+    case cnkVariableList:
+    case cnkVariable:
+        return u'$' + cut(name);
+    default:
+        return name;
+    }
+}
+
+QString TWebCodeExplorer::NodeStaticText(const TCodeExplorerNode *node) const
+{
+    switch (node->Kind) {
+    case cnkRootFilter:
+        return QStringLiteral("(%1)").arg(node->rowCount());
+    case cnkIncludedFiles:
+    case cnkFunctions:
+    case cnkConsts:
+    case cnkVariables:
+    case cnkVariableList:
+    case cnkClasses:
+    case cnkInterfaces:
+        return node->rowCount() > 0 ? QStringLiteral("(%1)").arg(node->rowCount()) : QString();
+    case cnkIncludeFile:
+        return node->Item && node->Item->IsExpression()
+                   ? QStringLiteral("(") + tr("dynamic") + QStringLiteral(")")
+                   : QString();
+    default:
+        return QString();
+    }
+}
+
+QString TWebCodeExplorer::NodeHint(const TCodeExplorerNode *node) const
+{
+    const TCodeItem *item = node->Item;
+    if (!item || !isDeclaration(node->Kind))
+        return QString();
+    const QString name = item->NameText();
+    QString hint;
+    switch (node->Kind) {
+    case cnkIncludeFile:
+        hint = (item->IsExpression() ? tr("dynamic") + u' ' : QString()) +
+               CodeIncludeKindName(item->IncludeKind()) + u' ' + name;
+        break;
+    case cnkFunction: {
+        if (item->FunctionOwner())
+            hint = modifiers(item->Flags);
+        hint += tr("Function").toLower() +
+                (item->ReturnsByRef() ? QStringLiteral(" &") : QStringLiteral(" ")) + name + u'(';
+        QStringList params;
+        for (const TCodeItem *p = item->FirstParam; p; p = p->Next) {
+            QString text =
+                (p->ByRef() ? QStringLiteral("&$") : QStringLiteral("$")) + p->NameText();
+            if (p->DefaultValue())
+                text += QStringLiteral(" = ") + p->DefaultValue()->NameText();
+            params << text;
+        }
+        hint += params.join(QStringLiteral(", ")) + u')';
+        break;
+    }
+    case cnkConst:
+        hint = (item->MemberOwner() ? modifiers(item->Flags) : QString()) + tr("Consts").toLower() +
+               u' ' + name;
+        break;
+    case cnkVariableList:
+    case cnkVariable:
+        hint = item->MemberOwner() ? modifiers(item->Flags) + QStringLiteral(" $") + name
+                                   : tr("Variables").toLower() + QStringLiteral(" $") + name;
+        break;
+    case cnkClass: {
+        const TCodeClassContainer *cls = classMembers(item);
+        if (cls && cls->ClassModifier)
+            hint = CodeClassModifierName(cls->ClassModifier) + u' ';
+        hint += tr("Class").toLower() + u' ' + name;
+        if (cls && !cls->ParentName.isEmpty())
+            hint += u' ' + tr("Extends").toLower() + u' ' + cls->ParentName;
+        if (cls && !cls->Names.isEmpty())
+            hint +=
+                u'\n' + tr("Implements").toLower() + u' ' + cls->Names.join(QStringLiteral(", "));
+        break;
+    }
+    case cnkInterface: {
+        hint = QStringLiteral("class ") + name;
+        const QStringList names = memberNames(item);
+        if (!names.isEmpty())
+            hint += u'\n' + tr("Extends").toLower() + u' ' + names.join(QStringLiteral(", "));
+        break;
+    }
+    default:
+        break;
+    }
+    hint += QStringLiteral("\n\n*** ") + tr("Declared in") + u' ' + FFileName + u' ' + tr("at") +
+            QStringLiteral(" [%1:%2]").arg(item->Line).arg(item->Char);
+    if (item->Doc)
+        hint += QStringLiteral("\n\n*** ") + tr("Description") + QStringLiteral(" \n") +
+                item->Doc->NameText();
+    hint.replace(u'\t', u' ');
+    return hint;
+}
+
+// ---- filter ------------------------------------------------------------------------------------
+
+void TWebCodeExplorer::SetFilter(const QString &text, bool delayed)
+{
+    if (!FStructure || text == FFilter)
+        return;
+    FFilterTimer->stop();
+    FFilter = text.toUpper();
+    BeginUpdate();
+    if (FFilter.isEmpty()) {
+        clearFilterResults();
+        setHidden(FFilterRoot, true);
+        setHidden(FRoot, false);
+        expand(FRoot->index());
+    } else if (delayed) {
+        FFilterTimer->start(FFilterInterval);
+    } else {
+        applyFilter();
+    }
+    EndUpdate();
+}
+
+void TWebCodeExplorer::clearFilterResults()
+{
+    if (FFilterRoot && FFilterRoot->rowCount() > 0)
+        FFilterRoot->removeRows(0, FFilterRoot->rowCount());
+    repaint(FFilterRoot);
+}
+
+void TWebCodeExplorer::applyFilter()
+{
+    if (FFilter.isEmpty() || !FStructure)
+        return;
+    FFilterTimer->stop();
+    BeginUpdate();
+    clearFilterResults();
+    collectMatches(FRoot);
+    repaint(FFilterRoot);
+    setHidden(FFilterRoot, false);
+    expand(FFilterRoot->index());
+    setHidden(FRoot, true);
+    EndUpdate();
+}
+
+void TWebCodeExplorer::collectMatches(TCodeExplorerNode *node)
+{
+    for (int row = 0; row < node->rowCount(); ++row) {
+        auto *c = static_cast<TCodeExplorerNode *>(node->child(row));
+        const bool match =
+            isDeclaration(c->Kind) && QString::fromUtf8(c->Key).toUpper().contains(FFilter);
+        if (match) {
+            auto *copy = new TCodeExplorerNode(this, c->Kind, c->Item);
+            FFilterRoot->appendRow(copy);
+            if (c->Kind == cnkVariableList) {
+                for (int i = 0; i < c->rowCount(); ++i) {
+                    auto *v = static_cast<TCodeExplorerNode *>(c->child(i));
+                    if (QString::fromUtf8(v->Key).toUpper().contains(FFilter))
+                        copy->appendRow(new TCodeExplorerNode(this, v->Kind, v->Item));
+                }
+                continue;
+            }
+        }
+        collectMatches(c);
+    }
+}
+
+void TWebCodeExplorer::keepExpanded(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    if (index == FilterRoot() || (index == FileRoot() && FFilter.isEmpty()))
+        expand(index);
+}
+
+// ---- acting on nodes ---------------------------------------------------------------------------
+
+bool TWebCodeExplorer::GotoNode(const QModelIndex &index, ICodeNavigatorEditor &editor)
+{
+    const TCodeExplorerNode *node = Node(index);
+    if (!node || !node->Item)
+        return false;
+    const TCodeItem *item = node->Item;
+    switch (node->Kind) {
+    case cnkIncludeFile: {
+        editor.CentreLine(item->Line);
+        editor.SetCaret(item->Line, item->Char);
+        int length = item->NameLen + 2;
+        if (item->IsExpression()) {
+            // the word at the caret
+            length = 0;
+            if (const IWebLineSource *lines = editor.Lines();
+                lines && item->Line >= 1 && item->Line <= lines->LineCount()) {
+                const QString text = lines->Line(item->Line - 1);
+                for (int i = item->Char - 1;
+                     i >= 0 && i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'_');
+                     ++i)
+                    ++length;
+            }
+        }
+        editor.SelectText(item->Line, item->Char, length);
+        return true;
+    }
+    case cnkFunction:
+    case cnkConst:
+    case cnkVariableList:
+    case cnkVariable:
+    case cnkClass:
+    case cnkClassConstructor:
+    case cnkClassDestructor:
+    case cnkInterface:
+        editor.CentreLine(item->Line);
+        editor.SetCaret(item->Line, item->Char);
+        editor.SelectText(item->Line, item->Char, int(item->NameText().size()));
+        return true;
+    case cnkClassExtends:
+    case cnkClassImplement:
+    case cnkInterfaceExtend: {
+        if (!FCodeManager ||
+            !isSignalConnected(QMetaMethod::fromSignal(&TWebCodeExplorer::OnGotoFile)))
+            return false;
+        QString name;
+        quint32 kinds;
+        if (node->Kind == cnkClassExtends) {
+            const TCodeClassContainer *cls = classMembers(item);
+            name = cls ? cls->ParentName : QString();
+            kinds = cskClass;
+        } else {
+            name = memberNames(item).value(node->row());
+            kinds = cskInterface;
+        }
+        if (name.isEmpty())
+            return false;
+        TCodeSearchRecArray results;
+        FCodeManager->SearchDeclarations(kinds, results, name);
+        const bool found = !results.isEmpty();
+        if (found)
+            emit OnGotoFile(results);
+        TWebCodeManager::FreeSearchResults(results);
+        return found;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- tree state --------------------------------------------------------------------------------
+
+namespace {
+
+QString nodePath(const QStandardItem *item)
+{
+    QString path;
+    for (; item; item = item->parent()) {
+        const auto *node = static_cast<const TCodeExplorerNode *>(item);
+        path.prepend(QString::number(node->Kind) + u':' + QString::fromUtf8(node->Key) + u'/');
+    }
+    return path;
+}
+
+template <typename F> void eachNode(QStandardItem *item, const F &f)
+{
+    for (int row = 0; row < item->rowCount(); ++row) {
+        QStandardItem *child = item->child(row);
+        f(child);
+        eachNode(child, f);
+    }
+}
+
+} // namespace
+
+void TWebCodeExplorer::SaveTreeState(TCodeTreeState &state)
+{
+    auto expanded = std::make_shared<QSet<QString>>();
+    eachNode(FModel->invisibleRootItem(), [&](QStandardItem *item) {
+        if (isExpanded(item->index()))
+            expanded->insert(nodePath(item));
+    });
+    state.Data = expanded;
+}
+
+void TWebCodeExplorer::RestoreTreeState(TCodeTreeState &state)
+{
+    const auto expanded = std::static_pointer_cast<QSet<QString>>(state.Data);
+    if (!expanded)
+        return;
+    eachNode(FModel->invisibleRootItem(), [&](QStandardItem *item) {
+        if (item->hasChildren())
+            setExpanded(item->index(), expanded->contains(nodePath(item)));
+    });
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+// The code explorer: a tree of the current file's declarations (includes, classes with their
+// members, functions, variables, constants, interfaces) that follows every new parse in place,
+// so expanded nodes stay expanded, with an incremental filter listing the matches under a
+// separate root, a hint per declaration, and the jump to a declaration.
+
+#include "codeintel/CodeExplorerLink.h"
+#include "codeintel/CodeSearchRec.h"
+#include "codeintel/uCodeCompletionOptions.h"
+
+#include <QByteArray>
+#include <QStandardItem>
+#include <QTreeView>
+
+class ICodeNavigatorEditor;
+class QStandardItemModel;
+class QTimer;
+class TCodeContainer;
+class TCodeItemSortedList;
+struct TCodeItem;
+
+// What a node of the tree stands for; the order is the stored value.
+enum TCodeNodeKind : quint8
+{
+    cnkNone,
+    cnkRoot,
+    cnkRootFilter,
+    cnkIncludedFiles,
+    cnkIncludeFile,
+    cnkFunctions,
+    cnkFunction,
+    cnkConsts,
+    cnkConst,
+    cnkVariables,
+    cnkVariableList,
+    cnkVariable,
+    cnkClasses,
+    cnkClass,
+    cnkClassConstructor,
+    cnkClassDestructor,
+    cnkClassExtends,
+    cnkClassImplements,
+    cnkClassImplement,
+    cnkInterfaces,
+    cnkInterface,
+    cnkInterfaceExtends,
+    cnkInterfaceExtend,
+};
+
+class TWebCodeExplorer;
+
+// One node: its kind, the code item it stands for (nullptr for groups) and the item's name, kept
+// to match the node with the next parse's item after the old item is gone.
+class TCodeExplorerNode : public QStandardItem
+{
+public:
+    TCodeExplorerNode(TWebCodeExplorer *explorer, TCodeNodeKind kind, TCodeItem *item = nullptr);
+    QVariant data(int role = Qt::UserRole + 1) const override;
+    void SetItem(TCodeItem *item);
+    void Repaint() { emitDataChanged(); }
+
+    TCodeNodeKind Kind;
+    TCodeItem *Item;
+    QByteArray Key;
+
+private:
+    TWebCodeExplorer *FExplorer;
+};
+
+class TWebCodeExplorer : public QTreeView, public ICodeExplorer
+{
+    Q_OBJECT
+
+public:
+    // The static text drawn in blue after a node's text.
+    static constexpr int StaticTextRole = Qt::UserRole + 1;
+    static constexpr int NodeKindRole = Qt::UserRole + 2;
+
+    explicit TWebCodeExplorer(QWidget *parent = nullptr);
+    ~TWebCodeExplorer() override;
+
+    // ICodeExplorer
+    void SetCodeManager(TWebCodeManager *manager) override { FCodeManager = manager; }
+    void ClearTree() override { Clear(); }
+    void UpdateTree(TCodeFileContainer *container) override;
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    void SaveTreeState(TCodeTreeState &state) override;
+    void RestoreTreeState(TCodeTreeState &state) override;
+
+    void Clear();
+    // The filter text (compared without regard to case); delayed: applied FilterInterval ms after
+    // the last change.
+    void SetFilter(const QString &text, bool delayed);
+    // Acts on a node: moves the editor to its declaration, or hands the declarations of a
+    // referenced class or interface to OnGotoFile. True when it acted.
+    bool GotoNode(const QModelIndex &index, ICodeNavigatorEditor &editor);
+
+    bool ShowFunctionParams() const { return FShowFunctionParams; }
+    void SetShowFunctionParams(bool on);
+    int FilterInterval() const { return FFilterInterval; }
+    void SetFilterInterval(int ms) { FFilterInterval = ms; }
+    TCodeNodeTypes AutoExpandNode() const { return FAutoExpandNode; }
+    void SetAutoExpandNode(TCodeNodeTypes types) { FAutoExpandNode = types; }
+
+    QStandardItemModel *Model() const { return FModel; }
+    QModelIndex FileRoot() const;
+    QModelIndex FilterRoot() const;
+    TCodeExplorerNode *Node(const QModelIndex &index) const;
+    // The node's caption and hint as shown.
+    QString NodeText(const TCodeExplorerNode *node) const;
+    QString NodeHint(const TCodeExplorerNode *node) const;
+    QString NodeStaticText(const TCodeExplorerNode *node) const;
+
+signals:
+    void OnGotoFile(const TCodeSearchRecArray &list);
+    void OnUpdateTree(const QString &fileName);
+
+private:
+    void buildStructure();
+    void addGroups(TCodeExplorerNode *node, bool fileLevel);
+    void updateGroups(TCodeExplorerNode *node, const TCodeContainer &container,
+                      const TCodeItem *owner);
+    void mergeList(TCodeExplorerNode *group, const TCodeItemSortedList &list, TCodeNodeKind kind);
+    void mergeIncludes(TCodeExplorerNode *group, const TCodeItemSortedList &includes);
+    void mergeChain(TCodeExplorerNode *node, const TCodeItem *head);
+    void setNames(TCodeExplorerNode *group, const QStringList &names, TCodeNodeKind childKind,
+                  const TCodeItem *owner);
+    void setHidden(TCodeExplorerNode *node, bool hidden);
+    void applyFilter();
+    void clearFilterResults();
+    void collectMatches(TCodeExplorerNode *node);
+    void keepExpanded(const QModelIndex &index);
+    void repaint(TCodeExplorerNode *node);
+    bool expandedByDefault(TCodeNodeKind kind) const;
+
+    QStandardItemModel *FModel;
+    QString FFileName = QStringLiteral("Untitled");
+    TCodeExplorerNode *FRoot = nullptr;
+    TCodeExplorerNode *FFilterRoot = nullptr;
+    bool FStructure = false;
+    QTimer *FFilterTimer;
+    QString FFilter;
+    bool FShowFunctionParams = false;
+    int FFilterInterval = 250;
+    TCodeNodeTypes FAutoExpandNode = TCodeNodeTypes::fromInt(0xFF);
+    TWebCodeManager *FCodeManager = nullptr;
+    int FUpdateDepth = 0;
+};

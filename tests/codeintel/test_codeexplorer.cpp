@@ -1,0 +1,275 @@
+// The code explorer's tree: merged in place across parses, its groups, static texts, filter,
+// collapse rules and the hand-over of references to other files.
+#include "codeintel/CodeContainer.h"
+#include "codeintel/CodeItemManager.h"
+#include "codeintel/CodeNavigator.h"
+#include "codeintel/CodeParser.h"
+#include "codeintel/WebCodeManager.h"
+#include "codeintel/ui/uWebCodeExplorer.h"
+#include "syntax/WebLineSource.h"
+
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../shell/TestFiles.h"
+
+#include <memory>
+
+namespace {
+
+// Parses each new text into a fresh container and hands it to the explorer, as the code
+// manager does after a parse; the previous model is freed afterwards.
+struct TParses
+{
+    TCodeItemManager manager;
+    TCodeParser parser{&manager};
+    std::unique_ptr<TCodeFileContainer> current;
+
+    void parse(TWebCodeExplorer &explorer, const QString &source)
+    {
+        auto next = std::make_unique<TCodeFileContainer>(&manager);
+        next->FileName = QStringLiteral("/src/shop.php");
+        parser.ParseFile(TWebLineList::SplitLines(source), next.get());
+        explorer.UpdateTree(next.get());
+        current = std::move(next);
+    }
+};
+
+QModelIndex child(const QAbstractItemModel *m, const QModelIndex &parent, const QString &text)
+{
+    for (int row = 0; row < m->rowCount(parent); ++row) {
+        const QModelIndex i = m->index(row, 0, parent);
+        if (i.data().toString() == text)
+            return i;
+    }
+    return QModelIndex();
+}
+
+QModelIndex path(const TWebCodeExplorer &e, const QStringList &texts)
+{
+    QModelIndex i = e.FileRoot();
+    for (const QString &t : texts)
+        i = child(e.model(), i, t);
+    return i;
+}
+
+QStringList childTexts(const QAbstractItemModel *m, const QModelIndex &parent)
+{
+    QStringList out;
+    for (int row = 0; row < m->rowCount(parent); ++row)
+        out << m->index(row, 0, parent).data().toString();
+    return out;
+}
+
+const char *const Source = "<?php\n"
+                           "include 'lib.php';\n"
+                           "class Shop extends Base implements Countable {\n"
+                           "    const LIMIT = 3;\n"
+                           "    public $items;\n"
+                           "    function __construct() {}\n"
+                           "    public function getValue($a) { return $a; }\n"
+                           "}\n"
+                           "function total() {}\n"
+                           "$budget = 1;\n"
+                           "$budget = 2;\n"
+                           "$name = 'x';\n";
+
+class TRecordingEditor : public ICodeNavigatorEditor
+{
+public:
+    QObject *EditorObject() const override { return nullptr; }
+    const IWebLineSource *Lines() const override { return nullptr; }
+    TWebBase *Highlighter() const override { return nullptr; }
+    int CaretLine() const override { return Line; }
+    int CaretColumn() const override { return Column; }
+    void SetCaret(int line, int column) override
+    {
+        Line = line;
+        Column = column;
+    }
+    void CentreLine(int line) override { Centred = line; }
+    void InsertLine(int, const QString &) override {}
+    void BeginEditBlock() override {}
+    void EndEditBlock() override {}
+    void SelectText(int, int, int length) override { Selected = length; }
+    int Line = 0, Column = 0, Centred = 0, Selected = 0;
+};
+
+} // namespace
+
+class TestCodeExplorer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shapeAndTexts()
+    {
+        TWebCodeExplorer e;
+        TParses p;
+        p.parse(e, Source);
+        QCOMPARE(e.FileRoot().data().toString(), QString("shop.php"));
+        QVERIFY(e.isRowHidden(e.FilterRoot().row(), QModelIndex()));
+        QCOMPARE(childTexts(e.model(), e.FileRoot()),
+                 (QStringList{"Dependencies", "Classes", "Functions", "Variables", "Consts",
+                              "Interfaces"}));
+        const QModelIndex shop = path(e, {"Classes", "Shop"});
+        QVERIFY(shop.isValid());
+        QCOMPARE(childTexts(e.model(), shop),
+                 (QStringList{"Extends: Base", "Implements", "Extends", "Class constructor",
+                              "Class destructor", "Functions", "Variables", "Consts"}));
+        QVERIFY(!e.isRowHidden(0, shop)); // extends
+        QVERIFY(!e.isRowHidden(1, shop)); // implements
+        QVERIFY(e.isRowHidden(2, shop));  // interface extends
+        QVERIFY(!e.isRowHidden(3, shop)); // constructor
+        QVERIFY(e.isRowHidden(4, shop));  // destructor
+        QCOMPARE(childTexts(e.model(), e.model()->index(1, 0, shop)), QStringList{"Countable"});
+        QCOMPARE(path(e, {"Classes"}).data(TWebCodeExplorer::StaticTextRole).toString(), "(1)");
+        QCOMPARE(path(e, {"Interfaces"}).data(TWebCodeExplorer::StaticTextRole).toString(), "");
+
+        // A twice-assigned variable: a list with (1) and one child.
+        const QModelIndex budget = path(e, {"Variables", "$budget"});
+        QCOMPARE(budget.data(TWebCodeExplorer::StaticTextRole).toString(), QString("(1)"));
+        QCOMPARE(e.model()->rowCount(budget), 1);
+        QCOMPARE(budget.data(TWebCodeExplorer::NodeKindRole).toInt(), int(cnkVariableList));
+
+        // Hints.
+        const QString hint = path(e, {"Classes", "Shop"}).data(Qt::ToolTipRole).toString();
+        QVERIFY2(hint.startsWith("class Shop extends Base\nimplements Countable\n\n*** Declared in "
+                                 "shop.php at [3:7]"),
+                 qPrintable(hint));
+        const QString method =
+            path(e, {"Classes", "Shop", "Functions", "getValue"}).data(Qt::ToolTipRole).toString();
+        QVERIFY2(method.startsWith("public function getValue($a)"), qPrintable(method));
+        QVERIFY(path(e, {"Functions"}).data(Qt::ToolTipRole).isNull());
+
+        e.SetShowFunctionParams(true);
+        QVERIFY(path(e, {"Classes", "Shop", "Functions", "getValue($a)"}).isValid());
+    }
+
+    // A re-parse merges in place: no reset, persistent indexes stay valid, the user's expansion
+    // and collapse stay, nodes come and go with their declarations.
+    void mergeKeepsState()
+    {
+        TWebCodeExplorer e;
+        TParses p;
+        p.parse(e, Source);
+        int resets = 0;
+        connect(e.model(), &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+        const QPersistentModelIndex total = path(e, {"Functions", "total"});
+        const QPersistentModelIndex shop = path(e, {"Classes", "Shop"});
+        const QPersistentModelIndex consts = path(e, {"Consts"});
+        e.expand(shop);
+        const QModelIndex functions = path(e, {"Functions"});
+        QVERIFY(e.isExpanded(functions));
+        e.collapse(functions);
+
+        QString edited =
+            QString(Source)
+                .replace("    function __construct() {}\n", "")
+                .replace("$budget = 2;\n", "")
+                .replace("function total() {}", "function aaa() {}\nfunction total() {}");
+        p.parse(e, edited);
+        QCOMPARE(resets, 0);
+        QVERIFY(total.isValid());
+        QCOMPARE(total.data().toString(), QString("total"));
+        QVERIFY(e.isExpanded(shop));
+        QVERIFY(!e.isExpanded(path(e, {"Functions"})));
+        QCOMPARE(childTexts(e.model(), path(e, {"Functions"})), (QStringList{"aaa", "total"}));
+        QVERIFY(consts.isValid());
+        QVERIFY(e.isRowHidden(3, shop)); // the constructor went
+        const QModelIndex budget = path(e, {"Variables", "$budget"});
+        QCOMPARE(budget.data(TWebCodeExplorer::NodeKindRole).toInt(), int(cnkVariable));
+        QCOMPARE(e.model()->rowCount(budget), 0);
+
+        p.parse(e, Source);
+        QVERIFY(!e.isRowHidden(3, shop)); // and came back
+        QCOMPARE(
+            path(e, {"Variables", "$budget"}).data(TWebCodeExplorer::StaticTextRole).toString(),
+            QString("(1)"));
+        QVERIFY(total.isValid());
+        QCOMPARE(resets, 0);
+
+        // The file root cannot collapse without a filter.
+        e.collapse(e.FileRoot());
+        QVERIFY(e.isExpanded(e.FileRoot()));
+    }
+
+    void filter()
+    {
+        TWebCodeExplorer e;
+        TParses p;
+        p.parse(e, Source);
+        e.SetFilter("get", false);
+        QVERIFY(e.isRowHidden(e.FileRoot().row(), QModelIndex()));
+        QVERIFY(!e.isRowHidden(e.FilterRoot().row(), QModelIndex()));
+        QCOMPARE(e.FilterRoot().data().toString(), QString("Search results in shop.php"));
+        QCOMPARE(childTexts(e.model(), e.FilterRoot()), (QStringList{"getValue", "$budget"}));
+        QCOMPARE(e.FilterRoot().data(TWebCodeExplorer::StaticTextRole).toString(), QString("(2)"));
+        QCOMPARE(e.model()->rowCount(e.model()->index(1, 0, e.FilterRoot())), 1);
+
+        // A new parse refreshes the results at once.
+        p.parse(e, QString(Source).replace("getValue", "getTotal"));
+        QCOMPARE(childTexts(e.model(), e.FilterRoot()), (QStringList{"getTotal", "$budget"}));
+
+        // The file root collapses while a filter is active; the results root never does.
+        e.collapse(e.FilterRoot());
+        QVERIFY(e.isExpanded(e.FilterRoot()));
+
+        e.SetFilter("nothing", false);
+        QCOMPARE(e.model()->rowCount(e.FilterRoot()), 0);
+        QCOMPARE(e.FilterRoot().data(TWebCodeExplorer::StaticTextRole).toString(), QString("(0)"));
+
+        // Delayed: applied after the interval.
+        e.SetFilterInterval(10);
+        e.SetFilter("lim", true);
+        QCOMPARE(e.model()->rowCount(e.FilterRoot()), 0);
+        QTRY_COMPARE(childTexts(e.model(), e.FilterRoot()), QStringList{"LIMIT"});
+
+        e.SetFilter("", false);
+        QVERIFY(!e.isRowHidden(e.FileRoot().row(), QModelIndex()));
+        QVERIFY(e.isRowHidden(e.FilterRoot().row(), QModelIndex()));
+    }
+
+    void gotoNodes()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath("base.php");
+        writeAll(base, "<?php\nclass Base {}\n");
+        TWebCodeManager m;
+        m.AddFile(base);
+        QTRY_COMPARE(m.FileState(base), int(cfsParsed));
+
+        TWebCodeExplorer e;
+        e.SetCodeManager(&m);
+        TParses p;
+        p.parse(e, Source);
+        QSignalSpy gotos(&e, &TWebCodeExplorer::OnGotoFile);
+        TRecordingEditor editor;
+        QVERIFY(e.GotoNode(path(e, {"Classes", "Shop", "Extends: Base"}), editor));
+        QCOMPARE(gotos.size(), 1);
+        const auto list = gotos.first().first().value<TCodeSearchRecArray>();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.first().FileName, base);
+        QCOMPARE(list.first().Name, QString("Base"));
+        // An interface declared nowhere: nothing.
+        QVERIFY(!e.GotoNode(path(e, {"Classes", "Shop", "Implements", "Countable"}), editor));
+        QCOMPARE(gotos.size(), 1);
+
+        QVERIFY(e.GotoNode(path(e, {"Functions", "total()"}), editor));
+        QCOMPARE(editor.Line, 9);
+        QCOMPARE(editor.Column, 10);
+        QCOMPARE(editor.Centred, 9);
+        QCOMPARE(editor.Selected, 5);
+        QVERIFY(e.GotoNode(path(e, {"Dependencies", "lib.php"}), editor));
+        QCOMPARE(editor.Selected, 9); // the name with its quotes
+        QVERIFY(!e.GotoNode(path(e, {"Functions"}), editor));
+
+        e.Clear();
+        QCOMPARE(e.model()->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestCodeExplorer)
+#include "test_codeexplorer.moc"
