@@ -50,6 +50,8 @@
 
 #include <functional>
 
+#include <csignal>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -361,6 +363,46 @@ private slots:
         window->EditMemo->SetModified(false);
         window->close();
         QTRY_VERIFY(!QFileInfo::exists(copy));
+    }
+
+    // The browser's page process killed while a preview shows: that page ends, the program and
+    // its documents stay, and the next preview loads in a new process.
+    void pageProcessDies()
+    {
+        TMainChildForm *window = open("crash/a.html", "<html><body>first</body></html>\n");
+        window->SelectHighlighterItem("SyntaxItemHTML");
+        TMainChildForm *other = open("crash/b.php", "<?php echo 1;\n");
+        other->EditMemo->append("// unsaved");
+        m_form->ActivateDocument(window);
+        TDocumentPreview *p = preview(window);
+        p->btn_internalpreview->click();
+        QWebEngineView *browser = p->BrowserPreview();
+        const QUrl copy = QUrl::fromLocalFile(path("crash/Tarvelo_tmp.htm"));
+        QVERIFY(waitForPage(browser, [&](const QUrl &u) { return u == copy; }));
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(browser).trimmed(), QString("first"), 20000);
+
+        const qint64 pid = browser->page()->renderProcessPid();
+        QVERIFY(pid > 0);
+        QSignalSpy ended(browser, &QWebEngineView::renderProcessTerminated);
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(ended.first().first().value<QWebEnginePage::RenderProcessTerminationStatus>(),
+                 QWebEnginePage::KilledTerminationStatus);
+        QVERIFY2(p->lbl_statusbar->text().contains("browser process ended"),
+                 qPrintable(p->lbl_statusbar->text()));
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(m_form->Documents().size(), 2);
+        QVERIFY(other->EditMemo->Modified());
+        QVERIFY(other->EditMemo->text().endsWith("// unsaved"));
+        QVERIFY(p->PreviewShown());
+
+        // Back to the editor and preview again: the new text in a new page process.
+        p->btn_edit->click();
+        window->EditMemo->setText("<html><body>second</body></html>\n");
+        p->btn_internalpreview->click();
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(browser).trimmed(), QString("second"), 30000);
+        QVERIFY(browser->page()->renderProcessPid() > 0);
+        QVERIFY(browser->page()->renderProcessPid() != pid);
     }
 
     // The rulers lie along the browser's top and left edges, as long as the browser is, with a
