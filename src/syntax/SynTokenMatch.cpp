@@ -127,21 +127,28 @@ int FindMatchingToken(TWebBase &h, const IWebLineSource &lines, TBufferCoord poi
             openers.push_back(WebAsciiLower(p.OpenToken));
     }
     // +1 opener, -1 closer, 0 neither.
-    auto role = [&]() {
+    auto role = [&](bool) {
         if (h.GetTokenKindOrdinal() != kind)
-            return 0;
+            return TMatchRole{};
         const QString t = WebAsciiLower(h.GetToken());
         if (contains(closers, t))
-            return -1;
-        return contains(openers, t) ? 1 : 0;
+            return TMatchRole{-1};
+        return TMatchRole{contains(openers, t) ? 1 : 0};
     };
+    return WalkToMatchingToken(h, cursor, result, here, maxLines, matched, role);
+}
 
+int WalkToMatchingToken(TWebBase &h, TWebTokenCursor &cursor, int result, TBufferCoord here,
+                        int maxLines, TSynTokenMatched &matched,
+                        const std::function<TMatchRole(bool backwards)> &judge)
+{
+    const int y = here.Line - 1;
     if (result == smrOpenUnmatched) {
         int depth = 1;
         while (cursor.Advance()) {
             if (maxLines >= 0 && cursor.LineIndex() - y > maxLines)
                 return smrNone;
-            depth += role();
+            depth += judge(false).Role;
             if (depth == 0) {
                 matched.CloseToken = h.GetToken();
                 matched.CloseTokenPos = {h.GetTokenPos() + 1, cursor.LineIndex() + 1};
@@ -151,20 +158,24 @@ int FindMatchingToken(TWebBase &h, const IWebLineSource &lines, TBufferCoord poi
         return result;
     }
 
-    // Backwards: first the closing token's own line up to the token, then the lines above, each
-    // re-scanned from its stored starting range.
+    // Backwards: first the closing token's own line up to the token, then the lines above.
     std::vector<TSynTokenBuf> &stack = WebMatchStack();
     int depth = -1;
     auto scanLine = [&](int line, int stopPos) {
         stack.clear();
         cursor.StartLine(line);
-        for (; !h.GetEol() && (stopPos < 0 || h.GetTokenPos() < stopPos); h.Next()) {
-            const int r = role();
-            depth += r;
-            if (r > 0)
-                WebMatchPush(stack, {{h.GetTokenPos() + 1, line + 1}, h.GetToken()});
-            else if (r < 0 && !stack.empty())
+        while (!h.GetEol() && (stopPos < 0 || h.GetTokenPos() < stopPos)) {
+            const TSynTokenBuf entry{{h.GetTokenPos() + 1, line + 1}, h.GetToken()};
+            const TMatchRole r = judge(true);
+            depth += r.Role;
+            if (r.Role > 0)
+                WebMatchPush(stack, entry);
+            else if (r.Role < 0 && !stack.empty())
                 stack.pop_back();
+            if (!r.Moved)
+                h.Next();
+            else if (cursor.LineIndex() != line || h.GetEol())
+                break; // the judge read on into later lines: this line's scan ends
         }
     };
     auto take = [&](const TSynTokenBuf &entry) {

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -104,3 +105,21 @@ struct TSynTokenBuf
 };
 std::vector<TSynTokenBuf> &WebMatchStack();
 void WebMatchPush(std::vector<TSynTokenBuf> &stack, TSynTokenBuf entry);
+
+// What the depth walk makes of the highlighter's current token: +1 an opener, -1 a closer, 0
+// neither. Going backwards a judge may have to read on past the token (Moved): it leaves the
+// highlighter on the first token it did not judge.
+struct TMatchRole
+{
+    int Role = 0;
+    bool Moved = false;
+};
+
+// The depth walk from the pair token the cursor found at `here` (`result` says which end) to its
+// counterpart: forwards from an opener, backwards (line by line, each from its stored starting
+// range) from a closer. Fills the counterpart into `matched` and returns the matched code;
+// `result` when there is none; smrNone when it lies more than maxLines lines away (negative: no
+// limit).
+int WalkToMatchingToken(TWebBase &h, TWebTokenCursor &cursor, int result, TBufferCoord here,
+                        int maxLines, TSynTokenMatched &matched,
+                        const std::function<TMatchRole(bool backwards)> &judge);

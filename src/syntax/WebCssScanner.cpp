@@ -3,6 +3,7 @@
 #include "syntax/WebCssChars.h"
 #include "syntax/WebCssData.h"
 #include "syntax/WebEngine.h"
+#include "syntax/WebInstance.h"
 #include "syntax/WebMLTables.h"
 
 using namespace WebCssChars;
@@ -201,29 +202,13 @@ void TWebCssScanner::Error(int length)
 // ---- shared tests and scans
 // ----------------------------------------------------------------------
 
-// "</style" followed by ">", a character 1-32 or the line end, compared through the highlighter's
-// compare table; only markup-based highlighters leave CSS there.
-bool TWebCssScanner::StyleEndAt(int pos) const
-{
-    const TWebInstance &s = S();
-    if (s.BaseLanguage != 0)
-        return false;
-    static const char tag[] = "</style";
-    const uchar *p = s.Line + pos;
-    for (int i = 0; i < 7; ++i) {
-        if (p[i] == 0 || s.CompareTable[p[i]] != s.CompareTable[uchar(tag[i])])
-            return false;
-    }
-    return p[7] == '>' || p[7] <= 32;
-}
-
 // True at the line end (with act: the end-of-line token) and at a closing style tag (with act:
 // markup takes over and scans the tag in this same step).
 bool TWebCssScanner::StyleEnd(bool act)
 {
     if (E.CheckEol(act))
         return true;
-    if (!StyleEndAt(S().Run))
+    if (!ClosingTagAt(S(), S().Run, "style"))
         return false;
     if (act) {
         FPendingWhitespace = nullptr;
@@ -358,7 +343,7 @@ TWebCssScanner::TStr TWebCssScanner::StringScan(uchar quote, bool start)
                 s.TokenKind = stkCssError;
                 return TStr::Closed;
             }
-            if (!StyleEndAt(s.Run) && !PhpBegin(false))
+            if (!ClosingTagAt(s, s.Run, "style") && !PhpBegin(false))
                 ++s.Run;
             continue;
         }
@@ -393,7 +378,7 @@ void TWebCssScanner::CommentBody()
             }
             continue;
         }
-        if (StyleEndAt(s.Run) || PhpBegin(false))
+        if (ClosingTagAt(s, s.Run, "style") || PhpBegin(false))
             break;
         ++s.Run;
     }
@@ -414,7 +399,7 @@ bool TWebCssScanner::UnquotedUrl()
         while (!is(c, cUrlStop))
             c = s.Line[++s.Run];
         if (c == '<' || c == '{') {
-            if (StyleEndAt(s.Run) || PhpBegin(false))
+            if (ClosingTagAt(s, s.Run, "style") || PhpBegin(false))
                 break;
             ++s.Run;
             continue;

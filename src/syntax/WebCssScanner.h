@@ -79,7 +79,6 @@ private:
 
     // shared tests and scans
     bool StyleEnd(bool act);
-    bool StyleEndAt(int pos) const;
     bool PhpBegin(bool act);
     bool SkipTest();
     void Recover();

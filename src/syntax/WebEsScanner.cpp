@@ -2,6 +2,7 @@
 
 #include "syntax/WebEngine.h"
 #include "syntax/WebEsData.h"
+#include "syntax/WebInstance.h"
 
 namespace {
 
@@ -129,27 +130,11 @@ void TWebEsScanner::Next()
     }
 }
 
-// "</script" followed by ">", a character 1-32 or the line end, compared through the
-// highlighter's compare table.
-bool TWebEsScanner::ScriptEndAt(int pos) const
-{
-    const TWebInstance &s = S();
-    if (s.BaseLanguage != 0)
-        return false;
-    static const char tag[] = "</script";
-    const uchar *p = s.Line + pos;
-    for (int i = 0; i < 8; ++i) {
-        if (p[i] == 0 || s.CompareTable[p[i]] != s.CompareTable[uchar(tag[i])])
-            return false;
-    }
-    return p[8] == '>' || p[8] <= 32;
-}
-
 bool TWebEsScanner::CheckScriptEnd(bool act)
 {
     if (E.CheckEol(act))
         return true;
-    if (!ScriptEndAt(S().Run))
+    if (!ClosingTagAt(S(), S().Run, "script"))
         return false;
     if (act) {
         E.SetLanguage(slML, true, false, false);
@@ -352,7 +337,7 @@ void TWebEsScanner::ChError()
 void TWebEsScanner::LineComment()
 {
     TWebInstance &s = S();
-    if (Cur() == 0 || ScriptEndAt(s.Run)) {
+    if (Cur() == 0 || ClosingTagAt(s, s.Run, "script")) {
         SetEsRange(srsEsDefault); // before markup takes over the range word
         CheckScriptEnd(true);
         return;
@@ -369,7 +354,7 @@ void TWebEsScanner::LineComment()
         }
         if (PhpBegin(false))
             break;
-        if (ScriptEndAt(s.Run)) {
+        if (ClosingTagAt(s, s.Run, "script")) {
             SetEsRange(srsEsDefault);
             break;
         }
@@ -398,7 +383,7 @@ void TWebEsScanner::BlockComment()
             }
             continue;
         }
-        if (ScriptEndAt(s.Run) || PhpBegin(false))
+        if (ClosingTagAt(s, s.Run, "script") || PhpBegin(false))
             break;
         ++s.Run;
     }

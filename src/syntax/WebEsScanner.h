@@ -42,7 +42,6 @@ private:
     uchar At(int offset) const;
     int EsRange() const;
     void SetEsRange(int range);
-    bool ScriptEndAt(int pos) const;
     bool PhpBegin(bool act);
     void Token(quint8 kind, int length);
 

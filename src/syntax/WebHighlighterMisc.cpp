@@ -69,79 +69,26 @@ int FindMatchingTag(TWebBase &base, const IWebLineSource &lines, TBufferCoord po
     matched.TokenAttri = h.GetTokenAttribute();
     const bool scriptOrStyle = tagId == TagScript || tagId == TagStyle;
 
-    if (result == smrOpenUnmatched) {
-        if (scriptOrStyle) {
-            if (IsTagSelfClosed(h, cursor))
-                return smrNone;
-            cursor.StartLine(y); // back to the tag for the search
-            while (h.GetTokenPos() < here.Char - 1)
-                h.Next();
-        }
-        int depth = 1;
-        while (cursor.Advance()) {
-            if (h.GetTokenKindOrdinal() != stkMLTagName || h.GetTagId() != tagId)
-                continue;
-            depth += h.GetTagDirection();
-            if (depth == 0) {
-                matched.CloseToken = h.GetToken();
-                matched.CloseTokenPos = {h.GetTokenPos() + 1, cursor.LineIndex() + 1};
-                return smrOpenMatched;
-            }
-        }
-        return result;
+    if (result == smrOpenUnmatched && scriptOrStyle) {
+        if (IsTagSelfClosed(h, cursor))
+            return smrNone;
+        cursor.StartLine(y); // back to the tag for the search
+        while (h.GetTokenPos() < here.Char - 1)
+            h.Next();
     }
-
-    // Backwards, as for token pairs: the closing tag's line up to its name, then the lines above.
-    std::vector<TSynTokenBuf> &stack = WebMatchStack();
-    int depth = -1;
-    auto scanLine = [&](int line, int stopPos) {
-        stack.clear();
-        cursor.StartLine(line);
-        while (!h.GetEol() && (stopPos < 0 || h.GetTokenPos() < stopPos)) {
-            if (h.GetTokenKindOrdinal() != stkMLTagName || h.GetTagId() != tagId) {
-                h.Next();
-                continue;
-            }
-            if (h.GetTagDirection() < 0) {
-                --depth;
-                if (!stack.empty())
-                    stack.pop_back();
-                h.Next();
-                continue;
-            }
-            const TSynTokenBuf entry{{h.GetTokenPos() + 1, line + 1}, h.GetToken()};
-            if (!scriptOrStyle) {
-                ++depth;
-                WebMatchPush(stack, entry);
-                h.Next();
-                continue;
-            }
-            // A self-closed script or style element counts for nothing. The test leaves the
-            // highlighter on the first token it did not judge; when it had to go on to later
-            // lines, the rest of this line has been read and its scan ends.
-            if (!IsTagSelfClosed(h, cursor)) {
-                ++depth;
-                WebMatchPush(stack, entry);
-            }
-            if (cursor.LineIndex() != line || h.GetEol())
-                break;
-        }
+    auto judge = [&](bool backwards) {
+        if (h.GetTokenKindOrdinal() != stkMLTagName || h.GetTagId() != tagId)
+            return TMatchRole{};
+        const int direction = h.GetTagDirection();
+        if (!backwards || direction < 0)
+            return TMatchRole{direction};
+        if (!scriptOrStyle)
+            return TMatchRole{1};
+        // Going backwards a self-closed script or style element counts for nothing; the test
+        // reads on past the tag name.
+        return TMatchRole{IsTagSelfClosed(h, cursor) ? 0 : 1, true};
     };
-    auto take = [&](const TSynTokenBuf &entry) {
-        matched.OpenToken = entry.Token;
-        matched.OpenTokenPos = entry.Pos;
-        return smrCloseMatched;
-    };
-    scanLine(y, here.Char - 1);
-    if (!stack.empty())
-        return take(stack.back());
-    for (int line = y - 1; line >= 0; --line) {
-        const int k = -depth - 1;
-        scanLine(line, -1);
-        if (int(stack.size()) > k)
-            return take(stack[stack.size() - 1 - size_t(k)]);
-    }
-    return result;
+    return WalkToMatchingToken(h, cursor, result, here, -1, matched, judge);
 }
 
 int FindMatchingTagAtOrBefore(TWebBase &h, const IWebLineSource &lines, TBufferCoord point,

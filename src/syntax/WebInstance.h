@@ -45,3 +45,8 @@ struct TWebInstance
     TWebOptions Options;
     TWebBase *Highlighter = nullptr; // the owning highlighter
 };
+
+// True when the line holds the closing tag "</name" at `pos`, followed by ">", a character 1-32 or
+// the line end, compared through the compare table. Only markup-based highlighters leave an
+// embedded language there: for the others it is never true.
+bool ClosingTagAt(const TWebInstance &s, int pos, const char *name);
