@@ -16,6 +16,9 @@ Q_LOGGING_CATEGORY(lcInstance, "tarvelo.instance", QtWarningMsg)
 
 namespace {
 
+// The name of the timer that gives up on a silent connection.
+constexpr char kHandOverTimeout[] = "handOverTimeout";
+
 constexpr char kMagic[4] = {'T', 'V', 'H', 'O'};
 constexpr int kHeaderBytes = 12;
 constexpr char kAck = 0x06;
@@ -115,7 +118,7 @@ void TInstanceGuard::acceptConnection()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
         auto *timeout = new QTimer(socket);
-        timeout->setObjectName(QStringLiteral("handOverTimeout"));
+        timeout->setObjectName(QLatin1String(kHandOverTimeout));
         timeout->setSingleShot(true);
         connect(timeout, &QTimer::timeout, socket, [socket] {
             qCInfo(lcInstance) << "hand-over timed out, dropped";
@@ -151,7 +154,7 @@ void TInstanceGuard::readMessage(QLocalSocket *socket)
     const QString text = QString::fromUtf8(socket->read(length));
     socket->setProperty("handled", true);
     // The message is whole: the time-out for a stalled peer no longer applies.
-    if (auto *timeout = socket->findChild<QTimer *>(QStringLiteral("handOverTimeout")))
+    if (auto *timeout = socket->findChild<QTimer *>(QLatin1String(kHandOverTimeout)))
         timeout->stop();
     qCInfo(lcInstance) << "hand-over of" << count << "parameter(s)";
     const QPointer<QLocalSocket> alive(socket);

@@ -1,5 +1,6 @@
 #include "shell/uAutoCorrect.h"
 
+#include "shell/uFileIO.h"
 #include "shell/uUserData.h"
 
 #include <algorithm>

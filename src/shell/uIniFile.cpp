@@ -1,6 +1,6 @@
 #include "shell/uIniFile.h"
 
-#include "shell/uUserData.h"
+#include "shell/uFileIO.h"
 
 #include <QSaveFile>
 

@@ -1,5 +1,6 @@
 #include "shell/uSettingsStore.h"
 
+#include "shell/uFileIO.h"
 #include "shell/uUserData.h"
 
 #include <QDebug>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/uUserDataFiles.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -16,35 +18,6 @@ public:
     TUserDataFolderError() : std::runtime_error("Cannot create a folder to store the settings") {}
 };
 
-// Names of the files the main window keeps in the user data folder.
-namespace UserDataFile {
-inline constexpr char Mru[] = "mru.ini";
-inline constexpr char TodoIni[] = "todo.ini";
-inline constexpr char TodoTxt[] = "todo.txt";
-inline constexpr char BugIni[] = "bug.ini";
-inline constexpr char BugTxt[] = "bug.txt";
-inline constexpr char Database[] = "database.xml";
-inline constexpr char AutoComplete[] = "autocomplete.xml";
-inline constexpr char DebugArguments[] = "debug_arguments.txt";
-inline constexpr char Colors[] = "colors.txt";
-inline constexpr char DeclarationsHistory[] = "declarations_history.txt";
-inline constexpr char FileBrowser[] = "filebrowser.txt";
-inline constexpr char SnapshotsData[] = "filebrowsersnapshots_data.txt";
-inline constexpr char SnapshotsContent[] = "filebrowsersnapshots_content.txt";
-inline constexpr char FileListLayout[] = "filelist_layout.dat";
-inline constexpr char ProjectListLayout[] = "projectlist_layout.dat";
-inline constexpr char LastOpenedFiles[] = "LastOpenedFiles.txt";
-inline constexpr char TemplatePhp[] = "new_template_php.txt";
-inline constexpr char Projects[] = "projects.xml";
-inline constexpr char CodeFormat[] = "phpCodeBeautifer.xml";
-inline constexpr char SearchReplace[] = "searchReplace.xml";
-inline constexpr char SyntaxFolder[] = "Syntax";
-} // namespace UserDataFile
-
-// The program's data folder, with a trailing "/": "Data/" beside the executable, or, for an
-// installed program, "../share/tarvelo/Data/" from its folder (the first that exists).
-QString ProgramDataFolder(const QString &programFolder);
-
 // The application-data folder (~/.config, or $XDG_CONFIG_HOME), without a trailing "/".
 QString GetAppDataFolder();
 // The user data folder with a trailing "/": "Tarvelo 2008/" in the application-data folder,
@@ -52,17 +25,6 @@ QString GetAppDataFolder();
 // Throws TUserDataFolderError when there is no such folder and it cannot be made.
 QString GetUserDataFolder(const TSettingsStore *settings = nullptr);
 QString GetUserDataFolderIn(const QString &appDataFolder, const TSettingsStore *settings = nullptr);
-
-// Text of a file of lines: UTF-16 with a byte-order mark, UTF-8, or else windows-1252.
-QString DecodeText(const QByteArray &bytes);
-// Lines of a text file; false (and `lines` untouched) when it is missing or unreadable.
-bool ReadTextLines(const QString &fileName, QStringList *lines);
-// Writes UTF-8 with CR LF after every line, through a temporary file.
-bool WriteTextLines(const QString &fileName, const QStringList &lines, QString *error = nullptr);
-bool ReadBinaryFile(const QString &fileName, QByteArray *bytes);
-// Writes through a temporary file; `privateFile` makes a new file readable by the user only.
-bool WriteBinaryFile(const QString &fileName, const QByteArray &bytes, QString *error = nullptr,
-                     bool privateFile = false);
 
 // The recent-files list "mru.ini": section "MRU", keys MRU1..MRU20, most recent first.
 inline constexpr int MruMaxCount = 20;

@@ -1,7 +1,8 @@
 #include "shell/uXmlLists.h"
 
+#include "shell/uFileIO.h"
 #include "shell/uPasswordCipher.h"
-#include "shell/uUserData.h"
+#include "shell/uUserDataFiles.h"
 
 #include <QDir>
 #include <QDomDocument>

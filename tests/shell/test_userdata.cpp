@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "shell/uFileIO.h"
 #include "shell/uIniFile.h"
 #include "shell/uSettingsStore.h"
 #include "shell/uUserData.h"

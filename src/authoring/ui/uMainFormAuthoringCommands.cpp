@@ -11,7 +11,9 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCodeLibTree.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -49,7 +51,7 @@ void TMainFormAuthoringCommands::DocumentCreated(TMainChildForm *window)
 
 TSynAutoComplete *TMainFormAuthoringCommands::AutoCompleteOf(TMainChildForm *window)
 {
-    return window ? window->findChild<TSynAutoComplete *>(QStringLiteral("FAutoComplete"),
+    return window ? window->findChild<TSynAutoComplete *>(wnd::FAutoComplete,
                                                           Qt::FindDirectChildrenOnly)
                   : nullptr;
 }
@@ -66,8 +68,8 @@ void TMainFormAuthoringCommands::CreateCommands()
     PhpCommands = new TPhpInsertCommands(FMainForm, Channel);
     PhpCommands->CreateItems();
     CodeLibrary = new TCodeLibraryPanel(FMainForm, Channel);
-    if (QAction *item = FMainForm->findChild<QAction *>(QStringLiteral("itemTabCodeLib")))
-        connect(item, &QAction::triggered, FMainForm, [this] { itemTabCodeLibClick(); });
+    if (QAction *item = FMainForm->findChild<QAction *>(cmd::itemTabCodeLib))
+        FMainForm->Binder()->Bind(item, FMainForm, [this] { itemTabCodeLibClick(); });
 }
 
 void TMainFormAuthoringCommands::cb_lib_selectorChange()

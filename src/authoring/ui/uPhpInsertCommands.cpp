@@ -5,7 +5,9 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uMainItems.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -51,7 +53,7 @@ QAction *TPhpInsertCommands::addItem(QMenu *menu, const QString &name, const QSt
 {
     QAction *item = menu->addAction(caption);
     item->setObjectName(name);
-    connect(item, &QAction::triggered, this, [this, handler] { RunWrap(handler); });
+    FMainForm->Binder()->Bind(item, this, [this, handler] { RunWrap(handler); });
     return item;
 }
 
@@ -79,7 +81,7 @@ void TPhpInsertCommands::CreateItems()
         createPhpMenuItems(php);
     if (QMenu *documentation = mainMenu(FMainForm, "btnDocumentation"))
         createPhpDocMenu(documentation);
-    if (auto *toolbar = FMainForm->findChild<QToolBar *>(QStringLiteral("ToolbarPHP")))
+    if (auto *toolbar = FMainForm->findChild<QToolBar *>(cmd::ToolbarPHP))
         createToolbarItems(toolbar);
     createJavaScriptStatements();
     UpdateCommandState(int(FMainForm->Documents().size()));
@@ -126,7 +128,7 @@ void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
     for (int i = 0; i < keys.size(); ++i) {
         QAction *item = server->addAction(keys.at(i));
         item->setObjectName(QStringLiteral("btn_item_php_servervariables%1").arg(i + 1));
-        connect(item, &QAction::triggered, this, [this, item] { ServerVariableClick(item); });
+        FMainForm->Binder()->Bind(item, this, [this, item] { ServerVariableClick(item); });
     }
     head->addSeparator();
     addItem(head, QStringLiteral("btn_item_php_class"), tr("Class"),
@@ -158,7 +160,7 @@ void TPhpInsertCommands::createPhpDocMenu(QMenu *documentation)
         }
         QAction *item = menu->addAction(QLatin1String(tag.Caption));
         item->setObjectName(QStringLiteral("btn_phpdoc_%1").arg(tag.Number));
-        connect(item, &QAction::triggered, this, [this, item] { PhpDocTagClick(item); });
+        FMainForm->Binder()->Bind(item, this, [this, item] { PhpDocTagClick(item); });
     }
     documentation->insertMenu(first, tagsMenu);
     documentation->insertSeparator(first);
@@ -170,7 +172,7 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
     const QList<TPhpWrapText> tags = PhpTagTexts(indent);
     QAction *insert = toolbar->addAction(QLatin1String(tags.at(0).Caption));
     insert->setObjectName(QStringLiteral("ItemPHPInsert"));
-    connect(insert, &QAction::triggered, this, [this] { RunWrap("ItemPHPInsertPHPClick"); });
+    FMainForm->Binder()->Bind(insert, this, [this] { RunWrap("ItemPHPInsertPHPClick"); });
     FDocumentItems.append(insert);
     QMenu *define = addToolbarDropDown(toolbar, QStringLiteral("ItemPHPDefine"), tr("Define PHP"));
     for (int i = 1; i < tags.size(); ++i)
@@ -219,7 +221,7 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
         item->setObjectName(QStringLiteral("btn_toolbar_phpdoc_%1").arg(tag.Number));
         const QString menuItem = QStringLiteral("btn_phpdoc_%1").arg(tag.Number);
         // Bound to the menu item's handler, which reads the menu item's caption.
-        connect(item, &QAction::triggered, this, [this, menuItem] {
+        FMainForm->Binder()->Bind(item, this, [this, menuItem] {
             const QAction *twin = FindItems(FMainForm, FMainForm->MDIArea(), menuItem).value(0);
             PhpDocTagClick(twin);
         });
@@ -232,24 +234,24 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
     QAction *block = hidden->addAction(tr("DocBlock"));
     block->setObjectName(QStringLiteral("TBXItem178"));
     block->setToolTip(QStringLiteral("/**\n*\n*\n*/"));
-    connect(block, &QAction::triggered, this, &TPhpInsertCommands::TBXItem178Click);
+    FMainForm->Binder()->Bind(block, this, &TPhpInsertCommands::TBXItem178Click);
     hidden->addSeparator();
     for (const QString &tag : PhpDocFixedTags()) {
         QAction *item = hidden->addAction(QLatin1Char('@') + tag);
         item->setObjectName(QStringLiteral("btn_phpdoc_") + tag);
-        connect(item, &QAction::triggered, this, [this, tag] { PhpDocFixedTagClick(tag); });
+        FMainForm->Binder()->Bind(item, this, [this, tag] { PhpDocFixedTagClick(tag); });
     }
 }
 
 void TPhpInsertCommands::createJavaScriptStatements()
 {
-    QMenu *js = mainMenu(FMainForm, "MenuItemJavaScript");
+    QMenu *js = mainMenu(FMainForm, cmd::MenuItemJavaScript);
     if (!js) {
         QAction *php =
             FindItems(FMainForm, FMainForm->MDIArea(), QStringLiteral("MenuItemPHP")).value(0);
         js = new QMenu(tr("&JavaScript"), FMainForm->menuBar());
-        js->setObjectName(QStringLiteral("MenuItemJavaScript"));
-        js->menuAction()->setObjectName(QStringLiteral("MenuItemJavaScript"));
+        js->setObjectName(cmd::MenuItemJavaScript);
+        js->menuAction()->setObjectName(cmd::MenuItemJavaScript);
         const QList<QAction *> bar = FMainForm->menuBar()->actions();
         const qsizetype at = bar.indexOf(php);
         FMainForm->menuBar()->insertMenu(at >= 0 ? bar.value(at + 1) : nullptr, js);

@@ -3,10 +3,11 @@
 #include "shell/uTextCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/uMainEditCommands.h"
+#include "shell/ui/uCommandNames.h"
 
 TCustomSynAutoComplete::TCustomSynAutoComplete(QObject *owner) : QObject(owner)
 {
-    setObjectName(QStringLiteral("FAutoComplete"));
+    setObjectName(wnd::FAutoComplete);
 }
 
 TCustomSynAutoComplete::~TCustomSynAutoComplete()

@@ -1,10 +1,13 @@
 #include "codeintel/ui/uMainFormCodeCommands.h"
 
 #include "codeintel/WebCodeManager.h"
+#include "shell/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uEditorTypingAids.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebLineSource.h"
 
@@ -45,9 +48,9 @@ TMainFormCodeCommands::~TMainFormCodeCommands() = default;
 void TMainFormCodeCommands::CreateCommands()
 {
     auto *intelligent = new QAction(FMainForm);
-    intelligent->setObjectName(QStringLiteral("actSetIntelligentHighlighter"));
-    connect(intelligent, &QAction::triggered, this,
-            &TMainFormCodeCommands::actSetIntelligentHighlighterExecute);
+    intelligent->setObjectName(cmd::actSetIntelligentHighlighter);
+    FMainForm->Binder()->Bind(intelligent, this,
+                              &TMainFormCodeCommands::actSetIntelligentHighlighterExecute);
 }
 
 void TMainFormCodeCommands::LoadCodeFormatProfiles()
@@ -135,4 +138,83 @@ void TMainFormCodeCommands::DocumentOpened(TMainChildForm *window)
             };
         }
     }
+}
+
+// The delay lists of the completion settings: "250", "500", then "1000" to "10000" in steps of 500
+// ("5500" twice). -1 for an index outside the list.
+int TMainFormCodeCommands::DelayListValue(int index)
+{
+    if (index < 0 || index > 21)
+        return -1;
+    if (index < 2)
+        return index == 0 ? 250 : 500;
+    const int step = index <= 11 ? index - 2 : index - 3; // the second "5500"
+    return 1000 + 500 * step;
+}
+
+void TMainFormCodeCommands::ApplyCompletionSettings(const TSettingsStore &s)
+{
+    auto on = [&s](const char *name) {
+        return s.Checked(QLatin1String(name) + QLatin1String(".Checked"));
+    };
+    TWebCodeManager *manager = FMainForm->CodeManager();
+    if (!manager)
+        return;
+    static const struct
+    {
+        const char *setting;
+        TCodeCompletionOption option;
+    } completion[] = {
+        {"chk_codemanager_completion_buildin", ccoPhpUseBuildinConstants},
+        {"chk_codemanager_completion_space", ccoSpaceCancel},
+        {"chk_codemanager_completion_fullmatch", ccoSelectFullMatch},
+        {"chk_codemanager_completion_autotrigger", ccoAutoTrigger},
+        {"chk_codemanager_completion_trigger_html_open", ccoHtmlTriggerTagOpen},
+        {"chk_codemanager_completion_trigger_html_close", ccoHtmlTriggerTagClose},
+        {"chk_codemanager_completion_trigger_entity", ccoHtmlTriggerSpecialEntity},
+        {"chk_codemanager_completion_trigger_php_classes", ccoPhpTriggerClassMethod},
+        {"chk_codemanager_completion_trigger_php_objects", ccoPhpTriggerObjectMethod},
+        {"chk_codemanager_completion_trigger_php_variables", ccoPhpTriggerVariable},
+        {"chk_codemanager_completion_remove_duplicate_variables", ccoPhpRemoveDuplicatedVariables},
+        {"chk_codemanager_completion_show_php_functions_parameters", ccoPhpShowFunctionParameters},
+        {"chk_codemanager_completion_keywords", ccoPhpUseKeywords},
+        {"chk_codemanager_completion_accepttab", ccoAcceptByTab},
+        {"chk_codemanager_completion_accept_enter", ccoAcceptOnlyByEnter},
+        {"chk_codemanager_completion_closeifempty", ccoCloseIfEmpty},
+        {"chkEditorTooltipExtendedInformation", ccoPhpShowDescInParamHint},
+        {"chk_codemanager_completion_sort", ccoPhpSortItems},
+        {"chk_codemanager_completion_nomatch", ccoSelectFirstIfNoMatch},
+    };
+    TCodeCompletionOptions options;
+    for (const auto &row : completion)
+        options.setFlag(row.option, on(row.setting));
+    const bool keepFunction = on("chk_codemanager_completion_keep_function");
+    options.setFlag(ccoReplaceKeyword, !keepFunction);
+    options.setFlag(ccoPhpAddClosingBraceAtEnd,
+                    keepFunction && on("chk_codemanager_completion_keepfunction_closebrace"));
+    manager->SetCompletionOptions(options);
+
+    static const struct
+    {
+        const char *setting;
+        TCodeNodeType node;
+    } expand[] = {{"cb_ce_autoexpand_dependencies", cntIncludedFiles},
+                  {"cb_ce_autoexpand_functions", cntFunctions},
+                  {"cb_ce_autoexpand_variables", cntVariables},
+                  {"cb_ce_autoexpand_consts", cntConsts},
+                  {"cb_ce_autoexpand_classes", cntClasses},
+                  {"cb_ce_autoexpand_interfaces", cntInterfaces},
+                  {"cb_ce_autoexpand_classimplements", cntClassImplements},
+                  {"cb_ce_autoexpand_interfaceextends", cntInterfaceExtends}};
+    TCodeExplorerOptions explorer;
+    explorer.ShowFunctionParams = on("cb_ce_showfunctionparameters");
+    for (const auto &row : expand)
+        explorer.AutoExpandNode.setFlag(row.node, on(row.setting));
+    explorer.HotTrack = on("cb_ce_general_hottrack");
+    manager->SetExplorerOptions(explorer);
+
+    const int autoTimer =
+        DelayListValue(s.Int(QStringLiteral("cb_codemanager_completion_autotimer.ItemIndex")));
+    if (autoTimer >= 0)
+        manager->SetCompletionAutoTimer(autoTimer);
 }

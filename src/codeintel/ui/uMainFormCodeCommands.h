@@ -10,6 +10,7 @@
 
 class TMainChildForm;
 class TMainForm;
+class TSettingsStore;
 
 // The main window's commands and start-up and closing steps that belong to the code intelligence
 // subsystem. The main window creates one and calls these at their moments.
@@ -32,6 +33,11 @@ public:
     IXMLCodeFormatType *CodeFormat() const { return FCodeFormat.get(); }
     // The beautifier, scanning with the main window's HTML highlighter.
     TWebCodeFormat *WebCodeFormat() const { return FWebCodeFormat.get(); }
+    // The completion, code explorer and completion timer settings into the code manager.
+    void ApplyCompletionSettings(const TSettingsStore &settings);
+    // The delay lists of the completion settings: "250", "500", then "1000" to "10000" in steps
+    // of 500 ("5500" twice). -1 for an index outside the list.
+    static int DelayListValue(int index);
     // Gives the code manager the syntax-check settings.
     void ApplySyntaxCheckSettings();
     // Releases the declaration search results.

@@ -1,11 +1,15 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 
+#include "debugger/uXdebugBreakpoints.h"
 #include "debugger/uXdebugSessions.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
+#include "shell/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,26 +35,25 @@ TMainFormDebugCommands::TMainFormDebugCommands(TMainForm *mainForm)
 void TMainFormDebugCommands::CreateCommands()
 {
     auto *toggle = new QAction(tr("Toggle breakpoint"), FMainForm);
-    toggle->setObjectName(QStringLiteral("acDebugToggleBreakpoint"));
+    toggle->setObjectName(cmd::acDebugToggleBreakpoint);
     toggle->setShortcut(QKeySequence(Qt::Key_F5));
     toggle->setShortcutContext(Qt::WindowShortcut);
     FMainForm->addAction(toggle);
-    connect(toggle, &QAction::triggered, this,
-            &TMainFormDebugCommands::acDebugToggleBreakpointExecute);
+    FMainForm->Binder()->Bind(toggle, this,
+                              &TMainFormDebugCommands::acDebugToggleBreakpointExecute);
 
-    if (!FMainForm->findChild<QAction *>(QStringLiteral("acDebugServerStart"))) {
+    if (!FMainForm->findChild<QAction *>(cmd::acDebugServerStart)) {
         auto *start = new QAction(tr("Start debugger listener"), FMainForm);
-        start->setObjectName(QStringLiteral("acDebugServerStart"));
-        connect(start, &QAction::triggered, this,
-                &TMainFormDebugCommands::acDebugServerStartExecute);
+        start->setObjectName(cmd::acDebugServerStart);
+        FMainForm->Binder()->Bind(start, this, &TMainFormDebugCommands::acDebugServerStartExecute);
     }
     TBSessionsContainer = new QMenu(FMainForm);
-    TBSessionsContainer->setObjectName(QStringLiteral("TBSessionsContainer"));
+    TBSessionsContainer->setObjectName(cmd::TBSessionsContainer);
 }
 
 void TMainFormDebugCommands::acDebugServerStartExecute()
 {
-    if (QAction *start = FMainForm->findChild<QAction *>(QStringLiteral("acDebugServerStart")))
+    if (QAction *start = FMainForm->findChild<QAction *>(cmd::acDebugServerStart))
         start->setEnabled(false);
     FServer->SetActive(true);
 }
@@ -79,8 +82,8 @@ void TMainFormDebugCommands::WebXdebugServerSessionsSessions()
             item->setCheckable(true);
             item->setChecked(session == sessions->ActiveSession());
             group->addAction(item);
-            connect(item, &QAction::triggered, this,
-                    [sessions, session] { sessions->SetActiveSession(session); });
+            FMainForm->Binder()->Bind(item, this,
+                                      [sessions, session] { sessions->SetActiveSession(session); });
         }
         if (sessions->SessionCount() == 0)
             TBSessionsContainer->addAction(tr("(No active session found)"))->setEnabled(false);
@@ -88,8 +91,8 @@ void TMainFormDebugCommands::WebXdebugServerSessionsSessions()
         TBSessionsContainer->setProperty("tag", sessions->SessionCount());
     }
     const bool live = sessions->SessionCount() > 0;
-    for (const char *name : {"acDebugStepInto", "acDebugStepOver", "acDebugStepOut",
-                             "acDebugRunToCursor", "acDebugStop"})
+    for (const char *name : {cmd::acDebugStepInto, cmd::acDebugStepOver, cmd::acDebugStepOut,
+                             cmd::acDebugRunToCursor, cmd::acDebugStop})
         FMainForm->SetItemEnabled(name, live);
 }
 
@@ -130,4 +133,26 @@ void TMainFormDebugCommands::DocumentOpened(TMainChildForm *window)
     window->Gutter()->ToggleBreakpoint = [this, window](int line) {
         FServer->GetSessions()->Breakpoints()->ToggleBreakpoint(window->FFileName, line + 1);
     };
+}
+
+void TMainFormDebugCommands::ApplyBreakSettings(const TSettingsStore &s)
+{
+    auto on = [&s](const char *name) {
+        return s.Checked(QLatin1String(name) + QLatin1String(".Checked"));
+    };
+    static const struct
+    {
+        const char *setting;
+        TXdebugBreakException kind;
+    } breaks[] = {{"chkxDebugBreakWarning", xbeWarning},
+                  {"chkxDebugBreakNotice", xbeNotice},
+                  {"chkxDebugBreakScrict", xbeStrictStandards},
+                  {"chkxDebugBreakParseError", xbeParseError},
+                  {"chkxDebugBreakFatalError", xbeFatalError},
+                  {"chkxDebugBreakCatchableError", xbeCatchableFatalError},
+                  {"chkxDebugBreakUnknownError", xbeUnknownError}};
+    TXdebugBreakExceptions kinds;
+    for (const auto &row : breaks)
+        kinds.setFlag(row.kind, on(row.setting));
+    FServer->GetSessions()->Breakpoints()->SetBreakOnExceptions(kinds);
 }

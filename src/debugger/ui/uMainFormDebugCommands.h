@@ -6,6 +6,7 @@ class QAction;
 class QMenu;
 class TMainChildForm;
 class TMainForm;
+class TSettingsStore;
 class TWebXdebugServer;
 class TXdebugSynEditManager;
 
@@ -25,6 +26,8 @@ public:
     TWebXdebugServer *WebXdebugServer() const { return FServer; }
     TXdebugSynEditManager *SynEditManager() const { return FSynEditManager; }
 
+    // Which kinds of PHP errors the debugger breaks on, from the settings.
+    void ApplyBreakSettings(const TSettingsStore &settings);
     // Disables itself and starts the debugger listener.
     void acDebugServerStartExecute();
     // Toggles the breakpoint on the caret line of the active document; nothing without one.

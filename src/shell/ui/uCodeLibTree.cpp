@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr char kDelegateName[] = "CodeLibTreeHandlers";
+
 // A node read from a library file; it owns its record.
 class TCodeLibItem : public QTreeWidgetItem
 {
@@ -48,7 +50,7 @@ public:
     TCodeLibDelegate(QTreeWidget *tree, const QList<QIcon> &images)
         : QStyledItemDelegate(tree), FTree(tree), FImages(images)
     {
-        setObjectName(QStringLiteral("CodeLibTreeHandlers"));
+        setObjectName(QLatin1String(kDelegateName));
     }
 
     void setImages(const QList<QIcon> &images) { FImages = images; }
@@ -102,7 +104,7 @@ void addNodes(QTreeWidget *tree, QTreeWidgetItem *parent, const QList<TTreeFileN
 
 void installHandlers(QTreeWidget *tree, const QList<QIcon> &images)
 {
-    auto *delegate = tree->findChild<TCodeLibDelegate *>(QStringLiteral("CodeLibTreeHandlers"),
+    auto *delegate = tree->findChild<TCodeLibDelegate *>(QLatin1String(kDelegateName),
                                                          Qt::FindDirectChildrenOnly);
     if (delegate) {
         delegate->setImages(images);

@@ -13,6 +13,8 @@
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 #include "tools/ui/dlgAbout.h"
 #include "tools/ui/dlgPreferences.h"
@@ -33,28 +35,25 @@ TMainFormToolCommands::TMainFormToolCommands(TMainForm *mainForm)
 void TMainFormToolCommands::CreateCommands()
 {
     // Connected in the main window's name, like its own items.
-    if (QAction *preferences =
-            FMainForm->findChild<QAction *>(QStringLiteral("MenuItemOptionsPreferences"))) {
-        connect(preferences, &QAction::triggered, FMainForm, [this, preferences] {
+    if (QAction *preferences = FMainForm->findChild<QAction *>(cmd::MenuItemOptionsPreferences)) {
+        FMainForm->Binder()->Bind(preferences, FMainForm, [this, preferences] {
             ShowPreferences(preferences->property("tvPage").toString());
         });
     }
-    if (QAction *about = FMainForm->findChild<QAction *>(QStringLiteral("MenuItemHelpAbout")))
-        connect(about, &QAction::triggered, FMainForm, [this] { ShowAbout(); });
+    if (QAction *about = FMainForm->findChild<QAction *>(cmd::MenuItemHelpAbout))
+        FMainForm->Binder()->Bind(about, FMainForm, [this] { ShowAbout(); });
 
     const struct
     {
         const char *item;
         void (TMainFormToolCommands::*handler)();
     } beautifier[] = {
-        {"btn_cb_current", &TMainFormToolCommands::btn_cb_currentClick},
-        {"btn_cb_all", &TMainFormToolCommands::btn_cb_allClick},
-        {"btn_cb_configure", &TMainFormToolCommands::btn_cb_configureClick},
+        {cmd::btn_cb_current, &TMainFormToolCommands::btn_cb_currentClick},
+        {cmd::btn_cb_all, &TMainFormToolCommands::btn_cb_allClick},
+        {cmd::btn_cb_configure, &TMainFormToolCommands::btn_cb_configureClick},
     };
-    for (const auto &row : beautifier) {
-        for (QAction *a : FMainForm->findChildren<QAction *>(QLatin1String(row.item)))
-            connect(a, &QAction::triggered, this, row.handler);
-    }
+    for (const auto &row : beautifier)
+        FMainForm->Binder()->On(row.item, this, row.handler);
     if (TWebCodeFormat *format = FMainForm->CodeCommands->WebCodeFormat()) {
         format->OnProgress = [this](TCodeFormatCallbackType type, int progress, int maximum) {
             WebCodeFormatProgress(type, progress, maximum);
@@ -185,7 +184,7 @@ void TMainFormToolCommands::actLoadDBExecute()
         ShowPreferences(QStringLiteral("integration"));
         return;
     }
-    QWidget *panel = FMainForm->findChild<QWidget *>(QStringLiteral("PanelContainerDB"));
+    QWidget *panel = FMainForm->findChild<QWidget *>(wnd::PanelContainerDB);
     if (!panel)
         return;
     QWebEngineView *browser = DatabaseBrowser(panel);
@@ -195,12 +194,11 @@ void TMainFormToolCommands::actLoadDBExecute()
 
 QTreeWidget *TMainFormToolCommands::ListViewDB()
 {
-    if (auto *list = FMainForm->findChild<QTreeWidget *>(QStringLiteral("ListViewDB")))
+    if (auto *list = FMainForm->findChild<QTreeWidget *>(wnd::ListViewDB))
         return list;
-    auto *panel =
-        FMainForm->findChild<QWidget *>(QStringLiteral("PanelContainerDatabaseConnections"));
+    auto *panel = FMainForm->findChild<QWidget *>(wnd::PanelContainerDatabaseConnections);
     auto *list = new QTreeWidget(panel ? panel : static_cast<QWidget *>(FMainForm));
-    list->setObjectName(QStringLiteral("ListViewDB"));
+    list->setObjectName(wnd::ListViewDB);
     list->setRootIsDecorated(false);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setHeaderLabels(

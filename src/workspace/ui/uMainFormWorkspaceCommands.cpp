@@ -6,6 +6,8 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
 #include "workspace/FtpConnection.h"
 #include "workspace/uProjects.h"
 #include "workspace/uRemoteFileNames.h"
@@ -46,15 +48,14 @@ TMainFormWorkspaceCommands::~TMainFormWorkspaceCommands() = default;
 void TMainFormWorkspaceCommands::CreateCommands()
 {
     auto *check = new QAction(FMainForm);
-    check->setObjectName(QStringLiteral("actProjectCheck"));
-    connect(check, &QAction::triggered, this, &TMainFormWorkspaceCommands::actProjectCheckExecute);
+    check->setObjectName(cmd::actProjectCheck);
+    FMainForm->Binder()->Bind(check, this, &TMainFormWorkspaceCommands::actProjectCheckExecute);
     // Every activation of a document window checks the project label again.
     connect(FMainForm->MDIArea(), &QMdiArea::subWindowActivated, this,
             &TMainFormWorkspaceCommands::actProjectCheckExecute);
 
-    if (QAction *find = FMainForm->findChild<QAction *>(QStringLiteral("acSearchReplace")))
-        connect(find, &QAction::triggered, this,
-                &TMainFormWorkspaceCommands::acSearchReplaceExecute);
+    if (QAction *find = FMainForm->findChild<QAction *>(cmd::acSearchReplace))
+        FMainForm->Binder()->Bind(find, this, &TMainFormWorkspaceCommands::acSearchReplaceExecute);
 
     // The inline todo and bug lists; the todo and bug features place and fill them.
     for (const char *name : {"vstTodoItems", "vstBugItems"}) {
@@ -69,20 +70,20 @@ void TMainFormWorkspaceCommands::CreateCommands()
     CreateFtpView();
 
     auto *edit = new QAction(tr("Edit File"), FMainForm);
-    edit->setObjectName(QStringLiteral("mFTPeditFile"));
-    connect(edit, &QAction::triggered, this, &TMainFormWorkspaceCommands::mFTPeditFile);
+    edit->setObjectName(cmd::mFTPeditFile);
+    FMainForm->Binder()->Bind(edit, this, &TMainFormWorkspaceCommands::mFTPeditFile);
     const struct
     {
         const char *name;
         void (TMainFormWorkspaceCommands::*handler)();
     } items[] = {
-        {"btn_menu_ftp_copy_file", &TMainFormWorkspaceCommands::btn_ftp_copyClick},
-        {"btn_menu_ftp_upload_file", &TMainFormWorkspaceCommands::btn_ftp_upload_fileClick},
+        {cmd::btn_menu_ftp_copy_file, &TMainFormWorkspaceCommands::btn_ftp_copyClick},
+        {cmd::btn_menu_ftp_upload_file, &TMainFormWorkspaceCommands::btn_ftp_upload_fileClick},
     };
     for (const auto &item : items) {
         if (QAction *action = FMainForm->findChild<QAction *>(QLatin1String(item.name)))
-            connect(action, &QAction::triggered, FMainForm,
-                    [this, h = item.handler] { (this->*h)(); });
+            FMainForm->Binder()->Bind(action, FMainForm,
+                                      [this, h = item.handler] { (this->*h)(); });
     }
     UpdateFtpCommands();
 }
@@ -136,8 +137,8 @@ void TMainFormWorkspaceCommands::CreateFtpView()
 void TMainFormWorkspaceCommands::UpdateFtpCommands()
 {
     const bool connected = FtpConnected();
-    for (const char *name : {"btn_menu_ftp_copy_file", "btn_menu_ftp_upload_file",
-                             "btn_menu_ftp_upload_folder", "btn_menu_ftp_upload_project"})
+    for (const char *name : {cmd::btn_menu_ftp_copy_file, cmd::btn_menu_ftp_upload_file,
+                             cmd::btn_menu_ftp_upload_folder, cmd::btn_menu_ftp_upload_project})
         FMainForm->SetItemEnabled(name, connected);
 }
 
@@ -181,7 +182,7 @@ void TMainFormWorkspaceCommands::SaveSearchSettings()
 
 void TMainFormWorkspaceCommands::acSearchReplaceExecute()
 {
-    auto *window = FMainForm->findChild<QWidget *>(QStringLiteral("frmSearchReplace"));
+    auto *window = FMainForm->findChild<QWidget *>(wnd::frmSearchReplace);
     if (!window)
         window = new TfrmSearchReplace(FMainForm);
     window->show();
@@ -245,7 +246,7 @@ void TMainFormWorkspaceCommands::DisconnectFtp()
 
 void TMainFormWorkspaceCommands::actProjectCheckExecute()
 {
-    auto *label = FMainForm->findChild<QLabel *>(QStringLiteral("ProjectLabel"));
+    auto *label = FMainForm->findChild<QLabel *>(wnd::ProjectLabel);
     if (!label)
         return;
     const TMainChildForm *window = FMainForm->ActiveDocument();

@@ -1,6 +1,7 @@
 #include "shell/ui/docking/uDockBaseForm.h"
 
 #include "shell/ui/docking/uDockForms.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -85,9 +86,9 @@ constexpr DockFormRow kDockForms[] = {
      "PanelContainerTemplates"},
     {"TfrmDockDatabaseConnections", "frmDockDatabaseConnections",
      QT_TRANSLATE_NOOP("TfrmDockBase", "Database Connections"),
-     "PanelContainerDatabaseConnections"},
-    {"TfrmDockDB", "frmDockDB_1", QT_TRANSLATE_NOOP("TfrmDockBase", "Database Management"),
-     "PanelContainerDB"},
+     wnd::PanelContainerDatabaseConnections},
+    {"TfrmDockDB", wnd::frmDockDB_1, QT_TRANSLATE_NOOP("TfrmDockBase", "Database Management"),
+     wnd::PanelContainerDB},
     {"TfrmDockFTP", "frmDockFTP_1", QT_TRANSLATE_NOOP("TfrmDockBase", "FTP"), "PanelContainerFTP"},
     {"TfrmDockTodo", "frmDockTodo_1", QT_TRANSLATE_NOOP("TfrmDockBase", "Todo"),
      "PanelContainerTodo"},

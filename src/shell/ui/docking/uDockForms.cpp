@@ -1,6 +1,7 @@
 #include "shell/ui/docking/uDockForms.h"
 
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -64,8 +65,8 @@ void TfrmDockCodeLibraries::FormResize()
     if (!AdoptedPanel)
         return;
     const int width = qMax(0, this->width() - 12);
-    SetControlWidth(AdoptedPanel->findChild<QWidget *>(QStringLiteral("edtCodeLibSearch")), width);
-    SetControlWidth(AdoptedPanel->findChild<QWidget *>(QStringLiteral("cb_lib_selector")), width);
+    SetControlWidth(AdoptedPanel->findChild<QWidget *>(wnd::edtCodeLibSearch), width);
+    SetControlWidth(AdoptedPanel->findChild<QWidget *>(wnd::cb_lib_selector), width);
 }
 
 void TfrmDockDB::FormShow()
@@ -147,7 +148,7 @@ QWidget *CreateHostedPanel(QMainWindow *mainWindow, const QString &panelName)
             {{0, 200}, {1, 68}, {4, 85}, {11, 25}});
     } else if (panelName == QLatin1String("PanelContainerDebugTidy")) {
         auto *list = new QTreeWidget(panel);
-        list->setObjectName(QStringLiteral("lv_tidy_msg"));
+        list->setObjectName(wnd::lv_tidy_msg);
         list->setHeaderLabels({QCoreApplication::translate("TMainForm", "Message")});
         list->setRootIsDecorated(false);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -161,10 +162,10 @@ QWidget *CreateHostedPanel(QMainWindow *mainWindow, const QString &panelName)
 
 QWebEngineView *DatabaseBrowser(QWidget *panel)
 {
-    if (auto *browser = panel->findChild<QWebEngineView *>(QStringLiteral("BrowserDB")))
+    if (auto *browser = panel->findChild<QWebEngineView *>(wnd::BrowserDB))
         return browser;
     auto *browser = new QWebEngineView(panel);
-    browser->setObjectName(QStringLiteral("BrowserDB"));
+    browser->setObjectName(wnd::BrowserDB);
     if (QLayout *layout = panel->layout())
         layout->addWidget(browser);
     // BrowserDBNavigateComplete2
@@ -193,7 +194,7 @@ void PanelContainerBugResize(QWidget *panel)
 
 void PanelContainerDebugTidyResize(QWidget *panel)
 {
-    auto *list = panel ? panel->findChild<QTreeView *>(QStringLiteral("lv_tidy_msg")) : nullptr;
+    auto *list = panel ? panel->findChild<QTreeView *>(wnd::lv_tidy_msg) : nullptr;
     if (list)
         list->setColumnWidth(0, list->width());
 }

@@ -21,6 +21,7 @@
 #include "shell/ui/editor/uEditorTypingAids.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uMainItems.h"
+#include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 
 #include <QAction>
@@ -317,17 +318,17 @@ void TMainChildForm::UpdateDocumentState()
 {
     if (!FActive)
         return UpdateDocumentCaption();
-    FMainForm->SetItemChecked("itemWordwrap", EditMemo->wrapMode() != QsciScintilla::WrapNone);
-    FMainForm->SetItemChecked("btn_toolbar_wordwrap",
+    FMainForm->SetItemChecked(cmd::itemWordwrap, EditMemo->wrapMode() != QsciScintilla::WrapNone);
+    FMainForm->SetItemChecked(cmd::btn_toolbar_wordwrap,
                               EditMemo->wrapMode() != QsciScintilla::WrapNone);
     if (FMainForm->InfoLabel)
         FMainForm->InfoLabel->setText(QStringLiteral(" ") + folderOf(FFileName));
     UpdateSelectionCommands();
     actCheckChanges();
-    FMainForm->SetItemEnabled("MenuItemEditUndo", EditMemo->isUndoAvailable());
-    FMainForm->SetItemEnabled("ItemUndo", EditMemo->isUndoAvailable());
-    FMainForm->SetItemEnabled("MenuItemEditRedo", EditMemo->isRedoAvailable());
-    FMainForm->SetItemEnabled("ItemRedo", EditMemo->isRedoAvailable());
+    FMainForm->SetItemEnabled(cmd::MenuItemEditUndo, EditMemo->isUndoAvailable());
+    FMainForm->SetItemEnabled(cmd::ItemUndo, EditMemo->isUndoAvailable());
+    FMainForm->SetItemEnabled(cmd::MenuItemEditRedo, EditMemo->isRedoAvailable());
+    FMainForm->SetItemEnabled(cmd::ItemRedo, EditMemo->isRedoAvailable());
 }
 
 void TMainChildForm::actCheckChanges()
@@ -339,8 +340,8 @@ void TMainChildForm::actCheckChanges()
                 modified
                     ? QStringLiteral(" ") + msg(TMsg::lblStatusModified) + QStringLiteral("   ")
                     : QString());
-        FMainForm->SetItemEnabled("MenuItemFileSave", modified);
-        FMainForm->SetItemEnabled("ItemSave", modified);
+        FMainForm->SetItemEnabled(cmd::MenuItemFileSave, modified);
+        FMainForm->SetItemEnabled(cmd::ItemSave, modified);
     }
     UpdateDocumentCaption();
 }
@@ -367,13 +368,13 @@ void TMainChildForm::UpdateSelectionCommands()
             QStringLiteral("      ") +
             QString::asprintf("Ln %6d : Col %3d", EditMemo->CaretLine(), EditMemo->CaretColumn()));
     const bool selection = EditMemo->hasSelectedText();
-    for (const char *name :
-         {"MenuItemEditCut", "MenuItemEditCopy", "ItemCut", "ItemCopy", "btn_indent",
-          "btn_unindent", "ItemIndent", "ItemUnIndent", "EditPopupCut", "EditPopupCopy"})
+    for (const char *name : {cmd::MenuItemEditCut, cmd::MenuItemEditCopy, cmd::ItemCut,
+                             cmd::ItemCopy, cmd::btn_indent, cmd::btn_unindent, cmd::ItemIndent,
+                             cmd::ItemUnIndent, cmd::EditPopupCut, cmd::EditPopupCopy})
         FMainForm->SetItemEnabled(name, selection);
     const QMimeData *clip = QApplication::clipboard()->mimeData();
     const bool paste = clip && clip->hasText();
-    for (const char *name : {"MenuItemEditPaste", "ItemPaste", "EditPopupPaste"})
+    for (const char *name : {cmd::MenuItemEditPaste, cmd::ItemPaste, cmd::EditPopupPaste})
         FMainForm->SetItemEnabled(name, paste);
 }
 
@@ -393,8 +394,7 @@ void TMainChildForm::ShowPhpErrorMark(int line, const QString &message)
     if (line <= 0)
         return;
     const QString item = FSyntaxItem;
-    if (item != QLatin1String("SyntaxItemMulti2") && item != QLatin1String("SyntaxItemPHP") &&
-        item != QLatin1String("SyntaxItemHTML"))
+    if (item != cmd::SyntaxItemMulti2 && item != cmd::SyntaxItemPHP && item != cmd::SyntaxItemHTML)
         return;
     const bool silent =
         FMainForm->Settings().Checked(QStringLiteral("chk_realtimesyntaxcheck_silentmode.Checked"));
@@ -484,17 +484,17 @@ void TMainChildForm::ShowFileFormat()
 {
     if (!FActive)
         return;
-    static const char *lineItems[] = {"FileFormatWin", "FileFormatUnix", "FileFormatMac"};
+    static const char *lineItems[] = {cmd::FileFormatWin, cmd::FileFormatUnix, cmd::FileFormatMac};
     static const char *lineTexts[] = {" Windows | ", " Unix | ", " Mac | ", " Unicode | "};
-    static const char *encodingItems[] = {"btn_encoding_utf8", "btn_encoding_utf16le",
-                                          "btn_encoding_utf16be", "btn_encoding_ansi"};
+    static const char *encodingItems[] = {cmd::btn_encoding_utf8, cmd::btn_encoding_utf16le,
+                                          cmd::btn_encoding_utf16be, cmd::btn_encoding_ansi};
     const int lineEnding = EditMemo->LineEnding();
     for (int i = 0; i < 3; ++i)
         FMainForm->SetItemChecked(lineItems[i], i == lineEnding);
     for (int i = 0; i < 4; ++i)
         FMainForm->SetItemChecked(encodingItems[i], i == FEncoding);
-    FMainForm->SetItemChecked("btn_encoding_BOM", FWithBom && FEncoding != seAnsi);
-    FMainForm->SetItemVisible("btn_encoding_BOM", FEncoding != seAnsi);
+    FMainForm->SetItemChecked(cmd::btn_encoding_BOM, FWithBom && FEncoding != seAnsi);
+    FMainForm->SetItemVisible(cmd::btn_encoding_BOM, FEncoding != seAnsi);
     if (FMainForm->EncodingFormat)
         FMainForm->EncodingFormat->setText(QLatin1String(lineTexts[qBound(0, lineEnding, 3)]) +
                                            EncodingName(FEncoding));
@@ -574,8 +574,8 @@ void TMainChildForm::itemWordwrapClick()
 {
     const bool wrap = EditMemo->wrapMode() == QsciScintilla::WrapNone;
     EditMemo->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
-    FMainForm->SetItemChecked("itemWordwrap", wrap);
-    FMainForm->SetItemChecked("btn_toolbar_wordwrap", wrap);
+    FMainForm->SetItemChecked(cmd::itemWordwrap, wrap);
+    FMainForm->SetItemChecked(cmd::btn_toolbar_wordwrap, wrap);
 }
 
 // --- Closing ------------------------------------------------------------------------------------

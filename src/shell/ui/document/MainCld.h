@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/uFileStamp.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QDateTime>
 #include <QMdiSubWindow>
@@ -130,8 +131,8 @@ public:
     QString CheckedHighlighterItem() const { return FSyntaxItem; }
     // The highlighter button and its menu on the window's toolbar.
     TDocumentHighlighterMenu *HighlighterMenu() const { return FHighlighterMenu; }
-    void actSetHighlighterPHP() { SelectHighlighterItem(QStringLiteral("SyntaxItemPHP")); }
-    void actSetHighlighterMulti() { SelectHighlighterItem(QStringLiteral("SyntaxItemMulti2")); }
+    void actSetHighlighterPHP() { SelectHighlighterItem(cmd::SyntaxItemPHP); }
+    void actSetHighlighterMulti() { SelectHighlighterItem(cmd::SyntaxItemMulti2); }
 
     // --- Small commands ---
     void LineJump();

@@ -13,6 +13,7 @@
 #include "shell/ui/editor/uEditorSnippetDrop.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uMainItems.h"
+#include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighterMisc.h"
 #include "syntax/ui/WebLexer.h"
 
@@ -55,8 +56,7 @@ void TMainChildForm::CreateDocumentAids()
     };
     FSnippetDrop->InsertSnippet = [this] {
         if (QAction *insert =
-                FindItems(FMainForm, FMainForm->MDIArea(), QStringLiteral("btn_snippetInsert"))
-                    .value(0))
+                FindItems(FMainForm, FMainForm->MDIArea(), cmd::btn_snippetInsert).value(0))
             insert->trigger();
     };
 }
@@ -85,7 +85,7 @@ void TMainChildForm::actAutoCorrectAll()
 
 void TMainChildForm::UpdateActiveLanguages()
 {
-    if (FSyntaxItem != QLatin1String("SyntaxItemMulti2"))
+    if (FSyntaxItem != cmd::SyntaxItemMulti2)
         return;
     auto *lexer = qobject_cast<TWebLexer *>(FLexer);
     if (!lexer || !lexer->Highlighter() || !FLineSource)

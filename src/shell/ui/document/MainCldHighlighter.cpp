@@ -11,6 +11,7 @@
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uMainEditCommands.h"
 #include "shell/ui/mainform/uMainItems.h"
+#include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 
 #include <Qsci/qscilexer.h>
@@ -31,13 +32,13 @@ struct TSchemeRow
 };
 
 const TSchemeRow kSchemeFiles[] = {
-    {"SyntaxItemCSharp", "syntax_csharp.dat"}, {"SyntaxItemXML", "syntax_xml.dat"},
-    {"SyntaxItemHTML", "syntax_html2.dat"},    {"SyntaxItemCSS", "syntax_css2.dat"},
-    {"SyntaxItemPHP", "syntax_php2.dat"},      {"SyntaxItemSQL", "syntax_sql.dat"},
-    {"SyntaxItemJS", "syntax_js2.dat"},        {"SyntaxItemPerl", "syntax_perl.dat"},
-    {"SyntaxItemJava", "syntax_java.dat"},     {"SyntaxItemVB", "syntax_vb.dat"},
-    {"SyntaxItemRuby", "syntax_ruby.dat"},     {"SyntaxItemPython", "syntax_python.dat"},
-    {"SyntaxItemNone", "syntax_uri.dat"},
+    {cmd::SyntaxItemCSharp, "syntax_csharp.dat"}, {cmd::SyntaxItemXML, "syntax_xml.dat"},
+    {cmd::SyntaxItemHTML, "syntax_html2.dat"},    {cmd::SyntaxItemCSS, "syntax_css2.dat"},
+    {cmd::SyntaxItemPHP, "syntax_php2.dat"},      {cmd::SyntaxItemSQL, "syntax_sql.dat"},
+    {cmd::SyntaxItemJS, "syntax_js2.dat"},        {cmd::SyntaxItemPerl, "syntax_perl.dat"},
+    {cmd::SyntaxItemJava, "syntax_java.dat"},     {cmd::SyntaxItemVB, "syntax_vb.dat"},
+    {cmd::SyntaxItemRuby, "syntax_ruby.dat"},     {cmd::SyntaxItemPython, "syntax_python.dat"},
+    {cmd::SyntaxItemNone, "syntax_uri.dat"},
 };
 
 // What an item does to the window's other buttons: the preview buttons, the local server button,
@@ -50,19 +51,19 @@ struct TItemButtons
 };
 
 const TItemButtons kWebItems[] = {
-    {"SyntaxItemMulti2", true, true}, {"SyntaxItemPHP", true, true},
-    {"SyntaxItemHTML", true, true},   {"SyntaxItemSmarty", true, true},
-    {"SyntaxItemXML", true, false},
+    {cmd::SyntaxItemMulti2, true, true}, {cmd::SyntaxItemPHP, true, true},
+    {cmd::SyntaxItemHTML, true, true},   {cmd::SyntaxItemSmarty, true, true},
+    {cmd::SyntaxItemXML, true, false},
 };
 
 } // namespace
 
 void TMainChildForm::CreateHighlighterMenu()
 {
-    auto *toolbar = findChild<QToolBar *>(QStringLiteral("EditorToolbar"));
+    auto *toolbar = findChild<QToolBar *>(wnd::EditorToolbar);
     if (!toolbar) {
         toolbar = new QToolBar(widget());
-        toolbar->setObjectName(QStringLiteral("EditorToolbar"));
+        toolbar->setObjectName(wnd::EditorToolbar);
         toolbar->setIconSize(QSize(16, 16));
         if (auto *layout = qobject_cast<QBoxLayout *>(widget()->layout()))
             layout->insertWidget(0, toolbar);
@@ -78,8 +79,7 @@ void TMainChildForm::CreateHighlighterMenu()
 void TMainChildForm::SelectHighlighterItem(const QString &itemName)
 {
     // The hidden toolbar item is never checked: it stands for the intelligent item.
-    FSyntaxItem = itemName == QLatin1String("SyntaxItemMulti") ? QStringLiteral("SyntaxItemMulti2")
-                                                               : itemName;
+    FSyntaxItem = itemName == cmd::SyntaxItemMulti ? cmd::SyntaxItemMulti2 : itemName;
     LoadHighlighterColors();
     AttachHighlighter();
     // The matching and typing aids read the document through a web highlighter of the item.
@@ -89,7 +89,7 @@ void TMainChildForm::SelectHighlighterItem(const QString &itemName)
     delete old;
     FMatching->UpdateDisplay();
 
-    if (FSyntaxItem == QLatin1String("SyntaxItemMulti2")) {
+    if (FSyntaxItem == cmd::SyntaxItemMulti2) {
         // Inactive code colours and the embedding options, as the settings say.
         if (TMainHighlighters *hl = FMainForm->Highlighters())
             hl->ApplyWebEngineOptions(FMainForm->Settings());
@@ -105,16 +105,16 @@ void TMainChildForm::SelectHighlighterItem(const QString &itemName)
             localhost = row.localhost;
         }
     }
-    for (QAction *item : FindItems(this, nullptr, QStringLiteral("btn_localhost")))
+    for (QAction *item : FindItems(this, nullptr, cmd::btn_localhost))
         item->setEnabled(localhost);
     for (const char *name :
-         {"btn_preview", "btn_externalpreview_ie", "btn_externalpreview_netscape",
-          "btn_externalpreview_firefox", "btn_externalpreview_opera"}) {
+         {cmd::btn_preview, cmd::btn_externalpreview_ie, cmd::btn_externalpreview_netscape,
+          cmd::btn_externalpreview_firefox, cmd::btn_externalpreview_opera}) {
         for (QAction *item : FindItems(this, nullptr, QLatin1String(name)))
             item->setEnabled(preview);
     }
     if (!preview) {
-        QAction *edit = FindItems(this, nullptr, QStringLiteral("btn_edit")).value(0);
+        QAction *edit = FindItems(this, nullptr, cmd::btn_edit).value(0);
         if (edit && !(edit->isCheckable() && edit->isChecked()))
             edit->trigger();
     }
@@ -131,7 +131,7 @@ void TMainChildForm::SelectSqlDialect(int dialect)
     FMainForm->Highlighters()->SetSqlDialect(TSqlDialect(dialect));
     if (FHighlighterMenu)
         FHighlighterMenu->ShowSqlDialect(dialect);
-    SelectHighlighterItem(QStringLiteral("SyntaxItemSQL"));
+    SelectHighlighterItem(cmd::SyntaxItemSQL);
 }
 
 void TMainChildForm::AttachHighlighter()
@@ -140,7 +140,7 @@ void TMainChildForm::AttachHighlighter()
     if (!hl)
         return;
     bool iniFile = false;
-    if (FSyntaxItem == QLatin1String("SyntaxItemNone")) {
+    if (FSyntaxItem == cmd::SyntaxItemNone) {
         const QString ini = FMainForm->Settings().Text(QStringLiteral("editDebugPathIni.Text"));
         const QString name = QFileInfo(FFileName).fileName().toLower();
         iniFile = (!ini.isEmpty() && FFileName == ini) || name == QLatin1String("php.ini") ||
@@ -166,7 +166,7 @@ void TMainChildForm::AttachHighlighter()
     if (!FStockConnection) {
         FStockConnection = connect(hl, &TMainHighlighters::stockChanged, this, [this] {
             if (TMainHighlighters::StockLanguageOf(FSyntaxItem) != stCount ||
-                FSyntaxItem == QLatin1String("SyntaxItemNone"))
+                FSyntaxItem == cmd::SyntaxItemNone)
                 AttachHighlighter();
         });
     }
@@ -185,12 +185,12 @@ void TMainChildForm::LoadHighlighterColors()
         const QString file = folder + QLatin1String(row.file);
         if (!QFileInfo::exists(file))
             return;
-        if (FSyntaxItem == QLatin1String("SyntaxItemHTML")) {
+        if (FSyntaxItem == cmd::SyntaxItemHTML) {
             TMainHighlighters::LoadWebFile(file, *hl->WebHtml);
             TMainHighlighters::LoadWebFile(file, *hl->WebHtml2);
         } else if (TWebBase *web = hl->WebHighlighterOf(FSyntaxItem)) {
             TMainHighlighters::LoadWebFile(file, *web);
-        } else if (FSyntaxItem == QLatin1String("SyntaxItemNone")) {
+        } else if (FSyntaxItem == cmd::SyntaxItemNone) {
             hl->LoadStockFile(file, stUri);
         } else {
             hl->LoadStockFile(file, TMainHighlighters::StockLanguageOf(FSyntaxItem));

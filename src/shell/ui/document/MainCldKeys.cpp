@@ -2,6 +2,7 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
 #include "workspace/ui/uConfirmReplaceDialog.h"
 
 #include <QAction>
@@ -16,10 +17,10 @@ void TMainChildForm::SetCompletionShortcut()
 
 void TMainChildForm::PrintFileName()
 {
-    auto *edit = FMainForm->findChild<QLineEdit *>(QStringLiteral("PathNameEdit"));
+    auto *edit = FMainForm->findChild<QLineEdit *>(wnd::PathNameEdit);
     if (!edit) {
         edit = new QLineEdit(FMainForm);
-        edit->setObjectName(QStringLiteral("PathNameEdit"));
+        edit->setObjectName(wnd::PathNameEdit);
         edit->hide();
     }
     edit->setText(FFileName);
@@ -53,9 +54,9 @@ TMainChildForm::TReplaceAction TMainChildForm::EditMemoReplaceText(const QString
 
 void TMainChildForm::FollowFindWindow()
 {
-    if (!FMainForm->findChild<QWidget *>(QStringLiteral("frmSearchReplace")))
+    if (!FMainForm->findChild<QWidget *>(wnd::frmSearchReplace))
         return;
-    if (QAction *find = FMainForm->findChild<QAction *>(QStringLiteral("acSearchReplace")))
+    if (QAction *find = FMainForm->findChild<QAction *>(cmd::acSearchReplace))
         find->trigger();
 }
 

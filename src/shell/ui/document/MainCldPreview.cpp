@@ -10,6 +10,7 @@
 #include "shell/ui/document/uPreviewRuler.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/uArgumentsDialog.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -112,33 +113,33 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     layout->setSpacing(0);
 
     ViewToolbar = new QToolBar(client);
-    ViewToolbar->setObjectName(QStringLiteral("ToolbarView"));
+    ViewToolbar->setObjectName(wnd::ToolbarView);
     ViewToolbar->setIconSize(QSize(16, 16));
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
-    btn_edit = viewButton(ViewToolbar, group, "btn_edit", tr("Edit"));
-    btn_debug = viewButton(ViewToolbar, group, "btn_debug", tr("PHP :: Debug"));
-    btn_preview = viewButton(ViewToolbar, group, "btn_preview", tr("PHP :: Run"));
+    btn_edit = viewButton(ViewToolbar, group, cmd::btn_edit, tr("Edit"));
+    btn_debug = viewButton(ViewToolbar, group, cmd::btn_debug, tr("PHP :: Debug"));
+    btn_preview = viewButton(ViewToolbar, group, cmd::btn_preview, tr("PHP :: Run"));
     btn_internalpreview =
-        viewButton(ViewToolbar, group, "btn_internalpreview", tr("HTML :: Preview"));
-    btn_localhost = viewButton(ViewToolbar, group, "btn_localhost", tr("Localhost"));
+        viewButton(ViewToolbar, group, cmd::btn_internalpreview, tr("HTML :: Preview"));
+    btn_localhost = viewButton(ViewToolbar, group, cmd::btn_localhost, tr("Localhost"));
     btn_edit->setChecked(true);
     SetBoldButton(btn_edit);
 
     PopupEditorRun = new QMenu(client);
-    PopupEditorRun->setObjectName(QStringLiteral("PopupEditorRun"));
+    PopupEditorRun->setObjectName(cmd::PopupEditorRun);
     addBrowserItems(PopupEditorRun, "btn_externalpreview_",
                     [this](TPreviewTarget target) { RunInBrowserClick(target); });
     PopupEditorPreview = new QMenu(client);
-    PopupEditorPreview->setObjectName(QStringLiteral("PopupEditorPreview"));
+    PopupEditorPreview->setObjectName(cmd::PopupEditorPreview);
     addBrowserItems(PopupEditorPreview, "btn_internalpreview_",
                     [this](TPreviewTarget target) { PreviewInBrowserClick(target); });
     PopupEditorLocalhost = new QMenu(client);
-    PopupEditorLocalhost->setObjectName(QStringLiteral("PopupEditorLocalhost"));
+    PopupEditorLocalhost->setObjectName(cmd::PopupEditorLocalhost);
     addBrowserItems(PopupEditorLocalhost, "btn_localhost_",
                     [this](TPreviewTarget target) { LocalhostInBrowserClick(target); });
     QAction *root = new QAction(tr("Localhost Folder..."), PopupEditorLocalhost);
-    root->setObjectName(QStringLiteral("btn_localhost_root"));
+    root->setObjectName(cmd::btn_localhost_root);
     PopupEditorLocalhost->insertAction(PopupEditorLocalhost->actions().value(5), root);
     connect(root, &QAction::triggered, this, &TDocumentPreview::btn_localhost_rootClick);
     for (auto [button, menu] : {std::pair{btn_preview, PopupEditorRun},
@@ -157,7 +158,7 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     connect(btn_localhost, &QToolButton::clicked, this, &TDocumentPreview::btn_localhostClick);
     connect(btn_debug, &QToolButton::clicked, this, [this] {
         btn_editClick();
-        if (QAction *run = FMainForm->findChild<QAction *>(QStringLiteral("tbRun")))
+        if (QAction *run = FMainForm->findChild<QAction *>(cmd::tbRun))
             run->trigger();
     });
     layout->addWidget(ViewToolbar);
@@ -179,7 +180,7 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     edURL->setObjectName(QStringLiteral("edURL"));
     browserBar->addWidget(edURL);
     QAction *go = browserBar->addAction(tr("Go"));
-    go->setObjectName(QStringLiteral("btnBrowserGo"));
+    go->setObjectName(cmd::btnBrowserGo);
     go->setToolTip(tr("Go"));
     browserBar->addWidget(new QLabel(tr("  Search:  "), browserBar));
     edSearch = new QLineEdit(browserBar);
@@ -187,7 +188,7 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     edSearch->setMaximumWidth(160);
     browserBar->addWidget(edSearch);
     QAction *find = browserBar->addAction(tr("Find All"));
-    find->setObjectName(QStringLiteral("btnBrowserSearch"));
+    find->setObjectName(cmd::btnBrowserSearch);
     connect(go, &QAction::triggered, this, &TDocumentPreview::btnBrowserGoClick);
     connect(find, &QAction::triggered, this, &TDocumentPreview::btnBrowserSearchClick);
     edURL->installEventFilter(this);
@@ -203,7 +204,7 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     lbl_run->setObjectName(QStringLiteral("lbl_run"));
     lbl_run->setWordWrap(true);
     btnStopRun = new QPushButton(tr("Stop"), panel_run);
-    btnStopRun->setObjectName(QStringLiteral("btnStopRun"));
+    btnStopRun->setObjectName(cmd::btnStopRun);
     runLayout->addWidget(lbl_run, 1);
     runLayout->addWidget(btnStopRun);
     panel_run->hide();
@@ -276,7 +277,7 @@ void TDocumentPreview::PopupMenuPopup(QMenu *menu)
             item->setEnabled(
                 !FMainForm->BrowserExecutable(TPreviewTarget(target.toInt())).isEmpty());
     }
-    if (QAction *root = menu->findChild<QAction *>(QStringLiteral("btn_localhost_root")))
+    if (QAction *root = menu->findChild<QAction *>(cmd::btn_localhost_root))
         root->setEnabled(
             QFileInfo(FMainForm->Settings().Text(QStringLiteral("edt_localserverpath.Text")))
                 .isDir());
@@ -419,7 +420,7 @@ void TDocumentPreview::btn_previewClick()
     }
     SetBoldButton(btn_preview);
     const QString item = FWindow->CheckedHighlighterItem();
-    if (item == QLatin1String("SyntaxItemPHP") || item == QLatin1String("SyntaxItemMulti2")) {
+    if (item == cmd::SyntaxItemPHP || item == cmd::SyntaxItemMulti2) {
         if (TPhpRun::ResolveInterpreter(
                 FMainForm->Settings().Text(QStringLiteral("editDebugPathPHPInterpreter.Text")))
                 .isEmpty()) {
@@ -435,8 +436,8 @@ void TDocumentPreview::btn_previewClick()
         RunPhpScript(TMainForm::ptInternal);
         return;
     }
-    const bool xml = item == QLatin1String("SyntaxItemXML");
-    if (item != QLatin1String("SyntaxItemHTML") && !xml)
+    const bool xml = item == cmd::SyntaxItemXML;
+    if (item != cmd::SyntaxItemHTML && !xml)
         return;
     ShowPreview(btn_preview);
     const QString copy =
@@ -461,7 +462,7 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
         removeFile(folder + QStringLiteral("Tarvelo_output_tmp") + documentExtension());
     }
     const QString item = FWindow->CheckedHighlighterItem();
-    if (item == QLatin1String("SyntaxItemPHP") || item == QLatin1String("SyntaxItemMulti2")) {
+    if (item == cmd::SyntaxItemPHP || item == cmd::SyntaxItemMulti2) {
         btn_editClick();
         if (TPhpRun::ResolveInterpreter(
                 FMainForm->Settings().Text(QStringLiteral("editDebugPathPHPInterpreter.Text")))
@@ -476,8 +477,8 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
         RunPhpScript(target);
         return;
     }
-    const bool xml = item == QLatin1String("SyntaxItemXML");
-    if (item == QLatin1String("SyntaxItemHTML") || xml) {
+    const bool xml = item == cmd::SyntaxItemXML;
+    if (item == cmd::SyntaxItemHTML || xml) {
         const QString copy =
             documentSaved()
                 ? folder + QStringLiteral("Tarvelo_output_tmp") + documentExtension()
@@ -711,8 +712,7 @@ void TDocumentPreview::localhost(TPreviewTarget target)
         btn_editClick();
         QMessageBox::critical(FWindow, FMainForm->windowTitle(), msg(TMsg::lblLocalHostNotFound));
         if (mapping.FromProject) {
-            if (QAction *overview =
-                    FMainForm->findChild<QAction *>(QStringLiteral("btn_project_overview")))
+            if (QAction *overview = FMainForm->findChild<QAction *>(cmd::btn_project_overview))
                 overview->trigger();
         } else {
             FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));

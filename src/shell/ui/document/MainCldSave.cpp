@@ -10,6 +10,7 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -34,14 +35,14 @@ struct TSaveAsRow
 
 // The Save As dialog's filter and default extension by the checked highlighter item.
 const TSaveAsRow kSaveAsRows[] = {
-    {"SyntaxItemHTML", "HTML", "html"},    {"SyntaxItemCSharp", "C#", "cs"},
-    {"SyntaxItemCSS", "CSS", "css"},       {"SyntaxItemJS", "JavaScript", "js"},
-    {"SyntaxItemPHP", "PHP", "php"},       {"SyntaxItemMulti", "PHP", "php"},
-    {"SyntaxItemMulti2", "PHP", "php"},    {"SyntaxItemPython", "Python", "py"},
-    {"SyntaxItemRuby", "Ruby", "rb"},      {"SyntaxItemSQL", "SQL", "sql"},
-    {"SyntaxItemXML", "XML", "xml"},       {"SyntaxItemJava", "Java", "java"},
-    {"SyntaxItemVB", "VBScript", "vbs"},   {"SyntaxItemPerl", "Perl", "pl"},
-    {"SyntaxItemSmarty", "Smarty", "tpl"},
+    {cmd::SyntaxItemHTML, "HTML", "html"},    {cmd::SyntaxItemCSharp, "C#", "cs"},
+    {cmd::SyntaxItemCSS, "CSS", "css"},       {cmd::SyntaxItemJS, "JavaScript", "js"},
+    {cmd::SyntaxItemPHP, "PHP", "php"},       {cmd::SyntaxItemMulti, "PHP", "php"},
+    {cmd::SyntaxItemMulti2, "PHP", "php"},    {cmd::SyntaxItemPython, "Python", "py"},
+    {cmd::SyntaxItemRuby, "Ruby", "rb"},      {cmd::SyntaxItemSQL, "SQL", "sql"},
+    {cmd::SyntaxItemXML, "XML", "xml"},       {cmd::SyntaxItemJava, "Java", "java"},
+    {cmd::SyntaxItemVB, "VBScript", "vbs"},   {cmd::SyntaxItemPerl, "Perl", "pl"},
+    {cmd::SyntaxItemSmarty, "Smarty", "tpl"},
 };
 
 QString saveError(const QString &fileName, const QString &reason)
@@ -209,8 +210,7 @@ bool TMainChildForm::actSaveAs()
     dialog.setDirectory(folder.isEmpty() ? FMainForm->SaveDialogFolder() : folder);
     const QStringList filters = DocumentDialogFilters(FMainForm->Settings());
     dialog.setNameFilters(filters);
-    const QString item =
-        FNewFileKind == QLatin1String("html") ? QStringLiteral("SyntaxItemHTML") : FSyntaxItem;
+    const QString item = FNewFileKind == QLatin1String("html") ? cmd::SyntaxItemHTML : FSyntaxItem;
     QString language = QStringLiteral("PHP");
     QString suffix = FMainForm->SaveDialogSuffix();
     for (const TSaveAsRow &row : kSaveAsRows) {

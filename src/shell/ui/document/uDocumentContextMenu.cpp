@@ -7,6 +7,7 @@
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/editor/uEditorMatching.h"
 #include "shell/ui/editor/uEditorTypingAids.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -43,17 +44,17 @@ struct TSearchEngine
     const char *setting;
 };
 const TSearchEngine kSearchEngines[] = {
-    {"btn_popup_search_php", "PHP (www.php.net)", nullptr},
-    {"btn_popup_search_google", "Google", "edt_onlinesearch_google.Text"},
-    {"btn_popup_search_live", "Live Search (Microsoft)", "edt_onlinesearch_msn.Text"},
-    {"btn_popup_search_yahoo", "Yahoo!", "edt_onlinesearch_yahoo.Text"},
-    {"btn_popup_search_altavista", "Altavista", "edt_onlinesearch_altavista.Text"},
-    {"btn_popup_search_wikipedia", "Wikipedia", "edt_onlinesearch_wikipedia.Text"},
-    {"btn_popup_search_koders", "Koders", "edt_onlinesearch_koders.Text"},
+    {cmd::btn_popup_search_php, "PHP (www.php.net)", nullptr},
+    {cmd::btn_popup_search_google, "Google", "edt_onlinesearch_google.Text"},
+    {cmd::btn_popup_search_live, "Live Search (Microsoft)", "edt_onlinesearch_msn.Text"},
+    {cmd::btn_popup_search_yahoo, "Yahoo!", "edt_onlinesearch_yahoo.Text"},
+    {cmd::btn_popup_search_altavista, "Altavista", "edt_onlinesearch_altavista.Text"},
+    {cmd::btn_popup_search_wikipedia, "Wikipedia", "edt_onlinesearch_wikipedia.Text"},
+    {cmd::btn_popup_search_koders, "Koders", "edt_onlinesearch_koders.Text"},
 };
-const char *const kSearchActions[] = {"aSearchPHP",   "aSearchGoogle",     "aSearchLive",
-                                      "aSearchYahoo", "aSearchAltervista", "aSearchWikipedia",
-                                      "aSearchKoders"};
+const char *const kSearchActions[] = {
+    cmd::aSearchPHP,        cmd::aSearchGoogle,    cmd::aSearchLive,  cmd::aSearchYahoo,
+    cmd::aSearchAltervista, cmd::aSearchWikipedia, cmd::aSearchKoders};
 
 bool isHexDigit(QChar c)
 {
@@ -74,70 +75,70 @@ TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingA
       FSettings(settings)
 {
     EditPopup = new QMenu(parent);
-    EditPopup->setObjectName(QStringLiteral("EditPopup"));
+    EditPopup->setObjectName(cmd::EditPopup);
     QMenu *m = EditPopup;
-    addItem(m, "btnEditColor", tr("Edit color..."), [this] { btnEditColorClick(); });
-    addItem(m, "btn_jumptodeclaration", tr("Jump to Declaration"), [this] {
+    addItem(m, cmd::btnEditColor, tr("Edit color..."), [this] { btnEditColorClick(); });
+    addItem(m, cmd::btn_jumptodeclaration, tr("Jump to Declaration"), [this] {
         const QString word = wordAtCaret();
         if (!word.isEmpty() && GotoDeclaration)
             GotoDeclaration(word);
     });
-    addItem(m, "EditPopupOpenInclude", tr("Open File at Cursor..."),
+    addItem(m, cmd::EditPopupOpenInclude, tr("Open File at Cursor..."),
             [this] { FAids->actOpenInclude(); });
-    mirrorMainMenu(m, "btn_phpdocumentor", tr("phpDocumentor"), "btnDocumentation");
-    addItem(m, "EditPopupLookupPHP", tr("Help"), [this] {
+    mirrorMainMenu(m, cmd::btn_phpdocumentor, tr("phpDocumentor"), cmd::btnDocumentation);
+    addItem(m, cmd::EditPopupLookupPHP, tr("Help"), [this] {
         if (FSettings->Checked(QStringLiteral("rb_phpmanual_display_external.Checked")))
-            forward("actPHPManualEx");
+            forward(cmd::actPHPManualEx);
         else
-            forward("actPHPManual");
+            forward(cmd::actPHPManual);
     });
     QMenu *search = m->addMenu(tr("Web Search"));
-    search->menuAction()->setObjectName(QStringLiteral("btn_popup_searchengines"));
+    search->menuAction()->setObjectName(cmd::btn_popup_searchengines);
     for (int i = 0; i < 7; ++i)
         FSearchItems << addItem(search, kSearchEngines[i].item, tr(kSearchEngines[i].caption),
                                 [this, i] { WebSearch(i); });
     search->addSeparator();
-    addItem(search, "btn_popup_configure_search", tr("Configure Web Search..."),
-            [this] { forward("btn_preferences_websearch"); });
+    addItem(search, cmd::btn_popup_configure_search, tr("Configure Web Search..."),
+            [this] { forward(cmd::btn_preferences_websearch); });
     m->addSeparator();
-    addItem(m, "EditPopupUndo", tr("Undo"), [this] {
-        if (MainItem && MainItem(QStringLiteral("ItemUndo")))
-            forward("ItemUndo");
+    addItem(m, cmd::EditPopupUndo, tr("Undo"), [this] {
+        if (MainItem && MainItem(cmd::ItemUndo))
+            forward(cmd::ItemUndo);
         else
             FEditor->undo();
     });
-    addItem(m, "EditPopupRedo", tr("Redo"), [this] { FEditor->redo(); });
-    addItem(m, "EditPopupCut", tr("Cut"), [this] { FEditor->cut(); });
-    addItem(m, "EditPopupCopy", tr("Copy"), [this] { FEditor->copy(); });
-    addItem(m, "EditPopupPaste", tr("Paste"), [this] { FEditor->paste(); });
+    addItem(m, cmd::EditPopupRedo, tr("Redo"), [this] { FEditor->redo(); });
+    addItem(m, cmd::EditPopupCut, tr("Cut"), [this] { FEditor->cut(); });
+    addItem(m, cmd::EditPopupCopy, tr("Copy"), [this] { FEditor->copy(); });
+    addItem(m, cmd::EditPopupPaste, tr("Paste"), [this] { FEditor->paste(); });
     m->addSeparator();
-    QAction *wrap = addItem(m, "itemWordwrap", tr("Wordwrap"), [this] {
+    QAction *wrap = addItem(m, cmd::itemWordwrap, tr("Wordwrap"), [this] {
         FEditor->setWrapMode(FEditor->wrapMode() == QsciScintilla::WrapNone
                                  ? QsciScintilla::WrapWord
                                  : QsciScintilla::WrapNone);
     });
     wrap->setCheckable(true);
-    QAction *lock = addItem(m, "Edit_Keylock", tr("Key Lock"), nullptr);
+    QAction *lock = addItem(m, cmd::Edit_Keylock, tr("Key Lock"), nullptr);
     lock->setCheckable(true);
     connect(lock, &QAction::toggled, FEditor, &QsciScintilla::setReadOnly);
     m->addSeparator();
-    addItem(m, "miToggleBreakpoint", tr("Toggle Breakpoint"),
-            [this] { forward("acDebugToggleBreakpoint"); });
+    addItem(m, cmd::miToggleBreakpoint, tr("Toggle Breakpoint"),
+            [this] { forward(cmd::acDebugToggleBreakpoint); });
     QMenu *toggle = m->addMenu(tr("&Toggle Bookmarks"));
-    toggle->menuAction()->setObjectName(QStringLiteral("miToggleBookmarks"));
+    toggle->menuAction()->setObjectName(cmd::miToggleBookmarks);
     QMenu *go = m->addMenu(tr("&Goto Bookmarks"));
-    go->menuAction()->setObjectName(QStringLiteral("miGotoBookmarks"));
+    go->menuAction()->setObjectName(cmd::miGotoBookmarks);
     for (int n = 0; n <= 9; ++n) {
         QAction *t = addItem(toggle, nullptr, tr("Bookmark %1").arg(n), [this, n] {
             FGutter->ToggleBookmark(n);
             FEditor->viewport()->update();
         });
-        t->setObjectName(QStringLiteral("T%1").arg(n));
+        t->setObjectName(cmd::ToggleBookmarkItems[n]);
         t->setCheckable(true);
         FToggleItems << t;
         QAction *g =
             addItem(go, nullptr, tr("Bookmark %1").arg(n), [this, n] { FGutter->GotoBookmark(n); });
-        g->setObjectName(QStringLiteral("G%1").arg(n));
+        g->setObjectName(cmd::GotoBookmarkItems[n]);
         FGotoItems << g;
     }
     connect(toggle, &QMenu::aboutToShow, this, [this] {
@@ -149,97 +150,96 @@ TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingA
             FGotoItems[n]->setVisible(FGutter->BookmarkLine(n) >= 0);
     });
     m->addSeparator();
-    addItem(m, "btn_popup_selectbraces", tr("Select matching tag/brace"), [this] {
-        if (MainItem && MainItem(QStringLiteral("MenuItemEditSelectBrace")))
-            forward("MenuItemEditSelectBrace");
+    addItem(m, cmd::btn_popup_selectbraces, tr("Select matching tag/brace"), [this] {
+        if (MainItem && MainItem(cmd::MenuItemEditSelectBrace))
+            forward(cmd::MenuItemEditSelectBrace);
         else
             FMatching->SelectToMatchingBrace();
     });
-    addItem(m, "btn_popup_jumpbraces", tr("Find matching tag/brace"),
+    addItem(m, cmd::btn_popup_jumpbraces, tr("Find matching tag/brace"),
             [this] { FMatching->JumpToMatchingBrace(); });
     FCaseMenu = m->addMenu(tr("Character Case"));
-    FCaseMenu->menuAction()->setObjectName(QStringLiteral("EditPopupCaseOptions"));
+    FCaseMenu->menuAction()->setObjectName(cmd::EditPopupCaseOptions);
     FCaseSelected = FCaseMenu->addMenu(msg(TMsg::lblSelectedText));
-    addItem(FCaseSelected, "EditPopupCaseSelUpper", tr("Uppercase"),
+    addItem(FCaseSelected, cmd::EditPopupCaseSelUpper, tr("Uppercase"),
             [this] { ChangeCase(true, false); });
-    addItem(FCaseSelected, "EditPopupCaseSelLower", tr("Lowercase"),
+    addItem(FCaseSelected, cmd::EditPopupCaseSelLower, tr("Lowercase"),
             [this] { ChangeCase(false, false); });
-    addItem(FCaseSelected, "EditPopupCaseSelCapitalize", tr("Capitalize"),
-            [this] { forward("MenuItemEditCapFirstLetterSel"); });
-    addItem(FCaseSelected, "EditPopupCaseSelTagsUpper", tr("Uppercase Tags"),
-            [this] { forward("btn_case_sel_html_uppercase"); });
-    addItem(FCaseSelected, "EditPopupCaseSelTagsLower", tr("Lowercase Tags"),
-            [this] { forward("btn_case_sel_html_lowercase"); });
+    addItem(FCaseSelected, cmd::EditPopupCaseSelCapitalize, tr("Capitalize"),
+            [this] { forward(cmd::MenuItemEditCapFirstLetterSel); });
+    addItem(FCaseSelected, cmd::EditPopupCaseSelTagsUpper, tr("Uppercase Tags"),
+            [this] { forward(cmd::btn_case_sel_html_uppercase); });
+    addItem(FCaseSelected, cmd::EditPopupCaseSelTagsLower, tr("Lowercase Tags"),
+            [this] { forward(cmd::btn_case_sel_html_lowercase); });
     QMenu *all = FCaseMenu->addMenu(tr("Entire Document"));
-    addItem(all, "EditPopupCaseAllUpper", tr("Uppercase"), [this] { ChangeCase(true, true); });
-    addItem(all, "EditPopupCaseAllLower", tr("Lowercase"), [this] { ChangeCase(false, true); });
-    addItem(all, "EditPopupCaseAllCapitalize", tr("Capitalize"),
-            [this] { forward("MenuItemEditCapFirstLetterAll"); });
-    addItem(all, "EditPopupCaseAllTagsUpper", tr("Tags - Uppercase"),
-            [this] { forward("btn_case_all_html_uppercase"); });
-    addItem(all, "EditPopupCaseAllTagsLower", tr("Tags - Lowercase"),
-            [this] { forward("btn_case_all_html_lowercase"); });
+    addItem(all, cmd::EditPopupCaseAllUpper, tr("Uppercase"), [this] { ChangeCase(true, true); });
+    addItem(all, cmd::EditPopupCaseAllLower, tr("Lowercase"), [this] { ChangeCase(false, true); });
+    addItem(all, cmd::EditPopupCaseAllCapitalize, tr("Capitalize"),
+            [this] { forward(cmd::MenuItemEditCapFirstLetterAll); });
+    addItem(all, cmd::EditPopupCaseAllTagsUpper, tr("Tags - Uppercase"),
+            [this] { forward(cmd::btn_case_all_html_uppercase); });
+    addItem(all, cmd::EditPopupCaseAllTagsLower, tr("Tags - Lowercase"),
+            [this] { forward(cmd::btn_case_all_html_lowercase); });
     connect(FCaseMenu, &QMenu::aboutToShow, this,
             [this] { FCaseSelected->setEnabled(FEditor->hasSelectedText()); });
     FSnippetMenu = m->addMenu(msg(TMsg::lblCodeSnippet));
-    FSnippetMenu->setObjectName(QStringLiteral("EditPopupMakeSnippet"));
-    FSnippetMenu->menuAction()->setObjectName(QStringLiteral("EditPopupMakeSnippet"));
+    FSnippetMenu->setObjectName(cmd::EditPopupMakeSnippet);
+    FSnippetMenu->menuAction()->setObjectName(cmd::EditPopupMakeSnippet);
     static const char *const snippetItems[][2] = {
-        {"TBXItem11", "General"},   {"TBXItem10", "PHP"},      {"TBXItem9", "HTML"},
-        {"TBXItem5", "CSS"},        {"TBXItem4", "XML"},       {"TBXItem3", "SQL"},
-        {"TBXItem2", "JavaScript"}, {"TBXItem16", "VBScript"}, {"TBXItem15", "Java"},
-        {"TBXItem14", "Perl"},      {"TBXItem13", "C#"},       {"TBXItem12", "Python"},
-        {"TBXItem17", "Ruby"}};
+        {cmd::TBXItem11, "General"},   {cmd::TBXItem10, "PHP"},      {cmd::TBXItem9, "HTML"},
+        {cmd::TBXItem5, "CSS"},        {cmd::TBXItem4, "XML"},       {cmd::TBXItem3, "SQL"},
+        {cmd::TBXItem2, "JavaScript"}, {cmd::TBXItem16, "VBScript"}, {cmd::TBXItem15, "Java"},
+        {cmd::TBXItem14, "Perl"},      {cmd::TBXItem13, "C#"},       {cmd::TBXItem12, "Python"},
+        {cmd::TBXItem17, "Ruby"}};
     for (const auto &row : snippetItems) {
         const QString category = QLatin1String(row[1]);
         addItem(FSnippetMenu, row[0], category, [this, category] { MakeSnippet(category); });
     }
     QMenu *todo = m->addMenu(tr("Todo && Bug"));
-    todo->menuAction()->setObjectName(QStringLiteral("EditTodo"));
-    addItem(todo, "EditPopupInlineTodo", tr("New Inline Todo Item # PHP..."),
+    todo->menuAction()->setObjectName(cmd::EditTodo);
+    addItem(todo, cmd::EditPopupInlineTodo, tr("New Inline Todo Item # PHP..."),
             [this] { InsertInlineItem(0); });
-    addItem(todo, "EditPopupInlineTodo2", tr("New Inline Todo Item # HTML..."),
+    addItem(todo, cmd::EditPopupInlineTodo2, tr("New Inline Todo Item # HTML..."),
             [this] { InsertInlineItem(1); });
-    addItem(todo, "EditPopupInlineBug", tr("New Inline Bug Item # PHP..."),
+    addItem(todo, cmd::EditPopupInlineBug, tr("New Inline Bug Item # PHP..."),
             [this] { InsertInlineItem(2); });
-    addItem(todo, "EditPopupInlineBug2", tr("New Inline Bug Item # HTML..."),
+    addItem(todo, cmd::EditPopupInlineBug2, tr("New Inline Bug Item # HTML..."),
             [this] { InsertInlineItem(3); });
     m->addSeparator();
-    addItem(m, "EditComment1", tr("Comment with //"),
-            [this] { forward("btn_item_php_linecomment"); });
-    addItem(m, "EditUnComment1", tr("Uncomment single line comment"), [this] {
-        if (FEditor->hasSelectedText() || !MainItem ||
-            !MainItem(QStringLiteral("aUncommentSingleLineComment")))
+    addItem(m, cmd::EditComment1, tr("Comment with //"),
+            [this] { forward(cmd::btn_item_php_linecomment); });
+    addItem(m, cmd::EditUnComment1, tr("Uncomment single line comment"), [this] {
+        if (FEditor->hasSelectedText() || !MainItem || !MainItem(cmd::aUncommentSingleLineComment))
             aUnCommentMoreLines();
         else
-            forward("aUncommentSingleLineComment");
+            forward(cmd::aUncommentSingleLineComment);
     });
-    mirrorMainMenu(m, "btn_popup_svn", tr("SVN"), "btn_svn");
-    QAction *configure = addItem(m, "btn_configure_gutter", tr("Configure..."),
-                                 [this] { forward("btn_preferences"); });
+    mirrorMainMenu(m, cmd::btn_popup_svn, tr("SVN"), cmd::btn_svn);
+    QAction *configure = addItem(m, cmd::btn_configure_gutter, tr("Configure..."),
+                                 [this] { forward(cmd::btn_preferences); });
     configure->setVisible(false);
-    for (const char *name : {"btn_jumptodeclaration", "EditPopupLookupPHP",
-                             "EditPopupUndo",         "EditPopupRedo",
-                             "EditPopupCut",          "EditPopupCopy",
-                             "EditPopupPaste",        "btn_popup_selectbraces",
-                             "btn_popup_jumpbraces",  "EditPopupCaseOptions",
-                             "itemWordwrap",          "Edit_Keylock",
-                             "EditPopupOpenInclude",  "EditTodo",
-                             "EditPopupMakeSnippet",  "EditComment1",
-                             "EditUnComment1",        "btn_popup_searchengines",
-                             "btnEditColor",          "btn_phpdocumentor",
-                             "btn_popup_svn"})
+    for (const char *name : {cmd::btn_jumptodeclaration, cmd::EditPopupLookupPHP,
+                             cmd::EditPopupUndo,         cmd::EditPopupRedo,
+                             cmd::EditPopupCut,          cmd::EditPopupCopy,
+                             cmd::EditPopupPaste,        cmd::btn_popup_selectbraces,
+                             cmd::btn_popup_jumpbraces,  cmd::EditPopupCaseOptions,
+                             cmd::itemWordwrap,          cmd::Edit_Keylock,
+                             cmd::EditPopupOpenInclude,  cmd::EditTodo,
+                             cmd::EditPopupMakeSnippet,  cmd::EditComment1,
+                             cmd::EditUnComment1,        cmd::btn_popup_searchengines,
+                             cmd::btnEditColor,          cmd::btn_phpdocumentor,
+                             cmd::btn_popup_svn})
         FGutterHidden << Item(QLatin1String(name));
     connect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
 
     // The menu's own keys, until the main window's actions give theirs.
     static const char *const defaultKeys[][2] = {
-        {"btn_jumptodeclaration", "Ctrl+D"}, {"EditPopupOpenInclude", "Ctrl+Return"},
-        {"EditPopupLookupPHP", "F1"},        {"EditPopupUndo", "Ctrl+Z"},
-        {"EditPopupRedo", "Ctrl+Y"},         {"EditPopupCut", "Ctrl+X"},
-        {"EditPopupCopy", "Ctrl+C"},         {"itemWordwrap", "Ctrl+R"},
-        {"btn_popup_jumpbraces", "Ctrl+M"},  {"EditComment1", "Ctrl+L"},
-        {"EditUnComment1", "Ctrl+Shift+L"},
+        {cmd::btn_jumptodeclaration, "Ctrl+D"}, {cmd::EditPopupOpenInclude, "Ctrl+Return"},
+        {cmd::EditPopupLookupPHP, "F1"},        {cmd::EditPopupUndo, "Ctrl+Z"},
+        {cmd::EditPopupRedo, "Ctrl+Y"},         {cmd::EditPopupCut, "Ctrl+X"},
+        {cmd::EditPopupCopy, "Ctrl+C"},         {cmd::itemWordwrap, "Ctrl+R"},
+        {cmd::btn_popup_jumpbraces, "Ctrl+M"},  {cmd::EditComment1, "Ctrl+L"},
+        {cmd::EditUnComment1, "Ctrl+Shift+L"},
     };
     for (const auto &row : defaultKeys)
         Item(QLatin1String(row[0]))->setShortcut(QKeySequence(QLatin1String(row[1])));
@@ -295,14 +295,14 @@ QString TDocumentContextMenu::wordAtCaret() const
 
 void TDocumentContextMenu::EditPopupPopup()
 {
-    Item(QStringLiteral("btnEditColor"))->setVisible(IsHexColorAtCaret());
+    Item(cmd::btnEditColor)->setVisible(IsHexColorAtCaret());
     const QString word = wordAtCaret();
     const bool selection = FEditor->hasSelectedText();
     if (!selection) {
-        Item(QStringLiteral("EditPopupOpenInclude"))->setEnabled(!word.isEmpty());
-        Item(QStringLiteral("btn_jumptodeclaration"))->setEnabled(!word.isEmpty());
+        Item(cmd::EditPopupOpenInclude)->setEnabled(!word.isEmpty());
+        Item(cmd::btn_jumptodeclaration)->setEnabled(!word.isEmpty());
     }
-    Item(QStringLiteral("EditPopupLookupPHP"))
+    Item(cmd::EditPopupLookupPHP)
         ->setText(word.isEmpty() ? msg(TMsg::lblPHPManual)
                                  : word + kSeparator + msg(TMsg::lblPHPManual));
     const QString subject =
@@ -315,23 +315,22 @@ void TDocumentContextMenu::EditPopupPopup()
         const QString plain = tr(kSearchEngines[i].caption);
         FSearchItems[i]->setText(subject.isEmpty() ? plain : subject + kSeparator + plain);
     }
-    Item(QStringLiteral("itemWordwrap"))
-        ->setChecked(FEditor->wrapMode() != QsciScintilla::WrapNone);
-    Item(QStringLiteral("Edit_Keylock"))->setChecked(FEditor->isReadOnly());
+    Item(cmd::itemWordwrap)->setChecked(FEditor->wrapMode() != QsciScintilla::WrapNone);
+    Item(cmd::Edit_Keylock)->setChecked(FEditor->isReadOnly());
 }
 
 void TDocumentContextMenu::PopupForGutter(const QPoint &globalPos)
 {
     for (QAction *a : FGutterHidden)
         a->setVisible(false);
-    Item(QStringLiteral("btn_configure_gutter"))->setVisible(true);
+    Item(cmd::btn_configure_gutter)->setVisible(true);
     // The popup handler decides the colour item again when the menu opens normally.
     disconnect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
     EditPopup->exec(globalPos);
     connect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
     for (QAction *a : FGutterHidden)
         a->setVisible(true);
-    Item(QStringLiteral("btn_configure_gutter"))->setVisible(false);
+    Item(cmd::btn_configure_gutter)->setVisible(false);
 }
 
 void TDocumentContextMenu::actSetShortcutPopUp()
@@ -339,22 +338,22 @@ void TDocumentContextMenu::actSetShortcutPopUp()
     if (!MainItem)
         return;
     static const char *const table[][2] = {
-        {"btn_jumptodeclaration", "aJumpToDeclaration"},
-        {"EditPopupOpenInclude", "aOpenFileAtCursor"},
-        {"EditPopupLookupPHP", "aPHPManual"},
-        {"EditPopupUndo", "aUndo"},
-        {"EditPopupRedo", "aRedo"},
-        {"EditPopupCut", "aCut"},
-        {"EditPopupCopy", "aCopy"},
-        {"itemWordwrap", "aWordwrap"},
-        {"btn_popup_selectbraces", "aSelectMatchingTag"},
-        {"btn_popup_jumpbraces", "aFindMatchingTag"},
-        {"EditPopupInlineTodo", "aTodoPHP"},
-        {"EditPopupInlineTodo2", "aTodoHTML"},
-        {"EditPopupInlineBug", "aBugPHP"},
-        {"EditPopupInlineBug2", "aBugHTML"},
-        {"EditComment1", "aComment"},
-        {"EditUnComment1", "aUnComment"},
+        {cmd::btn_jumptodeclaration, cmd::aJumpToDeclaration},
+        {cmd::EditPopupOpenInclude, cmd::aOpenFileAtCursor},
+        {cmd::EditPopupLookupPHP, cmd::aPHPManual},
+        {cmd::EditPopupUndo, cmd::aUndo},
+        {cmd::EditPopupRedo, cmd::aRedo},
+        {cmd::EditPopupCut, cmd::aCut},
+        {cmd::EditPopupCopy, cmd::aCopy},
+        {cmd::itemWordwrap, cmd::aWordwrap},
+        {cmd::btn_popup_selectbraces, cmd::aSelectMatchingTag},
+        {cmd::btn_popup_jumpbraces, cmd::aFindMatchingTag},
+        {cmd::EditPopupInlineTodo, cmd::aTodoPHP},
+        {cmd::EditPopupInlineTodo2, cmd::aTodoHTML},
+        {cmd::EditPopupInlineBug, cmd::aBugPHP},
+        {cmd::EditPopupInlineBug2, cmd::aBugHTML},
+        {cmd::EditComment1, cmd::aComment},
+        {cmd::EditUnComment1, cmd::aUnComment},
     };
     auto copy = [this](QAction *item, const QString &actionName) {
         if (QAction *source = MainItem(actionName); source && item)
@@ -600,7 +599,7 @@ QString TDocumentContextMenu::SnippetFileName(const QString &category)
 
 void TDocumentContextMenu::MakeSnippet(const QString &category)
 {
-    forward("itemTabSnippets");
+    forward(cmd::itemTabSnippets);
     const bool found = SelectSnippetCategory && SelectSnippetCategory(category);
     if (found || category == QLatin1String("General"))
         actSnippet();

@@ -2,6 +2,7 @@
 
 #include "shell/dlgConstants.h"
 #include "shell/uSettingsStore.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -19,28 +20,29 @@ struct TItemRow
 
 // Highlighter items in menu order; the SQL submenu sits between C# and Python.
 const TItemRow kItemsBeforeSql[] = {
-    {"SyntaxItemMulti2", QT_TRANSLATE_NOOP("TDocumentHighlighterMenu", "Intelligent highlighting")},
-    {"SyntaxItemPHP", "PHP"},
-    {"SyntaxItemHTML", "HTML"},
-    {"SyntaxItemCSS", "CSS"},
-    {"SyntaxItemSmarty", "Smarty"},
-    {"SyntaxItemXML", "XML"},
-    {"SyntaxItemPerl", "Perl"},
-    {"SyntaxItemJS", "JavaScript"},
-    {"SyntaxItemVB", "VBScript"},
-    {"SyntaxItemJava", "Java"},
-    {"SyntaxItemCSharp", "C#"},
+    {cmd::SyntaxItemMulti2,
+     QT_TRANSLATE_NOOP("TDocumentHighlighterMenu", "Intelligent highlighting")},
+    {cmd::SyntaxItemPHP, "PHP"},
+    {cmd::SyntaxItemHTML, "HTML"},
+    {cmd::SyntaxItemCSS, "CSS"},
+    {cmd::SyntaxItemSmarty, "Smarty"},
+    {cmd::SyntaxItemXML, "XML"},
+    {cmd::SyntaxItemPerl, "Perl"},
+    {cmd::SyntaxItemJS, "JavaScript"},
+    {cmd::SyntaxItemVB, "VBScript"},
+    {cmd::SyntaxItemJava, "Java"},
+    {cmd::SyntaxItemCSharp, "C#"},
 };
 const TItemRow kItemsAfterSql[] = {
-    {"SyntaxItemPython", "Python"},
-    {"SyntaxItemRuby", "Ruby"},
-    {"SyntaxItemNone", QT_TRANSLATE_NOOP("TDocumentHighlighterMenu", "No syntax")},
+    {cmd::SyntaxItemPython, "Python"},
+    {cmd::SyntaxItemRuby, "Ruby"},
+    {cmd::SyntaxItemNone, QT_TRANSLATE_NOOP("TDocumentHighlighterMenu", "No syntax")},
 };
 const TItemRow kSqlDialects[] = {
-    {"SyntaxItemSQL_Standard", "Standard"}, {"SyntaxItemSQL_MYSQL", "MySQL"},
-    {"SyntaxItemSQL_MSSQL2K", "MSSQL 2K"},  {"SyntaxItemSQL_MSSQL7", "MSSQL 7"},
-    {"SyntaxItemSQL_Ingres", "Ingres"},     {"SyntaxItemSQL_Interbase6", "Interbase 6"},
-    {"SyntaxItemSQL_ORACLE", "Oracle"},     {"SyntaxItemSQL_SYBASE", "Sybase"},
+    {cmd::SyntaxItemSQL_Standard, "Standard"}, {cmd::SyntaxItemSQL_MYSQL, "MySQL"},
+    {cmd::SyntaxItemSQL_MSSQL2K, "MSSQL 2K"},  {cmd::SyntaxItemSQL_MSSQL7, "MSSQL 7"},
+    {cmd::SyntaxItemSQL_Ingres, "Ingres"},     {cmd::SyntaxItemSQL_Interbase6, "Interbase 6"},
+    {cmd::SyntaxItemSQL_ORACLE, "Oracle"},     {cmd::SyntaxItemSQL_SYBASE, "Sybase"},
 };
 
 const QStringList kPhpVersions = {QStringLiteral("PHP 4"), QStringLiteral("PHP 5")};
@@ -64,25 +66,25 @@ TDocumentHighlighterMenu::TDocumentHighlighterMenu(QToolBar *toolbar,
     : QObject(parent), FSettings(settings)
 {
     PopupEditorHighlighters = new QMenu(toolbar);
-    PopupEditorHighlighters->setObjectName(QStringLiteral("PopupEditorHighlighters"));
+    PopupEditorHighlighters->setObjectName(cmd::PopupEditorHighlighters);
     FGroup = new QActionGroup(this);
     FGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
 
     // The hidden toolbar item stands for the intelligent item and is never checked.
     auto *hidden = new QAction(tr("Intelligent highlighting"), PopupEditorHighlighters);
-    hidden->setObjectName(QStringLiteral("SyntaxItemMulti"));
+    hidden->setObjectName(cmd::SyntaxItemMulti);
     hidden->setVisible(false);
     connect(hidden, &QAction::triggered, this, [this] {
         if (ChooseItem)
-            ChooseItem(QStringLiteral("SyntaxItemMulti2"));
+            ChooseItem(cmd::SyntaxItemMulti2);
     });
 
     for (const TItemRow &row : kItemsBeforeSql)
         addItem(PopupEditorHighlighters, row.name, tr(row.caption));
     FSqlMenu = PopupEditorHighlighters->addMenu(QStringLiteral("SQL "));
-    FSqlMenu->setObjectName(QStringLiteral("SyntaxItemSQL_Menu"));
+    FSqlMenu->setObjectName(cmd::SyntaxItemSQL_Menu);
     QAction *sql = FSqlMenu->menuAction();
-    sql->setObjectName(QStringLiteral("SyntaxItemSQL"));
+    sql->setObjectName(cmd::SyntaxItemSQL);
     sql->setCheckable(true);
     FGroup->addAction(sql);
     FSqlGroup = new QActionGroup(this);
@@ -102,16 +104,16 @@ TDocumentHighlighterMenu::TDocumentHighlighterMenu(QToolBar *toolbar,
         addItem(PopupEditorHighlighters, row.name, tr(row.caption));
     PopupEditorHighlighters->addSeparator();
     QAction *configure = PopupEditorHighlighters->addAction(tr("Configure highlighters..."));
-    configure->setObjectName(QStringLiteral("btnConfigureSyntaxHighlighters"));
+    configure->setObjectName(cmd::btnConfigureSyntaxHighlighters);
     connect(configure, &QAction::triggered, this, [this] {
         if (Configure)
             Configure();
     });
     // A new window: no item checked, the PHP item bold.
-    setBold(Item(QStringLiteral("SyntaxItemPHP")), true);
+    setBold(Item(cmd::SyntaxItemPHP), true);
 
     btn_syntax = new QToolButton(toolbar);
-    btn_syntax->setObjectName(QStringLiteral("btn_syntax"));
+    btn_syntax->setObjectName(cmd::btn_syntax);
     btn_syntax->setMenu(PopupEditorHighlighters);
     btn_syntax->setPopupMode(QToolButton::InstantPopup);
     btn_syntax->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -137,7 +139,7 @@ QAction *TDocumentHighlighterMenu::addItem(QMenu *menu, const char *name, const 
 
 QAction *TDocumentHighlighterMenu::Item(const QString &name) const
 {
-    if (name == QLatin1String("SyntaxItemSQL"))
+    if (name == cmd::SyntaxItemSQL)
         return FSqlMenu->menuAction();
     return PopupEditorHighlighters->findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
 }
@@ -155,9 +157,7 @@ QString TDocumentHighlighterMenu::ButtonCaption() const
 
 void TDocumentHighlighterMenu::ItemChosen(const QString &itemName, int buttonWidth)
 {
-    const QString name = itemName == QLatin1String("SyntaxItemMulti")
-                             ? QStringLiteral("SyntaxItemMulti2")
-                             : itemName;
+    const QString name = itemName == cmd::SyntaxItemMulti ? cmd::SyntaxItemMulti2 : itemName;
     QAction *chosen = Item(name);
     if (!chosen)
         return;
@@ -169,7 +169,7 @@ void TDocumentHighlighterMenu::ItemChosen(const QString &itemName, int buttonWid
         setBold(item, item == chosen);
     }
     // The intelligent item is bold in both its forms.
-    setBold(Item(QStringLiteral("SyntaxItemMulti")), name == QLatin1String("SyntaxItemMulti2"));
+    setBold(Item(cmd::SyntaxItemMulti), name == cmd::SyntaxItemMulti2);
     actSetSyntax();
 }
 
@@ -195,22 +195,22 @@ void TDocumentHighlighterMenu::actSetSyntax()
     const QString intelligent = TfrmConstants::Text(TMsg::lblIntelligentHighlighting);
     const QString checked = CheckedItem();
     int width = 100;
-    if (checked == QLatin1String("SyntaxItemMulti2")) {
+    if (checked == cmd::SyntaxItemMulti2) {
         btn_syntax->setToolTip(intelligent + QStringLiteral(" (") + php + QStringLiteral(", ") +
                                html + QStringLiteral(", ") + css +
                                QStringLiteral(" & JavaScript)"));
         btn_syntax->setText(php + QStringLiteral(", ") + html + QStringLiteral(", ") + css +
                             QStringLiteral(" && JavaScript"));
         width = 260;
-    } else if (checked == QLatin1String("SyntaxItemPHP")) {
+    } else if (checked == cmd::SyntaxItemPHP) {
         btn_syntax->setToolTip(php);
         btn_syntax->setText(php);
-    } else if (checked == QLatin1String("SyntaxItemHTML")) {
+    } else if (checked == cmd::SyntaxItemHTML) {
         const QString text = QStringLiteral("HTML (") + html + QLatin1Char(')');
         btn_syntax->setToolTip(text);
         btn_syntax->setText(text);
         width = 200;
-    } else if (checked == QLatin1String("SyntaxItemCSS")) {
+    } else if (checked == cmd::SyntaxItemCSS) {
         btn_syntax->setToolTip(css);
         btn_syntax->setText(css);
     } else {
@@ -220,11 +220,10 @@ void TDocumentHighlighterMenu::actSetSyntax()
     // for is not cut.
     btn_syntax->setMinimumWidth(width);
 
-    Item(QStringLiteral("SyntaxItemMulti2"))
+    Item(cmd::SyntaxItemMulti2)
         ->setText(intelligent + QStringLiteral(" (") + php + QStringLiteral(", ") + html +
                   QStringLiteral(", ") + css + QStringLiteral(" && JavaScript)"));
-    Item(QStringLiteral("SyntaxItemPHP"))->setText(php);
-    Item(QStringLiteral("SyntaxItemHTML"))
-        ->setText(QStringLiteral("HTML (") + html + QLatin1Char(')'));
-    Item(QStringLiteral("SyntaxItemCSS"))->setText(css);
+    Item(cmd::SyntaxItemPHP)->setText(php);
+    Item(cmd::SyntaxItemHTML)->setText(QStringLiteral("HTML (") + html + QLatin1Char(')'));
+    Item(cmd::SyntaxItemCSS)->setText(css);
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/document/uDocumentToolbar.h"
 
 #include "shell/ui/document/MainCld.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -38,12 +39,12 @@ TDocumentToolbar::TDocumentToolbar(TMainChildForm *window) : QObject(window), FW
     QWidget *client = window->widget();
     auto *layout = client ? qobject_cast<QBoxLayout *>(client->layout()) : nullptr;
 
-    EditorToolbar = window->findChild<QToolBar *>(QStringLiteral("EditorToolbar"));
+    EditorToolbar = window->findChild<QToolBar *>(wnd::EditorToolbar);
     if (EditorToolbar) {
         takeOut(EditorToolbar);
     } else {
         EditorToolbar = new QToolBar;
-        EditorToolbar->setObjectName(QStringLiteral("EditorToolbar"));
+        EditorToolbar->setObjectName(wnd::EditorToolbar);
         EditorToolbar->setIconSize(QSize(16, 16));
     }
     DockTop = makeDock(client, "DockTop");
@@ -54,7 +55,7 @@ TDocumentToolbar::TDocumentToolbar(TMainChildForm *window) : QObject(window), FW
     }
 
     // The view buttons come first: they move over from the toolbar they were made on.
-    if (auto *views = window->findChild<QToolBar *>(QStringLiteral("ToolbarView"));
+    if (auto *views = window->findChild<QToolBar *>(wnd::ToolbarView);
         views && views != EditorToolbar) {
         QAction *first = EditorToolbar->actions().value(0);
         const QList<QAction *> items = views->actions();
@@ -73,21 +74,21 @@ TDocumentToolbar::TDocumentToolbar(TMainChildForm *window) : QObject(window), FW
 
     EditorToolbar->addSeparator();
     TBXButton2 = EditorToolbar->addAction(tr("Select files..."));
-    TBXButton2->setObjectName(QStringLiteral("TBXButton2"));
+    TBXButton2->setObjectName(cmd::TBXButton2);
     TBXButton1 = EditorToolbar->addAction(tr("Project files..."));
-    TBXButton1->setObjectName(QStringLiteral("TBXButton1"));
+    TBXButton1->setObjectName(cmd::TBXButton1);
     EditorToolbar->addSeparator();
     Edit_Close = EditorToolbar->addAction(tr("Close document"));
-    Edit_Close->setObjectName(QStringLiteral("Edit_Close"));
-    connect(TBXButton2, &QAction::triggered, this, [this] { runMainAction("actShowFiles"); });
+    Edit_Close->setObjectName(cmd::Edit_Close);
+    connect(TBXButton2, &QAction::triggered, this, [this] { runMainAction(cmd::actShowFiles); });
     connect(TBXButton1, &QAction::triggered, this,
-            [this] { runMainAction("actShowProjectFiles"); });
+            [this] { runMainAction(cmd::actShowProjectFiles); });
     connect(Edit_Close, &QAction::triggered, FWindow, &QWidget::close);
 
     // The debug button's drop-down: the main window's debug commands.
-    if (auto *debug = window->findChild<QToolButton *>(QStringLiteral("btn_debug"))) {
+    if (auto *debug = window->findChild<QToolButton *>(cmd::btn_debug)) {
         PopupEditorDebug = new QMenu(debug);
-        PopupEditorDebug->setObjectName(QStringLiteral("PopupEditorDebug"));
+        PopupEditorDebug->setObjectName(cmd::PopupEditorDebug);
         debug->setMenu(PopupEditorDebug);
         debug->setPopupMode(QToolButton::MenuButtonPopup);
         connect(PopupEditorDebug, &QMenu::aboutToShow, this,
@@ -95,7 +96,7 @@ TDocumentToolbar::TDocumentToolbar(TMainChildForm *window) : QObject(window), FW
     }
 
     PopupEditorDock = new QMenu(EditorToolbar);
-    PopupEditorDock->setObjectName(QStringLiteral("PopupEditorDock"));
+    PopupEditorDock->setObjectName(cmd::PopupEditorDock);
     auto *group = new QActionGroup(PopupEditorDock);
     FDockTopItem = PopupEditorDock->addAction(tr("Editor Toolbar Position: Top"));
     FDockBottomItem = PopupEditorDock->addAction(tr("Editor Toolbar Position: Bottom"));
@@ -141,7 +142,7 @@ void TDocumentToolbar::PopupEditorDockPopup()
 void TDocumentToolbar::PopupEditorDebugPopup()
 {
     PopupEditorDebug->clear();
-    for (const char *name : {"acDebugRun", "acDebugXParameters"}) {
+    for (const char *name : {cmd::acDebugRun, cmd::acDebugXParameters}) {
         if (QAction *item = MainAction ? MainAction(QLatin1String(name)) : nullptr)
             PopupEditorDebug->addAction(item);
     }

@@ -1,6 +1,7 @@
 #include "shell/ui/editor/uEditorLineSource.h"
 
 #include "shell/uTextLines.h"
+#include "shell/ui/uCommandNames.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 
@@ -83,15 +84,15 @@ TWebBase *CreateDocumentHighlighter(const QString &item, QObject *parent)
     // The program's engine lives as long as the program.
     static TWebEngine *engine = new TWebEngine;
     TWebBase *h = nullptr;
-    if (item == QLatin1String("SyntaxItemMulti2") || item == QLatin1String("SyntaxItemHTML"))
+    if (item == cmd::SyntaxItemMulti2 || item == cmd::SyntaxItemHTML)
         h = new TWebHtmlSyn(parent);
-    else if (item == QLatin1String("SyntaxItemPHP"))
+    else if (item == cmd::SyntaxItemPHP)
         h = new TWebPhpCliSyn(parent);
-    else if (item == QLatin1String("SyntaxItemXML"))
+    else if (item == cmd::SyntaxItemXML)
         h = new TWebXmlSyn(parent);
-    else if (item == QLatin1String("SyntaxItemCSS"))
+    else if (item == cmd::SyntaxItemCSS)
         h = new TWebCssSyn(parent);
-    else if (item == QLatin1String("SyntaxItemJS"))
+    else if (item == cmd::SyntaxItemJS)
         h = new TWebEsSyn(parent);
     if (h)
         h->SetEngine(engine);

@@ -2,6 +2,7 @@
 
 #include "shell/uSettingsStore.h"
 #include "shell/ui/editor/uEditorLineSource.h"
+#include "shell/ui/uCommandNames.h"
 #include "syntax/SynTokenMatch.h"
 #include "syntax/WebCommentExtent.h"
 #include "syntax/WebHighlighter.h"
@@ -180,7 +181,7 @@ bool TEditorTypingAids::quoteAllowed() const
 bool TEditorTypingAids::inMarkup() const
 {
     TWebBase *h = FLines->Highlighter();
-    if (!h || !itemIs({"SyntaxItemMulti2", "SyntaxItemHTML", "SyntaxItemXML"}))
+    if (!h || !itemIs({cmd::SyntaxItemMulti2, cmd::SyntaxItemHTML, cmd::SyntaxItemXML}))
         return false;
     int line = 0, index = 0;
     FEditor->getCursorPosition(&line, &index);
@@ -324,7 +325,7 @@ bool TEditorTypingAids::keyPress(QKeyEvent *event)
 
 void TEditorTypingAids::afterEnter()
 {
-    if (!itemIs({"SyntaxItemMulti2", "SyntaxItemPHP"}))
+    if (!itemIs({cmd::SyntaxItemMulti2, cmd::SyntaxItemPHP}))
         return;
     int phpRange = 0, kind = -1;
     QString token;

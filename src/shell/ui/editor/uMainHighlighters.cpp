@@ -2,6 +2,7 @@
 
 #include "shell/uSettingsStore.h"
 #include "shell/ui/uColors.h"
+#include "shell/ui/uCommandNames.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebOptions.h"
@@ -101,9 +102,10 @@ struct TItemRow
 };
 
 const TItemRow kStockItems[] = {
-    {"SyntaxItemXML", stXml},       {"SyntaxItemSQL", stSql},       {"SyntaxItemPerl", stPerl},
-    {"SyntaxItemJava", stJava},     {"SyntaxItemCSharp", stCSharp}, {"SyntaxItemVB", stVb},
-    {"SyntaxItemPython", stPython}, {"SyntaxItemRuby", stRuby},
+    {cmd::SyntaxItemXML, stXml},       {cmd::SyntaxItemSQL, stSql},
+    {cmd::SyntaxItemPerl, stPerl},     {cmd::SyntaxItemJava, stJava},
+    {cmd::SyntaxItemCSharp, stCSharp}, {cmd::SyntaxItemVB, stVb},
+    {cmd::SyntaxItemPython, stPython}, {cmd::SyntaxItemRuby, stRuby},
 };
 
 } // namespace
@@ -164,17 +166,17 @@ QString TMainHighlighters::StockLanguageName(TStockLanguage language)
 
 TWebBase *TMainHighlighters::WebHighlighterOf(const QString &item) const
 {
-    if (item == QLatin1String("SyntaxItemMulti2") || item == QLatin1String("SyntaxItemMulti"))
+    if (item == cmd::SyntaxItemMulti2 || item == cmd::SyntaxItemMulti)
         return WebHtml;
-    if (item == QLatin1String("SyntaxItemPHP"))
+    if (item == cmd::SyntaxItemPHP)
         return WebPHP;
-    if (item == QLatin1String("SyntaxItemHTML"))
+    if (item == cmd::SyntaxItemHTML)
         return WebHtml2;
-    if (item == QLatin1String("SyntaxItemCSS"))
+    if (item == cmd::SyntaxItemCSS)
         return WebCSS;
-    if (item == QLatin1String("SyntaxItemJS"))
+    if (item == cmd::SyntaxItemJS)
         return WebJS;
-    if (item == QLatin1String("SyntaxItemSmarty"))
+    if (item == cmd::SyntaxItemSmarty)
         return WebSmartySyn1;
     return nullptr;
 }
@@ -185,7 +187,7 @@ QsciLexer *TMainHighlighters::CreateLexer(const QString &itemName, bool iniFile,
     QsciLexer *lexer = nullptr;
     if (TWebBase *h = WebHighlighterOf(itemName))
         lexer = new TWebLexer(h, parent);
-    else if (itemName == QLatin1String("SyntaxItemNone"))
+    else if (itemName == cmd::SyntaxItemNone)
         lexer = CreateStockLexer(iniFile ? stIni : stUri, parent);
     else if (StockLanguageOf(itemName) != stCount)
         lexer = CreateStockLexer(StockLanguageOf(itemName), parent);

@@ -1,5 +1,7 @@
 #include "shell/ui/mainform/Main.h"
 
+#include "shell/ui/mainform/uCommandBinder.h"
+
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
@@ -20,6 +22,7 @@
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/uLanguages.h"
 #include "shell/ui/mainform/uMainEditCommands.h"
+#include "shell/ui/uCommandNames.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "workspace/uProjects.h"
 #include "workspace/ui/uBugMilestoneEdit.h"
@@ -81,6 +84,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     connect(tFixGettingStarted, &QTimer::timeout, this, &TMainForm::tFixGettingStartedTimer);
 
     CreateDocumentArea();
+    FBinder = new TCommandBinder(this, FMdiArea);
     CreateMenus();
     CreateUpdateCommands();
     CreatePreviewCommands();
@@ -252,7 +256,7 @@ void TMainForm::StorageRestorePlacement()
                                FSettings.Text(QStringLiteral("edtLanguageIndex.Text")));
     if (language >= 0)
         languages.Select(language);
-    languages.FillMenu(findChild<QMenu *>(QStringLiteral("submenuLanguages")));
+    languages.FillMenu(findChild<QMenu *>(cmd::submenuLanguages), FBinder);
     if (FSettings.Checked(QStringLiteral("chkAppUpdate.Checked")))
         CheckForUpdate(true);
     WorkspaceCommands->actFindRecentProjectExecute();
@@ -264,7 +268,7 @@ void TMainForm::StorageRestorePlacement()
     AuthoringCommands->actLoadAutoCompleteExecute();
     ToolCommands->FillDatabaseList();
     actLoadMRU();
-    if (QWidget *db = findChild<QWidget *>(QStringLiteral("frmDockDB_1"));
+    if (QWidget *db = findChild<QWidget *>(wnd::frmDockDB_1);
         db && db->isVisible() && !FSettings.Text(QStringLiteral("edt_database.Text")).isEmpty())
         ToolCommands->actLoadDBExecute();
     AuthoringCommands->cb_lib_selectorChange();

@@ -46,6 +46,7 @@ class TWebUpdate;
 class TMainChildForm;
 class TWebCodeManager;
 class TMainActions;
+class TCommandBinder;
 class TShortcutRouter;
 class TThemeSwitcher;
 class TToolbarCustomizer;
@@ -135,6 +136,8 @@ public:
     QStringList ActiveProjectFolders() const;
     // A document window finished closing.
     void DocumentWindowClosed(TMainChildForm *window);
+    // Binds the handlers of the window's menu, toolbar and popup items.
+    TCommandBinder *Binder() const { return FBinder; }
     // Menu and toolbar items by name (every item of that name); missing items are skipped.
     void SetItemEnabled(const char *name, bool enabled);
     void SetItemChecked(const char *name, bool checked);
@@ -487,6 +490,7 @@ private:
     QComboBox *TransparentValue = nullptr;
     QActionGroup *FThemeGroup = nullptr;
     TMainActions *FMainActions = nullptr;
+    TCommandBinder *FBinder = nullptr;
     TShortcutRouter *FShortcutRouter = nullptr;
     TToolbarCustomizer *SpTBXCustomizer1 = nullptr;
     TThemeSwitcher *ThemeLayout = nullptr;

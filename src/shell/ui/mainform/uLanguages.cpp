@@ -1,6 +1,7 @@
 #include "shell/ui/mainform/uLanguages.h"
 
 #include "shell/uSettingsStore.h"
+#include "shell/ui/mainform/uCommandBinder.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -94,7 +95,7 @@ int TLanguages::StoredChoice(const QString &countText, const QString &indexText)
     return index >= 0 && index < Count() ? index : -1;
 }
 
-void TLanguages::FillMenu(QMenu *menu)
+void TLanguages::FillMenu(QMenu *menu, TCommandBinder *binder)
 {
     if (!menu)
         return;
@@ -108,12 +109,16 @@ void TLanguages::FillMenu(QMenu *menu)
         item->setCheckable(true);
         item->setChecked(i == FCurrent);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, menu, i] {
+        auto choose = [this, menu, i] {
             Select(i);
             // A language that could not be loaded leaves the check on the current one.
             for (QAction *a : menu->actions())
                 a->setChecked(a->data().toInt() == FCurrent);
-        });
+        };
+        if (binder)
+            binder->Bind(item, this, choose);
+        else
+            connect(item, &QAction::triggered, this, choose);
     }
 }
 

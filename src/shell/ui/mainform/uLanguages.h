@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QMenu;
+class TCommandBinder;
 class QTranslator;
 
 // The interface languages: the built-in English (index 0), then one per translation file
@@ -33,8 +34,8 @@ public:
     // the current one) when either text is not a number or the index names no language.
     int StoredChoice(const QString &countText, const QString &indexText) const;
     // Empties the menu and fills it with one checkable item per language, the current one
-    // checked; choosing an item selects that language.
-    void FillMenu(QMenu *menu);
+    // checked; choosing an item selects that language (the handler is bound through `binder`).
+    void FillMenu(QMenu *menu, TCommandBinder *binder = nullptr);
 
     // Reads the stored language count and index from the settings file without loading the
     // rest, so the language can be chosen before the first window is made. Empty texts when the

@@ -13,6 +13,7 @@
 #include "shell/uRegistry.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/docking/uToolbarCustomizer.h"
+#include "shell/ui/uCommandNames.h"
 #include "workspace/ui/uSearchResultsForm.h"
 
 #include <QComboBox>
@@ -50,7 +51,7 @@ const char *const kCollapsibleWindows[] = {
     "frmDockProjectOverview_1",
     "frmDockInlineTodo_1",
     "frmDockInlineBug_1",
-    "frmDockDB_1",
+    wnd::frmDockDB_1,
 };
 
 QString layoutKey(const QString &name)

@@ -10,7 +10,9 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uMainItems.h"
+#include "shell/ui/uCommandNames.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include <QAction>
@@ -55,24 +57,24 @@ void TMainForm::CreateDocumentServices()
     lblSyntaxError = addStatusLabel(bar, "lblSyntaxError");
 
     // The Save item, unless the menus already have one; either way it saves the active document.
-    QAction *save = findChild<QAction *>(QStringLiteral("MenuItemFileSave"));
+    QAction *save = findChild<QAction *>(cmd::MenuItemFileSave);
     if (!save) {
-        if (QMenu *file = findChild<QMenu *>(QStringLiteral("MenuItemFile"))) {
+        if (QMenu *file = findChild<QMenu *>(cmd::MenuItemFile)) {
             save = new QAction(tr("&Save"), file);
-            save->setObjectName(QStringLiteral("MenuItemFileSave"));
+            save->setObjectName(cmd::MenuItemFileSave);
             save->setShortcut(QKeySequence::Save);
             const QList<QAction *> items = file->actions();
             file->insertAction(items.size() > 1 ? items[1] : nullptr, save);
         }
     }
     if (save) {
-        connect(save, &QAction::triggered, this, [this] {
+        Binder()->Bind(save, this, [this] {
             if (TMainChildForm *window = ActiveDocument())
                 window->actSave();
         });
     }
-    SetItemEnabled("MenuItemFileSave", false);
-    SetItemEnabled("ItemSave", false);
+    SetItemEnabled(cmd::MenuItemFileSave, false);
+    SetItemEnabled(cmd::ItemSave, false);
 }
 
 // --- Items --------------------------------------------------------------------------------------

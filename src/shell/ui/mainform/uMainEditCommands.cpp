@@ -10,6 +10,8 @@
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/editor/uEditorLineSource.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
 #include "syntax/WebAttribute.h"
 #include "syntax/WebCommentExtent.h"
 #include "syntax/WebHighlighter.h"
@@ -42,19 +44,6 @@ QString leadingBlanks(const QString &text)
     while (n < text.size() && text[n].unicode() <= 32)
         ++n;
     return text.left(n);
-}
-
-// The main window's items of a name: its menus and toolbars, not the documents' own menus.
-void collectItems(const QObject *object, const QObject *skip, const QString &name,
-                  QList<QAction *> *out)
-{
-    for (QObject *child : object->children()) {
-        if (child == skip)
-            continue;
-        if (auto *action = qobject_cast<QAction *>(child); action && action->objectName() == name)
-            out->append(action);
-        collectItems(child, skip, name, out);
-    }
 }
 
 // The text replaces the selection (or goes in at the caret); the caret ends after it.
@@ -297,13 +286,10 @@ void TMainEditCommands::TransformText(TCodeEditor *editor, bool entireDocument,
 
 void TMainEditCommands::on(const char *item, std::function<void()> run)
 {
-    QList<QAction *> items;
-    collectItems(FForm, FForm->MDIArea(), QLatin1String(item), &items);
-    for (QAction *action : std::as_const(items))
-        connect(action, &QAction::triggered, this, [this, run] {
-            if (document())
-                run();
-        });
+    FForm->Binder()->On(item, this, [this, run] {
+        if (document())
+            run();
+    });
 }
 
 QAction *TMainEditCommands::commandAction(const char *name, std::function<void()> run)
@@ -321,24 +307,24 @@ void TMainEditCommands::createMissingItems()
 {
     // The PHP toolbar's "Comment" submenu.
     auto *comment = new QMenu(tr("Comment"), FForm);
-    comment->setObjectName(QStringLiteral("btn_php_comment"));
-    comment->menuAction()->setObjectName(QStringLiteral("btn_php_comment"));
+    comment->setObjectName(cmd::btn_php_comment);
+    comment->menuAction()->setObjectName(cmd::btn_php_comment);
     for (const auto &[name, caption] :
-         {std::pair<const char *, const char *>{"btn_php_comment_block",
+         {std::pair<const char *, const char *>{cmd::btn_php_comment_block,
                                                 QT_TR_NOOP("Comment with /** */")},
-          {"btnComment", QT_TR_NOOP("Comment with #")},
-          {"btn_php_comment_line", QT_TR_NOOP("Comment with //")},
-          {"btn_php_uncomment", QT_TR_NOOP("Remove Comment //")}})
+          {cmd::btnComment, QT_TR_NOOP("Comment with #")},
+          {cmd::btn_php_comment_line, QT_TR_NOOP("Comment with //")},
+          {cmd::btn_php_uncomment, QT_TR_NOOP("Remove Comment //")}})
         comment->addAction(tr(caption))->setObjectName(QLatin1String(name));
-    if (auto *toolbar = FForm->findChild<QToolBar *>(QStringLiteral("ToolbarPHP"))) {
+    if (auto *toolbar = FForm->findChild<QToolBar *>(cmd::ToolbarPHP)) {
         const QList<QAction *> items = toolbar->actions();
         toolbar->insertAction(items.isEmpty() ? nullptr : items.first(), comment->menuAction());
     }
-    if (QAction *wrap = FForm->findChild<QAction *>(QStringLiteral("MenuItemEditWordwrap")))
+    if (QAction *wrap = FForm->findChild<QAction *>(cmd::MenuItemEditWordwrap))
         wrap->setCheckable(true);
     // The actions that other places run by name.
-    commandAction("aUncommentSingleLineComment", [this] { UncommentSingleLineComment(); });
-    commandAction("aRemoveSingleLineComment", [this] { RemoveComment(); });
+    commandAction(cmd::aUncommentSingleLineComment, [this] { UncommentSingleLineComment(); });
+    commandAction(cmd::aRemoveSingleLineComment, [this] { RemoveComment(); });
 }
 
 void TMainEditCommands::connectItems()
@@ -346,42 +332,45 @@ void TMainEditCommands::connectItems()
     auto ed = [this] { return editor(); };
     auto undoState = [this] { document()->UpdateDocumentState(); };
     // Forwarded to the editor or the document window.
-    on("MenuItemEditUndo", [ed] { ed()->undo(); });
-    on("ItemUndo", [ed, undoState] {
+    on(cmd::MenuItemEditUndo, [ed] { ed()->undo(); });
+    on(cmd::ItemUndo, [ed, undoState] {
         ed()->undo();
         undoState();
     });
-    on("MenuItemEditRedo", [ed] { ed()->redo(); });
-    on("ItemRedo", [ed, undoState] {
+    on(cmd::MenuItemEditRedo, [ed] { ed()->redo(); });
+    on(cmd::ItemRedo, [ed, undoState] {
         ed()->redo();
         undoState();
     });
-    for (const char *name : {"MenuItemEditCut", "ItemCut"})
+    for (const char *name : {cmd::MenuItemEditCut, cmd::ItemCut})
         on(name, [ed] { ed()->cut(); });
-    for (const char *name : {"MenuItemEditCopy", "ItemCopy"})
+    for (const char *name : {cmd::MenuItemEditCopy, cmd::ItemCopy})
         on(name, [ed] { ed()->copy(); });
-    for (const char *name : {"MenuItemEditPaste", "ItemPaste"})
+    for (const char *name : {cmd::MenuItemEditPaste, cmd::ItemPaste})
         on(name, [ed] { ed()->paste(); });
-    on("MenuItemEditSelectAll", [ed] { ed()->selectAll(); });
-    on("MenuItemEditWordwrap", [this] { document()->itemWordwrapClick(); });
-    on("MenuItemEditGoToLine", [this] { document()->LineJump(); });
-    on("MenuItemEditJumpBrace", [this] { document()->JumpToMatchingBrace(); });
-    on("MenuItemEditSelectBrace", [this] { document()->SelectToMatchingBrace(); });
-    on("MenuItemEditDeleteLine", [ed] { ed()->SendScintilla(QsciScintilla::SCI_LINEDELETE); });
-    on("MenuItemEditDeleteEOL", [ed] { ed()->SendScintilla(QsciScintilla::SCI_DELLINERIGHT); });
-    on("MenuItemEditRemoveEmptyLines", [this] { document()->actRemoveEmptyLines(); });
-    on("MenuItemAutoCorrect", [this] { document()->actAutoCorrectAll(); });
-    for (const char *name : {"btn_indent", "ItemIndent"})
+    on(cmd::MenuItemEditSelectAll, [ed] { ed()->selectAll(); });
+    on(cmd::MenuItemEditWordwrap, [this] { document()->itemWordwrapClick(); });
+    on(cmd::MenuItemEditGoToLine, [this] { document()->LineJump(); });
+    on(cmd::MenuItemEditJumpBrace, [this] { document()->JumpToMatchingBrace(); });
+    on(cmd::MenuItemEditSelectBrace, [this] { document()->SelectToMatchingBrace(); });
+    on(cmd::MenuItemEditDeleteLine, [ed] { ed()->SendScintilla(QsciScintilla::SCI_LINEDELETE); });
+    on(cmd::MenuItemEditDeleteEOL, [ed] { ed()->SendScintilla(QsciScintilla::SCI_DELLINERIGHT); });
+    on(cmd::MenuItemEditRemoveEmptyLines, [this] { document()->actRemoveEmptyLines(); });
+    on(cmd::MenuItemAutoCorrect, [this] { document()->actAutoCorrectAll(); });
+    for (const char *name : {cmd::btn_indent, cmd::ItemIndent})
         on(name, [this] { Indent(true); });
-    for (const char *name : {"btn_unindent", "ItemUnIndent"})
+    for (const char *name : {cmd::btn_unindent, cmd::ItemUnIndent})
         on(name, [this] { Indent(false); });
-    on("MenuItemEditCaseSelUppercase",
+    on(cmd::MenuItemEditCaseSelUppercase,
        [this] { document()->ContextMenu()->ChangeCase(true, false); });
-    on("MenuItemEditCaseSelLowercase",
+    on(cmd::MenuItemEditCaseSelLowercase,
        [this] { document()->ContextMenu()->ChangeCase(false, false); });
-    on("MenuItemEditCaseUppercase", [this] { document()->ContextMenu()->ChangeCase(true, true); });
-    on("MenuItemEditCaseLowercase", [this] { document()->ContextMenu()->ChangeCase(false, true); });
-    on("btnSpecialCharToCodeAll", [this] { document()->ContextMenu()->aConvertCharsToCodeAll(); });
+    on(cmd::MenuItemEditCaseUppercase,
+       [this] { document()->ContextMenu()->ChangeCase(true, true); });
+    on(cmd::MenuItemEditCaseLowercase,
+       [this] { document()->ContextMenu()->ChangeCase(false, true); });
+    on(cmd::btnSpecialCharToCodeAll,
+       [this] { document()->ContextMenu()->aConvertCharsToCodeAll(); });
 
     // Transformations of the selection or of the whole document.
     struct TTransformItem
@@ -391,76 +380,75 @@ void TMainEditCommands::connectItems()
         QString (*transform)(const QString &);
     };
     static const TTransformItem transforms[] = {
-        {"MenuItemEditCapFirstLetterSel", false, CapitalizeWords},
-        {"MenuItemEditCapFirstLetterAll", true, CapitalizeWords},
-        {"btn_case_sel_html_uppercase", false, UpperCaseTags},
-        {"btn_case_all_html_uppercase", true, UpperCaseTags},
-        {"btn_case_sel_html_lowercase", false, LowerCaseTags},
-        {"btn_case_all_html_lowercase", true, LowerCaseTags},
-        {"btnSpecialCharToCodeSel", false, TextToHtmlEntities},
-        {"btnCodeToSpecialCharSel", false, HtmlEntitiesToText},
-        {"btnCodeToSpecialCharAll", true, HtmlEntitiesToText},
-        {"btnHtmlRemoveTagsSel", false, StripTags},
-        {"btnHtmlRemoveTagsAll", true, StripTags},
-        {"btnEscapeDoubleQuotes", false,
+        {cmd::MenuItemEditCapFirstLetterSel, false, CapitalizeWords},
+        {cmd::MenuItemEditCapFirstLetterAll, true, CapitalizeWords},
+        {cmd::btn_case_sel_html_uppercase, false, UpperCaseTags},
+        {cmd::btn_case_all_html_uppercase, true, UpperCaseTags},
+        {cmd::btn_case_sel_html_lowercase, false, LowerCaseTags},
+        {cmd::btn_case_all_html_lowercase, true, LowerCaseTags},
+        {cmd::btnSpecialCharToCodeSel, false, TextToHtmlEntities},
+        {cmd::btnCodeToSpecialCharSel, false, HtmlEntitiesToText},
+        {cmd::btnCodeToSpecialCharAll, true, HtmlEntitiesToText},
+        {cmd::btnHtmlRemoveTagsSel, false, StripTags},
+        {cmd::btnHtmlRemoveTagsAll, true, StripTags},
+        {cmd::btnEscapeDoubleQuotes, false,
          [](const QString &t) { return EscapeDoubleQuotes(t, false); }},
-        {"btnEscapeSingleQuotes", false,
+        {cmd::btnEscapeSingleQuotes, false,
          [](const QString &t) { return EscapeSingleQuotes(t, false); }},
-        {"btnEscapeDoubleQuotesExtended", false,
+        {cmd::btnEscapeDoubleQuotesExtended, false,
          [](const QString &t) { return EscapeDoubleQuotes(t, true); }},
-        {"btnEscapeSingleQuotesExtended", false,
+        {cmd::btnEscapeSingleQuotesExtended, false,
          [](const QString &t) { return EscapeSingleQuotes(t, true); }},
-        {"btn_trim_default", true, [](const QString &t) { return TrimLines(t, TTrimMode::Both); }},
-        {"btn_trim_left", true, [](const QString &t) { return TrimLines(t, TTrimMode::Left); }},
-        {"btn_trim_right", true, [](const QString &t) { return TrimLines(t, TTrimMode::Right); }},
+        {cmd::btn_trim_default, true,
+         [](const QString &t) { return TrimLines(t, TTrimMode::Both); }},
+        {cmd::btn_trim_left, true, [](const QString &t) { return TrimLines(t, TTrimMode::Left); }},
+        {cmd::btn_trim_right, true,
+         [](const QString &t) { return TrimLines(t, TTrimMode::Right); }},
     };
     for (const TTransformItem &t : transforms)
         on(t.item, [ed, t] { TransformText(ed(), t.entire, t.transform); });
 
-    on("MenuItemEditDuplicateLine", [this] { DuplicateLine(); });
+    on(cmd::MenuItemEditDuplicateLine, [this] { DuplicateLine(); });
+    static_assert(std::size(cmd::ConvertToPhpItems) == std::tuple_size_v<decltype(PhpOutputForms)>);
     for (int i = 0; i < int(PhpOutputForms.size()); ++i) {
-        const QByteArray item = "btnConvertToPHP" + QByteArray::number(i + 1);
         const TPhpOutputForm &f = PhpOutputForms[i];
-        on(item.constData(), [this, f] {
+        on(cmd::ConvertToPhpItems[i], [this, f] {
             ConvertLinesToPhpOutput(QLatin1String(f.Keyword), QLatin1String(f.Quote),
                                     QLatin1String(f.Suffix), QLatin1String(f.Terminator));
         });
     }
-    for (int mode = 1; mode <= 4; ++mode) {
-        const QByteArray item = "btnTimestampMode" + QByteArray::number(mode);
-        on(item.constData(), [this, mode] { InsertTimestamp(mode, QDateTime::currentDateTime()); });
-    }
+    for (int mode = 1; mode <= 4; ++mode)
+        on(cmd::TimestampModeItems[mode - 1],
+           [this, mode] { InsertTimestamp(mode, QDateTime::currentDateTime()); });
 
     // Bookmarks.
     for (int n = 0; n <= 9; ++n) {
-        const QByteArray toggle = "T" + QByteArray::number(n);
-        const QByteArray go = "G" + QByteArray::number(n);
-        on(toggle.constData(), [this, n] {
+        on(cmd::ToggleBookmarkItems[n], [this, n] {
             document()->Gutter()->ToggleBookmark(n);
             editor()->viewport()->update();
         });
-        on(go.constData(), [this, n] { document()->Gutter()->GotoBookmark(n); });
+        on(cmd::GotoBookmarkItems[n], [this, n] { document()->Gutter()->GotoBookmark(n); });
     }
-    on("btn_bookmark_next", [this] { GotoNextBookmark(); });
-    on("btn_bookmark_prev", [this] { GotoPreviousBookmark(); });
+    on(cmd::btn_bookmark_next, [this] { GotoNextBookmark(); });
+    on(cmd::btn_bookmark_prev, [this] { GotoPreviousBookmark(); });
 
     // Comments.
-    for (const char *name : {"btn_php_comment_block", "btn_item_php_blockcomment"})
+    for (const char *name : {cmd::btn_php_comment_block, cmd::btn_item_php_blockcomment})
         on(name, [this] { CommentBlock(); });
-    for (const char *name : {"btnComment", "btn_item_php_linecomment2"})
+    for (const char *name : {cmd::btnComment, cmd::btn_item_php_linecomment2})
         on(name, [this] { CommentLines(QStringLiteral("#")); });
-    for (const char *name : {"btn_php_comment_line", "btn_item_php_linecomment"})
+    for (const char *name : {cmd::btn_php_comment_line, cmd::btn_item_php_linecomment})
         on(name, [this] { CommentLines(QStringLiteral("//")); });
-    on("btn_item_HtmlComment", [this] { HtmlComment(); });
-    on("btn_item_php_linecommentremove", [this] { RemoveComment(); });
-    on("btn_item_php_lineuncomment", [this] {
+    on(cmd::btn_item_HtmlComment, [this] { HtmlComment(); });
+    on(cmd::btn_item_php_linecommentremove, [this] { RemoveComment(); });
+    on(cmd::btn_item_php_lineuncomment, [this] {
         if (editor()->hasSelectedText())
             document()->ContextMenu()->aUnCommentMoreLines();
         else
             UncommentSingleLineComment();
     });
-    on("btn_php_uncomment", [this] {
-        if (QAction *item = document()->ContextMenu()->Item(QStringLiteral("EditUnComment1")))
+    on(cmd::btn_php_uncomment, [this] {
+        if (QAction *item = document()->ContextMenu()->Item(cmd::EditUnComment1))
             item->trigger();
     });
 }
@@ -468,18 +456,18 @@ void TMainEditCommands::connectItems()
 void TMainEditCommands::connectMenus()
 {
     auto menu = [this](const char *name) { return FForm->findChild<QMenu *>(QLatin1String(name)); };
-    if (QMenu *edit = menu("MenuItemEdit")) {
+    if (QMenu *edit = menu(cmd::MenuItemEdit)) {
         connect(edit, &QMenu::aboutToShow, this, [this] {
             if (TCodeEditor *e = editor())
-                FForm->SetItemChecked("MenuItemEditWordwrap",
+                FForm->SetItemChecked(cmd::MenuItemEditWordwrap,
                                       e->wrapMode() != QsciScintilla::WrapNone);
         });
     }
     // "Selected Text" parts only while something is selected.
     for (const auto &[submenu, selectedPart] :
-         {std::pair<const char *, const char *>{"btn_case", "btn_case_sel"},
-          {"btnSpecialCharToCode", "btnSpecialCharToCodeSel"},
-          {"btnCodeToSpecialChar", "btnCodeToSpecialCharSel"}}) {
+         {std::pair<const char *, const char *>{cmd::btn_case, cmd::btn_case_sel},
+          {cmd::btnSpecialCharToCode, cmd::btnSpecialCharToCodeSel},
+          {cmd::btnCodeToSpecialChar, cmd::btnCodeToSpecialCharSel}}) {
         if (QMenu *m = menu(submenu)) {
             const QString part = QLatin1String(selectedPart);
             connect(m, &QMenu::aboutToShow, this, [this, m, part] {
@@ -493,8 +481,8 @@ void TMainEditCommands::connectMenus()
     }
     // Toggle: the set bookmarks checked; Goto: only the set bookmarks shown.
     for (const auto &[submenu, gotoMenu] :
-         {std::pair<const char *, bool>{"btn_bookmark_toggle", false},
-          {"btn_bookmark_goto", true}}) {
+         {std::pair<const char *, bool>{cmd::btn_bookmark_toggle, false},
+          {cmd::btn_bookmark_goto, true}}) {
         QMenu *m = menu(submenu);
         if (!m)
             continue;

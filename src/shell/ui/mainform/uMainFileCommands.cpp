@@ -8,6 +8,8 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -44,70 +46,69 @@ bool isPlainFileName(const QString &name)
 
 void TMainForm::CreateFileCommands()
 {
-    QMenu *file = findChild<QMenu *>(QStringLiteral("MenuItemFile"));
+    QMenu *file = findChild<QMenu *>(cmd::MenuItemFile);
     auto connectItem = [this](const char *name, void (TMainForm::*handler)()) {
         if (QAction *item = findChild<QAction *>(QLatin1String(name)))
-            connect(item, &QAction::triggered, this, handler);
+            Binder()->Bind(item, this, handler);
     };
-    if (QAction *saveAs = findChild<QAction *>(QStringLiteral("MenuItemFileSaveAs"))) {
-        connect(saveAs, &QAction::triggered, this, [this] {
+    if (QAction *saveAs = findChild<QAction *>(cmd::MenuItemFileSaveAs)) {
+        Binder()->Bind(saveAs, this, [this] {
             if (TMainChildForm *window = ActiveDocument())
                 window->actSaveAs();
         });
     }
-    connectItem("MenuItemFileSaveAll", &TMainForm::MenuItemFileSaveAllClick);
-    connectItem("MenuItemFileClose", &TMainForm::MenuItemFileCloseClick);
-    connectItem("MenuItemFileCloseAll", &TMainForm::MenuItemFileCloseAllClick);
-    connectItem("MenuItemFileRevert", &TMainForm::MenuItemFileRevertClick);
-    connectItem("MenuItemFileRename", &TMainForm::MenuItemFileRenameClick);
+    connectItem(cmd::MenuItemFileSaveAll, &TMainForm::MenuItemFileSaveAllClick);
+    connectItem(cmd::MenuItemFileClose, &TMainForm::MenuItemFileCloseClick);
+    connectItem(cmd::MenuItemFileCloseAll, &TMainForm::MenuItemFileCloseAllClick);
+    connectItem(cmd::MenuItemFileRevert, &TMainForm::MenuItemFileRevertClick);
+    connectItem(cmd::MenuItemFileRename, &TMainForm::MenuItemFileRenameClick);
 
     // File Format and File Encoding, before the Export submenu.
     QMenu *format = new QMenu(tr("File Format"), file);
-    format->setObjectName(QStringLiteral("MenuItemFileFormat"));
+    format->setObjectName(cmd::MenuItemFileFormat);
     auto *formatGroup = new QActionGroup(format);
     const std::pair<const char *, const char *> formats[] = {
-        {"FileFormatWin", QT_TR_NOOP("Windows")},
-        {"FileFormatUnix", QT_TR_NOOP("Unix")},
-        {"FileFormatMac", QT_TR_NOOP("Mac")}};
+        {cmd::FileFormatWin, QT_TR_NOOP("Windows")},
+        {cmd::FileFormatUnix, QT_TR_NOOP("Unix")},
+        {cmd::FileFormatMac, QT_TR_NOOP("Mac")}};
     for (int code = 0; code < 3; ++code) {
         QAction *item = addItem(format, formats[code].first, tr(formats[code].second));
         item->setCheckable(true);
         formatGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [this, code] { FileFormatClick(code); });
+        Binder()->Bind(item, this, [this, code] { FileFormatClick(code); });
     }
     format->addSeparator();
     QAction *configureFormat =
-        addItem(format, "brnFileFormatConfigure", tr("Configure File Format..."));
+        addItem(format, cmd::brnFileFormatConfigure, tr("Configure File Format..."));
 
     QMenu *encoding = new QMenu(tr("File Encoding"), file);
-    encoding->setObjectName(QStringLiteral("MenuItemFileEncoding"));
+    encoding->setObjectName(cmd::MenuItemFileEncoding);
     auto *encodingGroup = new QActionGroup(encoding);
     const std::tuple<const char *, const char *, int> encodings[] = {
-        {"btn_encoding_ansi", QT_TR_NOOP("ANSI"), seAnsi},
-        {"btn_encoding_utf8", QT_TR_NOOP("UTF-8"), seUTF8},
-        {"btn_encoding_utf16le", QT_TR_NOOP("UTF-16 LE"), seUTF16LE},
-        {"btn_encoding_utf16be", QT_TR_NOOP("UTF-16 BE"), seUTF16BE}};
+        {cmd::btn_encoding_ansi, QT_TR_NOOP("ANSI"), seAnsi},
+        {cmd::btn_encoding_utf8, QT_TR_NOOP("UTF-8"), seUTF8},
+        {cmd::btn_encoding_utf16le, QT_TR_NOOP("UTF-16 LE"), seUTF16LE},
+        {cmd::btn_encoding_utf16be, QT_TR_NOOP("UTF-16 BE"), seUTF16BE}};
     for (const auto &[name, caption, code] : encodings) {
         QAction *item = addItem(encoding, name, tr(caption));
         item->setCheckable(true);
         encodingGroup->addAction(item);
         const int value = code;
-        connect(item, &QAction::triggered, this, [this, item, value] {
+        Binder()->Bind(item, this, [this, item, value] {
             if (item->isChecked())
                 EncodingClick(value);
         });
     }
     encoding->addSeparator();
-    QAction *bom = addItem(encoding, "btn_encoding_BOM", tr("Save with BOM"));
+    QAction *bom = addItem(encoding, cmd::btn_encoding_BOM, tr("Save with BOM"));
     bom->setCheckable(true);
-    connect(bom, &QAction::triggered, this, &TMainForm::EncodingBomClick);
+    Binder()->Bind(bom, this, &TMainForm::EncodingBomClick);
     encoding->addSeparator();
     QAction *configureEncoding =
-        addItem(encoding, "brnFileEncodingConfigure", tr("Configure File Encoding..."));
+        addItem(encoding, cmd::brnFileEncodingConfigure, tr("Configure File Encoding..."));
     for (QAction *configure : {configureFormat, configureEncoding}) {
-        connect(configure, &QAction::triggered, this, [this] {
-            if (QAction *preferences =
-                    findChild<QAction *>(QStringLiteral("MenuItemOptionsPreferences")))
+        Binder()->Bind(configure, this, [this] {
+            if (QAction *preferences = findChild<QAction *>(cmd::MenuItemOptionsPreferences))
                 preferences->trigger();
         });
     }
@@ -119,8 +120,7 @@ void TMainForm::CreateFileCommands()
     connect(encoding, &QMenu::aboutToShow, this, [this, encoding, bom] {
         const bool detection = FSettings.Checked(QStringLiteral("chk_fileencoding.Checked"));
         for (QAction *item : encoding->actions()) {
-            if (!item->isSeparator() &&
-                item->objectName() != QLatin1String("brnFileEncodingConfigure"))
+            if (!item->isSeparator() && item->objectName() != cmd::brnFileEncodingConfigure)
                 item->setVisible(detection);
         }
         if (TMainChildForm *window = ActiveDocument(); window && detection)
@@ -130,7 +130,7 @@ void TMainForm::CreateFileCommands()
     });
 
     if (file) {
-        QAction *before = findChild<QAction *>(QStringLiteral("MenuItemFileExport"));
+        QAction *before = findChild<QAction *>(cmd::MenuItemFileExport);
         file->insertMenu(before, format);
         file->insertMenu(before, encoding);
         file->insertSeparator(before);
@@ -290,8 +290,8 @@ void TMainForm::EncodingClick(int encoding)
         return;
     window->FEncoding = encoding;
     window->EditMemo->SetModified(true);
-    SetItemEnabled("ItemSave", true);
-    SetItemEnabled("MenuItemFileSave", true);
+    SetItemEnabled(cmd::ItemSave, true);
+    SetItemEnabled(cmd::MenuItemFileSave, true);
     window->ShowFileFormat();
 }
 
@@ -302,8 +302,8 @@ void TMainForm::EncodingBomClick(bool checked)
         return;
     window->FWithBom = checked;
     window->EditMemo->SetModified(true);
-    SetItemEnabled("ItemSave", true);
-    SetItemEnabled("MenuItemFileSave", true);
+    SetItemEnabled(cmd::ItemSave, true);
+    SetItemEnabled(cmd::MenuItemFileSave, true);
     window->ShowFileFormat();
 }
 
@@ -313,11 +313,11 @@ void TMainForm::MenuItemFilePopup()
     if (TMainChildForm *window = ActiveDocument()) {
         const bool onDisk = !window->FIsRemote && QFileInfo(window->FFileName).isAbsolute() &&
                             QFileInfo(window->FFileName).isFile();
-        SetItemEnabled("MenuItemFileRevert", onDisk);
-        SetItemEnabled("MenuItemFileRename", onDisk);
+        SetItemEnabled(cmd::MenuItemFileRevert, onDisk);
+        SetItemEnabled(cmd::MenuItemFileRename, onDisk);
     }
-    for (const char *name :
-         {"MenuItemFileCloseAll", "ItemTabCloseAll", "MenuItemFileSaveAll", "ItemTabSaveAll"})
+    for (const char *name : {cmd::MenuItemFileCloseAll, cmd::ItemTabCloseAll,
+                             cmd::MenuItemFileSaveAll, cmd::ItemTabSaveAll})
         SetItemEnabled(name, count >= 2);
-    SetItemEnabled("btn_duplicate", count >= 1);
+    SetItemEnabled(cmd::btn_duplicate, count >= 1);
 }

@@ -7,6 +7,8 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
 #include "shell/ui/uGeneralUi.h"
 
 #include <QAction>
@@ -166,17 +168,17 @@ THelpPanel::THelpPanel(TMainForm *mainForm) : QWidget(mainForm), FMainForm(mainF
     FLayout->setSpacing(0);
 
     auto *toolbar = new QToolBar(this);
-    toolbar->setObjectName(QStringLiteral("TBXToolbarManual"));
+    toolbar->setObjectName(cmd::TBXToolbarManual);
     btn_browser_back = new QToolButton(toolbar);
-    btn_browser_back->setObjectName(QStringLiteral("btn_browser_back"));
+    btn_browser_back->setObjectName(cmd::btn_browser_back);
     btn_browser_back->setText(tr("Back"));
     btn_browser_back->setEnabled(false);
     btn_browser_forward = new QToolButton(toolbar);
-    btn_browser_forward->setObjectName(QStringLiteral("btn_browser_forward"));
+    btn_browser_forward->setObjectName(cmd::btn_browser_forward);
     btn_browser_forward->setText(tr("Next"));
     btn_browser_forward->setEnabled(false);
     auto *navigation = new QToolButton(toolbar);
-    navigation->setObjectName(QStringLiteral("btn_phpmanual_navigation"));
+    navigation->setObjectName(cmd::btn_phpmanual_navigation);
     navigation->setText(tr("Navigation"));
     navigation->setPopupMode(QToolButton::InstantPopup);
     toolbar->addWidget(btn_browser_back);
@@ -185,27 +187,28 @@ THelpPanel::THelpPanel(TMainForm *mainForm) : QWidget(mainForm), FMainForm(mainF
     FLayout->addWidget(toolbar);
 
     PopupMenuPanelManual = new QMenu(this);
-    PopupMenuPanelManual->setObjectName(QStringLiteral("PopupMenuPanelManual"));
+    PopupMenuPanelManual->setObjectName(cmd::PopupMenuPanelManual);
     navigation->setMenu(PopupMenuPanelManual);
     QList<QAction *> pageItems;
     for (const auto &[name, caption, page] :
-         {std::tuple{"btn_phpmanual_content", QT_TR_NOOP("Table of Contents"), "index"},
-          std::tuple{"btn_phpmanual_gettingstarted", QT_TR_NOOP("Getting Started"),
+         {std::tuple{cmd::btn_phpmanual_content, QT_TR_NOOP("Table of Contents"), "index"},
+          std::tuple{cmd::btn_phpmanual_gettingstarted, QT_TR_NOOP("Getting Started"),
                      "getting-started"},
-          std::tuple{"btn_phpmanual_functionref", QT_TR_NOOP("Function Reference"), "funcref"},
-          std::tuple{"btn_phpmanual_languageref", QT_TR_NOOP("Language Reference"), "langref"}}) {
+          std::tuple{cmd::btn_phpmanual_functionref, QT_TR_NOOP("Function Reference"), "funcref"},
+          std::tuple{cmd::btn_phpmanual_languageref, QT_TR_NOOP("Language Reference"),
+                     "langref"}}) {
         QAction *item = PopupMenuPanelManual->addAction(tr(caption));
         item->setObjectName(QLatin1String(name));
         const QString pageName = QLatin1String(page);
-        connect(item, &QAction::triggered, this,
-                [this, pageName] { FMainForm->OpenPhpManualPage(pageName); });
+        FMainForm->Binder()->Bind(item, this,
+                                  [this, pageName] { FMainForm->OpenPhpManualPage(pageName); });
         pageItems << item;
     }
     PopupMenuPanelManual->addSeparator();
     QAction *configure = PopupMenuPanelManual->addAction(tr("Configure PHP Manual..."));
-    configure->setObjectName(QStringLiteral("btn_phpmanual_configure"));
-    connect(configure, &QAction::triggered, this,
-            [this] { FMainForm->ShowPreferencesPage(QStringLiteral("phpmanual")); });
+    configure->setObjectName(cmd::btn_phpmanual_configure);
+    FMainForm->Binder()->Bind(
+        configure, this, [this] { FMainForm->ShowPreferencesPage(QStringLiteral("phpmanual")); });
     // As in the Help menu: the page items need the manual to exist (one that cannot be used
     // still lets them show the notice).
     connect(PopupMenuPanelManual, &QMenu::aboutToShow, this, [this, pageItems] {
@@ -423,8 +426,8 @@ void TMainForm::actLookup(const QString &name)
 // The Help menu's items, before "About...".
 void CreateHelpMenu(TMainForm *form)
 {
-    auto *help = form->menuBar()->findChild<QMenu *>(QStringLiteral("Menu_Help"));
-    QAction *about = form->findChild<QAction *>(QStringLiteral("MenuItemHelpAbout"));
+    auto *help = form->menuBar()->findChild<QMenu *>(cmd::Menu_Help);
+    QAction *about = form->findChild<QAction *>(cmd::MenuItemHelpAbout);
     if (!help || !about)
         return;
 
@@ -432,8 +435,8 @@ void CreateHelpMenu(TMainForm *form)
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         Q_UNUSED(form);
     };
-    QAction *helpItem = addItem(help, "MenuItemHelpHelp", TMainForm::tr("&Help..."), about);
-    QObject::connect(helpItem, &QAction::triggered, form, [form, openFile] {
+    QAction *helpItem = addItem(help, cmd::MenuItemHelpHelp, TMainForm::tr("&Help..."), about);
+    form->Binder()->Bind(helpItem, form, [form, openFile] {
         const QString manual =
             TMainForm::ProgramFolder() + QStringLiteral("Help/Tarvelo2008_manual.chm");
         if (QFileInfo(manual).isFile())
@@ -444,16 +447,16 @@ void CreateHelpMenu(TMainForm *form)
     help->insertSeparator(about);
 
     auto *manuals = new QMenu(TMainForm::tr("Help Manuals"), help);
-    manuals->menuAction()->setObjectName(QStringLiteral("itemMenu_helpmanuals"));
+    manuals->menuAction()->setObjectName(cmd::itemMenu_helpmanuals);
     help->insertMenu(about, manuals);
     auto *php = new QMenu(TMainForm::tr("PHP"), manuals);
-    php->setObjectName(QStringLiteral("itemMenu_phpmanual"));
-    php->menuAction()->setObjectName(QStringLiteral("itemMenu_phpmanual"));
+    php->setObjectName(cmd::itemMenu_phpmanual);
+    php->menuAction()->setObjectName(cmd::itemMenu_phpmanual);
     manuals->addMenu(php);
 
     QAction *phpManual = php->addAction(TMainForm::tr("&PHP Manual..."));
-    phpManual->setObjectName(QStringLiteral("ItemHelpPHP"));
-    QObject::connect(phpManual, &QAction::triggered, form, [form, openFile] {
+    phpManual->setObjectName(cmd::ItemHelpPHP);
+    form->Binder()->Bind(phpManual, form, [form, openFile] {
         const QString path = setting(form, "edtHelpPHP.Text");
         if (!path.isEmpty() && QFileInfo::exists(path)) {
             openFile(path);
@@ -463,9 +466,9 @@ void CreateHelpMenu(TMainForm *form)
         form->ShowPreferencesPage(QStringLiteral("phpmanual"));
     });
     QAction *lookup = php->addAction(TMainForm::tr("Lookup Function"));
-    lookup->setObjectName(QStringLiteral("MenuItemHelpSearchPHP"));
+    lookup->setObjectName(cmd::MenuItemHelpSearchPHP);
     lookup->setShortcut(QKeySequence(Qt::Key_F1));
-    QObject::connect(lookup, &QAction::triggered, form, [form] {
+    form->Binder()->Bind(lookup, form, [form] {
         if (!form->ActiveDocument())
             return;
         if (form->Settings().Checked(QStringLiteral("rb_phpmanual_display_embed.Checked")))
@@ -475,18 +478,18 @@ void CreateHelpMenu(TMainForm *form)
     });
     QList<QAction *> pageItems;
     for (const auto &[name, caption, page] :
-         {std::tuple{"MenuItemHelpSearchPHPTOC",
+         {std::tuple{cmd::MenuItemHelpSearchPHPTOC,
                      QT_TRANSLATE_NOOP("TMainForm", "Table of Contents"), "index"},
-          std::tuple{"MenuItemHelpSearchPHPGettingStarted",
+          std::tuple{cmd::MenuItemHelpSearchPHPGettingStarted,
                      QT_TRANSLATE_NOOP("TMainForm", "Getting Started"), "getting-started"},
-          std::tuple{"MenuItemHelpSearchPHPIndex",
+          std::tuple{cmd::MenuItemHelpSearchPHPIndex,
                      QT_TRANSLATE_NOOP("TMainForm", "Function Reference"), "funcref"},
-          std::tuple{"MenuItemHelpSearchPHPLanguageRef",
+          std::tuple{cmd::MenuItemHelpSearchPHPLanguageRef,
                      QT_TRANSLATE_NOOP("TMainForm", "Language Reference"), "langref"}}) {
         QAction *item = php->addAction(TMainForm::tr(caption));
         item->setObjectName(QLatin1String(name));
         const QString pageName = QLatin1String(page);
-        QObject::connect(item, &QAction::triggered, form, [form, pageName] {
+        form->Binder()->Bind(item, form, [form, pageName] {
             const QString path = setting(form, "edtHelpPHP.Text");
             if (QFileInfo::exists(path))
                 form->OpenPhpManualPage(pageName);
@@ -495,22 +498,25 @@ void CreateHelpMenu(TMainForm *form)
     }
     php->addSeparator();
     QAction *configure = php->addAction(TMainForm::tr("Configure PHP Manual..."));
-    configure->setObjectName(QStringLiteral("TBXItem156"));
-    QObject::connect(configure, &QAction::triggered, form,
-                     [form] { form->ShowPreferencesPage(QStringLiteral("phpmanual")); });
+    configure->setObjectName(cmd::TBXItem156);
+    form->Binder()->Bind(configure, form,
+                         [form] { form->ShowPreferencesPage(QStringLiteral("phpmanual")); });
 
     for (const auto &[name, caption, key] :
-         {std::tuple{"ItemHelpHTML", QT_TRANSLATE_NOOP("TMainForm", "&HTML..."),
+         {std::tuple{cmd::ItemHelpHTML, QT_TRANSLATE_NOOP("TMainForm", "&HTML..."),
                      "edtHelpHTML.Text"},
-          std::tuple{"ItemHelpCSS", QT_TRANSLATE_NOOP("TMainForm", "&CSS..."), "edtHelpCSS.Text"},
-          std::tuple{"ItemHelpXML", QT_TRANSLATE_NOOP("TMainForm", "P&EAR..."), "edtHelpXML.Text"},
-          std::tuple{"ItemHelpJS", QT_TRANSLATE_NOOP("TMainForm", "JavaScript..."),
+          std::tuple{cmd::ItemHelpCSS, QT_TRANSLATE_NOOP("TMainForm", "&CSS..."),
+                     "edtHelpCSS.Text"},
+          std::tuple{cmd::ItemHelpXML, QT_TRANSLATE_NOOP("TMainForm", "P&EAR..."),
+                     "edtHelpXML.Text"},
+          std::tuple{cmd::ItemHelpJS, QT_TRANSLATE_NOOP("TMainForm", "JavaScript..."),
                      "edtHelpJS.Text"},
-          std::tuple{"ItemHelpSQL", QT_TRANSLATE_NOOP("TMainForm", "SQL..."), "edtHelpSQL.Text"}}) {
+          std::tuple{cmd::ItemHelpSQL, QT_TRANSLATE_NOOP("TMainForm", "SQL..."),
+                     "edtHelpSQL.Text"}}) {
         QAction *item = manuals->addAction(TMainForm::tr(caption));
         item->setObjectName(QLatin1String(name));
         const char *settingKey = key;
-        QObject::connect(item, &QAction::triggered, form, [form, openFile, settingKey] {
+        form->Binder()->Bind(item, form, [form, openFile, settingKey] {
             const QString path = setting(form, settingKey);
             if (path.isEmpty()) {
                 QMessageBox::critical(form, form->windowTitle(), msg(TMsg::lblNoHelpFound));
@@ -524,14 +530,14 @@ void CreateHelpMenu(TMainForm *form)
 
     // The program's web site and its contact page, in the desktop's browser.
     for (const auto &[name, caption, contact] :
-         {std::tuple{"MenuItemHelpFeedback", QT_TRANSLATE_NOOP("TMainForm", "Give Feedback..."),
+         {std::tuple{cmd::MenuItemHelpFeedback, QT_TRANSLATE_NOOP("TMainForm", "Give Feedback..."),
                      true},
-          std::tuple{"MenuItemHelpHomepage", QT_TRANSLATE_NOOP("TMainForm", "Visit Website..."),
+          std::tuple{cmd::MenuItemHelpHomepage, QT_TRANSLATE_NOOP("TMainForm", "Visit Website..."),
                      false}}) {
         QAction *item = addItem(help, name, TMainForm::tr(caption), about);
         const QString address =
             contact ? WebSiteContactPage() : QString::fromLatin1(WebSiteAddress);
-        QObject::connect(item, &QAction::triggered, form, [address] { ShellOpen(address); });
+        form->Binder()->Bind(item, form, [address] { ShellOpen(address); });
     }
     help->insertSeparator(about);
 

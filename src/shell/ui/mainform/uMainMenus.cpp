@@ -9,8 +9,10 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorTypingAids.h"
+#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uMainActions.h"
 #include "shell/ui/mainform/uShortcutRouter.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -37,11 +39,23 @@
 
 namespace {
 
+enum TMenuRowKind
+{
+    mrItem,
+    mrSubmenu,
+    mrEndSubmenu,
+    mrSeparator
+};
+
 struct TMenuRow
 {
     const char *name;
     const char *caption;
+    TMenuRowKind kind = mrItem;
 };
+
+constexpr TMenuRow kEndSubmenu{nullptr, nullptr, mrEndSubmenu};
+constexpr TMenuRow kSeparator{nullptr, nullptr, mrSeparator};
 
 struct TPanelRow
 {
@@ -177,25 +191,31 @@ void TMainForm::CreateMenus()
     QList<QMenu *> stack;
     for (const TMenuRow &row : kMainMenu) {
         const QString name = QString::fromLatin1(row.name);
-        if (name == QLatin1String("<")) {
+        switch (row.kind) {
+        case mrEndSubmenu:
             stack.removeLast();
-        } else if (name == QLatin1String("-")) {
+            break;
+        case mrSeparator:
             stack.last()->addSeparator();
-        } else if (name.startsWith(QLatin1Char('>'))) {
+            break;
+        case mrSubmenu: {
             QMenu *menu = nullptr;
             if (stack.isEmpty()) {
                 menu = bar->addMenu(trMain(row.caption));
-                menu->setObjectName(name.mid(1));
-                menu->menuAction()->setObjectName(name.mid(1));
+                menu->setObjectName(name);
+                menu->menuAction()->setObjectName(name);
             } else {
-                menu = addSubmenu(stack.last(), name.mid(1), trMain(row.caption));
+                menu = addSubmenu(stack.last(), name, trMain(row.caption));
             }
             stack.append(menu);
-        } else {
+            break;
+        }
+        case mrItem:
             addItem(stack.last(), name, trMain(row.caption));
+            break;
         }
     }
-    Menu_View = bar->findChild<QMenu *>(QStringLiteral("Menu_View"));
+    Menu_View = bar->findChild<QMenu *>(cmd::Menu_View);
     CreateViewMenu(Menu_View);
     CreateNewFileDropDown();
 
@@ -206,76 +226,74 @@ void TMainForm::CreateMenus()
         if (source && target && source->text().isEmpty())
             source->setText(TShortcutRouter::BaseCaption(target));
     }
-    findChild<QAction *>(QStringLiteral("MenuItemWindowArrangeIcons"))->setVisible(false);
+    findChild<QAction *>(cmd::MenuItemWindowArrangeIcons)->setVisible(false);
 
     // The commands this window carries out itself.
-    connect(findChild<QAction *>(QStringLiteral("MenuItemFileOpen")), &QAction::triggered, this,
-            &TMainForm::MenuItemFileOpenClick);
-    connect(findChild<QAction *>(QStringLiteral("MenuItemFileExit")), &QAction::triggered, this,
-            &QWidget::close);
+    Binder()->Bind(findChild<QAction *>(cmd::MenuItemFileOpen), this,
+                   &TMainForm::MenuItemFileOpenClick);
+    Binder()->Bind(findChild<QAction *>(cmd::MenuItemFileExit), this, &QWidget::close);
     // The user data folder in the desktop's file manager, when it is there.
-    connect(findChild<QAction *>(QStringLiteral("btn_datafolder")), &QAction::triggered, this,
-            [this] {
-                const QString folder = UserDataFolder();
-                if (!folder.isEmpty() && QFileInfo(folder).isDir())
-                    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-            });
-    connect(findChild<QAction *>(QStringLiteral("MenuItemWindowCascade")), &QAction::triggered,
-            FMdiArea, &QMdiArea::cascadeSubWindows);
-    connect(findChild<QAction *>(QStringLiteral("MenuItemWindowTileHorizontal")),
-            &QAction::triggered, FMdiArea, &QMdiArea::tileSubWindows);
-    connect(findChild<QAction *>(QStringLiteral("MenuItemWindowNext")), &QAction::triggered,
-            FMdiArea, &QMdiArea::activateNextSubWindow);
-    connect(findChild<QAction *>(QStringLiteral("MenuItemWindowPrevious")), &QAction::triggered,
-            FMdiArea, &QMdiArea::activatePreviousSubWindow);
+    Binder()->Bind(findChild<QAction *>(cmd::btn_datafolder), this, [this] {
+        const QString folder = UserDataFolder();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    });
+    Binder()->Bind(findChild<QAction *>(cmd::MenuItemWindowCascade), FMdiArea,
+                   &QMdiArea::cascadeSubWindows);
+    Binder()->Bind(findChild<QAction *>(cmd::MenuItemWindowTileHorizontal), FMdiArea,
+                   &QMdiArea::tileSubWindows);
+    Binder()->Bind(findChild<QAction *>(cmd::MenuItemWindowNext), FMdiArea,
+                   &QMdiArea::activateNextSubWindow);
+    Binder()->Bind(findChild<QAction *>(cmd::MenuItemWindowPrevious), FMdiArea,
+                   &QMdiArea::activatePreviousSubWindow);
     // The search commands only get their keys from here; they stay disabled until a search
     // text exists.
     for (const auto &[search, source] : TMainActions::SearchActionSources())
         findChild<QAction *>(search)->setEnabled(false);
 
     auto *setShortcut = new QAction(this);
-    setShortcut->setObjectName(QStringLiteral("aSetShortcut"));
+    setShortcut->setObjectName(cmd::aSetShortcut);
     connect(setShortcut, &QAction::triggered, this, &TMainForm::aSetShortcutExecute);
 }
 
 void TMainForm::CreateViewMenu(QMenu *view)
 {
-    FToolbarsMenu = addSubmenu(view, QStringLiteral("MenuItemOptionsToolbars"), tr("&Toolbars"));
-    FToolPanelsMenu = addSubmenu(view, QStringLiteral("btnViewToolPanels"), tr("Tool &Panels"));
+    FToolbarsMenu = addSubmenu(view, cmd::MenuItemOptionsToolbars, tr("&Toolbars"));
+    FToolPanelsMenu = addSubmenu(view, cmd::btnViewToolPanels, tr("Tool &Panels"));
     for (const TPanelRow &row : kToolPanels) {
         const QString itemName = QString::fromLatin1(row.item);
         QAction *item = addItem(FToolPanelsMenu, itemName, trMain(row.caption));
         item->setCheckable(true);
         item->setProperty("tvWindow", QString::fromLatin1(row.window));
-        connect(item, &QAction::triggered, this, [this, itemName] { ToggleToolPanel(itemName); });
+        Binder()->Bind(item, this, [this, itemName] { ToggleToolPanel(itemName); });
     }
     connect(FToolPanelsMenu, &QMenu::aboutToShow, this, &TMainForm::btnViewToolPanelsPopup);
 
-    QMenu *pageView = addSubmenu(view, QStringLiteral("btnPageView"), tr("Page View"));
+    QMenu *pageView = addSubmenu(view, cmd::btnPageView, tr("Page View"));
     auto *pageGroup = new QActionGroup(pageView);
     for (const auto &[name, caption] :
-         {std::pair{"btnPageViewEdit", QT_TR_NOOP("Edit")},
-          std::pair{"btnPageViewPHP", QT_TR_NOOP("PHP | Run")},
-          std::pair{"btnPageViewHTML", QT_TR_NOOP("HTML | Preview")},
-          std::pair{"btnPageViewLocalhost", QT_TR_NOOP("Localhost")}}) {
+         {std::pair{cmd::btnPageViewEdit, QT_TR_NOOP("Edit")},
+          std::pair{cmd::btnPageViewPHP, QT_TR_NOOP("PHP | Run")},
+          std::pair{cmd::btnPageViewHTML, QT_TR_NOOP("HTML | Preview")},
+          std::pair{cmd::btnPageViewLocalhost, QT_TR_NOOP("Localhost")}}) {
         QAction *item = addItem(pageView, QString::fromLatin1(name), tr(caption));
         item->setCheckable(true);
         pageGroup->addAction(item);
     }
-    addItem(pageView, QStringLiteral("btnPageViewDebug"), tr("PHP | Debug"))->setCheckable(true);
+    addItem(pageView, cmd::btnPageViewDebug, tr("PHP | Debug"))->setCheckable(true);
     connect(view, &QMenu::aboutToShow, this, [this, pageView] {
         pageView->menuAction()->setEnabled(!FMdiArea->subWindowList().isEmpty());
     });
 
     view->addSeparator();
-    QMenu *ui = addSubmenu(view, QStringLiteral("MenuItemUserInterface"), tr("&User Interface"));
+    QMenu *ui = addSubmenu(view, cmd::MenuItemUserInterface, tr("&User Interface"));
     CreateUserInterfaceMenu(ui);
-    connect(addItem(view, QStringLiteral("btnViewLayoutManager"), tr("Layout Manager...")),
-            &QAction::triggered, this, &TMainForm::btnViewLayoutManagerClick);
-    addSubmenu(view, QStringLiteral("submenuLanguages"), tr("Languages"));
+    Binder()->Bind(addItem(view, cmd::btnViewLayoutManager, tr("Layout Manager...")), this,
+                   &TMainForm::btnViewLayoutManagerClick);
+    addSubmenu(view, cmd::submenuLanguages, tr("Languages"));
     view->addSeparator();
-    connect(addItem(view, QStringLiteral("btnViewCustomize"), tr("Customize...")),
-            &QAction::triggered, this, &TMainForm::ShowCustomizer);
+    Binder()->Bind(addItem(view, cmd::btnViewCustomize, tr("Customize...")), this,
+                   &TMainForm::ShowCustomizer);
 }
 
 void TMainForm::btnViewToolPanelsPopup()
@@ -295,7 +313,7 @@ void TMainForm::ToggleToolPanel(const QString &itemName)
     if (!window)
         return;
     // The syntax check simply follows the check mark; the snippets window is always shown.
-    const bool show = itemName == QLatin1String("itemTabSnippets") || item->isChecked();
+    const bool show = itemName == cmd::itemTabSnippets || item->isChecked();
     if (!show) {
         window->hide();
         return;
@@ -303,7 +321,7 @@ void TMainForm::ToggleToolPanel(const QString &itemName)
     if (dockWidgetArea(window) == Qt::NoDockWidgetArea && !window->isFloating())
         addDockWidget(Qt::BottomDockWidgetArea, window);
     window->show();
-    if (itemName != QLatin1String("MenuItemViewSyntaxCheck"))
+    if (itemName != cmd::MenuItemViewSyntaxCheck)
         window->raise();
     item->setChecked(true);
 }
@@ -317,15 +335,16 @@ void TMainForm::FillToolbarMenu(QMenu *menu, bool viewMenu)
         QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(row.name));
         QAction *item = addItem(menu, QString::fromLatin1(itemName), trMain(row.menuCaption));
         item->setCheckable(true);
-        connect(item, &QAction::triggered, toolbar, [toolbar](bool checked) {
+        Binder()->Bind(item, toolbar, [toolbar](bool checked) {
             // The check mark flipped with the click: it now says what the toolbar should be.
             toolbar->setVisible(checked);
         });
     }
     menu->addSeparator();
-    QAction *customize = addItem(menu, QString::fromLatin1(viewMenu ? "SpTBXItem65" : "SpTBXItem1"),
-                                 tr("Customize..."));
-    connect(customize, &QAction::triggered, this, &TMainForm::ShowCustomizer);
+    QAction *customize =
+        addItem(menu, QString::fromLatin1(viewMenu ? cmd::SpTBXItem65 : cmd::SpTBXItem1),
+                tr("Customize..."));
+    Binder()->Bind(customize, this, &TMainForm::ShowCustomizer);
     connect(menu, &QMenu::aboutToShow, this, [this, menu, viewMenu] {
         for (const TToolbarRow &row : kToolbars) {
             const char *itemName = viewMenu ? row.viewItem : row.popupItem;
@@ -361,18 +380,18 @@ void TMainForm::CreateToolbars()
                 toolbar->addAction(item);
         }
     }
-    CreateLayoutToolbar(findChild<QToolBar *>(QStringLiteral("ToolbarLayout")));
+    CreateLayoutToolbar(findChild<QToolBar *>(cmd::ToolbarLayout));
 
     FillToolbarMenu(FToolbarsMenu, true);
     PopupToolbars = new QMenu(this);
-    PopupToolbars->setObjectName(QStringLiteral("PopupToolbars"));
+    PopupToolbars->setObjectName(cmd::PopupToolbars);
     FillToolbarMenu(PopupToolbars, false);
     // The toolbar-dock context menu opens over every toolbar but the jump history and debug
     // toolbars.
     setContextMenuPolicy(Qt::CustomContextMenu);
     for (QToolBar *toolbar : std::as_const(FUserToolbars)) {
-        if (toolbar->objectName() == QLatin1String("ToolbarJumpHistory") ||
-            toolbar->objectName() == QLatin1String("tbXdebug"))
+        if (toolbar->objectName() == cmd::ToolbarJumpHistory ||
+            toolbar->objectName() == cmd::tbXdebug)
             continue;
         toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(toolbar, &QWidget::customContextMenuRequested, this,
@@ -404,11 +423,11 @@ void TMainForm::CreateLayoutToolbar(QToolBar *toolbar)
     connect(tLayouts, &QComboBox::activated, this, &TMainForm::tLayoutsChange);
 
     auto *layoutMenu = new QMenu(tr("Desktop Layout"), toolbar);
-    layoutMenu->setObjectName(QStringLiteral("tLayoutSave"));
-    QAction *save = addItem(layoutMenu, QStringLiteral("btn_layout_save"), tr("Save Layout"));
-    QAction *remove = addItem(layoutMenu, QStringLiteral("btn_layout_delete"), tr("Delete Layout"));
-    connect(save, &QAction::triggered, this, &TMainForm::btn_layout_saveClick);
-    connect(remove, &QAction::triggered, this, &TMainForm::btn_layout_deleteClick);
+    layoutMenu->setObjectName(cmd::tLayoutSave);
+    QAction *save = addItem(layoutMenu, cmd::btn_layout_save, tr("Save Layout"));
+    QAction *remove = addItem(layoutMenu, cmd::btn_layout_delete, tr("Delete Layout"));
+    Binder()->Bind(save, this, &TMainForm::btn_layout_saveClick);
+    Binder()->Bind(remove, this, &TMainForm::btn_layout_deleteClick);
     connect(layoutMenu, &QMenu::aboutToShow, this, [this, remove] {
         const QString text = tLayouts->currentText();
         remove->setEnabled(!text.isEmpty() && text != TToolbarCustomizer::LastLayoutName());
@@ -426,7 +445,7 @@ void TMainForm::CreateStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("Statusbar"));
     ProjectLabel = new QLabel(tr("No project loaded"), bar);
-    ProjectLabel->setObjectName(QStringLiteral("ProjectLabel"));
+    ProjectLabel->setObjectName(wnd::ProjectLabel);
     bar->addPermanentWidget(ProjectLabel);
 }
 
@@ -456,8 +475,8 @@ QList<QKeySequence> TMainForm::CommandKeys() const
 {
     QList<QKeySequence> keys;
     for (const QAction *action : FMainActions->Actions()) {
-        if (action->objectName() != QLatin1String("aAutoCompletion") &&
-            !action->shortcut().isEmpty() && !keys.contains(action->shortcut()))
+        if (action->objectName() != cmd::aAutoCompletion && !action->shortcut().isEmpty() &&
+            !keys.contains(action->shortcut()))
             keys.append(action->shortcut());
     }
     return keys;
@@ -465,5 +484,5 @@ QList<QKeySequence> TMainForm::CommandKeys() const
 
 QKeySequence TMainForm::CompletionShortcut() const
 {
-    return FMainActions->Action(QStringLiteral("aAutoCompletion"))->shortcut();
+    return FMainActions->Action(cmd::aAutoCompletion)->shortcut();
 }

@@ -10,6 +10,8 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -46,23 +48,23 @@ void TMainForm::CreateNewFileDropDown()
     // The toolbar New button's drop-down offers the kinds of the File > New submenu under the
     // toolbar's own names (they carry the command keys), and Smarty.
     auto *dropDown = new QMenu(this);
-    dropDown->setObjectName(QStringLiteral("NewFileDropDown"));
+    dropDown->setObjectName(cmd::NewFileDropDown);
     const std::pair<const char *, const char *> items[] = {
-        {"btn_newfile_php", QT_TR_NOOP("PHP")},
-        {"btn_newfile_html", QT_TR_NOOP("HTML/XHTML")},
-        {"btn_newfile_multi", QT_TR_NOOP("Multi - PHP/HTML/CSS/XML")},
-        {"btn_newfile_css", QT_TR_NOOP("CSS")},
-        {"btn_newfile_xml", QT_TR_NOOP("XML")},
-        {"btn_newfile_js", QT_TR_NOOP("JavaScript")},
-        {"btn_newfile_vb", QT_TR_NOOP("VBScript")},
-        {"btn_newfile_sql", QT_TR_NOOP("SQL")},
-        {"btn_newfile_perl", QT_TR_NOOP("Perl")},
-        {"btn_newfile_java", QT_TR_NOOP("Java")},
-        {"btn_newfile_csharp", QT_TR_NOOP("C#")},
-        {"btn_newfile_python", QT_TR_NOOP("Python")},
-        {"btn_newfile_ruby", QT_TR_NOOP("Ruby")},
-        {"btn_newfile_smarty", QT_TR_NOOP("Smarty")},
-        {"btn_newfile_none", QT_TR_NOOP("&No syntax")}};
+        {cmd::btn_newfile_php, QT_TR_NOOP("PHP")},
+        {cmd::btn_newfile_html, QT_TR_NOOP("HTML/XHTML")},
+        {cmd::btn_newfile_multi, QT_TR_NOOP("Multi - PHP/HTML/CSS/XML")},
+        {cmd::btn_newfile_css, QT_TR_NOOP("CSS")},
+        {cmd::btn_newfile_xml, QT_TR_NOOP("XML")},
+        {cmd::btn_newfile_js, QT_TR_NOOP("JavaScript")},
+        {cmd::btn_newfile_vb, QT_TR_NOOP("VBScript")},
+        {cmd::btn_newfile_sql, QT_TR_NOOP("SQL")},
+        {cmd::btn_newfile_perl, QT_TR_NOOP("Perl")},
+        {cmd::btn_newfile_java, QT_TR_NOOP("Java")},
+        {cmd::btn_newfile_csharp, QT_TR_NOOP("C#")},
+        {cmd::btn_newfile_python, QT_TR_NOOP("Python")},
+        {cmd::btn_newfile_ruby, QT_TR_NOOP("Ruby")},
+        {cmd::btn_newfile_smarty, QT_TR_NOOP("Smarty")},
+        {cmd::btn_newfile_none, QT_TR_NOOP("&No syntax")}};
     for (const auto &[name, caption] : items) {
         QAction *item = dropDown->addAction(tr(caption));
         item->setObjectName(QLatin1String(name));
@@ -75,19 +77,19 @@ void TMainForm::CreateNewDocumentCommands()
 {
     auto connectItem = [this](const char *name, std::function<void()> handler) {
         for (QAction *item : findChildren<QAction *>(QLatin1String(name)))
-            connect(item, &QAction::triggered, this, handler);
+            Binder()->Bind(item, this, handler);
     };
-    if (auto *toolbar = findChild<QToolBar *>(QStringLiteral("ToolbarStandard"))) {
-        QAction *newItem = findChild<QAction *>(QStringLiteral("btn_new_file"));
+    if (auto *toolbar = findChild<QToolBar *>(cmd::ToolbarStandard)) {
+        QAction *newItem = findChild<QAction *>(cmd::btn_new_file);
         if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(newItem))) {
-            button->setMenu(findChild<QMenu *>(QStringLiteral("NewFileDropDown")));
+            button->setMenu(findChild<QMenu *>(cmd::NewFileDropDown));
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
     }
-    connectItem("btn_new_file", [this] { NewPHP(); });
-    for (const char *name : {"btn_newfile_php", "MenuItemFileNewPHP"})
+    connectItem(cmd::btn_new_file, [this] { NewPHP(); });
+    for (const char *name : {cmd::btn_newfile_php, cmd::MenuItemFileNewPHP})
         connectItem(name, [this] { NewPHP(); });
-    for (const char *name : {"btn_newfile_html", "MenuItemFileNewHTML"})
+    for (const char *name : {cmd::btn_newfile_html, cmd::MenuItemFileNewHTML})
         connectItem(name, [this] { NewHTML(); });
     // Menu item, toolbar item, highlighter item.
     const struct
@@ -95,19 +97,19 @@ void TMainForm::CreateNewDocumentCommands()
         const char *menuItem;
         const char *toolbarItem;
         const char *syntaxItem;
-    } kinds[] = {{"MenuItemFileNewCSS", "btn_newfile_css", "SyntaxItemCSS"},
-                 {"MenuItemFileNewXML", "btn_newfile_xml", "SyntaxItemXML"},
-                 {"MenuItemFileNewJS", "btn_newfile_js", "SyntaxItemJS"},
-                 {"MenuItemFileNewVB", "btn_newfile_vb", "SyntaxItemVB"},
-                 {"MenuItemFileNewSQL", "btn_newfile_sql", "SyntaxItemSQL"},
-                 {"MenuItemFileNewPerl", "btn_newfile_perl", "SyntaxItemPerl"},
-                 {"MenuItemFileNewJava", "btn_newfile_java", "SyntaxItemJava"},
-                 {"MenuItemFileNewCSharp", "btn_newfile_csharp", "SyntaxItemCSharp"},
-                 {nullptr, "btn_newfile_smarty", "SyntaxItemSmarty"},
-                 {"MenuItemFileNewMulti", "btn_newfile_multi", "SyntaxItemMulti"},
-                 {"MenuItemFileNewEmpty", "btn_newfile_none", "SyntaxItemNone"},
-                 {"MenuItemFileNewPython", nullptr, "SyntaxItemPython"},
-                 {"MenuItemFileNewRuby", nullptr, "SyntaxItemRuby"}};
+    } kinds[] = {{cmd::MenuItemFileNewCSS, cmd::btn_newfile_css, cmd::SyntaxItemCSS},
+                 {cmd::MenuItemFileNewXML, cmd::btn_newfile_xml, cmd::SyntaxItemXML},
+                 {cmd::MenuItemFileNewJS, cmd::btn_newfile_js, cmd::SyntaxItemJS},
+                 {cmd::MenuItemFileNewVB, cmd::btn_newfile_vb, cmd::SyntaxItemVB},
+                 {cmd::MenuItemFileNewSQL, cmd::btn_newfile_sql, cmd::SyntaxItemSQL},
+                 {cmd::MenuItemFileNewPerl, cmd::btn_newfile_perl, cmd::SyntaxItemPerl},
+                 {cmd::MenuItemFileNewJava, cmd::btn_newfile_java, cmd::SyntaxItemJava},
+                 {cmd::MenuItemFileNewCSharp, cmd::btn_newfile_csharp, cmd::SyntaxItemCSharp},
+                 {nullptr, cmd::btn_newfile_smarty, cmd::SyntaxItemSmarty},
+                 {cmd::MenuItemFileNewMulti, cmd::btn_newfile_multi, cmd::SyntaxItemMulti},
+                 {cmd::MenuItemFileNewEmpty, cmd::btn_newfile_none, cmd::SyntaxItemNone},
+                 {cmd::MenuItemFileNewPython, nullptr, cmd::SyntaxItemPython},
+                 {cmd::MenuItemFileNewRuby, nullptr, cmd::SyntaxItemRuby}};
     for (const auto &kind : kinds) {
         const QString syntaxItem = QLatin1String(kind.syntaxItem);
         for (const char *name : {kind.menuItem, kind.toolbarItem}) {
@@ -116,10 +118,9 @@ void TMainForm::CreateNewDocumentCommands()
         }
     }
     // The toolbar drop-down's Python and Ruby keep the format of the empty document.
-    connectItem("btn_newfile_python",
-                [this] { NewKind(QStringLiteral("SyntaxItemPython"), false); });
-    connectItem("btn_newfile_ruby", [this] { NewKind(QStringLiteral("SyntaxItemRuby"), false); });
-    connectItem("btn_duplicate", [this] { actCloneFile(); });
+    connectItem(cmd::btn_newfile_python, [this] { NewKind(cmd::SyntaxItemPython, false); });
+    connectItem(cmd::btn_newfile_ruby, [this] { NewKind(cmd::SyntaxItemRuby, false); });
+    connectItem(cmd::btn_duplicate, [this] { actCloneFile(); });
     CreateStartPageNewDocuments();
 }
 
@@ -133,8 +134,8 @@ TMainChildForm *TMainForm::New()
     window->actUpdate();
     window->SelectHighlighterItem(
         FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked"))
-            ? QStringLiteral("SyntaxItemMulti2")
-            : QStringLiteral("SyntaxItemPHP"));
+            ? cmd::SyntaxItemMulti2
+            : cmd::SyntaxItemPHP);
     window->EditMemo->SetModified(false);
     window->InitializeEditorCaret();
     window->EditMemo->ensureCursorVisible();
@@ -179,7 +180,7 @@ TMainChildForm *TMainForm::NewHTML()
 {
     TMainChildForm *window = New();
     if (!FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
-        window->SelectHighlighterItem(QStringLiteral("SyntaxItemHTML"));
+        window->SelectHighlighterItem(cmd::SyntaxItemHTML);
     const int version = FSettings.Int(QStringLiteral("cbVersionHTML.ItemIndex"));
     window->EditMemo->LoadText(NewHtmlDocumentText(version, userName(), window->FFileName,
                                                    LineBreakText(window->EditMemo->LineEnding())));
@@ -231,17 +232,17 @@ struct TNewDocumentKind
 const TNewDocumentKind kNewDocumentKinds[] = {
     {QT_TRANSLATE_NOOP("TMainForm", "PHP"), nullptr},
     {QT_TRANSLATE_NOOP("TMainForm", "HTML"), nullptr},
-    {QT_TRANSLATE_NOOP("TMainForm", "CSS"), "SyntaxItemCSS"},
-    {QT_TRANSLATE_NOOP("TMainForm", "Smarty"), "SyntaxItemSmarty"},
-    {QT_TRANSLATE_NOOP("TMainForm", "XML"), "SyntaxItemXML"},
-    {QT_TRANSLATE_NOOP("TMainForm", "JavaScript"), "SyntaxItemJS"},
-    {QT_TRANSLATE_NOOP("TMainForm", "VBScript"), "SyntaxItemVB"},
-    {QT_TRANSLATE_NOOP("TMainForm", "Perl"), "SyntaxItemPerl"},
-    {QT_TRANSLATE_NOOP("TMainForm", "Java"), "SyntaxItemJava"},
-    {QT_TRANSLATE_NOOP("TMainForm", "C#"), "SyntaxItemCSharp"},
-    {QT_TRANSLATE_NOOP("TMainForm", "Python"), "SyntaxItemPython"},
-    {QT_TRANSLATE_NOOP("TMainForm", "Ruby"), "SyntaxItemRuby"},
-    {QT_TRANSLATE_NOOP("TMainForm", "No syntax"), "SyntaxItemNone"},
+    {QT_TRANSLATE_NOOP("TMainForm", "CSS"), cmd::SyntaxItemCSS},
+    {QT_TRANSLATE_NOOP("TMainForm", "Smarty"), cmd::SyntaxItemSmarty},
+    {QT_TRANSLATE_NOOP("TMainForm", "XML"), cmd::SyntaxItemXML},
+    {QT_TRANSLATE_NOOP("TMainForm", "JavaScript"), cmd::SyntaxItemJS},
+    {QT_TRANSLATE_NOOP("TMainForm", "VBScript"), cmd::SyntaxItemVB},
+    {QT_TRANSLATE_NOOP("TMainForm", "Perl"), cmd::SyntaxItemPerl},
+    {QT_TRANSLATE_NOOP("TMainForm", "Java"), cmd::SyntaxItemJava},
+    {QT_TRANSLATE_NOOP("TMainForm", "C#"), cmd::SyntaxItemCSharp},
+    {QT_TRANSLATE_NOOP("TMainForm", "Python"), cmd::SyntaxItemPython},
+    {QT_TRANSLATE_NOOP("TMainForm", "Ruby"), cmd::SyntaxItemRuby},
+    {QT_TRANSLATE_NOOP("TMainForm", "No syntax"), cmd::SyntaxItemNone},
 };
 
 // The dialects of the SQL group, in the order of the shared highlighter's dialect list.
@@ -288,7 +289,7 @@ void TMainForm::CreateStartPageNewDocuments()
     // The kinds in their order, the SQL group (with its dialects) after VBScript.
     for (const TNewDocumentKind &kind : kNewDocumentKinds) {
         addKindNode(NewDocumentTreeview, nullptr, kind.caption, kKindImage);
-        if (kind.syntaxItem && QLatin1String(kind.syntaxItem) == QLatin1String("SyntaxItemVB")) {
+        if (kind.syntaxItem && QLatin1String(kind.syntaxItem) == cmd::SyntaxItemVB) {
             QTreeWidgetItem *sql = addKindNode(NewDocumentTreeview, nullptr,
                                                QT_TRANSLATE_NOOP("TMainForm", "SQL"), kGroupImage);
             for (const TNewDocumentKind &dialect : kSqlDialectKinds)
@@ -303,8 +304,8 @@ void TMainForm::CreateStartPageNewDocuments()
     }
 
     auto *run = new QAction(this);
-    run->setObjectName(QStringLiteral("actNewDocumentTreeRun"));
-    connect(run, &QAction::triggered, this, &TMainForm::actNewDocumentTreeRunExecute);
+    run->setObjectName(cmd::actNewDocumentTreeRun);
+    Binder()->Bind(run, this, &TMainForm::actNewDocumentTreeRunExecute);
     // Double click and Enter run the selected kind.
     connect(NewDocumentTreeview, &QTreeWidget::itemActivated, run, &QAction::trigger);
     connect(NewDocumentTreeview, &QTreeWidget::currentItemChanged, this,
@@ -314,10 +315,10 @@ void TMainForm::CreateStartPageNewDocuments()
             });
 
     PopupNewDocument = new QMenu(NewDocumentTreeview);
-    PopupNewDocument->setObjectName(QStringLiteral("PopupNewDocument"));
+    PopupNewDocument->setObjectName(cmd::PopupNewDocument);
     QAction *create = PopupNewDocument->addAction(tr("Create a New File"));
-    create->setObjectName(QStringLiteral("btn_newdocument"));
-    connect(create, &QAction::triggered, run, &QAction::trigger);
+    create->setObjectName(cmd::btn_newdocument);
+    Binder()->Bind(create, run, &QAction::trigger);
     connect(NewDocumentTreeview, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) {
                 PopupNewDocumentPopup();
@@ -331,7 +332,7 @@ void TMainForm::PopupNewDocumentPopup()
     if (selected.isEmpty())
         return;
     QTreeWidgetItem *node = selected.first();
-    QAction *create = PopupNewDocument->findChild<QAction *>(QStringLiteral("btn_newdocument"));
+    QAction *create = PopupNewDocument->findChild<QAction *>(cmd::btn_newdocument);
     const bool kind = node->data(0, kImageRole).toInt() == kKindImage;
     create->setText(kind ? tr("Create a New %1 File").arg(node->text(0)) : tr("Create a New File"));
     create->setEnabled(kind);
@@ -353,7 +354,7 @@ TMainChildForm *TMainForm::actNewDocumentTreeRunExecute()
     }
     for (const TNewDocumentKind &dialect : kSqlDialectKinds) {
         if (key == QLatin1String(dialect.caption)) {
-            TMainChildForm *window = NewKind(QStringLiteral("SyntaxItemSQL"));
+            TMainChildForm *window = NewKind(cmd::SyntaxItemSQL);
             window->SelectSqlDialect(dialect.dialect);
             return window;
         }

@@ -5,7 +5,9 @@
 #include "shell/dlgConstants.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
+#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uMainHelp.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -72,16 +74,16 @@ void TMainForm::CreatePreviewCommands()
 
     // Run without the debugger: the document's Run button; with parameters: the run asks for
     // the script's arguments first and shows its page in the document window.
-    if (QAction *run = findChild<QAction *>(QStringLiteral("MenuItemRunDebug"))) {
-        connect(run, &QAction::triggered, this, [this] {
+    if (QAction *run = findChild<QAction *>(cmd::MenuItemRunDebug)) {
+        Binder()->Bind(run, this, [this] {
             if (TMainChildForm *window = ActiveDocument()) {
-                if (auto *b = window->findChild<QToolButton *>(QStringLiteral("btn_preview")))
+                if (auto *b = window->findChild<QToolButton *>(cmd::btn_preview))
                     b->click();
             }
         });
     }
-    if (QAction *run = findChild<QAction *>(QStringLiteral("MenuItemRunDebugParameters"))) {
-        connect(run, &QAction::triggered, this, [this] {
+    if (QAction *run = findChild<QAction *>(cmd::MenuItemRunDebugParameters)) {
+        Binder()->Bind(run, this, [this] {
             if (TDocumentPreview *preview = previewOf(ActiveDocument())) {
                 // Messages of an earlier run must not send this one back to the editor.
                 FCompilerOutput->clear();
@@ -91,15 +93,15 @@ void TMainForm::CreatePreviewCommands()
     }
 
     // The Page View items click the active document's view buttons.
-    for (const auto &[item, button] :
-         {std::pair{"btnPageViewEdit", "btn_edit"}, std::pair{"btnPageViewPHP", "btn_preview"},
-          std::pair{"btnPageViewHTML", "btn_internalpreview"},
-          std::pair{"btnPageViewLocalhost", "btn_localhost"}}) {
+    for (const auto &[item, button] : {std::pair{cmd::btnPageViewEdit, cmd::btn_edit},
+                                       std::pair{cmd::btnPageViewPHP, cmd::btn_preview},
+                                       std::pair{cmd::btnPageViewHTML, cmd::btn_internalpreview},
+                                       std::pair{cmd::btnPageViewLocalhost, cmd::btn_localhost}}) {
         QAction *action = findChild<QAction *>(QLatin1String(item));
         if (!action)
             continue;
         const QString buttonName = QLatin1String(button);
-        connect(action, &QAction::triggered, this, [this, buttonName] {
+        Binder()->Bind(action, this, [this, buttonName] {
             if (TMainChildForm *window = ActiveDocument()) {
                 if (auto *b = window->findChild<QToolButton *>(buttonName))
                     b->click();
@@ -191,7 +193,7 @@ void TMainForm::ShowPhpMessages(bool show)
 void TMainForm::ShowPreferencesPage(const QString &page)
 {
     // The preferences dialog opens on the page named by the item's property.
-    if (QAction *preferences = findChild<QAction *>(QStringLiteral("MenuItemOptionsPreferences"))) {
+    if (QAction *preferences = findChild<QAction *>(cmd::MenuItemOptionsPreferences)) {
         preferences->setProperty("tvPage", page);
         preferences->trigger();
         preferences->setProperty("tvPage", QVariant());

@@ -8,6 +8,8 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 
 #include <Qsci/qscilexer.h>
@@ -167,7 +169,7 @@ bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrint
         const int size = s.Int(QStringLiteral("edt_print_font_size_selector.Position"));
         printer->setMagnification(base.pointSize() > 0 ? size - base.pointSize() : 0);
         window->PrintFileName();
-        const auto *pathName = form->findChild<QLineEdit *>(QStringLiteral("PathNameEdit"));
+        const auto *pathName = form->findChild<QLineEdit *>(wnd::PathNameEdit);
         printer->FileName = GetFileName(pathName ? pathName->text() : window->FFileName);
         printer->HeaderText = s.Text(QStringLiteral("edtEditorPrintHeader.Text"));
         printer->FooterText = s.Text(QStringLiteral("edtEditorPrintFooter.Text"));
@@ -303,24 +305,23 @@ void CreatePrintCommands(TMainForm *form)
 {
     auto connectItem = [form](const char *name, auto handler) {
         if (QAction *item = form->findChild<QAction *>(QLatin1String(name)))
-            QObject::connect(item, &QAction::triggered, form, handler);
+            form->Binder()->Bind(item, form, handler);
     };
-    connectItem("MenuItemFilePrint", [form] { form->actPrint(); });
-    connectItem("MenuItemFileExportHTML",
+    connectItem(cmd::MenuItemFilePrint, [form] { form->actPrint(); });
+    connectItem(cmd::MenuItemFileExportHTML,
                 [form] { form->ExportActiveDocument(int(TExportFormat::Html)); });
-    connectItem("MenuItemFileExportRTF",
+    connectItem(cmd::MenuItemFileExportRTF,
                 [form] { form->ExportActiveDocument(int(TExportFormat::Rtf)); });
-    connectItem("MenuItemFileExportLATEX",
+    connectItem(cmd::MenuItemFileExportLATEX,
                 [form] { form->ExportActiveDocument(int(TExportFormat::Tex)); });
     // "Printer Setup..." after "Print...".
-    QAction *print = form->findChild<QAction *>(QStringLiteral("MenuItemFilePrint"));
+    QAction *print = form->findChild<QAction *>(cmd::MenuItemFilePrint);
     auto *menu = print ? qobject_cast<QMenu *>(print->parent()) : nullptr;
-    if (menu && !form->findChild<QAction *>(QStringLiteral("MenuItemFilePrinterSetup"))) {
+    if (menu && !form->findChild<QAction *>(cmd::MenuItemFilePrinterSetup)) {
         auto *setup = new QAction(TMainForm::tr("Prin&ter Setup..."), menu);
-        setup->setObjectName(QStringLiteral("MenuItemFilePrinterSetup"));
+        setup->setObjectName(cmd::MenuItemFilePrinterSetup);
         const QList<QAction *> actions = menu->actions();
         menu->insertAction(actions.value(actions.indexOf(print) + 1), setup);
-        QObject::connect(setup, &QAction::triggered, form,
-                         [form] { form->MenuItemFilePrinterSetupClick(); });
+        form->Binder()->Bind(setup, form, [form] { form->MenuItemFilePrinterSetupClick(); });
     }
 }

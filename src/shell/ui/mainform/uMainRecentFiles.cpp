@@ -5,6 +5,8 @@
 #include "shell/uRecentFiles.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -42,19 +44,19 @@ void TMainForm::CreateRecentFilesCommands()
 {
     // File > Reopen... and the Open button's drop-down show the same list.
     auto *reopen = new QMenu(tr("Reopen..."), this);
-    reopen->setObjectName(QStringLiteral("MenuItemFileReopen"));
-    reopen->menuAction()->setObjectName(QStringLiteral("MenuItemFileReopen"));
+    reopen->setObjectName(cmd::MenuItemFileReopen);
+    reopen->menuAction()->setObjectName(cmd::MenuItemFileReopen);
     connect(reopen, &QMenu::aboutToShow, this, [this, reopen] { FillReopenMenu(reopen); });
-    QAction *open = findChild<QAction *>(QStringLiteral("MenuItemFileOpen"));
-    if (QMenu *file = findChild<QMenu *>(QStringLiteral("MenuItemFile"))) {
+    QAction *open = findChild<QAction *>(cmd::MenuItemFileOpen);
+    if (QMenu *file = findChild<QMenu *>(cmd::MenuItemFile)) {
         const QList<QAction *> items = file->actions();
         const qsizetype at = items.indexOf(open);
         file->insertMenu(at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr, reopen);
     }
     auto *dropDown = new QMenu(this);
-    dropDown->setObjectName(QStringLiteral("MRUListItem"));
+    dropDown->setObjectName(cmd::MRUListItem);
     connect(dropDown, &QMenu::aboutToShow, this, [this, dropDown] { FillReopenMenu(dropDown); });
-    if (auto *toolbar = findChild<QToolBar *>(QStringLiteral("ToolbarStandard")); toolbar && open) {
+    if (auto *toolbar = findChild<QToolBar *>(cmd::ToolbarStandard); toolbar && open) {
         if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(open))) {
             button->setMenu(dropDown);
             button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -84,13 +86,13 @@ void TMainForm::CreateRecentFilesCommands()
                 setBold(current, true);
             });
     auto *popup = new QMenu(StartRecent);
-    popup->setObjectName(QStringLiteral("popup_recentfiles"));
+    popup->setObjectName(cmd::popup_recentfiles);
     QAction *openSelected = popup->addAction(tr("&Open..."));
-    openSelected->setObjectName(QStringLiteral("btn_open_selected_files"));
+    openSelected->setObjectName(cmd::btn_open_selected_files);
     QAction *clear = popup->addAction(tr("Clear recent files"));
-    clear->setObjectName(QStringLiteral("btnClearRecentFiles"));
-    connect(openSelected, &QAction::triggered, this, &TMainForm::actOpenRecent);
-    connect(clear, &QAction::triggered, this, &TMainForm::ClearRecentFiles);
+    clear->setObjectName(cmd::btnClearRecentFiles);
+    Binder()->Bind(openSelected, this, &TMainForm::actOpenRecent);
+    Binder()->Bind(clear, this, &TMainForm::ClearRecentFiles);
     connect(StartRecent, &QWidget::customContextMenuRequested, this,
             [this, popup, openSelected](const QPoint &at) {
                 openSelected->setEnabled(!StartRecent->selectedItems().isEmpty());
@@ -106,12 +108,12 @@ void TMainForm::FillReopenMenu(QMenu *menu)
         const QString entry = entries[i];
         QAction *item = menu->addAction(RecentFileCaption(i, entry));
         item->setData(entry);
-        connect(item, &QAction::triggered, this, [this, entry] { MRU_ListClick(entry); });
+        Binder()->Bind(item, this, [this, entry] { MRU_ListClick(entry); });
     }
     menu->addSeparator();
     QAction *clear = menu->addAction(tr("Clear..."));
-    clear->setObjectName(QStringLiteral("MenuItemFileReopenClearList"));
-    connect(clear, &QAction::triggered, this, &TMainForm::ClearRecentFiles);
+    clear->setObjectName(cmd::MenuItemFileReopenClearList);
+    Binder()->Bind(clear, this, &TMainForm::ClearRecentFiles);
 }
 
 void TMainForm::MRU_ListClick(const QString &entry)
@@ -185,20 +187,20 @@ void TMainForm::OpenStartupDocuments()
     };
     // The start-up choices that make a new document, each by the item it clicks.
     const std::pair<const char *, const char *> newDocuments[] = {
-        {"rd_programstart_php", "btn_newfile_php"},
-        {"rd_programstart_multi", "btn_newfile_php"},
-        {"rd_programstart_html", "btn_newfile_html"},
-        {"rd_programstart_css", "MenuItemFileNewCSS"},
-        {"rd_programstart_xml", "MenuItemFileNewXML"},
-        {"rd_programstart_js", "MenuItemFileNewJS"},
-        {"rd_programstart_vb", "MenuItemFileNewVB"},
-        {"rd_programstart_sql", "MenuItemFileNewSQL"},
-        {"rd_programstart_perl", "MenuItemFileNewPerl"},
-        {"rd_programstart_java", "MenuItemFileNewJava"},
-        {"rd_programstart_csharp", "MenuItemFileNewCSharp"},
-        {"rd_programstart_python", "MenuItemFileNewPython"},
-        {"rd_programstart_ruby", "MenuItemFileNewRuby"},
-        {"rd_programstart_none", "MenuItemFileNewEmpty"}};
+        {"rd_programstart_php", cmd::btn_newfile_php},
+        {"rd_programstart_multi", cmd::btn_newfile_php},
+        {"rd_programstart_html", cmd::btn_newfile_html},
+        {"rd_programstart_css", cmd::MenuItemFileNewCSS},
+        {"rd_programstart_xml", cmd::MenuItemFileNewXML},
+        {"rd_programstart_js", cmd::MenuItemFileNewJS},
+        {"rd_programstart_vb", cmd::MenuItemFileNewVB},
+        {"rd_programstart_sql", cmd::MenuItemFileNewSQL},
+        {"rd_programstart_perl", cmd::MenuItemFileNewPerl},
+        {"rd_programstart_java", cmd::MenuItemFileNewJava},
+        {"rd_programstart_csharp", cmd::MenuItemFileNewCSharp},
+        {"rd_programstart_python", cmd::MenuItemFileNewPython},
+        {"rd_programstart_ruby", cmd::MenuItemFileNewRuby},
+        {"rd_programstart_none", cmd::MenuItemFileNewEmpty}};
     if (on("rd_programstart_openedfiles")) {
         OpenDocumentList(FSessionFiles.LastOpenedFiles);
     } else if (on("rd_programstart_lastfile")) {

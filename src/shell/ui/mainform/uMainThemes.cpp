@@ -5,6 +5,8 @@
 #include "shell/dlgConstants.h"
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/docking/uToolbarCustomizer.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -39,24 +41,25 @@ struct TThemeItem
 };
 
 const TThemeItem kThemeItems[] = {
-    {"Theme0", QT_TRANSLATE_NOOP("TMainForm", "None"), "Default", TThemeSteps::None},
-    {"Theme1", QT_TRANSLATE_NOOP("TMainForm", "Aluminum"), "Aluminum", TThemeSteps::PlainSwitch},
-    {"Theme21", QT_TRANSLATE_NOOP("TMainForm", "Eos"), "Eos", TThemeSteps::Styled},
-    {"Theme9", QT_TRANSLATE_NOOP("TMainForm", "Office 2007"), "Office2007", TThemeSteps::Styled},
-    {"Theme10", QT_TRANSLATE_NOOP("TMainForm", "Office 11 Adaptive 1"), "Office11Adaptive",
+    {cmd::Theme0, QT_TRANSLATE_NOOP("TMainForm", "None"), "Default", TThemeSteps::None},
+    {cmd::Theme1, QT_TRANSLATE_NOOP("TMainForm", "Aluminum"), "Aluminum", TThemeSteps::PlainSwitch},
+    {cmd::Theme21, QT_TRANSLATE_NOOP("TMainForm", "Eos"), "Eos", TThemeSteps::Styled},
+    {cmd::Theme9, QT_TRANSLATE_NOOP("TMainForm", "Office 2007"), "Office2007", TThemeSteps::Styled},
+    {cmd::Theme10, QT_TRANSLATE_NOOP("TMainForm", "Office 11 Adaptive 1"), "Office11Adaptive",
      TThemeSteps::Styled},
-    {"Theme3", QT_TRANSLATE_NOOP("TMainForm", "Office 11 Adaptive 2"), "NewOfficeAdaptive",
+    {cmd::Theme3, QT_TRANSLATE_NOOP("TMainForm", "Office 11 Adaptive 2"), "NewOfficeAdaptive",
      TThemeSteps::Styled},
-    {"Theme12", QT_TRANSLATE_NOOP("TMainForm", "Office 11 XP"), "Office11XP", TThemeSteps::Styled},
-    {"Theme4", QT_TRANSLATE_NOOP("TMainForm", "Office XP"), "NewOffice", TThemeSteps::Styled},
-    {"Theme14", QT_TRANSLATE_NOOP("TMainForm", "OfficeK"), "OfficeK", TThemeSteps::Styled},
-    {"Theme16", QT_TRANSLATE_NOOP("TMainForm", "SentimoX"), "SentimoX", TThemeSteps::Styled},
-    {"Theme17", QT_TRANSLATE_NOOP("TMainForm", "Stripes"), "Stripes", TThemeSteps::Styled},
-    {"Theme18", QT_TRANSLATE_NOOP("TMainForm", "Whidbey"), "Whidbey", TThemeSteps::Styled},
-    {"Theme19", QT_TRANSLATE_NOOP("TMainForm", "Xito"), "Xito", TThemeSteps::ColoursFirst},
-    {"Theme22", QT_TRANSLATE_NOOP("TMainForm", "Nexos 1"), "Nexos2", TThemeSteps::ColoursFirst},
-    {"Theme23", QT_TRANSLATE_NOOP("TMainForm", "Nexos 2"), "Nexos3", TThemeSteps::ColoursFirst},
-    {"Theme24", QT_TRANSLATE_NOOP("TMainForm", "Nexos 3"), "Nexos4", TThemeSteps::ColoursFirst},
+    {cmd::Theme12, QT_TRANSLATE_NOOP("TMainForm", "Office 11 XP"), "Office11XP",
+     TThemeSteps::Styled},
+    {cmd::Theme4, QT_TRANSLATE_NOOP("TMainForm", "Office XP"), "NewOffice", TThemeSteps::Styled},
+    {cmd::Theme14, QT_TRANSLATE_NOOP("TMainForm", "OfficeK"), "OfficeK", TThemeSteps::Styled},
+    {cmd::Theme16, QT_TRANSLATE_NOOP("TMainForm", "SentimoX"), "SentimoX", TThemeSteps::Styled},
+    {cmd::Theme17, QT_TRANSLATE_NOOP("TMainForm", "Stripes"), "Stripes", TThemeSteps::Styled},
+    {cmd::Theme18, QT_TRANSLATE_NOOP("TMainForm", "Whidbey"), "Whidbey", TThemeSteps::Styled},
+    {cmd::Theme19, QT_TRANSLATE_NOOP("TMainForm", "Xito"), "Xito", TThemeSteps::ColoursFirst},
+    {cmd::Theme22, QT_TRANSLATE_NOOP("TMainForm", "Nexos 1"), "Nexos2", TThemeSteps::ColoursFirst},
+    {cmd::Theme23, QT_TRANSLATE_NOOP("TMainForm", "Nexos 2"), "Nexos3", TThemeSteps::ColoursFirst},
+    {cmd::Theme24, QT_TRANSLATE_NOOP("TMainForm", "Nexos 3"), "Nexos4", TThemeSteps::ColoursFirst},
 };
 
 struct TAnimationItem
@@ -67,12 +70,12 @@ struct TAnimationItem
 };
 
 const TAnimationItem kAnimationItems[] = {
-    {"MenuAnimation_none", QT_TRANSLATE_NOOP("TMainForm", "None"), 0},
-    {"MenuAnimation_systemdefault", QT_TRANSLATE_NOOP("TMainForm", "System Default"), 1},
-    {"MenuAnimation_random", QT_TRANSLATE_NOOP("TMainForm", "Random"), 2},
-    {"MenuAnimation_unfold", QT_TRANSLATE_NOOP("TMainForm", "Unfold"), 3},
-    {"MenuAnimation_slide", QT_TRANSLATE_NOOP("TMainForm", "Slide"), 4},
-    {"MenuAnimation_fade", QT_TRANSLATE_NOOP("TMainForm", "Fade"), 5},
+    {cmd::MenuAnimation_none, QT_TRANSLATE_NOOP("TMainForm", "None"), 0},
+    {cmd::MenuAnimation_systemdefault, QT_TRANSLATE_NOOP("TMainForm", "System Default"), 1},
+    {cmd::MenuAnimation_random, QT_TRANSLATE_NOOP("TMainForm", "Random"), 2},
+    {cmd::MenuAnimation_unfold, QT_TRANSLATE_NOOP("TMainForm", "Unfold"), 3},
+    {cmd::MenuAnimation_slide, QT_TRANSLATE_NOOP("TMainForm", "Slide"), 4},
+    {cmd::MenuAnimation_fade, QT_TRANSLATE_NOOP("TMainForm", "Fade"), 5},
 };
 
 // The menu effects as the desktop had them when the program started.
@@ -132,49 +135,50 @@ void TMainForm::CreateUserInterfaceMenu(QMenu *ui)
     FThemeGroup->setObjectName(QStringLiteral("ThemeGroup555"));
     for (const TThemeItem &theme : kThemeItems) {
         QAction *item = addCheckItem(ui, theme.item, tr(theme.caption), FThemeGroup);
-        connect(item, &QAction::triggered, this, [this, item] { ThemeItemClick(item); });
+        Binder()->Bind(item, this, [this, item] { ThemeItemClick(item); });
     }
-    findChild<QAction *>(QStringLiteral("Theme9"))->setChecked(true);
+    findChild<QAction *>(cmd::Theme9)->setChecked(true);
     ui->addSeparator();
 
-    QAction *style = addCheckItem(ui, "ThemeStyle", tr("Visual Style"), nullptr);
-    connect(style, &QAction::triggered, this, &TMainForm::ThemeStyleClick);
+    QAction *style = addCheckItem(ui, cmd::ThemeStyle, tr("Visual Style"), nullptr);
+    Binder()->Bind(style, this, &TMainForm::ThemeStyleClick);
     auto *setTheme = new QAction(this);
-    setTheme->setObjectName(QStringLiteral("actSetTheme"));
-    connect(setTheme, &QAction::triggered, this, &TMainForm::actSetThemeExecute);
+    setTheme->setObjectName(cmd::actSetTheme);
+    Binder()->Bind(setTheme, this, &TMainForm::actSetThemeExecute);
     auto *themeStyle = new QAction(this);
-    themeStyle->setObjectName(QStringLiteral("actThemeStyle"));
-    connect(themeStyle, &QAction::triggered, this, &TMainForm::actThemeStyleExecute);
+    themeStyle->setObjectName(cmd::actThemeStyle);
+    Binder()->Bind(themeStyle, this, &TMainForm::actThemeStyleExecute);
 
     QMenu *animation = ui->addMenu(tr("Menu Animation"));
-    animation->setObjectName(QStringLiteral("ThemeMenuAnimation"));
+    animation->setObjectName(cmd::ThemeMenuAnimation);
     auto *animationGroup = new QActionGroup(animation);
     for (const TAnimationItem &row : kAnimationItems) {
         QAction *item = addCheckItem(animation, row.item, tr(row.caption), animationGroup);
         const int mode = row.mode;
-        connect(item, &QAction::triggered, this, [mode] { setMenuAnimation(mode); });
+        Binder()->Bind(item, this, [mode] { setMenuAnimation(mode); });
     }
-    findChild<QAction *>(QStringLiteral("MenuAnimation_fade"))->setChecked(true);
+    findChild<QAction *>(cmd::MenuAnimation_fade)->setChecked(true);
 
     QMenu *fileTab = ui->addMenu(tr("File Tab"));
-    fileTab->setObjectName(QStringLiteral("TBXSubmenuItem26"));
+    fileTab->setObjectName(cmd::TBXSubmenuItem26);
     auto *tabGroup = new QActionGroup(fileTab);
-    QAction *tabDefault = addCheckItem(fileTab, "btn_filetab_default", tr("Default"), tabGroup);
-    QAction *tabTheme = addCheckItem(fileTab, "btn_filetab_theme", tr("Theme"), tabGroup);
+    QAction *tabDefault = addCheckItem(fileTab, cmd::btn_filetab_default, tr("Default"), tabGroup);
+    QAction *tabTheme = addCheckItem(fileTab, cmd::btn_filetab_theme, tr("Theme"), tabGroup);
     tabTheme->setChecked(true);
     auto paintTabs = [this](bool fixedColours) {
         if (QTabBar *tabs = FMdiArea->findChild<QTabBar *>())
             tabs->setStyleSheet(fixedColours ? QString::fromLatin1(kDefaultTabPainter) : QString());
     };
-    connect(tabDefault, &QAction::triggered, this, [paintTabs] { paintTabs(true); });
-    connect(tabTheme, &QAction::triggered, this, [paintTabs] { paintTabs(false); });
+    Binder()->Bind(tabDefault, this, [paintTabs] { paintTabs(true); });
+    Binder()->Bind(tabTheme, this, [paintTabs] { paintTabs(false); });
 
     QMenu *transparency = ui->addMenu(tr("Transparency"));
-    transparency->setObjectName(QStringLiteral("Transparent"));
-    QAction *mode = addCheckItem(transparency, "TransparentMode", tr("Transparent Mode"), nullptr);
-    connect(mode, &QAction::triggered, this, &TMainForm::TransparentModeClick);
+    transparency->setObjectName(cmd::Transparent);
+    QAction *mode =
+        addCheckItem(transparency, cmd::TransparentMode, tr("Transparent Mode"), nullptr);
+    Binder()->Bind(mode, this, &TMainForm::TransparentModeClick);
     auto *valueAction = new QWidgetAction(transparency);
-    valueAction->setObjectName(QStringLiteral("TransparentValueItem"));
+    valueAction->setObjectName(cmd::TransparentValueItem);
     auto *valueBox = new QWidget(transparency);
     auto *valueLayout = new QHBoxLayout(valueBox);
     valueLayout->setContentsMargins(8, 2, 8, 2);
@@ -195,9 +199,9 @@ void TMainForm::CreateUserInterfaceMenu(QMenu *ui)
     });
 
     ui->addSeparator();
-    QAction *statusbar = addCheckItem(ui, "btn_view_statusbar", tr("Statusbar"), nullptr);
+    QAction *statusbar = addCheckItem(ui, cmd::btn_view_statusbar, tr("Statusbar"), nullptr);
     statusbar->setChecked(true);
-    connect(statusbar, &QAction::triggered, this, [this](bool on) { statusBar()->setVisible(on); });
+    Binder()->Bind(statusbar, this, [this](bool on) { statusBar()->setVisible(on); });
     connect(ui, &QMenu::aboutToShow, this,
             [this, statusbar] { statusbar->setChecked(statusBar()->isVisibleTo(this)); });
 }
@@ -208,11 +212,11 @@ QStringList TMainForm::LookSettingItems()
     QStringList names;
     for (const TThemeItem &row : kThemeItems)
         names.append(QLatin1String(row.item));
-    names.append(QStringLiteral("ThemeStyle"));
+    names.append(cmd::ThemeStyle);
     for (const TAnimationItem &row : kAnimationItems)
         names.append(QLatin1String(row.item));
-    names.append(QStringLiteral("btn_filetab_default"));
-    names.append(QStringLiteral("btn_filetab_theme"));
+    names.append(cmd::btn_filetab_default);
+    names.append(cmd::btn_filetab_theme);
     return names;
 }
 
@@ -258,8 +262,7 @@ void TMainForm::ApplyThemeColors()
 
 void TMainForm::actThemeStyleExecute()
 {
-    ThemeLayout->SetUseVisualStyles(
-        findChild<QAction *>(QStringLiteral("ThemeStyle"))->isChecked());
+    ThemeLayout->SetUseVisualStyles(findChild<QAction *>(cmd::ThemeStyle)->isChecked());
 }
 
 void TMainForm::ThemeItemClick(QAction *item)
@@ -272,7 +275,7 @@ void TMainForm::ThemeItemClick(QAction *item)
         return;
     item->setChecked(true);
     auto tabLayout = [this] {
-        if (QAction *action = findChild<QAction *>(QStringLiteral("actTabLayout")))
+        if (QAction *action = findChild<QAction *>(cmd::actTabLayout))
             action->trigger();
     };
     const QString theme = QString::fromLatin1(row->theme);
@@ -280,7 +283,7 @@ void TMainForm::ThemeItemClick(QAction *item)
     case TThemeSteps::None:
         actThemeStyleExecute();
         SetTheme(theme);
-        findChild<QAction *>(QStringLiteral("ThemeStyle"))->setChecked(true);
+        findChild<QAction *>(cmd::ThemeStyle)->setChecked(true);
         ThemeLayout->SetUseVisualStyles(true);
         ApplyThemeColors();
         tabLayout();
@@ -306,9 +309,9 @@ void TMainForm::ThemeItemClick(QAction *item)
 
 void TMainForm::ThemeStyleClick()
 {
-    QAction *style = findChild<QAction *>(QStringLiteral("ThemeStyle"));
+    QAction *style = findChild<QAction *>(cmd::ThemeStyle);
     ThemeLayout->SetUseVisualStyles(style->isChecked());
-    if (findChild<QAction *>(QStringLiteral("Theme0"))->isChecked()) {
+    if (findChild<QAction *>(cmd::Theme0)->isChecked()) {
         ThemeLayout->SetUseVisualStyles(true);
         style->setChecked(true);
     }
@@ -325,9 +328,9 @@ void TMainForm::actSetThemeExecute()
             break;
         }
     }
-    const bool fixedColours =
-        findChild<QAction *>(QStringLiteral("btn_filetab_default"))->isChecked();
-    findChild<QAction *>(QLatin1String(fixedColours ? "btn_filetab_default" : "btn_filetab_theme"))
+    const bool fixedColours = findChild<QAction *>(cmd::btn_filetab_default)->isChecked();
+    findChild<QAction *>(
+        QLatin1String(fixedColours ? cmd::btn_filetab_default : cmd::btn_filetab_theme))
         ->trigger();
 }
 
@@ -344,7 +347,7 @@ void TMainForm::ApplyMenuAnimation()
 
 void TMainForm::TransparentModeClick()
 {
-    QAction *mode = findChild<QAction *>(QStringLiteral("TransparentMode"));
+    QAction *mode = findChild<QAction *>(cmd::TransparentMode);
     if (mode->isChecked()) {
         if (windowOpacity() >= 1.0)
             QMessageBox::information(this, QString(), TfrmConstants::Text(TMsg::lblAppTrans1));

@@ -4,7 +4,9 @@
 #include "shell/dlgConstants.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uWebUpdate.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -47,6 +49,6 @@ void TMainForm::CheckForUpdate(bool quiet)
 
 void TMainForm::CreateUpdateCommands()
 {
-    if (QAction *item = findChild<QAction *>(QStringLiteral("MenuItemHelpNewVersion")))
-        connect(item, &QAction::triggered, this, &TMainForm::MenuItemHelpNewVersionClick);
+    if (QAction *item = findChild<QAction *>(cmd::MenuItemHelpNewVersion))
+        Binder()->Bind(item, this, &TMainForm::MenuItemHelpNewVersionClick);
 }

@@ -5,6 +5,8 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QChildEvent>
@@ -22,37 +24,42 @@ namespace {
 // Enabled with documents, disabled without.
 const char *const kDocumentCommands[] = {
     // File
-    "MenuItemFileSaveAs", "MenuItemFileClose", "MenuItemFileCloseAll", "MenuItemFileRevert",
-    "MenuItemFileRename", "MenuItemFilePrint", "MenuItemFilePrinterSetup", "MenuItemFileExport",
-    "MenuItemFileExportHTML", "MenuItemFileExportRTF", "MenuItemFileExportLATEX",
-    "MenuItemFileFormat", "MenuItemFileEncoding", "MenuItemFileSaveAll",
+    cmd::MenuItemFileSaveAs, cmd::MenuItemFileClose, cmd::MenuItemFileCloseAll,
+    cmd::MenuItemFileRevert, cmd::MenuItemFileRename, cmd::MenuItemFilePrint,
+    cmd::MenuItemFilePrinterSetup, cmd::MenuItemFileExport, cmd::MenuItemFileExportHTML,
+    cmd::MenuItemFileExportRTF, cmd::MenuItemFileExportLATEX, cmd::MenuItemFileFormat,
+    cmd::MenuItemFileEncoding, cmd::MenuItemFileSaveAll,
     // Edit
-    "MenuItemEdit", "MenuItemEditRemoveEmptyLines", "MenuItemEditSelectBrace",
-    "MenuItemEditJumpBrace", "btn_case", "acSearchNext", "acSearchPrev",
+    cmd::MenuItemEdit, cmd::MenuItemEditRemoveEmptyLines, cmd::MenuItemEditSelectBrace,
+    cmd::MenuItemEditJumpBrace, cmd::btn_case, cmd::acSearchNext, cmd::acSearchPrev,
     // Language menus
-    "MenuItemPHP", "MenuItemHTML", "MenuItemJavaScript", "MenuItemSmarty", "MenuItemCSS",
-    "MenuItemFormat", "btnDocumentation", "Menu_Window",
+    cmd::MenuItemPHP, cmd::MenuItemHTML, cmd::MenuItemJavaScript, cmd::MenuItemSmarty,
+    cmd::MenuItemCSS, cmd::MenuItemFormat, cmd::btnDocumentation, cmd::Menu_Window,
     // Markup insertion
-    "btnHyperLink", "btnImage", "btnTable", "btnList", "btnListNumbered", "btnListBulleted",
-    "btn_indent", "btn_unindent", "btnHidden", "btn_item_font_editor", "ItemCB", "btn_dateandtime",
-    "btnForm", "btnTextbox", "btnTextarea", "btnPassword", "btnButton", "btnSubmit", "btnReset",
-    "btnImageButton", "btnRadio", "btnCheckbox", "btnDropdown", "btnFileupload", "btn_item_bold",
-    "btn_item_italic", "btn_item_underline", "btn_item_leftalign", "btn_item_centeralign",
-    "btn_item_rightalign", "btn_item_justifyalign", "btn_item_newline",
+    cmd::btnHyperLink, cmd::btnImage, cmd::btnTable, cmd::btnList, cmd::btnListNumbered,
+    cmd::btnListBulleted, cmd::btn_indent, cmd::btn_unindent, cmd::btnHidden,
+    cmd::btn_item_font_editor, cmd::ItemCB, cmd::btn_dateandtime, cmd::btnForm, cmd::btnTextbox,
+    cmd::btnTextarea, cmd::btnPassword, cmd::btnButton, cmd::btnSubmit, cmd::btnReset,
+    cmd::btnImageButton, cmd::btnRadio, cmd::btnCheckbox, cmd::btnDropdown, cmd::btnFileupload,
+    cmd::btn_item_bold, cmd::btn_item_italic, cmd::btn_item_underline, cmd::btn_item_leftalign,
+    cmd::btn_item_centeralign, cmd::btn_item_rightalign, cmd::btn_item_justifyalign,
+    cmd::btn_item_newline,
     // Navigation
-    "btnWebSearch", "btn_bookmarks", "btn_bookmark_toggle", "btn_bookmark_goto",
-    "btn_bookmark_prev", "btn_bookmark_next", "btn_declaration_next", "btn_declaration_previous",
+    cmd::btnWebSearch, cmd::btn_bookmarks, cmd::btn_bookmark_toggle, cmd::btn_bookmark_goto,
+    cmd::btn_bookmark_prev, cmd::btn_bookmark_next, cmd::btn_declaration_next,
+    cmd::btn_declaration_previous,
     // Checking and running
-    "btn_SyntaxCheck", "btnTidy", "MenuItemRunDebug", "MenuItemRunDebugParameters",
-    "btn_xdebug_debug_with_parameters",
+    cmd::btn_SyntaxCheck, cmd::btnTidy, cmd::MenuItemRunDebug, cmd::MenuItemRunDebugParameters,
+    cmd::btn_xdebug_debug_with_parameters,
     // Document toolbar
-    "btn_arrange_document", "btn_tile_h_document", "btn_tile_v_document", "btn_cascade_document",
-    "MenuItemWindowTileHorizontal", "MenuItemWindowTileVertical", "MenuItemWindowCascade"};
+    cmd::btn_arrange_document, cmd::btn_tile_h_document, cmd::btn_tile_v_document,
+    cmd::btn_cascade_document, cmd::MenuItemWindowTileHorizontal, cmd::MenuItemWindowTileVertical,
+    cmd::MenuItemWindowCascade};
 
 // Disabled without documents; with documents the active document decides.
 const char *const kActiveDocumentCommands[] = {
-    "MenuItemFileSave", "ItemSave",         "MenuItemEditUndo", "MenuItemEditRedo",
-    "MenuItemEditCut",  "MenuItemEditCopy", "MenuItemEditPaste"};
+    cmd::MenuItemFileSave, cmd::ItemSave,         cmd::MenuItemEditUndo, cmd::MenuItemEditRedo,
+    cmd::MenuItemEditCut,  cmd::MenuItemEditCopy, cmd::MenuItemEditPaste};
 
 // With "Select Tab before Close" on, a tab's close button works only on the selected tab: a
 // press on the button of another tab selects that tab instead.
@@ -101,16 +108,16 @@ void TMainForm::CreateWindowCommands()
 {
     auto connectItem = [this](const char *name, std::function<void()> handler) {
         if (QAction *item = findChild<QAction *>(QLatin1String(name)))
-            connect(item, &QAction::triggered, this, handler);
+            Binder()->Bind(item, this, handler);
     };
-    connectItem("MenuItemWindowTileVertical", [this] { TileVertical(); });
-    connectItem("MenuItemWindowArrangeIcons", [this] { FMdiArea->tileSubWindows(); });
-    connectItem("MenuItemWindowMinimizeAll", [this] {
+    connectItem(cmd::MenuItemWindowTileVertical, [this] { TileVertical(); });
+    connectItem(cmd::MenuItemWindowArrangeIcons, [this] { FMdiArea->tileSubWindows(); });
+    connectItem(cmd::MenuItemWindowMinimizeAll, [this] {
         const QList<TMainChildForm *> windows = Documents();
         for (qsizetype i = windows.size() - 1; i >= 0; --i)
             windows[i]->showMinimized();
     });
-    connectItem("MenuItemWindowMaxAll", [this] {
+    connectItem(cmd::MenuItemWindowMaxAll, [this] {
         const QList<TMainChildForm *> windows = Documents();
         for (qsizetype i = windows.size() - 1; i >= 0; --i)
             windows[i]->showMaximized();
@@ -118,7 +125,7 @@ void TMainForm::CreateWindowCommands()
 
     // The tab bar's popup menu.
     PopupTabs = new QMenu(this);
-    PopupTabs->setObjectName(QStringLiteral("PopupTabs"));
+    PopupTabs->setObjectName(cmd::PopupTabs);
     auto addTabItem = [this](const char *name, const QString &caption, const char *shortcutText,
                              std::function<void()> handler) {
         QAction *item = PopupTabs->addAction(caption);
@@ -128,38 +135,38 @@ void TMainForm::CreateWindowCommands()
         item->setShortcutVisibleInContextMenu(true);
         // The keys belong to the main menu's items; these only show them.
         item->setShortcutContext(Qt::WidgetShortcut);
-        connect(item, &QAction::triggered, this, handler);
+        Binder()->Bind(item, this, handler);
         return item;
     };
-    addTabItem("ItemTabSave", tr("Save"), "Ctrl+S", [this] {
+    addTabItem(cmd::ItemTabSave, tr("Save"), "Ctrl+S", [this] {
         if (TMainChildForm *window = ActiveDocument())
             window->actSave();
     });
-    addTabItem("ItemTabSaveAll", tr("Save All"), "Ctrl+Shift+S",
+    addTabItem(cmd::ItemTabSaveAll, tr("Save All"), "Ctrl+Shift+S",
                [this] { MenuItemFileSaveAllClick(); });
-    addTabItem("btn_tab_ftp_upload_file", tr("Save to FTP..."), nullptr, [this] {
-        if (QAction *upload = findChild<QAction *>(QStringLiteral("btn_ftp_upload_file")))
+    addTabItem(cmd::btn_tab_ftp_upload_file, tr("Save to FTP..."), nullptr, [this] {
+        if (QAction *upload = findChild<QAction *>(cmd::btn_ftp_upload_file))
             upload->trigger();
     });
-    addTabItem("btn_tab_ftp_copy_file", tr("Copy to FTP..."), nullptr, [this] {
-        if (QAction *copy = findChild<QAction *>(QStringLiteral("btn_ftp_copy")))
+    addTabItem(cmd::btn_tab_ftp_copy_file, tr("Copy to FTP..."), nullptr, [this] {
+        if (QAction *copy = findChild<QAction *>(cmd::btn_ftp_copy))
             copy->trigger();
     });
     PopupTabs->addSeparator();
-    addTabItem("ItemTabClose", tr("Close"), "Ctrl+W", [this] { MenuItemFileCloseClick(); });
-    addTabItem("ItemTabCloseAll", tr("Close All"), nullptr,
+    addTabItem(cmd::ItemTabClose, tr("Close"), "Ctrl+W", [this] { MenuItemFileCloseClick(); });
+    addTabItem(cmd::ItemTabCloseAll, tr("Close All"), nullptr,
                [this] { MenuItemFileCloseAllClick(); });
-    addTabItem("ItemTabCloseOther", tr("Close Other"), nullptr,
+    addTabItem(cmd::ItemTabCloseOther, tr("Close Other"), nullptr,
                [this] { ItemTabCloseOtherClick(); });
     PopupTabs->addSeparator();
-    addTabItem("ItemTabCloneFile", tr("Duplicate..."), nullptr, [this] { actCloneFile(); });
-    addTabItem("btnTabNew", tr("New..."), "Ctrl+N", [this] { NewPHP(); });
+    addTabItem(cmd::ItemTabCloneFile, tr("Duplicate..."), nullptr, [this] { actCloneFile(); });
+    addTabItem(cmd::btnTabNew, tr("New..."), "Ctrl+N", [this] { NewPHP(); });
     QMenu *files = PopupTabs->addMenu(tr("Files"));
-    files->setObjectName(QStringLiteral("btnWindows"));
-    files->menuAction()->setObjectName(QStringLiteral("btnWindows"));
+    files->setObjectName(cmd::btnWindows);
+    files->menuAction()->setObjectName(cmd::btnWindows);
     connect(files, &QMenu::aboutToShow, this, [this, files] { btnWindowsPopup(files); });
-    addTabItem("btnTabSelectFile", tr("Select File..."), nullptr, [this] {
-        if (QAction *select = findChild<QAction *>(QStringLiteral("btn_select_file")))
+    addTabItem(cmd::btnTabSelectFile, tr("Select File..."), nullptr, [this] {
+        if (QAction *select = findChild<QAction *>(cmd::btn_select_file))
             select->trigger();
     });
 
@@ -198,7 +205,7 @@ void TMainForm::btnWindowsPopup(QMenu *menu)
         QAction *item = menu->addAction(caption);
         item->setCheckable(true);
         item->setChecked(active && window->FFileName == active->FFileName);
-        connect(item, &QAction::triggered, this, [this, item] {
+        Binder()->Bind(item, this, [this, item] {
             const QString name = item->text().remove(QStringLiteral(" *"));
             for (TMainChildForm *document : Documents()) {
                 if (document->FFileName == name)
@@ -218,15 +225,15 @@ void TMainForm::PopupTabsPopup(const QPoint &at)
     if (index >= 0)
         bar->setCurrentIndex(index);
     const int count = int(Documents().size());
-    SetItemEnabled("ItemTabSaveAll", count >= 2);
-    SetItemEnabled("ItemTabCloseAll", count >= 2);
-    SetItemEnabled("ItemTabCloseOther", count >= 2);
-    const QAction *upload = findChild<QAction *>(QStringLiteral("btn_ftp_upload_file"));
+    SetItemEnabled(cmd::ItemTabSaveAll, count >= 2);
+    SetItemEnabled(cmd::ItemTabCloseAll, count >= 2);
+    SetItemEnabled(cmd::ItemTabCloseOther, count >= 2);
+    const QAction *upload = findChild<QAction *>(cmd::btn_ftp_upload_file);
     const bool connected = upload && upload->isEnabled();
-    SetItemEnabled("btn_tab_ftp_upload_file", connected);
-    SetItemEnabled("btn_tab_ftp_copy_file", connected);
-    const QAction *save = findChild<QAction *>(QStringLiteral("MenuItemFileSave"));
-    SetItemEnabled("ItemTabSave", save && save->isEnabled());
+    SetItemEnabled(cmd::btn_tab_ftp_upload_file, connected);
+    SetItemEnabled(cmd::btn_tab_ftp_copy_file, connected);
+    const QAction *save = findChild<QAction *>(cmd::MenuItemFileSave);
+    SetItemEnabled(cmd::ItemTabSave, save && save->isEnabled());
     PopupTabs->popup(bar->mapToGlobal(at));
 }
 
@@ -262,8 +269,8 @@ void TMainForm::actTabLayout()
 void TMainForm::actChildCountShowIcons(int count)
 {
     const bool several = (count < 0 ? Documents().size() : count) >= 2;
-    for (const char *name : {"MenuItemWindowPrevious", "MenuItemWindowNext",
-                             "btn_previous_document", "btn_next_document"})
+    for (const char *name : {cmd::MenuItemWindowPrevious, cmd::MenuItemWindowNext,
+                             cmd::btn_previous_document, cmd::btn_next_document})
         SetItemEnabled(name, several);
 }
 
@@ -271,7 +278,7 @@ void TMainForm::UpdateCommandState(int count)
 {
     const int n = count < 0 ? int(Documents().size()) : count;
     actChildCountShowIcons(n);
-    SetItemEnabled("btn_save_all", n >= 2);
+    SetItemEnabled(cmd::btn_save_all, n >= 2);
     for (const char *name : kDocumentCommands)
         SetItemEnabled(name, n != 0);
     if (n != 0) {
@@ -297,7 +304,7 @@ void TMainForm::UpdateCommandState(int count)
         FCentral->setCurrentWidget(OpstartPanel);
         actLoadMRU();
     }
-    SetItemEnabled("btn_xdebug_proffiling_parameters", false);
+    SetItemEnabled(cmd::btn_xdebug_proffiling_parameters, false);
     if (AuthoringCommands)
         AuthoringCommands->UpdateCommandState(n);
     tFixGettingStarted->start();

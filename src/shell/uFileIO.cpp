@@ -1,0 +1,84 @@
+#include "shell/uFileIO.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+QStringList splitLines(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
+    if (t.isEmpty())
+        return {};
+    QStringList lines = t.split(QLatin1Char('\n'));
+    if (t.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+QString DecodeText(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
+        bytes.startsWith("\xEF\xBB\xBF")) {
+        auto encoding = QStringConverter::encodingForData(bytes);
+        QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+        return decoder(bytes);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder ansi("windows-1252");
+    if (ansi.isValid())
+        return ansi(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+bool ReadBinaryFile(const QString &fileName, QByteArray *bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    return true;
+}
+
+bool WriteBinaryFile(const QString &fileName, const QByteArray &bytes, QString *error,
+                     bool privateFile)
+{
+    QSaveFile file(fileName);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok && privateFile)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ok = ok && file.write(bytes) == bytes.size();
+    // A buffered write that fails late (disk full, size limit) shows only in flush(); commit()
+    // would still put the cut-short file in place.
+    ok = ok && file.flush();
+    if (!ok && file.isOpen())
+        file.cancelWriting();
+    ok = ok && file.commit();
+    if (!ok && error)
+        *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+    return ok;
+}
+
+bool ReadTextLines(const QString &fileName, QStringList *lines)
+{
+    QByteArray bytes;
+    if (!ReadBinaryFile(fileName, &bytes))
+        return false;
+    *lines = splitLines(DecodeText(bytes));
+    return true;
+}
+
+bool WriteTextLines(const QString &fileName, const QStringList &lines, QString *error)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return WriteBinaryFile(fileName, bytes, error);
+}

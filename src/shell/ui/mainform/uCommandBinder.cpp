@@ -1,0 +1,33 @@
+#include "shell/ui/mainform/uCommandBinder.h"
+
+#include "shell/ui/mainform/uMainItems.h"
+
+TCommandBinder::TCommandBinder(QObject *window, const QObject *skip)
+    : QObject(window), FWindow(window), FSkip(skip)
+{}
+
+QList<QAction *> TCommandBinder::Items(const char *name) const
+{
+    return FindItems(FWindow, FSkip, QLatin1String(name));
+}
+
+bool TCommandBinder::IsBound(const QAction *item) const
+{
+    for (const QPointer<QAction> &bound : FBound) {
+        if (bound == item)
+            return true;
+    }
+    return false;
+}
+
+void TCommandBinder::record(QAction *item)
+{
+    if (!IsBound(item))
+        FBound.append(item);
+}
+
+void TCommandBinder::recordName(const char *name, qsizetype itemCount)
+{
+    if (itemCount == 0 && !FNamesWithoutItems.contains(QLatin1String(name)))
+        FNamesWithoutItems.append(QLatin1String(name));
+}

@@ -1,0 +1,311 @@
+// The main window's items against their handlers: every menu, toolbar and popup item of the real
+// window has a handler, and every handler bound by name found its item.
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace {
+
+// Items whose commands are not built yet: they are shown (and named) so that the parts that
+// will carry them out can bind them. A part that binds one takes it off this list.
+const char *const kNotYetBuilt[] = {
+    cmd::btn_open_from_ftp,
+    cmd::btn_select_file,
+    cmd::btn_project_files,
+    cmd::acSearchNext,
+    cmd::acSearchPrev,
+    cmd::btn_declaration_file_all,
+    cmd::btn_declaration_file_functions,
+    cmd::btn_declaration_file_classes,
+    cmd::btn_declaration_file_constants,
+    cmd::btn_declaration_file_variables,
+    cmd::btn_declaration_project_all,
+    cmd::btn_declaration_project_functions,
+    cmd::btn_declaration_project_classes,
+    cmd::btn_declaration_project_constants,
+    cmd::btn_declaration_project_variables,
+    cmd::btn_declaration_next,
+    cmd::btn_declaration_previous,
+    cmd::btnPageViewDebug,
+    cmd::btnProjectManager,
+    cmd::btnProjectParse,
+    cmd::btnProjectUnload,
+    cmd::btnProjectFiles,
+    cmd::btnHyperLink,
+    cmd::btnImage,
+    cmd::btnTable,
+    cmd::btnList,
+    cmd::btnListNumbered,
+    cmd::btnListBulleted,
+    cmd::btnFlash,
+    cmd::btnMeta,
+    cmd::btnChar,
+    cmd::btnForm,
+    cmd::btnTextbox,
+    cmd::btnTextarea,
+    cmd::btnPassword,
+    cmd::btnFileupload,
+    cmd::btnButton,
+    cmd::btnSubmit,
+    cmd::btnReset,
+    cmd::btnImageButton,
+    cmd::btnRadio,
+    cmd::btnCheckbox,
+    cmd::btnDropdown,
+    cmd::btnHidden,
+    cmd::btn_item_font_editor,
+    cmd::btn_item_bold,
+    cmd::btn_item_italic,
+    cmd::btn_item_underline,
+    cmd::btn_item_strikeout,
+    cmd::btn_item_sub,
+    cmd::btn_item_sup,
+    cmd::btn_item_insertion,
+    cmd::btn_item_emphasis,
+    cmd::btn_item_strong,
+    cmd::btn_item_morecolors,
+    cmd::btn_item_colorpicker,
+    cmd::btn_item_leftalign,
+    cmd::btn_item_centeralign,
+    cmd::btn_item_rightalign,
+    cmd::btn_item_justifyalign,
+    cmd::btn_item_newline,
+    cmd::btn_item_breakline,
+    cmd::btn_item_nonbreakingspace,
+    cmd::btn_item_horizontalline,
+    cmd::btn_item_heading1,
+    cmd::btn_item_heading2,
+    cmd::btn_item_heading3,
+    cmd::btn_item_heading4,
+    cmd::btn_item_heading5,
+    cmd::btn_item_heading6,
+    cmd::btn_item_letterspacing100,
+    cmd::btn_item_letterspacing150,
+    cmd::btn_item_letterspacing200,
+    cmd::btnTidyStandard,
+    cmd::btnTidyUpgradeToCSS2,
+    cmd::btnTidyUpgradeToXHTML,
+    cmd::btnTidyUpgradeToXML,
+    cmd::btnPhpdoc,
+    cmd::btnPhpdoc_extract_class,
+    cmd::btnPhpdoc_extract_function,
+    cmd::btnPhpdoc_extract_simplefunction,
+    cmd::btnPhpdoc_extract_all_class,
+    cmd::btnPhpdoc_extract_all_function,
+    cmd::btnPhpdoc_extract_all_simple_function,
+    cmd::btnPhpdoc_extract_all_class_allfiles,
+    cmd::btnPhpdoc_extract_all_function_allfiles,
+    cmd::btnPhpdoc_extract_all_simple_function_allfiles,
+    cmd::btn_application_manager,
+    cmd::btn_dateandtime,
+    cmd::btn_textdiff,
+    cmd::btn_ftp,
+    cmd::btn_tools_ftp,
+    cmd::btn_menu_ftp_upload_folder,
+    cmd::btn_menu_ftp_upload_project,
+    cmd::btn_websearch_php,
+    cmd::btn_websearch_google,
+    cmd::btn_websearch_live,
+    cmd::btn_websearch_yahoo,
+    cmd::btn_websearch_altavista,
+    cmd::btn_websearch_wikipedia,
+    cmd::btn_websearch_koders,
+    cmd::btn_xdebug_debug_with_parameters,
+    cmd::btn_SyntaxCheck,
+    cmd::btn_svn_add,
+    cmd::btn_svn_commit,
+    cmd::btn_svn_commitfile,
+    cmd::btn_svn_update,
+    cmd::btn_svn_updatefile,
+    cmd::btn_svn_merge,
+    cmd::btn_svn_revert,
+};
+
+// Handlers bound ahead of their items: the window does not show these items yet.
+const char *const kBoundAhead[] = {
+    cmd::ItemUndo,  cmd::ItemRedo,   cmd::ItemCut,      cmd::ItemCopy,
+    cmd::ItemPaste, cmd::ItemIndent, cmd::ItemUnIndent,
+};
+
+// Inside the area, or inside a dock window: a dock panel is a control of its own (the FTP
+// browser, the manual) that binds its own items, as a document window does.
+bool insideOf(const QObject *object, const QObject *area)
+{
+    for (const QObject *o = object; o; o = o->parent()) {
+        if (o == area || qobject_cast<const QDockWidget *>(o))
+            return true;
+    }
+    return false;
+}
+
+void addItems(QAction *item, QSet<QAction *> *seen, QList<QAction *> *items)
+{
+    if (!item || seen->contains(item))
+        return;
+    seen->insert(item);
+    if (QMenu *menu = item->menu()) {
+        for (QAction *child : menu->actions())
+            addItems(child, seen, items);
+        return;
+    }
+    // A disabled item without a name is a notice ("no session"), not a command.
+    if (item->isSeparator() || qobject_cast<QWidgetAction *>(item) ||
+        (item->objectName().isEmpty() && !item->isEnabled()))
+        return;
+    items->append(item);
+}
+
+// Every item of the window's menu bar, toolbars (with their buttons' menus) and popup menus,
+// outside `skip` and the dock panels: the window's commands.
+QList<QAction *> windowItems(const QWidget *window, const QObject *skip)
+{
+    QSet<QAction *> seen;
+    QList<QAction *> items;
+    if (auto *main = qobject_cast<const QMainWindow *>(window); main && main->menuWidget()) {
+        for (QAction *item : main->menuWidget()->actions())
+            addItems(item, &seen, &items);
+    }
+    for (QToolBar *toolbar : window->findChildren<QToolBar *>()) {
+        if (insideOf(toolbar, skip))
+            continue;
+        for (QAction *item : toolbar->actions()) {
+            if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(item));
+                button && button->menu())
+                addItems(button->menu()->menuAction(), &seen, &items);
+            addItems(item, &seen, &items);
+        }
+    }
+    for (QMenu *menu : window->findChildren<QMenu *>()) {
+        if (!insideOf(menu, skip))
+            addItems(menu->menuAction(), &seen, &items);
+    }
+    return items;
+}
+
+struct TCommandReport
+{
+    QStringList ItemsWithoutHandler;
+    QStringList HandlersWithoutItem;
+    int ItemCount = 0;
+};
+
+TCommandReport checkCommands(const QWidget *window, const QObject *skip,
+                             const TCommandBinder &binder, const QStringList &notYetBuilt = {},
+                             const QStringList &boundAhead = {})
+{
+    TCommandReport report;
+    const QList<QAction *> items = windowItems(window, skip);
+    report.ItemCount = int(items.size());
+    for (const QAction *item : items) {
+        const QString name = item->objectName().isEmpty()
+                                 ? QStringLiteral("(unnamed: %1)").arg(item->text())
+                                 : item->objectName();
+        if (!binder.IsBound(item) && !notYetBuilt.contains(name) &&
+            !report.ItemsWithoutHandler.contains(name))
+            report.ItemsWithoutHandler << name;
+    }
+    for (const QString &name : binder.NamesWithoutItems()) {
+        if (!boundAhead.contains(name))
+            report.HandlersWithoutItem << name;
+    }
+    return report;
+}
+
+} // namespace
+
+class TestCommands : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
+
+    void everyItemHasAHandlerAndEveryHandlerAnItem()
+    {
+        TMainForm form{QStringList()};
+        form.CreateProgramForms();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QStringList notYetBuilt;
+        for (const char *name : kNotYetBuilt)
+            notYetBuilt << QLatin1String(name);
+        QStringList boundAhead;
+        for (const char *name : kBoundAhead)
+            boundAhead << QLatin1String(name);
+        const TCommandReport report =
+            checkCommands(&form, form.MDIArea(), *form.Binder(), notYetBuilt, boundAhead);
+        qInfo().noquote() << report.ItemCount << "items;" << notYetBuilt.size()
+                          << "not built yet:" << notYetBuilt.join(QLatin1Char(' '));
+        if (!report.ItemsWithoutHandler.isEmpty())
+            qInfo().noquote() << "items without a handler:"
+                              << report.ItemsWithoutHandler.join(QLatin1Char(' '));
+        if (!report.HandlersWithoutItem.isEmpty())
+            qInfo().noquote() << "handlers bound to no item:"
+                              << report.HandlersWithoutItem.join(QLatin1Char(' '));
+        QVERIFY(report.ItemCount > 300);
+        QVERIFY2(report.ItemsWithoutHandler.isEmpty(),
+                 qPrintable("items without a handler: " + report.ItemsWithoutHandler.join(' ')));
+        QVERIFY2(report.HandlersWithoutItem.isEmpty(),
+                 qPrintable("handlers bound to no item: " + report.HandlersWithoutItem.join(' ')));
+        // An item that got its handler leaves the list of those not built yet.
+        QStringList builtNow;
+        for (const QAction *item : windowItems(&form, form.MDIArea())) {
+            if (form.Binder()->IsBound(item) && notYetBuilt.contains(item->objectName()))
+                builtNow << item->objectName();
+        }
+        QVERIFY2(builtNow.isEmpty(),
+                 qPrintable("bound now, take off the not-built list: " + builtNow.join(' ')));
+        for (const QString &name : boundAhead)
+            QVERIFY2(form.Binder()->Items(name.toLatin1().constData()).isEmpty(),
+                     qPrintable(name + " is shown now: take it off the bound-ahead list"));
+        form.close();
+    }
+
+    // A misspelt name in a table of this test (never in the program): the item it meant has no
+    // handler and the handler finds no item; both are reported.
+    void misspeltNameIsReported()
+    {
+        struct TRow
+        {
+            const char *item;
+            const char *handler;
+        };
+        const TRow rows[] = {
+            {"MenuItemEditUndo", "MenuItemEditUndo"},
+            {"MenuItemEditGoToLine", "MenuItemEditGoToLien"},
+        };
+        QMainWindow window;
+        QMenu *menu = window.menuBar()->addMenu(QStringLiteral("Edit"));
+        for (const TRow &row : rows)
+            menu->addAction(QLatin1String(row.item))->setObjectName(QLatin1String(row.item));
+        TCommandBinder binder(&window, nullptr);
+        int fired = 0;
+        for (const TRow &row : rows)
+            binder.On(row.handler, &window, [&fired] { ++fired; });
+
+        const TCommandReport report = checkCommands(&window, nullptr, binder);
+        QCOMPARE(report.ItemCount, 2);
+        QCOMPARE(report.ItemsWithoutHandler, QStringList{"MenuItemEditGoToLine"});
+        QCOMPARE(report.HandlersWithoutItem, QStringList{"MenuItemEditGoToLien"});
+        menu->actions().first()->trigger();
+        QCOMPARE(fired, 1);
+    }
+};
+
+QTEST_MAIN(TestCommands)
+#include "test_commands.moc"
