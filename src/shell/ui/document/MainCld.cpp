@@ -12,6 +12,7 @@
 #include "shell/uTextLines.h"
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/document/uDocumentContextMenu.h"
+#include "shell/ui/document/uDocumentOptions.h"
 #include "shell/ui/document/uDocumentToolbar.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
@@ -80,6 +81,7 @@ TMainChildForm::~TMainChildForm()
 
 void TMainChildForm::FormCreate()
 {
+    FOptions = new TDocumentOptions(this, FMainForm);
     auto *panel_edit = new QWidget(this);
     panel_edit->setObjectName(QStringLiteral("panel_edit"));
     auto *layout = new QVBoxLayout(panel_edit);
@@ -262,21 +264,57 @@ void TMainChildForm::updateTab()
 void TMainChildForm::SetDocumentFileName(const QString &fileName)
 {
     const QString oldName = FFileName;
-    FFileName = fileName;
+    FFile.FFileName = fileName;
     updateTab();
     UpdateDocumentCaption();
     if (oldName != fileName)
         emit fileNameChanged(this, oldName);
 }
 
+void TMainChildForm::actFirstTimeSettings()
+{
+    FOptions->actFirstTimeSettings();
+}
+
+void TMainChildForm::actUpdate()
+{
+    FOptions->actUpdate();
+}
+
+void TMainChildForm::ApplyEditorOptionSet()
+{
+    FOptions->ApplyEditorOptionSet();
+}
+
+void TMainChildForm::EditorCommandHook(int character)
+{
+    FOptions->EditorCommandHook(character);
+}
+
 QString TMainChildForm::GetFtpDocumentUrl() const
 {
-    return RemoteDocumentName(FFtpSite, FFileName);
+    return FFile.FtpUrl();
 }
 
 QString TMainChildForm::DocumentName() const
 {
-    return FIsRemote ? GetFtpDocumentUrl() : FFileName;
+    return FFile.DocumentName();
+}
+
+void TMainChildForm::SetRemoteAccount(const QString &site, const QString &host, int port,
+                                      const QString &user, const QString &password, bool passive)
+{
+    FFile.SetRemoteAccount(site, host, port, user, password, passive);
+}
+
+void TMainChildForm::SetEncoding(int encoding)
+{
+    FFile.FEncoding = encoding;
+}
+
+void TMainChildForm::SetWithBom(bool withBom)
+{
+    FFile.FWithBom = withBom;
 }
 
 QString TMainChildForm::GetDocumentDisplayName() const
@@ -469,14 +507,14 @@ void TMainChildForm::ApplyDefaultFileFormat()
                             : on("rbFileFormatMac.Checked")  ? sleMac
                                                              : sleWindows);
     if (on("rb_encoding_ansi.Checked"))
-        FEncoding = seAnsi;
+        FFile.FEncoding = seAnsi;
     else if (on("rb_encoding_utf8.Checked"))
-        FEncoding = seUTF8;
+        FFile.FEncoding = seUTF8;
     else if (on("rb_encoding_utf16le.Checked"))
-        FEncoding = seUTF16LE;
+        FFile.FEncoding = seUTF16LE;
     else if (on("rb_encoding_utf16be.Checked"))
-        FEncoding = seUTF16BE;
-    FWithBom = on("chk_utf_bom.Checked");
+        FFile.FEncoding = seUTF16BE;
+    FFile.FWithBom = on("chk_utf_bom.Checked");
     ShowFileFormat();
 }
 
@@ -502,9 +540,9 @@ void TMainChildForm::ShowFileFormat()
 
 void TMainChildForm::LoadDocument(const TDecodedDocument &document)
 {
-    FEncoding = document.Encoding;
-    FWithBom = document.WithBom;
-    FLoadedLossy = !document.Lossless;
+    FFile.FEncoding = document.Encoding;
+    FFile.FWithBom = document.WithBom;
+    FFile.FLoadedLossy = !document.Lossless;
     if (document.LineEnding >= 0)
         EditMemo->SetLineEnding(document.LineEnding);
     EditMemo->LoadText(document.Text);

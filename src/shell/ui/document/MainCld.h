@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/uDocumentFile.h"
 #include "shell/uFileStamp.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -14,6 +15,7 @@ class QsciLexer;
 class TCodeEditor;
 class TDocumentContextMenu;
 class TDocumentHighlighterMenu;
+class TDocumentOptions;
 class TDocumentToolbar;
 class TEditorAutoCorrect;
 class TEditorGutter;
@@ -138,15 +140,11 @@ public:
     void LineJump();
     void actRemoveEmptyLines();
     void itemWordwrapClick();
-    // --- Editor options (MainCldOptions.cpp) ---
-    // The creation-time options: special characters, gutter, word wrap; not modified.
+    // --- Editor options ---
+    TDocumentOptions *Options() const { return FOptions; }
     void actFirstTimeSettings();
-    // Every editor option from the settings store.
     void actUpdate();
-    // The editor's option set, built whole from the settings; runs on every key and caret move.
     void ApplyEditorOptionSet();
-    // After a line break: the bracket auto-indent (a line ending in "{" indents the next one
-    // more; "}" right after the caret goes to its own line).
     void EditorCommandHook(int character);
 
     // --- Matching, typing aids and gutter ---
@@ -182,24 +180,41 @@ public:
     void AttachTab();
     QTabBar *TabItem() const { return FTabItem; }
 
+    // --- The document's file ---
+    const TDocumentFile &File() const { return FFile; }
+    // The file was just read or written: its stamp on disk is the one changes are checked
+    // against.
+    void MarkFileSaved() { FFile.MarkSaved(); }
+    // Makes the document a remote one, from the account it came from.
+    void SetRemoteAccount(const QString &site, const QString &host, int port, const QString &user,
+                          const QString &password, bool passive);
+    // The encoding or the byte-order mark chosen by command.
+    void SetEncoding(int encoding);
+    void SetWithBom(bool withBom);
+
+private:
+    TDocumentFile FFile;
+
+public:
+    // The file's fields by their names, read-only.
+    const QString &FFileName = FFile.FFileName;
+    const int &FEncoding = FFile.FEncoding;
+    const bool &FWithBom = FFile.FWithBom;
+    const TFileStamp &FFileAge = FFile.FFileAge;
+    const bool &FLoadedLossy = FFile.FLoadedLossy;
+    const bool &FIsRemote = FFile.FIsRemote;
+    const QString &FFtpSite = FFile.FFtpSite;
+    const QString &FFtpHost = FFile.FFtpHost;
+    const QString &FFtpUser = FFile.FFtpUser;
+    const QString &FFtpPassword = FFile.FFtpPassword;
+    const int &FFtpPort = FFile.FFtpPort;
+    const bool &FFtpPassive = FFile.FFtpPassive;
+
     // --- Document data ---
     QString FNewFileKind;
-    int FEncoding = 3;
-    bool FWithBom = false;
-    QString FFileName;
-    TFileStamp FFileAge; // invalid: no local file
     bool FCheckingChange = false;
     QStringList FTempFiles;
-    bool FIsRemote = false;
-    QString FFtpHost;
-    QString FFtpUser;
-    QString FFtpPassword;
-    int FFtpPort = 21;
-    bool FFtpPassive = false;
-    QString FFtpSite;
     int FHighlightedLine = -1;
-    // The text as read does not give back the file's bytes (see TDecodedDocument::Lossless).
-    bool FLoadedLossy = false;
 
 signals:
     // The window became the active document window.
@@ -241,7 +256,7 @@ private:
     int FPhpErrorMark = -1;
     QString FSyntaxItem;
     QsciLexer *FLexer = nullptr;
-    bool FCommandHookRegistered = false;
+    TDocumentOptions *FOptions = nullptr;
     QMetaObject::Connection FStockConnection;
     TWebBase *FWebHighlighter = nullptr;
     std::unique_ptr<TEditorLineSource> FLineSource;

@@ -120,7 +120,7 @@ bool TMainChildForm::SaveDocumentToFile(const QString &fileName, QString *error)
     }
     if (!WriteFileSafely(fileName, bytes, error))
         return false;
-    FLoadedLossy = false;
+    FFile.FLoadedLossy = false;
     return true;
 }
 
@@ -166,7 +166,7 @@ bool TMainChildForm::actSave()
             EditMemo->SetModified(false);
             FMainForm->AddRecentFile(FFileName);
             UpdateDocumentState();
-            FFileAge = FileStamp(FFileName);
+            FFile.FFileAge = FileStamp(FFileName);
             saved = true;
         } else if (!error.isEmpty()) {
             // The file on disk is as it was and the document keeps its changes.
@@ -200,7 +200,7 @@ QString TMainChildForm::SaveDialogFolder() const
 bool TMainChildForm::actSaveAs()
 {
     if (!FIsRemote)
-        FFileAge = FileStamp(FFileName);
+        FFile.FFileAge = FileStamp(FFileName);
 
     QFileDialog dialog(this, tr("Save As"));
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
@@ -262,7 +262,7 @@ bool TMainChildForm::SaveDocumentAs(const QString &path)
             QMessageBox::critical(this, TfrmConstants::ProgramTitle(), saveError(path, error));
         return false;
     }
-    FIsRemote = false;
+    FFile.FIsRemote = false;
     SetDocumentFileName(path);
     if (FMainForm->CodeManager())
         FMainForm->CodeManager()->RenameEditorFile(path, EditMemo);
@@ -270,7 +270,7 @@ bool TMainChildForm::SaveDocumentAs(const QString &path)
     EditMemo->SetModified(false);
     FMainForm->AddRecentFile(path);
     UpdateDocumentState();
-    FFileAge = FileStamp(path);
+    FFile.FFileAge = FileStamp(path);
     return true;
 }
 
@@ -308,7 +308,7 @@ void TMainChildForm::CheckExternalChange(bool force)
     const TFileStamp stamp = FileStamp(FFileName);
     if (stamp != FFileAge) {
         // Asked once per change: the stamp is taken whatever the answer.
-        FFileAge = stamp;
+        FFile.FFileAge = stamp;
         FMainForm->ActivateDocument(this);
         const auto answer =
             QMessageBox::question(this, TfrmConstants::ProgramTitle(),
@@ -317,7 +317,7 @@ void TMainChildForm::CheckExternalChange(bool force)
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer == QMessageBox::Yes)
             reloadFromDisk();
-        FFileAge = FileStamp(FFileName);
+        FFile.FFileAge = FileStamp(FFileName);
     }
     FCheckingChange = false;
 }
@@ -339,7 +339,7 @@ bool TMainChildForm::confirmOverwriteExternalChange()
     switch (box.exec()) {
     case QMessageBox::Yes:
         reloadFromDisk();
-        FFileAge = FileStamp(FFileName);
+        FFile.FFileAge = FileStamp(FFileName);
         return false;
     case QMessageBox::No:
         return true;

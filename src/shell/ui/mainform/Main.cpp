@@ -1,5 +1,6 @@
 #include "shell/ui/mainform/Main.h"
 
+#include "shell/ui/docking/uDockLayouts.h"
 #include "shell/ui/mainform/uCommandBinder.h"
 
 #include "authoring/ui/uMainFormAuthoringCommands.h"
@@ -85,6 +86,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
 
     CreateDocumentArea();
     FBinder = new TCommandBinder(this, FMdiArea);
+    FLayouts = new TDockLayouts(this);
     CreateMenus();
     CreateUpdateCommands();
     CreatePreviewCommands();
@@ -179,7 +181,7 @@ void TMainForm::CreateProgramForms()
 
     CreateDockForms(this);
     // Hidden until the first showing loads a layout.
-    AddDockableWindows();
+    FLayouts->AddDockableWindows();
 }
 
 // --- Hand-over ----------------------------------------------------------------------------------
@@ -431,4 +433,61 @@ void TMainForm::FormDestroy()
     CodeCommands->SaveCodeFormatProfiles();
     WorkspaceCommands->SaveSearchSettings();
     CodeCommands->FreeSearchResults();
+}
+
+// --- Docking layouts ----------------------------------------------------------------------------
+
+QString TMainForm::LastUsedLayoutName()
+{
+    return TDockLayouts::LastUsedLayoutName();
+}
+
+void TMainForm::LoadDockLayout(const QString &name)
+{
+    FLayouts->LoadDockLayout(name);
+}
+
+void TMainForm::SaveDockLayout(const QString &name)
+{
+    FLayouts->SaveDockLayout(name);
+}
+
+void TMainForm::LoadLastUsedDockLayout()
+{
+    FLayouts->LoadLastUsedDockLayout();
+}
+
+void TMainForm::SaveLastUsedDockLayout()
+{
+    FLayouts->SaveLastUsedDockLayout();
+}
+
+void TMainForm::RefreshLayoutList(const QString &name)
+{
+    FLayouts->RefreshLayoutList(name);
+}
+
+bool TMainForm::SaveNamedLayout(const QString &name)
+{
+    return FLayouts->SaveNamedLayout(name);
+}
+
+void TMainForm::LoadNamedLayout(const QString &name)
+{
+    FLayouts->LoadNamedLayout(name);
+}
+
+void TMainForm::DeleteNamedLayout(const QString &name)
+{
+    FLayouts->DeleteNamedLayout(name);
+}
+
+QList<QDockWidget *> TMainForm::DockableWindows() const
+{
+    return FLayouts->DockableWindows();
+}
+
+QDockWidget *TMainForm::DockableWindow(const QString &componentName) const
+{
+    return FLayouts->DockableWindow(componentName);
 }

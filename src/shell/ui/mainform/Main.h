@@ -50,6 +50,7 @@ class TCommandBinder;
 class TShortcutRouter;
 class TThemeSwitcher;
 class TToolbarCustomizer;
+class TDockLayouts;
 class TMainHighlighters;
 
 // The main window: created once right after the single-instance check and kept until the program
@@ -265,25 +266,17 @@ public:
     TMainFormDebugCommands *DebugCommands = nullptr;
     TMainFormAuthoringCommands *AuthoringCommands = nullptr;
     TMainFormToolCommands *ToolCommands = nullptr;
-    // --- Docking layouts (uLayouts.cpp) ---
-    // The name under which the current arrangement is kept between two runs.
-    static QString LastUsedLayoutName() { return QStringLiteral("LastUsedLayout_def"); }
-    // Arranges the fixed groups, re-hides the windows the layout had collapsed, then loads the
-    // layout's docking tree when one is stored under that name.
+    // --- Docking layouts ---
+    TDockLayouts *Layouts() const { return FLayouts; }
+    static QString LastUsedLayoutName();
     void LoadDockLayout(const QString &name);
     void SaveDockLayout(const QString &name);
     void LoadLastUsedDockLayout();
     void SaveLastUsedDockLayout();
-    // Fills the layout box with the named layouts and selects the name when present.
     void RefreshLayoutList(const QString &name);
-    // Both halves of a named layout: written (replacing one of the same name) or loaded.
-    // Saving refuses a name that cannot be a key of its own (false).
     bool SaveNamedLayout(const QString &name);
     void LoadNamedLayout(const QString &name);
-    // Forgets the toolbar half of the layout; its docking tree stays stored.
     void DeleteNamedLayout(const QString &name);
-    // Every window that takes part in the layouts: the dock windows, the debugger windows, the
-    // search results and the syntax check.
     QList<QDockWidget *> DockableWindows() const;
     QDockWidget *DockableWindow(const QString &componentName) const;
     QComboBox *LayoutBox() const { return tLayouts; }
@@ -425,17 +418,11 @@ private:
     void CreateToolbars();
     void CreateStatusBar();
     void CreateDocumentArea();
-    void ArrangeDockForms();
-    void AddDockableWindows();
     void CreateViewMenu(QMenu *view);
     void CreateUserInterfaceMenu(QMenu *ui);
     void CreateLayoutToolbar(QToolBar *toolbar);
     void FillToolbarMenu(QMenu *menu, bool withDebug);
     void btnViewToolPanelsPopup();
-    void btn_layout_saveClick();
-    void btn_layout_deleteClick();
-    void btnViewLayoutManagerClick();
-    void tLayoutsChange(int index);
     void ThemeItemClick(QAction *item);
     void ThemeStyleClick();
     void TransparentModeClick();
@@ -491,6 +478,7 @@ private:
     QActionGroup *FThemeGroup = nullptr;
     TMainActions *FMainActions = nullptr;
     TCommandBinder *FBinder = nullptr;
+    TDockLayouts *FLayouts = nullptr;
     TShortcutRouter *FShortcutRouter = nullptr;
     TToolbarCustomizer *SpTBXCustomizer1 = nullptr;
     TThemeSwitcher *ThemeLayout = nullptr;

@@ -231,7 +231,7 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
     window->SetDocumentFileName(name);
     window->EditMemo->SetModified(false);
     AddRecentFile(window->FIsRemote ? window->GetFtpDocumentUrl() : name);
-    window->FFileAge = window->FIsRemote ? TFileStamp() : FileStamp(name);
+    window->MarkFileSaved();
     window->actUpdate();
     window->EditMemo->SetModified(false);
     window->EditMemo->SetCaret(1, 1);
@@ -306,13 +306,7 @@ TMainChildForm *TMainForm::OpenRemoteDocument(const QByteArray &bytes, const QSt
         window = CreateDocumentFromStream(bytes, remotePath);
     else
         window->SetDocumentFileName(remotePath);
-    window->FIsRemote = true;
-    window->FFtpHost = host;
-    window->FFtpUser = user;
-    window->FFtpPassword = password;
-    window->FFtpPort = port;
-    window->FFtpPassive = passive;
-    window->FFtpSite = account;
+    window->SetRemoteAccount(account, host, port, user, password, passive);
     window->SetDocumentFileName(window->FFileName);
     if (given)
         AddRecentFile(window->GetFtpDocumentUrl());

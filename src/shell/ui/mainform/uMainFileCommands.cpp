@@ -223,7 +223,7 @@ void TMainForm::MenuItemFileRevertClick()
     ActivateDocument(window);
     window->EditMemo->SetModified(false);
     window->UpdateDocumentState();
-    window->FFileAge = FileStamp(window->FFileName);
+    window->MarkFileSaved();
 }
 
 void TMainForm::MenuItemFileRenameClick()
@@ -288,7 +288,7 @@ void TMainForm::EncodingClick(int encoding)
     TMainChildForm *window = ActiveDocument();
     if (!window)
         return;
-    window->FEncoding = encoding;
+    window->SetEncoding(encoding);
     window->EditMemo->SetModified(true);
     SetItemEnabled(cmd::ItemSave, true);
     SetItemEnabled(cmd::MenuItemFileSave, true);
@@ -300,7 +300,7 @@ void TMainForm::EncodingBomClick(bool checked)
     TMainChildForm *window = ActiveDocument();
     if (!window)
         return;
-    window->FWithBom = checked;
+    window->SetWithBom(checked);
     window->EditMemo->SetModified(true);
     SetItemEnabled(cmd::ItemSave, true);
     SetItemEnabled(cmd::MenuItemFileSave, true);

@@ -4,6 +4,7 @@
 
 #include "shell/dlgConstants.h"
 #include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/docking/uDockLayouts.h"
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/docking/uToolbarCustomizer.h"
 #include "shell/ui/document/MainCld.h"
@@ -288,8 +289,8 @@ void TMainForm::CreateViewMenu(QMenu *view)
     view->addSeparator();
     QMenu *ui = addSubmenu(view, cmd::MenuItemUserInterface, tr("&User Interface"));
     CreateUserInterfaceMenu(ui);
-    Binder()->Bind(addItem(view, cmd::btnViewLayoutManager, tr("Layout Manager...")), this,
-                   &TMainForm::btnViewLayoutManagerClick);
+    Binder()->Bind(addItem(view, cmd::btnViewLayoutManager, tr("Layout Manager...")), FLayouts,
+                   &TDockLayouts::btnViewLayoutManagerClick);
     addSubmenu(view, cmd::submenuLanguages, tr("Languages"));
     view->addSeparator();
     Binder()->Bind(addItem(view, cmd::btnViewCustomize, tr("Customize...")), this,
@@ -420,14 +421,14 @@ void TMainForm::CreateLayoutToolbar(QToolBar *toolbar)
     tLayouts->setMinimumContentsLength(9);
     tLayouts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     toolbar->addWidget(tLayouts);
-    connect(tLayouts, &QComboBox::activated, this, &TMainForm::tLayoutsChange);
+    connect(tLayouts, &QComboBox::activated, FLayouts, &TDockLayouts::tLayoutsChange);
 
     auto *layoutMenu = new QMenu(tr("Desktop Layout"), toolbar);
     layoutMenu->setObjectName(cmd::tLayoutSave);
     QAction *save = addItem(layoutMenu, cmd::btn_layout_save, tr("Save Layout"));
     QAction *remove = addItem(layoutMenu, cmd::btn_layout_delete, tr("Delete Layout"));
-    Binder()->Bind(save, this, &TMainForm::btn_layout_saveClick);
-    Binder()->Bind(remove, this, &TMainForm::btn_layout_deleteClick);
+    Binder()->Bind(save, FLayouts, &TDockLayouts::btn_layout_saveClick);
+    Binder()->Bind(remove, FLayouts, &TDockLayouts::btn_layout_deleteClick);
     connect(layoutMenu, &QMenu::aboutToShow, this, [this, remove] {
         const QString text = tLayouts->currentText();
         remove->setEnabled(!text.isEmpty() && text != TToolbarCustomizer::LastLayoutName());

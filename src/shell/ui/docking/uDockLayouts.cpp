@@ -1,5 +1,7 @@
 // Docking layouts of the main window: the fixed first arrangement, the current arrangement kept
 // between runs, and named layouts (toolbar half and docking half) saved, chosen and deleted.
+#include "shell/ui/docking/uDockLayouts.h"
+
 #include "shell/ui/mainform/Main.h"
 
 #include "codeintel/ui/frmWebSyntaxCheck.h"
@@ -17,6 +19,7 @@
 #include "workspace/ui/uSearchResultsForm.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLoggingCategory>
@@ -77,26 +80,28 @@ QString areaPanelName(Qt::DockWidgetArea area)
 
 } // namespace
 
-QList<QDockWidget *> TMainForm::DockableWindows() const
+TDockLayouts::TDockLayouts(TMainForm *form) : QObject(form), FForm(form) {}
+
+QList<QDockWidget *> TDockLayouts::DockableWindows() const
 {
     QList<QDockWidget *> windows;
     for (TfrmDockBase *dock : std::as_const(DockWindowList))
         windows.append(dock);
-    for (QDockWidget *dock : {static_cast<QDockWidget *>(frmXdebugBreakpoints),
-                              static_cast<QDockWidget *>(frmXdebugCallStack),
-                              static_cast<QDockWidget *>(frmXdebugEvaluate),
-                              static_cast<QDockWidget *>(frmXdebugWatches),
-                              static_cast<QDockWidget *>(frmXdebugContextVariables),
-                              static_cast<QDockWidget *>(frmXdebugEventLog),
-                              static_cast<QDockWidget *>(frmSearchResults),
-                              static_cast<QDockWidget *>(frmWebSyntaxCheck)}) {
+    for (QDockWidget *dock : {static_cast<QDockWidget *>(FForm->frmXdebugBreakpoints),
+                              static_cast<QDockWidget *>(FForm->frmXdebugCallStack),
+                              static_cast<QDockWidget *>(FForm->frmXdebugEvaluate),
+                              static_cast<QDockWidget *>(FForm->frmXdebugWatches),
+                              static_cast<QDockWidget *>(FForm->frmXdebugContextVariables),
+                              static_cast<QDockWidget *>(FForm->frmXdebugEventLog),
+                              static_cast<QDockWidget *>(FForm->frmSearchResults),
+                              static_cast<QDockWidget *>(FForm->frmWebSyntaxCheck)}) {
         if (dock)
             windows.append(dock);
     }
     return windows;
 }
 
-QDockWidget *TMainForm::DockableWindow(const QString &componentName) const
+QDockWidget *TDockLayouts::DockableWindow(const QString &componentName) const
 {
     for (QDockWidget *dock : DockableWindows()) {
         if (dock->objectName() == componentName)
@@ -105,35 +110,35 @@ QDockWidget *TMainForm::DockableWindow(const QString &componentName) const
     return nullptr;
 }
 
-void TMainForm::AddDockableWindows()
+void TDockLayouts::AddDockableWindows()
 {
     // Every window is docked somewhere (hidden) so that a stored tree can place it.
     for (QDockWidget *dock : DockableWindows()) {
-        if (dockWidgetArea(dock) == Qt::NoDockWidgetArea) {
-            addDockWidget(Qt::BottomDockWidgetArea, dock);
+        if (FForm->dockWidgetArea(dock) == Qt::NoDockWidgetArea) {
+            FForm->addDockWidget(Qt::BottomDockWidgetArea, dock);
             dock->hide();
         }
     }
 }
 
-void TMainForm::ArrangeDockForms()
+void TDockLayouts::ArrangeDockForms()
 {
-    if (!frmXdebugBreakpoints)
+    if (!FForm->frmXdebugBreakpoints)
         return;
     // Debugger windows as one tab group at the bottom with the breakpoints in front; the code
     // explorer, projects and file browser as one tab group at the right.
-    const QList<QDockWidget *> bottom = {frmXdebugBreakpoints, frmXdebugCallStack,
-                                         frmXdebugEvaluate, frmXdebugWatches,
-                                         frmXdebugContextVariables};
+    const QList<QDockWidget *> bottom = {FForm->frmXdebugBreakpoints, FForm->frmXdebugCallStack,
+                                         FForm->frmXdebugEvaluate, FForm->frmXdebugWatches,
+                                         FForm->frmXdebugContextVariables};
     for (QDockWidget *dock : bottom) {
         dock->setFloating(false);
-        addDockWidget(Qt::BottomDockWidgetArea, dock);
+        FForm->addDockWidget(Qt::BottomDockWidgetArea, dock);
     }
     for (int i = 1; i < bottom.size(); ++i)
-        tabifyDockWidget(bottom.first(), bottom[i]);
+        FForm->tabifyDockWidget(bottom.first(), bottom[i]);
     for (QDockWidget *dock : bottom)
         dock->show();
-    frmXdebugBreakpoints->raise();
+    FForm->frmXdebugBreakpoints->raise();
 
     QDockWidget *explorer = DockableWindow(QStringLiteral("frmDockCodeExplorer"));
     QDockWidget *projects = DockableWindow(QStringLiteral("frmDockProjects"));
@@ -142,18 +147,18 @@ void TMainForm::ArrangeDockForms()
         return;
     for (QDockWidget *dock : {explorer, projects, files}) {
         dock->setFloating(false);
-        addDockWidget(Qt::RightDockWidgetArea, dock);
+        FForm->addDockWidget(Qt::RightDockWidgetArea, dock);
     }
-    tabifyDockWidget(explorer, projects);
-    tabifyDockWidget(explorer, files);
+    FForm->tabifyDockWidget(explorer, projects);
+    FForm->tabifyDockWidget(explorer, files);
     for (QDockWidget *dock : {explorer, projects, files})
         dock->show();
     files->raise();
-    resizeDocks({frmXdebugBreakpoints}, {180}, Qt::Vertical);
-    resizeDocks({explorer}, {260}, Qt::Horizontal);
+    FForm->resizeDocks({FForm->frmXdebugBreakpoints}, {180}, Qt::Vertical);
+    FForm->resizeDocks({explorer}, {260}, Qt::Horizontal);
 }
 
-void TMainForm::LoadDockLayout(const QString &name)
+void TDockLayouts::LoadDockLayout(const QString &name)
 {
     AddDockableWindows();
     ArrangeDockForms();
@@ -191,106 +196,109 @@ void TMainForm::LoadDockLayout(const QString &name)
         return;
     }
     // The tree records the toolbars as well; they keep the places they have now.
-    const QList<TToolbarPlace> toolbars = SpTBXCustomizer1->Capture();
-    if (!restoreState(tree.toByteArray(), kDockTreeVersion))
+    const QList<TToolbarPlace> toolbars = FForm->Customizer()->Capture();
+    if (!FForm->restoreState(tree.toByteArray(), kDockTreeVersion))
         qCWarning(lcLayout).noquote() << "layout" << name << "could not be read; ignored";
-    SpTBXCustomizer1->Apply(toolbars);
+    FForm->Customizer()->Apply(toolbars);
 }
 
-void TMainForm::SaveDockLayout(const QString &name)
+void TDockLayouts::SaveDockLayout(const QString &name)
 {
     if (!TRegistry::IsValidKeyName(name))
         return;
     auto store = TRegistry::Open();
     store->remove(layoutKey(name) + QStringLiteral("/Forms"));
-    store->setValue(layoutKey(name) + QLatin1Char('/') + kTreeValue, saveState(kDockTreeVersion));
+    store->setValue(layoutKey(name) + QLatin1Char('/') + kTreeValue,
+                    FForm->saveState(kDockTreeVersion));
     store->setValue(layoutKey(name) + QLatin1Char('/') + kVersionValue, kDockTreeVersion);
     for (QDockWidget *dock : DockableWindows()) {
         const QString key = layoutKey(name) + QStringLiteral("/Forms/") + dock->objectName();
         store->setValue(key + QStringLiteral("/ParentName"),
-                        dock->isFloating() ? QString() : areaPanelName(dockWidgetArea(dock)));
+                        dock->isFloating() ? QString()
+                                           : areaPanelName(FForm->dockWidgetArea(dock)));
         store->setValue(key + QStringLiteral("/Visible"), !dock->isHidden());
         store->setValue(key + QStringLiteral("/Floating"), dock->isFloating());
     }
 }
 
-void TMainForm::LoadLastUsedDockLayout()
+void TDockLayouts::LoadLastUsedDockLayout()
 {
     LoadDockLayout(LastUsedLayoutName());
 }
 
-void TMainForm::SaveLastUsedDockLayout()
+void TDockLayouts::SaveLastUsedDockLayout()
 {
     SaveDockLayout(LastUsedLayoutName());
 }
 
-void TMainForm::RefreshLayoutList(const QString &name)
+void TDockLayouts::RefreshLayoutList(const QString &name)
 {
-    tLayouts->clear();
-    tLayouts->addItems(SpTBXCustomizer1->Layouts());
-    tLayouts->setCurrentIndex(tLayouts->findText(name));
+    FForm->LayoutBox()->clear();
+    FForm->LayoutBox()->addItems(FForm->Customizer()->Layouts());
+    FForm->LayoutBox()->setCurrentIndex(FForm->LayoutBox()->findText(name));
 }
 
-bool TMainForm::SaveNamedLayout(const QString &name)
+bool TDockLayouts::SaveNamedLayout(const QString &name)
 {
     if (!TRegistry::IsValidKeyName(name))
         return false;
-    SpTBXCustomizer1->SaveLayout(name);
+    FForm->Customizer()->SaveLayout(name);
     SaveDockLayout(name);
     RefreshLayoutList(name);
     return true;
 }
 
-void TMainForm::LoadNamedLayout(const QString &name)
+void TDockLayouts::LoadNamedLayout(const QString &name)
 {
-    SpTBXCustomizer1->LoadLayout(name);
+    FForm->Customizer()->LoadLayout(name);
     LoadDockLayout(name);
 }
 
-void TMainForm::DeleteNamedLayout(const QString &name)
+void TDockLayouts::DeleteNamedLayout(const QString &name)
 {
-    SpTBXCustomizer1->DeleteLayout(name);
+    FForm->Customizer()->DeleteLayout(name);
     RefreshLayoutList(QStringLiteral("default"));
 }
 
-void TMainForm::tLayoutsChange(int index)
+void TDockLayouts::tLayoutsChange(int index)
 {
-    tLayouts->setProperty("Tag", index);
+    FForm->LayoutBox()->setProperty("Tag", index);
     if (index >= 0)
-        LoadNamedLayout(tLayouts->itemText(index));
+        LoadNamedLayout(FForm->LayoutBox()->itemText(index));
 }
 
-void TMainForm::btn_layout_saveClick()
+void TDockLayouts::btn_layout_saveClick()
 {
     bool ok = false;
-    const QString name = QInputDialog::getText(this, TfrmConstants::Text(TMsg::lblLayoutCaption),
-                                               TfrmConstants::Text(TMsg::lblLayoutMsg),
-                                               QLineEdit::Normal, tLayouts->currentText(), &ok);
+    const QString name = QInputDialog::getText(
+        FForm, TfrmConstants::Text(TMsg::lblLayoutCaption), TfrmConstants::Text(TMsg::lblLayoutMsg),
+        QLineEdit::Normal, FForm->LayoutBox()->currentText(), &ok);
     if (!ok || name.isEmpty())
         return;
     if (!SaveNamedLayout(name))
-        QMessageBox::warning(this, TfrmConstants::Text(TMsg::lblLayoutCaption),
-                             tr("A layout name cannot contain \"/\" or \"\\\"."));
+        QMessageBox::warning(FForm, TfrmConstants::Text(TMsg::lblLayoutCaption),
+                             QCoreApplication::translate(
+                                 "TMainForm", "A layout name cannot contain \"/\" or \"\\\"."));
 }
 
-void TMainForm::btn_layout_deleteClick()
+void TDockLayouts::btn_layout_deleteClick()
 {
-    const QString name = tLayouts->currentText();
+    const QString name = FForm->LayoutBox()->currentText();
     const QString question = TfrmConstants::Text(TMsg::lblLayoutDelete) + QStringLiteral(" \"") +
                              name + QStringLiteral("\", ") +
                              TfrmConstants::Text(TMsg::lblLayoutContinue);
-    if (QMessageBox::warning(this, QString(), question, QMessageBox::Yes | QMessageBox::No) ==
+    if (QMessageBox::warning(FForm, QString(), question, QMessageBox::Yes | QMessageBox::No) ==
         QMessageBox::Yes)
         DeleteNamedLayout(name);
 }
 
-void TMainForm::btnViewLayoutManagerClick()
+void TDockLayouts::btnViewLayoutManagerClick()
 {
     // The layout manager is a program of its own beside ours.
-    const QString program = ProgramFolder() + QStringLiteral("LayoutManager");
+    const QString program = TMainForm::ProgramFolder() + QStringLiteral("LayoutManager");
     if (QFileInfo(program).isExecutable()) {
         QProcess::startDetached(program, {program});
         return;
     }
-    QMessageBox::warning(this, QString(), TfrmConstants::Text(TMsg::lblLayoutManagerNotFound));
+    QMessageBox::warning(FForm, QString(), TfrmConstants::Text(TMsg::lblLayoutManagerNotFound));
 }

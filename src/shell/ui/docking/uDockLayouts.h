@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QDockWidget;
+class TMainForm;
+
+// The main window's docking layouts: the fixed first arrangement, the current arrangement kept
+// between runs, and named layouts (toolbar half and docking half) saved, chosen and deleted from
+// the layout toolbar.
+class TDockLayouts : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TDockLayouts(TMainForm *form);
+
+    // The name under which the current arrangement is kept between two runs.
+    static QString LastUsedLayoutName() { return QStringLiteral("LastUsedLayout_def"); }
+    // Arranges the fixed groups, re-hides the windows the layout had collapsed, then loads the
+    // layout's docking tree when one is stored under that name.
+    void LoadDockLayout(const QString &name);
+    void SaveDockLayout(const QString &name);
+    void LoadLastUsedDockLayout();
+    void SaveLastUsedDockLayout();
+    // Fills the layout box with the named layouts and selects the name when present.
+    void RefreshLayoutList(const QString &name);
+    // Both halves of a named layout: written (replacing one of the same name) or loaded.
+    // Saving refuses a name that cannot be a key of its own (false).
+    bool SaveNamedLayout(const QString &name);
+    void LoadNamedLayout(const QString &name);
+    // Forgets the toolbar half of the layout; its docking tree stays stored.
+    void DeleteNamedLayout(const QString &name);
+    // Every window that takes part in the layouts: the dock windows, the debugger windows, the
+    // search results and the syntax check.
+    QList<QDockWidget *> DockableWindows() const;
+    QDockWidget *DockableWindow(const QString &componentName) const;
+    // Docks every window somewhere (hidden) so that a stored tree can place it.
+    void AddDockableWindows();
+    // The fixed first arrangement: the debugger windows at the bottom, the code explorer,
+    // projects and file browser at the right.
+    void ArrangeDockForms();
+
+    // The layout toolbar's commands.
+    void tLayoutsChange(int index);
+    void btn_layout_saveClick();
+    void btn_layout_deleteClick();
+    void btnViewLayoutManagerClick();
+
+private:
+    TMainForm *FForm;
+};
