@@ -1,19 +1,18 @@
 #include "shell/uFileIO.h"
 
+#include "shell/uTextLines.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
 
+// The stored lists end their last line with a break: no empty line after it.
 QStringList splitLines(const QString &text)
 {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
-    if (t.isEmpty())
-        return {};
-    QStringList lines = t.split(QLatin1Char('\n'));
-    if (t.endsWith(QLatin1Char('\n')))
+    QStringList lines = SplitTextLines(text);
+    if (lines.constLast().isEmpty())
         lines.removeLast();
     return lines;
 }

@@ -2,6 +2,7 @@
 // runs, Cancel, the defaults and the page handlers.
 #include "codeintel/WebCodeManager.h"
 #include "shell/uCodePages.h"
+#include "shell/uFileIO.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/uSettingsStore.h"
 #include "shell/uUserData.h"
