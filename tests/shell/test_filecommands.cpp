@@ -14,6 +14,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uProgram.h"
 #include "workspace/uProjects.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
@@ -35,6 +36,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <csignal>
 
 namespace {
 
@@ -515,6 +518,28 @@ private slots:
         QVERIFY(shown.contains(path("c1.php")));
         QVERIFY(!shown.contains(path("c3.php")));
         QVERIFY(m_form->RecentFiles().contains(path("c3.php")));
+    }
+
+    // SIGHUP (log-out), SIGTERM and SIGINT close the window as the user would: a modified
+    // document is asked about, and Cancel keeps the program and the edit.
+    void terminationSignalsAsk()
+    {
+        CloseOnTerminationSignals(m_form);
+        TMainChildForm *window = open("signal.php", "<?php\n");
+        window->EditMemo->append("// unsaved");
+        for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+            TModalReply answer(press(QMessageBox::Cancel));
+            QCOMPARE(::raise(signal), 0);
+            QTRY_COMPARE(answer.Seen, 1);
+            QVERIFY2(answer.Text.startsWith(path("signal.php") + "\n\nThe file contains"),
+                     qPrintable(answer.Text));
+            QVERIFY(m_form->isVisible());
+            QVERIFY(!m_form->IsClosing());
+            QCOMPARE(documentNames(), QStringList{path("signal.php")});
+            QVERIFY(window->EditMemo->Modified());
+            QCOMPARE(window->EditMemo->text(), QString("<?php\n// unsaved"));
+        }
+        QCOMPARE(readAll(path("signal.php")), QByteArray("<?php\n"));
     }
 
     // Twenty-one files leave twenty entries; a vanished entry chosen from the menu is reported

@@ -1,8 +1,10 @@
 // The main window's life, offscreen: created with its long-lived windows, shown, closed, destroyed.
+#include "../ModalReply.h"
 #include "debugger/ui/frmXdebugEvaluateTip.h"
 #include "shell/dlgConstants.h"
 #include "shell/uSettingsStore.h"
 #include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/document/MainCld.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uLanguages.h"
 #include "shell/ui/uGeneralUi.h"
@@ -21,6 +23,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -30,13 +33,34 @@ class TestMainForm : public QObject
 
     QTemporaryDir m_config;
 
+    static QStringList documentNames(TMainForm *form)
+    {
+        QStringList names;
+        for (TMainChildForm *window : form->Documents())
+            names.append(window->FFileName);
+        return names;
+    }
+
 private slots:
     void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
 
     void lifecycle()
     {
-        auto *form = new TMainForm(QStringList());
+        // One file on the program's own command line, one handed over by a later start.
+        QTemporaryDir files;
+        const QString own = files.path() + "/own.php";
+        const QString handed = files.path() + "/handed.php";
+        QFile(own).open(QIODevice::WriteOnly);
+        QFile(handed).open(QIODevice::WriteOnly);
+        auto *form = new TMainForm(QStringList{own});
         form->CreateProgramForms();
+        // The timers of the command-line file and of the hand-over gate fire when this test says:
+        // no event has been handled yet, so neither has fired.
+        auto *openParam = form->findChild<QTimer *>("TimerOpenParam");
+        auto *gate = form->findChild<QTimer *>("tParamReady");
+        QVERIFY(openParam && gate);
+        openParam->stop();
+        gate->stop();
 
         // The dock windows, in their fixed order, each holding its panel.
         QCOMPARE(DockWindowList.size(), 19);
@@ -59,13 +83,31 @@ private slots:
         QVERIFY(form->findChild<QToolBar *>("ToolbarStandard"));
         QVERIFY(startup.wait(60000));
 
-        // The gate is closed in the first seconds: a handed-over file waits for it.
+        // The gate is closed in the first seconds: handed-over files wait for it, the program's
+        // own file opens after a second without them, and they open when the gate does. A name
+        // whose bytes were no text (decoded with U+FFFD in their place) is reported.
         QVERIFY(!form->HandOverGateOpen());
-        form->AcceptFileParameter(QStringLiteral(__FILE__));
-        QCOMPARE(form->PendingFiles(), QStringList{QStringLiteral(__FILE__)});
+        const QString undecodable = files.path() + "/bad\uFFFDname.php";
+        form->AcceptFileParameter(handed);
+        form->AcceptFileParameter(undecodable);
+        QCOMPARE(form->PendingFiles(), QStringList({own, handed, undecodable}));
+        QVERIFY(form->Documents().isEmpty());
+        openParam->start(0);
+        QTRY_COMPARE(documentNames(form), QStringList{own});
+        QCOMPARE(form->PendingFiles(), QStringList({handed, undecodable}));
+        {
+            TModalReply answer(press(QMessageBox::Ok));
+            gate->start(0);
+            QTRY_VERIFY(form->HandOverGateOpen());
+            QTRY_COMPARE(answer.Seen, 1);
+            QCOMPARE(answer.Text, undecodable +
+                                      " cannot be opened!\n\nThe name is not valid in the system's "
+                                      "character encoding.");
+        }
+        QCOMPARE(documentNames(form), QStringList({own, handed}));
+        QVERIFY(form->PendingFiles().isEmpty());
 
         // Temporary files of the run are deleted at closing.
-        QTemporaryDir files;
         const QString temp = files.path() + "/t.tmp";
         QFile(temp).open(QIODevice::WriteOnly);
         form->TemporaryFiles().append(temp);

@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -146,6 +147,7 @@ private slots:
     void handOver()
     {
         const QString early = makeFile("early.php");
+        const QString early2 = makeFile("early2.php");
         const QString odd = makeFile(QString::fromUtf8("d\u00e9j\u00e0 vu: n\u00b0 1.php"));
         const QString single = makeFile("single file.php");
         const QString missing = m_files.path() + "/missing.php";
@@ -155,11 +157,11 @@ private slots:
         QVERIFY(first.waitFor("tarvelo.instance: first instance"));
 
         // A second start while the first is still making its main window: it tries again until
-        // the first listens, and its path arrives within the first 5000 ms, while the gate is
-        // closed. The path waits for the gate and opens then; the second start ends at once.
+        // the first listens, and its paths arrive within the first 5000 ms, while the gate is
+        // closed. The paths wait for the gate and open then; the second start ends at once.
         QProcess second;
         second.setProcessEnvironment(m_env);
-        second.start(QStringLiteral(TARVELO_BINARY), {early});
+        second.start(QStringLiteral(TARVELO_BINARY), {early, early2});
         QVERIFY(second.waitForStarted(10000));
         QVERIFY(first.waitFor("main window created"));
         QVERIFY(first.log().contains("tarvelo.startup: splash shown"));
@@ -171,7 +173,11 @@ private slots:
         QVERIFY2(!first.log().contains("hand-over gate open"), "the machine was too slow");
 
         QVERIFY(first.waitFor("hand-over gate open", 15000));
-        QVERIFY(first.waitFor("open document: " + early, 5000));
+        QVERIFY(first.waitFor("open document: " + early2, 5000));
+        QVERIFY(first.log().indexOf("hand-over gate open") <
+                first.log().indexOf("open document: " + early));
+        QVERIFY(first.log().indexOf("open document: " + early) <
+                first.log().indexOf("open document: " + early2));
 
         // Several paths: the existing ones open, in order; a missing one is ignored.
         const qsizetype mark = first.log().size();
@@ -192,6 +198,27 @@ private slots:
         runSecond({});
         first.waitFor("no such line", 500);
         QCOMPARE(first.log().count("hand-over of"), handOvers);
+        QCOMPARE(first.process().state(), QProcess::Running);
+    }
+
+    // A name whose bytes are no text in the system's encoding (a later start is given them by
+    // the shell) cannot name a file: it is reported with the usual message once the gate opens,
+    // not dropped in silence.
+    void undecodableName()
+    {
+        Instance first(m_env);
+        first.start({});
+        QVERIFY(first.waitFor("tarvelo.instance: listening"));
+        QProcess second;
+        second.setProcessEnvironment(m_env);
+        second.start("/bin/sh", {"-c", "exec \"$0\" \"$1/$(printf 'bad\\377name.php')\"",
+                                 QStringLiteral(TARVELO_BINARY), m_files.path()});
+        QVERIFY2(second.waitForFinished(30000), "a second start did not end");
+        QCOMPARE(second.exitCode(), 0);
+        const QString name = m_files.path() + "/bad\uFFFDname.php";
+        QVERIFY(first.waitFor("hand-over queued: " + name, 5000));
+        QVERIFY(first.waitFor("hand-over gate open", 15000));
+        QVERIFY2(first.waitFor("could not open: " + name, 5000), qPrintable(first.log()));
         QCOMPARE(first.process().state(), QProcess::Running);
     }
 
@@ -283,20 +310,51 @@ private slots:
         QVERIFY(next.waitFor("open document: " + param));
     }
 
+    // Log-out (SIGHUP), a terminal's Ctrl+C (SIGINT) and a plain kill (SIGTERM) close the window
+    // the normal way: the session is saved and the lock freed.
+    void terminationClosesCleanly_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
     void terminationClosesCleanly()
     {
+        QFETCH(int, signal);
+        const QString session = m_config.path() + "/Tarvelo 2008/LastOpenedFiles.txt";
+        QFile::remove(session);
         Instance first(m_env);
         first.start({});
         QVERIFY(first.waitFor("start-up documents"));
-        ::kill(pid_t(first.process().processId()), SIGTERM);
+        ::kill(pid_t(first.process().processId()), signal);
         QVERIFY(first.process().waitForFinished(15000));
         QVERIFY(first.log().contains("tarvelo.startup: closed"));
         QCOMPARE(first.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.process().exitCode(), 0);
+        QVERIFY(QFile::exists(session));
         // The lock is free again: the next start is a first instance.
         Instance next(m_env);
         next.start({});
         QVERIFY(next.waitFor("tarvelo.instance: first instance"));
+    }
+
+    // The embedded browser will not start as root with its sandbox: as root the program turns
+    // the sandbox off before the browser exists and says so on standard error.
+    void browserSandboxAsRoot()
+    {
+        QProcessEnvironment env = m_env;
+        env.remove("QTWEBENGINE_DISABLE_SANDBOX");
+        Instance first(env);
+        first.start({});
+        QVERIFY(first.waitFor("main window created"));
+        const QString line =
+            "tarvelo: running as root: the embedded browser runs without its sandbox";
+        if (::geteuid() == 0)
+            QVERIFY2(first.log().contains(line), qPrintable(first.log()));
+        else
+            QVERIFY2(!first.log().contains(line), qPrintable(first.log()));
     }
 
     void twoCommandLineFilesOpenNothing()

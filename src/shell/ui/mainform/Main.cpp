@@ -222,11 +222,12 @@ void TMainForm::pFilesChange()
 
 void TMainForm::TimerOpenParamTimer()
 {
-    if (!pFiles.isEmpty() && QFileInfo(pFiles.first()).isFile()) {
-        const QString path = pFiles.first();
-        pFiles.clear();
-        OpenDocument(path);
-    }
+    // The program's own single parameter only: files handed over meanwhile wait for the gate,
+    // and a parameter that is no file is left to it too.
+    if (FParams.size() != 1 || pFiles.isEmpty() || pFiles.first() != FParams.first() ||
+        !QFileInfo(pFiles.first()).isFile())
+        return;
+    OpenDocument(pFiles.takeFirst());
 }
 
 // --- First showing ------------------------------------------------------------------------------

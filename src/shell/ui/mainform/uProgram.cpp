@@ -33,9 +33,7 @@ QStringList commandLineParameters(int argc, char *argv[])
     return params;
 }
 
-// SIGTERM, SIGINT and SIGHUP (log-out, a terminal's Ctrl+C, its window closed) close the main
-// window the normal way, so the documents are asked about and the settings are saved. The handler
-// only writes a byte to a socket pair; the main thread reads it.
+// The termination signals' handler only writes a byte to a socket pair; the main thread reads it.
 int gSignalFds[2] = {-1, -1};
 
 void onTerminationSignal(int)
@@ -44,8 +42,22 @@ void onTerminationSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(gSignalFds[0], &byte, 1);
 }
 
-void closeOnTerminationSignal(QWidget *mainWindow)
+// The embedded browser engine refuses to start as root with its sandbox, and its refusal ends
+// the whole program: as root the sandbox is turned off, and the user is told why.
+void allowBrowserAsRoot()
 {
+    if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    std::fputs("tarvelo: running as root: the embedded browser runs without its sandbox\n", stderr);
+}
+
+} // namespace
+
+void CloseOnTerminationSignals(QWidget *mainWindow)
+{
+    if (gSignalFds[0] >= 0)
+        return;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFds) != 0)
         return;
     auto *notifier = new QSocketNotifier(gSignalFds[1], QSocketNotifier::Read, mainWindow);
@@ -62,18 +74,6 @@ void closeOnTerminationSignal(QWidget *mainWindow)
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
 }
-
-// The embedded browser engine refuses to start as root with its sandbox, and its refusal ends
-// the whole program: as root the sandbox is turned off, and the user is told why.
-void allowBrowserAsRoot()
-{
-    if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        return;
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    std::fputs("tarvelo: running as root: the embedded browser runs without its sandbox\n", stderr);
-}
-
-} // namespace
 
 int RunProgram(int argc, char *argv[])
 {
@@ -124,7 +124,7 @@ int RunProgram(int argc, char *argv[])
     mainForm.CreateProgramForms();
     guard.Listen([&mainForm](const QString &path) { mainForm.AcceptFileParameter(path); });
 
-    closeOnTerminationSignal(&mainForm);
+    CloseOnTerminationSignals(&mainForm);
     mainForm.show();
     if (splash)
         QTimer::singleShot(0, splash.get(), &QWidget::close);
