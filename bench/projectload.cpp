@@ -35,6 +35,9 @@ TProjectSource newProject(const QString &root)
     return s;
 }
 
+// The parse phase gives up after this long and says so.
+constexpr int kParseBudgetMs = 10 * 60 * 1000;
+
 double ms(qint64 ns)
 {
     return double(ns) / 1e6;
@@ -106,31 +109,46 @@ int main(int argc, char **argv)
         std::printf("  find   first %8.1f ms  warm best %8.1f ms  files %d\n", ms(peerFirst),
                     ms(peerBest), found);
 
-        // Load once more and let the parser thread empty the queue.
+        // Load once more and let the parser thread empty the queue: the thread says it is
+        // idle once no entry is left that it can take. A file it cannot read (a dangling link,
+        // one too large to edit) stays pending until a later wake-up, so it is counted apart
+        // instead of being waited for.
         QEventLoop loop;
-        const auto allParsed = [&] {
-            for (const QString &f : manager.QueuedFiles()) {
-                if (manager.FileState(f) != cfsParsed)
-                    return false;
-            }
-            return true;
-        };
+        bool started = false;
         QObject::connect(&manager, &TWebCodeManager::OnThreadStatus, &loop, [&](bool working) {
-            if (!working && allParsed())
+            if (working)
+                started = true;
+            else if (started)
                 loop.quit();
         });
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (allParsed())
-                loop.quit();
-        });
-        poll.start(200);
+        QTimer::singleShot(kParseBudgetMs, &loop, &QEventLoop::quit);
         QElapsedTimer t;
         t.start();
         manager.LoadProject(project);
         loop.exec();
-        std::printf("  load until the parser queue is empty: %.1f ms (%d files)\n",
-                    ms(t.nsecsElapsed()), int(manager.QueuedFiles().size()));
+        const qint64 ns = t.nsecsElapsed();
+        int parsed = 0, unread = 0;
+        QStringList unreadNames;
+        for (const QString &f : manager.QueuedFiles()) {
+            const int state = manager.FileState(f);
+            if (state == cfsParsed) {
+                ++parsed;
+            } else if (state == cfsPending) {
+                ++unread;
+                if (unreadNames.size() < 3)
+                    unreadNames.append(f);
+            }
+        }
+        const int total = int(manager.QueuedFiles().size());
+        if (manager.IsThreadWorking())
+            std::printf("  parser queue NOT empty after %.0f s: %d of %d files parsed\n",
+                        kParseBudgetMs / 1000.0, parsed, total);
+        else
+            std::printf("  load until the parser queue is empty: %.1f ms (%d files parsed, %d "
+                        "could not be read)\n",
+                        ms(ns), parsed, unread);
+        for (const QString &f : std::as_const(unreadNames))
+            std::printf("    not read: %s\n", qPrintable(f));
     }
     return 0;
 }
