@@ -64,6 +64,12 @@ void TXdebugBreakpointList::Clear()
     emit Changed();
 }
 
+void TXdebugBreakpointList::Assign(const QList<TXdebugBreakpoint> &breakpoints)
+{
+    FItems = breakpoints;
+    emit Changed();
+}
+
 void TXdebugBreakpointList::RenameFile(const QString &oldName, const QString &newName)
 {
     bool changed = false;

@@ -39,6 +39,7 @@ public:
 
     int Count() const { return FItems.size(); }
     const TXdebugBreakpoint &Item(int index) const { return FItems.at(index); }
+    const QList<TXdebugBreakpoint> &Items() const { return FItems; }
     // The breakpoints of one file, in the order they were set.
     QList<TXdebugBreakpoint> ForFile(const QString &fileName) const;
     // Index of the breakpoint on that line of that file, -1 when there is none.
@@ -51,6 +52,8 @@ public:
     void SetEnabled(int index, bool enabled);
     void Delete(int index);
     void Clear();
+    // The list becomes these breakpoints, in this order (a project's breakpoints).
+    void Assign(const QList<TXdebugBreakpoint> &breakpoints);
     // Every breakpoint of the old file takes the new name (Save As).
     void RenameFile(const QString &oldName, const QString &newName);
 

@@ -31,6 +31,12 @@ void TXdebugSessions::SetActiveSession(TXdebugSessionLink *session)
     emit SessionsChanged();
 }
 
+void TXdebugSessions::SetWatches(const QStringList &watches)
+{
+    FWatches = watches;
+    emit WatchesChanged();
+}
+
 int TXdebugSessions::Stop()
 {
     return FActive ? FActive->Stop() : -1;

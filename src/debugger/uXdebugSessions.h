@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // One debugging session as the registry sees it.
 class TXdebugSessionLink
@@ -27,6 +28,9 @@ public:
     explicit TXdebugSessions(QObject *parent = nullptr);
 
     TXdebugBreakpointList *Breakpoints() const { return FBreakpoints; }
+    // The watch expressions, in their order; kept across sessions like the breakpoints.
+    const QStringList &Watches() const { return FWatches; }
+    void SetWatches(const QStringList &watches);
 
     int SessionCount() const { return FSessions.size(); }
     TXdebugSessionLink *Session(int index) const { return FSessions.value(index); }
@@ -45,9 +49,11 @@ public:
 signals:
     // The sessions or the active one changed.
     void SessionsChanged();
+    void WatchesChanged();
 
 private:
     TXdebugBreakpointList *FBreakpoints;
+    QStringList FWatches;
     QList<TXdebugSessionLink *> FSessions;
     TXdebugSessionLink *FActive = nullptr;
 };

@@ -400,6 +400,56 @@ TProjectSource IXMLProjectType::Source() const
     return source;
 }
 
+TProjectDebugState IXMLProjectType::DebugState() const
+{
+    TProjectDebugState state;
+    const IXMLDebugType debug = Debug();
+    const IXMLBreakpointsType breakpoints = debug.Breakpoints();
+    for (int i = 0, n = breakpoints.Count(); i < n; ++i) {
+        const IXMLBreakpointType item = breakpoints.Get(i);
+        bool enabledOk = false;
+        bool lineOk = false;
+        TProjectBreakpoint breakpoint;
+        breakpoint.Enabled = item.Enabled(&enabledOk);
+        breakpoint.FileName = item.Filename();
+        breakpoint.LineNo = item.Lineno(&lineOk);
+        if (enabledOk && lineOk)
+            state.Breakpoints.append(breakpoint);
+    }
+    const IXMLWatchesType watches = debug.Watches();
+    for (int i = 0, n = watches.Count(); i < n; ++i)
+        state.Watches.append(watches.Get(i).Eval());
+    const IXMLEvaluateType evaluate = debug.Evaluate();
+    state.Evaluate = evaluate.EvaluteItem().Eval();
+    const IXMLEvaluteHistoryType history = evaluate.EvaluteHistory();
+    for (int i = 0, n = history.Count(); i < n; ++i)
+        state.EvaluateHistory.append(history.Get(i).Eval());
+    return state;
+}
+
+void IXMLProjectType::SetDebugState(const TProjectDebugState &state) const
+{
+    const IXMLDebugType debug = Debug();
+    const IXMLBreakpointsType breakpoints = debug.Breakpoints();
+    breakpoints.Clear();
+    for (const TProjectBreakpoint &breakpoint : state.Breakpoints) {
+        const IXMLBreakpointType item = breakpoints.Add();
+        item.SetEnabled(breakpoint.Enabled);
+        item.SetFilename(breakpoint.FileName);
+        item.SetLineno(breakpoint.LineNo);
+    }
+    const IXMLWatchesType watches = debug.Watches();
+    watches.Clear();
+    for (const QString &watch : state.Watches)
+        watches.Add().SetEval(watch);
+    const IXMLEvaluateType evaluate = debug.Evaluate();
+    evaluate.EvaluteItem().SetEval(state.Evaluate);
+    const IXMLEvaluteHistoryType history = evaluate.EvaluteHistory();
+    history.Clear();
+    for (const QString &expression : state.EvaluateHistory)
+        history.Add().SetEval(expression);
+}
+
 // ---- the document ---------------------------------------------------------------------------
 
 IXMLProjectsType::IXMLProjectsType()

@@ -4,7 +4,9 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -13,6 +15,25 @@
 // name; a child that is not there is created empty as the last child of its parent the first
 // time it is read or written, so reading changes the document. Values are the elements' texts;
 // booleans are written "True"/"False" and read in any letter case or as integers.
+
+// One line breakpoint as a project stores it.
+struct TProjectBreakpoint
+{
+    QString FileName;
+    int LineNo = 0;
+    bool Enabled = true;
+    bool operator==(const TProjectBreakpoint &) const = default;
+};
+
+// What the debugger keeps per project: its breakpoints and watches, the evaluate window's
+// expression and history, each in order.
+struct TProjectDebugState
+{
+    QList<TProjectBreakpoint> Breakpoints;
+    QStringList Watches;
+    QString Evaluate;
+    QStringList EvaluateHistory;
+};
 
 // A typed view of one element; views are cheap copies sharing the element.
 class TXMLNodeView
@@ -267,6 +288,11 @@ public:
     TProjectFilterSettings FilterSettings() const;
     // What the code manager needs to walk the project.
     TProjectSource Source() const;
+    // The debugger's state stored in the project ("debug" and its children are added empty
+    // when missing). A breakpoint whose flag or line cannot be read is left out.
+    TProjectDebugState DebugState() const;
+    // Replaces the stored breakpoints, watches, evaluate expression and history.
+    void SetDebugState(const TProjectDebugState &state) const;
 };
 
 // The root of a projects document; it owns the document.

@@ -214,6 +214,58 @@ private slots:
         QCOMPARE(source->Project(0).Debug().Watches().Count(), 1);
     }
 
+    // The debugger's state goes in and out in order; a breakpoint that cannot be read is
+    // skipped, and writing replaces what was stored.
+    void debugState()
+    {
+        QDomDocument doc;
+        QVERIFY(doc.setContent(QByteArray(
+            "<projects><project><debug><breakpoints>"
+            "<breakpoint><enabled>TRUE</enabled><filename>/a.php</filename><lineno>3</lineno>"
+            "</breakpoint>"
+            "<breakpoint><enabled>maybe</enabled><filename>/b.php</filename><lineno>4</lineno>"
+            "</breakpoint>"
+            "<breakpoint><enabled>0</enabled><filename>/c.php</filename><lineno>x</lineno>"
+            "</breakpoint>"
+            "<breakpoint><filename>/d.php</filename><lineno>5</lineno></breakpoint>"
+            "<breakpoint><enabled>0</enabled><filename>/e.php</filename><lineno>6</lineno>"
+            "</breakpoint>"
+            "</breakpoints><watches><watch><eval>$w</eval></watch></watches></debug>"
+            "</project><project/></projects>")));
+        auto projects = GetProjects(doc);
+        QVERIFY(projects);
+        const TProjectDebugState read = projects->Project(0).DebugState();
+        const QList<TProjectBreakpoint> expected{{QStringLiteral("/a.php"), 3, true},
+                                                 {QStringLiteral("/e.php"), 6, false}};
+        QCOMPARE(read.Breakpoints, expected);
+        QCOMPARE(read.Watches, QStringList{QStringLiteral("$w")});
+        QCOMPARE(read.Evaluate, QString());
+        QVERIFY(read.EvaluateHistory.isEmpty());
+
+        // A project without a "debug" element reads empty and gains one.
+        const IXMLProjectType empty = projects->Project(1);
+        QVERIFY(empty.DebugState().Breakpoints.isEmpty());
+        QCOMPARE(childNames(empty.Element()), QStringList{QStringLiteral("debug")});
+        QCOMPARE(childNames(empty.Debug().Element()),
+                 (QStringList{"breakpoints", "watches", "evaluate"}));
+
+        TProjectDebugState state;
+        state.Breakpoints = {{kOdd, 7, false}, {QStringLiteral("/z.php"), 1, true}};
+        state.Watches = {QStringLiteral("$x < 1"), kOdd};
+        state.Evaluate = QStringLiteral("$e & 1");
+        state.EvaluateHistory = {QStringLiteral("$e & 1"), QStringLiteral("count($a)")};
+        projects->Project(0).SetDebugState(state);
+        auto copy = CopyProjects(*projects);
+        const TProjectDebugState back = copy->Project(0).DebugState();
+        QCOMPARE(back.Breakpoints, state.Breakpoints);
+        QCOMPARE(back.Watches, state.Watches);
+        QCOMPARE(back.Evaluate, state.Evaluate);
+        QCOMPARE(back.EvaluateHistory, state.EvaluateHistory);
+        const IXMLBreakpointType bp = copy->Project(0).Debug().Breakpoints().Get(0);
+        QCOMPARE(childNames(bp.Element()), (QStringList{"enabled", "filename", "lineno"}));
+        QCOMPARE(bp.Element().firstChildElement("enabled").text(), QStringLiteral("False"));
+    }
+
     void collectionOperations()
     {
         auto projects = NewProjects();

@@ -2,6 +2,8 @@
 
 #include "shell/ui/docking/uDockableForm.h"
 
+class QComboBox;
+
 // The "Evaluate" window: created once at start-up, dockable, kept for the program's life.
 class TfrmXdebugEvaluate : public TDockableForm
 {
@@ -9,4 +11,7 @@ class TfrmXdebugEvaluate : public TDockableForm
 
 public:
     explicit TfrmXdebugEvaluate(QWidget *parent = nullptr);
+
+    // The expression box: its text is the current expression, its list the history.
+    QComboBox *cbEval;
 };
