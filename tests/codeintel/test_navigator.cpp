@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "../shell/TestFiles.h"
 
@@ -51,6 +52,12 @@ public:
     }
     void BeginEditBlock() override { ++Blocks; }
     void EndEditBlock() override { ++Ends; }
+    // The user types: the whole text is replaced.
+    void Retype(const QString &text)
+    {
+        FLines.SetText(text);
+        FLines.Rescan(FHighlighter);
+    }
 
     QStringList Text() const
     {
@@ -225,6 +232,55 @@ private slots:
         QVERIFY(!nav->CommentAllFunctions(stranger, false, false));
         QCOMPARE(stranger.Text(), e.Text());
         QCOMPARE(stranger.Blocks, 0);
+    }
+
+    // The navigator waits for the parse of the editor's current text: an edit made just before
+    // is seen, an editor whose text cannot be read or a file removed during the wait gives no
+    // move and no comment, and the wait returns.
+    void waitForParse()
+    {
+        TWebCodeManager m;
+        bool readable = true;
+        m.SetEditorTextReader([&](QObject *editor, QStringList &lines) {
+            return readable && readMemoryEditor(editor, lines);
+        });
+        TMemoryEditor e(Shop);
+        open(m, "a.php", e);
+        TCodeNavigator *nav = m.Navigator();
+        e.SetCaret(17, 1);
+        nav->NextDeclaration(e, cskFunction);
+        QCOMPARE(e.Line, 17); // nothing after the caret yet
+        QTRY_COMPARE(m.FileState("a.php"), int(cfsParsed));
+
+        // Typed and at once asked for: the wait ends with the parse of the new text.
+        e.Retype(QString(Shop) + "function later() {}\n");
+        m.EditorChanged(&e);
+        nav->NextDeclaration(e, cskFunction);
+        QCOMPARE(QString("%1:%2").arg(e.Line).arg(e.Column), QString("17:10"));
+        e.Retype(QString(Shop) + "function later() {}\nfunction last() {}\n");
+        m.EditorChanged(&e);
+        e.SetCaret(18, 1);
+        QVERIFY(nav->CommentFunction(e, false, false));
+        QCOMPARE(e.Text().mid(17, 2), (QStringList{"/**", " * last()"}));
+
+        // Never parsed within the wait: nothing moves, nothing is written.
+        readable = false;
+        e.Retype(Shop);
+        m.EditorChanged(&e);
+        const QStringList before = e.Text();
+        e.SetCaret(1, 1);
+        nav->NextDeclaration(e, cskFunction | cskClass);
+        QCOMPARE(QString("%1:%2").arg(e.Line).arg(e.Column), QString("1:1"));
+        e.SetCaret(7, 5);
+        QVERIFY(!nav->CommentFunction(e, false, false));
+        QVERIFY(!nav->CommentClass(e, false, "", "", "", "", ""));
+        QCOMPARE(e.Text(), before);
+
+        // Removed while the navigator waits for it.
+        QTimer::singleShot(0, &m, [&] { m.RemoveFile("a.php"); });
+        QVERIFY(!nav->CommentAllFunctions(e, false, false));
+        QCOMPARE(e.Text(), before);
+        QCOMPARE(m.FileState("a.php"), -1);
     }
 
     void commentFunction_data()
