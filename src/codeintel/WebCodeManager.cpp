@@ -37,6 +37,8 @@ TWebCodeManager::TWebCodeManager(QObject *parent) : QObject(parent)
 TWebCodeManager::~TWebCodeManager()
 {
     FDestroying = true;
+    // An explorer that outlives the manager must not call back into it.
+    SetCodeExplorer(nullptr);
     FNavigator.reset();
     ReleaseHeldFiles();
     {

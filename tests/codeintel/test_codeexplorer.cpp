@@ -5,8 +5,16 @@
 #include "codeintel/CodeNavigator.h"
 #include "codeintel/CodeParser.h"
 #include "codeintel/WebCodeManager.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "codeintel/ui/uWebCodeExplorer.h"
+#include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
 #include "syntax/WebLineSource.h"
+
+#include <QApplication>
+#include <QLineEdit>
 
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -104,6 +112,8 @@ class TestCodeExplorer : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8()); }
+
     void shapeAndTexts()
     {
         TWebCodeExplorer e;
@@ -269,6 +279,81 @@ private slots:
         e.Clear();
         QCOMPARE(e.model()->rowCount(), 0);
     }
+
+    // In the main window: the explorer sits in its dock below the filter box, follows the active
+    // document, moves its caret, opens an included file and leads to a parent class elsewhere.
+    void mainWindow()
+    {
+        QTemporaryDir dir;
+        const QString shop = dir.filePath("shop.php");
+        const QString lib = dir.filePath("lib.php");
+        const QString base = dir.filePath("base.php");
+        writeAll(shop, Source);
+        writeAll(lib, "<?php\nfunction fromLib() {}\n");
+        writeAll(base, "<?php\n\nclass Base {}\n");
+        TMainForm form(QStringList{});
+        form.CreateProgramForms();
+        TMainFormCodeCommands *commands = form.CodeCommands;
+        TWebCodeExplorer *e = commands->CodeExplorer();
+        QVERIFY(e);
+        QWidget *panel = e->parentWidget();
+        QCOMPARE(panel->objectName(), QString("PanelContainerDocBrowser"));
+        QCOMPARE(FindDockForm("frmDockCodeExplorer")->AdoptedPanel.data(), panel);
+        QCOMPARE(commands->CodeExplorerFilter()->parentWidget(), panel);
+        QCOMPARE(form.CodeManager()->CodeExplorer(), static_cast<ICodeExplorer *>(e));
+        form.CodeManager()->AddFile(base);
+        form.show();
+        FindDockForm("frmDockCodeExplorer")->show();
+        QApplication::setActiveWindow(&form);
+
+        QVERIFY(form.OpenDocument(shop));
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo;
+        QTRY_COMPARE(e->FileRoot().data().toString(), QString("shop.php"));
+        QTRY_COMPARE(form.CodeManager()->FileState(base), int(cfsParsed));
+
+        commands->CodeExplorerDblClick(path(*e, {"Functions", "total()"}));
+        QCOMPARE(editor->CaretLine(), 9);
+        QCOMPARE(editor->CaretColumn(), 15);
+        QCOMPARE(editor->selectedText(), QString("total"));
+
+        // Only a node the user chooses in the tree moves the caret, not one a re-parse makes
+        // current while the user types; walking onto a reference stays in the tree.
+        QVERIFY(!e->hasFocus());
+        e->setCurrentIndex(path(*e, {"Variables", "$name"}));
+        QCOMPARE(editor->CaretLine(), 9);
+        e->setFocus();
+        QTRY_VERIFY(e->hasFocus());
+        e->setCurrentIndex(path(*e, {"Classes", "Shop", "Consts", "LIMIT"}));
+        QCOMPARE(editor->CaretLine(), 4);
+        QCOMPARE(editor->selectedText(), QString("LIMIT"));
+        e->setCurrentIndex(path(*e, {"Classes", "Shop", "Extends: Base"}));
+        QCOMPARE(form.ActiveDocument()->EditMemo, editor);
+        QVERIFY(e->hasFocus());
+
+        // The filter box filters after its pause.
+        commands->CodeExplorerFilter()->setText("lim");
+        QTRY_COMPARE(childTexts(e->model(), e->FilterRoot()), QStringList{"LIMIT"});
+        commands->CodeExplorerFilter()->clear();
+        QTRY_VERIFY(!e->isRowHidden(e->FileRoot().row(), QModelIndex()));
+
+        // The parent class is declared in a file not open: it opens there, the name selected.
+        commands->CodeExplorerDblClick(path(*e, {"Classes", "Shop", "Extends: Base"}));
+        QCOMPARE(form.ActiveDocument()->File().FFileName, base);
+        QCOMPARE(form.ActiveDocument()->EditMemo->selectedText(), QString("Base"));
+        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 3);
+
+        // Back to the first document: the include opens from its folder.
+        QVERIFY(form.OpenDocument(shop));
+        QTRY_COMPARE(e->FileRoot().data().toString(), QString("shop.php"));
+        commands->CodeExplorerDblClick(path(*e, {"Dependencies", "lib.php"}));
+        QCOMPARE(form.ActiveDocument()->File().FFileName, lib);
+        QTRY_COMPARE(e->FileRoot().data().toString(), QString("lib.php"));
+        for (TMainChildForm *window : form.Documents())
+            window->EditMemo->SetModified(false);
+    }
+
+private:
+    QTemporaryDir FConfig;
 };
 
 QTEST_MAIN(TestCodeExplorer)

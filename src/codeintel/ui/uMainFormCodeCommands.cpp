@@ -1,8 +1,12 @@
 #include "codeintel/ui/uMainFormCodeCommands.h"
 
+#include "codeintel/CodeContainer.h"
 #include "codeintel/WebCodeManager.h"
+#include "codeintel/ui/uCodeEditorNavigator.h"
+#include "codeintel/ui/uWebCodeExplorer.h"
 #include "shell/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorTypingAids.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
@@ -13,9 +17,12 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -47,6 +54,8 @@ TMainFormCodeCommands::~TMainFormCodeCommands() = default;
 
 void TMainFormCodeCommands::CreateCommands()
 {
+    CreateCodeExplorer();
+
     auto *intelligent = new QAction(FMainForm);
     intelligent->setObjectName(cmd::actSetIntelligentHighlighter);
     FMainForm->Binder()->Bind(intelligent, this,
@@ -116,6 +125,145 @@ void TMainFormCodeCommands::FreeSearchResults()
 void TMainFormCodeCommands::GotoDeclaration(const QString &name)
 {
     Q_UNUSED(name);
+}
+
+// ---- the code explorer
+// ---------------------------------------------------------------------------
+
+void TMainFormCodeCommands::CreateCodeExplorer()
+{
+    // The code explorer's dock window adopts this panel when the docks are made.
+    FCodeExplorerPanel = new QWidget(FMainForm);
+    FCodeExplorerPanel->setObjectName(wnd::PanelContainerDocBrowser);
+    FCodeExplorerPanel->hide();
+    auto *layout = new QVBoxLayout(FCodeExplorerPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FCodeExplorerFilter = new QLineEdit(FCodeExplorerPanel);
+    FCodeExplorerFilter->setObjectName(QStringLiteral("CodeExplorerFilter"));
+    FCodeExplorerFilter->setClearButtonEnabled(true);
+    layout->addWidget(FCodeExplorerFilter);
+    FCodeExplorer = new TWebCodeExplorer(FCodeExplorerPanel);
+    FCodeExplorer->setObjectName(QStringLiteral("CodeExplorer"));
+    FCodeExplorer->setFrameShape(QFrame::NoFrame);
+    FCodeExplorer->SetFilterInterval(250);
+    layout->addWidget(FCodeExplorer);
+
+    connect(FCodeExplorerFilter, &QLineEdit::textChanged, this,
+            &TMainFormCodeCommands::CodeExplorerFilterChange);
+    connect(FCodeExplorer, &QAbstractItemView::doubleClicked, this,
+            &TMainFormCodeCommands::CodeExplorerDblClick);
+    connect(FCodeExplorer->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { CodeExplorerFocusChanged(current); });
+    connect(FCodeExplorer, &TWebCodeExplorer::OnGotoFile, this,
+            &TMainFormCodeCommands::CodeExplorerGotoFile);
+    FCodeExplorer->installEventFilter(this);
+    if (TWebCodeManager *manager = FMainForm->CodeManager())
+        manager->SetCodeExplorer(FCodeExplorer);
+}
+
+bool TMainFormCodeCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FCodeExplorer && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QModelIndex current = FCodeExplorer->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+            GotoNode(current);
+            focusDocument();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TMainFormCodeCommands::GotoNode(const QModelIndex &index)
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window || !FCodeExplorer)
+        return false;
+    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    return FCodeExplorer->GotoNode(index, editor);
+}
+
+void TMainFormCodeCommands::focusDocument()
+{
+    // After the tree has finished with the click or key.
+    QTimer::singleShot(0, this, [this] {
+        if (TMainChildForm *window = FMainForm->ActiveDocument())
+            window->EditMemo->setFocus();
+    });
+}
+
+void TMainFormCodeCommands::CodeExplorerDblClick(const QModelIndex &index)
+{
+    const TCodeExplorerNode *node = FCodeExplorer ? FCodeExplorer->Node(index) : nullptr;
+    if (!node)
+        return;
+    GotoNode(index);
+    focusDocument();
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (node->Kind != cnkIncludeFile || !node->Item || node->Item->IsExpression() || !window ||
+        window->File().FIsRemote || window->File().FFileName.isEmpty())
+        return;
+    // An include of a plain name is opened from the document's folder.
+    const QString path = QFileInfo(window->File().FFileName).absolutePath() + QLatin1Char('/') +
+                         node->Item->NameText();
+    FMainForm->OpenDocument(path, QFileInfo(path).suffix());
+    focusDocument();
+}
+
+void TMainFormCodeCommands::CodeExplorerFocusChanged(const QModelIndex &index)
+{
+    // Only a node the user chose moves the caret: a re-parse that takes away the current node
+    // must not move it while the user types. References to other files wait for a double click
+    // or Enter, so that walking the tree with the keys stays in the tree.
+    const TCodeExplorerNode *node = FCodeExplorer ? FCodeExplorer->Node(index) : nullptr;
+    if (!node || !FCodeExplorer->hasFocus())
+        return;
+    switch (node->Kind) {
+    case cnkClassExtends:
+    case cnkClassImplement:
+    case cnkInterfaceExtend:
+        return;
+    default:
+        GotoNode(index);
+    }
+}
+
+void TMainFormCodeCommands::CodeExplorerFilterChange()
+{
+    FCodeExplorer->SetFilter(FCodeExplorerFilter->text(), true);
+}
+
+void TMainFormCodeCommands::CodeExplorerGotoFile(const TCodeSearchRecArray &list)
+{
+    if (list.size() == 1)
+        GotoSearchRec(list.first());
+}
+
+bool TMainFormCodeCommands::GotoSearchRec(const TCodeSearchRec &rec)
+{
+    // File names compare exactly, as the file system does.
+    TMainChildForm *target = nullptr;
+    for (TMainChildForm *window : FMainForm->Documents()) {
+        if (!window->File().FIsRemote && window->File().FFileName == rec.FileName) {
+            target = window;
+            break;
+        }
+    }
+    if (target)
+        FMainForm->ActivateDocument(target);
+    else if (!FMainForm->OpenDocument(rec.FileName, QFileInfo(rec.FileName).suffix()))
+        return false;
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window)
+        return false;
+    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    editor.CentreLine(rec.Line);
+    editor.SetCaret(rec.Line, rec.Char);
+    editor.SelectText(rec.Line, rec.Char, int(rec.Name.size()));
+    window->EditMemo->setFocus();
+    return true;
 }
 
 void TMainFormCodeCommands::actSetIntelligentHighlighterExecute()

@@ -8,9 +8,13 @@
 
 #include <memory>
 
+class QLineEdit;
+class QModelIndex;
+class QWidget;
 class TMainChildForm;
 class TMainForm;
 class TSettingsStore;
+class TWebCodeExplorer;
 
 // The main window's commands and start-up and closing steps that belong to the code intelligence
 // subsystem. The main window creates one and calls these at their moments.
@@ -44,15 +48,42 @@ public:
     void FreeSearchResults();
     // Jumps to the declaration of the name, letting the user pick among several.
     void GotoDeclaration(const QString &name);
+    // Jumps to a declaration record: its file's document is activated or opened, the line centred,
+    // the name selected and the editor focused. False when the file cannot be opened.
+    bool GotoSearchRec(const TCodeSearchRec &rec);
+
+    // The code explorer of the current file, in the dock panel "PanelContainerDocBrowser" below
+    // its filter box.
+    TWebCodeExplorer *CodeExplorer() const { return FCodeExplorer; }
+    QLineEdit *CodeExplorerFilter() const { return FCodeExplorerFilter; }
+    // The explorer's events: a double click (or Enter) acts on the node and gives the document the
+    // focus, an include of a plain name opening that file from the document's folder; choosing a
+    // node with the keys or the mouse moves the document's caret to it; the filter box filters
+    // after a pause; references handed over lead to their declaration.
+    void CodeExplorerDblClick(const QModelIndex &index);
+    void CodeExplorerFocusChanged(const QModelIndex &index);
+    void CodeExplorerFilterChange();
+    void CodeExplorerGotoFile(const TCodeSearchRecArray &list);
+
     // With intelligent highlighting on, the active document takes the mixed-language
     // highlighter; otherwise nothing happens.
     void actSetIntelligentHighlighterExecute();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void DocumentOpened(TMainChildForm *window);
+    void CreateCodeExplorer();
+    // Acts on the node in the active document's editor; false without a document.
+    bool GotoNode(const QModelIndex &index);
+    void focusDocument();
 
     TMainForm *FMainForm;
     std::unique_ptr<IXMLCodeFormatType> FCodeFormat;
     std::unique_ptr<TWebCodeFormat> FWebCodeFormat;
     TCodeSearchRecArray FSearchResults;
+    QWidget *FCodeExplorerPanel = nullptr;
+    QLineEdit *FCodeExplorerFilter = nullptr;
+    TWebCodeExplorer *FCodeExplorer = nullptr;
 };

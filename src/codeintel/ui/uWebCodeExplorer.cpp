@@ -279,6 +279,7 @@ void TWebCodeExplorer::UpdateTree(TCodeFileContainer *container)
         const TCodeExplorerOptions &options = FCodeManager->ExplorerOptions();
         SetShowFunctionParams(options.ShowFunctionParams);
         FAutoExpandNode = options.AutoExpandNode;
+        FAutoExpandFocused = options.HotTrack;
     }
     BeginUpdate();
     if (!FStructure)
@@ -652,6 +653,13 @@ void TWebCodeExplorer::collectMatches(TCodeExplorerNode *node)
         }
         collectMatches(c);
     }
+}
+
+void TWebCodeExplorer::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTreeView::currentChanged(current, previous);
+    if (FAutoExpandFocused && current.isValid())
+        expand(current);
 }
 
 void TWebCodeExplorer::keepExpanded(const QModelIndex &index)

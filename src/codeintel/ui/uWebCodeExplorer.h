@@ -103,6 +103,9 @@ public:
     void SetFilterInterval(int ms) { FFilterInterval = ms; }
     TCodeNodeTypes AutoExpandNode() const { return FAutoExpandNode; }
     void SetAutoExpandNode(TCodeNodeTypes types) { FAutoExpandNode = types; }
+    // A node expands when it becomes the current one.
+    bool AutoExpandFocused() const { return FAutoExpandFocused; }
+    void SetAutoExpandFocused(bool on) { FAutoExpandFocused = on; }
 
     QStandardItemModel *Model() const { return FModel; }
     QModelIndex FileRoot() const;
@@ -116,6 +119,9 @@ public:
 signals:
     void OnGotoFile(const TCodeSearchRecArray &list);
     void OnUpdateTree(const QString &fileName);
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     void buildStructure();
@@ -145,6 +151,7 @@ private:
     bool FShowFunctionParams = false;
     int FFilterInterval = 250;
     TCodeNodeTypes FAutoExpandNode = TCodeNodeTypes::fromInt(0xFF);
+    bool FAutoExpandFocused = true;
     TWebCodeManager *FCodeManager = nullptr;
     int FUpdateDepth = 0;
 };

@@ -939,6 +939,7 @@ inline constexpr char EditorToolbar[] = "EditorToolbar";
 inline constexpr char ListViewDB[] = "ListViewDB";
 inline constexpr char PanelContainerDB[] = "PanelContainerDB";
 inline constexpr char PanelContainerDatabaseConnections[] = "PanelContainerDatabaseConnections";
+inline constexpr char PanelContainerDocBrowser[] = "PanelContainerDocBrowser";
 inline constexpr char PathNameEdit[] = "PathNameEdit";
 inline constexpr char ProjectLabel[] = "ProjectLabel";
 inline constexpr char ToolbarView[] = "ToolbarView";

@@ -73,7 +73,7 @@ struct DockFormRow
 
 constexpr DockFormRow kDockForms[] = {
     {"TfrmDockCodeExplorer", "frmDockCodeExplorer",
-     QT_TRANSLATE_NOOP("TfrmDockBase", "PHP Code Explorer"), "PanelContainerDocBrowser"},
+     QT_TRANSLATE_NOOP("TfrmDockBase", "PHP Code Explorer"), wnd::PanelContainerDocBrowser},
     {"TfrmDockCodeLibraries", "frmDockCodeLibraries",
      QT_TRANSLATE_NOOP("TfrmDockBase", "Code Libraries"), "PanelContainerCodeLib"},
     {"TfrmDockCodeSnippets", "frmDockCodeSnippets",
