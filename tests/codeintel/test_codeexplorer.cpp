@@ -20,6 +20,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include "../shell/TestFiles.h"
 
@@ -154,8 +155,27 @@ private slots:
         QVERIFY2(method.startsWith("public function getValue($a)"), qPrintable(method));
         QVERIFY(path(e, {"Functions"}).data(Qt::ToolTipRole).isNull());
 
+        // The hint shows as soon as the mouse reaches the node.
+        e.resize(400, 600);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        const QModelIndex shopIndex = path(e, {"Classes", "Shop"});
+        e.scrollTo(shopIndex);
+        QTest::mouseMove(e.viewport(), e.visualRect(shopIndex).center());
+        QCOMPARE(QToolTip::text(), hint);
+        QTest::mouseMove(e.viewport(), e.visualRect(path(e, {"Functions"})).center());
+        QTRY_VERIFY(!QToolTip::isVisible());
+
         e.SetShowFunctionParams(true);
         QVERIFY(path(e, {"Classes", "Shop", "Functions", "getValue($a)"}).isValid());
+
+        // Names over 255 characters are cut in function and variable texts.
+        const QString longName(300, u'n');
+        p.parse(e, "<?php\nfunction " + longName + "(&$a) {}\n$" + longName + " = 1;\n");
+        QCOMPARE(childTexts(e.model(), path(e, {"Functions"})),
+                 QStringList{QString(255, u'n') + "(&$a)"});
+        QCOMPARE(childTexts(e.model(), path(e, {"Variables"})),
+                 QStringList{"$" + QString(255, u'n')});
     }
 
     // A re-parse merges in place: no reset, persistent indexes stay valid, the user's expansion
@@ -200,6 +220,29 @@ private slots:
             QString("(1)"));
         QVERIFY(total.isValid());
         QCOMPARE(resets, 0);
+
+        // The expanded nodes kept for a file come back, also when the tree is still empty when
+        // they are handed over (the file not parsed again yet); Clear forgets them.
+        e.collapse(shop);
+        TCodeTreeState state;
+        e.SaveTreeState(state);
+        e.Clear();
+        TCodeTreeState empty;
+        e.SaveTreeState(empty);
+        QVERIFY(!empty.Data);
+        e.RestoreTreeState(state);
+        p.parse(e, Source);
+        QVERIFY(!e.isExpanded(path(e, {"Classes", "Shop"})));
+        QVERIFY(!e.isExpanded(path(e, {"Functions"})));
+        QVERIFY(e.isExpanded(path(e, {"Classes"})));
+        e.Clear();
+        e.RestoreTreeState(state);
+        TCodeTreeState kept;
+        e.SaveTreeState(kept);
+        QCOMPARE(kept.Data, state.Data);
+        e.Clear();
+        p.parse(e, Source);
+        QVERIFY(e.isExpanded(path(e, {"Functions"}))); // the fresh tree's own
 
         // The file root cannot collapse without a filter.
         e.collapse(e.FileRoot());

@@ -360,6 +360,11 @@ void TMainFormCodeCommands::ApplyCompletionSettings(const TSettingsStore &s)
         explorer.AutoExpandNode.setFlag(row.node, on(row.setting));
     explorer.HotTrack = on("cb_ce_general_hottrack");
     manager->SetExplorerOptions(explorer);
+    if (FCodeExplorer) {
+        FCodeExplorer->SetShowFunctionParams(explorer.ShowFunctionParams);
+        FCodeExplorer->SetAutoExpandNode(explorer.AutoExpandNode);
+        FCodeExplorer->SetAutoExpandFocused(explorer.HotTrack);
+    }
 
     const int autoTimer =
         DelayListValue(s.Int(QStringLiteral("cb_codemanager_completion_autotimer.ItemIndex")));

@@ -7,13 +7,16 @@
 
 #include <QFileInfo>
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -143,6 +146,7 @@ TWebCodeExplorer::TWebCodeExplorer(QWidget *parent)
     setUniformRowHeights(true);
     setEditTriggers(NoEditTriggers);
     setItemDelegate(new TCodeExplorerDelegate(this));
+    setMouseTracking(true);
     FFilterTimer->setSingleShot(true);
     FFilterTimer->setInterval(FFilterInterval);
     connect(FFilterTimer, &QTimer::timeout, this, &TWebCodeExplorer::applyFilter);
@@ -186,6 +190,7 @@ void TWebCodeExplorer::EndUpdate()
 void TWebCodeExplorer::Clear()
 {
     FStructure = false;
+    FPendingState.reset();
     FFilterTimer->stop();
     FRoot = nullptr;
     FFilterRoot = nullptr;
@@ -290,6 +295,10 @@ void TWebCodeExplorer::UpdateTree(TCodeFileContainer *container)
     repaint(FRoot);
     repaint(FFilterRoot);
     updateGroups(FRoot, *container, nullptr);
+    if (FPendingState) {
+        TCodeTreeState state{std::exchange(FPendingState, nullptr)};
+        RestoreTreeState(state);
+    }
     if (!FFilter.isEmpty())
         applyFilter();
     EndUpdate();
@@ -662,6 +671,35 @@ void TWebCodeExplorer::currentChanged(const QModelIndex &current, const QModelIn
         expand(current);
 }
 
+bool TWebCodeExplorer::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = indexAt(move->position().toPoint());
+        if (index == FHintIndex)
+            break;
+        FHintIndex = index;
+        const QString hint = index.data(Qt::ToolTipRole).toString();
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(move->globalPosition().toPoint(), hint, viewport(),
+                               visualRect(index));
+        break;
+    }
+    case QEvent::Leave:
+        FHintIndex = QModelIndex();
+        break;
+    case QEvent::ToolTip:
+        // Shown on the move already.
+        return true;
+    default:
+        break;
+    }
+    return QTreeView::viewportEvent(event);
+}
+
 void TWebCodeExplorer::keepExpanded(const QModelIndex &index)
 {
     if (!index.isValid())
@@ -768,6 +806,11 @@ template <typename F> void eachNode(QStandardItem *item, const F &f)
 
 void TWebCodeExplorer::SaveTreeState(TCodeTreeState &state)
 {
+    if (!FStructure) {
+        // Nothing shown yet: what was handed over stays the file's state.
+        state.Data = FPendingState;
+        return;
+    }
     auto expanded = std::make_shared<QSet<QString>>();
     eachNode(FModel->invisibleRootItem(), [&](QStandardItem *item) {
         if (isExpanded(item->index()))
@@ -781,6 +824,10 @@ void TWebCodeExplorer::RestoreTreeState(TCodeTreeState &state)
     const auto expanded = std::static_pointer_cast<QSet<QString>>(state.Data);
     if (!expanded)
         return;
+    if (!FStructure) {
+        FPendingState = state.Data;
+        return;
+    }
     eachNode(FModel->invisibleRootItem(), [&](QStandardItem *item) {
         if (item->hasChildren())
             setExpanded(item->index(), expanded->contains(nodePath(item)));

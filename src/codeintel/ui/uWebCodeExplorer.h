@@ -122,6 +122,8 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    // Hints show at once, as the mouse reaches a node.
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void buildStructure();
@@ -154,4 +156,8 @@ private:
     bool FAutoExpandFocused = true;
     TWebCodeManager *FCodeManager = nullptr;
     int FUpdateDepth = 0;
+    // Expanded nodes handed over while the tree is empty (the file not parsed yet): applied by the
+    // next update, dropped by Clear.
+    std::shared_ptr<void> FPendingState;
+    QModelIndex FHintIndex;
 };
