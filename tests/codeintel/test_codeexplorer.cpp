@@ -5,6 +5,7 @@
 #include "codeintel/CodeNavigator.h"
 #include "codeintel/CodeParser.h"
 #include "codeintel/WebCodeManager.h"
+#include "codeintel/ui/uCodeEditorNavigator.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "codeintel/ui/uWebCodeExplorer.h"
 #include "shell/ui/docking/uDockBaseForm.h"
@@ -393,6 +394,45 @@ private slots:
         QTRY_COMPARE(e->FileRoot().data().toString(), QString("lib.php"));
         for (TMainChildForm *window : form.Documents())
             window->EditMemo->SetModified(false);
+    }
+
+    // The navigator on a document window's editor: the highlighter's range words find the end of
+    // the function, the block's lines end with the document's own line break, and one undo takes
+    // the whole block away.
+    void navigatorInDocument_data()
+    {
+        QTest::addColumn<QByteArray>("lineBreak");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("CR") << QByteArray("\r");
+    }
+    void navigatorInDocument()
+    {
+        QFETCH(QByteArray, lineBreak);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("doc.php");
+        QByteArray text = "<?php\n/* } */\nfunction first($a = 'x') {\n    $s = '}';\n    return "
+                          "$s;\n}\n\nfunction second() {}\n";
+        text.replace("\n", lineBreak);
+        writeAll(file, text);
+        TMainForm form(QStringList{});
+        form.CreateProgramForms();
+        form.show();
+        QVERIFY(form.OpenDocument(file));
+        TMainChildForm *window = form.ActiveDocument();
+        TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+        TCodeNavigator *nav = form.CodeManager()->Navigator();
+        window->EditMemo->SetCaret(5, 5); // on return, after the brace in the string
+        QVERIFY(nav->CommentFunction(editor, false, false));
+        const QString expected = QStringList{"<?php",      "/* } */", "/**",
+                                             " * first()", " * ",     " * @param string $a",
+                                             " * @return", " */",     "function first($a = 'x') {"}
+                                     .join(QString::fromLatin1(lineBreak));
+        QVERIFY2(window->EditMemo->text().startsWith(expected),
+                 qPrintable(window->EditMemo->text()));
+        window->EditMemo->undo();
+        QCOMPARE(window->EditMemo->text().toUtf8(), text);
+        window->EditMemo->SetModified(false);
     }
 
 private:
