@@ -130,7 +130,10 @@ private slots:
                 press(QMessageBox::Ok)(modal);
             };
             TModalReply replies({failed, failed});
-            m_form->ToolCommands->btn_cb_allClick();
+            // The PHP toolbar's "All Files" formats every document, as the menu item does.
+            QAction *all = m_form->findChild<QAction *>("TBXItem172");
+            QVERIFY(all);
+            all->trigger();
             QTRY_VERIFY(!QApplication::activeModalWidget());
             texts = replies.Texts;
         }

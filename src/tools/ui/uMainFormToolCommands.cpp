@@ -22,8 +22,11 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLayout>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWebEngineView>
@@ -54,6 +57,31 @@ void TMainFormToolCommands::CreateCommands()
     };
     for (const auto &row : beautifier)
         FMainForm->Binder()->On(row.item, this, row.handler);
+    // The PHP toolbar's beautifier drop-down.
+    if (auto *toolbar = FMainForm->findChild<QToolBar *>(cmd::ToolbarPHP)) {
+        auto *menu = new QMenu(tr("PHP Code Beautifier..."), toolbar);
+        const struct
+        {
+            const char *item;
+            const char *caption;
+            void (TMainFormToolCommands::*handler)();
+        } items[] = {
+            {cmd::TBXItem171, QT_TR_NOOP("File"), &TMainFormToolCommands::btn_cb_currentClick},
+            {cmd::TBXItem172, QT_TR_NOOP("All Files"), &TMainFormToolCommands::btn_cb_allxClick},
+            {cmd::TBXItem173, QT_TR_NOOP("Configure PHP Code Beautifier..."),
+             &TMainFormToolCommands::btn_cb_configureClick},
+        };
+        for (const auto &row : items) {
+            QAction *a = menu->addAction(tr(row.caption));
+            a->setObjectName(QLatin1String(row.item));
+            FMainForm->Binder()->Bind(a, this, row.handler);
+        }
+        auto *button = new QToolButton(toolbar);
+        button->setText(menu->title());
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        toolbar->addWidget(button)->setObjectName(cmd::ItemCB);
+    }
     if (TWebCodeFormat *format = FMainForm->CodeCommands->WebCodeFormat()) {
         format->OnProgress = [this](TCodeFormatCallbackType type, int progress, int maximum) {
             WebCodeFormatProgress(type, progress, maximum);
