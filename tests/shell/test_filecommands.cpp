@@ -16,7 +16,7 @@
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uProgram.h"
 #include "workspace/uProjects.h"
-#include "workspace/ui/uMainFormWorkspaceCommands.h"
+#include "workspace/ui/uMainFormProjectCommands.h"
 
 #include <QAction>
 #include <QDir>
@@ -920,7 +920,7 @@ private slots:
         QFETCH(bool, setting);
         QFETCH(int, index);
         QFETCH(QList<int>, loaded);
-        IXMLProjectsType *projects = m_form->WorkspaceCommands->Projects();
+        IXMLProjectsType *projects = m_form->ProjectCommands->Projects();
         QVERIFY(projects);
         QDomDocument &document = projects->Document();
         QList<QDomElement> added;
@@ -932,8 +932,6 @@ private slots:
             added.append(project);
         }
         QCOMPARE(projects->Count(), 2);
-        QList<int> calls;
-        m_form->WorkspaceCommands->OnLoadProject = [&calls](int i) { calls.append(i); };
         for (const char *choice : {"rd_programstart_openedfiles", "rd_programstart_startpage"})
             m_form->Settings().SetValue(QLatin1String(choice) + ".Checked",
                                         qstrcmp(choice, "rd_programstart_startpage") == 0);
@@ -941,10 +939,9 @@ private slots:
         m_form->SetProjectIndex(index);
 
         m_form->actSetUpstartExecute();
-        const QList<int> seen = calls;
-        const bool projectLoaded = m_form->WorkspaceCommands->ProjectLoaded();
-        m_form->WorkspaceCommands->OnLoadProject = nullptr;
-        m_form->WorkspaceCommands->UnloadProject(false);
+        const bool projectLoaded = m_form->ProjectCommands->HasProject();
+        const QList<int> seen = projectLoaded ? QList<int>{m_form->ProjectIndex()} : QList<int>{};
+        m_form->ProjectCommands->UnloadProject(false);
         for (QDomElement &project : added)
             projects->Root().removeChild(project);
         m_form->SetProjectIndex(-1);

@@ -274,35 +274,9 @@ private slots:
         QCOMPARE(saved.readAll(), QByteArray("<searchReplace mine=\"yes\"/>"));
     }
 
-    // Loading a project records its index and unloads the previous one; unloading with
-    // re-registration gives the open documents back to the code manager.
-    void loadAndUnloadProject()
+    void todoAndBugLists()
     {
         TMainForm form;
-        TMainFormWorkspaceCommands *ws = form.WorkspaceCommands;
-        QList<QString> calls;
-        ws->OnLoadProject = [&](int i) { calls.append(QString("load %1").arg(i)); };
-        ws->OnUnloadProject = [&](int i) { calls.append(QString("unload %1").arg(i)); };
-        ws->UnloadProject(true); // nothing loaded: no unload step
-        QVERIFY(calls.isEmpty());
-        ws->LoadProject(2);
-        ws->LoadProject(0);
-        QCOMPARE(form.ProjectIndex(), 0);
-        QVERIFY(ws->ProjectLoaded());
-        QCOMPARE(calls, (QList<QString>{"load 2", "unload 2", "load 0"}));
-
-        QTemporaryDir dir;
-        writeAll(dir.filePath("a.php"), "<?php");
-        QVERIFY(form.OpenDocument(dir.filePath("a.php")));
-        form.CodeManager()->RemoveFile(dir.filePath("a.php"));
-        QTRY_VERIFY(!form.CodeManager()->IsQueued(dir.filePath("a.php")));
-        ws->SetActiveProjectFolders({dir.path()});
-        ws->UnloadProject(true);
-        QCOMPARE(calls.last(), QString("unload 0"));
-        QVERIFY(!ws->ProjectLoaded());
-        QVERIFY(ws->ActiveProjectFolders().isEmpty());
-        QVERIFY(form.CodeManager()->IsQueued(dir.filePath("a.php")));
-
         // The inline todo and bug lists exist with their two columns.
         for (const char *name : {"vstTodoItems", "vstBugItems"}) {
             auto *tree = form.findChild<QTreeWidget *>(name);
@@ -311,7 +285,7 @@ private slots:
         }
     }
 
-    void remoteDocumentsAndProjectLabel()
+    void remoteDocuments()
     {
         TMainForm form;
         TMainFormWorkspaceCommands *ws = form.WorkspaceCommands;
@@ -361,37 +335,21 @@ private slots:
         QVERIFY(form.OpenDocument("ftp://[site]/www/index.php", QString(), true));
         QCOMPARE(form.Documents().size(), 1);
 
-        // The project label: blue only for a local document inside the active project.
         QTemporaryDir dir;
-        QDir(dir.path()).mkpath("site");
-        writeAll(dir.filePath("site/a.php"), "<?php");
-        writeAll(dir.filePath("b.php"), "<?php");
-        auto *label = form.findChild<QLabel *>("ProjectLabel");
-        QVERIFY(label);
-        const auto inProject = [label] { return label->property("tvInProject").toBool(); };
-        ws->SetActiveProjectFolders({dir.filePath("site")});
-        QVERIFY(form.OpenDocument(dir.filePath("site/a.php")));
-        QVERIFY(inProject());
-        QVERIFY(label->styleSheet().contains("#0000FF"));
-        QVERIFY(form.OpenDocument(dir.filePath("b.php")));
-        QVERIFY(!inProject());
-        QVERIFY(form.OpenDocument(dir.filePath("site/a.php")));
-        QVERIFY(inProject());
-        ws->SetActiveProjectFolders({});
-        ws->actProjectCheckExecute();
-        QVERIFY(!inProject());
+        writeAll(dir.filePath("a.php"), "<?php");
+        QVERIFY(form.OpenDocument(dir.filePath("a.php")));
 
         // The FTP commands stay off and do nothing while the browser is not connected.
         ws->mFTPeditFile();
         ws->btn_ftp_copyClick();
-        QCOMPARE(form.Documents().size(), 3);
+        QCOMPARE(form.Documents().size(), 2);
         ws->FTP = ftp;
         ws->FtpCurrentFolder = [] { return QString("/up/"); };
         ws->btn_ftp_copyClick();
         QCOMPARE(ftp->Files.value("/up/a.php"), QByteArray("<?php"));
         ws->FtpSelectedFiles = [] { return QStringList{"/www/index.php"}; };
         ws->mFTPeditFile();
-        QCOMPARE(form.Documents().size(), 4);
+        QCOMPARE(form.Documents().size(), 3);
         QCOMPARE(form.ActiveDocument()->EditMemo->text(), QString("<?php echo 'remote';"));
         for (TMainChildForm *window : form.Documents())
             window->EditMemo->SetModified(false);

@@ -7,6 +7,7 @@
 
 namespace cmd {
 
+inline constexpr char TBXItem182[] = "TBXItem182";
 inline constexpr char aApplicationManager[] = "aApplicationManager";
 inline constexpr char aAutoCompletion[] = "aAutoCompletion";
 inline constexpr char aAutoCorrect[] = "aAutoCorrect";
@@ -462,6 +463,9 @@ inline constexpr char btn_preview[] = "btn_preview";
 inline constexpr char btn_previous_document[] = "btn_previous_document";
 inline constexpr char btn_project_files[] = "btn_project_files";
 inline constexpr char btn_project_overview[] = "btn_project_overview";
+inline constexpr char btn_projectopen[] = "btn_projectopen";
+inline constexpr char btn_projectoverviewopen[] = "btn_projectoverviewopen";
+inline constexpr char btn_projectunload[] = "btn_projectunload";
 inline constexpr char btn_save_all[] = "btn_save_all";
 inline constexpr char btn_select_file[] = "btn_select_file";
 inline constexpr char btn_snippetInsert[] = "btn_snippetInsert";
@@ -807,6 +811,7 @@ inline constexpr char MenuItemWindowTileHorizontal[] = "MenuItemWindowTileHorizo
 inline constexpr char MenuItemWindowTileVertical[] = "MenuItemWindowTileVertical";
 inline constexpr char mFTPeditFile[] = "mFTPeditFile";
 inline constexpr char miGotoBookmarks[] = "miGotoBookmarks";
+inline constexpr char miProjectSeparator[] = "miProjectSeparator";
 inline constexpr char miToggleBookmarks[] = "miToggleBookmarks";
 inline constexpr char miToggleBreakpoint[] = "miToggleBreakpoint";
 inline constexpr char MRUListItem[] = "MRUListItem";
@@ -943,12 +948,18 @@ inline constexpr char ListViewDB[] = "ListViewDB";
 inline constexpr char PanelContainerDB[] = "PanelContainerDB";
 inline constexpr char PanelContainerDatabaseConnections[] = "PanelContainerDatabaseConnections";
 inline constexpr char PanelContainerDocBrowser[] = "PanelContainerDocBrowser";
+inline constexpr char ListViewProjects[] = "ListViewProjects";
+inline constexpr char ListViewProjectsOverview[] = "ListViewProjectsOverview";
+inline constexpr char PanelContainerProjectOverview[] = "PanelContainerProjectOverview";
 inline constexpr char PathNameEdit[] = "PathNameEdit";
 inline constexpr char ProjectLabel[] = "ProjectLabel";
+inline constexpr char PopupProjects[] = "PopupProjects";
+inline constexpr char PopupProjectsOverview[] = "PopupProjectsOverview";
 inline constexpr char ToolbarView[] = "ToolbarView";
 inline constexpr char cb_lib_selector[] = "cb_lib_selector";
 inline constexpr char edtCodeLibSearch[] = "edtCodeLibSearch";
 inline constexpr char frmDockDB_1[] = "frmDockDB_1";
+inline constexpr char frmDockProjects[] = "frmDockProjects";
 inline constexpr char frmSearchReplace[] = "frmSearchReplace";
 inline constexpr char lv_tidy_msg[] = "lv_tidy_msg";
 

@@ -9,7 +9,6 @@
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/FtpConnection.h"
-#include "workspace/uProjects.h"
 #include "workspace/uRemoteFileNames.h"
 #include "workspace/ui/FtpListView.h"
 #include "workspace/ui/FtpOptions.h"
@@ -17,6 +16,7 @@
 #include "workspace/ui/frmSearchReplace.h"
 #include "workspace/ui/uFtpReceiveFileTask.h"
 #include "workspace/ui/uFtpSendFileTask.h"
+#include "workspace/ui/uMainFormProjectCommands.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -33,12 +33,6 @@
 
 Q_LOGGING_CATEGORY(lcWorkspace, "tarvelo.workspace", QtWarningMsg)
 
-namespace {
-
-const QString kProjectsFile = QStringLiteral("projects.xml");
-
-} // namespace
-
 TMainFormWorkspaceCommands::TMainFormWorkspaceCommands(TMainForm *mainForm)
     : QObject(mainForm), FMainForm(mainForm)
 {}
@@ -47,13 +41,6 @@ TMainFormWorkspaceCommands::~TMainFormWorkspaceCommands() = default;
 
 void TMainFormWorkspaceCommands::CreateCommands()
 {
-    auto *check = new QAction(FMainForm);
-    check->setObjectName(cmd::actProjectCheck);
-    FMainForm->Binder()->Bind(check, this, &TMainFormWorkspaceCommands::actProjectCheckExecute);
-    // Every activation of a document window checks the project label again.
-    connect(FMainForm->MDIArea(), &QMdiArea::subWindowActivated, this,
-            &TMainFormWorkspaceCommands::actProjectCheckExecute);
-
     if (QAction *find = FMainForm->findChild<QAction *>(cmd::acSearchReplace))
         FMainForm->Binder()->Bind(find, this, &TMainFormWorkspaceCommands::acSearchReplaceExecute);
 
@@ -138,30 +125,12 @@ void TMainFormWorkspaceCommands::UpdateFtpCommands()
 {
     const bool connected = FtpConnected();
     for (const char *name : {cmd::btn_menu_ftp_copy_file, cmd::btn_menu_ftp_upload_file,
-                             cmd::btn_menu_ftp_upload_folder, cmd::btn_menu_ftp_upload_project})
+                             cmd::btn_menu_ftp_upload_folder})
         FMainForm->SetItemEnabled(name, connected);
-}
-
-void TMainFormWorkspaceCommands::LoadProjectsDocument()
-{
-    const QString fileName = TMainForm::UserDataFolder() + kProjectsFile;
-    if (QFileInfo::exists(fileName)) {
-        QString error;
-        FProjects = LoadProjects(fileName, &error);
-        if (!FProjects)
-            qCWarning(lcWorkspace).noquote() << error;
-    }
-    if (!FProjects)
-        FProjects = NewProjects();
-}
-
-void TMainFormWorkspaceCommands::SaveProjectsDocument()
-{
-    if (!FProjects)
-        return;
-    QString error;
-    if (!FProjects->SaveToFile(TMainForm::UserDataFolder() + kProjectsFile, &error))
-        qCWarning(lcWorkspace).noquote() << error;
+    // The project goes up only while one is current.
+    FMainForm->SetItemEnabled(cmd::btn_menu_ftp_upload_project,
+                              connected && FMainForm->ProjectCommands &&
+                                  FMainForm->ProjectCommands->HasProject());
 }
 
 void TMainFormWorkspaceCommands::LoadSearchSettings()
@@ -192,13 +161,7 @@ void TMainFormWorkspaceCommands::acSearchReplaceExecute()
         form->SearchBox()->setFocus();
 }
 
-void TMainFormWorkspaceCommands::FillProjectLists() {}
-
 void TMainFormWorkspaceCommands::FillSearchList() {}
-
-void TMainFormWorkspaceCommands::actFindRecentProjectExecute() {}
-
-void TMainFormWorkspaceCommands::actProjectCheckErrorExecute() {}
 
 void TMainFormWorkspaceCommands::actLoadFileListExecute() {}
 
@@ -206,56 +169,11 @@ void TMainFormWorkspaceCommands::actSaveFileListExecute() {}
 
 void TMainFormWorkspaceCommands::actSaveProjListExecute() {}
 
-void TMainFormWorkspaceCommands::LoadProject(int index)
-{
-    UnloadProject(false);
-    FMainForm->SetProjectIndex(index);
-    if (OnLoadProject)
-        OnLoadProject(index);
-    FProjectLoaded = true;
-    FillProjectLists();
-    actProjectCheckExecute();
-}
-
-void TMainFormWorkspaceCommands::UnloadProject(bool reregister)
-{
-    if (FProjectLoaded && OnUnloadProject)
-        OnUnloadProject(FMainForm->ProjectIndex());
-    FProjectLoaded = false;
-    FActiveProjectFolders.clear();
-    if (!reregister)
-        return;
-    if (TWebCodeManager *manager = FMainForm->CodeManager()) {
-        for (TMainChildForm *window : FMainForm->Documents()) {
-            if (window->FFileName.isEmpty())
-                continue;
-            manager->AddFile(window->FFileName);
-            manager->OpenEditor(window->FFileName, window->EditMemo);
-        }
-    }
-    FillProjectLists();
-    actProjectCheckExecute();
-}
-
 void TMainFormWorkspaceCommands::DisconnectFtp()
 {
     if (FTPview && FTPview->Connected())
         FTPview->Disconnect();
     UpdateFtpCommands();
-}
-
-void TMainFormWorkspaceCommands::actProjectCheckExecute()
-{
-    auto *label = FMainForm->findChild<QLabel *>(wnd::ProjectLabel);
-    if (!label)
-        return;
-    const TMainChildForm *window = FMainForm->ActiveDocument();
-    const QString root = FMainForm->ActiveProjectFolders().value(0);
-    const bool inProject =
-        window && !window->FIsRemote && FileBelongsToProject(window->FFileName, root);
-    label->setStyleSheet(inProject ? QStringLiteral("color: #0000FF")
-                                   : QStringLiteral("color: black"));
-    label->setProperty("tvInProject", inProject);
 }
 
 void TMainFormWorkspaceCommands::mFTPeditFile()

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class IXMLProjectsType;
 class TBTVisualFTP;
 class TMainForm;
 
@@ -27,40 +26,18 @@ public:
     // Makes the commands' actions once the main window's menus exist.
     void CreateCommands();
 
-    // Loads projects.xml of the user data folder, or starts an empty projects document.
-    void LoadProjectsDocument();
-    // Saves the projects document to projects.xml.
-    void SaveProjectsDocument();
-    IXMLProjectsType *Projects() const { return FProjects.get(); }
     // Loads searchReplace.xml into the search engine when it exists.
     void LoadSearchSettings();
     // Saves the search settings to searchReplace.xml.
     void SaveSearchSettings();
-    // Fills the project lists and the Projects menu.
-    void FillProjectLists();
     // Fills the search box of the Find toolbar from the search settings.
     void FillSearchList();
-    // Selects the last project in the project list and loads it.
-    void actFindRecentProjectExecute();
-    // Activates the project browser when its root folder exists.
-    void actProjectCheckErrorExecute();
     // Sorts the file list by its stored column and direction.
     void actLoadFileListExecute();
     // Stores the file list's sort column and direction.
     void actSaveFileListExecute();
     // Stores the project list's sort column and direction.
     void actSaveProjListExecute();
-    // Unloads the previous project and loads the project at this index of the project list:
-    // the index is recorded, then OnLoadProject does the rest (filters, parsing, the debugger's
-    // data), the lists are refilled and the project label checked.
-    void LoadProject(int index);
-    // Unloads the current project: OnUnloadProject saves its breakpoints, watches and evaluate
-    // history and clears its filter and code data; with reregister the open documents are
-    // registered with the code manager again and the project lists refilled.
-    void UnloadProject(bool reregister);
-    bool ProjectLoaded() const { return FProjectLoaded; }
-    std::function<void(int index)> OnLoadProject;
-    std::function<void(int index)> OnUnloadProject;
 
     // The search engine whose settings are searchReplace.xml of the user data folder.
     TWebSearchEngine SearchEngine;
@@ -69,14 +46,6 @@ public:
     void acSearchReplaceExecute();
     // Disconnects the FTP browser when it is connected.
     void DisconnectFtp();
-
-    // The root folder and library folders of the active project; empty while none is active.
-    QStringList ActiveProjectFolders() const { return FActiveProjectFolders; }
-    void SetActiveProjectFolders(const QStringList &folders) { FActiveProjectFolders = folders; }
-
-    // The project label is drawn blue while the active document lies in the active project's
-    // root folder, black otherwise.
-    void actProjectCheckExecute();
 
     // --- FTP ---
     // The FTP browser, placed in the FTP dock's panel "PanelContainerFTP"; null once the dock
@@ -112,7 +81,4 @@ private:
     void CreateFtpView();
 
     TMainForm *FMainForm;
-    std::unique_ptr<IXMLProjectsType> FProjects;
-    QStringList FActiveProjectFolders;
-    bool FProjectLoaded = false;
 };

@@ -28,6 +28,7 @@
 #include "workspace/uProjects.h"
 #include "workspace/ui/uBugMilestoneEdit.h"
 #include "workspace/ui/uBugNoteEdit.h"
+#include "workspace/ui/uMainFormProjectCommands.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 #include "workspace/ui/uSearchResultsForm.h"
 #include "workspace/ui/uTodoNoteEdit.h"
@@ -71,6 +72,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FHighlighters = new TMainHighlighters(this);
     CodeCommands = new TMainFormCodeCommands(this);
     WorkspaceCommands = new TMainFormWorkspaceCommands(this);
+    ProjectCommands = new TMainFormProjectCommands(this);
     DebugCommands = new TMainFormDebugCommands(this);
     AuthoringCommands = new TMainFormAuthoringCommands(this);
     ToolCommands = new TMainFormToolCommands(this);
@@ -102,6 +104,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     // The other subsystems' commands, once the menus they connect to exist.
     CodeCommands->CreateCommands();
     WorkspaceCommands->CreateCommands();
+    ProjectCommands->CreateCommands();
     DebugCommands->CreateCommands();
     AuthoringCommands->CreateCommands();
     ToolCommands->CreateCommands();
@@ -150,10 +153,10 @@ void TMainForm::FormCreate()
     SpTBXCustomizer1->Load();
     aSetShortcutExecute();
 
-    WorkspaceCommands->LoadProjectsDocument();
+    ProjectCommands->LoadProjectsDocument();
     CodeCommands->LoadCodeFormatProfiles();
     WorkspaceCommands->LoadSearchSettings();
-    WorkspaceCommands->FillProjectLists();
+    ProjectCommands->FillProjectLists();
 
     // The first instance's own command line: a single parameter is opened 1000 ms from now,
     // two or more are not opened at all.
@@ -262,10 +265,10 @@ void TMainForm::StorageRestorePlacement()
     languages.FillMenu(findChild<QMenu *>(cmd::submenuLanguages), FBinder);
     if (FSettings.Checked(QStringLiteral("chkAppUpdate.Checked")))
         CheckForUpdate(true);
-    WorkspaceCommands->actFindRecentProjectExecute();
+    ProjectCommands->actFindRecentProjectExecute();
     ApplyCodePageSetting();
     QDir().mkpath(UserDataFolder() + QStringLiteral("Syntax"));
-    WorkspaceCommands->actProjectCheckErrorExecute();
+    ProjectCommands->actProjectCheckError();
     actTabLayout();
     LoadDataFiles();
     AuthoringCommands->actLoadAutoCompleteExecute();
@@ -300,10 +303,10 @@ void TMainForm::actSetUpstartExecute()
 {
     qCInfo(lcStartup) << "start-up documents";
     // The last project, when it is still in the projects document.
-    const IXMLProjectsType *projects = WorkspaceCommands->Projects();
+    const IXMLProjectsType *projects = ProjectCommands->Projects();
     if (FSettings.Checked(QStringLiteral("chk_programstart_loadproject.Checked")) &&
         FProjectIndex >= 0 && projects && FProjectIndex < projects->Count())
-        WorkspaceCommands->LoadProject(FProjectIndex);
+        ProjectCommands->LoadProject(projects->Project(FProjectIndex));
     OpenStartupDocuments();
     emit startupDocumentsDone();
 }
@@ -362,7 +365,7 @@ void TMainForm::StorageSavePlacement()
 
 void TMainForm::FormClose()
 {
-    WorkspaceCommands->UnloadProject(true);
+    ProjectCommands->UnloadProject(true);
     AuthoringCommands->FreeCodeLibrary();
     DebugCommands->StopActiveSession();
     ReleaseDockPanels();
@@ -430,7 +433,7 @@ void TMainForm::FormDestroy()
         return;
     FDestroyed = true;
     FreeDockForms();
-    WorkspaceCommands->SaveProjectsDocument();
+    ProjectCommands->SaveProjectsDocument();
     CodeCommands->SaveCodeFormatProfiles();
     WorkspaceCommands->SaveSearchSettings();
     CodeCommands->FreeSearchResults();

@@ -2,6 +2,7 @@
 
 #include "shell/uSettingsStore.h"
 #include "shell/uUserData.h"
+#include "syntax/SynTokenMatch.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -39,6 +40,7 @@ class TuBugMilestoneEdit;
 class TfrmSearchResults;
 class TMainFormCodeCommands;
 class TMainFormWorkspaceCommands;
+class TMainFormProjectCommands;
 class TMainFormDebugCommands;
 class TMainFormAuthoringCommands;
 class TMainFormToolCommands;
@@ -52,6 +54,7 @@ class TThemeSwitcher;
 class TToolbarCustomizer;
 class TDockLayouts;
 class TMainHighlighters;
+class IWebJumpHistory;
 
 // The main window: created once right after the single-instance check and kept until the program
 // ends. It holds the document area, menus, toolbars, status bar, the dock windows and the services
@@ -101,9 +104,18 @@ public:
     TMainChildForm *ReloadActiveDocumentFromStream(const QByteArray &bytes, const QString &name);
     void ActivateDocument(TMainChildForm *window);
     // Brings the file's window to the front, opening it when needed, and puts the caret on the
-    // 1-based line; a jump that is not the execution point also highlights the line. False when
-    // the file cannot be opened.
+    // 1-based line (line 0 only activates); a jump that is not the execution point also
+    // highlights the line and is recorded in the jump history. False when the file cannot be
+    // opened.
     bool GotoFilePosition(const QString &file, int line, bool isExecutionPoint);
+    // Around a recorded jump: the place the caret leaves, and the place it reached.
+    void BeginJump();
+    void EndJump();
+    // The jump history steps to a place: the file's window (opened when needed) gets the caret
+    // there. Records nothing.
+    void WebJumpHistoryManagerExecute(QObject *sender, const QString &fileName, TBufferCoord caret);
+    // Where jumps are recorded; none until the navigation history is made.
+    IWebJumpHistory *WebJumpHistoryManager = nullptr;
     // File > Open: the open dialog, then each chosen file in the dialog's order.
     void MenuItemFileOpenClick();
     // Opens dropped files in turn; those that cannot be opened are skipped.
@@ -259,10 +271,13 @@ public:
     TfrmSearchResults *frmSearchResults = nullptr;
 
     QMdiArea *MDIArea() const { return FMdiArea; }
+    // The start page shown while no document is open.
+    QWidget *StartPage() const { return OpstartPanel; }
 
     // The commands and steps of the other subsystems, owned by the main window.
     TMainFormCodeCommands *CodeCommands = nullptr;
     TMainFormWorkspaceCommands *WorkspaceCommands = nullptr;
+    TMainFormProjectCommands *ProjectCommands = nullptr;
     TMainFormDebugCommands *DebugCommands = nullptr;
     TMainFormAuthoringCommands *AuthoringCommands = nullptr;
     TMainFormToolCommands *ToolCommands = nullptr;

@@ -13,6 +13,7 @@
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uMainItems.h"
 #include "shell/ui/uCommandNames.h"
+#include "workspace/ui/uMainFormProjectCommands.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include <QAction>
@@ -169,8 +170,8 @@ int TMainForm::HighlighterIndexForExtension(const QString &extension) const
 
 QStringList TMainForm::ActiveProjectFolders() const
 {
-    // Projects are loaded by the workspace; while none is active every file leaves the queue.
-    return WorkspaceCommands ? WorkspaceCommands->ActiveProjectFolders() : QStringList();
+    // While no project is current every closed file leaves the code manager's queue.
+    return ProjectCommands ? ProjectCommands->ActiveProjectFolders() : QStringList();
 }
 
 void TMainForm::AddRecentFile(const QString &name)

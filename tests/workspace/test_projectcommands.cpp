@@ -1,0 +1,489 @@
+// The main window's current project: loading and unloading (the walk behind the wait dialog, the
+// debugger's state to and from the project, Reload, Cancel), the project lists and the Project
+// menu, the root checks and their messages, the project label, a projects file that cannot be
+// read, and the jumps of the go-to-file service.
+#include "../ModalReply.h"
+#include "../shell/TestFiles.h"
+#include "codeintel/WebCodeManager.h"
+#include "codeintel/WebJumpHistory.h"
+#include "debugger/uXdebugSessions.h"
+#include "debugger/ui/frmXdebugEvaluate.h"
+#include "debugger/ui/uMainFormDebugCommands.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/MainCldPreview.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
+#include "workspace/uProjects.h"
+#include "workspace/ui/uMainFormProjectCommands.h"
+#include "workspace/ui/uProjectLoadDialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <atomic>
+
+namespace {
+
+TXdebugSessions *sessionsOf(TMainForm &form)
+{
+    return form.DebugCommands->WebXdebugServer()->GetSessions();
+}
+
+QComboBox *evalBox(TMainForm &form)
+{
+    return form.frmXdebugEvaluate->cbEval;
+}
+
+QStringList boxItems(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+QString projectXml(const TXMLNodeView &node)
+{
+    QString text;
+    QTextStream stream(&text);
+    node.Element().save(stream, 0);
+    return text;
+}
+
+// Records what the go-to service tells the jump history.
+class TJumpRecorder : public IWebJumpHistory
+{
+public:
+    void SetJumpOrigin(const QString &fileName, TBufferCoord caret) override
+    {
+        Calls << QStringLiteral("origin %1 %2:%3").arg(fileName).arg(caret.Line).arg(caret.Char);
+    }
+    void ClearJumpOrigin() override { Calls << QStringLiteral("clear"); }
+    void AddJump(const QString &fileName, TBufferCoord caret) override
+    {
+        Calls << QStringLiteral("jump %1 %2:%3").arg(fileName).arg(caret.Line).arg(caret.Char);
+    }
+    QStringList Calls;
+};
+
+} // namespace
+
+class TestProjectCommands : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_tree;
+
+    QString tree(const QString &path = QString()) const
+    {
+        return path.isEmpty() ? m_tree.path() : m_tree.filePath(path);
+    }
+    QString projectsFile() const { return TMainForm::UserDataFolder() + "projects.xml"; }
+
+    // Three projects: "Site" (root and a library, the new-project filter, a debugger state),
+    // "Gone" (its root does not exist) and "Web" (another root).
+    void writeProjects()
+    {
+        auto projects = NewProjects();
+        const IXMLProjectType site = projects->Add();
+        site.SetTitle("Site");
+        site.SetRootFolder(tree("site"));
+        site.SetDescription("The shop\nand its admin");
+        site.Libraries().Add().SetRootFolder(tree("lib"));
+        const IXMLFilterItemsType include = site.Filters().Files().IncludeItems();
+        for (const char *mask : {"*.php*", "*.inc"}) {
+            const IXMLFilterItemType item = include.Add();
+            item.SetMatchPattern(mask);
+            item.SetRegExpr(false);
+            item.SetIsForParser(true);
+            item.SetIsForProject(true);
+        }
+        const IXMLFilterItemType all = include.Add();
+        all.SetMatchPattern("*");
+        all.SetRegExpr(false);
+        all.SetIsForParser(false);
+        all.SetIsForProject(true);
+        const IXMLFilterItemType svn = site.Filters().Directories().ExcludeItems().Add();
+        svn.SetMatchPattern(".svn");
+        svn.SetRegExpr(false);
+        svn.SetIsForParser(true);
+        svn.SetIsForProject(true);
+        TProjectDebugState state;
+        state.Breakpoints = {{tree("site/index.php"), 2, true}, {tree("lib/l.php"), 5, false}};
+        state.Watches = {"$total", "count($items)"};
+        state.Evaluate = "$user";
+        state.EvaluateHistory = {"$user", "$_GET['id'] & 1"};
+        site.SetDebugState(state);
+        site.Server().SetUselocalhost("1");
+        site.Server().SetLocalhost("http://localhost/shop/");
+        site.Server().SetLocalpath(tree("site") + "/");
+        site.Server().SetPort("8080");
+
+        projects->Add().SetTitle("Gone");
+        projects->Project(1).SetRootFolder(tree("gone"));
+        projects->Add().SetTitle("Web");
+        projects->Project(2).SetRootFolder(tree("web"));
+        QVERIFY(projects->SaveToFile(projectsFile()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        for (const char *folder : {"site/sub", "site/.svn", "lib", "web", "web2"})
+            QVERIFY(QDir(tree()).mkpath(folder));
+        writeAll(tree("site/index.php"), "<?php\nfunction site_index() {}\n");
+        writeAll(tree("site/readme.txt"), "read me");
+        writeAll(tree("site/sub/a.inc"), "<?php\nclass A {}\n");
+        writeAll(tree("site/.svn/entries.php"), "<?php");
+        writeAll(tree("lib/l.php"), "<?php\nfunction lib() {}\n");
+        writeAll(tree("web/a.php"), "<?php");
+        writeAll(tree("web2/a.php"), "<?php");
+    }
+
+    void init() { writeProjects(); }
+
+    // Loading walks the project behind the wait dialog and hands its debugger state to the
+    // debugger; unloading writes the changed state back; Reload keeps the evaluate box.
+    void loadAndUnload()
+    {
+        TMainForm form;
+        form.CreateProgramForms();
+        TMainFormProjectCommands *pc = form.ProjectCommands;
+        QCOMPARE(pc->Projects()->Count(), 3);
+        const IXMLProjectType site = pc->Projects()->Project(0);
+        pc->LoadProject(site);
+        QVERIFY(pc->HasProject());
+        QCOMPARE(form.ProjectIndex(), 0);
+        QVERIFY(!pc->ProjectLoadDialog->isVisible());
+
+        // The code manager got the parser files and the project list.
+        TWebCodeManager *manager = form.CodeManager();
+        QStringList queued = manager->QueuedFiles();
+        queued.sort();
+        QCOMPARE(queued,
+                 (QStringList{tree("lib/l.php"), tree("site/index.php"), tree("site/sub/a.inc")}));
+        QStringList listed;
+        manager->GetProjectFiles(listed);
+        QVERIFY(listed.contains(tree("site/readme.txt")));
+        QVERIFY(!listed.contains(tree("site/.svn/entries.php")));
+        QVERIFY(pc->ProjectFilter().AcceptFile("x.php", pftCodeParser));
+        QCOMPARE(pc->ActiveProjectFolders(), (QStringList{tree("site"), tree("lib")}));
+
+        // The debugger's lists and the evaluate box come from the project.
+        TXdebugSessions *sessions = sessionsOf(form);
+        QCOMPARE(sessions->Breakpoints()->Count(), 2);
+        QCOMPARE(sessions->Breakpoints()->Item(1).FileName, tree("lib/l.php"));
+        QVERIFY(!sessions->Breakpoints()->Item(1).Enabled);
+        QCOMPARE(sessions->Watches(), (QStringList{"$total", "count($items)"}));
+        QCOMPARE(evalBox(form)->currentText(), QString("$user"));
+        QCOMPARE(boxItems(evalBox(form)), (QStringList{"$user", "$_GET['id'] & 1"}));
+
+        // Labels, caption, lists.
+        auto *label = form.findChild<QLabel *>(wnd::ProjectLabel);
+        QCOMPARE(label->text(), QString("Site"));
+        QCOMPARE(label->toolTip(), "Site\n" + tree("site") + "\n\nThe shop\nand its admin");
+        QCOMPARE(form.DockableWindow(wnd::frmDockProjects)->windowTitle(),
+                 QString("Project - Site"));
+        QVERIFY(pc->ListViewProjects->topLevelItem(0)->font(0).bold());
+        QVERIFY(!pc->ListViewProjects->topLevelItem(1)->font(0).bold());
+        QVERIFY(pc->ListViewProjectsOverview->item(0)->font().bold());
+        QVERIFY(pc->ProjectBrowserActive());
+
+        // The project maps previews to its local web server.
+        TServerMapping mapping;
+        QVERIFY(TDocumentPreview::ProjectMapping(&form, &mapping));
+        QCOMPARE(mapping.Server, QString("http://localhost/shop/"));
+        QCOMPARE(mapping.Port, QString("8080"));
+
+        // Changed state goes back into the project when it is closed.
+        sessions->Breakpoints()->ToggleBreakpoint(tree("site/sub/a.inc"), 9);
+        sessions->SetWatches({"$w"});
+        evalBox(form)->addItem("strlen($s)");
+        evalBox(form)->setEditText("$typed");
+        pc->UnloadProject(true);
+        QVERIFY(!pc->HasProject());
+        QCOMPARE(form.ProjectIndex(), -1);
+        QCOMPARE(label->text(), QString("No project loaded"));
+        QVERIFY(!TDocumentPreview::ProjectMapping(&form, &mapping));
+        QVERIFY(pc->ActiveProjectFolders().isEmpty());
+        QVERIFY(manager->QueuedFiles().isEmpty());
+        const TProjectDebugState stored = site.DebugState();
+        QCOMPARE(stored.Breakpoints.size(), 3);
+        QCOMPARE(stored.Breakpoints.at(2), (TProjectBreakpoint{tree("site/sub/a.inc"), 9, true}));
+        QCOMPARE(stored.Watches, QStringList{"$w"});
+        QCOMPARE(stored.Evaluate, QString("$typed"));
+        QCOMPARE(stored.EvaluateHistory, (QStringList{"$user", "$_GET['id'] & 1", "strlen($s)"}));
+
+        // Reload writes the state and reads it back: the evaluate box stays as it was.
+        pc->LoadProject(site);
+        evalBox(form)->addItem("$second");
+        evalBox(form)->setEditText("$now");
+        const QStringList history = boxItems(evalBox(form));
+        pc->btn_reparseprojectClick();
+        QVERIFY(pc->HasProject());
+        QCOMPARE(evalBox(form)->currentText(), QString("$now"));
+        QCOMPARE(boxItems(evalBox(form)), history);
+        QCOMPARE(site.DebugState().Evaluate, QString("$now"));
+
+        // A project of another document is current without an index.
+        auto other = NewProjects();
+        other->Add().SetRootFolder(tree("web"));
+        pc->LoadProject(other->Project(0));
+        QVERIFY(pc->HasProject());
+        QCOMPARE(form.ProjectIndex(), -1);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!pc->ListViewProjects->topLevelItem(i)->font(0).bold());
+        pc->UnloadProject(true);
+    }
+
+    // Cancel during the walk: the load ends with no project and nothing is written into it.
+    void cancelledLoad()
+    {
+        TMainForm form;
+        form.CreateProgramForms();
+        TMainFormProjectCommands *pc = form.ProjectCommands;
+        const IXMLProjectType site = pc->Projects()->Project(0);
+        const QString before = projectXml(site.Debug());
+        sessionsOf(form)->SetWatches({"$kept"});
+        evalBox(form)->setEditText("$kept too");
+
+        std::atomic<bool> cancelled{false};
+        std::atomic<int> folders{0};
+        form.CodeManager()->OnProjectWalkFolder = [&](const QString &) {
+            if (folders++ != 0)
+                return;
+            // The user presses Cancel while the walk is in its first folder.
+            QMetaObject::invokeMethod(
+                &form,
+                [&] {
+                    QVERIFY(pc->ProjectLoadDialog->isVisible());
+                    QCOMPARE(pc->ProjectLoadDialog->windowTitle(), QString("Loading project"));
+                    QCOMPARE(pc->ProjectLoadDialog->lblText->text(),
+                             QString("Scanning for project files. Please wait..."));
+                    pc->ProjectLoadDialog->btnCancel->click();
+                    cancelled = true;
+                },
+                Qt::QueuedConnection);
+            for (int i = 0; i < 10000 && !cancelled; ++i)
+                QThread::msleep(1);
+        };
+        pc->LoadProject(site);
+        QVERIFY(cancelled);
+        QCOMPARE(folders.load(), 1);
+        QVERIFY(pc->ProjectLoadCancelled());
+        QVERIFY(!pc->HasProject());
+        QCOMPARE(form.ProjectIndex(), -1);
+        QCOMPARE(projectXml(site.Debug()), before);
+        QCOMPARE(sessionsOf(form)->Watches(), QStringList{"$kept"});
+        QCOMPARE(form.findChild<QLabel *>(wnd::ProjectLabel)->text(), QString("No project loaded"));
+        form.CodeManager()->OnProjectWalkFolder = nullptr;
+
+        // The next load works and reads the project's own state.
+        pc->LoadProject(site);
+        QVERIFY(pc->HasProject());
+        QCOMPARE(sessionsOf(form)->Watches(), (QStringList{"$total", "count($items)"}));
+    }
+
+    // The lists and the Project menu, and the root checks behind them.
+    void listsAndMenu()
+    {
+        TMainForm form;
+        form.CreateProgramForms();
+        TMainFormProjectCommands *pc = form.ProjectCommands;
+        auto *menu = form.findChild<QMenu *>(cmd::btnProject);
+        QVERIFY(menu);
+        const auto menuTexts = [menu] {
+            QStringList texts;
+            for (const QAction *a : menu->actions())
+                texts << (a->isSeparator() ? a->objectName() + "|" : a->text().section('\t', 0, 0));
+            return texts;
+        };
+        QCOMPARE(menuTexts(),
+                 (QStringList{"Site", "Gone", "Web", "miProjectSeparator|", "Project Manager...",
+                              "Project Files...", "|", "Reload", "Close"}));
+        QCOMPARE(pc->ListViewProjects->topLevelItemCount(), 3);
+        QCOMPARE(pc->ListViewProjectsOverview->count(), 3);
+
+        // Reload and Close only with a project; the pop-ups by the selection.
+        emit menu->aboutToShow();
+        QVERIFY(!form.findChild<QAction *>(cmd::btnProjectParse)->isEnabled());
+        pc->ListViewProjects->setCurrentItem(pc->ListViewProjects->topLevelItem(2));
+        pc->PopupProjectsPopup();
+        QVERIFY(form.findChild<QAction *>(cmd::btn_projectopen)->isEnabled());
+        QVERIFY(!form.findChild<QAction *>(cmd::btn_projectunload)->isEnabled());
+
+        // Enter on the start page list loads the selected project.
+        pc->ListViewProjects->setFocus();
+        QTest::keyClick(pc->ListViewProjects, Qt::Key_Return);
+        QVERIFY(pc->HasProject());
+        QCOMPARE(form.ProjectIndex(), 2);
+        emit menu->aboutToShow();
+        QVERIFY(form.findChild<QAction *>(cmd::btnProjectParse)->isEnabled());
+        QVERIFY(menu->actions().at(2)->isChecked());
+        QVERIFY(!menu->actions().at(0)->isChecked());
+        pc->PopupProjectsPopup();
+        QVERIFY(!form.findChild<QAction *>(cmd::btn_projectopen)->isEnabled());
+        QVERIFY(form.findChild<QAction *>(cmd::btn_projectunload)->isEnabled());
+
+        // A missing root chosen from a list: the current project is closed and the user told.
+        {
+            TModalReply reply(closeModal);
+            pc->ListViewProjects->setCurrentItem(pc->ListViewProjects->topLevelItem(1));
+            pc->actProjectLoad();
+            QCOMPARE(reply.Text, "The project directory does not exist!\n\n" + tree("gone"));
+        }
+        QVERIFY(!pc->HasProject());
+        {
+            TModalReply reply(closeModal);
+            pc->ListViewProjectsOverview->setCurrentRow(1);
+            pc->actProjectLoad2();
+            QCOMPARE(reply.Text, "The project directory does not exist!\n\n" + tree("gone"));
+        }
+        // The Project menu loads without the check: a project without files.
+        menu->actions().at(1)->trigger();
+        QVERIFY(pc->HasProject());
+        QCOMPARE(form.ProjectIndex(), 1);
+        QStringList listed;
+        form.CodeManager()->GetProjectFiles(listed);
+        QVERIFY(listed.isEmpty());
+        pc->actProjectCheckError();
+        QVERIFY(!pc->ProjectBrowserActive());
+        // The label with a missing root: the message, the project stays.
+        {
+            TModalReply reply(closeModal);
+            pc->ProjectLabelClick();
+            QCOMPARE(reply.Text, QString("The root of the project could not be found!"));
+        }
+        QVERIFY(pc->HasProject());
+        pc->UnloadProject(true);
+
+        // An empty projects document: the menu starts with its separator.
+        pc->Projects()->Clear();
+        pc->FillProjectLists();
+        QCOMPARE(menuTexts().value(0), QString("miProjectSeparator|"));
+        QCOMPARE(pc->ListViewProjects->topLevelItemCount(), 0);
+    }
+
+    // The label is blue only for an existing file inside the root: a sibling folder whose name
+    // starts like the root stays black.
+    void projectCheck()
+    {
+        TMainForm form;
+        form.CreateProgramForms();
+        TMainFormProjectCommands *pc = form.ProjectCommands;
+        auto *label = form.findChild<QLabel *>(wnd::ProjectLabel);
+        const auto blue = [label] { return label->property("tvInProject").toBool(); };
+        QVERIFY(form.OpenDocument(tree("web/a.php")));
+        QVERIFY(!blue());
+        pc->LoadProject(pc->Projects()->Project(2));
+        QVERIFY(blue());
+        QVERIFY(label->styleSheet().contains("#0000FF"));
+        QVERIFY(form.OpenDocument(tree("web2/a.php")));
+        QVERIFY(!blue());
+        QVERIFY(form.OpenDocument(tree("web/a.php")));
+        QVERIFY(blue());
+        form.New();
+        QVERIFY(!blue());
+        pc->UnloadProject(true);
+        QVERIFY(form.OpenDocument(tree("web/a.php")));
+        QVERIFY(!blue());
+        // The open documents stay with the code manager after the project goes.
+        QVERIFY(form.CodeManager()->IsQueued(tree("web/a.php")));
+        QVERIFY(form.ActiveDocument()->CodeManagerLinked());
+    }
+
+    // A projects file that cannot be read is kept as ".bak", the user is told, and the program
+    // starts with an empty document.
+    void unreadableProjectsFile()
+    {
+        writeAll(projectsFile(), "<projects><project><title>half");
+        QFile::remove(projectsFile() + ".bak");
+        TModalReply reply(closeModal);
+        {
+            TMainForm form;
+            QTRY_VERIFY(reply.Seen == 1);
+            QVERIFY(reply.Text.contains("projects file could not be read"));
+            QCOMPARE(form.ProjectCommands->Projects()->Count(), 0);
+            QCOMPARE(readAll(projectsFile() + ".bak"),
+                     QByteArray("<projects><project><title>half"));
+        }
+        // What the main window writes when it goes is a document again.
+        QVERIFY(LoadProjects(projectsFile()));
+        QCOMPARE(QFile::permissions(projectsFile()) & 0x0077, QFileDevice::Permissions());
+    }
+
+    // Go-to moves record their origin and target; the execution point and line 0 do not move
+    // the caret onto a line of their own, and the history's own steps record nothing.
+    void jumps()
+    {
+        TMainForm form;
+        TJumpRecorder history;
+        form.WebJumpHistoryManager = &history;
+        const QString a = tree("site/index.php");
+        const QString b = tree("lib/l.php");
+        QVERIFY(form.GotoFilePosition(a, 2, false));
+        QCOMPARE(history.Calls, (QStringList{"clear", "jump " + a + " 2:1"}));
+        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 2);
+
+        history.Calls.clear();
+        form.ActiveDocument()->EditMemo->SetCaret(1, 3);
+        QVERIFY(form.GotoFilePosition(b, 0, false));
+        QCOMPARE(form.ActiveDocument()->FFileName, b);
+        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 1);
+        QCOMPARE(history.Calls, (QStringList{"origin " + a + " 1:3", "jump " + b + " 1:1"}));
+
+        history.Calls.clear();
+        QVERIFY(form.GotoFilePosition(a, 2, true));
+        QVERIFY(history.Calls.isEmpty());
+        // A file that cannot be opened still ends the jump it began.
+        QVERIFY(!form.GotoFilePosition(tree("none.php"), 1, false));
+        QCOMPARE(history.Calls.size(), 2);
+
+        history.Calls.clear();
+        form.WebJumpHistoryManagerExecute(nullptr, b, {3, 2});
+        QCOMPARE(form.ActiveDocument()->FFileName, b);
+        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 2);
+        QCOMPARE(form.ActiveDocument()->EditMemo->CaretColumn(), 3);
+        QVERIFY(history.Calls.isEmpty());
+        form.WebJumpHistoryManager = nullptr;
+    }
+
+    // The wait dialog stays until the work ends, whatever the user does, and reports a failure.
+    void waitDialog()
+    {
+        TProjectLoadDialog dialog;
+        int cancels = 0;
+        dialog.OnCancel = [&] { ++cancels; };
+        std::atomic<bool> release{false};
+        QTimer::singleShot(50, &dialog, [&] {
+            dialog.close();
+            dialog.btnCancel->click();
+            QVERIFY(dialog.isVisible());
+            release = true;
+        });
+        QString error;
+        QVERIFY(dialog.Execute(
+            [&] {
+                while (!release)
+                    QThread::msleep(1);
+            },
+            &error));
+        QCOMPARE(cancels, 1);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!dialog.Execute([] { throw std::runtime_error("folder vanished"); }, &error));
+        QCOMPARE(error, QString("folder vanished"));
+    }
+};
+
+QTEST_MAIN(TestProjectCommands)
+#include "test_projectcommands.moc"
