@@ -90,7 +90,7 @@ class TRecordingEditor : public ICodeNavigatorEditor
 {
 public:
     QObject *EditorObject() const override { return nullptr; }
-    const IWebLineSource *Lines() const override { return nullptr; }
+    const IWebLineSource *Lines() const override { return Source; }
     TWebBase *Highlighter() const override { return nullptr; }
     int CaretLine() const override { return Line; }
     int CaretColumn() const override { return Column; }
@@ -103,8 +103,13 @@ public:
     void InsertLine(int, const QString &) override {}
     void BeginEditBlock() override {}
     void EndEditBlock() override {}
-    void SelectText(int, int, int length) override { Selected = length; }
-    int Line = 0, Column = 0, Centred = 0, Selected = 0;
+    void SelectText(int, int column, int length) override
+    {
+        SelectedColumn = column;
+        Selected = length;
+    }
+    const IWebLineSource *Source = nullptr;
+    int Line = 0, Column = 0, Centred = 0, Selected = 0, SelectedColumn = 0;
 };
 
 } // namespace
@@ -319,6 +324,16 @@ private slots:
         QVERIFY(e.GotoNode(path(e, {"Dependencies", "lib.php"}), editor));
         QCOMPARE(editor.Selected, 9); // the name with its quotes
         QVERIFY(!e.GotoNode(path(e, {"Functions"}), editor));
+
+        // A dynamic include selects the word at its position.
+        const QString dynamic = "<?php\n  include $dir . '/x.php';\n";
+        const TWebLineList lines(TWebLineList::SplitLines(dynamic));
+        editor.Source = &lines;
+        p.parse(e, dynamic);
+        const QModelIndex include = e.model()->index(0, 0, path(e, {"Dependencies"}));
+        QCOMPARE(include.data(TWebCodeExplorer::StaticTextRole).toString(), QString("(dynamic)"));
+        QVERIFY(e.GotoNode(include, editor));
+        QCOMPARE(lines.Line(1).mid(editor.SelectedColumn - 1, editor.Selected), QString("include"));
 
         e.Clear();
         QCOMPARE(e.model()->rowCount(), 0);

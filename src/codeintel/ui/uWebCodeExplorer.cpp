@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -720,6 +721,7 @@ bool TWebCodeExplorer::GotoNode(const QModelIndex &index, ICodeNavigatorEditor &
     case cnkIncludeFile: {
         editor.CentreLine(item->Line);
         editor.SetCaret(item->Line, item->Char);
+        int column = item->Char;
         int length = item->NameLen + 2;
         if (item->IsExpression()) {
             // the word at the caret
@@ -727,13 +729,21 @@ bool TWebCodeExplorer::GotoNode(const QModelIndex &index, ICodeNavigatorEditor &
             if (const IWebLineSource *lines = editor.Lines();
                 lines && item->Line >= 1 && item->Line <= lines->LineCount()) {
                 const QString text = lines->Line(item->Line - 1);
-                for (int i = item->Char - 1;
-                     i >= 0 && i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'_');
-                     ++i)
-                    ++length;
+                const auto isWord = [&](int i) {
+                    return i >= 0 && i < text.size() &&
+                           (text[i].isLetterOrNumber() || text[i] == u'_');
+                };
+                int start = std::max(0, item->Char - 1);
+                int end = start;
+                while (isWord(start - 1))
+                    --start;
+                while (isWord(end))
+                    ++end;
+                column = start + 1;
+                length = end - start;
             }
         }
-        editor.SelectText(item->Line, item->Char, length);
+        editor.SelectText(item->Line, column, length);
         return true;
     }
     case cnkFunction:
