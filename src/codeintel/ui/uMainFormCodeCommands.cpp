@@ -199,15 +199,18 @@ void TMainFormCodeCommands::CodeExplorerDblClick(const QModelIndex &index)
     const TCodeExplorerNode *node = FCodeExplorer ? FCodeExplorer->Node(index) : nullptr;
     if (!node)
         return;
+    // Taken before acting: a jump to another document empties the tree.
+    const bool plainInclude =
+        node->Kind == cnkIncludeFile && node->Item && !node->Item->IsExpression();
+    const QString included = plainInclude ? node->Item->NameText() : QString();
     GotoNode(index);
     focusDocument();
     TMainChildForm *window = FMainForm->ActiveDocument();
-    if (node->Kind != cnkIncludeFile || !node->Item || node->Item->IsExpression() || !window ||
-        window->File().FIsRemote || window->File().FFileName.isEmpty())
+    if (!plainInclude || !window || window->File().FIsRemote || window->File().FFileName.isEmpty())
         return;
     // An include of a plain name is opened from the document's folder.
-    const QString path = QFileInfo(window->File().FFileName).absolutePath() + QLatin1Char('/') +
-                         node->Item->NameText();
+    const QString path =
+        QFileInfo(window->File().FFileName).absolutePath() + QLatin1Char('/') + included;
     FMainForm->OpenDocument(path, QFileInfo(path).suffix());
     focusDocument();
 }
