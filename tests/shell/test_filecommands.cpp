@@ -123,7 +123,8 @@ private slots:
         // Document windows become active only inside the active window.
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
-        QVERIFY(startup.wait(5000));
+        // The signal may have come while the window was being shown: a spy's wait() would miss it.
+        QTRY_VERIFY_WITH_TIMEOUT(!startup.isEmpty(), 60000);
         m_startupWarnings = answer.Texts;
         m_startupOpened = documentNames();
         closeAll();

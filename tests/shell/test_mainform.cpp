@@ -81,7 +81,8 @@ private slots:
         QVERIFY(form->menuBar()->actions().size() >= 10);
         QVERIFY(form->statusBar()->isVisible());
         QVERIFY(form->findChild<QToolBar *>("ToolbarStandard"));
-        QVERIFY(startup.wait(60000));
+        // The signal may have come while the window was being shown: a spy's wait() would miss it.
+        QTRY_VERIFY_WITH_TIMEOUT(!startup.isEmpty(), 60000);
 
         // The gate is closed in the first seconds: handed-over files wait for it, the program's
         // own file opens after a second without them, and they open when the gate does. A name
