@@ -22,8 +22,6 @@ namespace {
 // will carry them out can bind them. A part that binds one takes it off this list.
 const char *const kNotYetBuilt[] = {
     cmd::btn_open_from_ftp,
-    cmd::btn_select_file,
-    cmd::btn_project_files,
     cmd::acSearchNext,
     cmd::acSearchPrev,
     cmd::btn_declaration_file_all,
@@ -42,7 +40,6 @@ const char *const kNotYetBuilt[] = {
     cmd::btnProjectManager,
     cmd::btn_project_overview,
     cmd::TBXItem182,
-    cmd::btnProjectFiles,
     cmd::btnHyperLink,
     cmd::btnImage,
     cmd::btnTable,

@@ -2,6 +2,7 @@
 // command, the word before the caret while typing), the intelligent highlighter following the
 // language at the caret, the window's toolbar and its dock menu, and snippets dropped onto the
 // editor.
+#include "../ModalReply.h"
 #include "shell/uAutoCorrect.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/uDocumentToolbar.h"
@@ -209,8 +210,8 @@ private slots:
     // docked and moves it below the editor and back.
     void toolbar()
     {
-        auto *files = new QAction(QStringLiteral("files"), m_form);
-        files->setObjectName(QStringLiteral("actShowFiles"));
+        QAction *files = mainItem("actShowFiles");
+        QVERIFY(files);
         QSignalSpy picked(files, &QAction::triggered);
         TMainChildForm *window = open(QStringLiteral("<?php\n"));
         QVERIFY(window);
@@ -275,9 +276,13 @@ private slots:
                      QStringLiteral("Configure Debugging..."));
         }
 
-        bar->TBXButton2->trigger();
+        {
+            // The picker of the open documents: closed without a choice.
+            TModalReply reply(closeModal);
+            bar->TBXButton2->trigger();
+            QCOMPARE(reply.Seen, 1);
+        }
         QCOMPARE(picked.count(), 1);
-        delete files;
 
         window->EditMemo->SetModified(false);
         bar->Edit_Close->trigger();

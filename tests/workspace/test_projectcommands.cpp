@@ -16,11 +16,13 @@
 #include "shell/ui/uCommandNames.h"
 #include "workspace/uProjects.h"
 #include "workspace/ui/uMainFormProjectCommands.h"
+#include "workspace/ui/uOpenProjectFileForm.h"
 #include "workspace/ui/uProjectLoadDialog.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -48,6 +50,17 @@ QStringList boxItems(const QComboBox *box)
     for (int i = 0; i < box->count(); ++i)
         items << box->itemText(i);
     return items;
+}
+
+QStringList rows(const QTreeWidget *tree, bool selectedOnly = false)
+{
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = tree->topLevelItem(i);
+        if (!selectedOnly || item->isSelected())
+            names << item->text(0);
+    }
+    return names;
 }
 
 QString projectXml(const TXMLNodeView &node)
@@ -456,6 +469,114 @@ private slots:
         QCOMPARE(form.ActiveDocument()->EditMemo->CaretColumn(), 3);
         QVERIFY(history.Calls.isEmpty());
         form.WebJumpHistoryManager = nullptr;
+    }
+
+    // The picker narrows by the file name only, ignoring case; the keys in the search box move
+    // the focus (and grow the selection of the several-choice picker).
+    void picker()
+    {
+        const QList<TOpenFileEntry> entries{{"/p/index.php", false},
+                                            {"/p/Index.html", true},
+                                            {"/p/ind/other.php", false},
+                                            {"/p/x/a.php", false}};
+        TfrmOpenProjectFile form(entries);
+        QCOMPARE(form.windowTitle(), QString("Select Files..."));
+        QCOMPARE(form.size(), QSize(527, 514));
+        QCOMPARE(form.VT->headerItem()->text(0), QString("Filename"));
+        QCOMPARE(form.VT->headerItem()->text(1), QString("Path"));
+        QCOMPARE(rows(form.VT).size(), 4);
+        QCOMPARE(form.VT->topLevelItem(2)->text(1), QString("/p/ind/"));
+        QCOMPARE(form.VT->topLevelItem(1)->foreground(0).color(), QColor(0, 0, 255));
+        form.eSearch->setText("ind");
+        QCOMPARE(rows(form.VT), (QStringList{"index.php", "Index.html"}));
+        QCOMPARE(form.FocusedEntry(), 0);
+        QTest::keyClick(form.eSearch, Qt::Key_Down);
+        QCOMPARE(form.FocusedEntry(), 1);
+        QTest::keyClick(form.eSearch, Qt::Key_Down); // the last: no move, not typed
+        QCOMPARE(form.FocusedEntry(), 1);
+        QCOMPARE(form.eSearch->text(), QString("ind"));
+        QTest::keyClick(form.eSearch, Qt::Key_Home);
+        QCOMPARE(form.FocusedEntry(), 0);
+        form.eSearch->setText("zzz");
+        QVERIFY(!form.acOpen->isEnabled());
+        form.eSearch->clear();
+        QCOMPARE(rows(form.VT).size(), 4);
+        QCOMPARE(rows(form.VT, true), QStringList{"index.php"});
+        QVERIFY(form.acOpen->isEnabled());
+        // Page Down in a list shorter than a page goes to the last entry.
+        form.show();
+        QTest::keyClick(form.eSearch, Qt::Key_PageDown);
+        QCOMPARE(form.FocusedEntry(), 3);
+        QTest::keyClick(form.eSearch, Qt::Key_PageUp);
+        QCOMPARE(form.FocusedEntry(), 0);
+        QCOMPARE(rows(form.VT, true), QStringList{"index.php"});
+
+        form.SetMultiSelect(true);
+        QTest::keyClick(form.eSearch, Qt::Key_Down);
+        QTest::keyClick(form.eSearch, Qt::Key_Down);
+        QCOMPARE(form.SelectedEntries(), (QList<int>{0, 1, 2}));
+        QTest::keyClick(form.eSearch, Qt::Key_End);
+        QCOMPARE(form.SelectedEntries(), (QList<int>{0, 1, 2, 3}));
+
+        // Through the entry points: Enter chooses the focused entry, Close chooses nothing.
+        {
+            TModalReply reply([](QWidget *modal) {
+                auto *picker = qobject_cast<TfrmOpenProjectFile *>(modal);
+                QVERIFY(picker);
+                picker->eSearch->setText("a.php");
+                QTest::keyClick(picker->eSearch, Qt::Key_Return);
+            });
+            QCOMPARE(SelectOpenFile(nullptr, "Pick", entries), 3);
+        }
+        {
+            TModalReply reply([](QWidget *modal) {
+                static_cast<TfrmOpenProjectFile *>(modal)->btnClose->click();
+            });
+            QList<int> chosen{7};
+            QVERIFY(!SelectProjectFiles(nullptr, "Pick", entries, &chosen));
+            QVERIFY(chosen.isEmpty());
+        }
+    }
+
+    // "Project Files..." marks the open files by their exact names and opens the chosen ones;
+    // "Select File..." brings the chosen document to the front.
+    void pickerCommands()
+    {
+        TMainForm form;
+        form.CreateProgramForms();
+        TMainFormProjectCommands *pc = form.ProjectCommands;
+        pc->LoadProject(pc->Projects()->Project(0));
+        QVERIFY(form.OpenDocument(tree("site/index.php")));
+        {
+            TModalReply reply([this](QWidget *modal) {
+                auto *picker = qobject_cast<TfrmOpenProjectFile *>(modal);
+                QVERIFY(picker);
+                QCOMPARE(picker->windowTitle(), QString("Project Files..."));
+                for (int i = 0; i < picker->VT->topLevelItemCount(); ++i) {
+                    const QTreeWidgetItem *item = picker->VT->topLevelItem(i);
+                    const bool open = item->text(1) + item->text(0) == tree("site/index.php");
+                    QCOMPARE(item->foreground(0).color() == QColor(0, 0, 255), open);
+                }
+                picker->eSearch->setText(".inc");
+                QTest::keyClick(picker->eSearch, Qt::Key_Return);
+            });
+            form.findChild<QAction *>(cmd::btnProjectFiles)->trigger();
+            QCOMPARE(reply.Seen, 1);
+        }
+        QCOMPARE(form.ActiveDocument()->FFileName, tree("site/sub/a.inc"));
+        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 1);
+        {
+            // The first entry is the document that had the focus last.
+            TModalReply reply([](QWidget *modal) {
+                auto *picker = qobject_cast<TfrmOpenProjectFile *>(modal);
+                QVERIFY(picker);
+                QCOMPARE(picker->VT->topLevelItem(0)->text(0), QString("a.inc"));
+                QTest::keyClick(picker->eSearch, Qt::Key_Down);
+                QTest::keyClick(picker->eSearch, Qt::Key_Return);
+            });
+            form.findChild<QAction *>(cmd::btn_select_file)->trigger();
+        }
+        QCOMPARE(form.ActiveDocument()->FFileName, tree("site/index.php"));
     }
 
     // The wait dialog stays until the work ends, whatever the user does, and reports a failure.

@@ -12,6 +12,7 @@
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
+#include "workspace/ui/uOpenProjectFileForm.h"
 #include "workspace/ui/uProjectLoadDialog.h"
 
 #include <QAction>
@@ -27,8 +28,10 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSet>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QUrl>
@@ -43,6 +46,19 @@ const QString kProjectsFile = QStringLiteral("projects.xml");
 QString msg(TMsg key)
 {
     return TfrmConstants::Text(key);
+}
+
+// The document windows, the one that last had the focus first.
+QList<TMainChildForm *> windowOrder(const TMainForm *form)
+{
+    QList<TMainChildForm *> windows;
+    const QList<QMdiSubWindow *> history =
+        form->MDIArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+        if (auto *window = qobject_cast<TMainChildForm *>(*it))
+            windows.append(window);
+    }
+    return windows;
 }
 
 void setBold(QTreeWidgetItem *item, bool bold)
@@ -87,6 +103,15 @@ void TMainFormProjectCommands::CreateCommands()
     connect(FMainForm->MDIArea(), &QMdiArea::subWindowActivated, this,
             &TMainFormProjectCommands::actProjectCheck);
 
+    auto *showFiles = new QAction(FMainForm);
+    showFiles->setObjectName(cmd::actShowFiles);
+    binder->Bind(showFiles, this, &TMainFormProjectCommands::actShowFiles);
+    auto *showProjectFiles = new QAction(FMainForm);
+    showProjectFiles->setObjectName(cmd::actShowProjectFiles);
+    binder->Bind(showProjectFiles, this, &TMainFormProjectCommands::actShowProjectFiles);
+    binder->On(cmd::btn_select_file, this, &TMainFormProjectCommands::actShowFiles);
+    binder->On(cmd::btn_project_files, this, &TMainFormProjectCommands::actShowProjectFiles);
+    binder->On(cmd::btnProjectFiles, this, &TMainFormProjectCommands::actShowProjectFiles);
     binder->On(cmd::btnProjectParse, this, &TMainFormProjectCommands::btn_reparseprojectClick);
     binder->On(cmd::btnProjectUnload, this, &TMainFormProjectCommands::btn_projectunloadClick);
     FProjectMenu = FMainForm->findChild<QMenu *>(cmd::btnProject);
@@ -513,6 +538,39 @@ void TMainFormProjectCommands::PopupProjectsOverviewPopup()
     const QListWidgetItem *item = ListViewProjectsOverview->currentItem();
     const int index = item && item->isSelected() ? ListViewProjectsOverview->row(item) : -1;
     FOpenProjectOverview->setEnabled(index >= 0 && index != FMainForm->ProjectIndex());
+}
+
+// --- Pickers -----------------------------------------------------------------------------------
+
+void TMainFormProjectCommands::actShowFiles()
+{
+    const QList<TMainChildForm *> windows = windowOrder(FMainForm);
+    QList<TOpenFileEntry> entries;
+    for (const TMainChildForm *window : windows)
+        entries.append({window->FFileName, false});
+    const int chosen = SelectOpenFile(FMainForm, msg(TMsg::lblShowFiles), entries);
+    if (chosen >= 0 && chosen < windows.size())
+        FMainForm->ActivateDocument(windows.at(chosen));
+}
+
+void TMainFormProjectCommands::actShowProjectFiles()
+{
+    QStringList files;
+    if (TWebCodeManager *manager = FMainForm->CodeManager())
+        manager->GetProjectFiles(files);
+    files.sort();
+    // Open files are marked by their exact name: another letter case is another file here.
+    QSet<QString> open;
+    for (const TMainChildForm *window : FMainForm->Documents())
+        open.insert(window->FFileName);
+    QList<TOpenFileEntry> entries;
+    for (const QString &file : std::as_const(files))
+        entries.append({file, open.contains(file)});
+    QList<int> chosen;
+    if (!SelectProjectFiles(FMainForm, msg(TMsg::lblShowProjectFiles), entries, &chosen))
+        return;
+    for (int index : std::as_const(chosen))
+        FMainForm->GotoFilePosition(entries.at(index).FileName, 0, false);
 }
 
 // --- Checks and labels

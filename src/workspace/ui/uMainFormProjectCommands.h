@@ -77,6 +77,11 @@ public:
     void btnProjectPopup();
     void PopupProjectsPopup();
     void PopupProjectsOverviewPopup();
+    // "Select File...": one of the open documents, picked by name, comes to the front.
+    void actShowFiles();
+    // "Project Files...": the chosen files of the project come to the front or open; the open
+    // ones are shown blue.
+    void actShowProjectFiles();
     void ProjectLabelClick();
     void InfoLabelClick();
     void InfoLabelMouseMove();
