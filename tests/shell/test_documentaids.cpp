@@ -12,6 +12,7 @@
 #include "shell/ui/editor/uEditorSnippetDrop.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebTypes.h"
 #include "syntax/ui/WebLexer.h"
@@ -345,8 +346,14 @@ private slots:
     // snippets panel's insert command there. Other drags are the editor's own.
     void snippetDrop()
     {
-        auto *insert = new QAction(QStringLiteral("insert"), m_form);
-        insert->setObjectName(QStringLiteral("btn_snippetInsert"));
+        // The snippet panel's insert item (it inserts nothing itself while no snippet is chosen).
+        QAction *insert = m_form->findChild<QAction *>(cmd::btn_snippetInsert);
+        if (!insert) {
+            insert = new QAction(QStringLiteral("insert"), m_form);
+            insert->setObjectName(cmd::btn_snippetInsert);
+        }
+        // As while a dragged snippet is selected in the list.
+        insert->setEnabled(true);
         TMainChildForm *window = open(QStringLiteral("first line\nsecond line\n"));
         QVERIFY(window);
         TCodeEditor *e = window->EditMemo;

@@ -1,14 +1,17 @@
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 
 #include "authoring/uAutoCompleteList.h"
+#include "authoring/uSnippetCategories.h"
 #include "authoring/ui/uCodeLibraryPanel.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uPhpInsertCommands.h"
+#include "authoring/ui/uSnippetListPanel.h"
 #include "authoring/ui/uSynAutoComplete.h"
 #include "shell/dlgConstants.h"
 #include "shell/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"
@@ -19,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -47,6 +51,31 @@ void TMainFormAuthoringCommands::DocumentCreated(TMainChildForm *window)
     completion->SetEditor(window->EditMemo);
     completion->SetEntries(CompletionEntriesFromItems(AutoCompleteItems));
     completion->AddEditor(window->EditMemo);
+    connectSnippetCommands(window);
+}
+
+void TMainFormAuthoringCommands::connectSnippetCommands(TMainChildForm *window)
+{
+    TDocumentContextMenu *menu = window->ContextMenu();
+    if (!menu)
+        return;
+    // The document's "make a snippet of the selection" items go to the snippet panel: its
+    // categories, its list and file, its dialog.
+    menu->SelectSnippetCategory = [this](const QString &caption) {
+        const TSnippetCategory *category = FindSnippetCategory(caption.toLower());
+        return category && Snippets->SelectCategory(QLatin1String(category->Key));
+    };
+    menu->SelectedSnippetCategory = [this] {
+        const TSnippetCategory *category = Snippets->SelectedCategory();
+        return category ? QString::fromLatin1(category->Caption) : QString();
+    };
+    menu->SnippetList = [this] { return Snippets->WritableItems(); };
+    menu->SnippetFolder = [this] { return Snippets->Folder; };
+    menu->AskSnippet = [this](QString *name, QString *text) {
+        return Snippets->WritableItems() &&
+               Snippets->AskItem(TfrmConstants::Text(TMsg::lblSnippetHeaderNew), name, text);
+    };
+    menu->SnippetsChanged = [this] { Snippets->LoadList(); };
 }
 
 TSynAutoComplete *TMainFormAuthoringCommands::AutoCompleteOf(TMainChildForm *window)
@@ -68,6 +97,7 @@ void TMainFormAuthoringCommands::CreateCommands()
     PhpCommands = new TPhpInsertCommands(FMainForm, Channel);
     PhpCommands->CreateItems();
     CodeLibrary = new TCodeLibraryPanel(FMainForm, Channel);
+    createSnippetPanels();
     if (QAction *item = FMainForm->findChild<QAction *>(cmd::itemTabCodeLib))
         FMainForm->Binder()->Bind(item, FMainForm, [this] { itemTabCodeLibClick(); });
 }
@@ -91,4 +121,41 @@ void TMainFormAuthoringCommands::FreeCodeLibrary()
 {
     if (CodeLibrary)
         CodeLibrary->FreeCodeLibrary();
+}
+
+void TMainFormAuthoringCommands::createSnippetPanels()
+{
+    // The panels the snippet and template dock windows adopt.
+    auto container = [this](const char *name) {
+        auto *panel = new QWidget(FMainForm);
+        panel->setObjectName(QLatin1String(name));
+        panel->hide();
+        return panel;
+    };
+    Snippets =
+        new TSnippetListPanel(TSnippetListPanel::pkSnippets,
+                              container(wnd::PanelContainerCodeSnippets), FMainForm, Channel);
+    Snippets->ShowPanel = [this] {
+        if (QAction *item = FMainForm->findChild<QAction *>(cmd::itemTabSnippets))
+            item->trigger();
+    };
+    Templates = new TSnippetListPanel(TSnippetListPanel::pkTemplatePanel,
+                                      container(wnd::PanelContainerTemplates), FMainForm, Channel);
+
+    // The start page's template area, below its other lists.
+    QWidget *start = FMainForm->StartPage();
+    auto *layout = start ? qobject_cast<QVBoxLayout *>(start->layout()) : nullptr;
+    if (!layout)
+        return;
+    auto *area = new QWidget(start);
+    area->setObjectName(QStringLiteral("PanelTemplate"));
+    auto *caption = new QLabel(tr("Templates"), start);
+    layout->insertWidget(layout->count() - 1, caption);
+    layout->insertWidget(layout->count() - 1, area, 1);
+    StartTemplates =
+        new TSnippetListPanel(TSnippetListPanel::pkStartPage, area, FMainForm, Channel);
+    StartTemplates->Twin = Templates;
+    Templates->Twin = StartTemplates;
+    // The start page shows the general templates from the start.
+    StartTemplates->LoadList();
 }

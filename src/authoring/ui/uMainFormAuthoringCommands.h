@@ -15,6 +15,7 @@ class TInsertionChannel;
 class TMainChildForm;
 class TMainForm;
 class TPhpInsertCommands;
+class TSnippetListPanel;
 class TSynAutoComplete;
 
 // The main window's commands and start-up and closing steps that belong to the authoring aids
@@ -42,6 +43,11 @@ public:
     // Frees the code library tree's records and clears it.
     void FreeCodeLibrary();
 
+    // The snippet panel, the templates panel and the start page's template area.
+    TSnippetListPanel *Snippets = nullptr;
+    TSnippetListPanel *Templates = nullptr;
+    TSnippetListPanel *StartTemplates = nullptr;
+
     // Reads "autocomplete.xml" of the user data folder again and gives its entries to every
     // document window's auto-completion.
     void actLoadAutoCompleteExecute();
@@ -60,5 +66,8 @@ public:
     static TSynAutoComplete *AutoCompleteOf(TMainChildForm *window);
 
 private:
+    void createSnippetPanels();
+    void connectSnippetCommands(TMainChildForm *window);
+
     TMainForm *FMainForm;
 };

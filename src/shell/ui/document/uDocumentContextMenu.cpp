@@ -14,15 +14,11 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -609,25 +605,8 @@ void TDocumentContextMenu::actSnippet()
 {
     QString name = msg(TMsg::lblSnippetUntitled);
     QString text = FEditor->selectedText();
-    const bool ok = AskSnippet ? AskSnippet(&name, &text) : [&] {
-        QDialog dialog(FEditor);
-        dialog.setWindowTitle(msg(TMsg::lblSnippetHeaderNew));
-        auto *layout = new QVBoxLayout(&dialog);
-        auto *nameEdit = new QLineEdit(name, &dialog);
-        auto *memo = new QPlainTextEdit(text, &dialog);
-        auto *buttons =
-            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        layout->addWidget(nameEdit);
-        layout->addWidget(memo);
-        layout->addWidget(buttons);
-        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        name = nameEdit->text();
-        text = memo->toPlainText();
-        return true;
-    }();
+    // The dialog is the snippet panel's.
+    const bool ok = AskSnippet && AskSnippet(&name, &text);
     QList<QStringList> *list = SnippetList ? SnippetList() : nullptr;
     if (ok && list) {
         list->append({name, text});
@@ -642,6 +621,8 @@ void TDocumentContextMenu::actSnippet()
         std::sort(list->begin(), list->end(), [](const QStringList &a, const QStringList &b) {
             return a.value(0).compare(b.value(0), Qt::CaseInsensitive) < 0;
         });
+    if (ok && SnippetsChanged)
+        SnippetsChanged();
 }
 
 void TDocumentContextMenu::aConvertCharsToCodeAll()

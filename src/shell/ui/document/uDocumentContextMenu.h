@@ -50,6 +50,8 @@ public:
     std::function<QString()> SnippetFolder;
     // The snippet dialog: name and text, both pre-filled; false on Cancel.
     std::function<bool(QString *name, QString *text)> AskSnippet;
+    // The snippet list was changed and saved (the panel shows it again).
+    std::function<void()> SnippetsChanged;
 
     // The menu's items by object name (btnEditColor, EditPopupLookupPHP, ...).
     QAction *Item(const QString &name) const;

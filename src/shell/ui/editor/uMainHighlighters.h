@@ -87,6 +87,7 @@ public:
     // The editor font and colours every adapter is built on.
     void SetEditorStyle(const QFont &font, const QColor &foreground, const QColor &background);
     void ApplyEditorStyle(QsciLexer *lexer) const;
+    QFont EditorFont() const { return FEditorFont; }
 
     // A font setting as a font (a missing face falls back to a fixed-pitch one).
     static QFont FontOf(const TFontSetting &setting);

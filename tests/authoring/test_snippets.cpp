@@ -1,0 +1,534 @@
+// Snippets and templates: the panels over the category files, the dialog, inserting snippets
+// with their caret marker, templates as new documents, and the new PHP document template.
+#include "authoring/uSnippetCategories.h"
+#include "authoring/ui/dlgAutoComplete.h"
+#include "authoring/ui/dlgSnippet.h"
+#include "authoring/ui/uMainFormAuthoringCommands.h"
+#include "authoring/ui/uSnippetListPanel.h"
+#include "shell/uFileIO.h"
+#include "shell/uNewDocument.h"
+#include "shell/uUserData.h"
+#include "shell/uXmlLists.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/uDocumentContextMenu.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainEditCommands.h"
+
+#include "EditorMarks.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace EditorMarks;
+
+class TestSnippets : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    TMainForm *m_form = nullptr;
+    // The folder of the category files, new for each test function.
+    QTemporaryDir *m_folder = nullptr;
+    QStringList m_messages;
+    // What the next dialog answers: accepted with these fields, or cancelled.
+    bool m_accept = true;
+    QString m_name, m_content;
+    QStringList m_headers;
+
+    TSnippetListPanel *snippets() { return m_form->AuthoringCommands->Snippets; }
+    TSnippetListPanel *templates() { return m_form->AuthoringCommands->Templates; }
+    QString folder() const { return m_folder->path() + QLatin1Char('/'); }
+
+    void prepare(TSnippetListPanel *panel)
+    {
+        panel->Folder = folder();
+        panel->ShowError = [this](const QString &text) { m_messages << text; };
+        panel->Confirm = [](const QString &) -> bool {
+            qFatal("an unexpected question");
+            return false;
+        };
+        panel->RunDialog = [this](Tdlg_snippet &dialog) {
+            m_headers << dialog.HeaderPanel->text() + " | " + dialog.Name() + " | " +
+                             dialog.Content() + (dialog.btnCursor->isVisible() ? " | cursor" : "");
+            if (!m_accept)
+                return false;
+            dialog.edt_snippetname->setText(m_name);
+            dialog.SnippetMemo->setText(m_content);
+            return dialog.btnOk->isEnabled();
+        };
+    }
+    // A category's file holding these items, then that category chosen in the panel.
+    void choose(TSnippetListPanel *panel, const QString &key, const TItemList &items)
+    {
+        const TSnippetCategory *category = FindSnippetCategory(key);
+        QVERIFY(category);
+        if (panel->Kind == TSnippetListPanel::pkSnippets)
+            QVERIFY(SaveSnippetsXml(items, folder(), SnippetFileName(*category)));
+        else
+            QVERIFY(SaveTemplatesXml(items, folder(), TemplateFileName(*category)));
+        QVERIFY(panel->SelectCategory(key));
+    }
+    void selectRow(TSnippetListPanel *panel, const QString &name)
+    {
+        const QList<QTreeWidgetItem *> rows = panel->List->findItems(name, Qt::MatchExactly);
+        QVERIFY2(!rows.isEmpty(), qPrintable(name));
+        panel->List->setCurrentItem(rows.first());
+    }
+    QStringList names(const TSnippetListPanel *panel) const
+    {
+        QStringList out;
+        for (int i = 0; i < panel->List->topLevelItemCount(); ++i)
+            out << panel->List->topLevelItem(i)->text(0);
+        return out;
+    }
+    TCodeEditor *newDocument(int lineEnding)
+    {
+        TMainChildForm *window = m_form->New();
+        window->EditMemo->SetLineEnding(lineEnding);
+        window->EditMemo->setEolMode(lineEnding == 0 ? QsciScintilla::EolWindows
+                                                     : QsciScintilla::EolUnix);
+        return window->EditMemo;
+    }
+    void closeDocuments()
+    {
+        for (TMainChildForm *window : m_form->Documents()) {
+            window->EditMemo->SetModified(false);
+            window->close();
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        m_form = new TMainForm;
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    }
+    void init()
+    {
+        m_folder = new QTemporaryDir;
+        m_messages.clear();
+        m_headers.clear();
+        m_accept = true;
+        prepare(snippets());
+        prepare(templates());
+    }
+    void cleanup()
+    {
+        closeDocuments();
+        QVERIFY2(m_messages.isEmpty() || QTest::currentTestFailed() ||
+                     QByteArray(QTest::currentTestFunction()) == "unreadableCategoryFile" ||
+                     QByteArray(QTest::currentTestFunction()) == "dialog",
+                 qPrintable(m_messages.join('\n')));
+        delete m_folder;
+    }
+    void cleanupTestCase() { delete m_form; }
+
+    void categories()
+    {
+        const QStringList expected = {"General", "PHP",        "HTML",     "CSS",  "XML",
+                                      "SQL",     "JavaScript", "VBScript", "Java", "Perl",
+                                      "C#",      "Python",     "Ruby"};
+        for (TSnippetListPanel *panel : {snippets(), templates()}) {
+            QStringList captions;
+            for (int i = 0; i < panel->Categories->topLevelItemCount(); ++i)
+                captions << panel->Categories->topLevelItem(i)->text(0);
+            QCOMPARE(captions, expected);
+        }
+        QCOMPARE(SnippetIndentUnit(true, 0), QString(" "));
+        QCOMPARE(SnippetIndentUnit(true, 3), QString("   "));
+        QCOMPARE(SnippetIndentUnit(false, 3), QString("\t"));
+        QCOMPARE(SnippetFileName(*FindSnippetCategory("c#")), QString("snippets_csharp.xml"));
+        QCOMPARE(TemplateFileName(*FindSnippetCategory("general")),
+                 QString("templates_general.xml"));
+        // The chosen node is bold; New is enabled once a category is chosen.
+        choose(snippets(), "php", {});
+        QVERIFY(snippets()->Categories->currentItem()->font(0).bold());
+        QVERIFY(snippets()->NewItem->isEnabled());
+        QVERIFY(!snippets()->UseItem->isEnabled());
+        choose(snippets(), "css", {});
+        QVERIFY(!snippets()->Categories->topLevelItem(1)->font(0).bold());
+    }
+
+    // A snippet from the panel into the document, with the caret marker "[[|]]".
+    void insert_data()
+    {
+        QTest::addColumn<int>("lineEnding");
+        QTest::addColumn<bool>("tabsToSpaces");
+        QTest::addColumn<int>("tabWidth");
+        QTest::addColumn<QString>("snippet");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("marker at the caret") << 1 << false << 4 << "f([[|]]);"
+                                             << "x ‸y"
+                                             << "x f(‸);y";
+        QTest::newRow("marker around a selection") << 1 << false << 4 << "f([[|]]);"
+                                                   << "x ⟨word⟩ y"
+                                                   << "x f(⟨word⟩); y";
+        QTest::newRow("no marker, caret back at its start") << 1 << false << 4 << "echo 1;"
+                                                            << "a‸b"
+                                                            << "a‸echo 1;b";
+        QTest::newRow("no marker replaces the selection") << 1 << false << 4 << "echo 1;"
+                                                          << "a⟨xyz⟩b"
+                                                          << "a‸echo 1;b";
+        QTest::newRow("tab to 4 blanks at the caret") << 1 << true << 4 << "if (1) {\n\t[[|]]\n}"
+                                                      << "‸"
+                                                      << "if (1) {\n    ‸\n}";
+        QTest::newRow("tab stays around a selection") << 1 << true << 4 << "if (1) {\n\t[[|]]\n}"
+                                                      << "⟨a();⟩"
+                                                      << "if (1) {\n\t⟨a();⟩\n}";
+        QTest::newRow("two markers around a selection") << 1 << false << 4 << "A[[|]]B[[|]]C"
+                                                        << "⟨s⟩"
+                                                        << "A⟨s⟩BC";
+        QTest::newRow("two markers at the caret") << 1 << false << 4 << "A[[|]]B[[|]]C"
+                                                  << "‸"
+                                                  << "A‸BC";
+        QTest::newRow("tab width 1 gives one blank") << 1 << true << 1 << "\t[[|]]"
+                                                     << "‸"
+                                                     << " ‸";
+        QTest::newRow("tab without tabs to spaces") << 1 << false << 4 << "\t[[|]]"
+                                                    << "‸"
+                                                    << "\t‸";
+        QTest::newRow("CR LF document, marker on line 2")
+            << 0 << false << 4 << "<ul>\n<li>[[|]]</li>\n</ul>"
+            << "€\n‸"
+            << "€\n<ul>\n<li>‸</li>\n</ul>";
+    }
+    void insert()
+    {
+        QFETCH(int, lineEnding);
+        QFETCH(bool, tabsToSpaces);
+        QFETCH(int, tabWidth);
+        QFETCH(QString, snippet);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        m_form->Settings().SetValue("chkEditorTabsToSpaces.Checked", tabsToSpaces);
+        QVERIFY(m_form->Settings().SetValue("intEditorTabWidthUpDownSmall.Position", tabWidth));
+        choose(snippets(), "php", {{"s", snippet}});
+        selectRow(snippets(), "s");
+        QVERIFY(snippets()->UseItem->isEnabled());
+        const QString eol = lineEnding == 0 ? "\r\n" : "\n";
+        TCodeEditor *editor = newDocument(lineEnding);
+        set(editor, text, eol);
+        const QString original = editor->text();
+        snippets()->UseItem->trigger();
+        QCOMPARE(get(editor), withEol(expected, eol));
+        QTRY_VERIFY(editor->hasFocus());
+        // One undo removes the whole insertion.
+        editor->undo();
+        QCOMPARE(editor->text(), original);
+    }
+
+    void insertNeedsADocumentAndASelection()
+    {
+        choose(snippets(), "php", {{"s", "x"}});
+        // Nothing selected, no document: nothing happens.
+        snippets()->UseClick();
+        selectRow(snippets(), "s");
+        snippets()->UseClick();
+        QVERIFY(m_form->Documents().isEmpty());
+    }
+
+    // A template starts a new, unmodified document with its category's highlighter.
+    void useTemplate_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("syntax");
+        QTest::newRow("C#") << "c#"
+                            << "SyntaxItemCSharp";
+        QTest::newRow("General") << "general"
+                                 << "SyntaxItemNone";
+        QTest::newRow("Python") << "python"
+                                << "SyntaxItemPython";
+        QTest::newRow("Ruby") << "ruby"
+                              << "SyntaxItemRuby";
+        QTest::newRow("SQL") << "sql"
+                             << "SyntaxItemSQL";
+        QTest::newRow("PHP") << "php"
+                             << "SyntaxItemPHP";
+    }
+    void useTemplate()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, syntax);
+        m_form->Settings().SetValue("chkEditorTabsToSpaces.Checked", true);
+        m_form->Settings().SetValue("intEditorTabWidthUpDownSmall.Position", 2);
+        m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", false);
+        choose(templates(), key, {{"t", "class A\n{\n\t[[|]]\n}"}});
+        selectRow(templates(), "t");
+        templates()->UseItem->trigger();
+        TMainChildForm *window = m_form->ActiveDocument();
+        QVERIFY(window);
+        QCOMPARE(window->CheckedHighlighterItem(), syntax);
+        // Used as it is: tabs become the indent unit, markers stay.
+        const QString eol = TMainEditCommands::LineBreak(window->EditMemo);
+        QCOMPARE(window->EditMemo->text(), withEol("class A\n{\n  [[|]]\n}", eol));
+        QVERIFY(!window->EditMemo->Modified());
+        QCOMPARE(window->EditMemo->CaretLine(), 1);
+        QCOMPARE(window->EditMemo->CaretColumn(), 1);
+    }
+
+    void intelligentHighlighter()
+    {
+        m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", true);
+        choose(templates(), "html", {{"t", "<p></p>"}});
+        selectRow(templates(), "t");
+        templates()->UseClick();
+        QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), QString("SyntaxItemMulti2"));
+        // Categories without an intelligent form keep their own.
+        choose(templates(), "xml", {{"t", "<a/>"}});
+        selectRow(templates(), "t");
+        templates()->UseClick();
+        QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), QString("SyntaxItemXML"));
+        m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", false);
+    }
+
+    // New, Edit and Delete through the dialog, each written to the category's file at once.
+    void newEditDelete()
+    {
+        choose(snippets(), "php", {{"zeta", "z"}});
+        m_name = "alpha";
+        m_content = "a\nb";
+        snippets()->NewItem->trigger();
+        QCOMPARE(m_headers.takeFirst(),
+                 QString("Snippet :: Create a new snippet | Snippet |  | cursor"));
+        QCOMPARE(names(snippets()), QStringList({"alpha", "zeta"}));
+        TItemList saved;
+        QCOMPARE(LoadSnippetsXml(&saved, folder(), "snippets_php.xml"), TListLoadResult::Loaded);
+        QCOMPARE(saved, TItemList({{"alpha", "a\nb"}, {"zeta", "z"}}));
+
+        selectRow(snippets(), "zeta");
+        m_name = "beta";
+        m_content = "B";
+        snippets()->EditItem->trigger();
+        QCOMPARE(m_headers.takeFirst(), QString("Snippet :: Edit Snippet | zeta | z | cursor"));
+        QCOMPARE(names(snippets()), QStringList({"alpha", "beta"}));
+
+        // Delete answered No changes nothing; Yes deletes and saves.
+        selectRow(snippets(), "alpha");
+        QStringList questions;
+        bool answer = false;
+        snippets()->Confirm = [&](const QString &question) {
+            questions << question;
+            return answer;
+        };
+        snippets()->DeleteItem->trigger();
+        QCOMPARE(questions, QStringList{"Are you sure you wish to delete selected item(s)?"});
+        QCOMPARE(names(snippets()), QStringList({"alpha", "beta"}));
+        QCOMPARE(LoadSnippetsXml(&saved, folder(), "snippets_php.xml"), TListLoadResult::Loaded);
+        QCOMPARE(saved.size(), 2);
+        answer = true;
+        selectRow(snippets(), "alpha");
+        snippets()->DeleteItem->trigger();
+        QCOMPARE(names(snippets()), QStringList({"beta"}));
+        QCOMPARE(LoadSnippetsXml(&saved, folder(), "snippets_php.xml"), TListLoadResult::Loaded);
+        QCOMPARE(saved, TItemList({{"beta", "B"}}));
+
+        // Cancel adds nothing; templates have no cursor item.
+        m_accept = false;
+        snippets()->NewClick();
+        QCOMPARE(names(snippets()), QStringList({"beta"}));
+        choose(templates(), "general", {});
+        templates()->NewClick();
+        QCOMPARE(m_headers.last(), QString("Template :: Create a new template | Untitled | "));
+    }
+
+    void templateTwins()
+    {
+        TSnippetListPanel *start = m_form->AuthoringCommands->StartTemplates;
+        QVERIFY(start);
+        prepare(start);
+        // The start page shows the general templates from the start.
+        QCOMPARE(start->SelectedCategory()->Key, "general");
+        choose(templates(), "general", {{"one", "1"}});
+        start->LoadList();
+        m_name = "two";
+        m_content = "2";
+        templates()->NewClick();
+        QCOMPARE(names(start), QStringList({"one", "two"}));
+        selectRow(start, "one");
+        start->Confirm = [](const QString &) { return true; };
+        start->DeleteClick();
+        QCOMPARE(names(templates()), QStringList({"two"}));
+        // Double click without a selection on the start page creates a new template.
+        start->List->clearSelection();
+        start->List->setCurrentItem(nullptr);
+        m_accept = false;
+        start->ListActivated();
+        QCOMPARE(m_headers.last(), QString("Template :: Create a new template | Untitled | "));
+    }
+
+    void exportCategory()
+    {
+        choose(templates(), "c#", {{"cls", "class A {}"}});
+        QString proposed;
+        const QString target = m_folder->filePath("out/export.xml");
+        QDir().mkpath(m_folder->filePath("out"));
+        templates()->AskExportFile = [&](const QString &name) {
+            proposed = name;
+            return target;
+        };
+        templates()->ExportItem->trigger();
+        QCOMPARE(proposed, QString("templates_csharp.xml"));
+        TItemList exported;
+        QCOMPARE(LoadTemplatesXml(&exported, m_folder->filePath("out"), "export.xml"),
+                 TListLoadResult::Loaded);
+        QCOMPARE(exported, TItemList({{"cls", "class A {}"}}));
+        // Cancel writes nothing.
+        QFile::remove(target);
+        templates()->AskExportFile = [](const QString &) { return QString(); };
+        templates()->ExportClick();
+        QVERIFY(!QFile::exists(target));
+    }
+
+    // A category file that is not XML: a message, a copy as ".bak", and the file is never
+    // written from the empty list.
+    void unreadableCategoryFile()
+    {
+        const QByteArray broken = "<snippets><item name=\"a\" content=\"x\"";
+        QFile file(m_folder->filePath("snippets_sql.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+        file.close();
+        QVERIFY(snippets()->SelectCategory("sql"));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.first().contains("snippets_sql.xml"), qPrintable(m_messages.first()));
+        QVERIFY(QFile::exists(m_folder->filePath("snippets_sql.xml.bak")));
+        m_name = "new";
+        m_content = "n";
+        snippets()->NewClick();
+        QVERIFY(snippets()->WritableItems() == nullptr);
+        QByteArray now;
+        QVERIFY(ReadBinaryFile(m_folder->filePath("snippets_sql.xml"), &now));
+        QCOMPARE(now, broken);
+        QVERIFY(names(snippets()).isEmpty());
+    }
+
+    void dialog()
+    {
+        Tdlg_snippet dialog;
+        QVERIFY(!dialog.btnOk->isEnabled());
+        dialog.edt_snippetname->setText("n");
+        QVERIFY(!dialog.btnOk->isEnabled());
+        dialog.SnippetMemo->setText("c");
+        QVERIFY(dialog.btnOk->isEnabled());
+        dialog.edt_snippetname->clear();
+        QVERIFY(!dialog.btnOk->isEnabled());
+        // The marker goes in at the caret.
+        dialog.SnippetMemo->setText("f();");
+        dialog.SnippetMemo->SendScintilla(QsciScintilla::SCI_GOTOPOS, 2);
+        dialog.btnCursor->trigger();
+        QCOMPARE(dialog.Content(), QString("f([[|]]);"));
+        dialog.SetContent("a\nb");
+        QCOMPARE(dialog.Content(), QString("a\r\nb"));
+
+        // Import: a text file goes in at the caret; a binary file is refused with a message.
+        QStringList errors;
+        dialog.ShowError = [&](const QString &text) { errors << text; };
+        QTemporaryDir dir;
+        QVERIFY(WriteBinaryFile(dir.filePath("t.txt"), "x\ny"));
+        QVERIFY(WriteBinaryFile(dir.filePath("b.png"),
+                                QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
+        QString pick = dir.filePath("t.txt");
+        dialog.AskImportFile = [&] { return pick; };
+        dialog.SetContent("");
+        dialog.btnImport->trigger();
+        QCOMPARE(dialog.Content(), QString("x\r\ny"));
+        pick = dir.filePath("b.png");
+        dialog.btnImport->trigger();
+        QCOMPARE(dialog.Content(), QString("x\r\ny"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains("not a text file"), qPrintable(errors.first()));
+
+        // The popup follows the editor's state.
+        dialog.SetContent("");
+        dialog.PopupmenuPopup();
+        QVERIFY(!dialog.btnCut->isEnabled());
+        QVERIFY(!dialog.btnUndo->isEnabled());
+
+        // Escape closes with Cancel.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void autoCompleteDialog()
+    {
+        Tdlg_autocomplete dialog;
+        QCOMPARE(dialog.windowTitle(), QString("Auto Completion Item"));
+        QCOMPARE(dialog.memo_result->text(), QString("|"));
+        QVERIFY(!dialog.btnOK->isEnabled());
+        dialog.edt_name->setText("fore");
+        QVERIFY(dialog.btnOK->isEnabled());
+        dialog.edt_name->clear();
+        QVERIFY(!dialog.btnOK->isEnabled());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // Enter in a category tree runs the new-document tree's command, not a snippet command.
+    void enterInCategoryTree()
+    {
+        auto *kinds = m_form->findChild<QTreeWidget *>("NewDocumentTreeview");
+        QVERIFY(kinds);
+        const QList<QTreeWidgetItem *> css = kinds->findItems("CSS", Qt::MatchExactly);
+        QVERIFY(!css.isEmpty());
+        kinds->setCurrentItem(css.first());
+        choose(snippets(), "php", {{"s", "snippet"}});
+        QTest::keyClick(snippets()->Categories, Qt::Key_Return);
+        QCOMPARE(m_form->Documents().size(), 1);
+        QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString());
+    }
+
+    // The document's context menu makes a snippet of the selection in the panel's category.
+    void snippetFromDocument()
+    {
+        choose(snippets(), "general", {});
+        TCodeEditor *editor = newDocument(1);
+        set(editor, "x ⟨echo 1;⟩");
+        m_name = "echo";
+        m_content = "echo 1;";
+        TDocumentContextMenu *menu = m_form->ActiveDocument()->ContextMenu();
+        menu->Item("TBXItem10")->trigger(); // PHP
+        QCOMPARE(snippets()->SelectedCategory()->Key, "php");
+        QCOMPARE(m_headers.last(),
+                 QString("Snippet :: Create a new snippet | Untitled | echo 1; | cursor"));
+        QCOMPARE(names(snippets()), QStringList{"echo"});
+        TItemList saved;
+        QCOMPARE(LoadSnippetsXml(&saved, folder(), "snippets_php.xml"), TListLoadResult::Loaded);
+        QCOMPARE(saved, TItemList({{"echo", "echo 1;"}}));
+    }
+
+    // The default new PHP document template on 5 March 2009 at 14:07 for the user "dev".
+    void newPhpTemplate()
+    {
+        TTemplateValues values;
+        values.UserName = "dev";
+        values.FileName = "Untitled 1";
+        values.Now = QDateTime(QDate(2009, 3, 5), QTime(14, 7));
+        const TExpandedTemplate out = ExpandTemplate(DefaultPhpTemplate(), values, "\r\n");
+        QCOMPARE(out.Text.split("\r\n"),
+                 QStringList({"<?php", "", "/**", " * @author dev", " * @copyright 2009", " */", "",
+                              "", "", "?>"}));
+        QCOMPARE(out.CaretLine, 8);
+        QCOMPARE(out.CaretColumn, 1);
+        values.Now = QDateTime(QDate(2009, 3, 5), QTime(9, 5));
+        QCOMPARE(ExpandTemplate("[$time] [$month]/[$day] [$email][$company]", values, "\n").Text,
+                 QString("9:5 3/5 "));
+    }
+};
+
+QTEST_MAIN(TestSnippets)
+#include "test_snippets.moc"
