@@ -365,6 +365,13 @@ private slots:
         m_accept = false;
         start->ListActivated();
         QCOMPARE(m_headers.last(), QString("Template :: Create a new template | Untitled | "));
+        // A double click on the area itself runs the new-document tree's command.
+        auto *kinds = m_form->findChild<QTreeWidget *>("NewDocumentTreeview");
+        QVERIFY(kinds);
+        kinds->setCurrentItem(kinds->findItems("CSS", Qt::MatchExactly).value(0));
+        QVERIFY(kinds->currentItem());
+        QTest::mouseDClick(start->Container, Qt::LeftButton, {}, QPoint(1, 1));
+        QCOMPARE(m_form->Documents().size(), 1);
     }
 
     void exportCategory()

@@ -84,6 +84,28 @@ private:
     std::function<void()> FHandler;
 };
 
+// A double click on a widget's own background runs a handler.
+class TDoubleClick : public QObject
+{
+public:
+    TDoubleClick(QObject *parent, std::function<void()> handler)
+        : QObject(parent), FHandler(std::move(handler))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick && watched == parent()) {
+            FHandler();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> FHandler;
+};
+
 QString msg(TMsg id)
 {
     return TfrmConstants::Text(id);
@@ -218,6 +240,10 @@ TSnippetListPanel::TSnippetListPanel(TKind kind, QWidget *container, TMainForm *
     // Enter in a category tree runs the new-document tree's command.
     Categories->installEventFilter(
         new TEnterKey(Categories, [this] { FMainForm->actNewDocumentTreeRunExecute(); }));
+    // A double click on the start page's template area (not on its lists) does the same.
+    if (kind == pkStartPage)
+        container->installEventFilter(
+            new TDoubleClick(container, [this] { FMainForm->actNewDocumentTreeRunExecute(); }));
 
     Confirm = [this](const QString &question) {
         QApplication::beep();
