@@ -9,6 +9,7 @@
 #include "shell/uNewDocument.h"
 #include "shell/uUserData.h"
 #include "shell/uXmlLists.h"
+#include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -110,6 +111,7 @@ private slots:
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_form = new TMainForm;
+        m_form->CreateProgramForms();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
@@ -138,6 +140,9 @@ private slots:
         const QStringList expected = {"General", "PHP",        "HTML",     "CSS",  "XML",
                                       "SQL",     "JavaScript", "VBScript", "Java", "Perl",
                                       "C#",      "Python",     "Ruby"};
+        // The dock windows hold the panels.
+        QCOMPARE(FindDockForm("frmDockCodeSnippets")->AdoptedPanel, snippets()->Container);
+        QCOMPARE(FindDockForm("frmDockTemplates")->AdoptedPanel, templates()->Container);
         for (TSnippetListPanel *panel : {snippets(), templates()}) {
             QStringList captions;
             for (int i = 0; i < panel->Categories->topLevelItemCount(); ++i)
