@@ -23,6 +23,12 @@
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/uLanguages.h"
 #include "shell/ui/mainform/uMainEditCommands.h"
+#include "shell/ui/mainform/uMainHelpCommands.h"
+#include "shell/ui/mainform/uMainNewDocuments.h"
+#include "shell/ui/mainform/uMainPreview.h"
+#include "shell/ui/mainform/uMainPrintCommands.h"
+#include "shell/ui/mainform/uMainRecentFiles.h"
+#include "shell/ui/mainform/uMainThemes.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "workspace/uProjects.h"
@@ -89,15 +95,21 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     CreateDocumentArea();
     FBinder = new TCommandBinder(this, FMdiArea);
     FLayouts = new TDockLayouts(this);
+    FThemes = new TMainThemes(this);
+    FRecent = new TMainRecentFiles(this);
+    FNewDocuments = new TMainNewDocuments(this);
+    FPreview = new TMainPreview(this);
+    FHelpCommands = new TMainHelpCommands(this);
+    FPrintCommands = new TMainPrintCommands(this);
     CreateMenus();
-    CreateUpdateCommands();
-    CreatePreviewCommands();
+    FHelpCommands->CreateUpdateCommands();
+    FPreview->CreatePreviewCommands();
     CreateToolbars();
     CreateStatusBar();
     CreateDocumentServices();
     CreateFileCommands();
-    CreateRecentFilesCommands();
-    CreateNewDocumentCommands();
+    FRecent->CreateRecentFilesCommands();
+    FNewDocuments->CreateNewDocumentCommands();
     CreateWindowCommands();
     UpdateCommandState(0);
     new TMainEditCommands(this);
@@ -264,7 +276,7 @@ void TMainForm::StorageRestorePlacement()
         languages.Select(language);
     languages.FillMenu(findChild<QMenu *>(cmd::submenuLanguages), FBinder);
     if (FSettings.Checked(QStringLiteral("chkAppUpdate.Checked")))
-        CheckForUpdate(true);
+        FHelpCommands->CheckForUpdate(true);
     ProjectCommands->actFindRecentProjectExecute();
     ApplyCodePageSetting();
     QDir().mkpath(UserDataFolder() + QStringLiteral("Syntax"));
@@ -273,7 +285,7 @@ void TMainForm::StorageRestorePlacement()
     LoadDataFiles();
     AuthoringCommands->actLoadAutoCompleteExecute();
     ToolCommands->FillDatabaseList();
-    actLoadMRU();
+    FRecent->actLoadMRU();
     if (QWidget *db = findChild<QWidget *>(wnd::frmDockDB_1);
         db && db->isVisible() && !FSettings.Text(QStringLiteral("edt_database.Text")).isEmpty())
         ToolCommands->actLoadDBExecute();
@@ -281,9 +293,9 @@ void TMainForm::StorageRestorePlacement()
     ToolCommands->actDetectProgramsExecute();
     CodeCommands->ApplySyntaxCheckSettings();
     RefreshLayoutList(QStringLiteral("default"));
-    ReadLookSettings();
-    actSetThemeExecute();
-    ApplyMenuAnimation();
+    FThemes->ReadLookSettings();
+    FThemes->actSetThemeExecute();
+    FThemes->ApplyMenuAnimation();
     ApplyHighlighterSettings();
     TimerOnUpstart->start();
     FSettingsApplied = true;
@@ -307,7 +319,7 @@ void TMainForm::actSetUpstartExecute()
     if (FSettings.Checked(QStringLiteral("chk_programstart_loadproject.Checked")) &&
         FProjectIndex >= 0 && projects && FProjectIndex < projects->Count())
         ProjectCommands->LoadProject(projects->Project(FProjectIndex));
-    OpenStartupDocuments();
+    FRecent->OpenStartupDocuments();
     emit startupDocumentsDone();
 }
 
@@ -355,7 +367,7 @@ void TMainForm::StorageBeforeSavePlacement()
     FSettings.SetValue(QStringLiteral("edtLanguageIndex.Text"),
                        QString::number(languages.Current()));
     FSettings.SetValue(QStringLiteral("edtLanguageCount.Text"), QString::number(languages.Count()));
-    WriteLookSettings();
+    FThemes->WriteLookSettings();
 }
 
 void TMainForm::StorageSavePlacement()
@@ -371,8 +383,8 @@ void TMainForm::FormClose()
     ReleaseDockPanels();
     SaveLastUsedDockLayout();
     FreeDockForms();
-    RecordLastOpenedFiles();
-    aResetMRUExecute();
+    FRecent->RecordLastOpenedFiles();
+    FRecent->aResetMRUExecute();
     WorkspaceCommands->DisconnectFtp();
     SaveDataFiles();
     DeleteTemporaryFiles();
@@ -494,4 +506,149 @@ QList<QDockWidget *> TMainForm::DockableWindows() const
 QDockWidget *TMainForm::DockableWindow(const QString &componentName) const
 {
     return FLayouts->DockableWindow(componentName);
+}
+
+void TMainForm::actSetThemeExecute()
+{
+    FThemes->actSetThemeExecute();
+}
+
+void TMainForm::MRU_ListClick(const QString &entry)
+{
+    FRecent->MRU_ListClick(entry);
+}
+
+void TMainForm::actOpenRecent()
+{
+    FRecent->actOpenRecent();
+}
+
+void TMainForm::ClearRecentFiles()
+{
+    FRecent->ClearRecentFiles();
+}
+
+QTreeWidget *TMainForm::StartRecentList() const
+{
+    return FRecent->StartRecentList();
+}
+
+void TMainForm::aResetMRUExecute()
+{
+    FRecent->aResetMRUExecute();
+}
+
+TMainChildForm *TMainForm::New()
+{
+    return FNewDocuments->New();
+}
+
+TMainChildForm *TMainForm::NewPHP()
+{
+    return FNewDocuments->NewPHP();
+}
+
+TMainChildForm *TMainForm::NewHTML()
+{
+    return FNewDocuments->NewHTML();
+}
+
+TMainChildForm *TMainForm::NewKind(const QString &syntaxItem, bool applyDefaultFormat)
+{
+    return FNewDocuments->NewKind(syntaxItem, applyDefaultFormat);
+}
+
+TMainChildForm *TMainForm::actCloneFile()
+{
+    return FNewDocuments->actCloneFile();
+}
+
+int TMainForm::UntitledCount() const
+{
+    return FNewDocuments->UntitledCount();
+}
+
+TMainChildForm *TMainForm::actNewDocumentTreeRunExecute()
+{
+    return FNewDocuments->actNewDocumentTreeRunExecute();
+}
+
+QTreeWidget *TMainForm::NewDocumentTree() const
+{
+    return FNewDocuments->NewDocumentTree();
+}
+
+void TMainForm::PopupNewDocumentPopup()
+{
+    FNewDocuments->PopupNewDocumentPopup();
+}
+
+TWebUpdate *TMainForm::WebUpdate()
+{
+    return FHelpCommands->WebUpdate();
+}
+
+void TMainForm::CheckForUpdate(bool quiet)
+{
+    FHelpCommands->CheckForUpdate(quiet);
+}
+
+void TMainForm::RunPhpScript(TPreviewTarget target)
+{
+    FPreview->RunPhpScript(target);
+}
+
+void TMainForm::PreviewInBrowser(TPreviewTarget target)
+{
+    FPreview->PreviewInBrowser(target);
+}
+
+void TMainForm::HighlightInBrowser(QWebEngineView *browser, const QString &text)
+{
+    FPreview->HighlightInBrowser(browser, text);
+}
+
+QString TMainForm::BrowserExecutable(TPreviewTarget target) const
+{
+    return FPreview->BrowserExecutable(target);
+}
+
+bool TMainForm::StartBrowser(TPreviewTarget target, const QStringList &arguments)
+{
+    return FPreview->StartBrowser(target, arguments);
+}
+
+QListWidget *TMainForm::CompilerOutput() const
+{
+    return FPreview->CompilerOutput();
+}
+
+void TMainForm::ShowPhpMessages(bool show)
+{
+    FPreview->ShowPhpMessages(show);
+}
+
+void TMainForm::ShowPreferencesPage(const QString &page)
+{
+    FPreview->ShowPreferencesPage(page);
+}
+
+THelpPanel *TMainForm::HelpPanel() const
+{
+    return FPreview->HelpPanel();
+}
+
+void TMainForm::OpenPhpManualPage(const QString &page)
+{
+    FHelpCommands->OpenPhpManualPage(page);
+}
+
+void TMainForm::actLookup(const QString &name)
+{
+    FHelpCommands->actLookup(name);
+}
+
+bool TMainForm::ExportActiveDocument(int format, const QString &fileName)
+{
+    return FPrintCommands->ExportActiveDocument(format, fileName);
 }

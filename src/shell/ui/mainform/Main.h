@@ -51,6 +51,12 @@ class TMainActions;
 class TCommandBinder;
 class TShortcutRouter;
 class TThemeSwitcher;
+class TMainThemes;
+class TMainRecentFiles;
+class TMainNewDocuments;
+class TMainPreview;
+class TMainHelpCommands;
+class TMainPrintCommands;
 class TToolbarCustomizer;
 class TDockLayouts;
 class TMainHighlighters;
@@ -134,13 +140,10 @@ public:
     // debugger's breakpoint list; the auto-hidden panels' hide delay.
     void actSetCodeManagerCompletionOptionsExecute();
     int PanelHideDelay() const { return FPanelHideDelay; }
-    // The update check: quiet when the settings start it, telling also "no newer version" when
-    // the user asks (Help > Check for New Version).
+    // The update check (Help > Check for New Version).
     TWebUpdate *WebUpdate();
     void CheckForUpdate(bool quiet);
     void MenuItemHelpNewVersionClick() { CheckForUpdate(false); }
-    // Connects Help > Check for New Version.
-    void CreateUpdateCommands();
     // The recent-files list, newest first (what "mru.ini" holds).
     const QStringList &RecentFiles() const { return FSessionFiles.Mru; }
     // Puts a document at the top of the recent files; a remote name is not expanded.
@@ -182,35 +185,26 @@ public:
     QString SaveDialogSuffix() const { return FSaveDialogSuffix; }
     void SetSaveDialogState(const QString &folder, const QString &suffix);
 
-    // --- Recent files and start page (uMainRecentFiles.cpp) ---
-    // A recent entry chosen from a menu; a missing one is reported and removed.
+    // --- Recent files and start page ---
+    TMainRecentFiles *Recent() const { return FRecent; }
     void MRU_ListClick(const QString &entry);
-    // The start page's list of recent files that still exist.
-    void actLoadMRU();
-    // Opens the entries selected on the start page.
     void actOpenRecent();
-    // Asks, empties the list on Yes, refreshes the start page either way.
     void ClearRecentFiles();
-    QTreeWidget *StartRecentList() const { return StartRecent; }
-    // The recent files become the entries the start page shows: those that still exist and the
-    // remote ones, in their order.
+    QTreeWidget *StartRecentList() const;
     void aResetMRUExecute();
+    // The start page, where the recent files and the new document kinds are listed.
+    QWidget *StartPage() const { return OpstartPanel; }
 
-    // --- New documents (uMainNewDocuments.cpp) ---
-    // An empty "Untitled N" document with PHP highlighting; the counter never goes back.
+    // --- New documents ---
+    TMainNewDocuments *NewDocuments() const { return FNewDocuments; }
     TMainChildForm *New();
     TMainChildForm *NewPHP();
     TMainChildForm *NewHTML();
-    // An empty document with the highlighter item; the default file format applied again
-    // unless told not to.
     TMainChildForm *NewKind(const QString &syntaxItem, bool applyDefaultFormat = true);
     TMainChildForm *actCloneFile();
-    int UntitledCount() const { return FUntitledCount; }
-    // The start page's tree of document kinds: a new document of the selected kind; nothing for
-    // the SQL group or without a selection.
+    int UntitledCount() const;
     TMainChildForm *actNewDocumentTreeRunExecute();
-    QTreeWidget *NewDocumentTree() const { return NewDocumentTreeview; }
-    // Captions and enables the tree's popup item for the selected node.
+    QTreeWidget *NewDocumentTree() const;
     void PopupNewDocumentPopup();
 
     // --- Tabs, Window menu and command state (uMainWindowMenu.cpp) ---
@@ -226,6 +220,7 @@ public:
     QLabel *ModifiedLabel = nullptr;
     QLabel *EncodingFormat = nullptr;
     QLabel *lblSyntaxError = nullptr;
+    QLabel *ProjectLabel = nullptr;
 
     // The session files of the user data folder, read while the settings are applied and
     // written at closing.
@@ -310,18 +305,13 @@ public:
     QKeySequence CompletionShortcut() const;
     // Every key the command items hold now: an editor gives these up so the commands get them.
     QList<QKeySequence> CommandKeys() const;
-    // Re-applies the checked theme, its visual style and the document tab look.
+    // The look: themes, visual style, menu animation, tab look, transparency.
+    TMainThemes *Themes() const { return FThemes; }
     void actSetThemeExecute();
-    void actThemeStyleExecute();
-    void SetTheme(const QString &name);
-    void ApplyThemeColors();
-    // The first checked menu animation item takes effect.
-    void ApplyMenuAnimation();
     // Shows or hides the window of a "Tool Panels" item after its check mark flipped.
     void ToggleToolPanel(const QString &itemName);
 
-    // --- Preview, PHP manual, printing and export (uMainPreview.cpp, uMainHelp.cpp,
-    // uMainPrint.cpp) ---
+    // --- Preview, PHP manual, printing and export ---
     // Where a run or a preview shows its page: the document window's own browser or one of the
     // five external browsers.
     enum TPreviewTarget
@@ -334,36 +324,24 @@ public:
         ptOpera,
         ptSafari,
     };
-    // Runs the active document through the PHP interpreter and shows the output page; the run
-    // goes on in the background and can be stopped from the document window.
+    TMainPreview *Preview() const { return FPreview; }
+    TMainHelpCommands *HelpCommands() const { return FHelpCommands; }
+    TMainPrintCommands *PrintCommands() const { return FPrintCommands; }
     void RunPhpScript(TPreviewTarget target);
-    // Shows a copy of the active document without the interpreter.
     void PreviewInBrowser(TPreviewTarget target);
-    // Marks every occurrence of the text in the browser's page.
     void HighlightInBrowser(QWebEngineView *browser, const QString &text);
-    // The executable setting of an external browser; the file when it exists, else empty.
     QString BrowserExecutable(TPreviewTarget target) const;
-    // Starts the external browser with the arguments; false (after the message and the
-    // preferences) when its program is missing.
     bool StartBrowser(TPreviewTarget target, const QStringList &arguments);
     // The localhost preview counter, kept for the whole run.
     int &PreviewCounter() { return FPreviewCounter; }
-    // The interpreter's message lines of the last run or check.
-    QListWidget *CompilerOutput() const { return FCompilerOutput; }
+    QListWidget *CompilerOutput() const;
     void ShowPhpMessages(bool show);
-    // The preferences dialog on one of its pages ("debugger", "browsers", "phpmanual").
     void ShowPreferencesPage(const QString &page);
-    // The PHP manual panel and its commands.
-    THelpPanel *HelpPanel() const { return FHelpPanel; }
+    THelpPanel *HelpPanel() const;
     void OpenPhpManualPage(const QString &page);
-    void actPHPManual();
-    void actPHPManualEx();
     void actLookup(const QString &name);
+    // The page the PHP manual panel showed last.
     QString LastHelpUrl;
-    // Print preview of the active document, the printer set-up, and the three exports (the
-    // file dialog when no name is given; false when nothing was written).
-    void actPrint();
-    void MenuItemFilePrinterSetupClick();
     bool ExportActiveDocument(int format, const QString &fileName = QString());
 
 signals:
@@ -394,15 +372,7 @@ private:
 
     // File, recent-file, new-document and window commands (their own files).
     void CreateFileCommands();
-    void CreateRecentFilesCommands();
-    void CreateNewDocumentCommands();
-    void CreateNewFileDropDown();
-    void CreateStartPageNewDocuments();
     void CreateWindowCommands();
-    void OpenStartupDocuments();
-    void OpenDocumentList(const QStringList &entries);
-    void RecordLastOpenedFiles();
-    void FillReopenMenu(QMenu *menu);
     void btnWindowsPopup(QMenu *menu);
     void PopupTabsPopup(const QPoint &at);
     void TileVertical();
@@ -434,18 +404,9 @@ private:
     void CreateStatusBar();
     void CreateDocumentArea();
     void CreateViewMenu(QMenu *view);
-    void CreateUserInterfaceMenu(QMenu *ui);
     void CreateLayoutToolbar(QToolBar *toolbar);
     void FillToolbarMenu(QMenu *menu, bool withDebug);
     void btnViewToolPanelsPopup();
-    void ThemeItemClick(QAction *item);
-    void ThemeStyleClick();
-    void TransparentModeClick();
-    void ShowCustomizer();
-    // The look's check marks, theme name and status bar between the window and the settings.
-    static QStringList LookSettingItems();
-    void ReadLookSettings();
-    void WriteLookSettings();
     QToolBar *AddUserToolbar(const QString &name, const QString &caption, bool visible);
 
     TSettingsStore FSettings;
@@ -454,7 +415,6 @@ private:
     bool FHandOverGate = false;
     bool FSettingsApplied = false;
     int FPanelHideDelay = 1000;
-    TWebUpdate *FWebUpdate = nullptr;
     bool FFirstShowDone = false;
     bool FClosing = false;
     bool FDestroyed = false;
@@ -471,16 +431,13 @@ private:
     QStackedWidget *FCentral = nullptr;
     QWidget *OpstartPanel = nullptr;
     QMdiArea *FMdiArea = nullptr;
-    QLabel *ProjectLabel = nullptr;
     TWebCodeManager *FCodeManager = nullptr;
     TMainHighlighters *FHighlighters = nullptr;
     QString FOpenDialogFolder;
     QString FSaveDialogFolder;
     QString FSaveDialogSuffix;
-    int FUntitledCount = 0;
-    QTreeWidget *StartRecent = nullptr;
-    QTreeWidget *NewDocumentTreeview = nullptr;
-    QMenu *PopupNewDocument = nullptr;
+    TMainRecentFiles *FRecent = nullptr;
+    TMainNewDocuments *FNewDocuments = nullptr;
     QMenu *PopupTabs = nullptr;
     QTimer *TimerAllowTabMoving = nullptr;
     QMenu *Menu_View = nullptr;
@@ -489,8 +446,7 @@ private:
     QMenu *PopupToolbars = nullptr;
     QList<QToolBar *> FUserToolbars;
     QComboBox *tLayouts = nullptr;
-    QComboBox *TransparentValue = nullptr;
-    QActionGroup *FThemeGroup = nullptr;
+    TMainThemes *FThemes = nullptr;
     TMainActions *FMainActions = nullptr;
     TCommandBinder *FBinder = nullptr;
     TDockLayouts *FLayouts = nullptr;
@@ -498,9 +454,8 @@ private:
     TToolbarCustomizer *SpTBXCustomizer1 = nullptr;
     TThemeSwitcher *ThemeLayout = nullptr;
 
-    // Preview, help and print commands (uMainPreview.cpp).
-    void CreatePreviewCommands();
+    TMainPreview *FPreview = nullptr;
+    TMainHelpCommands *FHelpCommands = nullptr;
+    TMainPrintCommands *FPrintCommands = nullptr;
     int FPreviewCounter = 0;
-    QListWidget *FCompilerOutput = nullptr;
-    THelpPanel *FHelpPanel = nullptr;
 };

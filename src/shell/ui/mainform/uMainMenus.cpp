@@ -12,6 +12,8 @@
 #include "shell/ui/editor/uEditorTypingAids.h"
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uMainActions.h"
+#include "shell/ui/mainform/uMainNewDocuments.h"
+#include "shell/ui/mainform/uMainThemes.h"
 #include "shell/ui/mainform/uShortcutRouter.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -218,7 +220,7 @@ void TMainForm::CreateMenus()
     }
     Menu_View = bar->findChild<QMenu *>(cmd::Menu_View);
     CreateViewMenu(Menu_View);
-    CreateNewFileDropDown();
+    FNewDocuments->CreateNewFileDropDown();
 
     // Every command action is named after the item that first shows its key.
     for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
@@ -288,13 +290,13 @@ void TMainForm::CreateViewMenu(QMenu *view)
 
     view->addSeparator();
     QMenu *ui = addSubmenu(view, cmd::MenuItemUserInterface, tr("&User Interface"));
-    CreateUserInterfaceMenu(ui);
+    FThemes->CreateUserInterfaceMenu(ui);
     Binder()->Bind(addItem(view, cmd::btnViewLayoutManager, tr("Layout Manager...")), FLayouts,
                    &TDockLayouts::btnViewLayoutManagerClick);
     addSubmenu(view, cmd::submenuLanguages, tr("Languages"));
     view->addSeparator();
-    Binder()->Bind(addItem(view, cmd::btnViewCustomize, tr("Customize...")), this,
-                   &TMainForm::ShowCustomizer);
+    Binder()->Bind(addItem(view, cmd::btnViewCustomize, tr("Customize...")), FThemes,
+                   &TMainThemes::ShowCustomizer);
 }
 
 void TMainForm::btnViewToolPanelsPopup()
@@ -345,7 +347,7 @@ void TMainForm::FillToolbarMenu(QMenu *menu, bool viewMenu)
     QAction *customize =
         addItem(menu, QString::fromLatin1(viewMenu ? cmd::SpTBXItem65 : cmd::SpTBXItem1),
                 tr("Customize..."));
-    Binder()->Bind(customize, this, &TMainForm::ShowCustomizer);
+    Binder()->Bind(customize, FThemes, &TMainThemes::ShowCustomizer);
     connect(menu, &QMenu::aboutToShow, this, [this, menu, viewMenu] {
         for (const TToolbarRow &row : kToolbars) {
             const char *itemName = viewMenu ? row.viewItem : row.popupItem;

@@ -1,5 +1,7 @@
 // New documents: empty ones for each language, the PHP template and the HTML skeleton, and
 // Duplicate.
+#include "shell/ui/mainform/uMainNewDocuments.h"
+
 #include "authoring/uUserValues.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/dlgConstants.h"
@@ -43,11 +45,13 @@ QString userName()
 
 } // namespace
 
-void TMainForm::CreateNewFileDropDown()
+TMainNewDocuments::TMainNewDocuments(TMainForm *form) : QObject(form), FForm(form) {}
+
+void TMainNewDocuments::CreateNewFileDropDown()
 {
     // The toolbar New button's drop-down offers the kinds of the File > New submenu under the
     // toolbar's own names (they carry the command keys), and Smarty.
-    auto *dropDown = new QMenu(this);
+    auto *dropDown = new QMenu(FForm);
     dropDown->setObjectName(cmd::NewFileDropDown);
     const std::pair<const char *, const char *> items[] = {
         {cmd::btn_newfile_php, QT_TR_NOOP("PHP")},
@@ -69,20 +73,20 @@ void TMainForm::CreateNewFileDropDown()
         QAction *item = dropDown->addAction(tr(caption));
         item->setObjectName(QLatin1String(name));
         // A closed drop-down holds no keys: the window does.
-        addAction(item);
+        FForm->addAction(item);
     }
 }
 
-void TMainForm::CreateNewDocumentCommands()
+void TMainNewDocuments::CreateNewDocumentCommands()
 {
     auto connectItem = [this](const char *name, std::function<void()> handler) {
-        for (QAction *item : findChildren<QAction *>(QLatin1String(name)))
-            Binder()->Bind(item, this, handler);
+        for (QAction *item : FForm->findChildren<QAction *>(QLatin1String(name)))
+            FForm->Binder()->Bind(item, this, handler);
     };
-    if (auto *toolbar = findChild<QToolBar *>(cmd::ToolbarStandard)) {
-        QAction *newItem = findChild<QAction *>(cmd::btn_new_file);
+    if (auto *toolbar = FForm->findChild<QToolBar *>(cmd::ToolbarStandard)) {
+        QAction *newItem = FForm->findChild<QAction *>(cmd::btn_new_file);
         if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(newItem))) {
-            button->setMenu(findChild<QMenu *>(cmd::NewFileDropDown));
+            button->setMenu(FForm->findChild<QMenu *>(cmd::NewFileDropDown));
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
     }
@@ -124,29 +128,29 @@ void TMainForm::CreateNewDocumentCommands()
     CreateStartPageNewDocuments();
 }
 
-TMainChildForm *TMainForm::New()
+TMainChildForm *TMainNewDocuments::New()
 {
     ++FUntitledCount;
     const QString name =
         UntitledName(TfrmConstants::Text(TMsg::lblDefaultFilename), FUntitledCount);
     // Never read from disk: a file of that name in the working folder is not this document.
-    TMainChildForm *window = CreateDocumentFromStream(QByteArray(), name);
+    TMainChildForm *window = FForm->CreateDocumentFromStream(QByteArray(), name);
     window->actUpdate();
     window->SelectHighlighterItem(
-        FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked"))
+        FForm->Settings().Checked(QStringLiteral("cb_intelligent_highlighter.Checked"))
             ? cmd::SyntaxItemMulti2
             : cmd::SyntaxItemPHP);
     window->EditMemo->SetModified(false);
     window->InitializeEditorCaret();
     window->EditMemo->ensureCursorVisible();
     window->EditMemo->setFocus();
-    FCodeManager->AddFile(name);
-    FCodeManager->OpenEditor(name, window->EditMemo);
-    FCodeManager->SetActiveEditor(window->EditMemo);
+    FForm->CodeManager()->AddFile(name);
+    FForm->CodeManager()->OpenEditor(name, window->EditMemo);
+    FForm->CodeManager()->SetActiveEditor(window->EditMemo);
     return window;
 }
 
-TMainChildForm *TMainForm::NewKind(const QString &syntaxItem, bool applyDefaultFormat)
+TMainChildForm *TMainNewDocuments::NewKind(const QString &syntaxItem, bool applyDefaultFormat)
 {
     TMainChildForm *window = New();
     window->SelectHighlighterItem(syntaxItem);
@@ -155,7 +159,7 @@ TMainChildForm *TMainForm::NewKind(const QString &syntaxItem, bool applyDefaultF
     return window;
 }
 
-TMainChildForm *TMainForm::NewPHP()
+TMainChildForm *TMainNewDocuments::NewPHP()
 {
     TMainChildForm *window = New();
     TTemplateValues values;
@@ -163,11 +167,12 @@ TMainChildForm *TMainForm::NewPHP()
     values.UserName = user.UserName.isEmpty() ? userName() : user.UserName;
     values.Email = user.UserEmail;
     values.Company = user.UserCompany;
-    values.Project = ProjectLabel ? ProjectLabel->text() : TfrmConstants::Text(TMsg::lblNoProject);
+    values.Project =
+        FForm->ProjectLabel ? FForm->ProjectLabel->text() : TfrmConstants::Text(TMsg::lblNoProject);
     values.FileName = GetFileName(window->FFileName);
     values.Now = QDateTime::currentDateTime();
     const TExpandedTemplate expanded =
-        ExpandTemplate(FTemplatePHP, values, LineBreakText(window->EditMemo->LineEnding()));
+        ExpandTemplate(FForm->TemplatePHP(), values, LineBreakText(window->EditMemo->LineEnding()));
     window->EditMemo->LoadText(expanded.Text);
     window->EditMemo->SetCaret(expanded.CaretLine, expanded.CaretColumn);
     window->EditMemo->SetModified(false);
@@ -176,12 +181,12 @@ TMainChildForm *TMainForm::NewPHP()
     return window;
 }
 
-TMainChildForm *TMainForm::NewHTML()
+TMainChildForm *TMainNewDocuments::NewHTML()
 {
     TMainChildForm *window = New();
-    if (!FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
+    if (!FForm->Settings().Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
         window->SelectHighlighterItem(cmd::SyntaxItemHTML);
-    const int version = FSettings.Int(QStringLiteral("cbVersionHTML.ItemIndex"));
+    const int version = FForm->Settings().Int(QStringLiteral("cbVersionHTML.ItemIndex"));
     window->EditMemo->LoadText(NewHtmlDocumentText(version, userName(), window->FFileName,
                                                    LineBreakText(window->EditMemo->LineEnding())));
     window->FNewFileKind = QStringLiteral("html");
@@ -193,9 +198,9 @@ TMainChildForm *TMainForm::NewHTML()
     return window;
 }
 
-TMainChildForm *TMainForm::actCloneFile()
+TMainChildForm *TMainNewDocuments::actCloneFile()
 {
-    TMainChildForm *source = ActiveDocument();
+    TMainChildForm *source = FForm->ActiveDocument();
     if (!source)
         return nullptr;
     int line = 0, index = 0;
@@ -278,9 +283,9 @@ void setNodeBold(QTreeWidgetItem *node, bool bold)
 
 } // namespace
 
-void TMainForm::CreateStartPageNewDocuments()
+void TMainNewDocuments::CreateStartPageNewDocuments()
 {
-    NewDocumentTreeview = new QTreeWidget(OpstartPanel);
+    NewDocumentTreeview = new QTreeWidget(FForm->StartPage());
     NewDocumentTreeview->setObjectName(QStringLiteral("NewDocumentTreeview"));
     NewDocumentTreeview->setHeaderHidden(true);
     NewDocumentTreeview->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -297,15 +302,15 @@ void TMainForm::CreateStartPageNewDocuments()
         }
     }
     NewDocumentTreeview->expandAll();
-    auto *caption = new QLabel(tr("New File"), OpstartPanel);
-    if (auto *layout = qobject_cast<QVBoxLayout *>(OpstartPanel->layout())) {
+    auto *caption = new QLabel(tr("New File"), FForm->StartPage());
+    if (auto *layout = qobject_cast<QVBoxLayout *>(FForm->StartPage()->layout())) {
         layout->insertWidget(layout->count() - 1, caption);
         layout->insertWidget(layout->count() - 1, NewDocumentTreeview, 1);
     }
 
-    auto *run = new QAction(this);
+    auto *run = new QAction(FForm);
     run->setObjectName(cmd::actNewDocumentTreeRun);
-    Binder()->Bind(run, this, &TMainForm::actNewDocumentTreeRunExecute);
+    FForm->Binder()->Bind(run, this, &TMainNewDocuments::actNewDocumentTreeRunExecute);
     // Double click and Enter run the selected kind.
     connect(NewDocumentTreeview, &QTreeWidget::itemActivated, run, &QAction::trigger);
     connect(NewDocumentTreeview, &QTreeWidget::currentItemChanged, this,
@@ -318,7 +323,7 @@ void TMainForm::CreateStartPageNewDocuments()
     PopupNewDocument->setObjectName(cmd::PopupNewDocument);
     QAction *create = PopupNewDocument->addAction(tr("Create a New File"));
     create->setObjectName(cmd::btn_newdocument);
-    Binder()->Bind(create, run, &QAction::trigger);
+    FForm->Binder()->Bind(create, run, &QAction::trigger);
     connect(NewDocumentTreeview, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) {
                 PopupNewDocumentPopup();
@@ -326,7 +331,7 @@ void TMainForm::CreateStartPageNewDocuments()
             });
 }
 
-void TMainForm::PopupNewDocumentPopup()
+void TMainNewDocuments::PopupNewDocumentPopup()
 {
     const QList<QTreeWidgetItem *> selected = NewDocumentTreeview->selectedItems();
     if (selected.isEmpty())
@@ -338,7 +343,7 @@ void TMainForm::PopupNewDocumentPopup()
     create->setEnabled(kind);
 }
 
-TMainChildForm *TMainForm::actNewDocumentTreeRunExecute()
+TMainChildForm *TMainNewDocuments::actNewDocumentTreeRunExecute()
 {
     const QList<QTreeWidgetItem *> selected = NewDocumentTreeview->selectedItems();
     if (selected.isEmpty() || selected.first()->data(0, kImageRole).toInt() != kKindImage)

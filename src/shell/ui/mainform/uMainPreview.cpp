@@ -1,6 +1,10 @@
 // The main window's side of the previews: running and previewing the active document, the
 // external browsers, the PHP messages list, and the set-up of the help, print and export commands.
+#include "shell/ui/mainform/uMainPreview.h"
+
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainHelpCommands.h"
+#include "shell/ui/mainform/uMainPrintCommands.h"
 
 #include "shell/dlgConstants.h"
 #include "shell/ui/document/MainCld.h"
@@ -22,9 +26,6 @@
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-
-void CreateHelpMenu(TMainForm *form);
-void CreatePrintCommands(TMainForm *form);
 
 namespace {
 
@@ -53,14 +54,16 @@ TDocumentPreview *previewOf(TMainChildForm *window)
 
 } // namespace
 
-void TMainForm::CreatePreviewCommands()
+TMainPreview::TMainPreview(TMainForm *form) : QObject(form), FForm(form) {}
+
+void TMainPreview::CreatePreviewCommands()
 {
     // Before the first web engine object of the program.
     TChmSchemeHandler::RegisterScheme();
 
     // The panels the dock windows adopt.
-    FHelpPanel = new THelpPanel(this);
-    auto *messages = new QWidget(this);
+    FHelpPanel = new THelpPanel(FForm);
+    auto *messages = new QWidget(FForm);
     messages->setObjectName(QStringLiteral("PanelContainerDebugPHP"));
     messages->hide();
     auto *layout = new QVBoxLayout(messages);
@@ -69,25 +72,25 @@ void TMainForm::CreatePreviewCommands()
     FCompilerOutput->setObjectName(QStringLiteral("CompilerOutput"));
     layout->addWidget(FCompilerOutput);
 
-    CreateHelpMenu(this);
-    CreatePrintCommands(this);
+    FForm->HelpCommands()->CreateHelpMenu();
+    FForm->PrintCommands()->CreatePrintCommands();
 
     // Run without the debugger: the document's Run button; with parameters: the run asks for
     // the script's arguments first and shows its page in the document window.
-    if (QAction *run = findChild<QAction *>(cmd::MenuItemRunDebug)) {
-        Binder()->Bind(run, this, [this] {
-            if (TMainChildForm *window = ActiveDocument()) {
+    if (QAction *run = FForm->findChild<QAction *>(cmd::MenuItemRunDebug)) {
+        FForm->Binder()->Bind(run, this, [this] {
+            if (TMainChildForm *window = FForm->ActiveDocument()) {
                 if (auto *b = window->findChild<QToolButton *>(cmd::btn_preview))
                     b->click();
             }
         });
     }
-    if (QAction *run = findChild<QAction *>(cmd::MenuItemRunDebugParameters)) {
-        Binder()->Bind(run, this, [this] {
-            if (TDocumentPreview *preview = previewOf(ActiveDocument())) {
+    if (QAction *run = FForm->findChild<QAction *>(cmd::MenuItemRunDebugParameters)) {
+        FForm->Binder()->Bind(run, this, [this] {
+            if (TDocumentPreview *preview = previewOf(FForm->ActiveDocument())) {
                 // Messages of an earlier run must not send this one back to the editor.
                 FCompilerOutput->clear();
-                preview->RunPhpScript(ptInternal, true);
+                preview->RunPhpScript(TMainForm::ptInternal, true);
             }
         });
     }
@@ -97,12 +100,12 @@ void TMainForm::CreatePreviewCommands()
                                        std::pair{cmd::btnPageViewPHP, cmd::btn_preview},
                                        std::pair{cmd::btnPageViewHTML, cmd::btn_internalpreview},
                                        std::pair{cmd::btnPageViewLocalhost, cmd::btn_localhost}}) {
-        QAction *action = findChild<QAction *>(QLatin1String(item));
+        QAction *action = FForm->findChild<QAction *>(QLatin1String(item));
         if (!action)
             continue;
         const QString buttonName = QLatin1String(button);
-        Binder()->Bind(action, this, [this, buttonName] {
-            if (TMainChildForm *window = ActiveDocument()) {
+        FForm->Binder()->Bind(action, this, [this, buttonName] {
+            if (TMainChildForm *window = FForm->ActiveDocument()) {
                 if (auto *b = window->findChild<QToolButton *>(buttonName))
                     b->click();
             }
@@ -110,19 +113,19 @@ void TMainForm::CreatePreviewCommands()
     }
 }
 
-void TMainForm::RunPhpScript(TPreviewTarget target)
+void TMainPreview::RunPhpScript(TMainForm::TPreviewTarget target)
 {
-    if (TDocumentPreview *preview = previewOf(ActiveDocument()))
+    if (TDocumentPreview *preview = previewOf(FForm->ActiveDocument()))
         preview->RunPhpScript(target);
 }
 
-void TMainForm::PreviewInBrowser(TPreviewTarget target)
+void TMainPreview::PreviewInBrowser(TMainForm::TPreviewTarget target)
 {
-    if (TDocumentPreview *preview = previewOf(ActiveDocument()))
+    if (TDocumentPreview *preview = previewOf(FForm->ActiveDocument()))
         preview->PreviewInBrowser(target);
 }
 
-void TMainForm::HighlightInBrowser(QWebEngineView *browser, const QString &text)
+void TMainPreview::HighlightInBrowser(QWebEngineView *browser, const QString &text)
 {
     if (!browser || text.isEmpty())
         return;
@@ -153,12 +156,12 @@ return count; })())")
     browser->page()->runJavaScript(script);
 }
 
-QString TMainForm::BrowserExecutable(TPreviewTarget target) const
+QString TMainPreview::BrowserExecutable(TMainForm::TPreviewTarget target) const
 {
     const char *key = browserSetting(target);
     if (!key)
         return {};
-    const QString path = FSettings.Text(QLatin1String(key)).trimmed();
+    const QString path = FForm->Settings().Text(QLatin1String(key)).trimmed();
     if (path.isEmpty())
         return {};
     if (!path.contains(QLatin1Char('/')))
@@ -166,18 +169,18 @@ QString TMainForm::BrowserExecutable(TPreviewTarget target) const
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-bool TMainForm::StartBrowser(TPreviewTarget target, const QStringList &arguments)
+bool TMainPreview::StartBrowser(TMainForm::TPreviewTarget target, const QStringList &arguments)
 {
     const QString program = BrowserExecutable(target);
     if (program.isEmpty() || !QProcess::startDetached(program, arguments)) {
-        QMessageBox::critical(this, windowTitle(), TfrmConstants::Text(TMsg::lblNoBrowser));
+        QMessageBox::critical(FForm, FForm->windowTitle(), TfrmConstants::Text(TMsg::lblNoBrowser));
         ShowPreferencesPage(QStringLiteral("browsers"));
         return false;
     }
     return true;
 }
 
-void TMainForm::ShowPhpMessages(bool show)
+void TMainPreview::ShowPhpMessages(bool show)
 {
     QWidget *panel = FCompilerOutput->parentWidget();
     for (QWidget *w = panel; w; w = w->parentWidget()) {
@@ -190,10 +193,10 @@ void TMainForm::ShowPhpMessages(bool show)
     }
 }
 
-void TMainForm::ShowPreferencesPage(const QString &page)
+void TMainPreview::ShowPreferencesPage(const QString &page)
 {
     // The preferences dialog opens on the page named by the item's property.
-    if (QAction *preferences = findChild<QAction *>(cmd::MenuItemOptionsPreferences)) {
+    if (QAction *preferences = FForm->findChild<QAction *>(cmd::MenuItemOptionsPreferences)) {
         preferences->setProperty("tvPage", page);
         preferences->trigger();
         preferences->setProperty("tvPage", QVariant());

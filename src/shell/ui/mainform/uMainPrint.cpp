@@ -62,22 +62,6 @@ private:
     QsciScintilla::MarginType FMarginType0 = QsciScintilla::NumberMargin;
 };
 
-QString exportFilter(int format, QString *suffix)
-{
-    switch (TExportFormat(format)) {
-    case TExportFormat::Html:
-        *suffix = QStringLiteral("html");
-        return QStringLiteral("HTML (*.htm *.html)");
-    case TExportFormat::Rtf:
-        *suffix = QStringLiteral("rtf");
-        return QStringLiteral("RTF (*.rtf)");
-    case TExportFormat::Tex:
-        *suffix = QStringLiteral("tex");
-        return QStringLiteral("LaTex (*.tex)");
-    }
-    return {};
-}
-
 } // namespace
 
 // --- Printer -------------------------------------------------------------------------------------
@@ -245,83 +229,4 @@ TExportDocument ExportDocumentOf(QsciScintilla *editor)
     }
     document.TabWidth = editor->tabWidth();
     return document;
-}
-
-// --- Main window commands ------------------------------------------------------------------------
-
-void TMainForm::actPrint()
-{
-    TMainChildForm *window = ActiveDocument();
-    if (!window)
-        return;
-    TDocumentPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("dlg_printpreview"));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this, window, &printer](QPrinter *) { PrintDocumentWindow(this, window, &printer); });
-    dialog.exec();
-}
-
-void TMainForm::MenuItemFilePrinterSetupClick()
-{
-    QPrinter printer;
-    QPageSetupDialog dialog(&printer, this);
-    dialog.exec();
-}
-
-bool TMainForm::ExportActiveDocument(int format, const QString &fileName)
-{
-    TMainChildForm *window = ActiveDocument();
-    if (!window)
-        return false;
-    TExportDocument document = ExportDocumentOf(window->EditMemo);
-    const QByteArray bytes = ExportDocument(document, TExportFormat(format));
-
-    QString path = fileName;
-    if (path.isEmpty()) {
-        QString suffix;
-        QFileDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("OpenDialog2"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(exportFilter(format, &suffix));
-        dialog.setDefaultSuffix(suffix);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return false;
-        path = dialog.selectedFiles().first();
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        QMessageBox::critical(this, windowTitle(),
-                              TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') +
-                                  path + QLatin1Char(' ') +
-                                  TfrmConstants::Text(TMsg::lblFileSaveError2) +
-                                  QStringLiteral("\n") + file.errorString());
-        return false;
-    }
-    return true;
-}
-
-void CreatePrintCommands(TMainForm *form)
-{
-    auto connectItem = [form](const char *name, auto handler) {
-        if (QAction *item = form->findChild<QAction *>(QLatin1String(name)))
-            form->Binder()->Bind(item, form, handler);
-    };
-    connectItem(cmd::MenuItemFilePrint, [form] { form->actPrint(); });
-    connectItem(cmd::MenuItemFileExportHTML,
-                [form] { form->ExportActiveDocument(int(TExportFormat::Html)); });
-    connectItem(cmd::MenuItemFileExportRTF,
-                [form] { form->ExportActiveDocument(int(TExportFormat::Rtf)); });
-    connectItem(cmd::MenuItemFileExportLATEX,
-                [form] { form->ExportActiveDocument(int(TExportFormat::Tex)); });
-    // "Printer Setup..." after "Print...".
-    QAction *print = form->findChild<QAction *>(cmd::MenuItemFilePrint);
-    auto *menu = print ? qobject_cast<QMenu *>(print->parent()) : nullptr;
-    if (menu && !form->findChild<QAction *>(cmd::MenuItemFilePrinterSetup)) {
-        auto *setup = new QAction(TMainForm::tr("Prin&ter Setup..."), menu);
-        setup->setObjectName(cmd::MenuItemFilePrinterSetup);
-        const QList<QAction *> actions = menu->actions();
-        menu->insertAction(actions.value(actions.indexOf(print) + 1), setup);
-        form->Binder()->Bind(setup, form, [form] { form->MenuItemFilePrinterSetupClick(); });
-    }
 }

@@ -1,5 +1,7 @@
 // The recent-files list in the Reopen menu, the Open button's drop-down and the start page; the
 // documents reopened at start-up and the list of open documents kept at closing.
+#include "shell/ui/mainform/uMainRecentFiles.h"
+
 #include "shell/dlgConstants.h"
 #include "shell/uOpenDocument.h"
 #include "shell/uRecentFiles.h"
@@ -40,23 +42,25 @@ void setBold(QTreeWidgetItem *item, bool bold)
 
 } // namespace
 
-void TMainForm::CreateRecentFilesCommands()
+TMainRecentFiles::TMainRecentFiles(TMainForm *form) : QObject(form), FForm(form) {}
+
+void TMainRecentFiles::CreateRecentFilesCommands()
 {
     // File > Reopen... and the Open button's drop-down show the same list.
-    auto *reopen = new QMenu(tr("Reopen..."), this);
+    auto *reopen = new QMenu(tr("Reopen..."), FForm);
     reopen->setObjectName(cmd::MenuItemFileReopen);
     reopen->menuAction()->setObjectName(cmd::MenuItemFileReopen);
     connect(reopen, &QMenu::aboutToShow, this, [this, reopen] { FillReopenMenu(reopen); });
-    QAction *open = findChild<QAction *>(cmd::MenuItemFileOpen);
-    if (QMenu *file = findChild<QMenu *>(cmd::MenuItemFile)) {
+    QAction *open = FForm->findChild<QAction *>(cmd::MenuItemFileOpen);
+    if (QMenu *file = FForm->findChild<QMenu *>(cmd::MenuItemFile)) {
         const QList<QAction *> items = file->actions();
         const qsizetype at = items.indexOf(open);
         file->insertMenu(at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr, reopen);
     }
-    auto *dropDown = new QMenu(this);
+    auto *dropDown = new QMenu(FForm);
     dropDown->setObjectName(cmd::MRUListItem);
     connect(dropDown, &QMenu::aboutToShow, this, [this, dropDown] { FillReopenMenu(dropDown); });
-    if (auto *toolbar = findChild<QToolBar *>(cmd::ToolbarStandard); toolbar && open) {
+    if (auto *toolbar = FForm->findChild<QToolBar *>(cmd::ToolbarStandard); toolbar && open) {
         if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(open))) {
             button->setMenu(dropDown);
             button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -64,7 +68,7 @@ void TMainForm::CreateRecentFilesCommands()
     }
 
     // The start page: the recent files that still exist.
-    StartRecent = new QTreeWidget(OpstartPanel);
+    StartRecent = new QTreeWidget(FForm->StartPage());
     StartRecent->setObjectName(QStringLiteral("StartRecent"));
     StartRecent->setHeaderHidden(true);
     StartRecent->setRootIsDecorated(false);
@@ -73,8 +77,8 @@ void TMainForm::CreateRecentFilesCommands()
     StartRecent->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StartRecent->setContextMenuPolicy(Qt::CustomContextMenu);
     StartRecent->setFocusPolicy(Qt::ClickFocus);
-    auto *caption = new QLabel(tr("Recent Files"), OpstartPanel);
-    if (auto *layout = qobject_cast<QVBoxLayout *>(OpstartPanel->layout())) {
+    auto *caption = new QLabel(tr("Recent Files"), FForm->StartPage());
+    if (auto *layout = qobject_cast<QVBoxLayout *>(FForm->StartPage()->layout())) {
         layout->insertWidget(layout->count() - 1, caption);
         layout->insertWidget(layout->count() - 1, StartRecent, 1);
     }
@@ -91,8 +95,8 @@ void TMainForm::CreateRecentFilesCommands()
     openSelected->setObjectName(cmd::btn_open_selected_files);
     QAction *clear = popup->addAction(tr("Clear recent files"));
     clear->setObjectName(cmd::btnClearRecentFiles);
-    Binder()->Bind(openSelected, this, &TMainForm::actOpenRecent);
-    Binder()->Bind(clear, this, &TMainForm::ClearRecentFiles);
+    FForm->Binder()->Bind(openSelected, this, &TMainRecentFiles::actOpenRecent);
+    FForm->Binder()->Bind(clear, this, &TMainRecentFiles::ClearRecentFiles);
     connect(StartRecent, &QWidget::customContextMenuRequested, this,
             [this, popup, openSelected](const QPoint &at) {
                 openSelected->setEnabled(!StartRecent->selectedItems().isEmpty());
@@ -100,44 +104,44 @@ void TMainForm::CreateRecentFilesCommands()
             });
 }
 
-void TMainForm::FillReopenMenu(QMenu *menu)
+void TMainRecentFiles::FillReopenMenu(QMenu *menu)
 {
     menu->clear();
-    const QStringList entries = RecentFiles();
+    const QStringList entries = FForm->RecentFiles();
     for (int i = 0; i < entries.size(); ++i) {
         const QString entry = entries[i];
         QAction *item = menu->addAction(RecentFileCaption(i, entry));
         item->setData(entry);
-        Binder()->Bind(item, this, [this, entry] { MRU_ListClick(entry); });
+        FForm->Binder()->Bind(item, this, [this, entry] { MRU_ListClick(entry); });
     }
     menu->addSeparator();
     QAction *clear = menu->addAction(tr("Clear..."));
     clear->setObjectName(cmd::MenuItemFileReopenClearList);
-    Binder()->Bind(clear, this, &TMainForm::ClearRecentFiles);
+    FForm->Binder()->Bind(clear, this, &TMainRecentFiles::ClearRecentFiles);
 }
 
-void TMainForm::MRU_ListClick(const QString &entry)
+void TMainRecentFiles::MRU_ListClick(const QString &entry)
 {
-    if (OpenDocument(entry, FileExtension(entry), true))
+    if (FForm->OpenDocument(entry, FileExtension(entry), true))
         return;
-    QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
+    QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
                          entry + QLatin1Char(' ') + msg(TMsg::lblFileDoNotExits));
-    RemoveRecentFile(&FSessionFiles.Mru, entry);
+    RemoveRecentFile(&FForm->SessionFiles().Mru, entry);
     actLoadMRU();
 }
 
-void TMainForm::actLoadMRU()
+void TMainRecentFiles::actLoadMRU()
 {
     if (!StartRecent)
         return;
     StartRecent->clear();
-    for (const QString &entry : RecentFiles()) {
+    for (const QString &entry : FForm->RecentFiles()) {
         if (IsRemoteDocumentName(entry) || QFileInfo(entry).isFile())
             new QTreeWidgetItem(StartRecent, QStringList{entry});
     }
 }
 
-void TMainForm::actOpenRecent()
+void TMainRecentFiles::actOpenRecent()
 {
     // In the list's order, not the order of selecting.
     QList<QTreeWidgetItem *> selected;
@@ -147,43 +151,43 @@ void TMainForm::actOpenRecent()
     }
     for (QTreeWidgetItem *node : selected) {
         const QString entry = node->text(0);
-        if (OpenDocument(entry, FileExtension(entry), true))
+        if (FForm->OpenDocument(entry, FileExtension(entry), true))
             continue;
         if (!IsRemoteDocumentName(entry))
-            QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
+            QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
                                  entry + QLatin1Char(' ') + msg(TMsg::lblFileDoNotExits));
-        RemoveRecentFile(&FSessionFiles.Mru, entry);
+        RemoveRecentFile(&FForm->SessionFiles().Mru, entry);
         delete node;
     }
 }
 
-void TMainForm::ClearRecentFiles()
+void TMainRecentFiles::ClearRecentFiles()
 {
-    if (QMessageBox::question(this, TfrmConstants::ProgramTitle(), msg(TMsg::lblClearMRU),
+    if (QMessageBox::question(FForm, TfrmConstants::ProgramTitle(), msg(TMsg::lblClearMRU),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-        FSessionFiles.Mru.clear();
+        FForm->SessionFiles().Mru.clear();
     actLoadMRU();
 }
 
 // --- Start-up and closing
 // -------------------------------------------------------------------------
 
-void TMainForm::OpenDocumentList(const QStringList &entries)
+void TMainRecentFiles::OpenDocumentList(const QStringList &entries)
 {
     const TStartupFiles files = SortStartupFiles(entries);
     if (!files.NotFound.isEmpty()) {
-        QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
+        QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
                              tr("The following file(s) could not be opened:") +
                                  QStringLiteral("\n\n") + files.NotFound.join(QLatin1Char('\n')));
     }
     for (const QString &path : files.Found)
-        OpenDocument(path, FileExtension(path), IsRemoteDocumentName(path));
+        FForm->OpenDocument(path, FileExtension(path), IsRemoteDocumentName(path));
 }
 
-void TMainForm::OpenStartupDocuments()
+void TMainRecentFiles::OpenStartupDocuments()
 {
     auto on = [this](const char *name) {
-        return FSettings.Checked(QLatin1String(name) + QStringLiteral(".Checked"));
+        return FForm->Settings().Checked(QLatin1String(name) + QStringLiteral(".Checked"));
     };
     // The start-up choices that make a new document, each by the item it clicks.
     const std::pair<const char *, const char *> newDocuments[] = {
@@ -202,19 +206,19 @@ void TMainForm::OpenStartupDocuments()
         {"rd_programstart_ruby", cmd::MenuItemFileNewRuby},
         {"rd_programstart_none", cmd::MenuItemFileNewEmpty}};
     if (on("rd_programstart_openedfiles")) {
-        OpenDocumentList(FSessionFiles.LastOpenedFiles);
+        OpenDocumentList(FForm->SessionFiles().LastOpenedFiles);
     } else if (on("rd_programstart_lastfile")) {
-        if (!RecentFiles().isEmpty()) {
-            const QString first = RecentFiles().first();
-            OpenDocument(first, FileExtension(first), IsRemoteDocumentName(first));
+        if (!FForm->RecentFiles().isEmpty()) {
+            const QString first = FForm->RecentFiles().first();
+            FForm->OpenDocument(first, FileExtension(first), IsRemoteDocumentName(first));
         }
     } else if (on("rd_programstart_allfiles")) {
-        OpenDocumentList(RecentFiles());
+        OpenDocumentList(FForm->RecentFiles());
         aResetMRUExecute();
     } else {
         for (const auto &[setting, item] : newDocuments) {
             if (on(setting)) {
-                if (QAction *action = findChild<QAction *>(QLatin1String(item)))
+                if (QAction *action = FForm->findChild<QAction *>(QLatin1String(item)))
                     action->trigger();
                 break;
             }
@@ -223,23 +227,23 @@ void TMainForm::OpenStartupDocuments()
     actLoadMRU();
 }
 
-void TMainForm::aResetMRUExecute()
+void TMainRecentFiles::aResetMRUExecute()
 {
     actLoadMRU();
     QStringList entries;
     for (int i = 0; i < StartRecent->topLevelItemCount(); ++i)
         entries.append(StartRecent->topLevelItem(i)->text(0));
-    FSessionFiles.Mru = entries;
+    FForm->SessionFiles().Mru = entries;
 }
 
-void TMainForm::RecordLastOpenedFiles()
+void TMainRecentFiles::RecordLastOpenedFiles()
 {
     // From the least recently active document to the active one.
     QList<TOpenDocumentEntry> entries;
-    for (QMdiSubWindow *sub : FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+    for (QMdiSubWindow *sub : FForm->MDIArea()->subWindowList(QMdiArea::ActivationHistoryOrder)) {
         if (auto *window = qobject_cast<TMainChildForm *>(sub))
             entries.append({window->FFileName, window->FIsRemote,
                             window->FIsRemote ? window->GetFtpDocumentUrl() : QString()});
     }
-    FSessionFiles.LastOpenedFiles = LastOpenedFilesList(entries);
+    FForm->SessionFiles().LastOpenedFiles = LastOpenedFilesList(entries);
 }

@@ -1,5 +1,7 @@
 // The look of the main window: themes, visual style, menu animation, document tab look,
 // transparency and the status bar switch of the "User Interface" submenu.
+#include "shell/ui/mainform/uMainThemes.h"
+
 #include "shell/ui/mainform/Main.h"
 
 #include "shell/dlgConstants.h"
@@ -129,25 +131,27 @@ const char *const kDefaultTabPainter =
 
 } // namespace
 
-void TMainForm::CreateUserInterfaceMenu(QMenu *ui)
+TMainThemes::TMainThemes(TMainForm *form) : QObject(form), FForm(form) {}
+
+void TMainThemes::CreateUserInterfaceMenu(QMenu *ui)
 {
     FThemeGroup = new QActionGroup(ui);
     FThemeGroup->setObjectName(QStringLiteral("ThemeGroup555"));
     for (const TThemeItem &theme : kThemeItems) {
         QAction *item = addCheckItem(ui, theme.item, tr(theme.caption), FThemeGroup);
-        Binder()->Bind(item, this, [this, item] { ThemeItemClick(item); });
+        FForm->Binder()->Bind(item, this, [this, item] { ThemeItemClick(item); });
     }
-    findChild<QAction *>(cmd::Theme9)->setChecked(true);
+    FForm->findChild<QAction *>(cmd::Theme9)->setChecked(true);
     ui->addSeparator();
 
     QAction *style = addCheckItem(ui, cmd::ThemeStyle, tr("Visual Style"), nullptr);
-    Binder()->Bind(style, this, &TMainForm::ThemeStyleClick);
-    auto *setTheme = new QAction(this);
+    FForm->Binder()->Bind(style, this, &TMainThemes::ThemeStyleClick);
+    auto *setTheme = new QAction(FForm);
     setTheme->setObjectName(cmd::actSetTheme);
-    Binder()->Bind(setTheme, this, &TMainForm::actSetThemeExecute);
-    auto *themeStyle = new QAction(this);
+    FForm->Binder()->Bind(setTheme, this, &TMainThemes::actSetThemeExecute);
+    auto *themeStyle = new QAction(FForm);
     themeStyle->setObjectName(cmd::actThemeStyle);
-    Binder()->Bind(themeStyle, this, &TMainForm::actThemeStyleExecute);
+    FForm->Binder()->Bind(themeStyle, this, &TMainThemes::actThemeStyleExecute);
 
     QMenu *animation = ui->addMenu(tr("Menu Animation"));
     animation->setObjectName(cmd::ThemeMenuAnimation);
@@ -155,9 +159,9 @@ void TMainForm::CreateUserInterfaceMenu(QMenu *ui)
     for (const TAnimationItem &row : kAnimationItems) {
         QAction *item = addCheckItem(animation, row.item, tr(row.caption), animationGroup);
         const int mode = row.mode;
-        Binder()->Bind(item, this, [mode] { setMenuAnimation(mode); });
+        FForm->Binder()->Bind(item, this, [mode] { setMenuAnimation(mode); });
     }
-    findChild<QAction *>(cmd::MenuAnimation_fade)->setChecked(true);
+    FForm->findChild<QAction *>(cmd::MenuAnimation_fade)->setChecked(true);
 
     QMenu *fileTab = ui->addMenu(tr("File Tab"));
     fileTab->setObjectName(cmd::TBXSubmenuItem26);
@@ -166,17 +170,17 @@ void TMainForm::CreateUserInterfaceMenu(QMenu *ui)
     QAction *tabTheme = addCheckItem(fileTab, cmd::btn_filetab_theme, tr("Theme"), tabGroup);
     tabTheme->setChecked(true);
     auto paintTabs = [this](bool fixedColours) {
-        if (QTabBar *tabs = FMdiArea->findChild<QTabBar *>())
+        if (QTabBar *tabs = FForm->MDIArea()->findChild<QTabBar *>())
             tabs->setStyleSheet(fixedColours ? QString::fromLatin1(kDefaultTabPainter) : QString());
     };
-    Binder()->Bind(tabDefault, this, [paintTabs] { paintTabs(true); });
-    Binder()->Bind(tabTheme, this, [paintTabs] { paintTabs(false); });
+    FForm->Binder()->Bind(tabDefault, this, [paintTabs] { paintTabs(true); });
+    FForm->Binder()->Bind(tabTheme, this, [paintTabs] { paintTabs(false); });
 
     QMenu *transparency = ui->addMenu(tr("Transparency"));
     transparency->setObjectName(cmd::Transparent);
     QAction *mode =
         addCheckItem(transparency, cmd::TransparentMode, tr("Transparent Mode"), nullptr);
-    Binder()->Bind(mode, this, &TMainForm::TransparentModeClick);
+    FForm->Binder()->Bind(mode, this, &TMainThemes::TransparentModeClick);
     auto *valueAction = new QWidgetAction(transparency);
     valueAction->setObjectName(cmd::TransparentValueItem);
     auto *valueBox = new QWidget(transparency);
@@ -195,19 +199,19 @@ void TMainForm::CreateUserInterfaceMenu(QMenu *ui)
     transparency->addAction(valueAction);
     connect(TransparentValue, &QComboBox::currentIndexChanged, this, [this, mode] {
         if (mode->isChecked())
-            setWindowOpacity(TransparentValue->currentData().toInt() / 255.0);
+            FForm->setWindowOpacity(TransparentValue->currentData().toInt() / 255.0);
     });
 
     ui->addSeparator();
     QAction *statusbar = addCheckItem(ui, cmd::btn_view_statusbar, tr("Statusbar"), nullptr);
     statusbar->setChecked(true);
-    Binder()->Bind(statusbar, this, [this](bool on) { statusBar()->setVisible(on); });
+    FForm->Binder()->Bind(statusbar, this, [this](bool on) { FForm->statusBar()->setVisible(on); });
     connect(ui, &QMenu::aboutToShow, this,
-            [this, statusbar] { statusbar->setChecked(statusBar()->isVisibleTo(this)); });
+            [this, statusbar] { statusbar->setChecked(FForm->statusBar()->isVisibleTo(FForm)); });
 }
 
 // The look's items whose check marks the settings file keeps.
-QStringList TMainForm::LookSettingItems()
+QStringList TMainThemes::LookSettingItems()
 {
     QStringList names;
     for (const TThemeItem &row : kThemeItems)
@@ -220,36 +224,38 @@ QStringList TMainForm::LookSettingItems()
     return names;
 }
 
-void TMainForm::ReadLookSettings()
+void TMainThemes::ReadLookSettings()
 {
     for (const QString &name : LookSettingItems()) {
-        if (QAction *item = findChild<QAction *>(name))
-            item->setChecked(FSettings.Checked(name + QStringLiteral(".Checked")));
+        if (QAction *item = FForm->findChild<QAction *>(name))
+            item->setChecked(FForm->Settings().Checked(name + QStringLiteral(".Checked")));
     }
-    ThemeLayout->SetTheme(FSettings.Text(QStringLiteral("ThemeLayout.Theme")));
-    statusBar()->setVisible(FSettings.Checked(QStringLiteral("Statusbar.Visible")));
+    FForm->ThemeSwitcher()->SetTheme(FForm->Settings().Text(QStringLiteral("ThemeLayout.Theme")));
+    FForm->statusBar()->setVisible(FForm->Settings().Checked(QStringLiteral("Statusbar.Visible")));
 }
 
-void TMainForm::WriteLookSettings()
+void TMainThemes::WriteLookSettings()
 {
     for (const QString &name : LookSettingItems()) {
-        if (const QAction *item = findChild<QAction *>(name))
-            FSettings.SetValue(name + QStringLiteral(".Checked"), item->isChecked());
+        if (const QAction *item = FForm->findChild<QAction *>(name))
+            FForm->Settings().SetValue(name + QStringLiteral(".Checked"), item->isChecked());
     }
-    FSettings.SetValue(QStringLiteral("ThemeLayout.Theme"), ThemeLayout->Theme());
-    FSettings.SetValue(QStringLiteral("Statusbar.Visible"), statusBar()->isVisibleTo(this));
+    FForm->Settings().SetValue(QStringLiteral("ThemeLayout.Theme"),
+                               FForm->ThemeSwitcher()->Theme());
+    FForm->Settings().SetValue(QStringLiteral("Statusbar.Visible"),
+                               FForm->statusBar()->isVisibleTo(FForm));
 }
 
-void TMainForm::SetTheme(const QString &name)
+void TMainThemes::SetTheme(const QString &name)
 {
-    ThemeLayout->SetTheme(name);
+    FForm->ThemeSwitcher()->SetTheme(name);
 }
 
-void TMainForm::ApplyThemeColors()
+void TMainThemes::ApplyThemeColors()
 {
-    const QColor colour = ThemeLayout->CheckedTextColor();
+    const QColor colour = FForm->ThemeSwitcher()->CheckedTextColor();
     for (const char *name : {"splitProject", "splitTemplates", "SplitFileBrowser", "panelFileCB"}) {
-        QWidget *widget = findChild<QWidget *>(QLatin1String(name));
+        QWidget *widget = FForm->findChild<QWidget *>(QLatin1String(name));
         if (!widget)
             continue;
         QPalette palette = widget->palette();
@@ -260,12 +266,13 @@ void TMainForm::ApplyThemeColors()
     }
 }
 
-void TMainForm::actThemeStyleExecute()
+void TMainThemes::actThemeStyleExecute()
 {
-    ThemeLayout->SetUseVisualStyles(findChild<QAction *>(cmd::ThemeStyle)->isChecked());
+    FForm->ThemeSwitcher()->SetUseVisualStyles(
+        FForm->findChild<QAction *>(cmd::ThemeStyle)->isChecked());
 }
 
-void TMainForm::ThemeItemClick(QAction *item)
+void TMainThemes::ThemeItemClick(QAction *item)
 {
     const auto *row =
         std::find_if(std::begin(kThemeItems), std::end(kThemeItems), [item](const TThemeItem &t) {
@@ -275,7 +282,7 @@ void TMainForm::ThemeItemClick(QAction *item)
         return;
     item->setChecked(true);
     auto tabLayout = [this] {
-        if (QAction *action = findChild<QAction *>(cmd::actTabLayout))
+        if (QAction *action = FForm->findChild<QAction *>(cmd::actTabLayout))
             action->trigger();
     };
     const QString theme = QString::fromLatin1(row->theme);
@@ -283,8 +290,8 @@ void TMainForm::ThemeItemClick(QAction *item)
     case TThemeSteps::None:
         actThemeStyleExecute();
         SetTheme(theme);
-        findChild<QAction *>(cmd::ThemeStyle)->setChecked(true);
-        ThemeLayout->SetUseVisualStyles(true);
+        FForm->findChild<QAction *>(cmd::ThemeStyle)->setChecked(true);
+        FForm->ThemeSwitcher()->SetUseVisualStyles(true);
         ApplyThemeColors();
         tabLayout();
         break;
@@ -307,37 +314,38 @@ void TMainForm::ThemeItemClick(QAction *item)
     }
 }
 
-void TMainForm::ThemeStyleClick()
+void TMainThemes::ThemeStyleClick()
 {
-    QAction *style = findChild<QAction *>(cmd::ThemeStyle);
-    ThemeLayout->SetUseVisualStyles(style->isChecked());
-    if (findChild<QAction *>(cmd::Theme0)->isChecked()) {
-        ThemeLayout->SetUseVisualStyles(true);
+    QAction *style = FForm->findChild<QAction *>(cmd::ThemeStyle);
+    FForm->ThemeSwitcher()->SetUseVisualStyles(style->isChecked());
+    if (FForm->findChild<QAction *>(cmd::Theme0)->isChecked()) {
+        FForm->ThemeSwitcher()->SetUseVisualStyles(true);
         style->setChecked(true);
     }
     actSetThemeExecute();
 }
 
-void TMainForm::actSetThemeExecute()
+void TMainThemes::actSetThemeExecute()
 {
     actThemeStyleExecute();
     for (const TThemeItem &row : kThemeItems) {
-        QAction *item = findChild<QAction *>(QLatin1String(row.item));
+        QAction *item = FForm->findChild<QAction *>(QLatin1String(row.item));
         if (item && item->isChecked()) {
             ThemeItemClick(item);
             break;
         }
     }
-    const bool fixedColours = findChild<QAction *>(cmd::btn_filetab_default)->isChecked();
-    findChild<QAction *>(
-        QLatin1String(fixedColours ? cmd::btn_filetab_default : cmd::btn_filetab_theme))
+    const bool fixedColours = FForm->findChild<QAction *>(cmd::btn_filetab_default)->isChecked();
+    FForm
+        ->findChild<QAction *>(
+            QLatin1String(fixedColours ? cmd::btn_filetab_default : cmd::btn_filetab_theme))
         ->trigger();
 }
 
-void TMainForm::ApplyMenuAnimation()
+void TMainThemes::ApplyMenuAnimation()
 {
     for (const TAnimationItem &row : kAnimationItems) {
-        QAction *item = findChild<QAction *>(QLatin1String(row.item));
+        QAction *item = FForm->findChild<QAction *>(QLatin1String(row.item));
         if (item && item->isChecked()) {
             setMenuAnimation(row.mode);
             return;
@@ -345,23 +353,23 @@ void TMainForm::ApplyMenuAnimation()
     }
 }
 
-void TMainForm::TransparentModeClick()
+void TMainThemes::TransparentModeClick()
 {
-    QAction *mode = findChild<QAction *>(cmd::TransparentMode);
+    QAction *mode = FForm->findChild<QAction *>(cmd::TransparentMode);
     if (mode->isChecked()) {
-        if (windowOpacity() >= 1.0)
-            QMessageBox::information(this, QString(), TfrmConstants::Text(TMsg::lblAppTrans1));
+        if (FForm->windowOpacity() >= 1.0)
+            QMessageBox::information(FForm, QString(), TfrmConstants::Text(TMsg::lblAppTrans1));
         TransparentValue->setEnabled(true);
-        setWindowOpacity(TransparentValue->currentData().toInt() / 255.0);
+        FForm->setWindowOpacity(TransparentValue->currentData().toInt() / 255.0);
     } else {
-        setWindowOpacity(1.0);
+        FForm->setWindowOpacity(1.0);
         TransparentValue->setCurrentIndex(TransparentValue->count() - 1);
         TransparentValue->setEnabled(false);
-        QMessageBox::information(this, QString(), TfrmConstants::Text(TMsg::lblAppTrans2));
+        QMessageBox::information(FForm, QString(), TfrmConstants::Text(TMsg::lblAppTrans2));
     }
 }
 
-void TMainForm::ShowCustomizer()
+void TMainThemes::ShowCustomizer()
 {
-    SpTBXCustomizer1->Show(this);
+    FForm->Customizer()->Show(FForm);
 }

@@ -6,6 +6,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/mainform/uMainRecentFiles.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
@@ -302,7 +303,7 @@ void TMainForm::UpdateCommandState(int count)
             if (auto *box = findChild<QComboBox *>(QLatin1String(name)))
                 box->clear();
         FCentral->setCurrentWidget(OpstartPanel);
-        actLoadMRU();
+        FRecent->actLoadMRU();
     }
     SetItemEnabled(cmd::btn_xdebug_proffiling_parameters, false);
     if (AuthoringCommands)

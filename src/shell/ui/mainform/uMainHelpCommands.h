@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QString>
+
+class TMainForm;
+class TWebUpdate;
+
+// The Help menu, the lookups in the PHP manual panel and the update check.
+class TMainHelpCommands : public QObject
+{
+    Q_DECLARE_TR_FUNCTIONS(TMainForm)
+
+public:
+    explicit TMainHelpCommands(TMainForm *form);
+
+    // The Help menu's items, before "About...".
+    void CreateHelpMenu();
+    // Shows a page of the PHP manual in the panel (the notice first when the manual is missing).
+    void OpenPhpManualPage(const QString &page);
+    // The word at the caret in the panel or in the desktop's viewer.
+    void actPHPManual();
+    void actPHPManualEx();
+    void actLookup(const QString &name);
+    // The update check: quiet when the settings start it, telling also "no newer version" when
+    // the user asks (Help > Check for New Version).
+    TWebUpdate *WebUpdate();
+    void CheckForUpdate(bool quiet);
+    void MenuItemHelpNewVersionClick() { CheckForUpdate(false); }
+    // Connects Help > Check for New Version.
+    void CreateUpdateCommands();
+
+private:
+    TMainForm *FForm;
+    TWebUpdate *FWebUpdate = nullptr;
+};

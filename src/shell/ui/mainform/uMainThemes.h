@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QStringList>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QMenu;
+class TMainForm;
+
+// The look of the main window: themes, visual style, menu animation, document tab look,
+// transparency and the status bar switch of the "User Interface" submenu.
+class TMainThemes : public QObject
+{
+    Q_DECLARE_TR_FUNCTIONS(TMainForm)
+
+public:
+    explicit TMainThemes(TMainForm *form);
+
+    // The "User Interface" submenu's items.
+    void CreateUserInterfaceMenu(QMenu *ui);
+    // Re-applies the checked theme, its visual style and the document tab look.
+    void actSetThemeExecute();
+    void actThemeStyleExecute();
+    void SetTheme(const QString &name);
+    void ApplyThemeColors();
+    // The first checked menu animation item takes effect.
+    void ApplyMenuAnimation();
+    void ThemeItemClick(QAction *item);
+    void ThemeStyleClick();
+    void TransparentModeClick();
+    void ShowCustomizer();
+    // The look's check marks, theme name and status bar between the window and the settings.
+    static QStringList LookSettingItems();
+    void ReadLookSettings();
+    void WriteLookSettings();
+
+private:
+    TMainForm *FForm;
+    QComboBox *TransparentValue = nullptr;
+    QActionGroup *FThemeGroup = nullptr;
+};
