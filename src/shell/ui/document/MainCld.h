@@ -24,9 +24,10 @@ class TEditorMatching;
 class TEditorSnippetDrop;
 class TEditorTypingAids;
 class TWebBase;
+class TMainCldKeys;
+class TMainCldSave;
 class TMainForm;
 struct TDecodedDocument;
-struct TWriteOptions;
 
 // The document window: one child window of the main window's document area per open document,
 // local or remote. It holds the editor and the data of the document, and keeps the main window's
@@ -50,18 +51,14 @@ public:
     void DeleteDocumentTempFiles();
     // "ftp://[account]/remote/path".
     QString GetFtpDocumentUrl() const;
-    // The name that identifies the document among the open ones: the remote document name for a
-    // remote document, else FFileName.
+    // The name that identifies the document among the open ones (the remote name if remote).
     QString DocumentName() const;
     QString GetDocumentDisplayName() const;
-    // The completion command of the editor takes the main window's completion key alone.
+    // The document's keys and the main window's commands it follows.
+    TMainCldKeys *Keys() const { return FKeys; }
     void SetCompletionShortcut();
-    // The document's name into the main window's hidden PathNameEdit (printing reads it there).
     void PrintFileName();
-    // The window's toolbar moved: the toolbar positions are saved.
     void EditorToolbarDockChanged();
-    // When the find and replace window exists, it is made to follow the documents (the main
-    // window's Find command runs); at the first showing and after closing.
     void FollowFindWindow();
 
     // The editor's four answers to a replace with prompt.
@@ -72,8 +69,6 @@ public:
         raReplace,
         raReplaceAll
     };
-    // Asks whether to replace this match of the search text ("Confirm replace"); a match whose
-    // replacement is the same text is skipped without a question. Line and column are 1-based.
     TReplaceAction EditMemoReplaceText(const QString &search, const QString &replace, int line,
                                        int column);
 
@@ -94,31 +89,19 @@ public:
     // Puts a read document into the editor: text, encoding, mark and line ending.
     void LoadDocument(const TDecodedDocument &document);
 
-    // --- Saving (MainCldSave.cpp) ---
-    // Saves to FFileName (a remote document to its server), or asks for a name first; false
-    // when nothing was saved. A failure is reported and the document stays modified.
+    // --- Saving ---
+    TMainCldSave *Saving() const { return FSave; }
     bool actSave();
     bool actSaveAs();
-    // Writes the document to the file through a temporary file; false with *error when it could
-    // not be written (the file is then as it was), or with an empty *error when the user declined.
     bool SaveDocumentToFile(const QString &fileName, QString *error);
-    // The second half of Save As: the chosen path is refused when another document has it or
-    // the file is read-only; otherwise the document is written there and takes the name.
     bool SaveDocumentAs(const QString &path);
-    // The document's bytes: timestamps and trimming (shown in the editor), then line endings,
-    // encoding and mark.
     QByteArray WriteDocumentToStream(qsizetype *unmappable = nullptr);
-    // Uploads a remote document through the main window's uploader; false when it failed.
-    bool SaveDocumentToFtp();
-    // The line ending was changed by command: the document must be saved.
     void actGetFileFormat();
-    // Offers to reload the file when another program changed it since it was loaded, saved or
-    // last checked. Without force only while the setting asks for it.
     void CheckExternalChange(bool force);
     // The close question alone (Yes saves): false when the user cancelled.
     bool CloseQuery() { return FormCloseQuery(); }
 
-    // --- Highlighter choice (MainCldHighlighter.cpp) ---
+    // --- Highlighter choice ---
     // Chooses the highlighter item by name ("SyntaxItemPHP", "SyntaxItemMulti2", "SyntaxItemNone"):
     // checks it, attaches its highlighter to the editor and loads its colour scheme.
     void SelectHighlighterItem(const QString &itemName);
@@ -160,9 +143,8 @@ public:
     TEditorGutter *Gutter() const { return FGutter; }
     TDocumentContextMenu *ContextMenu() const { return FContextMenu; }
 
-    // --- Auto-correction, toolbar and snippets (MainCldAids.cpp) ---
-    // The auto-correction list from the user data folder's file (kept when the file is missing)
-    // and its options from the settings.
+    // --- Auto-correction, toolbar and snippets ---
+    // The auto-correction list and its options (the list kept while its file is missing).
     void LoadAutoCorrect();
     // Corrects the whole text; the caret stays.
     void actAutoCorrectAll();
@@ -171,9 +153,7 @@ public:
     TEditorAutoCorrect *AutoCorrect() const { return FAutoCorrect; }
     TDocumentToolbar *Toolbar() const { return FToolbar; }
     TEditorSnippetDrop *SnippetDrop() const { return FSnippetDrop; }
-
-    // True when the document's file does not exist, when the folder is empty, or when the file
-    // does not lie below the folder.
+    // False only when the document's file exists and lies below the (non-empty) folder.
     bool IsOutsideFolder(const QString &folder) const;
 
     // Tells the window that its tab exists now (the main window adds it after creating the window).
@@ -182,8 +162,7 @@ public:
 
     // --- The document's file ---
     const TDocumentFile &File() const { return FFile; }
-    // The file was just read or written: its stamp on disk is the one changes are checked
-    // against.
+    // The file was just read or written: changes are checked against its stamp from now.
     void MarkFileSaved() { FFile.MarkSaved(); }
     // Makes the document a remote one, from the account it came from.
     void SetRemoteAccount(const QString &site, const QString &host, int port, const QString &user,
@@ -227,6 +206,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    friend class TMainCldSave;
+
     void FormCreate();
     void CreateEditorAids();
     void CreateHighlighterMenu();
@@ -239,13 +220,6 @@ private:
     void updateTab();
     int tabIndex() const;
     bool confirmLossySave(qsizetype unmappable);
-    // Before Save writes over the file: when another program changed it since it was read or
-    // saved, asks whether to reload it, overwrite it or cancel. True to go on writing.
-    bool confirmOverwriteExternalChange();
-    // Reads the file again into the document (changes given up).
-    bool reloadFromDisk();
-    TWriteOptions WriteOptions() const;
-    QString SaveDialogFolder() const;
 
     TMainForm *FMainForm;
     QTabBar *FTabItem = nullptr;
@@ -257,6 +231,8 @@ private:
     QString FSyntaxItem;
     QsciLexer *FLexer = nullptr;
     TDocumentOptions *FOptions = nullptr;
+    TMainCldSave *FSave = nullptr;
+    TMainCldKeys *FKeys = nullptr;
     QMetaObject::Connection FStockConnection;
     TWebBase *FWebHighlighter = nullptr;
     std::unique_ptr<TEditorLineSource> FLineSource;

@@ -1,3 +1,5 @@
+#include "shell/ui/document/MainCldKeys.h"
+
 #include "shell/ui/docking/uToolbarCustomizer.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -9,13 +11,17 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
-void TMainChildForm::SetCompletionShortcut()
+TMainCldKeys::TMainCldKeys(TMainChildForm *window, TMainForm *mainForm)
+    : QObject(window), FWindow(window), FMainForm(mainForm)
+{}
+
+void TMainCldKeys::SetCompletionShortcut()
 {
-    EditMemo->ClearCompletionKeys();
-    EditMemo->AddCompletionKey(FMainForm->CompletionShortcut());
+    FWindow->EditMemo->ClearCompletionKeys();
+    FWindow->EditMemo->AddCompletionKey(FMainForm->CompletionShortcut());
 }
 
-void TMainChildForm::PrintFileName()
+void TMainCldKeys::PrintFileName()
 {
     auto *edit = FMainForm->findChild<QLineEdit *>(wnd::PathNameEdit);
     if (!edit) {
@@ -23,48 +29,39 @@ void TMainChildForm::PrintFileName()
         edit->setObjectName(wnd::PathNameEdit);
         edit->hide();
     }
-    edit->setText(FFileName);
+    edit->setText(FWindow->FFileName);
 }
 
-void TMainChildForm::EditorToolbarDockChanged()
+void TMainCldKeys::EditorToolbarDockChanged()
 {
     if (TToolbarCustomizer *customizer = FMainForm->Customizer())
         customizer->Save();
 }
 
-TMainChildForm::TReplaceAction TMainChildForm::EditMemoReplaceText(const QString &search,
-                                                                   const QString &replace, int line,
-                                                                   int column)
+TMainChildForm::TReplaceAction TMainCldKeys::EditMemoReplaceText(const QString &search,
+                                                                 const QString &replace, int line,
+                                                                 int column)
 {
     if (search == replace)
-        return raSkip;
-    TConfirmReplaceDialog dialog(this);
+        return TMainChildForm::raSkip;
+    TConfirmReplaceDialog dialog(FWindow);
     dialog.SetMatchText(search, column, line);
     switch (dialog.exec()) {
     case TConfirmReplaceDialog::mrYes:
-        return raReplace;
+        return TMainChildForm::raReplace;
     case TConfirmReplaceDialog::mrNo:
-        return raSkip;
+        return TMainChildForm::raSkip;
     case TConfirmReplaceDialog::mrYesToAll:
-        return raReplaceAll;
+        return TMainChildForm::raReplaceAll;
     default:
-        return raCancel;
+        return TMainChildForm::raCancel;
     }
 }
 
-void TMainChildForm::FollowFindWindow()
+void TMainCldKeys::FollowFindWindow()
 {
     if (!FMainForm->findChild<QWidget *>(wnd::frmSearchReplace))
         return;
     if (QAction *find = FMainForm->findChild<QAction *>(cmd::acSearchReplace))
         find->trigger();
-}
-
-void TMainChildForm::showEvent(QShowEvent *event)
-{
-    QMdiSubWindow::showEvent(event);
-    if (!FShown && !event->spontaneous()) {
-        FShown = true;
-        FollowFindWindow();
-    }
 }

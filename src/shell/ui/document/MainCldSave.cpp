@@ -1,6 +1,8 @@
 // The document window's writing: Save and Save As, the document's bytes with its line endings,
 // encoding and byte-order mark, the upload of a remote document, and the check for changes that
 // another program made to the file.
+#include "shell/ui/document/MainCldSave.h"
+
 #include "codeintel/WebCodeManager.h"
 #include "shell/dlgConstants.h"
 #include "shell/uDocumentText.h"
@@ -56,16 +58,20 @@ QString saveError(const QString &fileName, const QString &reason)
 
 } // namespace
 
+TMainCldSave::TMainCldSave(TMainChildForm *window, TMainForm *mainForm)
+    : QObject(window), FWindow(window), FMainForm(mainForm)
+{}
+
 // --- Writing ------------------------------------------------------------------------------------
 
-TWriteOptions TMainChildForm::WriteOptions() const
+TWriteOptions TMainCldSave::WriteOptions() const
 {
     const TSettingsStore &s = FMainForm->Settings();
     auto on = [&s](const char *name) { return s.Checked(QLatin1String(name)); };
     TWriteOptions options;
-    options.LineEnding = EditMemo->LineEnding();
-    options.Encoding = FEncoding;
-    options.WithBom = FWithBom;
+    options.LineEnding = FWindow->EditMemo->LineEnding();
+    options.Encoding = FWindow->FEncoding;
+    options.WithBom = FWindow->FWithBom;
     options.UseEncoding = on("chk_fileencoding.Checked");
     options.UpdateTimestamp = on("btnTimestampOn.Checked");
     if (options.UpdateTimestamp) {
@@ -81,110 +87,113 @@ TWriteOptions TMainChildForm::WriteOptions() const
     return options;
 }
 
-QByteArray TMainChildForm::WriteDocumentToStream(qsizetype *unmappable)
+QByteArray TMainCldSave::WriteDocumentToStream(qsizetype *unmappable)
 {
-    const TWrittenDocument written = WriteDocument(EditMemo->text(), WriteOptions());
+    const TWrittenDocument written = WriteDocument(FWindow->EditMemo->text(), WriteOptions());
     if (!written.ChangedLines.isEmpty()) {
         // The editor shows the lines as they were written.
         int line = 0, index = 0;
-        EditMemo->getCursorPosition(&line, &index);
-        const bool modified = EditMemo->Modified();
-        EditMemo->beginUndoAction();
+        FWindow->EditMemo->getCursorPosition(&line, &index);
+        const bool modified = FWindow->EditMemo->Modified();
+        FWindow->EditMemo->beginUndoAction();
         for (auto it = written.ChangedLines.cbegin(); it != written.ChangedLines.cend(); ++it) {
             const long start =
-                EditMemo->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, it.key());
+                FWindow->EditMemo->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, it.key());
             const long end =
-                EditMemo->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, it.key());
+                FWindow->EditMemo->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, it.key());
             const QByteArray utf8 = it.value().toUtf8();
-            EditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, start);
-            EditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETEND, end);
-            EditMemo->SendScintilla(QsciScintilla::SCI_REPLACETARGET, utf8.size(),
-                                    utf8.constData());
+            FWindow->EditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, start);
+            FWindow->EditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETEND, end);
+            FWindow->EditMemo->SendScintilla(QsciScintilla::SCI_REPLACETARGET, utf8.size(),
+                                             utf8.constData());
         }
-        EditMemo->endUndoAction();
-        EditMemo->setCursorPosition(line, qMin(index, EditMemo->lineLength(line)));
-        EditMemo->SetModified(modified);
+        FWindow->EditMemo->endUndoAction();
+        FWindow->EditMemo->setCursorPosition(line,
+                                             qMin(index, FWindow->EditMemo->lineLength(line)));
+        FWindow->EditMemo->SetModified(modified);
     }
     if (unmappable)
         *unmappable = written.Unmappable;
     return written.Bytes;
 }
 
-bool TMainChildForm::SaveDocumentToFile(const QString &fileName, QString *error)
+bool TMainCldSave::SaveDocumentToFile(const QString &fileName, QString *error)
 {
     qsizetype unmappable = 0;
     const QByteArray bytes = WriteDocumentToStream(&unmappable);
-    if (!confirmLossySave(unmappable)) {
+    if (!FWindow->confirmLossySave(unmappable)) {
         *error = QString();
         return false;
     }
     if (!WriteFileSafely(fileName, bytes, error))
         return false;
-    FFile.FLoadedLossy = false;
+    FWindow->FFile.FLoadedLossy = false;
     return true;
 }
 
-bool TMainChildForm::SaveDocumentToFtp()
+bool TMainCldSave::SaveDocumentToFtp()
 {
-    if (!FIsRemote)
+    if (!FWindow->FIsRemote)
         return false;
     qsizetype unmappable = 0;
     const QByteArray bytes = WriteDocumentToStream(&unmappable);
-    if (!confirmLossySave(unmappable))
+    if (!FWindow->confirmLossySave(unmappable))
         return false;
-    // The FTP side sends the bytes to FFileName on the document's server under the progress
-    // dialog and reports its own failures; until it is there, nothing can be sent.
+    // The FTP side sends the bytes to FWindow->FFileName on the document's server under the
+    // progress dialog and reports its own failures; until it is there, nothing can be sent.
     if (FMainForm->RemoteDocumentUploader)
-        return FMainForm->RemoteDocumentUploader(this, bytes);
-    QMessageBox::critical(this, TfrmConstants::ProgramTitle(),
-                          msg(TMsg::lblSaveToFTPError) + QStringLiteral(": ") + FFtpHost);
+        return FMainForm->RemoteDocumentUploader(FWindow, bytes);
+    QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
+                          msg(TMsg::lblSaveToFTPError) + QStringLiteral(": ") + FWindow->FFtpHost);
     return false;
 }
 
 // --- Save and Save As ---------------------------------------------------------------------------
 
-bool TMainChildForm::actSave()
+bool TMainCldSave::actSave()
 {
     bool saved = false;
-    if (FIsRemote) {
+    if (FWindow->FIsRemote) {
         if (!SaveDocumentToFtp())
             return false;
-        EditMemo->SetModified(false);
-        UpdateDocumentState();
+        FWindow->EditMemo->SetModified(false);
+        FWindow->UpdateDocumentState();
         saved = true;
-    } else if (!QFileInfo(FFileName).isAbsolute() || !QFileInfo::exists(FFileName)) {
+    } else if (!QFileInfo(FWindow->FFileName).isAbsolute() ||
+               !QFileInfo::exists(FWindow->FFileName)) {
         // Never saved (or the file is gone): a name is asked for.
         return actSaveAs();
-    } else if (IsFileReadOnly(FFileName)) {
-        QMessageBox::critical(this, TfrmConstants::ProgramTitle(),
-                              saveError(FFileName, QString()) + QStringLiteral("\n\n") +
+    } else if (IsFileReadOnly(FWindow->FFileName)) {
+        QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
+                              saveError(FWindow->FFileName, QString()) + QStringLiteral("\n\n") +
                                   msg(TMsg::lblFileSaveError3));
         return actSaveAs();
     } else if (confirmOverwriteExternalChange()) {
         QString error;
-        if (SaveDocumentToFile(FFileName, &error)) {
-            EditMemo->SetModified(false);
-            FMainForm->AddRecentFile(FFileName);
-            UpdateDocumentState();
-            FFile.FFileAge = FileStamp(FFileName);
+        if (SaveDocumentToFile(FWindow->FFileName, &error)) {
+            FWindow->EditMemo->SetModified(false);
+            FMainForm->AddRecentFile(FWindow->FFileName);
+            FWindow->UpdateDocumentState();
+            FWindow->FFile.FFileAge = FileStamp(FWindow->FFileName);
             saved = true;
         } else if (!error.isEmpty()) {
             // The file on disk is as it was and the document keeps its changes.
-            QMessageBox::critical(this, TfrmConstants::ProgramTitle(), saveError(FFileName, error));
+            QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
+                                  saveError(FWindow->FFileName, error));
         }
     }
-    actCheckChanges();
+    FWindow->actCheckChanges();
     return saved;
 }
 
-QString TMainChildForm::SaveDialogFolder() const
+QString TMainCldSave::SaveDialogFolder() const
 {
     const TSettingsStore &s = FMainForm->Settings();
-    const bool exists = !FIsRemote && QFileInfo(FFileName).isFile();
+    const bool exists = !FWindow->FIsRemote && QFileInfo(FWindow->FFileName).isFile();
     // A file deleted behind the editor's back (or its folder): the nearest folder that is left.
-    const QString own = exists ? QFileInfo(FFileName).absolutePath()
-                        : !FIsRemote && QFileInfo(FFileName).isAbsolute()
-                            ? NearestExistingFolder(FFileName)
+    const QString own = exists ? QFileInfo(FWindow->FFileName).absolutePath()
+                        : !FWindow->FIsRemote && QFileInfo(FWindow->FFileName).isAbsolute()
+                            ? NearestExistingFolder(FWindow->FFileName)
                             : QString();
     if (s.Checked(QStringLiteral("rb_filedialog_filebrowser.Checked")))
         return s.Text(QStringLiteral("edt_filebrowser_lastdir.Text"));
@@ -197,12 +206,12 @@ QString TMainChildForm::SaveDialogFolder() const
     return own;
 }
 
-bool TMainChildForm::actSaveAs()
+bool TMainCldSave::actSaveAs()
 {
-    if (!FIsRemote)
-        FFile.FFileAge = FileStamp(FFileName);
+    if (!FWindow->FIsRemote)
+        FWindow->FFile.FFileAge = FileStamp(FWindow->FFileName);
 
-    QFileDialog dialog(this, tr("Save As"));
+    QFileDialog dialog(FWindow, tr("Save As"));
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -210,7 +219,8 @@ bool TMainChildForm::actSaveAs()
     dialog.setDirectory(folder.isEmpty() ? FMainForm->SaveDialogFolder() : folder);
     const QStringList filters = DocumentDialogFilters(FMainForm->Settings());
     dialog.setNameFilters(filters);
-    const QString item = FNewFileKind == QLatin1String("html") ? cmd::SyntaxItemHTML : FSyntaxItem;
+    const QString item =
+        FWindow->FNewFileKind == QLatin1String("html") ? cmd::SyntaxItemHTML : FWindow->FSyntaxItem;
     QString language = QStringLiteral("PHP");
     QString suffix = FMainForm->SaveDialogSuffix();
     for (const TSaveAsRow &row : kSaveAsRows) {
@@ -226,120 +236,121 @@ bool TMainChildForm::actSaveAs()
         }
     }
     dialog.setDefaultSuffix(suffix);
-    dialog.selectFile(FIsRemote ? FFileName.mid(FFileName.lastIndexOf(QLatin1Char('/')) + 1)
-                                : GetFileName(FFileName));
+    dialog.selectFile(FWindow->FIsRemote ? FWindow->FFileName.mid(
+                                               FWindow->FFileName.lastIndexOf(QLatin1Char('/')) + 1)
+                                         : GetFileName(FWindow->FFileName));
 
     bool saved = false;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        UpdateDocumentCaption();
+        FWindow->UpdateDocumentCaption();
     } else {
         FMainForm->SetSaveDialogState(dialog.directory().absolutePath(), dialog.defaultSuffix());
         saved = SaveDocumentAs(NormalizeLocalPath(dialog.selectedFiles().first()));
     }
-    actCheckChanges();
-    UpdateDocumentState();
+    FWindow->actCheckChanges();
+    FWindow->UpdateDocumentState();
     return saved;
 }
 
-bool TMainChildForm::SaveDocumentAs(const QString &path)
+bool TMainCldSave::SaveDocumentAs(const QString &path)
 {
-    const QString oldName = FFileName;
+    const QString oldName = FWindow->FFileName;
     if (FMainForm->IsDocumentOpen(path)) {
-        QMessageBox::critical(this, TfrmConstants::ProgramTitle(),
+        QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
                               saveError(oldName, QString()) + QStringLiteral("\n\n") +
                                   msg(TMsg::lblFileSaveError1) + QLatin1Char(' ') + path +
                                   QLatin1Char(' ') + msg(TMsg::lblFileSaveError4));
         return false;
     }
     if (IsFileReadOnly(path)) {
-        QMessageBox::critical(this, TfrmConstants::ProgramTitle(), msg(TMsg::lblFileReadOnly));
+        QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(), msg(TMsg::lblFileReadOnly));
         return false;
     }
     // Written first: a name that cannot be written leaves the document as it was.
     QString error;
     if (!SaveDocumentToFile(path, &error)) {
         if (!error.isEmpty())
-            QMessageBox::critical(this, TfrmConstants::ProgramTitle(), saveError(path, error));
+            QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(), saveError(path, error));
         return false;
     }
-    FFile.FIsRemote = false;
-    SetDocumentFileName(path);
+    FWindow->FFile.FIsRemote = false;
+    FWindow->SetDocumentFileName(path);
     if (FMainForm->CodeManager())
-        FMainForm->CodeManager()->RenameEditorFile(path, EditMemo);
+        FMainForm->CodeManager()->RenameEditorFile(path, FWindow->EditMemo);
     emit FMainForm->documentRenamed(oldName, path);
-    EditMemo->SetModified(false);
+    FWindow->EditMemo->SetModified(false);
     FMainForm->AddRecentFile(path);
-    UpdateDocumentState();
-    FFile.FFileAge = FileStamp(path);
+    FWindow->UpdateDocumentState();
+    FWindow->FFile.FFileAge = FileStamp(path);
     return true;
 }
 
 // --- File format --------------------------------------------------------------------------------
 
-void TMainChildForm::actGetFileFormat()
+void TMainCldSave::actGetFileFormat()
 {
-    EditMemo->SetModified(true);
-    UpdateDocumentState();
-    InitializeEditorCaret();
+    FWindow->EditMemo->SetModified(true);
+    FWindow->UpdateDocumentState();
+    FWindow->InitializeEditorCaret();
 }
 
 // --- Changes on disk ----------------------------------------------------------------------------
 
-bool TMainChildForm::reloadFromDisk()
+bool TMainCldSave::reloadFromDisk()
 {
-    if (!FMainForm->ReloadActiveDocument(FFileName))
+    if (!FMainForm->ReloadActiveDocument(FWindow->FFileName))
         return false;
-    if (FLinkedToCodeManager && FMainForm->CodeManager())
-        FMainForm->CodeManager()->EditorChanged(EditMemo);
-    EditMemo->SetModified(false);
-    FMainForm->ActivateDocument(this);
-    UpdateDocumentState();
+    if (FWindow->FLinkedToCodeManager && FMainForm->CodeManager())
+        FMainForm->CodeManager()->EditorChanged(FWindow->EditMemo);
+    FWindow->EditMemo->SetModified(false);
+    FMainForm->ActivateDocument(FWindow);
+    FWindow->UpdateDocumentState();
     return true;
 }
 
-void TMainChildForm::CheckExternalChange(bool force)
+void TMainCldSave::CheckExternalChange(bool force)
 {
     if (!force && !FMainForm->Settings().Checked(
                       QStringLiteral("chk_automatic_detect_document_changes.Checked")))
         return;
-    if (FIsRemote || FCheckingChange || !QFileInfo(FFileName).isFile())
+    if (FWindow->FIsRemote || FWindow->FCheckingChange || !QFileInfo(FWindow->FFileName).isFile())
         return;
-    FCheckingChange = true;
-    const TFileStamp stamp = FileStamp(FFileName);
-    if (stamp != FFileAge) {
+    FWindow->FCheckingChange = true;
+    const TFileStamp stamp = FileStamp(FWindow->FFileName);
+    if (stamp != FWindow->FFileAge) {
         // Asked once per change: the stamp is taken whatever the answer.
-        FFile.FFileAge = stamp;
-        FMainForm->ActivateDocument(this);
+        FWindow->FFile.FFileAge = stamp;
+        FMainForm->ActivateDocument(FWindow);
         const auto answer =
-            QMessageBox::question(this, TfrmConstants::ProgramTitle(),
-                                  msg(TMsg::lblCheckAge1) + QLatin1Char(' ') + FFileName +
+            QMessageBox::question(FWindow, TfrmConstants::ProgramTitle(),
+                                  msg(TMsg::lblCheckAge1) + QLatin1Char(' ') + FWindow->FFileName +
                                       QLatin1Char('\n') + msg(TMsg::lblCheckAge2),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer == QMessageBox::Yes)
             reloadFromDisk();
-        FFile.FFileAge = FileStamp(FFileName);
+        FWindow->FFile.FFileAge = FileStamp(FWindow->FFileName);
     }
-    FCheckingChange = false;
+    FWindow->FCheckingChange = false;
 }
 
-bool TMainChildForm::confirmOverwriteExternalChange()
+bool TMainCldSave::confirmOverwriteExternalChange()
 {
-    const TFileStamp stamp = FileStamp(FFileName);
+    const TFileStamp stamp = FileStamp(FWindow->FFileName);
     // No stamp to compare, or no plain file left to compare with (the write reports that).
-    if (!FFileAge.IsValid() || !stamp.IsValid() || stamp == FFileAge)
+    if (!FWindow->FFileAge.IsValid() || !stamp.IsValid() || stamp == FWindow->FFileAge)
         return true;
-    FMainForm->ActivateDocument(this);
+    FMainForm->ActivateDocument(FWindow);
     QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(),
-                    msg(TMsg::lblCheckAge1) + QLatin1Char(' ') + FFileName + QLatin1Char('\n') +
-                        msg(TMsg::lblCheckAge2),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+                    msg(TMsg::lblCheckAge1) + QLatin1Char(' ') + FWindow->FFileName +
+                        QLatin1Char('\n') + msg(TMsg::lblCheckAge2),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, FWindow);
     box.button(QMessageBox::Yes)->setText(tr("&Reload"));
     box.button(QMessageBox::No)->setText(tr("&Overwrite"));
     box.setDefaultButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes:
         reloadFromDisk();
-        FFile.FFileAge = FileStamp(FFileName);
+        FWindow->FFile.FFileAge = FileStamp(FWindow->FFileName);
         return false;
     case QMessageBox::No:
         return true;

@@ -1,9 +1,8 @@
 #include "shell/ui/mainform/Main.h"
 
-#include "shell/ui/docking/uDockLayouts.h"
-#include "shell/ui/mainform/uCommandBinder.h"
-
 #include "authoring/ui/uMainFormAuthoringCommands.h"
+#include "codeintel/WebCodeManager.h"
+#include "codeintel/WebJumpHistory.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "debugger/ui/frmXdebugBreakpoints.h"
@@ -15,21 +14,36 @@
 #include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
+#include "shell/uCodePages.h"
+#include "shell/uDocumentText.h"
 #include "shell/uGeneral.h"
+#include "shell/uOpenDocument.h"
+#include "shell/uRecentFiles.h"
 #include "shell/uUserData.h"
 #include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/docking/uDockLayouts.h"
+#include "shell/ui/docking/uThemes.h"
 #include "shell/ui/docking/uToolbarCustomizer.h"
 #include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorTypingAids.h"
 #include "shell/ui/editor/uMainHighlighters.h"
+#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uLanguages.h"
+#include "shell/ui/mainform/uMainActions.h"
 #include "shell/ui/mainform/uMainEditCommands.h"
+#include "shell/ui/mainform/uMainFileCommands.h"
 #include "shell/ui/mainform/uMainHelpCommands.h"
+#include "shell/ui/mainform/uMainItems.h"
 #include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/mainform/uMainPreview.h"
 #include "shell/ui/mainform/uMainPrintCommands.h"
 #include "shell/ui/mainform/uMainRecentFiles.h"
 #include "shell/ui/mainform/uMainThemes.h"
+#include "shell/ui/mainform/uMainWindowMenu.h"
+#include "shell/ui/mainform/uShortcutRouter.h"
 #include "shell/ui/uCommandNames.h"
+#include "syntax/WebHighlighter.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "workspace/uProjects.h"
 #include "workspace/ui/uBugMilestoneEdit.h"
@@ -39,20 +53,40 @@
 #include "workspace/ui/uSearchResultsForm.h"
 #include "workspace/ui/uTodoNoteEdit.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidgetAction>
 
 Q_LOGGING_CATEGORY(lcStartup, "tarvelo.startup", QtWarningMsg)
 
@@ -99,6 +133,8 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FRecent = new TMainRecentFiles(this);
     FNewDocuments = new TMainNewDocuments(this);
     FPreview = new TMainPreview(this);
+    FWindowMenu = new TMainWindowMenu(this);
+    FFileCommands = new TMainFileCommands(this);
     FHelpCommands = new TMainHelpCommands(this);
     FPrintCommands = new TMainPrintCommands(this);
     CreateMenus();
@@ -107,10 +143,10 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     CreateToolbars();
     CreateStatusBar();
     CreateDocumentServices();
-    CreateFileCommands();
+    FFileCommands->CreateFileCommands();
     FRecent->CreateRecentFilesCommands();
     FNewDocuments->CreateNewDocumentCommands();
-    CreateWindowCommands();
+    FWindowMenu->CreateWindowCommands();
     UpdateCommandState(0);
     new TMainEditCommands(this);
     // The other subsystems' commands, once the menus they connect to exist.
@@ -651,4 +687,1109 @@ void TMainForm::actLookup(const QString &name)
 bool TMainForm::ExportActiveDocument(int format, const QString &fileName)
 {
     return FPrintCommands->ExportActiveDocument(format, fileName);
+}
+
+void TMainForm::SetSaveDialogState(const QString &folder, const QString &suffix)
+{
+    FSaveDialogFolder = folder;
+    FSaveDialogSuffix = suffix;
+}
+
+void TMainForm::CheckExternalChanges(bool force)
+{
+    for (TMainChildForm *window : Documents())
+        window->CheckExternalChange(force);
+}
+
+void TMainForm::MenuItemFileSaveAllClick()
+{
+    FFileCommands->MenuItemFileSaveAllClick();
+}
+
+void TMainForm::MenuItemFileCloseClick()
+{
+    FFileCommands->MenuItemFileCloseClick();
+}
+
+void TMainForm::MenuItemFileCloseAllClick()
+{
+    FFileCommands->MenuItemFileCloseAllClick();
+}
+
+void TMainForm::ItemTabCloseOtherClick()
+{
+    FFileCommands->ItemTabCloseOtherClick();
+}
+
+void TMainForm::MenuItemFileRevertClick()
+{
+    FFileCommands->MenuItemFileRevertClick();
+}
+
+void TMainForm::MenuItemFileRenameClick()
+{
+    FFileCommands->MenuItemFileRenameClick();
+}
+
+void TMainForm::UpdateCommandState(int count)
+{
+    FWindowMenu->UpdateCommandState(count);
+}
+
+void TMainForm::actTabLayout()
+{
+    FWindowMenu->actTabLayout();
+}
+
+void TMainForm::actChildCountShowIcons(int count)
+{
+    FWindowMenu->actChildCountShowIcons(count);
+}
+
+// The main window's document services: the one road by which a file becomes a document window,
+// activation of open documents, reloading, and the status bar labels the document windows write.
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+
+namespace {
+
+QLabel *addStatusLabel(QStatusBar *bar, const char *name)
+{
+    auto *label = new QLabel(bar);
+    label->setObjectName(QLatin1String(name));
+    bar->addWidget(label);
+    return label;
+}
+
+} // namespace
+
+void TMainForm::CreateDocumentServices()
+{
+    FCodeManager = new TWebCodeManager(this);
+    FCodeManager->SetWaitAfterFileChange(250); // re-parse 250 ms after the last edit
+    setAcceptDrops(true);
+
+    QStatusBar *bar = statusBar();
+    PositionLabel = addStatusLabel(bar, "PositionLabel");
+    ModifiedLabel = addStatusLabel(bar, "ModifiedLabel");
+    EncodingFormat = addStatusLabel(bar, "EncodingFormat");
+    InfoLabel = addStatusLabel(bar, "InfoLabel");
+    lblSyntaxError = addStatusLabel(bar, "lblSyntaxError");
+
+    // The Save item, unless the menus already have one; either way it saves the active document.
+    QAction *save = findChild<QAction *>(cmd::MenuItemFileSave);
+    if (!save) {
+        if (QMenu *file = findChild<QMenu *>(cmd::MenuItemFile)) {
+            save = new QAction(tr("&Save"), file);
+            save->setObjectName(cmd::MenuItemFileSave);
+            save->setShortcut(QKeySequence::Save);
+            const QList<QAction *> items = file->actions();
+            file->insertAction(items.size() > 1 ? items[1] : nullptr, save);
+        }
+    }
+    if (save) {
+        Binder()->Bind(save, this, [this] {
+            if (TMainChildForm *window = ActiveDocument())
+                window->actSave();
+        });
+    }
+    SetItemEnabled(cmd::MenuItemFileSave, false);
+    SetItemEnabled(cmd::ItemSave, false);
+}
+
+// --- Items --------------------------------------------------------------------------------------
+
+namespace {
+
+// The main window's items of that name, and the active document window's own (its popup menu).
+QList<QAction *> itemsNamed(const TMainForm *form, const QMdiArea *area,
+                            const TMainChildForm *active, const char *name)
+{
+    const QString key = QLatin1String(name);
+    QList<QAction *> items = FindItems(form, area, key);
+    if (active)
+        items += FindItems(active, nullptr, key);
+    return items;
+}
+
+} // namespace
+
+void TMainForm::SetItemEnabled(const char *name, bool enabled)
+{
+    for (QAction *action : itemsNamed(this, FMdiArea, ActiveDocument(), name))
+        action->setEnabled(enabled);
+}
+
+void TMainForm::SetItemChecked(const char *name, bool checked)
+{
+    for (QAction *action : itemsNamed(this, FMdiArea, ActiveDocument(), name)) {
+        if (action->isCheckable())
+            action->setChecked(checked);
+    }
+}
+
+void TMainForm::SetItemVisible(const char *name, bool visible)
+{
+    for (QAction *action : itemsNamed(this, FMdiArea, ActiveDocument(), name))
+        action->setVisible(visible);
+}
+
+// --- Lookup -------------------------------------------------------------------------------------
+
+QList<TMainChildForm *> TMainForm::Documents() const
+{
+    QList<TMainChildForm *> windows;
+    if (!FMdiArea)
+        return windows;
+    for (QMdiSubWindow *sub : FMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto *window = qobject_cast<TMainChildForm *>(sub))
+            windows.append(window);
+    }
+    return windows;
+}
+
+TMainChildForm *TMainForm::ActiveDocument() const
+{
+    return FMdiArea ? qobject_cast<TMainChildForm *>(FMdiArea->currentSubWindow()) : nullptr;
+}
+
+bool TMainForm::IsDocumentOpen(const QString &path) const
+{
+    for (TMainChildForm *window : Documents()) {
+        if (SameFileName(window->DocumentName(), path))
+            return true;
+    }
+    return false;
+}
+
+bool TMainForm::ActivateOpenDocument(const QString &path)
+{
+    for (TMainChildForm *window : Documents()) {
+        if (SameFileName(window->DocumentName(), path)) {
+            ActivateDocument(window);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TMainForm::ActivateDocument(TMainChildForm *window)
+{
+    if (!window || !FMdiArea)
+        return;
+    FMdiArea->setActiveSubWindow(window);
+    window->raise();
+    window->EditMemo->setFocus();
+}
+
+int TMainForm::HighlighterIndexForExtension(const QString &extension) const
+{
+    return ::HighlighterIndexForExtension(extension, HighlighterFilters(FSettings));
+}
+
+QStringList TMainForm::ActiveProjectFolders() const
+{
+    // While no project is current every closed file leaves the code manager's queue.
+    return ProjectCommands ? ProjectCommands->ActiveProjectFolders() : QStringList();
+}
+
+void TMainForm::AddRecentFile(const QString &name)
+{
+    ::AddRecentFile(&FSessionFiles.Mru, name);
+}
+
+// --- Opening ------------------------------------------------------------------------------------
+
+void TMainForm::showOpenError(const QString &path, const QString &reason)
+{
+    qCInfo(lcStartup).noquote() << "could not open:" << path;
+    qCInfo(lcStartup).noquote() << "could not open:" << path;
+    QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
+                         path + QStringLiteral(" ") + TfrmConstants::Text(TMsg::lblFileCannotOpen) +
+                             QStringLiteral("\n\n") + reason);
+}
+
+bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool remote)
+{
+    const QString ext = extension.isNull() ? FileExtension(path) : extension;
+    TMainChildForm *window = nullptr;
+    QString name;
+
+    if (!IsRemoteDocumentName(path)) {
+        name = NormalizeLocalPath(path);
+        if (name.isEmpty() || !QFileInfo::exists(name))
+            return false;
+        qCInfo(lcStartup).noquote() << "open document:" << path;
+        if (ActivateOpenDocument(name))
+            return true;
+        window = CreateDocumentFromFile(name);
+        if (!window)
+            return false;
+    } else if (!remote) {
+        // The FTP side has just made the active window from the downloaded bytes.
+        window = ActiveDocument();
+        if (!window || !window->FIsRemote || !SameFileName(window->GetFtpDocumentUrl(), path))
+            return false;
+        name = window->FFileName;
+    } else {
+        if (!ParseRemoteDocumentName(path, nullptr, nullptr))
+            return false;
+        // A remote document is found by its full remote name; one that is not open is
+        // downloaded with its account's connection and then set up like a local one.
+        if (ActivateOpenDocument(path))
+            return true;
+        QString remoteName = path;
+        if (!WorkspaceCommands || !WorkspaceCommands->OpenFtpUrl(remoteName))
+            return false;
+        return OpenDocument(path, extension, false);
+    }
+
+    // Set-up of the new document window.
+    const QString item = SyntaxItemForHighlighterIndex(
+        HighlighterIndexForExtension(ext),
+        FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked")));
+    if (!item.isEmpty())
+        window->SelectHighlighterItem(item);
+    window->SetDocumentFileName(name);
+    window->EditMemo->SetModified(false);
+    AddRecentFile(window->FIsRemote ? window->GetFtpDocumentUrl() : name);
+    window->MarkFileSaved();
+    window->actUpdate();
+    window->EditMemo->SetModified(false);
+    window->EditMemo->SetCaret(1, 1);
+    window->EditMemo->ensureCursorVisible();
+    window->UpdateDocumentState();
+    // The status bar shows the new document even before its window is first activated.
+    InfoLabel->setText(QStringLiteral(" ") + QFileInfo(window->FFileName).path() +
+                       QLatin1Char('/'));
+    PositionLabel->setText(QStringLiteral("      ") +
+                           QString::asprintf("Ln %6d : Col %3d", window->EditMemo->CaretLine(),
+                                             window->EditMemo->CaretColumn()));
+
+    FCodeManager->AddFile(window->FFileName);
+    FCodeManager->OpenEditor(window->FFileName, window->EditMemo);
+    FCodeManager->SetActiveEditor(window->EditMemo);
+    window->SetCodeManagerLinked(true);
+    emit documentOpened(window);
+    return true;
+}
+
+TMainChildForm *TMainForm::CreateDocumentFromFile(const QString &path)
+{
+    QByteArray bytes;
+    QString error;
+    if (ReadDocumentFile(path, &bytes, &error) == TReadResult::Refused) {
+        // An empty document under the name of a file that could not be read would overwrite
+        // the file with nothing at the next save.
+        showOpenError(path, error);
+        return nullptr;
+    }
+    return CreateDocumentFromStream(bytes, path);
+}
+
+TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, const QString &name)
+{
+    auto *window = new TMainChildForm(this);
+    if (AuthoringCommands)
+        AuthoringCommands->DocumentCreated(window);
+    const bool first = Documents().isEmpty();
+    // The document area is shown first: a window added to a hidden area is never activated.
+    FCentral->setCurrentWidget(FMdiArea);
+    FMdiArea->addSubWindow(window);
+    if (first)
+        window->showMaximized();
+    else
+        window->show();
+    window->AttachTab();
+    window->SetDocumentFileName(name);
+    FCentral->setCurrentWidget(FMdiArea);
+    FMdiArea->setActiveSubWindow(window);
+
+    window->ApplyDefaultFileFormat();
+    readDocument(window, bytes);
+    window->ShowFileFormat();
+    UpdateCommandState(-1);
+    return window;
+}
+
+void TMainForm::readDocument(TMainChildForm *window, const QByteArray &bytes)
+{
+    const bool detect = FSettings.Checked(QStringLiteral("chk_fileencoding.Checked"));
+    window->LoadDocument(DecodeDocument(bytes, detect, window->FWithBom));
+}
+
+TMainChildForm *TMainForm::OpenRemoteDocument(const QByteArray &bytes, const QString &host,
+                                              TMainChildForm *window, const QString &account,
+                                              bool passive, int port, const QString &remotePath,
+                                              const QString &password, const QString &user)
+{
+    const bool given = window != nullptr;
+    if (!window)
+        window = CreateDocumentFromStream(bytes, remotePath);
+    else
+        window->SetDocumentFileName(remotePath);
+    window->SetRemoteAccount(account, host, port, user, password, passive);
+    window->SetDocumentFileName(window->FFileName);
+    if (given)
+        AddRecentFile(window->GetFtpDocumentUrl());
+    return window;
+}
+
+TMainChildForm *TMainForm::ReloadActiveDocument(const QString &path)
+{
+    QByteArray bytes;
+    QString error;
+    switch (ReadDocumentFile(path, &bytes, &error)) {
+    case TReadResult::Ok:
+        return ReloadActiveDocumentFromStream(bytes, path);
+    case TReadResult::Missing:
+        error = TfrmConstants::Text(TMsg::lblFileDoNotExits);
+        break;
+    case TReadResult::Refused:
+        break;
+    }
+    // Reloading nothing would replace the document's text with an empty one.
+    showOpenError(path, error);
+    return nullptr;
+}
+
+TMainChildForm *TMainForm::ReloadActiveDocumentFromStream(const QByteArray &bytes,
+                                                          const QString &name)
+{
+    TMainChildForm *window = ActiveDocument();
+    if (!window)
+        return nullptr;
+    ActivateDocument(window);
+    window->SetDocumentFileName(name);
+    window->ApplyDefaultFileFormat();
+    readDocument(window, bytes);
+    window->ShowFileFormat();
+    FCentral->setCurrentWidget(FMdiArea);
+    return window;
+}
+
+void TMainForm::DocumentWindowClosed(TMainChildForm *window)
+{
+    const QList<TMainChildForm *> windows = Documents();
+    if (windows.size() == 1 && windows.first() == window)
+        UpdateCommandState(0);
+    else
+        actChildCountShowIcons(int(windows.size()) - (windows.contains(window) ? 1 : 0));
+}
+
+void TMainForm::ApplyCodePageSetting()
+{
+    bool ok = false;
+    const int codePage = FSettings.Text(QStringLiteral("edtCodePages.Text")).trimmed().toInt(&ok);
+    if (ok)
+        SelectCodePage(codePage);
+}
+
+// --- File > Open ---------------------------------------------------------------------------------
+
+void TMainForm::MenuItemFileOpenClick()
+{
+    QString folder;
+    if (FSettings.Checked(QStringLiteral("rb_filedialog_filebrowser.Checked"))) {
+        folder = FSettings.Text(QStringLiteral("edt_filebrowser_lastdir.Text"));
+    } else if (FSettings.Checked(QStringLiteral("rb_filedialog_project.Checked"))) {
+        folder = ActiveProjectFolders().value(0);
+    } else {
+        TMainChildForm *active = ActiveDocument();
+        if (active && !active->FIsRemote && QFileInfo(active->FFileName).isFile())
+            folder = QFileInfo(active->FFileName).absolutePath();
+        else
+            folder = FOpenDialogFolder;
+    }
+    const QStringList filters = DocumentDialogFilters(FSettings);
+    QFileDialog dialog(this, tr("Open"), folder);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(13));
+    dialog.setDefaultSuffix(QStringLiteral("php"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    FOpenDialogFolder = dialog.directory().absolutePath();
+    for (const QString &path : dialog.selectedFiles())
+        OpenDocument(path, FileExtension(path), false);
+}
+
+// --- Dropped files ------------------------------------------------------------------------------
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    WMDropFiles(paths);
+}
+
+void TMainForm::WMDropFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        OpenDocument(path);
+    if (!Documents().isEmpty())
+        FCentral->setCurrentWidget(FMdiArea);
+}
+
+// The main window's furniture: document area, start page, menus, toolbars, status bar, and the
+// copying of command keys onto the items that show them.
+
+namespace {
+
+enum TMenuRowKind
+{
+    mrItem,
+    mrSubmenu,
+    mrEndSubmenu,
+    mrSeparator
+};
+
+struct TMenuRow
+{
+    const char *name;
+    const char *caption;
+    TMenuRowKind kind = mrItem;
+};
+
+constexpr TMenuRow kEndSubmenu{nullptr, nullptr, mrEndSubmenu};
+constexpr TMenuRow kSeparator{nullptr, nullptr, mrSeparator};
+
+struct TPanelRow
+{
+    const char *item;
+    const char *caption;
+    const char *window;
+};
+
+struct TToolbarRow
+{
+    const char *name;
+    const char *caption;
+    const char *viewItem;  // null: not in the View menu
+    const char *popupItem; // item of the toolbar-dock context menu
+    const char *menuCaption;
+    bool visible;
+};
+
+struct TToolbarItems
+{
+    const char *toolbar;
+    std::initializer_list<const char *> items;
+};
+
+#include "shell/ui/mainform/uMainMenuTable.inc"
+
+QString trMain(const char *text)
+{
+    return QCoreApplication::translate("TMainForm", text);
+}
+
+QAction *addItem(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+QMenu *addSubmenu(QMenu *parent, const QString &name, const QString &caption)
+{
+    QMenu *menu = parent->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
+} // namespace
+
+namespace {
+
+// The keys of the program's commands belong to the commands, wherever the focus is: a document
+// window's own menu (Close on Ctrl+W and Ctrl+F4) gives up those keys, since Qt fires neither of
+// two holders, and its editor gives up the editor commands bound to them (Ctrl+Shift+T copies
+// the line there), since a bound key never reaches a shortcut.
+void leaveCommandKeys(QMdiSubWindow *window, TMainForm *form)
+{
+    if (!window)
+        return;
+    const QList<QKeySequence> commandKeys = form->CommandKeys();
+    if (QMenu *menu = window->systemMenu()) {
+        for (QAction *action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeIf([&](const QKeySequence &k) { return commandKeys.contains(k); }))
+                action->setShortcuts(keys);
+        }
+    }
+    if (auto *document = qobject_cast<TMainChildForm *>(window); document && document->EditMemo) {
+        QList<QKeySequence> keys;
+        for (const QAction *action : form->findChildren<QAction *>())
+            keys << action->shortcuts();
+        ReleaseEditorKeys(document->EditMemo, keys);
+    }
+}
+
+// Takes the command keys off every document window as it joins the document area.
+class TSystemMenuKeys : public QObject
+{
+public:
+    TSystemMenuKeys(TMainForm *form, QObject *parent) : QObject(parent), FForm(form) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            auto *child = static_cast<QChildEvent *>(event)->child();
+            if (auto *window = qobject_cast<QMdiSubWindow *>(child))
+                leaveCommandKeys(window, FForm);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TMainForm *FForm;
+};
+
+} // namespace
+
+void TMainForm::CreateDocumentArea()
+{
+    FCentral = new QStackedWidget(this);
+    FCentral->setObjectName(QStringLiteral("MainClient"));
+
+    OpstartPanel = new QWidget(FCentral);
+    OpstartPanel->setObjectName(QStringLiteral("OpstartPanel"));
+    auto *startLayout = new QVBoxLayout(OpstartPanel);
+    auto *title = new QLabel(QStringLiteral("<h1>Tarvelo 2008</h1>"), OpstartPanel);
+    title->setAlignment(Qt::AlignCenter);
+    startLayout->addStretch();
+    startLayout->addWidget(title);
+    startLayout->addStretch();
+    OpstartPanel->setAutoFillBackground(true);
+    OpstartPanel->setBackgroundRole(QPalette::Base);
+
+    FMdiArea = new QMdiArea(FCentral);
+    FMdiArea->setObjectName(QStringLiteral("TabMDI"));
+    FMdiArea->setViewMode(QMdiArea::TabbedView);
+    FMdiArea->setTabsClosable(true);
+    FMdiArea->setTabsMovable(true);
+    FMdiArea->setDocumentMode(true);
+    FMdiArea->viewport()->installEventFilter(new TSystemMenuKeys(this, FMdiArea));
+
+    FCentral->addWidget(OpstartPanel);
+    FCentral->addWidget(FMdiArea);
+    setCentralWidget(FCentral);
+}
+
+void TMainForm::CreateMenus()
+{
+    FMainActions = new TMainActions(this);
+    FShortcutRouter = new TShortcutRouter(this);
+
+    QMenuBar *bar = menuBar();
+    QList<QMenu *> stack;
+    for (const TMenuRow &row : kMainMenu) {
+        const QString name = QString::fromLatin1(row.name);
+        switch (row.kind) {
+        case mrEndSubmenu:
+            stack.removeLast();
+            break;
+        case mrSeparator:
+            stack.last()->addSeparator();
+            break;
+        case mrSubmenu: {
+            QMenu *menu = nullptr;
+            if (stack.isEmpty()) {
+                menu = bar->addMenu(trMain(row.caption));
+                menu->setObjectName(name);
+                menu->menuAction()->setObjectName(name);
+            } else {
+                menu = addSubmenu(stack.last(), name, trMain(row.caption));
+            }
+            stack.append(menu);
+            break;
+        }
+        case mrItem:
+            addItem(stack.last(), name, trMain(row.caption));
+            break;
+        }
+    }
+    Menu_View = bar->findChild<QMenu *>(cmd::Menu_View);
+    CreateViewMenu(Menu_View);
+    FNewDocuments->CreateNewFileDropDown();
+
+    // Every command action is named after the item that first shows its key.
+    for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
+        QAction *source = FMainActions->Action(QString::fromLatin1(row.source));
+        QAction *target = findChild<QAction *>(QString::fromLatin1(row.target));
+        if (source && target && source->text().isEmpty())
+            source->setText(TShortcutRouter::BaseCaption(target));
+    }
+    findChild<QAction *>(cmd::MenuItemWindowArrangeIcons)->setVisible(false);
+
+    // The commands this window carries out itself.
+    Binder()->Bind(findChild<QAction *>(cmd::MenuItemFileOpen), this,
+                   &TMainForm::MenuItemFileOpenClick);
+    Binder()->Bind(findChild<QAction *>(cmd::MenuItemFileExit), this, &QWidget::close);
+    // The user data folder in the desktop's file manager, when it is there.
+    Binder()->Bind(findChild<QAction *>(cmd::btn_datafolder), this, [this] {
+        const QString folder = UserDataFolder();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    });
+    Binder()->Bind(findChild<QAction *>(cmd::MenuItemWindowCascade), FMdiArea,
+                   &QMdiArea::cascadeSubWindows);
+    Binder()->Bind(findChild<QAction *>(cmd::MenuItemWindowTileHorizontal), FMdiArea,
+                   &QMdiArea::tileSubWindows);
+    Binder()->Bind(findChild<QAction *>(cmd::MenuItemWindowNext), FMdiArea,
+                   &QMdiArea::activateNextSubWindow);
+    Binder()->Bind(findChild<QAction *>(cmd::MenuItemWindowPrevious), FMdiArea,
+                   &QMdiArea::activatePreviousSubWindow);
+    // The search commands only get their keys from here; they stay disabled until a search
+    // text exists.
+    for (const auto &[search, source] : TMainActions::SearchActionSources())
+        findChild<QAction *>(search)->setEnabled(false);
+
+    auto *setShortcut = new QAction(this);
+    setShortcut->setObjectName(cmd::aSetShortcut);
+    connect(setShortcut, &QAction::triggered, this, &TMainForm::aSetShortcutExecute);
+}
+
+void TMainForm::CreateViewMenu(QMenu *view)
+{
+    FToolbarsMenu = addSubmenu(view, cmd::MenuItemOptionsToolbars, tr("&Toolbars"));
+    FToolPanelsMenu = addSubmenu(view, cmd::btnViewToolPanels, tr("Tool &Panels"));
+    for (const TPanelRow &row : kToolPanels) {
+        const QString itemName = QString::fromLatin1(row.item);
+        QAction *item = addItem(FToolPanelsMenu, itemName, trMain(row.caption));
+        item->setCheckable(true);
+        item->setProperty("tvWindow", QString::fromLatin1(row.window));
+        Binder()->Bind(item, this, [this, itemName] { ToggleToolPanel(itemName); });
+    }
+    connect(FToolPanelsMenu, &QMenu::aboutToShow, this, &TMainForm::btnViewToolPanelsPopup);
+
+    QMenu *pageView = addSubmenu(view, cmd::btnPageView, tr("Page View"));
+    auto *pageGroup = new QActionGroup(pageView);
+    for (const auto &[name, caption] :
+         {std::pair{cmd::btnPageViewEdit, QT_TR_NOOP("Edit")},
+          std::pair{cmd::btnPageViewPHP, QT_TR_NOOP("PHP | Run")},
+          std::pair{cmd::btnPageViewHTML, QT_TR_NOOP("HTML | Preview")},
+          std::pair{cmd::btnPageViewLocalhost, QT_TR_NOOP("Localhost")}}) {
+        QAction *item = addItem(pageView, QString::fromLatin1(name), tr(caption));
+        item->setCheckable(true);
+        pageGroup->addAction(item);
+    }
+    addItem(pageView, cmd::btnPageViewDebug, tr("PHP | Debug"))->setCheckable(true);
+    connect(view, &QMenu::aboutToShow, this, [this, pageView] {
+        pageView->menuAction()->setEnabled(!FMdiArea->subWindowList().isEmpty());
+    });
+
+    view->addSeparator();
+    QMenu *ui = addSubmenu(view, cmd::MenuItemUserInterface, tr("&User Interface"));
+    FThemes->CreateUserInterfaceMenu(ui);
+    Binder()->Bind(addItem(view, cmd::btnViewLayoutManager, tr("Layout Manager...")), FLayouts,
+                   &TDockLayouts::btnViewLayoutManagerClick);
+    addSubmenu(view, cmd::submenuLanguages, tr("Languages"));
+    view->addSeparator();
+    Binder()->Bind(addItem(view, cmd::btnViewCustomize, tr("Customize...")), FThemes,
+                   &TMainThemes::ShowCustomizer);
+}
+
+void TMainForm::btnViewToolPanelsPopup()
+{
+    for (QAction *item : FToolPanelsMenu->actions()) {
+        const QDockWidget *window = DockableWindow(item->property("tvWindow").toString());
+        item->setChecked(window && window->isVisible());
+    }
+}
+
+void TMainForm::ToggleToolPanel(const QString &itemName)
+{
+    QAction *item = findChild<QAction *>(itemName);
+    if (!item)
+        return;
+    QDockWidget *window = DockableWindow(item->property("tvWindow").toString());
+    if (!window)
+        return;
+    // The syntax check simply follows the check mark; the snippets window is always shown.
+    const bool show = itemName == cmd::itemTabSnippets || item->isChecked();
+    if (!show) {
+        window->hide();
+        return;
+    }
+    if (dockWidgetArea(window) == Qt::NoDockWidgetArea && !window->isFloating())
+        addDockWidget(Qt::BottomDockWidgetArea, window);
+    window->show();
+    if (itemName != cmd::MenuItemViewSyntaxCheck)
+        window->raise();
+    item->setChecked(true);
+}
+
+void TMainForm::FillToolbarMenu(QMenu *menu, bool viewMenu)
+{
+    for (const TToolbarRow &row : kToolbars) {
+        const char *itemName = viewMenu ? row.viewItem : row.popupItem;
+        if (!itemName)
+            continue;
+        QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(row.name));
+        QAction *item = addItem(menu, QString::fromLatin1(itemName), trMain(row.menuCaption));
+        item->setCheckable(true);
+        Binder()->Bind(item, toolbar, [toolbar](bool checked) {
+            // The check mark flipped with the click: it now says what the toolbar should be.
+            toolbar->setVisible(checked);
+        });
+    }
+    menu->addSeparator();
+    QAction *customize =
+        addItem(menu, QString::fromLatin1(viewMenu ? cmd::SpTBXItem65 : cmd::SpTBXItem1),
+                tr("Customize..."));
+    Binder()->Bind(customize, FThemes, &TMainThemes::ShowCustomizer);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, viewMenu] {
+        for (const TToolbarRow &row : kToolbars) {
+            const char *itemName = viewMenu ? row.viewItem : row.popupItem;
+            QAction *item =
+                itemName ? menu->findChild<QAction *>(QString::fromLatin1(itemName)) : nullptr;
+            const QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(row.name));
+            if (item && toolbar)
+                item->setChecked(toolbar->isVisibleTo(this));
+        }
+    });
+}
+
+QToolBar *TMainForm::AddUserToolbar(const QString &name, const QString &caption, bool visible)
+{
+    QToolBar *toolbar = addToolBar(caption);
+    toolbar->setObjectName(name);
+    toolbar->setVisible(visible);
+    FUserToolbars.append(toolbar);
+    return toolbar;
+}
+
+void TMainForm::CreateToolbars()
+{
+    for (const TToolbarRow &row : kToolbars) {
+        QToolBar *toolbar =
+            AddUserToolbar(QString::fromLatin1(row.name), trMain(row.caption), row.visible);
+        toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    for (const TToolbarItems &entry : kToolbarItems) {
+        QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(entry.toolbar));
+        for (const char *itemName : entry.items) {
+            if (QAction *item = findChild<QAction *>(QString::fromLatin1(itemName)))
+                toolbar->addAction(item);
+        }
+    }
+    CreateLayoutToolbar(findChild<QToolBar *>(cmd::ToolbarLayout));
+
+    FillToolbarMenu(FToolbarsMenu, true);
+    PopupToolbars = new QMenu(this);
+    PopupToolbars->setObjectName(cmd::PopupToolbars);
+    FillToolbarMenu(PopupToolbars, false);
+    // The toolbar-dock context menu opens over every toolbar but the jump history and debug
+    // toolbars.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QToolBar *toolbar : std::as_const(FUserToolbars)) {
+        if (toolbar->objectName() == cmd::ToolbarJumpHistory ||
+            toolbar->objectName() == cmd::tbXdebug)
+            continue;
+        toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(toolbar, &QWidget::customContextMenuRequested, this,
+                [this, toolbar](const QPoint &pos) {
+                    PopupToolbars->popup(toolbar->mapToGlobal(pos));
+                });
+    }
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        // Only the toolbar docks, not the dock windows' title bars.
+        QWidget *under = childAt(pos);
+        if (!under || qobject_cast<QToolBar *>(under) || under == this)
+            PopupToolbars->popup(mapToGlobal(pos));
+    });
+
+    ThemeLayout = new TThemeSwitcher(this);
+    SpTBXCustomizer1 = new TToolbarCustomizer(this, FUserToolbars, FMainActions, ThemeLayout);
+    connect(SpTBXCustomizer1, &TToolbarCustomizer::closed, this, &TMainForm::aSetShortcutExecute);
+}
+
+void TMainForm::CreateLayoutToolbar(QToolBar *toolbar)
+{
+    tLayouts = new QComboBox(toolbar);
+    tLayouts->setObjectName(QStringLiteral("tLayouts"));
+    // Chosen with the mouse; the keyboard starts in the document area, not in this box.
+    tLayouts->setFocusPolicy(Qt::ClickFocus);
+    tLayouts->setMinimumContentsLength(9);
+    tLayouts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    toolbar->addWidget(tLayouts);
+    connect(tLayouts, &QComboBox::activated, FLayouts, &TDockLayouts::tLayoutsChange);
+
+    auto *layoutMenu = new QMenu(tr("Desktop Layout"), toolbar);
+    layoutMenu->setObjectName(cmd::tLayoutSave);
+    QAction *save = addItem(layoutMenu, cmd::btn_layout_save, tr("Save Layout"));
+    QAction *remove = addItem(layoutMenu, cmd::btn_layout_delete, tr("Delete Layout"));
+    Binder()->Bind(save, FLayouts, &TDockLayouts::btn_layout_saveClick);
+    Binder()->Bind(remove, FLayouts, &TDockLayouts::btn_layout_deleteClick);
+    connect(layoutMenu, &QMenu::aboutToShow, this, [this, remove] {
+        const QString text = tLayouts->currentText();
+        remove->setEnabled(!text.isEmpty() && text != TToolbarCustomizer::LastLayoutName());
+    });
+    auto *button = new QToolButton(toolbar);
+    button->setObjectName(QStringLiteral("tLayoutSaveButton"));
+    button->setText(tr("Desktop Layout"));
+    button->setMenu(layoutMenu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    toolbar->addWidget(button);
+}
+
+void TMainForm::CreateStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("Statusbar"));
+    ProjectLabel = new QLabel(tr("No project loaded"), bar);
+    ProjectLabel->setObjectName(wnd::ProjectLabel);
+    bar->addPermanentWidget(ProjectLabel);
+}
+
+// --- Command keys -------------------------------------------------------------------------------
+
+void TMainForm::aSetShortcutExecute()
+{
+    // The search commands come first: where a key is wanted twice (Shift+F3 finds backwards and
+    // shows the HTML preview), the search takes it while it can search again.
+    QList<QPair<QAction *, QKeySequence>> items;
+    for (const auto &[search, source] : TMainActions::SearchActionSources()) {
+        if (QAction *item = findChild<QAction *>(search))
+            items.append({item, FMainActions->Action(source)->shortcut()});
+    }
+    for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
+        QAction *item = findChild<QAction *>(QString::fromLatin1(row.target));
+        if (item)
+            items.append({item, FMainActions->Action(QString::fromLatin1(row.source))->shortcut()});
+    }
+    FShortcutRouter->Apply(items);
+    for (QMdiSubWindow *window : FMdiArea->subWindowList())
+        leaveCommandKeys(window, this);
+    emit completionShortcutChanged(CompletionShortcut());
+}
+
+QList<QKeySequence> TMainForm::CommandKeys() const
+{
+    QList<QKeySequence> keys;
+    for (const QAction *action : FMainActions->Actions()) {
+        if (action->objectName() != cmd::aAutoCompletion && !action->shortcut().isEmpty() &&
+            !keys.contains(action->shortcut()))
+            keys.append(action->shortcut());
+    }
+    return keys;
+}
+
+QKeySequence TMainForm::CompletionShortcut() const
+{
+    return FMainActions->Action(cmd::aAutoCompletion)->shortcut();
+}
+
+// The main window's settings file: read at the first showing, written once closing is agreed.
+
+QString TMainForm::SettingsFileName()
+{
+    return TSettingsStore::DefaultFileName();
+}
+
+void TMainForm::RestoreSettingsStore()
+{
+    const TSettingsLoadResult result = FSettings.LoadFromFile(SettingsFileName());
+
+    const TWindowPlacement placement = FSettings.Placement();
+    if (placement.Valid) {
+        setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
+        if (placement.Maximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
+
+    // Stored as index + 1, so a file without it, or 0, means no project.
+    const QVariant stored = FSettings.StoredValue(QStringLiteral("LastProjectIdx"));
+    FProjectIndex = stored.isNull() ? -1 : stored.toInt() - 1;
+
+    if (result.status != TSettingsLoadResult::Damaged && result.ignoredKeys.isEmpty())
+        return;
+    QString text =
+        result.status == TSettingsLoadResult::Damaged
+            ? tr("The settings file could not be read completely; the settings it could not "
+                 "give keep their defaults.")
+            : tr("The settings file holds settings this version does not know; they are not "
+                 "kept in the file written at closing.");
+    if (!result.backupPath.isEmpty())
+        text += QLatin1Char('\n') + tr("The file as it was is kept as %1.").arg(result.backupPath);
+    else if (!result.backupError.isEmpty())
+        text += QLatin1Char('\n') + tr("It could not be kept aside: %1").arg(result.backupError);
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box->setDetailedText((result.problems + result.ignoredKeys).join(QLatin1Char('\n')));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+bool TMainForm::SaveSettingsStore()
+{
+    const QRect normal = normalGeometry();
+    FSettings.SetPlacement(
+        {true, normal.x(), normal.y(), normal.width(), normal.height(), isMaximized()});
+    QString error;
+    if (FSettings.SaveToFile(SettingsFileName(), &error))
+        return true;
+    QMessageBox::warning(this, windowTitle(),
+                         tr("The settings could not be saved; the previous settings file is "
+                            "unchanged.\n%1")
+                             .arg(error));
+    return false;
+}
+
+// The main window's highlighter commands: the stored settings pushed into the shared
+// highlighters and the code manager, and the editor options re-read by every document window.
+
+namespace {
+
+// The language versions and the parser thread's priority for the code manager; an index outside
+// its list leaves the value.
+void applyCodeManagerSettings(TWebCodeManager *manager, const TSettingsStore &s)
+{
+    if (!manager)
+        return;
+    const int php = s.Int(QStringLiteral("cbVersionPHP.ItemIndex"));
+    const int css = s.Int(QStringLiteral("cbVersionCSS.ItemIndex"));
+    const int html = s.Int(QStringLiteral("cbVersionHTML.ItemIndex"));
+    if (php >= spvPhp4 && php <= spvPhp5)
+        manager->SetPhpVersion(TWebPhpVersion(php));
+    if (css >= scvCss1 && css <= scvCss21)
+        manager->SetCssVersion(TWebCssVersion(css));
+    if (html >= shvHtml401Strict && html <= shvXHtml10Frameset)
+        manager->SetHtmlVersion(TWebHtmlVersion(html));
+    static const QThread::Priority priorities[] = {
+        QThread::IdlePriority,        QThread::LowestPriority, QThread::LowPriority,
+        QThread::NormalPriority,      QThread::HighPriority,   QThread::HighestPriority,
+        QThread::TimeCriticalPriority};
+    const int priority = s.Int(QStringLiteral("cb_codemanager_completion_priority.ItemIndex"));
+    if (priority >= 0 && priority <= 6)
+        manager->SetThreadPriority(priorities[priority]);
+
+    // The delays are the milliseconds their lists show at the stored indexes.
+    const int fileChange = TMainFormCodeCommands::DelayListValue(
+        s.Int(QStringLiteral("cb_codemanager_completion_filechange.ItemIndex")));
+    if (fileChange >= 0)
+        manager->SetWaitAfterFileChange(fileChange);
+    const int nextParser = s.Int(QStringLiteral("cb_codemanager_completion_nextparser.ItemIndex"));
+    if (nextParser >= 0 && nextParser <= 10)
+        manager->SetThreadWaitAfterProcess(nextParser * 10);
+}
+
+} // namespace
+
+void TMainForm::ApplyHighlighterSettings()
+{
+    FHighlighters->ApplySettings(FSettings,
+                                 UserDataFolder() + QLatin1String(UserDataFile::SyntaxFolder));
+    applyCodeManagerSettings(FCodeManager, FSettings);
+}
+
+void TMainForm::actSetChangesExecute()
+{
+    FHighlighters->ApplyWebEngineOptions(FSettings);
+    applyCodeManagerSettings(FCodeManager, FSettings);
+    actSetCodeManagerCompletionOptionsExecute();
+    for (TMainChildForm *window : Documents())
+        window->actUpdate();
+}
+
+void TMainForm::actSetCodeManagerCompletionOptionsExecute()
+{
+    if (CodeCommands)
+        CodeCommands->ApplyCompletionSettings(FSettings);
+    if (DebugCommands)
+        DebugCommands->ApplyBreakSettings(FSettings);
+
+    // The hide delay of auto-hidden panels: 1000 ms unless the text is a number.
+    bool number = false;
+    const int delay =
+        FSettings.Text(QStringLiteral("cbPanelAnimation.Text")).trimmed().toInt(&number);
+    FPanelHideDelay = number && delay >= 0 ? delay : 1000;
+}
+
+namespace {
+
+TBufferCoord caretOf(const TMainChildForm *window)
+{
+    return {window->EditMemo->CaretColumn(), window->EditMemo->CaretLine()};
+}
+
+} // namespace
+
+void TMainForm::BeginJump()
+{
+    if (!WebJumpHistoryManager)
+        return;
+    if (const TMainChildForm *window = ActiveDocument())
+        WebJumpHistoryManager->SetJumpOrigin(window->FFileName, caretOf(window));
+    else
+        WebJumpHistoryManager->ClearJumpOrigin();
+}
+
+void TMainForm::EndJump()
+{
+    if (!WebJumpHistoryManager)
+        return;
+    if (const TMainChildForm *window = ActiveDocument())
+        WebJumpHistoryManager->AddJump(window->FFileName, caretOf(window));
+}
+
+bool TMainForm::GotoFilePosition(const QString &file, int line, bool isExecutionPoint)
+{
+    // The execution point is not a jump of the user's.
+    const bool record = !isExecutionPoint;
+    if (record)
+        BeginJump();
+    // The place reached is recorded however the move ends.
+    struct TEndJump
+    {
+        TMainForm *Form;
+        bool Record;
+        ~TEndJump()
+        {
+            if (Record)
+                Form->EndJump();
+        }
+    } endJump{this, record};
+
+    if (!OpenDocument(file))
+        return false;
+    TMainChildForm *window = ActiveDocument();
+    if (!window)
+        return false;
+    if (line > 0) {
+        const int target = qMin(line, qMax(1, window->EditMemo->lines()));
+        window->EditMemo->SetCaret(target, 1);
+        window->EditMemo->ensureLineVisible(target - 1);
+        if (!isExecutionPoint)
+            window->SetHighlightedLine(target);
+    }
+    window->EditMemo->setFocus();
+    return true;
+}
+
+void TMainForm::WebJumpHistoryManagerExecute(QObject *, const QString &fileName, TBufferCoord caret)
+{
+    if (!ActivateOpenDocument(fileName) && !OpenDocument(fileName))
+        return;
+    TMainChildForm *window = ActiveDocument();
+    if (!window)
+        return;
+    window->EditMemo->SetCaret(qMax(1, caret.Line), qMax(1, caret.Char));
+    window->EditMemo->ensureCursorVisible();
+    window->EditMemo->setFocus();
 }

@@ -55,6 +55,8 @@ class TMainThemes;
 class TMainRecentFiles;
 class TMainNewDocuments;
 class TMainPreview;
+class TMainWindowMenu;
+class TMainFileCommands;
 class TMainHelpCommands;
 class TMainPrintCommands;
 class TToolbarCustomizer;
@@ -86,7 +88,7 @@ public:
     const QStringList &PendingFiles() const { return pFiles; }
 
     // --- Services ---
-    // --- Documents (uMainDocuments.cpp) ---
+    // --- Documents ---
     // Opens a local path or a remote document name ("ftp://[account]/path") and makes it the
     // active document; an open document is only activated. The extension picks the highlighter
     // (the path's own when null). False when no document is open for the name afterwards: a
@@ -130,7 +132,7 @@ public:
     TMainChildForm *ActiveDocument() const;
     QList<TMainChildForm *> Documents() const;
     TWebCodeManager *CodeManager() const { return FCodeManager; }
-    // The highlighters every document window shares (uMainHighlighterCommands.cpp).
+    // The highlighters every document window shares.
     TMainHighlighters *Highlighters() const { return FHighlighters; }
     // The stored highlighter settings and colour schemes into the highlighters.
     void ApplyHighlighterSettings();
@@ -161,20 +163,14 @@ public:
     // Set by a document window whose closing the user cancelled.
     bool FCloseCancelled = false;
 
-    // --- File commands (uMainFileCommands.cpp) ---
+    // --- File commands ---
+    TMainFileCommands *FileCommands() const { return FFileCommands; }
     void MenuItemFileSaveAllClick();
     void MenuItemFileCloseClick();
-    // Closes from the last document to the first; stops at the first the user keeps open.
     void MenuItemFileCloseAllClick();
     void ItemTabCloseOtherClick();
     void MenuItemFileRevertClick();
     void MenuItemFileRenameClick();
-    // Line ending 0 Windows, 1 Unix, 2 Mac of the active document.
-    void FileFormatClick(int lineEnding);
-    // Encoding code of the active document; the BOM item sets the mark.
-    void EncodingClick(int encoding);
-    void EncodingBomClick(bool checked);
-    void MenuItemFilePopup();
     // Every document window checks whether its file changed on disk.
     void CheckExternalChanges(bool force);
     // Sends a remote document's bytes to its server (the FTP side sets it); unset, remote
@@ -192,8 +188,6 @@ public:
     void ClearRecentFiles();
     QTreeWidget *StartRecentList() const;
     void aResetMRUExecute();
-    // The start page, where the recent files and the new document kinds are listed.
-    QWidget *StartPage() const { return OpstartPanel; }
 
     // --- New documents ---
     TMainNewDocuments *NewDocuments() const { return FNewDocuments; }
@@ -207,12 +201,10 @@ public:
     QTreeWidget *NewDocumentTree() const;
     void PopupNewDocumentPopup();
 
-    // --- Tabs, Window menu and command state (uMainWindowMenu.cpp) ---
-    // Enables the document commands for a document count (-1: the open windows) and shows the
-    // start page when there is none.
+    // --- Tabs, Window menu and command state ---
+    TMainWindowMenu *WindowMenu() const { return FWindowMenu; }
     void UpdateCommandState(int count);
     void actTabLayout();
-    // Previous and Next need two documents (-1: count the open windows).
     void actChildCountShowIcons(int count = -1);
     // Status bar labels the document windows write.
     QLabel *InfoLabel = nullptr;
@@ -358,12 +350,14 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    // Files dropped on the window are opened (uMainDocuments.cpp).
+    // Files dropped on the window are opened.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Document services (uMainDocuments.cpp).
+    friend class TMainWindowMenu;
+
+    // Document services.
     void CreateDocumentServices();
     // Selects the stored conversion code page when the setting holds a number.
     void ApplyCodePageSetting();
@@ -371,11 +365,6 @@ private:
     void showOpenError(const QString &path, const QString &reason);
 
     // File, recent-file, new-document and window commands (their own files).
-    void CreateFileCommands();
-    void CreateWindowCommands();
-    void btnWindowsPopup(QMenu *menu);
-    void PopupTabsPopup(const QPoint &at);
-    void TileVertical();
 
     // Lifecycle handlers, each running its steps in order.
     void FormCreate();
@@ -387,7 +376,7 @@ private:
     void FormClose();
     void FormDestroy();
 
-    // Settings file (uMainSettings.cpp).
+    // Settings file.
     void RestoreSettingsStore();
     bool SaveSettingsStore();
 
@@ -398,7 +387,7 @@ private:
     void pFilesChange();
     void tFixGettingStartedTimer();
 
-    // Window furniture (uMainMenus.cpp).
+    // Window furniture.
     void CreateMenus();
     void CreateToolbars();
     void CreateStatusBar();
@@ -438,8 +427,6 @@ private:
     QString FSaveDialogSuffix;
     TMainRecentFiles *FRecent = nullptr;
     TMainNewDocuments *FNewDocuments = nullptr;
-    QMenu *PopupTabs = nullptr;
-    QTimer *TimerAllowTabMoving = nullptr;
     QMenu *Menu_View = nullptr;
     QMenu *FToolbarsMenu = nullptr;
     QMenu *FToolPanelsMenu = nullptr;
@@ -455,6 +442,8 @@ private:
     TThemeSwitcher *ThemeLayout = nullptr;
 
     TMainPreview *FPreview = nullptr;
+    TMainWindowMenu *FWindowMenu = nullptr;
+    TMainFileCommands *FFileCommands = nullptr;
     TMainHelpCommands *FHelpCommands = nullptr;
     TMainPrintCommands *FPrintCommands = nullptr;
     int FPreviewCounter = 0;

@@ -1,6 +1,8 @@
 // The main window's File commands on the active document or on all of them: save, save as, save
 // all, close, close all, close other, revert, rename, and the File Format and File Encoding
 // submenus; and the check for files changed on disk when the program becomes active.
+#include "shell/ui/mainform/uMainFileCommands.h"
+
 #include "shell/dlgConstants.h"
 #include "shell/uDocumentText.h"
 #include "shell/uGeneral.h"
@@ -44,24 +46,26 @@ bool isPlainFileName(const QString &name)
 
 } // namespace
 
-void TMainForm::CreateFileCommands()
+TMainFileCommands::TMainFileCommands(TMainForm *form) : QObject(form), FForm(form) {}
+
+void TMainFileCommands::CreateFileCommands()
 {
-    QMenu *file = findChild<QMenu *>(cmd::MenuItemFile);
-    auto connectItem = [this](const char *name, void (TMainForm::*handler)()) {
-        if (QAction *item = findChild<QAction *>(QLatin1String(name)))
-            Binder()->Bind(item, this, handler);
+    QMenu *file = FForm->findChild<QMenu *>(cmd::MenuItemFile);
+    auto connectItem = [this](const char *name, void (TMainFileCommands::*handler)()) {
+        if (QAction *item = FForm->findChild<QAction *>(QLatin1String(name)))
+            FForm->Binder()->Bind(item, this, handler);
     };
-    if (QAction *saveAs = findChild<QAction *>(cmd::MenuItemFileSaveAs)) {
-        Binder()->Bind(saveAs, this, [this] {
-            if (TMainChildForm *window = ActiveDocument())
+    if (QAction *saveAs = FForm->findChild<QAction *>(cmd::MenuItemFileSaveAs)) {
+        FForm->Binder()->Bind(saveAs, this, [this] {
+            if (TMainChildForm *window = FForm->ActiveDocument())
                 window->actSaveAs();
         });
     }
-    connectItem(cmd::MenuItemFileSaveAll, &TMainForm::MenuItemFileSaveAllClick);
-    connectItem(cmd::MenuItemFileClose, &TMainForm::MenuItemFileCloseClick);
-    connectItem(cmd::MenuItemFileCloseAll, &TMainForm::MenuItemFileCloseAllClick);
-    connectItem(cmd::MenuItemFileRevert, &TMainForm::MenuItemFileRevertClick);
-    connectItem(cmd::MenuItemFileRename, &TMainForm::MenuItemFileRenameClick);
+    connectItem(cmd::MenuItemFileSaveAll, &TMainFileCommands::MenuItemFileSaveAllClick);
+    connectItem(cmd::MenuItemFileClose, &TMainFileCommands::MenuItemFileCloseClick);
+    connectItem(cmd::MenuItemFileCloseAll, &TMainFileCommands::MenuItemFileCloseAllClick);
+    connectItem(cmd::MenuItemFileRevert, &TMainFileCommands::MenuItemFileRevertClick);
+    connectItem(cmd::MenuItemFileRename, &TMainFileCommands::MenuItemFileRenameClick);
 
     // File Format and File Encoding, before the Export submenu.
     QMenu *format = new QMenu(tr("File Format"), file);
@@ -75,7 +79,7 @@ void TMainForm::CreateFileCommands()
         QAction *item = addItem(format, formats[code].first, tr(formats[code].second));
         item->setCheckable(true);
         formatGroup->addAction(item);
-        Binder()->Bind(item, this, [this, code] { FileFormatClick(code); });
+        FForm->Binder()->Bind(item, this, [this, code] { FileFormatClick(code); });
     }
     format->addSeparator();
     QAction *configureFormat =
@@ -94,7 +98,7 @@ void TMainForm::CreateFileCommands()
         item->setCheckable(true);
         encodingGroup->addAction(item);
         const int value = code;
-        Binder()->Bind(item, this, [this, item, value] {
+        FForm->Binder()->Bind(item, this, [this, item, value] {
             if (item->isChecked())
                 EncodingClick(value);
         });
@@ -102,170 +106,159 @@ void TMainForm::CreateFileCommands()
     encoding->addSeparator();
     QAction *bom = addItem(encoding, cmd::btn_encoding_BOM, tr("Save with BOM"));
     bom->setCheckable(true);
-    Binder()->Bind(bom, this, &TMainForm::EncodingBomClick);
+    FForm->Binder()->Bind(bom, this, &TMainFileCommands::EncodingBomClick);
     encoding->addSeparator();
     QAction *configureEncoding =
         addItem(encoding, cmd::brnFileEncodingConfigure, tr("Configure File Encoding..."));
     for (QAction *configure : {configureFormat, configureEncoding}) {
-        Binder()->Bind(configure, this, [this] {
-            if (QAction *preferences = findChild<QAction *>(cmd::MenuItemOptionsPreferences))
+        FForm->Binder()->Bind(configure, this, [this] {
+            if (QAction *preferences = FForm->findChild<QAction *>(cmd::MenuItemOptionsPreferences))
                 preferences->trigger();
         });
     }
 
     connect(format, &QMenu::aboutToShow, this, [this] {
-        if (TMainChildForm *window = ActiveDocument())
+        if (TMainChildForm *window = FForm->ActiveDocument())
             window->ShowFileFormat();
     });
     connect(encoding, &QMenu::aboutToShow, this, [this, encoding, bom] {
-        const bool detection = FSettings.Checked(QStringLiteral("chk_fileencoding.Checked"));
+        const bool detection =
+            FForm->Settings().Checked(QStringLiteral("chk_fileencoding.Checked"));
         for (QAction *item : encoding->actions()) {
             if (!item->isSeparator() && item->objectName() != cmd::brnFileEncodingConfigure)
                 item->setVisible(detection);
         }
-        if (TMainChildForm *window = ActiveDocument(); window && detection)
+        if (TMainChildForm *window = FForm->ActiveDocument(); window && detection)
             window->ShowFileFormat();
         else
             bom->setVisible(false);
     });
 
     if (file) {
-        QAction *before = findChild<QAction *>(cmd::MenuItemFileExport);
+        QAction *before = FForm->findChild<QAction *>(cmd::MenuItemFileExport);
         file->insertMenu(before, format);
         file->insertMenu(before, encoding);
         file->insertSeparator(before);
-        connect(file, &QMenu::aboutToShow, this, &TMainForm::MenuItemFilePopup);
+        connect(file, &QMenu::aboutToShow, this, &TMainFileCommands::MenuItemFilePopup);
     }
 
     // Files changed by another program are noticed when the program becomes active again.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive && !FClosing)
-                    CheckExternalChanges(false);
+                if (state == Qt::ApplicationActive && !FForm->IsClosing())
+                    FForm->CheckExternalChanges(false);
             });
-}
-
-void TMainForm::SetSaveDialogState(const QString &folder, const QString &suffix)
-{
-    FSaveDialogFolder = folder;
-    FSaveDialogSuffix = suffix;
-}
-
-void TMainForm::CheckExternalChanges(bool force)
-{
-    for (TMainChildForm *window : Documents())
-        window->CheckExternalChange(force);
 }
 
 // --- Save, close ---------------------------------------------------------------------------------
 
-void TMainForm::MenuItemFileSaveAllClick()
+void TMainFileCommands::MenuItemFileSaveAllClick()
 {
-    for (TMainChildForm *window : Documents()) {
+    for (TMainChildForm *window : FForm->Documents()) {
         // A document never saved is brought to the front, so its Save As dialog belongs to it.
         if (!window->FIsRemote && !QFileInfo::exists(window->FFileName))
-            ActivateDocument(window);
+            FForm->ActivateDocument(window);
         if (window->EditMemo->Modified())
             window->actSave();
     }
 }
 
-void TMainForm::MenuItemFileCloseClick()
+void TMainFileCommands::MenuItemFileCloseClick()
 {
-    if (TMainChildForm *window = ActiveDocument())
+    if (TMainChildForm *window = FForm->ActiveDocument())
         window->close();
 }
 
-void TMainForm::MenuItemFileCloseAllClick()
+void TMainFileCommands::MenuItemFileCloseAllClick()
 {
-    FCloseCancelled = false;
-    const QList<TMainChildForm *> windows = Documents();
+    FForm->FCloseCancelled = false;
+    const QList<TMainChildForm *> windows = FForm->Documents();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {
         windows[i]->close();
-        if (FCloseCancelled)
+        if (FForm->FCloseCancelled)
             break;
     }
     // The documents the user kept open keep their commands.
-    UpdateCommandState(FCloseCancelled ? -1 : 0);
+    FForm->UpdateCommandState(FForm->FCloseCancelled ? -1 : 0);
 }
 
-void TMainForm::ItemTabCloseOtherClick()
+void TMainFileCommands::ItemTabCloseOtherClick()
 {
-    FCloseCancelled = false;
-    TMainChildForm *active = ActiveDocument();
-    const QList<TMainChildForm *> windows = Documents();
+    FForm->FCloseCancelled = false;
+    TMainChildForm *active = FForm->ActiveDocument();
+    const QList<TMainChildForm *> windows = FForm->Documents();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {
         if (windows[i] == active)
             continue;
         windows[i]->close();
-        if (FCloseCancelled)
+        if (FForm->FCloseCancelled)
             break;
     }
     if (active)
-        ActivateDocument(active);
+        FForm->ActivateDocument(active);
 }
 
 // --- Revert, rename -----------------------------------------------------------------------------
 
-void TMainForm::MenuItemFileRevertClick()
+void TMainFileCommands::MenuItemFileRevertClick()
 {
-    TMainChildForm *window = ActiveDocument();
+    TMainChildForm *window = FForm->ActiveDocument();
     if (!window)
         return;
     const QString text =
         msg(TMsg::lblRevertFile) + QStringLiteral(": \"") + window->FFileName + QLatin1Char('"');
-    if (QMessageBox::question(this, TfrmConstants::ProgramTitle(), text,
+    if (QMessageBox::question(FForm, TfrmConstants::ProgramTitle(), text,
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    if (!ReloadActiveDocument(window->FFileName))
+    if (!FForm->ReloadActiveDocument(window->FFileName))
         return;
     // Only read: writing the file back would change what the user asked to get back.
-    ActivateDocument(window);
+    FForm->ActivateDocument(window);
     window->EditMemo->SetModified(false);
     window->UpdateDocumentState();
     window->MarkFileSaved();
 }
 
-void TMainForm::MenuItemFileRenameClick()
+void TMainFileCommands::MenuItemFileRenameClick()
 {
-    TMainChildForm *window = ActiveDocument();
+    TMainChildForm *window = FForm->ActiveDocument();
     if (!window)
         return;
     const QString oldPath = window->FFileName;
     if (window->FIsRemote || !QFileInfo(oldPath).isAbsolute() || !QFileInfo(oldPath).isFile()) {
-        QMessageBox::critical(this, TfrmConstants::ProgramTitle(), msg(TMsg::lblRenameError));
+        QMessageBox::critical(FForm, TfrmConstants::ProgramTitle(), msg(TMsg::lblRenameError));
         return;
     }
     bool ok = false;
     const QString name =
-        QInputDialog::getText(this, msg(TMsg::lblRenameFileCaption), msg(TMsg::lblRenameFile),
+        QInputDialog::getText(FForm, msg(TMsg::lblRenameFileCaption), msg(TMsg::lblRenameFile),
                               QLineEdit::Normal, GetFileName(oldPath), &ok)
             .trimmed();
     if (!ok || name == GetFileName(oldPath))
         return;
     if (!isPlainFileName(name)) {
         QMessageBox::critical(
-            this, TfrmConstants::ProgramTitle(),
+            FForm, TfrmConstants::ProgramTitle(),
             tr("\"%1\" is not a file name. Enter a name without a folder.").arg(name));
         return;
     }
     const QString newPath = QFileInfo(oldPath).absolutePath() + QLatin1Char('/') + name;
     if (QFileInfo::exists(newPath) || QFileInfo(newPath).isSymLink()) {
-        QMessageBox::critical(this, QString(), msg(TMsg::lblRenameAlreadyExists));
+        QMessageBox::critical(FForm, QString(), msg(TMsg::lblRenameAlreadyExists));
         return;
     }
     // A modified document is offered for saving first; keeping it open stops the rename.
-    FCloseCancelled = false;
-    if (!window->close() || FCloseCancelled)
+    FForm->FCloseCancelled = false;
+    if (!window->close() || FForm->FCloseCancelled)
         return;
     if (!QFile::rename(oldPath, newPath)) {
-        QMessageBox::critical(this, TfrmConstants::ProgramTitle(), msg(TMsg::lblRenameError));
-        OpenDocument(oldPath);
+        QMessageBox::critical(FForm, TfrmConstants::ProgramTitle(), msg(TMsg::lblRenameError));
+        FForm->OpenDocument(oldPath);
         return;
     }
-    emit documentRenamed(oldPath, newPath);
-    if (OpenDocument(newPath, FileExtension(newPath), false)) {
-        if (TMainChildForm *renamed = ActiveDocument())
+    emit FForm->documentRenamed(oldPath, newPath);
+    if (FForm->OpenDocument(newPath, FileExtension(newPath), false)) {
+        if (TMainChildForm *renamed = FForm->ActiveDocument())
             renamed->SetDocumentFileName(newPath);
     }
 }
@@ -273,9 +266,9 @@ void TMainForm::MenuItemFileRenameClick()
 // --- File format and encoding
 // ---------------------------------------------------------------------
 
-void TMainForm::FileFormatClick(int lineEnding)
+void TMainFileCommands::FileFormatClick(int lineEnding)
 {
-    TMainChildForm *window = ActiveDocument();
+    TMainChildForm *window = FForm->ActiveDocument();
     if (!window)
         return;
     window->EditMemo->SetLineEnding(lineEnding >= 0 && lineEnding <= 2 ? lineEnding : sleWindows);
@@ -283,41 +276,41 @@ void TMainForm::FileFormatClick(int lineEnding)
     window->actGetFileFormat();
 }
 
-void TMainForm::EncodingClick(int encoding)
+void TMainFileCommands::EncodingClick(int encoding)
 {
-    TMainChildForm *window = ActiveDocument();
+    TMainChildForm *window = FForm->ActiveDocument();
     if (!window)
         return;
     window->SetEncoding(encoding);
     window->EditMemo->SetModified(true);
-    SetItemEnabled(cmd::ItemSave, true);
-    SetItemEnabled(cmd::MenuItemFileSave, true);
+    FForm->SetItemEnabled(cmd::ItemSave, true);
+    FForm->SetItemEnabled(cmd::MenuItemFileSave, true);
     window->ShowFileFormat();
 }
 
-void TMainForm::EncodingBomClick(bool checked)
+void TMainFileCommands::EncodingBomClick(bool checked)
 {
-    TMainChildForm *window = ActiveDocument();
+    TMainChildForm *window = FForm->ActiveDocument();
     if (!window)
         return;
     window->SetWithBom(checked);
     window->EditMemo->SetModified(true);
-    SetItemEnabled(cmd::ItemSave, true);
-    SetItemEnabled(cmd::MenuItemFileSave, true);
+    FForm->SetItemEnabled(cmd::ItemSave, true);
+    FForm->SetItemEnabled(cmd::MenuItemFileSave, true);
     window->ShowFileFormat();
 }
 
-void TMainForm::MenuItemFilePopup()
+void TMainFileCommands::MenuItemFilePopup()
 {
-    const int count = int(Documents().size());
-    if (TMainChildForm *window = ActiveDocument()) {
+    const int count = int(FForm->Documents().size());
+    if (TMainChildForm *window = FForm->ActiveDocument()) {
         const bool onDisk = !window->FIsRemote && QFileInfo(window->FFileName).isAbsolute() &&
                             QFileInfo(window->FFileName).isFile();
-        SetItemEnabled(cmd::MenuItemFileRevert, onDisk);
-        SetItemEnabled(cmd::MenuItemFileRename, onDisk);
+        FForm->SetItemEnabled(cmd::MenuItemFileRevert, onDisk);
+        FForm->SetItemEnabled(cmd::MenuItemFileRename, onDisk);
     }
     for (const char *name : {cmd::MenuItemFileCloseAll, cmd::ItemTabCloseAll,
                              cmd::MenuItemFileSaveAll, cmd::ItemTabSaveAll})
-        SetItemEnabled(name, count >= 2);
-    SetItemEnabled(cmd::btn_duplicate, count >= 1);
+        FForm->SetItemEnabled(name, count >= 2);
+    FForm->SetItemEnabled(cmd::btn_duplicate, count >= 1);
 }

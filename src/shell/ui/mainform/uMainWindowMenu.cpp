@@ -1,5 +1,7 @@
 // The document tabs, the Window menu and the enabled state of the document commands by the
 // number of open documents.
+#include "shell/ui/mainform/uMainWindowMenu.h"
+
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/document/MainCld.h"
@@ -105,27 +107,29 @@ private:
 
 } // namespace
 
-void TMainForm::CreateWindowCommands()
+TMainWindowMenu::TMainWindowMenu(TMainForm *form) : QObject(form), FForm(form) {}
+
+void TMainWindowMenu::CreateWindowCommands()
 {
     auto connectItem = [this](const char *name, std::function<void()> handler) {
-        if (QAction *item = findChild<QAction *>(QLatin1String(name)))
-            Binder()->Bind(item, this, handler);
+        if (QAction *item = FForm->findChild<QAction *>(QLatin1String(name)))
+            FForm->Binder()->Bind(item, this, handler);
     };
     connectItem(cmd::MenuItemWindowTileVertical, [this] { TileVertical(); });
-    connectItem(cmd::MenuItemWindowArrangeIcons, [this] { FMdiArea->tileSubWindows(); });
+    connectItem(cmd::MenuItemWindowArrangeIcons, [this] { FForm->FMdiArea->tileSubWindows(); });
     connectItem(cmd::MenuItemWindowMinimizeAll, [this] {
-        const QList<TMainChildForm *> windows = Documents();
+        const QList<TMainChildForm *> windows = FForm->Documents();
         for (qsizetype i = windows.size() - 1; i >= 0; --i)
             windows[i]->showMinimized();
     });
     connectItem(cmd::MenuItemWindowMaxAll, [this] {
-        const QList<TMainChildForm *> windows = Documents();
+        const QList<TMainChildForm *> windows = FForm->Documents();
         for (qsizetype i = windows.size() - 1; i >= 0; --i)
             windows[i]->showMaximized();
     });
 
     // The tab bar's popup menu.
-    PopupTabs = new QMenu(this);
+    PopupTabs = new QMenu(FForm);
     PopupTabs->setObjectName(cmd::PopupTabs);
     auto addTabItem = [this](const char *name, const QString &caption, const char *shortcutText,
                              std::function<void()> handler) {
@@ -136,58 +140,60 @@ void TMainForm::CreateWindowCommands()
         item->setShortcutVisibleInContextMenu(true);
         // The keys belong to the main menu's items; these only show them.
         item->setShortcutContext(Qt::WidgetShortcut);
-        Binder()->Bind(item, this, handler);
+        FForm->Binder()->Bind(item, this, handler);
         return item;
     };
     addTabItem(cmd::ItemTabSave, tr("Save"), "Ctrl+S", [this] {
-        if (TMainChildForm *window = ActiveDocument())
+        if (TMainChildForm *window = FForm->ActiveDocument())
             window->actSave();
     });
     addTabItem(cmd::ItemTabSaveAll, tr("Save All"), "Ctrl+Shift+S",
-               [this] { MenuItemFileSaveAllClick(); });
+               [this] { FForm->MenuItemFileSaveAllClick(); });
     addTabItem(cmd::btn_tab_ftp_upload_file, tr("Save to FTP..."), nullptr, [this] {
-        if (QAction *upload = findChild<QAction *>(cmd::btn_ftp_upload_file))
+        if (QAction *upload = FForm->findChild<QAction *>(cmd::btn_ftp_upload_file))
             upload->trigger();
     });
     addTabItem(cmd::btn_tab_ftp_copy_file, tr("Copy to FTP..."), nullptr, [this] {
-        if (QAction *copy = findChild<QAction *>(cmd::btn_ftp_copy))
+        if (QAction *copy = FForm->findChild<QAction *>(cmd::btn_ftp_copy))
             copy->trigger();
     });
     PopupTabs->addSeparator();
-    addTabItem(cmd::ItemTabClose, tr("Close"), "Ctrl+W", [this] { MenuItemFileCloseClick(); });
+    addTabItem(cmd::ItemTabClose, tr("Close"), "Ctrl+W",
+               [this] { FForm->MenuItemFileCloseClick(); });
     addTabItem(cmd::ItemTabCloseAll, tr("Close All"), nullptr,
-               [this] { MenuItemFileCloseAllClick(); });
+               [this] { FForm->MenuItemFileCloseAllClick(); });
     addTabItem(cmd::ItemTabCloseOther, tr("Close Other"), nullptr,
-               [this] { ItemTabCloseOtherClick(); });
+               [this] { FForm->ItemTabCloseOtherClick(); });
     PopupTabs->addSeparator();
-    addTabItem(cmd::ItemTabCloneFile, tr("Duplicate..."), nullptr, [this] { actCloneFile(); });
-    addTabItem(cmd::btnTabNew, tr("New..."), "Ctrl+N", [this] { NewPHP(); });
+    addTabItem(cmd::ItemTabCloneFile, tr("Duplicate..."), nullptr,
+               [this] { FForm->actCloneFile(); });
+    addTabItem(cmd::btnTabNew, tr("New..."), "Ctrl+N", [this] { FForm->NewPHP(); });
     QMenu *files = PopupTabs->addMenu(tr("Files"));
     files->setObjectName(cmd::btnWindows);
     files->menuAction()->setObjectName(cmd::btnWindows);
     connect(files, &QMenu::aboutToShow, this, [this, files] { btnWindowsPopup(files); });
     addTabItem(cmd::btnTabSelectFile, tr("Select File..."), nullptr, [this] {
-        if (QAction *select = findChild<QAction *>(cmd::btn_select_file))
+        if (QAction *select = FForm->findChild<QAction *>(cmd::btn_select_file))
             select->trigger();
     });
 
-    TimerAllowTabMoving = new QTimer(this);
+    TimerAllowTabMoving = new QTimer(FForm);
     TimerAllowTabMoving->setObjectName(QStringLiteral("TimerAllowTabMoving"));
     TimerAllowTabMoving->setInterval(1000);
     TimerAllowTabMoving->setSingleShot(true);
     connect(TimerAllowTabMoving, &QTimer::timeout, this, [this] {
-        if (auto *bar = FMdiArea->findChild<QTabBar *>())
-            bar->setMovable(FSettings.Checked(QStringLiteral("chk_tab_reorder.Checked")));
+        if (auto *bar = FForm->FMdiArea->findChild<QTabBar *>())
+            bar->setMovable(FForm->FSettings.Checked(QStringLiteral("chk_tab_reorder.Checked")));
     });
     actTabLayout();
 }
 
-void TMainForm::TileVertical()
+void TMainWindowMenu::TileVertical()
 {
-    const QList<TMainChildForm *> windows = Documents();
+    const QList<TMainChildForm *> windows = FForm->Documents();
     if (windows.isEmpty())
         return;
-    const QRect area = FMdiArea->viewport()->rect();
+    const QRect area = FForm->FMdiArea->viewport()->rect();
     const int width = area.width() / int(windows.size());
     for (int i = 0; i < windows.size(); ++i) {
         windows[i]->showNormal();
@@ -195,68 +201,71 @@ void TMainForm::TileVertical()
     }
 }
 
-void TMainForm::btnWindowsPopup(QMenu *menu)
+void TMainWindowMenu::btnWindowsPopup(QMenu *menu)
 {
     menu->clear();
-    TMainChildForm *active = ActiveDocument();
-    for (TMainChildForm *window : Documents()) {
+    TMainChildForm *active = FForm->ActiveDocument();
+    for (TMainChildForm *window : FForm->Documents()) {
         QString caption = window->FFileName;
         if (window->EditMemo->Modified())
             caption += QStringLiteral(" *");
         QAction *item = menu->addAction(caption);
         item->setCheckable(true);
         item->setChecked(active && window->FFileName == active->FFileName);
-        Binder()->Bind(item, this, [this, item] {
+        FForm->Binder()->Bind(item, this, [this, item] {
             const QString name = item->text().remove(QStringLiteral(" *"));
-            for (TMainChildForm *document : Documents()) {
+            for (TMainChildForm *document : FForm->Documents()) {
                 if (document->FFileName == name)
-                    ActivateDocument(document);
+                    FForm->ActivateDocument(document);
             }
         });
     }
 }
 
-void TMainForm::PopupTabsPopup(const QPoint &at)
+void TMainWindowMenu::PopupTabsPopup(const QPoint &at)
 {
-    auto *bar = FMdiArea->findChild<QTabBar *>();
+    auto *bar = FForm->FMdiArea->findChild<QTabBar *>();
     if (!bar)
         return;
     // A right click selects the tab under the mouse.
     const int index = bar->tabAt(at);
     if (index >= 0)
         bar->setCurrentIndex(index);
-    const int count = int(Documents().size());
-    SetItemEnabled(cmd::ItemTabSaveAll, count >= 2);
-    SetItemEnabled(cmd::ItemTabCloseAll, count >= 2);
-    SetItemEnabled(cmd::ItemTabCloseOther, count >= 2);
-    const QAction *upload = findChild<QAction *>(cmd::btn_ftp_upload_file);
+    const int count = int(FForm->Documents().size());
+    FForm->SetItemEnabled(cmd::ItemTabSaveAll, count >= 2);
+    FForm->SetItemEnabled(cmd::ItemTabCloseAll, count >= 2);
+    FForm->SetItemEnabled(cmd::ItemTabCloseOther, count >= 2);
+    const QAction *upload = FForm->findChild<QAction *>(cmd::btn_ftp_upload_file);
     const bool connected = upload && upload->isEnabled();
-    SetItemEnabled(cmd::btn_tab_ftp_upload_file, connected);
-    SetItemEnabled(cmd::btn_tab_ftp_copy_file, connected);
-    const QAction *save = findChild<QAction *>(cmd::MenuItemFileSave);
-    SetItemEnabled(cmd::ItemTabSave, save && save->isEnabled());
+    FForm->SetItemEnabled(cmd::btn_tab_ftp_upload_file, connected);
+    FForm->SetItemEnabled(cmd::btn_tab_ftp_copy_file, connected);
+    const QAction *save = FForm->findChild<QAction *>(cmd::MenuItemFileSave);
+    FForm->SetItemEnabled(cmd::ItemTabSave, save && save->isEnabled());
     PopupTabs->popup(bar->mapToGlobal(at));
 }
 
-void TMainForm::actTabLayout()
+void TMainWindowMenu::actTabLayout()
 {
-    FMdiArea->setTabsMovable(FSettings.Checked(QStringLiteral("chk_tab_reorder.Checked")));
-    FMdiArea->setTabsClosable(FSettings.Checked(QStringLiteral("chk_tab_closebutton.Checked")));
-    FMdiArea->setTabPosition(FSettings.Checked(QStringLiteral("rb_tab_bottom.Checked")) &&
-                                     !FSettings.Checked(QStringLiteral("rb_tab_top.Checked"))
-                                 ? QTabWidget::South
-                                 : QTabWidget::North);
-    auto *bar = FMdiArea->findChild<QTabBar *>();
+    FForm->FMdiArea->setTabsMovable(
+        FForm->FSettings.Checked(QStringLiteral("chk_tab_reorder.Checked")));
+    FForm->FMdiArea->setTabsClosable(
+        FForm->FSettings.Checked(QStringLiteral("chk_tab_closebutton.Checked")));
+    FForm->FMdiArea->setTabPosition(
+        FForm->FSettings.Checked(QStringLiteral("rb_tab_bottom.Checked")) &&
+                !FForm->FSettings.Checked(QStringLiteral("rb_tab_top.Checked"))
+            ? QTabWidget::South
+            : QTabWidget::North);
+    auto *bar = FForm->FMdiArea->findChild<QTabBar *>();
     if (!bar)
         return;
     bar->setProperty("tvSelectBeforeClose",
-                     FSettings.Checked(QStringLiteral("chk_tab_selectbeforeclose.Checked")));
+                     FForm->FSettings.Checked(QStringLiteral("chk_tab_selectbeforeclose.Checked")));
     if (bar->property("tvConnected").toBool())
         return;
     bar->setProperty("tvConnected", true);
     new TTabCloseGuard(bar, [bar] { return bar->property("tvSelectBeforeClose").toBool(); });
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(bar, &QWidget::customContextMenuRequested, this, &TMainForm::PopupTabsPopup);
+    connect(bar, &QWidget::customContextMenuRequested, this, &TMainWindowMenu::PopupTabsPopup);
     // After a tab's close button, tabs cannot be dragged for a second, so a slow second click
     // does not move the next tab.
     connect(bar, &QTabBar::tabCloseRequested, this, [this, bar] {
@@ -267,46 +276,46 @@ void TMainForm::actTabLayout()
     });
 }
 
-void TMainForm::actChildCountShowIcons(int count)
+void TMainWindowMenu::actChildCountShowIcons(int count)
 {
-    const bool several = (count < 0 ? Documents().size() : count) >= 2;
+    const bool several = (count < 0 ? FForm->Documents().size() : count) >= 2;
     for (const char *name : {cmd::MenuItemWindowPrevious, cmd::MenuItemWindowNext,
                              cmd::btn_previous_document, cmd::btn_next_document})
-        SetItemEnabled(name, several);
+        FForm->SetItemEnabled(name, several);
 }
 
-void TMainForm::UpdateCommandState(int count)
+void TMainWindowMenu::UpdateCommandState(int count)
 {
-    const int n = count < 0 ? int(Documents().size()) : count;
+    const int n = count < 0 ? int(FForm->Documents().size()) : count;
     actChildCountShowIcons(n);
-    SetItemEnabled(cmd::btn_save_all, n >= 2);
+    FForm->SetItemEnabled(cmd::btn_save_all, n >= 2);
     for (const char *name : kDocumentCommands)
-        SetItemEnabled(name, n != 0);
+        FForm->SetItemEnabled(name, n != 0);
     if (n != 0) {
-        FCentral->setCurrentWidget(FMdiArea);
-        if (EncodingFormat)
-            EncodingFormat->show();
+        FForm->FCentral->setCurrentWidget(FForm->FMdiArea);
+        if (FForm->EncodingFormat)
+            FForm->EncodingFormat->show();
     } else {
         for (const char *name : kActiveDocumentCommands)
-            SetItemEnabled(name, false);
-        setWindowTitle(TfrmConstants::ProgramTitle());
-        for (QLabel *label : {lblSyntaxError, ModifiedLabel, PositionLabel})
+            FForm->SetItemEnabled(name, false);
+        FForm->setWindowTitle(TfrmConstants::ProgramTitle());
+        for (QLabel *label : {FForm->lblSyntaxError, FForm->ModifiedLabel, FForm->PositionLabel})
             if (label)
                 label->clear();
-        if (InfoLabel)
-            InfoLabel->setText(QStringLiteral(" "));
-        if (EncodingFormat)
-            EncodingFormat->hide();
-        if (ProjectLabel)
-            ProjectLabel->setStyleSheet(QStringLiteral("color: black"));
+        if (FForm->InfoLabel)
+            FForm->InfoLabel->setText(QStringLiteral(" "));
+        if (FForm->EncodingFormat)
+            FForm->EncodingFormat->hide();
+        if (FForm->ProjectLabel)
+            FForm->ProjectLabel->setStyleSheet(QStringLiteral("color: black"));
         for (const char *name : {"ClassList", "FunctionList"})
-            if (auto *box = findChild<QComboBox *>(QLatin1String(name)))
+            if (auto *box = FForm->findChild<QComboBox *>(QLatin1String(name)))
                 box->clear();
-        FCentral->setCurrentWidget(OpstartPanel);
-        FRecent->actLoadMRU();
+        FForm->FCentral->setCurrentWidget(FForm->OpstartPanel);
+        FForm->FRecent->actLoadMRU();
     }
-    SetItemEnabled(cmd::btn_xdebug_proffiling_parameters, false);
-    if (AuthoringCommands)
-        AuthoringCommands->UpdateCommandState(n);
-    tFixGettingStarted->start();
+    FForm->SetItemEnabled(cmd::btn_xdebug_proffiling_parameters, false);
+    if (FForm->AuthoringCommands)
+        FForm->AuthoringCommands->UpdateCommandState(n);
+    FForm->tFixGettingStarted->start();
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QObject>
+
+class QMenu;
+class QPoint;
+class QTimer;
+class TMainForm;
+
+// The document tabs, the Window menu and the enabled state of the document commands by the
+// number of open documents.
+class TMainWindowMenu : public QObject
+{
+    Q_DECLARE_TR_FUNCTIONS(TMainForm)
+
+public:
+    explicit TMainWindowMenu(TMainForm *form);
+
+    // The Window menu's items and the tab bar's popup menu.
+    void CreateWindowCommands();
+    // Enables the document commands for a document count (-1: the open windows) and shows the
+    // start page when there is none.
+    void UpdateCommandState(int count);
+    // The tab bar's settings: movable, close buttons, position, select before close.
+    void actTabLayout();
+    // Previous and Next need two documents (-1: count the open windows).
+    void actChildCountShowIcons(int count = -1);
+
+private:
+    void btnWindowsPopup(QMenu *menu);
+    void PopupTabsPopup(const QPoint &at);
+    void TileVertical();
+
+    TMainForm *FForm;
+    QMenu *PopupTabs = nullptr;
+    QTimer *TimerAllowTabMoving = nullptr;
+};
