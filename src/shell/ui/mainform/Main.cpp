@@ -35,6 +35,7 @@
 #include "shell/ui/mainform/uMainFileCommands.h"
 #include "shell/ui/mainform/uMainHelpCommands.h"
 #include "shell/ui/mainform/uMainItems.h"
+#include "shell/ui/mainform/uMainMenus.h"
 #include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/mainform/uMainPreview.h"
 #include "shell/ui/mainform/uMainPrintCommands.h"
@@ -126,7 +127,8 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     connect(TimerOnUpstart, &QTimer::timeout, this, &TMainForm::actSetUpstartExecute);
     connect(tFixGettingStarted, &QTimer::timeout, this, &TMainForm::tFixGettingStartedTimer);
 
-    CreateDocumentArea();
+    FMenus = new TMainMenus(this);
+    FMenus->CreateDocumentArea();
     FBinder = new TCommandBinder(this, FMdiArea);
     FLayouts = new TDockLayouts(this);
     FThemes = new TMainThemes(this);
@@ -137,11 +139,11 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FFileCommands = new TMainFileCommands(this);
     FHelpCommands = new TMainHelpCommands(this);
     FPrintCommands = new TMainPrintCommands(this);
-    CreateMenus();
+    FMenus->CreateMenus();
     FHelpCommands->CreateUpdateCommands();
     FPreview->CreatePreviewCommands();
-    CreateToolbars();
-    CreateStatusBar();
+    FMenus->CreateToolbars();
+    FMenus->CreateStatusBar();
     CreateDocumentServices();
     FFileCommands->CreateFileCommands();
     FRecent->CreateRecentFilesCommands();
@@ -1143,459 +1145,6 @@ void TMainForm::WMDropFiles(const QStringList &paths)
         FCentral->setCurrentWidget(FMdiArea);
 }
 
-// The main window's furniture: document area, start page, menus, toolbars, status bar, and the
-// copying of command keys onto the items that show them.
-
-namespace {
-
-enum TMenuRowKind
-{
-    mrItem,
-    mrSubmenu,
-    mrEndSubmenu,
-    mrSeparator
-};
-
-struct TMenuRow
-{
-    const char *name;
-    const char *caption;
-    TMenuRowKind kind = mrItem;
-};
-
-constexpr TMenuRow kEndSubmenu{nullptr, nullptr, mrEndSubmenu};
-constexpr TMenuRow kSeparator{nullptr, nullptr, mrSeparator};
-
-struct TPanelRow
-{
-    const char *item;
-    const char *caption;
-    const char *window;
-};
-
-struct TToolbarRow
-{
-    const char *name;
-    const char *caption;
-    const char *viewItem;  // null: not in the View menu
-    const char *popupItem; // item of the toolbar-dock context menu
-    const char *menuCaption;
-    bool visible;
-};
-
-struct TToolbarItems
-{
-    const char *toolbar;
-    std::initializer_list<const char *> items;
-};
-
-#include "shell/ui/mainform/uMainMenuTable.inc"
-
-QString trMain(const char *text)
-{
-    return QCoreApplication::translate("TMainForm", text);
-}
-
-QAction *addItem(QMenu *menu, const QString &name, const QString &caption)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(name);
-    return action;
-}
-
-QMenu *addSubmenu(QMenu *parent, const QString &name, const QString &caption)
-{
-    QMenu *menu = parent->addMenu(caption);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    return menu;
-}
-
-} // namespace
-
-namespace {
-
-// The keys of the program's commands belong to the commands, wherever the focus is: a document
-// window's own menu (Close on Ctrl+W and Ctrl+F4) gives up those keys, since Qt fires neither of
-// two holders, and its editor gives up the editor commands bound to them (Ctrl+Shift+T copies
-// the line there), since a bound key never reaches a shortcut.
-void leaveCommandKeys(QMdiSubWindow *window, TMainForm *form)
-{
-    if (!window)
-        return;
-    const QList<QKeySequence> commandKeys = form->CommandKeys();
-    if (QMenu *menu = window->systemMenu()) {
-        for (QAction *action : menu->actions()) {
-            QList<QKeySequence> keys = action->shortcuts();
-            if (keys.removeIf([&](const QKeySequence &k) { return commandKeys.contains(k); }))
-                action->setShortcuts(keys);
-        }
-    }
-    if (auto *document = qobject_cast<TMainChildForm *>(window); document && document->EditMemo) {
-        QList<QKeySequence> keys;
-        for (const QAction *action : form->findChildren<QAction *>())
-            keys << action->shortcuts();
-        ReleaseEditorKeys(document->EditMemo, keys);
-    }
-}
-
-// Takes the command keys off every document window as it joins the document area.
-class TSystemMenuKeys : public QObject
-{
-public:
-    TSystemMenuKeys(TMainForm *form, QObject *parent) : QObject(parent), FForm(form) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::ChildAdded) {
-            auto *child = static_cast<QChildEvent *>(event)->child();
-            if (auto *window = qobject_cast<QMdiSubWindow *>(child))
-                leaveCommandKeys(window, FForm);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TMainForm *FForm;
-};
-
-} // namespace
-
-void TMainForm::CreateDocumentArea()
-{
-    FCentral = new QStackedWidget(this);
-    FCentral->setObjectName(QStringLiteral("MainClient"));
-
-    OpstartPanel = new QWidget(FCentral);
-    OpstartPanel->setObjectName(QStringLiteral("OpstartPanel"));
-    auto *startLayout = new QVBoxLayout(OpstartPanel);
-    auto *title = new QLabel(QStringLiteral("<h1>Tarvelo 2008</h1>"), OpstartPanel);
-    title->setAlignment(Qt::AlignCenter);
-    startLayout->addStretch();
-    startLayout->addWidget(title);
-    startLayout->addStretch();
-    OpstartPanel->setAutoFillBackground(true);
-    OpstartPanel->setBackgroundRole(QPalette::Base);
-
-    FMdiArea = new QMdiArea(FCentral);
-    FMdiArea->setObjectName(QStringLiteral("TabMDI"));
-    FMdiArea->setViewMode(QMdiArea::TabbedView);
-    FMdiArea->setTabsClosable(true);
-    FMdiArea->setTabsMovable(true);
-    FMdiArea->setDocumentMode(true);
-    FMdiArea->viewport()->installEventFilter(new TSystemMenuKeys(this, FMdiArea));
-
-    FCentral->addWidget(OpstartPanel);
-    FCentral->addWidget(FMdiArea);
-    setCentralWidget(FCentral);
-}
-
-void TMainForm::CreateMenus()
-{
-    FMainActions = new TMainActions(this);
-    FShortcutRouter = new TShortcutRouter(this);
-
-    QMenuBar *bar = menuBar();
-    QList<QMenu *> stack;
-    for (const TMenuRow &row : kMainMenu) {
-        const QString name = QString::fromLatin1(row.name);
-        switch (row.kind) {
-        case mrEndSubmenu:
-            stack.removeLast();
-            break;
-        case mrSeparator:
-            stack.last()->addSeparator();
-            break;
-        case mrSubmenu: {
-            QMenu *menu = nullptr;
-            if (stack.isEmpty()) {
-                menu = bar->addMenu(trMain(row.caption));
-                menu->setObjectName(name);
-                menu->menuAction()->setObjectName(name);
-            } else {
-                menu = addSubmenu(stack.last(), name, trMain(row.caption));
-            }
-            stack.append(menu);
-            break;
-        }
-        case mrItem:
-            addItem(stack.last(), name, trMain(row.caption));
-            break;
-        }
-    }
-    Menu_View = bar->findChild<QMenu *>(cmd::Menu_View);
-    CreateViewMenu(Menu_View);
-    FNewDocuments->CreateNewFileDropDown();
-
-    // Every command action is named after the item that first shows its key.
-    for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
-        QAction *source = FMainActions->Action(QString::fromLatin1(row.source));
-        QAction *target = findChild<QAction *>(QString::fromLatin1(row.target));
-        if (source && target && source->text().isEmpty())
-            source->setText(TShortcutRouter::BaseCaption(target));
-    }
-    findChild<QAction *>(cmd::MenuItemWindowArrangeIcons)->setVisible(false);
-
-    // The commands this window carries out itself.
-    Binder()->Bind(findChild<QAction *>(cmd::MenuItemFileOpen), this,
-                   &TMainForm::MenuItemFileOpenClick);
-    Binder()->Bind(findChild<QAction *>(cmd::MenuItemFileExit), this, &QWidget::close);
-    // The user data folder in the desktop's file manager, when it is there.
-    Binder()->Bind(findChild<QAction *>(cmd::btn_datafolder), this, [this] {
-        const QString folder = UserDataFolder();
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-    });
-    Binder()->Bind(findChild<QAction *>(cmd::MenuItemWindowCascade), FMdiArea,
-                   &QMdiArea::cascadeSubWindows);
-    Binder()->Bind(findChild<QAction *>(cmd::MenuItemWindowTileHorizontal), FMdiArea,
-                   &QMdiArea::tileSubWindows);
-    Binder()->Bind(findChild<QAction *>(cmd::MenuItemWindowNext), FMdiArea,
-                   &QMdiArea::activateNextSubWindow);
-    Binder()->Bind(findChild<QAction *>(cmd::MenuItemWindowPrevious), FMdiArea,
-                   &QMdiArea::activatePreviousSubWindow);
-    // The search commands only get their keys from here; they stay disabled until a search
-    // text exists.
-    for (const auto &[search, source] : TMainActions::SearchActionSources())
-        findChild<QAction *>(search)->setEnabled(false);
-
-    auto *setShortcut = new QAction(this);
-    setShortcut->setObjectName(cmd::aSetShortcut);
-    connect(setShortcut, &QAction::triggered, this, &TMainForm::aSetShortcutExecute);
-}
-
-void TMainForm::CreateViewMenu(QMenu *view)
-{
-    FToolbarsMenu = addSubmenu(view, cmd::MenuItemOptionsToolbars, tr("&Toolbars"));
-    FToolPanelsMenu = addSubmenu(view, cmd::btnViewToolPanels, tr("Tool &Panels"));
-    for (const TPanelRow &row : kToolPanels) {
-        const QString itemName = QString::fromLatin1(row.item);
-        QAction *item = addItem(FToolPanelsMenu, itemName, trMain(row.caption));
-        item->setCheckable(true);
-        item->setProperty("tvWindow", QString::fromLatin1(row.window));
-        Binder()->Bind(item, this, [this, itemName] { ToggleToolPanel(itemName); });
-    }
-    connect(FToolPanelsMenu, &QMenu::aboutToShow, this, &TMainForm::btnViewToolPanelsPopup);
-
-    QMenu *pageView = addSubmenu(view, cmd::btnPageView, tr("Page View"));
-    auto *pageGroup = new QActionGroup(pageView);
-    for (const auto &[name, caption] :
-         {std::pair{cmd::btnPageViewEdit, QT_TR_NOOP("Edit")},
-          std::pair{cmd::btnPageViewPHP, QT_TR_NOOP("PHP | Run")},
-          std::pair{cmd::btnPageViewHTML, QT_TR_NOOP("HTML | Preview")},
-          std::pair{cmd::btnPageViewLocalhost, QT_TR_NOOP("Localhost")}}) {
-        QAction *item = addItem(pageView, QString::fromLatin1(name), tr(caption));
-        item->setCheckable(true);
-        pageGroup->addAction(item);
-    }
-    addItem(pageView, cmd::btnPageViewDebug, tr("PHP | Debug"))->setCheckable(true);
-    connect(view, &QMenu::aboutToShow, this, [this, pageView] {
-        pageView->menuAction()->setEnabled(!FMdiArea->subWindowList().isEmpty());
-    });
-
-    view->addSeparator();
-    QMenu *ui = addSubmenu(view, cmd::MenuItemUserInterface, tr("&User Interface"));
-    FThemes->CreateUserInterfaceMenu(ui);
-    Binder()->Bind(addItem(view, cmd::btnViewLayoutManager, tr("Layout Manager...")), FLayouts,
-                   &TDockLayouts::btnViewLayoutManagerClick);
-    addSubmenu(view, cmd::submenuLanguages, tr("Languages"));
-    view->addSeparator();
-    Binder()->Bind(addItem(view, cmd::btnViewCustomize, tr("Customize...")), FThemes,
-                   &TMainThemes::ShowCustomizer);
-}
-
-void TMainForm::btnViewToolPanelsPopup()
-{
-    for (QAction *item : FToolPanelsMenu->actions()) {
-        const QDockWidget *window = DockableWindow(item->property("tvWindow").toString());
-        item->setChecked(window && window->isVisible());
-    }
-}
-
-void TMainForm::ToggleToolPanel(const QString &itemName)
-{
-    QAction *item = findChild<QAction *>(itemName);
-    if (!item)
-        return;
-    QDockWidget *window = DockableWindow(item->property("tvWindow").toString());
-    if (!window)
-        return;
-    // The syntax check simply follows the check mark; the snippets window is always shown.
-    const bool show = itemName == cmd::itemTabSnippets || item->isChecked();
-    if (!show) {
-        window->hide();
-        return;
-    }
-    if (dockWidgetArea(window) == Qt::NoDockWidgetArea && !window->isFloating())
-        addDockWidget(Qt::BottomDockWidgetArea, window);
-    window->show();
-    if (itemName != cmd::MenuItemViewSyntaxCheck)
-        window->raise();
-    item->setChecked(true);
-}
-
-void TMainForm::FillToolbarMenu(QMenu *menu, bool viewMenu)
-{
-    for (const TToolbarRow &row : kToolbars) {
-        const char *itemName = viewMenu ? row.viewItem : row.popupItem;
-        if (!itemName)
-            continue;
-        QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(row.name));
-        QAction *item = addItem(menu, QString::fromLatin1(itemName), trMain(row.menuCaption));
-        item->setCheckable(true);
-        Binder()->Bind(item, toolbar, [toolbar](bool checked) {
-            // The check mark flipped with the click: it now says what the toolbar should be.
-            toolbar->setVisible(checked);
-        });
-    }
-    menu->addSeparator();
-    QAction *customize =
-        addItem(menu, QString::fromLatin1(viewMenu ? cmd::SpTBXItem65 : cmd::SpTBXItem1),
-                tr("Customize..."));
-    Binder()->Bind(customize, FThemes, &TMainThemes::ShowCustomizer);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu, viewMenu] {
-        for (const TToolbarRow &row : kToolbars) {
-            const char *itemName = viewMenu ? row.viewItem : row.popupItem;
-            QAction *item =
-                itemName ? menu->findChild<QAction *>(QString::fromLatin1(itemName)) : nullptr;
-            const QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(row.name));
-            if (item && toolbar)
-                item->setChecked(toolbar->isVisibleTo(this));
-        }
-    });
-}
-
-QToolBar *TMainForm::AddUserToolbar(const QString &name, const QString &caption, bool visible)
-{
-    QToolBar *toolbar = addToolBar(caption);
-    toolbar->setObjectName(name);
-    toolbar->setVisible(visible);
-    FUserToolbars.append(toolbar);
-    return toolbar;
-}
-
-void TMainForm::CreateToolbars()
-{
-    for (const TToolbarRow &row : kToolbars) {
-        QToolBar *toolbar =
-            AddUserToolbar(QString::fromLatin1(row.name), trMain(row.caption), row.visible);
-        toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
-    for (const TToolbarItems &entry : kToolbarItems) {
-        QToolBar *toolbar = findChild<QToolBar *>(QString::fromLatin1(entry.toolbar));
-        for (const char *itemName : entry.items) {
-            if (QAction *item = findChild<QAction *>(QString::fromLatin1(itemName)))
-                toolbar->addAction(item);
-        }
-    }
-    CreateLayoutToolbar(findChild<QToolBar *>(cmd::ToolbarLayout));
-
-    FillToolbarMenu(FToolbarsMenu, true);
-    PopupToolbars = new QMenu(this);
-    PopupToolbars->setObjectName(cmd::PopupToolbars);
-    FillToolbarMenu(PopupToolbars, false);
-    // The toolbar-dock context menu opens over every toolbar but the jump history and debug
-    // toolbars.
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    for (QToolBar *toolbar : std::as_const(FUserToolbars)) {
-        if (toolbar->objectName() == cmd::ToolbarJumpHistory ||
-            toolbar->objectName() == cmd::tbXdebug)
-            continue;
-        toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(toolbar, &QWidget::customContextMenuRequested, this,
-                [this, toolbar](const QPoint &pos) {
-                    PopupToolbars->popup(toolbar->mapToGlobal(pos));
-                });
-    }
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        // Only the toolbar docks, not the dock windows' title bars.
-        QWidget *under = childAt(pos);
-        if (!under || qobject_cast<QToolBar *>(under) || under == this)
-            PopupToolbars->popup(mapToGlobal(pos));
-    });
-
-    ThemeLayout = new TThemeSwitcher(this);
-    SpTBXCustomizer1 = new TToolbarCustomizer(this, FUserToolbars, FMainActions, ThemeLayout);
-    connect(SpTBXCustomizer1, &TToolbarCustomizer::closed, this, &TMainForm::aSetShortcutExecute);
-}
-
-void TMainForm::CreateLayoutToolbar(QToolBar *toolbar)
-{
-    tLayouts = new QComboBox(toolbar);
-    tLayouts->setObjectName(QStringLiteral("tLayouts"));
-    // Chosen with the mouse; the keyboard starts in the document area, not in this box.
-    tLayouts->setFocusPolicy(Qt::ClickFocus);
-    tLayouts->setMinimumContentsLength(9);
-    tLayouts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    toolbar->addWidget(tLayouts);
-    connect(tLayouts, &QComboBox::activated, FLayouts, &TDockLayouts::tLayoutsChange);
-
-    auto *layoutMenu = new QMenu(tr("Desktop Layout"), toolbar);
-    layoutMenu->setObjectName(cmd::tLayoutSave);
-    QAction *save = addItem(layoutMenu, cmd::btn_layout_save, tr("Save Layout"));
-    QAction *remove = addItem(layoutMenu, cmd::btn_layout_delete, tr("Delete Layout"));
-    Binder()->Bind(save, FLayouts, &TDockLayouts::btn_layout_saveClick);
-    Binder()->Bind(remove, FLayouts, &TDockLayouts::btn_layout_deleteClick);
-    connect(layoutMenu, &QMenu::aboutToShow, this, [this, remove] {
-        const QString text = tLayouts->currentText();
-        remove->setEnabled(!text.isEmpty() && text != TToolbarCustomizer::LastLayoutName());
-    });
-    auto *button = new QToolButton(toolbar);
-    button->setObjectName(QStringLiteral("tLayoutSaveButton"));
-    button->setText(tr("Desktop Layout"));
-    button->setMenu(layoutMenu);
-    button->setPopupMode(QToolButton::InstantPopup);
-    toolbar->addWidget(button);
-}
-
-void TMainForm::CreateStatusBar()
-{
-    QStatusBar *bar = statusBar();
-    bar->setObjectName(QStringLiteral("Statusbar"));
-    ProjectLabel = new QLabel(tr("No project loaded"), bar);
-    ProjectLabel->setObjectName(wnd::ProjectLabel);
-    bar->addPermanentWidget(ProjectLabel);
-}
-
-// --- Command keys -------------------------------------------------------------------------------
-
-void TMainForm::aSetShortcutExecute()
-{
-    // The search commands come first: where a key is wanted twice (Shift+F3 finds backwards and
-    // shows the HTML preview), the search takes it while it can search again.
-    QList<QPair<QAction *, QKeySequence>> items;
-    for (const auto &[search, source] : TMainActions::SearchActionSources()) {
-        if (QAction *item = findChild<QAction *>(search))
-            items.append({item, FMainActions->Action(source)->shortcut()});
-    }
-    for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
-        QAction *item = findChild<QAction *>(QString::fromLatin1(row.target));
-        if (item)
-            items.append({item, FMainActions->Action(QString::fromLatin1(row.source))->shortcut()});
-    }
-    FShortcutRouter->Apply(items);
-    for (QMdiSubWindow *window : FMdiArea->subWindowList())
-        leaveCommandKeys(window, this);
-    emit completionShortcutChanged(CompletionShortcut());
-}
-
-QList<QKeySequence> TMainForm::CommandKeys() const
-{
-    QList<QKeySequence> keys;
-    for (const QAction *action : FMainActions->Actions()) {
-        if (action->objectName() != cmd::aAutoCompletion && !action->shortcut().isEmpty() &&
-            !keys.contains(action->shortcut()))
-            keys.append(action->shortcut());
-    }
-    return keys;
-}
-
-QKeySequence TMainForm::CompletionShortcut() const
-{
-    return FMainActions->Action(cmd::aAutoCompletion)->shortcut();
-}
-
 // The main window's settings file: read at the first showing, written once closing is agreed.
 
 QString TMainForm::SettingsFileName()
@@ -1792,4 +1341,19 @@ void TMainForm::WebJumpHistoryManagerExecute(QObject *, const QString &fileName,
     window->EditMemo->SetCaret(qMax(1, caret.Line), qMax(1, caret.Char));
     window->EditMemo->ensureCursorVisible();
     window->EditMemo->setFocus();
+}
+
+void TMainForm::aSetShortcutExecute()
+{
+    FMenus->aSetShortcutExecute();
+}
+
+QKeySequence TMainForm::CompletionShortcut() const
+{
+    return FMenus->CompletionShortcut();
+}
+
+QList<QKeySequence> TMainForm::CommandKeys() const
+{
+    return FMenus->CommandKeys();
 }

@@ -55,6 +55,7 @@ class TMainThemes;
 class TMainRecentFiles;
 class TMainNewDocuments;
 class TMainPreview;
+class TMainMenus;
 class TMainWindowMenu;
 class TMainFileCommands;
 class TMainHelpCommands;
@@ -286,6 +287,7 @@ public:
     QString LastDatabaseUrl;
 
     // --- Toolbars, themes and shortcuts ---
+    TMainMenus *Menus() const { return FMenus; }
     TToolbarCustomizer *Customizer() const { return SpTBXCustomizer1; }
     TThemeSwitcher *ThemeSwitcher() const { return ThemeLayout; }
     TMainActions *MainActions() const { return FMainActions; }
@@ -300,8 +302,6 @@ public:
     // The look: themes, visual style, menu animation, tab look, transparency.
     TMainThemes *Themes() const { return FThemes; }
     void actSetThemeExecute();
-    // Shows or hides the window of a "Tool Panels" item after its check mark flipped.
-    void ToggleToolPanel(const QString &itemName);
 
     // --- Preview, PHP manual, printing and export ---
     // Where a run or a preview shows its page: the document window's own browser or one of the
@@ -355,6 +355,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    friend class TMainMenus;
     friend class TMainWindowMenu;
 
     // Document services.
@@ -363,8 +364,6 @@ private:
     void ApplyCodePageSetting();
     void readDocument(TMainChildForm *window, const QByteArray &bytes);
     void showOpenError(const QString &path, const QString &reason);
-
-    // File, recent-file, new-document and window commands (their own files).
 
     // Lifecycle handlers, each running its steps in order.
     void FormCreate();
@@ -386,17 +385,6 @@ private:
     void TimerOpenParamTimer();
     void pFilesChange();
     void tFixGettingStartedTimer();
-
-    // Window furniture.
-    void CreateMenus();
-    void CreateToolbars();
-    void CreateStatusBar();
-    void CreateDocumentArea();
-    void CreateViewMenu(QMenu *view);
-    void CreateLayoutToolbar(QToolBar *toolbar);
-    void FillToolbarMenu(QMenu *menu, bool withDebug);
-    void btnViewToolPanelsPopup();
-    QToolBar *AddUserToolbar(const QString &name, const QString &caption, bool visible);
 
     TSettingsStore FSettings;
     int FProjectIndex = -1;
@@ -427,10 +415,6 @@ private:
     QString FSaveDialogSuffix;
     TMainRecentFiles *FRecent = nullptr;
     TMainNewDocuments *FNewDocuments = nullptr;
-    QMenu *Menu_View = nullptr;
-    QMenu *FToolbarsMenu = nullptr;
-    QMenu *FToolPanelsMenu = nullptr;
-    QMenu *PopupToolbars = nullptr;
     QList<QToolBar *> FUserToolbars;
     QComboBox *tLayouts = nullptr;
     TMainThemes *FThemes = nullptr;
@@ -442,6 +426,7 @@ private:
     TThemeSwitcher *ThemeLayout = nullptr;
 
     TMainPreview *FPreview = nullptr;
+    TMainMenus *FMenus = nullptr;
     TMainWindowMenu *FWindowMenu = nullptr;
     TMainFileCommands *FFileCommands = nullptr;
     TMainHelpCommands *FHelpCommands = nullptr;
