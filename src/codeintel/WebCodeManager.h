@@ -82,7 +82,7 @@ public:
     // Drops every queued file and empties the project file list.
     void ClearFiles();
 
-    // ---- project files (ProjectFiles.cpp) ----------------------------------------------------
+    // ---- project files --------------------------------------------------------------------
     // Walks the project's root and library folders on the calling (worker) thread, holding the
     // queue lock throughout: files the filter takes for the code parser go to the queue front
     // (each once), files it takes for the project list are listed in walk order (a file reached

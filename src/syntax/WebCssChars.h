@@ -1,8 +1,7 @@
 #pragma once
 
-// Character classes, flag bits and number-class masks shared by the two halves of the CSS
-// scanner (WebCssScanner.cpp: selectors, at-rules, rulesets; WebCssValues.cpp: declaration
-// values).
+// Character classes, flag bits and number-class masks of the CSS scanner (selectors, at-rules,
+// rulesets and declaration values).
 
 #include "syntax/WebCssScanner.h"
 #include "syntax/WebEngine.h"

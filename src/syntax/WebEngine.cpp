@@ -8,8 +8,11 @@
 
 #include <QDebug>
 
+#include "syntax/WebMLTables.h"
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -405,4 +408,842 @@ void TWebEngine::PhpBegin(int mode)
 void TWebEngine::PhpEnd(bool immediate)
 {
     FPhp->End(immediate);
+}
+
+// The markup scanner: the engine's scan procedure for slML in every highlighter but the PHP file
+// one. Its state is the markup part of the range word; each range has one procedure. A PHP block
+// may open almost anywhere (in text, a tag, a value, a comment); the markup state is kept and
+// scanning goes on in it after the block.
+
+using namespace WebMLTables;
+
+namespace {
+
+enum : quint8
+{
+    cSpace = 1,    // bytes 1-32
+    cLetter = 2,   // A-Z a-z
+    cName = 4,     // letters, digits, "-", ":", "_"
+    cEntName = 8,  // letters, digits, "_"
+    cHex = 16,     // 0-9 A-F a-f
+    cDigit = 32,   // 0-9
+    cTextStop = 64 // ends a text run: NUL, space class, "&", "<", ">", "{"
+};
+
+constexpr std::array<quint8, 256> makeClasses()
+{
+    std::array<quint8, 256> t{};
+    for (int c = 1; c <= 32; ++c)
+        t[size_t(c)] |= cSpace | cTextStop;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        t[size_t(c)] |= cLetter | cName | cEntName;
+    for (int c = 'a'; c <= 'z'; ++c)
+        t[size_t(c)] |= cLetter | cName | cEntName;
+    for (int c = '0'; c <= '9'; ++c)
+        t[size_t(c)] |= cName | cEntName | cHex | cDigit;
+    for (int c :
+         std::initializer_list<int>{'A', 'B', 'C', 'D', 'E', 'F', 'a', 'b', 'c', 'd', 'e', 'f'})
+        t[size_t(c)] |= cHex;
+    t['-'] |= cName;
+    t[':'] |= cName;
+    t['_'] |= cName | cEntName;
+    for (int c : std::initializer_list<int>{0, '&', '<', '>', '{'})
+        t[size_t(c)] |= cTextStop;
+    return t;
+}
+
+constexpr std::array<quint8, 256> kClass = makeClasses();
+
+inline bool is(uchar c, quint8 cls)
+{
+    return kClass[c] & cls;
+}
+
+inline bool isXmlSyntax(quint8 mlVersion)
+{
+    return mlVersion >= 3;
+}
+
+// Versions 3-8: XHTML and WML, which know their names and demand "/>" on empty elements.
+inline bool isXhtmlOrWml(quint8 mlVersion)
+{
+    return mlVersion >= 3 && mlVersion <= 8;
+}
+
+// Does the line hold `literal` at p? Stops at the first difference, so it never reads past the
+// NUL that ends the line.
+inline bool matchAt(const uchar *line, int p, const char *literal)
+{
+    for (int i = 0; literal[i]; ++i)
+        if (line[p + i] != uchar(literal[i]))
+            return false;
+    return true;
+}
+
+inline quint32 tagMask(int t)
+{
+    return t >= 0 && t < TagCount ? MLTagMasks[t] : 0;
+}
+
+} // namespace
+
+void TWebEngine::MLInit()
+{
+    FMLRangeProcs = {
+        &TWebEngine::MLRangeTextProc,
+        &TWebEngine::MLRangeCommentProc,
+        &TWebEngine::MLRangeCommentCloseProc,
+        &TWebEngine::MLRangeTagProc,
+        &TWebEngine::MLRangeTagCloseProc,
+        &TWebEngine::MLRangeDoctypeProc,
+        &TWebEngine::MLRangeCDATAProc,
+        &TWebEngine::MLRangeTagKeyProc,
+        &TWebEngine::MLRangeTagKeyEqProc,
+        &TWebEngine::MLRangeTagKeyValueProc,
+        &TWebEngine::MLRangeTagKeyValueQuoted1Proc,
+        &TWebEngine::MLRangeTagKeyValueQuoted2Proc,
+    };
+    // Build the hash tables now rather than in the middle of the first scan.
+    TagFamily();
+    AttrFamily();
+    EntityFamily();
+}
+
+void TWebEngine::MLNext()
+{
+    I->TokenPos = I->Run;
+    quint8 r = GetMLRange();
+    if (r >= WebMLRangeCount) {
+        // Not a state this scanner writes (a range word from elsewhere): start over in text.
+        SetMLRange(srsMLText);
+        r = srsMLText;
+    }
+    (this->*FMLRangeProcs[r])();
+}
+
+// ---- shared steps
+// ---------------------------------------------------------------------------------
+
+void TWebEngine::MLWhitespace()
+{
+    const uchar *line = I->Line;
+    int run = I->Run;
+    while (is(line[run], cSpace))
+        ++run;
+    I->Run = run;
+    I->TokenKind = stkMLWhitespace;
+}
+
+// The end test, then the PHP test with enter; true when either made the token.
+bool TWebEngine::MLPrologue()
+{
+    return CheckEol(true) || PhpCheckBegin(true);
+}
+
+// The PHP test only, at another position than Run.
+bool TWebEngine::MLPhpOpensAt(int pos)
+{
+    const int run = I->Run;
+    I->Run = pos;
+    const bool opens = PhpCheckBegin(false);
+    I->Run = run;
+    return opens;
+}
+
+// ---- range 0: text
+// ----------------------------------------------------------------------------------
+
+void TWebEngine::MLRangeTextProc()
+{
+    TWebInstance &s = *I;
+    const uchar c = s.Line[s.Run];
+    if (c == 0) {
+        SetNullToken();
+    } else if (is(c, cSpace)) {
+        MLWhitespace();
+    } else if (c == '&') {
+        MLAmpProc();
+    } else if (c == '<') {
+        MLLessProc();
+    } else if (c == '>') {
+        ++s.Run;
+        s.TokenKind = stkMLError;
+    } else if (c == '{') {
+        if (PhpCheckBegin(true))
+            return;
+        ++s.Run;
+        s.TokenKind = stkMLText;
+    } else {
+        const uchar *line = s.Line;
+        int run = s.Run + 1;
+        while (!is(line[run], cTextStop))
+            ++run;
+        s.Run = run;
+        s.TokenKind = stkMLText;
+    }
+}
+
+// A character or entity reference, from "&" up to ";".
+void TWebEngine::MLAmpProc()
+{
+    TWebInstance &s = *I;
+    const uchar *line = s.Line;
+    bool ok = true;
+    ++s.Run;
+    if (line[s.Run] == '#') {
+        ++s.Run;
+        if (s.CompareTable[line[s.Run]] == s.CompareTable[uchar('x')]) {
+            ++s.Run;
+            ok = is(line[s.Run], cHex);
+            while (is(line[s.Run], cHex))
+                ++s.Run;
+        } else {
+            ok = is(line[s.Run], cDigit);
+            while (is(line[s.Run], cDigit))
+                ++s.Run;
+        }
+    } else if (is(line[s.Run], cLetter)) {
+        const int start = s.Run;
+        while (is(line[s.Run], cEntName))
+            ++s.Run;
+        ok = MLEntityLookup(start, s.Run - start) >= 0;
+    } else {
+        ok = false;
+    }
+    if (line[s.Run] == ';')
+        ++s.Run;
+    else
+        ok = false;
+    s.TokenKind = ok ? stkMLEscape : stkMLError;
+}
+
+// "<": a PHP block, a comment, CDATA, DOCTYPE, or the start of a tag.
+void TWebEngine::MLLessProc()
+{
+    if (PhpCheckBegin(true))
+        return;
+    TWebInstance &s = *I;
+    const uchar *line = s.Line;
+    const quint8 v = s.Options.MLVersion;
+    ++s.Run;
+    quint32 closing = 0;
+    if (line[s.Run] == '!') {
+        ++s.Run;
+        if (line[s.Run] == '-' && line[s.Run + 1] == '-') {
+            s.Run += 2;
+            SetMLRange(srsMLComment);
+            s.TokenKind = stkMLComment;
+            if (!CheckEol(false) && !PhpCheckBegin(false))
+                MLCommentBody();
+            return;
+        }
+        if (isXmlSyntax(v) && matchAt(line, s.Run, "[CDATA[")) {
+            s.Run += 7;
+            s.TokenKind = stkMLTag;
+            SetMLRange(srsMLTagCDATA);
+            return;
+        }
+        static const char doctype[] = "DOCTYPE";
+        bool isDoctype = true;
+        for (int i = 0; i < 7 && isDoctype; ++i)
+            isDoctype = s.CompareTable[line[s.Run + i]] == s.CompareTable[uchar(doctype[i])];
+        if (isDoctype && !is(line[s.Run + 7], cLetter)) {
+            s.TokenKind = stkMLTag;
+            SetField(WebRange::MLDoctype, 0);
+            SetMLRange(srsMLTagDOCTYPE);
+            return;
+        }
+        s.TokenKind = stkMLError;
+        return;
+    }
+    if (line[s.Run] == '/') {
+        ++s.Run;
+        closing = 1;
+    } else if (line[s.Run] == '?' && isXmlSyntax(v)) {
+        ++s.Run;
+    }
+    SetField(WebRange::MLClosing, closing);
+    if (is(line[s.Run], cLetter)) {
+        s.TokenKind = stkMLTag;
+        SetMLRange(srsMLTag);
+    } else {
+        s.TokenKind = stkMLError;
+        SetField(WebRange::MLClosing, 0);
+    }
+}
+
+// ---- ranges 3 and 4: tag name, rest of a closing tag
+// -------------------------------------------------
+
+void TWebEngine::MLRangeTagProc()
+{
+    TWebInstance &s = *I;
+    const uchar *line = s.Line;
+    if (!is(line[s.Run], cLetter)) {
+        // Only a foreign range word gets here: go on as text.
+        SetMLRange(srsMLText);
+        MLRangeTextProc();
+        return;
+    }
+    while (is(line[s.Run], cName))
+        ++s.Run;
+    const bool closing = GetField(WebRange::MLClosing);
+    if (s.Options.MLVersion == WebMLVersionXml) {
+        s.TokenKind = stkMLTagName;
+        s.TokenID = -1;
+        SetMLRange(closing ? srsMLTagClose : srsMLTagKey);
+        return;
+    }
+    s.TokenKind = MLTagLookup();
+    const quint32 mask = tagMask(s.TokenID);
+    if (closing) {
+        if (s.TokenID >= 0 && (mask & TagEmpty))
+            s.TokenKind = stkMLError;
+        SetMLRange(srsMLTagClose);
+        return;
+    }
+    if (s.TokenID >= 0) {
+        const bool afterQuestion = s.TokenPos > 0 && line[s.TokenPos - 1] == '?';
+        if (afterQuestion != bool(mask & TagXmlDecl))
+            s.TokenKind = stkMLError;
+    }
+    SetMLRange(srsMLTagKey);
+}
+
+void TWebEngine::MLRangeTagCloseProc()
+{
+    if (MLPrologue())
+        return;
+    TWebInstance &s = *I;
+    const uchar *line = s.Line;
+    const uchar c = line[s.Run];
+    if (is(c, cSpace)) {
+        MLWhitespace();
+        return;
+    }
+    if (c == '>') {
+        ++s.Run;
+        s.TokenKind = stkMLTag;
+        SetMLRange(srsMLText);
+        return;
+    }
+    s.TokenKind = stkMLError;
+    ++s.Run;
+    for (uchar d = line[s.Run]; d != 0 && !is(d, cSpace) && d != '>'; d = line[s.Run]) {
+        if ((d == '<' || d == '{') && MLPhpOpensAt(s.Run))
+            break;
+        ++s.Run;
+    }
+}
+
+// ---- ranges 7-11: inside a tag
+// -----------------------------------------------------------------------
+
+void TWebEngine::MLRangeTagKeyProc()
+{
+    if (MLPrologue())
+        return;
+    TWebInstance &s = *I;
+    const uchar *line = s.Line;
+    const uchar c = line[s.Run];
+    const quint8 v = s.Options.MLVersion;
+    const bool closing = GetField(WebRange::MLClosing);
+
+    if (v == WebMLVersionXml) {
+        if (c == '?' && line[s.Run + 1] == '>') {
+            s.Run += 2;
+            s.TokenKind = stkMLTag;
+            SetMLRange(srsMLText);
+        } else if (is(c, cSpace)) {
+            MLWhitespace();
+        } else if (c == '/') {
+            if (!closing && line[s.Run + 1] == '>') {
+                s.Run += 2;
+                s.TokenKind = stkMLTag;
+                SetMLRange(srsMLText);
+            } else {
+                ++s.Run;
+                s.TokenKind = stkMLError;
+            }
+        } else if (c == '>') {
+            ++s.Run;
+            s.TokenKind = stkMLTag;
+            SetMLRange(srsMLText);
+        } else if (is(c, cLetter)) {
+            while (is(line[s.Run], cName))
+                ++s.Run;
+            s.TokenKind = stkMLTagKey;
+            s.TokenID = -1;
+            SetMLRange(srsMLTagKeyEq);
+        } else {
+            ++s.Run;
+            s.TokenKind = stkMLError;
+            SetMLRange(srsMLTagKeyEq);
+        }
+        return;
+    }
+
+    const int t = int(GetTagIdField()) - 1;
+    const quint32 mask = tagMask(t);
+    if (mask & TagXmlDecl) {
+        if (c == '?' && line[s.Run + 1] == '>') {
+            s.Run += 2;
+            s.TokenKind = stkMLTag;
+            SetMLRange(srsMLText);
+            return;
+        }
+        if (c == '>') {
+            ++s.Run;
+            s.TokenKind = stkMLError;
+            SetMLRange(srsMLText);
+            return;
+        }
+    }
+    const bool emptyElement = (mask & TagEmpty) && isXhtmlOrWml(v);
+    if (is(c, cSpace)) {
+        MLWhitespace();
+    } else if (c == '/') {
+        if (!closing && line[s.Run + 1] == '>' && emptyElement) {
+            s.Run += 2;
+            s.TokenKind = stkMLTag;
+            SetMLRange(srsMLText);
+        } else {
+            ++s.Run;
+            s.TokenKind = stkMLError;
+        }
+    } else if (c == '>') {
+        ++s.Run;
+        s.TokenKind = stkMLTag;
+        if (emptyElement) {
+            s.TokenKind = stkMLError;
+            SetMLRange(srsMLText);
+        } else {
+            MLEndOfOpeningTag();
+        }
+    } else if (is(c, cLetter)) {
+        while (is(line[s.Run], cName))
+            ++s.Run;
+        if (t < 0) {
+            s.TokenID = -1;
+            s.TokenKind = stkMLTagKeyUndef;
+        } else {
+            s.TokenKind = MLAttrLookup();
+        }
+        if (t == TagScript)
+            SetField(WebRange::MLScriptLanguageAttr, s.TokenID == AttrLanguage);
+        SetMLRange(srsMLTagKeyEq);
+    } else {
+        ++s.Run;
+        s.TokenKind = stkMLError;
+        SetMLRange(srsMLTagKeyEq);
+    }
+}
+
+// After the ">" of a tag: back to text, or into CSS, JavaScript or PHP after <style>/<script>.
+void TWebEngine::MLEndOfOpeningTag()
+{
+    TWebInstance &s = *I;
+    const int gt = s.Run - 1; // the ">"
+    if (GetField(WebRange::MLClosing) || (gt > 0 && s.Line[gt - 1] == '/')) {
+        SetMLRange(srsMLText);
+        return;
+    }
+    const int t = int(GetTagIdField()) - 1;
+    if (t == TagStyle && s.Options.CssEmbeded) {
+        SetLanguage(slCss, true, true, true);
+    } else if (t == TagScript && GetField(WebRange::MLScriptIsPhp) && s.Options.PhpEmbeded) {
+        s.Range &= ~WebRange::HostMask;
+        PhpBegin(2);
+    } else if (t == TagScript && s.Options.EsEmbeded) {
+        SetLanguage(slEs, true, true, true);
+    } else {
+        SetMLRange(srsMLText);
+    }
+}
+
+void TWebEngine::MLRangeTagKeyEqProc()
+{
+    if (MLPrologue())
+        return;
+    TWebInstance &s = *I;
+    const uchar c = s.Line[s.Run];
+    if (is(c, cSpace)) {
+        MLWhitespace();
+    } else if (c == '=') {
+        ++s.Run;
+        s.TokenKind = stkMLSymbol;
+        SetMLRange(srsMLTagKeyValue);
+    } else {
+        // The attribute had no value: what follows is scanned as inside the tag.
+        SetMLRange(srsMLTagKey);
+        MLRangeTagKeyProc();
+        if (isXmlSyntax(s.Options.MLVersion) && s.TokenKind != stkNull)
+            s.TokenKind = stkMLError;
+    }
+}
+
+void TWebEngine::MLRangeTagKeyValueProc()
+{
+    if (MLPrologue())
+        return;
+    TWebInstance &s = *I;
+    const uchar *line = s.Line;
+    const uchar c = line[s.Run];
+    const quint8 v = s.Options.MLVersion;
+    if (is(c, cSpace)) {
+        MLWhitespace();
+        return;
+    }
+    if (c == '\'' || c == '"') {
+        ++s.Run;
+        if (CheckEol(false)) {
+            s.TokenKind = stkMLError;
+            SetMLRange(srsMLTagKey);
+            return;
+        }
+        SetMLRange(c == '\'' ? srsMLTagKeyValueQuoted1 : srsMLTagKeyValueQuoted2);
+        s.TokenKind = stkMLTagKeyValueQuoted;
+        if (!MLPhpOpensAt(s.Run))
+            MLQuotedValue(c);
+        return;
+    }
+    if (c == '>' || (c == '/' && line[s.Run + 1] == '>' && isXmlSyntax(v))) {
+        s.Run += c == '>' ? 1 : 2;
+        s.TokenKind = stkMLError;
+        MLEndOfOpeningTag();
+        return;
+    }
+    ++s.Run;
+    for (uchar d = line[s.Run]; d != 0 && !is(d, cSpace) && d != '>'; d = line[s.Run]) {
+        if ((d == '<' || d == '{') && MLPhpOpensAt(s.Run))
+            break;
+        if (d == '/' && line[s.Run + 1] == '>' && isXmlSyntax(v))
+            break;
+        ++s.Run;
+    }
+    s.TokenKind = isXmlSyntax(v) ? stkMLError : stkMLTagKeyValue;
+    if (GetField(WebRange::MLScriptLanguageAttr))
+        SetField(WebRange::MLScriptIsPhp, GetTokenText().toUpper() == "PHP");
+    SetMLRange(srsMLTagKey);
+}
+
+void TWebEngine::MLRangeTagKeyValueQuoted1Proc()
+{
+    if (CheckEol(true)) {
+        SetMLRange(srsMLTagKey); // a quoted value never continues on the next line
+        return;
+    }
+    if (PhpCheckBegin(true))
+        return;
+    MLQuotedValue('\'');
+}
+
+void TWebEngine::MLRangeTagKeyValueQuoted2Proc()
+{
+    if (CheckEol(true)) {
+        SetMLRange(srsMLTagKey);
+        return;
+    }
+    if (PhpCheckBegin(true))
+        return;
+    MLQuotedValue('"');
+}
+
+// The body of a quoted value, from Run on, in the current token.
+void TWebEngine::MLQuotedValue(uchar quote)
+{
+    TWebInstance &s = *I;
+    const uchar *line = s.Line;
+    for (;;) {
+        const uchar c = line[s.Run];
+        if (c == 0) {
+            s.TokenKind = stkMLError;
+            SetMLRange(srsMLTagKey);
+            return;
+        }
+        if (c == quote) {
+            ++s.Run;
+            s.TokenKind = stkMLTagKeyValueQuoted;
+            if (GetField(WebRange::MLScriptLanguageAttr)) {
+                const char *php = quote == '\'' ? "'PHP'" : "\"PHP\"";
+                SetField(WebRange::MLScriptIsPhp, GetTokenText().toUpper() == php);
+            }
+            SetMLRange(srsMLTagKey);
+            return;
+        }
+        if ((c == '<' || c == '{') && MLPhpOpensAt(s.Run)) {
+            s.TokenKind = stkMLTagKeyValueQuoted;
+            return;
+        }
+        ++s.Run;
+    }
+}
+
+// ---- ranges 1 and 2: comments
+// -----------------------------------------------------------------------
+
+void TWebEngine::MLRangeCommentProc()
+{
+    if (MLPrologue())
+        return;
+    MLCommentBody();
+}
+
+// The body of a comment, from Run on, in the current token.
+void TWebEngine::MLCommentBody()
+{
+    TWebInstance &s = *I;
+    const uchar *line = s.Line;
+    s.TokenKind = stkMLComment;
+    for (;;) {
+        const uchar c = line[s.Run];
+        if (c == 0)
+            return;
+        if (c == '-') {
+            ++s.Run;
+            if (line[s.Run] != '-')
+                continue;
+            ++s.Run;
+            if (line[s.Run] == '>') {
+                ++s.Run;
+                SetMLRange(srsMLText);
+                return;
+            }
+            SetMLRange(srsMLCommentClose);
+            if (!CheckEol(false) && !MLPhpOpensAt(s.Run))
+                MLCommentCloseBody();
+            return;
+        }
+        if ((c == '<' || c == '{') && MLPhpOpensAt(s.Run))
+            return;
+        ++s.Run;
+    }
+}
+
+void TWebEngine::MLRangeCommentCloseProc()
+{
+    if (MLPrologue())
+        return;
+    MLCommentCloseBody();
+}
+
+// After a "--" that was not followed by ">": everything up to the next ">" is still comment.
+void TWebEngine::MLCommentCloseBody()
+{
+    TWebInstance &s = *I;
+    const uchar *line = s.Line;
+    s.TokenKind = stkMLComment;
+    for (;;) {
+        const uchar c = line[s.Run];
+        if (c == 0)
+            return;
+        if (c == '>') {
+            ++s.Run;
+            SetMLRange(srsMLText);
+            return;
+        }
+        if ((c == '<' || c == '{') && MLPhpOpensAt(s.Run))
+            return;
+        ++s.Run;
+    }
+}
+
+// ---- ranges 5 and 6: DOCTYPE, CDATA
+// -------------------------------------------------------------------
+
+void TWebEngine::MLRangeDoctypeProc()
+{
+    TWebInstance &s = *I;
+    const uchar *line = s.Line;
+    switch (GetField(WebRange::MLDoctype)) {
+    case 0: {
+        if (CheckEol(true))
+            return;
+        // The keyword: seven characters, checked when "<!" was scanned.
+        for (int i = 0; i < 7 && line[s.Run] != 0; ++i)
+            ++s.Run;
+        s.TokenKind = stkMLTagName;
+        SetField(WebRange::MLDoctype, 1);
+        return;
+    }
+    case 1: {
+        if (MLPrologue())
+            return;
+        const uchar c = line[s.Run];
+        if (is(c, cSpace)) {
+            MLWhitespace();
+        } else if (c == '>') {
+            ++s.Run;
+            s.TokenKind = stkMLTag;
+            SetField(WebRange::MLDoctype, 0);
+            SetMLRange(srsMLText);
+        } else if (c == '\'' || c == '"') {
+            ++s.Run;
+            if (CheckEol(false)) {
+                s.TokenKind = stkMLError;
+                return;
+            }
+            SetField(WebRange::MLDoctype, c == '\'' ? 2 : 3);
+            s.TokenKind = stkMLTagKeyValueQuoted;
+            if (!MLPhpOpensAt(s.Run))
+                MLDoctypeString(c);
+        } else if (is(c, cLetter)) {
+            while (is(line[s.Run], cLetter))
+                ++s.Run;
+            s.TokenKind = stkMLTagKey;
+        } else {
+            ++s.Run;
+            s.TokenKind = stkMLError;
+        }
+        return;
+    }
+    default: {
+        const uchar quote = GetField(WebRange::MLDoctype) == 2 ? '\'' : '"';
+        if (CheckEol(true)) {
+            SetField(WebRange::MLDoctype, 1); // strings end with their line
+            return;
+        }
+        if (PhpCheckBegin(true))
+            return;
+        MLDoctypeString(quote);
+        return;
+    }
+    }
+}
+
+// A DOCTYPE string from Run on, in the current token.
+void TWebEngine::MLDoctypeString(uchar quote)
+{
+    TWebInstance &s = *I;
+    const uchar *line = s.Line;
+    for (;;) {
+        const uchar c = line[s.Run];
+        if (c == 0) {
+            s.TokenKind = stkMLError;
+            SetField(WebRange::MLDoctype, 1);
+            return;
+        }
+        if (c == quote) {
+            ++s.Run;
+            s.TokenKind = stkMLTagKeyValueQuoted;
+            SetField(WebRange::MLDoctype, 1);
+            return;
+        }
+        if ((c == '<' || c == '{') && MLPhpOpensAt(s.Run)) {
+            s.TokenKind = stkMLTagKeyValueQuoted;
+            return;
+        }
+        ++s.Run;
+    }
+}
+
+void TWebEngine::MLRangeCDATAProc()
+{
+    if (MLPrologue())
+        return;
+    TWebInstance &s = *I;
+    const uchar *line = s.Line;
+    const uchar c = line[s.Run];
+    if (is(c, cSpace)) {
+        MLWhitespace();
+        return;
+    }
+    if (matchAt(line, s.Run, "]]>")) {
+        s.Run += 3;
+        s.TokenKind = stkMLTag;
+        SetMLRange(srsMLText);
+        return;
+    }
+    ++s.Run;
+    for (uchar d = line[s.Run]; d != 0 && !is(d, cSpace) && d != ']'; d = line[s.Run]) {
+        if ((d == '<' || d == '{') && MLPhpOpensAt(s.Run))
+            break;
+        ++s.Run;
+    }
+    s.TokenKind = stkMLText;
+}
+
+// ---- lookups
+// -------------------------------------------------------------------------------------------
+
+bool TWebEngine::MLTagCheck(int id)
+{
+    TWebInstance &s = *I;
+    if (!((MLTagMasks[id] >> s.Options.MLVersion) & 1))
+        return false;
+    const TFamily &f = TagFamily();
+    if (f.lengths[size_t(id)] != s.TokenLength)
+        return false;
+    const auto *name = reinterpret_cast<const uchar *>(f.names[id]);
+    for (int i = 0; i < s.TokenLength; ++i)
+        if (s.CompareTable[s.TokenStart[i]] != s.CompareTable[name[i]])
+            return false;
+    s.TokenID = id;
+    return true;
+}
+
+bool TWebEngine::MLAttrCheck(int id)
+{
+    TWebInstance &s = *I;
+    const int tag = int(GetTagIdField()) - 1;
+    if (tag < 0 || !AttrAllowed(id, s.Options.MLVersion, tag))
+        return false;
+    const TFamily &f = AttrFamily();
+    if (f.lengths[size_t(id)] != s.TokenLength)
+        return false;
+    const auto *name = reinterpret_cast<const uchar *>(f.names[id]);
+    for (int i = 0; i < s.TokenLength; ++i)
+        if (s.CompareTable[s.TokenStart[i]] != s.CompareTable[name[i]])
+            return false;
+    s.TokenID = id;
+    return true;
+}
+
+bool TWebEngine::MLEntityCheck(int id)
+{
+    TWebInstance &s = *I;
+    if (!((MLEntityMasks[id] >> s.Options.MLVersion) & 1))
+        return false;
+    const TFamily &f = EntityFamily();
+    if (f.lengths[size_t(id)] != s.TokenLength)
+        return false;
+    const auto *name = reinterpret_cast<const uchar *>(f.names[id]);
+    for (int i = 0; i < s.TokenLength; ++i)
+        if (s.TokenStart[i] != name[i])
+            return false;
+    s.TokenID = id;
+    return true;
+}
+
+quint8 TWebEngine::MLTagLookup()
+{
+    TWebInstance &s = *I;
+    s.TokenStart = s.Line + s.TokenPos;
+    s.TokenLength = s.Run - s.TokenPos;
+    s.TokenID = -1;
+    TagFamily().Find(s.TokenStart, s.TokenLength, [this](int id) { return MLTagCheck(id); });
+    SetTagIdField(quint32(s.TokenID + 1));
+    return s.TokenID >= 0 ? stkMLTagName : stkMLTagNameUndef;
+}
+
+quint8 TWebEngine::MLAttrLookup()
+{
+    TWebInstance &s = *I;
+    s.TokenStart = s.Line + s.TokenPos;
+    s.TokenLength = s.Run - s.TokenPos;
+    s.TokenID = -1;
+    AttrFamily().Find(s.TokenStart, s.TokenLength, [this](int id) { return MLAttrCheck(id); });
+    return s.TokenID >= 0 ? stkMLTagKey : stkMLTagKeyUndef;
+}
+
+int TWebEngine::MLEntityLookup(int start, int length)
+{
+    TWebInstance &s = *I;
+    s.TokenID = -1;
+    if (s.Options.MLVersion == WebMLVersionXml)
+        return 0; // XML accepts any name
+    s.TokenStart = s.Line + start;
+    s.TokenLength = length;
+    EntityFamily().Find(s.TokenStart, s.TokenLength, [this](int id) { return MLEntityCheck(id); });
+    return s.TokenID;
 }

@@ -6,7 +6,7 @@
 // engine at its TWebInstance, so one engine serves any number of highlighters, one step at a time
 // (and one thread at a time: every thread that scans owns its own engine).
 //
-// The engine is split by language: the markup scanner is part of the engine (WebMLScanner.cpp);
+// The engine is split by language: the markup scanner is part of the engine (the ML* steps);
 // the CSS, JavaScript and PHP scanners are classes of their own (TWebCssScanner, TWebEsScanner,
 // TWebPhpScanner) that the engine owns and reaches through the hook points below.
 
@@ -192,8 +192,7 @@ public:
     bool MLAttrCheck(int id);
     bool MLEntityCheck(int id);
 
-    // ---- the markup scanner (WebMLScanner.cpp)
-    // -----------------------------------------------------
+    // ---- the markup scanner ----------------------------------------------------------------
     void MLNext();
 
     // ---- hook points of the other scanners
@@ -226,7 +225,7 @@ private:
     void HookAttributes();
     void MLInit();
 
-    // markup range procedures (WebMLScanner.cpp)
+    // markup range procedures
     void MLRangeTextProc();
     void MLRangeCommentProc();
     void MLRangeCommentCloseProc();

@@ -1,7 +1,7 @@
 #pragma once
 
-// Character classes and range-word bits shared by the two halves of the PHP scanner
-// (WebPhpScanner.cpp: blocks and code; WebPhpStrings.cpp: comments, strings and heredoc).
+// Character classes and range-word bits of the PHP scanner (blocks and code; comments, strings
+// and heredoc).
 
 #include "syntax/WebEngine.h"
 #include "syntax/WebPhpScanner.h"
