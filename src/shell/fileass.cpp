@@ -17,7 +17,6 @@ Q_LOGGING_CATEGORY(lcInstance, "tarvelo.instance", QtWarningMsg)
 namespace {
 
 // The name of the timer that gives up on a silent connection.
-constexpr char kHandOverTimeout[] = "handOverTimeout";
 
 constexpr char kMagic[4] = {'T', 'V', 'H', 'O'};
 constexpr int kHeaderBytes = 12;
@@ -116,20 +115,20 @@ void TInstanceGuard::acceptConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
         auto *timeout = new QTimer(socket);
-        timeout->setObjectName(QLatin1String(kHandOverTimeout));
         timeout->setSingleShot(true);
+        connect(socket, &QLocalSocket::readyRead, this,
+                [this, socket, timeout] { readMessage(socket, timeout); });
         connect(timeout, &QTimer::timeout, socket, [socket] {
             qCInfo(lcInstance) << "hand-over timed out, dropped";
             socket->abort();
         });
         timeout->start(kReadTimeoutMs);
-        readMessage(socket);
+        readMessage(socket, timeout);
     }
 }
 
-void TInstanceGuard::readMessage(QLocalSocket *socket)
+void TInstanceGuard::readMessage(QLocalSocket *socket, QTimer *timeout)
 {
     if (socket->property("handled").toBool())
         return;
@@ -154,8 +153,7 @@ void TInstanceGuard::readMessage(QLocalSocket *socket)
     const QString text = QString::fromUtf8(socket->read(length));
     socket->setProperty("handled", true);
     // The message is whole: the time-out for a stalled peer no longer applies.
-    if (auto *timeout = socket->findChild<QTimer *>(QLatin1String(kHandOverTimeout)))
-        timeout->stop();
+    timeout->stop();
     qCInfo(lcInstance) << "hand-over of" << count << "parameter(s)";
     const QPointer<QLocalSocket> alive(socket);
     if (m_onParameter && count > 0)

@@ -9,6 +9,7 @@
 class QLocalServer;
 class QLocalSocket;
 class QLockFile;
+class QTimer;
 
 // One copy of the program per user session. The first start takes a lock file in the user's
 // runtime folder and, once its main window exists, listens on a local socket beside it; a later
@@ -66,7 +67,7 @@ public:
 
 private:
     void acceptConnection();
-    void readMessage(QLocalSocket *socket);
+    void readMessage(QLocalSocket *socket, QTimer *timeout);
 
     QString m_name;
     bool m_called = false;
