@@ -207,53 +207,15 @@ private slots:
 
     // The search settings file is read and written back as it was; without one the defaults
     // are written; an unchanged file is not rewritten.
-    void searchSettings_data()
-    {
-        QTest::addColumn<bool>("present");
-        QTest::addColumn<QByteArray>("content");
-        QTest::newRow("missing") << false << QByteArray();
-        QTest::newRow("kept") << true
-                              << QByteArray("<?xml version=\"1.0\"?>\n<searchReplace a=\"1\"/>");
-        QTest::newRow("not xml") << true << QByteArray("\xff\x00 damaged <");
-        QTest::newRow("empty") << true << QByteArray();
-    }
-    void searchSettings()
-    {
-        QFETCH(bool, present);
-        QFETCH(QByteArray, content);
-        QTemporaryDir dir;
-        const QString file = dir.filePath("searchReplace.xml");
-        if (present)
-            writeAll(file, content);
-        TWebSearchEngine engine;
-        const QByteArray defaults = engine.SettingsDocument();
-        QVERIFY(engine.LoadSettings(file));
-        QVERIFY(engine.SaveSettings(dir.filePath("copy.xml")));
-        QFile copy(dir.filePath("copy.xml"));
-        QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), present ? content : defaults);
-        if (present) {
-            const QDateTime old = QDateTime::currentDateTime().addDays(-1);
-            {
-                QFile f(file);
-                QVERIFY(f.open(QIODevice::ReadWrite));
-                QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
-            }
-            QVERIFY(engine.SaveSettings(file)); // unchanged: not written
-            QCOMPARE(QFileInfo(file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
-        }
-    }
-
     // The main window reads searchReplace.xml at creation and writes it back when destroyed;
     // the Find command makes the "Find and Replace" window once and focuses its search box.
     void searchSettingsAndWindowInMainForm()
     {
         const QString file = TMainForm::UserDataFolder() + "searchReplace.xml";
-        writeAll(file, "<searchReplace mine=\"yes\"/>");
+        writeAll(file, "<searchEngine><searchText>mine</searchText></searchEngine>");
         {
             TMainForm form;
-            QCOMPARE(form.WorkspaceCommands->SearchEngine.SettingsDocument(),
-                     QByteArray("<searchReplace mine=\"yes\"/>"));
+            QCOMPARE(form.WorkspaceCommands->SearchEngine.Settings().SearchText, QString("mine"));
             QFile::remove(file);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -271,7 +233,7 @@ private slots:
         }
         QFile saved(file);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll(), QByteArray("<searchReplace mine=\"yes\"/>"));
+        QVERIFY(saved.readAll().contains("<searchText>mine</searchText>"));
     }
 
     void todoAndBugLists()

@@ -135,10 +135,20 @@ void TMainFormWorkspaceCommands::UpdateFtpCommands()
 
 void TMainFormWorkspaceCommands::LoadSearchSettings()
 {
+    const QString fileName =
+        TMainForm::UserDataFolder() + QLatin1String(UserDataFile::SearchReplace);
     QString error;
-    if (!SearchEngine.LoadSettings(
-            TMainForm::UserDataFolder() + QLatin1String(UserDataFile::SearchReplace), &error))
-        qCWarning(lcWorkspace).noquote() << error;
+    if (SearchEngine.LoadSettings(fileName, &error))
+        return;
+    qCWarning(lcWorkspace).noquote() << error;
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, FMainForm->windowTitle(),
+        tr("The search settings file could not be read; the search starts with its defaults. "
+           "The file is kept beside as it was, with the extension \".bak\"."),
+        QMessageBox::Ok, FMainForm);
+    box->setDetailedText(error);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void TMainFormWorkspaceCommands::SaveSearchSettings()

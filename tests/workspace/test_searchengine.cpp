@@ -1,0 +1,716 @@
+// The search engine without windows: its settings file, the three search methods, the editor
+// command over plain lines, find all with its scopes and marks, and replace all over a folder.
+#include "workspace/uEditorSearch.h"
+#include "workspace/uSearchMethods.h"
+#include "workspace/uWebSearchEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+// An editor over plain lines: records undo steps, answers replace questions from a queue and
+// keeps marks as (line, image).
+class TLinesEditor : public ISearchEditor
+{
+public:
+    explicit TLinesEditor(QStringList lines) : Lines(std::move(lines)) {}
+
+    int LineCount() const override { return int(Lines.size()); }
+    QString LineText(int line) const override { return Lines.value(line); }
+    TSearchPos CaretPos() const override { return Caret; }
+    TSearchPos SelStart() const override { return std::min(Anchor, Caret); }
+    TSearchPos SelEnd() const override { return std::max(Anchor, Caret); }
+    void SetSelection(const TSearchPos &anchor, const TSearchPos &caret) override
+    {
+        Anchor = anchor;
+        Caret = caret;
+    }
+    void ReplaceText(const TSearchPos &start, const TSearchPos &end, const QString &text) override
+    {
+        QVERIFY(start.Line == end.Line);
+        Lines[start.Line].replace(start.Column, end.Column - start.Column, text);
+        ++Edits;
+    }
+    void BeginUndoBlock() override { ++UndoDepth; }
+    void EndUndoBlock() override
+    {
+        --UndoDepth;
+        ++UndoSteps;
+    }
+    TReplaceAnswer AskReplace(const QString &, const QString &, const TSearchPos &at) override
+    {
+        Asked.append(at);
+        if (Answers.isEmpty()) {
+            qWarning("unexpected replace question");
+            return raCancel;
+        }
+        return Answers.takeFirst();
+    }
+    void ClearMarks(int image) override
+    {
+        Marks.removeIf([image](auto m) { return m.second == image; });
+    }
+    void AddMark(int line, int image) override { Marks.append({line, image}); }
+    QString Selected() const
+    {
+        const TSearchPos s = SelStart(), e = SelEnd();
+        return s.Line == e.Line ? Lines[s.Line].mid(s.Column, e.Column - s.Column) : QString();
+    }
+
+    QStringList Lines;
+    TSearchPos Caret, Anchor;
+    int Edits = 0, UndoDepth = 0, UndoSteps = 0;
+    QList<TReplaceAnswer> Answers;
+    QList<TSearchPos> Asked;
+    QList<std::pair<int, int>> Marks;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(bytes);
+}
+
+// "line:start+length" for every match of the results, in order.
+QStringList describe(const TSearchEngineList &list)
+{
+    QStringList out;
+    for (int f = 0; f < list.Count(); ++f)
+        for (int l = 0; l < list.Items(f)->Count(); ++l)
+            for (const TSearchEngineLineItem &m : list.Items(f)->Items(l).Matches)
+                out << QStringLiteral("%1:%2+%3")
+                           .arg(list.Items(f)->Items(l).LineIndex)
+                           .arg(m.Start)
+                           .arg(m.Length);
+    return out;
+}
+
+void useEditor(TWebSearchEngine &engine, TLinesEditor &editor, const QString &name = "doc.php")
+{
+    // The editor outlives every operation of the test.
+    engine.OnGetCurrentDoc = [&editor, name](TSearchEngineCurrentDoc &doc) {
+        doc.FileName = name;
+        doc.Edit = std::shared_ptr<ISearchEditor>(&editor, [](ISearchEditor *) {});
+    };
+}
+
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray out(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    for (QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        out += bigEndian ? QByteArray{&hi, 1} + QByteArray{&lo, 1}
+                         : QByteArray{&lo, 1} + QByteArray{&hi, 1};
+    }
+    return out;
+}
+
+} // namespace
+
+class TestSearchEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // --- Settings file
+    void settingsDefaultsAndRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("searchReplace.xml");
+        TWebSearchEngine engine;
+        QVERIFY(engine.LoadSettings(file)); // no file: the defaults
+        const TXMLSearchEngineType &d = engine.Settings();
+        QCOMPARE(d.SearchMethod, 0);
+        QCOMPARE(d.SearchScope, 1);
+        QVERIFY(d.IncludeSubDir && !d.MarkResults && !d.CaseSensitivy && !d.WholeWordsOnly &&
+                !d.SearchBackward);
+        QCOMPARE(d.DirectoryMasks, QString("*"));
+        QVERIFY(engine.SaveSettings(file));
+        const QByteArray saved = readAll(file);
+        QVERIFY(saved.contains("<searchEngine>"));
+        QVERIFY(saved.contains("<caseSensitivy>False</caseSensitivy>"));
+        QVERIFY(saved.contains("<includeSubDir>True</includeSubDir>"));
+
+        TXMLSearchEngineType &s = engine.Settings();
+        s.SearchText = "  <a href=\"x\">&amp; '";
+        s.ReplaceText = " ";
+        s.SearchMethod = 2;
+        s.SearchScope = 5;
+        s.CaseSensitivy = s.SearchBackward = true;
+        s.MarkResults = false;
+        s.SearchTextHistory.Add("first");
+        s.SearchTextHistory.Add("<&>");
+        s.DirectoryMasksHistory.Add("*.php;*.inc");
+        QVERIFY(engine.SaveSettings(file));
+        TWebSearchEngine again;
+        QVERIFY(again.LoadSettings(file));
+        QCOMPARE(again.Settings().ToXml(), s.ToXml());
+        QCOMPARE(again.Settings().SearchText, s.SearchText);
+        QCOMPARE(again.Settings().ReplaceText, QString(" "));
+        QCOMPARE(again.Settings().SearchTextHistory.Items(), QStringList({"first", "<&>"}));
+        QVERIFY(!QFile::exists(file + ".bak"));
+    }
+
+    void settingsReading_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<QString>("expect"); // scope, method, markResults, includeSubDir, case
+        QTest::newRow("older file without the two options")
+            << QByteArray("<searchEngine><searchScope>3</searchScope></searchEngine>") << true
+            << false << "3 0 1 1 0";
+        QTest::newRow("empty options read as true")
+            << QByteArray("<searchEngine><markResults/><includeSubDir></includeSubDir>"
+                          "<caseSensitivy>true</caseSensitivy></searchEngine>")
+            << true << false << "1 0 1 1 1";
+        QTest::newRow("unreadable values take their defaults")
+            << QByteArray("<searchEngine><searchScope>x</searchScope><searchMethod/>"
+                          "<markResults>maybe</markResults><includeSubDir>0</includeSubDir>"
+                          "<caseSensitivy></caseSensitivy></searchEngine>")
+            << true << false << "1 0 0 0 0";
+        QTest::newRow("earlier builds' root")
+            << QByteArray("<?xml version=\"1.0\"?>\n<searchReplace/>") << true << false
+            << "1 0 0 1 0";
+        QTest::newRow("empty file") << QByteArray() << true << false << "1 0 0 1 0";
+        QTest::newRow("other root") << QByteArray("<projects/>") << false << true << "1 0 0 1 0";
+        QTest::newRow("not XML") << QByteArray("\xff\x00 damaged <") << false << true
+                                 << "1 0 0 1 0";
+        QTest::newRow("cut off") << QByteArray("<searchEngine><searchText>abc") << false << true
+                                 << "1 0 0 1 0";
+    }
+    void settingsReading()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, loads);
+        QFETCH(bool, backup);
+        QFETCH(QString, expect);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("searchReplace.xml");
+        writeAll(file, content);
+        TWebSearchEngine engine;
+        QString error;
+        QCOMPARE(engine.LoadSettings(file, &error), loads);
+        QCOMPARE(error.isEmpty(), loads);
+        QCOMPARE(QFile::exists(file + ".bak"), backup);
+        if (backup)
+            QCOMPARE(readAll(file + ".bak"), content);
+        const TXMLSearchEngineType &s = engine.Settings();
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(s.SearchScope)
+                     .arg(s.SearchMethod)
+                     .arg(int(s.MarkResults))
+                     .arg(int(s.IncludeSubDir))
+                     .arg(int(s.CaseSensitivy)),
+                 expect);
+    }
+
+    void settingsSaveFailureKeepsFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("sub/searchReplace.xml");
+        TWebSearchEngine engine;
+        QString error;
+        QVERIFY(!engine.SaveSettings(file, &error)); // the folder does not exist
+        QVERIFY(error.startsWith(file));
+    }
+
+    // --- Search methods, through the line search
+    void searchLines_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("found"); // start+length, 1-based
+        QTest::newRow("plain, any case") << 0 << false << false << "ab"
+                                         << "Ab xab AB"
+                                         << "1+2 5+2 8+2";
+        QTest::newRow("plain, case") << 0 << true << false << "ab"
+                                     << "Ab xab AB"
+                                     << "5+2";
+        QTest::newRow("plain, whole word") << 0 << false << true << "ab"
+                                           << "Ab xab ab_ (ab)"
+                                           << "1+2 13+2";
+        QTest::newRow("plain, whole word, case") << 0 << true << true << "Ab"
+                                                 << "ab Ab xAb"
+                                                 << "4+2";
+        QTest::newRow("plain, not overlapping") << 0 << false << false << "aa"
+                                                << "aaaaa"
+                                                << "1+2 3+2";
+        QTest::newRow("plain, regex characters as they are") << 0 << false << false << "a.b"
+                                                             << "axb a.b"
+                                                             << "5+3";
+        QTest::newRow("wildcards, star") << 1 << false << false << "f*n"
+                                         << "fun fan"
+                                         << "1+7";
+        QTest::newRow("wildcards, question mark is one or none") << 1 << false << false << "c?t"
+                                                                 << "ct cat coat"
+                                                                 << "1+2 4+3";
+        QTest::newRow("wildcards, dots quoted") << 1 << false << false << "a.?"
+                                                << "ab a.b"
+                                                << "4+3";
+        QTest::newRow("wildcards, case") << 1 << true << false << "A*"
+                                         << "a A"
+                                         << "3+1";
+        QTest::newRow("wildcards, whole word") << 1 << false << true << "c?t"
+                                               << "cat scatter ct"
+                                               << "1+3 13+2";
+        QTest::newRow("regex") << 2 << false << false << "\\$[a-z]+"
+                               << "$a = $Bc;"
+                               << "1+2 6+3";
+        QTest::newRow("regex, case") << 2 << true << false << "\\$[a-z]+"
+                                     << "$a = $Bc;"
+                                     << "1+2";
+        QTest::newRow("regex, whole word") << 2 << false << true << "[a-z]+"
+                                           << "ab_c de"
+                                           << "6+2";
+        QTest::newRow("regex, empty matches find nothing") << 2 << false << false << "x*"
+                                                           << "ab"
+                                                           << "";
+        QTest::newRow("regex, anchors see the whole line") << 2 << false << false << "^a"
+                                                           << "aa"
+                                                           << "1+1";
+        QTest::newRow("non-BMP counts two units") << 0 << false << false << "x"
+                                                  << "😀x"
+                                                  << "3+1";
+    }
+    void searchLines()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeWord);
+        QFETCH(QString, pattern);
+        QFETCH(QString, line);
+        QFETCH(QString, found);
+        TWebSearchEngine engine;
+        TXMLSearchEngineType &s = engine.Settings();
+        s.SearchMethod = method;
+        s.CaseSensitivy = matchCase;
+        s.WholeWordsOnly = wholeWord;
+        s.SearchText = pattern;
+        s.SearchScope = 1;
+        TLinesEditor editor({"1234 ...", line});
+        useEditor(engine, editor);
+        QVERIFY(!engine.Execute(TWebSearchEngine::soFindAll));
+        QStringList got;
+        for (const QString &m : describe(*engine.Results())) {
+            QVERIFY(m.startsWith("1:"));
+            got << m.mid(2);
+        }
+        QCOMPARE(got.join(' '), found);
+    }
+
+    void replaceTwiceInOneLine_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("replace");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("pairs");
+        QTest::newRow("longer") << 0 << "ab"
+                                << "xyz"
+                                << "ab-ab"
+                                << "xyz-xyz"
+                                << "1+3 5+3";
+        QTest::newRow("shorter") << 0 << "abc"
+                                 << "z"
+                                 << "abc abc!"
+                                 << "z z!"
+                                 << "1+1 3+1";
+        QTest::newRow("regex groups") << 2 << "(\\w)=(\\w)"
+                                      << "$2=${1}"
+                                      << "a=b c=d"
+                                      << "b=a d=c"
+                                      << "1+3 5+3";
+        QTest::newRow("wildcards take the text as it is") << 1 << "a?"
+                                                          << "$1"
+                                                          << "ab ac"
+                                                          << "$1 $1"
+                                                          << "1+2 4+2";
+    }
+    void replaceTwiceInOneLine()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, search);
+        QFETCH(QString, replace);
+        QFETCH(QString, line);
+        QFETCH(QString, result);
+        QFETCH(QString, pairs);
+        TWebSearchEngine engine;
+        engine.Settings().SearchMethod = method;
+        engine.Settings().SearchText = search;
+        engine.Settings().ReplaceText = replace;
+        engine.Settings().SearchScope = 4;
+        engine.Execute(TWebSearchEngine::soReplaceAll); // sets the operation; no project files
+        QStringList lines{line};
+        QVERIFY(engine.SearchLines("f.php", lines, 7));
+        QCOMPARE(lines.first(), result);
+        QStringList got;
+        for (const QString &m : describe(*engine.Results()))
+            got << m.mid(2);
+        QCOMPARE(got.join(' '), pairs);
+        QCOMPARE(engine.Results()->Items(0)->Lines(0), result);
+        QCOMPARE(engine.Results()->Items(0)->Items(0).LineIndex, 7);
+    }
+
+    // --- Find all in editors: scopes and marks
+    void findAllScopes_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<QString>("expect"); // line:start+length; stored line texts after "|"
+        // Lines 1-7 (1-based) each hold "xx"; the selection runs from the middle of line 3 to
+        // the middle of line 5; the caret is on line 4.
+        QTest::newRow("selection over lines 3-5") << 0 << false << "2:3+2 3:4+2 4:1+2|3 xx|xx5 ";
+        QTest::newRow("whole document")
+            << 1 << false << "0:4+2 1:4+2 2:4+2 3:4+2 4:1+2 4:5+2 5:4+2 6:4+2|l1 xx|l7 xx";
+        QTest::newRow("from the caret")
+            << 2 << false << "3:4+2 4:1+2 4:5+2 5:4+2 6:4+2|l4 xx|l7 xx";
+        QTest::newRow("from the caret backwards, caret line included")
+            << 2 << true << "0:4+2 1:4+2 2:4+2 3:4+2|l1 xx|l4 xx";
+    }
+    void findAllScopes()
+    {
+        QFETCH(int, scope);
+        QFETCH(bool, backward);
+        QFETCH(QString, expect);
+        TWebSearchEngine engine;
+        engine.MarkImageIndex = 17;
+        TXMLSearchEngineType &s = engine.Settings();
+        s.SearchText = "xx";
+        s.SearchScope = scope;
+        s.SearchBackward = backward;
+        s.MarkResults = true;
+        QStringList lines;
+        for (int i = 1; i <= 7; ++i)
+            lines << QStringLiteral("l%1 xx").arg(i);
+        lines[4] = "xx5 xx"; // line 5: a match before the selection's end and one running past it
+        TLinesEditor editor(lines);
+        editor.Anchor = {2, 1}; // line 3 from "3 xx"
+        editor.Caret = {4, 4};  // line 5 up to "xx5 " : the second "xx" is outside
+        if (scope == 2)
+            editor.Anchor = editor.Caret = {3, 2};
+        useEditor(engine, editor);
+        QVERIFY(!engine.Execute(TWebSearchEngine::soFindAll));
+        const TSearchEngineList &r = *engine.Results();
+        QCOMPARE(r.Count(), 1);
+        const QString got = describe(r).join(' ') + "|" + r.Items(0)->Lines(0) + "|" +
+                            r.Items(0)->Lines(r.Items(0)->Count() - 1);
+        QCOMPARE(got, expect);
+        // A mark of image 17 on every result line.
+        QCOMPARE(editor.Marks.size(), r.Items(0)->Count());
+        for (int i = 0; i < r.Items(0)->Count(); ++i)
+            QCOMPARE(editor.Marks[i], std::make_pair(r.Items(0)->Items(i).LineIndex, 17));
+    }
+
+    void findAllMarksReplaced()
+    {
+        TWebSearchEngine engine;
+        engine.MarkImageIndex = 17;
+        engine.Settings().SearchText = "b";
+        engine.Settings().MarkResults = true;
+        TLinesEditor editor({"a", "b", "c b"});
+        useEditor(engine, editor);
+        editor.Marks = {{0, 3}};
+        engine.Execute(TWebSearchEngine::soFindAll);
+        QCOMPARE(editor.Marks, (QList<std::pair<int, int>>{{0, 3}, {1, 17}, {2, 17}}));
+        engine.Settings().SearchText = "c";
+        engine.Execute(TWebSearchEngine::soFindAll);
+        QCOMPARE(editor.Marks, (QList<std::pair<int, int>>{{0, 3}, {2, 17}}));
+        engine.Settings().MarkResults = false; // still removes the earlier marks
+        engine.Execute(TWebSearchEngine::soFindAll);
+        QCOMPARE(editor.Marks, (QList<std::pair<int, int>>{{0, 3}}));
+        // All open documents: one file entry per document, ordered by name without case.
+        TLinesEditor other({"c c"});
+        engine.OnGetAllDocs = [&](const TSearchEngineAddDoc &add) {
+            add("b.php", std::shared_ptr<ISearchEditor>(&editor, [](ISearchEditor *) {}));
+            add("A.php", std::shared_ptr<ISearchEditor>(&other, [](ISearchEditor *) {}));
+        };
+        engine.Settings().SearchScope = 3;
+        engine.Execute(TWebSearchEngine::soFindAll);
+        QCOMPARE(engine.Results()->Count(), 2);
+        QCOMPARE(engine.Results()->Items(0)->FileName(), QString("A.php"));
+        QCOMPARE(engine.Results()->TotalMatches(), 3);
+    }
+
+    // --- The editor command
+    void findAndFindNext()
+    {
+        TWebSearchEngine engine;
+        TLinesEditor editor({"one two", "two one two"});
+        useEditor(engine, editor);
+        QStringList notFound;
+        engine.OnNotFound = [&](const QString &text) { notFound << text; };
+        engine.Settings().SearchText = "two";
+        editor.Caret = editor.Anchor = {1, 5};
+        // Find in the whole document starts at its beginning whatever the caret.
+        QVERIFY(!engine.Execute(TWebSearchEngine::soFind));
+        QCOMPARE(editor.SelStart(), (TSearchPos{0, 4}));
+        QCOMPARE(editor.Selected(), QString("two"));
+        QVERIFY(!engine.Execute(TWebSearchEngine::soFindNext));
+        QCOMPARE(editor.SelStart(), (TSearchPos{1, 0}));
+        QVERIFY(!engine.Execute(TWebSearchEngine::soFindNext));
+        QCOMPARE(editor.SelStart(), (TSearchPos{1, 8}));
+        QVERIFY(notFound.isEmpty());
+        QVERIFY(engine.Execute(TWebSearchEngine::soFindNext)); // at the end: nothing
+        QCOMPARE(notFound, QStringList{"two"});
+        QCOMPARE(editor.SelStart(), editor.SelEnd()); // the selection dropped at its end
+        QCOMPARE(editor.Caret, (TSearchPos{1, 11}));
+        // Find previous goes back; with "search backward" set it goes forward instead.
+        QVERIFY(!engine.Execute(TWebSearchEngine::soFindPrevious));
+        QCOMPARE(editor.SelStart(), (TSearchPos{1, 8}));
+        QCOMPARE(editor.Caret, (TSearchPos{1, 8}));
+        QVERIFY(!engine.Execute(TWebSearchEngine::soFindPrevious));
+        QCOMPARE(editor.SelStart(), (TSearchPos{1, 0}));
+        engine.Settings().SearchBackward = true;
+        QVERIFY(!engine.Execute(TWebSearchEngine::soFindPrevious));
+        QCOMPARE(editor.SelStart(), (TSearchPos{1, 8}));
+        // From the caret, selected text scope, and an empty search text.
+        engine.Settings().SearchBackward = false;
+        engine.Settings().SearchScope = 2;
+        editor.Caret = editor.Anchor = {0, 5};
+        QVERIFY(!engine.Execute(TWebSearchEngine::soFind));
+        QCOMPARE(editor.SelStart(), (TSearchPos{1, 0}));
+        engine.Settings().SearchScope = 0;
+        editor.Anchor = {1, 4};
+        editor.Caret = {1, 11};
+        QVERIFY(!engine.Execute(TWebSearchEngine::soFind));
+        QCOMPARE(editor.SelStart(), (TSearchPos{1, 8}));
+        engine.Settings().SearchText.clear();
+        QVERIFY(!engine.Execute(TWebSearchEngine::soFind));
+        QCOMPARE(notFound.size(), 1);
+    }
+
+    void replaceAnswers_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("yes each time") << QList<int>{2, 2, 2} << "X b X|X" << 3;
+        QTest::newRow("no, then yes") << QList<int>{1, 2, 1} << "a b X|a" << 3;
+        QTest::newRow("yes to all") << QList<int>{1, 3} << "a b X|X" << 2;
+        QTest::newRow("cancel") << QList<int>{2, 0} << "X b a|a" << 2;
+    }
+    void replaceAnswers()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, result);
+        QFETCH(int, asked);
+        TWebSearchEngine engine;
+        TLinesEditor editor({"a b a", "a"});
+        for (int a : answers)
+            editor.Answers << ISearchEditor::TReplaceAnswer(a);
+        editor.Caret = editor.Anchor = {1, 1};
+        useEditor(engine, editor);
+        engine.Settings().SearchText = "a";
+        engine.Settings().ReplaceText = "X";
+        engine.Execute(TWebSearchEngine::soReplace);
+        QCOMPARE(editor.Lines.join('|'), result);
+        QCOMPARE(editor.Asked.size(), asked);
+        QCOMPARE(editor.Asked.first(), (TSearchPos{0, 0})); // from the document's start
+        QCOMPARE(editor.UndoDepth, 0);
+        QCOMPARE(editor.UndoSteps, editor.Edits ? 1 : 0);
+    }
+
+    void replaceAllInEditor()
+    {
+        TWebSearchEngine engine;
+        TLinesEditor editor({"aa a", "a", "xa"});
+        useEditor(engine, editor);
+        engine.Settings().SearchText = "a";
+        engine.Settings().ReplaceText = "aa";
+        engine.Settings().WholeWordsOnly = true;
+        QVERIFY(!engine.Execute(TWebSearchEngine::soReplaceAll));
+        QCOMPARE(editor.Lines, QStringList({"aa aa", "aa", "xa"}));
+        QCOMPARE(editor.UndoSteps, 1);
+        // The selection scope replaces inside the selection only.
+        engine.Settings().WholeWordsOnly = false;
+        engine.Settings().SearchScope = 0;
+        engine.Settings().SearchText = "aa";
+        engine.Settings().ReplaceText = "b";
+        editor.Anchor = {0, 1};
+        editor.Caret = {1, 2};
+        engine.Execute(TWebSearchEngine::soReplaceAll);
+        QCOMPARE(editor.Lines, QStringList({"aa b", "b", "xa"}));
+        // Nothing to replace: no undo step, the not-found report.
+        bool reported = false;
+        engine.OnNotFound = [&](const QString &) { reported = true; };
+        engine.Settings().SearchScope = 1;
+        engine.Settings().SearchText = "zz";
+        QVERIFY(!engine.Execute(TWebSearchEngine::soReplaceAll)); // replace all answers false
+        QVERIFY(reported);
+        QCOMPARE(editor.UndoSteps, 2);
+    }
+
+    void invalidExpression()
+    {
+        TWebSearchEngine engine;
+        TLinesEditor editor({"a(b"});
+        useEditor(engine, editor);
+        QStringList messages;
+        engine.OnInvalidPattern = [&](const QString &m) { messages << m; };
+        engine.Settings().SearchMethod = 2;
+        engine.Settings().SearchText = "a(";
+        QVERIFY(!engine.Execute(TWebSearchEngine::soFindAll));
+        QCOMPARE(engine.Results()->Count(), 0);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(!engine.Execute(TWebSearchEngine::soFind));
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(editor.Selected(), QString());
+    }
+
+    // --- Files
+    void replaceAllInFolder()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path() + "/site";
+        const QByteArray utf8Text = "<?php echo 'héllo';\necho 'héllo';\n";
+        struct TFile
+        {
+            const char *name;
+            QByteArray bytes;
+            QByteArray expect; // empty: untouched
+        } files[] = {
+            {"index.php", utf8Text, "<?php echo 'bye';\necho 'bye';\n"},
+            {"INDEX.PHP", utf8Text, {}},
+            {"readme.txt", utf8Text, {}},
+            {"CVS/a.php", utf8Text, {}},
+            {"sub/cvs/a.php", utf8Text, {}},
+            {".svn/a.php", utf8Text, {}},
+            {"sub/.hidden.php", "'héllo'\r\n", "'bye'\r\n"},
+            {"sub/bom.php", "\xEF\xBB\xBF'h\xC3\xA9llo'\r\nx\r\n", "\xEF\xBB\xBF'bye'\r\nx\r\n"},
+            {"sub/mixed.php", "a\r\n'héllo'\nb\r'héllo'", "a\r\n'bye'\nb\r'bye'"},
+            {"le.php", utf16("x 'héllo'\r\n", false), utf16("x 'bye'\r\n", false)},
+            {"be.php", utf16("'héllo'\n", true), utf16("'bye'\n", true)},
+            {"ansi.php", "'h\xE9llo' \x80\n", "'bye' \x80\n"},
+            {"nomatch.php", "nothing\n", {}},
+            {"binary.php", QByteArray("'h\xC3\xA9llo'\0\x01", 10), {}},
+            {"odd.php", utf16("'héllo'", false) + "x", {}}, // an odd byte: not faithful
+        };
+        for (const TFile &f : files)
+            writeAll(root + "/" + f.name, f.bytes);
+        QFile::setPermissions(root + "/index.php", QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ReadGroup | QFile::ExeOwner);
+        const QDateTime old = QDateTime::currentDateTime().addDays(-2);
+        {
+            QFile f(root + "/nomatch.php");
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        // A link back to the top is not walked again.
+        QVERIFY(QFile::link(root, root + "/sub/loop"));
+
+        TWebSearchEngine engine;
+        TXMLSearchEngineType &s = engine.Settings();
+        s.SearchScope = 5;
+        s.DirectoryPath = root; // no trailing "/"
+        s.DirectoryMasks = "*.php";
+        s.SearchText = "héllo";
+        s.ReplaceText = "bye";
+        int waits = 0;
+        engine.OnWait = [&](TSearchWait &wait) {
+            ++waits;
+            while (!wait.Finished())
+                QThread::msleep(1);
+        };
+        QVERIFY(!engine.Execute(TWebSearchEngine::soReplaceAll));
+        QCOMPARE(waits, 1);
+        for (const TFile &f : files)
+            QCOMPARE(readAll(root + "/" + f.name), f.expect.isEmpty() ? f.bytes : f.expect);
+        QCOMPARE(QFileInfo(root + "/nomatch.php").lastModified().toSecsSinceEpoch(),
+                 old.toSecsSinceEpoch());
+        const QFile::Permissions unix = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(root + "/index.php") & unix,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ExeOwner);
+        // The files that could not be written are named and not listed as replaced.
+        QStringList notWritten = engine.NotWritten();
+        notWritten.sort();
+        QCOMPARE(notWritten.size(), 2);
+        QVERIFY(notWritten[0].startsWith(root + "/binary.php: "));
+        QVERIFY(notWritten[1].startsWith(root + "/odd.php: "));
+        QStringList listed;
+        const TSearchEngineList &r = *engine.Results();
+        for (int i = 0; i < r.Count(); ++i)
+            listed << r.Items(i)->FileName().mid(root.size() + 1);
+        QCOMPARE(listed, QStringList({"ansi.php", "be.php", "index.php", "le.php",
+                                      "sub/.hidden.php", "sub/bom.php", "sub/mixed.php"}));
+        QCOMPARE(r.TotalMatches(), 9);
+        QCOMPARE(r.Items(2)->Lines(1), QString("echo 'bye';"));
+        QCOMPARE(r.Items(2)->Items(1).Matches.first(), (TSearchEngineLineItem{7, 3}));
+        QCOMPARE(engine.FileList().count(), 12); // the walk took each file once
+
+        // Find all over the same files gives the same lines whether the text is searched whole
+        // or line by line (a regular expression), and without subfolders only the top.
+        s.SearchText = "bye";
+        engine.Execute(TWebSearchEngine::soFindAll);
+        const QStringList plain = describe(*engine.Results());
+        QCOMPARE(plain.size(), 9);
+        s.SearchMethod = 2;
+        engine.Execute(TWebSearchEngine::soFindAll);
+        QCOMPARE(describe(*engine.Results()), plain);
+        s.IncludeSubDir = false;
+        s.DirectoryMasks = "";
+        engine.Execute(TWebSearchEngine::soFindAll);
+        QCOMPARE(engine.Results()->Count(), 4);
+    }
+
+    void projectFilesAndCancel()
+    {
+        QTemporaryDir dir;
+        QStringList files;
+        for (int i = 0; i < 300; ++i) {
+            const QString path = dir.filePath(QStringLiteral("f%1.php").arg(i));
+            writeAll(path, "needle\n");
+            files << path;
+        }
+        files << dir.filePath("missing.php"); // unreadable: skipped
+        TWebSearchEngine engine;
+        engine.Settings().SearchScope = 4;
+        engine.Settings().SearchText = "needle";
+        engine.Settings().DirectoryMasks = "*.inc; *.php";
+        engine.OnGetProjectFiles = [&](QStringList &list) { list = files; };
+        engine.Execute(TWebSearchEngine::soFindAll);
+        // " *.php" keeps its blank and matches nothing.
+        QCOMPARE(engine.Results()->Count(), 0);
+        engine.Settings().DirectoryMasks = "*.inc;;*.php";
+        engine.Execute(TWebSearchEngine::soFindAll);
+        QCOMPARE(engine.Results()->Count(), 300);
+        QVERIFY(!engine.Aborted());
+        // Cancel at once: the run ends and keeps what it found.
+        engine.OnWait = [](TSearchWait &wait) {
+            wait.Cancel();
+            while (!wait.Finished())
+                QThread::msleep(1);
+        };
+        engine.Execute(TWebSearchEngine::soFindAll);
+        QVERIFY(engine.Aborted());
+        QVERIFY(engine.Results()->Count() <= 300);
+    }
+
+    void masks()
+    {
+        QCOMPARE(TWebSearchEngine::SplitMasks("*.php;;*.inc;"), QStringList({"*.php", "*.inc"}));
+        QCOMPARE(TWebSearchEngine::SplitMasks(""), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSearchEngine)
+#include "test_searchengine.moc"
