@@ -1,5 +1,7 @@
 #include "shell/uPhpRun.h"
 
+#include "shell/uGeneral.h"
+
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -46,6 +48,41 @@ QStringList TPhpRun::Arguments(const QString &script, const QString &iniFile)
     return args;
 }
 
+QStringList TPhpRun::SyntaxCheckArguments(const QString &script, const QString &iniFile)
+{
+    // Shown, not logged, and as plain text, whatever the php.ini says: a php.ini that logs to a
+    // file would otherwise leave a broken script reported as clean.
+    QStringList args = Arguments(script, iniFile);
+    args.insert(1, QStringLiteral("-ddisplay_errors=1"));
+    args.insert(2, QStringLiteral("-dlog_errors=0"));
+    args.insert(3, QStringLiteral("-dhtml_errors=0"));
+    args.prepend(QStringLiteral("-l"));
+    return args;
+}
+
+TPhpRunPlan TPhpRun::Plan(TPurpose purpose, const QString &interpreterSetting,
+                          const QString &iniFile, bool useIni, const QString &documentPath,
+                          bool saved, const QString &tempFolder, const QString &userDataFolder)
+{
+    TPhpRunPlan plan;
+    plan.Program = ResolveInterpreter(interpreterSetting);
+    if (saved) {
+        const QString name = GetFileName(documentPath);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot <= 0 ? QString() : name.mid(dot);
+        plan.WorkingFolder = documentPath.left(documentPath.size() - name.size());
+        plan.ScriptCopy = plan.WorkingFolder + QStringLiteral("Tarvelo_output_tmp") + extension;
+    } else {
+        plan.WorkingFolder = purpose == SyntaxCheck ? userDataFolder : tempFolder;
+        plan.ScriptCopy = plan.WorkingFolder + QStringLiteral("Tarvelo_output_tmp.php");
+    }
+    plan.OutputFile = plan.WorkingFolder + QStringLiteral("Tarvelo_output_tmp.htm");
+    const QString ini = useIni && QFileInfo(iniFile).isFile() ? iniFile : QString();
+    plan.Arguments = purpose == SyntaxCheck ? SyntaxCheckArguments(plan.ScriptCopy, ini)
+                                            : Arguments(plan.ScriptCopy, ini);
+    return plan;
+}
+
 QStringList TPhpRun::ScriptArguments(const QString &text)
 {
     const QStringList words = QProcess::splitCommand(text);
@@ -65,12 +102,33 @@ bool TPhpRun::Start(const QString &interpreter, const QStringList &arguments,
     FErrors.clear();
     FEnding = TPhpRunResult::Finished;
     FEndingText.clear();
+    FEndingWhy.clear();
 
+    const QString head = QStringLiteral("[function: CreateDOSProcessRedirected]\n\n");
+    if (!InputFile.isEmpty()) {
+        if (!QFileInfo::exists(InputFile)) {
+            fail(TPhpRunResult::InputFailed,
+                 head + tr("Input file * %1 *\ndoes not exist\n\n").arg(InputFile),
+                 tr("No such file"));
+            return true;
+        }
+        QFile input(InputFile);
+        if (!input.open(QIODevice::ReadOnly)) {
+            fail(TPhpRunResult::InputFailed,
+                 head + tr("WinApi function CreateFile returned an invalid handle value\nfor the "
+                           "input file * %1 *\n\n")
+                            .arg(InputFile),
+                 input.errorString());
+            return true;
+        }
+    }
     FOutput.setFileName(outputFile);
     if (!FOutput.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString why = FOutput.errorString();
-        QMetaObject::invokeMethod(
-            this, [this, why] { end(TPhpRunResult::OutputFailed, why); }, Qt::QueuedConnection);
+        fail(TPhpRunResult::OutputFailed,
+             head + tr("WinApi function CreateFile returned an invalid handle value\nfor the "
+                       "output file * %1 *\n\n")
+                        .arg(outputFile),
+             FOutput.errorString());
         return true;
     }
 
@@ -79,17 +137,19 @@ bool TPhpRun::Start(const QString &interpreter, const QStringList &arguments,
     FProcess->setArguments(arguments);
     if (!workingFolder.isEmpty())
         FProcess->setWorkingDirectory(workingFolder);
-    FProcess->setStandardInputFile(QProcess::nullDevice());
+    FProcess->setStandardInputFile(InputFile.isEmpty() ? QProcess::nullDevice() : InputFile);
+    // Merged, both streams share one pipe: the file gets them in the order they were written.
+    FProcess->setProcessChannelMode(MergeErrors ? QProcess::MergedChannels
+                                                : QProcess::SeparateChannels);
     connect(FProcess, &QProcess::readyReadStandardOutput, this, &TPhpRun::readOutput);
     connect(FProcess, &QProcess::readyReadStandardError, this, &TPhpRun::readErrors);
     connect(FProcess, &QProcess::finished, this,
             [this](int exitCode, QProcess::ExitStatus) { processFinished(exitCode); });
-    connect(FProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+    connect(FProcess, &QProcess::errorOccurred, this, [this, head](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        const QString why = FProcess->errorString();
-        QMetaObject::invokeMethod(
-            this, [this, why] { end(TPhpRunResult::FailedToStart, why); }, Qt::QueuedConnection);
+        fail(TPhpRunResult::FailedToStart, head + tr("Function failure\n\n"),
+             FProcess->errorString());
     });
     FTimeout.start(TimeoutMs);
     FProcess->start();
@@ -113,7 +173,8 @@ void TPhpRun::readOutput()
     const QByteArray kept = bytes.size() > room ? bytes.left(room) : bytes;
     // Flushed at once: the page of a stopped script shows all it printed so far.
     if (FOutput.write(kept) != kept.size() || !FOutput.flush()) {
-        end(TPhpRunResult::OutputFailed, FOutput.errorString());
+        end(TPhpRunResult::OutputFailed, FOutput.errorString() + ErrorSuffix,
+            FOutput.errorString());
         return;
     }
     FResult.OutputBytes += kept.size();
@@ -123,7 +184,7 @@ void TPhpRun::readOutput()
 
 void TPhpRun::readErrors()
 {
-    if (!FProcess)
+    if (!FProcess || FProcess->processChannelMode() == QProcess::MergedChannels)
         return;
     const QByteArray bytes = FProcess->readAllStandardError();
     const qsizetype room = kErrorLimit - FErrors.size();
@@ -131,14 +192,23 @@ void TPhpRun::readErrors()
         FErrors += bytes.left(room);
 }
 
+// A failure before or at the start: reported from the event loop, as every outcome is.
+void TPhpRun::fail(TPhpRunResult::TStatus status, const QString &text, const QString &why)
+{
+    const QString full = text + ErrorSuffix;
+    QMetaObject::invokeMethod(
+        this, [this, status, full, why] { end(status, full, why); }, Qt::QueuedConnection);
+}
+
 // Ends the interpreter for a reason of our own; the report follows when the process is gone.
-void TPhpRun::end(TPhpRunResult::TStatus status, const QString &errorText)
+void TPhpRun::end(TPhpRunResult::TStatus status, const QString &errorText, const QString &why)
 {
     if (!FRunning)
         return;
     if (FEnding == TPhpRunResult::Finished) {
         FEnding = status;
         FEndingText = errorText;
+        FEndingWhy = why;
     }
     FTimeout.stop();
     if (FProcess && FProcess->state() != QProcess::NotRunning) {
@@ -166,6 +236,7 @@ void TPhpRun::processFinished(int exitCode)
     }
     FResult.Status = FEnding;
     FResult.ErrorText = FEndingText;
+    FResult.SystemError = FEndingWhy;
     FResult.ExitCode = exitCode;
     const QString errors = QString::fromUtf8(FErrors);
     for (const QString &line : errors.split(QLatin1Char('\n'))) {

@@ -120,7 +120,6 @@ const char *const kNotYetBuilt[] = {
     cmd::btn_websearch_wikipedia,
     cmd::btn_websearch_koders,
     cmd::btn_xdebug_debug_with_parameters,
-    cmd::btn_SyntaxCheck,
     cmd::btn_svn_add,
     cmd::btn_svn_commit,
     cmd::btn_svn_commitfile,

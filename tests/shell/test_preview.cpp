@@ -16,6 +16,7 @@
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uMainHelp.h"
 #include "shell/ui/mainform/uMainPrint.h"
+#include "tools/ui/uPhpMessageList.h"
 
 #include <QToolBar>
 #include <Qsci/qscilexer.h>
@@ -218,7 +219,7 @@ private slots:
         QCOMPARE(p->edURL->text(), QUrl::fromLocalFile(output).toString());
         QVERIFY(window->FTempFiles.contains(output));
         QVERIFY(window->FTempFiles.contains(path("run/Tarvelo_output_tmp.php")));
-        QCOMPARE(m_form->CompilerOutput()->count(), 0);
+        QCOMPARE(m_form->CompilerOutput()->Count(), 0);
 
         p->btn_edit->click();
         QVERIFY(!p->PreviewShown());
@@ -229,8 +230,8 @@ private slots:
         runInWindow(window);
         QVERIFY(!p->PreviewShown());
         QVERIFY(p->btn_edit->isChecked());
-        QVERIFY(m_form->CompilerOutput()->count() > 0);
-        QVERIFY(m_form->CompilerOutput()->item(0)->text().contains("Parse error"));
+        QVERIFY(m_form->CompilerOutput()->Count() > 0);
+        QCOMPARE(m_form->CompilerOutput()->Messages().first().Kind, QString("Parse error"));
         QVERIFY(m_form->DockableWindow("frmDockDebugPHP_1")->isVisible());
 
         // The copies go with the window.
@@ -470,7 +471,8 @@ private slots:
         QVERIFY(item);
         QStringList &history = m_form->SessionFiles().DebugArguments;
         history = {"old=1", "A=1&b=2"};
-        m_form->CompilerOutput()->addItem("a message of an earlier run");
+        QStringList earlier{"Notice: a message of an earlier run"};
+        m_form->ParsePhpOutput(earlier, QString(), window);
 
         auto dialog = [](QWidget *modal) { return modal->findChild<QComboBox *>("cb_arguments"); };
         auto runWith = [&](QList<TModalReply::Handler> handlers) {

@@ -9,6 +9,7 @@
 #include "shell/uUserData.h"
 #include "shell/ui/docking/uDockForms.h"
 #include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/editor/uMainHighlighters.h"
@@ -18,6 +19,8 @@
 #include "syntax/WebHighlighter.h"
 #include "tools/ui/dlgAbout.h"
 #include "tools/ui/dlgPreferences.h"
+#include "tools/ui/uPhpMessageList.h"
+#include "tools/ui/uPhpSyntaxCheck.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -29,11 +32,22 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWebEngineView>
 
 TMainFormToolCommands::TMainFormToolCommands(TMainForm *mainForm)
     : QObject(mainForm), FMainForm(mainForm)
-{}
+{
+    // The message list's panel, for its dock window to adopt.
+    auto *messages = new QWidget(FMainForm);
+    messages->setObjectName(wnd::PanelContainerDebugPHP);
+    messages->hide();
+    auto *layout = new QVBoxLayout(messages);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FCompilerOutput = new TPhpMessageList(FMainForm, messages);
+    layout->addWidget(FCompilerOutput);
+    FSyntaxCheck = new TPhpSyntaxCheck(FMainForm);
+}
 
 void TMainFormToolCommands::CreateCommands()
 {
@@ -82,10 +96,65 @@ void TMainFormToolCommands::CreateCommands()
         button->setPopupMode(QToolButton::InstantPopup);
         toolbar->addWidget(button)->setObjectName(cmd::ItemCB);
     }
+    createPhpCommands();
     if (TWebCodeFormat *format = FMainForm->CodeCommands->WebCodeFormat()) {
         format->OnProgress = [this](TCodeFormatCallbackType type, int progress, int maximum) {
             WebCodeFormatProgress(type, progress, maximum);
         };
+    }
+}
+
+void TMainFormToolCommands::createPhpCommands()
+{
+    FMainForm->Binder()->On(cmd::btn_SyntaxCheck, this,
+                            &TMainFormToolCommands::btn_SyntaxCheckClick);
+    FMainForm->Binder()->Bind(FCompilerOutput->btn_debug_jump, FCompilerOutput,
+                              &TPhpMessageList::btn_debug_jumpClick);
+    FSyntaxCheckItems = FMainForm->Binder()->Items(cmd::btn_SyntaxCheck);
+    for (const char *name : {cmd::btnPageViewEdit, cmd::btnPageViewHTML, cmd::btnPageViewPHP,
+                             cmd::btnPageViewLocalhost, cmd::btnPageViewDebug})
+        FPageViewItems.append(FMainForm->Binder()->Items(name).value(0));
+    if (auto *debug = FMainForm->findChild<QMenu *>(cmd::MenuItemDebug))
+        connect(debug, &QMenu::aboutToShow, this, &TMainFormToolCommands::btnxDebugPopup);
+    if (auto *pageView = FMainForm->findChild<QMenu *>(cmd::btnPageView))
+        connect(pageView, &QMenu::aboutToShow, this, &TMainFormToolCommands::btnPageViewPopup);
+}
+
+bool TMainFormToolCommands::ParsePhpOutput(QStringList &lines, const QString &copyName,
+                                           TMainChildForm *window)
+{
+    return FCompilerOutput->ParsePhpOutput(lines, copyName, window);
+}
+
+void TMainFormToolCommands::CheckPhpSyntax()
+{
+    FSyntaxCheck->CheckPhpSyntax();
+}
+
+void TMainFormToolCommands::btn_SyntaxCheckClick()
+{
+    CheckPhpSyntax();
+}
+
+void TMainFormToolCommands::btnxDebugPopup()
+{
+    for (QAction *item : std::as_const(FSyntaxCheckItems))
+        item->setEnabled(!FMainForm->Documents().isEmpty());
+}
+
+void TMainFormToolCommands::btnPageViewPopup()
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentPreview *preview = window ? window->Preview() : nullptr;
+    if (!preview)
+        return;
+    // In the order of the items.
+    const QToolButton *buttons[] = {preview->btn_edit, preview->btn_internalpreview,
+                                    preview->btn_preview, preview->btn_localhost,
+                                    preview->btn_debug};
+    for (qsizetype i = 0; i < FPageViewItems.size(); ++i) {
+        if (QAction *item = FPageViewItems.at(i))
+            item->setChecked(buttons[i]->isChecked());
     }
 }
 

@@ -7,8 +7,11 @@
 #include <QPointer>
 #include <QStringList>
 
+class QAction;
 class TMainChildForm;
 class TMainForm;
+class TPhpMessageList;
+class TPhpSyntaxCheck;
 class TSettingsStore;
 class QTreeWidget;
 
@@ -56,9 +59,28 @@ public:
     void WebCodeFormatProgress(TCodeFormatCallbackType type, int progress, int maximum);
     TCFProgressForm *BeautifierProgressForm() const { return FBeautifierProgressForm; }
 
+    // --- The PHP messages and the syntax check ---
+    // The list of the interpreter's messages in the "Messages :: PHP" panel.
+    TPhpMessageList *CompilerOutput() const { return FCompilerOutput; }
+    // Lists the messages of a run's or check's output lines for the document window that ran.
+    bool ParsePhpOutput(QStringList &lines, const QString &copyName, TMainChildForm *window);
+    TPhpSyntaxCheck *SyntaxCheck() const { return FSyntaxCheck; }
+    void CheckPhpSyntax();
+    void btn_SyntaxCheckClick();
+    // The Debug menu opens: the syntax check needs a document.
+    void btnxDebugPopup();
+    // The Page View menu opens: its check marks follow the active document's view buttons.
+    void btnPageViewPopup();
+
 private:
     void beautifyAll();
+    void createPhpCommands();
 
     TMainForm *FMainForm;
     QPointer<TCFProgressForm> FBeautifierProgressForm;
+    TPhpMessageList *FCompilerOutput = nullptr;
+    TPhpSyntaxCheck *FSyntaxCheck = nullptr;
+    QList<QAction *> FSyntaxCheckItems;
+    // Edit, HTML, PHP, Localhost, Debug.
+    QList<QAction *> FPageViewItems;
 };

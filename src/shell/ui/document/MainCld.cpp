@@ -142,7 +142,7 @@ void TMainChildForm::FormCreate()
         });
     }
     // The view buttons and the preview panel beside the editor.
-    new TDocumentPreview(this, FMainForm);
+    FPreview = new TDocumentPreview(this, FMainForm);
     CreateDocumentAids();
     connect(FToolbar, &TDocumentToolbar::dockChanged, this,
             &TMainChildForm::EditorToolbarDockChanged);

@@ -16,6 +16,7 @@ class TCodeEditor;
 class TDocumentContextMenu;
 class TDocumentHighlighterMenu;
 class TDocumentOptions;
+class TDocumentPreview;
 class TDocumentToolbar;
 class TEditorAutoCorrect;
 class TEditorGutter;
@@ -141,6 +142,8 @@ public:
     TEditorMatching *Matching() const { return FMatching; }
     TEditorTypingAids *TypingAids() const { return FTypingAids; }
     TEditorGutter *Gutter() const { return FGutter; }
+    // The view buttons and the preview beside the editor.
+    TDocumentPreview *Preview() const { return FPreview; }
     TDocumentContextMenu *ContextMenu() const { return FContextMenu; }
 
     // --- Auto-correction, toolbar and snippets ---
@@ -243,5 +246,6 @@ private:
     TDocumentHighlighterMenu *FHighlighterMenu = nullptr;
     TEditorAutoCorrect *FAutoCorrect = nullptr;
     TDocumentToolbar *FToolbar = nullptr;
+    TDocumentPreview *FPreview = nullptr;
     TEditorSnippetDrop *FSnippetDrop = nullptr;
 };

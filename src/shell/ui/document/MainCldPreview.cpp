@@ -11,6 +11,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
+#include "tools/ui/uPhpMessageList.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -23,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -432,7 +432,7 @@ void TDocumentPreview::btn_previewClick()
         }
         FMainForm->ShowPhpMessages(true);
         ShowPreview(btn_preview);
-        FMainForm->CompilerOutput()->clear();
+        FMainForm->CompilerOutput()->Clear();
         RunPhpScript(TMainForm::ptInternal);
         return;
     }
@@ -473,7 +473,7 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
             return;
         }
         FMainForm->ShowPhpMessages(false);
-        FMainForm->CompilerOutput()->clear();
+        FMainForm->CompilerOutput()->Clear();
         RunPhpScript(target);
         return;
     }
@@ -494,9 +494,13 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
 
 void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
 {
-    const QString interpreter = TPhpRun::ResolveInterpreter(
-        FMainForm->Settings().Text(QStringLiteral("editDebugPathPHPInterpreter.Text")));
-    if (interpreter.isEmpty()) {
+    const TSettingsStore &settings = FMainForm->Settings();
+    const TPhpRunPlan plan = TPhpRun::Plan(
+        TPhpRun::Run, settings.Text(QStringLiteral("editDebugPathPHPInterpreter.Text")),
+        settings.Text(QStringLiteral("editDebugPathIni.Text")),
+        settings.Checked(QStringLiteral("chkDebugUsePHP.Checked")), FWindow->FFileName,
+        documentSaved(), GetTempFolder(), FMainForm->UserDataFolder());
+    if (plan.Program.isEmpty()) {
         QMessageBox::critical(FWindow, FMainForm->windowTitle(),
                               msg(TMsg::lblPHPInterpreterNotFound));
         FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
@@ -507,22 +511,12 @@ void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
         lbl_run->setText(tr("The script is still running."));
         return;
     }
-    const bool saved = documentSaved();
-    const QString folder = saved ? documentFolder() : GetTempFolder();
-    const QString script = saved
-                               ? folder + QStringLiteral("Tarvelo_output_tmp") + documentExtension()
-                               : folder + QStringLiteral("Tarvelo_output_tmp.php");
-    const QString output = folder + QStringLiteral("Tarvelo_output_tmp.htm");
+    const QString script = plan.ScriptCopy;
     if (!writeCopy(script)) {
         btn_editClick();
         return;
     }
-    QString ini = FMainForm->Settings().Text(QStringLiteral("editDebugPathIni.Text"));
-    if (!FMainForm->Settings().Checked(QStringLiteral("chkDebugUsePHP.Checked")) ||
-        !QFileInfo(ini).isFile())
-        ini.clear();
-
-    QStringList arguments = TPhpRun::Arguments(script, ini);
+    QStringList arguments = plan.Arguments;
     if (askArguments) {
         QString text;
         if (Tdlg_arguments::Ask(FWindow, &FMainForm->SessionFiles().DebugArguments, &text))
@@ -535,13 +529,15 @@ void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
     panel_run->show();
     connect(
         FRun, &TPhpRun::finished, this,
-        [this, target, script](const TPhpRunResult &result) { runDone(result, target, script); },
+        [this, target, script, askArguments](const TPhpRunResult &result) {
+            runDone(result, target, script, askArguments);
+        },
         Qt::SingleShotConnection);
-    FRun->Start(interpreter, arguments, folder, output);
+    FRun->Start(plan.Program, arguments, plan.WorkingFolder, plan.OutputFile);
 }
 
 void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget target,
-                               const QString &script)
+                               const QString &script, bool askArguments)
 {
     btnStopRun->hide();
     QString outcome;
@@ -549,7 +545,8 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     case TPhpRunResult::Finished:
         break;
     case TPhpRunResult::FailedToStart:
-        outcome = tr("The PHP interpreter could not be started: %1").arg(result.ErrorText);
+    case TPhpRunResult::InputFailed:
+        outcome = tr("The PHP interpreter could not be started: %1").arg(result.SystemError);
         break;
     case TPhpRunResult::TimedOut:
         outcome = tr("The script did not end within %1 seconds and was stopped; the page shows "
@@ -565,7 +562,7 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
                       .arg(FRun->OutputLimit / (1024 * 1024));
         break;
     case TPhpRunResult::OutputFailed:
-        outcome = tr("The output page could not be written: %1").arg(result.ErrorText);
+        outcome = tr("The output page could not be written: %1").arg(result.SystemError);
         break;
     }
     lbl_run->setText(outcome);
@@ -579,25 +576,34 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     }
 
     if (result.Status == TPhpRunResult::FailedToStart ||
+        result.Status == TPhpRunResult::InputFailed ||
         result.Status == TPhpRunResult::OutputFailed) {
         btn_editClick();
         QMessageBox::critical(FWindow, FMainForm->windowTitle(), outcome);
         emit runFinished();
         return;
     }
-    if (!result.Messages.isEmpty()) {
-        FMainForm->CompilerOutput()->clear();
-        FMainForm->CompilerOutput()->addItems(result.Messages);
+    // The messages the interpreter logged, then the page it printed: fatal errors, parse errors
+    // and notices are listed (warnings are not), named after the document instead of its copy.
+    QStringList lines = result.Messages;
+    QFile page(result.OutputFile);
+    if (page.open(QIODevice::ReadOnly))
+        lines += QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!lines.isEmpty()) {
+        FMainForm->CompilerOutput()->Clear();
+        FMainForm->ShowPhpMessages(askArguments);
+        FMainForm->ParsePhpOutput(lines, GetFileName(script), FWindow);
     }
+    const bool listed = FMainForm->CompilerOutput()->Count() > 0;
     if (target == TMainForm::ptInternal) {
         ShowPreview(btn_preview);
         BrowserPreview()->setUrl(QUrl::fromLocalFile(result.OutputFile));
-        if (FMainForm->CompilerOutput()->count() > 0) {
+        if (listed) {
             btn_editClick();
             FMainForm->ShowPhpMessages(true);
         }
     } else if (target != TMainForm::ptNone) {
-        if (FMainForm->CompilerOutput()->count() > 0)
+        if (listed)
             FMainForm->ShowPhpMessages(true);
         FMainForm->StartBrowser(target, fileArguments(target, result.OutputFile, true));
     }

@@ -113,7 +113,8 @@ protected:
 private:
     void ShowPreview(QToolButton *button);
     void SetBoldButton(QToolButton *button);
-    void runDone(const TPhpRunResult &result, TPreviewTarget target, const QString &script);
+    void runDone(const TPhpRunResult &result, TPreviewTarget target, const QString &script,
+                 bool askArguments);
     void localhost(TPreviewTarget target);
     bool writeCopy(const QString &path);
     QString documentFolder() const;

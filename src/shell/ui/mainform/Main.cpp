@@ -46,6 +46,7 @@
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 #include "tools/ui/uMainFormToolCommands.h"
+#include "tools/ui/uPhpMessageList.h"
 #include "workspace/uProjects.h"
 #include "workspace/ui/uBugMilestoneEdit.h"
 #include "workspace/ui/uBugNoteEdit.h"
@@ -656,14 +657,19 @@ bool TMainForm::StartBrowser(TPreviewTarget target, const QStringList &arguments
     return FPreview->StartBrowser(target, arguments);
 }
 
-QListWidget *TMainForm::CompilerOutput() const
+TPhpMessageList *TMainForm::CompilerOutput() const
 {
-    return FPreview->CompilerOutput();
+    return ToolCommands->CompilerOutput();
 }
 
 void TMainForm::ShowPhpMessages(bool show)
 {
-    FPreview->ShowPhpMessages(show);
+    ToolCommands->CompilerOutput()->ShowPanel(show);
+}
+
+bool TMainForm::ParsePhpOutput(QStringList &lines, const QString &copyName, TMainChildForm *window)
+{
+    return ToolCommands->ParsePhpOutput(lines, copyName, window);
 }
 
 void TMainForm::ShowPreferencesPage(const QString &page)

@@ -44,6 +44,7 @@ class TMainFormProjectCommands;
 class TMainFormDebugCommands;
 class TMainFormAuthoringCommands;
 class TMainFormToolCommands;
+class TPhpMessageList;
 class TWebUpdate;
 class TMainChildForm;
 class TWebCodeManager;
@@ -326,8 +327,12 @@ public:
     bool StartBrowser(TPreviewTarget target, const QStringList &arguments);
     // The localhost preview counter, kept for the whole run.
     int &PreviewCounter() { return FPreviewCounter; }
-    QListWidget *CompilerOutput() const;
+    // The list of the PHP interpreter's messages, and the panel that holds it.
+    TPhpMessageList *CompilerOutput() const;
     void ShowPhpMessages(bool show);
+    // Lists the messages of a run's or check's output lines for the document window that ran
+    // (its script copy named copyName); true when one was added.
+    bool ParsePhpOutput(QStringList &lines, const QString &copyName, TMainChildForm *window);
     void ShowPreferencesPage(const QString &page);
     THelpPanel *HelpPanel() const;
     void OpenPhpManualPage(const QString &page);

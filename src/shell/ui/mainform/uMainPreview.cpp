@@ -1,5 +1,5 @@
 // The main window's side of the previews: running and previewing the active document, the
-// external browsers, the PHP messages list, and the set-up of the help, print and export commands.
+// external browsers, and the set-up of the help, print and export commands.
 #include "shell/ui/mainform/uMainPreview.h"
 
 #include "shell/ui/mainform/Main.h"
@@ -12,18 +12,16 @@
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uMainHelp.h"
 #include "shell/ui/uCommandNames.h"
+#include "tools/ui/uPhpMessageList.h"
 
 #include <QAction>
-#include <QDockWidget>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -49,7 +47,7 @@ const char *browserSetting(TMainForm::TPreviewTarget target)
 
 TDocumentPreview *previewOf(TMainChildForm *window)
 {
-    return window ? window->findChild<TDocumentPreview *>() : nullptr;
+    return window ? window->Preview() : nullptr;
 }
 
 } // namespace
@@ -63,14 +61,6 @@ void TMainPreview::CreatePreviewCommands()
 
     // The panels the dock windows adopt.
     FHelpPanel = new THelpPanel(FForm);
-    auto *messages = new QWidget(FForm);
-    messages->setObjectName(QStringLiteral("PanelContainerDebugPHP"));
-    messages->hide();
-    auto *layout = new QVBoxLayout(messages);
-    layout->setContentsMargins(0, 0, 0, 0);
-    FCompilerOutput = new QListWidget(messages);
-    FCompilerOutput->setObjectName(QStringLiteral("CompilerOutput"));
-    layout->addWidget(FCompilerOutput);
 
     FForm->HelpCommands()->CreateHelpMenu();
     FForm->PrintCommands()->CreatePrintCommands();
@@ -89,7 +79,7 @@ void TMainPreview::CreatePreviewCommands()
         FForm->Binder()->Bind(run, this, [this] {
             if (TDocumentPreview *preview = previewOf(FForm->ActiveDocument())) {
                 // Messages of an earlier run must not send this one back to the editor.
-                FCompilerOutput->clear();
+                FForm->CompilerOutput()->Clear();
                 preview->RunPhpScript(TMainForm::ptInternal, true);
             }
         });
@@ -178,19 +168,6 @@ bool TMainPreview::StartBrowser(TMainForm::TPreviewTarget target, const QStringL
         return false;
     }
     return true;
-}
-
-void TMainPreview::ShowPhpMessages(bool show)
-{
-    QWidget *panel = FCompilerOutput->parentWidget();
-    for (QWidget *w = panel; w; w = w->parentWidget()) {
-        if (auto *dock = qobject_cast<QDockWidget *>(w)) {
-            dock->setVisible(show);
-            if (show)
-                dock->raise();
-            return;
-        }
-    }
 }
 
 void TMainPreview::ShowPreferencesPage(const QString &page)

@@ -6,12 +6,11 @@
 #include <QObject>
 #include <QStringList>
 
-class QListWidget;
 class QWebEngineView;
 class THelpPanel;
 
 // The main window's side of the previews: running and previewing the active document, the
-// external browsers, the PHP messages list, and the panels of the help and the messages.
+// external browsers, and the panel of the help.
 class TMainPreview : public QObject
 {
     Q_DECLARE_TR_FUNCTIONS(TMainForm)
@@ -19,7 +18,7 @@ class TMainPreview : public QObject
 public:
     explicit TMainPreview(TMainForm *form);
 
-    // The help panel, the messages list, the help, print and run commands.
+    // The help panel, the help, print and run commands.
     void CreatePreviewCommands();
     // Runs the active document through the PHP interpreter and shows the output page; the run
     // goes on in the background and can be stopped from the document window.
@@ -33,9 +32,6 @@ public:
     // Starts the external browser with the arguments; false (after the message and the
     // preferences) when its program is missing.
     bool StartBrowser(TMainForm::TPreviewTarget target, const QStringList &arguments);
-    // The interpreter's message lines of the last run or check.
-    QListWidget *CompilerOutput() const { return FCompilerOutput; }
-    void ShowPhpMessages(bool show);
     // The preferences dialog on one of its pages ("debugger", "browsers", "phpmanual").
     void ShowPreferencesPage(const QString &page);
     // The PHP manual panel.
@@ -43,6 +39,5 @@ public:
 
 private:
     TMainForm *FForm;
-    QListWidget *FCompilerOutput = nullptr;
     THelpPanel *FHelpPanel = nullptr;
 };

@@ -1,0 +1,125 @@
+#include "tools/ui/uPhpMessageList.h"
+
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
+#include "tools/ui/uPhpMessageModel.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+
+TPhpMessageList::TPhpMessageList(TMainForm *mainForm, QWidget *parent)
+    : QTableView(parent), FMainForm(mainForm), FModel(new TPhpMessageModel(this))
+{
+    setObjectName(wnd::CompilerOutput);
+    setModel(FModel);
+    setShowGrid(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    // Rows of one height: long lists stay quick to lay out.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionResizeMode(TPhpMessageModel::colError, QHeaderView::Stretch);
+    setColumnWidth(TPhpMessageModel::colType, 70);
+    setColumnWidth(TPhpMessageModel::colLine, 40);
+    setColumnHidden(TPhpMessageModel::colFilename, true);
+
+    popup_debug = new QMenu(this);
+    popup_debug->setObjectName(cmd::popup_debug);
+    btn_debug_jump = popup_debug->addAction(tr("Jump to Source"));
+    btn_debug_jump->setObjectName(cmd::btn_debug_jump);
+    connect(btn_debug_jump, &QAction::triggered, this, &TPhpMessageList::btn_debug_jumpClick);
+    connect(popup_debug, &QMenu::aboutToShow, this, &TPhpMessageList::popup_debugPopup);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { popup_debug->popup(viewport()->mapToGlobal(pos)); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            &TPhpMessageList::CompilerOutputDblClick);
+}
+
+int TPhpMessageList::Count() const
+{
+    return int(FModel->Messages().size());
+}
+
+const QList<TPhpMessage> &TPhpMessageList::Messages() const
+{
+    return FModel->Messages();
+}
+
+void TPhpMessageList::Clear()
+{
+    FModel->Clear();
+}
+
+bool TPhpMessageList::ParsePhpOutput(QStringList &lines, const QString &copyName,
+                                     TMainChildForm *window)
+{
+    QList<TPhpMessage> found;
+    if (!::ParsePhpOutput(lines, copyName, window ? window->FFileName : QString(), found))
+        return false;
+    FModel->Append(found);
+    return true;
+}
+
+void TPhpMessageList::popup_debugPopup()
+{
+    btn_debug_jump->setEnabled(selectionModel()->hasSelection());
+}
+
+void TPhpMessageList::btn_debug_jumpClick()
+{
+    CompilerOutputDblClick();
+}
+
+void TPhpMessageList::CompilerOutputDblClick()
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const TPhpMessage message = FModel->Messages().value(rows.first().row());
+    // The file and line the message names; else the document that was run and the listed line.
+    const TPhpMessageSource source = PhpMessageSource(message.Message);
+    const bool named = QFileInfo(source.File).isFile();
+    const QString file = named ? source.File : message.FileName;
+    const QString line = named ? source.Line : message.Line;
+    if (!FMainForm->OpenDocument(file))
+        return;
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window || line.isEmpty())
+        return;
+    bool ok = false;
+    const int number = line.toInt(&ok);
+    if (!ok)
+        return;
+    QMetaObject::invokeMethod(
+        window->EditMemo, [editor = window->EditMemo] { editor->setFocus(); },
+        Qt::QueuedConnection);
+    TCodeEditor *editor = window->EditMemo;
+    const int target = qBound(1, number, qMax(1, editor->lines()));
+    editor->SetCaret(target, 1);
+    const int onScreen = int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    editor->setFirstVisibleLine(qMax(0, target - 1 - onScreen / 2));
+    window->UpdateDocumentState();
+    window->InitializeEditorCaret();
+}
+
+void TPhpMessageList::ShowPanel(bool show)
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *dock = qobject_cast<QDockWidget *>(w)) {
+            dock->setVisible(show);
+            if (show)
+                dock->raise();
+            return;
+        }
+    }
+}

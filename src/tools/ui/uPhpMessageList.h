@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tools/uPhpMessages.h"
+
+#include <QStringList>
+#include <QTableView>
+
+class QAction;
+class QMenu;
+class TMainChildForm;
+class TMainForm;
+class TPhpMessageModel;
+
+// The list of the PHP interpreter's messages (the "Messages :: PHP" panel): fatal errors, parse
+// errors and notices of the last run or syntax check with their lines; a double click or "Jump
+// to Source" opens the file and line a message names.
+class TPhpMessageList : public QTableView
+{
+    Q_OBJECT
+
+public:
+    TPhpMessageList(TMainForm *mainForm, QWidget *parent);
+
+    QMenu *popup_debug = nullptr;
+    QAction *btn_debug_jump = nullptr;
+
+    int Count() const;
+    const QList<TPhpMessage> &Messages() const;
+    void Clear();
+
+    // Lists the messages of the interpreter's output lines for the document that was run, whose
+    // script copy was named copyName; the lines are rewritten in place. True when one was added.
+    bool ParsePhpOutput(QStringList &lines, const QString &copyName, TMainChildForm *window);
+
+    // The selected message's file and line in the editor.
+    void CompilerOutputDblClick();
+    void btn_debug_jumpClick();
+    void popup_debugPopup();
+
+    // The dock window holding the list shown (and brought up) or hidden.
+    void ShowPanel(bool show);
+
+private:
+    TMainForm *FMainForm;
+    TPhpMessageModel *FModel;
+};

@@ -1,0 +1,96 @@
+#include "tools/ui/uPhpSyntaxCheck.h"
+
+#include "shell/uGeneral.h"
+#include "shell/uPhpRun.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/mainform/Main.h"
+#include "tools/ui/uPhpMessageList.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+TPhpSyntaxCheck::TPhpSyntaxCheck(TMainForm *mainForm)
+    : QObject(mainForm), FMainForm(mainForm), FRun(new TPhpRun(this))
+{
+    FRun->MergeErrors = true;
+}
+
+bool TPhpSyntaxCheck::IsRunning() const
+{
+    return FRun->IsRunning();
+}
+
+void TPhpSyntaxCheck::CheckPhpSyntax()
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window || FRun->IsRunning())
+        return;
+    const TSettingsStore &settings = FMainForm->Settings();
+    const bool saved = !window->FIsRemote && QFileInfo(window->FFileName).isFile();
+    const TPhpRunPlan plan = TPhpRun::Plan(
+        TPhpRun::SyntaxCheck, settings.Text(QStringLiteral("editDebugPathPHPInterpreter.Text")),
+        settings.Text(QStringLiteral("editDebugPathIni.Text")),
+        settings.Checked(QStringLiteral("chkDebugUsePHP.Checked")), window->FFileName, saved,
+        GetTempFolder(), FMainForm->UserDataFolder());
+    // Without an interpreter the check ends here, without a word.
+    if (plan.Program.isEmpty())
+        return;
+    QString error;
+    if (!window->SaveDocumentToFile(plan.ScriptCopy, &error)) {
+        if (!error.isEmpty())
+            QMessageBox::critical(
+                window, FMainForm->windowTitle(),
+                tr("The copy %1 could not be written: %2").arg(plan.ScriptCopy, error));
+        return;
+    }
+    FWindow = window;
+    const QString copy = plan.ScriptCopy;
+    connect(
+        FRun, &TPhpRun::finished, this,
+        [this, copy](const TPhpRunResult &result) { checkDone(result, copy); },
+        Qt::SingleShotConnection);
+    FRun->Start(plan.Program, plan.Arguments, plan.WorkingFolder, plan.OutputFile);
+}
+
+void TPhpSyntaxCheck::checkDone(const TPhpRunResult &result, const QString &copy)
+{
+    TMainChildForm *window = FWindow;
+    FWindow = nullptr;
+    const QStringList files{result.OutputFile, copy};
+    // The interpreter did not run, or the document window went meanwhile: nothing to list, and
+    // nothing of the check is left in the document's folder.
+    const bool started = result.Status != TPhpRunResult::FailedToStart &&
+                         result.Status != TPhpRunResult::OutputFailed &&
+                         result.Status != TPhpRunResult::InputFailed;
+    if (!started || !window) {
+        for (const QString &file : files)
+            QFile::remove(file);
+        emit checkFinished();
+        return;
+    }
+    for (const QString &file : files) {
+        if (!FMainForm->TemporaryFiles().contains(file))
+            FMainForm->TemporaryFiles().append(file);
+        if (!window->FTempFiles.contains(file))
+            window->FTempFiles.append(file);
+    }
+
+    QStringList lines;
+    QFile output(result.OutputFile);
+    if (output.open(QIODevice::ReadOnly))
+        lines = QString::fromUtf8(output.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    TPhpMessageList *list = FMainForm->CompilerOutput();
+    if (!lines.isEmpty()) {
+        list->Clear();
+        list->ParsePhpOutput(lines, GetFileName(copy), window);
+    }
+    if (list->Count() == 0) {
+        list->ShowPanel(false);
+        QMessageBox::information(FMainForm, FMainForm->windowTitle(), tr("No syntax error found!"));
+        emit checkFinished();
+        return;
+    }
+    list->ShowPanel(true);
+    emit checkFinished();
+}

@@ -1,0 +1,365 @@
+// Running PHP on a real main window, offscreen, through the real interpreters: the message list
+// after a run (order, lines, the document's own name, Jump to Source), which runs go back to the
+// editor, the syntax check and its temporary files, the Debug and Page View menus, and a folder
+// that cannot be written.
+#include "../ModalReply.h"
+#include "../shell/ReadOnlyFile.h"
+#include "shell/uPhpRun.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/MainCldPreview.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
+#include "tools/ui/uMainFormToolCommands.h"
+#include "tools/ui/uPhpMessageList.h"
+#include "tools/ui/uPhpSyntaxCheck.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Kind, line and text of each listed message.
+QStringList listed(const TPhpMessageList *list)
+{
+    QStringList out;
+    for (const TPhpMessage &m : list->Messages())
+        out << m.Kind + '|' + m.Line + '|' + m.Message;
+    return out;
+}
+
+// A notice on line 2, then a fatal error on line 4.
+const QByteArray kNoticeThenFatal = "<p>\n<?php trigger_error('careful', E_USER_NOTICE); ?>\n"
+                                    "</p>\n<?php trigger_error('boom', E_USER_ERROR);\n";
+
+} // namespace
+
+class TestRunPhp : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_files;
+    TMainForm *m_form = nullptr;
+
+    QString path(const QString &name) const { return m_files.filePath(name); }
+    TPhpMessageList *list() const { return m_form->CompilerOutput(); }
+    QDockWidget *panel() const { return m_form->DockableWindow(wnd::frmDockDebugPHP_1); }
+    QAction *item(const char *name) const { return m_form->findChild<QAction *>(name); }
+
+    TMainChildForm *open(const QString &name, const QByteArray &text)
+    {
+        writeFile(path(name), text);
+        if (!m_form->OpenDocument(path(name)))
+            return nullptr;
+        return m_form->ActiveDocument();
+    }
+
+    void set(const char *name, const QVariant &value)
+    {
+        QVERIFY2(m_form->Settings().SetValue(QLatin1String(name), value), name);
+    }
+
+    void closeAll()
+    {
+        for (TMainChildForm *window : m_form->Documents()) {
+            window->EditMemo->SetModified(false);
+            window->close();
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+    }
+
+    // Runs the document in its window and waits for the run to end.
+    void runInWindow(TMainChildForm *window)
+    {
+        QSignalSpy done(window->Preview(), &TDocumentPreview::runFinished);
+        window->Preview()->btn_preview->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 60000);
+    }
+
+    // Runs the syntax check on the active document and waits for it to end.
+    void check()
+    {
+        QSignalSpy done(m_form->ToolCommands->SyntaxCheck(), &TPhpSyntaxCheck::checkFinished);
+        item(cmd::btn_SyntaxCheck)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 60000);
+    }
+
+    void selectRow(int row)
+    {
+        list()->selectRow(row);
+        QVERIFY(list()->selectionModel()->hasSelection());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        m_form = new TMainForm(QStringList());
+        m_form->CreateProgramForms();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QVERIFY(panel());
+    }
+
+    void cleanupTestCase() { delete m_form; }
+
+    void cleanup() { closeAll(); }
+
+    // A notice before a fatal error, through php and php-cgi, in a .php and a .phtml document:
+    // the fatal error is listed first, both with their lines and the document's own name, the
+    // window goes back to the editor with the panel shown, and Jump to Source opens the
+    // document (not its copy) at the line, from another document's window too.
+    void messagesAndJump_data()
+    {
+        QTest::addColumn<QString>("interpreter");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("php, .phtml") << "php"
+                                     << "cli/my page.phtml";
+        QTest::newRow("php-cgi, .phtml") << "php-cgi"
+                                         << "cgi/my page.phtml";
+        QTest::newRow("php-cgi, .php") << "php-cgi"
+                                       << "cgi/other.php";
+    }
+    void messagesAndJump()
+    {
+        QFETCH(QString, interpreter);
+        QFETCH(QString, name);
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable(interpreter));
+        TMainChildForm *window = open(name, kNoticeThenFatal + "?>" + QByteArray(30, '\n'));
+        QVERIFY(window);
+        const QString document = path(name);
+        runInWindow(window);
+
+        QCOMPARE(listed(list()),
+                 QStringList({"Fatal error|4|PHP Fatal error:  boom in " + document + " on line 4",
+                              "Notice|2|PHP Notice:  careful in " + document + " on line 2"}));
+        QVERIFY(window->Preview()->btn_edit->isChecked());
+        QVERIFY(!window->Preview()->PreviewShown());
+        QVERIFY(panel()->isVisible());
+
+        // The copy is no document: the jump opens the document itself.
+        TMainChildForm *other = open("elsewhere.php", "<?php\n");
+        QCOMPARE(m_form->ActiveDocument(), other);
+        selectRow(1);
+        emit list()->popup_debug->aboutToShow();
+        QVERIFY(list()->btn_debug_jump->isEnabled());
+        list()->btn_debug_jump->trigger();
+        QCOMPARE(m_form->ActiveDocument(), window);
+        QCOMPARE(window->EditMemo->CaretLine(), 2);
+        QCOMPARE(m_form->Documents().size(), 2);
+
+        selectRow(0);
+        emit list()->doubleClicked(list()->model()->index(0, 0));
+        QCOMPARE(window->EditMemo->CaretLine(), 4);
+
+        list()->clearSelection();
+        emit list()->popup_debug->aboutToShow();
+        QVERIFY(!list()->btn_debug_jump->isEnabled());
+    }
+
+    // A message naming no file that exists leads to the document that was run, at the listed
+    // line; one whose line is no number opens the document and leaves the caret.
+    void jumpFallsBackToTheDocument()
+    {
+        TMainChildForm *window = open("fallback/a.php", QByteArray(20, '\n'));
+        window->EditMemo->SetCaret(3, 1);
+        QStringList lines{"PHP Fatal error:  Uncaught Error: f() in /nowhere/a.php:12",
+                          "PHP Notice:  n in " + path("fallback/a.php").toUtf8() + " on line x"};
+        list()->Clear();
+        QVERIFY(m_form->ParsePhpOutput(lines, QString(), window));
+        open("fallback/b.php", "");
+        selectRow(0);
+        list()->CompilerOutputDblClick();
+        QCOMPARE(m_form->ActiveDocument(), window);
+        QCOMPARE(window->EditMemo->CaretLine(), 12);
+        window->EditMemo->SetCaret(3, 1);
+        selectRow(1);
+        list()->CompilerOutputDblClick();
+        QCOMPARE(window->EditMemo->CaretLine(), 3);
+    }
+
+    // Only a warning: nothing is listed and the page stays; a notice sends the window back to
+    // the editor with the panel shown.
+    void warningsStayOnThePage()
+    {
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php-cgi"));
+        TMainChildForm *window = open("warn/a.php", "<?php echo $undefined, 'page';\n");
+        runInWindow(window);
+        QCOMPARE(list()->Count(), 0);
+        QVERIFY(window->Preview()->PreviewShown());
+        QVERIFY(window->Preview()->btn_preview->isChecked());
+
+        window->EditMemo->setText("<?php echo $undefined; trigger_error('n', E_USER_NOTICE);\n");
+        runInWindow(window);
+        QCOMPARE(listed(list()),
+                 QStringList({"Notice|1|PHP Notice:  n in " + path("warn/a.php") + " on line 1"}));
+        QVERIFY(!window->Preview()->PreviewShown());
+        QVERIFY(panel()->isVisible());
+    }
+
+    // Megabytes of messages on the page: all listed.
+    void manyMessages()
+    {
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
+        TMainChildForm *window =
+            open("many/a.php", "<?php for ($i = 1; $i <= 100000; ++$i) echo \"Notice: number $i of "
+                               "many, written to fill the page on line $i\\n\";\n");
+        runInWindow(window);
+        QVERIFY(QFileInfo(path("many/Tarvelo_output_tmp.htm")).size() > 5 * 1000 * 1000);
+        QCOMPARE(list()->Count(), 100000);
+        QCOMPARE(list()->Messages().last().Line, QString("100000"));
+    }
+
+    // The syntax check with the real "php -l": a broken document lists its parse error with the
+    // line and shows the panel; a clean one says so and hides it; the copies beside the
+    // document go when its window closes. The folder's name has blanks, quotes, "#" and
+    // non-ASCII letters.
+    void syntaxCheck()
+    {
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
+        const QString name = "check/a b'\"#\u00fc/page.phtml";
+        TMainChildForm *window = open(name, "<p>\n<?php\necho 1\necho 2;\n");
+        panel()->hide();
+        check();
+        QCOMPARE(list()->Count(), 1);
+        const TPhpMessage error = list()->Messages().first();
+        QCOMPARE(error.Kind, QString("Parse error"));
+        QCOMPARE(error.Line, QString("4"));
+        QVERIFY2(error.Message.contains(path(name) + " on line 4"), qPrintable(error.Message));
+        QVERIFY(panel()->isVisible());
+
+        window->EditMemo->setText("<?php\necho 1;\n");
+        {
+            TModalReply answer(closeModal);
+            check();
+            QCOMPARE(answer.Text, QString("No syntax error found!"));
+        }
+        QCOMPARE(list()->Count(), 0);
+        QVERIFY(!panel()->isVisible());
+
+        const QString copy = path("check/a b'\"#\u00fc/Tarvelo_output_tmp.phtml");
+        const QString output = path("check/a b'\"#\u00fc/Tarvelo_output_tmp.htm");
+        QVERIFY(QFileInfo::exists(copy) && QFileInfo::exists(output));
+        QVERIFY(window->FTempFiles.contains(copy) && window->FTempFiles.contains(output));
+        QVERIFY(m_form->TemporaryFiles().contains(copy));
+        window->EditMemo->SetModified(false);
+        window->close();
+        QTRY_VERIFY(!QFileInfo::exists(copy));
+        QVERIFY(!QFileInfo::exists(output));
+    }
+
+    // A document without a file is checked in the user data folder; without an interpreter
+    // the check ends without a word.
+    void syntaxCheckUnsavedAndNoInterpreter()
+    {
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
+        item(cmd::btn_new_file)->trigger();
+        TMainChildForm *window = m_form->ActiveDocument();
+        QVERIFY(window && !QFileInfo(window->FFileName).isFile());
+        window->EditMemo->setText("<?php\n$a = ;\n");
+        check();
+        QCOMPARE(listed(list()).size(), 1);
+        QCOMPARE(list()->Messages().first().Line, QString("2"));
+        const QString output = m_form->UserDataFolder() + "Tarvelo_output_tmp.htm";
+        QVERIFY(window->FTempFiles.contains(output));
+        QVERIFY(readFile(output).contains("Parse error"));
+
+        set("editDebugPathPHPInterpreter.Text", path("no/php"));
+        list()->Clear();
+        TModalReply none; // any dialog fails the test
+        item(cmd::btn_SyntaxCheck)->trigger();
+        QVERIFY(!m_form->ToolCommands->SyntaxCheck()->IsRunning());
+        QCOMPARE(list()->Count(), 0);
+    }
+
+    // The Debug menu enables the syntax check only with a document; the Page View menu marks
+    // the active document's view.
+    void menus()
+    {
+        QMenu *debug = m_form->findChild<QMenu *>(cmd::MenuItemDebug);
+        QMenu *pageView = m_form->findChild<QMenu *>(cmd::btnPageView);
+        QVERIFY(debug && pageView);
+        emit debug->aboutToShow();
+        QVERIFY(!item(cmd::btn_SyntaxCheck)->isEnabled());
+        TMainChildForm *window = open("menus/a.html", "<p>x</p>\n");
+        emit debug->aboutToShow();
+        QVERIFY(item(cmd::btn_SyntaxCheck)->isEnabled());
+
+        emit pageView->aboutToShow();
+        QVERIFY(item(cmd::btnPageViewEdit)->isChecked());
+        QVERIFY(!item(cmd::btnPageViewHTML)->isChecked());
+        window->Preview()->btn_internalpreview->click();
+        emit pageView->aboutToShow();
+        QVERIFY(item(cmd::btnPageViewHTML)->isChecked());
+        QVERIFY(!item(cmd::btnPageViewEdit)->isChecked());
+        QVERIFY(!item(cmd::btnPageViewPHP)->isChecked());
+        QVERIFY(!item(cmd::btnPageViewDebug)->isChecked());
+        item(cmd::btnPageViewEdit)->trigger();
+        QVERIFY(window->Preview()->btn_edit->isChecked());
+    }
+
+    // A document in a folder nothing may be written to: the run and the check say that the
+    // copy cannot be written and end; the document and its folder stay as they were.
+    void folderNotWritable()
+    {
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
+        TMainChildForm *window = open("locked/a.php", "<?php echo 1;\n");
+        window->EditMemo->setText("<?php echo 2;\n");
+        TReadOnlyFile locked(path("locked"));
+        if (!locked.Active())
+            QSKIP("this file system cannot make a folder read-only for root");
+        list()->Clear();
+        for (QAction *command : {item(cmd::btn_SyntaxCheck), item(cmd::MenuItemRunDebug)}) {
+            TModalReply answer(closeModal);
+            command->trigger();
+            QTRY_VERIFY(answer.Seen == 1);
+            QVERIFY2(answer.Text.startsWith("The copy " + path("locked/Tarvelo_output_tmp.php") +
+                                            " could not be written"),
+                     qPrintable(answer.Text));
+        }
+        QVERIFY(!window->Preview()->IsRunning());
+        QCOMPARE(QDir(path("locked")).entryList(QDir::Files), QStringList({"a.php"}));
+        QCOMPARE(readFile(path("locked/a.php")), QByteArray("<?php echo 1;\n"));
+        QVERIFY(window->EditMemo->Modified());
+        QCOMPARE(list()->Count(), 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Chromium will not run as root with its sandbox; the offscreen platform has no GPU.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestRunPhp test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_runphp.moc"
