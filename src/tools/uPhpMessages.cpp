@@ -37,6 +37,9 @@ QString PhpMessageLineNumber(const QString &line)
 
 QString CleanPhpMessage(const QString &message)
 {
+    // Every piece of markup it removes holds a "<".
+    if (!message.contains(QLatin1Char('<')))
+        return message;
     const QString lead = TextBefore(message, QStringLiteral("</span> "));
     QString text = removeAll(message, lead);
     for (const char *markup : {"</span> ", "<i>", "</i>", "</th>", "</tr>"})
@@ -50,10 +53,12 @@ bool ParsePhpOutput(QStringList &lines, const QString &copyName, const QString &
     const QString fileName = GetFileName(documentPath);
     // The rewriting is the same in every pass: done once.
     for (QString &line : lines) {
-        if (!copyName.isEmpty())
+        if (!copyName.isEmpty() && line.contains(copyName))
             line.replace(copyName, fileName);
-        for (const char *markup : {"<b>", "</b>", "<br />"})
-            line.remove(QLatin1String(markup));
+        if (line.contains(QLatin1Char('<'))) {
+            for (const char *markup : {"<b>", "</b>", "<br />"})
+                line.remove(QLatin1String(markup));
+        }
     }
     const qsizetype before = messages.size();
     for (const char *kind : kKinds) {

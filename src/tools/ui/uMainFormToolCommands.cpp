@@ -17,6 +17,7 @@
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
+#include "tools/myappexec.h"
 #include "tools/ui/dlgAbout.h"
 #include "tools/ui/dlgPreferences.h"
 #include "tools/ui/uPhpMessageList.h"
@@ -47,6 +48,13 @@ TMainFormToolCommands::TMainFormToolCommands(TMainForm *mainForm)
     FCompilerOutput = new TPhpMessageList(FMainForm, messages);
     layout->addWidget(FCompilerOutput);
     FSyntaxCheck = new TPhpSyntaxCheck(FMainForm);
+    TidyExe = new TAppMyExec(this);
+    TidyExe->ExeName = QStringLiteral("tidy");
+    TidyExe->ExeParams = {QStringLiteral("-f"),      QStringLiteral("tidy_messages.txt"),
+                          QStringLiteral("-config"), QStringLiteral("tidy_config.txt"),
+                          QStringLiteral("-m"),      QStringLiteral("tidy_output.htm")};
+    TidyExe->Wait = true;
+    TidyExe->WindowState = TAppMyExec::wsMinimized;
 }
 
 void TMainFormToolCommands::CreateCommands()

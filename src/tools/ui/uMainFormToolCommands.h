@@ -10,6 +10,7 @@
 class QAction;
 class TMainChildForm;
 class TMainForm;
+class TAppMyExec;
 class TPhpMessageList;
 class TPhpSyntaxCheck;
 class TSettingsStore;
@@ -65,6 +66,9 @@ public:
     // Lists the messages of a run's or check's output lines for the document window that ran.
     bool ParsePhpOutput(QStringList &lines, const QString &copyName, TMainChildForm *window);
     TPhpSyntaxCheck *SyntaxCheck() const { return FSyntaxCheck; }
+    // The starter of HTML Tidy: its program, its words and a waited run; the folder is set
+    // before each use.
+    TAppMyExec *TidyExe = nullptr;
     void CheckPhpSyntax();
     void btn_SyntaxCheckClick();
     // The Debug menu opens: the syntax check needs a document.
