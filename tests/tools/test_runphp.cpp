@@ -19,6 +19,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -293,6 +294,30 @@ private slots:
         item(cmd::btn_SyntaxCheck)->trigger();
         QVERIFY(!m_form->ToolCommands->SyntaxCheck()->IsRunning());
         QCOMPARE(list()->Count(), 0);
+    }
+
+    // A check while the document's own run is going would write over its copy and page: it is
+    // refused with a message, and the run's page stays whole.
+    void syntaxCheckWhileRunning()
+    {
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
+        TMainChildForm *window = open("busy/a.php", "<?php echo 'started'; flush(); "
+                                                    "while (true) { usleep(1000); }\n");
+        QSignalSpy done(window->Preview(), &TDocumentPreview::runFinished);
+        window->Preview()->btn_preview->click();
+        QVERIFY(window->Preview()->IsRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(path("busy/Tarvelo_output_tmp.htm")) == "started", 20000);
+        {
+            TModalReply answer(closeModal);
+            item(cmd::btn_SyntaxCheck)->trigger();
+            QCOMPARE(answer.Seen, 1);
+            QVERIFY2(answer.Text.startsWith("The document is still running."),
+                     qPrintable(answer.Text));
+        }
+        QVERIFY(!m_form->ToolCommands->SyntaxCheck()->IsRunning());
+        window->Preview()->btnStopRun->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 20000);
+        QCOMPARE(readFile(path("busy/Tarvelo_output_tmp.htm")), QByteArray("started"));
     }
 
     // The Debug menu enables the syntax check only with a document; the Page View menu marks

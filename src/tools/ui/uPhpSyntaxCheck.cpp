@@ -3,6 +3,7 @@
 #include "shell/uGeneral.h"
 #include "shell/uPhpRun.h"
 #include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/mainform/Main.h"
 #include "tools/ui/uPhpMessageList.h"
 
@@ -26,6 +27,13 @@ void TPhpSyntaxCheck::CheckPhpSyntax()
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window || FRun->IsRunning())
         return;
+    // A run of the document writes the same copy and output: the check waits its turn.
+    if (window->Preview() && window->Preview()->IsRunning()) {
+        QMessageBox::information(FMainForm, FMainForm->windowTitle(),
+                                 tr("The document is still running. Check its syntax once the "
+                                    "run has ended or been stopped."));
+        return;
+    }
     const TSettingsStore &settings = FMainForm->Settings();
     const bool saved = !window->FIsRemote && QFileInfo(window->FFileName).isFile();
     const TPhpRunPlan plan = TPhpRun::Plan(
