@@ -1,89 +1,314 @@
 #include "debugger/uXdebugBreakpoints.h"
 
+#include "debugger/uXdebugTypes.h"
 #include "shell/uOpenDocument.h"
 
-TXdebugBreakpointList::TXdebugBreakpointList(QObject *parent) : QObject(parent) {}
+#include <QStringView>
 
-QList<TXdebugBreakpoint> TXdebugBreakpointList::ForFile(const QString &fileName) const
+namespace {
+
+constexpr std::array<QStringView, 6> TypeNames = {u"line",      u"call",        u"return",
+                                                  u"exception", u"conditional", u"watch"};
+constexpr std::array<QStringView, 2> StateNames = {u"enabled", u"disabled"};
+constexpr std::array<QStringView, 7> ExceptionNames = {
+    u"Warning",      u"Notice",      u"Strict standards",
+    u"Parse error",  u"Fatal error", u"Catchable fatal error",
+    u"Unknown error"};
+
+int kindIndex(TXdebugBreakException kind)
 {
-    QList<TXdebugBreakpoint> result;
-    for (const TXdebugBreakpoint &b : FItems) {
-        if (SameFileName(b.FileName, fileName))
-            result.append(b);
-    }
-    return result;
+    for (size_t i = 0; i < XdebugBreakExceptionKinds.size(); ++i)
+        if (XdebugBreakExceptionKinds[i] == kind)
+            return int(i);
+    return 0;
 }
 
-int TXdebugBreakpointList::IndexOf(const QString &fileName, int lineNo) const
+} // namespace
+
+QString XdebugBreakpointTypeName(TXdebugBreakpointType type)
 {
-    for (int i = 0; i < FItems.size(); ++i) {
-        if (FItems[i].LineNo == lineNo && SameFileName(FItems[i].FileName, fileName))
-            return i;
-    }
-    return -1;
+    return TypeNames[size_t(type) < TypeNames.size() ? size_t(type) : 0].toString();
 }
 
-bool TXdebugBreakpointList::ToggleBreakpoint(const QString &fileName, int lineNo)
+QString XdebugBreakpointStateName(TXdebugBreakpointState state)
 {
-    const int index = IndexOf(fileName, lineNo);
-    if (index >= 0) {
-        Delete(index);
-        return false;
-    }
-    Add({fileName, lineNo, true});
-    return true;
+    return StateNames[state == xbsDisabled ? 1 : 0].toString();
 }
 
-void TXdebugBreakpointList::Add(const TXdebugBreakpoint &breakpoint)
+QString XdebugBreakExceptionName(TXdebugBreakException kind)
 {
-    FItems.append(breakpoint);
-    emit Changed();
+    return ExceptionNames[size_t(kindIndex(kind))].toString();
 }
 
-void TXdebugBreakpointList::SetEnabled(int index, bool enabled)
+// --- TXdebugBreakpoint
+
+TXdebugBreakpoint::TXdebugBreakpoint() : FLocalId(NextTransactionId()) {}
+
+TXdebugBreakpoint::~TXdebugBreakpoint()
 {
-    if (index < 0 || index >= FItems.size() || FItems[index].Enabled == enabled)
+    FOnChange = nullptr;
+}
+
+template <typename T> void TXdebugBreakpoint::set(T &field, const T &value)
+{
+    if (field == value)
         return;
-    FItems[index].Enabled = enabled;
-    emit Changed();
+    field = value;
+    Changed();
+}
+
+void TXdebugBreakpoint::SetBreakpointType(TXdebugBreakpointType value)
+{
+    set(FBreakpointType, value);
+}
+void TXdebugBreakpoint::SetFilename(const QString &value)
+{
+    set(FFilename, value);
+}
+void TXdebugBreakpoint::SetLineno(int value)
+{
+    set(FLineno, value);
+}
+void TXdebugBreakpoint::SetState(TXdebugBreakpointState value)
+{
+    set(FState, value);
+}
+void TXdebugBreakpoint::SetFunctionName(const QString &value)
+{
+    set(FFunctionName, value);
+}
+void TXdebugBreakpoint::SetTemporary(bool value)
+{
+    set(FTemporary, value);
+}
+void TXdebugBreakpoint::SetHitValue(int value)
+{
+    set(FHitValue, value);
+}
+void TXdebugBreakpoint::SetHitCondition(int value)
+{
+    set(FHitCondition, value);
+}
+void TXdebugBreakpoint::SetExpression(const QString &value)
+{
+    set(FExpression, value);
+}
+void TXdebugBreakpoint::SetExceptionName(const QString &value)
+{
+    set(FExceptionName, value);
+}
+
+void TXdebugBreakpoint::Changed()
+{
+    if (FUpdateCount == 0 && FOnChange)
+        FOnChange(this);
+}
+
+void TXdebugBreakpoint::EndUpdate(bool notify)
+{
+    --FUpdateCount;
+    if (notify)
+        Changed();
+}
+
+void TXdebugBreakpoint::AssignTo(TXdebugBreakpoint &dest) const
+{
+    dest.BeginUpdate();
+    dest.SetBreakpointType(FBreakpointType);
+    dest.SetFilename(FFilename);
+    dest.SetLineno(FLineno);
+    dest.SetState(FState);
+    dest.SetFunctionName(FFunctionName);
+    dest.SetTemporary(FTemporary);
+    dest.SetHitValue(FHitValue);
+    dest.SetHitCondition(FHitCondition);
+    dest.SetExpression(FExpression);
+    dest.SetExceptionName(FExceptionName);
+    dest.EndUpdate(true);
+}
+
+// --- TXdebugBreakpointList
+
+TXdebugBreakpointList::TXdebugBreakpointList(TXdebugBreakpointImagesEvent imagesChanged,
+                                             TXdebugBreakpointListEvent listChanged)
+    : FOnListChange(std::move(listChanged)), FOnImagesChange(std::move(imagesChanged))
+{
+    for (size_t i = 0; i < FExceptionBreakpoints.size(); ++i) {
+        auto breakpoint = std::make_unique<TXdebugBreakpoint>();
+        breakpoint->SetBreakpointType(xbtException);
+        breakpoint->SetState(xbsEnabled);
+        breakpoint->SetExceptionName(XdebugBreakExceptionName(XdebugBreakExceptionKinds[i]));
+        FExceptionBreakpoints[i] = std::move(breakpoint);
+    }
+}
+
+TXdebugBreakpointList::~TXdebugBreakpointList()
+{
+    // The owner is going: nobody is told about the breakpoints that go with the list.
+    FOnListChange = nullptr;
+    FOnImagesChange = nullptr;
+}
+
+void TXdebugBreakpointList::listChanged(TXdebugBreakpoint *breakpoint, TXdebugListEventType action)
+{
+    if (FOnListChange)
+        FOnListChange(this, breakpoint, action);
+}
+
+void TXdebugBreakpointList::imagesChanged()
+{
+    if (FOnImagesChange)
+        FOnImagesChange(this);
+}
+
+int TXdebugBreakpointList::Add(std::unique_ptr<TXdebugBreakpoint> breakpoint)
+{
+    TXdebugBreakpoint *added = breakpoint.get();
+    FItems.push_back(std::move(breakpoint));
+    added->SetChangeCallback([this](TXdebugBreakpoint *b) { ItemChanged(b); });
+    listChanged(added, xletAdded);
+    return int(FItems.size()) - 1;
 }
 
 void TXdebugBreakpointList::Delete(int index)
 {
-    if (index < 0 || index >= FItems.size())
+    if (index < 0 || index >= Count())
         return;
-    FItems.removeAt(index);
-    emit Changed();
+    TXdebugBreakpoint copy;
+    FItems[size_t(index)]->AssignTo(copy);
+    copy.SetLocalId(FItems[size_t(index)]->LocalId());
+    FItems.erase(FItems.begin() + index);
+    listChanged(&copy, xletRemoved);
+}
+
+void TXdebugBreakpointList::ItemChanged(TXdebugBreakpoint *breakpoint)
+{
+    listChanged(breakpoint, xletChanged);
 }
 
 void TXdebugBreakpointList::Clear()
 {
-    if (FItems.isEmpty())
-        return;
-    FItems.clear();
-    emit Changed();
+    for (int i = Count() - 1; i >= 0; --i)
+        Delete(i);
 }
 
-void TXdebugBreakpointList::Assign(const QList<TXdebugBreakpoint> &breakpoints)
+TXdebugBreakpoint *TXdebugBreakpointList::ExceptionBreakpoint(TXdebugBreakException kind) const
 {
-    FItems = breakpoints;
-    emit Changed();
+    return FExceptionBreakpoints[size_t(kindIndex(kind))].get();
+}
+
+void TXdebugBreakpointList::ToggleBreakpoint(const QString &fileName, int lineNo)
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (FItems[size_t(i)]->Lineno() == lineNo &&
+            SameFileName(FItems[size_t(i)]->Filename(), fileName)) {
+            Delete(i);
+            return;
+        }
+    }
+    auto breakpoint = std::make_unique<TXdebugBreakpoint>();
+    breakpoint->SetFilename(fileName);
+    breakpoint->SetLineno(lineNo);
+    Add(std::move(breakpoint));
 }
 
 void TXdebugBreakpointList::RenameFile(const QString &oldName, const QString &newName)
 {
-    bool changed = false;
-    for (TXdebugBreakpoint &b : FItems) {
-        if (SameFileName(b.FileName, oldName)) {
-            b.FileName = newName;
-            changed = true;
-        }
-    }
-    if (changed)
-        emit Changed();
+    for (const auto &b : FItems)
+        if (SameFileName(b->Filename(), oldName))
+            b->SetFilename(newName);
 }
 
 void TXdebugBreakpointList::SetBreakOnExceptions(TXdebugBreakExceptions value)
 {
     FBreakOnExceptions = value;
+    imagesChanged();
+}
+
+void TXdebugBreakpointList::SetBreakpointImageIndex(int value)
+{
+    FBreakpointImageIndex = value;
+    imagesChanged();
+}
+
+void TXdebugBreakpointList::SetBreakpointDisabledImageIndex(int value)
+{
+    FBreakpointDisabledImageIndex = value;
+    imagesChanged();
+}
+
+void TXdebugBreakpointList::SetRunMarkImageIndex(int value)
+{
+    FRunMarkImageIndex = value;
+    imagesChanged();
+}
+
+void TXdebugBreakpointList::LoadFromProject(const QList<TXdebugProjectBreakpoint> &breakpoints)
+{
+    Clear();
+    for (const TXdebugProjectBreakpoint &item : breakpoints) {
+        auto breakpoint = std::make_unique<TXdebugBreakpoint>();
+        breakpoint->SetFilename(item.FileName);
+        breakpoint->SetLineno(item.LineNo);
+        breakpoint->SetState(item.Enabled ? xbsEnabled : xbsDisabled);
+        Add(std::move(breakpoint));
+    }
+}
+
+QList<TXdebugProjectBreakpoint> TXdebugBreakpointList::SaveToProject() const
+{
+    QList<TXdebugProjectBreakpoint> result;
+    for (const auto &b : FItems)
+        result.append({b->Filename(), b->Lineno(), b->State() == xbsEnabled});
+    return result;
+}
+
+// --- TXdebugBreakpointRequest
+
+namespace {
+
+QString commandOf(TXdebugBreakpointRequest::Kind kind)
+{
+    switch (kind) {
+    case TXdebugBreakpointRequest::Remove:
+        return QStringLiteral("breakpoint_remove");
+    case TXdebugBreakpointRequest::Update:
+        return QStringLiteral("breakpoint_update");
+    case TXdebugBreakpointRequest::Set:
+        break;
+    }
+    return QStringLiteral("breakpoint_set");
+}
+
+} // namespace
+
+TXdebugBreakpointRequest::TXdebugBreakpointRequest(const TXdebugBreakpoint &breakpoint,
+                                                   qint64 engineId, Kind kind)
+    : TXdebugRequest(commandOf(kind))
+{
+    switch (kind) {
+    case Set:
+        AddOption(QStringLiteral("t"), XdebugBreakpointTypeName(breakpoint.BreakpointType()));
+        AddOption(QStringLiteral("s"), XdebugBreakpointStateName(breakpoint.State()));
+        AddOption(QStringLiteral("r"),
+                  breakpoint.Temporary() ? QStringLiteral("1") : QStringLiteral("0"));
+        if (breakpoint.BreakpointType() == xbtLine) {
+            AddOption(QStringLiteral("n"), QString::number(breakpoint.Lineno()));
+            AddOption(QStringLiteral("f"), PathToFileUri(breakpoint.Filename()));
+        } else if (breakpoint.BreakpointType() == xbtException) {
+            // The names hold blanks: quoted, the engine takes them as one value.
+            AddOption(QStringLiteral("x"),
+                      QLatin1Char('"') + breakpoint.ExceptionName() + QLatin1Char('"'));
+        }
+        break;
+    case Remove:
+        AddOption(QStringLiteral("d"), QString::number(engineId));
+        break;
+    case Update:
+        AddOption(QStringLiteral("d"), QString::number(engineId));
+        AddOption(QStringLiteral("s"), XdebugBreakpointStateName(breakpoint.State()));
+        if (breakpoint.BreakpointType() == xbtLine)
+            AddOption(QStringLiteral("n"), QString::number(breakpoint.Lineno()));
+        break;
+    }
 }

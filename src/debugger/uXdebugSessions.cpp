@@ -1,55 +1,268 @@
 #include "debugger/uXdebugSessions.h"
 
-TXdebugSessions::TXdebugSessions(QObject *parent)
-    : QObject(parent), FBreakpoints(new TXdebugBreakpointList(this))
+#include "debugger/uXdebugSessionThread.h"
+
+TXdebugSessions::TXdebugSessions(TXdebugFatalEvent fatalError, QObject *parent)
+    : QObject(parent), FFatalError(std::move(fatalError)),
+      FBreakpoints(std::make_unique<TXdebugBreakpointList>(
+          [this](TXdebugBreakpointList *) { BreakpointImagesChanged(); },
+          [this](TXdebugBreakpointList *list, TXdebugBreakpoint *breakpoint,
+                 TXdebugListEventType action) {
+              BreakpointListChanged(list, breakpoint, action);
+          })),
+      FWatches(
+          std::make_unique<TXdebugWatchesList>([this](TXdebugWatchesList *) { WatchesChanged(); }))
 {}
 
-void TXdebugSessions::AddSession(TXdebugSessionLink *session)
+TXdebugSessions::~TXdebugSessions()
 {
-    if (!session || FSessions.contains(session))
+    ClearEvents();
+    OnBreakpointImages = nullptr;
+    FFatalError = nullptr;
+    StopAll();
+    // The sessions are children of the registry: gone with it, before the lists they read.
+    const QList<TXdebugSessionThread *> live = findChildren<TXdebugSessionThread *>();
+    qDeleteAll(live);
+}
+
+void TXdebugSessions::ClearEvents()
+{
+    OnBreak = nullptr;
+    OnEvaluate = nullptr;
+    OnCallStack = nullptr;
+    OnContextNames = nullptr;
+    OnContext = nullptr;
+    OnWatches = nullptr;
+    OnStdout = nullptr;
+    OnContinue = nullptr;
+    OnBreakpoints = nullptr;
+    OnCanAccept = nullptr;
+    OnSessionStart = nullptr;
+    OnSessions = nullptr;
+    OnSessionEnd = nullptr;
+}
+
+// --- commands on the active session
+
+TXdebugSessionThread *TXdebugSessions::activeSession() const
+{
+    std::lock_guard lock(FListLock);
+    for (TXdebugSessionThread *session : FSessions)
+        if (session->SessionId() == FActiveSessionId)
+            return session;
+    return nullptr;
+}
+
+int TXdebugSessions::QueueCommand(const QString &name)
+{
+    std::lock_guard lock(FListLock);
+    TXdebugSessionThread *session = activeSession();
+    if (!session)
+        return -1;
+    return session->QueueRequest(std::make_unique<TXdebugRequest>(name), true);
+}
+
+int TXdebugSessions::Evaluate(const QString &expression, bool hover)
+{
+    std::lock_guard lock(FListLock);
+    TXdebugSessionThread *session = activeSession();
+    if (!session)
+        return -1;
+    auto eval = std::make_unique<TXdebugRequest>(QStringLiteral("eval"));
+    eval->SetData(expression);
+    eval->SetReplyHandler(session->handler(&TXdebugSessionThread::EvalReply));
+    const bool plain = std::none_of(expression.begin(), expression.end(),
+                                    [](QChar c) { return c.unicode() <= 32; });
+    if (hover && plain) {
+        auto get = std::make_unique<TXdebugRequest>(QStringLiteral("property_get"));
+        get->AddOption(QStringLiteral("n"), expression);
+        get->SetReplyHandler(session->handler(&TXdebugSessionThread::HoverPropertyReply));
+        get->SetFallback(std::move(eval));
+        return session->QueueRequest(std::move(get), true);
+    }
+    return session->QueueRequest(std::move(eval), true);
+}
+
+int TXdebugSessions::RunToCursor(const QString &fileName, int lineNo)
+{
+    std::lock_guard lock(FListLock);
+    TXdebugSessionThread *session = activeSession();
+    if (!session)
+        return -1;
+    TXdebugBreakpoint temporary;
+    temporary.SetFilename(fileName);
+    temporary.SetLineno(lineNo);
+    temporary.SetTemporary(true);
+    const int id = session->QueueRequest(
+        std::make_unique<TXdebugBreakpointRequest>(temporary, 0, TXdebugBreakpointRequest::Set),
+        false);
+    if (session->State() == TXdebugSessionState::Break)
+        session->QueueRequest(std::make_unique<TXdebugRequest>(QStringLiteral("run")), false);
+    return id;
+}
+
+void TXdebugSessions::SelectSession(int id)
+{
+    std::lock_guard lock(FListLock);
+    for (TXdebugSessionThread *session : FSessions) {
+        if (session->SessionId() == id) {
+            session->StateChanged();
+            return;
+        }
+    }
+}
+
+int TXdebugSessions::SessionCount() const
+{
+    std::lock_guard lock(FListLock);
+    return int(FSessions.size());
+}
+
+void TXdebugSessions::StopAll()
+{
+    std::lock_guard lock(FListLock);
+    const QList<TXdebugSessionThread *> live = FLive;
+    for (TXdebugSessionThread *session : live)
+        session->Terminate();
+}
+
+// --- projects
+
+void TXdebugSessions::LoadFromProject(const QList<TXdebugProjectBreakpoint> &breakpoints,
+                                      const QStringList &watches)
+{
+    FBreakpoints->LoadFromProject(breakpoints);
+    FWatches->LoadFromProject(watches);
+}
+
+void TXdebugSessions::SaveToProject(QList<TXdebugProjectBreakpoint> &breakpoints,
+                                    QStringList &watches) const
+{
+    breakpoints = FBreakpoints->SaveToProject();
+    watches = FWatches->SaveToProject();
+}
+
+// --- the lists' callbacks
+
+void TXdebugSessions::BreakpointListChanged(TXdebugBreakpointList *list,
+                                            TXdebugBreakpoint *breakpoint,
+                                            TXdebugListEventType action)
+{
+    {
+        std::lock_guard lock(FListLock);
+        for (TXdebugSessionThread *session : FSessions)
+            session->BreakpointChanged(breakpoint, action);
+    }
+    if (OnBreakpoints)
+        OnBreakpoints(list, breakpoint, action);
+}
+
+void TXdebugSessions::WatchesChanged()
+{
+    if (OnWatches)
+        OnWatches(this, nullptr);
+    std::lock_guard lock(FListLock);
+    if (TXdebugSessionThread *session = activeSession())
+        session->QueueWatches();
+}
+
+void TXdebugSessions::BreakpointImagesChanged()
+{
+    if (OnBreakpointImages)
+        OnBreakpointImages();
+}
+
+// --- calls from the sessions
+
+void TXdebugSessions::SessionCreated(TXdebugSessionThread *session)
+{
+    std::lock_guard lock(FListLock);
+    FLive.append(session);
+}
+
+void TXdebugSessions::SessionGone(TXdebugSessionThread *session)
+{
+    std::lock_guard lock(FListLock);
+    FLive.removeAll(session);
+    FSessions.removeAll(session);
+}
+
+void TXdebugSessions::SessionStarted(TXdebugSessionThread *session)
+{
+    {
+        std::lock_guard lock(FListLock);
+        FSessions.append(session);
+        session->FRegistered = true;
+        for (TXdebugBreakException kind : XdebugBreakExceptionKinds)
+            if (FBreakpoints->BreakOnExceptions().testFlag(kind))
+                session->BreakpointChanged(FBreakpoints->ExceptionBreakpoint(kind), xletAdded);
+        for (int i = 0; i < FBreakpoints->Count(); ++i)
+            session->BreakpointChanged(FBreakpoints->Items(i), xletAdded);
+    }
+    session->StateChanged();
+    if (session->FFinished)
         return;
-    FSessions.append(session);
-    if (!FActive)
-        FActive = session;
-    emit SessionsChanged();
+    if (OnSessionStart)
+        OnSessionStart(session, session->FSessionName, session->FBreakFile, session->FUserData);
+    session->FBreakFile.clear();
+    session->QueueRequest(std::make_unique<TXdebugRequest>(QStringLiteral("run")), false);
 }
 
-void TXdebugSessions::RemoveSession(TXdebugSessionLink *session)
+void TXdebugSessions::SessionEnded(TXdebugSessionThread *session)
 {
-    if (!FSessions.removeOne(session))
-        return;
-    if (FActive == session)
-        FActive = FSessions.value(0);
-    emit SessionsChanged();
+    session->FDone = true;
+    {
+        std::lock_guard lock(FListLock);
+        FSessions.removeAll(session);
+        session->FQueue.Clear();
+    }
+    session->StateChanged();
+    if (OnStdout) {
+        session->FOutputPacket.clear();
+        OnStdout(session->FUserData, QString(), session->FAllOutput, true);
+    }
+    if (OnSessionEnd)
+        OnSessionEnd(session, session->FSessionName);
 }
 
-void TXdebugSessions::SetActiveSession(TXdebugSessionLink *session)
+void TXdebugSessions::NotifySessions()
 {
-    if (!FSessions.contains(session) || FActive == session)
-        return;
-    FActive = session;
-    emit SessionsChanged();
+    TXdebugSessionsList list;
+    QString file;
+    int line = 0;
+    QString exceptionType;
+    QString exceptionMessage;
+    QObject *userData = nullptr;
+    {
+        std::lock_guard lock(FListLock);
+        TXdebugSessionThread *active = nullptr;
+        for (TXdebugSessionThread *session : FSessions) {
+            list.append({session->FSessionName, session->FSessionId, session->FState});
+            if (session->FSessionId == FActiveSessionId)
+                active = session;
+        }
+        if (!active && !FSessions.isEmpty()) {
+            active = FSessions.first();
+            FActiveSessionId = active->FSessionId;
+        }
+        if (active && (active->FState == TXdebugSessionState::Initializing ||
+                       active->FState == TXdebugSessionState::Break)) {
+            file = FileUriToPath(active->FBreakFile);
+            line = active->FBreakLine;
+            // An exception is reported once; the place again on every announcement.
+            exceptionType = std::exchange(active->FExceptionType, QString());
+            exceptionMessage = std::exchange(active->FExceptionMessage, QString());
+            userData = active->FUserData;
+        }
+    }
+    if (OnSessions)
+        OnSessions(this, list, FActiveSessionId);
+    if (line > 0 && !file.isEmpty() && OnBreak)
+        OnBreak(userData, file, line, exceptionType, exceptionMessage);
 }
 
-void TXdebugSessions::SetWatches(const QStringList &watches)
+void TXdebugSessions::ReportFatalError(QObject *sender, const QString &message)
 {
-    FWatches = watches;
-    emit WatchesChanged();
-}
-
-int TXdebugSessions::Stop()
-{
-    return FActive ? FActive->Stop() : -1;
-}
-
-TWebXdebugServer::TWebXdebugServer(QObject *parent)
-    : QObject(parent), FSessions(new TXdebugSessions(this))
-{}
-
-void TWebXdebugServer::SetActive(bool active)
-{
-    if (FActive == active)
-        return;
-    FActive = active;
-    emit ActiveChanged(active);
+    if (FFatalError)
+        FFatalError(sender, message);
 }

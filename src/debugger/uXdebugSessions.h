@@ -1,80 +1,149 @@
 #pragma once
 
 #include "debugger/uXdebugBreakpoints.h"
+#include "debugger/uXdebugTypes.h"
+#include "debugger/uXdebugWatches.h"
+#include "debugger/xmlXdebug_contextget.h"
+#include "debugger/xmlXdebug_contextnames.h"
+#include "debugger/xmlXdebug_property.h"
+#include "debugger/xmlXdebug_stack.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
-// One debugging session as the registry sees it.
-class TXdebugSessionLink
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class TXdebugSessionThread;
+
+// One registered session as the sessions menu lists it.
+struct TXdebugSessionItem
 {
-public:
-    virtual ~TXdebugSessionLink() = default;
-    virtual QString Name() const = 0;
-    virtual QString StateText() const = 0;
-    // Queues "stop"; the command's transaction id.
-    virtual int Stop() = 0;
+    QString SessionName;
+    int SessionId = 0;
+    TXdebugSessionState State = TXdebugSessionState::Initializing;
 };
+using TXdebugSessionsList = QList<TXdebugSessionItem>;
 
-// The live debugging sessions of the listener, the active one among them, and the breakpoints
-// every session is given.
+// The debugger's events. User data is what the session-start handler put into AUserData (null
+// unless it set something).
+using TXdebugFatalEvent = std::function<void(QObject *ASender, const QString &AErrorMsg)>;
+using TXdebugNotifyEvent = std::function<void(QObject *Sender)>;
+using TXdebugCanAcceptEvent =
+    std::function<void(QObject *ASender, const QString &ASessionName, bool &AAccept)>;
+using TXdebugSessionStartEvent = std::function<void(QObject *ASender, const QString &ASessionName,
+                                                    const QString &AFilename, QObject *&AUserData)>;
+using TXdebugSessionEndEvent = std::function<void(QObject *ASender, const QString &ASessionName)>;
+using TXdebugSessionEvent = std::function<void(
+    QObject *ASender, const TXdebugSessionsList &ASessions, int AActiveSessionID)>;
+using TXdebugBreakEvent =
+    std::function<void(QObject *AUserData, const QString &AFilename, int ALineno,
+                       const QString &AExceptionType, const QString &AExceptionMessage)>;
+using TXdebugContinueEvent = std::function<void(QObject *AUserData)>;
+using TXdebugCallStackEvent =
+    std::function<void(QObject *AUserData, const IXMLResponseStackType &ACallStack)>;
+using TXdebugContextNamesEvent =
+    std::function<void(QObject *AUserData, const IXMLResponseContextNamesType &AContextNames)>;
+using TXdebugContextEvent =
+    std::function<void(QObject *AUserData, const IXMLResponseContextType &AContext)>;
+// A null property clears the watch values (AUserData is then the session, or the registry when
+// the watch list itself changed); otherwise one watch's value.
+using TXdebugWatchesEvent =
+    std::function<void(QObject *AUserData, const IXMLPropertyType *AProperty)>;
+using TXdebugEvaluateEvent =
+    std::function<void(QObject *AUserData, int ATransactionID, const IXMLPropertyType &AProperty)>;
+using TXdebugStdoutEvent = std::function<void(QObject *AUserData, const QString &APacket,
+                                              const QString &AStream, bool ADone)>;
+using TXdebugBreakpointEvent = std::function<void(
+    TXdebugBreakpointList *ASender, TXdebugBreakpoint *ABreakpoint, TXdebugListEventType AAction)>;
+
+// The live debugging sessions, the active one among them, the breakpoints and watches every
+// session is given, and the debugger commands on the active session. Everything runs on the
+// main thread: sessions are event-driven there, so the events are plain calls.
 class TXdebugSessions : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TXdebugSessions(QObject *parent = nullptr);
+    explicit TXdebugSessions(TXdebugFatalEvent fatalError, QObject *parent = nullptr);
+    ~TXdebugSessions() override;
 
-    TXdebugBreakpointList *Breakpoints() const { return FBreakpoints; }
-    // The watch expressions, in their order; kept across sessions like the breakpoints.
-    const QStringList &Watches() const { return FWatches; }
-    void SetWatches(const QStringList &watches);
+    int Xdebug_MaxDepth = 8;
+    int Xdebug_MaxData = 4096;
+    int Xdebug_MaxChildren = 256;
+    TXdebugBreakpointList *Breakpoints() const { return FBreakpoints.get(); }
+    TXdebugWatchesList *Watches() const { return FWatches.get(); }
 
-    int SessionCount() const { return FSessions.size(); }
-    TXdebugSessionLink *Session(int index) const { return FSessions.value(index); }
-    // The active session, null when there is none.
-    TXdebugSessionLink *ActiveSession() const { return FActive; }
-    // A new session becomes the active one when none is.
-    void AddSession(TXdebugSessionLink *session);
-    // The registry does not own the sessions; a removed active session leaves the first other
-    // one active.
-    void RemoveSession(TXdebugSessionLink *session);
-    void SetActiveSession(TXdebugSessionLink *session);
+    TXdebugBreakEvent OnBreak;
+    TXdebugEvaluateEvent OnEvaluate;
+    TXdebugCallStackEvent OnCallStack;
+    TXdebugContextNamesEvent OnContextNames;
+    TXdebugContextEvent OnContext;
+    TXdebugWatchesEvent OnWatches;
+    TXdebugStdoutEvent OnStdout;
+    TXdebugContinueEvent OnContinue;
+    TXdebugBreakpointEvent OnBreakpoints;
+    TXdebugCanAcceptEvent OnCanAccept;
+    TXdebugSessionStartEvent OnSessionStart;
+    TXdebugSessionEvent OnSessions;
+    TXdebugSessionEndEvent OnSessionEnd;
+    // Unassigns the thirteen events above.
+    void ClearEvents();
+    // Called when the breakpoint list's images or exception kinds change (the editor marks
+    // take the new images).
+    std::function<void()> OnBreakpointImages;
 
-    // Queues "stop" on the active session: its transaction id, -1 without one.
-    int Stop();
+    // Commands on the active session; each returns its transaction id, -1 without a session.
+    int QueueCommand(const QString &name);
+    int Run() { return QueueCommand(QStringLiteral("run")); }
+    int StepInto() { return QueueCommand(QStringLiteral("step_into")); }
+    int StepOver() { return QueueCommand(QStringLiteral("step_over")); }
+    int StepOut() { return QueueCommand(QStringLiteral("step_out")); }
+    int Stop() { return QueueCommand(QStringLiteral("stop")); }
+    // The id OnEvaluate reports the result under. A hover expression without blanks is first
+    // read as a property, then evaluated when that fails.
+    int Evaluate(const QString &expression, bool hover);
+    // A temporary breakpoint on that line, then "run" when the session is at a break.
+    int RunToCursor(const QString &fileName, int lineNo);
+    // Makes the session with that id active and announces its state again.
+    void SelectSession(int id);
+    int SessionCount() const;
+    int ActiveSessionId() const { return FActiveSessionId; }
+    // Ends every session at once, those still reading their init packet too: each registered
+    // one with its end events, every one with detach.
+    void StopAll();
 
-signals:
-    // The sessions or the active one changed.
-    void SessionsChanged();
+    // The breakpoints and watches from and for a project.
+    void LoadFromProject(const QList<TXdebugProjectBreakpoint> &breakpoints,
+                         const QStringList &watches);
+    void SaveToProject(QList<TXdebugProjectBreakpoint> &breakpoints, QStringList &watches) const;
+
+    // Callbacks of the lists.
+    void BreakpointListChanged(TXdebugBreakpointList *list, TXdebugBreakpoint *breakpoint,
+                               TXdebugListEventType action);
     void WatchesChanged();
+    void BreakpointImagesChanged();
 
 private:
-    TXdebugBreakpointList *FBreakpoints;
-    QStringList FWatches;
-    QList<TXdebugSessionLink *> FSessions;
-    TXdebugSessionLink *FActive = nullptr;
-};
+    friend class TXdebugSessionThread;
 
-// The debugger listener: the sessions it accepted. Started by the Debug commands (or at start-up
-// when the settings ask); the connections themselves belong to the sessions.
-class TWebXdebugServer : public QObject
-{
-    Q_OBJECT
+    // Calls from the sessions.
+    void SessionCreated(TXdebugSessionThread *session);
+    void SessionGone(TXdebugSessionThread *session);
+    void SessionStarted(TXdebugSessionThread *session);
+    void SessionEnded(TXdebugSessionThread *session);
+    void NotifySessions();
+    void ReportFatalError(QObject *sender, const QString &message);
+    TXdebugSessionThread *activeSession() const;
 
-public:
-    explicit TWebXdebugServer(QObject *parent = nullptr);
-
-    TXdebugSessions *GetSessions() const { return FSessions; }
-    bool Active() const { return FActive; }
-    void SetActive(bool active);
-
-signals:
-    void ActiveChanged(bool active);
-
-private:
-    TXdebugSessions *FSessions;
-    bool FActive = false;
+    // Guards the session list and the live sessions; taken again by the thread holding it.
+    mutable std::recursive_mutex FListLock;
+    QList<TXdebugSessionThread *> FSessions; // registered, in order
+    QList<TXdebugSessionThread *> FLive;     // every session object, registered or not
+    int FActiveSessionId = 0;
+    TXdebugFatalEvent FFatalError;
+    std::unique_ptr<TXdebugBreakpointList> FBreakpoints;
+    std::unique_ptr<TXdebugWatchesList> FWatches;
 };

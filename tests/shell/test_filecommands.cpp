@@ -5,7 +5,7 @@
 #include "ReadOnlyFile.h"
 #include "TestFiles.h"
 #include "debugger/uXdebugBreakpoints.h"
-#include "debugger/uXdebugSessions.h"
+#include "debugger/uXdebugServer.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/uCodePages.h"
 #include "shell/uDocumentText.h"
@@ -1058,17 +1058,17 @@ private slots:
             TModalReply answer(choose(path("bp-saved.php")));
             QVERIFY(window->actSaveAs());
         }
-        QVERIFY(breakpoints->ForFile(path("bp.php")).isEmpty());
-        QCOMPARE(breakpoints->ForFile(path("bp-saved.php")).size(), 1);
-        QCOMPARE(breakpoints->ForFile(path("bp-saved.php")).first().LineNo, 2);
+        QCOMPARE(breakpoints->Count(), 1);
+        QCOMPARE(breakpoints->Items(0)->Filename(), path("bp-saved.php"));
+        QCOMPARE(breakpoints->Items(0)->Lineno(), 2);
 
         {
             TModalReply answer(type("bp-renamed.php"));
             m_form->MenuItemFileRenameClick();
         }
         QTRY_COMPARE(documentNames(), QStringList(path("bp-renamed.php")));
-        QVERIFY(breakpoints->ForFile(path("bp-saved.php")).isEmpty());
-        QCOMPARE(breakpoints->ForFile(path("bp-renamed.php")).size(), 1);
+        QCOMPARE(breakpoints->Count(), 1);
+        QCOMPARE(breakpoints->Items(0)->Filename(), path("bp-renamed.php"));
         breakpoints->Clear();
     }
 

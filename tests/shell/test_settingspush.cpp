@@ -6,7 +6,7 @@
 #include "TestFiles.h"
 #include "codeintel/WebCodeManager.h"
 #include "debugger/uXdebugBreakpoints.h"
-#include "debugger/uXdebugSessions.h"
+#include "debugger/uXdebugServer.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/uRegistry.h"
 #include "shell/ui/document/MainCld.h"

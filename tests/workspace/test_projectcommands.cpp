@@ -6,7 +6,7 @@
 #include "../shell/TestFiles.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/WebJumpHistory.h"
-#include "debugger/uXdebugSessions.h"
+#include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmXdebugEvaluate.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/ui/document/MainCld.h"
@@ -195,9 +195,9 @@ private slots:
         // The debugger's lists and the evaluate box come from the project.
         TXdebugSessions *sessions = sessionsOf(form);
         QCOMPARE(sessions->Breakpoints()->Count(), 2);
-        QCOMPARE(sessions->Breakpoints()->Item(1).FileName, tree("lib/l.php"));
-        QVERIFY(!sessions->Breakpoints()->Item(1).Enabled);
-        QCOMPARE(sessions->Watches(), (QStringList{"$total", "count($items)"}));
+        QCOMPARE(sessions->Breakpoints()->Items(1)->Filename(), tree("lib/l.php"));
+        QVERIFY(!sessions->Breakpoints()->Items(1)->Enabled());
+        QCOMPARE(sessions->Watches()->SaveToProject(), (QStringList{"$total", "count($items)"}));
         QCOMPARE(evalBox(form)->currentText(), QString("$user"));
         QCOMPARE(boxItems(evalBox(form)), (QStringList{"$user", "$_GET['id'] & 1"}));
 
@@ -220,7 +220,7 @@ private slots:
 
         // Changed state goes back into the project when it is closed.
         sessions->Breakpoints()->ToggleBreakpoint(tree("site/sub/a.inc"), 9);
-        sessions->SetWatches({"$w"});
+        sessions->Watches()->LoadFromProject({"$w"});
         evalBox(form)->addItem("strlen($s)");
         evalBox(form)->setEditText("$typed");
         pc->UnloadProject(true);
@@ -267,7 +267,7 @@ private slots:
         TMainFormProjectCommands *pc = form.ProjectCommands;
         const IXMLProjectType site = pc->Projects()->Project(0);
         const QString before = projectXml(site.Debug());
-        sessionsOf(form)->SetWatches({"$kept"});
+        sessionsOf(form)->Watches()->LoadFromProject({"$kept"});
         evalBox(form)->setEditText("$kept too");
 
         std::atomic<bool> cancelled{false};
@@ -297,14 +297,15 @@ private slots:
         QVERIFY(!pc->HasProject());
         QCOMPARE(form.ProjectIndex(), -1);
         QCOMPARE(projectXml(site.Debug()), before);
-        QCOMPARE(sessionsOf(form)->Watches(), QStringList{"$kept"});
+        QCOMPARE(sessionsOf(form)->Watches()->SaveToProject(), QStringList{"$kept"});
         QCOMPARE(form.findChild<QLabel *>(wnd::ProjectLabel)->text(), QString("No project loaded"));
         form.CodeManager()->OnProjectWalkFolder = nullptr;
 
         // The next load works and reads the project's own state.
         pc->LoadProject(site);
         QVERIFY(pc->HasProject());
-        QCOMPARE(sessionsOf(form)->Watches(), (QStringList{"$total", "count($items)"}));
+        QCOMPARE(sessionsOf(form)->Watches()->SaveToProject(),
+                 (QStringList{"$total", "count($items)"}));
     }
 
     // The lists and the Project menu, and the root checks behind them.

@@ -1,8 +1,9 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 
 #include "debugger/uXdebugBreakpoints.h"
-#include "debugger/uXdebugSessions.h"
+#include "debugger/uXdebugServer.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
+#include "shell/uOpenDocument.h"
 #include "shell/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -20,16 +21,46 @@ TMainFormDebugCommands::TMainFormDebugCommands(TMainForm *mainForm)
     : QObject(mainForm), FMainForm(mainForm), FServer(new TWebXdebugServer(this))
 {
     FServer->setObjectName(QStringLiteral("WebXdebugServer"));
-    FSynEditManager = new TXdebugSynEditManager(FServer->GetSessions()->Breakpoints(), this);
-    connect(FServer->GetSessions()->Breakpoints(), &TXdebugBreakpointList::Changed, this, [this] {
-        for (TMainChildForm *window : FMainForm->Documents())
-            UpdateEditorMarks(window);
-    });
-    connect(FServer->GetSessions(), &TXdebugSessions::SessionsChanged, this,
-            &TMainFormDebugCommands::WebXdebugServerSessionsSessions);
+    FServer->SetListenPort(9000);
+    TXdebugSessions *sessions = FServer->GetSessions();
+    // The marks' images: numbers of the gutter's image list.
+    sessions->Breakpoints()->SetBreakpointImageIndex(14);
+    sessions->Breakpoints()->SetBreakpointDisabledImageIndex(15);
+    sessions->Breakpoints()->SetRunMarkImageIndex(16);
+    FSynEditManager = new TXdebugSynEditManager(sessions, this);
+    sessions->OnBreakpointImages = [this] { FSynEditManager->UpdateImages(); };
+    sessions->OnBreakpoints = [this](TXdebugBreakpointList *, TXdebugBreakpoint *breakpoint,
+                                     TXdebugListEventType) { BreakpointsChanged(breakpoint); };
+    sessions->OnSessions = [this](QObject *, const TXdebugSessionsList &list, int activeId) {
+        FSynEditManager->ClearRunMark();
+        WebXdebugServerSessionsSessions(list, activeId);
+    };
     connect(mainForm, &TMainForm::documentOpened, this, &TMainFormDebugCommands::DocumentOpened);
     // A file renamed on disk (Rename) or saved under another name: its breakpoints follow.
     connect(mainForm, &TMainForm::documentRenamed, this, &TMainFormDebugCommands::DocumentRenamed);
+}
+
+void TMainFormDebugCommands::BreakpointsChanged(TXdebugBreakpoint *breakpoint)
+{
+    if (FSynEditManager->Moving()) {
+        // The editor is still moving its marks: rebuilding them now would lose the ones below.
+        if (!FMarksPending) {
+            FMarksPending = true;
+            QMetaObject::invokeMethod(this, &TMainFormDebugCommands::UpdateAllEditorMarks,
+                                      Qt::QueuedConnection);
+        }
+        return;
+    }
+    for (TMainChildForm *window : FMainForm->Documents())
+        if (SameFileName(window->FFileName, breakpoint->Filename()))
+            UpdateEditorMarks(window);
+}
+
+void TMainFormDebugCommands::UpdateAllEditorMarks()
+{
+    FMarksPending = false;
+    for (TMainChildForm *window : FMainForm->Documents())
+        UpdateEditorMarks(window);
 }
 
 void TMainFormDebugCommands::CreateCommands()
@@ -55,7 +86,7 @@ void TMainFormDebugCommands::acDebugServerStartExecute()
 {
     if (QAction *start = FMainForm->findChild<QAction *>(cmd::acDebugServerStart))
         start->setEnabled(false);
-    FServer->SetActive(true);
+    FServer->Start();
 }
 
 void TMainFormDebugCommands::acDebugToggleBreakpointExecute()
@@ -69,28 +100,28 @@ void TMainFormDebugCommands::acDebugToggleBreakpointExecute()
     FServer->GetSessions()->Breakpoints()->ToggleBreakpoint(window->FFileName, line + 1);
 }
 
-void TMainFormDebugCommands::WebXdebugServerSessionsSessions()
+void TMainFormDebugCommands::WebXdebugServerSessionsSessions(const TXdebugSessionsList &list,
+                                                             int activeId)
 {
     TXdebugSessions *sessions = FServer->GetSessions();
     if (TBSessionsContainer) {
         TBSessionsContainer->clear();
         auto *group = new QActionGroup(TBSessionsContainer);
-        for (int i = 0; i < sessions->SessionCount(); ++i) {
-            TXdebugSessionLink *session = sessions->Session(i);
-            QAction *item = TBSessionsContainer->addAction(
-                QStringLiteral("%1 [%2]").arg(session->Name(), session->StateText()));
+        for (const TXdebugSessionItem &session : list) {
+            QAction *item = TBSessionsContainer->addAction(QStringLiteral("%1 [%2]").arg(
+                session.SessionName, XdebugSessionStateName(session.State)));
             item->setCheckable(true);
-            item->setChecked(session == sessions->ActiveSession());
+            item->setChecked(session.SessionId == activeId);
             group->addAction(item);
-            FMainForm->Binder()->Bind(item, this,
-                                      [sessions, session] { sessions->SetActiveSession(session); });
+            const int id = session.SessionId;
+            FMainForm->Binder()->Bind(item, this, [sessions, id] { sessions->SelectSession(id); });
         }
-        if (sessions->SessionCount() == 0)
+        if (list.isEmpty())
             TBSessionsContainer->addAction(tr("(No active session found)"))->setEnabled(false);
         // The document windows' hover and hint tests read the count from here.
-        TBSessionsContainer->setProperty("tag", sessions->SessionCount());
+        TBSessionsContainer->setProperty("tag", int(list.size()));
     }
-    const bool live = sessions->SessionCount() > 0;
+    const bool live = !list.isEmpty();
     for (const char *name : {cmd::acDebugStepInto, cmd::acDebugStepOver, cmd::acDebugStepOut,
                              cmd::acDebugRunToCursor, cmd::acDebugStop})
         FMainForm->SetItemEnabled(name, live);
@@ -99,6 +130,11 @@ void TMainFormDebugCommands::WebXdebugServerSessionsSessions()
 int TMainFormDebugCommands::StopActiveSession()
 {
     return FServer->GetSessions()->Stop();
+}
+
+void TMainFormDebugCommands::StopAllSessions()
+{
+    FServer->GetSessions()->StopAll();
 }
 
 int TMainFormDebugCommands::SessionCount() const
@@ -155,4 +191,8 @@ void TMainFormDebugCommands::ApplyBreakSettings(const TSettingsStore &s)
     for (const auto &row : breaks)
         kinds.setFlag(row.kind, on(row.setting));
     FServer->GetSessions()->Breakpoints()->SetBreakOnExceptions(kinds);
+    // A new port restarts a running listener; the same one leaves its sessions alone.
+    const int port = s.Int(QStringLiteral("up_xdebug_listenport.Position"));
+    if (port > 0 && port != FServer->ListenPort())
+        FServer->SetListenPort(port);
 }

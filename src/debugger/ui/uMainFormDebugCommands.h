@@ -1,5 +1,7 @@
 #pragma once
 
+#include "debugger/uXdebugSessions.h"
+
 #include <QObject>
 
 class QAction;
@@ -26,16 +28,19 @@ public:
     TWebXdebugServer *WebXdebugServer() const { return FServer; }
     TXdebugSynEditManager *SynEditManager() const { return FSynEditManager; }
 
-    // Which kinds of PHP errors the debugger breaks on, from the settings.
+    // Which kinds of PHP errors the debugger breaks on and the port it listens on, from the
+    // settings.
     void ApplyBreakSettings(const TSettingsStore &settings);
     // Disables itself and starts the debugger listener.
     void acDebugServerStartExecute();
     // Toggles the breakpoint on the caret line of the active document; nothing without one.
     void acDebugToggleBreakpointExecute();
-    // Rebuilds the sessions menu from the live debugging sessions.
-    void WebXdebugServerSessionsSessions();
+    // Rebuilds the sessions menu from the registered debugging sessions.
+    void WebXdebugServerSessionsSessions(const TXdebugSessionsList &sessions, int activeId);
     // Queues "stop" on the active debugging session; its transaction id, or -1 without one.
     int StopActiveSession();
+    // Ends every debugging session at once (the main window is closing).
+    void StopAllSessions();
     // The number of live debugging sessions.
     int SessionCount() const;
     // The breakpoint marks of a document window's editor.
@@ -47,8 +52,13 @@ public:
 
 private:
     void DocumentOpened(TMainChildForm *window);
+    // The marks of every document window of the breakpoint's file; while the breakpoints follow
+    // their moved marks, once that is over.
+    void BreakpointsChanged(TXdebugBreakpoint *breakpoint);
+    void UpdateAllEditorMarks();
 
     TMainForm *FMainForm;
     TWebXdebugServer *FServer;
     TXdebugSynEditManager *FSynEditManager;
+    bool FMarksPending = false;
 };

@@ -1,7 +1,7 @@
 #include "workspace/ui/uMainFormProjectCommands.h"
 
 #include "codeintel/WebCodeManager.h"
-#include "debugger/uXdebugSessions.h"
+#include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmXdebugEvaluate.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
@@ -380,12 +380,10 @@ void TMainFormProjectCommands::LoadDebuggerState(const IXMLProjectType &project)
 {
     const TProjectDebugState state = project.DebugState();
     if (TMainFormDebugCommands *debug = FMainForm->DebugCommands) {
-        TXdebugSessions *sessions = debug->WebXdebugServer()->GetSessions();
-        QList<TXdebugBreakpoint> breakpoints;
+        QList<TXdebugProjectBreakpoint> breakpoints;
         for (const TProjectBreakpoint &b : state.Breakpoints)
             breakpoints.append({b.FileName, b.LineNo, b.Enabled});
-        sessions->Breakpoints()->Assign(breakpoints);
-        sessions->SetWatches(state.Watches);
+        debug->WebXdebugServer()->GetSessions()->LoadFromProject(breakpoints, state.Watches);
     }
     if (TfrmXdebugEvaluate *evaluate = FMainForm->frmXdebugEvaluate) {
         evaluate->cbEval->clear();
@@ -398,11 +396,11 @@ void TMainFormProjectCommands::SaveDebuggerState(const IXMLProjectType &project)
 {
     TProjectDebugState state = project.DebugState();
     if (TMainFormDebugCommands *debug = FMainForm->DebugCommands) {
-        const TXdebugSessions *sessions = debug->WebXdebugServer()->GetSessions();
+        QList<TXdebugProjectBreakpoint> breakpoints;
+        debug->WebXdebugServer()->GetSessions()->SaveToProject(breakpoints, state.Watches);
         state.Breakpoints.clear();
-        for (const TXdebugBreakpoint &b : sessions->Breakpoints()->Items())
+        for (const TXdebugProjectBreakpoint &b : breakpoints)
             state.Breakpoints.append({b.FileName, b.LineNo, b.Enabled});
-        state.Watches = sessions->Watches();
     }
     if (const TfrmXdebugEvaluate *evaluate = FMainForm->frmXdebugEvaluate) {
         state.Evaluate = evaluate->cbEval->currentText();

@@ -2,9 +2,9 @@
 
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
+#include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmXdebugEvaluateTip.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
-#include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/dlgConstants.h"
 #include "shell/uAutoCorrect.h"
 #include "shell/uDocumentText.h"
@@ -974,8 +974,12 @@ void TMainChildForm::CreateDocumentAids()
     LoadAutoCorrect();
 
     // Lines of enabled breakpoints red, the execution point's line blue.
-    FGutter->SetDebugImages(TXdebugSynEditManager::MarkerBreakpoint,
-                            TXdebugSynEditManager::MarkerRunPoint);
+    if (FMainForm->DebugCommands) {
+        const TXdebugBreakpointList *breakpoints =
+            FMainForm->DebugCommands->WebXdebugServer()->GetSessions()->Breakpoints();
+        FGutter->SetDebugImages(breakpoints->BreakpointImageIndex(),
+                                breakpoints->RunMarkImageIndex());
+    }
 
     connect(EditMemo, &QsciScintilla::cursorPositionChanged, this,
             &TMainChildForm::UpdateActiveLanguages);

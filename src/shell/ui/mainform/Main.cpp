@@ -344,7 +344,7 @@ void TMainForm::StorageRestorePlacement()
 
 void TMainForm::FormShow()
 {
-    DebugCommands->WebXdebugServerSessionsSessions();
+    DebugCommands->WebXdebugServerSessionsSessions({}, 0);
     WorkspaceCommands->FillSearchList();
     AuthoringCommands->LoadDefaultCodeLibrary();
     tFixGettingStarted->start();
@@ -418,7 +418,7 @@ void TMainForm::FormClose()
 {
     ProjectCommands->UnloadProject(true);
     AuthoringCommands->FreeCodeLibrary();
-    DebugCommands->StopActiveSession();
+    DebugCommands->StopAllSessions();
     ReleaseDockPanels();
     SaveLastUsedDockLayout();
     FreeDockForms();

@@ -1,0 +1,141 @@
+#include "debugger/uXdebugServerThread.h"
+
+#include "debugger/uXdebugRequest.h"
+#include "debugger/uXdebugSessionThread.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+TXdebugServerThread::TXdebugServerThread(QObject *parent)
+    : QObject(parent),
+      FSessions(new TXdebugSessions(
+          [this](QObject *sender, const QString &message) { ReportFatalError(sender, message); },
+          this))
+{}
+
+TXdebugServerThread::~TXdebugServerThread()
+{
+    ClearEvents();
+    FSessions->ClearEvents();
+    Stop();
+    delete FSessions;
+}
+
+void TXdebugServerThread::ClearEvents()
+{
+    OnFatalError = nullptr;
+    OnServerStop = nullptr;
+    OnServerStart = nullptr;
+}
+
+bool TXdebugServerThread::Start()
+{
+    if (FTaskRunning)
+        return false;
+    FStop = false;
+    FTaskRunning = true;
+    FTaskEnding = false;
+    QTimer::singleShot(0, this, &TXdebugServerThread::ExecuteTask);
+    return true;
+}
+
+void TXdebugServerThread::ExecuteTask()
+{
+    if (FStop) {
+        endTask();
+        return;
+    }
+    FServer = new QTcpServer(this);
+    connect(FServer, &QTcpServer::newConnection, this, &TXdebugServerThread::acceptConnections);
+    if (!FServer->listen(QHostAddress(QStringLiteral("0.0.0.0")), quint16(FPort))) {
+        const QString message = FServer->errorString();
+        FStop = true;
+        closeServer();
+        ReportFatalError(this, message);
+        endTask();
+        return;
+    }
+    FListening = true;
+    if (OnServerStart)
+        OnServerStart(this);
+}
+
+void TXdebugServerThread::acceptConnections()
+{
+    while (FServer && FServer->hasPendingConnections()) {
+        QTcpSocket *socket = FServer->nextPendingConnection();
+        if (!FStop) {
+            new TXdebugSessionThread(FSessions, socket);
+            continue;
+        }
+        // Arrived while stopping: told to go on without us.
+        socket->write(BuildCommandLine(TXdebugRequest(QStringLiteral("detach"))));
+        socket->flush();
+        socket->disconnectFromHost();
+        socket->deleteLater();
+    }
+}
+
+void TXdebugServerThread::closeServer()
+{
+    if (!FServer)
+        return;
+    acceptConnections();
+    FServer->close();
+    FServer->deleteLater();
+    FServer = nullptr;
+}
+
+void TXdebugServerThread::Stop()
+{
+    FStop = true;
+    if (FServer) {
+        acceptConnections();
+        closeServer();
+        endTask();
+    }
+    FSessions->StopAll();
+}
+
+void TXdebugServerThread::endTask()
+{
+    if (!FTaskRunning || FTaskEnding)
+        return;
+    FTaskEnding = true;
+    QTimer::singleShot(0, this, &TXdebugServerThread::TaskDone);
+}
+
+void TXdebugServerThread::TaskDone()
+{
+    FTaskRunning = false;
+    FTaskEnding = false;
+    FStop = false;
+    FListening = false;
+    if (OnServerStop)
+        OnServerStop(this);
+    if (FRestartPending) {
+        FRestartPending = false;
+        Start();
+    }
+}
+
+bool TXdebugServerThread::Restart()
+{
+    if (!FTaskRunning)
+        return Start();
+    FRestartPending = true;
+    Stop();
+    if (!FTaskRunning && Start()) {
+        FRestartPending = false;
+        return true;
+    }
+    return true;
+}
+
+void TXdebugServerThread::ReportFatalError(QObject *sender, const QString &message)
+{
+    std::lock_guard lock(FFatalLock);
+    if (OnFatalError)
+        OnFatalError(sender, message);
+}
