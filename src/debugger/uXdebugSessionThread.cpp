@@ -9,9 +9,11 @@
 
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 namespace {
 
-// How long a closing connection may take to hand over its last commands.
+// How long a closing connection may take before the engine has closed its side.
 constexpr int LingerMs = 5000;
 
 QString invalidInit(const QString &reason)
@@ -341,18 +343,24 @@ void TXdebugSessionThread::finish(const QString &fatalError)
     if (FRegistered)
         FRegistry->SessionEnded(this);
     FConnection->SendText(BuildCommandLine(TXdebugRequest(QStringLiteral("detach"))));
-    // The socket outlives the session until its close is through: destroyed at once, or
-    // closed with unread replies, it would reset the connection, and the engine could lose
-    // the last commands.
+    // The socket outlives the session until the engine has closed its side: closed at once
+    // while the engine still sends, the connection would be reset, and the engine could lose
+    // the last commands. So our side is shut for writing, and what still comes is read away.
     QTcpSocket *socket = FConnection->Socket();
     socket->disconnect(FConnection);
     socket->setParent(FRegistry);
     connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(LingerMs, socket, &QObject::deleteLater);
+    QTimer::singleShot(LingerMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
     socket->readAll();
     socket->flush();
-    socket->disconnectFromHost();
+    if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState)
+        ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+    else
+        socket->disconnectFromHost();
     FRegistry->SessionGone(this);
     if (!fatalError.isEmpty())
         FRegistry->ReportFatalError(this, fatalError);

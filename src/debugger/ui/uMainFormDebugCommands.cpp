@@ -29,6 +29,9 @@ TMainFormDebugCommands::TMainFormDebugCommands(TMainForm *mainForm)
     sessions->Breakpoints()->SetRunMarkImageIndex(16);
     FSynEditManager = new TXdebugSynEditManager(sessions, this);
     sessions->OnBreakpointImages = [this] { FSynEditManager->UpdateImages(); };
+    // A listener that stopped (or could not start) can be started again.
+    FServer->SetOnServerStop(
+        [this](QObject *) { FMainForm->SetItemEnabled(cmd::acDebugServerStart, true); });
     sessions->OnBreakpoints = [this](TXdebugBreakpointList *, TXdebugBreakpoint *breakpoint,
                                      TXdebugListEventType) { BreakpointsChanged(breakpoint); };
     sessions->OnSessions = [this](QObject *, const TXdebugSessionsList &list, int activeId) {
