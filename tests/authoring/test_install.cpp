@@ -64,6 +64,9 @@ class TestInstall : public QObject
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", config.path());
+        // A runtime folder of its own, so a copy of the program already running for this user
+        // does not take the start over through the single-instance hand-over.
+        env.insert("XDG_RUNTIME_DIR", config.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QT_LOGGING_RULES", "tarvelo.startup.info=true");
         return env;
