@@ -3,9 +3,12 @@
 #include "codeintel/CodeBuiltInContainer.h"
 #include "codeintel/CodeNavigator.h"
 
+#include "codeintel/CodeCompletionFill.h"
 #include "codeintel/CodeContainer.h"
 #include "codeintel/CodeItemManager.h"
 #include "syntax/WebEngine.h"
+#include "syntax/WebHighlighter.h"
+#include "syntax/WebHighlighterMisc.h"
 #include "syntax/WebOptions.h"
 
 #include <QCoreApplication>
@@ -34,12 +37,23 @@ TWebCodeManager::TWebCodeManager(QObject *parent) : QObject(parent)
     FReparseTimer->start();
     FThread = new TCodeManagerThread(this);
     FNavigator = std::make_unique<TCodeNavigator>(this);
+    FAutoTimer = new QTimer(this);
+    FAutoTimer->setInterval(FCompletionAutoTimer);
+    connect(FAutoTimer, &QTimer::timeout, this, &TWebCodeManager::AutoTriggerTick);
+    FPhpInsight.OnClose = [this] { ReleaseHeldFiles(); };
+    FCompletionEngine = std::make_unique<TWebEngine>();
+    FCompletionHighlighter = std::make_unique<TWebHtmlSyn>();
+    FCompletionHighlighter->SetEngine(FCompletionEngine.get());
+    SetCompletionOptions(
+        TCodeCompletionOptions::fromInt(0xFFFF & ~(ccoAcceptOnlyByEnter | ccoCloseIfEmpty)) |
+        ccoPhpShowDescInParamHint | ccoSelectFirstIfNoMatch | ccoReplaceKeyword);
     FThread->start(FThreadPriority);
 }
 
 TWebCodeManager::~TWebCodeManager()
 {
     FDestroying = true;
+    FCompletionPopup = nullptr;
     // An explorer that outlives the manager must not call back into it.
     SetCodeExplorer(nullptr);
     FNavigator.reset();
@@ -205,6 +219,7 @@ void TWebCodeManager::ClearFiles()
 
 void TWebCodeManager::OpenEditor(const QString &fileName, QObject *editor)
 {
+    FParamHint.Forget();
     {
         std::lock_guard lock(FQueueLock);
         const int i = IndexOfFile(fileName);
@@ -256,6 +271,15 @@ void TWebCodeManager::EditorChanged(QObject *editor)
 
 void TWebCodeManager::CloseEditor(QObject *editor)
 {
+    FParamHint.Forget();
+    if (editor && (FCompletionVisible || FPhpInsight.Editor() || FHtmlInsight.Editor() ||
+                   FCssInsight.Editor())) {
+        // A list on the closing editor goes with it, and so do the providers' references to it.
+        const ICodeInsightEditor *insight = InsightEditorOf ? InsightEditorOf(editor) : nullptr;
+        if (insight && (insight == FPhpInsight.Editor() || insight == FHtmlInsight.Editor() ||
+                        insight == FCssInsight.Editor()))
+            closeCompletionList();
+    }
     std::lock_guard lock(FQueueLock);
     const int i = indexOfEditor(editor);
     if (i >= 0) {
@@ -283,6 +307,12 @@ void TWebCodeManager::RenameEditorFile(const QString &fileName, QObject *editor)
 
 bool TWebCodeManager::SetActiveEditor(QObject *editor)
 {
+    FParamHint.Forget();
+    {
+        std::lock_guard lock(FQueueLock);
+        if (editor != (FCurrentFile ? FCurrentFile->Editor : nullptr))
+            closeCompletionList();
+    }
     ReleaseHeldFiles();
     std::lock_guard lock(FQueueLock);
     if (editor == (FCurrentFile ? FCurrentFile->Editor : nullptr))
@@ -419,12 +449,14 @@ void TWebCodeManager::ShowParamHint()
 void TWebCodeManager::SetHtmlVersion(TWebHtmlVersion version)
 {
     FHtmlInsight.SetHtmlVersion(version);
+    FCompletionEngine->Options()->SetHtmlVersion(version);
     std::lock_guard lock(FParserLock);
     FThread->Engine()->Options()->SetHtmlVersion(version);
 }
 
 void TWebCodeManager::SetCssVersion(TWebCssVersion version)
 {
+    FCompletionEngine->Options()->SetCssVersion(version);
     std::lock_guard lock(FParserLock);
     FThread->Engine()->Options()->SetCssVersion(version);
 }
@@ -501,6 +533,7 @@ bool TWebCodeManager::SearchDeclarations(quint32 kinds, TCodeSearchRecArray &res
 void TWebCodeManager::LoadDefinitions(TWebPhpVersion version)
 {
     FBuiltInLoaded = true;
+    FParamHint.Forget();
     std::unique_ptr<QIODevice> store(OpenBuiltInDefinitionsStore());
     // The item manager guards its class and interface lists itself (the parser thread adds to
     // them meanwhile); this lock keeps readers of the built-in container out during the load.
@@ -545,6 +578,7 @@ TCodeCompletionScope *TWebCodeManager::CompletionScope() const
 void TWebCodeManager::ReleaseHeldFiles()
 {
     std::lock_guard lock(FQueueLock);
+    FPhpInsight.Clear();
     bool wake = false;
     for (PCodeFileItem entry : std::as_const(FQueue)) {
         if (entry->State == cfsHeld) {
@@ -678,6 +712,8 @@ void TWebCodeManager::PublishResult(PCodeFileItem entry, TCodeFileContainer *&sp
             return;
         std::swap(spare, entry->Container);
         entry->State = cfsParsed;
+        // The hint's candidates may point into the model just replaced.
+        FParamHint.Forget();
         if (entry == FCurrentFile) {
             RefreshExplorer();
             if (FCompletionRequest == 2) {
@@ -694,8 +730,10 @@ void TWebCodeManager::PublishResult(PCodeFileItem entry, TCodeFileContainer *&sp
             wakeThread();
         }
     }
-    if (completionReady)
+    if (completionReady) {
         emit PhpCompletionReady();
+        ShowPhpCompletion();
+    }
 }
 
 void TWebCodeManager::fireProcess(const QString &fileName, TCodeProcessState state)
@@ -842,4 +880,219 @@ void TWebCodeManager::GetProjectFiles(QStringList &files) const
 {
     std::lock_guard lock(FQueueLock);
     files = FProjectFiles;
+}
+
+// ---- completion and the parameter hint
+// ----------------------------------------------------------------------
+
+void TWebCodeManager::SetCompletionOptions(TCodeCompletionOptions options)
+{
+    FCompletionOptions = options;
+    ArmAutoTrigger(false);
+    FHtmlInsight.SetOptions(options);
+    FCssInsight.SetOptions(options);
+    FPhpInsight.SetOptions(options);
+}
+
+void TWebCodeManager::SetCompletionAutoTimer(int ms)
+{
+    FCompletionAutoTimer = ms;
+    FAutoTimer->setInterval(ms);
+}
+
+TWebBase *TWebCodeManager::CompletionHighlighter() const
+{
+    return FCompletionHighlighter.get();
+}
+
+ICodeInsightEditor *TWebCodeManager::currentInsightEditor()
+{
+    QObject *editor = nullptr;
+    {
+        std::lock_guard lock(FQueueLock);
+        editor = FCurrentFile ? FCurrentFile->Editor : nullptr;
+    }
+    return editor && InsightEditorOf ? InsightEditorOf(editor) : nullptr;
+}
+
+void TWebCodeManager::closeCompletionList()
+{
+    if (FCompletionPopup && FCompletionVisible)
+        FCompletionPopup->CloseList();
+}
+
+bool TWebCodeManager::EditorKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!FCompletionVisible && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool identifier = (key >= Qt::Key_A && key <= Qt::Key_Z) || key == Qt::Key_Underscore;
+        ArmAutoTrigger(identifier);
+    }
+    if (!FCompletionPopup || FCompletionVisible)
+        return false;
+    if (key != FCompletionPopup->ShortCutKey() || mods != FCompletionPopup->ShortCutModifiers())
+        return false;
+    ICodeInsightEditor *editor = currentInsightEditor();
+    if (!editor || editor->ReadOnly())
+        return false;
+    FSwallowNext = true;
+    FAutoTriggered = false;
+    ExecuteCompletion(editor, TCodeInsight::TriggerShortcut, true);
+    return true;
+}
+
+bool TWebCodeManager::EditorKeyPress(QChar)
+{
+    if (!FSwallowNext)
+        return false;
+    FSwallowNext = false;
+    return true;
+}
+
+void TWebCodeManager::EditorCommandProcessed(QChar c)
+{
+    if (FCompletionVisible || !QStringLiteral("</{&:$@> ").contains(c))
+        return;
+    FAutoTriggered = false;
+    if (ExecuteCompletion(currentInsightEditor(), c.unicode(), false))
+        FSwallowNext = false;
+}
+
+void TWebCodeManager::ArmAutoTrigger(bool armed)
+{
+    FAutoArmed = armed;
+    FAutoTimer->stop();
+    if (ICodeInsightEditor *editor = currentInsightEditor()) {
+        FAutoX = editor->CaretColumn();
+        FAutoY = editor->CaretLine();
+    }
+    if (armed && (FCompletionOptions & ccoAutoTrigger))
+        FAutoTimer->start(FCompletionAutoTimer);
+}
+
+void TWebCodeManager::AutoTriggerTick()
+{
+    if (!FAutoArmed || FCompletionVisible)
+        return;
+    ICodeInsightEditor *editor = currentInsightEditor();
+    if (!editor || !editor->HasFocus())
+        return;
+    // Exactly one character typed since the key went down, and nothing else moved.
+    if (editor->CaretLine() != FAutoY || editor->CaretColumn() != FAutoX + 1)
+        return;
+    FAutoTriggered = true;
+    ExecuteCompletion(editor, TCodeInsight::TriggerTimer, false);
+}
+
+bool TWebCodeManager::ExecuteCompletion(ICodeInsightEditor *editor, int trigger, bool showWhenEmpty)
+{
+    ArmAutoTrigger(false);
+    {
+        std::lock_guard lock(FQueueLock);
+        FCompletionRequest = 0;
+    }
+    TWebBase *highlighter = editor ? editor->Highlighter() : nullptr;
+    if (!highlighter || !highlighter->Engine() || !editor->Lines())
+        return false;
+    const TBufferCoord caret{editor->CaretColumn(), editor->CaretLine()};
+    const TWebLanguages languages =
+        GetActiveLanguagesAtCaret(*highlighter, *editor->Lines(), caret);
+    try {
+        if (languages & WebPhpLanguages) {
+            const bool accepted = FPhpInsight.Prepare(editor, trigger);
+            if (accepted) {
+                FCompletionLine = editor->CaretLine();
+                RequestCompletionParse(editor->CaretColumn(), editor->CaretLine());
+            }
+            return accepted;
+        }
+        TCodeInsight *provider = nullptr;
+        if (languages & WebLanguageSet(slCss))
+            provider = &FCssInsight;
+        else if (languages & WebLanguageSet(slML))
+            provider = &FHtmlInsight;
+        if (!provider)
+            return false;
+        const bool accepted = provider->Prepare(editor, trigger);
+        if (accepted && (showWhenEmpty || provider->ShownCount() > 0) && FCompletionPopup)
+            FCompletionPopup->Execute(provider);
+        return accepted;
+    } catch (const std::exception &) {
+        // An editor whose highlighter cannot be read gets no list.
+        return false;
+    }
+}
+
+void TWebCodeManager::ShowPhpCompletion()
+{
+    ICodeInsightEditor *editor = FPhpInsight.Editor();
+    if (!editor || editor->CaretLine() != FCompletionLine)
+        return;
+    if (!FBuiltInLoaded)
+        LoadDefinitions(PhpVersion());
+    QStringList chain;
+    int symbol = -1;
+    QString prefix;
+    FPhpInsight.GetContextChain(chain, symbol, prefix);
+    FPhpInsight.SetCompletionMode(chain.isEmpty() ? ccmPhpScope : ccmPhpMembers);
+    FPhpInsight.Clear();
+    std::vector<TCodeFileContainer *> held;
+    int total = 0;
+    {
+        std::lock_guard lock(FQueueLock);
+        for (PCodeFileItem entry : std::as_const(FQueue)) {
+            if (entry->State == cfsParsed)
+                entry->State = cfsHeld;
+            if (entry->State == cfsHeld && entry->Container) {
+                held.push_back(entry->Container);
+                total += entry->Container->Count;
+            }
+        }
+    }
+    if (FBuiltIn)
+        total += FBuiltIn->Count;
+    FPhpInsight.SetCapacity(std::max(80000, total));
+    const TCodeBuiltInContainer *builtIn = FBuiltIn.get();
+    TCodeCompletionFill fill(FPhpInsight, FCompletionOptions, held, builtIn, ItemManager());
+    if (builtIn && FPhpInsight.PhpContext() == cpcDocComment)
+        fill.AddList(builtIn->DocTags);
+    else if (builtIn && FPhpInsight.PhpContext() == cpcSmarty)
+        fill.AddList(builtIn->SmartyItems);
+    if (TCodeCompletionScope *scope = CompletionScope())
+        fill.Fill(*scope, chain, symbol);
+    if (FCompletionOptions & ccoPhpSortItems)
+        FPhpInsight.SortItems();
+    FPhpInsight.Filter(prefix);
+    if (FAutoTriggered && FPhpInsight.ShownCount() < 1)
+        ReleaseHeldFiles();
+    else if (FCompletionPopup)
+        FCompletionPopup->Execute(&FPhpInsight);
+    else
+        ReleaseHeldFiles();
+    FAutoTriggered = false;
+    ArmAutoTrigger(false);
+}
+
+void TWebCodeManager::BuildParamHint(ICodeInsightEditor &editor, TCodeParamHintResult &result)
+{
+    result = TCodeParamHintResult();
+    if (!editor.Highlighter() || !editor.Highlighter()->Engine() || !editor.Lines()) {
+        FParamHint.Forget();
+        return;
+    }
+    if (!FBuiltInLoaded)
+        LoadDefinitions(PhpVersion());
+    TCodeParamStackItem call;
+    if (!FParamHint.FindCall(editor, call))
+        return;
+    std::lock_guard lock(FQueueLock);
+    std::vector<const TCodeContainer *> containers;
+    if (FBuiltIn)
+        containers.push_back(FBuiltIn.get());
+    for (PCodeFileItem entry : std::as_const(FQueue)) {
+        if ((entry->State == cfsParsed || entry->State == cfsHeld) && entry->Container)
+            containers.push_back(entry->Container);
+    }
+    FParamHint.Build(call, containers, FCompletionOptions & ccoPhpShowDescInParamHint, result);
 }

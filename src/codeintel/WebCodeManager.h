@@ -13,10 +13,13 @@
 
 #include "codeintel/CodeExplorerLink.h"
 #include "codeintel/CodeManagerThread.h"
+#include "codeintel/CodeParamHint.h"
 #include "codeintel/CodeSearchRec.h"
 #include "codeintel/ProjectFilter.h"
 #include "codeintel/uCodeCompletionOptions.h"
+#include "codeintel/uCodeInsightCss.h"
 #include "codeintel/uCodeInsightHtml.h"
+#include "codeintel/uCodeInsightPhp.h"
 #include "codeintel/uWebSyntaxCheckSettings.h"
 #include "syntax/WebTypes.h"
 
@@ -32,6 +35,8 @@
 #include <mutex>
 
 class QTimer;
+class TWebEngine;
+class TWebHtmlSyn;
 class TCodeBuiltInContainer;
 class TCodeFileContainer;
 class TCodeItemManager;
@@ -62,6 +67,20 @@ struct TCodeFileItem
     quint64 FailedWake = 0;
 };
 using PCodeFileItem = TCodeFileItem *;
+
+// The completion popup as the code manager drives it (the window lives in the user interface).
+class ICodeCompletionPopup
+{
+public:
+    virtual ~ICodeCompletionPopup() = default;
+    // Shows the provider's list at the caret of its editor; a provider without items only has
+    // its close event fired.
+    virtual void Execute(TCodeInsight *provider) = 0;
+    virtual void CloseList() = 0;
+    // The key that opens completion (compared with the editor's key presses).
+    virtual int ShortCutKey() const = 0;
+    virtual Qt::KeyboardModifiers ShortCutModifiers() const = 0;
+};
 
 // Reads an editor's text as lines; false when it cannot.
 using TCodeEditorTextReader = std::function<bool(QObject *editor, QStringList &lines)>;
@@ -126,8 +145,39 @@ public:
     // the hint's activator); nothing without a current file.
     void ShowParamHint();
     std::function<void(QObject *editor)> ParamHintActivator;
-    // The HTML completion provider (its tag list follows the markup version).
+    // Whether the parameter hint shows (set by the hint window).
+    std::function<bool()> ParamHintVisible;
+    // The completion list providers, one per language, for the manager's whole life.
     TCodeInsightHtml &HtmlInsight() { return FHtmlInsight; }
+    TCodeInsightCss &CssInsight() { return FCssInsight; }
+    TCodeInsightPhp &PhpInsight() { return FPhpInsight; }
+
+    // ---- completion and the parameter hint ----------------------------------------------------
+    // The popup that shows the lists (owned by the user interface; null: none).
+    void SetCompletionPopup(ICodeCompletionPopup *popup) { FCompletionPopup = popup; }
+    ICodeCompletionPopup *CompletionPopup() const { return FCompletionPopup; }
+    // How the manager reaches an editor it knows by its object.
+    std::function<ICodeInsightEditor *(QObject *editor)> InsightEditorOf;
+    // The current editor's key went down: true when the key is consumed (the completion key).
+    bool EditorKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // A character is about to be typed: true when it is dropped.
+    bool EditorKeyPress(QChar c);
+    // A character was typed into the current editor.
+    void EditorCommandProcessed(QChar c);
+    void ArmAutoTrigger(bool armed);
+    void AutoTriggerTick();
+    bool AutoTriggerArmed() const { return FAutoArmed; }
+    // Trigger 0: the completion key; 1: the auto-trigger timer; else the typed character.
+    bool ExecuteCompletion(ICodeInsightEditor *editor, int trigger, bool showWhenEmpty);
+    // Fills the PHP list from the completion parse just published and shows it.
+    void ShowPhpCompletion();
+    // The hint of the call around the caret of the editor.
+    void BuildParamHint(ICodeInsightEditor &editor, TCodeParamHintResult &result);
+    // The popup stands above the caret line (the hint then stays where it is).
+    bool CompletionListAbove() const { return FListAbove; }
+    void SetCompletionListAbove(bool above) { FListAbove = above; }
+    // Scans the list's display texts for their colours (markup with PHP, CSS and JavaScript).
+    TWebBase *CompletionHighlighter() const;
     // The syntax check's settings, set by the main window.
     TWebSyntaxCheckSettings &SyntaxCheck() { return FSyntaxCheck; }
 
@@ -140,9 +190,9 @@ public:
 
     // The completion list's options and its automatic trigger delay (ms), set by the main window.
     TCodeCompletionOptions CompletionOptions() const { return FCompletionOptions; }
-    void SetCompletionOptions(TCodeCompletionOptions options) { FCompletionOptions = options; }
+    void SetCompletionOptions(TCodeCompletionOptions options);
     int CompletionAutoTimer() const { return FCompletionAutoTimer; }
-    void SetCompletionAutoTimer(int ms) { FCompletionAutoTimer = ms; }
+    void SetCompletionAutoTimer(int ms);
 
     ICodeExplorer *CodeExplorer() const { return FCodeExplorer; }
     void SetCodeExplorer(ICodeExplorer *explorer);
@@ -224,6 +274,22 @@ protected:
 
 private:
     TCodeInsightHtml FHtmlInsight;
+    TCodeInsightCss FCssInsight;
+    TCodeInsightPhp FPhpInsight;
+    ICodeCompletionPopup *FCompletionPopup = nullptr;
+    QTimer *FAutoTimer = nullptr;
+    bool FAutoArmed = false;
+    int FAutoX = 0;
+    int FAutoY = 0;
+    bool FAutoTriggered = false;
+    bool FSwallowNext = false;
+    int FCompletionLine = 0;
+    bool FListAbove = false;
+    TCodeParamHint FParamHint;
+    std::unique_ptr<TWebEngine> FCompletionEngine;
+    std::unique_ptr<TWebHtmlSyn> FCompletionHighlighter;
+    ICodeInsightEditor *currentInsightEditor();
+    void closeCompletionList();
     TWebSyntaxCheckSettings FSyntaxCheck;
     friend class TCodeManagerThread;
 

@@ -51,10 +51,30 @@ void TCodeEditorNavigator::SelectText(int line, int column, int length)
 
 void TCodeEditorNavigator::InsertLine(int line, const QString &text)
 {
+    FEditor->insertAt(text + LineBreak(), line - 1, 0);
+}
+
+QString TCodeEditorNavigator::LineBreak() const
+{
     static const char *const breaks[] = {"\r\n", "\n", "\r", "\u2028"};
     const int ending = FEditor->LineEnding();
-    const QString lineBreak = QString::fromUtf8(breaks[ending >= 0 && ending < 4 ? ending : 1]);
-    FEditor->insertAt(text + lineBreak, line - 1, 0);
+    return QString::fromUtf8(breaks[ending >= 0 && ending < 4 ? ending : 1]);
+}
+
+void TCodeEditorNavigator::ReplaceText(int line, int column, int length, const QString &text)
+{
+    FEditor->setSelection(line - 1, column - 1, line - 1, column - 1 + length);
+    FEditor->replaceSelectedText(text);
+}
+
+bool TCodeEditorNavigator::ReadOnly() const
+{
+    return FEditor->isReadOnly();
+}
+
+bool TCodeEditorNavigator::HasFocus() const
+{
+    return FEditor->hasFocus();
 }
 
 void TCodeEditorNavigator::BeginEditBlock()

@@ -2,6 +2,7 @@
 
 #include "codeintel/CodeContainer.h"
 #include "codeintel/WebCodeManager.h"
+#include "codeintel/ui/uCodeCompletionHooks.h"
 #include "codeintel/ui/uCodeEditorNavigator.h"
 #include "codeintel/ui/uWebCodeExplorer.h"
 #include "shell/uSettingsStore.h"
@@ -279,6 +280,12 @@ void TMainFormCodeCommands::actSetIntelligentHighlighterExecute()
 
 void TMainFormCodeCommands::DocumentOpened(TMainChildForm *window)
 {
+    if (TWebCodeManager *manager = FMainForm->CodeManager()) {
+        // Owned by the code manager: the hooks go before the manager does.
+        if (!FCompletionHooks)
+            FCompletionHooks = new TCodeCompletionHooks(manager, FMainForm);
+        FCompletionHooks->Attach(window->EditMemo, window->LineSource());
+    }
     // The editor's hint keys and clicks ask the code manager, which shows the hint of the
     // current file.
     if (TEditorTypingAids *aids = window->TypingAids()) {

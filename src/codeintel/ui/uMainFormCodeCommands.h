@@ -13,6 +13,7 @@ class QModelIndex;
 class QWidget;
 class TMainChildForm;
 class TMainForm;
+class TCodeCompletionHooks;
 class TSettingsStore;
 class TWebCodeExplorer;
 
@@ -56,6 +57,9 @@ public:
     // its filter box.
     TWebCodeExplorer *CodeExplorer() const { return FCodeExplorer; }
     QLineEdit *CodeExplorerFilter() const { return FCodeExplorerFilter; }
+    // The documents' completion popup, parameter hint and their key hooks (made with the first
+    // document).
+    TCodeCompletionHooks *CompletionHooks() const { return FCompletionHooks; }
     // The explorer's events: a double click (or Enter) acts on the node and gives the document the
     // focus, an include of a plain name opening that file from the document's folder; choosing a
     // node with the keys or the mouse moves the document's caret to it; the filter box filters
@@ -86,4 +90,5 @@ private:
     QWidget *FCodeExplorerPanel = nullptr;
     QLineEdit *FCodeExplorerFilter = nullptr;
     TWebCodeExplorer *FCodeExplorer = nullptr;
+    TCodeCompletionHooks *FCompletionHooks = nullptr;
 };

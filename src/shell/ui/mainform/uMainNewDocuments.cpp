@@ -147,6 +147,7 @@ TMainChildForm *TMainNewDocuments::New()
     FForm->CodeManager()->AddFile(name);
     FForm->CodeManager()->OpenEditor(name, window->EditMemo);
     FForm->CodeManager()->SetActiveEditor(window->EditMemo);
+    emit FForm->documentOpened(window);
     return window;
 }
 
