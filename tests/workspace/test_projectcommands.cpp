@@ -20,6 +20,7 @@
 #include "workspace/ui/uProjectLoadDialog.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,7 +288,10 @@ private slots:
                     cancelled = true;
                 },
                 Qt::QueuedConnection);
-            for (int i = 0; i < 10000 && !cancelled; ++i)
+            // Held until the main thread has pressed Cancel: on a loaded machine that can take
+            // a long time, and a walk let go early would see more folders.
+            QDeadlineTimer patience(60000);
+            while (!cancelled && !patience.hasExpired())
                 QThread::msleep(1);
         };
         pc->LoadProject(site);
