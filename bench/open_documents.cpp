@@ -1,6 +1,9 @@
-// Opening documents: time per file for many small files in one call, and a 20 MB file opened
-// through the open service beside the time it takes just to read its bytes.
-// usage: open_documents [files=200] [megabytes=20] [repeat=3]
+// Opening documents: time per file for 25, 100 and 400 small files opened one after another (all
+// left open), beside a bare main window with QScintilla editors and Scintilla's own HTML lexer
+// opening the same files as tabs; then a 20 MB file opened through the open service beside the
+// time it takes just to read its bytes. Best of several runs; the first run (cold) apart.
+// usage: open_documents [sizes=25,100,400] [megabytes=20 (0: none)] [repeat=3]
+#include "BareEditor.h"
 #include "shell/uDocumentText.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -12,6 +15,7 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -53,7 +57,10 @@ int main(int argc, char *argv[])
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
-    const int files = argc > 1 ? atoi(argv[1]) : 200;
+    QList<int> sizes;
+    for (const QByteArray &n : QByteArray(argc > 1 ? argv[1] : "25,100,400").split(','))
+        sizes << qMax(1, n.toInt());
+    const int files = *std::max_element(sizes.begin(), sizes.end());
     const int megabytes = argc > 2 ? atoi(argv[2]) : 20;
     const int repeat = argc > 3 ? atoi(argv[3]) : 3;
 
@@ -74,30 +81,50 @@ int main(int argc, char *argv[])
     form.show();
     QCoreApplication::processEvents();
 
-    std::printf("%-34s %12s %12s\n", "", "ours", "plain read");
-    for (int r = 0; r < repeat; ++r) {
-        // Many files: the open service against reading the same bytes.
-        QElapsedTimer read;
-        read.start();
-        qsizetype total = 0;
-        for (const QString &path : paths) {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            total += file.readAll().size();
+    // Many files, each size in a fresh pair of windows.
+    std::printf("per file (ms)            %10s %10s %10s %10s %7s\n", "ours cold", "bare cold",
+                "ours", "bare", "ratio");
+    for (int size : sizes) {
+        const QStringList some = paths.mid(0, size);
+        double oursCold = 0, bareCold = 0, oursBest = 1e99, bareBest = 1e99;
+        for (int r = 0; r < repeat; ++r) {
+            QElapsedTimer open;
+            open.start();
+            for (const QString &path : some)
+                form.OpenDocument(path);
+            settle(&form);
+            const double oursMs = ms(open) / size;
+            closeAll(form);
+
+            auto *bare = new TBareEditorWindow;
+            bare->show();
+            settle(bare);
+            open.restart();
+            for (const QString &path : some)
+                bare->OpenFile(path);
+            settle(bare);
+            const double bareMs = ms(open) / size;
+            delete bare;
+            if (r == 0) {
+                oursCold = oursMs;
+                bareCold = bareMs;
+            }
+            oursBest = qMin(oursBest, oursMs);
+            bareBest = qMin(bareBest, bareMs);
         }
-        const double readMs = ms(read);
-        QElapsedTimer open;
-        open.start();
-        for (const QString &path : paths)
-            form.OpenDocument(path);
-        QCoreApplication::processEvents();
-        const double openMs = ms(open);
-        std::printf("%4d files, per file (ms)            %12.3f %12.3f\n", files, openMs / files,
-                    readMs / files);
-        closeAll(form);
+        std::printf("%4d files               %10.3f %10.3f %10.3f %10.3f %6.2fx\n", size, oursCold,
+                    bareCold, oursBest, bareBest, oursBest / bareBest);
+        std::fflush(stdout);
+    }
+
+    if (megabytes <= 0)
+        return 0;
+    std::printf("\n%-34s %12s %12s\n", "", "ours", "plain read");
+    for (int r = 0; r < repeat; ++r) {
+        QElapsedTimer read, open;
 
         // One big file: reading, decoding and the whole open.
-        read.restart();
+        read.start();
         QFile file(bigPath);
         file.open(QIODevice::ReadOnly);
         const QByteArray bytes = file.readAll();
@@ -106,7 +133,7 @@ int main(int argc, char *argv[])
         decode.start();
         const TDecodedDocument doc = DecodeDocument(bytes, true);
         const double decodeMs = ms(decode);
-        open.restart();
+        open.start();
         form.OpenDocument(bigPath);
         QCoreApplication::processEvents();
         const double bigOpenMs = ms(open);
@@ -129,7 +156,6 @@ int main(int argc, char *argv[])
             std::printf("%4d MB file, editor load, wrap %-3s (ms)%10.1f\n", megabytes,
                         wrap ? "on" : "off", ms(load));
         }
-        Q_UNUSED(total);
     }
     return 0;
 }

@@ -224,7 +224,7 @@ void TMainFormProjectCommands::CreateLists()
 
 QLabel *TMainFormProjectCommands::projectLabel() const
 {
-    return FMainForm->findChild<QLabel *>(wnd::ProjectLabel);
+    return FMainForm->ProjectLabel;
 }
 
 // --- The projects document

@@ -99,6 +99,7 @@ TMainChildForm::~TMainChildForm()
 
 void TMainChildForm::FormCreate()
 {
+    FItemIndex = std::make_unique<TItemIndex>(this, nullptr);
     FOptions = new TDocumentOptions(this, FMainForm);
     FSave = new TMainCldSave(this, FMainForm);
     FKeys = new TMainCldKeys(this, FMainForm);
@@ -195,15 +196,10 @@ void TMainChildForm::CreateEditorAids()
         return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
     };
     FContextMenu->MainKeys = [this] {
+        // The document windows' own menus do not count.
         QList<QKeySequence> keys;
-        for (const QAction *action : FMainForm->findChildren<QAction *>()) {
-            if (action->shortcut().isEmpty())
-                continue;
-            // The document windows' own menus do not count.
-            const QObject *o = action;
-            while (o && o != FMainForm->MDIArea())
-                o = o->parent();
-            if (!o)
+        for (const QAction *action : FindItems(FMainForm, FMainForm->MDIArea())) {
+            if (!action->shortcut().isEmpty())
                 keys << action->shortcuts();
         }
         return keys;
@@ -438,7 +434,10 @@ void TMainChildForm::UpdateSelectionCommands()
 
 void TMainChildForm::InitializeEditorCaret()
 {
-    EditMemo->setCaretWidth(EditMemo->SendScintilla(QsciScintilla::SCI_GETOVERTYPE) ? 2 : 1);
+    // Runs on every change: setting the width lays out every line again, so only a new one is.
+    const int width = EditMemo->SendScintilla(QsciScintilla::SCI_GETOVERTYPE) ? 2 : 1;
+    if (EditMemo->SendScintilla(QsciScintilla::SCI_GETCARETWIDTH) != width)
+        EditMemo->setCaretWidth(width);
 }
 
 void TMainChildForm::ShowPhpErrorMark(int line, const QString &message)

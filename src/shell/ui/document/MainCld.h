@@ -24,6 +24,7 @@ class TEditorLineSource;
 class TEditorMatching;
 class TEditorSnippetDrop;
 class TEditorTypingAids;
+class TItemIndex;
 class TWebBase;
 class TMainCldKeys;
 class TMainCldSave;
@@ -239,6 +240,8 @@ private:
     QMetaObject::Connection FStockConnection;
     TWebBase *FWebHighlighter = nullptr;
     std::unique_ptr<TEditorLineSource> FLineSource;
+    // The window's own items by name (its popup menus).
+    std::unique_ptr<TItemIndex> FItemIndex;
     TEditorMatching *FMatching = nullptr;
     TEditorTypingAids *FTypingAids = nullptr;
     TEditorGutter *FGutter = nullptr;

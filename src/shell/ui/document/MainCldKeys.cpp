@@ -60,7 +60,8 @@ TMainChildForm::TReplaceAction TMainCldKeys::EditMemoReplaceText(const QString &
 
 void TMainCldKeys::FollowFindWindow()
 {
-    if (!FMainForm->findChild<QWidget *>(wnd::frmSearchReplace))
+    // The find window is the main window's own tool window.
+    if (!FMainForm->findChild<QWidget *>(wnd::frmSearchReplace, Qt::FindDirectChildrenOnly))
         return;
     if (QAction *find = FMainForm->findChild<QAction *>(cmd::acSearchReplace))
         find->trigger();

@@ -37,10 +37,14 @@ TCodeEditor *TDocumentOptions::editor() const
 void TDocumentOptions::actFirstTimeSettings()
 {
     const TSettingsStore &s = FForm->Settings();
+    // Runs on every caret move: the editor lays out and repaints every line again on each of
+    // these calls, so only what changed is set.
     const bool special = s.Checked(QStringLiteral("chkEditorShowSpecialChars.Checked"));
-    editor()->setWhitespaceVisibility(special ? QsciScintilla::WsVisible
-                                              : QsciScintilla::WsInvisible);
-    editor()->setEolVisibility(special);
+    const auto whitespace = special ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible;
+    if (editor()->whitespaceVisibility() != whitespace)
+        editor()->setWhitespaceVisibility(whitespace);
+    if (editor()->eolVisibility() != special)
+        editor()->setEolVisibility(special);
     const bool gutter = s.Checked(QStringLiteral("chkEditorShowGutter.Checked"));
     editor()->setMarginWidth(0, gutter ? QStringLiteral("0") +
                                              QString::number(qMax(editor()->lines(), 1000))
@@ -182,8 +186,9 @@ void TDocumentOptions::ApplyEditorOptionSet()
     const int shape = s.Int(overwrite ? QStringLiteral("selEditorOverwriteCaret.ItemIndex")
                                       : QStringLiteral("selEditorInsertCaret.ItemIndex"));
     if (shape >= 0 && shape <= 3) {
-        editor()->SendScintilla(SB::SCI_SETCARETSTYLE,
-                                shape <= 1 ? SB::CARETSTYLE_BLOCK : SB::CARETSTYLE_LINE);
+        const long style = shape <= 1 ? SB::CARETSTYLE_BLOCK : SB::CARETSTYLE_LINE;
+        if (editor()->SendScintilla(SB::SCI_GETCARETSTYLE) != style)
+            editor()->SendScintilla(SB::SCI_SETCARETSTYLE, style);
     }
 }
 

@@ -66,6 +66,9 @@ TCodeEditor::TCodeEditor(QWidget *parent) : QsciScintilla(parent)
 
 bool TCodeEditor::Modified() const
 {
+    // While a load replaces the text, the flag keeps the state it had before.
+    if (FHoldModifiedChange)
+        return FLastModified;
     return FMarkedModified || isModified();
 }
 
@@ -80,7 +83,7 @@ void TCodeEditor::SetModified(bool modified)
 void TCodeEditor::emitModifiedChange()
 {
     const bool now = Modified();
-    if (now == FLastModified)
+    if (now == FLastModified || FHoldModifiedChange)
         return;
     FLastModified = now;
     emit modifiedChanged(now);
@@ -127,6 +130,8 @@ void TCodeEditor::setText(const QString &text)
 
 void TCodeEditor::LoadText(const QString &text)
 {
+    // The text leaves its saved state and comes back to it: the flag is told once, at the end.
+    FHoldModifiedChange = true;
     const bool wasReadOnly = isReadOnly();
     setReadOnly(false);
     // Wrapping while the text goes in would lay out every line at once; wrapped afterwards,
@@ -137,6 +142,7 @@ void TCodeEditor::LoadText(const QString &text)
     setWrapMode(wrap);
     setReadOnly(wasReadOnly);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    FHoldModifiedChange = false;
     SetModified(false);
     SetCaret(1, 1);
 }

@@ -64,6 +64,7 @@ private:
     int FLineEnding = 0;
     bool FMarkedModified = false;
     bool FLastModified = false;
+    bool FHoldModifiedChange = false;
     bool FSmartEnd = false;
     QList<QKeySequence> FCompletionKeys;
 };

@@ -165,14 +165,19 @@ void TEditorMatching::clearDisplay()
 void TEditorMatching::setupIndicators(const QColor &colour, int style)
 {
     using S = QsciScintilla;
-    FEditor->SendScintilla(S::SCI_INDICSETSTYLE, IndicatorFill, long(S::INDIC_STRAIGHTBOX));
-    FEditor->SendScintilla(S::SCI_INDICSETUNDER, IndicatorFill, 1L);
-    FEditor->SendScintilla(S::SCI_INDICSETALPHA, IndicatorFill, 255L);
-    FEditor->SendScintilla(S::SCI_INDICSETOUTLINEALPHA, IndicatorFill, 255L);
-    FEditor->SendScintilla(S::SCI_INDICSETSTYLE, IndicatorText, long(S::INDIC_TEXTFORE));
-    FEditor->SendScintilla(S::SCI_INDICSETSTYLE, IndicatorUnderline, long(S::INDIC_PLAIN));
-    for (int indicator : {IndicatorFill, IndicatorText, IndicatorUnderline})
-        FEditor->SendScintilla(S::SCI_INDICSETFORE, indicator, colour);
+    // Each of these calls makes the editor lay out every line again: on a caret move they are
+    // made only when the colour changes.
+    if (colour != FIndicatorColour) {
+        FIndicatorColour = colour;
+        FEditor->SendScintilla(S::SCI_INDICSETSTYLE, IndicatorFill, long(S::INDIC_STRAIGHTBOX));
+        FEditor->SendScintilla(S::SCI_INDICSETUNDER, IndicatorFill, 1L);
+        FEditor->SendScintilla(S::SCI_INDICSETALPHA, IndicatorFill, 255L);
+        FEditor->SendScintilla(S::SCI_INDICSETOUTLINEALPHA, IndicatorFill, 255L);
+        FEditor->SendScintilla(S::SCI_INDICSETSTYLE, IndicatorText, long(S::INDIC_TEXTFORE));
+        FEditor->SendScintilla(S::SCI_INDICSETSTYLE, IndicatorUnderline, long(S::INDIC_PLAIN));
+        for (int indicator : {IndicatorFill, IndicatorText, IndicatorUnderline})
+            FEditor->SendScintilla(S::SCI_INDICSETFORE, indicator, colour);
+    }
     FEditor->SendScintilla(S::SCI_SETINDICATORCURRENT, style);
 }
 

@@ -2,6 +2,7 @@
 
 #include "syntax/SynTokenMatch.h"
 
+#include <QColor>
 #include <QObject>
 
 #include <span>
@@ -64,4 +65,6 @@ private:
     int FHighlightedLine = -1;
     bool FMatchPainting = false;
     bool FDrawn = false;
+    // The colour the indicators were last given (invalid before the first).
+    QColor FIndicatorColour;
 };

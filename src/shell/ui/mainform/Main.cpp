@@ -130,6 +130,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
 
     FMenus = new TMainMenus(this);
     FMenus->CreateDocumentArea();
+    FItemIndex = std::make_unique<TItemIndex>(this, FMdiArea);
     FBinder = new TCommandBinder(this, FMdiArea);
     FLayouts = new TDockLayouts(this);
     FThemes = new TMainThemes(this);
@@ -1001,6 +1002,8 @@ TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, con
     if (AuthoringCommands)
         AuthoringCommands->DocumentCreated(window);
     const bool first = Documents().isEmpty();
+    // Named before it joins the document area: each change of a tab's text lays out every tab.
+    window->SetDocumentFileName(name);
     // The document area is shown first: a window added to a hidden area is never activated.
     FCentral->setCurrentWidget(FMdiArea);
     FMdiArea->addSubWindow(window);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QActionGroup;
 class QComboBox;
@@ -50,6 +51,7 @@ class TMainChildForm;
 class TWebCodeManager;
 class TMainActions;
 class TCommandBinder;
+class TItemIndex;
 class TShortcutRouter;
 class TThemeSwitcher;
 class TMainThemes;
@@ -425,6 +427,8 @@ private:
     TMainThemes *FThemes = nullptr;
     TMainActions *FMainActions = nullptr;
     TCommandBinder *FBinder = nullptr;
+    // The window's items by name, outside the document area.
+    std::unique_ptr<TItemIndex> FItemIndex;
     TDockLayouts *FLayouts = nullptr;
     TShortcutRouter *FShortcutRouter = nullptr;
     TToolbarCustomizer *SpTBXCustomizer1 = nullptr;

@@ -1,6 +1,9 @@
 #include "shell/ui/mainform/uMainItems.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -17,12 +20,120 @@ void collect(const QObject *object, const QObject *skip, const QString &name, QL
     }
 }
 
+// Watches every object of the program joining or leaving a parent (or a widget moving among its
+// siblings), and marks the indexes whose tree changed (a change inside an index's skipped part
+// leaves that index as it is).
+class TItemIndexWatcher : public QObject
+{
+public:
+    explicit TItemIndexWatcher(QObject *application) : QObject(application)
+    {
+        application->installEventFilter(this);
+    }
+
+    void Add(TItemIndex *index, const QObject *root)
+    {
+        FRoots.insert(root, index);
+        if (index->Skip())
+            ++FSkips[index->Skip()];
+    }
+
+    void Remove(TItemIndex *index, const QObject *root)
+    {
+        FRoots.remove(root);
+        if (const QObject *skip = index->Skip(); skip && --FSkips[skip] <= 0)
+            FSkips.remove(skip);
+    }
+
+    TItemIndex *Index(const QObject *root) const { return FRoots.value(root); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::ChildAdded && type != QEvent::ChildRemoved &&
+             type != QEvent::ZOrderChange) ||
+            FRoots.isEmpty())
+            return false;
+        // A widget raised or lowered reorders its parent's children, and so the walk's order.
+        const QObject *changed = type == QEvent::ZOrderChange ? watched->parent() : watched;
+        QVarLengthArray<const QObject *, 4> passed;
+        for (const QObject *o = changed; o; o = o->parent()) {
+            if (TItemIndex *index = FRoots.value(o); index && !passed.contains(index->Skip()))
+                index->Invalidate();
+            if (FSkips.contains(o))
+                passed.append(o);
+        }
+        return false;
+    }
+
+private:
+    QHash<const QObject *, TItemIndex *> FRoots;
+    QHash<const QObject *, int> FSkips;
+};
+
+QPointer<TItemIndexWatcher> gWatcher;
+
+TItemIndexWatcher *watcher()
+{
+    if (!gWatcher && QCoreApplication::instance())
+        gWatcher = new TItemIndexWatcher(QCoreApplication::instance());
+    return gWatcher;
+}
+
 } // namespace
 
 QList<QAction *> FindItems(const QObject *root, const QObject *skip, const QString &name)
 {
     QList<QAction *> items;
-    if (root)
-        collect(root, skip, name, &items);
+    if (!root)
+        return items;
+    if (gWatcher) {
+        if (const TItemIndex *index = gWatcher->Index(root); index && index->Skip() == skip)
+            return index->Items(name);
+    }
+    collect(root, skip, name, &items);
     return items;
+}
+
+TItemIndex::TItemIndex(const QObject *root, const QObject *skip) : FRoot(root), FSkip(skip)
+{
+    if (TItemIndexWatcher *w = watcher())
+        w->Add(this, FRoot);
+}
+
+TItemIndex::~TItemIndex()
+{
+    if (gWatcher)
+        gWatcher->Remove(this, FRoot);
+}
+
+QList<QAction *> TItemIndex::Items(const QString &name) const
+{
+    if (!FValid)
+        build();
+    QList<QAction *> items;
+    for (const QPointer<QAction> &action : name.isEmpty() ? FAll : FByName.value(name)) {
+        if (action)
+            items.append(action);
+    }
+    return items;
+}
+
+void TItemIndex::build() const
+{
+    QList<QAction *> all;
+    collect(FRoot, FSkip, QString(), &all);
+    FAll.clear();
+    FByName.clear();
+    auto *self = const_cast<TItemIndex *>(this);
+    for (QAction *action : all) {
+        FAll.append(action);
+        if (!action->objectName().isEmpty())
+            FByName[action->objectName()].append(action);
+        // A renamed action moves to another name.
+        connect(action, &QObject::objectNameChanged, self, &TItemIndex::Invalidate,
+                Qt::UniqueConnection);
+    }
+    FValid = true;
 }

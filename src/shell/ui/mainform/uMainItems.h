@@ -1,13 +1,40 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QAction;
-class QObject;
 
 // The actions below `root` named `name` (every action when the name is empty), without looking
 // inside `skip`. The main window passes its document area as `skip`: every open document holds
 // editors and menus of its own, and walking them on each caret move made each new document
-// slower to open and to type in than the one before.
+// slower to open and to type in than the one before. A root with a TItemIndex is answered from
+// its index; any other is walked.
 QList<QAction *> FindItems(const QObject *root, const QObject *skip, const QString &name = {});
+
+// The actions below a root (outside `skip`) by name, in the order a walk of the tree finds them,
+// kept for FindItems so that a lookup costs the items found rather than the whole tree. The index
+// is made again at the first lookup after an object joins or leaves the tree or an indexed action
+// is renamed. Lives no longer than its root.
+class TItemIndex : public QObject
+{
+public:
+    TItemIndex(const QObject *root, const QObject *skip);
+    ~TItemIndex() override;
+
+    QList<QAction *> Items(const QString &name) const;
+    const QObject *Skip() const { return FSkip; }
+    void Invalidate() { FValid = false; }
+
+private:
+    void build() const;
+
+    const QObject *FRoot;
+    const QObject *FSkip;
+    mutable bool FValid = false;
+    mutable QList<QPointer<QAction>> FAll;
+    mutable QHash<QString, QList<QPointer<QAction>>> FByName;
+};

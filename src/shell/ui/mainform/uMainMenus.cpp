@@ -14,6 +14,7 @@
 #include "shell/ui/editor/uEditorTypingAids.h"
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uMainActions.h"
+#include "shell/ui/mainform/uMainItems.h"
 #include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/mainform/uMainThemes.h"
 #include "shell/ui/mainform/uShortcutRouter.h"
@@ -115,7 +116,11 @@ namespace {
 // window's own menu (Close on Ctrl+W and Ctrl+F4) gives up those keys, since Qt fires neither of
 // two holders, and its editor gives up the editor commands bound to them (Ctrl+Shift+T copies
 // the line there), since a bound key never reaches a shortcut.
-void leaveCommandKeys(QMdiSubWindow *window, TMainForm *form)
+// `keys` are the keys of every item of the window when the caller has them; without them a new
+// document takes those of the main window and its own (every other document's items carry the
+// same menu's keys or copies of the main window's).
+void leaveCommandKeys(QMdiSubWindow *window, TMainForm *form,
+                      const QList<QKeySequence> *itemKeys = nullptr)
 {
     if (!window)
         return;
@@ -129,9 +134,12 @@ void leaveCommandKeys(QMdiSubWindow *window, TMainForm *form)
     }
     if (auto *document = qobject_cast<TMainChildForm *>(window); document && document->EditMemo) {
         QList<QKeySequence> keys;
-        for (const QAction *action : form->findChildren<QAction *>())
-            keys << action->shortcuts();
-        ReleaseEditorKeys(document->EditMemo, keys);
+        if (!itemKeys) {
+            for (const QAction *action :
+                 FindItems(form, form->MDIArea()) + FindItems(document, nullptr))
+                keys << action->shortcuts();
+        }
+        ReleaseEditorKeys(document->EditMemo, itemKeys ? *itemKeys : keys);
     }
 }
 
@@ -477,8 +485,11 @@ void TMainMenus::aSetShortcutExecute()
                 {item, FForm->FMainActions->Action(QString::fromLatin1(row.source))->shortcut()});
     }
     FForm->FShortcutRouter->Apply(items);
+    QList<QKeySequence> itemKeys;
+    for (const QAction *action : FForm->findChildren<QAction *>())
+        itemKeys << action->shortcuts();
     for (QMdiSubWindow *window : FForm->FMdiArea->subWindowList())
-        leaveCommandKeys(window, FForm);
+        leaveCommandKeys(window, FForm, &itemKeys);
     emit FForm->completionShortcutChanged(CompletionShortcut());
 }
 

@@ -4,6 +4,7 @@
 #include "shell/uSettingsStore.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/dlgSplash.h"
+#include "shell/ui/mainform/uFirstShown.h"
 #include "shell/ui/mainform/uLanguages.h"
 
 #include <QApplication>
@@ -125,6 +126,7 @@ int RunProgram(int argc, char *argv[])
     guard.Listen([&mainForm](const QString &path) { mainForm.AcceptFileParameter(path); });
 
     CloseOnTerminationSignals(&mainForm);
+    WhenFirstShown(&mainForm, [] { qCInfo(lcStartup) << "main window shown"; });
     mainForm.show();
     if (splash)
         QTimer::singleShot(0, splash.get(), &QWidget::close);

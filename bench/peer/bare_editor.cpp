@@ -1,0 +1,28 @@
+// The bare editor as a program of its own, for the start-up and memory benchmarks.
+// usage: bare_editor --startup          prints "main window shown" on stderr once it is shown
+//        bare_editor --memory FILE...   prints the resident kilobytes idle and with the files open
+#include "BareEditor.h"
+#include "shell/ui/mainform/uFirstShown.h"
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    TBareEditorWindow window;
+    if (args.value(0) == QLatin1String("--memory")) {
+        window.show();
+        settle(&window);
+        const long idle = residentKilobytes();
+        for (const QString &path : args.mid(1))
+            window.OpenFile(path);
+        settle(&window);
+        std::printf("%ld %ld\n", idle, residentKilobytes());
+        return 0;
+    }
+    WhenFirstShown(&window, [] {
+        std::fputs("main window shown\n", stderr);
+        std::fflush(stderr);
+    });
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,101 @@
+#include "shell/ui/mainform/uMainItems.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+// An indexed root answers every lookup as a walk of its tree would, whatever happened to the tree
+// since the last lookup.
+class TestItemIndex : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void followsTheTree();
+    void keepsTheWalkOrder();
+};
+
+namespace {
+
+QAction *named(QObject *parent, const char *name)
+{
+    auto *action = new QAction(parent);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+QStringList names(const QList<QAction *> &actions)
+{
+    QStringList out;
+    for (const QAction *a : actions)
+        out << a->objectName() + QLatin1Char('@') + a->parent()->objectName();
+    return out;
+}
+
+} // namespace
+
+void TestItemIndex::followsTheTree()
+{
+    QWidget root;
+    root.setObjectName(QStringLiteral("root"));
+    auto *skip = new QWidget(&root);
+    skip->setObjectName(QStringLiteral("skip"));
+    auto *menu = new QMenu(&root);
+    menu->setObjectName(QStringLiteral("menu"));
+    named(menu, "save");
+    named(skip, "save");
+    TItemIndex index(&root, skip);
+    QCOMPARE(names(FindItems(&root, skip, QStringLiteral("save"))), QStringList{"save@menu"});
+
+    // Joined deep down, after the last lookup, and named only once it is there.
+    auto *sub = new QMenu(menu);
+    sub->setObjectName(QStringLiteral("sub"));
+    QAction *late = named(sub, "");
+    late->setObjectName(QStringLiteral("save"));
+    QCOMPARE(names(FindItems(&root, skip, QStringLiteral("save"))),
+             (QStringList{"save@menu", "save@sub"}));
+
+    // Renamed after it was indexed.
+    late->setObjectName(QStringLiteral("open"));
+    QCOMPARE(names(FindItems(&root, skip, QStringLiteral("save"))), QStringList{"save@menu"});
+    QCOMPARE(names(FindItems(&root, skip, QStringLiteral("open"))), QStringList{"open@sub"});
+
+    // Moved into the skipped part, and deleted.
+    late->setParent(skip);
+    QVERIFY(FindItems(&root, skip, QStringLiteral("open")).isEmpty());
+    delete menu;
+    QVERIFY(FindItems(&root, skip, QStringLiteral("save")).isEmpty());
+
+    // Everything, and a lookup that skips nothing is a walk of its own.
+    named(&root, "a");
+    QCOMPARE(FindItems(&root, skip).size(), 1);
+    QCOMPARE(FindItems(&root, nullptr).size(), 3);
+}
+
+void TestItemIndex::keepsTheWalkOrder()
+{
+    QWidget root;
+    auto *first = new QWidget(&root);
+    first->setObjectName(QStringLiteral("first"));
+    auto *second = new QWidget(&root);
+    second->setObjectName(QStringLiteral("second"));
+    named(first, "go");
+    named(second, "go");
+    auto index = std::make_unique<TItemIndex>(&root, nullptr);
+    QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("go"))),
+             (QStringList{"go@first", "go@second"}));
+    // Raising a widget puts it last among its siblings, and so last in the walk.
+    first->raise();
+    QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("go"))),
+             (QStringList{"go@second", "go@first"}));
+    // Without its index the root is walked.
+    index.reset();
+    named(second, "go");
+    QCOMPARE(FindItems(&root, nullptr, QStringLiteral("go")).size(), 3);
+}
+
+QTEST_MAIN(TestItemIndex)
+#include "test_itemindex.moc"
