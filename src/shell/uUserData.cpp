@@ -148,8 +148,9 @@ QStringList TUserSessionFiles::Load(const QString &folder, const QString &progra
     const QString data = inFolder(folder, UserDataFile::SnapshotsData);
     const QString content = inFolder(folder, UserDataFile::SnapshotsContent);
     if (QFileInfo::exists(data) && QFileInfo::exists(content)) {
-        QStringList d, c;
-        if (ReadTextLines(data, &d) && ReadTextLines(content, &c)) {
+        QByteArray d;
+        QStringList c;
+        if (ReadBinaryFile(data, &d) && ReadTextLines(content, &c)) {
             SnapshotsData = d;
             SnapshotsContent = c;
         }
@@ -187,6 +188,13 @@ bool TUserSessionFiles::Save(const QString &folder, QStringList *errors) const
                          &e),
           e);
     track(WriteTextLines(inFolder(folder, UserDataFile::FileBrowser), FileBrowser, &e), e);
+    if (!SnapshotsContent.isEmpty() ||
+        QFileInfo::exists(inFolder(folder, UserDataFile::SnapshotsContent))) {
+        track(WriteBinaryFile(inFolder(folder, UserDataFile::SnapshotsData), SnapshotsData, &e), e);
+        track(
+            WriteTextLines(inFolder(folder, UserDataFile::SnapshotsContent), SnapshotsContent, &e),
+            e);
+    }
     track(WriteBinaryFile(inFolder(folder, UserDataFile::FileListLayout), FileListLayout, &e), e);
     track(WriteBinaryFile(inFolder(folder, UserDataFile::ProjectListLayout), ProjectListLayout, &e),
           e);

@@ -53,7 +53,9 @@ struct TUserSessionFiles
     QStringList Colors;
     QStringList DeclarationsHistory;
     QStringList FileBrowser; // first line: the file browser's last folder
-    QStringList SnapshotsData;
+    // The file browser's snapshots: the tree's view store (bytes) and the names (lines); read
+    // only as a pair, written once there are snapshots or the files exist.
+    QByteArray SnapshotsData;
     QStringList SnapshotsContent;
     QByteArray FileListLayout;
     QByteArray ProjectListLayout;

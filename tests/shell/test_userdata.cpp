@@ -190,7 +190,7 @@ void TestUserData::sessionFilesRoundTrip()
     QCOMPARE(in.FileListLayout, out.FileListLayout);
     QCOMPARE(in.ProjectListLayout, out.ProjectListLayout);
     QCOMPARE(in.LastOpenedFiles, out.LastOpenedFiles);
-    QCOMPARE(in.SnapshotsData, QStringList{"view1"});
+    QCOMPARE(in.SnapshotsData, QByteArray("view1\r\n"));
     QCOMPARE(in.SnapshotsContent, QStringList{"one"});
 }
 
@@ -200,11 +200,11 @@ void TestUserData::missingFilesLeaveTargets()
     writeAll(dir.filePath("filebrowsersnapshots_data.txt"), "only one of the pair\r\n");
     TUserSessionFiles in;
     in.Mru = {"/kept"};
-    in.SnapshotsData = {"kept"};
+    in.SnapshotsData = "kept";
     in.FileBrowser = {"/kept/folder"};
     in.Load(dir.path());
     QCOMPARE(in.Mru, QStringList{"/kept"});
-    QCOMPARE(in.SnapshotsData, QStringList{"kept"});
+    QCOMPARE(in.SnapshotsData, QByteArray("kept"));
     QCOMPARE(in.FileBrowser, QStringList{"/kept/folder"});
 }
 

@@ -950,6 +950,34 @@ inline constexpr const char *ConvertToPhpItems[] = {
 inline constexpr const char *TimestampModeItems[] = {btnTimestampMode1, btnTimestampMode2,
                                                      btnTimestampMode3, btnTimestampMode4};
 
+// The Projects panel and the File Browser with its snapshots.
+inline constexpr char btn_projectlist[] = "btn_projectlist";
+inline constexpr char btn_project_import[] = "btn_project_import";
+inline constexpr char btn_project_open[] = "btn_project_open";
+inline constexpr char btn_project_insert_filename[] = "btn_project_insert_filename";
+inline constexpr char btn_project_insert_filename_full[] = "btn_project_insert_filename_full";
+inline constexpr char btn_reparseproject[] = "btn_reparseproject";
+inline constexpr char btn_newfilefolder[] = "btn_newfilefolder";
+inline constexpr char btnProjectBrowserNewFolder[] = "btnProjectBrowserNewFolder";
+inline constexpr char btnProjectBrowserNewFile[] = "btnProjectBrowserNewFile";
+inline constexpr char btn_projectclose[] = "btn_projectclose";
+inline constexpr char InsertFileBrowser[] = "InsertFileBrowser";
+inline constexpr char InsertFileBrowserFilename[] = "InsertFileBrowserFilename";
+inline constexpr char InsertFileBrowserFilenameFull[] = "InsertFileBrowserFilenameFull";
+inline constexpr char BrowserItemOptions[] = "BrowserItemOptions";
+inline constexpr char BrowserItemOptionsDesktop[] = "BrowserItemOptionsDesktop";
+inline constexpr char BrowserItemOptionsPersonal[] = "BrowserItemOptionsPersonal";
+inline constexpr char BrowserItemOptionsDrives[] = "BrowserItemOptionsDrives";
+inline constexpr char BrowserItemOptionsNetwork[] = "BrowserItemOptionsNetwork";
+inline constexpr char btn_filebrowser_localhost[] = "btn_filebrowser_localhost";
+inline constexpr char btn_filebrowser_filter_web[] = "btn_filebrowser_filter_web";
+inline constexpr char btn_filebrowser_filter_all[] = "btn_filebrowser_filter_all";
+inline constexpr char btnFileBrowserNewFolder[] = "btnFileBrowserNewFolder";
+inline constexpr char btnFileBrowserNewFile[] = "btnFileBrowserNewFile";
+inline constexpr char btnSnapshotsOpen[] = "btnSnapshotsOpen";
+inline constexpr char btnSnapshotsAdd[] = "btnSnapshotsAdd";
+inline constexpr char btnSnapshotsDelete[] = "btnSnapshotsDelete";
+
 } // namespace cmd
 
 // Named windows and widgets looked up by name.
@@ -981,5 +1009,19 @@ inline constexpr char frmDockDebugPHP_1[] = "frmDockDebugPHP_1";
 inline constexpr char frmDockProjects[] = "frmDockProjects";
 inline constexpr char frmSearchReplace[] = "frmSearchReplace";
 inline constexpr char lv_tidy_msg[] = "lv_tidy_msg";
+inline constexpr char PanelContainerProject[] = "PanelContainerProject";
+inline constexpr char ToolbarProject[] = "ToolbarProject";
+inline constexpr char ProjDir[] = "ProjDir";
+inline constexpr char ProjList[] = "ProjList";
+inline constexpr char TaskPanelMainBrowser[] = "TaskPanelMainBrowser";
+inline constexpr char BrowserToolbar[] = "BrowserToolbar";
+inline constexpr char FileCB[] = "FileCB";
+inline constexpr char FileDir[] = "FileDir";
+inline constexpr char FileList[] = "FileList";
+inline constexpr char PanelContainerFileSnapshots[] = "PanelContainerFileSnapshots";
+inline constexpr char TBXToolbar3[] = "TBXToolbar3";
+inline constexpr char ListBoxViews[] = "ListBoxViews";
+inline constexpr char frmDockFileBrowser[] = "frmDockFileBrowser";
+inline constexpr char frmDockFileSnapShots[] = "frmDockFileSnapShots_1";
 
 } // namespace wnd

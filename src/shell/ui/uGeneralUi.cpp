@@ -1,4 +1,6 @@
 #include "shell/ui/uGeneralUi.h"
+#include <QAction>
+#include <QLabel>
 
 #include <QDesktopServices>
 #include <QDir>
@@ -34,6 +36,27 @@ bool BrowseForFolder(QWidget *owner, const QString &title, const QString &root, 
     if (editBox)
         editBox->setText(folder);
     return true;
+}
+
+QAction *AddDialogAction(QWidget *owner, const QString &text, const QKeySequence &key)
+{
+    auto *action = new QAction(text, owner);
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    owner->addAction(action);
+    return action;
+}
+
+QLabel *NewDialogHeader(const QString &text)
+{
+    auto *header = new QLabel(text);
+    QFont font = header->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    header->setFont(font);
+    return header;
 }
 
 void SwapListItems(QTreeWidget *list, int indexA, int indexB)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 
+class QAction;
+class QLabel;
 class QLineEdit;
 class QTreeWidget;
 class QWidget;
@@ -19,6 +22,13 @@ void ShellOpen(const QString &target);
 // edit box, when given, receives the chosen folder too.
 bool BrowseForFolder(QWidget *owner, const QString &title, const QString &root, QString &folder,
                      bool allowNewFolder, bool includeFiles, QLineEdit *editBox = nullptr);
+
+// A command of a dialog: an action of the owner with the text and, when given, a key that works
+// while the owner or one of its children has the focus.
+QAction *AddDialogAction(QWidget *owner, const QString &text, const QKeySequence &key = {});
+
+// The bold, larger caption a dialog shows above its controls.
+QLabel *NewDialogHeader(const QString &text);
 
 // Exchanges two rows (caption, sub-items, icon, data) of a list view.
 void SwapListItems(QTreeWidget *list, int indexA, int indexB);

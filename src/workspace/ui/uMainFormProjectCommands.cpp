@@ -14,6 +14,8 @@
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 #include "workspace/ui/uOpenProjectFileForm.h"
 #include "workspace/ui/uProjectLoadDialog.h"
+#include "workspace/ui/uProjectManagerForm.h"
+#include "workspace/ui/uProjectPanel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -94,6 +96,7 @@ void TMainFormProjectCommands::CreateCommands()
         FProjectLoadCancelled = true;
     };
     CreateLists();
+    Panel = new TProjectPanel(FMainForm, this);
 
     TCommandBinder *binder = FMainForm->Binder();
     auto *check = new QAction(FMainForm);
@@ -114,6 +117,7 @@ void TMainFormProjectCommands::CreateCommands()
     binder->On(cmd::btnProjectFiles, this, &TMainFormProjectCommands::actShowProjectFiles);
     binder->On(cmd::btnProjectParse, this, &TMainFormProjectCommands::btn_reparseprojectClick);
     binder->On(cmd::btnProjectUnload, this, &TMainFormProjectCommands::btn_projectunloadClick);
+    binder->On(cmd::btnProjectManager, this, &TMainFormProjectCommands::btn_project_overviewClick);
     FProjectMenu = FMainForm->findChild<QMenu *>(cmd::btnProject);
     if (FProjectMenu) {
         // The projects stand first, before this separator.
@@ -185,7 +189,9 @@ void TMainFormProjectCommands::CreateLists()
     FCloseProject = PopupProjects->addAction(tr("Close project"));
     FCloseProject->setObjectName(cmd::btn_projectunload);
     PopupProjects->addSeparator();
-    PopupProjects->addAction(tr("Project manager..."))->setObjectName(cmd::btn_project_overview);
+    QAction *manager = PopupProjects->addAction(tr("Project manager..."));
+    manager->setObjectName(cmd::btn_project_overview);
+    binder->Bind(manager, this, &TMainFormProjectCommands::btn_project_overviewClick);
     PopupProjects->addAction(tr("Project files..."))->setObjectName(cmd::btn_project_files);
     binder->Bind(FOpenProject, this, &TMainFormProjectCommands::actProjectLoad);
     binder->Bind(FCloseProject, this, &TMainFormProjectCommands::btn_projectunloadClick);
@@ -213,7 +219,9 @@ void TMainFormProjectCommands::CreateLists()
     PopupProjectsOverview->setObjectName(wnd::PopupProjectsOverview);
     FOpenProjectOverview = PopupProjectsOverview->addAction(tr("Open Project"));
     FOpenProjectOverview->setObjectName(cmd::btn_projectoverviewopen);
-    PopupProjectsOverview->addAction(tr("Project Manager..."))->setObjectName(cmd::TBXItem182);
+    QAction *overviewManager = PopupProjectsOverview->addAction(tr("Project Manager..."));
+    overviewManager->setObjectName(cmd::TBXItem182);
+    binder->Bind(overviewManager, this, &TMainFormProjectCommands::btn_project_overviewClick);
     binder->Bind(FOpenProjectOverview, this, &TMainFormProjectCommands::actProjectLoad2);
     connect(ListViewProjectsOverview, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) {
@@ -336,8 +344,9 @@ void TMainFormProjectCommands::LoadProject(const IXMLProjectType &project)
 
 void TMainFormProjectCommands::UnloadProject(bool reregister)
 {
-    if (!FProject.IsNull() && !FProjectLoadCancelled)
+    if (!FProject.IsNull() && !FProjectLoadCancelled && !FDebugStateStored)
         SaveDebuggerState(FProject);
+    FDebugStateStored = false;
     emit ProjectRootChanged(QString());
     FProject = IXMLProjectType();
     FMainForm->SetProjectIndex(-1);
@@ -512,6 +521,25 @@ void TMainFormProjectCommands::btn_reparseprojectClick()
 {
     if (HasProject())
         LoadProject(FProject);
+}
+
+void TMainFormProjectCommands::btn_project_overviewClick()
+{
+    if (!FProjects)
+        return;
+    // The open project's debugger state goes into its copy, so that it stays with the project
+    // it came from whatever the manager opens or closes.
+    const int result =
+        ShowProjectManager(FMainForm, &FProjects, &FProject,
+                           [this](const IXMLProjectType &copy) { SaveDebuggerState(copy); });
+    if (result == pmrSavedOpen || result == pmrSavedClose)
+        FDebugStateStored = true;
+    if (result == pmrSavedOpen)
+        LoadProject(FProject);
+    else if (result == pmrSavedClose)
+        UnloadProject(true);
+    FDebugStateStored = false;
+    FillProjectLists();
 }
 
 void TMainFormProjectCommands::btnProjectPopup()

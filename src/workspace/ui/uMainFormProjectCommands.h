@@ -16,6 +16,7 @@ class QMenu;
 class QTreeWidget;
 class TMainForm;
 class TProjectLoadDialog;
+class TProjectPanel;
 
 // The main window's current project: the projects document, loading and unloading a project
 // (its files to the code manager behind the wait dialog, its breakpoints, watches and evaluate
@@ -73,6 +74,9 @@ public:
     // "Reload": the current project loaded again.
     void btn_reparseprojectClick();
     void btn_projectunloadClick() { UnloadProject(true); }
+    // "Project Manager...": the manager on a copy of the projects document; its result opens
+    // or closes a project and the lists are refilled.
+    void btn_project_overviewClick();
     // The Project menu opens: Reload and Close only with a current project.
     void btnProjectPopup();
     void PopupProjectsPopup();
@@ -91,6 +95,8 @@ public:
     QPointer<QListWidget> ListViewProjectsOverview;
     QMenu *PopupProjects = nullptr;
     QMenu *PopupProjectsOverview = nullptr;
+    // The Projects panel (made with the commands).
+    TProjectPanel *Panel = nullptr;
     // The wait dialog of a load (exists while the main window does).
     TProjectLoadDialog *ProjectLoadDialog = nullptr;
     bool ProjectLoadCancelled() const { return FProjectLoadCancelled; }
@@ -121,6 +127,9 @@ private:
     IXMLProjectType FProject;
     TProjectFilterClass FProjectFilter;
     bool FProjectLoadCancelled = false;
+    // The open project's debugger state already went into the project manager's copy: the
+    // next unload does not write it into whatever project is current then.
+    bool FDebugStateStored = false;
     bool FProjectBrowserActive = false;
     QMenu *FProjectMenu = nullptr;
     QAction *FProjectSeparator = nullptr;

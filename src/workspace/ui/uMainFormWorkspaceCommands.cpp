@@ -14,9 +14,11 @@
 #include "workspace/ui/FtpOptions.h"
 #include "workspace/ui/VisualFTP.h"
 #include "workspace/ui/frmSearchReplace.h"
+#include "workspace/ui/uFileBrowserPanel.h"
 #include "workspace/ui/uFtpReceiveFileTask.h"
 #include "workspace/ui/uFtpSendFileTask.h"
 #include "workspace/ui/uMainFormProjectCommands.h"
+#include "workspace/ui/uProjectPanel.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -55,6 +57,7 @@ void TMainFormWorkspaceCommands::CreateCommands()
     }
 
     CreateFtpView();
+    FileBrowser = new TFileBrowserPanel(FMainForm);
 
     auto *edit = new QAction(tr("Edit File"), FMainForm);
     edit->setObjectName(cmd::mFTPeditFile);
@@ -173,11 +176,36 @@ void TMainFormWorkspaceCommands::acSearchReplaceExecute()
 
 void TMainFormWorkspaceCommands::FillSearchList() {}
 
-void TMainFormWorkspaceCommands::actLoadFileListExecute() {}
+void TMainFormWorkspaceCommands::actLoadFileListExecute()
+{
+    FileBrowser->actLoadFileList();
+}
 
-void TMainFormWorkspaceCommands::actSaveFileListExecute() {}
+void TMainFormWorkspaceCommands::actSaveFileListExecute()
+{
+    FileBrowser->actSaveFileList();
+}
 
-void TMainFormWorkspaceCommands::actSaveProjListExecute() {}
+void TMainFormWorkspaceCommands::actSaveProjListExecute()
+{
+    if (FMainForm->ProjectCommands && FMainForm->ProjectCommands->Panel)
+        FMainForm->ProjectCommands->Panel->actSaveProjList();
+}
+
+void TMainFormWorkspaceCommands::RestorePanels()
+{
+    if (FMainForm->ProjectCommands && FMainForm->ProjectCommands->Panel)
+        FMainForm->ProjectCommands->Panel->LoadLayout(FMainForm->SessionFiles().ProjectListLayout);
+    FileBrowser->Restore();
+}
+
+void TMainFormWorkspaceCommands::StorePanels()
+{
+    if (FMainForm->ProjectCommands && FMainForm->ProjectCommands->Panel)
+        FMainForm->SessionFiles().ProjectListLayout =
+            FMainForm->ProjectCommands->Panel->SaveLayout();
+    FileBrowser->Store();
+}
 
 void TMainFormWorkspaceCommands::DisconnectFtp()
 {

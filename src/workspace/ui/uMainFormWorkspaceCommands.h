@@ -11,6 +11,7 @@
 #include <memory>
 
 class TBTVisualFTP;
+class TFileBrowserPanel;
 class TMainForm;
 
 // The main window's commands and start-up and closing steps that belong to the workspace
@@ -38,6 +39,13 @@ public:
     void actSaveFileListExecute();
     // Stores the project list's sort column and direction.
     void actSaveProjListExecute();
+    // The File Browser (made with the commands).
+    TFileBrowserPanel *FileBrowser = nullptr;
+    // While the settings are restored: the panels take their layouts and snapshots from the
+    // session files, the File Browser its filter and folder.
+    void RestorePanels();
+    // At closing, before the panels are taken down: their state into the session files.
+    void StorePanels();
 
     // The search engine whose settings are searchReplace.xml of the user data folder.
     TWebSearchEngine SearchEngine;

@@ -323,6 +323,7 @@ void TMainForm::StorageRestorePlacement()
     ProjectCommands->actProjectCheckError();
     actTabLayout();
     LoadDataFiles();
+    WorkspaceCommands->RestorePanels();
     AuthoringCommands->actLoadAutoCompleteExecute();
     ToolCommands->FillDatabaseList();
     FRecent->actLoadMRU();
@@ -418,6 +419,7 @@ void TMainForm::StorageSavePlacement()
 void TMainForm::FormClose()
 {
     ProjectCommands->UnloadProject(true);
+    WorkspaceCommands->StorePanels();
     AuthoringCommands->FreeCodeLibrary();
     DebugCommands->StopAllSessions();
     ReleaseDockPanels();
@@ -1102,7 +1104,8 @@ void TMainForm::MenuItemFileOpenClick()
 {
     QString folder;
     if (FSettings.Checked(QStringLiteral("rb_filedialog_filebrowser.Checked"))) {
-        folder = FSettings.Text(QStringLiteral("edt_filebrowser_lastdir.Text"));
+        // The File Browser's folder.
+        folder = FSessionFiles.FileBrowser.value(0);
     } else if (FSettings.Checked(QStringLiteral("rb_filedialog_project.Checked"))) {
         folder = ActiveProjectFolders().value(0);
     } else {

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QListWidget;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QTreeView;
+class QTreeWidget;
+class QWidget;
+class TFolderBrowser;
+class TMainForm;
+class TNewItemMenu;
+
+// The File Browser: a path box and a folder tree over the files of the selected folder, for any
+// folder of the machine, with special start places, a web-files filter, and named snapshots of
+// the tree kept in a second panel and in two files of the user data folder.
+class TFileBrowserPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TFileBrowserPanel(TMainForm *mainForm);
+
+    // The panel, null once the dock windows took it down with them (the views go with it).
+    QPointer<QWidget> TaskPanelMainBrowser;
+    QToolBar *BrowserToolbar;
+    QComboBox *FileCB;
+    TFolderBrowser *Browser;
+    QTreeView *FileDir;
+    QTreeWidget *FileList;
+    QAction *InsertFileBrowser;
+    QAction *InsertFileBrowserFilename;
+    QAction *InsertFileBrowserFilenameFull;
+    QAction *BrowserItemOptions;
+    QAction *BrowserItemOptionsDesktop;
+    QAction *BrowserItemOptionsPersonal;
+    QAction *BrowserItemOptionsDrives;
+    QAction *BrowserItemOptionsNetwork;
+    QAction *btn_filebrowser_localhost;
+    QAction *btn_filebrowser_filter_web;
+    QAction *btn_filebrowser_filter_all;
+    QAction *TBXButton2;
+    QAction *btnFileBrowserNewFolder;
+    QAction *btnFileBrowserNewFile;
+    QMenu *PopupMenuPanelFileBrowser1;
+    QMenu *PopupMenuPanelFileBrowser2;
+    QMenu *PopupMenuFileBrowserNew;
+    TNewItemMenu *VirtualShellNewMenu1;
+    QTimer *TimerFileBrowserNewFolder;
+    // The filter's masks while "Web Files" is chosen.
+    QString FileBrowserFilter;
+
+    QPointer<QWidget> PanelContainerFileSnapshots;
+    QToolBar *TBXToolbar3;
+    QAction *btnSnapshotsOpen;
+    QAction *btnSnapshotsAdd;
+    QAction *btnSnapshotsDelete;
+    QListWidget *ListBoxViews;
+
+    // The special places: "Desktop" the XDG desktop folder, "Personal" the home folder,
+    // "Drives" "/", "Network" the gvfs mounts of the session (disabled when there are none).
+    static QString DesktopFolder();
+    static QString NetworkFolder();
+    void BrowserItemOptionsDekstopClick();
+    void BrowserItemOptionsPersonalClick();
+    void BrowserItemOptionsDrivesClick();
+    void BrowserItemOptionsNetworkClick();
+    void btn_filebrowser_localhostClick();
+    void PopupMenuPanelFileBrowser2Popup();
+    void btn_filebrowser_filter_webClick();
+    void btn_filebrowser_filter_allClick();
+    void FileListChange();
+    void FileDirClick();
+    void InsertFileBrowserClick();
+    void PopupMenuPanelFileBrowser1Popup();
+    void InsertFileBrowserFilenameClick();
+    void InsertFileBrowserFilenameFullClick();
+    void aCreateFile();
+    void aCreateFolder();
+    void actSaveFileList();
+    void actLoadFileList();
+    void btnSnapshotsAddClick();
+    void btnSnapshotsOpenClick();
+    void btnSnapshotsDeleteClick();
+    void ListBoxViewsClick();
+
+    // While the settings are restored: the session files' snapshots and layout, the stored
+    // filter, the views activated and pointed at the saved folder.
+    void Restore();
+    // At closing: the folder, the layout and the snapshots into the session files.
+    void Store();
+    // The folder new files and folders go to: the tree's selected folder, else the list's.
+    QString TargetFolder() const;
+
+private:
+    bool alive() const
+    {
+        return !TaskPanelMainBrowser.isNull() && !PanelContainerFileSnapshots.isNull();
+    }
+    void setRoot(const QString &folder);
+    // The list read again keeping its columns, sort and scroll position.
+    void rereadList();
+    // The snapshot files written now.
+    void writeSnapshots();
+    void rememberFolder();
+    bool dockVisible() const;
+
+    TMainForm *FMainForm;
+};

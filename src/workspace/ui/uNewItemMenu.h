@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QMenu>
+
+#include <functional>
+
+// The "New" menu of the panels' folder views: a new folder, and a copy of each file of the
+// user's templates folder. A file that exists already is overwritten only when the user agrees.
+class TNewItemMenu : public QMenu
+{
+    Q_OBJECT
+
+public:
+    TNewItemMenu(const QString &name, QWidget *parent);
+
+    // Before an item is made: the folder it goes to (empty: nothing is made).
+    std::function<QString()> OnCreateNewFile;
+    // After an item was made, with its path.
+    std::function<void(const QString &path)> OnAfterFileCreate;
+
+    // The XDG templates folder.
+    static QString TemplatesFolder();
+    // Makes the item: a folder for an empty template path, else a copy of the template.
+    void CreateItem(const QString &templatePath);
+
+private:
+    void rebuild();
+};

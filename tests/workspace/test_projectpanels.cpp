@@ -1,0 +1,355 @@
+// The Projects panel and the File Browser on fixture folders: the project filter on the list,
+// opening and inserting file names, new files and folders, importing, the web-files filter, the
+// list sort kept in the settings, and snapshots that survive a restart.
+#include "../ModalReply.h"
+#include "../shell/TestFiles.h"
+#include "shell/uDocumentWriter.h"
+#include "shell/uFileIO.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
+#include "workspace/uFolderOps.h"
+#include "workspace/uProjects.h"
+#include "workspace/ui/uFileBrowserPanel.h"
+#include "workspace/ui/uFolderBrowser.h"
+#include "workspace/ui/uMainFormProjectCommands.h"
+#include "workspace/ui/uMainFormWorkspaceCommands.h"
+#include "workspace/ui/uProjectPanel.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList listed(const QTreeWidget *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        names << list->topLevelItem(i)->text(0);
+    return names;
+}
+
+void selectNames(QTreeWidget *list, const QStringList &names)
+{
+    list->clearSelection();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = list->topLevelItem(i);
+        if (names.contains(item->text(0)))
+            item->setSelected(true);
+    }
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+QStringList views(const QListWidget *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+} // namespace
+
+class TestProjectPanels : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_files;
+
+    QString path(const QString &name) const { return m_files.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        for (const char *folder : {"site/sub", "import/deep", "web", "snap/a/b", "snap/c"})
+            QVERIFY(QDir(m_files.path()).mkpath(folder));
+        for (const char *file :
+             {"site/a.php", "site/b.php", "site/c.php", "site/notes.txt", "site/sub/s.php",
+              "import/deep/d.php", "import/.hidden", "web/index.php", "web/style.css",
+              "web/notes.txt", "web/x.h", "web/archive.zip", "web/README", "web/.env.php"})
+            writeAll(path(file), "x");
+        writeAll(path("site/newfile.php"), "keep");
+        writeAll(path("import/a.php"), "imported");
+        auto projects = NewProjects();
+        const IXMLProjectType site = projects->Add();
+        site.SetTitle("Site");
+        site.SetRootFolder(path("site"));
+        const IXMLFilterItemType php = site.Filters().Files().IncludeItems().Add();
+        php.SetMatchPattern("*.php");
+        php.SetRegExpr(false);
+        php.SetIsForParser(true);
+        php.SetIsForProject(true);
+        QVERIFY(projects->SaveToFile(TMainForm::UserDataFolder() + "projects.xml"));
+    }
+
+    // The project's files through the panel: the filter, open, insert, new file and folder,
+    // import; unloading empties the panel.
+    void projectPanel()
+    {
+        TMainForm form;
+        form.CreateProgramForms();
+        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TProjectPanel *panel = pc->Panel;
+        QVERIFY(!panel->btn_project_import->isEnabled());
+        QVERIFY(!panel->Browser->Active());
+        pc->LoadProject(pc->Projects()->Project(0));
+        QVERIFY(panel->Browser->Active());
+        QVERIFY(panel->btn_project_import->isEnabled());
+        QCOMPARE(panel->Browser->RootPath(), path("site"));
+        QCOMPARE(panel->Browser->SelectedPath(), path("site"));
+        // Files only, by the project filter: notes.txt and the folder are not listed.
+        QCOMPARE(listed(panel->ProjList), (QStringList{"a.php", "b.php", "c.php", "newfile.php"}));
+
+        // Open: the selected files in list order.
+        QVERIFY(!panel->btn_project_open->isEnabled());
+        selectNames(panel->ProjList, {"a.php", "b.php"});
+        QVERIFY(panel->btn_project_open->isEnabled());
+        panel->btn_project_open->trigger();
+        QCOMPARE(form.Documents().size(), 2);
+        QCOMPARE(form.ActiveDocument()->FFileName, path("site/b.php"));
+
+        // Insert: names separated by the document's line break, none after the last.
+        panel->PopupMenuPanelProject1Popup();
+        QVERIFY(panel->btn_project_insert_filename->isEnabled());
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo;
+        for (const int ending : {0, 1}) {
+            editor->SetLineEnding(ending);
+            editor->selectAll();
+            editor->removeSelectedText();
+            selectNames(panel->ProjList, {"a.php", "b.php", "c.php"});
+            panel->btn_project_insert_filename->trigger();
+            const QString br = LineBreakText(ending);
+            QCOMPARE(editor->text(), "a.php" + br + "b.php" + br + "c.php");
+        }
+        editor->selectAll();
+        selectNames(panel->ProjList, {"c.php"});
+        panel->btn_project_insert_filename_full->trigger();
+        QCOMPARE(editor->text(), path("site/c.php"));
+
+        // New File: a taken name is refused, one that would leave the folder too.
+        {
+            TModalReply reply({type("newfile.php"), press(QMessageBox::Ok), type("../out.php"),
+                               press(QMessageBox::Ok), type("made.php")});
+            panel->btnProjectBrowserNewFile->trigger();
+            QCOMPARE(reply.Texts, QStringList{"File already exists!"});
+            panel->btnProjectBrowserNewFile->trigger();
+            panel->btnProjectBrowserNewFile->trigger();
+            QCOMPARE(reply.Seen, 5);
+        }
+        QCOMPARE(readAll(path("site/newfile.php")), QByteArray("keep"));
+        QVERIFY(!QFile::exists(path("out.php")));
+        QCOMPARE(QFileInfo(path("site/made.php")).size(), 0);
+        QVERIFY(listed(panel->ProjList).contains("made.php"));
+
+        // New Folder: an empty name does nothing; a new one is made and shown.
+        const QStringList before = entries(path("site"));
+        {
+            TModalReply reply({type(""), type(".."), press(QMessageBox::Ok)});
+            panel->btnProjectBrowserNewFolder->trigger();
+            QCOMPARE(entries(path("site")), before);
+            panel->btnProjectBrowserNewFolder->trigger();
+            QCOMPARE(reply.Texts, QStringList{"Unable to create a new folder"});
+        }
+        {
+            TModalReply reply(type("made"));
+            panel->btnProjectBrowserNewFolder->trigger();
+        }
+        QVERIFY(QFileInfo(path("site/made")).isDir());
+        QCOMPARE(panel->Browser->ListFolder(), path("site/made"));
+
+        // Import into the selected folder (the root here): a folder's contents, hidden ones
+        // too, a clash under a new name; then a single file.
+        panel->Browser->SelectFolder(path("site"));
+        {
+            TModalReply reply(choose(path("import")));
+            panel->btn_project_import->trigger();
+            QCOMPARE(reply.Seen, 1);
+        }
+        QCOMPARE(readAll(path("site/a.php")), QByteArray("x"));
+        QCOMPARE(readAll(path("site/a (2).php")), QByteArray("imported"));
+        QVERIFY(QFile::exists(path("site/.hidden")));
+        QVERIFY(QFile::exists(path("site/deep/d.php")));
+        QVERIFY(!QFile::exists(path("site/import")));
+        {
+            TModalReply reply(choose(path("web/index.php")));
+            panel->btn_project_import->trigger();
+        }
+        QVERIFY(QFile::exists(path("site/index.php")));
+        QVERIFY(listed(panel->ProjList).contains("a (2).php"));
+
+        pc->UnloadProject(true);
+        QVERIFY(!panel->Browser->Active());
+        QVERIFY(listed(panel->ProjList).isEmpty());
+        QVERIFY(!panel->btn_project_import->isEnabled());
+        QVERIFY(panel->TargetFolder().isEmpty());
+    }
+
+    // The list sort: the header's sort goes into the settings; the stored one is applied once a
+    // run, a column that is no number counting as the first.
+    void projectListSort()
+    {
+        TMainForm form;
+        form.CreateProgramForms();
+        TProjectPanel *panel = form.ProjectCommands->Panel;
+        form.Settings().SetValue("edtProjListSort.Text", "x");
+        form.Settings().SetValue("edtProjListDirection.Text", "1");
+        form.ProjectCommands->LoadProject(form.ProjectCommands->Projects()->Project(0));
+        QCOMPARE(panel->Browser->SortColumn(), 0);
+        QCOMPARE(panel->Browser->SortDirection(), Qt::DescendingOrder);
+        QCOMPARE(listed(panel->ProjList).first(), QString("newfile.php"));
+        panel->ProjList->header()->setSortIndicator(1, Qt::AscendingOrder);
+        QCOMPARE(form.Settings().Text("edtProjListSort.Text"), QString("1"));
+        QCOMPARE(form.Settings().Text("edtProjListDirection.Text"), QString("0"));
+        // A second load in the same run keeps the user's sort.
+        form.Settings().SetValue("edtProjListSort.Text", "2");
+        form.ProjectCommands->btn_reparseprojectClick();
+        QCOMPARE(panel->Browser->SortColumn(), 1);
+        form.ProjectCommands->UnloadProject(true);
+    }
+
+    // "Web Files" lists a file when its extension occurs in the masks; "All Files" lists all.
+    void fileBrowserFilter()
+    {
+        TMainForm form;
+        form.CreateProgramForms();
+        TFileBrowserPanel *browser = form.WorkspaceCommands->FileBrowser;
+        browser->Browser->SetActive(true);
+        browser->Browser->SetListFolder(path("web"));
+        browser->btn_filebrowser_filter_webClick();
+        QCOMPARE(listed(browser->FileList),
+                 (QStringList{".env.php", "index.php", "notes.txt", "style.css", "x.h"}));
+        browser->btn_filebrowser_filter_allClick();
+        QCOMPARE(listed(browser->FileList).size(), 7);
+        QVERIFY(browser->btn_filebrowser_filter_all->isChecked());
+        QVERIFY(!form.Settings().Checked("btn_filebrowser_filter_web.Checked"));
+
+        // Names are ended by the document's line break, the last one too.
+        form.NewPHP();
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo;
+        editor->selectAll();
+        editor->removeSelectedText();
+        selectNames(browser->FileList, {"index.php", "notes.txt"});
+        browser->InsertFileBrowserFilenameClick();
+        const QString br = LineBreakText(editor->LineEnding());
+        QCOMPARE(editor->text(), "index.php" + br + "notes.txt" + br);
+    }
+
+    // Snapshots: save, the same name again, delete the middle of three; the list and the tree
+    // state come back in the next run.
+    void snapshotsSurviveARestart()
+    {
+        const QString data = TMainForm::UserDataFolder() + "filebrowsersnapshots_data.txt";
+        const QString content = TMainForm::UserDataFolder() + "filebrowsersnapshots_content.txt";
+        {
+            auto *form = new TMainForm;
+            form->CreateProgramForms();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            TFileBrowserPanel *browser = form->WorkspaceCommands->FileBrowser;
+            QVERIFY(browser->Browser->Active());
+            browser->BrowserItemOptionsDrivesClick();
+            QCOMPARE(browser->Browser->RootPath(), QString("/"));
+            const auto save = [&](const QString &name, const QString &folder) {
+                browser->Browser->SelectFolder(folder);
+                QCOMPARE(browser->Browser->SelectedPath(), folder);
+                TModalReply reply(type(name));
+                browser->btnSnapshotsAddClick();
+                QCOMPARE(reply.Seen, 1);
+            };
+            save("one", path("snap/c"));
+            save("two", path("snap/a"));
+            save("three", path("web"));
+            QCOMPARE(views(browser->ListBoxViews), (QStringList{"one", "two", "three"}));
+            QCOMPARE(browser->ListBoxViews->currentRow(), 2);
+            QVERIFY(browser->btnSnapshotsDelete->isEnabled());
+            browser->ListBoxViews->setCurrentRow(1);
+            browser->btnSnapshotsDeleteClick();
+            QCOMPARE(views(browser->ListBoxViews), (QStringList{"one", "three"}));
+            QCOMPARE(browser->ListBoxViews->currentItem()->text(), QString("three"));
+            QStringList lines;
+            QVERIFY(ReadTextLines(content, &lines));
+            QCOMPARE(lines, (QStringList{"one", "three"}));
+            // The same name again: the view is replaced, the list gets a second entry.
+            browser->FileDir->expand(browser->FileDir->currentIndex());
+            save("one", path("snap/a/b"));
+            QCOMPARE(views(browser->ListBoxViews), (QStringList{"one", "three", "one"}));
+            QVERIFY(form->close());
+            delete form;
+        }
+        QVERIFY(QFileInfo(data).size() > 0);
+        {
+            auto *form = new TMainForm;
+            form->CreateProgramForms();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            TFileBrowserPanel *browser = form->WorkspaceCommands->FileBrowser;
+            QCOMPARE(views(browser->ListBoxViews), (QStringList{"one", "three", "one"}));
+            QVERIFY(!browser->btnSnapshotsOpen->isEnabled());
+            browser->ListBoxViews->setCurrentRow(0);
+            QVERIFY(browser->btnSnapshotsOpen->isEnabled());
+            browser->btnSnapshotsOpenClick();
+            QCOMPARE(browser->Browser->RootPath(), QString("/"));
+            QCOMPARE(browser->Browser->SelectedPath(), path("snap/a/b"));
+            QCOMPARE(browser->Browser->ListFolder(), path("snap/a/b"));
+            QVERIFY(browser->FileDir->isExpanded(browser->FileDir->currentIndex().parent()));
+            // Deleting one entry deletes its view: the other entry of that name opens nothing.
+            browser->btnSnapshotsDeleteClick();
+            QCOMPARE(views(browser->ListBoxViews), (QStringList{"three", "one"}));
+            browser->ListBoxViews->setCurrentRow(1);
+            browser->Browser->SelectFolder(path("web"));
+            browser->btnSnapshotsOpenClick();
+            QCOMPARE(browser->Browser->SelectedPath(), path("web"));
+            QVERIFY(form->close());
+            delete form;
+        }
+        // A damaged store gives no snapshots.
+        writeAll(data, "garbage");
+        {
+            TMainForm form;
+            form.CreateProgramForms();
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QCOMPARE(form.WorkspaceCommands->FileBrowser->ListBoxViews->count(), 0);
+        }
+    }
+
+    // Typed names that would leave their folder are refused.
+    void folderOperations_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain") << "a.php" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("dots inside") << "..a" << true;
+    }
+
+    void folderOperations()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QCOMPARE(IsPlainName(name), plain);
+        QTemporaryDir folder;
+        QCOMPARE(CreateEmptyFile(folder.path(), name) == crBadName, !plain);
+        QCOMPARE(CreateFolder(folder.path(), name) == crBadName, !plain);
+    }
+};
+
+QTEST_MAIN(TestProjectPanels)
+#include "test_projectpanels.moc"
