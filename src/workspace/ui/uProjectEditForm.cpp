@@ -126,6 +126,7 @@ TfrmProjectEdit::TfrmProjectEdit(QWidget *parent)
     rootRow->addWidget(eRoot, 1);
     auto *browse = new QToolButton;
     browse->setDefaultAction(acBrowse);
+    browse->setToolButtonStyle(Qt::ToolButtonTextOnly);
     rootRow->addWidget(browse);
     generalLayout->addLayout(rootRow);
     generalLayout->addWidget(new QLabel(tr("Description:")));
