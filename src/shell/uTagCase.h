@@ -2,9 +2,12 @@
 
 #include <QString>
 
-// Letter case of markup tags. A tag is everything from a "<" to the next ">" (names, attributes
-// and values alike, and PHP code up to its first ">"); the text between tags and "<!-- -->"
-// comments keep their case. Only the letters "a" to "z" and "A" to "Z" change.
+// Letter case of markup tags: tag names and attribute names change, nothing else. Attribute
+// values, the text between tags, "<!-- -->" comments, CDATA sections, PHP blocks ("<?php",
+// "<?=", "<?" up to "?>", or to the end without one) and the contents of script and style
+// elements keep their case, so the code of a page is never touched. A "<" that does not start a
+// tag ("a < b") is text; a tag without its ">" keeps the rest of the text unchanged. Only the
+// letters "a" to "z" and "A" to "Z" change.
 
 // Every tag upper-cased.
 QString UpperCaseTags(const QString &text);

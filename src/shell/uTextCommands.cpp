@@ -106,21 +106,16 @@ int bookmarkChoice(const TBookmarks &marks, int caretLine, int caretColumn, int 
 
 QString CapitalizeWords(const QString &text)
 {
-    QString result = text;
+    QString result = text.toLower();
     bool wordStart = true;
     for (QChar &c : result) {
-        char16_t u = c.unicode();
-        if (u >= u'A' && u <= u'Z')
-            u += 32;
-        if (u >= u'a' && u <= u'z') {
-            if (wordStart) {
-                u -= 32;
-                wordStart = false;
-            }
-        } else if (u != u'\'') {
+        if (c.isLetter()) {
+            if (wordStart)
+                c = c.toTitleCase();
+            wordStart = false;
+        } else if (c != u'\'') {
             wordStart = true;
         }
-        c = QChar(u);
     }
     return result;
 }
@@ -187,10 +182,22 @@ QStringList SelectionLines(const QString &text, bool *trailingBreak)
     return lines;
 }
 
+QString PhpStringContent(const QString &text, const QString &quote)
+{
+    QString result = text;
+    result.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    result.replace(quote, QLatin1Char('\\') + quote);
+    if (quote == QLatin1String("\""))
+        result.replace(QLatin1Char('$'), QLatin1String("\\$"));
+    return result;
+}
+
 QString PhpOutputStatement(const QString &line, const QString &keyword, const QString &quote,
                            const QString &suffix, const QString &terminator)
 {
-    return trimBlanks(QString(keyword + quote + line + suffix + quote + terminator), true, true);
+    return trimBlanks(
+        QString(keyword + quote + PhpStringContent(line, quote) + suffix + quote + terminator),
+        true, true);
 }
 
 const std::array<TPhpOutputForm, 12> PhpOutputForms = {{

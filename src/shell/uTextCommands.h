@@ -2,10 +2,9 @@
 
 // The text transformations behind the edit commands of the main window: plain text in, text out,
 // so the commands only take the editor's text and put the result back. Texts stay wide (QString):
-// characters outside the conversion code page pass through unchanged; the letter rules apply to
-// the ASCII letters "a" to "z" and "A" to "Z" only. Line breaks that a transformation adds are
-// given by the caller (the document's line-ending mode); line breaks read from a text may be
-// CR LF, LF or CR.
+// characters outside the conversion code page pass through unchanged. Line breaks that a
+// transformation adds are given by the caller (the document's line-ending mode); line breaks read
+// from a text may be CR LF, LF or CR.
 
 #include <QDateTime>
 #include <QString>
@@ -14,9 +13,10 @@
 #include <array>
 #include <functional>
 
-// Lower-cases the text, then upper-cases every letter that starts a word. An apostrophe keeps
-// the word going ("o'neil" gives "O'neil"); every other character that is not a letter "a" to
-// "z" starts a new word (digits, punctuation, white space, letters outside "a" to "z").
+// Lower-cases the text, then upper-cases every letter that starts a word (any letter with an
+// upper-case form: "école" gives "École"). An apostrophe keeps the word going ("o'neil" gives
+// "O'neil"); every other character that is not a letter starts a new word (digits,
+// punctuation, white space).
 QString CapitalizeWords(const QString &text);
 
 // Every double (single) quote of the result escaped exactly once, whether or not it was
@@ -45,8 +45,13 @@ QString FindLineIndent(const QStringList &lines, int line);
 // output, so the text that followed the selection stays on its own line.
 QStringList SelectionLines(const QString &text, bool *trailingBreak = nullptr);
 
-// One line turned into an output statement: keyword + quote + line + suffix + quote +
-// terminator, white space trimmed from both ends.
+// A text written between PHP quotes so that the string holds it exactly: backslashes and the
+// quote escaped, and in double quotes "$" too, so nothing is read as a variable.
+QString PhpStringContent(const QString &text, const QString &quote);
+
+// One line turned into an output statement: keyword + quote + the line as string content +
+// suffix + quote + terminator, white space trimmed from both ends. The statement outputs the
+// line exactly and always parses.
 QString PhpOutputStatement(const QString &line, const QString &keyword, const QString &quote,
                            const QString &suffix, const QString &terminator);
 

@@ -161,20 +161,20 @@ private slots:
         row("capitalize selection ending mid-line", "MenuItemEditCapFirstLetterSel", "txt", false,
             s + "hello wo" + e + "RLD", "Hello WoRLD");
         row("capitalize document, non-ASCII", "MenuItemEditCapFirstLetterAll", "txt", true,
-            u8("ÉCOLE\ncafé ") + c + "BAR", u8("ÉCole\nCafé ") + c + "Bar", true);
+            u8("ÉCOLE\ncafé ") + c + "BAR", u8("École\nCafé ") + c + "Bar", true);
         row("capitalize, empty selection", "MenuItemEditCapFirstLetterSel", "txt", false,
             "ab" + c + "c", "ab" + c + "c", true);
         row("upper-case tags of a selection, PHP inside", "btn_case_sel_html_uppercase", "php",
             false, "<p>" + s + "<div class='a'><?php echo $x->y; ?></div>" + e + "</p>",
-            "<p><DIV CLASS='A'><?PHP ECHO $X->y; ?></DIV></p>");
+            "<p><DIV CLASS='a'><?php echo $x->y; ?></DIV></p>");
         row("lower-case tags of the document", "btn_case_all_html_lowercase", "html", true,
             "<!-- <B>keep</B> -->\n<B>X</B>" + c, "<!-- <B>keep</B> -->\n<b>X</b>" + c, true);
         row("upper-case tags, non-ASCII values", "btn_case_all_html_uppercase", "html", false,
             u8("<a title='é'>é</a>"), u8("<A TITLE='é'>é</A>"));
-        row("upper case of the document", "MenuItemEditCaseUppercase", "txt", false, u8("äbc Åx"),
-            u8("äBC ÅX"));
+        row("upper case of the document", "MenuItemEditCaseUppercase", "txt", false,
+            u8("äbc Åx café"), u8("ÄBC ÅX CAFÉ"));
         row("lower case of a selection", "MenuItemEditCaseSelLowercase", "txt", false,
-            s + u8("ÀÅ") + "B" + e + "C", u8("Àåb") + "C");
+            s + u8("ÀÅ") + "B" + e + "C", u8("àåb") + "C");
         // Entities and tags.
         row("special characters to code, selection", "btnSpecialCharToCodeSel", "html", false,
             "x" + s + u8("Café & ©") + e, "xCaf&eacute; &amp; &copy;");

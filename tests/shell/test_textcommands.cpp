@@ -1,6 +1,9 @@
 #include "shell/uTextCommands.h"
 
 #include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -27,9 +30,8 @@ private slots:
                                                     << "O'neil And 1St Hello-World";
         QTest::newRow("upper case lowered first") << "HELLO wORLD"
                                                   << "Hello World";
-        QTest::newRow("non-ASCII letters separate words") << u8("ÉCOLE") << u8("ÉCole");
-        QTest::newRow("non-ASCII letters keep their case")
-            << u8("straße über") << u8("StraßE üBer");
+        QTest::newRow("non-ASCII letters are letters") << u8("ÉCOLE ÆØÅ") << u8("École Æøå");
+        QTest::newRow("non-ASCII word starts") << u8("straße über") << u8("Straße Über");
         QTest::newRow("line breaks") << "one\r\ntwo\nthree"
                                      << "One\r\nTwo\nThree";
         QTest::newRow("apostrophe at a word start") << "'tis"
@@ -165,10 +167,10 @@ private slots:
                                                 << "    "
                                                 << "" << 0 << "\n"
                                                 << "print \"a    b\";\nprint \"c\";";
-        QTest::newRow("quotes not escaped") << "say \"hi\""
-                                            << ""
-                                            << "" << 0 << "\n"
-                                            << "print \"say \"hi\"\";";
+        QTest::newRow("quote and backslash escaped") << "say \"hi\" \\n"
+                                                     << ""
+                                                     << "" << 0 << "\n"
+                                                     << "print \"say \\\"hi\\\" \\\\n\";";
         QTest::newRow("non-ASCII") << u8("Größe €") << ""
                                    << "" << 4 << "\n"
                                    << u8("\"Größe €\"");
@@ -198,8 +200,8 @@ private slots:
                                                          << "\nprint \"b\";";
         QTest::newRow("PHP code in a line stays whole") << "$a ?? $b?->c"
                                                         << ""
-                                                        << "" << 4 << "\n"
-                                                        << "\"$a ?? $b?->c\"";
+                                                        << "" << 5 << "\n"
+                                                        << "'$a ?? $b?->c'";
     }
     void phpOutput()
     {
@@ -213,6 +215,58 @@ private slots:
         QCOMPARE(ConvertLinesToPhpOutput(selection, indent, startIndent, f.Keyword, f.Quote,
                                          f.Suffix, f.Terminator, eol),
                  expected);
+    }
+
+    // Every form of every line parses, and running it outputs the line exactly (plus the
+    // suffix's character in double quotes).
+    void phpOutputRuns_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("markup with double quotes") << "<div class=\"x\">Hello</div>";
+        QTest::newRow("single quotes") << "it's 'quoted'";
+        QTest::newRow("backslashes") << "C:\\path\\ and \\n \\";
+        QTest::newRow("what double quotes would read") << "{$} $a[ ${x} $name";
+        QTest::newRow("non-ASCII") << u8("café ÆØÅ");
+    }
+    void phpOutputRuns()
+    {
+        QFETCH(QString, line);
+        const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
+        QVERIFY2(!php.isEmpty(), "php is not on the PATH");
+        const QString separator = QStringLiteral("\n--8<--\n");
+        QString program = QStringLiteral("<?php\n");
+        QStringList expected;
+        for (const TPhpOutputForm &f : PhpOutputForms) {
+            const QString statement =
+                PhpOutputStatement(line, f.Keyword, f.Quote, f.Suffix, f.Terminator);
+            if (QLatin1String(f.Keyword).isEmpty())
+                program += QStringLiteral("echo ") + statement +
+                           (statement.endsWith(QLatin1Char(';')) ? "" : ";");
+            else
+                program += statement;
+            program += QStringLiteral("\necho \"\\n--8<--\\n\";\n");
+            QString suffix = QLatin1String(f.Suffix);
+            if (QLatin1String(f.Quote) == QLatin1String("\""))
+                suffix.replace(QLatin1String("\\n"), QLatin1String("\n"))
+                    .replace(QLatin1String("\\r"), QLatin1String("\r"))
+                    .replace(QLatin1String("\\t"), QLatin1String("\t"));
+            expected << line + suffix;
+        }
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("out.php")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(program.toUtf8());
+        file.close();
+        for (const QStringList &args : {QStringList{QStringLiteral("-l")}, QStringList{}}) {
+            QProcess run;
+            run.start(php, QStringList{QStringLiteral("-dxdebug.mode=off")} + args +
+                               QStringList{file.fileName()});
+            QVERIFY(run.waitForFinished(30000));
+            const QString out = QString::fromUtf8(run.readAllStandardOutput());
+            QVERIFY2(run.exitCode() == 0, qPrintable(out + program));
+            if (args.isEmpty())
+                QCOMPARE(out.split(separator), expected << QString());
+        }
     }
 
     void commentTexts()

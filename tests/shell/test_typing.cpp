@@ -159,6 +159,12 @@ void TestTyping::typing_data()
     row("nested typing steps over", multi, "<?php | ?>", "f(g(1))", "<?php f(g(1))| ?>");
     row("quote pair in code", multi, "<?php $a = | ?>", "\"", "<?php $a = \"|\" ?>");
     row("single quote pair in code", multi, "<?php $a = | ?>", "'", "<?php $a = '|' ?>");
+    row("typed string ends with one quote", multi, "<?php | ?>", "echo \"Hello, $name\";",
+        "<?php echo \"Hello, $name\";| ?>");
+    row("typed single-quoted string", multi, "<?php | ?>", "f('a', 'b');",
+        "<?php f('a', 'b');| ?>");
+    row("quote typed in brackets", multi, "<?php | ?>", "f(\"x\")", "<?php f(\"x\")| ?>");
+    row("other quote kind inserted", multi, "<?php $a = | ?>", "\"'", "<?php $a = \"'|\" ?>");
     row("quote inside a PHP string", multi, "<?php $a = \"ab| ?>", "\"", "<?php $a = \"ab\"| ?>");
     row("quote inside a single-quoted string", multi, "<?php $a = 'ab|'; ?>", "'",
         "<?php $a = 'ab'|'; ?>");
@@ -394,6 +400,14 @@ void TestTyping::gutterBookmarks()
     QCOMPARE(f.gutter->BookmarkLine(0), 4);
     QCOMPARE(f.gutter->BookmarkLine(1), 6);
     QCOMPARE(f.gutter->BookmarkLine(2), 8);
+    // The marks margin holds a bookmark's box whole, and the box its digit.
+    QVERIFY(f.editor->marginWidth(TEditorGutter::MarkMargin) > TEditorGutter::BookmarkImageSize);
+    const QImage box = TEditorGutter::BookmarkImage(7);
+    int white = 0;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            white += box.pixelColor(x, y).lightness() > 200;
+    QVERIFY(white > 5);
     // A click on a bookmark removes it; the next one fills the gap.
     f.gutter->GutterClick(6, {});
     QCOMPARE(f.gutter->BookmarkLine(1), -1);
@@ -626,20 +640,21 @@ void TestTyping::editColor()
 void TestTyping::characterCase()
 {
     TFixture f;
-    // Only A-Z and the Danish letters change: the capital A with grave stays.
-    const QString text = QString::fromUtf8("Abc \u00C0\u00C5\u00C6\u00D8 xyz");
-    f.editor->LoadText(text);
-    f.editor->setSelection(0, 0, 0, 8);
+    // Every letter with a case changes; the selection covers the changed text, however long.
+    f.editor->LoadText(QString::fromUtf8("CAFÉ ÆØÅ straße xyz"));
+    f.editor->setSelection(0, 0, 0, 15);
     f.menu->ChangeCase(false, false);
-    QCOMPARE(f.editor->text(), QString::fromUtf8("abc \u00C0\u00E5\u00E6\u00F8 xyz"));
-    QVERIFY(f.editor->hasSelectedText());
+    QCOMPARE(f.editor->text(), QString::fromUtf8("café æøå straße xyz"));
+    f.menu->ChangeCase(true, false);
+    QCOMPARE(f.editor->text(), QString::fromUtf8("CAFÉ ÆØÅ STRASSE xyz"));
+    QCOMPARE(f.editor->selectedText(), QString::fromUtf8("CAFÉ ÆØÅ STRASSE"));
     f.editor->SetCaret(1, 3);
-    f.menu->ChangeCase(true, true);
-    QCOMPARE(f.editor->text(), QString::fromUtf8("ABC \u00C0\u00C5\u00C6\u00D8 XYZ"));
+    f.menu->ChangeCase(false, true);
+    QCOMPARE(f.editor->text(), QString::fromUtf8("café æøå strasse xyz"));
     QCOMPARE(f.editor->CaretColumn(), 3);
     // One undo step takes the whole change back.
     f.editor->undo();
-    QCOMPARE(f.editor->text(), QString::fromUtf8("abc \u00C0\u00E5\u00E6\u00F8 xyz"));
+    QCOMPARE(f.editor->text(), QString::fromUtf8("CAFÉ ÆØÅ STRASSE xyz"));
 }
 
 void TestTyping::uncommentMoreLines()

@@ -60,8 +60,6 @@ bool isHexDigit(QChar c)
 }
 
 // Pairs of the character case commands: capital and small letter.
-const ushort kCasePairs[][2] = {{0xC5, 0xE5}, {0xC6, 0xE6}, {0xD8, 0xF8}};
-
 } // namespace
 
 TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingAids *aids,
@@ -435,30 +433,12 @@ void TDocumentContextMenu::btnEditColorClick()
 
 QString TDocumentContextMenu::UpperCase(const QString &text)
 {
-    QString out = text;
-    for (QChar &c : out) {
-        const ushort u = c.unicode();
-        if (u >= 'a' && u <= 'z')
-            c = QChar(u - 32);
-        for (const auto &p : kCasePairs)
-            if (u == p[1])
-                c = QChar(p[0]);
-    }
-    return out;
+    return text.toUpper();
 }
 
 QString TDocumentContextMenu::LowerCase(const QString &text)
 {
-    QString out = text;
-    for (QChar &c : out) {
-        const ushort u = c.unicode();
-        if (u >= 'A' && u <= 'Z')
-            c = QChar(u + 32);
-        for (const auto &p : kCasePairs)
-            if (u == p[0])
-                c = QChar(p[1]);
-    }
-    return out;
+    return text.toLower();
 }
 
 void TDocumentContextMenu::replaceKeepingCaret(const QString &text)
@@ -487,13 +467,14 @@ void TDocumentContextMenu::ChangeCase(bool upper, bool entireDocument)
     }
     if (!FEditor->hasSelectedText())
         return;
-    int l1, i1, l2, i2;
-    FEditor->getSelection(&l1, &i1, &l2, &i2);
+    // The changed text can be longer ("ß" upper-cased is "SS"): it is selected as it now stands.
+    const long start = FEditor->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
     const QString text = FEditor->selectedText();
     FEditor->beginUndoAction();
     FEditor->replaceSelectedText(upper ? UpperCase(text) : LowerCase(text));
     FEditor->endUndoAction();
-    FEditor->setSelection(l1, i1, l2, i2);
+    FEditor->SendScintilla(QsciScintilla::SCI_SETSEL, start,
+                           FEditor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
 }
 
 void TDocumentContextMenu::aUnCommentMoreLines()

@@ -68,7 +68,8 @@ public:
     // --- Commands ---
     bool IsHexColorAtCaret() const;
     void btnEditColorClick();
-    // Character case of the selection or of the whole text.
+    // Character case of the selection or of the whole text: every letter that has an upper- or
+    // lower-case form changes ("ß" upper-cased is "SS").
     void ChangeCase(bool upper, bool entireDocument);
     static QString UpperCase(const QString &text);
     static QString LowerCase(const QString &text);

@@ -1,5 +1,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 
+#include "shell/ui/editor/uEditorGutter.h"
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
@@ -42,7 +44,8 @@ TCodeEditor::TCodeEditor(QWidget *parent) : QsciScintilla(parent)
     setMarginsForegroundColor(Qt::gray);
     setMarginsBackgroundColor(QColor(0xF8, 0xF8, 0xF8));
     setMarginWidth(0, QStringLiteral("00000"));
-    setMarginWidth(1, 10);
+    // The marks margin holds a bookmark's box with its digit whole.
+    setMarginWidth(TEditorGutter::MarkMargin, TEditorGutter::MarkMarginWidth);
     connect(this, &QsciScintilla::linesChanged, this, [this] {
         setMarginWidth(0, QStringLiteral("0") + QString::number(qMax(lines(), 1000)));
     });

@@ -7,16 +7,18 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QCursor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 
 TEditorGutter::TEditorGutter(QsciScintilla *editor, const TSettingsStore *settings, QObject *parent)
     : QObject(parent), FEditor(editor), FSettings(settings),
       FErrorHint(new TEditorErrorHint(editor, this))
 {
-    for (int n = 0; n <= 9; ++n) {
-        FEditor->markerDefine(char('0' + n), n);
-        FEditor->setMarkerForegroundColor(Qt::white, n);
-        FEditor->setMarkerBackgroundColor(QColor(0x30, 0x60, 0xC0), n);
-    }
+    // The bookmarks: a blue box with its white digit, drawn here so that the digit is always
+    // whole whatever the margin's font.
+    for (int n = 0; n <= 9; ++n)
+        FEditor->markerDefine(BookmarkImage(n), n);
     FEditor->markerDefine(QsciScintilla::RightArrow, 10);
     FEditor->markerDefine(QsciScintilla::RightArrow, 11);
     FEditor->markerDefine(QsciScintilla::Circle, 13);
@@ -45,6 +47,24 @@ TEditorGutter::TEditorGutter(QsciScintilla *editor, const TSettingsStore *settin
                 if (margin == MarkMargin)
                     GutterClick(line, QCursor::pos());
             });
+}
+
+QImage TEditorGutter::BookmarkImage(int digit)
+{
+    QImage image(BookmarkImageSize, BookmarkImageSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x30, 0x60, 0xC0));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, BookmarkImageSize - 1, BookmarkImageSize - 1), 2, 2);
+    QFont font;
+    font.setPixelSize(BookmarkImageSize - 3);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(digit));
+    return image;
 }
 
 void TEditorGutter::ApplyLineColours()

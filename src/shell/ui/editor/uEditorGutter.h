@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 
@@ -20,6 +21,10 @@ class TEditorGutter : public QObject
 
 public:
     static constexpr int MarkMargin = 1;
+    // The marks margin's width, and the size of a bookmark's image in it.
+    static constexpr int MarkMarginWidth = 16;
+    static constexpr int BookmarkImageSize = 13;
+    static QImage BookmarkImage(int digit);
     // Line colours, in the order they overwrite each other (24 and 25 are kept for the
     // debugger's breakpoint and execution-point lines; 31 is the line highlighted after a jump).
     static constexpr int MarkerBookmarkLine = 26;

@@ -304,6 +304,8 @@ bool TEditorTypingAids::keyPress(QKeyEvent *event)
         }
         return false;
     }
+    if ((c == QLatin1Char('"') || c == QLatin1Char('\'')) && stepOverClosingQuote(c))
+        return true;
     QString close;
     if (c == QLatin1Char('{') && on("chkAutoCloseBracket1"))
         close = QStringLiteral("}");
@@ -319,8 +321,36 @@ bool TEditorTypingAids::keyPress(QKeyEvent *event)
     FEditor->beginUndoAction();
     FEditor->insert(close);
     FEditor->endUndoAction();
+    if (close[0] == QLatin1Char('"') || close[0] == QLatin1Char('\''))
+        markClosingQuote();
     FEditor->setCursorPosition(line, index);
     return false; // the editor inserts the typed character before the closing one
+}
+
+void TEditorTypingAids::markClosingQuote()
+{
+    // Only the quote inserted last is stepped over: an earlier mark goes. The mark is an
+    // invisible indicator, so it moves with the text typed before it.
+    using S = QsciScintilla;
+    const long pos = FEditor->SendScintilla(S::SCI_GETCURRENTPOS);
+    FEditor->SendScintilla(S::SCI_INDICSETSTYLE, IndicatorClosingQuote, long(S::INDIC_HIDDEN));
+    FEditor->SendScintilla(S::SCI_SETINDICATORCURRENT, IndicatorClosingQuote);
+    FEditor->SendScintilla(S::SCI_INDICATORCLEARRANGE, 0L, long(FEditor->length()));
+    FEditor->SendScintilla(S::SCI_INDICATORFILLRANGE, pos, 1L);
+}
+
+bool TEditorTypingAids::stepOverClosingQuote(QChar quote)
+{
+    using S = QsciScintilla;
+    const long pos = FEditor->SendScintilla(S::SCI_GETCURRENTPOS);
+    if (FEditor->hasSelectedText() || pos >= FEditor->length() ||
+        FEditor->SendScintilla(S::SCI_GETCHARAT, pos) != quote.unicode() ||
+        !FEditor->SendScintilla(S::SCI_INDICATORVALUEAT, IndicatorClosingQuote, pos))
+        return false;
+    FEditor->SendScintilla(S::SCI_SETINDICATORCURRENT, IndicatorClosingQuote);
+    FEditor->SendScintilla(S::SCI_INDICATORCLEARRANGE, pos, 1L);
+    FEditor->SendScintilla(S::SCI_GOTOPOS, pos + 1);
+    return true;
 }
 
 void TEditorTypingAids::afterEnter()

@@ -27,7 +27,8 @@ void ApplyDocumentKeyTable(QsciScintilla *editor);
 QString FileNameAroundColumn(const QString &line, int column);
 
 // What the editor does with typed characters in a document window: closes brackets and quotes
-// outside strings and comments, steps over a typed closing bracket, closes markup tags on ">",
+// outside strings and comments, steps over a typed closing bracket and over the closing quote it
+// inserted itself, closes markup tags on ">",
 // continues phpDoc comments on Enter; and the Ctrl+click and Open File at Cursor commands.
 class TEditorTypingAids : public QObject
 {
@@ -84,6 +85,13 @@ private:
     void afterEnter();
     void closeTag();
     void passKey(QKeyEvent *event);
+    // The closing quote auto-closing inserted after the caret: marked, and stepped over when
+    // that quote is typed with the caret before it.
+    void markClosingQuote();
+    bool stepOverClosingQuote(QChar quote);
+
+    // Indicator marking the inserted closing quote (the matching display uses 8 to 10).
+    static constexpr int IndicatorClosingQuote = 11;
 
     QsciScintilla *FEditor;
     TEditorLineSource *FLines;
