@@ -13,9 +13,11 @@
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/document/uPreviewRuler.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uMainHelp.h"
 #include "shell/ui/mainform/uMainPrint.h"
+#include "syntax/WebHighlighter.h"
 #include "tools/ui/uPhpMessageList.h"
 
 #include <QToolBar>
@@ -35,8 +37,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -758,6 +762,112 @@ private slots:
         QVERIFY(selected.first().contains("1 / 1"));
     }
 
+    // Print Preview and printing give the editor back as it was: the greying of inactive code as
+    // the setting has it, the languages the caret made active, its own marks. On paper the pages
+    // keep their margins and carry none of the editor's marks; an empty document prints too.
+    void printRestoresEditor()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        QVERIFY2(!pdftotext.isEmpty() && !pdftoppm.isEmpty(), "Debian poppler-utils is needed");
+        TMainChildForm *window =
+            open("print/mixed.php", "<html><body>\n<p>(x) text</p>\n<?php echo f('a'); ?>\n"
+                                    "<style>p { color: blue }</style>\n</body></html>\n");
+        QsciScintilla *editor = window->EditMemo;
+        TWebBase *web = m_form->Highlighters()->WebHtml;
+        set("cb_intelligent_highlighter.Checked", true);
+        auto printPdf = [&](const QString &pdf) {
+            TDocumentPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return PrintDocumentWindow(m_form, window, &printer);
+        };
+        // A mark of the editor's own over the first line, in a colour nothing else has.
+        using S = QsciScintillaBase;
+        const QColor mark(255, 0, 255);
+        editor->SendScintilla(S::SCI_INDICSETSTYLE, 8, long(S::INDIC_STRAIGHTBOX));
+        editor->SendScintilla(S::SCI_INDICSETFORE, 8, mark);
+        editor->SendScintilla(S::SCI_INDICSETALPHA, 8, 255L);
+        editor->SendScintilla(S::SCI_SETINDICATORCURRENT, 8L);
+        editor->SendScintilla(S::SCI_INDICATORFILLRANGE, 0L, 12L);
+
+        QAction *print = m_form->findChild<QAction *>("MenuItemFilePrint");
+        QVERIFY(print);
+        for (const bool greying : {true, false}) {
+            set("cb_intelligent_highlighter_color.Checked", greying);
+            m_form->Highlighters()->ApplyInactiveCodeColors(m_form->Settings());
+            editor->setCursorPosition(2, 8);
+            editor->setFocus();
+            QCOMPARE(web->ActiveHighlighterSwitch(), greying);
+            // The caret in PHP: with greying only PHP is active.
+            const TWebLanguages languages = greying ? WebPhpLanguages : WebAllLanguages;
+            QTRY_COMPARE(web->ActiveLanguages(), languages);
+            {
+                // The preview draws its pages, then is closed.
+                TModalReply answer([](QWidget *dialog) {
+                    if (auto *widget = dialog->findChild<QPrintPreviewWidget *>())
+                        widget->updatePreview();
+                    static_cast<QDialog *>(dialog)->reject();
+                });
+                print->trigger();
+                QCOMPARE(answer.Seen, 1);
+            }
+            QCOMPARE(web->ActiveHighlighterSwitch(), greying);
+            QCOMPARE(web->ActiveLanguages(), languages);
+            QVERIFY(printPdf(path("print/mixed.pdf")));
+            QCOMPARE(web->ActiveHighlighterSwitch(), greying);
+            QCOMPARE(web->ActiveLanguages(), languages);
+            QCOMPARE(editor->SendScintilla(S::SCI_INDICGETSTYLE, 8), long(S::INDIC_STRAIGHTBOX));
+        }
+
+        // The words keep 36 points from every edge of the page.
+        QProcess reader;
+        reader.start(pdftotext, {"-bbox", path("print/mixed.pdf"), "-"});
+        QVERIFY(reader.waitForFinished(30000));
+        const QString boxes = QString::fromUtf8(reader.readAllStandardOutput());
+        const QRegularExpression pageSize(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
+        const QRegularExpressionMatch page = pageSize.match(boxes);
+        QVERIFY2(page.hasMatch(), qPrintable(boxes));
+        const double width = page.captured(1).toDouble(), height = page.captured(2).toDouble();
+        const QRegularExpression wordBox(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">)re");
+        int words = 0;
+        for (const QRegularExpressionMatch &m : wordBox.globalMatch(boxes)) {
+            ++words;
+            const QString where = m.captured(0);
+            QVERIFY2(m.captured(1).toDouble() >= 36 && m.captured(2).toDouble() >= 36,
+                     qPrintable(where));
+            QVERIFY2(m.captured(3).toDouble() <= width - 36 &&
+                         m.captured(4).toDouble() <= height - 36,
+                     qPrintable(where));
+        }
+        QVERIFY2(words > 10, qPrintable(boxes));
+
+        // No pixel of the editor's mark on the page.
+        QProcess render;
+        render.start(pdftoppm, {"-png", "-r", "50", "-singlefile", path("print/mixed.pdf"),
+                                path("print/mixed")});
+        QVERIFY(render.waitForFinished(30000));
+        const QImage image(path("print/mixed.png"));
+        QVERIFY(!image.isNull());
+        int marked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                marked += c.red() > 200 && c.blue() > 200 && c.green() < 80;
+            }
+        QCOMPARE(marked, 0);
+
+        // An empty document prints an empty page, without a message.
+        TMainChildForm *empty = open("print/empty.php", "");
+        QVERIFY(empty);
+        window = empty;
+        TModalReply none;
+        printPdf(path("print/empty.pdf"));
+        QCOMPARE(none.Seen, 0);
+        QVERIFY(QFileInfo(path("print/empty.pdf")).size() > 0);
+    }
+
     // F1: the word at the caret as a function page, in a folder of pages and in a CHM file; a
     // word the manual lacks shows "Function not found!" after the lookup.
     void manualLookup()
@@ -855,13 +965,28 @@ private slots:
             QVERIFY(answer.Seen > 0);
             QCOMPARE(answer.Text, QString("The PHP manual could not be found! "));
         }
-        set("edtHelpPHP.Text", path("missing.chm"));
-        {
+        // No manual, or a missing one: F1 shows the notice and the preferences, no panel.
+        m_form->DockableWindow("frmDockHelp_1")->hide();
+        for (const QString &manual : {QString(), path("missing.chm")}) {
+            set("edtHelpPHP.Text", manual);
             TModalReply answer({closeModal, closeModal});
             lookup->trigger();
             QVERIFY(answer.Seen > 0);
             QCOMPARE(answer.Text, QString("The PHP manual could not be found! "));
+            QVERIFY(!m_form->DockableWindow("frmDockHelp_1")->isVisible());
         }
+
+        // F1 on an empty line looks nothing up: the panel says so, no dialog.
+        set("edtHelpPHP.Text", folder);
+        window->EditMemo->setText("<?php\n\n");
+        window->EditMemo->setCursorPosition(1, 0);
+        {
+            TModalReply none;
+            lookup->trigger();
+            QTRY_VERIFY(!panel->TimerHelp->isActive());
+            QCOMPARE(none.Seen, 0);
+        }
+        QVERIFY(!panel->PanelError->isHidden());
         set("edtHelpPHP.Text", "");
     }
 

@@ -63,6 +63,14 @@ QString wordAtCaret(const TMainForm *form)
     return window->EditMemo->wordAtLineIndex(line, index);
 }
 
+// A lookup needs a manual file or folder that is there: with none configured, or a missing one,
+// the notice and the preferences come instead of a page that cannot be shown.
+bool manualAtHand(TMainForm *form)
+{
+    const THelpPanel::TManualKind kind = form->HelpPanel()->ManualKind();
+    return kind != THelpPanel::mkNone && kind != THelpPanel::mkMissing;
+}
+
 QAction *addItem(QMenu *menu, const char *name, const QString &caption, QAction *before)
 {
     auto *action = new QAction(caption, menu);
@@ -90,9 +98,8 @@ void TMainHelpCommands::OpenPhpManualPage(const QString &page)
 
 void TMainHelpCommands::actPHPManual()
 {
-    const THelpPanel::TManualKind kind = FForm->HelpPanel()->ManualKind();
     // The lookup tests that the file exists, not its size.
-    if (kind == THelpPanel::mkMissing) {
+    if (!manualAtHand(FForm)) {
         FForm->HelpPanel()->ShowManualNotice();
         return;
     }
@@ -105,11 +112,11 @@ void TMainHelpCommands::actPHPManual()
 
 void TMainHelpCommands::actPHPManualEx()
 {
-    const THelpPanel::TManualKind kind = FForm->HelpPanel()->ManualKind();
-    if (kind == THelpPanel::mkMissing) {
+    if (!manualAtHand(FForm)) {
         FForm->HelpPanel()->ShowManualNotice();
         return;
     }
+    const THelpPanel::TManualKind kind = FForm->HelpPanel()->ManualKind();
     const QString page = PhpManualFunctionPage(lookupWord(FForm));
     // No help viewer addresses a topic inside a CHM file here: the file itself is handed to the
     // desktop's viewer; a folder's page or the online page goes to the web browser.
@@ -124,7 +131,7 @@ void TMainHelpCommands::actPHPManualEx()
 
 void TMainHelpCommands::actLookup(const QString &name)
 {
-    if (FForm->HelpPanel()->ManualKind() == THelpPanel::mkMissing) {
+    if (!manualAtHand(FForm)) {
         FForm->HelpPanel()->ShowManualNotice();
         return;
     }

@@ -46,9 +46,19 @@ public:
         for (int m = 0; m < 5; ++m)
             FMargins << editor->marginWidth(m);
         FMarginType0 = editor->marginType(0);
+        // The editor's own marks (the matching brackets' box, the closing-quote mark) stay off
+        // the paper.
+        for (int i = FirstEditorIndicator; i <= LastEditorIndicator; ++i) {
+            FIndicatorStyles << int(editor->SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE, i));
+            editor->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, i,
+                                  long(QsciScintillaBase::INDIC_HIDDEN));
+        }
     }
     ~TEditorPrintState()
     {
+        for (int i = FirstEditorIndicator; i <= LastEditorIndicator; ++i)
+            FEditor->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, i,
+                                   long(FIndicatorStyles.at(i - FirstEditorIndicator)));
         FEditor->SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, FColourMode);
         FEditor->setMarginType(0, FMarginType0);
         for (int m = 0; m < FMargins.size(); ++m)
@@ -56,8 +66,13 @@ public:
     }
 
 private:
+    // The indicators the program draws with (the lexers keep those below).
+    static constexpr int FirstEditorIndicator = 8;
+    static constexpr int LastEditorIndicator = 31;
+
     QsciScintilla *FEditor;
     int FColourMode = 0;
+    QList<int> FIndicatorStyles;
     QList<int> FMargins;
     QsciScintilla::MarginType FMarginType0 = QsciScintilla::NumberMargin;
 };
@@ -69,6 +84,12 @@ private:
 TDocumentPrinter::TDocumentPrinter(PrinterMode mode) : QsciPrinter(mode)
 {
     setCopyCount(1);
+    setPageMargins(DefaultMargins(), QPageLayout::Millimeter);
+}
+
+QMarginsF TDocumentPrinter::DefaultMargins()
+{
+    return QMarginsF(15, 15, 15, 15);
 }
 
 void TDocumentPrinter::formatPage(QPainter &painter, bool drawing, QRect &area, int pagenr)
@@ -122,10 +143,14 @@ bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrint
     QsciScintilla *editor = window->EditMemo;
     const TSettingsStore &s = form->Settings();
     const bool selection = editor->hasSelectedText();
-    // Every language of the page in its colours, not just the one at the caret.
+    // Every language of the page in its colours, not just the one at the caret; the greying
+    // the editor had comes back afterwards.
     TWebBase *web = form->Highlighters() ? form->Highlighters()->WebHtml : nullptr;
     const bool intelligent = s.Checked(QStringLiteral("cb_intelligent_highlighter.Checked"));
-    if (web && !selection && intelligent)
+    const bool greying = web && web->ActiveHighlighterSwitch();
+    const bool ungrey = greying && !selection && intelligent;
+    const TWebLanguages activeLanguages = web ? web->ActiveLanguages() : WebAllLanguages;
+    if (ungrey)
         web->SetActiveHighlighterSwitch(false);
     editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
 
@@ -173,8 +198,11 @@ bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrint
         }
         ok = printer->PrintDocument(editor, from, to);
     }
-    if (web && !selection && intelligent)
+    if (ungrey) {
         web->SetActiveHighlighterSwitch(true);
+        web->SetActiveLanguages(activeLanguages);
+        editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    }
     return ok;
 }
 

@@ -13,11 +13,14 @@ class TMainForm;
 
 // The printer of the documents: a header with the file name at the left, the page number and
 // count in the middle and the header text at the right, and the footer text centred. The page
-// count comes from a first layout pass that draws nothing.
+// count comes from a first layout pass that draws nothing. Pages get the default margins until
+// the page set-up gives others.
 class TDocumentPrinter : public QsciPrinter
 {
 public:
     explicit TDocumentPrinter(PrinterMode mode = ScreenResolution);
+    // Millimetres on every side: inside what printers can print on.
+    static QMarginsF DefaultMargins();
 
     QString FileName;
     QString HeaderText;

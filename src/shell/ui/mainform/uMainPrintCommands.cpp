@@ -46,6 +46,8 @@ void TMainPrintCommands::actPrint()
     if (!window)
         return;
     TDocumentPrinter printer(QPrinter::HighResolution);
+    if (FPageLayout.isValid())
+        printer.setPageLayout(FPageLayout);
     QPrintPreviewDialog dialog(&printer, FForm);
     dialog.setObjectName(QStringLiteral("dlg_printpreview"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
@@ -55,9 +57,13 @@ void TMainPrintCommands::actPrint()
 
 void TMainPrintCommands::MenuItemFilePrinterSetupClick()
 {
-    QPrinter printer;
+    // The page set-up is kept for the prints that follow.
+    TDocumentPrinter printer(QPrinter::HighResolution);
+    if (FPageLayout.isValid())
+        printer.setPageLayout(FPageLayout);
     QPageSetupDialog dialog(&printer, FForm);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        FPageLayout = printer.pageLayout();
 }
 
 bool TMainPrintCommands::ExportActiveDocument(int format, const QString &fileName)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QPageLayout>
 #include <QString>
 
 class TMainForm;
@@ -24,4 +25,6 @@ public:
 
 private:
     TMainForm *FForm;
+    // What Printer Setup chose; invalid until then (the printer's defaults hold).
+    QPageLayout FPageLayout;
 };
