@@ -16,6 +16,26 @@ QString GetFileName(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+QString CaptionText(const QString &name)
+{
+    QString text = name;
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString ElideMiddle(const QString &name, int maxLength)
+{
+    if (name.size() <= maxLength || maxLength < 3)
+        return name;
+    qsizetype tail = (maxLength - 1) / 2;
+    qsizetype head = maxLength - 1 - tail;
+    // A character written as two code units is kept whole or left out whole.
+    if (name.at(head - 1).isHighSurrogate())
+        --head;
+    if (name.at(name.size() - tail).isLowSurrogate())
+        --tail;
+    return name.left(head) + QChar(0x2026) + name.right(tail);
+}
+
 QString TextBefore(const QString &text, const QString &separator)
 {
     const qsizetype i = text.indexOf(separator);

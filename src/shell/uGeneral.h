@@ -9,6 +9,16 @@
 // characters on Linux); the whole text when it has no "/".
 QString GetFileName(const QString &path);
 
+// A name as a menu, tab or list caption shows it: "&" doubled, so that it reads as itself and
+// not as the mark of an access key.
+QString CaptionText(const QString &name);
+// The name shortened to at most `maxLength` characters by an ellipsis in place of its middle, so
+// that its start and its end (the file name) stay readable; shorter names stay whole.
+QString ElideMiddle(const QString &name, int maxLength);
+// How long a name may be in a document tab, and as a menu item (recent files, open documents).
+inline constexpr int kTabNameLength = 40;
+inline constexpr int kMenuNameLength = 80;
+
 // The part of the text before the first occurrence of the separator; empty when it does not occur.
 QString TextBefore(const QString &text, const QString &separator);
 

@@ -50,18 +50,21 @@ QString Unscramble(const QString &scrambled)
     return QString::fromUtf8(Decipher(scrambled.toLatin1()));
 }
 
-void WriteAttribute(QDomElement &element, const QString &name, const QString &password)
+QList<QPair<QString, QString>> Attributes(const QString &name, const QString &password)
 {
     const QByteArray bytes = Encipher(password.toUtf8());
     const bool plain =
         std::all_of(bytes.begin(), bytes.end(), [](char c) { return xmlCanHold(uchar(c)); });
+    if (plain)
+        return {{name, QString::fromLatin1(bytes)}};
+    return {{name, QString()}, {base64Name(name), QString::fromLatin1(bytes.toBase64())}};
+}
+
+void WriteAttribute(QDomElement &element, const QString &name, const QString &password)
+{
     element.removeAttribute(base64Name(name));
-    if (plain) {
-        element.setAttribute(name, QString::fromLatin1(bytes));
-    } else {
-        element.setAttribute(name, QString());
-        element.setAttribute(base64Name(name), QString::fromLatin1(bytes.toBase64()));
-    }
+    for (const auto &[attribute, value] : Attributes(name, password))
+        element.setAttribute(attribute, value);
 }
 
 QString ReadAttribute(const QDomElement &element, const QString &name)

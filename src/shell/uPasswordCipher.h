@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QDomElement>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // The password scrambling of stored database connections and FTP accounts: each byte plus the
@@ -21,6 +23,8 @@ QString Unscramble(const QString &scrambled);
 // hold (control characters) are written instead as base64 in attribute `name` + "_b64", with an
 // empty `name`. Reading takes the base64 form when present, else the plain one.
 void WriteAttribute(QDomElement &element, const QString &name, const QString &password);
+// The attributes WriteAttribute writes, in order, as name and value.
+QList<QPair<QString, QString>> Attributes(const QString &name, const QString &password);
 QString ReadAttribute(const QDomElement &element, const QString &name);
 
 } // namespace PasswordCipher

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QXmlStreamWriter>
 
 namespace {
 
@@ -119,24 +120,30 @@ bool SaveItemListXml(TItemListKind kind, const TItemList &list, const QString &f
                      const QString &fileName, QString *error)
 {
     const TItemListFormat &format = ItemListFormat(kind);
-    QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(
-        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
-    QDomElement root = doc.createElement(format.Root);
-    doc.appendChild(root);
+    // Written as a stream: the attributes stand in the list's order, "name" first.
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(1);
+    xml.writeStartDocument();
+    xml.writeStartElement(format.Root);
     for (const QStringList &entry : list) {
-        QDomElement item = doc.createElement(QStringLiteral("item"));
+        xml.writeStartElement(QStringLiteral("item"));
         for (int i = 0; i < format.Attributes.size(); ++i) {
-            const QString value = xmlSafe(normalizeBreaks(entry.value(i)));
-            if (i == format.PasswordField)
-                PasswordCipher::WriteAttribute(item, format.Attributes.at(i), entry.value(i));
-            else
-                item.setAttribute(format.Attributes.at(i), value);
+            if (i == format.PasswordField) {
+                for (const auto &[name, value] :
+                     PasswordCipher::Attributes(format.Attributes.at(i), entry.value(i)))
+                    xml.writeAttribute(name, value);
+            } else {
+                xml.writeAttribute(format.Attributes.at(i),
+                                   xmlSafe(normalizeBreaks(entry.value(i))));
+            }
         }
-        root.appendChild(item);
+        xml.writeEndElement();
     }
-    return WriteBinaryFile(listPath(folder, fileName), doc.toByteArray(1), error,
-                           format.PasswordField >= 0);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return WriteBinaryFile(listPath(folder, fileName), bytes, error, format.PasswordField >= 0);
 }
 
 #define TARVELO_LIST_PAIR(Name, Kind)                                                              \

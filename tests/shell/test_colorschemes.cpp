@@ -2,10 +2,12 @@
 // key by key; damaged files keep what they lack. Colour numbers are Windows colour values.
 
 #include "shell/uColorScheme.h"
+#include "shell/ui/docking/uThemes.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/uColors.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
+#include "syntax/ui/WebLexer.h"
 
 #include <Qsci/qscilexer.h>
 
@@ -48,6 +50,7 @@ private slots:
     void readAppliesPresentKeys();
     void stockSchemeReachesNewEditors();
     void folderThatCannotBeMade();
+    void themesKeepEditorColoursReadable();
 };
 
 void TestColorSchemes::colourNumbers_data()
@@ -201,6 +204,39 @@ void TestColorSchemes::folderThatCannotBeMade()
     QString error;
     QVERIFY(!hl.actSetSyntaxExecute(tmp.filePath("file/Syntax"), &error));
     QCOMPARE(error, QStringLiteral("Syntax Error!"));
+}
+
+// Under every theme, dark ones included, the colours the editor takes from the desktop read well
+// on the editor's own background: backgrounds in its tone, text apart from it.
+void TestColorSchemes::themesKeepEditorColoursReadable()
+{
+    TMainHighlighters hl;
+    TThemeSwitcher themes;
+    for (const QString &theme : TThemeSwitcher::ThemeNames()) {
+        themes.SetTheme(theme);
+        for (const QColor &paper : {QColor(Qt::white), QColor(0x1e, 0x1e, 0x1e)}) {
+            TWebLexer lexer(hl.WebCSS);
+            lexer.SetBaseStyle(QFont(), paper.lightness() > 128 ? Qt::black : Qt::white, paper);
+            for (int a = 0; a < WebAttriCount; ++a) {
+                const TWebAttribute *attribute = hl.WebEngine1->Attri(TWebAttri(a));
+                const int style = TWebLexer::StyleOfAttri(a);
+                const QString where =
+                    theme + QLatin1Char(' ') + paper.name() + QLatin1Char(' ') + attribute->Name();
+                if (attribute->Background().kind > TWebColor::Rgb)
+                    QVERIFY2(qAbs(lexer.paper(style).lightness() - paper.lightness()) <= 48,
+                             qPrintable(where));
+                if (attribute->Foreground().kind > TWebColor::Rgb)
+                    QVERIFY2(qAbs(lexer.color(style).lightness() - paper.lightness()) >= 64,
+                             qPrintable(where));
+            }
+        }
+    }
+    // The ruleset blanks of a white editor under a dark theme: the light tooltip colour.
+    themes.SetTheme(QStringLiteral("Nexos2"));
+    TWebLexer lexer(hl.WebCSS);
+    lexer.SetBaseStyle(QFont(), Qt::black, Qt::white);
+    QCOMPARE(lexer.paper(TWebLexer::StyleOfAttri(int(TWebAttri::CssRulesetWhitespace))),
+             QColor(0xff, 0xff, 0xe1));
 }
 
 QTEST_MAIN(TestColorSchemes)

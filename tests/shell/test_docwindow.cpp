@@ -329,6 +329,13 @@ private slots:
         QCOMPARE(m_form->Documents().size(), 2);
         QCOMPARE(m_form->Documents().first()->CheckedHighlighterItem(), QString("SyntaxItemCSS"));
         QCOMPARE(m_form->Documents().last()->CheckedHighlighterItem(), QString("SyntaxItemJS"));
+
+        // Nothing dropped opens: the start page goes all the same.
+        closeAll();
+        QTRY_VERIFY(m_form->StartPage()->isVisible());
+        m_form->WMDropFiles({m_files.path() + "/gone"});
+        QVERIFY(m_form->Documents().isEmpty());
+        QVERIFY(!m_form->StartPage()->isVisible());
     }
 
     // File > Open starts in the active document's folder with "All Formats" chosen and opens

@@ -6,6 +6,7 @@
 #include "codeintel/WebCodeManager.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/uDocumentHighlighterMenu.h"
+#include "shell/ui/document/uElidedToolButton.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
@@ -146,6 +147,11 @@ private slots:
                  QString("Intelligent Highlighting (PHP 5, XHTML 1.0 Transitional, CSS 2 & "
                          "JavaScript)"));
         QCOMPARE(menu->btn_syntax->minimumWidth(), 260);
+        // A caption wider than the button ends in an ellipsis; the tooltip has it whole.
+        menu->btn_syntax->resize(260, menu->btn_syntax->height());
+        const QString shown = menu->btn_syntax->text().replace("&&", "&");
+        QVERIFY2(shown.startsWith("PHP 5") && shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(menu->btn_syntax->fontMetrics().horizontalAdvance(shown) < 260);
 
         menu->Item("SyntaxItemPython")->trigger();
         QCOMPARE(w->CheckedHighlighterItem(), QString("SyntaxItemPython"));

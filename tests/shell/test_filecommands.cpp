@@ -358,6 +358,21 @@ private slots:
         QCOMPARE(readAll(path("saveas.php")), QByteArray("text\n"));
         QCOMPARE(m_form->RecentFiles().first(), path("renamed.php"));
         QVERIFY(!window->EditMemo->Modified());
+
+        // A new document's Save As starts where the last file was saved, else at home.
+        auto startFolder = [this] {
+            QString folder;
+            TModalReply answer([&folder](QWidget *dialog) {
+                folder = static_cast<QFileDialog *>(dialog)->directory().absolutePath();
+                static_cast<QDialog *>(dialog)->reject();
+            });
+            m_form->ActiveDocument()->actSaveAs();
+            return folder;
+        };
+        m_form->New();
+        QCOMPARE(startFolder(), QDir(m_files.path()).absolutePath());
+        m_form->SetSaveDialogState(QString(), QStringLiteral("php"));
+        QCOMPARE(startFolder(), QDir::homePath());
     }
 
     // A file changed by another program is offered for reload; No keeps the text and is not
@@ -1171,6 +1186,120 @@ private slots:
         }
         QTRY_COMPARE(documentNames(), QStringList(path("t2.php")));
         QVERIFY(!item("MenuItemWindowNext")->isEnabled());
+    }
+
+    // Names in tabs and menus: "&" reads as itself (the bar and the menus show "&&" as "&"), a
+    // long name is shortened in its middle with the whole path as tooltip; closing the active
+    // tab activates the one to its right, or to its left when it was the last.
+    void tabNames()
+    {
+        TMainChildForm *amp = open("a & b.php", "1");
+        QVERIFY(amp);
+        QTabBar *bar = m_form->MDIArea()->findChild<QTabBar *>();
+        QVERIFY(bar);
+        QCOMPARE(bar->tabText(0), QString("a && b.php"));
+        TMainChildForm *only = open("&", "2");
+        QVERIFY(only);
+        QCOMPARE(bar->tabText(1), QString("&&"));
+
+        // A name of 300 characters, and a path of 4,000 as a recent file.
+        TMainChildForm *longName = open("c.php", "3");
+        const QString name = m_files.path() + "/" + QString(296, 'x') + "tail.php";
+        longName->SetDocumentFileName(name);
+        const QString tab = bar->tabText(2);
+        QVERIFY2(tab.size() <= 40 && tab.startsWith("xxx") && tab.endsWith("tail.php") &&
+                     tab.contains(QChar(0x2026)),
+                 qPrintable(tab));
+        QCOMPARE(bar->tabToolTip(2), name);
+        auto *files = m_form->findChild<QMenu *>("btnWindows");
+        emit files->aboutToShow();
+        QCOMPARE(files->actions().at(0)->text(), path("a && b.php"));
+        QVERIFY(files->actions().at(2)->text().size() <= 80);
+        QCOMPARE(files->actions().at(2)->toolTip(), name);
+        files->actions().at(0)->trigger();
+        QCOMPARE(m_form->ActiveDocument(), amp);
+        const QString deep = "/" + QStringList(400, "folder1234").join('/') + "/x.php";
+        m_form->AddRecentFile(deep);
+        auto *reopen = m_form->findChild<QMenu *>("MenuItemFileReopen");
+        QVERIFY(reopen);
+        emit reopen->aboutToShow();
+        QAction *entry = nullptr;
+        for (QAction *a : reopen->actions())
+            if (a->data().toString() == deep)
+                entry = a;
+        QVERIFY(entry);
+        QVERIFY(entry->text().size() <= 90);
+        QCOMPARE(entry->toolTip(), deep);
+
+        // Closing: the right neighbour, else the left one.
+        m_form->ActivateDocument(only);
+        only->close();
+        QTRY_COMPARE(m_form->Documents().size(), 2);
+        QCOMPARE(m_form->ActiveDocument(), longName);
+        longName->SetDocumentFileName(path("c.php"));
+        longName->close();
+        QTRY_COMPARE(m_form->Documents().size(), 1);
+        QCOMPARE(m_form->ActiveDocument(), amp);
+    }
+
+    // The document commands by the number of open documents, on the menus and the toolbars
+    // alike: the toolbar's Save All, Previous and Next need two documents; Save, Undo and Redo
+    // follow the active document.
+    void commandState_data()
+    {
+        QTest::addColumn<int>("documents");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("two") << 2;
+    }
+    void commandState()
+    {
+        QFETCH(int, documents);
+        for (int i = 0; i < documents; ++i)
+            QVERIFY(open(QStringLiteral("state%1.php").arg(i), "<?php\n"));
+        const struct
+        {
+            const char *item;
+            bool enabled[3]; // with 0, 1 and 2 documents
+        } table[] = {
+            {"MenuItemFileSaveAll", {false, true, true}},
+            {"btn_save_all", {false, false, true}},
+            {"MenuItemWindowPrevious", {false, false, true}},
+            {"MenuItemWindowNext", {false, false, true}},
+            {"MenuItemFileSaveAs", {false, true, true}},
+            {"MenuItemFilePrint", {false, true, true}},
+            {"MenuItemFileSave", {false, false, false}},
+            {"MenuItemEditUndo", {false, false, false}},
+            {"MenuItemEditRedo", {false, false, false}},
+        };
+        const QList<QToolBar *> toolbars = m_form->findChildren<QToolBar *>();
+        for (const auto &row : table) {
+            QAction *action = item(row.item);
+            QVERIFY2(action, row.item);
+            const bool expected = row.enabled[documents];
+            QVERIFY2(action->isEnabled() == expected, row.item);
+            for (QToolBar *toolbar : toolbars)
+                if (QWidget *button = toolbar->widgetForAction(action))
+                    QVERIFY2(button->isEnabled() == expected, row.item);
+        }
+        QVERIFY(toolbars.contains(
+            qobject_cast<QToolBar *>(item("btn_save_all")->associatedObjects().value(0))));
+        if (documents == 0)
+            return;
+        // Undo and Redo follow the editor's undo stack.
+        QsciScintilla *editor = m_form->ActiveDocument()->EditMemo;
+        editor->setFocus();
+        QTest::keyClicks(editor, "x");
+        QVERIFY(item("MenuItemEditUndo")->isEnabled());
+        QVERIFY(!item("MenuItemEditRedo")->isEnabled());
+        item("MenuItemEditUndo")->trigger();
+        QVERIFY(!item("MenuItemEditUndo")->isEnabled());
+        QVERIFY(item("MenuItemEditRedo")->isEnabled());
+        closeAll();
+        // A new document has nothing to undo.
+        m_form->New();
+        QVERIFY(!item("MenuItemEditUndo")->isEnabled());
+        QVERIFY(!item("MenuItemEditRedo")->isEnabled());
     }
 
     // The start page opens the selected entries in turn; a vanished one is reported once and

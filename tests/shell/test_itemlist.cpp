@@ -1,6 +1,6 @@
+#include "TestFiles.h"
 #include "shell/uPasswordCipher.h"
 #include "shell/uXmlLists.h"
-#include "TestFiles.h"
 
 #include "WriteFailure.h"
 
@@ -8,6 +8,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -82,6 +83,22 @@ void TestItemList::roundTrip()
     QCOMPARE(root.firstChildElement().tagName(), QString("item"));
     for (const QString &attribute : ItemListFormat(kind).Attributes)
         QVERIFY2(root.firstChildElement().hasAttribute(attribute), qPrintable(attribute));
+    // Every item writes its attributes in the list's order, "name" first.
+    QFile file(dir.filePath(fileName));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int items = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("item"))
+            continue;
+        ++items;
+        QStringList names;
+        for (const QXmlStreamAttribute &attribute : xml.attributes())
+            if (!attribute.name().endsWith(QLatin1String("_b64")))
+                names << attribute.name().toString();
+        QCOMPARE(names, ItemListFormat(kind).Attributes);
+    }
+    QCOMPARE(items, int(list.size()));
 
     TItemList read{{"old"}};
     QCOMPARE(LoadItemListXml(kind, &read, dir.path(), fileName, &error), TListLoadResult::Loaded);

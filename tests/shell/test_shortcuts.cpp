@@ -137,7 +137,9 @@ private slots:
             {"Shift+F4", "btnPageViewLocalhost"},
             {"Ctrl+K", "btn_application_manager"},
             {"Ctrl+Alt+Right", "MenuItemEditSelectBrace"},
-            {"Ctrl+Alt+Left", "MenuItemEditJumpBrace"},
+            {"Ctrl+M", "MenuItemEditJumpBrace"},
+            {"Ctrl+Alt+Left",
+             "MenuItemEditJumpBrace"}, // beside Ctrl+M, where the desktop leaves it
             {"Ctrl+Shift+T", "btn_textdiff"},
             {"Ctrl+E", "MenuItemOptionsPreferences"},
             {"Ctrl+L", "btn_item_php_linecomment"},
@@ -235,6 +237,10 @@ private slots:
         QVERIFY(form->findChild<QAction *>("btnPageViewHTML")->text().endsWith("\tShift+F3"));
         QVERIFY(form->findChild<QAction *>("acSearchPrev")->text().endsWith("\tShift+F3"));
         QCOMPARE(form->findChild<QAction *>("acSearchPrev")->iconText(), QString("Previous"));
+        // A further key stands beside the main one, which the menu shows.
+        QCOMPARE(form->findChild<QAction *>("MenuItemEditJumpBrace")->shortcuts(),
+                 QList<QKeySequence>({key("Ctrl+M"), key("Ctrl+Alt+Left")}));
+        QVERIFY(form->CommandKeys().contains(key("Ctrl+Alt+Left")));
         QCOMPARE(form->CompletionShortcut(), key("Ctrl+J"));
         QVERIFY(form->CommandKeys().contains(key("Shift+F3")));
         QVERIFY(!form->CommandKeys().contains(key("Ctrl+J")));

@@ -67,6 +67,23 @@ QString TWebLexer::description(int style) const
     return {};
 }
 
+QColor TWebLexer::ReadableSystemColor(const QColor &system, const QColor &paper, bool foreground)
+{
+    // The desktop's colours follow its theme, the editor's background follows the colour
+    // settings: a dark theme's tooltip colour would paint black blocks on a white page.
+    const int distance = qAbs(system.lightness() - paper.lightness());
+    const bool lightPaper = paper.lightness() >= 128;
+    if (foreground)
+        return distance >= 64 ? system
+               : lightPaper   ? QColor(0x80, 0x80, 0x80)
+                              : QColor(0xa0, 0xa0, 0xa0);
+    if (distance <= 48)
+        return system;
+    return lightPaper ? QColor(0xff, 0xff, 0xe1)
+                      : QColor::fromHsl(paper.hslHue(), paper.hslSaturation(),
+                                        qMin(255, paper.lightness() + 32));
+}
+
 QColor TWebLexer::attributeColor(const TWebAttribute *a, bool foreground) const
 {
     const TWebColor c = foreground ? a->Foreground() : a->Background();
@@ -74,9 +91,12 @@ QColor TWebLexer::attributeColor(const TWebAttribute *a, bool foreground) const
     case TWebColor::Rgb:
         return QColor(QRgb(c.rgb));
     case TWebColor::SystemTooltipBase:
-        return QGuiApplication::palette().color(QPalette::Active, QPalette::ToolTipBase);
+        return ReadableSystemColor(
+            QGuiApplication::palette().color(QPalette::Active, QPalette::ToolTipBase), FBasePaper,
+            false);
     case TWebColor::SystemInactiveCaptionText:
-        return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        return ReadableSystemColor(
+            QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text), FBasePaper, true);
     case TWebColor::None:
         break;
     }

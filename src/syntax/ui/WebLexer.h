@@ -43,6 +43,11 @@ public:
     // The editor's font, text colour and background: what an attribute without a colour shows.
     void SetBaseStyle(const QFont &font, const QColor &foreground, const QColor &background);
 
+    // A platform colour as the editor paints it: kept when it reads well on the editor's
+    // background (a foreground far enough from it, a background close to it), else a default of
+    // the background's tone.
+    static QColor ReadableSystemColor(const QColor &system, const QColor &paper, bool foreground);
+
     // Sends every style's colours and font to the editor again.
     void RefreshStyles();
     // Everything must be scanned again (options or the active languages changed): the styles

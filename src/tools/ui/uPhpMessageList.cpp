@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
 
 TPhpMessageList::TPhpMessageList(TMainForm *mainForm, QWidget *parent)
     : QTableView(parent), FMainForm(mainForm), FModel(new TPhpMessageModel(this))
@@ -117,9 +118,31 @@ void TPhpMessageList::ShowPanel(bool show)
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
         if (auto *dock = qobject_cast<QDockWidget *>(w)) {
             dock->setVisible(show);
-            if (show)
+            if (show) {
                 dock->raise();
+                fitPanel(dock);
+            }
             return;
         }
     }
+}
+
+void TPhpMessageList::fitPanel(QDockWidget *dock)
+{
+    // As wide as its longest message, up to two thirds of the window: a narrow panel would cut
+    // every message.
+    int wanted = frameWidth() * 2 + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                 (dock->width() - width());
+    for (int column = 0; column < FModel->columnCount(); ++column)
+        if (!isColumnHidden(column))
+            wanted += column == TPhpMessageModel::colError
+                          ? qMax(sizeHintForColumn(column), columnWidth(column))
+                          : columnWidth(column);
+    wanted = qMin(wanted, FMainForm->width() * 2 / 3);
+    if (dock->width() >= wanted)
+        return;
+    if (dock->isFloating())
+        dock->resize(wanted, dock->height());
+    else
+        FMainForm->resizeDocks({dock}, {wanted}, Qt::Horizontal);
 }

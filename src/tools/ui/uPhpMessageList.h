@@ -6,6 +6,7 @@
 #include <QTableView>
 
 class QAction;
+class QDockWidget;
 class QMenu;
 class TMainChildForm;
 class TMainForm;
@@ -41,6 +42,8 @@ public:
     void ShowPanel(bool show);
 
 private:
+    void fitPanel(QDockWidget *dock);
+
     TMainForm *FMainForm;
     TPhpMessageModel *FModel;
 };

@@ -263,7 +263,8 @@ void TMainChildForm::updateTab()
     const int index = tabIndex();
     if (index < 0)
         return;
-    QString caption = GetFileName(FFileName);
+    // A long name is shortened in its middle (the tooltip has it whole).
+    QString caption = CaptionText(ElideMiddle(GetFileName(FFileName), kTabNameLength));
     if (EditMemo->Modified())
         caption += QStringLiteral(" *");
     // Each change lays out every tab again: with many documents only real changes are made.

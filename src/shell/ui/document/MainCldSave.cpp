@@ -15,6 +15,7 @@
 #include "shell/ui/uCommandNames.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
@@ -215,8 +216,16 @@ bool TMainCldSave::actSaveAs()
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QString folder = SaveDialogFolder();
-    dialog.setDirectory(folder.isEmpty() ? FMainForm->SaveDialogFolder() : folder);
+    // A new document starts in the active project's folder, else where the last file was saved,
+    // else in the home folder.
+    QString folder = SaveDialogFolder();
+    if (folder.isEmpty() && !QFileInfo(FWindow->FFileName).isAbsolute())
+        folder = FMainForm->ActiveProjectFolders().value(0);
+    if (folder.isEmpty())
+        folder = FMainForm->SaveDialogFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    dialog.setDirectory(folder);
     const QStringList filters = DocumentDialogFilters(FMainForm->Settings());
     dialog.setNameFilters(filters);
     const QString item =

@@ -2,6 +2,7 @@
 
 #include "shell/dlgConstants.h"
 #include "shell/uSettingsStore.h"
+#include "shell/ui/document/uElidedToolButton.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
@@ -112,12 +113,12 @@ TDocumentHighlighterMenu::TDocumentHighlighterMenu(QToolBar *toolbar,
     // A new window: no item checked, the PHP item bold.
     setBold(Item(cmd::SyntaxItemPHP), true);
 
-    btn_syntax = new QToolButton(toolbar);
+    btn_syntax = new TElidedToolButton(toolbar);
     btn_syntax->setObjectName(cmd::btn_syntax);
     btn_syntax->setMenu(PopupEditorHighlighters);
     btn_syntax->setPopupMode(QToolButton::InstantPopup);
     btn_syntax->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btn_syntax->setText(QStringLiteral("PHP"));
+    btn_syntax->SetCaption(QStringLiteral("PHP"));
     toolbar->addWidget(btn_syntax);
     actSetSyntax();
 }
@@ -152,7 +153,7 @@ QString TDocumentHighlighterMenu::CheckedItem() const
 
 QString TDocumentHighlighterMenu::ButtonCaption() const
 {
-    return btn_syntax->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return btn_syntax->Caption().replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 void TDocumentHighlighterMenu::ItemChosen(const QString &itemName, int buttonWidth)
@@ -161,7 +162,7 @@ void TDocumentHighlighterMenu::ItemChosen(const QString &itemName, int buttonWid
     QAction *chosen = Item(name);
     if (!chosen)
         return;
-    btn_syntax->setText(chosen->text());
+    btn_syntax->SetCaption(chosen->text());
     if (buttonWidth > 0)
         btn_syntax->setMinimumWidth(buttonWidth);
     for (QAction *item : FGroup->actions()) {
@@ -199,25 +200,24 @@ void TDocumentHighlighterMenu::actSetSyntax()
         btn_syntax->setToolTip(intelligent + QStringLiteral(" (") + php + QStringLiteral(", ") +
                                html + QStringLiteral(", ") + css +
                                QStringLiteral(" & JavaScript)"));
-        btn_syntax->setText(php + QStringLiteral(", ") + html + QStringLiteral(", ") + css +
-                            QStringLiteral(" && JavaScript"));
+        btn_syntax->SetCaption(php + QStringLiteral(", ") + html + QStringLiteral(", ") + css +
+                               QStringLiteral(" && JavaScript"));
         width = 260;
     } else if (checked == cmd::SyntaxItemPHP) {
         btn_syntax->setToolTip(php);
-        btn_syntax->setText(php);
+        btn_syntax->SetCaption(php);
     } else if (checked == cmd::SyntaxItemHTML) {
         const QString text = QStringLiteral("HTML (") + html + QLatin1Char(')');
         btn_syntax->setToolTip(text);
-        btn_syntax->setText(text);
+        btn_syntax->SetCaption(text);
         width = 200;
     } else if (checked == cmd::SyntaxItemCSS) {
         btn_syntax->setToolTip(css);
-        btn_syntax->setText(css);
+        btn_syntax->SetCaption(css);
     } else {
         btn_syntax->setToolTip(ButtonCaption());
     }
-    // At least the width of the language: a caption in a larger font than the toolbar was made
-    // for is not cut.
+    // The button keeps this width; a longer caption is shortened, whole in the tooltip.
     btn_syntax->setMinimumWidth(width);
 
     Item(cmd::SyntaxItemMulti2)

@@ -9,7 +9,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QToolBar;
-class QToolButton;
+class TElidedToolButton;
 class TSettingsStore;
 
 // The document window's highlighter menu: the toolbar button btn_syntax with its drop-down
@@ -25,7 +25,7 @@ public:
                              QObject *parent = nullptr);
 
     QMenu *PopupEditorHighlighters = nullptr;
-    QToolButton *btn_syntax = nullptr;
+    TElidedToolButton *btn_syntax = nullptr;
 
     // A click on an item ("SyntaxItemPHP", ...): the window attaches its highlighter.
     std::function<void(const QString &item)> ChooseItem;

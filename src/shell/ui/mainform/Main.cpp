@@ -1083,6 +1083,7 @@ TMainChildForm *TMainForm::ReloadActiveDocumentFromStream(const QByteArray &byte
 
 void TMainForm::DocumentWindowClosed(TMainChildForm *window)
 {
+    FWindowMenu->ActivateNeighbourOf(window);
     const QList<TMainChildForm *> windows = Documents();
     if (windows.size() == 1 && windows.first() == window)
         UpdateCommandState(0);
@@ -1153,8 +1154,9 @@ void TMainForm::WMDropFiles(const QStringList &paths)
 {
     for (const QString &path : paths)
         OpenDocument(path);
-    if (!Documents().isEmpty())
-        FCentral->setCurrentWidget(FMdiArea);
+    // The start page goes, even when nothing could be opened.
+    tFixGettingStarted->stop();
+    FCentral->setCurrentWidget(FMdiArea);
 }
 
 // The main window's settings file: read at the first showing, written once closing is agreed.

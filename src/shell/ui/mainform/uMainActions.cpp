@@ -300,7 +300,7 @@ const TDefaultShortcut kDefaultShortcuts[] = {
     {cmd::aPageLocalhost, "Shift+F4"},
     {cmd::aApplicationManager, "Ctrl+K"},
     {cmd::aSelectMatchingTag, "Ctrl+Alt+Right"},
-    {cmd::aFindMatchingTag, "Ctrl+Alt+Left"},
+    {cmd::aFindMatchingTag, "Ctrl+M"},
     {cmd::aTextDiff, "Ctrl+Shift+T"},
     {cmd::aPreferences, "Ctrl+E"},
     {cmd::aComment, "Ctrl+L"},
@@ -343,6 +343,12 @@ const TDefaultShortcut kDefaultShortcuts[] = {
     {cmd::aFindNext, "F3"},
     {cmd::aFindPrevious, "Shift+F3"},
     {cmd::aAutoCompletion, "Ctrl+J"},
+};
+
+// Further keys of source actions, beside their main key: keys that desktops commonly take for
+// themselves, kept so that they still work where they reach the program.
+const TDefaultShortcut kAlternateShortcuts[] = {
+    {cmd::aFindMatchingTag, "Ctrl+Alt+Left"},
 };
 
 // Actions that feed the search commands and the editors' completion key, with their captions.
@@ -407,6 +413,15 @@ QKeySequence TMainActions::DefaultShortcut(const QString &actionName)
             return keyFromTable(row.key);
     }
     return {};
+}
+
+QList<QKeySequence> TMainActions::AlternateShortcuts(const QString &actionName)
+{
+    QList<QKeySequence> keys;
+    for (const TDefaultShortcut &row : kAlternateShortcuts)
+        if (actionName == QLatin1String(row.action))
+            keys << keyFromTable(row.key);
+    return keys;
 }
 
 QList<QPair<QString, QString>> TMainActions::SearchActionSources()

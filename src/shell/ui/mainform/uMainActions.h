@@ -35,6 +35,8 @@ public:
 
     static QList<TShortcutCopyRow> CopyTable();
     static QKeySequence DefaultShortcut(const QString &actionName);
+    // Fixed further keys of a source action, which its items get beside the main key.
+    static QList<QKeySequence> AlternateShortcuts(const QString &actionName);
     // The search actions and the source actions whose keys they take.
     static QList<QPair<QString, QString>> SearchActionSources();
 

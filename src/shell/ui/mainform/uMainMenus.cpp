@@ -389,6 +389,15 @@ void TMainMenus::CreateToolbars()
             AddUserToolbar(QString::fromLatin1(row.name), trMain(row.caption), row.visible);
         toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
+    // Toolbar twins of menu items whose enabled state differs from the menu's: the toolbar's
+    // Save All needs two documents, the menu's one. The twin runs the menu item.
+    for (const auto &[twinName, itemName] :
+         {std::pair{cmd::btn_save_all, cmd::MenuItemFileSaveAll}}) {
+        QAction *menuItem = FForm->findChild<QAction *>(QLatin1String(itemName));
+        auto *twin = new QAction(TShortcutRouter::BaseCaption(menuItem), FForm);
+        twin->setObjectName(QLatin1String(twinName));
+        FForm->Binder()->Bind(twin, FForm, [menuItem] { menuItem->trigger(); });
+    }
     for (const TToolbarItems &entry : kToolbarItems) {
         QToolBar *toolbar = FForm->findChild<QToolBar *>(QString::fromLatin1(entry.toolbar));
         for (const char *itemName : entry.items) {
@@ -484,6 +493,14 @@ void TMainMenus::aSetShortcutExecute()
             items.append(
                 {item, FForm->FMainActions->Action(QString::fromLatin1(row.source))->shortcut()});
     }
+    // Further keys come after every main key, so a main key always wins.
+    for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
+        QAction *item = FForm->findChild<QAction *>(QString::fromLatin1(row.target));
+        for (const QKeySequence &key :
+             TMainActions::AlternateShortcuts(QString::fromLatin1(row.source)))
+            if (item)
+                items.append({item, key});
+    }
     FForm->FShortcutRouter->Apply(items);
     QList<QKeySequence> itemKeys;
     for (const QAction *action : FForm->findChildren<QAction *>())
@@ -500,6 +517,9 @@ QList<QKeySequence> TMainMenus::CommandKeys() const
         if (action->objectName() != cmd::aAutoCompletion && !action->shortcut().isEmpty() &&
             !keys.contains(action->shortcut()))
             keys.append(action->shortcut());
+        for (const QKeySequence &key : TMainActions::AlternateShortcuts(action->objectName()))
+            if (!keys.contains(key))
+                keys.append(key);
     }
     return keys;
 }

@@ -3,6 +3,7 @@
 #include "shell/ui/mainform/uMainRecentFiles.h"
 
 #include "shell/dlgConstants.h"
+#include "shell/uGeneral.h"
 #include "shell/uOpenDocument.h"
 #include "shell/uRecentFiles.h"
 #include "shell/ui/document/MainCld.h"
@@ -107,10 +108,12 @@ void TMainRecentFiles::CreateRecentFilesCommands()
 void TMainRecentFiles::FillReopenMenu(QMenu *menu)
 {
     menu->clear();
+    menu->setToolTipsVisible(true);
     const QStringList entries = FForm->RecentFiles();
     for (int i = 0; i < entries.size(); ++i) {
         const QString entry = entries[i];
-        QAction *item = menu->addAction(RecentFileCaption(i, entry));
+        QAction *item = menu->addAction(RecentFileCaption(i, ElideMiddle(entry, kMenuNameLength)));
+        item->setToolTip(entry);
         item->setData(entry);
         FForm->Binder()->Bind(item, this, [this, entry] { MRU_ListClick(entry); });
     }

@@ -4,6 +4,7 @@
 
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/dlgConstants.h"
+#include "shell/uGeneral.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
@@ -17,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -205,15 +207,17 @@ void TMainWindowMenu::btnWindowsPopup(QMenu *menu)
 {
     menu->clear();
     TMainChildForm *active = FForm->ActiveDocument();
+    menu->setToolTipsVisible(true);
     for (TMainChildForm *window : FForm->Documents()) {
-        QString caption = window->FFileName;
+        QString caption = CaptionText(ElideMiddle(window->FFileName, kMenuNameLength));
         if (window->EditMemo->Modified())
             caption += QStringLiteral(" *");
         QAction *item = menu->addAction(caption);
+        item->setToolTip(window->FFileName);
         item->setCheckable(true);
         item->setChecked(active && window->FFileName == active->FFileName);
-        FForm->Binder()->Bind(item, this, [this, item] {
-            const QString name = item->text().remove(QStringLiteral(" *"));
+        const QString name = window->FFileName;
+        FForm->Binder()->Bind(item, this, [this, name] {
             for (TMainChildForm *document : FForm->Documents()) {
                 if (document->FFileName == name)
                     FForm->ActivateDocument(document);
@@ -282,6 +286,21 @@ void TMainWindowMenu::actChildCountShowIcons(int count)
     for (const char *name : {cmd::MenuItemWindowPrevious, cmd::MenuItemWindowNext,
                              cmd::btn_previous_document, cmd::btn_next_document})
         FForm->SetItemEnabled(name, several);
+}
+
+void TMainWindowMenu::ActivateNeighbourOf(TMainChildForm *window)
+{
+    if (window != FForm->ActiveDocument())
+        return;
+    // The tabs stand in the order of the window list, moved tabs included.
+    const QList<QMdiSubWindow *> windows = FForm->FMdiArea->subWindowList(QMdiArea::CreationOrder);
+    const qsizetype at = windows.indexOf(window);
+    if (at < 0 || windows.size() < 2)
+        return;
+    auto *neighbour =
+        qobject_cast<TMainChildForm *>(windows.value(at + 1 < windows.size() ? at + 1 : at - 1));
+    if (neighbour)
+        FForm->ActivateDocument(neighbour);
 }
 
 void TMainWindowMenu::UpdateCommandState(int count)

@@ -6,6 +6,7 @@
 class QMenu;
 class QPoint;
 class QTimer;
+class TMainChildForm;
 class TMainForm;
 
 // The document tabs, the Window menu and the enabled state of the document commands by the
@@ -26,6 +27,9 @@ public:
     void actTabLayout();
     // Previous and Next need two documents (-1: count the open windows).
     void actChildCountShowIcons(int count = -1);
+    // The active document window is closing: the tab to its right becomes active, or the one to
+    // its left when it is the last.
+    void ActivateNeighbourOf(TMainChildForm *window);
 
 private:
     void btnWindowsPopup(QMenu *menu);

@@ -1,6 +1,7 @@
 #include "shell/ui/mainform/uShortcutRouter.h"
 
 #include <QAction>
+#include <QHash>
 #include <QWidget>
 
 namespace {
@@ -45,38 +46,34 @@ void TShortcutRouter::Apply(const QList<QPair<QAction *, QKeySequence>> &items)
 {
     clearRoutes();
 
-    // Group the items by key, keeping priority order inside each group. An item listed twice
-    // keeps its first key.
+    // Group the items by key, keeping priority order inside each group. An item listed again
+    // with another key gets that key too; its first key is the one its caption shows.
     QList<QPair<QKeySequence, QList<QPointer<QAction>>>> groups;
     QList<QAction *> seen;
+    QHash<QAction *, QKeySequence> firstKey;
     for (const auto &[item, key] : items) {
-        if (!item || seen.contains(item))
+        if (!item || (seen.contains(item) && (key.isEmpty() || firstKey.value(item) == key)))
             continue;
-        seen.append(item);
-        if (key.isEmpty()) {
-            item->setShortcut(QKeySequence());
-            showKeyInCaption(item, {});
-            continue;
+        if (!seen.contains(item)) {
+            seen.append(item);
+            firstKey.insert(item, key);
         }
+        if (key.isEmpty())
+            continue;
         auto it = std::find_if(groups.begin(), groups.end(),
                                [&key](const auto &group) { return group.first == key; });
         if (it == groups.end())
             groups.append({key, {item}});
-        else
+        else if (!it->second.contains(item))
             it->second.append(item);
     }
 
+    QHash<QAction *, QList<QKeySequence>> ownKeys;
     for (const auto &[key, members] : std::as_const(groups)) {
         if (members.size() == 1) {
-            QAction *item = members.first();
-            showKeyInCaption(item, {});
-            item->setShortcut(key);
-            FSingles.append(item);
+            ownKeys[members.first()].append(key);
+            FSingles.append(members.first());
             continue;
-        }
-        for (QAction *item : members) {
-            item->setShortcut(QKeySequence());
-            showKeyInCaption(item, key);
         }
         auto *route = new QAction(FWindow);
         route->setObjectName(QStringLiteral("KeyRoute_") +
@@ -91,6 +88,13 @@ void TShortcutRouter::Apply(const QList<QPair<QAction *, QKeySequence>> &items)
         });
         FRoutes.append(route);
         FGroups.append({key, members});
+    }
+    for (QAction *item : std::as_const(seen)) {
+        const QList<QKeySequence> keys = ownKeys.value(item);
+        item->setShortcuts(keys);
+        // A key the item holds itself shows in its menu; a routed one is written in the caption.
+        const QKeySequence first = firstKey.value(item);
+        showKeyInCaption(item, keys.contains(first) ? QKeySequence() : first);
     }
 }
 
@@ -115,7 +119,7 @@ QAction *TShortcutRouter::Target(const QKeySequence &key) const
         return nullptr;
     }
     for (QAction *item : FSingles) {
-        if (item && item->shortcut() == key)
+        if (item && item->shortcuts().contains(key))
             return item;
     }
     return nullptr;
