@@ -12,6 +12,7 @@
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uPhpMessageList.h"
+#include "tools/ui/uPhpMessageModel.h"
 #include "tools/ui/uPhpSyntaxCheck.h"
 
 #include <QAction>
@@ -160,6 +161,11 @@ private slots:
         QVERIFY(window->Preview()->btn_edit->isChecked());
         QVERIFY(!window->Preview()->PreviewShown());
         QVERIFY(panel()->isVisible());
+        // The panel opens as wide as its messages, within two thirds of the window.
+        const int message = TPhpMessageModel::colError;
+        const QString text = list()->model()->index(0, message).data().toString();
+        QTRY_VERIFY(list()->columnWidth(message) >=
+                    qMin(list()->fontMetrics().horizontalAdvance(text), m_form->width() / 3));
 
         // The copy is no document: the jump opens the document itself.
         TMainChildForm *other = open("elsewhere.php", "<?php\n");

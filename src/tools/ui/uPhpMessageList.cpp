@@ -120,7 +120,9 @@ void TPhpMessageList::ShowPanel(bool show)
             dock->setVisible(show);
             if (show) {
                 dock->raise();
-                fitPanel(dock);
+                // Once the window has laid the shown panel out.
+                QMetaObject::invokeMethod(
+                    this, [this, dock] { fitPanel(dock); }, Qt::QueuedConnection);
             }
             return;
         }
@@ -141,8 +143,14 @@ void TPhpMessageList::fitPanel(QDockWidget *dock)
     wanted = qMin(wanted, FMainForm->width() * 2 / 3);
     if (dock->width() >= wanted)
         return;
-    if (dock->isFloating())
+    if (dock->isFloating()) {
         dock->resize(wanted, dock->height());
-    else
-        FMainForm->resizeDocks({dock}, {wanted}, Qt::Horizontal);
+        return;
+    }
+    // The window's layout gives a panel at least its minimum width, taking the room from the
+    // panels beside it; the minimum is let go once that is done, so the user can narrow it again.
+    const int minimum = dock->minimumWidth();
+    dock->setMinimumWidth(wanted);
+    QMetaObject::invokeMethod(
+        dock, [dock, minimum] { dock->setMinimumWidth(minimum); }, Qt::QueuedConnection);
 }
