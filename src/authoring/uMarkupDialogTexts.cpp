@@ -1,0 +1,387 @@
+#include "uMarkupDialogTexts.h"
+
+#include "uPhpInsertTexts.h"
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QString ClosedEmpty(const TAttributeWriter &tag, int htmlVersion)
+{
+    return tag.Text() + EmptyElementEnding(htmlVersion);
+}
+
+} // namespace
+
+const QStringList &AccessKeyItems()
+{
+    static const QStringList items = [] {
+        QStringList list;
+        for (char c = 'a'; c <= 'z'; ++c)
+            if (c != 'w')
+                list << QString(QChar(c));
+        list << QStringLiteral("æ") << QStringLiteral("ø") << QStringLiteral("å")
+             << QStringLiteral("ä") << QStringLiteral("ü") << QStringLiteral("ö");
+        for (char c = '1'; c <= '9'; ++c)
+            list << QString(QChar(c));
+        return list;
+    }();
+    return items;
+}
+
+const QStringList &DirectionItems()
+{
+    static const QStringList items{QStringLiteral("LTR"), QStringLiteral("RTL")};
+    return items;
+}
+
+QString TrimControlChars(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString EscapeDoubleQuotes(const QString &text)
+{
+    QString result = text;
+    result.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return result;
+}
+
+QString QuoteOutput(const QString &text, TOutputQuote quote, TOutputTrim trim)
+{
+    if (quote == TOutputQuote::None)
+        return text;
+    const QString mark = quote == TOutputQuote::Single ? QStringLiteral("'") : QStringLiteral("\"");
+    QString suffix;
+    switch (trim) {
+    case TOutputTrim::None:
+        break;
+    case TOutputTrim::Tab:
+        suffix = QStringLiteral("\\t");
+        break;
+    case TOutputTrim::NewLine:
+        suffix = QStringLiteral("\\n");
+        break;
+    case TOutputTrim::Return:
+        suffix = QStringLiteral("\\r");
+        break;
+    }
+    return mark + text + suffix + mark;
+}
+
+QString ApplyOutput(const QString &text, const TOutputOptions &output)
+{
+    return QuoteOutput(output.Escape ? EscapeDoubleQuotes(text) : text, output.Quote, output.Trim);
+}
+
+TAttributeWriter::TAttributeWriter(const QString &head) : FText(head) {}
+
+TAttributeWriter &TAttributeWriter::Attribute(const char *name, const QString &value)
+{
+    if (!value.isEmpty())
+        FText += QLatin1String(name) + QStringLiteral("=\"") + value + QStringLiteral("\" ");
+    return *this;
+}
+
+TAttributeWriter &TAttributeWriter::Flag(const char *name, bool on)
+{
+    return on ? Attribute(name, QLatin1String(name)) : *this;
+}
+
+TAttributeWriter &TAttributeWriter::Common(const TCommonAttributes &c)
+{
+    return Attribute("style", c.Style)
+        .Attribute("class", c.Class)
+        .Attribute("name", c.Name)
+        .Attribute("id", c.Id)
+        .Attribute("lang", c.Language)
+        .Attribute("accesskey", c.AccessKey)
+        .Attribute("tabindex", c.TabIndex)
+        .Attribute("dir", c.Dir)
+        .Attribute("title", c.Title);
+}
+
+QString TAttributeWriter::Text() const
+{
+    return TrimControlChars(FText);
+}
+
+const QStringList &HyperlinkSchemes()
+{
+    static const QStringList items{QString(),
+                                   QStringLiteral("http://"),
+                                   QStringLiteral("file://"),
+                                   QStringLiteral("ftp://"),
+                                   QStringLiteral("gopher://"),
+                                   QStringLiteral("https://"),
+                                   QStringLiteral("news:"),
+                                   QStringLiteral("telnet:"),
+                                   QStringLiteral("wais:"),
+                                   QStringLiteral("mailto:")};
+    return items;
+}
+
+const QStringList &HyperlinkTargets()
+{
+    static const QStringList items{QStringLiteral("_self"), QStringLiteral("_top"),
+                                   QStringLiteral("_blank"), QStringLiteral("_parent")};
+    return items;
+}
+
+QString HyperlinkText(const THyperlinkFields &f)
+{
+    const QString tag = TAttributeWriter(QStringLiteral("<a "))
+                            .Attribute("href", f.Scheme + f.Address)
+                            .Attribute("target", f.Target)
+                            .Common(f.Common)
+                            .Text();
+    return ApplyOutput(tag + QStringLiteral(">") + f.Description + QStringLiteral("</a>"),
+                       f.Output);
+}
+
+const QStringList &PictureAlignItems()
+{
+    static const QStringList items{QStringLiteral("left"),      QStringLiteral("right"),
+                                   QStringLiteral("top"),       QStringLiteral("texttop"),
+                                   QStringLiteral("middle"),    QStringLiteral("absmiddle"),
+                                   QStringLiteral("baseline"),  QStringLiteral("bottom"),
+                                   QStringLiteral("absbottom"), QStringLiteral("center")};
+    return items;
+}
+
+QString PictureText(const TPictureFields &f, int htmlVersion)
+{
+    TAttributeWriter tag(QStringLiteral("<img src=\"") + f.Address + QStringLiteral("\" "));
+    tag.Attribute("border", f.Border)
+        .Attribute("alt", f.AlternativeText)
+        .Attribute("width", f.Width)
+        .Attribute("height", f.Height)
+        .Attribute("hspace", f.HSpace)
+        .Attribute("vspace", f.VSpace)
+        .Attribute("align", f.Align)
+        .Attribute("usemap", f.MapName.isEmpty() ? QString() : QStringLiteral("#") + f.MapName)
+        .Common(f.Common);
+    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+}
+
+QString TableText(const TTableFields &f)
+{
+    // An empty size writes nothing, whatever its unit.
+    const auto sized = [](const QString &value, bool percent) {
+        return value.isEmpty() || !percent ? value : value + QStringLiteral("%");
+    };
+    QString opening = TAttributeWriter(QStringLiteral("<table "))
+                          .Attribute("align", f.Align)
+                          .Attribute("width", sized(f.Width, f.WidthPercent))
+                          .Attribute("height", sized(f.Height, f.HeightPercent))
+                          .Attribute("cellpadding", f.CellPadding)
+                          .Attribute("cellspacing", f.CellSpacing)
+                          .Attribute("bgcolor", f.BgColor)
+                          .Attribute("background", f.BgImage)
+                          .Attribute("border", f.Border)
+                          .Attribute("bordercolor", f.BorderColor)
+                          .Attribute("bordercolordark", f.BorderDark)
+                          .Attribute("bordercolorlight", f.BorderLight)
+                          .Attribute("datapagesize", f.DataPageSize)
+                          .Attribute("summary", f.Summary)
+                          .Common(f.Common)
+                          .Text() +
+                      QStringLiteral(">") + CrLf;
+    if (f.Escape)
+        opening = EscapeDoubleQuotes(opening);
+    QString text = opening;
+    for (const QStringList &row : f.Rows) {
+        text += QStringLiteral("<tr>") + CrLf;
+        for (const QString &cell : row)
+            text += QStringLiteral("\t<td>") + cell + QStringLiteral("</td>") + CrLf;
+        text += QStringLiteral("</tr>") + CrLf;
+    }
+    return text + QStringLiteral("</table>");
+}
+
+const QStringList &DivPositionItems()
+{
+    static const QStringList items{QStringLiteral("static"), QStringLiteral("relative"),
+                                   QStringLiteral("absolute"), QStringLiteral("fixed")};
+    return items;
+}
+
+QString DivContainerText(const TDivContainerFields &f)
+{
+    QString opening = QStringLiteral("<div id=\"") + f.Id +
+                      QStringLiteral("\" style=\"position: ") + f.Position + QStringLiteral("; ");
+    const auto property = [&opening](const char *name, const QString &value) {
+        if (!value.isEmpty())
+            opening += QLatin1String(name) + QStringLiteral(":") + value + QStringLiteral("; ");
+    };
+    property("top", f.Top);
+    property("left", f.Left);
+    property("width", f.Width);
+    property("height", f.Height);
+    if (!f.ZIndex.isEmpty())
+        opening += QStringLiteral("z-index:") + f.ZIndex + QStringLiteral(";");
+    opening = TrimControlChars(opening) + QStringLiteral("\">");
+    if (f.Escape)
+        opening = EscapeDoubleQuotes(opening);
+    return opening + f.Selection + QStringLiteral("</div>");
+}
+
+QString ListText(const TListFields &f)
+{
+    TAttributeWriter tag(f.Ordered ? QStringLiteral("<ol ") : QStringLiteral("<ul "));
+    if (f.Ordered)
+        tag.Attribute("type", f.OrderedType).Attribute("start", f.Start);
+    else
+        tag.Attribute("type", f.UnorderedType).Attribute("imagesrc", f.Picture);
+    tag.Common(f.Common);
+    QString text = tag.Text() + QStringLiteral(">") + CrLf;
+    for (const QString &item : f.Items)
+        text += QStringLiteral("\t<li>") + item + QStringLiteral("</li>") + CrLf;
+    text += (f.Ordered ? QStringLiteral("</ol>") : QStringLiteral("</ul>")) + CrLf;
+    return f.Escape ? EscapeDoubleQuotes(text) : text;
+}
+
+QString FormText(const TFormFields &f)
+{
+    const QString text = TAttributeWriter(QStringLiteral("<form "))
+                             .Attribute("action", f.Action)
+                             .Attribute("method", f.Method)
+                             .Attribute("target", f.Target)
+                             .Attribute("enctype", f.EncType)
+                             .Common(f.Common)
+                             .Text() +
+                         QStringLiteral(">") + CrLf + CrLf + QStringLiteral("</form>");
+    return f.Escape ? EscapeDoubleQuotes(text) : text;
+}
+
+const QStringList &FormAlignItems()
+{
+    static const QStringList items = [] {
+        QStringList list;
+        for (const QString &item : PictureAlignItems())
+            list << item.toUpper();
+        return list;
+    }();
+    return items;
+}
+
+QString TextInputText(const TTextInputFields &f, int htmlVersion)
+{
+    TAttributeWriter tag(f.Password ? QStringLiteral("<input type=\"password\" ")
+                                    : QStringLiteral("<input type=\"text\" "));
+    tag.Attribute("value", f.Value)
+        .Attribute("align", f.Align)
+        .Attribute("size", f.Size)
+        .Attribute("maxlength", f.Length)
+        .Flag("readonly", f.ReadOnly)
+        .Common(f.Common);
+    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+}
+
+QString TextAreaText(const TTextAreaFields &f)
+{
+    const QString text = TAttributeWriter(QStringLiteral("<textarea "))
+                             .Attribute("cols", f.Cols)
+                             .Attribute("rows", f.Rows)
+                             .Attribute("wrap", f.Wrap)
+                             .Attribute("maxlength", f.Length)
+                             .Flag("readonly", f.ReadOnly)
+                             .Flag("disabled", f.Disabled)
+                             .Common(f.Common)
+                             .Text() +
+                         QStringLiteral(">") + f.Contents + QStringLiteral("</textarea>");
+    return f.Escape ? EscapeDoubleQuotes(text) : text;
+}
+
+QString ButtonText(const TButtonFields &f, int htmlVersion)
+{
+    QString type;
+    switch (f.Kind) {
+    case TButtonKind::Push:
+        type = QStringLiteral("button");
+        break;
+    case TButtonKind::Submit:
+        type = QStringLiteral("submit");
+        break;
+    case TButtonKind::Reset:
+        type = QStringLiteral("reset");
+        break;
+    }
+    TAttributeWriter tag(QStringLiteral("<input type=\"") + type + QStringLiteral("\" "));
+    tag.Attribute("value", f.Value).Attribute("src", f.Url).Common(f.Common);
+    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+}
+
+QString ImageButtonText(const TImageButtonFields &f, int htmlVersion)
+{
+    TAttributeWriter tag(QStringLiteral("<input type=\"image\" "));
+    tag.Attribute("src", f.Url)
+        .Attribute("align", f.Align)
+        .Attribute("border", f.Border)
+        .Attribute("width", f.Width)
+        .Attribute("height", f.Height)
+        .Common(f.Common);
+    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+}
+
+QString RadioButtonText(const TRadioButtonFields &f, int htmlVersion)
+{
+    TAttributeWriter tag(QStringLiteral("<input type=\"radio\" "));
+    tag.Attribute("value", f.Value)
+        .Attribute("align", f.Align)
+        .Flag("checked", f.Checked)
+        .Common(f.Common);
+    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+}
+
+QString CheckboxText(const TCheckboxFields &f, int htmlVersion)
+{
+    TAttributeWriter tag(QStringLiteral("<input type=\"checkbox\" "));
+    tag.Attribute("value", f.Value)
+        .Attribute("align", f.Align)
+        .Flag("checked", f.Checked)
+        .Common(f.Common);
+    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+}
+
+QString DropDownText(const TDropDownFields &f)
+{
+    QString text = TAttributeWriter(QStringLiteral("<select "))
+                       .Attribute("size", f.Size)
+                       .Flag("disabled", f.Disabled)
+                       .Common(f.Common)
+                       .Text() +
+                   QStringLiteral(">") + CrLf;
+    for (const TDropDownEntry &entry : f.Entries) {
+        if (entry.Value.isEmpty())
+            text += QStringLiteral("\t<option>");
+        else
+            text += QStringLiteral("\t<option value=\"") + entry.Value + QStringLiteral("\">");
+        text += entry.Choice + QStringLiteral("</option>") + CrLf;
+    }
+    text += QStringLiteral("</select>");
+    return f.Escape ? EscapeDoubleQuotes(text) : text;
+}
+
+QString FileInputText(const TFileInputFields &f, int htmlVersion)
+{
+    TAttributeWriter tag(QStringLiteral("<input type=\"file\" "));
+    tag.Attribute("accept", f.Accept)
+        .Attribute("size", f.Size)
+        .Attribute("value", f.Value)
+        .Common(f.Common);
+    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+}
+
+QString HiddenText(const THiddenFields &f, int htmlVersion)
+{
+    TAttributeWriter tag(QStringLiteral("<input type=\"hidden\" "));
+    tag.Attribute("value", f.Value).Common(f.Common);
+    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+}
