@@ -112,6 +112,24 @@ QString TAttributeWriter::Text() const
     return TrimControlChars(FText);
 }
 
+QStringList FileDialogNameFilters(const QString &filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts.at(i).trimmed();
+        if (description.endsWith(QLatin1Char(')')) && description.contains(QStringLiteral(" (")))
+            description.truncate(description.lastIndexOf(QStringLiteral(" (")));
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &pattern : patterns)
+            if (pattern == QStringLiteral("*.*"))
+                pattern = QStringLiteral("*");
+        result << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                      QStringLiteral(")");
+    }
+    return result;
+}
+
 const QStringList &HyperlinkSchemes()
 {
     static const QStringList items{QString(),

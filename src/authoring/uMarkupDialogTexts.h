@@ -78,6 +78,10 @@ private:
     QString FText;
 };
 
+// A file filter written "Description|*.a;*.b|Description|*.c" as the name filters of a file
+// dialog, in the same order: "Description (*.a *.b)". "*.*" means every file.
+QStringList FileDialogNameFilters(const QString &filter);
+
 // The link: href = scheme + address.
 struct THyperlinkFields
 {

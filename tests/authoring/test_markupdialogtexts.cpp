@@ -16,6 +16,7 @@ class TestMarkupDialogTexts : public QObject
 
 private slots:
     void commonItems();
+    void fileDialogFilters();
     void texts_data();
     void texts();
     void xmllint_data();
@@ -89,6 +90,16 @@ void TestMarkupDialogTexts::commonItems()
     QCOMPARE(DirectionItems(), QStringList({"LTR", "RTL"}));
     QCOMPARE(TrimControlChars(QString("\t\r\n a b\x01 ") + QChar(0xA0)),
              QString("a b\x01 ") + QChar(0xA0));
+}
+
+// The browse dialogs' filters in the same order, "*.*" as every file.
+void TestMarkupDialogTexts::fileDialogFilters()
+{
+    QCOMPARE(
+        FileDialogNameFilters("CompuServe GIF Image (*.gif)|*.gif|Pictures|*.jpg;*.jpeg|"
+                              "All Files (*.*)|*.*"),
+        QStringList({"CompuServe GIF Image (*.gif)", "Pictures (*.jpg *.jpeg)", "All Files (*)"}));
+    QVERIFY(FileDialogNameFilters("").isEmpty());
 }
 
 void TestMarkupDialogTexts::texts_data()

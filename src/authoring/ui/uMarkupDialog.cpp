@@ -1,0 +1,87 @@
+#include "authoring/ui/uMarkupDialog.h"
+
+#include "authoring/ui/uCommonAttributeFields.h"
+#include "authoring/ui/uInsertionChannel.h"
+#include "authoring/ui/uOutputOptionsPage.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TMarkupDialog::TMarkupDialog(TInsertionChannel *channel, const QString &caption, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), Channel(channel)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    FLayout = new QVBoxLayout(this);
+    HeaderPanel = new QLabel(caption);
+    HeaderPanel->setObjectName(QStringLiteral("HeaderPanel"));
+    QFont font = HeaderPanel->font();
+    font.setBold(true);
+    HeaderPanel->setFont(font);
+    FLayout->addWidget(HeaderPanel);
+    PageControl = new QTabWidget;
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    FLayout->addWidget(PageControl);
+
+    auto *buttons = new QDialogButtonBox;
+    btnOk = buttons->addButton(tr("Ok"), QDialogButtonBox::AcceptRole);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnCancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &TMarkupDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TMarkupDialog::reject);
+    FLayout->addWidget(buttons);
+}
+
+QWidget *TMarkupDialog::AddPage(const QString &caption)
+{
+    auto *page = new QWidget;
+    PageControl->addTab(page, caption);
+    return page;
+}
+
+void TMarkupDialog::AddCommonPages()
+{
+    Common = new TCommonAttributeFields(this);
+    PageControl->addTab(Common->AdvancedPage, tr("Advanced"));
+    PageControl->addTab(Common->CssPage, tr("CSS"));
+}
+
+void TMarkupDialog::AddOutputPage(bool trimFollowsQuotes)
+{
+    Output =
+        new TOutputOptionsPage(tr("Escape all double quotes \" characters"), trimFollowsQuotes);
+    chk_escape = Output->chk_escape;
+    PageControl->addTab(Output, tr("Output"));
+}
+
+void TMarkupDialog::AddEscapeBelow(const QString &caption)
+{
+    chk_escape = new QCheckBox(caption);
+    chk_escape->setObjectName(QStringLiteral("chk_escape"));
+    FLayout->insertWidget(FLayout->indexOf(PageControl) + 1, chk_escape);
+}
+
+int TMarkupDialog::HtmlVersion() const
+{
+    return Channel->EmptyElementEnding() == QStringLiteral(">") ? 0 : 3;
+}
+
+void TMarkupDialog::accept()
+{
+    Channel->MemoInsert->SetText(BuildText());
+    QDialog::accept();
+}
+
+void TMarkupDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}

@@ -1,0 +1,249 @@
+// The markup insertion dialogs on screen: OK puts their text into the open document in place of
+// the selection, Escape and Cancel put nothing, browsing fills the path and the picture's size.
+#include "authoring/ui/dlgDivContainer.h"
+#include "authoring/ui/dlgHyperlink.h"
+#include "authoring/ui/dlgList.h"
+#include "authoring/ui/dlgPicture.h"
+#include "authoring/ui/dlgTable.h"
+#include "authoring/ui/uCommonAttributeFields.h"
+#include "authoring/ui/uFileBrowseField.h"
+#include "authoring/ui/uMainFormAuthoringCommands.h"
+#include "authoring/ui/uOutputOptionsPage.h"
+#include "authoring/ui/uUpDownBox.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+
+#include "EditorMarks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace EditorMarks;
+
+class TestMarkupDialogs : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    TMainForm *m_form = nullptr;
+
+    TInsertionChannel *channel() { return m_form->AuthoringCommands->Channel; }
+    TCodeEditor *newDocument(const QString &marked)
+    {
+        TMainChildForm *window = m_form->New();
+        set(window->EditMemo, marked);
+        return window->EditMemo;
+    }
+    template <class Dialog> QPointer<Dialog> open()
+    {
+        QPointer<Dialog> dialog = new Dialog(channel(), m_form);
+        dialog->show();
+        return dialog;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        m_form = new TMainForm;
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    }
+    void cleanupTestCase() { delete m_form; }
+    void cleanup()
+    {
+        for (TMainChildForm *window : m_form->Documents()) {
+            window->EditMemo->SetModified(false);
+            window->close();
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+    }
+
+    // The link dialog opens with the selected word; OK replaces the selection, the caret after
+    // the link; the dialog is freed.
+    void linkReplacesSelection()
+    {
+        TCodeEditor *editor = newDocument("a ⟨word⟩ b");
+        QPointer<Tdlg_hyperlink> dialog = open<Tdlg_hyperlink>();
+        QCOMPARE(dialog->HeaderPanel->text(), QString("Hyperlink"));
+        QVERIFY(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(dialog->edt_description->text(), QString("word"));
+        QVERIFY(dialog->btnOk->isDefault());
+        QCOMPARE(dialog->btnOk->text(), QString("Ok"));
+        dialog->edt_url->setText("x.php");
+        dialog->Common->edt_title->setText("  ");
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        QCOMPARE(get(editor), QString("a <a href=\"x.php\" title=\"  \">word</a>‸ b"));
+        QTRY_VERIFY(dialog.isNull());
+    }
+
+    // Escape in a field and Cancel close without inserting; the next opening starts empty.
+    void escapeAndCancelInsertNothing()
+    {
+        TCodeEditor *editor = newDocument("x‸");
+        QPointer<Tdlg_picture> dialog = open<Tdlg_picture>();
+        dialog->edt_url->setText("a.gif");
+        QTest::keyClick(dialog->edt_url, Qt::Key_Escape);
+        QTRY_VERIFY(dialog.isNull());
+        QCOMPARE(get(editor), QString("x‸"));
+
+        dialog = open<Tdlg_picture>();
+        QVERIFY(dialog->edt_url->text().isEmpty());
+        dialog->edt_hspace->setText("5");
+        QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+        QTRY_VERIFY(dialog.isNull());
+        QCOMPARE(get(editor), QString("x‸"));
+
+        dialog = open<Tdlg_picture>();
+        QVERIFY(dialog->edt_hspace->text().isEmpty());
+        dialog->edt_mapname->setText("nav");
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        QCOMPARE(get(editor), QString("x<img src=\"\" usemap=\"#nav\" />‸"));
+    }
+
+    // Browsing a picture fills its size and the address (name or whole path); a file that is no
+    // picture changes nothing.
+    void pictureBrowse()
+    {
+        newDocument("‸");
+        QTemporaryDir dir;
+        const QString picture = dir.filePath("dot.png");
+        QImage(3, 2, QImage::Format_RGB32).save(picture);
+        const QString text = dir.filePath("note.gif");
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        file.close();
+
+        QPointer<Tdlg_picture> dialog = open<Tdlg_picture>();
+        dialog->Browse->FileChosen(picture);
+        QCOMPARE(dialog->edt_url->text(), QString("dot.png"));
+        QCOMPARE(dialog->edt_width->text(), QString("3"));
+        QCOMPARE(dialog->edt_height->text(), QString("2"));
+        QVERIFY(!dialog->Image1->pixmap().isNull());
+
+        dialog->Browse->chk_fullpath->setChecked(true);
+        dialog->Browse->FileChosen(text);
+        QCOMPARE(dialog->edt_url->text(), QString("dot.png"));
+        QCOMPARE(dialog->edt_width->text(), QString("3"));
+        dialog->Browse->FileChosen(picture);
+        QCOMPARE(dialog->edt_url->text(), picture);
+        dialog->close();
+        QTRY_VERIFY(dialog.isNull());
+    }
+
+    // The link and image dialogs keep their Trim buttons disabled at None; the quoting and
+    // escape reach the text.
+    void outputOptions()
+    {
+        TCodeEditor *editor = newDocument("‸");
+        QPointer<Tdlg_hyperlink> dialog = open<Tdlg_hyperlink>();
+        dialog->Output->rb_output_single_quotes->setChecked(true);
+        QVERIFY(!dialog->Output->rb_output_trim_line->isEnabled());
+        dialog->chk_escape->setChecked(true);
+        dialog->cb_url->setCurrentText("mailto:");
+        dialog->cb_target->setCurrentText("_blank");
+        dialog->Common->edt_accesskey->setCurrentText("æ");
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        QCOMPARE(
+            get(editor),
+            QString("'<a href=\\\"mailto:\\\" target=\\\"_blank\\\" accesskey=\\\"æ\\\"></a>'‸"));
+
+        TOutputOptionsPage page("escape", true);
+        QVERIFY(!page.rb_output_trim_tab->isEnabled());
+        page.rb_output_double_quotes->setChecked(true);
+        page.rb_output_trim_tab->setChecked(true);
+        QVERIFY(page.rb_output_trim_tab->isEnabled());
+        page.rb_output_none->setChecked(true);
+        QVERIFY(!page.rb_output_trim_tab->isEnabled());
+        QVERIFY(page.rb_output_trim_tab->isChecked());
+        QCOMPARE(page.Options().Quote, TOutputQuote::None);
+    }
+
+    // The grids follow the arrows only and keep one row and one column; the cells, the
+    // properties and a colour chosen by a colour button reach the text.
+    void tableGrid()
+    {
+        TCodeEditor *editor = newDocument("‸");
+        const auto ask = Tdlg_table::AskColor;
+        Tdlg_table::AskColor = [](QString &text, QWidget *) {
+            text = "#FF8000";
+            return true;
+        };
+        QPointer<Tdlg_table> dialog = open<Tdlg_table>();
+        QTest::keyClick(dialog->edt_rows, Qt::Key_Down);
+        QCOMPARE(dialog->edt_rows->value(), 0);
+        QCOMPARE(dialog->TableGrid->rowCount(), 1);
+        QTest::keyClick(dialog->edt_cols, Qt::Key_Up);
+        QCOMPARE(dialog->TableGrid->columnCount(), 2);
+        dialog->edt_rows->setValue(50); // as typed: the grid waits for an arrow
+        QCOMPARE(dialog->TableGrid->rowCount(), 1);
+        dialog->TableGrid->setItem(0, 0, new QTableWidgetItem("a"));
+        dialog->TableGrid->setItem(0, 1, new QTableWidgetItem("say \"b\""));
+        dialog->edt_width->setText("100");
+        dialog->CheckBox2->setChecked(true);
+        dialog->findChild<QPushButton *>("btn_bordercolor")->click();
+        QCOMPARE(dialog->edt_bordercolor->text(), QString("#FF8000"));
+        QVERIFY(dialog->edt_bgcolor->text().isEmpty());
+        dialog->chk_escape->setChecked(true);
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        Tdlg_table::AskColor = ask;
+        QCOMPARE(
+            editor->text().replace("\r\n", "\n"),
+            QString("<table width=\\\"100%\\\" bordercolor=\\\"#FF8000\\\">\n<tr>\n\t<td>a</td>\n"
+                    "\t<td>say \"b\"</td>\n</tr>\n</table>"));
+    }
+
+    // The div wraps the selection captured at opening.
+    void divWrapsSelection()
+    {
+        TCodeEditor *editor = newDocument("<p>⟨Links⟩</p>");
+        QPointer<Tdlg_divContainer> dialog = open<Tdlg_divContainer>();
+        QCOMPARE(dialog->cb_position->currentText(), QString("absolute"));
+        dialog->edt_id->setText("menu");
+        dialog->edt_top->setText("10px");
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        QCOMPARE(
+            get(editor),
+            QString(
+                "<p><div id=\"menu\" style=\"position: absolute; top:10px;\">Links</div>‸</p>"));
+    }
+
+    // Switching to Unordered swaps the type lists and the start and picture boxes; the item
+    // count follows the arrows and never drops below one.
+    void listKinds()
+    {
+        TCodeEditor *editor = newDocument("‸");
+        QPointer<Tdlg_list> dialog = open<Tdlg_list>();
+        QVERIFY(!dialog->BrowsePicture->Row->isEnabled());
+        dialog->OptionsUL->setChecked(true);
+        QVERIFY(dialog->BrowsePicture->Row->isEnabled());
+        QVERIFY(!dialog->PlusEdit971->isEnabled());
+        QVERIFY(dialog->sComboBox2->isVisibleTo(dialog));
+        QVERIFY(!dialog->sComboBox1->isVisibleTo(dialog));
+        dialog->sComboBox2->setCurrentText("square");
+        dialog->URL->setText("dot.gif");
+        QTest::keyClick(dialog->sEdit1, Qt::Key_Down);
+        QCOMPARE(dialog->StringGrid1->rowCount(), 1);
+        QTest::keyClick(dialog->sEdit1, Qt::Key_Up);
+        QTest::keyClick(dialog->sEdit1, Qt::Key_Up);
+        QCOMPARE(dialog->StringGrid1->rowCount(), 2);
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        QCOMPARE(editor->text().replace("\r\n", "\n"),
+                 QString("<ul type=\"square\" imagesrc=\"dot.gif\">\n\t<li></li>\n"
+                         "\t<li></li>\n</ul>\n"));
+    }
+};
+
+QTEST_MAIN(TestMarkupDialogs)
+#include "test_markupdialogs.moc"
