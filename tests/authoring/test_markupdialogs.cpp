@@ -1,6 +1,8 @@
 // The markup insertion dialogs on screen: OK puts their text into the open document in place of
 // the selection, Escape and Cancel put nothing, browsing fills the path and the picture's size.
 #include "authoring/ui/dlgDivContainer.h"
+#include "authoring/ui/dlgFormDropdown.h"
+#include "authoring/ui/dlgFormHidden.h"
 #include "authoring/ui/dlgHyperlink.h"
 #include "authoring/ui/dlgList.h"
 #include "authoring/ui/dlgPicture.h"
@@ -14,6 +16,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 
+#include "../ModalReply.h"
 #include "EditorMarks.h"
 
 #include <QCheckBox>
@@ -27,6 +30,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace EditorMarks;
 
@@ -242,6 +246,75 @@ private slots:
         QCOMPARE(editor->text().replace("\r\n", "\n"),
                  QString("<ul type=\"square\" imagesrc=\"dot.gif\">\n\t<li></li>\n"
                          "\t<li></li>\n</ul>\n"));
+    }
+
+    // Entries added through the entry dialog, moved down twice: B, C, A with A selected; the
+    // ends change nothing; the entries become option lines.
+    void dropDownEntries()
+    {
+        TCodeEditor *editor = newDocument("‸");
+        QPointer<Tdlg_form_dropdown> dialog = open<Tdlg_form_dropdown>();
+        const auto fill = [](const QString &choice, const QString &value) {
+            return [choice, value](QWidget *modal) {
+                auto *entry = qobject_cast<Tdlg_form_dropdown_item *>(modal);
+                QVERIFY(entry);
+                entry->edt_choice->setText(choice);
+                entry->edt_value->setText(value);
+                entry->accept();
+            };
+        };
+        {
+            TModalReply answers({fill("A", "a"), fill("B", ""), fill("C", "c")});
+            for (int i = 0; i < 3; ++i)
+                dialog->btn_add->click();
+        }
+        QTreeWidget *list = dialog->ListViewDropDown;
+        const auto choices = [list] {
+            QStringList result;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                result << list->topLevelItem(i)->text(0);
+            return result;
+        };
+        QCOMPARE(choices(), QStringList({"A", "B", "C"}));
+        dialog->btn_modify->click(); // nothing selected: no entry dialog
+        list->setCurrentItem(list->topLevelItem(0));
+        dialog->btn_moveup->click();
+        QCOMPARE(choices(), QStringList({"A", "B", "C"}));
+        dialog->btn_movedown->click();
+        dialog->btn_movedown->click();
+        QCOMPARE(choices(), QStringList({"B", "C", "A"}));
+        QCOMPARE(list->currentItem()->text(0), QString("A"));
+        QVERIFY(list->currentItem()->isSelected());
+        dialog->btn_movedown->click();
+        QCOMPARE(choices(), QStringList({"B", "C", "A"}));
+        {
+            TModalReply answer(fill("Red", "r"));
+            dialog->btn_modify->click();
+        }
+        list->setCurrentItem(list->topLevelItem(1));
+        dialog->btn_remove->click();
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        QCOMPARE(editor->text().replace("\r\n", "\n"),
+                 QString("<select size=\"1\">\n\t<option>B</option>\n"
+                         "\t<option value=\"r\">Red</option>\n</select>"));
+    }
+
+    // The hidden field under double quotes with the New line suffix and the escape; the Trim
+    // buttons follow the quotes in the form dialogs.
+    void hiddenQuoted()
+    {
+        TCodeEditor *editor = newDocument("‸");
+        QPointer<Tdlg_form_hidden> dialog = open<Tdlg_form_hidden>();
+        QVERIFY(!dialog->Output->rb_output_trim_line->isEnabled());
+        dialog->Output->rb_output_double_quotes->setChecked(true);
+        QVERIFY(dialog->Output->rb_output_trim_line->isEnabled());
+        dialog->Output->rb_output_trim_line->setChecked(true);
+        dialog->chk_escape->setChecked(true);
+        dialog->edt_value->setText("7");
+        dialog->Common->edt_name->setText("id");
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        QCOMPARE(get(editor),
+                 QString("\"<input type=\\\"hidden\\\" value=\\\"7\\\" name=\\\"id\\\" />\\n\"‸"));
     }
 };
 
