@@ -156,7 +156,8 @@ private:
         }
         // A progress window is no question: it closes itself when its task ends (and the test
         // function's time limit covers a task that never does).
-        if (!modal || !modal->isVisible() || modal->inherits("TfrmProgress"))
+        if (!modal || !modal->isVisible() || modal->inherits("TfrmProgress") ||
+            modal->inherits("TSearchWaitDialog"))
             return;
         modal->installEventFilter(this);
         FAnswered.append(TAnswered{modal, {}});

@@ -22,8 +22,6 @@ namespace {
 // will carry them out can bind them. A part that binds one takes it off this list.
 const char *const kNotYetBuilt[] = {
     cmd::btn_open_from_ftp,
-    cmd::acSearchNext,
-    cmd::acSearchPrev,
     cmd::btn_declaration_file_all,
     cmd::btn_declaration_file_functions,
     cmd::btn_declaration_file_classes,

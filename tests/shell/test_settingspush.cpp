@@ -15,7 +15,9 @@
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uMainEditCommands.h"
 #include "shell/ui/mainform/uWebUpdate.h"
+#include "workspace/ui/frmSearchReplace.h"
 #include "workspace/ui/uConfirmReplaceDialog.h"
+#include "workspace/ui/uMainFormSearchCommands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -397,8 +399,8 @@ private slots:
         TMainChildForm *a = open("f1.php", "<?php\n");
         QVERIFY(a);
         QCOMPARE(runs.size(), 0);
-        auto *findWindow = new QWidget(m_form);
-        findWindow->setObjectName("frmSearchReplace");
+        m_form->SearchCommands->acSearchReplaceExecute(); // the window, not through the item
+        QCOMPARE(runs.size(), 0);
         TMainChildForm *b = open("f2.php", "<?php\n");
         QVERIFY(b);
         QCOMPARE(runs.size(), 1);
@@ -409,7 +411,7 @@ private slots:
         b->close();
         QTRY_COMPARE(m_form->Documents().size(), 1);
         QCOMPARE(runs.size(), 2);
-        delete findWindow;
+        m_form->SearchCommands->SearchWindow()->close();
         a->close();
         QTRY_VERIFY(m_form->Documents().isEmpty());
         QCOMPARE(runs.size(), 2);

@@ -12,6 +12,7 @@
 #include "workspace/ui/frmSearchReplace.h"
 #include "workspace/ui/uConfirmReplaceDialog.h"
 #include "workspace/ui/uFtpSendFileTask.h"
+#include "workspace/ui/uMainFormSearchCommands.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include "../ModalReply.h"
@@ -215,7 +216,7 @@ private slots:
         writeAll(file, "<searchEngine><searchText>mine</searchText></searchEngine>");
         {
             TMainForm form;
-            QCOMPARE(form.WorkspaceCommands->SearchEngine.Settings().SearchText, QString("mine"));
+            QCOMPARE(form.SearchCommands->SearchEngine.Settings().SearchText, QString("mine"));
             QFile::remove(file);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));

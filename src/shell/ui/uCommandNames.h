@@ -977,6 +977,20 @@ inline constexpr char btnFileBrowserNewFile[] = "btnFileBrowserNewFile";
 inline constexpr char btnSnapshotsOpen[] = "btnSnapshotsOpen";
 inline constexpr char btnSnapshotsAdd[] = "btnSnapshotsAdd";
 inline constexpr char btnSnapshotsDelete[] = "btnSnapshotsDelete";
+// The search commands of the Find menu, the search toolbar and its box's popup.
+inline constexpr char acSearchToolbar[] = "acSearchToolbar";
+inline constexpr char btnFindClearHistory[] = "btnFindClearHistory";
+inline constexpr char btnResetFindDialog[] = "btnResetFindDialog";
+inline constexpr char btn_search_mark_clear[] = "btn_search_mark_clear";
+inline constexpr char btn_search_mark_clear_all[] = "btn_search_mark_clear_all";
+inline constexpr char btn_search_mark_highlight[] = "btn_search_mark_highlight";
+inline constexpr char btn_search_options_silent[] = "btn_search_options_silent";
+inline constexpr char btn_searchedit_copy[] = "btn_searchedit_copy";
+inline constexpr char btn_searchedit_cut[] = "btn_searchedit_cut";
+inline constexpr char btn_searchedit_paste[] = "btn_searchedit_paste";
+inline constexpr char btn_searchlist[] = "btn_searchlist";
+inline constexpr char MenuItemSearchMarks[] = "MenuItemSearchMarks";
+inline constexpr char MenuItemSearchOptions[] = "MenuItemSearchOptions";
 
 } // namespace cmd
 
@@ -1008,6 +1022,8 @@ inline constexpr char frmDockDB_1[] = "frmDockDB_1";
 inline constexpr char frmDockDebugPHP_1[] = "frmDockDebugPHP_1";
 inline constexpr char frmDockProjects[] = "frmDockProjects";
 inline constexpr char frmSearchReplace[] = "frmSearchReplace";
+inline constexpr char SearchList[] = "SearchList";
+inline constexpr char PopupSearchEdit[] = "PopupSearchEdit";
 inline constexpr char lv_tidy_msg[] = "lv_tidy_msg";
 inline constexpr char PanelContainerProject[] = "PanelContainerProject";
 inline constexpr char ToolbarProject[] = "ToolbarProject";

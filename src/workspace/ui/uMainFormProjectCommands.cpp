@@ -11,6 +11,8 @@
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
+#include "workspace/ui/frmSearchReplace.h"
+#include "workspace/ui/uMainFormSearchCommands.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 #include "workspace/ui/uOpenProjectFileForm.h"
 #include "workspace/ui/uProjectLoadDialog.h"
@@ -423,9 +425,9 @@ void TMainFormProjectCommands::SaveDebuggerState(const IXMLProjectType &project)
 void TMainFormProjectCommands::refreshSearchWindow()
 {
     // The Find and Replace window learns whether a project is loaded when it is asked for again.
-    QWidget *window = FMainForm->findChild<QWidget *>(wnd::frmSearchReplace);
-    if (window && window->isVisible() && FMainForm->WorkspaceCommands)
-        FMainForm->WorkspaceCommands->acSearchReplaceExecute();
+    TMainFormSearchCommands *search = FMainForm->SearchCommands;
+    if (search && search->SearchWindow() && search->SearchWindow()->isVisible())
+        search->acSearchReplaceExecute();
 }
 
 // --- Lists

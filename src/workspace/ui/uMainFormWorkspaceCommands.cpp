@@ -13,7 +13,6 @@
 #include "workspace/ui/FtpListView.h"
 #include "workspace/ui/FtpOptions.h"
 #include "workspace/ui/VisualFTP.h"
-#include "workspace/ui/frmSearchReplace.h"
 #include "workspace/ui/uFileBrowserPanel.h"
 #include "workspace/ui/uFtpReceiveFileTask.h"
 #include "workspace/ui/uFtpSendFileTask.h"
@@ -43,9 +42,6 @@ TMainFormWorkspaceCommands::~TMainFormWorkspaceCommands() = default;
 
 void TMainFormWorkspaceCommands::CreateCommands()
 {
-    if (QAction *find = FMainForm->findChild<QAction *>(cmd::acSearchReplace))
-        FMainForm->Binder()->Bind(find, this, &TMainFormWorkspaceCommands::acSearchReplaceExecute);
-
     // The inline todo and bug lists; the todo and bug features place and fill them.
     for (const char *name : {"vstTodoItems", "vstBugItems"}) {
         auto *tree = new QTreeWidget(FMainForm);
@@ -135,46 +131,6 @@ void TMainFormWorkspaceCommands::UpdateFtpCommands()
                               connected && FMainForm->ProjectCommands &&
                                   FMainForm->ProjectCommands->HasProject());
 }
-
-void TMainFormWorkspaceCommands::LoadSearchSettings()
-{
-    const QString fileName =
-        TMainForm::UserDataFolder() + QLatin1String(UserDataFile::SearchReplace);
-    QString error;
-    if (SearchEngine.LoadSettings(fileName, &error))
-        return;
-    qCWarning(lcWorkspace).noquote() << error;
-    auto *box = new QMessageBox(
-        QMessageBox::Warning, FMainForm->windowTitle(),
-        tr("The search settings file could not be read; the search starts with its defaults. "
-           "The file is kept beside as it was, with the extension \".bak\"."),
-        QMessageBox::Ok, FMainForm);
-    box->setDetailedText(error);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-}
-
-void TMainFormWorkspaceCommands::SaveSearchSettings()
-{
-    QString error;
-    if (!SearchEngine.SaveSettings(
-            TMainForm::UserDataFolder() + QLatin1String(UserDataFile::SearchReplace), &error))
-        qCWarning(lcWorkspace).noquote() << error;
-}
-
-void TMainFormWorkspaceCommands::acSearchReplaceExecute()
-{
-    auto *window = FMainForm->findChild<QWidget *>(wnd::frmSearchReplace);
-    if (!window)
-        window = new TfrmSearchReplace(FMainForm);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    if (auto *form = qobject_cast<TfrmSearchReplace *>(window))
-        form->SearchBox()->setFocus();
-}
-
-void TMainFormWorkspaceCommands::FillSearchList() {}
 
 void TMainFormWorkspaceCommands::actLoadFileListExecute()
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "workspace/uFtpClient.h"
-#include "workspace/uWebSearchEngine.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,12 +26,6 @@ public:
     // Makes the commands' actions once the main window's menus exist.
     void CreateCommands();
 
-    // Loads searchReplace.xml into the search engine when it exists.
-    void LoadSearchSettings();
-    // Saves the search settings to searchReplace.xml.
-    void SaveSearchSettings();
-    // Fills the search box of the Find toolbar from the search settings.
-    void FillSearchList();
     // Sorts the file list by its stored column and direction.
     void actLoadFileListExecute();
     // Stores the file list's sort column and direction.
@@ -47,11 +40,6 @@ public:
     // At closing, before the panels are taken down: their state into the session files.
     void StorePanels();
 
-    // The search engine whose settings are searchReplace.xml of the user data folder.
-    TWebSearchEngine SearchEngine;
-    // The Find command: creates the "Find and Replace" window when it does not exist and
-    // focuses its search box.
-    void acSearchReplaceExecute();
     // Disconnects the FTP browser when it is connected.
     void DisconnectFtp();
 

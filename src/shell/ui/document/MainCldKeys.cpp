@@ -6,6 +6,7 @@
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ui/uConfirmReplaceDialog.h"
+#include "workspace/ui/uMainFormSearchCommands.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -60,8 +61,9 @@ TMainChildForm::TReplaceAction TMainCldKeys::EditMemoReplaceText(const QString &
 
 void TMainCldKeys::FollowFindWindow()
 {
-    // The find window is the main window's own tool window.
-    if (!FMainForm->findChild<QWidget *>(wnd::frmSearchReplace, Qt::FindDirectChildrenOnly))
+    // The Find and Replace window, while it is open, follows the active document.
+    TMainFormSearchCommands *search = FMainForm->SearchCommands;
+    if (!search || !search->SearchWindow())
         return;
     if (QAction *find = FMainForm->findChild<QAction *>(cmd::acSearchReplace))
         find->trigger();

@@ -51,6 +51,7 @@
 #include "workspace/ui/uBugMilestoneEdit.h"
 #include "workspace/ui/uBugNoteEdit.h"
 #include "workspace/ui/uMainFormProjectCommands.h"
+#include "workspace/ui/uMainFormSearchCommands.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 #include "workspace/ui/uSearchResultsForm.h"
 #include "workspace/ui/uTodoNoteEdit.h"
@@ -114,6 +115,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FHighlighters = new TMainHighlighters(this);
     CodeCommands = new TMainFormCodeCommands(this);
     WorkspaceCommands = new TMainFormWorkspaceCommands(this);
+    SearchCommands = new TMainFormSearchCommands(this);
     ProjectCommands = new TMainFormProjectCommands(this);
     DebugCommands = new TMainFormDebugCommands(this);
     AuthoringCommands = new TMainFormAuthoringCommands(this);
@@ -156,6 +158,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     // The other subsystems' commands, once the menus they connect to exist.
     CodeCommands->CreateCommands();
     WorkspaceCommands->CreateCommands();
+    SearchCommands->CreateCommands();
     ProjectCommands->CreateCommands();
     DebugCommands->CreateCommands();
     AuthoringCommands->CreateCommands();
@@ -207,7 +210,7 @@ void TMainForm::FormCreate()
 
     ProjectCommands->LoadProjectsDocument();
     CodeCommands->LoadCodeFormatProfiles();
-    WorkspaceCommands->LoadSearchSettings();
+    SearchCommands->LoadSearchSettings();
     ProjectCommands->FillProjectLists();
 
     // The first instance's own command line: a single parameter is opened 1000 ms from now,
@@ -347,7 +350,7 @@ void TMainForm::StorageRestorePlacement()
 void TMainForm::FormShow()
 {
     DebugCommands->WebXdebugServerSessionsSessions({}, 0);
-    WorkspaceCommands->FillSearchList();
+    SearchCommands->FillSearchList();
     AuthoringCommands->LoadDefaultCodeLibrary();
     tFixGettingStarted->start();
 }
@@ -489,7 +492,7 @@ void TMainForm::FormDestroy()
     FreeDockForms();
     ProjectCommands->SaveProjectsDocument();
     CodeCommands->SaveCodeFormatProfiles();
-    WorkspaceCommands->SaveSearchSettings();
+    SearchCommands->SaveSearchSettings();
     CodeCommands->FreeSearchResults();
 }
 

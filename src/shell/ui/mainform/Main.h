@@ -41,6 +41,7 @@ class TuBugMilestoneEdit;
 class TfrmSearchResults;
 class TMainFormCodeCommands;
 class TMainFormWorkspaceCommands;
+class TMainFormSearchCommands;
 class TMainFormProjectCommands;
 class TMainFormDebugCommands;
 class TMainFormAuthoringCommands;
@@ -268,6 +269,7 @@ public:
     // The commands and steps of the other subsystems, owned by the main window.
     TMainFormCodeCommands *CodeCommands = nullptr;
     TMainFormWorkspaceCommands *WorkspaceCommands = nullptr;
+    TMainFormSearchCommands *SearchCommands = nullptr;
     TMainFormProjectCommands *ProjectCommands = nullptr;
     TMainFormDebugCommands *DebugCommands = nullptr;
     TMainFormAuthoringCommands *AuthoringCommands = nullptr;

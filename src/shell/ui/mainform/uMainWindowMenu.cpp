@@ -11,6 +11,7 @@
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uMainRecentFiles.h"
 #include "shell/ui/uCommandNames.h"
+#include "workspace/ui/uMainFormSearchCommands.h"
 
 #include <QAction>
 #include <QChildEvent>
@@ -336,5 +337,7 @@ void TMainWindowMenu::UpdateCommandState(int count)
     FForm->SetItemEnabled(cmd::btn_xdebug_proffiling_parameters, false);
     if (FForm->AuthoringCommands)
         FForm->AuthoringCommands->UpdateCommandState(n);
+    if (FForm->SearchCommands)
+        FForm->SearchCommands->UpdateCommandState(n);
     FForm->tFixGettingStarted->start();
 }

@@ -1,0 +1,459 @@
+// Search and replace in the main window: the editor commands on a real document window with
+// their questions and marks, the Find and Replace window, the results panel, the search toolbar,
+// a replace all over files that an open document follows, and the preview's text highlighting.
+#include "../ModalReply.h"
+#include "../shell/TestFiles.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "workspace/ui/frmSearchReplace.h"
+#include "workspace/ui/uMainFormSearchCommands.h"
+#include "workspace/ui/uSearchResultsForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+// Answers the replace question with one of its buttons.
+TModalReply::Handler confirm(const QString &button)
+{
+    return [button](QWidget *modal) {
+        if (auto *b = modal->findChild<QPushButton *>(button))
+            b->click();
+        else
+            static_cast<QDialog *>(modal)->reject();
+    };
+}
+
+QVariant evalJs(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 20000)
+        QTest::qWait(20);
+    return result;
+}
+
+} // namespace
+
+class TestSearchCommands : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+    TMainForm *m_form = nullptr;
+    TMainFormSearchCommands *m_search = nullptr;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    TMainChildForm *open(const QString &name, const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(path(name)).absolutePath());
+        writeAll(path(name), text);
+        if (!m_form->OpenDocument(path(name)))
+            return nullptr;
+        return m_form->ActiveDocument();
+    }
+    TXMLSearchEngineType &settings() { return m_search->SearchEngine.Settings(); }
+    void setSetting(const char *name, const QVariant &value)
+    {
+        QVERIFY(m_form->Settings().SetValue(QLatin1String(name), value));
+    }
+    static QString selection(TMainChildForm *w)
+    {
+        int l1, c1, l2, c2;
+        w->EditMemo->getSelection(&l1, &c1, &l2, &c2);
+        return QStringLiteral("%1:%2-%3:%4").arg(l1).arg(c1).arg(l2).arg(c2);
+    }
+    void closeAll()
+    {
+        for (TMainChildForm *window : m_form->Documents()) {
+            window->EditMemo->SetModified(false);
+            window->close();
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        m_form = new TMainForm(QStringList());
+        m_form->CreateProgramForms();
+        m_search = m_form->SearchCommands;
+        QVERIFY(m_search);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+    }
+
+    void cleanupTestCase() { delete m_form; }
+
+    void init()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+    }
+
+    void cleanup()
+    {
+        if (m_search->SearchWindow())
+            m_search->SearchWindow()->close();
+        m_form->Settings().Reset();
+        settings() = TXMLSearchEngineType();
+        closeAll();
+    }
+
+    // Find in the whole document, find next from the caret, the not-found message and the
+    // start-over question, and "Silent".
+    void findAndFindNext()
+    {
+        TMainChildForm *w = open("find.php", "alpha beta\nbeta gamma\nbeta\n");
+        QVERIFY(w);
+        settings().SearchText = "beta";
+        w->EditMemo->setCursorPosition(2, 2);
+        m_search->RunSearch(1); // the whole document: the first one
+        QCOMPARE(selection(w), QString("0:6-0:10"));
+        w->EditMemo->setCursorPosition(1, 5);
+        m_form->findChild<QAction *>("acSearchNext")->trigger();
+        QCOMPARE(selection(w), QString("2:0-2:4"));
+        {
+            TModalReply answer({press(QMessageBox::Ok), press(QMessageBox::Yes)});
+            m_search->acSearchNextExecute();
+            QCOMPARE(answer.Texts,
+                     QStringList({"No matches were found for \"beta\"",
+                                  "Finished searching the document. Would you like to start "
+                                  "over again?"}));
+        }
+        QCOMPARE(selection(w), QString("0:6-0:10")); // over again from the top
+        // Find previous from the top goes back to the end only after the question.
+        {
+            TModalReply answer({press(QMessageBox::Ok), press(QMessageBox::No)});
+            m_search->acSearchPrevExecute();
+            QCOMPARE(answer.Seen, 2);
+        }
+        setSetting("btn_search_options_silent.Checked", true);
+        w->EditMemo->setCursorPosition(3, 0);
+        {
+            TModalReply answer;
+            m_search->acSearchNextExecute();
+            QCOMPARE(answer.Seen, 0);
+        }
+        // Find next acts only for the two document scopes.
+        settings().SearchScope = 3;
+        w->EditMemo->setCursorPosition(0, 0);
+        m_search->acSearchNextExecute();
+        QCOMPARE(w->EditMemo->hasSelectedText(), false);
+    }
+
+    void replaceAnswers_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("yes, no, yes to all")
+            << QStringList{"btnReplace", "btnSkip", "btnReplaceAll"} << "y x y y\n";
+        QTest::newRow("cancel") << QStringList{"btnReplace", "btnCancel"} << "y x x x\n";
+    }
+    void replaceAnswers()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QString, result);
+        TMainChildForm *w = open("replace.php", "x x x x\n");
+        settings().SearchText = "x";
+        settings().ReplaceText = "y";
+        QList<TModalReply::Handler> handlers;
+        for (const QString &a : answers)
+            handlers << confirm(a);
+        {
+            TModalReply answer(handlers);
+            m_search->RunSearch(3);
+            QCOMPARE(w->EditMemo->text(), result);
+            QCOMPARE(answer.Seen, answers.size());
+        }
+        w->EditMemo->undo(); // one step takes every replacement back
+        QCOMPARE(w->EditMemo->text(), QString("x x x x\n"));
+    }
+
+    void marksPlacedAndCleared()
+    {
+        TMainChildForm *w = open("marks.php", "a\nneedle\nb\nneedle needle\n");
+        TMainChildForm *other = open("marks2.php", "needle\n");
+        settings().SearchText = "needle";
+        settings().SearchScope = 3;
+        settings().MarkResults = true;
+        m_search->RunSearch(2);
+        auto marked = [](TMainChildForm *window) {
+            QList<int> lines;
+            for (int l = 0; l < window->EditMemo->lines(); ++l)
+                if (window->EditMemo->markersAtLine(l) & (1u << 17))
+                    lines << l;
+            return lines;
+        };
+        QCOMPARE(marked(w), (QList<int>{1, 3}));
+        QCOMPARE(marked(other), (QList<int>{0}));
+        {
+            TModalReply answer(press(QMessageBox::Yes));
+            m_search->btn_search_mark_clearClick();
+            QCOMPARE(answer.Text,
+                     QString("Do you want to clear all search marks in current document?"));
+        }
+        QCOMPARE(marked(other), QList<int>());
+        QCOMPARE(marked(w), (QList<int>{1, 3}));
+        {
+            TModalReply answer(press(QMessageBox::Yes));
+            m_search->btn_search_mark_clear_allClick();
+            QCOMPARE(answer.Seen, 1);
+        }
+        QCOMPARE(marked(w), QList<int>());
+    }
+
+    // The panel's lines with markup characters in the search text, the match and the file name;
+    // Enter jumps to the line, on a file line to its first result.
+    void resultsPanel()
+    {
+        const QString folder = path("panel");
+        QDir().mkpath(folder);
+        writeAll(folder + "/a&<b>.php", "x\n<b>&amp; <b>&amp;\n");
+        writeAll(folder + "/z.php", "\n\n\n<b>&amp;\n");
+        settings().SearchText = "<b>&amp;";
+        settings().SearchScope = 5;
+        settings().DirectoryPath = folder;
+        m_search->RunSearch(2);
+        TfrmSearchResults *panel = m_form->frmSearchResults;
+        QTRY_VERIFY(panel->isVisible());
+        QTreeWidgetItem *root = panel->vt->topLevelItem(0);
+        QCOMPARE(panel->MarkupText(root),
+                 QString("<b>\"&lt;b&gt;&amp;amp;\"</b>  <font color=\"#FF0000\">(3)</font>"));
+        QCOMPARE(root->childCount(), 2);
+        QCOMPARE(panel->MarkupText(root->child(0)),
+                 folder.toHtmlEscaped() +
+                     "/a&amp;&lt;b&gt;.php <font color=\"#FF0000\">(2)</font>");
+        QCOMPARE(panel->MarkupText(root->child(0)->child(0)),
+                 QString("Line 2 <font color=\"#FF0000\">(2)</font>: <b>&lt;b&gt;&amp;amp;</b> "
+                         "<b>&lt;b&gt;&amp;amp;</b>"));
+        panel->vt->setCurrentItem(root->child(1));
+        QTest::keyClick(panel->vt, Qt::Key_Return);
+        QTRY_VERIFY(m_form->ActiveDocument() &&
+                    m_form->ActiveDocument()->FFileName == folder + "/z.php");
+        QCOMPARE(m_form->ActiveDocument()->EditMemo->CaretLine(), 4);
+        // A replace all shows both texts.
+        settings().ReplaceText = "<i>";
+        {
+            TModalReply answer(press(QMessageBox::Yes)); // the open document reloads
+            m_search->RunSearch(4);
+        }
+        QCOMPARE(panel->MarkupText(panel->vt->topLevelItem(0)),
+                 QString("<b>\"&lt;b&gt;&amp;amp;\"</b> -&gt; <b>\"&lt;i&gt;\"</b> "
+                         "<font color=\"#FF0000\">(3)</font>"));
+        QCOMPARE(readAll(folder + "/a&<b>.php"), QByteArray("x\n<i> <i>\n"));
+        QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("\n\n\n<i>\n"));
+    }
+
+    // Replace all over a folder: the open document of a rewritten file offers to reload, files
+    // that cannot be written back are named.
+    void replaceAllInFiles()
+    {
+        const QString folder = path("files");
+        QDir().mkpath(folder);
+        writeAll(folder + "/binary.php", QByteArray("old\0", 4));
+        TMainChildForm *w = open("files/open.php", "<?php old();\n");
+        settings().SearchText = "old";
+        settings().ReplaceText = "new";
+        settings().SearchScope = 5;
+        settings().DirectoryPath = folder;
+        {
+            TModalReply answer({press(QMessageBox::Ok), press(QMessageBox::Yes)});
+            m_search->RunSearch(4);
+            QCOMPARE(answer.Seen, 2);
+            QVERIFY(answer.Texts[0].startsWith("These files could not be written"));
+            QVERIFY(answer.Texts[1].contains(folder + "/open.php"));
+        }
+        QCOMPARE(w->EditMemo->text(), QString("<?php new();\n"));
+        QCOMPARE(readAll(folder + "/binary.php"), QByteArray("old\0", 4));
+    }
+
+    void findAndReplaceWindow()
+    {
+        settings().SearchTextHistory.SetItems({"newest", "older"});
+        settings().SearchScope = 1;
+        // Without a document or a project the scope falls back to the custom folder.
+        m_search->acSearchReplaceExecute(); // the menu item waits for a document
+        TfrmSearchReplace *f = m_search->SearchWindow();
+        QVERIFY(f && f->isVisible());
+        QVERIFY(f->rbSelectedDirectory->isChecked());
+        QVERIFY(!f->rbCurrentGlobal->isEnabled());
+        QCOMPARE(f->cbSearch->currentText(), QString("newest")); // nothing selected
+        QVERIFY(!f->btnFindAll->isEnabled());                    // no folder
+        f->cbDirectory->setEditText(m_dir.path());
+        QVERIFY(f->btnFindAll->isEnabled());
+        QVERIFY(!f->btnFind->isEnabled());
+        QCOMPARE(f->cbMasks->itemText(0), QString(TfrmSearchReplace::kDefaultMasks));
+        f->close();
+        QTRY_VERIFY(!m_search->SearchWindow());
+
+        // With a selection the window opens with it; closing without a run restores the text.
+        TMainChildForm *w = open("dialog.php", "one two\n");
+        settings().SearchText = "before";
+        w->EditMemo->setSelection(0, 4, 0, 7);
+        QAction *find = m_form->findChild<QAction *>("acSearchReplace");
+        QTRY_VERIFY(find->isEnabled());
+        find->trigger();
+        f = m_search->SearchWindow();
+        QCOMPARE(f->cbSearch->currentText(), QString("two"));
+        QVERIFY(f->rbCurrentGlobal->isChecked());
+        f->close();
+        QCOMPARE(settings().SearchText, QString("before"));
+
+        // Histories: newest first, twenty at most, an entry differing in case moves up.
+        setSetting("btn_search_options_silent.Checked", true);
+        find->trigger();
+        f = m_search->SearchWindow();
+        for (int i = 1; i <= 21; ++i) {
+            f->cbSearch->setEditText(QStringLiteral("t%1").arg(i));
+            f->ExecuteOperation(1);
+        }
+        QCOMPARE(f->cbSearch->count(), 20);
+        QCOMPARE(f->cbSearch->itemText(0), QString("t21"));
+        QCOMPARE(f->cbSearch->itemText(19), QString("t2"));
+        f->cbSearch->setEditText("T5");
+        f->cbMasks->setEditText("*.php; *.inc");
+        f->ExecuteOperation(1);
+        QCOMPARE(f->cbSearch->itemText(0), QString("t5"));
+        QCOMPARE(f->cbSearch->currentText(), QString("T5"));
+        QCOMPARE(settings().SearchText, QString("T5"));
+        QCOMPARE(settings().DirectoryMasks, QString("*.php;*.inc"));
+        QCOMPARE(settings().SearchTextHistory.Item(0), QString("t5"));
+        // The replace-all question shows the texts as they are.
+        f->cbSearch->setEditText("a&b");
+        f->cbReplace->setEditText("c");
+        {
+            TModalReply answer(press(QMessageBox::No));
+            f->btnReplaceAll->click();
+            QCOMPARE(answer.Text, QString("You are about to replace \"a&b\" with \"c\" Continue?"));
+        }
+        QCOMPARE(settings().SearchText, QString("T5")); // nothing saved
+        // "Close dialog" closes after an operation and is remembered.
+        f->cbCloseDialog->setChecked(true);
+        f->cbSearch->setEditText("one");
+        f->btnFind->click();
+        QTRY_VERIFY(!m_search->SearchWindow());
+        QCOMPARE(selection(w), QString("0:0-0:3"));
+        QVERIFY(m_form->Settings().Checked("cbCloseDialog.Checked"));
+    }
+
+    void windowPosition_data()
+    {
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("stored") << "40"
+                                << "50" << false;
+        QTest::newRow("empty") << ""
+                               << "" << true;
+        QTest::newRow("not numbers") << "abc"
+                                     << "50" << true;
+        QTest::newRow("off every screen") << "-5000"
+                                          << "99999" << true;
+    }
+    void windowPosition()
+    {
+        QFETCH(QString, top);
+        QFETCH(QString, left);
+        QFETCH(bool, centred);
+        setSetting("edt_search_pos_top.Text", top);
+        setSetting("edt_search_pos_left.Text", left);
+        m_search->acSearchReplaceExecute();
+        TfrmSearchReplace *f = m_search->SearchWindow();
+        const QPoint centre =
+            m_form->frameGeometry().center() - QPoint(f->width() / 2, f->height() / 2);
+        QCOMPARE(f->pos(), centred ? centre : QPoint(50, 40));
+        f->move(f->pos() + QPoint(7, 9));
+        const QPoint moved = f->pos();
+        f->close();
+        QCOMPARE(m_form->Settings().Text("edt_search_pos_top.Text"), QString::number(moved.y()));
+        // The reset command forgets the place.
+        m_search->btnResetFindDialogClick();
+        QCOMPARE(m_form->Settings().Text("edt_search_pos_top.Text"), QString());
+        QVERIFY(m_search->SearchWindow() && !m_search->SearchWindow()->isVisible());
+    }
+
+    // The toolbar box: Enter searches from the caret and keeps the text in the history.
+    void toolbarSearch()
+    {
+        TMainChildForm *w = open("toolbar.php", "gamma\nalpha gamma\n");
+        w->EditMemo->setCursorPosition(0, 3);
+        QComboBox *box = m_search->SearchList;
+        QVERIFY(box && box->isEnabled());
+        box->setEditText("gamma");
+        {
+            TModalReply answer;
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            QCOMPARE(answer.Texts, QStringList());
+        }
+        QCOMPARE(selection(w), QString("1:6-1:11"));
+        QCOMPARE(settings().SearchScope, 2);
+        QCOMPARE(settings().SearchTextHistory.Items(), QStringList{"gamma"});
+        QCOMPARE(box->itemText(0), QString("gamma"));
+        {
+            TModalReply answer(press(QMessageBox::Yes));
+            m_search->btn_search_clear_historyClick();
+        }
+        QCOMPARE(box->count(), 0);
+        QCOMPARE(settings().SearchText, QString());
+    }
+
+    // The preview's "Find All": every occurrence of a text with quotes and "</script>" is marked.
+    void highlightInBrowser()
+    {
+        QWebEngineView view;
+        view.resize(400, 300);
+        view.show();
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        view.setHtml("<html><body><p>say \"hi\" &lt;/script&gt; and SAY \"HI\" &lt;/script&gt;"
+                     "</p><p>say 'hi'</p><script>var s = 1;</script></body></html>");
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
+        m_form->HighlightInBrowser(&view, "say \"hi\" </script>");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evalJs(view.page(), "document.querySelectorAll('span[style*=yellow]').length").toInt(),
+            2, 20000);
+        QCOMPARE(
+            evalJs(view.page(), "document.body.innerText.replace(/\\s+/g, ' ').trim()").toString(),
+            QString("say \"hi\" </script> and SAY \"HI\" </script> say 'hi'"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Chromium will not run as root with its sandbox; the offscreen platform has no GPU.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestSearchCommands test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_searchcommands.moc"
