@@ -615,7 +615,11 @@ private slots:
         QVERIFY(rig.Listen());
         Php php;
         php.Start(script.path, rig.server.ListenPort(), "killed");
-        QVERIFY(rig.WaitFor("stack:"));
+        // The break is handled whole (stack, context names, every context) before the engine
+        // dies, so no late reply of it lands among the events recorded below.
+        QVERIFY(rig.WaitFor("contextnames:"));
+        const int contexts = rig.From("contextnames:").first().section(':', 1).toInt();
+        QVERIFY(rig.WaitFor("context:", contexts));
         rig.events.clear();
         php.m_process.kill();
         QVERIFY(rig.WaitFor("end:killed"));
