@@ -6,13 +6,17 @@
 #include "codeintel/CodeCompletionFill.h"
 #include "codeintel/CodeContainer.h"
 #include "codeintel/CodeItemManager.h"
+#include "codeintel/uConOutputCatcher.h"
+#include "shell/uPhpRun.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebHighlighterMisc.h"
 #include "syntax/WebOptions.h"
+#include "syntax/WebTypes.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMetaMethod>
@@ -47,12 +51,26 @@ TWebCodeManager::TWebCodeManager(QObject *parent) : QObject(parent)
     SetCompletionOptions(
         TCodeCompletionOptions::fromInt(0xFFFF & ~(ccoAcceptOnlyByEnter | ccoCloseIfEmpty)) |
         ccoPhpShowDescInParamHint | ccoSelectFirstIfNoMatch | ccoReplaceKeyword);
+    FSyntaxCheckWorker = std::make_unique<TConOutputCatcher>(QStringLiteral("TSyntaxCheckThread"));
+    FSyntaxCheckWorker->OnTaskDoneInThread = [this](TThreadWorker *, TThreadTask *task, bool) {
+        RunWebSyntaxCheck(static_cast<TWebPhpSyntaxCheckTask *>(task));
+    };
+    FSyntaxCheckWorker->OnTaskDone = [this](TThreadWorker *, TThreadTask *task, bool aborted) {
+        PhpSyntaxCheckDone(static_cast<TWebPhpSyntaxCheckTask *>(task), aborted);
+    };
+    FSyntaxCheckTimer = new QTimer(this);
+    FSyntaxCheckTimer->setInterval(1000);
+    connect(FSyntaxCheckTimer, &QTimer::timeout, this, &TWebCodeManager::StartSyntaxCheck);
     FThread->start(FThreadPriority);
 }
 
 TWebCodeManager::~TWebCodeManager()
 {
     FDestroying = true;
+    // A check under way is ended (its interpreter killed) and nothing more is delivered; it
+    // uses the parser thread's highlighter, so it goes first.
+    FSyntaxCheckTimer->stop();
+    FSyntaxCheckWorker.reset();
     FCompletionPopup = nullptr;
     // An explorer that outlives the manager must not call back into it.
     SetCodeExplorer(nullptr);
@@ -1095,4 +1113,97 @@ void TWebCodeManager::BuildParamHint(ICodeInsightEditor &editor, TCodeParamHintR
             containers.push_back(entry->Container);
     }
     FParamHint.Build(call, containers, FCompletionOptions & ccoPhpShowDescInParamHint, result);
+}
+
+// ---- the live syntax check
+// ------------------------------------------------------------------------
+
+void TWebCodeManager::RestartSyntaxCheck()
+{
+    if (!FSyntaxCheckTimer || FDestroying)
+        return;
+    FSyntaxCheckTimer->stop();
+    FSyntaxCheckWorker->AbortCurrentTask();
+    FSyntaxCheckTimer->start();
+}
+
+bool TWebCodeManager::CopyEditorLines(QStringList &lines, QString &text)
+{
+    lines.clear();
+    text.clear();
+    QObject *editor = FCurrentFile && FCurrentFile->InEditor ? FCurrentFile->Editor : nullptr;
+    const TCodeEditorTextReader &reader =
+        FEditorTextReader ? FEditorTextReader : defaultEditorTextReader();
+    if (!editor || !reader)
+        return false;
+    if (!reader(editor, lines)) {
+        lines.clear();
+        return false;
+    }
+    text = lines.join(QLatin1Char('\n'));
+    return true;
+}
+
+void TWebCodeManager::StartSyntaxCheck()
+{
+    if (FDestroying || (!FSyntaxCheck.PhpSyntaxCheck && !FSyntaxCheck.WebSyntaxCheck))
+        return;
+    TThreadWorker::TPostTaskMethod post;
+    if (!FSyntaxCheckWorker->TryAcquireWorker(post))
+        return; // tried again an interval later
+    FSyntaxCheckTimer->stop();
+    auto *task = new TWebPhpSyntaxCheckTask;
+    {
+        std::lock_guard lock(FQueueLock);
+        QString text;
+        const bool copied = CopyEditorLines(task->Lines, text);
+        const QString php = FSyntaxCheck.PhpSyntaxCheck && copied
+                                ? TPhpRun::ResolveInterpreter(FSyntaxCheck.PhpPath)
+                                : QString();
+        if (!php.isEmpty() && QFileInfo(php).isExecutable()) {
+            const QByteArray bytes =
+                SyntaxCheckEncoder ? SyntaxCheckEncoder(FCurrentFile->Editor, text) : text.toUtf8();
+            task->TempFile = MakeTempPhpFile(FSyntaxCheck.TempFolder, bytes);
+            if (!task->TempFile.isEmpty()) {
+                task->Program = php;
+                task->Arguments =
+                    PhpSyntaxCheckArguments(task->TempFile, FSyntaxCheck.PhpConfigPath);
+            }
+        }
+        task->FileEntry = FCurrentFile;
+    }
+    post(task);
+}
+
+void TWebCodeManager::RunWebSyntaxCheck(TWebPhpSyntaxCheckTask *task)
+{
+    if (task->Aborted)
+        return;
+    std::lock_guard lock(FParserLock);
+    ScanWebSyntax(task->Lines, FSyntaxCheck, FThread->Highlighter(), task->Aborted,
+                  task->EngineErrors, task->TodoList, task->BugList);
+}
+
+void TWebCodeManager::PhpSyntaxCheckDone(TWebPhpSyntaxCheckTask *task, bool aborted)
+{
+    if (FDestroying)
+        return;
+    if (!task->TempFile.isEmpty()) {
+        QFile::remove(task->TempFile);
+        task->TempFile.clear();
+    }
+    if (aborted || task->Aborted)
+        return;
+    FPhpErrors = ParsePhpSyntaxOutput(task->Output.join(QLatin1Char('\n')));
+    {
+        std::lock_guard lock(FQueueLock);
+        if (task->FileEntry != FCurrentFile || FSyntaxCheckTimer->isActive())
+            return;
+    }
+    FEngineErrors = task->EngineErrors;
+    if (FSyntaxCheck.WebSyntaxCheck)
+        emit OnWebSyntaxCheck(FEngineErrors);
+    if (FSyntaxCheck.PhpSyntaxCheck)
+        emit OnPhpSyntaxCheck(FPhpErrors);
+    emit OnUserItemsCheck(task->TodoList, task->BugList);
 }

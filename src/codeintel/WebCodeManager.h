@@ -20,6 +20,7 @@
 #include "codeintel/uCodeInsightCss.h"
 #include "codeintel/uCodeInsightHtml.h"
 #include "codeintel/uCodeInsightPhp.h"
+#include "codeintel/uWebSyntaxCheck.h"
 #include "codeintel/uWebSyntaxCheckSettings.h"
 #include "syntax/WebTypes.h"
 
@@ -41,6 +42,7 @@ class TCodeBuiltInContainer;
 class TCodeFileContainer;
 class TCodeItemManager;
 class TCodeNavigator;
+class TConOutputCatcher;
 
 enum TCodeFileState : quint8
 {
@@ -178,8 +180,24 @@ public:
     void SetCompletionListAbove(bool above) { FListAbove = above; }
     // Scans the list's display texts for their colours (markup with PHP, CSS and JavaScript).
     TWebBase *CompletionHighlighter() const;
+    // ---- the live syntax check -------------------------------------------------------------
     // The syntax check's settings, set by the main window.
     TWebSyntaxCheckSettings &SyntaxCheck() { return FSyntaxCheck; }
+    // Every edit, opening and activation arms the check: it runs once the user has paused for
+    // the timer's interval (1000 ms) and the worker is free. The interpreter lints a copy of the
+    // current editor's text, and the worker scans the text for the engine's error tokens and for
+    // todo and bug comments. A newer edit drops a check under way; results for a file that is no
+    // longer current, or that a pending check will replace, are dropped. Only one check runs at
+    // a time.
+    void StartSyntaxCheck();
+    // The bytes of the copy the interpreter reads: the editor's text in its document's encoding
+    // (UTF-8 when unset).
+    std::function<QByteArray(QObject *editor, const QString &text)> SyntaxCheckEncoder;
+    TConOutputCatcher *SyntaxCheckWorker() const { return FSyntaxCheckWorker.get(); }
+    QTimer *SyntaxCheckTimer() const { return FSyntaxCheckTimer; }
+    // The results of the last delivered check.
+    const TCodeSyntaxErrorItems &EngineErrors() const { return FEngineErrors; }
+    const TCodeSyntaxErrorItems &PhpErrors() const { return FPhpErrors; }
 
     int WaitAfterFileChange() const { return FWaitAfterFileChange; }
     void SetWaitAfterFileChange(int ms);
@@ -267,6 +285,11 @@ signals:
     void OnThreadStatus(bool working);
     // A completion-mode parse of the current file was published.
     void PhpCompletionReady();
+    // A syntax check of the current file was delivered: the engine's errors (with the engine
+    // check on), the interpreter's (with the PHP check on), then the todo and bug comments.
+    void OnWebSyntaxCheck(const TCodeSyntaxErrorItems &errors);
+    void OnPhpSyntaxCheck(const TCodeSyntaxErrorItems &errors);
+    void OnUserItemsCheck(const TCodeUserItems &todoList, const TCodeUserItems &bugList);
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
@@ -291,6 +314,10 @@ private:
     ICodeInsightEditor *currentInsightEditor();
     void closeCompletionList();
     TWebSyntaxCheckSettings FSyntaxCheck;
+    std::unique_ptr<TConOutputCatcher> FSyntaxCheckWorker;
+    QTimer *FSyntaxCheckTimer = nullptr;
+    TCodeSyntaxErrorItems FEngineErrors;
+    TCodeSyntaxErrorItems FPhpErrors;
     friend class TCodeManagerThread;
 
     int IndexOfFile(const QString &fileName) const;
@@ -303,7 +330,12 @@ private:
     void unbindEditor(PCodeFileItem entry);
     void editorDestroyed(QObject *editor);
     void wakeThread();
-    void RestartSyntaxCheck() {}
+    void RestartSyntaxCheck();
+    // Worker thread: the scan of a finished check.
+    void RunWebSyntaxCheck(TWebPhpSyntaxCheckTask *task);
+    // User-interface thread: hands a finished check's results on.
+    void PhpSyntaxCheckDone(TWebPhpSyntaxCheckTask *task, bool aborted);
+    bool CopyEditorLines(QStringList &lines, QString &text);
 
     // parser thread side
     bool PickNextFile(PCodeFileItem &entry, QString &fileName, bool &inEditor, bool &completion,

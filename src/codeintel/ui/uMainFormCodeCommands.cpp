@@ -110,8 +110,9 @@ void TMainFormCodeCommands::ApplySyntaxCheckSettings()
         return;
     const TSettingsStore &s = FMainForm->Settings();
     TWebSyntaxCheckSettings &check = manager->SyntaxCheck();
-    check.PhpEnabled = s.Checked(QStringLiteral("chk_realtimesyntaxcheck.Checked"));
-    check.MarkupEnabled = s.Checked(QStringLiteral("chk_realtimesyntaxcheck_html_css.Checked"));
+    check.PhpSyntaxCheck = s.Checked(QStringLiteral("chk_realtimesyntaxcheck.Checked"));
+    check.WebSyntaxCheck = s.Checked(QStringLiteral("chk_realtimesyntaxcheck_html_css.Checked"));
+    check.PhpPath = s.Text(QStringLiteral("edtLiveSyntaxPHP.Text"));
     check.TodoItemsPrefix1 = s.Text(QStringLiteral("edt_todo_php_prefix.Text"));
     check.TodoItemsPrefix2 = s.Text(QStringLiteral("edt_todo_html_prefix.Text"));
     check.BugItemsPrefix1 = s.Text(QStringLiteral("edt_bug_php_prefix.Text"));
