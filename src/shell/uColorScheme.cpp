@@ -10,20 +10,63 @@ const QString kBackground = QStringLiteral("Background");
 const QString kForeground = QStringLiteral("Foreground");
 const QString kStyle = QStringLiteral("Style");
 
+// The standard colour names a colour value may be written as.
+const std::pair<const char *, qint32> kColorNames[] = {
+    {"clBlack", 0x000000},      {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},      {"clOlive", 0x008080},
+    {"clNavy", 0x800000},       {"clPurple", 0x800080},
+    {"clTeal", 0x808000},       {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},     {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},       {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},       {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},      {"clMedGray", 0xA4A0A0},
+    {"clNone", WinColorNone},   {"clDefault", WinColorDefault},
+};
+
 // A key's value as a number; false when the key is absent or holds no number.
 bool readNumber(const TIniFile &ini, const QString &section, const QString &key, qint64 *value)
 {
-    if (!ini.ValueExists(section, key))
-        return false;
+    return ini.ValueExists(section, key) &&
+           ParseColorSchemeValue(ini.ReadString(section, key), value);
+}
+
+} // namespace
+
+bool ParseColorSchemeValue(const QString &text, qint64 *value)
+{
+    const QString t = text.trimmed();
     bool ok = false;
-    const qint64 v = ini.ReadString(section, key).trimmed().toLongLong(&ok);
+    qint64 v = 0;
+    if (t.startsWith(QLatin1Char('$'))) {
+        v = qint64(t.mid(1).toULongLong(&ok, 16));
+    } else {
+        v = t.toLongLong(&ok);
+        if (!ok) {
+            for (const auto &[name, color] : kColorNames) {
+                if (t.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+                    v = color;
+                    ok = true;
+                }
+            }
+        }
+    }
     if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<quint32>::max())
         return false;
     *value = v;
     return true;
 }
 
-} // namespace
+QString ColorSchemeColorName(qint32 color)
+{
+    for (const auto &[name, value] : kColorNames) {
+        if (value == color)
+            return QLatin1String(name);
+    }
+    return QLatin1Char('$') +
+           QStringLiteral("%1").arg(quint32(color), 8, 16, QLatin1Char('0')).toUpper();
+}
 
 bool WriteColorScheme(const QString &fileName, const QList<TColorSchemeEntry> &entries,
                       QString *error)

@@ -22,6 +22,12 @@ inline constexpr qint32 WinColorNone = 0x1FFFFFFF;
 // The "default colour" number, read like "no colour".
 inline constexpr qint32 WinColorDefault = 0x20000000;
 
+// A value as the files hold it: a decimal number, "$" and hexadecimal digits, or a standard
+// colour name ("clWhite"). False when it is none of them or does not fit 32 bits.
+bool ParseColorSchemeValue(const QString &text, qint64 *value);
+// A colour in name form: the standard colour's name ("clWhite") or "$" and eight hex digits.
+QString ColorSchemeColorName(qint32 color);
+
 // Writes one section per entry, in the entries' order, with the keys "Background", "Foreground"
 // and "Style". The previous file stays when the write fails.
 bool WriteColorScheme(const QString &fileName, const QList<TColorSchemeEntry> &entries,

@@ -177,23 +177,22 @@ void TestColorSchemes::stockSchemeReachesNewEditors()
 {
     QTemporaryDir tmp;
     TMainHighlighters hl;
+    // The stock attributes carry their stored names; one attribute colours several styles
+    // (block, line and doc comments).
     const QList<TColorSchemeEntry> sql = hl.StockScheme(stSql);
-    QVERIFY(!sql.isEmpty());
-    const QString comment = sql.at(1).Name;
-    writeFile(tmp.filePath("syntax_sql.dat"),
-              QStringLiteral("[%1]\nForeground=16711680\nStyle=1\n").arg(comment).toUtf8());
+    QCOMPARE(sql.value(0).Name, QStringLiteral("Comment"));
+    writeFile(tmp.filePath("syntax_sql.dat"), "[comment]\nForeground=16711680\nStyle=1\n");
     QSignalSpy changed(&hl, &TMainHighlighters::stockChanged);
     hl.LoadStockFile(tmp.filePath("syntax_sql.dat"), stSql);
     QCOMPARE(changed.count(), 1);
     std::unique_ptr<QsciLexer> lexer(hl.CreateStockLexer(stSql, nullptr));
-    int style = -1;
-    for (int s = 0; s < 128 && style < 0; ++s) {
-        if (lexer->description(s) == comment)
-            style = s;
+    for (int style : {1, 2, 3}) {
+        QCOMPARE(hl.StockAttributeOfStyle(stSql, style), 0);
+        QCOMPARE(lexer->color(style), QColor(0, 0, 255));
+        QVERIFY(lexer->font(style).bold());
     }
-    QVERIFY(style >= 0);
-    QCOMPARE(lexer->color(style), QColor(0, 0, 255));
-    QVERIFY(lexer->font(style).bold());
+    // The built-in defaults: "Identifier" is 16744448, a light blue.
+    QCOMPARE(lexer->color(11), QColor(0x00, 0x80, 0xFF));
 }
 
 void TestColorSchemes::folderThatCannotBeMade()

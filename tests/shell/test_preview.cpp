@@ -959,20 +959,25 @@ private slots:
         // A manual of the size that hangs, and a missing one: the notice first.
         writeFile(path("big.chm"), QByteArray(5245542, '\0'));
         set("edtHelpPHP.Text", path("big.chm"));
+        // The notice names itself in its title.
+        QString notice;
+        const auto recordNotice = [&notice](QWidget *modal) {
+            notice = modal->windowTitle();
+            closeModal(modal);
+        };
         {
-            TModalReply answer({closeModal, closeModal});
+            TModalReply answer({recordNotice, closeModal});
             m_form->OpenPhpManualPage("index");
-            QVERIFY(answer.Seen > 0);
-            QCOMPARE(answer.Text, QString("The PHP manual could not be found! "));
+            QCOMPARE(notice, QString("The PHP manual could not be found! "));
         }
         // No manual, or a missing one: F1 shows the notice and the preferences, no panel.
         m_form->DockableWindow("frmDockHelp_1")->hide();
         for (const QString &manual : {QString(), path("missing.chm")}) {
             set("edtHelpPHP.Text", manual);
-            TModalReply answer({closeModal, closeModal});
+            notice.clear();
+            TModalReply answer({recordNotice, closeModal});
             lookup->trigger();
-            QVERIFY(answer.Seen > 0);
-            QCOMPARE(answer.Text, QString("The PHP manual could not be found! "));
+            QCOMPARE(notice, QString("The PHP manual could not be found! "));
             QVERIFY(!m_form->DockableWindow("frmDockHelp_1")->isVisible());
         }
 

@@ -4,7 +4,6 @@
 #include "shell/uXmlLists.h"
 #include "shell/ui/mainform/Main.h"
 #include "tools/ui/dlgAbout.h"
-#include "tools/ui/dlgApplication.h"
 #include "tools/ui/dlgPreferences.h"
 #include "tools/ui/uMainFormToolCommands.h"
 
@@ -112,31 +111,6 @@ private slots:
         QFile::remove(TMainForm::UserDataFolder() + "database.xml");
     }
 
-    // The external-applications dialog reads applications.xml and writes it back on OK only.
-    void applicationsDialog()
-    {
-        QTemporaryDir dir;
-        QVERIFY(
-            SaveApplicationsXml({{"Diff", "/usr/bin/meld", "%f"}}, dir.path(), "applications.xml"));
-        {
-            Tdlg_application dialog(nullptr, dir.path());
-            QCOMPARE(dialog.List()->topLevelItemCount(), 1);
-            QCOMPARE(dialog.List()->topLevelItem(0)->text(1), QString("/usr/bin/meld"));
-            dialog.List()->addTopLevelItem(new QTreeWidgetItem(QStringList{"Gimp", "gimp", ""}));
-            dialog.reject();
-        }
-        TItemList saved;
-        LoadApplicationsXml(&saved, dir.path(), "applications.xml");
-        QCOMPARE(saved.size(), 1);
-        {
-            Tdlg_application dialog(nullptr, dir.path());
-            dialog.List()->addTopLevelItem(new QTreeWidgetItem(QStringList{"Gimp", "gimp", ""}));
-            dialog.accept();
-        }
-        LoadApplicationsXml(&saved, dir.path(), "applications.xml");
-        QCOMPARE(saved, (TItemList{{"Diff", "/usr/bin/meld", "%f"}, {"Gimp", "gimp", ""}}));
-    }
-
     void about()
     {
         TMainForm form;
@@ -148,6 +122,27 @@ private slots:
         });
         form.findChild<QAction *>("MenuItemHelpAbout")->trigger();
         QCOMPARE(title, QString("About"));
+    }
+
+    // The libraries row by row; a double-click opens the one selected row's web site, and
+    // nothing without a selection or with a translator row's "-".
+    void aboutLists()
+    {
+        Tdlg_about dialog;
+        QStringList opened;
+        dialog.OpenAddress = [&opened](const QString &address) { opened << address; };
+        QCOMPARE(dialog.pgContents->count(), 5);
+        QCOMPARE(dialog.copyrights->topLevelItem(0)->text(0), QString("Qt 6"));
+        QCOMPARE(dialog.copyrights->columnCount(), 4);
+        dialog.copyrightsDblClick();
+        QVERIFY(opened.isEmpty());
+        dialog.copyrights->topLevelItem(2)->setSelected(true);
+        dialog.copyrightsDblClick();
+        QCOMPARE(opened, QStringList(dialog.copyrights->topLevelItem(2)->text(3)));
+        dialog.Contributors->addTopLevelItem(new QTreeWidgetItem({"Someone", "German", "-"}));
+        dialog.Contributors->topLevelItem(0)->setSelected(true);
+        dialog.ContributorsDblClick();
+        QCOMPARE(opened.size(), 1);
     }
 };
 

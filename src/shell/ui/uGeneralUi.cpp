@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QUrl>
@@ -14,6 +15,17 @@ void ShellOpen(const QString &target)
 {
     QDesktopServices::openUrl(
         QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile));
+}
+
+void ShowAsLink(QLabel *label)
+{
+    QFont f = label->font();
+    f.setUnderline(true);
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, p.color(QPalette::Link));
+    label->setPalette(p);
+    label->setCursor(Qt::PointingHandCursor);
 }
 
 bool BrowseForFolder(QWidget *owner, const QString &title, const QString &root, QString &folder,

@@ -30,6 +30,9 @@ QAction *AddDialogAction(QWidget *owner, const QString &text, const QKeySequence
 // The bold, larger caption a dialog shows above its controls.
 QLabel *NewDialogHeader(const QString &text);
 
+// Draws a label as a link: underlined, in the link colour, with the hand cursor.
+void ShowAsLink(QLabel *label);
+
 // Exchanges two rows (caption, sub-items, icon, data) of a list view.
 void SwapListItems(QTreeWidget *list, int indexA, int indexB);
 // Adds a row with the caption and two (three) texts as sub-items.

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <QStringList>
 
+#include <functional>
+
+class QPushButton;
 class QTreeWidget;
 
-// The external-applications dialog: the entries of "applications.xml" of the user data folder
-// (name, program, parameters), read when it opens and written back on OK.
+// The Application Manager: the user's list of external programs (name, program, parameters) kept
+// in "applications.xml" of the user data folder and rewritten on every change; "Run" starts the
+// selected one, its parameters holding the active document's path in place of "-$activefile".
 class Tdlg_application : public QDialog
 {
     Q_OBJECT
@@ -13,10 +19,37 @@ class Tdlg_application : public QDialog
 public:
     explicit Tdlg_application(QWidget *parent, const QString &folder);
 
-    QTreeWidget *List() const { return FList; }
-    void accept() override;
+    // The path that replaces the placeholder (empty when there is no saved active document).
+    QString ActiveFile;
+
+    QTreeWidget *List() const { return ListViewApplication; }
+    // Starts a program with its arguments; QProcess::startDetached unless set.
+    std::function<bool(const QString &, const QStringList &)> StartProgram;
+
+    // The parameter text split into words (quotes group words), the first "-$activefile"
+    // (any case) replaced inside its word by the active file; a word that was only the
+    // placeholder and became empty is left out.
+    static QStringList RunArguments(const QString &parameters, const QString &activeFile);
+
+    void ListViewApplicationChange();
+    void btnAddClick();
+    void btnEditClick();
+    void btnRemoveClick();
+    void btnOkClick();
+    void ListViewApplicationDblClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void save();
+
     QString FFolder;
-    QTreeWidget *FList;
+    QTreeWidget *ListViewApplication;
+    QPushButton *btnOk;
+    QPushButton *btnAdd;
+    QPushButton *btnEdit;
+    QPushButton *btnRemove;
+    QPushButton *btnClose;
 };

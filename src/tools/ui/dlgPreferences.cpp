@@ -12,6 +12,8 @@
 #include "syntax/WebOptions.h"
 #include "tools/ui/ATXPtask.h"
 #include "tools/ui/uMainFormToolCommands.h"
+#include "tools/ui/uPreferenceAutoLists.h"
+#include "tools/ui/uPreferenceColorPage.h"
 #include "tools/ui/uPreferenceDefaults.h"
 #include "tools/ui/uPreferenceHandlers.h"
 #include "tools/ui/uPreferencePages.h"
@@ -150,6 +152,11 @@ const char *const kHolderSettings[] = {
 
 const QString kSplashMarker = QStringLiteral("nosplashscreen.dat");
 
+// The nodes whose pages fill themselves when first shown.
+constexpr int kColourNode = 6;
+constexpr int kAutoCompleteNode = 12;
+constexpr int kAutoCorrectNode = 13;
+
 // A radio button set from code: checking it clears the others of its group; clearing it leaves
 // the group without a checked button.
 void setRadio(QRadioButton *button, bool checked)
@@ -271,6 +278,8 @@ Tdlg_preferences::Tdlg_preferences(TMainForm *mainForm, QWidget *parent)
     FPages = new TPreferencePages(FTabControl, this);
     buildNavigation();
     FHandlers = new TPreferenceHandlers(this);
+    FColorPage = new TPreferenceColorPage(this, FMainForm->Highlighters());
+    FAutoLists = new TPreferenceAutoLists(this);
 
     EnableTimer = new QTimer(this);
     EnableTimer->setObjectName(QStringLiteral("EnableTimer"));
@@ -333,6 +342,16 @@ void Tdlg_preferences::TreeViewPreferenceSelectChange(QTreeWidgetItem *current,
     FTabControl->setCurrentIndex(PageOfNode(node));
     // The colour scheme page and the auto-completion and auto-correction lists fill themselves
     // the first time their node is chosen; their page-opened flags record it.
+    if (node == kColourNode && !ColourPageOpened) {
+        FColorPage->PageOpening();
+        ColourPageOpened = true;
+    } else if (node == kAutoCompleteNode && !AutoCompletePageOpened) {
+        FAutoLists->AutoCompletePageOpening();
+        AutoCompletePageOpened = true;
+    } else if (node == kAutoCorrectNode && !AutoCorrectPageOpened) {
+        FAutoLists->AutoCorrectPageOpening();
+        AutoCorrectPageOpened = true;
+    }
 }
 
 int Tdlg_preferences::CurrentPage() const
@@ -521,6 +540,8 @@ void Tdlg_preferences::ButtonOKClick()
     const QString syntaxFolder = UserDataPath + QLatin1String(UserDataFile::SyntaxFolder);
     TMainHighlighters *highlighters = FMainForm->Highlighters();
     if (ColourPageOpened && highlighters) {
+        step("SaveSyntaxToReg");
+        FColorPage->SaveSyntaxToReg(true);
         step("actSetSyntax");
         highlighters->actSetSyntaxExecute(syntaxFolder);
         step("loadSyntax");
@@ -542,6 +563,12 @@ void Tdlg_preferences::ButtonOKClick()
 
     FMainForm->TemplatePHP() = FPages->TemplateEditor()->toPlainText();
     copyOut();
+    if (AutoCorrectPageOpened) {
+        step("SaveAutoCorrect");
+        QString error;
+        if (!FAutoLists->SaveAutoCorrect(&error))
+            QMessageBox::warning(this, FMainForm->windowTitle(), error);
+    }
 
     step("actTabLayout");
     FMainForm->actTabLayout();

@@ -12,6 +12,8 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TMainForm;
+class TPreferenceAutoLists;
+class TPreferenceColorPage;
 class TPreferenceHandlers;
 class TPreferencePages;
 class TXPSectionLabel;
@@ -71,6 +73,8 @@ public:
 
     TPreferencePages *Pages() const { return FPages; }
     TPreferenceHandlers *Handlers() const { return FHandlers; }
+    TPreferenceColorPage *ColorPage() const { return FColorPage; }
+    TPreferenceAutoLists *AutoLists() const { return FAutoLists; }
     QTreeWidget *Tree() const { return TreeViewPreferenceSelect; }
     QStackedWidget *TabControl() const { return FTabControl; }
     TMainForm *MainForm() const { return FMainForm; }
@@ -115,6 +119,8 @@ private:
     TMainForm *FMainForm;
     TPreferencePages *FPages = nullptr;
     TPreferenceHandlers *FHandlers = nullptr;
+    TPreferenceColorPage *FColorPage = nullptr;
+    TPreferenceAutoLists *FAutoLists = nullptr;
     QTreeWidget *TreeViewPreferenceSelect = nullptr;
     QStackedWidget *FTabControl = nullptr;
     QWidget *PanelContainer = nullptr;

@@ -22,6 +22,8 @@
 #include "tools/ui/dlgPreferences.h"
 #include "tools/ui/uPhpMessageList.h"
 #include "tools/ui/uPhpSyntaxCheck.h"
+#include "tools/ui/uExternalToolCommands.h"
+#include "tools/ui/uWebSearchCommands.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -37,7 +39,8 @@
 #include <QWebEngineView>
 
 TMainFormToolCommands::TMainFormToolCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm)
+    : QObject(mainForm), FMainForm(mainForm), FWebSearch(new TWebSearchCommands(mainForm)),
+      FExternalTools(new TExternalToolCommands(mainForm))
 {
     // The message list's panel, for its dock window to adopt.
     auto *messages = new QWidget(FMainForm);
@@ -105,6 +108,8 @@ void TMainFormToolCommands::CreateCommands()
         toolbar->addWidget(button)->setObjectName(cmd::ItemCB);
     }
     createPhpCommands();
+    FWebSearch->CreateCommands();
+    FExternalTools->CreateCommands();
     if (TWebCodeFormat *format = FMainForm->CodeCommands->WebCodeFormat()) {
         format->OnProgress = [this](TCodeFormatCallbackType type, int progress, int maximum) {
             WebCodeFormatProgress(type, progress, maximum);

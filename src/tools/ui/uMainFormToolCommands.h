@@ -14,6 +14,8 @@ class TAppMyExec;
 class TPhpMessageList;
 class TPhpSyntaxCheck;
 class TSettingsStore;
+class TExternalToolCommands;
+class TWebSearchCommands;
 class QTreeWidget;
 
 // The main window's commands and start-up and closing steps that belong to the tools and
@@ -59,6 +61,8 @@ public:
     void btn_cb_configureClick();
     void WebCodeFormatProgress(TCodeFormatCallbackType type, int progress, int maximum);
     TCFProgressForm *BeautifierProgressForm() const { return FBeautifierProgressForm; }
+    TWebSearchCommands *WebSearch() const { return FWebSearch; }
+    TExternalToolCommands *ExternalTools() const { return FExternalTools; }
 
     // --- The PHP messages and the syntax check ---
     // The list of the interpreter's messages in the "Messages :: PHP" panel.
@@ -81,6 +85,8 @@ private:
     void createPhpCommands();
 
     TMainForm *FMainForm;
+    TWebSearchCommands *FWebSearch;
+    TExternalToolCommands *FExternalTools;
     QPointer<TCFProgressForm> FBeautifierProgressForm;
     TPhpMessageList *FCompilerOutput = nullptr;
     TPhpSyntaxCheck *FSyntaxCheck = nullptr;

@@ -1,6 +1,7 @@
 #include "tools/ui/uPreferencePages.h"
 
 #include "shell/ui/uColors.h"
+#include "shell/ui/uGeneralUi.h"
 #include "tools/ui/ATXPtask.h"
 
 #include <QCheckBox>
@@ -9,8 +10,10 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,7 +21,10 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <Qsci/qsciscintilla.h>
 
 namespace {
 
@@ -221,12 +227,7 @@ public:
     QLabel *link(const char *name, const char *address)
     {
         QLabel *label = clickable(name, QString::fromLatin1(address));
-        QFont f = label->font();
-        f.setUnderline(true);
-        label->setFont(f);
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, p.color(QPalette::Link));
-        label->setPalette(p);
+        ShowAsLink(label);
         FPages->FLinks.append({QLatin1String(name), QLatin1String(address)});
         return label;
     }
@@ -562,6 +563,21 @@ TPreferencePages::TPreferencePages(QStackedWidget *stack, QWidget *dialog) : QOb
         select->addItem(tr("(none)"));
         add(select);
         b.insert(select);
+        auto *attributes = new QComboBox(b.page());
+        attributes->setObjectName(QStringLiteral("cbxAttrSelect"));
+        add(attributes);
+        b.insert(attributes);
+        auto *styles = b.line();
+        for (const auto &[name, caption] : {std::pair{"cbStyleBold", QT_TR_NOOP("&Bold")},
+                                            std::pair{"cbStyleItalic", QT_TR_NOOP("&Italic")},
+                                            std::pair{"cbStyleUnderline", QT_TR_NOOP("&Underline")},
+                                            std::pair{"cbStyleStrikeOut", QT_TR_NOOP("&Strike")}}) {
+            auto *box = new QCheckBox(tr(caption), b.page());
+            box->setObjectName(QLatin1String(name));
+            add(box);
+            styles->addWidget(box);
+        }
+        styles->addStretch(1);
         auto *line = b.line();
         for (const char *name : {"cbxAttrForegroundPanel", "cbxAttrForegroundSel",
                                  "cbxAttrBackgroundPanel", "cbxAttrBackgroundSel"}) {
@@ -570,6 +586,8 @@ TPreferencePages::TPreferencePages(QStackedWidget *stack, QWidget *dialog) : QOb
                 auto *swatch = new QFrame(b.page());
                 swatch->setFrameShape(QFrame::Box);
                 swatch->setFixedSize(40, 18);
+                swatch->setAutoFillBackground(true);
+                swatch->setCursor(Qt::PointingHandCursor);
                 w = swatch;
             } else {
                 auto *pick = new QToolButton(b.page());
@@ -578,9 +596,37 @@ TPreferencePages::TPreferencePages(QStackedWidget *stack, QWidget *dialog) : QOb
             }
             w->setObjectName(QLatin1String(name));
             add(w);
+            if (QByteArray(name) == "cbxAttrForegroundPanel")
+                line->addWidget(new QLabel(tr("Foreground:"), b.page()));
+            else if (QByteArray(name) == "cbxAttrBackgroundPanel")
+                line->addWidget(new QLabel(tr("Background:"), b.page()));
             line->addWidget(w);
         }
         line->addStretch(1);
+        auto *sample = new QsciScintilla(b.page());
+        sample->setObjectName(QStringLiteral("SynEditor"));
+        sample->setReadOnly(true);
+        sample->setMarginWidth(0, 0);
+        sample->setMarginWidth(1, 0);
+        sample->setMarginWidth(2, 0);
+        sample->setMinimumHeight(150);
+        QFont courier(QStringLiteral("Courier New"));
+        courier.setStyleHint(QFont::Monospace);
+        sample->setFont(courier);
+        add(sample);
+        b.insert(sample);
+        auto *buttons = b.line();
+        for (const auto &[name, caption] :
+             {std::pair{"btnResetCurrentHighlighter", QT_TR_NOOP("Reset...")},
+              std::pair{"btnResetExportHighlighter", QT_TR_NOOP("Export...")},
+              std::pair{"btnResetImportHighlighter", QT_TR_NOOP("Import...")},
+              std::pair{"btnResetFolderHighlighter", QT_TR_NOOP("Folder...")}}) {
+            auto *button = new QPushButton(tr(caption), b.page());
+            button->setObjectName(QLatin1String(name));
+            add(button);
+            buttons->addWidget(button);
+        }
+        buttons->addStretch(1);
         b.endGroup();
     }
     {
@@ -614,15 +660,66 @@ TPreferencePages::TPreferencePages(QStackedWidget *stack, QWidget *dialog) : QOb
     }
     {
         TPageBuilder b(this, stack, 7); // Auto Complete
+        b.label("lblAutoCompleteHint",
+                tr("Type the name of an item and press Ctrl+J to execute an auto-completion "
+                   "item."));
+        auto *list = new QTreeWidget(b.page());
+        list->setObjectName(QStringLiteral("lvAutoComplete"));
+        list->setHeaderLabels({tr("Item"), tr("Result")});
+        list->setColumnWidth(0, 145);
+        list->setColumnWidth(1, 220);
+        list->setRootIsDecorated(false);
+        list->setAllColumnsShowFocus(true);
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        list->header()->setSectionsClickable(true);
+        list->setMinimumHeight(220);
+        add(list);
+        b.insert(list);
+        auto *buttons = b.line();
+        for (const auto &[name, caption] :
+             {std::pair{"btn_autocomplete_new", QT_TR_NOOP("New...")},
+              std::pair{"btn_autocomplete_edit", QT_TR_NOOP("Edit...")},
+              std::pair{"btn_autocomplete_delete", QT_TR_NOOP("Delete...")}}) {
+            auto *button = new QPushButton(tr(caption), b.page());
+            button->setObjectName(QLatin1String(name));
+            button->setEnabled(QByteArray(name).endsWith("new"));
+            add(button);
+            buttons->addWidget(button);
+        }
+        buttons->addStretch(1);
+        b.group(QT_TR_NOOP("PHP"));
         b.check("cb_phpdoc_autoinsert", QT_TR_NOOP("Insert * in phpDoc comments"));
+        b.endGroup();
     }
     {
         TPageBuilder b(this, stack, 8); // Auto Correct
+        auto *captions = b.line();
+        captions->addWidget(new QLabel(tr("&Original:"), b.page()), 1);
+        captions->addWidget(new QLabel(tr("&Corrections:"), b.page()), 1);
+        auto *list = new QListWidget(b.page());
+        list->setObjectName(QStringLiteral("lbxItems"));
+        list->setMinimumHeight(200);
+        add(list);
+        b.insert(list);
+        auto *buttons = b.line();
+        for (const auto &[name, caption] : {std::pair{"btnAdd", QT_TR_NOOP("&New...")},
+                                            std::pair{"btnEdit", QT_TR_NOOP("&Edit...")},
+                                            std::pair{"btnDelete", QT_TR_NOOP("&Delete...")}}) {
+            auto *button = new QPushButton(tr(caption), b.page());
+            button->setObjectName(QLatin1String(name));
+            button->setEnabled(QByteArray(name) == "btnAdd");
+            add(button);
+            buttons->addWidget(button);
+        }
+        buttons->addStretch(1);
+        b.group(QT_TR_NOOP(" Options "));
         b.check("chkEditorAutoCorrectEnabled", QT_TR_NOOP("Correct while typing"));
         b.check("chkEditorAutoCorrectIgnoreCase", QT_TR_NOOP("Ignore case"));
         b.check("chkEditorAutoCorrectMaintainCase", QT_TR_NOOP("Maintain case"));
         b.check("chkEditorAutoCorrectCorrectOnMouseDown", QT_TR_NOOP("Correct on mouse click"));
         b.hide();
+        b.endGroup();
     }
     {
         TPageBuilder b(this, stack, 9); // Debug

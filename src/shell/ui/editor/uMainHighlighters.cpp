@@ -1,5 +1,6 @@
 #include "shell/ui/editor/uMainHighlighters.h"
 
+#include "shell/uColorSchemeDefaults.h"
 #include "shell/uSettingsStore.h"
 #include "shell/ui/uColors.h"
 #include "shell/ui/uCommandNames.h"
@@ -95,6 +96,121 @@ QsciLexer *newStockLexer(TStockLanguage language, int sqlDialect, QObject *paren
     return nullptr;
 }
 
+// The attributes of the stock highlighters under their stored names, each with the editor styles
+// it colours; the colours start from the built-in defaults.
+struct TStockMap
+{
+    const char *name;
+    std::initializer_list<int> styles;
+};
+
+const TStockMap kCSharpMap[] = {
+    {"Assembler", {}},
+    {"Comment", {1, 2, 3, 15, 17, 18, 23, 24}},
+    {"Identifier", {11, 16, 19}},
+    {"Illegal Char", {12}},
+    {"Number", {4}},
+    {"Preprocessor", {9}},
+    {"Reserved Word", {5}},
+    {"Space", {0}},
+    {"String", {6, 7, 13, 14, 20, 21, 22}},
+    {"Symbol", {10}},
+};
+const TStockMap kJavaMap[] = {
+    {"Comment", {1, 2, 23, 24}},
+    {"Documentation", {3, 15, 17, 18}},
+    {"Identifier", {9, 11, 16, 19}},
+    {"Invalid Symbol", {12}},
+    {"Number", {4}},
+    {"Reserved Word", {5}},
+    {"Space", {0}},
+    {"String", {6, 7, 13, 14, 20, 21, 22}},
+    {"Symbol", {10}},
+};
+const TStockMap kVbMap[] = {
+    {"Comment", {1}}, {"Identifier", {5, 7}}, {"Number", {2, 8}}, {"Reserved Word", {3}},
+    {"Space", {0}},   {"String", {4, 9}},     {"Symbol", {6}},
+};
+const TStockMap kPerlMap[] = {
+    {"Comment", {2, 3, 31}},
+    {"Identifier", {11, 41}},
+    {"Illegal Char", {1}},
+    {"Number", {4}},
+    {"Operator", {10}},
+    {"Pragma", {}},
+    {"Reserved Word", {5}},
+    {"Space", {0}},
+    {"String", {6,  7,  17, 18, 20, 22, 23, 24, 25, 26, 27, 28, 29,
+                30, 42, 43, 44, 54, 55, 57, 61, 62, 64, 65, 66}},
+    {"Symbol", {15, 40}},
+    {"Variable", {12, 13, 14}},
+};
+const TStockMap kPythonMap[] = {
+    {"Comment", {1, 12}},
+    {"Documentation", {6, 7}},
+    {"Float", {}},
+    {"Hexadecimal", {}},
+    {"Identifier", {8, 9, 11}},
+    {"Non-reserved Keyword", {14}},
+    {"Number", {2}},
+    {"Octal", {}},
+    {"Reserved Word", {5}},
+    {"Space", {0}},
+    {"String", {3, 4, 16, 17, 18, 19}},
+    {"Symbol", {10}},
+    {"Syntax Error", {13}},
+    {"System Functions and Variables", {15}},
+};
+const TStockMap kRubyMap[] = {
+    {"Comment", {2, 3}},
+    {"Identifier", {8, 9, 11, 13, 15, 16, 17}},
+    {"Number", {4}},
+    {"Reserved Word", {5}},
+    {"Second Reserved Word", {29}},
+    {"Space", {0}},
+    {"String", {6, 7, 12, 18, 20, 21, 24, 25, 26, 27, 28}},
+    {"Symbol", {10, 14}},
+};
+const TStockMap kSqlMap[] = {
+    {"Comment", {1, 2, 3, 13, 15, 17, 18}},
+    {"Data Type", {19}},
+    {"Default Packages", {20}},
+    {"Exception", {21}},
+    {"Function", {22}},
+    {"Identifier", {11, 23}},
+    {"Number", {4}},
+    {"PL/SQL Reserved Word", {16}},
+    {"Reserved Word", {5}},
+    {"Space", {0}},
+    {"SQL*Plus Command", {8, 9}},
+    {"String", {6, 7}},
+    {"Symbol", {10, 24}},
+    {"Table Name", {}},
+    {"Variable", {}},
+};
+const TStockMap kUriMap[] = {
+    {"URI", {1}},
+    {"Visited URI", {2}},
+};
+
+struct TStockTable
+{
+    TStockLanguage language;
+    TSchemeDefaults defaults;
+    const TStockMap *map;
+    size_t count;
+};
+const TStockTable kStockTables[] = {
+    {stCSharp, TSchemeDefaults::CSharp, kCSharpMap, std::size(kCSharpMap)},
+    {stJava, TSchemeDefaults::Java, kJavaMap, std::size(kJavaMap)},
+    {stVb, TSchemeDefaults::VBScript, kVbMap, std::size(kVbMap)},
+    {stPerl, TSchemeDefaults::Perl, kPerlMap, std::size(kPerlMap)},
+    {stPython, TSchemeDefaults::Python, kPythonMap, std::size(kPythonMap)},
+    {stRuby, TSchemeDefaults::Ruby, kRubyMap, std::size(kRubyMap)},
+    {stSql, TSchemeDefaults::Sql, kSqlMap, std::size(kSqlMap)},
+    {stUri, TSchemeDefaults::Uri, kUriMap, std::size(kUriMap)},
+};
+
 struct TItemRow
 {
     const char *item;
@@ -133,14 +249,26 @@ TMainHighlighters::TMainHighlighters(QObject *parent) : QObject(parent)
     FEditorFont.setStyleHint(QFont::Monospace);
     FEditorFont.setPointSizeF(13 * 0.75); // Scintilla sizes its styles in points
 
-    // The stock schemes start from the editor component's own colours.
-    for (int l = 0; l < stCount; ++l) {
-        std::unique_ptr<QsciLexer> proto(newStockLexer(TStockLanguage(l), sqlStandard, nullptr));
+    // The stock schemes of the named languages start from their built-in defaults; XML and INI
+    // from the editor component's own colours, one attribute per style.
+    for (const TStockTable &table : kStockTables) {
+        const QList<TColorSchemeEntry> defaults = DefaultColorScheme(table.defaults);
+        for (size_t i = 0; i < table.count; ++i) {
+            const TColorSchemeEntry &d = defaults.at(qsizetype(i));
+            FStock[table.language].append(
+                {d.Name, QList<int>(table.map[i].styles), d.Foreground, d.Background, d.Style});
+        }
+    }
+    for (TStockLanguage l : {stXml, stIni}) {
+        std::unique_ptr<QsciLexer> proto(newStockLexer(l, sqlStandard, nullptr));
         for (int s = 0; s < 128; ++s) {
             const QString name = proto->description(s);
             if (name.isEmpty())
                 continue;
-            FStock[l].append({s, name, proto->defaultColor(s), proto->defaultPaper(s),
+            FStock[l].append({name,
+                              {s},
+                              QColorToWinColor(proto->defaultColor(s)),
+                              QColorToWinColor(proto->defaultPaper(s)),
                               fontStyleOf(proto->defaultFont(s))});
         }
     }
@@ -230,6 +358,7 @@ void TMainHighlighters::ApplyEditorStyle(QsciLexer *lexer) const
     lexer->setDefaultColor(FEditorForeground);
     lexer->setDefaultPaper(FEditorBackground);
     lexer->setFont(FEditorFont, -1);
+    lexer->setColor(FEditorForeground, -1);
     lexer->setPaper(FEditorBackground, -1);
     // Find the language of this lexer by its class, then apply its scheme.
     TStockLanguage language = stCount;
@@ -255,17 +384,21 @@ void TMainHighlighters::ApplyEditorStyle(QsciLexer *lexer) const
         language = stUri;
     if (language == stCount)
         return;
-    for (const TStockStyle &s : FStock[language]) {
+    for (const TStockAttribute &a : FStock[language]) {
         QFont f = FEditorFont;
-        f.setBold(s.FontStyle & 1);
-        f.setItalic(s.FontStyle & 2);
-        f.setUnderline(s.FontStyle & 4);
-        f.setStrikeOut(s.FontStyle & 8);
-        lexer->setFont(f, s.Style);
-        lexer->setColor(s.Foreground.isValid() ? s.Foreground : FEditorForeground, s.Style);
+        f.setBold(a.FontStyle & 1);
+        f.setItalic(a.FontStyle & 2);
+        f.setUnderline(a.FontStyle & 4);
+        f.setStrikeOut(a.FontStyle & 8);
+        const QColor fg = WinColorToQColor(a.Foreground);
+        const QColor bg = WinColorToQColor(a.Background);
         // A white paper is the component's "no background": the editor's background shows.
-        const bool plain = !s.Background.isValid() || s.Background == QColor(Qt::white);
-        lexer->setPaper(plain ? FEditorBackground : s.Background, s.Style);
+        const bool plain = !bg.isValid() || bg == QColor(Qt::white);
+        for (int style : a.Styles) {
+            lexer->setFont(f, style);
+            lexer->setColor(fg.isValid() ? fg : FEditorForeground, style);
+            lexer->setPaper(plain ? FEditorBackground : bg, style);
+        }
     }
 }
 
@@ -365,10 +498,20 @@ QList<TColorSchemeEntry> TMainHighlighters::StockScheme(TStockLanguage language)
     QList<TColorSchemeEntry> entries;
     if (language >= stCount)
         return entries;
-    for (const TStockStyle &s : FStock[language])
-        entries.append(
-            {s.Name, QColorToWinColor(s.Background), QColorToWinColor(s.Foreground), s.FontStyle});
+    for (const TStockAttribute &a : FStock[language])
+        entries.append({a.Name, a.Background, a.Foreground, a.FontStyle});
     return entries;
+}
+
+int TMainHighlighters::StockAttributeOfStyle(TStockLanguage language, int style) const
+{
+    if (language >= stCount)
+        return -1;
+    for (int i = 0; i < FStock[language].size(); ++i) {
+        if (FStock[language].at(i).Styles.contains(style))
+            return i;
+    }
+    return -1;
 }
 
 void TMainHighlighters::SetStockScheme(TStockLanguage language,
@@ -377,17 +520,16 @@ void TMainHighlighters::SetStockScheme(TStockLanguage language,
     if (language >= stCount)
         return;
     bool changed = false;
-    for (TStockStyle &s : FStock[language]) {
+    for (TStockAttribute &a : FStock[language]) {
         for (const TColorSchemeEntry &e : entries) {
-            if (e.Name != s.Name)
+            if (e.Name != a.Name)
                 continue;
-            const QColor bg = WinColorToQColor(e.Background);
-            const QColor fg = WinColorToQColor(e.Foreground);
-            if (bg == s.Background && fg == s.Foreground && e.Style == s.FontStyle)
+            if (e.Background == a.Background && e.Foreground == a.Foreground &&
+                e.Style == a.FontStyle)
                 continue;
-            s.Background = bg;
-            s.Foreground = fg;
-            s.FontStyle = e.Style;
+            a.Background = e.Background;
+            a.Foreground = e.Foreground;
+            a.FontStyle = e.Style;
             changed = true;
         }
     }

@@ -109,6 +109,10 @@ public:
     static QList<TColorSchemeEntry> WebScheme(const TWebBase &highlighter);
     static void SetWebScheme(TWebBase &highlighter, const QList<TColorSchemeEntry> &entries);
 
+    // The attribute of a stock language that colours an editor style, as an index into its
+    // scheme; -1 for none.
+    int StockAttributeOfStyle(TStockLanguage language, int style) const;
+
     // Reads a scheme file into a stock language or web highlighter (a missing file changes
     // nothing).
     void LoadStockFile(const QString &fileName, TStockLanguage language);
@@ -126,15 +130,16 @@ signals:
     void stockChanged();
 
 private:
-    struct TStockStyle
+    // A stock attribute: the editor styles it colours, with colour numbers as the files keep them.
+    struct TStockAttribute
     {
-        int Style;
         QString Name;
-        QColor Foreground;
-        QColor Background;
+        QList<int> Styles;
+        qint32 Foreground;
+        qint32 Background;
         int FontStyle;
     };
-    QList<TStockStyle> FStock[stCount];
+    QList<TStockAttribute> FStock[stCount];
     TSqlDialect FSqlDialect = sqlStandard;
     QFont FEditorFont;
     QColor FEditorForeground = Qt::black;

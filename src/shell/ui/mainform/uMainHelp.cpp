@@ -10,6 +10,7 @@
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "shell/ui/uGeneralUi.h"
+#include "tools/ui/dlgConfigPhpManual.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -273,11 +274,8 @@ void THelpPanel::ShowPanel()
 
 void THelpPanel::ShowManualNotice()
 {
-    QMessageBox box(QMessageBox::Information, tr("PHP Manual"),
-                    tr("The PHP manual could not be found! "), QMessageBox::NoButton, FMainForm);
-    box.setObjectName(QStringLiteral("dlg_config_phpmanual"));
-    box.addButton(tr("Configure Now"), QMessageBox::AcceptRole);
-    box.exec();
+    Tdlg_config_phpmanual notice(FMainForm);
+    notice.exec();
     FMainForm->ShowPreferencesPage(QStringLiteral("phpmanual"));
 }
 

@@ -1,0 +1,114 @@
+#include "tools/ui/uExternalToolCommands.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/uSettingsStore.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
+#include "tools/ui/dlgApplication.h"
+#include "tools/ui/uMainFormToolCommands.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// A program setting holding a bare name is looked up on the PATH.
+QString programPath(const QString &setting)
+{
+    if (setting.isEmpty())
+        return QString();
+    if (!setting.contains(QLatin1Char('/')))
+        return QStandardPaths::findExecutable(setting);
+    return QFileInfo(setting).isFile() ? setting : QString();
+}
+
+} // namespace
+
+TExternalToolCommands::TExternalToolCommands(TMainForm *mainForm)
+    : QObject(mainForm), FMainForm(mainForm)
+{}
+
+void TExternalToolCommands::CreateCommands()
+{
+    TCommandBinder *binder = FMainForm->Binder();
+    binder->On(cmd::btn_application_manager, this,
+               &TExternalToolCommands::btn_application_managerClick);
+    binder->On(cmd::btn_ftp, this, &TExternalToolCommands::btn_ftpClick);
+    binder->On(cmd::btn_phpini, this, &TExternalToolCommands::btn_phpiniClick);
+    if (QAction *tools = FMainForm->findChild<QAction *>(cmd::MenuItemTools);
+        tools && tools->menu())
+        connect(tools->menu(), &QMenu::aboutToShow, this, &TExternalToolCommands::Menu_ToolsPopup);
+}
+
+void TExternalToolCommands::btn_application_managerClick()
+{
+    Tdlg_application dialog(FMainForm, TMainForm::UserDataFolder());
+    if (TMainChildForm *window = FMainForm->ActiveDocument()) {
+        const QString path = window->FFileName;
+        dialog.ActiveFile = QFileInfo(path).isFile() ? path : QString();
+    }
+    dialog.StartProgram = StartProgram;
+    dialog.exec();
+}
+
+void TExternalToolCommands::btn_ftpClick()
+{
+    const QString program = programPath(FMainForm->Settings().Text(QStringLiteral("edt_ftp.Text")));
+    if (!program.isEmpty()) {
+        if (StartProgram)
+            StartProgram(program, {});
+        else
+            QProcess::startDetached(program, {});
+        return;
+    }
+    QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
+                          tr("The external FTP-client coud not found!") + QStringLiteral("\r\n") +
+                              tr("In order to execute the external FTP-client you must specify "
+                                 "it under the preferences."),
+                          QMessageBox::Ok);
+    FMainForm->ToolCommands->ShowPreferences(QStringLiteral("integration"));
+}
+
+void TExternalToolCommands::btn_phpiniClick()
+{
+    const QString ini = FMainForm->Settings().Text(QStringLiteral("editDebugPathIni.Text"));
+    if (ini.isEmpty() || !QFileInfo(ini).isFile()) {
+        QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
+                              tr("The file php.ini could not found. Please configure your "
+                                 "preferences."),
+                              QMessageBox::Ok);
+        return;
+    }
+    if (!FMainForm->OpenDocument(ini, QFileInfo(ini).suffix()))
+        return;
+    if (TMainChildForm *window = FMainForm->ActiveDocument())
+        window->SelectHighlighterItem(cmd::SyntaxItemNone);
+}
+
+void TExternalToolCommands::Menu_ToolsPopup()
+{
+    const bool documents = !FMainForm->Documents().isEmpty();
+    for (const char *name :
+         {cmd::MenuItemEditDeleteLine, cmd::MenuItemEditDeleteEOL, cmd::MenuItemAutoCorrect,
+          cmd::MenuItemEditDuplicateLine, cmd::btn_trim, cmd::btnTimestamp}) {
+        if (QAction *item = FMainForm->findChild<QAction *>(name))
+            item->setEnabled(documents);
+    }
+    if (!documents)
+        return;
+    const TSettingsStore &s = FMainForm->Settings();
+    const QString ftp = s.Text(QStringLiteral("edt_ftpname.Text"));
+    const QString diff = s.Text(QStringLiteral("edt_textdiff_name.Text"));
+    if (QAction *item = FMainForm->findChild<QAction *>(cmd::btn_ftp))
+        item->setText(!ftp.isEmpty() ? ftp + QStringLiteral("...")
+                                     : TfrmConstants::Text(TMsg::lblFtpClient));
+    if (QAction *item = FMainForm->findChild<QAction *>(cmd::btn_textdiff))
+        item->setText(!diff.isEmpty() ? diff + QStringLiteral("...")
+                                      : TfrmConstants::Text(TMsg::lblTextDiff));
+}

@@ -1,0 +1,110 @@
+#include "tools/ui/uWebSearchCommands.h"
+
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/uDocumentContextMenu.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
+#include "tools/ui/uMainFormToolCommands.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// The engine items in the order the documents' search items take them.
+const char *const kEngineItems[7] = {
+    cmd::btn_websearch_php,    cmd::btn_websearch_google,    cmd::btn_websearch_live,
+    cmd::btn_websearch_yahoo,  cmd::btn_websearch_altavista, cmd::btn_websearch_wikipedia,
+    cmd::btn_websearch_koders,
+};
+
+} // namespace
+
+TWebSearchCommands::TWebSearchCommands(TMainForm *mainForm) : QObject(mainForm), FMainForm(mainForm)
+{}
+
+void TWebSearchCommands::CreateCommands()
+{
+    FEngines = new QActionGroup(this);
+    FEngines->setExclusive(true);
+    for (int i = 0; i < 7; ++i) {
+        QAction *item = FMainForm->findChild<QAction *>(kEngineItems[i]);
+        if (!item)
+            continue;
+        FItems[i] = item;
+        item->setCheckable(true);
+        FEngines->addAction(item);
+        item->setChecked(i == 0);
+        FMainForm->Binder()->Bind(item, this, [this, item] {
+            item->setChecked(true);
+            btnWebSearchClick();
+        });
+    }
+    if (FItems[0])
+        FItems[0]->setText(tr("PHP (www.php.net)"));
+
+    QMenu *menu = nullptr;
+    QAction *search = FMainForm->findChild<QAction *>(cmd::btnWebSearch);
+    if (search)
+        menu = search->menu();
+    if (menu) {
+        menu->addSeparator();
+        QAction *configure = menu->addAction(tr("Configure Web Search..."));
+        configure->setObjectName(cmd::btn_websearch_configure);
+        FMainForm->Binder()->Bind(configure, this,
+                                  &TWebSearchCommands::btn_websearch_configureClick);
+    }
+    // What the documents' "Configure Web Search..." item reaches.
+    auto *preferences = new QAction(tr("Configure Web Search..."), FMainForm);
+    preferences->setObjectName(cmd::btn_preferences_websearch);
+    FMainForm->Binder()->Bind(preferences, this,
+                              &TWebSearchCommands::btn_preferences_websearchClick);
+
+    // The toolbar's drop-down: the button searches, its arrow offers the engines.
+    if (auto *toolbar = FMainForm->findChild<QToolBar *>(cmd::ToolbarWebSearch); toolbar && menu) {
+        auto *button = new QToolButton(toolbar);
+        button->setText(tr("  Web  "));
+        button->setToolTip(tr("Search the Web"));
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        connect(button, &QToolButton::clicked, this, &TWebSearchCommands::btnWebSearchClick);
+        // The button follows the command state of its item.
+        connect(search, &QAction::enabledChanged, button, &QWidget::setEnabled);
+        button->setEnabled(search->isEnabled());
+        toolbar->addWidget(button);
+    }
+}
+
+int TWebSearchCommands::CheckedEngine() const
+{
+    for (int i = 0; i < 7; ++i) {
+        if (FItems[i] && FItems[i]->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+void TWebSearchCommands::btnWebSearchClick()
+{
+    const int engine = CheckedEngine();
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (engine < 0 || !window || !window->ContextMenu())
+        return;
+    window->ContextMenu()->WebSearch(engine);
+}
+
+void TWebSearchCommands::btn_websearch_configureClick()
+{
+    if (FMainForm->ActiveDocument())
+        btn_preferences_websearchClick();
+}
+
+void TWebSearchCommands::btn_preferences_websearchClick()
+{
+    FMainForm->ToolCommands->ShowPreferences(QStringLiteral("web search"));
+}
