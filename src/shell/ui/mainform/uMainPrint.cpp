@@ -138,11 +138,13 @@ bool TDocumentPrinter::PrintDocument(QsciScintilla *editor, int fromLine, int to
     return ok;
 }
 
-bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrinter *printer)
+bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrinter *printer,
+                         int selectedOnly)
 {
     QsciScintilla *editor = window->EditMemo;
     const TSettingsStore &s = form->Settings();
-    const bool selection = editor->hasSelectedText();
+    const bool selection =
+        editor->hasSelectedText() && (selectedOnly < 0 ? true : selectedOnly > 0);
     // Every language of the page in its colours, not just the one at the caret; the greying
     // the editor had comes back afterwards.
     TWebBase *web = form->Highlighters() ? form->Highlighters()->WebHtml : nullptr;

@@ -40,8 +40,10 @@ private:
 };
 
 // Sets the printer and the editor up from the print settings and the document, prints it (the
-// selected lines when there is a selection) and puts the editor back as it was.
-bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrinter *printer);
+// selected lines when `selectedOnly` is 1, or for -1 when there is a selection) and puts the
+// editor back as it was.
+bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrinter *printer,
+                         int selectedOnly = -1);
 
 // The document's text in styled runs with its highlighter's colours (the editor's text colour
 // without one).

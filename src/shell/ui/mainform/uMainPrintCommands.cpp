@@ -9,13 +9,13 @@
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uMainPrint.h"
 #include "shell/ui/uCommandNames.h"
+#include "tools/ui/dlgPrintPreview.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
-#include <QPrintPreviewDialog>
 #include <QSaveFile>
 
 namespace {
@@ -45,13 +45,14 @@ void TMainPrintCommands::actPrint()
     TMainChildForm *window = FForm->ActiveDocument();
     if (!window)
         return;
-    TDocumentPrinter printer(QPrinter::HighResolution);
+    Tdlg_printpreview dialog(FForm, window);
     if (FPageLayout.isValid())
-        printer.setPageLayout(FPageLayout);
-    QPrintPreviewDialog dialog(&printer, FForm);
-    dialog.setObjectName(QStringLiteral("dlg_printpreview"));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this, window, &printer](QPrinter *) { PrintDocumentWindow(FForm, window, &printer); });
+        dialog.Printer()->setPageLayout(FPageLayout);
+    // The selection is printed when there is one.
+    if (window->EditMemo->hasSelectedText())
+        dialog.rb_print_range_selectedClick();
+    else
+        dialog.rb_print_range_allClick();
     dialog.exec();
 }
 
