@@ -163,6 +163,39 @@ private slots:
         QCOMPARE(m_form->ActiveDocument()->FFileName, paths.last());
     }
 
+    // The documents covered by the active maximized one skip painting; whichever document can be
+    // seen paints: the one brought to the front, and all of them once none is maximized.
+    void coveredDocumentsPaint()
+    {
+        QStringList paths;
+        for (int i = 0; i < 3; ++i)
+            paths.append(file(QStringLiteral("cover%1.php").arg(i)));
+        for (const QString &path : paths)
+            QVERIFY(m_form->OpenDocument(path));
+        const QList<TMainChildForm *> windows = m_form->Documents();
+        QVERIFY(windows.last()->isMaximized());
+        QVERIFY(windows.last()->EditMemo->updatesEnabled());
+
+        m_form->ActivateDocument(windows.first());
+        QTRY_VERIFY(windows.first()->isMaximized());
+        QVERIFY(windows.first()->EditMemo->updatesEnabled());
+        QVERIFY(windows.first()->EditMemo->viewport()->updatesEnabled());
+
+        item(m_form, "MenuItemWindowTileVertical")->trigger();
+        for (TMainChildForm *window : windows) {
+            QTRY_VERIFY(window->EditMemo->updatesEnabled());
+            QVERIFY(window->EditMemo->viewport()->updatesEnabled());
+        }
+
+        // Restoring the active document shows the others behind it.
+        for (TMainChildForm *window : windows)
+            window->showMaximized();
+        m_form->ActivateDocument(windows[1]);
+        windows[1]->showNormal();
+        for (TMainChildForm *window : windows)
+            QTRY_VERIFY(window->EditMemo->updatesEnabled());
+    }
+
     // Typing shows the modified state in caption, tab and status bar and enables Save; the
     // position label follows the caret.
     void stateDisplay()

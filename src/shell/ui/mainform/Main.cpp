@@ -1009,6 +1009,7 @@ TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, con
     const bool first = Documents().isEmpty();
     // Named before it joins the document area: each change of a tab's text lays out every tab.
     window->SetDocumentFileName(name);
+    FWindowMenu->DocumentAdded(window);
     // The document area is shown first: a window added to a hidden area is never activated.
     FCentral->setCurrentWidget(FMdiArea);
     FMdiArea->addSubWindow(window);

@@ -189,6 +189,59 @@ void TMainWindowMenu::CreateWindowCommands()
             bar->setMovable(FForm->FSettings.Checked(QStringLiteral("chk_tab_reorder.Checked")));
     });
     actTabLayout();
+
+    FUncoverCheck = new QTimer(this);
+    FUncoverCheck->setSingleShot(true);
+    FUncoverCheck->setInterval(0);
+    connect(FUncoverCheck, &QTimer::timeout, this, &TMainWindowMenu::UncoverDocuments);
+    connect(FForm->FMdiArea, &QMdiArea::subWindowActivated, this,
+            &TMainWindowMenu::DocumentActivated);
+}
+
+// The documents behind the active maximized one cannot be seen, so they are kept from painting.
+// This also spares the document area's activation, which turns updates off and on again for the
+// whole area, from passing through every open document's widgets: it skips those turned off.
+
+void TMainWindowMenu::DocumentAdded(TMainChildForm *window)
+{
+    // Connected before the document area's own handler: the window it deactivates is restored
+    // from maximized while the switch is going on, which uncovers nothing.
+    connect(window, &QMdiSubWindow::aboutToActivate, this, [this] { FSwitching = true; });
+    connect(window, &QMdiSubWindow::windowStateChanged, this,
+            &TMainWindowMenu::DocumentStateChanged);
+}
+
+void TMainWindowMenu::DocumentActivated(QMdiSubWindow *window)
+{
+    // None: the area lost the activation (or its last window); the last active one stays.
+    if (!window)
+        return;
+    FSwitching = false;
+    if (FLastActive && FLastActive != window && window->isMaximized())
+        FLastActive->setUpdatesEnabled(false);
+    if (!window->updatesEnabled())
+        window->setUpdatesEnabled(true);
+    FLastActive = window;
+    FUncoverCheck->start();
+}
+
+void TMainWindowMenu::DocumentStateChanged()
+{
+    if (FSwitching)
+        FUncoverCheck->start();
+    else
+        UncoverDocuments();
+}
+
+void TMainWindowMenu::UncoverDocuments()
+{
+    const QMdiSubWindow *current = FForm->FMdiArea->currentSubWindow();
+    if (current && current->isMaximized() && current->isVisible() && current->updatesEnabled())
+        return;
+    for (QMdiSubWindow *window : FForm->FMdiArea->subWindowList()) {
+        if (!window->updatesEnabled())
+            window->setUpdatesEnabled(true);
+    }
 }
 
 void TMainWindowMenu::TileVertical()

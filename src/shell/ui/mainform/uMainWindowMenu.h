@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 
+class QMdiSubWindow;
 class QMenu;
 class QPoint;
 class QTimer;
@@ -30,8 +32,16 @@ public:
     // The active document window is closing: the tab to its right becomes active, or the one to
     // its left when it is the last.
     void ActivateNeighbourOf(TMainChildForm *window);
+    // A new document window, before it joins the document area: while the active document
+    // covers it, it does not paint.
+    void DocumentAdded(TMainChildForm *window);
 
 private:
+    void DocumentActivated(QMdiSubWindow *window);
+    void DocumentStateChanged();
+    // Every document paints again unless the active one is maximized and covers the others.
+    void UncoverDocuments();
+
     void btnWindowsPopup(QMenu *menu);
     void PopupTabsPopup(const QPoint &at);
     void TileVertical();
@@ -39,4 +49,7 @@ private:
     TMainForm *FForm;
     QMenu *PopupTabs = nullptr;
     QTimer *TimerAllowTabMoving = nullptr;
+    QTimer *FUncoverCheck = nullptr;
+    QPointer<QMdiSubWindow> FLastActive;
+    bool FSwitching = false;
 };
