@@ -11,6 +11,27 @@ QString ClosedEmpty(const TAttributeWriter &tag, int htmlVersion)
     return tag.Text() + EmptyElementEnding(htmlVersion);
 }
 
+TAttributeWriter InputTag(const QString &type)
+{
+    return TAttributeWriter(QStringLiteral("<input type=\"") + type + QStringLiteral("\" "));
+}
+
+// An input element: its own attributes, then the common ones, closed as an empty element and
+// given the output options.
+QString ClosedInput(TAttributeWriter &tag, const TCommonAttributes &common, int htmlVersion,
+                    const TOutputOptions &output)
+{
+    tag.Common(common);
+    return ApplyOutput(ClosedEmpty(tag, htmlVersion), output);
+}
+
+QString CheckedInputText(const QString &type, const TCheckedInputFields &f, int htmlVersion)
+{
+    TAttributeWriter tag = InputTag(type);
+    tag.Attribute("value", f.Value).Attribute("align", f.Align).Flag("checked", f.Checked);
+    return ClosedInput(tag, f.Common, htmlVersion, f.Output);
+}
+
 } // namespace
 
 const QStringList &AccessKeyItems()
@@ -46,6 +67,11 @@ QString TrimControlChars(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+QString EscapeDoubleQuotesIf(const QString &text, bool escape)
+{
+    return escape ? EscapeDoubleQuotes(text) : text;
+}
+
 QString EscapeDoubleQuotes(const QString &text)
 {
     QString result = text;
@@ -77,7 +103,7 @@ QString QuoteOutput(const QString &text, TOutputQuote quote, TOutputTrim trim)
 
 QString ApplyOutput(const QString &text, const TOutputOptions &output)
 {
-    return QuoteOutput(output.Escape ? EscapeDoubleQuotes(text) : text, output.Quote, output.Trim);
+    return QuoteOutput(EscapeDoubleQuotesIf(text, output.Escape), output.Quote, output.Trim);
 }
 
 TAttributeWriter::TAttributeWriter(const QString &head) : FText(head) {}
@@ -262,7 +288,7 @@ QString ListText(const TListFields &f)
     for (const QString &item : f.Items)
         text += QStringLiteral("\t<li>") + item + QStringLiteral("</li>") + CrLf;
     text += (f.Ordered ? QStringLiteral("</ol>") : QStringLiteral("</ul>")) + CrLf;
-    return f.Escape ? EscapeDoubleQuotes(text) : text;
+    return EscapeDoubleQuotesIf(text, f.Escape);
 }
 
 QString FormText(const TFormFields &f)
@@ -275,7 +301,7 @@ QString FormText(const TFormFields &f)
                              .Common(f.Common)
                              .Text() +
                          QStringLiteral(">") + CrLf + CrLf + QStringLiteral("</form>");
-    return f.Escape ? EscapeDoubleQuotes(text) : text;
+    return EscapeDoubleQuotesIf(text, f.Escape);
 }
 
 const QStringList &FormAlignItems()
@@ -291,15 +317,14 @@ const QStringList &FormAlignItems()
 
 QString TextInputText(const TTextInputFields &f, int htmlVersion)
 {
-    TAttributeWriter tag(f.Password ? QStringLiteral("<input type=\"password\" ")
-                                    : QStringLiteral("<input type=\"text\" "));
+    TAttributeWriter tag =
+        InputTag(f.Password ? QStringLiteral("password") : QStringLiteral("text"));
     tag.Attribute("value", f.Value)
         .Attribute("align", f.Align)
         .Attribute("size", f.Size)
         .Attribute("maxlength", f.Length)
-        .Flag("readonly", f.ReadOnly)
-        .Common(f.Common);
-    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+        .Flag("readonly", f.ReadOnly);
+    return ClosedInput(tag, f.Common, htmlVersion, f.Output);
 }
 
 QString TextAreaText(const TTextAreaFields &f)
@@ -314,7 +339,7 @@ QString TextAreaText(const TTextAreaFields &f)
                              .Common(f.Common)
                              .Text() +
                          QStringLiteral(">") + f.Contents + QStringLiteral("</textarea>");
-    return f.Escape ? EscapeDoubleQuotes(text) : text;
+    return EscapeDoubleQuotesIf(text, f.Escape);
 }
 
 QString ButtonText(const TButtonFields &f, int htmlVersion)
@@ -331,41 +356,30 @@ QString ButtonText(const TButtonFields &f, int htmlVersion)
         type = QStringLiteral("reset");
         break;
     }
-    TAttributeWriter tag(QStringLiteral("<input type=\"") + type + QStringLiteral("\" "));
-    tag.Attribute("value", f.Value).Attribute("src", f.Url).Common(f.Common);
-    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+    TAttributeWriter tag = InputTag(type);
+    tag.Attribute("value", f.Value).Attribute("src", f.Url);
+    return ClosedInput(tag, f.Common, htmlVersion, f.Output);
 }
 
 QString ImageButtonText(const TImageButtonFields &f, int htmlVersion)
 {
-    TAttributeWriter tag(QStringLiteral("<input type=\"image\" "));
+    TAttributeWriter tag = InputTag(QStringLiteral("image"));
     tag.Attribute("src", f.Url)
         .Attribute("align", f.Align)
         .Attribute("border", f.Border)
         .Attribute("width", f.Width)
-        .Attribute("height", f.Height)
-        .Common(f.Common);
-    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+        .Attribute("height", f.Height);
+    return ClosedInput(tag, f.Common, htmlVersion, f.Output);
 }
 
 QString RadioButtonText(const TRadioButtonFields &f, int htmlVersion)
 {
-    TAttributeWriter tag(QStringLiteral("<input type=\"radio\" "));
-    tag.Attribute("value", f.Value)
-        .Attribute("align", f.Align)
-        .Flag("checked", f.Checked)
-        .Common(f.Common);
-    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+    return CheckedInputText(QStringLiteral("radio"), f, htmlVersion);
 }
 
 QString CheckboxText(const TCheckboxFields &f, int htmlVersion)
 {
-    TAttributeWriter tag(QStringLiteral("<input type=\"checkbox\" "));
-    tag.Attribute("value", f.Value)
-        .Attribute("align", f.Align)
-        .Flag("checked", f.Checked)
-        .Common(f.Common);
-    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+    return CheckedInputText(QStringLiteral("checkbox"), f, htmlVersion);
 }
 
 QString DropDownText(const TDropDownFields &f)
@@ -384,22 +398,19 @@ QString DropDownText(const TDropDownFields &f)
         text += entry.Choice + QStringLiteral("</option>") + CrLf;
     }
     text += QStringLiteral("</select>");
-    return f.Escape ? EscapeDoubleQuotes(text) : text;
+    return EscapeDoubleQuotesIf(text, f.Escape);
 }
 
 QString FileInputText(const TFileInputFields &f, int htmlVersion)
 {
-    TAttributeWriter tag(QStringLiteral("<input type=\"file\" "));
-    tag.Attribute("accept", f.Accept)
-        .Attribute("size", f.Size)
-        .Attribute("value", f.Value)
-        .Common(f.Common);
-    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+    TAttributeWriter tag = InputTag(QStringLiteral("file"));
+    tag.Attribute("accept", f.Accept).Attribute("size", f.Size).Attribute("value", f.Value);
+    return ClosedInput(tag, f.Common, htmlVersion, f.Output);
 }
 
 QString HiddenText(const THiddenFields &f, int htmlVersion)
 {
-    TAttributeWriter tag(QStringLiteral("<input type=\"hidden\" "));
-    tag.Attribute("value", f.Value).Common(f.Common);
-    return ApplyOutput(ClosedEmpty(tag, htmlVersion), f.Output);
+    TAttributeWriter tag = InputTag(QStringLiteral("hidden"));
+    tag.Attribute("value", f.Value);
+    return ClosedInput(tag, f.Common, htmlVersion, f.Output);
 }

@@ -56,6 +56,8 @@ struct TOutputOptions
 QString TrimControlChars(const QString &text);
 // Every double quote preceded by a backslash, in one pass.
 QString EscapeDoubleQuotes(const QString &text);
+// The same when the escape option is on; the text itself when it is off.
+QString EscapeDoubleQuotesIf(const QString &text, bool escape);
 // The quoting of the Output tab (no escape).
 QString QuoteOutput(const QString &text, TOutputQuote quote, TOutputTrim trim);
 // The escape when asked, then the quoting.
@@ -233,7 +235,8 @@ struct TImageButtonFields
 };
 QString ImageButtonText(const TImageButtonFields &f, int htmlVersion);
 
-struct TRadioButtonFields
+// The radio button and the check box.
+struct TCheckedInputFields
 {
     QString Value;
     QString Align;
@@ -241,16 +244,9 @@ struct TRadioButtonFields
     TCommonAttributes Common;
     TOutputOptions Output;
 };
+using TRadioButtonFields = TCheckedInputFields;
+using TCheckboxFields = TCheckedInputFields;
 QString RadioButtonText(const TRadioButtonFields &f, int htmlVersion);
-
-struct TCheckboxFields
-{
-    QString Value;
-    QString Align;
-    bool Checked = false;
-    TCommonAttributes Common;
-    TOutputOptions Output;
-};
 QString CheckboxText(const TCheckboxFields &f, int htmlVersion);
 
 struct TDropDownEntry

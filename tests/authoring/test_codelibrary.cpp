@@ -1,6 +1,8 @@
 // The code library panel of the main window: the default library loaded when the panel shows
 // with an empty tree, the warning when no library is installed, the library selector, and the
 // colour dialog the authoring commands use.
+#include "authoring/ui/controls/uHexColorPicker.h"
+#include "authoring/ui/dlgColors.h"
 #include "authoring/ui/uCodeLibraryPanel.h"
 #include "authoring/ui/uColorDialog.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
@@ -15,9 +17,10 @@
 #include "../ModalReply.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -120,26 +123,33 @@ private slots:
         form.close();
     }
 
+    // "More Colors" opens on the caller's colour and gives it back on OK; Cancel leaves it.
     void colorDialog()
     {
-        QColor color(Qt::red);
+        QColor color(255, 128, 0);
         {
             TModalReply answer([](QWidget *modal) {
-                auto *dialog = qobject_cast<QColorDialog *>(modal);
-                dialog->setCurrentColor(QColor(Qt::blue));
-                dialog->accept();
+                auto *dialog = qobject_cast<Tdlg_colors *>(modal);
+                QVERIFY2(dialog, qPrintable(TModalReply::Describe(modal)));
+                QCOMPARE(dialog->edtValue->text(), QString("#FF8000"));
+                QCOMPARE(dialog->SampleColor(), QColor(255, 128, 0));
+                dialog->btnOk->click();
             });
             QVERIFY(ExecuteColorDialog(color));
         }
-        QCOMPARE(color, QColor(Qt::blue));
+        QCOMPARE(color, QColor(255, 128, 0));
         {
             TModalReply answer([](QWidget *modal) {
-                qobject_cast<QColorDialog *>(modal)->setCurrentColor(QColor(Qt::green));
-                static_cast<QDialog *>(modal)->reject();
+                auto *dialog = qobject_cast<Tdlg_colors *>(modal);
+                QVERIFY2(dialog, qPrintable(TModalReply::Describe(modal)));
+                dialog->ColorPicker->SetSelectedColor(Qt::green);
+                emit dialog->ColorPicker->ColorChanged(Qt::green);
+                QCOMPARE(dialog->edtValue->text(), QString("#00FF00"));
+                QTest::keyClick(dialog->edtValue, Qt::Key_Escape);
             });
             QVERIFY(!ExecuteColorDialog(color));
         }
-        QCOMPARE(color, QColor(Qt::blue));
+        QCOMPARE(color, QColor(255, 128, 0));
     }
 
     void autoCompleteText_data()

@@ -7,6 +7,7 @@
 #include "authoring/ui/dlgList.h"
 #include "authoring/ui/dlgPicture.h"
 #include "authoring/ui/dlgTable.h"
+#include "authoring/ui/uColorDialog.h"
 #include "authoring/ui/uCommonAttributeFields.h"
 #include "authoring/ui/uFileBrowseField.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
@@ -179,8 +180,8 @@ private slots:
     void tableGrid()
     {
         TCodeEditor *editor = newDocument("‸");
-        const auto ask = Tdlg_table::AskColor;
-        Tdlg_table::AskColor = [](QString &text, QWidget *) {
+        const auto ask = AskColorText;
+        AskColorText = [](QString &text, QWidget *) {
             text = "#FF8000";
             return true;
         };
@@ -201,7 +202,7 @@ private slots:
         QVERIFY(dialog->edt_bgcolor->text().isEmpty());
         dialog->chk_escape->setChecked(true);
         QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
-        Tdlg_table::AskColor = ask;
+        AskColorText = ask;
         QCOMPARE(
             editor->text().replace("\r\n", "\n"),
             QString("<table width=\\\"100%\\\" bordercolor=\\\"#FF8000\\\">\n<tr>\n\t<td>a</td>\n"
@@ -297,6 +298,27 @@ private slots:
         QCOMPARE(editor->text().replace("\r\n", "\n"),
                  QString("<select size=\"1\">\n\t<option>B</option>\n"
                          "\t<option value=\"r\">Red</option>\n</select>"));
+    }
+
+    // A thousand entries: the first moved to the end one step at a time stays selected, and
+    // every entry becomes an option line.
+    void dropDownThousandEntries()
+    {
+        TCodeEditor *editor = newDocument("‸");
+        QPointer<Tdlg_form_dropdown> dialog = open<Tdlg_form_dropdown>();
+        QTreeWidget *list = dialog->ListViewDropDown;
+        for (int i = 0; i < 1000; ++i)
+            list->addTopLevelItem(new QTreeWidgetItem({QString::number(i), QString()}));
+        list->setCurrentItem(list->topLevelItem(0));
+        for (int i = 0; i < 1000; ++i)
+            dialog->btn_movedown->click();
+        QCOMPARE(list->topLevelItem(999)->text(0), QString("0"));
+        QCOMPARE(list->topLevelItem(0)->text(0), QString("1"));
+        QCOMPARE(list->currentItem(), list->topLevelItem(999));
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        const QStringList lines = editor->text().split("\r\n");
+        QCOMPARE(lines.size(), 1002);
+        QCOMPARE(lines.at(1000), QString("\t<option>0</option>"));
     }
 
     // The hidden field under double quotes with the New line suffix and the escape; the Trim

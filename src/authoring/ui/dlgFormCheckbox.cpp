@@ -1,5 +1,6 @@
 #include "authoring/ui/dlgFormCheckbox.h"
 
+#include "authoring/ui/controls/uDunIECombobox2000.h"
 #include "authoring/ui/uCommonAttributeFields.h"
 #include "authoring/ui/uOutputOptionsPage.h"
 
@@ -14,7 +15,8 @@ Tdlg_form_checkbox::Tdlg_form_checkbox(TInsertionChannel *channel, QWidget *pare
     : TMarkupDialog(channel, tr("Form :: Checkbox"), parent)
 {
     auto *form = new QFormLayout(AddPage(tr("General")));
-    cb_alignment = AddFormDropDown(form, "cb_alignment", tr("Alignment:"), FormAlignItems());
+    cb_alignment = new TDunIECombobox2000;
+    AddFormDropDown(form, "cb_alignment", tr("Alignment:"), FormAlignItems(), cb_alignment);
     edt_value = AddFormEdit(form, "edt_value", tr("Value:"));
     auto *state = new QGroupBox(tr("Initial State"));
     auto *stateLayout = new QHBoxLayout(state);

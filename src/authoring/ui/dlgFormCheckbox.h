@@ -2,7 +2,7 @@
 
 #include "authoring/ui/uMarkupDialog.h"
 
-class QComboBox;
+class TDunIECombobox2000;
 class QLineEdit;
 class QRadioButton;
 
@@ -14,7 +14,7 @@ class Tdlg_form_checkbox : public TMarkupDialog
 public:
     explicit Tdlg_form_checkbox(TInsertionChannel *channel, QWidget *parent = nullptr);
 
-    QComboBox *cb_alignment = nullptr;
+    TDunIECombobox2000 *cb_alignment = nullptr;
     QLineEdit *edt_value = nullptr;
     QRadioButton *rb_checked = nullptr;
     QRadioButton *rb_notchecked = nullptr;

@@ -1,5 +1,6 @@
 #include "authoring/ui/dlgTable.h"
 
+#include "authoring/ui/controls/uDunCombobox2000.h"
 #include "authoring/ui/uColorDialog.h"
 #include "authoring/ui/uCommonAttributeFields.h"
 #include "authoring/ui/uFileBrowseField.h"
@@ -34,17 +35,6 @@ QWidget *row(std::initializer_list<QWidget *> widgets)
 
 } // namespace
 
-std::function<bool(QString &, QWidget *)> Tdlg_table::AskColor = [](QString &text,
-                                                                    QWidget *parent) {
-    QColor color(text);
-    if (!color.isValid())
-        color = Qt::black;
-    if (!ExecuteColorDialog(color, parent))
-        return false;
-    text = color.name().toUpper();
-    return true;
-};
-
 Tdlg_table::Tdlg_table(TInsertionChannel *channel, QWidget *parent)
     : TMarkupDialog(channel, tr("Table Editor"), parent)
 {
@@ -73,8 +63,9 @@ Tdlg_table::Tdlg_table(TInsertionChannel *channel, QWidget *parent)
     CheckBox1 = new QCheckBox(QStringLiteral("%"));
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     props->addRow(tr("Height:"), row({edt_height, CheckBox1}));
-    cb_align = new QComboBox;
+    cb_align = new TDunCombobox2000;
     cb_align->setObjectName(QStringLiteral("cb_align"));
+    cb_align->SetFlat(true);
     cb_align->setEditable(true);
     cb_align->addItems(PictureAlignItems() + QStringList{QString()});
     cb_align->setCurrentIndex(cb_align->count() - 1);
@@ -103,14 +94,7 @@ QLineEdit *Tdlg_table::colorRow(QFormLayout *form, const char *name, const char 
                                 const QString &label)
 {
     QLineEdit *edit = newEdit(name);
-    auto *choose = new QPushButton(QStringLiteral("..."));
-    choose->setObjectName(QLatin1String(button));
-    choose->setAutoDefault(false);
-    connect(choose, &QPushButton::clicked, this, [this, edit] {
-        QString text = edit->text();
-        if (AskColor(text, this))
-            edit->setText(text);
-    });
+    QPushButton *choose = NewColorButton(edit, button, this);
     form->addRow(label, row({edit, choose}));
     return edit;
 }

@@ -2,12 +2,11 @@
 
 #include "authoring/ui/uMarkupDialog.h"
 
-#include <functional>
-
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTableWidget;
+class TDunCombobox2000;
 class TFileBrowseField;
 class TUpDownBox;
 
@@ -28,7 +27,7 @@ public:
     QCheckBox *CheckBox2 = nullptr; // width in %
     QLineEdit *edt_height = nullptr;
     QCheckBox *CheckBox1 = nullptr; // height in %
-    QComboBox *cb_align = nullptr;
+    TDunCombobox2000 *cb_align = nullptr;
     QLineEdit *edt_cellpadding = nullptr;
     QLineEdit *edt_cellspacing = nullptr;
     QLineEdit *edt_border = nullptr;
@@ -43,9 +42,6 @@ public:
 
     TTableFields Fields() const;
     QString BuildText() const override;
-
-    // The colour chooser of the colour buttons: true and the colour text on OK.
-    static std::function<bool(QString &, QWidget *)> AskColor;
 
 private:
     QLineEdit *colorRow(class QFormLayout *form, const char *name, const char *button,

@@ -14,9 +14,10 @@ QLineEdit *AddFormEdit(QFormLayout *form, const char *name, const QString &label
 }
 
 QComboBox *AddFormDropDown(QFormLayout *form, const char *name, const QString &label,
-                           const QStringList &items)
+                           const QStringList &items, QComboBox *box)
 {
-    auto *box = new QComboBox;
+    if (!box)
+        box = new QComboBox;
     box->setObjectName(QLatin1String(name));
     box->setEditable(true);
     box->addItems(items);

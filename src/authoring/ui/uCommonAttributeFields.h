@@ -9,10 +9,11 @@ class QFormLayout;
 class QLineEdit;
 class QWidget;
 
-// An edit box, or an editable drop-down empty at start, added to a form under its label.
+// An edit box, or an editable drop-down empty at start (the box given, else a plain one), added
+// to a form under its label.
 QLineEdit *AddFormEdit(QFormLayout *form, const char *name, const QString &label);
 QComboBox *AddFormDropDown(QFormLayout *form, const char *name, const QString &label,
-                           const QStringList &items);
+                           const QStringList &items, QComboBox *box = nullptr);
 
 // The nine attribute fields most markup dialogs share: the Advanced page (name, id, language,
 // access key, tab index, direction, title) and the CSS page (style, class), empty at start.

@@ -3,6 +3,7 @@
 #include "authoring/uAutoCompleteList.h"
 #include "authoring/uSnippetCategories.h"
 #include "authoring/ui/uCodeLibraryPanel.h"
+#include "authoring/ui/uColorDialog.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uPhpInsertCommands.h"
 #include "authoring/ui/uSnippetListPanel.h"
@@ -52,6 +53,9 @@ void TMainFormAuthoringCommands::DocumentCreated(TMainChildForm *window)
     completion->SetEntries(CompletionEntriesFromItems(AutoCompleteItems));
     completion->AddEditor(window->EditMemo);
     connectSnippetCommands(window);
+    // "Edit color..." asks through "More Colors".
+    if (TDocumentContextMenu *menu = window->ContextMenu())
+        menu->AskColor = [window](QColor *colour) { return ExecuteColorDialog(*colour, window); };
 }
 
 void TMainFormAuthoringCommands::connectSnippetCommands(TMainChildForm *window)

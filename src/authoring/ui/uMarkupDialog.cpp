@@ -5,6 +5,7 @@
 #include "authoring/ui/uOutputOptionsPage.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,6 +13,21 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+QDialogButtonBox *NewOkCancelButtons(QDialog *dialog, QPushButton **ok, QPushButton **cancel)
+{
+    auto *buttons = new QDialogButtonBox;
+    *ok = buttons->addButton(QCoreApplication::translate("TMarkupDialog", "Ok"),
+                             QDialogButtonBox::AcceptRole);
+    (*ok)->setObjectName(QStringLiteral("btnOk"));
+    (*ok)->setDefault(true);
+    *cancel = buttons->addButton(QCoreApplication::translate("TMarkupDialog", "Cancel"),
+                                 QDialogButtonBox::RejectRole);
+    (*cancel)->setObjectName(QStringLiteral("btnCancel"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
 
 TMarkupDialog::TMarkupDialog(TInsertionChannel *channel, const QString &caption, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), Channel(channel)
@@ -28,14 +44,7 @@ TMarkupDialog::TMarkupDialog(TInsertionChannel *channel, const QString &caption,
     PageControl->setObjectName(QStringLiteral("PageControl"));
     FLayout->addWidget(PageControl);
 
-    auto *buttons = new QDialogButtonBox;
-    btnOk = buttons->addButton(tr("Ok"), QDialogButtonBox::AcceptRole);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &TMarkupDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TMarkupDialog::reject);
+    QDialogButtonBox *buttons = NewOkCancelButtons(this, &btnOk, &btnCancel);
     FLayout->addWidget(buttons);
 }
 

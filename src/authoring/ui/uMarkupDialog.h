@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -12,6 +13,9 @@ class QVBoxLayout;
 class TCommonAttributeFields;
 class TInsertionChannel;
 class TOutputOptionsPage;
+
+// "Ok" (the default button) and "Cancel" of a dialog, accepting and rejecting it.
+QDialogButtonBox *NewOkCancelButtons(QDialog *dialog, QPushButton **ok, QPushButton **cancel);
 
 // The shape every markup insertion dialog shares: a header bar with the dialog's caption, a page
 // control, "Ok" (the default button) and "Cancel". It is a tool window in the centre of the
