@@ -1,5 +1,6 @@
 // The texts of the markup insertion dialogs, built from their fields without widgets, and the
 // XHTML and HTML ones read back by xmllint.
+#include "authoring/uFormatDialogTexts.h"
 #include "authoring/uMarkupDialogTexts.h"
 
 #include <QProcess>
@@ -21,6 +22,9 @@ private slots:
     void texts();
     void xmllint_data();
     void xmllint();
+
+private:
+    void addFormatRows();
 };
 
 // The definitions stay out of the meta-object compiler's sight: it cannot read raw strings.
@@ -411,6 +415,129 @@ void TestMarkupDialogTexts::texts_data()
     QTest::newRow("values copied as typed")
         << HiddenText({.Value = "a<&\"ü\r\nb"}, Xhtml)
         << "<input type=\"hidden\" value=\"a<&\"ü\r\nb\" />" << int(NoParse) << "" << QStringList();
+    addFormatRows();
+}
+
+// The font editor, the Flash dialog and the meta dialog.
+void TestMarkupDialogTexts::addFormatRows()
+{
+    QTest::newRow("font bare") << FontText({}) << "<font></font>" << int(XmlParse) << "font"
+                               << QStringList();
+    QTest::newRow("font example")
+        << FontText({.Text = "Hi",
+                     .Font = "Arial",
+                     .Size = "+1",
+                     .Color = "#FF0000",
+                     .Bold = true,
+                     .SmallCaps = true})
+        << R"(<span style="font-variant: small-caps;"><b><font face="Arial" size="+1" )"
+           R"(color="#FF0000">Hi</font></b></span>)"
+        << int(XmlParse) << "span" << QStringList{"style=font-variant: small-caps;"};
+    QTest::newRow("font attribute order")
+        << FontText(
+               {.Font = "f", .Size = "1", .Color = "c", .Common = AllCommon, .PointSize = "12"})
+        << QString(R"(<font face="f" size="1" color="c" )") + AllCommonText +
+               R"( point-size="12"></font>)"
+        << int(XmlParse) << "font"
+        << QStringList{"face=f", "size=1", "color=c", "point-size=12"} + AllCommonValues;
+    QTest::newRow("p with a class, empty style")
+        << FontText({.Paragraph = true, .Common = {.Class = "c"}})
+        << R"(<p style="" class="c"></p>)" << int(XmlParse) << "p" << QStringList{"class=c"};
+    QTest::newRow("p style order")
+        << FontText({.Text = "x",
+                     .Font = "Arial",
+                     .Size = "2",
+                     .Color = "red",
+                     .Paragraph = true,
+                     .Common = {.Style = "margin:0", .Id = "i"}})
+        << R"(<p style="font-family:Arial; font-size:2; color:red; margin:0" id="i">x</p>)"
+        << int(XmlParse) << "p"
+        << QStringList{"style=font-family:Arial; font-size:2; color:red; margin:0", "id=i"};
+    QTest::newRow("phrases, first innermost")
+        << FontText({.Text = "t", .Bold = true, .Italic = true, .Subscript = true, .Code = true})
+        << "<code><sub><i><b><font>t</font></b></i></sub></code>" << int(XmlParse) << "code"
+        << QStringList();
+    QTest::newRow("every phrase")
+        << FontText({.Bold = true,
+                     .Italic = true,
+                     .Underline = true,
+                     .Strike = true,
+                     .Blink = true,
+                     .Superscript = true,
+                     .Strong = true,
+                     .Emphasis = true,
+                     .Sample = true,
+                     .Definition = true,
+                     .Citation = true,
+                     .Variable = true,
+                     .Keyboard = true,
+                     .Code = true})
+        << "<code><kbd><var><cite><dfn><samp><em><strong><sup><blink><strike><u><i><b>"
+           "<font></font></b></i></u></strike></blink></sup></strong></em></samp></dfn></cite>"
+           "</var></kbd></code>"
+        << int(XmlParse) << "code" << QStringList();
+    QTest::newRow("condensed 2") << FontText({.Spacing = "Condensed", .SpacingPoints = "2"})
+                                 << R"(<span style="letter-spacing: -2pt;"><font></font></span>)"
+                                 << int(XmlParse) << "span"
+                                 << QStringList{"style=letter-spacing: -2pt;"};
+    QTest::newRow("expanded") << FontText({.Spacing = "Expanded"})
+                              << R"(<span style="letter-spacing: 1pt;"><font></font></span>)"
+                              << int(XmlParse) << "span" << QStringList();
+    QTest::newRow("normal spacing, no span")
+        << FontText({.Spacing = "Normal", .SpacingPoints = "5"}) << "<font></font>" << int(XmlParse)
+        << "font" << QStringList();
+    QTest::newRow("position middle")
+        << FontText({.Text = "m", .Position = "middle"})
+        << R"(<span style="vertical-align:middle;"><font>m</font></span>)" << int(XmlParse)
+        << "span" << QStringList{"style=vertical-align:middle;"};
+    QTest::newRow("letter styles in order")
+        << FontText({.AllCaps = true, .Hidden = true, .Position = "top", .Spacing = "Expanded"})
+        << R"(<span style="text-transform: uppercase; visibility:hidden; vertical-align:top; )"
+           R"(letter-spacing: 1pt;"><font></font></span>)"
+        << int(XmlParse) << "span" << QStringList();
+    QTest::newRow("escape around a span")
+        << FontText({.Text = R"(say "hi")",
+                     .Font = "A",
+                     .Paragraph = false,
+                     .Capitalize = true,
+                     .Escape = true})
+        << R"(<span style=\"text-transform: capitalize;\"><font face=\"A\">say "hi"</font></span>)"
+        << int(NoParse) << "" << QStringList();
+    QTest::newRow("escape of the p element")
+        << FontText({.Text = "x", .Paragraph = true, .Escape = true}) << R"(<p style=\"\">x</p>)"
+        << int(NoParse) << "" << QStringList();
+
+    QTest::newRow("flash empty, HTML 4.01")
+        << FlashText({}, Html401)
+        << Lines({R"(<object type="application/x-shockwave-flash">)", R"(<param name="movie">)",
+                  "</object>"})
+        << int(HtmlParse) << "object" << QStringList();
+    QTest::newRow("flash example")
+        << FlashText({.Url = "intro.swf", .Width = "400", .Height = "300", .Name = "intro.swf"},
+                     Xhtml)
+        << Lines({R"(<object type="application/x-shockwave-flash" data="intro.swf" width="400" )"
+                  R"(height="300">)",
+                  R"(<param name="movie" value="intro.swf" />)", "</object>"})
+        << int(XmlParse) << "object"
+        << QStringList{"type=application/x-shockwave-flash", "data=intro.swf", "width=400",
+                       "height=300"};
+    QTest::newRow("flash escape covers all")
+        << FlashText({.Name = "m", .Escape = true}, Xhtml)
+        << Lines({R"(<object type=\"application/x-shockwave-flash\">)",
+                  R"(<param name=\"movie\" value=\"m\" />)", "</object>"})
+        << int(NoParse) << "" << QStringList();
+
+    QTest::newRow("meta refresh") << MetaText("Refresh", "5", false)
+                                  << R"(<meta http-equiv="Refresh" content="5" />)" << int(XmlParse)
+                                  << "meta" << QStringList{"http-equiv=Refresh", "content=5"};
+    QTest::newRow("meta empty") << MetaText("", "", false) << R"(<meta http-equiv="" content="" />)"
+                                << int(XmlParse) << "meta" << QStringList();
+    QTest::newRow("meta escape") << MetaText("Author", R"(A "B")", true)
+                                 << R"(<meta http-equiv=\"Author\" content=\"A \"B\"\" />)"
+                                 << int(NoParse) << "" << QStringList();
+    QTest::newRow("meta as typed") << MetaText("Keywords", "a<&\r\nü", false)
+                                   << "<meta http-equiv=\"Keywords\" content=\"a<&\r\nü\" />"
+                                   << int(NoParse) << "" << QStringList();
 }
 void TestMarkupDialogTexts::texts()
 {
