@@ -135,12 +135,13 @@ void TUriLexer::styleText(int start, int end)
     const int stop = lastLine + 1 < lineCount
                          ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, lastLine + 1))
                          : docLength;
-    const char *text =
-        reinterpret_cast<const char *>(ed->SendScintilla(SB::SCI_GETCHARACTERPOINTER));
+    // Only the lines styled: the whole text would move the editor's gap to the document's end.
+    const char *text = reinterpret_cast<const char *>(
+        ed->SendScintilla(SB::SCI_GETRANGEPOINTER, lineStart, stop - lineStart));
     QByteArray styles(stop - lineStart, char(Default));
     for (int pos = lineStart; line <= lastLine && line < lineCount; ++line) {
         const int lineEnd = int(ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, line));
-        const QByteArray bytes(text + pos, lineEnd - pos);
+        const QByteArray bytes(text + (pos - lineStart), lineEnd - pos);
         const QString lineText = QString::fromUtf8(bytes);
         for (const TUriSpan &span : FindUris(lineText)) {
             const int from = int(lineText.left(span.Start).toUtf8().size());

@@ -303,8 +303,12 @@ void TWebLexer::styleText(int start, int end)
         FHighlighter->ResetRange();
         range = FHighlighter->GetRange();
     }
-    const char *text =
-        reinterpret_cast<const char *>(ed->SendScintilla(SB::SCI_GETCHARACTERPOINTER));
+    // The text from the first line styled on, without moving the editor's gap to the end of the
+    // document: that would move every byte after the last edit on each keystroke.
+    const int textStart = lineStart;
+    const char *rangeText = reinterpret_cast<const char *>(
+        ed->SendScintilla(SB::SCI_GETRANGEPOINTER, textStart, docLength - textStart));
+    auto textAt = [&](int position) { return rangeText + (position - textStart); };
 
     // The styles of every line go to the editor at once: each call tells the editor's views that
     // styles changed, and a wrapped view re-checks its line layouts each time.
@@ -320,7 +324,7 @@ void TWebLexer::styleText(int start, int end)
         const int next = line + 1 < lineCount
                              ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line + 1))
                              : docLength;
-        const quint32 newRange = scanLine(range, text + lineStart, lineEnd - lineStart, line);
+        const quint32 newRange = scanLine(range, textAt(lineStart), lineEnd - lineStart, line);
         FPendingStyles.append(FLineStyles);
         // The line break takes the default style.
         FPendingStyles.append(next - lineEnd, char(kDefaultStyle));

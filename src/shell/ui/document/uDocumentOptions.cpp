@@ -160,13 +160,21 @@ void TDocumentOptions::actUpdate()
 void TDocumentOptions::ApplyEditorOptionSet()
 {
     const TSettingsStore &s = FForm->Settings();
-    editor()->setIndentationsUseTabs(!s.Checked(QStringLiteral("chkEditorTabsToSpaces.Checked")));
+    // Runs on every keystroke and caret move: the tab, white space and line end settings lay out
+    // and repaint every line (and wrap the whole document again) even when set to what they
+    // are, so only a change is set.
+    const bool useTabs = !s.Checked(QStringLiteral("chkEditorTabsToSpaces.Checked"));
+    if (editor()->indentationsUseTabs() != useTabs)
+        editor()->setIndentationsUseTabs(useTabs);
     editor()->setAutoIndent(s.Checked(QStringLiteral("chkEditorAutoIndent.Checked")));
-    editor()->setTabIndents(true);
+    if (!editor()->tabIndents())
+        editor()->setTabIndents(true);
     const bool special = s.Checked(QStringLiteral("chkEditorShowSpecialChars.Checked"));
-    editor()->setWhitespaceVisibility(special ? QsciScintilla::WsVisible
-                                              : QsciScintilla::WsInvisible);
-    editor()->setEolVisibility(special);
+    const auto whitespace = special ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible;
+    if (editor()->whitespaceVisibility() != whitespace)
+        editor()->setWhitespaceVisibility(whitespace);
+    if (editor()->eolVisibility() != special)
+        editor()->setEolVisibility(special);
     // Smart Home: to the first non-blank character first.
     const bool smartHome = s.Checked(QStringLiteral("chkEditorSmartHome.Checked"));
     editor()->SendScintilla(SB::SCI_ASSIGNCMDKEY, SB::SCK_HOME,
