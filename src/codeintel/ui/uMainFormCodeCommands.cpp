@@ -2,9 +2,11 @@
 
 #include "codeintel/CodeContainer.h"
 #include "codeintel/WebCodeManager.h"
+#include "codeintel/WebJumpHistoryManager.h"
 #include "codeintel/ui/uCodeCompletionHooks.h"
 #include "codeintel/ui/uCodeEditorNavigator.h"
 #include "codeintel/ui/uWebCodeExplorer.h"
+#include "codeintel/ui/uWebJumpHistoryButtons.h"
 #include "shell/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -23,6 +25,8 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
@@ -56,6 +60,7 @@ TMainFormCodeCommands::~TMainFormCodeCommands() = default;
 void TMainFormCodeCommands::CreateCommands()
 {
     CreateCodeExplorer();
+    CreateJumpHistory();
 
     auto *intelligent = new QAction(FMainForm);
     intelligent->setObjectName(cmd::actSetIntelligentHighlighter);
@@ -127,6 +132,38 @@ void TMainFormCodeCommands::FreeSearchResults()
 void TMainFormCodeCommands::GotoDeclaration(const QString &name)
 {
     Q_UNUSED(name);
+}
+
+// ---- the navigation history
+// ---------------------------------------------------------------------------
+
+void TMainFormCodeCommands::CreateJumpHistory()
+{
+    FWebJumpHistoryManager = new TWebJumpHistoryManager(this);
+    FWebJumpHistoryManager->OnExecute = [this](QObject *sender, const QString &fileName,
+                                               TBufferCoord caret) {
+        FMainForm->WebJumpHistoryManagerExecute(sender, fileName, caret);
+    };
+    FMainForm->WebJumpHistoryManager = FWebJumpHistoryManager;
+    FJumpHistoryButtons = new TWebJumpHistoryButtons(FWebJumpHistoryManager, this);
+
+    auto *toolbar = FMainForm->findChild<QToolBar *>(QLatin1String(cmd::ToolbarJumpHistory));
+    const auto addButton = [toolbar](const char *name, const QString &caption) {
+        auto *button = new QToolButton(toolbar);
+        button->setObjectName(QLatin1String(name));
+        button->setText(caption);
+        button->setToolTip(caption);
+        button->setEnabled(false);
+        if (toolbar) {
+            button->setToolButtonStyle(toolbar->toolButtonStyle());
+            connect(toolbar, &QToolBar::toolButtonStyleChanged, button,
+                    &QToolButton::setToolButtonStyle);
+            toolbar->addWidget(button);
+        }
+        return button;
+    };
+    FJumpHistoryButtons->SetBackButton(addButton(wnd::tbiBack, tr("Back")));
+    FJumpHistoryButtons->SetForwardButton(addButton(wnd::tbiForward, tr("Forward")));
 }
 
 // ---- the code explorer

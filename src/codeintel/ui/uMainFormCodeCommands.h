@@ -16,6 +16,8 @@ class TMainForm;
 class TCodeCompletionHooks;
 class TSettingsStore;
 class TWebCodeExplorer;
+class TWebJumpHistoryManager;
+class TWebJumpHistoryButtons;
 
 // The main window's commands and start-up and closing steps that belong to the code intelligence
 // subsystem. The main window creates one and calls these at their moments.
@@ -69,6 +71,10 @@ public:
     void CodeExplorerFilterChange();
     void CodeExplorerGotoFile(const TCodeSearchRecArray &list);
 
+    // The navigation history the main window's jumps are recorded in, stepped by the Back and
+    // Forward buttons of the "Jump History" toolbar.
+    TWebJumpHistoryManager *WebJumpHistoryManager() const { return FWebJumpHistoryManager; }
+
     // With intelligent highlighting on, the active document takes the mixed-language
     // highlighter; otherwise nothing happens.
     void actSetIntelligentHighlighterExecute();
@@ -79,6 +85,7 @@ protected:
 private:
     void DocumentOpened(TMainChildForm *window);
     void CreateCodeExplorer();
+    void CreateJumpHistory();
     // Acts on the node in the active document's editor; false without a document.
     bool GotoNode(const QModelIndex &index);
     void focusDocument();
@@ -91,4 +98,6 @@ private:
     QLineEdit *FCodeExplorerFilter = nullptr;
     TWebCodeExplorer *FCodeExplorer = nullptr;
     TCodeCompletionHooks *FCompletionHooks = nullptr;
+    TWebJumpHistoryManager *FWebJumpHistoryManager = nullptr;
+    TWebJumpHistoryButtons *FJumpHistoryButtons = nullptr;
 };

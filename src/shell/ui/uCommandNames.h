@@ -1041,5 +1041,7 @@ inline constexpr char TBXToolbar3[] = "TBXToolbar3";
 inline constexpr char ListBoxViews[] = "ListBoxViews";
 inline constexpr char frmDockFileBrowser[] = "frmDockFileBrowser";
 inline constexpr char frmDockFileSnapShots[] = "frmDockFileSnapShots_1";
+inline constexpr char tbiBack[] = "tbiBack";
+inline constexpr char tbiForward[] = "tbiForward";
 
 } // namespace wnd

@@ -127,7 +127,8 @@ public:
     // The jump history steps to a place: the file's window (opened when needed) gets the caret
     // there. Records nothing.
     void WebJumpHistoryManagerExecute(QObject *sender, const QString &fileName, TBufferCoord caret);
-    // Where jumps are recorded; none until the navigation history is made.
+    // Where jumps are recorded: the code commands' navigation history once the commands are
+    // made (none before).
     IWebJumpHistory *WebJumpHistoryManager = nullptr;
     // File > Open: the open dialog, then each chosen file in the dialog's order.
     void MenuItemFileOpenClick();
