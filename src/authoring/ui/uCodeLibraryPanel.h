@@ -47,7 +47,7 @@ public:
     std::function<void(const QString &text)> ShowWarning;
     // Opens the PHP manual page of a name (the main window's lookup).
     std::function<void(const QString &name)> Lookup;
-    // Starts the main window's code hint timer once an entry was inserted (none yet).
+    // Starts the main window's code hint timer once an entry was inserted.
     std::function<void()> StartCodeHint;
 
     // Loads the library of the selector's index (a missing file warns and keeps the tree),

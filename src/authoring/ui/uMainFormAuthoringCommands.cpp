@@ -8,6 +8,7 @@
 #include "authoring/ui/uPhpInsertCommands.h"
 #include "authoring/ui/uSnippetListPanel.h"
 #include "authoring/ui/uSynAutoComplete.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/uUserData.h"
 #include "shell/uXmlLists.h"
@@ -101,6 +102,11 @@ void TMainFormAuthoringCommands::CreateCommands()
     PhpCommands = new TPhpInsertCommands(FMainForm, Channel);
     PhpCommands->CreateItems();
     CodeLibrary = new TCodeLibraryPanel(FMainForm, Channel);
+    // An inserted function shows its parameter hint a moment later.
+    CodeLibrary->StartCodeHint = [this] {
+        if (FMainForm->CodeCommands)
+            FMainForm->CodeCommands->StartCodeHint();
+    };
     createSnippetPanels();
     if (QAction *item = FMainForm->findChild<QAction *>(cmd::itemTabCodeLib))
         FMainForm->Binder()->Bind(item, FMainForm, [this] { itemTabCodeLibClick(); });

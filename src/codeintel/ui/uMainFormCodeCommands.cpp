@@ -1,12 +1,19 @@
 #include "codeintel/ui/uMainFormCodeCommands.h"
 
+#include "authoring/uUserValues.h"
 #include "codeintel/CodeContainer.h"
+#include "codeintel/CodeNavigator.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/WebJumpHistoryManager.h"
 #include "codeintel/ui/uCodeCompletionHooks.h"
 #include "codeintel/ui/uCodeEditorNavigator.h"
+#include "codeintel/ui/uCodeImages.h"
+#include "codeintel/ui/uGlobalCodeFilterForm.h"
+#include "codeintel/ui/uSearchListForm.h"
+#include "codeintel/ui/uWebCodeCompletion.h"
 #include "codeintel/ui/uWebCodeExplorer.h"
 #include "codeintel/ui/uWebJumpHistoryButtons.h"
+#include "shell/uGeneral.h"
 #include "shell/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -17,13 +24,20 @@
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebLineSource.h"
+#include "tools/ui/uMainFormToolCommands.h"
+#include "workspace/ui/uMainFormProjectCommands.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDate>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -61,6 +75,9 @@ void TMainFormCodeCommands::CreateCommands()
 {
     CreateCodeExplorer();
     CreateJumpHistory();
+    CreateDeclarationCommands();
+    CreatePhpDocCommands();
+    CreateStatus();
 
     auto *intelligent = new QAction(FMainForm);
     intelligent->setObjectName(cmd::actSetIntelligentHighlighter);
@@ -129,9 +146,450 @@ void TMainFormCodeCommands::FreeSearchResults()
     TWebCodeManager::FreeSearchResults(FSearchResults);
 }
 
+// ---- declarations
+// ---------------------------------------------------------------------------
+
+namespace {
+
+const struct
+{
+    const char *Item;
+    quint8 Kinds;
+    bool File;
+} kDeclarationCommands[] = {
+    {cmd::btn_declaration_file_functions, TGlobalCodeFilterForm::kfFunctions, true},
+    {cmd::btn_declaration_file_classes, TGlobalCodeFilterForm::kfClasses, true},
+    {cmd::btn_declaration_file_constants, TGlobalCodeFilterForm::kfConstants, true},
+    {cmd::btn_declaration_file_variables, TGlobalCodeFilterForm::kfVariables, true},
+    {cmd::btn_declaration_file_all, TGlobalCodeFilterForm::kfAll, true},
+    {cmd::btn_declaration_project_functions, TGlobalCodeFilterForm::kfFunctions, false},
+    {cmd::btn_declaration_project_classes, TGlobalCodeFilterForm::kfClasses, false},
+    {cmd::btn_declaration_project_constants, TGlobalCodeFilterForm::kfConstants, false},
+    {cmd::btn_declaration_project_variables, TGlobalCodeFilterForm::kfVariables, false},
+    {cmd::btn_declaration_project_all, TGlobalCodeFilterForm::kfAll, false},
+};
+
+// Next and previous declaration stop at functions, constants, interfaces, classes and includes.
+constexpr quint32 kAdjacentDeclarationKinds = 738;
+
+} // namespace
+
+void TMainFormCodeCommands::CreateDeclarationCommands()
+{
+    TCommandBinder *binder = FMainForm->Binder();
+    for (const auto &row : kDeclarationCommands) {
+        binder->On(row.Item, this, [this, row] {
+            if (!row.File) {
+                ShowDeclarations(row.Kinds, QString());
+            } else if (const TMainChildForm *window = FMainForm->ActiveDocument()) {
+                ShowDeclarations(row.Kinds, window->FFileName);
+            }
+        });
+    }
+    binder->On(cmd::btn_declaration_next, this, [this] { gotoAdjacentDeclaration(false); });
+    binder->On(cmd::btn_declaration_previous, this, [this] { gotoAdjacentDeclaration(true); });
+
+    // The class and function boxes, after the toolbar's previous and next buttons.
+    auto *toolbar = FMainForm->findChild<QToolBar *>(QLatin1String(cmd::ToolbarDeclarations));
+    const auto addList = [this, toolbar](const char *name, const QString &caption) {
+        auto *list = new QComboBox(toolbar ? static_cast<QWidget *>(toolbar) : FMainForm);
+        list->setObjectName(QLatin1String(name));
+        list->setToolTip(caption);
+        list->setEditable(false);
+        list->setMinimumContentsLength(16);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setFocusPolicy(Qt::ClickFocus);
+        if (toolbar)
+            toolbar->addWidget(list);
+        else
+            list->hide();
+        return list;
+    };
+    FClassList = addList(wnd::ClassList, tr("Classes"));
+    FFunctionList = addList(wnd::FunctionList, tr("Functions"));
+    connect(FClassList, &QComboBox::activated, this, &TMainFormCodeCommands::ClassListItemClick);
+    connect(FFunctionList, &QComboBox::activated, this,
+            &TMainFormCodeCommands::FunctionListItemClick);
+    if (FCodeExplorer)
+        connect(FCodeExplorer, &TWebCodeExplorer::OnUpdateTree, this,
+                &TMainFormCodeCommands::CodeExplorerUpdateTree);
+}
+
 void TMainFormCodeCommands::GotoDeclaration(const QString &name)
 {
-    Q_UNUSED(name);
+    chooseDeclaration(
+        [&name](TGlobalCodeFilterForm &form, const TCodeSearchRecArray &results,
+                TCodeSearchRec &rec) { return form.PickDeclaration(name, results, rec); });
+}
+
+void TMainFormCodeCommands::ShowDeclarations(quint8 kindFlags, const QString &fileName)
+{
+    chooseDeclaration([kindFlags, &fileName](TGlobalCodeFilterForm &form,
+                                             const TCodeSearchRecArray &results,
+                                             TCodeSearchRec &rec) {
+        return form.ChooseDeclaration(kindFlags, fileName, rec, results);
+    });
+}
+
+void TMainFormCodeCommands::chooseDeclaration(
+    const std::function<bool(TGlobalCodeFilterForm &, const TCodeSearchRecArray &,
+                             TCodeSearchRec &)> &choose)
+{
+    TWebCodeManager *manager = FMainForm->CodeManager();
+    if (!manager)
+        return;
+    // Every declaration of every parsed file; the search says whether parsing still goes on.
+    TCodeSearchRecArray results;
+    const bool working = manager->SearchDeclarations(CodeDeclarationKinds, results);
+    TCodeSearchRec rec;
+    bool chosen = false;
+    {
+        TGlobalCodeFilterForm form(&FMainForm->SessionFiles().DeclarationsHistory, FMainForm);
+        form.SetResultsComplete(!working);
+        chosen = choose(form, results, rec);
+    }
+    TWebCodeManager::FreeSearchResults(results);
+    if (chosen)
+        gotoChosen(rec);
+}
+
+void TMainFormCodeCommands::gotoChosen(const TCodeSearchRec &rec)
+{
+    CodeExplorerGotoFile(TCodeSearchRecArray{rec});
+}
+
+void TMainFormCodeCommands::gotoAdjacentDeclaration(bool backward)
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    TWebCodeManager *manager = FMainForm->CodeManager();
+    if (!window || !manager)
+        return;
+    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    manager->Navigator()->GotoAdjacentDeclaration(editor, kAdjacentDeclarationKinds, backward);
+    focusDocument();
+}
+
+void TMainFormCodeCommands::CodeExplorerUpdateTree(const QString &fileName)
+{
+    if (!fileName.isEmpty()) {
+        FillClassList(fileName);
+        FillFunctionList(fileName);
+        return;
+    }
+    FClassList->clear();
+    FFunctionList->clear();
+    FClassResults.clear();
+    FFunctionResults.clear();
+}
+
+void TMainFormCodeCommands::fillList(QComboBox *list, TCodeSearchRecArray &results, quint32 kinds,
+                                     const QString &fileName)
+{
+    const QString remembered = list->currentText();
+    list->clear();
+    results.clear();
+    if (TWebCodeManager *manager = FMainForm->CodeManager())
+        manager->SearchDeclarations(kinds, results, QString(), fileName);
+    for (const TCodeSearchRec &rec : std::as_const(results))
+        list->addItem(rec.Name);
+    // The entry chosen before stays chosen while it exists.
+    list->setCurrentIndex(
+        remembered.isEmpty()
+            ? -1
+            : list->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void TMainFormCodeCommands::FillClassList(const QString &fileName)
+{
+    fillList(FClassList, FClassResults, cskClass, fileName);
+}
+
+void TMainFormCodeCommands::FillFunctionList(const QString &fileName)
+{
+    fillList(FFunctionList, FFunctionResults, cskFunction, fileName);
+}
+
+void TMainFormCodeCommands::selectInEditor(const TCodeSearchRec &rec)
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window)
+        return;
+    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    editor.CentreLine(rec.Line);
+    editor.SetCaret(rec.Line, rec.Char);
+    editor.SelectText(rec.Line, rec.Char, int(rec.Name.size()));
+    window->EditMemo->setFocus();
+}
+
+void TMainFormCodeCommands::ClassListItemClick(int index)
+{
+    if (FMainForm->ActiveDocument() && index >= 0 && index < FClassResults.size())
+        selectInEditor(FClassResults.at(index));
+}
+
+void TMainFormCodeCommands::FunctionListItemClick(int index)
+{
+    if (FMainForm->ActiveDocument() && index >= 0 && index < FFunctionResults.size())
+        selectInEditor(FFunctionResults.at(index));
+}
+
+// ---- phpDoc comments
+// ---------------------------------------------------------------------------
+
+namespace {
+
+const struct
+{
+    const char *Item;
+    TMainFormCodeCommands::TPhpDocOperation Operation;
+    bool AllDocuments;
+} kPhpDocCommands[] = {
+    {cmd::btnPhpdoc_extract_function, TMainFormCodeCommands::pdFunction, false},
+    {cmd::btnPhpdoc_extract_simplefunction, TMainFormCodeCommands::pdSimpleFunction, false},
+    {cmd::btnPhpdoc_extract_class, TMainFormCodeCommands::pdClass, false},
+    {cmd::btnPhpdoc_extract_all_function, TMainFormCodeCommands::pdAllFunctions, false},
+    {cmd::btnPhpdoc_extract_all_simple_function, TMainFormCodeCommands::pdAllSimpleFunctions,
+     false},
+    {cmd::btnPhpdoc_extract_all_class, TMainFormCodeCommands::pdAllClasses, false},
+    {cmd::btnPhpdoc_extract_all_function_allfiles, TMainFormCodeCommands::pdAllFunctions, true},
+    {cmd::btnPhpdoc_extract_all_simple_function_allfiles,
+     TMainFormCodeCommands::pdAllSimpleFunctions, true},
+    {cmd::btnPhpdoc_extract_all_class_allfiles, TMainFormCodeCommands::pdAllClasses, true},
+};
+
+} // namespace
+
+void TMainFormCodeCommands::CreatePhpDocCommands()
+{
+    for (const auto &row : kPhpDocCommands)
+        FMainForm->Binder()->On(row.Item, this,
+                                [this, row] { PhpDocExtract(row.Operation, row.AllDocuments); });
+    for (QAction *item : FMainForm->Binder()->Items(cmd::btnDocumentation)) {
+        if (QMenu *menu = item->menu())
+            connect(menu, &QMenu::aboutToShow, this, &TMainFormCodeCommands::btnDocumentationPopup);
+    }
+}
+
+QString TMainFormCodeCommands::UserName() const
+{
+    const QString stored = TUserValues::Read().UserName;
+    return stored.isEmpty() ? AccountFullName() : stored;
+}
+
+bool TMainFormCodeCommands::runPhpDoc(TPhpDocOperation operation, ICodeNavigatorEditor &editor,
+                                      bool checkOnly, const QString &year, const QString &package)
+{
+    TWebCodeManager *manager = FMainForm->CodeManager();
+    if (!manager)
+        return false;
+    TCodeNavigator *navigator = manager->Navigator();
+    const QString access = QStringLiteral("public");
+    const QString version = QStringLiteral("$Id$");
+    switch (operation) {
+    case pdFunction:
+    case pdSimpleFunction:
+        return navigator->CommentFunction(editor, checkOnly, operation == pdSimpleFunction);
+    case pdAllFunctions:
+    case pdAllSimpleFunctions:
+        return navigator->CommentAllFunctions(editor, checkOnly, operation == pdAllSimpleFunctions);
+    case pdClass:
+        return navigator->CommentClass(editor, checkOnly, access, version, year,
+                                       checkOnly ? QString() : UserName(), package);
+    case pdAllClasses:
+        return navigator->CommentAllClasses(editor, checkOnly, access, version, year,
+                                            checkOnly ? QString() : UserName(), package);
+    }
+    return false;
+}
+
+void TMainFormCodeCommands::PhpDocExtract(TPhpDocOperation operation, bool allDocuments)
+{
+    const QString year = QString::number(QDate::currentDate().year());
+    QString package;
+    if (FMainForm->ProjectCommands && FMainForm->ProjectCommands->HasProject() &&
+        FMainForm->ProjectLabel)
+        package = FMainForm->ProjectLabel->text();
+    QList<TMainChildForm *> windows;
+    if (allDocuments)
+        windows = FMainForm->Documents();
+    else if (TMainChildForm *active = FMainForm->ActiveDocument())
+        windows << active;
+    for (TMainChildForm *window : std::as_const(windows)) {
+        TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+        runPhpDoc(operation, editor, false, year, package);
+    }
+}
+
+bool TMainFormCodeCommands::PhpDocAvailable(TPhpDocOperation operation)
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window)
+        return false;
+    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    return runPhpDoc(operation, editor, true, QString(), QString());
+}
+
+void TMainFormCodeCommands::btnDocumentationPopup()
+{
+    const bool function = PhpDocAvailable(pdFunction);
+    const bool allFunctions = PhpDocAvailable(pdAllFunctions);
+    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_function, function);
+    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_simplefunction, function);
+    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_class, PhpDocAvailable(pdClass));
+    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_all_class, PhpDocAvailable(pdAllClasses));
+    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_all_function, allFunctions);
+    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_all_simple_function, allFunctions);
+    // The commands for every open document want more than one.
+    const bool several = FMainForm->Documents().size() > 1;
+    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_all_class_allfiles, several);
+    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_all_function_allfiles, several);
+    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_all_simple_function_allfiles, several);
+}
+
+// ---- images, status and timers
+// ---------------------------------------------------------------------------
+
+void TMainFormCodeCommands::CreateStatus()
+{
+    if (QStatusBar *bar = FMainForm->statusBar()) {
+        FParseStatus = new QLabel(bar);
+        FParseStatus->setObjectName(QLatin1String(wnd::lbl_codemanager));
+        bar->addPermanentWidget(FParseStatus);
+    }
+    if (TWebCodeManager *manager = FMainForm->CodeManager())
+        connect(manager, &TWebCodeManager::OnThreadStatus, this,
+                &TMainFormCodeCommands::WebCodeManagerThreadStatus);
+
+    FTimerCodeHint = new QTimer(this);
+    FTimerCodeHint->setObjectName(QStringLiteral("TimerCodeHint"));
+    FTimerCodeHint->setInterval(250);
+    connect(FTimerCodeHint, &QTimer::timeout, this, &TMainFormCodeCommands::TimerCodeHintTimer);
+    FTimerSyn = new QTimer(this);
+    FTimerSyn->setObjectName(QStringLiteral("TimerSyn"));
+    FTimerSyn->setInterval(300);
+    connect(FTimerSyn, &QTimer::timeout, this, &TMainFormCodeCommands::TimerSynTimer);
+
+    if (FCodeExplorer) {
+        FCodeExplorer->OnGetImageIndex = [](const TCodeExplorerNode *node, bool expanded) {
+            return CodeExplorerGetImageIndex(node->Kind, node->Item ? node->Item->IncludeKind() : 0,
+                                             expanded);
+        };
+        // "Configure..." of the explorer's context menu.
+        auto *configure = new QAction(tr("Configure..."), FCodeExplorer);
+        configure->setObjectName(QLatin1String(cmd::btn_ce_configure));
+        FCodeExplorer->addAction(configure);
+        FCodeExplorer->setContextMenuPolicy(Qt::ActionsContextMenu);
+        FMainForm->Binder()->Bind(configure, this, &TMainFormCodeCommands::btn_ce_configureClick);
+    }
+}
+
+int TMainFormCodeCommands::CodeExplorerGetImageIndex(int nodeKind, int includeKind, bool expanded)
+{
+    switch (nodeKind) {
+    case cnkRoot:
+        return 0;
+    case cnkRootFilter:
+        return 15;
+    case cnkIncludeFile:
+        switch (includeKind) {
+        case cikdIncludeOnce:
+            return 14;
+        case cikdRequire:
+            return 11;
+        case cikdRequireOnce:
+            return 12;
+        default:
+            return 13;
+        }
+    case cnkFunction:
+        return 6;
+    case cnkConst:
+        return 8;
+    case cnkVariableList:
+    case cnkVariable:
+        return 7;
+    case cnkClass:
+        return 5;
+    case cnkClassExtends:
+        return 21;
+    case cnkClassImplements:
+    case cnkInterface:
+    case cnkInterfaceExtends:
+        return 20;
+    case cnkClassImplement:
+        return 22;
+    case cnkClassConstructor:
+    case cnkClassDestructor:
+        return 4;
+    default:
+        return expanded ? 3 : 2;
+    }
+}
+
+int TMainFormCodeCommands::WebCodeManagerCompletionImageIndex(TCodeCompletionImage kind)
+{
+    switch (kind) {
+    case cciHtmlOpenTag:
+    case cciHtmlCloseTag:
+    case cciHtmlSpecialEntity:
+    case cciHtmlTemplate:
+        return 16;
+    case cciHtmlAttribute:
+    case cciCssPropertyValue:
+        return 18;
+    case cciCssProperty:
+        return 17;
+    case cciPhpVariable:
+        return 7;
+    case cciPhpConstant:
+        return 8;
+    case cciPhpFunction:
+    case cciPhpKeyword:
+        return 6;
+    case cciPhpClass:
+        return 5;
+    case cciPhpInterface:
+        return 20;
+    case cciPhpDoc:
+    case cciSmartyTag:
+    case cciSmartyVariable:
+    case cciSmartyFunction:
+        return 33;
+    case cciDefault:
+        break;
+    }
+    return -1;
+}
+
+void TMainFormCodeCommands::WebCodeManagerThreadStatus(bool working)
+{
+    if (FParseStatus)
+        FParseStatus->setText(working ? tr("Parsing...") : QString());
+}
+
+void TMainFormCodeCommands::StartCodeHint()
+{
+    FTimerCodeHint->start();
+}
+
+void TMainFormCodeCommands::TimerCodeHintTimer()
+{
+    FTimerCodeHint->stop();
+    if (!FMainForm->Settings().Checked(QStringLiteral("chkEditorTooltip.Checked")))
+        return;
+    if (TWebCodeManager *manager = FMainForm->CodeManager())
+        manager->ShowParamHint();
+}
+
+void TMainFormCodeCommands::TimerSynTimer()
+{
+    FTimerSyn->stop();
+}
+
+void TMainFormCodeCommands::btn_ce_configureClick()
+{
+    if (FMainForm->ToolCommands)
+        FMainForm->ToolCommands->ShowPreferences(QStringLiteral("code explorer"));
 }
 
 // ---- the navigation history
@@ -279,12 +737,40 @@ void TMainFormCodeCommands::CodeExplorerFilterChange()
 
 void TMainFormCodeCommands::CodeExplorerGotoFile(const TCodeSearchRecArray &list)
 {
-    if (list.size() == 1)
+    if (list.isEmpty())
+        return;
+    if (list.size() == 1) {
         GotoSearchRec(list.first());
+        return;
+    }
+    // The list sorts its entries: each keeps the index of its record.
+    int chosen = -1;
+    {
+        TSearchListForm form(FMainForm);
+        for (int i = 0; i < list.size(); ++i) {
+            const TCodeSearchRec &rec = list.at(i);
+            form.AddEntry(
+                QStringLiteral("%1 (%2:%3)").arg(rec.FileName).arg(rec.Char).arg(rec.Line), i);
+        }
+        form.SrcList->setCurrentRow(0);
+        if (form.exec() == QDialog::Accepted)
+            chosen = form.SelectedValue();
+    }
+    if (chosen >= 0)
+        GotoSearchRec(list.at(chosen));
 }
 
 bool TMainFormCodeCommands::GotoSearchRec(const TCodeSearchRec &rec)
 {
+    // The place left and the place reached go into the navigation history, also when the file
+    // cannot be opened.
+    FMainForm->BeginJump();
+    struct TEndJump
+    {
+        TMainForm *Form;
+        ~TEndJump() { Form->EndJump(); }
+    } endJump{FMainForm};
+
     // File names compare exactly, as the file system does.
     TMainChildForm *target = nullptr;
     for (TMainChildForm *window : FMainForm->Documents()) {
@@ -320,8 +806,13 @@ void TMainFormCodeCommands::DocumentOpened(TMainChildForm *window)
 {
     if (TWebCodeManager *manager = FMainForm->CodeManager()) {
         // Owned by the code manager: the hooks go before the manager does.
-        if (!FCompletionHooks)
+        if (!FCompletionHooks) {
             FCompletionHooks = new TCodeCompletionHooks(manager, FMainForm);
+            if (TWebCodeCompletion *popup = FCompletionHooks->Popup())
+                popup->OnCompletionImage = [](TCodeCompletionImage kind) {
+                    return VSTImage(WebCodeManagerCompletionImageIndex(kind));
+                };
+        }
         FCompletionHooks->Attach(window->EditMemo, window->LineSource());
     }
     // The editor's hint keys and clicks ask the code manager, which shows the hint of the

@@ -2,20 +2,28 @@
 
 #include "codeintel/CodeSearchRec.h"
 #include "codeintel/uCodeFormatOptions.h"
+#include "codeintel/uCodeInsight.h"
 #include "codeintel/uWebCodeFormat.h"
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
+class QMenu;
 class QModelIndex;
+class QTimer;
 class QWidget;
 class TMainChildForm;
 class TMainForm;
 class TCodeCompletionHooks;
+class TGlobalCodeFilterForm;
 class TSettingsStore;
 class TWebCodeExplorer;
+class ICodeNavigatorEditor;
 class TWebJumpHistoryManager;
 class TWebJumpHistoryButtons;
 
@@ -49,11 +57,66 @@ public:
     void ApplySyntaxCheckSettings();
     // Releases the declaration search results.
     void FreeSearchResults();
-    // Jumps to the declaration of the name, letting the user pick among several.
+
+    // ---- declarations
+    // Jumps to the declaration of the name: a single match at once, several through "Jump to
+    // Declaration", none not at all.
     void GotoDeclaration(const QString &name);
-    // Jumps to a declaration record: its file's document is activated or opened, the line centred,
-    // the name selected and the editor focused. False when the file cannot be opened.
+    // "Jump to Declaration" over all parsed files with the kinds (1 functions, 2 classes and
+    // interfaces, 4 constants, 8 variables) and the file (empty: every file) preset.
+    void ShowDeclarations(quint8 kindFlags, const QString &fileName);
+    // Jumps to a declaration record, recorded in the navigation history: its file's document is
+    // activated or opened, the line centred, the name selected and the editor focused. False
+    // when the file cannot be opened (nothing moves then).
     bool GotoSearchRec(const TCodeSearchRec &rec);
+    // The class and function boxes of the Declarations toolbar follow the file the code explorer
+    // shows; choosing an entry selects its name in the editor.
+    QComboBox *ClassList() const { return FClassList; }
+    QComboBox *FunctionList() const { return FFunctionList; }
+    const TCodeSearchRecArray &ClassResults() const { return FClassResults; }
+    const TCodeSearchRecArray &FunctionResults() const { return FFunctionResults; }
+    void CodeExplorerUpdateTree(const QString &fileName);
+    void FillClassList(const QString &fileName);
+    void FillFunctionList(const QString &fileName);
+    void ClassListItemClick(int index);
+    void FunctionListItemClick(int index);
+
+    // ---- phpDoc comments
+    enum TPhpDocOperation
+    {
+        pdFunction,
+        pdSimpleFunction,
+        pdClass,
+        pdAllFunctions,
+        pdAllSimpleFunctions,
+        pdAllClasses
+    };
+    // Writes the comment blocks into the active document, or into every open document.
+    void PhpDocExtract(TPhpDocOperation operation, bool allDocuments);
+    // Whether the operation would find something in the active document.
+    bool PhpDocAvailable(TPhpDocOperation operation);
+    // The phpDoc items' states, as their menu opens.
+    void btnDocumentationPopup();
+
+    // ---- images, status and timers
+    // The image of a code explorer node (indexes of VSTImage).
+    static int CodeExplorerGetImageIndex(int nodeKind, int includeKind, bool expanded);
+    // The image of a completion list entry, -1 for none.
+    static int WebCodeManagerCompletionImageIndex(TCodeCompletionImage kind);
+    // The status bar's parse status: "Parsing..." while the parser works.
+    void WebCodeManagerThreadStatus(bool working);
+    QLabel *ParseStatus() const { return FParseStatus; }
+    // 250 ms after it starts, the parameter hint of the call at the caret shows (with the
+    // ToolTip setting on); the code library starts it after inserting a function.
+    QTimer *TimerCodeHint() const { return FTimerCodeHint; }
+    void StartCodeHint();
+    void TimerCodeHintTimer();
+    void TimerSynTimer();
+    // "Configure..." of the code explorer: the preferences at the code explorer's page.
+    void btn_ce_configureClick();
+    void lbl_codemanagerClick() {}
+    // The author of generated comments: the setting, else the account's full name.
+    QString UserName() const;
 
     // The code explorer of the current file, in the dock panel "PanelContainerDocBrowser" below
     // its filter box.
@@ -86,6 +149,23 @@ private:
     void DocumentOpened(TMainChildForm *window);
     void CreateCodeExplorer();
     void CreateJumpHistory();
+    void CreateDeclarationCommands();
+    void CreatePhpDocCommands();
+    void CreateStatus();
+    // The declaration lists' jump, shared by the commands.
+    // The declaration search over every parsed file, a choice in "Jump to Declaration", then the
+    // jump to the chosen declaration.
+    void
+    chooseDeclaration(const std::function<bool(TGlobalCodeFilterForm &, const TCodeSearchRecArray &,
+                                               TCodeSearchRec &)> &choose);
+    void gotoChosen(const TCodeSearchRec &rec);
+    // Next (previous) declaration in the active document; the document keeps the focus.
+    void gotoAdjacentDeclaration(bool backward);
+    void selectInEditor(const TCodeSearchRec &rec);
+    void fillList(QComboBox *list, TCodeSearchRecArray &results, quint32 kinds,
+                  const QString &fileName);
+    bool runPhpDoc(TPhpDocOperation operation, ICodeNavigatorEditor &editor, bool checkOnly,
+                   const QString &year, const QString &package);
     // Acts on the node in the active document's editor; false without a document.
     bool GotoNode(const QModelIndex &index);
     void focusDocument();
@@ -100,4 +180,11 @@ private:
     TCodeCompletionHooks *FCompletionHooks = nullptr;
     TWebJumpHistoryManager *FWebJumpHistoryManager = nullptr;
     TWebJumpHistoryButtons *FJumpHistoryButtons = nullptr;
+    QComboBox *FClassList = nullptr;
+    QComboBox *FFunctionList = nullptr;
+    TCodeSearchRecArray FClassResults;
+    TCodeSearchRecArray FFunctionResults;
+    QLabel *FParseStatus = nullptr;
+    QTimer *FTimerCodeHint = nullptr;
+    QTimer *FTimerSyn = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "codeintel/CodeContainer.h"
 #include "codeintel/CodeNavigator.h"
 #include "codeintel/WebCodeManager.h"
+#include "codeintel/ui/uCodeImages.h"
 #include "syntax/WebLineSource.h"
 
 #include <QFileInfo>
@@ -131,6 +132,13 @@ QVariant TCodeExplorerNode::data(int role) const
         return FExplorer->NodeStaticText(this);
     case TWebCodeExplorer::NodeKindRole:
         return int(Kind);
+    case Qt::DecorationRole:
+        if (FExplorer->OnGetImageIndex) {
+            const int image = FExplorer->OnGetImageIndex(this, FExplorer->isExpanded(index()));
+            if (image >= 0)
+                return VSTImage(image);
+        }
+        return QVariant();
     default:
         return QStandardItem::data(role);
     }

@@ -13,6 +13,8 @@
 #include <QStandardItem>
 #include <QTreeView>
 
+#include <functional>
+
 class ICodeNavigatorEditor;
 class QStandardItemModel;
 class QTimer;
@@ -106,6 +108,9 @@ public:
     // A node expands when it becomes the current one.
     bool AutoExpandFocused() const { return FAutoExpandFocused; }
     void SetAutoExpandFocused(bool on) { FAutoExpandFocused = on; }
+
+    // The image of a node (an index of the code image list; -1 for none).
+    std::function<int(const TCodeExplorerNode *node, bool expanded)> OnGetImageIndex;
 
     QStandardItemModel *Model() const { return FModel; }
     QModelIndex FileRoot() const;

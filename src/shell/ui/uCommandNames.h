@@ -959,6 +959,7 @@ inline constexpr char btn_project_open[] = "btn_project_open";
 inline constexpr char btn_project_insert_filename[] = "btn_project_insert_filename";
 inline constexpr char btn_project_insert_filename_full[] = "btn_project_insert_filename_full";
 inline constexpr char btn_reparseproject[] = "btn_reparseproject";
+inline constexpr char btn_ce_configure[] = "btn_ce_configure";
 inline constexpr char btn_newfilefolder[] = "btn_newfilefolder";
 inline constexpr char btnProjectBrowserNewFolder[] = "btnProjectBrowserNewFolder";
 inline constexpr char btnProjectBrowserNewFile[] = "btnProjectBrowserNewFile";
@@ -1041,6 +1042,9 @@ inline constexpr char TBXToolbar3[] = "TBXToolbar3";
 inline constexpr char ListBoxViews[] = "ListBoxViews";
 inline constexpr char frmDockFileBrowser[] = "frmDockFileBrowser";
 inline constexpr char frmDockFileSnapShots[] = "frmDockFileSnapShots_1";
+inline constexpr char ClassList[] = "ClassList";
+inline constexpr char FunctionList[] = "FunctionList";
+inline constexpr char lbl_codemanager[] = "lbl_codemanager";
 inline constexpr char tbiBack[] = "tbiBack";
 inline constexpr char tbiForward[] = "tbiForward";
 

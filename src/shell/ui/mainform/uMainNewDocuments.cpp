@@ -24,27 +24,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <pwd.h>
-#include <unistd.h>
-
-namespace {
-
-// The user's name for templates: the full name of the login when the system knows one, else the
-// login name.
-QString userName()
-{
-    if (const passwd *entry = getpwuid(getuid())) {
-        const QString gecos =
-            QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0);
-        if (!gecos.trimmed().isEmpty())
-            return gecos.trimmed();
-        return QString::fromLocal8Bit(entry->pw_name);
-    }
-    return qEnvironmentVariable("USER");
-}
-
-} // namespace
-
 TMainNewDocuments::TMainNewDocuments(TMainForm *form) : QObject(form), FForm(form) {}
 
 void TMainNewDocuments::CreateNewFileDropDown()
@@ -165,7 +144,7 @@ TMainChildForm *TMainNewDocuments::NewPHP()
     TMainChildForm *window = New();
     TTemplateValues values;
     const TUserValues user = TUserValues::Read();
-    values.UserName = user.UserName.isEmpty() ? userName() : user.UserName;
+    values.UserName = user.UserName.isEmpty() ? AccountFullName() : user.UserName;
     values.Email = user.UserEmail;
     values.Company = user.UserCompany;
     values.Project =
@@ -188,7 +167,7 @@ TMainChildForm *TMainNewDocuments::NewHTML()
     if (!FForm->Settings().Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
         window->SelectHighlighterItem(cmd::SyntaxItemHTML);
     const int version = FForm->Settings().Int(QStringLiteral("cbVersionHTML.ItemIndex"));
-    window->EditMemo->LoadText(NewHtmlDocumentText(version, userName(), window->FFileName,
+    window->EditMemo->LoadText(NewHtmlDocumentText(version, AccountFullName(), window->FFileName,
                                                    LineBreakText(window->EditMemo->LineEnding())));
     window->FNewFileKind = QStringLiteral("html");
     window->EditMemo->SetModified(false);

@@ -1,0 +1,359 @@
+// The declaration dialogs ("Jump to Declaration" and "Select File") and the main window's
+// code-intelligence commands: go to declaration, the declaration lists, the class and function
+// boxes, the phpDoc items and the images.
+#include "../ModalReply.h"
+#include "../shell/TestFiles.h"
+#include "codeintel/CodeItem.h"
+#include "codeintel/WebCodeManager.h"
+#include "codeintel/WebJumpHistoryManager.h"
+#include "codeintel/ui/uGlobalCodeFilterForm.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
+#include "codeintel/ui/uSearchListForm.h"
+#include "codeintel/ui/uWebCodeExplorer.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+namespace {
+
+const QByteArray kShop = "<?php\n"
+                         "function foo() {}\n"
+                         "function foobar() {}\n"
+                         "$count = 1;\n"
+                         "interface Shape {}\n"
+                         "class Shop implements Shape {\n"
+                         "    const LIMIT = 3;\n"
+                         "    public $items;\n"
+                         "    function foo() {}\n"
+                         "}\n";
+
+QStringList rowNames(const TGlobalCodeFilterForm *form)
+{
+    QStringList names;
+    const TDeclarationListModel *rows = form->Rows();
+    for (int r = 0; r < rows->rowCount(); ++r)
+        names << rows->data(rows->index(r, 0), Qt::DisplayRole).toString();
+    return names;
+}
+
+QStringList itemTexts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+void key(QWidget *widget, Qt::Key k)
+{
+    QTest::keyClick(widget, k);
+}
+
+} // namespace
+
+class TestCodeCommands : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        writeAll(file("shop.php"), kShop);
+        writeAll(file("other.php"), "<?php\nclass Other {}\nfunction bar() {}\n");
+    }
+
+    // The dialog over the search results: live filtering by name (members found by their class
+    // name) and by file, the "shown/total" count, kind boxes of which one stays checked, the
+    // keys of the filter box, and the name put at the top of the shared history.
+    void filterDialog()
+    {
+        TWebCodeManager manager;
+        manager.AddFile(file("shop.php"));
+        manager.AddFile(file("other.php"));
+        QTRY_VERIFY(manager.FileState(file("shop.php")) == cfsParsed &&
+                    manager.FileState(file("other.php")) == cfsParsed);
+        TCodeSearchRecArray results;
+        QVERIFY(!manager.SearchDeclarations(CodeDeclarationKinds, results));
+        const QString total = QString::number(results.size());
+
+        QStringList history{"Other", "bar"};
+        TGlobalCodeFilterForm form(&history);
+        QCOMPARE(itemTexts(form.Filter), history);
+        QCOMPARE(itemTexts(form.FileFilter), QStringList()); // filled when prepared
+        bool shown = false;
+        TModalReply reply([&](QWidget *modal) {
+            shown = true;
+            QCOMPARE(modal, static_cast<QWidget *>(&form));
+            QCOMPARE(itemTexts(form.FileFilter),
+                     (QStringList{file("other.php"), file("shop.php")}));
+            QCOMPARE(form.lblCount->text(), total + "/" + total);
+            QVERIFY(!form.lblHint->isVisible());
+
+            form.Filter->setEditText("FOO");
+            QCOMPARE(rowNames(&form), (QStringList{"foo", "foobar", "Shop::foo"}));
+            QCOMPARE(form.lblCount->text(), "3/" + total);
+            QCOMPARE(form.FocusedEntry()->DisplayName, "foo");
+            QVERIFY(form.lblFile->text().startsWith(file("shop.php") + " (Ln 2: Col "));
+            key(form.Filter->lineEdit(), Qt::Key_End);
+            QCOMPARE(form.FocusedEntry()->DisplayName, "Shop::foo");
+            key(form.Filter->lineEdit(), Qt::Key_Down); // not beyond the last
+            QCOMPARE(form.FocusedEntry()->DisplayName, "Shop::foo");
+            key(form.Filter->lineEdit(), Qt::Key_Up);
+            QCOMPARE(form.FocusedEntry()->DisplayName, "foobar");
+
+            // A member is found by its class's name; the file box narrows by file.
+            form.Filter->setEditText("shop::");
+            QCOMPARE(rowNames(&form).size(), 3);
+            QVERIFY(rowNames(&form).contains("Shop::LIMIT"));
+            form.Filter->setEditText(QString());
+            form.FileFilter->setEditText("OTHER");
+            QCOMPARE(rowNames(&form), (QStringList{"bar", "Other"}));
+
+            // Kinds: unchecking every box leaves the last one clicked checked.
+            form.cbFunctions->click();
+            QCOMPARE(rowNames(&form), QStringList{"Other"});
+            QCOMPARE(form.HeaderPanel->text(),
+                     "Jump to Class | Interface | Constant | Variable  Declarations ");
+            for (QCheckBox *box : {form.cbConstants, form.cbVariables, form.cbClasses})
+                box->click();
+            QVERIFY(form.cbClasses->isChecked());
+            QCOMPARE(rowNames(&form), QStringList{"Other"});
+            QCOMPARE(form.HeaderPanel->text(), "Jump to Class | Interface  Declarations ");
+
+            form.FileFilter->setEditText(QString());
+            form.Filter->setEditText("sha");
+            QCOMPARE(rowNames(&form), QStringList{"Shape"});
+            key(form.Filter->lineEdit(), Qt::Key_Return);
+        });
+        TCodeSearchRec rec;
+        QVERIFY(form.ChooseDeclaration(TGlobalCodeFilterForm::kfAll, QString(), rec, results));
+        QVERIFY(shown);
+        QCOMPARE(rec.Name, "Shape");
+        QCOMPARE(rec.FileName, file("shop.php"));
+        QCOMPARE(rec.Line, 5);
+        QCOMPARE(history, (QStringList{"sha", "Other", "bar"}));
+        QCOMPARE(form.Rows()->rowCount(), 0); // emptied at the end
+    }
+
+    // Go to declaration: a name found once is taken without the dialog, a name that is part of
+    // others offers them all, a name found nowhere does nothing; the list for one file shows
+    // that file's declarations of the kind, with the hint about an unfinished parse.
+    void pickAndChoose()
+    {
+        TWebCodeManager manager;
+        manager.AddFile(file("shop.php"));
+        QTRY_VERIFY(manager.FileState(file("shop.php")) == cfsParsed);
+        TCodeSearchRecArray results;
+        manager.SearchDeclarations(CodeDeclarationKinds, results);
+        QStringList history;
+        TCodeSearchRec rec;
+        {
+            TModalReply none; // any dialog fails the test
+            TGlobalCodeFilterForm form(&history);
+            QVERIFY(form.PickDeclaration("foobar", results, rec));
+            QCOMPARE(rec.Line, 3);
+            QVERIFY(!form.PickDeclaration("nothing", results, rec));
+            QCOMPARE(none.Seen, 0);
+        }
+        {
+            QStringList offered;
+            TModalReply reply([&](QWidget *modal) {
+                auto *form = static_cast<TGlobalCodeFilterForm *>(modal);
+                offered = rowNames(form);
+                QVERIFY(!form->lblHint->isHidden());
+                form->reject();
+            });
+            TGlobalCodeFilterForm form(&history);
+            form.SetResultsComplete(false);
+            QVERIFY(!form.PickDeclaration("foo", results, rec));
+            QCOMPARE(offered, (QStringList{"foo", "foobar", "Shop::foo"}));
+            QCOMPARE(history, QStringList{"foo"});
+        }
+        {
+            TModalReply reply([&](QWidget *modal) {
+                auto *form = static_cast<TGlobalCodeFilterForm *>(modal);
+                QCOMPARE(rowNames(form), (QStringList{"foo", "foobar", "Shop::foo"}));
+                QVERIFY(form->lblHint->isHidden()); // shown only once the file text changes
+                QVERIFY(!form->cbClasses->isChecked());
+                form->FileFilter->setEditText(file("shop"));
+                QVERIFY(!form->lblHint->isHidden());
+                // Sorting by name, descending on the second click.
+                form->VST->header()->sectionClicked(0);
+                QCOMPARE(rowNames(form), (QStringList{"Shop::foo", "foobar", "foo"}));
+                form->btnOK->click();
+            });
+            TGlobalCodeFilterForm form(&history);
+            form.SetResultsComplete(false);
+            QVERIFY(form.ChooseDeclaration(TGlobalCodeFilterForm::kfFunctions, file("shop.php"),
+                                           rec, results));
+            // The focused row stays focused when the order changes.
+            QCOMPARE(rec.Name, "foo");
+            QCOMPARE(rec.Line, 2);
+        }
+        // Clear asks, then empties the history.
+        {
+            TModalReply reply({[](QWidget *modal) {
+                                   auto *form = static_cast<TGlobalCodeFilterForm *>(modal);
+                                   form->btnClear->click();
+                                   QCOMPARE(form->Filter->count(), 0);
+                                   form->reject();
+                               },
+                               press(QMessageBox::Yes)});
+            TGlobalCodeFilterForm form(&history);
+            form.ChooseDeclaration(TGlobalCodeFilterForm::kfAll, QString(), rec, results);
+            QCOMPARE(reply.Text, "You are about to reset the search history for declarations, do "
+                                 "you wish to continue?");
+            QVERIFY(history.isEmpty());
+        }
+    }
+
+    // In the main window: go to declaration of a single match jumps and adds one back entry;
+    // a declaration whose file is gone moves nothing; several declarations of a reference are
+    // offered sorted in "Select File" and the chosen entry leads to its own file.
+    void mainWindowJumps()
+    {
+        TMainForm form(QStringList{});
+        TMainFormCodeCommands *commands = form.CodeCommands;
+        TWebJumpHistoryManager *history = commands->WebJumpHistoryManager();
+        form.CodeManager()->AddFile(file("shop.php"));
+        form.CodeManager()->AddFile(file("other.php"));
+        QVERIFY(form.OpenDocument(file("other.php")));
+        QTRY_VERIFY(form.CodeManager()->FileState(file("shop.php")) == cfsParsed &&
+                    form.CodeManager()->FileState(file("other.php")) == cfsParsed);
+        TCodeEditor *other = form.ActiveDocument()->EditMemo;
+        other->SetCaret(3, 2);
+
+        {
+            TModalReply none;
+            commands->GotoDeclaration("foobar");
+            QCOMPARE(none.Seen, 0);
+        }
+        QCOMPARE(form.ActiveDocument()->FFileName, file("shop.php"));
+        TCodeEditor *shop = form.ActiveDocument()->EditMemo;
+        QCOMPARE(shop->CaretLine(), 3);
+        QCOMPARE(shop->selectedText(), "foobar");
+        const QList<TWebJumpHistoryManagerItem> back{{file("other.php"), {2, 3}}};
+        QCOMPARE(history->BackList(), back);
+
+        // The file was deleted after parsing: nothing moves.
+        TCodeSearchRec gone{file("gone.php"), 1, 5, "gone", nullptr};
+        shop->SetCaret(2, 1);
+        QVERIFY(!commands->GotoSearchRec(gone));
+        QCOMPARE(form.ActiveDocument()->EditMemo, shop);
+        QCOMPARE(shop->CaretLine(), 2);
+        QCOMPARE(other->CaretLine(), 3);
+
+        // Select File: the entries sorted, each leading to its own record.
+        const TCodeSearchRecArray twice{{file("z.php"), 7, 2, "Base", nullptr},
+                                        {file("other.php"), 7, 2, "Other", nullptr}};
+        QStringList entries;
+        TModalReply reply({[&](QWidget *modal) {
+                               auto *list = static_cast<TSearchListForm *>(modal);
+                               QCOMPARE(list->windowTitle(), "Select File");
+                               for (int i = 0; i < list->SrcList->count(); ++i)
+                                   entries << list->SrcList->item(i)->text();
+                               QCOMPARE(list->SrcList->currentRow(), 0);
+                               list->reject();
+                           },
+                           [&](QWidget *modal) {
+                               auto *list = static_cast<TSearchListForm *>(modal);
+                               list->SrcList->setCurrentRow(0);
+                               key(list->SrcList, Qt::Key_Return);
+                           }});
+        commands->CodeExplorerGotoFile(twice);
+        QCOMPARE(entries, (QStringList{file("other.php") + " (7:2)", file("z.php") + " (7:2)"}));
+        QCOMPARE(form.ActiveDocument()->EditMemo, shop); // Cancel: nothing moved
+        commands->CodeExplorerGotoFile(twice);
+        QCOMPARE(form.ActiveDocument()->FFileName, file("other.php"));
+        QCOMPARE(form.ActiveDocument()->EditMemo->selectedText(), "Other");
+    }
+
+    // The class and function boxes follow the file the explorer shows; choosing an entry selects
+    // its name without a history entry; a class that goes loses its selection.
+    void classAndFunctionLists()
+    {
+        TMainForm form(QStringList{});
+        form.CreateProgramForms();
+        form.show();
+        TMainFormCodeCommands *commands = form.CodeCommands;
+        QVERIFY(form.OpenDocument(file("shop.php")));
+        QComboBox *classes = commands->ClassList();
+        QComboBox *functions = commands->FunctionList();
+        QCOMPARE(classes->objectName(), "ClassList");
+        QTRY_COMPARE(itemTexts(classes), QStringList{"Shop"});
+        QCOMPARE(itemTexts(functions), (QStringList{"foo", "foobar", "foo"}));
+
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo;
+        classes->setCurrentIndex(0);
+        commands->ClassListItemClick(0);
+        QCOMPARE(editor->CaretLine(), 6);
+        QCOMPARE(editor->selectedText(), "Shop");
+        QVERIFY(commands->WebJumpHistoryManager()->BackList().isEmpty());
+
+        // Renamed and parsed again: the box keeps no selection.
+        editor->SetCaret(6, 7);
+        editor->insert("X");
+        form.CodeManager()->EditorChanged(editor);
+        QTRY_COMPARE(itemTexts(classes), QStringList{"XShop"});
+        QCOMPARE(classes->currentIndex(), -1);
+    }
+
+    // The phpDoc items for every open document need two documents; the ones for the active
+    // document ask the navigator whether they would find something.
+    void phpDocItems()
+    {
+        TMainForm form(QStringList{});
+        TMainFormCodeCommands *commands = form.CodeCommands;
+        QVERIFY(form.OpenDocument(file("shop.php")));
+        QTRY_VERIFY(form.CodeManager()->FileState(file("shop.php")) == cfsParsed);
+        const auto enabled = [&form](const char *name) {
+            return form.Binder()->Items(name).value(0)->isEnabled();
+        };
+        commands->btnDocumentationPopup();
+        QVERIFY(enabled(cmd::btnPhpdoc_extract_all_function));
+        QVERIFY(enabled(cmd::btnPhpdoc_extract_all_class));
+        QVERIFY(!enabled(cmd::btnPhpdoc_extract_all_function_allfiles));
+        QVERIFY(!enabled(cmd::btnPhpdoc_extract_all_class_allfiles));
+        QVERIFY(form.OpenDocument(file("other.php")));
+        commands->btnDocumentationPopup();
+        QVERIFY(enabled(cmd::btnPhpdoc_extract_all_function_allfiles));
+        QVERIFY(enabled(cmd::btnPhpdoc_extract_all_simple_function_allfiles));
+        QVERIFY(enabled(cmd::btnPhpdoc_extract_all_class_allfiles));
+    }
+
+    // The image tables of the explorer's nodes and the completion entries.
+    void images()
+    {
+        using C = TMainFormCodeCommands;
+        QCOMPARE(C::CodeExplorerGetImageIndex(cnkIncludeFile, cikdRequireOnce, false), 12);
+        QCOMPARE(C::CodeExplorerGetImageIndex(cnkIncludeFile, cikdInclude, false), 13);
+        QCOMPARE(C::CodeExplorerGetImageIndex(cnkClassImplement, 0, false), 22);
+        QCOMPARE(C::CodeExplorerGetImageIndex(cnkFunctions, 0, true), 3);
+        QCOMPARE(C::CodeExplorerGetImageIndex(cnkInterfaceExtend, 0, false), 2);
+        QCOMPARE(C::WebCodeManagerCompletionImageIndex(cciDefault), -1);
+        QCOMPARE(C::WebCodeManagerCompletionImageIndex(cciCssPropertyValue), 18);
+        QCOMPARE(C::WebCodeManagerCompletionImageIndex(cciSmartyVariable), 33);
+    }
+};
+
+QTEST_MAIN(TestCodeCommands)
+#include "test_codecommands.moc"
