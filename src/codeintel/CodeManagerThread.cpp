@@ -164,14 +164,14 @@ void TCodeManagerThread::publish(TCodeFileItem *entry, bool wait)
 void TCodeManagerThread::ReportProcess(TCodeProcessState state, const QString &fileName)
 {
     FProcessState = state;
-    if (FManager->FHasProcessListeners)
+    if (FManager->FProcessListeners > 0)
         syncCall([this, state, &fileName] { FManager->fireProcess(fileName, state); });
 }
 
 void TCodeManagerThread::ReportStatus(bool working)
 {
     FWorking = working;
-    if (FManager->FHasStatusListeners)
+    if (FManager->FStatusListeners > 0)
         syncCall([this, working] { FManager->fireThreadStatus(working); });
 }
 

@@ -101,17 +101,25 @@ void TWebCodeManager::SetDefaultEditorTextReader(TCodeEditorTextReader reader)
 void TWebCodeManager::connectNotify(const QMetaMethod &signal)
 {
     if (signal == QMetaMethod::fromSignal(&TWebCodeManager::OnProcess))
-        FHasProcessListeners = true;
+        ++FProcessListeners;
     else if (signal == QMetaMethod::fromSignal(&TWebCodeManager::OnThreadStatus))
-        FHasStatusListeners = true;
+        ++FStatusListeners;
 }
 
 void TWebCodeManager::disconnectNotify(const QMetaMethod &signal)
 {
+    // Called with Qt's connection lock held (a receiver going away disconnects this way), so
+    // the count is kept here rather than asked for. A wildcard disconnection names no signal
+    // and leaves the counts: a report to no one costs only its call.
+    const auto drop = [](std::atomic<int> &count) {
+        int now = count.load();
+        while (now > 0 && !count.compare_exchange_weak(now, now - 1)) {
+        }
+    };
     if (signal == QMetaMethod::fromSignal(&TWebCodeManager::OnProcess))
-        FHasProcessListeners = isSignalConnected(signal);
+        drop(FProcessListeners);
     else if (signal == QMetaMethod::fromSignal(&TWebCodeManager::OnThreadStatus))
-        FHasStatusListeners = isSignalConnected(signal);
+        drop(FStatusListeners);
 }
 
 // ---- queue helpers (under the queue lock)

@@ -371,8 +371,10 @@ private:
     std::mutex FBuiltInLock;
     bool FCompletionVisible = false;
     bool FDestroying = false;
-    std::atomic<bool> FHasProcessListeners{false};
-    std::atomic<bool> FHasStatusListeners{false};
+    // Connections counted as they come and go: the notifications run with Qt's connection lock
+    // held, so they must not ask the object about its connections.
+    std::atomic<int> FProcessListeners{0};
+    std::atomic<int> FStatusListeners{0};
     TCodeEditorTextReader FEditorTextReader;
 
     struct TProjectWalk;
