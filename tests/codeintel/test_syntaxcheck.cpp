@@ -2,6 +2,7 @@
 // reading of what PHP prints, and the whole check through the code manager with the real PHP
 // interpreter and with fake ones that hang, flood or cannot run.
 
+#include "SyntaxCheckFixture.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/uConOutputCatcher.h"
 #include "codeintel/uWebSyntaxCheck.h"
@@ -18,97 +19,6 @@
 #include <QTimer>
 
 #include <memory>
-
-namespace {
-
-class TFakeEditor : public QObject
-{
-public:
-    QString Text;
-};
-
-bool readFakeEditor(QObject *editor, QStringList &lines)
-{
-    lines = TWebLineList::SplitLines(static_cast<TFakeEditor *>(editor)->Text);
-    return true;
-}
-
-QStringList describe(const TCodeSyntaxErrorItems &errors)
-{
-    QStringList out;
-    for (const TCodeSyntaxErrorItem &e : errors)
-        out << QStringLiteral("%1:%2 %3 %4").arg(e.Line).arg(e.Column).arg(e.Kind, e.Message);
-    return out;
-}
-
-QStringList describe(const TCodeUserItems &items)
-{
-    QStringList out;
-    for (const TCodeUserItem &i : items)
-        out << QStringLiteral("%1:%2 %3").arg(i.Line).arg(i.Column).arg(i.Text);
-    return out;
-}
-
-// A shell script standing in for the interpreter.
-QString writeScript(const QDir &dir, const QString &name, const QByteArray &body)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write("#!/bin/sh\n" + body);
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
-
-// A code manager with one open document, as the main window drives it, checking into its own
-// temporary folder; each delivery is recorded.
-struct TCheckedDocument
-{
-    explicit TCheckedDocument(const QString &text, const QString &php = QStringLiteral("php"))
-    {
-        manager = std::make_unique<TWebCodeManager>();
-        manager->SetEditorTextReader(readFakeEditor);
-        TWebSyntaxCheckSettings &s = manager->SyntaxCheck();
-        s.PhpPath = php;
-        s.TempFolder = temp.path();
-        editor.Text = text;
-        file = dir.filePath(QStringLiteral("doc.php"));
-        QObject::connect(manager.get(), &TWebCodeManager::OnPhpSyntaxCheck, manager.get(),
-                         [this](const TCodeSyntaxErrorItems &e) { phpErrors << describe(e); });
-        QObject::connect(manager.get(), &TWebCodeManager::OnWebSyntaxCheck, manager.get(),
-                         [this](const TCodeSyntaxErrorItems &e) { engineErrors << describe(e); });
-        QObject::connect(manager.get(), &TWebCodeManager::OnUserItemsCheck, manager.get(),
-                         [this](const TCodeUserItems &todo, const TCodeUserItems &bugs) {
-                             ++deliveries;
-                             todos = describe(todo);
-                             this->bugs = describe(bugs);
-                         });
-        manager->AddFile(file);
-        manager->OpenEditor(file, &editor);
-        manager->SetActiveEditor(&editor);
-    }
-    ~TCheckedDocument()
-    {
-        if (manager)
-            manager->CloseEditor(&editor);
-    }
-    QStringList tempFiles() const { return QDir(temp.path()).entryList(QDir::Files); }
-
-    QTemporaryDir dir;
-    QTemporaryDir temp;
-    TFakeEditor editor;
-    QString file;
-    std::unique_ptr<TWebCodeManager> manager;
-    QList<QStringList> phpErrors;
-    QList<QStringList> engineErrors;
-    QStringList todos;
-    QStringList bugs;
-    int deliveries = 0;
-};
-
-} // namespace
 
 class TestSyntaxCheck : public QObject
 {
@@ -226,9 +136,8 @@ private slots:
         QTest::newRow("parse error on line 7")
             << "<?php\n$a = 1;\n\n\n\n\n$b = ;\n$c = 2;\n"
             << QStringList{"7:1 Parse error syntax error, unexpected token \";\""};
-        QTest::newRow("redeclared function")
-            << "<?php\nfunction f() {}\nfunction f() {}\n"
-            << QStringList{"3:1 Fatal error Cannot redeclare f()"};
+        QTest::newRow("redeclared function") << "<?php\nfunction f() {}\nfunction f() {}\n"
+                                             << QStringList{"3:1 Fatal error Cannot redeclare f()"};
         QTest::newRow("clean") << "<?php\necho 'ok';\n" << QStringList{};
         QTest::newRow("UTF-8 names and strings")
             << QString::fromUtf8("<?php\nfunction привет($имя) {\n    return \"日本 $имя\";\n}\n"
@@ -332,11 +241,7 @@ private slots:
         TCheckedDocument doc("<?php //TODO:0\n", php);
         // A short pause first, so checks start between the keys and are dropped by the next.
         doc.manager->SyntaxCheckTimer()->setInterval(100);
-        for (int key = 1; key <= 10; ++key) {
-            doc.editor.Text = QStringLiteral("<?php //TODO:%1\n").arg(key);
-            doc.manager->EditorChanged(&doc.editor);
-            QTest::qWait(200);
-        }
+        doc.type(10, 200, [](int key) { return QStringLiteral("<?php //TODO:%1\n").arg(key); });
         QTRY_VERIFY_WITH_TIMEOUT(doc.manager->SyntaxCheckWorker()->IsWorkerIdle(), 30000);
         QFile log(php + ".log");
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -344,16 +249,8 @@ private slots:
         QVERIFY2(runs.count("run") > 1, runs.constData());
         QVERIFY2(!runs.contains("overlap"), runs.constData());
 
-        doc.manager->SyntaxCheckTimer()->setInterval(1000);
-        QTRY_VERIFY_WITH_TIMEOUT(!doc.manager->SyntaxCheckTimer()->isActive(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(doc.manager->SyntaxCheckWorker()->IsWorkerIdle(), 30000);
-        QTest::qWait(500);
-        doc.deliveries = 0;
-        for (int key = 1; key <= 25; ++key) {
-            doc.editor.Text = QStringLiteral("<?php //TODO:key %1\n").arg(key);
-            doc.manager->EditorChanged(&doc.editor);
-            QTest::qWait(200);
-        }
+        doc.settle();
+        doc.type(25, 200, [](int key) { return QStringLiteral("<?php //TODO:key %1\n").arg(key); });
         QTRY_VERIFY_WITH_TIMEOUT(doc.deliveries > 0, 30000);
         QCOMPARE(doc.todos, QStringList{"1:14 key 25"});
         QTest::qWait(1500);

@@ -1,14 +1,91 @@
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 
+#include "shell/dlgConstants.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+
+#include <QHeaderView>
 #include <QLayout>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QTreeWidget>
 
-TfrmWebSyntaxCheck::TfrmWebSyntaxCheck(QWidget *parent)
-    : TDockableForm(QStringLiteral("frmWebSyntaxCheck"), tr("Syntax Check"), parent)
+namespace {
+
+// Line and column are kept apart, so no line count is too large.
+constexpr int kLineRole = Qt::UserRole;
+constexpr int kColumnRole = Qt::UserRole + 1;
+
+} // namespace
+
+TfrmWebSyntaxCheck::TfrmWebSyntaxCheck(TMainForm *mainForm)
+    : TDockableForm(QStringLiteral("frmWebSyntaxCheck"), tr("Syntax Check"), mainForm),
+      FMainForm(mainForm)
 {
     WebSyntaxCheckList = new QTreeWidget(Content());
     WebSyntaxCheckList->setObjectName(QStringLiteral("WebSyntaxCheckList"));
     WebSyntaxCheckList->setRootIsDecorated(false);
-    WebSyntaxCheckList->setHeaderHidden(true);
+    WebSyntaxCheckList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    WebSyntaxCheckList->setSelectionMode(QAbstractItemView::SingleSelection);
+    WebSyntaxCheckList->setHeaderLabels({tr("Type"), tr("Position"), tr("Description")});
+    WebSyntaxCheckList->setColumnWidth(0, 60);
+    WebSyntaxCheckList->setColumnWidth(1, 120);
+    WebSyntaxCheckList->setColumnWidth(2, 500);
     Content()->layout()->addWidget(WebSyntaxCheckList);
+    connect(WebSyntaxCheckList, &QTreeWidget::itemDoubleClicked, this,
+            &TfrmWebSyntaxCheck::WebSyntaxCheckListDblClick);
+}
+
+void TfrmWebSyntaxCheck::Clear()
+{
+    WebSyntaxCheckList->clear();
+}
+
+void TfrmWebSyntaxCheck::ShowErrors(const TCodeSyntaxErrorItems &errors)
+{
+    WebSyntaxCheckList->setUpdatesEnabled(false);
+    WebSyntaxCheckList->clear();
+    const QString position = TfrmConstants::Text(TMsg::lblLine) + QStringLiteral(" %1 : ") +
+                             TfrmConstants::Text(TMsg::lblCol) + QStringLiteral(" %2");
+    QList<QTreeWidgetItem *> rows;
+    for (const TCodeSyntaxErrorItem &error : errors.mid(0, MaxRows)) {
+        auto *row = new QTreeWidgetItem(
+            {error.Kind, position.arg(error.Line).arg(error.Column), error.Message});
+        row->setData(0, kLineRole, error.Line);
+        row->setData(0, kColumnRole, error.Column);
+        rows.append(row);
+    }
+    WebSyntaxCheckList->addTopLevelItems(rows);
+    WebSyntaxCheckList->setUpdatesEnabled(true);
+}
+
+int TfrmWebSyntaxCheck::SelectedLine() const
+{
+    const QTreeWidgetItem *row = WebSyntaxCheckList->currentItem();
+    return row && row->isSelected() ? row->data(0, kLineRole).toInt() : 0;
+}
+
+int TfrmWebSyntaxCheck::SelectedColumn() const
+{
+    const QTreeWidgetItem *row = WebSyntaxCheckList->currentItem();
+    return row && row->isSelected() ? row->data(0, kColumnRole).toInt() : 0;
+}
+
+void TfrmWebSyntaxCheck::WebSyntaxCheckListDblClick()
+{
+    const int line = SelectedLine();
+    TMainChildForm *window = FMainForm ? FMainForm->ActiveDocument() : nullptr;
+    if (line <= 0 || !window)
+        return;
+    TCodeEditor *editor = window->EditMemo;
+    const int column = SelectedColumn();
+    editor->SetCaret(line, column);
+    // The token the message quotes: from the first double quote to the last.
+    static const QRegularExpression quoted(QStringLiteral("\"(.*)\""),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = quoted.match(WebSyntaxCheckList->currentItem()->text(2));
+    if (m.hasMatch())
+        editor->setSelection(line - 1, column - 1, line - 1, column - 1 + int(m.capturedLength(1)));
+    QTimer::singleShot(0, window, [window] { window->EditMemo->setFocus(); });
 }

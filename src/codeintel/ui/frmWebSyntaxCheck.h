@@ -1,8 +1,10 @@
 #pragma once
 
+#include "codeintel/uWebSyntaxCheck.h"
 #include "shell/ui/docking/uDockableForm.h"
 
 class QTreeWidget;
+class TMainForm;
 
 // The "Syntax Check" window: created once at start-up, dockable, kept for the program's life.
 // Its list shows the errors the live syntax check found in the current file; a document window
@@ -12,7 +14,23 @@ class TfrmWebSyntaxCheck : public TDockableForm
     Q_OBJECT
 
 public:
-    explicit TfrmWebSyntaxCheck(QWidget *parent = nullptr);
+    // The main window whose active document a double click jumps in.
+    explicit TfrmWebSyntaxCheck(TMainForm *mainForm);
+
+    // At most this many errors are listed.
+    static constexpr int MaxRows = 100;
+    // Empties the list and lists the first MaxRows errors: kind, "Ln 12 : Col 5", message.
+    void ShowErrors(const TCodeSyntaxErrorItems &errors);
+    void Clear();
+    // The selected row's line and column (0 when none is selected).
+    int SelectedLine() const;
+    int SelectedColumn() const;
+    // Puts the active document's caret on the selected row's error, selects the token its
+    // message quotes, and gives the document the focus; nothing without a selected row.
+    void WebSyntaxCheckListDblClick();
 
     QTreeWidget *WebSyntaxCheckList = nullptr;
+
+private:
+    TMainForm *FMainForm;
 };

@@ -11,6 +11,7 @@
 #include "codeintel/ui/uGlobalCodeFilterForm.h"
 #include "codeintel/ui/uSearchListForm.h"
 #include "codeintel/ui/uWebCodeCompletion.h"
+#include "codeintel/ui/uMainFormSyntaxCheck.h"
 #include "codeintel/ui/uWebCodeExplorer.h"
 #include "codeintel/ui/uWebJumpHistoryButtons.h"
 #include "shell/uGeneral.h"
@@ -78,6 +79,7 @@ void TMainFormCodeCommands::CreateCommands()
     CreateDeclarationCommands();
     CreatePhpDocCommands();
     CreateStatus();
+    FSyntaxCheck = new TMainFormSyntaxCheck(FMainForm);
 
     auto *intelligent = new QAction(FMainForm);
     intelligent->setObjectName(cmd::actSetIntelligentHighlighter);

@@ -21,6 +21,7 @@ class TMainChildForm;
 class TMainForm;
 class TCodeCompletionHooks;
 class TGlobalCodeFilterForm;
+class TMainFormSyntaxCheck;
 class TSettingsStore;
 class TWebCodeExplorer;
 class ICodeNavigatorEditor;
@@ -125,6 +126,8 @@ public:
     // The documents' completion popup, parameter hint and their key hooks (made with the first
     // document).
     TCodeCompletionHooks *CompletionHooks() const { return FCompletionHooks; }
+    // The live syntax check's results in the main window.
+    TMainFormSyntaxCheck *SyntaxCheck() const { return FSyntaxCheck; }
     // The explorer's events: a double click (or Enter) acts on the node and gives the document the
     // focus, an include of a plain name opening that file from the document's folder; choosing a
     // node with the keys or the mouse moves the document's caret to it; the filter box filters
@@ -187,4 +190,5 @@ private:
     QLabel *FParseStatus = nullptr;
     QTimer *FTimerCodeHint = nullptr;
     QTimer *FTimerSyn = nullptr;
+    TMainFormSyntaxCheck *FSyntaxCheck = nullptr;
 };

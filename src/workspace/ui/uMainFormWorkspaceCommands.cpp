@@ -42,14 +42,30 @@ TMainFormWorkspaceCommands::~TMainFormWorkspaceCommands() = default;
 
 void TMainFormWorkspaceCommands::CreateCommands()
 {
-    // The inline todo and bug lists; the todo and bug features place and fill them.
-    for (const char *name : {"vstTodoItems", "vstBugItems"}) {
-        auto *tree = new QTreeWidget(FMainForm);
-        tree->setObjectName(QLatin1String(name));
+    // The inline todo and bug lists, in the panels their dock windows adopt; the syntax check
+    // fills them.
+    const struct
+    {
+        const char *panel;
+        const char *name;
+        QTreeWidget **tree;
+    } inlineLists[] = {
+        {wnd::PanelContainerInlineTodo, "vstTodoItems", &vstTodoItems},
+        {wnd::PanelContainerInlineBug, "vstBugItems", &vstBugItems},
+    };
+    for (const auto &list : inlineLists) {
+        auto *panel = new QWidget(FMainForm);
+        panel->setObjectName(QLatin1String(list.panel));
+        panel->hide();
+        auto *layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *tree = new QTreeWidget(panel);
+        tree->setObjectName(QLatin1String(list.name));
         tree->setRootIsDecorated(false);
         tree->setHeaderLabels({tr("Position"), tr("Description")});
         tree->setColumnWidth(0, 100);
-        tree->hide();
+        layout->addWidget(tree);
+        *list.tree = tree;
     }
 
     CreateFtpView();

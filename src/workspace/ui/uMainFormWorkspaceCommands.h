@@ -11,6 +11,7 @@
 
 class TBTVisualFTP;
 class TFileBrowserPanel;
+class QTreeWidget;
 class TMainForm;
 
 // The main window's commands and start-up and closing steps that belong to the workspace
@@ -34,6 +35,9 @@ public:
     void actSaveProjListExecute();
     // The File Browser (made with the commands).
     TFileBrowserPanel *FileBrowser = nullptr;
+    // The inline todo and bug lists (made with the commands), in their dock windows' panels.
+    QTreeWidget *vstTodoItems = nullptr;
+    QTreeWidget *vstBugItems = nullptr;
     // While the settings are restored: the panels take their layouts and snapshots from the
     // session files, the File Browser its filter and folder.
     void RestorePanels();

@@ -106,9 +106,9 @@ constexpr DockFormRow kDockForms[] = {
     {"TfrmDockFileSnapShots", "frmDockFileSnapShots_1",
      QT_TRANSLATE_NOOP("TfrmDockBase", "File Browser - Snapshots"), "PanelContainerFileSnapshots"},
     {"TfrmDockInlineTodo", "frmDockInlineTodo_1", QT_TRANSLATE_NOOP("TfrmDockBase", "Inline Todo"),
-     "PanelContainerInlineTodo"},
+     wnd::PanelContainerInlineTodo},
     {"TfrmDockInlineBug", "frmDockInlineBug_1", QT_TRANSLATE_NOOP("TfrmDockBase", "Inline Bug"),
-     "PanelContainerInlineBug"},
+     wnd::PanelContainerInlineBug},
 };
 
 } // namespace

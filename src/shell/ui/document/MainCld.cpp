@@ -1,6 +1,7 @@
 #include "shell/ui/document/MainCld.h"
 
 #include "codeintel/WebCodeManager.h"
+#include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmXdebugEvaluateTip.h"
@@ -492,10 +493,11 @@ void TMainChildForm::EditMemoChange()
 void TMainChildForm::FormActivate()
 {
     FActive = true;
-    // The code manager's current file follows the active document (the syntax-check list is
-    // cleared on a change once that window has a list).
-    if (FLinkedToCodeManager && FMainForm->CodeManager())
-        FMainForm->CodeManager()->SetActiveEditor(EditMemo);
+    // The code manager's current file follows the active document; a new current file clears
+    // the syntax-check list until its own check is in.
+    if (FLinkedToCodeManager && FMainForm->CodeManager() &&
+        FMainForm->CodeManager()->SetActiveEditor(EditMemo) && FMainForm->frmWebSyntaxCheck)
+        FMainForm->frmWebSyntaxCheck->Clear();
     EditMemo->update();
     // The main window's keys reach its actions, not the editor's own commands.
     QList<QKeySequence> keys;

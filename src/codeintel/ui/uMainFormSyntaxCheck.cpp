@@ -1,0 +1,123 @@
+#include "codeintel/ui/uMainFormSyntaxCheck.h"
+
+#include "codeintel/WebCodeManager.h"
+#include "codeintel/ui/frmWebSyntaxCheck.h"
+#include "shell/dlgConstants.h"
+#include "shell/uDocumentText.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorErrorHint.h"
+#include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
+#include "workspace/ui/uMainFormWorkspaceCommands.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QTreeWidget>
+
+TMainFormSyntaxCheck::TMainFormSyntaxCheck(TMainForm *mainForm)
+    : QObject(mainForm), FMainForm(mainForm)
+{
+    if (TWebCodeManager *manager = mainForm->CodeManager()) {
+        // As the window is designed; the settings turn it on.
+        manager->SyntaxCheck().PhpSyntaxCheck = false;
+        manager->SyntaxCheckEncoder = [this](QObject *editor, const QString &text) {
+            for (TMainChildForm *window : FMainForm->Documents()) {
+                if (window->EditMemo == editor)
+                    return EncodeDocument(text, TSynEncoding(window->File().FEncoding),
+                                          window->File().FWithBom);
+            }
+            return text.toUtf8();
+        };
+        connect(manager, &TWebCodeManager::OnWebSyntaxCheck, this,
+                &TMainFormSyntaxCheck::WebCodeManagerWebSyntaxCheck);
+        connect(manager, &TWebCodeManager::OnPhpSyntaxCheck, this,
+                &TMainFormSyntaxCheck::WebCodeManagerPhpSyntaxCheck);
+        connect(manager, &TWebCodeManager::OnUserItemsCheck, this,
+                &TMainFormSyntaxCheck::WebCodeManagerUserItemsCheck);
+    }
+    if (mainForm->lblSyntaxError)
+        mainForm->lblSyntaxError->installEventFilter(this);
+}
+
+void TMainFormSyntaxCheck::WebCodeManagerWebSyntaxCheck(const TCodeSyntaxErrorItems &errors)
+{
+    TfrmWebSyntaxCheck *form = FMainForm->frmWebSyntaxCheck;
+    if (!form)
+        return;
+    const TMainChildForm *window = FMainForm->ActiveDocument();
+    const QString item = window ? window->CheckedHighlighterItem() : QString();
+    const bool web = item == cmd::SyntaxItemMulti || item == cmd::SyntaxItemMulti2 ||
+                     item == cmd::SyntaxItemPHP || item == cmd::SyntaxItemHTML ||
+                     item == cmd::SyntaxItemCSS || item == cmd::SyntaxItemJS;
+    if (web)
+        form->ShowErrors(errors);
+    else
+        form->Clear();
+}
+
+void TMainFormSyntaxCheck::WebCodeManagerPhpSyntaxCheck(const TCodeSyntaxErrorItems &errors)
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window)
+        return;
+    if (errors.isEmpty()) {
+        window->ShowPhpErrorMark(0, QString());
+        if (FMainForm->lblSyntaxError)
+            FMainForm->lblSyntaxError->clear();
+        return;
+    }
+    window->ShowPhpErrorMark(errors.first().Line, errors.first().Message);
+}
+
+void TMainFormSyntaxCheck::WebCodeManagerUserItemsCheck(const TCodeUserItems &todoList,
+                                                        const TCodeUserItems &bugList)
+{
+    if (TMainFormWorkspaceCommands *workspace = FMainForm->WorkspaceCommands) {
+        FillUserItems(workspace->vstTodoItems, todoList);
+        FillUserItems(workspace->vstBugItems, bugList);
+    }
+}
+
+void TMainFormSyntaxCheck::FillUserItems(QTreeWidget *tree, const TCodeUserItems &items)
+{
+    if (!tree)
+        return;
+    tree->clear();
+    const QString position = TfrmConstants::Text(TMsg::lblLine) + QStringLiteral(" %1 : ") +
+                             TfrmConstants::Text(TMsg::lblCol) + QStringLiteral(" %2");
+    QList<QTreeWidgetItem *> rows;
+    for (const TCodeUserItem &item : items) {
+        auto *row =
+            new QTreeWidgetItem({position.arg(item.Line).arg(item.Column), item.Text.trimmed()});
+        row->setData(0, Qt::UserRole, item.Line);
+        row->setData(0, Qt::UserRole + 1, item.Column);
+        row->setData(0, Qt::UserRole + 2, item.Text);
+        rows.append(row);
+    }
+    tree->addTopLevelItems(rows);
+}
+
+void TMainFormSyntaxCheck::lblSyntaxErrorClick()
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    QLabel *label = FMainForm->lblSyntaxError;
+    if (!window || !label || label->text().size() <= 3)
+        return;
+    const int line = window->Gutter()->PhpErrorLine ? window->Gutter()->PhpErrorLine() : -1;
+    if (line < 0)
+        return;
+    TCodeEditor *editor = window->EditMemo;
+    editor->SetCaret(line + 1, 1);
+    const int visible = int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    editor->setFirstVisibleLine(qMax(0, line - visible / 2));
+    window->Gutter()->ErrorHint()->Activate();
+}
+
+bool TMainFormSyntaxCheck::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FMainForm->lblSyntaxError && event->type() == QEvent::MouseButtonRelease)
+        lblSyntaxErrorClick();
+    return QObject::eventFilter(watched, event);
+}
