@@ -1,12 +1,13 @@
 #include "authoring/uUserValues.h"
 
 #include "shell/uRegistry.h"
+#include "shell/uUserName.h"
 
 TUserValues TUserValues::Read()
 {
     TUserValues values;
     const auto store = TRegistry::Open();
-    values.UserName = store->value(QStringLiteral("User/Name")).toString();
+    values.UserName = store->value(QLatin1String(UserNameKey)).toString();
     values.UserEmail = store->value(QStringLiteral("User/Email")).toString();
     values.UserCompany = store->value(QStringLiteral("User/Company")).toString();
     return values;
@@ -15,7 +16,7 @@ TUserValues TUserValues::Read()
 void TUserValues::Write() const
 {
     const auto store = TRegistry::Open();
-    store->setValue(QStringLiteral("User/Name"), UserName);
+    store->setValue(QLatin1String(UserNameKey), UserName);
     store->setValue(QStringLiteral("User/Email"), UserEmail);
     store->setValue(QStringLiteral("User/Company"), UserCompany);
 }

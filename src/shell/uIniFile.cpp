@@ -1,17 +1,22 @@
 #include "shell/uIniFile.h"
 
 #include "shell/uFileIO.h"
-
-#include <QSaveFile>
+#include "shell/uTextLines.h"
 
 bool TIniFile::Load(const QString &fileName)
 {
-    QStringList lines;
-    if (!ReadTextLines(fileName, &lines))
+    QByteArray bytes;
+    if (!ReadBinaryFile(fileName, &bytes))
         return false;
+    LoadBytes(bytes);
+    return true;
+}
+
+void TIniFile::LoadBytes(const QByteArray &bytes)
+{
     FSections.clear();
     TSection *current = nullptr;
-    for (const QString &raw : lines) {
+    for (const QString &raw : SplitTextLines(DecodeText(bytes))) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
@@ -24,18 +29,22 @@ bool TIniFile::Load(const QString &fileName)
             continue;
         current->Values.append({line.left(eq).trimmed(), raw.mid(raw.indexOf('=') + 1)});
     }
-    return true;
 }
 
 bool TIniFile::Save(const QString &fileName, QString *error) const
 {
-    QStringList lines;
+    return WriteBinaryFile(fileName, SaveBytes(), error);
+}
+
+QByteArray TIniFile::SaveBytes() const
+{
+    QByteArray bytes;
     for (const TSection &s : FSections) {
-        lines.append(QLatin1Char('[') + s.Name + QLatin1Char(']'));
+        bytes += (QLatin1Char('[') + s.Name + QLatin1Char(']')).toUtf8() + "\r\n";
         for (const auto &v : s.Values)
-            lines.append(v.first + QLatin1Char('=') + v.second);
+            bytes += (v.first + QLatin1Char('=') + v.second).toUtf8() + "\r\n";
     }
-    return WriteTextLines(fileName, lines, error);
+    return bytes;
 }
 
 TIniFile::TSection *TIniFile::section(const QString &name, bool create)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,6 +13,9 @@ class TIniFile
 public:
     bool Load(const QString &fileName); // false when the file is missing or unreadable
     bool Save(const QString &fileName, QString *error = nullptr) const;
+    // The same from and to the file's bytes (written UTF-8 with CR LF).
+    void LoadBytes(const QByteArray &bytes);
+    QByteArray SaveBytes() const;
 
     QString ReadString(const QString &section, const QString &key,
                        const QString &defaultValue = QString()) const;

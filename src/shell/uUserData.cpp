@@ -126,9 +126,9 @@ QStringList TUserSessionFiles::Load(const QString &folder, const QString &progra
     QStringList problems;
     ReadMruFile(inFolder(folder, UserDataFile::Mru), &Mru);
     ReadBinaryFile(inFolder(folder, UserDataFile::TodoIni), &TodoIni);
-    ReadTextLines(inFolder(folder, UserDataFile::TodoTxt), &TodoRows);
+    ReadBinaryFile(inFolder(folder, UserDataFile::TodoTxt), &TodoRows);
     ReadBinaryFile(inFolder(folder, UserDataFile::BugIni), &BugIni);
-    ReadTextLines(inFolder(folder, UserDataFile::BugTxt), &BugRows);
+    ReadBinaryFile(inFolder(folder, UserDataFile::BugTxt), &BugRows);
     QString error;
     if (LoadDbConnectionsXml(&DbConnections, folder, QString::fromLatin1(UserDataFile::Database),
                              &error) == TListLoadResult::Failed)
@@ -173,15 +173,18 @@ bool TUserSessionFiles::Save(const QString &folder, QStringList *errors) const
     };
     QString e;
     track(WriteMruFile(inFolder(folder, UserDataFile::Mru), Mru, &e), e);
-    // The grids' files only once there is something of them to keep.
-    if (!TodoIni.isEmpty())
-        track(WriteBinaryFile(inFolder(folder, UserDataFile::TodoIni), TodoIni, &e), e);
-    if (!BugIni.isEmpty())
-        track(WriteBinaryFile(inFolder(folder, UserDataFile::BugIni), BugIni, &e), e);
-    if (!TodoRows.isEmpty() || QFileInfo::exists(inFolder(folder, UserDataFile::TodoTxt)))
-        track(WriteTextLines(inFolder(folder, UserDataFile::TodoTxt), TodoRows, &e), e);
-    if (!BugRows.isEmpty() || QFileInfo::exists(inFolder(folder, UserDataFile::BugTxt)))
-        track(WriteTextLines(inFolder(folder, UserDataFile::BugTxt), BugRows, &e), e);
+    // The grids' files only once there is something of them to keep (the grids give at least
+    // the rows file's mark).
+    const std::pair<const char *, const QByteArray *> grids[] = {
+        {UserDataFile::TodoIni, &TodoIni},
+        {UserDataFile::TodoTxt, &TodoRows},
+        {UserDataFile::BugIni, &BugIni},
+        {UserDataFile::BugTxt, &BugRows},
+    };
+    for (const auto &[name, bytes] : grids) {
+        if (!bytes->isEmpty())
+            track(WriteBinaryFile(inFolder(folder, name), *bytes, &e), e);
+    }
     track(WriteTextLines(inFolder(folder, UserDataFile::DebugArguments), DebugArguments, &e), e);
     track(WriteTextLines(inFolder(folder, UserDataFile::Colors), Colors, &e), e);
     track(WriteTextLines(inFolder(folder, UserDataFile::DeclarationsHistory), DeclarationsHistory,

@@ -41,12 +41,12 @@ QString FileSizeText(const QString &fileName);
 struct TUserSessionFiles
 {
     QStringList Mru;
-    // The todo and bug grids' column settings (their INI form) and rows (their text form, one
-    // row a line), kept as the grids write them.
+    // The todo and bug grids' layout and rows files, kept as bytes: the grids read and write
+    // their formats.
     QByteArray TodoIni;
-    QStringList TodoRows;
+    QByteArray TodoRows;
     QByteArray BugIni;
-    QStringList BugRows;
+    QByteArray BugRows;
     QList<QStringList> DbConnections; // "database.xml", written by the database panel
     QString IndentText;               // the program's "Data/tab.dat"
     QStringList DebugArguments;

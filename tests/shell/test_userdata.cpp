@@ -160,9 +160,11 @@ void TestUserData::sessionFilesRoundTrip()
     TUserSessionFiles out;
     out.Mru = {"/a b/c.php", QString::fromUtf8("/é.php")};
     out.TodoIni = "[Common]\r\nColumnsCount=9\r\n";
-    out.TodoRows = {"1;Fix it;|a;b|;/x.php", ""};
+    out.TodoRows = QByteArray("\xFF\xFE"
+                              "1\0;\0\r\0\n\0",
+                              10);
     out.BugIni = "[Common]\r\nColumnsCount=11\r\n";
-    out.BugRows = {QString::fromUtf8("2;Grüße;open")};
+    out.BugRows = QString::fromUtf8("2;Grüße;open\r\n").toUtf8();
     out.DebugArguments = {"x=1", "y=2"};
     out.Colors = {"ColorA=FFFFFF", "ColorB=0"};
     out.DeclarationsHistory = {"foo", "Bar::baz"};
@@ -263,7 +265,7 @@ void TestUserData::failedWriteIsReportedAndKeepsFiles()
     TUserSessionFiles first;
     first.LastOpenedFiles = {"/first/a.php"};
     first.Mru = {"/first/a.php"};
-    first.TodoRows = {"1;first"};
+    first.TodoRows = "1;first";
     QVERIFY(first.Save(dir.path(), nullptr));
     const QByteArray opened = readAll(dir.filePath("LastOpenedFiles.txt"));
     const QByteArray mru = readAll(dir.filePath("mru.ini"));
@@ -272,7 +274,7 @@ void TestUserData::failedWriteIsReportedAndKeepsFiles()
     TUserSessionFiles second;
     second.LastOpenedFiles = {"/second/b.php", "/second/c.php"};
     second.Mru = {"/second/b.php"};
-    second.TodoRows = {"1;second, a row longer than the files the test lets through"};
+    second.TodoRows = "1;second, a row longer than the files the test lets through";
     QStringList errors;
     {
         TWriteFailure failure(dir.path());

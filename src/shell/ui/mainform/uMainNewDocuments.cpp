@@ -8,6 +8,7 @@
 #include "shell/uDocumentWriter.h"
 #include "shell/uGeneral.h"
 #include "shell/uNewDocument.h"
+#include "shell/uUserName.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uMainHighlighters.h"
@@ -144,7 +145,7 @@ TMainChildForm *TMainNewDocuments::NewPHP()
     TMainChildForm *window = New();
     TTemplateValues values;
     const TUserValues user = TUserValues::Read();
-    values.UserName = user.UserName.isEmpty() ? AccountFullName() : user.UserName;
+    values.UserName = UserName();
     values.Email = user.UserEmail;
     values.Company = user.UserCompany;
     values.Project =
@@ -167,7 +168,7 @@ TMainChildForm *TMainNewDocuments::NewHTML()
     if (!FForm->Settings().Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
         window->SelectHighlighterItem(cmd::SyntaxItemHTML);
     const int version = FForm->Settings().Int(QStringLiteral("cbVersionHTML.ItemIndex"));
-    window->EditMemo->LoadText(NewHtmlDocumentText(version, AccountFullName(), window->FFileName,
+    window->EditMemo->LoadText(NewHtmlDocumentText(version, UserName(), window->FFileName,
                                                    LineBreakText(window->EditMemo->LineEnding())));
     window->FNewFileKind = QStringLiteral("html");
     window->EditMemo->SetModified(false);
