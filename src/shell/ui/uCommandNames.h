@@ -994,6 +994,27 @@ inline constexpr char btn_searchedit_paste[] = "btn_searchedit_paste";
 inline constexpr char btn_searchlist[] = "btn_searchlist";
 inline constexpr char MenuItemSearchMarks[] = "MenuItemSearchMarks";
 inline constexpr char MenuItemSearchOptions[] = "MenuItemSearchOptions";
+// The todo and bug lists' toolbars and the inline lists' context menus.
+inline constexpr char btnTodoInsert[] = "btnTodoInsert";
+inline constexpr char btnTodoDelete[] = "btnTodoDelete";
+inline constexpr char btnTodoMoveUp[] = "btnTodoMoveUp";
+inline constexpr char btnTodoMoveDown[] = "btnTodoMoveDown";
+inline constexpr char btnTodoFile[] = "btnTodoFile";
+inline constexpr char btnTodoOpenFile[] = "btnTodoOpenFile";
+inline constexpr char btnTodoExportCsv[] = "btnTodoExportCsv";
+inline constexpr char btnTodoExportHtml[] = "btnTodoExportHtml";
+inline constexpr char btnBugInsert[] = "btnBugInsert";
+inline constexpr char btnBugDelete[] = "btnBugDelete";
+inline constexpr char btnBugMoveUp[] = "btnBugMoveUp";
+inline constexpr char btnBugMoveDown[] = "btnBugMoveDown";
+inline constexpr char btnBugFile[] = "btnBugFile";
+inline constexpr char btnBugOpenFile[] = "btnBugOpenFile";
+inline constexpr char btnBugExportCsv[] = "btnBugExportCsv";
+inline constexpr char btnBugExportHtml[] = "btnBugExportHtml";
+inline constexpr char InlineTodoPHP[] = "InlineTodoPHP";
+inline constexpr char InlineTodoHTML[] = "InlineTodoHTML";
+inline constexpr char InlineBugPHP[] = "InlineBugPHP";
+inline constexpr char InlineBugHTML[] = "InlineBugHTML";
 
 } // namespace cmd
 
@@ -1028,6 +1049,16 @@ inline constexpr char frmSearchReplace[] = "frmSearchReplace";
 inline constexpr char SearchList[] = "SearchList";
 inline constexpr char PopupSearchEdit[] = "PopupSearchEdit";
 inline constexpr char lv_tidy_msg[] = "lv_tidy_msg";
+inline constexpr char PanelContainerTodo[] = "PanelContainerTodo";
+inline constexpr char PanelContainerBug[] = "PanelContainerBug";
+inline constexpr char TodoManager[] = "TodoManager";
+inline constexpr char BugManager[] = "BugManager";
+inline constexpr char PanelContainerInlineTodo[] = "PanelContainerInlineTodo";
+inline constexpr char PanelContainerInlineBug[] = "PanelContainerInlineBug";
+inline constexpr char vstTodoItems[] = "vstTodoItems";
+inline constexpr char vstBugItems[] = "vstBugItems";
+inline constexpr char popup_insidetodo[] = "popup_insidetodo";
+inline constexpr char popup_insidebug[] = "popup_insidebug";
 inline constexpr char PanelContainerProject[] = "PanelContainerProject";
 inline constexpr char ToolbarProject[] = "ToolbarProject";
 inline constexpr char ProjDir[] = "ProjDir";

@@ -4,6 +4,7 @@
 #include "shell/uOpenDocument.h"
 #include "shell/uUserData.h"
 #include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"
@@ -13,11 +14,13 @@
 #include "workspace/ui/FtpListView.h"
 #include "workspace/ui/FtpOptions.h"
 #include "workspace/ui/VisualFTP.h"
+#include "workspace/ui/dlgInsideItem.h"
 #include "workspace/ui/uFileBrowserPanel.h"
 #include "workspace/ui/uFtpReceiveFileTask.h"
 #include "workspace/ui/uFtpSendFileTask.h"
 #include "workspace/ui/uMainFormProjectCommands.h"
 #include "workspace/ui/uProjectPanel.h"
+#include "workspace/ui/uTodoListPanel.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -68,6 +71,10 @@ void TMainFormWorkspaceCommands::CreateCommands()
         *list.tree = tree;
     }
 
+    connect(FMainForm, &TMainForm::documentOpened, this,
+            &TMainFormWorkspaceCommands::DocumentOpened);
+    TodoList = new TTodoListPanel(FMainForm, TTodoListPanel::Todo, this);
+    BugList = new TTodoListPanel(FMainForm, TTodoListPanel::Bug, this);
     CreateFtpView();
     FileBrowser = new TFileBrowserPanel(FMainForm);
 
@@ -169,6 +176,62 @@ void TMainFormWorkspaceCommands::RestorePanels()
     if (FMainForm->ProjectCommands && FMainForm->ProjectCommands->Panel)
         FMainForm->ProjectCommands->Panel->LoadLayout(FMainForm->SessionFiles().ProjectListLayout);
     FileBrowser->Restore();
+    LoadTodoLists();
+}
+
+void TMainFormWorkspaceCommands::LoadTodoLists()
+{
+    TUserSessionFiles &files = FMainForm->SessionFiles();
+    QStringList problems;
+    const struct
+    {
+        TTodoListPanel *list;
+        const QByteArray &ini;
+        const QByteArray &rows;
+        const char *rowsFile;
+    } lists[] = {
+        {TodoList, files.TodoIni, files.TodoRows, UserDataFile::TodoTxt},
+        {BugList, files.BugIni, files.BugRows, UserDataFile::BugTxt},
+    };
+    for (const auto &entry : lists) {
+        const QString reason = entry.list->LoadFiles(entry.ini, entry.rows);
+        if (reason.isEmpty())
+            continue;
+        const QString fileName = FMainForm->UserDataFolder() + QString::fromLatin1(entry.rowsFile);
+        const QString backup = fileName + QStringLiteral(".bak");
+        QFile::remove(backup);
+        QFile::copy(fileName, backup);
+        problems.append(fileName + QStringLiteral(": ") + reason);
+    }
+    if (problems.isEmpty())
+        return;
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, FMainForm->windowTitle(),
+        tr("A list file could not be read whole; the list shows what could be read, and the file "
+           "is kept beside as it was, with the extension \".bak\"."),
+        QMessageBox::Ok, FMainForm);
+    box->setDetailedText(problems.join(QLatin1Char('\n')));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TMainFormWorkspaceCommands::DocumentOpened(TMainChildForm *window)
+{
+    if (!window || !window->ContextMenu())
+        return;
+    window->ContextMenu()->AskComment = [window](const QString &header, QString *comment) {
+        return Tdlg_insideitem::Ask(window, header, comment);
+    };
+}
+
+void TMainFormWorkspaceCommands::AddTodoRows(int count)
+{
+    TodoList->AddRows(count);
+}
+
+void TMainFormWorkspaceCommands::AddBugRows(int count)
+{
+    BugList->AddRows(count);
 }
 
 void TMainFormWorkspaceCommands::StorePanels()
@@ -177,6 +240,9 @@ void TMainFormWorkspaceCommands::StorePanels()
         FMainForm->SessionFiles().ProjectListLayout =
             FMainForm->ProjectCommands->Panel->SaveLayout();
     FileBrowser->Store();
+    TUserSessionFiles &files = FMainForm->SessionFiles();
+    TodoList->StoreFiles(&files.TodoIni, &files.TodoRows);
+    BugList->StoreFiles(&files.BugIni, &files.BugRows);
 }
 
 void TMainFormWorkspaceCommands::DisconnectFtp()

@@ -12,7 +12,9 @@
 class TBTVisualFTP;
 class TFileBrowserPanel;
 class QTreeWidget;
+class TMainChildForm;
 class TMainForm;
+class TTodoListPanel;
 
 // The main window's commands and start-up and closing steps that belong to the workspace
 // subsystem. The main window creates one and calls these at their moments.
@@ -43,6 +45,13 @@ public:
     void RestorePanels();
     // At closing, before the panels are taken down: their state into the session files.
     void StorePanels();
+
+    // --- Todo and bug lists ---
+    TTodoListPanel *TodoList = nullptr;
+    TTodoListPanel *BugList = nullptr;
+    // Append new rows to the todo or the bug list (the toolbars' insert commands add one).
+    void AddTodoRows(int count);
+    void AddBugRows(int count);
 
     // Disconnects the FTP browser when it is connected.
     void DisconnectFtp();
@@ -76,6 +85,11 @@ public:
     bool OpenFtpUrl(QString &name);
 
 private:
+    // A new document window asks the comments of its inline items with Tdlg_insideitem.
+    void DocumentOpened(TMainChildForm *window);
+    // The lists take their files from the session files; a rows file that could not be taken
+    // over as it stands is kept beside as ".bak" and the user is told.
+    void LoadTodoLists();
     void UpdateFtpCommands();
     // Makes the FTP browser and its client with the main window's settings.
     void CreateFtpView();

@@ -7,7 +7,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QMainWindow>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -39,21 +39,6 @@ void SetControlWidth(QWidget *control, int width)
     // A control placed by a layout keeps to its maximum width; others take it at once.
     control->setMaximumWidth(width);
     control->resize(width, control->height());
-}
-
-QTableWidget *NewGrid(QWidget *panel, const char *name, const QList<const char *> &headers,
-                      const QList<QPair<int, int>> &widths)
-{
-    auto *grid = new QTableWidget(0, int(headers.size()), panel);
-    grid->setObjectName(QLatin1String(name));
-    QStringList labels;
-    for (const char *header : headers)
-        labels.append(*header ? QCoreApplication::translate("TMainForm", header) : QString());
-    grid->setHorizontalHeaderLabels(labels);
-    for (const auto &[column, width] : widths)
-        grid->setColumnWidth(column, width);
-    panel->layout()->addWidget(grid);
-    return grid;
 }
 
 } // namespace
@@ -126,27 +111,7 @@ QWidget *CreateHostedPanel(QMainWindow *mainWindow, const QString &panelName)
     panel->hide();
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (panelName == QLatin1String("PanelContainerTodo")) {
-        NewGrid(
-            panel, "TodoManager",
-            {QT_TRANSLATE_NOOP("TMainForm", "Notes"), QT_TRANSLATE_NOOP("TMainForm", "Priority"),
-             QT_TRANSLATE_NOOP("TMainForm", "Filename"), QT_TRANSLATE_NOOP("TMainForm", "Project"),
-             QT_TRANSLATE_NOOP("TMainForm", "Resources"), QT_TRANSLATE_NOOP("TMainForm", "Start"),
-             QT_TRANSLATE_NOOP("TMainForm", "End"), QT_TRANSLATE_NOOP("TMainForm", "Status"),
-             QT_TRANSLATE_NOOP("TMainForm", "Progress"), ""},
-            {{0, 200}, {1, 68}, {4, 85}, {7, 70}, {9, 25}});
-    } else if (panelName == QLatin1String("PanelContainerBug")) {
-        NewGrid(
-            panel, "BugManager",
-            {QT_TRANSLATE_NOOP("TMainForm", "Notes"), QT_TRANSLATE_NOOP("TMainForm", "Priority"),
-             QT_TRANSLATE_NOOP("TMainForm", "Filename"), QT_TRANSLATE_NOOP("TMainForm", "Project"),
-             QT_TRANSLATE_NOOP("TMainForm", "Resources"), QT_TRANSLATE_NOOP("TMainForm", "Date"),
-             QT_TRANSLATE_NOOP("TMainForm", "Status"), QT_TRANSLATE_NOOP("TMainForm", "Resolution"),
-             QT_TRANSLATE_NOOP("TMainForm", "Severity"),
-             QT_TRANSLATE_NOOP("TMainForm", "Milestones"),
-             QT_TRANSLATE_NOOP("TMainForm", "Progress"), ""},
-            {{0, 200}, {1, 68}, {4, 85}, {11, 25}});
-    } else if (panelName == QLatin1String("PanelContainerDebugTidy")) {
+    if (panelName == QLatin1String("PanelContainerDebugTidy")) {
         auto *list = new QTreeWidget(panel);
         list->setObjectName(wnd::lv_tidy_msg);
         list->setHeaderLabels({QCoreApplication::translate("TMainForm", "Message")});
@@ -184,12 +149,12 @@ QWebEngineView *DatabaseBrowser(QWidget *panel)
 
 void PanelContainerTodoResize(QWidget *panel)
 {
-    AutoSizeColumn(panel, "TodoManager", 8);
+    AutoSizeColumn(panel, wnd::TodoManager, 8);
 }
 
 void PanelContainerBugResize(QWidget *panel)
 {
-    AutoSizeColumn(panel, "BugManager", 10);
+    AutoSizeColumn(panel, wnd::BugManager, 10);
 }
 
 void PanelContainerDebugTidyResize(QWidget *panel)

@@ -72,8 +72,8 @@ TfrmDockBase *NewDockForm(const QString &className, const QString &componentName
                           const QString &caption, QMainWindow *mainWindow);
 
 // A hidden panel of the main window with that name, for a dock window to adopt when the feature
-// that owns it has not made it: the database, todo, bug and HTML Tidy panels hold their named
-// controls, still empty; any other panel is empty.
+// that owns it has not made it: the HTML Tidy panel holds its named list, still empty; any other
+// panel is empty.
 QWidget *CreateHostedPanel(QMainWindow *mainWindow, const QString &panelName);
 
 // The database panel's browser, made the first time it is needed. Each finished navigation is

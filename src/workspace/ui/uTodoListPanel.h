@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QWidget;
+class TGridNotePopup;
+class TMainForm;
+class TTodoGridModel;
+class TTodoGridView;
+
+// The todo list or the bug list: its panel with the toolbar on the left and the grid
+// (`TodoManager` or `BugManager`), the toolbar's commands, and the grid's files.
+class TTodoListPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum TKind
+    {
+        Todo,
+        Bug
+    };
+
+    TTodoListPanel(TMainForm *mainForm, TKind kind, QObject *parent);
+
+    TKind Kind() const { return FKind; }
+    // The panel ("PanelContainerTodo" or "PanelContainerBug"), null once the dock windows took
+    // it down with them.
+    QPointer<QWidget> Panel;
+    QToolBar *Toolbar;
+    TTodoGridModel *Model;
+    TTodoGridView *Grid;
+    QAction *btnInsert;
+    QAction *btnDelete;
+    QAction *btnMoveUp;
+    QAction *btnMoveDown;
+    QMenu *FileMenu;
+    QAction *btnOpenFile;
+    QAction *btnExportCsv;
+    QAction *btnExportHtml;
+
+    // Today's date for new rows (the system's date unless a test sets it).
+    std::function<QDate()> Today = [] { return QDate::currentDate(); };
+
+    // Appends `count` new rows dated today, with the active document's path and the user's name.
+    void AddRows(int count);
+    // Deletes the selected row without asking; the row now at its place is selected.
+    void btnDeleteClick();
+    void btnMoveUpClick();
+    void btnMoveDownClick();
+    // Opens the selected row's file, or says it cannot be opened.
+    void btnOpenFileClick();
+    void btnExportCsvClick();
+    void btnExportHtmlClick();
+    // A click on a row's delete mark: asks, then deletes the row when its Delete cell holds "0".
+    void GridDeleteCellClick(int row);
+
+    // Takes the layout and the rows from the list files' bytes (each only when there are any).
+    // Returns why the rows file could not be taken over as it stands, empty when it could.
+    QString LoadFiles(const QByteArray &ini, const QByteArray &rows);
+    // The layout and the rows as the list files hold them.
+    void StoreFiles(QByteArray *ini, QByteArray *rows) const;
+
+private:
+    void CreateToolbar();
+    void ApplyLayout();
+    void ReadLayout() const;
+    QString AskExportName(const QString &filter, const QString &suffix, const QString &proposed);
+    void NoteButtonClick(TGridNotePopup *popup, const QModelIndex &index, QWidget *editor,
+                         const QString &text);
+
+    TMainForm *FMainForm;
+    TKind FKind;
+    TGridNotePopup *FNotesPopup = nullptr;
+    TGridNotePopup *FMilestonePopup = nullptr;
+};

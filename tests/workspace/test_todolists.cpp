@@ -1,0 +1,393 @@
+// The todo and bug lists of the main window: new rows, drawing, deleting and moving rows, opening
+// a row's file, the exports, the pop-up note editor, and the lists' files across two runs.
+#include "../shell/TestFiles.h"
+#include "shell/uRegistry.h"
+#include "shell/uUserName.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/uDocumentContextMenu.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "workspace/uGridFiles.h"
+#include "workspace/ui/dlgInsideItem.h"
+#include "workspace/ui/uMainFormWorkspaceCommands.h"
+#include "workspace/ui/uTodoGridModel.h"
+#include "workspace/ui/uTodoGridView.h"
+#include "workspace/ui/uTodoListPanel.h"
+#include "workspace/ui/uTodoNoteEdit.h"
+
+#include "../ModalReply.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+struct TForm
+{
+    TForm()
+    {
+        form.CreateProgramForms();
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            qWarning("main window not exposed");
+        todo = form.WorkspaceCommands->TodoList;
+        bug = form.WorkspaceCommands->BugList;
+    }
+    TMainForm form;
+    TTodoListPanel *todo;
+    TTodoListPanel *bug;
+};
+
+// The Notes cells of the list's rows, top to bottom.
+QStringList notes(const TTodoListPanel *list)
+{
+    QStringList texts;
+    for (const QStringList &row : list->Model->Table().Rows)
+        texts.append(row.first());
+    return texts;
+}
+
+void addNamedRows(TTodoListPanel *list, const QStringList &names)
+{
+    for (const QString &name : names) {
+        list->AddRows(1);
+        const int row = list->Model->rowCount() - 1;
+        QVERIFY(list->Model->setData(list->Model->index(row, 0), name));
+    }
+}
+
+void clickCell(TTodoGridView *grid, int row, int column)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+} // namespace
+
+class TestTodoLists : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_files;
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        TRegistry::Open()->setValue(QLatin1String(UserNameKey), QStringLiteral("Ada Tester"));
+    }
+
+    void newRowsAndDrawing()
+    {
+        TForm f;
+        QCOMPARE(f.todo->Grid->objectName(), QString("TodoManager"));
+        QCOMPARE(f.bug->Grid->objectName(), QString("BugManager"));
+        const QString path = m_files.filePath("notes.php");
+        writeAll(path, "<?php\n");
+        QVERIFY(f.form.OpenDocument(path));
+        f.todo->Today = f.bug->Today = [] { return QDate(2007, 12, 9); };
+        f.form.WorkspaceCommands->AddTodoRows(1);
+        f.form.WorkspaceCommands->AddBugRows(2);
+
+        const QStringList todo = f.todo->Model->Table().Rows.value(0);
+        QCOMPARE(todo, (QStringList{"", "0", path, "", "Ada Tester", "9-12-2007", "9-12-2007",
+                                    "Not started", "0", "0"}));
+        QCOMPARE(f.bug->Model->rowCount(), 2);
+        const QStringList bug = f.bug->Model->Table().Rows.value(1);
+        QCOMPARE(bug, (QStringList{"", "0", path, "", "Ada Tester", "9-12-2007", "", "", "", "",
+                                   "0", "0"}));
+        QCOMPARE(f.todo->Model->index(0, 9).data(Qt::ToolTipRole).toString(),
+                 QString("Delete Todo"));
+        QCOMPARE(f.bug->Model->index(0, 11).data(Qt::ToolTipRole).toString(),
+                 QString("Delete Bug"));
+
+        // Progress 100 strikes the row out in grey; 90 draws it normally again.
+        TTodoGridModel *model = f.todo->Model;
+        const auto struckOut = [model](int column) {
+            const QVariant font = model->index(0, column).data(Qt::FontRole);
+            return font.isValid() && font.value<QFont>().strikeOut() &&
+                   model->index(0, column).data(Qt::ForegroundRole).isValid();
+        };
+        QVERIFY(!struckOut(0));
+        QVERIFY(model->setData(model->index(0, 8), "100"));
+        QVERIFY(struckOut(0) && struckOut(4));
+        QVERIFY(model->setData(model->index(0, 8), "90"));
+        QVERIFY(!struckOut(0) && !struckOut(4));
+
+        // -1 is refused in any column, with the message once the edit is over.
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            QVERIFY(!model->setData(model->index(0, 4), "-1"));
+            QTRY_VERIFY_WITH_TIMEOUT(reply.Seen == 1, 10000);
+            QCOMPARE(reply.Text, QString("This value is not accepted"));
+        }
+        QCOMPARE(model->Table().Rows.at(0).at(4), QString("Ada Tester"));
+    }
+
+    void deleteAndMoveRows()
+    {
+        TForm f;
+        TTodoListPanel *list = f.todo;
+        addNamedRows(list, {"A", "B", "C", "D"});
+        QCOMPARE(list->Grid->SelectedRow(), -1);
+
+        // The Delete column asks first; No keeps the row, Yes deletes it.
+        {
+            TModalReply reply({press(QMessageBox::No), press(QMessageBox::Yes)});
+            clickCell(list->Grid, 1, 9);
+            QTRY_VERIFY_WITH_TIMEOUT(reply.Seen == 1, 10000);
+            QCOMPARE(notes(list), (QStringList{"A", "B", "C", "D"}));
+            clickCell(list->Grid, 1, 9);
+            QTRY_VERIFY_WITH_TIMEOUT(reply.Seen == 2, 10000);
+            QCOMPARE(reply.Text, QString("Are you sure you want to delete the selected item?"));
+        }
+        QCOMPARE(notes(list), (QStringList{"A", "C", "D"}));
+        // A row whose Delete cell is not "0" stays.
+        list->Model->Layout().Rows[0][9] = "1";
+        {
+            TModalReply reply(press(QMessageBox::Yes));
+            clickCell(list->Grid, 0, 9);
+            QTRY_VERIFY_WITH_TIMEOUT(reply.Seen == 1, 10000);
+        }
+        QCOMPARE(notes(list), (QStringList{"A", "C", "D"}));
+
+        // Moving: up and down keep the row selected; nothing beyond the ends.
+        list->Grid->SelectRow(2);
+        list->btnMoveUp->trigger();
+        QCOMPARE(notes(list), (QStringList{"A", "D", "C"}));
+        QCOMPARE(list->Grid->SelectedRow(), 1);
+        list->btnMoveUp->trigger();
+        list->btnMoveUp->trigger();
+        QCOMPARE(notes(list), (QStringList{"D", "A", "C"}));
+        QCOMPARE(list->Grid->SelectedRow(), 0);
+        list->btnMoveDown->trigger();
+        QCOMPARE(notes(list), (QStringList{"A", "D", "C"}));
+        list->btnMoveDown->trigger();
+        list->btnMoveDown->trigger();
+        QCOMPARE(notes(list), (QStringList{"A", "C", "D"}));
+        QCOMPARE(list->Grid->SelectedRow(), 2);
+        // Dragging a row by its indicator.
+        list->Grid->verticalHeader()->moveSection(0, 2);
+        QCOMPARE(notes(list), (QStringList{"C", "D", "A"}));
+        QCOMPARE(list->Grid->verticalHeader()->visualIndex(0), 0);
+
+        // The Delete command deletes without asking and selects the row now in its place.
+        list->Grid->SelectRow(1);
+        list->btnDelete->trigger();
+        QCOMPARE(notes(list), (QStringList{"C", "A"}));
+        QCOMPARE(list->Grid->SelectedRow(), 1);
+        list->btnDelete->trigger();
+        QCOMPARE(notes(list), QStringList{"C"});
+        QCOMPARE(list->Grid->SelectedRow(), 0);
+        list->Grid->SelectRow(-1);
+        list->btnDelete->trigger();
+        QCOMPARE(notes(list), QStringList{"C"});
+    }
+
+    void sortByHeader()
+    {
+        TForm f;
+        TTodoListPanel *list = f.bug;
+        addNamedRows(list, {"b", "a", "c"});
+        TGridTable &table = list->Model->Layout();
+        table.Rows[0][5] = "2-1-2008";
+        table.Rows[1][5] = "10-12-2007";
+        table.Rows[2][5] = "1-1-2008";
+        table.Rows[0][10] = "9";
+        table.Rows[1][10] = "10";
+        table.Rows[2][10] = "100";
+        QHeaderView *header = list->Grid->horizontalHeader();
+        emit header->sectionClicked(5); // dates, not their texts
+        QCOMPARE(notes(list), (QStringList{"a", "c", "b"}));
+        emit header->sectionClicked(5);
+        QCOMPARE(notes(list), (QStringList{"b", "c", "a"}));
+        emit header->sectionClicked(10); // numbers
+        QCOMPARE(notes(list), (QStringList{"b", "a", "c"}));
+        emit header->sectionClicked(0); // text
+        QCOMPARE(notes(list), (QStringList{"a", "b", "c"}));
+    }
+
+    void openFileAndExports()
+    {
+        TForm f;
+        TTodoListPanel *list = f.todo;
+        const QString missing = m_files.filePath("gone/none.php");
+        addNamedRows(list, {"x;y", "two\r\nlines"});
+        list->Model->Layout().Rows[0][2] = missing;
+        list->Grid->SelectRow(0);
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            list->btnOpenFile->trigger();
+            QCOMPARE(reply.Text, "The file " + missing + " cannot be opened!");
+        }
+        const QString existing = m_files.filePath("open me.php");
+        writeAll(existing, "<?php echo 1;\n");
+        list->Model->Layout().Rows[0][2] = existing;
+        list->btnOpenFile->trigger();
+        QVERIFY(f.form.ActiveDocument());
+        QCOMPARE(f.form.ActiveDocument()->FFileName, existing);
+
+        // The exports propose their names and write without asking before replacing.
+        const auto exportTo = [](const QString &path, const QString &proposed) {
+            return [path, proposed](QWidget *modal) {
+                auto *dialog = qobject_cast<QFileDialog *>(modal);
+                auto *name = dialog ? dialog->findChild<QLineEdit *>("fileNameEdit") : nullptr;
+                if (!name || name->text() != proposed ||
+                    !dialog->testOption(QFileDialog::DontConfirmOverwrite))
+                    return closeModal(modal);
+                typeIntoFileDialog(dialog, path);
+            };
+        };
+        const QString csv = m_files.filePath("list.csv");
+        writeAll(csv, "old");
+        {
+            TModalReply reply(exportTo(csv, "todo.csv"));
+            list->btnExportCsv->trigger();
+        }
+        QCOMPARE(readAll(csv), SaveGridRows(list->Model->Table()));
+        const QString html = m_files.filePath("bugs.html");
+        f.bug->AddRows(1);
+        f.bug->Grid->setColumnHidden(3, true);
+        {
+            TModalReply reply(exportTo(html, "bug.html"));
+            f.bug->btnExportHtml->trigger();
+        }
+        const QString page = QString::fromUtf8(readAll(html));
+        QVERIFY(page.contains("<b>Milestones</b>"));
+        QVERIFY(!page.contains("<b>Project</b>"));
+    }
+
+    void notePopup()
+    {
+        TForm f;
+        TTodoListPanel *list = f.todo;
+        addNamedRows(list, {"first\r\nsecond", "other"});
+        const QModelIndex cell = list->Model->index(0, 0);
+        list->Grid->setCurrentIndex(cell);
+        list->Grid->edit(cell);
+        auto *button = list->Grid->viewport()->findChild<QToolButton *>("NoteButton");
+        QVERIFY(button);
+        button->click();
+        TuTodoNoteEdit *popup = f.form.uTodoNoteEdit;
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 10000);
+        const QRect rect = list->Grid->visualRect(cell);
+        QCOMPARE(popup->pos(),
+                 list->Grid->viewport()->mapToGlobal(rect.topLeft() + QPoint(0, rect.height())));
+        QCOMPARE(popup->width(), list->Grid->columnWidth(0));
+        QCOMPARE(popup->mTodoNotes->toPlainText(), QString("first\nsecond"));
+        popup->mTodoNotes->setPlainText("one\ntwo\nthree");
+        QTest::keyClick(popup->mTodoNotes, Qt::Key_Escape);
+        QVERIFY(!popup->isVisible());
+        // Leaving the cell commits its editor with the text from the pop-up.
+        list->Grid->setCurrentIndex(list->Model->index(1, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(list->Model->Table().Rows.at(0).at(0),
+                                  QString("one\r\ntwo\r\nthree"), 10000);
+    }
+
+    // A document's inline item commands ask the comment with Tdlg_insideitem: Ok only with a
+    // comment, the selection as the preset, Esc as Cancel; the comment goes in with the
+    // configured prefix.
+    void inlineItemDialog()
+    {
+        TForm f;
+        const QString path = m_files.filePath("inline.php");
+        writeAll(path, "<?php\n\n?>\n");
+        QVERIFY(f.form.OpenDocument(path));
+        TMainChildForm *window = f.form.ActiveDocument();
+        TCodeEditor *editor = window->EditMemo;
+        f.form.Settings().SetValue("edt_todo_php_prefix.Text", "TODO:");
+        f.form.Settings().SetValue("edt_bug_html_prefix.Text", "FIX:");
+        editor->SetCaret(2, 1);
+        {
+            TModalReply reply([](QWidget *modal) {
+                auto *dialog = qobject_cast<Tdlg_insideitem *>(modal);
+                if (!dialog || dialog->windowTitle() != "Inline Todo Item" ||
+                    dialog->btnOk->isEnabled())
+                    return closeModal(modal);
+                dialog->edt_comment->setText("later");
+                if (dialog->btnOk->isEnabled())
+                    dialog->btnOk->click();
+                else
+                    dialog->reject();
+            });
+            window->ContextMenu()->InsertInlineItem(0);
+            QCOMPARE(reply.Seen, 1);
+        }
+        QCOMPARE(editor->text(1), QString("//TODO:later\n"));
+        editor->SetCaret(2, 1);
+        {
+            TModalReply reply([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+            window->ContextMenu()->InsertInlineItem(3);
+            QCOMPARE(reply.Seen, 1);
+        }
+        QCOMPARE(editor->text(1), QString("//TODO:later\n"));
+        editor->setSelection(1, 2, 1, 6);
+        {
+            TModalReply reply([](QWidget *modal) {
+                auto *dialog = qobject_cast<Tdlg_insideitem *>(modal);
+                if (!dialog || dialog->windowTitle() != "Inline Bug Item" ||
+                    dialog->edt_comment->text() != "TODO")
+                    return closeModal(modal);
+                dialog->btnOk->click();
+            });
+            window->ContextMenu()->InsertInlineItem(3);
+        }
+        QCOMPARE(editor->text(1), QString("//<!--FIX:TODO-->:later\n"));
+    }
+
+    // Two runs of the main window: what the first leaves in the lists comes back in the second,
+    // which writes the same files again, byte for byte. A rows file that could not be read whole
+    // is kept beside as ".bak" before it is written over.
+    void listsSurviveARestart()
+    {
+        const QString folder = TMainForm::UserDataFolder();
+        QByteArray damaged("\xFF\xFE");
+        for (const QChar c : QString("a;b;c;d;e;f;g;h;i;j;k;l;m\r\n"))
+            damaged.append(char(c.unicode())).append('\0');
+        writeAll(folder + "bug.txt", damaged);
+        QList<QStringList> rows;
+        {
+            TForm f;
+            QCOMPARE(readAll(folder + "bug.txt.bak"), damaged);
+            QCOMPARE(f.bug->Model->rowCount(), 1);
+            QCOMPARE(f.bug->Model->Table().Rows.at(0).last(), QString("l"));
+            f.todo->Today = [] { return QDate(2008, 3, 5); };
+            addNamedRows(f.todo, {"say \"hi\"; then\r\nleave", QString::fromUtf8("Grüße")});
+            f.todo->Model->setData(f.todo->Model->index(1, 8), "100");
+            f.todo->Grid->setColumnHidden(3, true);
+            f.todo->Grid->setColumnWidth(2, 150);
+            emit f.todo->Grid->horizontalHeader()->sectionClicked(0);
+            emit f.todo->Grid->horizontalHeader()->sectionClicked(0);
+            rows = f.todo->Model->Table().Rows;
+            QVERIFY(f.form.close());
+        }
+        const QByteArray todoRows = readAll(folder + "todo.txt");
+        const QByteArray todoLayout = readAll(folder + "todo.ini");
+        QVERIFY(todoRows.startsWith("\xFF\xFE"));
+        QVERIFY(todoLayout.contains("[Visible Columns]"));
+        QVERIFY(QFile::exists(folder + "bug.ini"));
+        {
+            TForm f;
+            QCOMPARE(f.todo->Model->Table().Rows, rows);
+            QVERIFY(f.todo->Grid->isColumnHidden(3));
+            QCOMPARE(f.todo->Grid->columnWidth(2), 150);
+            QHeaderView *header = f.todo->Grid->horizontalHeader();
+            QCOMPARE(header->sortIndicatorSection(), 0);
+            QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+            QVERIFY(f.form.close());
+        }
+        QCOMPARE(readAll(folder + "todo.txt"), todoRows);
+        QCOMPARE(readAll(folder + "todo.ini"), todoLayout);
+    }
+};
+
+QTEST_MAIN(TestTodoLists)
+#include "test_todolists.moc"
