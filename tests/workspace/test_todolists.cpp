@@ -1,7 +1,9 @@
 // The todo and bug lists of the main window: new rows, drawing, deleting and moving rows, opening
 // a row's file, the exports, the pop-up note editor, and the lists' files across two runs.
 #include "../shell/TestFiles.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/uRegistry.h"
+#include "shell/uSettingsStore.h"
 #include "shell/uUserName.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/uDocumentContextMenu.h"
@@ -9,6 +11,7 @@
 #include "shell/ui/mainform/Main.h"
 #include "workspace/uGridFiles.h"
 #include "workspace/ui/dlgInsideItem.h"
+#include "workspace/ui/uInlineItemsPanel.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 #include "workspace/ui/uTodoGridModel.h"
 #include "workspace/ui/uTodoGridView.h"
@@ -26,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -341,6 +345,62 @@ private slots:
             window->ContextMenu()->InsertInlineItem(3);
         }
         QCOMPARE(editor->text(1), QString("//<!--FIX:TODO-->:later\n"));
+    }
+
+    // The inline lists: the todo comment the syntax check finds in the active document is listed
+    // with its position and selected on a double click; their commands are the document's, and
+    // the next check lists what they inserted.
+    void inlineItems()
+    {
+        TForm f;
+        TInlineItemsPanel *todo = f.form.WorkspaceCommands->InlineTodo;
+        TInlineItemsPanel *bug = f.form.WorkspaceCommands->InlineBug;
+        QCOMPARE(todo->List->objectName(), QString("vstTodoItems"));
+        QCOMPARE(todo->Panel->objectName(), QString("PanelContainerInlineTodo"));
+        QCOMPARE(bug->List->objectName(), QString("vstBugItems"));
+        todo->PopupPopup();
+        QVERIFY(!todo->ItemPHP->isEnabled());
+        TSettingsStore &settings = f.form.Settings();
+        settings.SetValue("chk_realtimesyntaxcheck.Checked", false);
+        settings.SetValue("chk_realtimesyntaxcheck_html_css.Checked", true);
+        settings.SetValue("edt_todo_php_prefix.Text", "TODO:");
+        settings.SetValue("edt_bug_html_prefix.Text", "BUG:");
+        f.form.CodeCommands->ApplySyntaxCheckSettings();
+
+        const QString path = m_files.filePath("listed.php");
+        writeAll(path, "<?php\n$a = 1; //TODO: check the input  \n?>\n");
+        QVERIFY(f.form.OpenDocument(path));
+        TCodeEditor *editor = f.form.ActiveDocument()->EditMemo;
+        QTRY_COMPARE_WITH_TIMEOUT(todo->List->topLevelItemCount(), 1, 30000);
+        QTreeWidgetItem *node = todo->List->topLevelItem(0);
+        const TCodeUserItem item = TInlineItemsPanel::NodeItem(node);
+        QCOMPARE(item.Line, 2);
+        QCOMPARE(node->text(0), QString("Ln 2 : Col %1").arg(item.Column));
+        QCOMPARE(node->text(1), QString("check the input"));
+        QCOMPARE(bug->List->topLevelItemCount(), 0);
+        editor->SetCaret(1, 1);
+        emit todo->List->itemDoubleClicked(node, 0);
+        QCOMPARE(editor->selectedText(), item.Text);
+        QCOMPARE(editor->selectedText().trimmed(), QString("check the input"));
+
+        bug->PopupPopup();
+        QVERIFY(bug->ItemHTML->isEnabled());
+        editor->SetCaret(4, 1);
+        {
+            TModalReply reply([](QWidget *modal) {
+                auto *dialog = qobject_cast<Tdlg_insideitem *>(modal);
+                if (!dialog || dialog->windowTitle() != "Inline Bug Item")
+                    return closeModal(modal);
+                dialog->edt_comment->setText("broken");
+                dialog->btnOk->click();
+            });
+            bug->ItemHTML->trigger();
+            QCOMPARE(reply.Seen, 1);
+        }
+        QCOMPARE(editor->text(3), QString("<!--BUG:broken-->"));
+        QTRY_COMPARE_WITH_TIMEOUT(bug->List->topLevelItemCount(), 1, 30000);
+        QCOMPARE(bug->List->topLevelItem(0)->text(1), QString("broken"));
+        QCOMPARE(todo->List->topLevelItemCount(), 1);
     }
 
     // Two runs of the main window: what the first leaves in the lists comes back in the second,

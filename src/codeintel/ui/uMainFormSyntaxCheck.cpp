@@ -34,8 +34,6 @@ TMainFormSyntaxCheck::TMainFormSyntaxCheck(TMainForm *mainForm)
                 &TMainFormSyntaxCheck::WebCodeManagerWebSyntaxCheck);
         connect(manager, &TWebCodeManager::OnPhpSyntaxCheck, this,
                 &TMainFormSyntaxCheck::WebCodeManagerPhpSyntaxCheck);
-        connect(manager, &TWebCodeManager::OnUserItemsCheck, this,
-                &TMainFormSyntaxCheck::WebCodeManagerUserItemsCheck);
     }
     if (mainForm->lblSyntaxError)
         mainForm->lblSyntaxError->installEventFilter(this);
@@ -71,33 +69,6 @@ void TMainFormSyntaxCheck::WebCodeManagerPhpSyntaxCheck(const TCodeSyntaxErrorIt
     window->ShowPhpErrorMark(errors.first().Line, errors.first().Message);
 }
 
-void TMainFormSyntaxCheck::WebCodeManagerUserItemsCheck(const TCodeUserItems &todoList,
-                                                        const TCodeUserItems &bugList)
-{
-    if (TMainFormWorkspaceCommands *workspace = FMainForm->WorkspaceCommands) {
-        FillUserItems(workspace->vstTodoItems, todoList);
-        FillUserItems(workspace->vstBugItems, bugList);
-    }
-}
-
-void TMainFormSyntaxCheck::FillUserItems(QTreeWidget *tree, const TCodeUserItems &items)
-{
-    if (!tree)
-        return;
-    tree->clear();
-    const QString position = TfrmConstants::Text(TMsg::lblLine) + QStringLiteral(" %1 : ") +
-                             TfrmConstants::Text(TMsg::lblCol) + QStringLiteral(" %2");
-    QList<QTreeWidgetItem *> rows;
-    for (const TCodeUserItem &item : items) {
-        auto *row =
-            new QTreeWidgetItem({position.arg(item.Line).arg(item.Column), item.Text.trimmed()});
-        row->setData(0, Qt::UserRole, item.Line);
-        row->setData(0, Qt::UserRole + 1, item.Column);
-        row->setData(0, Qt::UserRole + 2, item.Text);
-        rows.append(row);
-    }
-    tree->addTopLevelItems(rows);
-}
 
 void TMainFormSyntaxCheck::lblSyntaxErrorClick()
 {

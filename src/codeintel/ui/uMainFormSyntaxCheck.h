@@ -4,12 +4,11 @@
 
 #include <QObject>
 
-class QTreeWidget;
 class TMainForm;
 
 // The main window's side of the live syntax check: the engine's errors in the "Syntax Check"
 // window, the interpreter's error as the active document's error mark and status-bar label, and
-// the todo and bug comments in the inline lists. It also tells the code manager how a document's
+// the todo and bug comments go to the inline lists (the workspace's). It also tells the code manager how a document's
 // text becomes the bytes of the interpreter's copy, and keeps the PHP check off until the
 // settings are applied.
 class TMainFormSyntaxCheck : public QObject
@@ -23,15 +22,9 @@ public:
     void WebCodeManagerWebSyntaxCheck(const TCodeSyntaxErrorItems &errors);
     // The first error (or none) becomes the active document's error mark.
     void WebCodeManagerPhpSyntaxCheck(const TCodeSyntaxErrorItems &errors);
-    void WebCodeManagerUserItemsCheck(const TCodeUserItems &todoList,
-                                      const TCodeUserItems &bugList);
     // The status-bar label: with an error shown, the caret goes to the error's line (centred)
     // and the error hint shows.
     void lblSyntaxErrorClick();
-
-    // Replaces the tree's rows with the items: "Ln 3 : Col 9" and the trimmed text, the line,
-    // column and text kept with each row (Qt::UserRole and the two roles after it).
-    static void FillUserItems(QTreeWidget *tree, const TCodeUserItems &items);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

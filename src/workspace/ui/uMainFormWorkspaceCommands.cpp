@@ -18,6 +18,7 @@
 #include "workspace/ui/uFileBrowserPanel.h"
 #include "workspace/ui/uFtpReceiveFileTask.h"
 #include "workspace/ui/uFtpSendFileTask.h"
+#include "workspace/ui/uInlineItemsPanel.h"
 #include "workspace/ui/uMainFormProjectCommands.h"
 #include "workspace/ui/uProjectPanel.h"
 #include "workspace/ui/uTodoListPanel.h"
@@ -32,7 +33,6 @@
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMessageBox>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcWorkspace, "tarvelo.workspace", QtWarningMsg)
@@ -45,32 +45,13 @@ TMainFormWorkspaceCommands::~TMainFormWorkspaceCommands() = default;
 
 void TMainFormWorkspaceCommands::CreateCommands()
 {
-    // The inline todo and bug lists, in the panels their dock windows adopt; the syntax check
-    // fills them.
-    const struct
-    {
-        const char *panel;
-        const char *name;
-        QTreeWidget **tree;
-    } inlineLists[] = {
-        {wnd::PanelContainerInlineTodo, "vstTodoItems", &vstTodoItems},
-        {wnd::PanelContainerInlineBug, "vstBugItems", &vstBugItems},
-    };
-    for (const auto &list : inlineLists) {
-        auto *panel = new QWidget(FMainForm);
-        panel->setObjectName(QLatin1String(list.panel));
-        panel->hide();
-        auto *layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *tree = new QTreeWidget(panel);
-        tree->setObjectName(QLatin1String(list.name));
-        tree->setRootIsDecorated(false);
-        tree->setHeaderLabels({tr("Position"), tr("Description")});
-        tree->setColumnWidth(0, 100);
-        layout->addWidget(tree);
-        *list.tree = tree;
-    }
-
+    InlineTodo = new TInlineItemsPanel(FMainForm, TInlineItemsPanel::Todo, this);
+    InlineBug = new TInlineItemsPanel(FMainForm, TInlineItemsPanel::Bug, this);
+    vstTodoItems = InlineTodo->List;
+    vstBugItems = InlineBug->List;
+    if (TWebCodeManager *manager = FMainForm->CodeManager())
+        connect(manager, &TWebCodeManager::OnUserItemsCheck, this,
+                &TMainFormWorkspaceCommands::WebCodeManagerUserItemsCheck);
     connect(FMainForm, &TMainForm::documentOpened, this,
             &TMainFormWorkspaceCommands::DocumentOpened);
     TodoList = new TTodoListPanel(FMainForm, TTodoListPanel::Todo, this);
@@ -222,6 +203,13 @@ void TMainFormWorkspaceCommands::DocumentOpened(TMainChildForm *window)
     window->ContextMenu()->AskComment = [window](const QString &header, QString *comment) {
         return Tdlg_insideitem::Ask(window, header, comment);
     };
+}
+
+void TMainFormWorkspaceCommands::WebCodeManagerUserItemsCheck(const TCodeUserItems &todoList,
+                                                              const TCodeUserItems &bugList)
+{
+    InlineTodo->SetItems(todoList);
+    InlineBug->SetItems(bugList);
 }
 
 void TMainFormWorkspaceCommands::AddTodoRows(int count)

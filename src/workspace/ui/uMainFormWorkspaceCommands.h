@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codeintel/uWebSyntaxCheck.h"
 #include "workspace/uFtpClient.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 class TBTVisualFTP;
 class TFileBrowserPanel;
 class QTreeWidget;
+class TInlineItemsPanel;
 class TMainChildForm;
 class TMainForm;
 class TTodoListPanel;
@@ -52,6 +54,12 @@ public:
     // Append new rows to the todo or the bug list (the toolbars' insert commands add one).
     void AddTodoRows(int count);
     void AddBugRows(int count);
+    // The inline todo and bug lists, filled by the syntax check of the active document.
+    TInlineItemsPanel *InlineTodo = nullptr;
+    TInlineItemsPanel *InlineBug = nullptr;
+    // Each check of the active document lists its todo and bug comments anew.
+    void WebCodeManagerUserItemsCheck(const TCodeUserItems &todoList,
+                                      const TCodeUserItems &bugList);
 
     // Disconnects the FTP browser when it is connected.
     void DisconnectFtp();

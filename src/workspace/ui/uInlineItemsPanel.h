@@ -1,0 +1,53 @@
+#pragma once
+
+#include "codeintel/uWebSyntaxCheck.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TMainForm;
+
+// The inline todo list or the inline bug list: the todo or bug comments the syntax check found
+// in the active document, each with its position; choosing one selects it in the document, and
+// the context menu inserts a new comment there.
+class TInlineItemsPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum TKind
+    {
+        Todo,
+        Bug
+    };
+
+    TInlineItemsPanel(TMainForm *mainForm, TKind kind, QObject *parent);
+
+    // The panel ("PanelContainerInlineTodo" or "PanelContainerInlineBug"), null once the dock
+    // windows took it down with them.
+    QPointer<QWidget> Panel;
+    QTreeWidget *List; // vstTodoItems or vstBugItems
+    QMenu *Popup;      // popup_insidetodo or popup_insidebug
+    QAction *ItemPHP;
+    QAction *ItemHTML;
+
+    // Empties the list and adds one node per item.
+    void SetItems(const TCodeUserItems &items);
+    // The item a node holds.
+    static TCodeUserItem NodeItem(const QTreeWidgetItem *node);
+
+    // The active document's caret goes to the node's comment, which is selected.
+    void SelectInDocument(const QTreeWidgetItem *node);
+    void ListDblClick(QTreeWidgetItem *node);
+    void ListKeyEnter();
+    void PopupPopup();
+
+private:
+    TMainForm *FMainForm;
+    TKind FKind;
+};
