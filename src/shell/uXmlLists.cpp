@@ -60,6 +60,11 @@ const TItemListFormat &ItemListFormat(TItemListKind kind)
          {QStringLiteral("name"), QStringLiteral("application"), QStringLiteral("parameters")},
          -1},
         {QStringLiteral("autocomplete"), {QStringLiteral("name"), QStringLiteral("result")}, -1},
+        {QStringLiteral("ftp"),
+         {QStringLiteral("name"), QStringLiteral("username"), QStringLiteral("host"),
+          QStringLiteral("password"), QStringLiteral("port"), QStringLiteral("passive"),
+          QStringLiteral("remoteDir")},
+         3},
     };
     return formats[int(kind)];
 }

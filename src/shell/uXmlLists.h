@@ -18,7 +18,8 @@ enum class TItemListKind
     Snippets,
     DbConnections,
     Applications,
-    AutoComplete
+    AutoComplete,
+    FtpAccounts
 };
 
 struct TItemListFormat

@@ -615,6 +615,24 @@ void TFtpConnection::AbortTransfer()
     FAbort = true;
 }
 
+bool TFtpConnection::Quote(const QString &command)
+{
+    const QString anchor = CurrentDir();
+    QStringList commands;
+    if (!anchor.isEmpty())
+        commands << QStringLiteral("*CWD ") + anchor;
+    commands << command;
+    return PlainCommand(commands);
+}
+
+bool TFtpConnection::KeepAlive()
+{
+    if (!PlainCommand({QStringLiteral("NOOP")}))
+        return false;
+    QList<TFtpListItem> items;
+    return List(&items);
+}
+
 void TFtpConnection::Log(int level, const QString &message)
 {
     if (FLogger)

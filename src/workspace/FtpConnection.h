@@ -19,12 +19,6 @@ enum class TFtpTransferType
     ftASCII,
     ftBinary
 };
-// The direction of a transfer: reading from the server or writing to it.
-enum class TWorkMode
-{
-    wmRead,
-    wmWrite
-};
 
 // One FTP session on one libcurl easy handle. It is the browser's client and its logged
 // connection at once: the plain commands (SendChangeDir, List, ...) answer false and leave the
@@ -55,11 +49,6 @@ public:
     int ReplyTimeoutMs = 30000;
     int StallTimeoutMs = 30000;
 
-    // The transfer's progress: its start with the expected size (0 when unknown), the bytes
-    // moved so far, and its end.
-    std::function<void(TWorkMode mode, qint64 workCountMax)> OnWorkBegin;
-    std::function<void(TWorkMode mode, qint64 workCount)> OnWork;
-    std::function<void(TWorkMode mode)> OnWorkEnd;
     // Answers the question whether a download may replace an existing local file. Unset, the
     // local file is kept.
     std::function<bool(const QString &question)> OnConfirmOverwrite;
@@ -81,8 +70,13 @@ public:
     bool SendChangeDir(const QString &dir);
     bool SendChangeDirUp();
     bool List(QList<TFtpListItem> *items);
-    // Asks a running transfer to stop; safe from any thread.
-    void AbortTransfer();
+    void AbortTransfer() override;
+    // One raw command ("SITE CHMOD 644 a.php", "MKD /www/new"), not logged; true on a positive
+    // reply. The reply stays in LastReplyText.
+    bool Quote(const QString &command);
+    // Keeps an idle session open: NOOP, then a listing of the working directory that is thrown
+    // away. False when the server did not answer (a lost session is no longer Connected).
+    bool KeepAlive();
     // The absolute remote path of a name relative to the working directory.
     QString ResolvePath(const QString &name) const;
 

@@ -3,7 +3,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
+
+// The direction of a transfer: reading from the server or writing to it.
+enum class TWorkMode
+{
+    wmRead,
+    wmWrite
+};
 
 // What the workspace needs of an FTP session: the browser's own connection and the separate ones
 // opened for remote documents implement it.
@@ -16,6 +25,14 @@ public:
     virtual bool Put(QIODevice *stream, const QString &remotePath, QString *error) = 0;
     // The remote file's bytes; false with the reason.
     virtual bool Get(const QString &remotePath, QByteArray *bytes, QString *error) = 0;
+    // Asks a running transfer to stop; safe from any thread.
+    virtual void AbortTransfer() {}
+
+    // The transfer's progress, called on the thread that runs the transfer: its start with the
+    // expected size (0 when unknown), the bytes moved so far, and its end.
+    std::function<void(TWorkMode mode, qint64 workCountMax)> OnWorkBegin;
+    std::function<void(TWorkMode mode, qint64 workCount)> OnWork;
+    std::function<void(TWorkMode mode)> OnWorkEnd;
 };
 
 // An FTP account of "ftp.xml" as a connection needs it.
@@ -27,4 +44,5 @@ struct TFtpAccount
     QString Password;
     bool Passive = true;
     int Port = 21;
+    QString RemoteDir;
 };

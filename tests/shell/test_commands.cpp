@@ -21,7 +21,6 @@ namespace {
 // Items whose commands are not built yet: they are shown (and named) so that the parts that
 // will carry them out can bind them. A part that binds one takes it off this list.
 const char *const kNotYetBuilt[] = {
-    cmd::btn_open_from_ftp,
     cmd::btnPageViewDebug,
     cmd::btnHyperLink,
     cmd::btnImage,
@@ -81,9 +80,6 @@ const char *const kNotYetBuilt[] = {
     cmd::btnPhpdoc,
     cmd::btn_dateandtime,
     cmd::btn_textdiff,
-    cmd::btn_tools_ftp,
-    cmd::btn_menu_ftp_upload_folder,
-    cmd::btn_menu_ftp_upload_project,
     cmd::btn_xdebug_debug_with_parameters,
     cmd::btn_svn_add,
     cmd::btn_svn_commit,

@@ -10,7 +10,7 @@
 #include "workspace/ui/FtpListView.h"
 #include "workspace/ui/FtpOptions.h"
 #include "workspace/ui/VisualFTP.h"
-#include "workspace/ui/uMainFormWorkspaceCommands.h"
+#include "workspace/ui/uMainFormFtpCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -418,13 +418,13 @@ private slots:
 
         TMainForm form(QStringList{});
         form.CreateProgramForms();
-        TMainFormWorkspaceCommands *ws = form.WorkspaceCommands;
+        TMainFormFtpCommands *ws = form.FtpCommands;
         TBTVisualFTP *view = ws->FTPview;
         QVERIFY(view);
         QCOMPARE(view->objectName(), QString("FTPview"));
         QCOMPARE(view->parentWidget()->objectName(), QString("PanelContainerFTP"));
         QCOMPARE(FindDockForm("frmDockFTP_1")->AdoptedPanel.data(), view->parentWidget());
-        QCOMPARE(ws->FTP.get(), static_cast<TFtpClient *>(view->Ftp().get()));
+        QCOMPARE(ws->FTP.get(), view->Ftp().get());
         QCOMPARE(view->FtpHistory(), QStringList({"/"}));
         QVERIFY(view->CanRename() && view->CanUpload() &&
                 !(view->FtpClientPrivileges & cpSwitchTransferType));
@@ -442,10 +442,10 @@ private slots:
         QCOMPARE(names(*view->ListView), QStringList({"..", "index.php"}));
         view->ListView->Item(0)->setSelected(true);
         view->ListView->Item(1)->setSelected(true);
-        QCOMPARE(ws->FtpSelectedFiles(), QStringList({"/www/index.php"}));
+        QCOMPARE(ws->SelectedNames(false), QStringList({"index.php"}));
 
         // The remote-document command borrows the browser's client on the progress worker.
-        ws->mFTPeditFile();
+        ws->btn_ftp_editClick();
         QCOMPARE(form.Documents().size(), 1);
         QCOMPARE(form.ActiveDocument()->EditMemo->text(), QString("<?php echo 'remote';"));
         form.ActiveDocument()->EditMemo->SetModified(false);

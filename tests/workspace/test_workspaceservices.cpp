@@ -11,7 +11,9 @@
 #include "workspace/uWebSearchEngine.h"
 #include "workspace/ui/frmSearchReplace.h"
 #include "workspace/ui/uConfirmReplaceDialog.h"
+#include "workspace/ui/uFtpHelper.h"
 #include "workspace/ui/uFtpSendFileTask.h"
+#include "workspace/ui/uMainFormFtpCommands.h"
 #include "workspace/ui/uMainFormSearchCommands.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
@@ -251,14 +253,14 @@ private slots:
     void remoteDocuments()
     {
         TMainForm form;
-        TMainFormWorkspaceCommands *ws = form.WorkspaceCommands;
+        TFtpRemoteDocuments *ws = form.FtpCommands->RemoteDocuments;
         auto ftp = std::make_shared<TFakeFtp>();
         ftp->Files["/www/index.php"] = "<?php echo 'remote';";
         int connects = 0;
         ws->FtpAccounts = [](const QString &name, TFtpAccount *account) {
             if (name != "site")
                 return false;
-            *account = {"site", "ftp.example.org", "me", "secret", true, 2121};
+            *account = {"site", "ftp.example.org", "me", "secret", true, 2121, QString()};
             return true;
         };
         ws->FtpConnect = [&](const TFtpAccount &account) {
@@ -298,24 +300,12 @@ private slots:
         QVERIFY(form.OpenDocument("ftp://[site]/www/index.php", QString(), true));
         QCOMPARE(form.Documents().size(), 1);
 
-        QTemporaryDir dir;
-        writeAll(dir.filePath("a.php"), "<?php");
-        QVERIFY(form.OpenDocument(dir.filePath("a.php")));
-
-        // The FTP commands stay off and do nothing while the browser is not connected.
-        ws->mFTPeditFile();
-        ws->btn_ftp_copyClick();
-        QCOMPARE(form.Documents().size(), 2);
-        ws->FTP = ftp;
-        ws->FtpCurrentFolder = [] { return QString("/up/"); };
-        ws->btn_ftp_copyClick();
-        QCOMPARE(ftp->Files.value("/up/a.php"), QByteArray("<?php"));
-        ws->FtpSelectedFiles = [] { return QStringList{"/www/index.php"}; };
-        ws->mFTPeditFile();
-        QCOMPARE(form.Documents().size(), 3);
-        QCOMPARE(form.ActiveDocument()->EditMemo->text(), QString("<?php echo 'remote';"));
-        for (TMainChildForm *window : form.Documents())
-            window->EditMemo->SetModified(false);
+        // Saving sends the document's bytes with a session of its own to its path.
+        remote->EditMemo->setText("<?php echo 'saved';");
+        QVERIFY(remote->actSave());
+        QCOMPARE(ftp->Files.value("/www/index.php"), QByteArray("<?php echo 'saved';"));
+        QCOMPARE(connects, 3);
+        QVERIFY(!remote->EditMemo->isModified());
     }
 };
 

@@ -10,8 +10,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLocale>
@@ -105,6 +108,13 @@ TBTVisualFTP::TBTVisualFTP(QWidget *parent) : QWidget(parent)
                            QT_TRANSLATE_NOOP("visualftp", "Back to the parent folder"));
     connect(ActionRefresh, &QAction::triggered, this, &TBTVisualFTP::Refresh);
     connect(ActionBack, &QAction::triggered, this, &TBTVisualFTP::GoBack);
+    connect(ActionOpen, &QAction::triggered, this, &TBTVisualFTP::OpenSelected);
+    connect(ActionDownload, &QAction::triggered, this, &TBTVisualFTP::DownloadSelectedFolders);
+    connect(ActionDelete, &QAction::triggered, this, &TBTVisualFTP::DeleteSelected);
+    connect(ActionRename, &QAction::triggered, this, &TBTVisualFTP::RenameSelected);
+    connect(ActionNewFolder, &QAction::triggered, this, &TBTVisualFTP::NewFolder);
+    connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ListDblClick(); });
+    connect(ListView, &QTreeWidget::itemChanged, this, &TBTVisualFTP::ListEdited);
 
     connect(ListView, &QTreeWidget::itemSelectionChanged, this, &TBTVisualFTP::ListChange);
     ListView->installEventFilter(this);
@@ -541,11 +551,276 @@ void TBTVisualFTP::DirectoryKeyUp(int key)
 void TBTVisualFTP::DefaultGetLocalFile(QObject *, const QString &remoteFileName,
                                        QString &localFileName)
 {
-    localFileName = QFileDialog::getSaveFileName(this, QString(), remoteFileName);
+    QStringList filters;
+    const QString extension = QFileInfo(remoteFileName).suffix();
+    if (!extension.isEmpty())
+        filters.append(TFtpListView::GetTypeName(remoteFileName, false) + QStringLiteral(" (*.") +
+                       extension + u')');
+    filters.append(FtpText(QT_TRANSLATE_NOOP("visualftp", "All Files")) + QStringLiteral(" (*)"));
+    localFileName = QFileDialog::getSaveFileName(this, QString(), remoteFileName,
+                                                 filters.join(QStringLiteral(";;")));
+}
+
+// --- Commands -----------------------------------------------------------------------------------
+
+void TBTVisualFTP::OpenSelected()
+{
+    const QList<TFtpListViewItem *> selected = ListView->SelectedEntries();
+    if (selected.isEmpty() || !Connected() || FBusy)
+        return;
+    const TExtraFileData data = selected.first()->Data;
+    if (data.IsDirectory) {
+        ChangeDirectory(data.FileName);
+        return;
+    }
+    if (!CanDownload())
+        return;
+    QString local;
+    if (OnGetLocalFile)
+        OnGetLocalFile(this, data.FileName, local);
+    if (local.isEmpty())
+        return;
+    // The download lands beside the target and replaces it only once it has arrived, so an
+    // existing local file is kept until then; the question is asked once, here.
+    if (QFileInfo::exists(local) &&
+        !Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp",
+                                           "Local file \"%0:s\" already exists, overwrite?")),
+                 {local}))
+        return;
+    FileProgress->SetMax(data.Size);
+    FileProgress->Start();
+    const auto confirm = FFtp->OnConfirmOverwrite;
+    FFtp->OnConfirmOverwrite = [](const QString &) { return true; };
+    const bool ok = FFtp->Download(data.FileName, local);
+    FFtp->OnConfirmOverwrite = confirm;
+    if (ok)
+        log(FtpLogger,
+            QT_TRANSLATE_NOOP("visualftp", "File download complete for \"%0:s\" (%1:s bytes)"),
+            {data.FileName, QString::number(data.Size)});
+    if (OnDownloadComplete)
+        OnDownloadComplete(this);
+}
+
+void TBTVisualFTP::ListDblClick()
+{
+    const QList<TFtpListViewItem *> selected = ListView->SelectedEntries();
+    if (!Connected() || FBusy)
+        return;
+    if (selected.size() <= 1) {
+        if (selected.isEmpty())
+            return;
+        if (selected.first()->Data.IsDirectory)
+            ChangeDirectory(selected.first()->Data.FileName);
+        else if (OnEditFile)
+            OnEditFile();
+        return;
+    }
+    if (OnEditRemoteFile)
+        OnEditRemoteFile(this, selected.first());
+}
+
+void TBTVisualFTP::DownloadSelectedFolders()
+{
+    if (!Connected() || FBusy || !CanDownload())
+        return;
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, FtpText(QT_TRANSLATE_NOOP("visualftp", "Choose")), Downloader->GetLocalDir());
+    if (folder.isEmpty())
+        return;
+    Downloader->SetLocalDir(folder);
+    QString dirNames, fileNames;
+    qint64 sizeKB = 0;
+    ListView->GetSelection(dirNames, fileNames, sizeKB);
+    TFtpFileCollector collector;
+    collector.SetFtp(FFtp.get());
+    SetBusy(true);
+    collector.Collect(dirNames, fileNames);
+    SetBusy(false);
+    if (!Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp",
+                                           "Download %0:s KB in %1:s files and %2:s directories?")),
+                 {QString::number(sizeKB + collector.GetTotalSize() / 1024),
+                  QString::number(collector.Files().size()),
+                  QString::number(collector.Directories().size())}))
+        return;
+    SetBusy(true);
+    Downloader->Download(collector);
+    if (OnDownloadComplete)
+        OnDownloadComplete(this);
+    SetBusy(false);
+}
+
+void TBTVisualFTP::DeleteSelected()
+{
+    if (!Connected() || FBusy || !CanDelete())
+        return;
+    QString dirNames, fileNames;
+    qint64 sizeKB = 0;
+    ListView->GetSelection(dirNames, fileNames, sizeKB);
+    // ".." is never part of what is deleted.
+    QStringList dirs = FtpNameLines(dirNames);
+    dirs.removeAll(QStringLiteral(".."));
+    if (dirs.isEmpty() && fileNames.isEmpty())
+        return;
+    TFtpFileCollector collector;
+    collector.FollowLinks = false;
+    collector.SetFtp(FFtp.get());
+    SetBusy(true);
+    collector.Collect(dirs.isEmpty() ? QString()
+                                     : dirs.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+                      fileNames);
+    SetBusy(false);
+    if (!Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp", "Delete %0:s files and %1:s directories?")),
+                 {QString::number(collector.Files().size()),
+                  QString::number(collector.Directories().size())}))
+        return;
+    SetBusy(true);
+    Deleter->Delete(collector);
+    SetBusy(false);
+    Refresh();
+}
+
+void TBTVisualFTP::RenameSelected()
+{
+    const QList<TFtpListViewItem *> selected = ListView->SelectedEntries();
+    if (selected.isEmpty() || ListView->ReadOnly || selected.first()->Data.IsParentDir())
+        return;
+    ListView->editItem(selected.first(), 0);
+}
+
+void TBTVisualFTP::ListEdited(QTreeWidgetItem *item, int column)
+{
+    auto *entry = dynamic_cast<TFtpListViewItem *>(item);
+    if (FRenaming || column != 0 || !entry || !CanRename())
+        return;
+    const QString oldName = entry->Data.FileName;
+    const QString newName = entry->text(0);
+    if (oldName == newName)
+        return;
+    FRenaming = true;
+    // The shown name stays the old one until the server agreed.
+    entry->setText(0, oldName);
+    FRenaming = false;
+    ListView->setCurrentItem(entry);
+    RenameItem(oldName, newName);
+}
+
+bool TBTVisualFTP::RenameItem(const QString &oldName, const QString &newName)
+{
+    auto *entry = dynamic_cast<TFtpListViewItem *>(ListView->currentItem());
+    // A name from outside must stay in this folder.
+    const bool valid = !newName.isEmpty() && !newName.contains(u'/') &&
+                       newName != QLatin1String(".") && newName != QLatin1String("..");
+    if (!valid || !FFtp->Rename(oldName, newName)) {
+        ShowError(FtpFormat(
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not rename \"%0:s\" (Error %1:s)")),
+            {oldName, QString::number(FFtp->LastReplyCode())}));
+        return false;
+    }
+    if (entry && entry->Data.FileName == oldName) {
+        FRenaming = true;
+        entry->Data.FileName = newName;
+        entry->Data.IconName = FtpIconName(newName, entry->Data.IsDirectory);
+        entry->setText(0, newName);
+        entry->setIcon(0, QIcon::fromTheme(entry->Data.IconName));
+        entry->setText(3, TFtpListView::GetTypeName(newName, entry->Data.IsDirectory));
+        FRenaming = false;
+    }
+    return true;
+}
+
+void TBTVisualFTP::NewFolder()
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        this, FtpText(QT_TRANSLATE_NOOP("visualftp", "New folder")),
+        FtpText(QT_TRANSLATE_NOOP("visualftp", "Folder name:")), QLineEdit::Normal, QString(), &ok);
+    if (ok)
+        CreateFolder(name);
+}
+
+bool TBTVisualFTP::CreateFolder(const QString &name)
+{
+    if (!Connected()) {
+        ShowError(FtpText(QT_TRANSLATE_NOOP("visualftp", "No connection to host.")));
+        return false;
+    }
+    if (name.trimmed().isEmpty())
+        return false;
+    if (!FFtp->MakeDir(name))
+        return false;
+    Refresh();
+    return true;
+}
+
+bool TBTVisualFTP::IsListed(const QString &name) const
+{
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
+        if (ListView->Item(i)->Data.FileName.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int TBTVisualFTP::AskOverwrite(const QString &localName)
+{
+    if (!IsListed(QFileInfo(localName).fileName()))
+        return QMessageBox::Yes;
+    return QMessageBox::warning(
+        this, QString(),
+        QStringLiteral("File \"%1\" already exists! Do you want to overwrite it?").arg(localName),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::NoToAll |
+            QMessageBox::YesToAll);
+}
+
+bool TBTVisualFTP::ConfirmOverwrite(const QString &localName, int &answer)
+{
+    if (!IsListed(QFileInfo(localName).fileName()))
+        return true;
+    if (answer == QMessageBox::YesToAll)
+        return true;
+    if (answer == QMessageBox::Cancel || answer == QMessageBox::NoToAll)
+        return false;
+    answer = AskOverwrite(localName);
+    return answer == QMessageBox::Yes || answer == QMessageBox::YesToAll;
+}
+
+void TBTVisualFTP::DropFiles(const QStringList &paths)
+{
+    activateWindow();
+    int answer = QMessageBox::Yes;
+    QStringList kept;
+    for (const QString &path : paths) {
+        if (ConfirmOverwrite(path, answer))
+            kept.append(path);
+        if (answer == QMessageBox::Cancel)
+            break;
+    }
+    if (answer == QMessageBox::Cancel || kept.isEmpty())
+        return;
+    UploadFiles(kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 bool TBTVisualFTP::eventFilter(QObject *watched, QEvent *event)
 {
+    // Keys typed into a name being edited go to its editor, not to the list.
+    if (watched == ListView && event->type() == QEvent::KeyPress && Connected()) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ListDblClick();
+            return true;
+        case Qt::Key_Delete:
+            // Never on "..", and only with the privilege: the action's own conditions.
+            ActionListUpdate();
+            if (ActionDelete->isEnabled())
+                DeleteSelected();
+            return true;
+        case Qt::Key_F2:
+            RenameSelected();
+            return true;
+        default:
+            break;
+        }
+    }
     if (watched == ListView && event->type() == QEvent::KeyRelease && Connected()) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5)
             Refresh();
@@ -564,12 +839,12 @@ bool TBTVisualFTP::eventFilter(QObject *watched, QEvent *event)
         }
         case QEvent::Drop: {
             auto *drop = static_cast<QDropEvent *>(event);
-            QString names;
+            QStringList paths;
             for (const QUrl &url : drop->mimeData()->urls())
                 if (url.isLocalFile())
-                    names += url.toLocalFile() + QStringLiteral("\r\n");
+                    paths.append(url.toLocalFile());
             drop->acceptProposedAction();
-            UploadFiles(names);
+            DropFiles(paths);
             return true;
         }
         default:

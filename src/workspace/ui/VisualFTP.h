@@ -83,6 +83,8 @@ public:
     std::function<void(QObject *sender, const QString &remoteFileName, QString &localFileName)>
         OnGetLocalFile;
     std::function<void(QObject *sender, QTreeWidgetItem *node)> OnEditRemoteFile;
+    // The host's "Edit File" command, run by a double click on a single file.
+    std::function<void()> OnEditFile;
 
     // --- engine
     std::shared_ptr<IFtpConnection> Connection() const { return FFtp; }
@@ -131,6 +133,29 @@ public:
     // Recomputes the actions' enabled state and captions.
     void ActionListUpdate();
 
+    // --- commands
+    // Enters the selected folder or downloads the selected file to a local path the host names.
+    void OpenSelected();
+    // A double click or Enter on the list.
+    void ListDblClick();
+    // Downloads the selected folders and files into a chosen local folder.
+    void DownloadSelectedFolders();
+    // Deletes the selected entries with everything below them after one question.
+    void DeleteSelected();
+    // Starts editing the selected entry's name in place.
+    void RenameSelected();
+    bool RenameItem(const QString &oldName, const QString &newName);
+    void NewFolder();
+    bool CreateFolder(const QString &name);
+    // Uploads dropped paths after asking about those already listed.
+    void DropFiles(const QStringList &paths);
+    // Whether a local file may go up under its own name: true when no entry has that name or
+    // the answer (Yes, No, Cancel, No to all, Yes to all, as QMessageBox buttons) allows it.
+    bool ConfirmOverwrite(const QString &localName, int &answer);
+    int AskOverwrite(const QString &localName);
+    // The list's entry of that name (letter case ignored), or null.
+    bool IsListed(const QString &name) const;
+
     bool CanDelete() const { return FtpClientPrivileges & cpAllowDelete; }
     bool CanDownload() const { return FtpClientPrivileges & cpAllowDownload; }
     bool CanNewFolder() const { return FtpClientPrivileges & cpAllowNewFolder; }
@@ -163,6 +188,8 @@ private:
     void LogLine(QObject *sender, TLogLevel level, const QString &message);
     void DefaultGetLocalFile(QObject *sender, const QString &remoteFileName,
                              QString &localFileName);
+    void ListEdited(QTreeWidgetItem *item, int column);
+    bool FRenaming = false;
 
     std::shared_ptr<TFtpConnection> FFtp;
     bool FBusy = false;

@@ -1,22 +1,21 @@
 #include "workspace/ui/uFtpSendFileTask.h"
 
-#include "workspace/uFtpClient.h"
-
 #include <QCoreApplication>
 
 #include <stdexcept>
 
 TFtpSendFileTask::TFtpSendFileTask(std::shared_ptr<TFtpClient> client, const QString &remotePath,
                                    std::shared_ptr<QIODevice> stream)
-    : FClient(client), FRemotePath(remotePath), FStream(stream)
-{}
+    : TFtpProgressTask(std::move(client)), FRemotePath(remotePath), FStream(std::move(stream))
+{
+    SetText(QCoreApplication::translate("TFtpSendFileTask", "Sending file: ") + FRemotePath);
+}
 
 void TFtpSendFileTask::Run()
 {
-    SetText(QCoreApplication::translate("TFtpSendFileTask", "Sending file: ") + FRemotePath);
     QString error;
-    if (!FClient || !FClient->Connected())
+    if (!Ftp || !Ftp->Connected())
         throw std::runtime_error("not connected");
-    if (!FClient->Put(FStream.get(), FRemotePath, &error))
+    if (!Ftp->Put(FStream.get(), FRemotePath, &error))
         throw std::runtime_error(error.toStdString());
 }

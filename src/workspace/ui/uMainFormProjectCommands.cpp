@@ -12,8 +12,8 @@
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ui/frmSearchReplace.h"
+#include "workspace/ui/uMainFormFtpCommands.h"
 #include "workspace/ui/uMainFormSearchCommands.h"
-#include "workspace/ui/uMainFormWorkspaceCommands.h"
 #include "workspace/ui/uOpenProjectFileForm.h"
 #include "workspace/ui/uProjectLoadDialog.h"
 #include "workspace/ui/uProjectManagerForm.h"
@@ -333,9 +333,8 @@ void TMainFormProjectCommands::LoadProject(const IXMLProjectType &project)
         label->setToolTip(projectHint());
     }
     emit ProjectRootChanged(chosen.RootFolder());
-    FMainForm->SetItemEnabled(cmd::btn_menu_ftp_upload_project,
-                              FMainForm->WorkspaceCommands &&
-                                  FMainForm->WorkspaceCommands->FtpConnected());
+    if (FMainForm->FtpCommands)
+        FMainForm->FtpCommands->ProjectChanged();
     actProjectCheck();
     if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockProjects)) {
         dock->show();
@@ -368,7 +367,8 @@ void TMainFormProjectCommands::UnloadProject(bool reregister)
         label->setText(msg(TMsg::lblNoProject));
         label->setToolTip(msg(TMsg::lblNoProject));
     }
-    FMainForm->SetItemEnabled(cmd::btn_menu_ftp_upload_project, false);
+    if (FMainForm->FtpCommands)
+        FMainForm->FtpCommands->ProjectChanged();
     actProjectCheck();
     refreshSearchWindow();
 }

@@ -1,16 +1,10 @@
 #pragma once
 
 #include "codeintel/uWebSyntaxCheck.h"
-#include "workspace/uFtpClient.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
-#include <functional>
-#include <memory>
-
-class TBTVisualFTP;
 class TFileBrowserPanel;
 class QTreeWidget;
 class TInlineItemsPanel;
@@ -61,46 +55,11 @@ public:
     void WebCodeManagerUserItemsCheck(const TCodeUserItems &todoList,
                                       const TCodeUserItems &bugList);
 
-    // Disconnects the FTP browser when it is connected.
-    void DisconnectFtp();
-
-    // --- FTP ---
-    // The FTP browser, placed in the FTP dock's panel "PanelContainerFTP"; null once the dock
-    // windows took it down with them.
-    QPointer<TBTVisualFTP> FTPview;
-    // The browser's client, which the remote-document commands borrow.
-    std::shared_ptr<TFtpClient> FTP;
-    bool FtpConnected() const { return FTP && FTP->Connected(); }
-    // The folder the FTP browser shows, with a trailing "/" (read from the browser).
-    std::function<QString()> FtpCurrentFolder;
-    // The remote files selected in the FTP browser as full paths; folders are not listed.
-    std::function<QStringList()> FtpSelectedFiles;
-    // Looks an account of "ftp.xml" up by name; unset, no account is found.
-    std::function<bool(const QString &name, TFtpAccount *account)> FtpAccounts;
-    // Opens a separate connection with an account's settings.
-    std::function<std::shared_ptr<TFtpClient>(const TFtpAccount &account)> FtpConnect;
-    // Opens every selected remote file of the browser in a document window; nothing while the
-    // browser is not connected.
-    void mFTPeditFile();
-    // Uploads a copy of the active document's file into the browser's folder.
-    void btn_ftp_copyClick();
-    // Uploads the active document under a name the user gives; it becomes a remote document.
-    void btn_ftp_upload_fileClick();
-    // Opens a remote document name ("ftp://[account]/path"): the name becomes the remote
-    // path, the file is downloaded with the account's connection and shown. False without a
-    // message when the name does not match or the account is unknown; false after the message
-    // "Cannot open remote file" when the download fails.
-    bool OpenFtpUrl(QString &name);
-
 private:
     // A new document window asks the comments of its inline items with Tdlg_insideitem.
     void DocumentOpened(TMainChildForm *window);
     // The lists take their files from the session files; a rows file that could not be taken
     // over as it stands is kept beside as ".bak" and the user is told.
     void LoadTodoLists();
-    void UpdateFtpCommands();
-    // Makes the FTP browser and its client with the main window's settings.
-    void CreateFtpView();
-
     TMainForm *FMainForm;
 };

@@ -3,7 +3,8 @@
 
 Serves one user from a folder on 127.0.0.1 (port 0 picks a free one) and prints
 "PORT <n>" once it listens. Options add a digest command to the feature list
-(right or deliberately wrong digests) or drop the connection during transfers.
+(right or deliberately wrong digests), slow every transfer down, or drop the connection
+during transfers.
 """
 import argparse
 import hashlib
@@ -26,6 +27,8 @@ def main():
     ap.add_argument("--digest", choices=["none", "good", "bad"], default="none")
     ap.add_argument("--drop", action="store_true",
                     help="close the session shortly after every RETR or STOR starts")
+    ap.add_argument("--throttle", type=int, default=0,
+                    help="bytes per second for every transfer (0: no limit)")
     args = ap.parse_args()
 
     class FileSystem(AbstractedFS):
@@ -86,10 +89,10 @@ def main():
     Handler.abstracted_fs = FileSystem
     Handler.banner = "Test server ready."
     Handler.passive_ports = None
-    if args.drop:
+    if args.drop or args.throttle:
         dtp = ThrottledDTPHandler
-        dtp.read_limit = 32 * 1024
-        dtp.write_limit = 32 * 1024
+        dtp.read_limit = args.throttle or 32 * 1024
+        dtp.write_limit = args.throttle or 32 * 1024
         Handler.dtp_handler = dtp
 
     server = FTPServer(("127.0.0.1", 0), Handler)

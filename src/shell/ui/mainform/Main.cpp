@@ -50,6 +50,8 @@
 #include "workspace/uProjects.h"
 #include "workspace/ui/uBugMilestoneEdit.h"
 #include "workspace/ui/uBugNoteEdit.h"
+#include "workspace/ui/uFtpHelper.h"
+#include "workspace/ui/uMainFormFtpCommands.h"
 #include "workspace/ui/uMainFormProjectCommands.h"
 #include "workspace/ui/uMainFormSearchCommands.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
@@ -115,6 +117,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FHighlighters = new TMainHighlighters(this);
     CodeCommands = new TMainFormCodeCommands(this);
     WorkspaceCommands = new TMainFormWorkspaceCommands(this);
+    FtpCommands = new TMainFormFtpCommands(this);
     SearchCommands = new TMainFormSearchCommands(this);
     ProjectCommands = new TMainFormProjectCommands(this);
     DebugCommands = new TMainFormDebugCommands(this);
@@ -158,6 +161,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     // The other subsystems' commands, once the menus they connect to exist.
     CodeCommands->CreateCommands();
     WorkspaceCommands->CreateCommands();
+    FtpCommands->CreateCommands();
     SearchCommands->CreateCommands();
     ProjectCommands->CreateCommands();
     DebugCommands->CreateCommands();
@@ -430,7 +434,7 @@ void TMainForm::FormClose()
     FreeDockForms();
     FRecent->RecordLastOpenedFiles();
     FRecent->aResetMRUExecute();
-    WorkspaceCommands->DisconnectFtp();
+    FtpCommands->DisconnectFtp();
     SaveDataFiles();
     DeleteTemporaryFiles();
     SpTBXCustomizer1->Save();
@@ -748,6 +752,7 @@ void TMainForm::MenuItemFileRenameClick()
 void TMainForm::UpdateCommandState(int count)
 {
     FWindowMenu->UpdateCommandState(count);
+    emit commandStateUpdated(count);
 }
 
 void TMainForm::actTabLayout()
@@ -953,7 +958,8 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
         if (ActivateOpenDocument(path))
             return true;
         QString remoteName = path;
-        if (!WorkspaceCommands || !WorkspaceCommands->OpenFtpUrl(remoteName))
+        if (!FtpCommands || !FtpCommands->RemoteDocuments ||
+            !FtpCommands->RemoteDocuments->OpenFtpUrl(remoteName))
             return false;
         return OpenDocument(path, extension, false);
     }

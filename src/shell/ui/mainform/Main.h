@@ -41,6 +41,7 @@ class TuBugMilestoneEdit;
 class TfrmSearchResults;
 class TMainFormCodeCommands;
 class TMainFormWorkspaceCommands;
+class TMainFormFtpCommands;
 class TMainFormSearchCommands;
 class TMainFormProjectCommands;
 class TMainFormDebugCommands;
@@ -270,6 +271,7 @@ public:
     // The commands and steps of the other subsystems, owned by the main window.
     TMainFormCodeCommands *CodeCommands = nullptr;
     TMainFormWorkspaceCommands *WorkspaceCommands = nullptr;
+    TMainFormFtpCommands *FtpCommands = nullptr;
     TMainFormSearchCommands *SearchCommands = nullptr;
     TMainFormProjectCommands *ProjectCommands = nullptr;
     TMainFormDebugCommands *DebugCommands = nullptr;
@@ -354,6 +356,8 @@ signals:
     void documentRenamed(const QString &oldName, const QString &newName);
     // The start-up documents have been handled (250 ms after the settings were applied).
     void startupDocumentsDone();
+    // The command state was brought up to date for this many open documents (-1: count them).
+    void commandStateUpdated(int count);
     // The completion key changed; every open editor binds its completion command to it.
     void completionShortcutChanged(const QKeySequence &key);
 

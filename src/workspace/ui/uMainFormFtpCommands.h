@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QTimer;
+class QToolBar;
+class TBTVisualFTP;
+class TFtpConnection;
+class TFtpRemoteDocuments;
+class TMainForm;
+
+// The main window's FTP panel: the browser with its toolbar and pop-up items, the FTP entries of
+// the File and Tools menus, the connection through the FTP Manager, the keep-alive timer, the
+// enabling of the panel's commands and the progress hand-over to a running transfer task.
+class TMainFormFtpCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TMainFormFtpCommands(TMainForm *mainForm);
+    ~TMainFormFtpCommands() override;
+
+    // Makes the panel, its commands and the timer once the main window's menus exist.
+    void CreateCommands();
+
+    // The browser, placed in the FTP dock's panel "PanelContainerFTP"; null once the dock
+    // windows took it down with them.
+    QPointer<TBTVisualFTP> FTPview;
+    // The browser's client.
+    std::shared_ptr<TFtpConnection> FTP;
+    // The account last connected through the FTP Manager.
+    QString FtpSiteName;
+    QTimer *tKeepFTPalive = nullptr;
+    QToolBar *FtpToolbar = nullptr;
+    TFtpRemoteDocuments *RemoteDocuments = nullptr;
+
+    bool FtpConnected() const;
+    // The browser's folder, with a trailing "/".
+    QString FtpCurrentFolder() const;
+    // The names of the browser's selected entries (no ".."), in list order; folders only when
+    // asked for.
+    QStringList SelectedNames(bool withFolders) const;
+
+    // Panel commands.
+    void btn_ftp_connectClick();
+    void btn_ftp_disconnectClick();
+    void btn_ftp_editClick();
+    void btn_ftp_downloadClick();
+    void btn_ftp_uploadClick();
+    void btn_ftp_copyClick();
+    void btn_ftp_upload_fileClick();
+    void btn_ftp_upload_folderClick();
+    void btn_ftp_upload_projectClick();
+    void btn_ftp_permissionsClick();
+    void btn_ftp_abortClick();
+    void mFTPcreateFileClick();
+    void btn_open_from_ftpClick();
+    // Uploads a local folder tree into a remote folder under the folder progress window.
+    void UploadDirectoryToFtp(const QString &localFolder, const QString &remoteFolder);
+
+    void tKeepFTPaliveTimer();
+    // The browser connected: the commands follow the connection.
+    void FTPviewConnect();
+    void FTPviewChange();
+    void popFtpConnectionPopup();
+    // Documents were opened or closed (count -1: count them).
+    void UpdateCommandState(int count);
+    // The File menu opens: its four upload items copy the panel's.
+    void MenuItemFilePopup();
+    // A project was loaded or unloaded: "Upload Project" follows.
+    void ProjectChanged();
+    // At closing: disconnects a connected browser.
+    void DisconnectFtp();
+
+    // Switches the keep-alive timer off while a routine talks to a server, and back on when it
+    // ends, however it ends.
+    class TKeepAlivePause
+    {
+    public:
+        explicit TKeepAlivePause(TMainFormFtpCommands *owner);
+        ~TKeepAlivePause();
+
+    private:
+        QPointer<QTimer> FTimer;
+        bool FWasActive;
+    };
+
+    // Shows the FTP dock window.
+    void ShowFtpPanel();
+
+private:
+    QAction *panelAction(const char *name);
+    void createToolbar(QWidget *panel);
+    void createPopupItems();
+    void setEnabled(const char *name, bool enabled);
+    bool HasProject() const;
+
+    TMainForm *FMainForm;
+};

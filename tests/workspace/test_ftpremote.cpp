@@ -1,0 +1,700 @@
+// Remote documents and the FTP panel's commands against a real loopback server: the progress
+// task and its abort, the accounts file and its manager, opening, creating and saving remote
+// documents, permissions and the folder upload.
+#include "../ModalReply.h"
+#include "../shell/TestFiles.h"
+#include "FtpTestServer.h"
+
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
+#include "workspace/FtpConnection.h"
+#include "workspace/uFtpAccounts.h"
+#include "workspace/ui/FtpGuiParts.h"
+#include "workspace/ui/FtpListView.h"
+#include "workspace/ui/VisualFTP.h"
+#include "workspace/ui/uFtpGetFileTask.h"
+#include "workspace/ui/uFtpHelper.h"
+#include "workspace/ui/uFtpManagerDialog.h"
+#include "workspace/ui/uFtpSendFileTask.h"
+#include "workspace/ui/uFtpUploadDir.h"
+#include "workspace/ui/uMainFormFtpCommands.h"
+#include "workspace/ui/uMainFormProjectCommands.h"
+#include "workspace/ui/uPermissionDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    writeAll(path, bytes);
+}
+
+// A client whose aborts are counted.
+class TCountingFtp : public TFtpConnection
+{
+public:
+    void AbortTransfer() override
+    {
+        ++Aborts;
+        TFtpConnection::AbortTransfer();
+    }
+    std::atomic<int> Aborts{0};
+};
+
+// A client in memory whose transfers fire the work events.
+class TEventFtp : public TFtpClient
+{
+public:
+    bool Connected() const override { return true; }
+    bool Put(QIODevice *stream, const QString &, QString *) override
+    {
+        const qint64 size = stream->size();
+        if (OnWorkBegin)
+            OnWorkBegin(TWorkMode::wmWrite, size);
+        for (int i = 1; i <= 4; ++i)
+            if (OnWork)
+                OnWork(TWorkMode::wmWrite, size * i / 4);
+        if (OnWorkEnd)
+            OnWorkEnd(TWorkMode::wmWrite);
+        return true;
+    }
+    bool Get(const QString &, QByteArray *, QString *) override { return false; }
+    void AbortTransfer() override { ++Aborts; }
+    int Aborts = 0;
+};
+
+// Logs the client in to the test server.
+bool logIn(TFtpConnection &client, int port)
+{
+    client.Host = "127.0.0.1";
+    client.Port = port;
+    client.Username = "tester";
+    client.Password = "secret";
+    return client.Connect(QString());
+}
+
+std::shared_ptr<QBuffer> buffer(const QByteArray &bytes)
+{
+    auto stream = std::make_shared<QBuffer>();
+    stream->setData(bytes);
+    stream->open(QIODevice::ReadOnly);
+    return stream;
+}
+
+// Presses the progress dialog's Abort button once it can be pressed.
+class TAbortPresser : public QObject
+{
+public:
+    TAbortPresser()
+    {
+        connect(&FTimer, &QTimer::timeout, this, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<TfrmProgress *>(w);
+                if (!dialog || !dialog->isVisible() || !dialog->btnAbort->isEnabled())
+                    continue;
+                if (!FSince.isValid())
+                    FSince.start();
+                if (!Pressed && FSince.elapsed() >= DelayMs) {
+                    Pressed = true;
+                    dialog->btnAbort->click();
+                }
+            }
+        });
+        FTimer.start(20);
+    }
+    // How long the transfer runs before the button is pressed.
+    int DelayMs = 300;
+    bool Pressed = false;
+
+private:
+    QTimer FTimer;
+    QElapsedTimer FSince;
+};
+
+// Keeps the folder upload window's log and totals when it closes.
+class TUploadWatcher : public QObject
+{
+public:
+    TUploadWatcher() { qApp->installEventFilter(this); }
+    ~TUploadWatcher() override { qApp->removeEventFilter(this); }
+    QString Log;
+    QString Totals;
+    QString Caption;
+
+private:
+    QSet<QObject *> FSeen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<TfrmFtpProgressDir *>(watched);
+        if (dialog && event->type() == QEvent::Show && !FSeen.contains(dialog)) {
+            FSeen.insert(dialog);
+            connect(dialog, &QDialog::finished, this, [this, dialog] {
+                Log = dialog->mLog->toPlainText();
+                Totals = dialog->lTotals->text();
+                Caption = dialog->lblTotalProgress->text();
+                FSeen.remove(dialog);
+            });
+        }
+        return false;
+    }
+};
+
+QStringList account(const QString &name, int port, const QString &remoteDir = QString())
+{
+    return {name, "tester", "127.0.0.1", "secret", QString::number(port), "-1", remoteDir};
+}
+
+// A main window whose FTP panel is connected to the server through the FTP Manager.
+void connectPanel(TMainForm &form, const QString &accountName)
+{
+    TModalReply answer([accountName](QWidget *modal) {
+        auto *manager = qobject_cast<Tdlg_ftp_overview *>(modal);
+        QVERIFY2(manager, qPrintable(TModalReply::Describe(modal)));
+        const auto rows = manager->ListViewFTP->findItems(accountName, Qt::MatchExactly);
+        QVERIFY(!rows.isEmpty());
+        rows.first()->setSelected(true);
+        manager->btn_connect->click();
+    });
+    form.FtpCommands->btn_ftp_connectClick();
+}
+
+TFtpListViewItem *listed(TBTVisualFTP *view, const QString &name)
+{
+    for (int i = 0; i < view->ListView->topLevelItemCount(); ++i)
+        if (view->ListView->Item(i)->Data.FileName == name)
+            return view->ListView->Item(i);
+    return nullptr;
+}
+
+void selectOnly(TBTVisualFTP *view, const QString &name)
+{
+    view->ListView->clearSelection();
+    TFtpListViewItem *item = listed(view, name);
+    QVERIFY2(item, qPrintable(name));
+    item->setSelected(true);
+}
+
+int fileMode(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+QAction *panelItem(TMainForm &form, const char *name)
+{
+    for (QAction *action : form.FtpCommands->FtpToolbar->actions())
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class TestFtpRemote : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+    QString userData() const { return TMainForm::UserDataFolder(); }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        // Sorting follows the language's collation, not the byte order.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    void init() { QFile::remove(userData() + "ftp.xml"); }
+
+    // The accounts file: every attribute in order, passwords scrambled and read back exactly,
+    // the file private to the user.
+    void accountsFile()
+    {
+        const QString folder = userData();
+        const TItemList rows = {
+            {"Mine", "me", "ftp.example.org", "p\xc3\xa4ss<&>\"'w\xe2\x82\xac", "2121", "-1",
+             "/www"},
+            {"mine", "you", "10.0.0.1", "", "21", "0", ""},
+            {"ctl", "u", "h", "\x01\x02tab\tend", "21", "0", "/"},
+        };
+        QVERIFY(FtpAccountsFile::Save(rows, folder));
+        const QString path = folder + "ftp.xml";
+        QCOMPARE(fileMode(path), 0600);
+
+        QDomDocument doc;
+        QVERIFY(doc.setContent(readAll(path)));
+        QCOMPARE(doc.documentElement().tagName(), QString("ftp"));
+        const QDomElement first = doc.documentElement().firstChildElement("item");
+        QCOMPARE(first.attribute("passive"), QString("-1"));
+        QCOMPARE(first.nextSiblingElement().attribute("passive"), QString("0"));
+        QVERIFY(first.attribute("password") != rows[0][3]);
+        const QByteArray raw = readAll(path);
+        const qsizetype at = raw.indexOf("name=\"Mine\"");
+        QVERIFY(at >= 0);
+        QList<qsizetype> order;
+        for (const char *attribute :
+             {"name=", "username=", "host=", "password=", "port=", "passive=", "remoteDir="})
+            order.append(raw.indexOf(attribute, at));
+        QVERIFY(std::is_sorted(order.begin(), order.end()));
+
+        TItemList read;
+        QCOMPARE(FtpAccountsFile::Load(folder, &read), TListLoadResult::Loaded);
+        QCOMPARE(read, rows);
+
+        // Names are compared with their letter case; a missing remoteDir reads empty.
+        TFtpAccount account;
+        QVERIFY(FtpAccountsFile::Find(folder, "mine", &account));
+        QCOMPARE(account.User, QString("you"));
+        QVERIFY(!account.Passive);
+        QVERIFY(FtpAccountsFile::Find(folder, "Mine", &account));
+        QCOMPARE(account.Port, 2121);
+        QVERIFY(!FtpAccountsFile::Find(folder, "MINE", &account));
+        writeAll(path, "<ftp><item name=\"old\" host=\"h\" port=\"21\" passive=\"-1\"/></ftp>");
+        QVERIFY(FtpAccountsFile::Find(folder, "old", &account));
+        QVERIFY(account.RemoteDir.isEmpty());
+
+        // A port with letters is refused and the file stays as it was.
+        const QByteArray before = readAll(path);
+        QVERIFY(!FtpAccountsFile::Save({{"x", "u", "h", "p", "2l", "0", ""}}, folder));
+        QCOMPARE(readAll(path), before);
+
+        QVERIFY(FtpAccountsFile::Save({}, folder));
+        QVERIFY(doc.setContent(readAll(path)));
+        QVERIFY(doc.documentElement().firstChild().isNull());
+    }
+
+    // The task takes the client's work events over while it exists, passes them on, sends an
+    // abort request once, and gives the handlers back.
+    void progressTaskHandlers()
+    {
+        auto ftp = std::make_shared<TEventFtp>();
+        int chained = 0;
+        ftp->OnWork = [&chained](TWorkMode, qint64) { ++chained; };
+        QVERIFY(!CurrentFtpProgressTask());
+        auto *task = new TFtpSendFileTask(ftp, "/a.txt", buffer(QByteArray(4000, 'x')));
+        QCOMPARE(CurrentFtpProgressTask(), task);
+        QVERIFY(!task->CanAbortNow());
+        bool runningInside = false;
+        task->Abort();
+        auto saved = ftp->OnWorkEnd;
+        ftp->OnWorkEnd = [&, saved](TWorkMode mode) {
+            runningInside = task->Running;
+            saved(mode);
+        };
+        task->Run();
+        QCOMPARE(ftp->Aborts, 1);
+        QCOMPARE(chained, 4);
+        QVERIFY(runningInside);
+        QVERIFY(!task->Running);
+        QCOMPARE(task->Max, qint64(4000));
+        QCOMPARE(task->Position, qint64(4000));
+        delete task;
+        QVERIFY(!CurrentFtpProgressTask());
+        ftp->OnWork(TWorkMode::wmRead, 1);
+        QCOMPARE(chained, 5);
+    }
+
+    // Abort during a large transfer: the client is told once, the run answers false and the
+    // dialog closes.
+    void abortLargeTransfer()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("big.bin"), QByteArray(4 * 1024 * 1024, 'b'));
+        TFtpTestServer server(root.path(), {"--throttle", "65536"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        auto client = std::make_shared<TCountingFtp>();
+        QVERIFY(logIn(*client, server.Port));
+        TAbortPresser presser;
+        QVERIFY(!RunProgressTask(new TFtpGetFileTask(client, "/big.bin")));
+        QVERIFY(presser.Pressed);
+        QCOMPARE(client->Aborts.load(), 1);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!(qobject_cast<TfrmProgress *>(w) && w->isVisible()));
+    }
+
+    void permissionDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("boxes");
+        QTest::newRow("644") << "644"
+                             << "rw-r--r--";
+        QTest::newRow("blanks") << " 751 "
+                                << "rwxr-x--x";
+        QTest::newRow("digit 8") << "684"
+                                 << "---------";
+        QTest::newRow("two digits") << "64"
+                                    << "---------";
+    }
+    void permissionDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, boxes);
+        TPermissionDialog dialog;
+        dialog.ePerm->setText(typed);
+        QCOMPARE(dialog.Permissions(), boxes);
+        // Boxes to digits, both ways: readable by all gives 444, group and public read 44.
+        dialog.SetPermissions("r--r--r--");
+        QCOMPARE(dialog.ePerm->text(), QString("444"));
+        QCOMPARE(dialog.Mode(), 444);
+        dialog.SetPermissions("---r--r--");
+        QCOMPARE(QString::number(dialog.Mode()), QString("44"));
+        dialog.chk_owner_write->click();
+        QCOMPARE(dialog.ePerm->text(), QString("244"));
+    }
+
+    // The manager's list: duplicates, moves at the ends, sorting, deleting, and a port with
+    // letters that keeps it open.
+    void ftpManager()
+    {
+        const QString folder = userData();
+        QVERIFY(FtpAccountsFile::Save(
+            {account("b", 21), account("a", 21), account("\xc3\x84rger", 21)}, folder));
+        Tdlg_ftp_overview manager(folder);
+        QTreeWidget *list = manager.ListViewFTP;
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QVERIFY(!manager.btn_connect->isEnabled());
+        auto captions = [list] {
+            QStringList c;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                c.append(list->topLevelItem(i)->text(0));
+            return c;
+        };
+
+        list->topLevelItem(0)->setSelected(true);
+        QVERIFY(manager.btn_connect->isEnabled() && manager.btn_edit->isEnabled());
+        manager.btn_duplicateClick();
+        list->clearSelection();
+        list->topLevelItem(3)->setSelected(true);
+        manager.btn_duplicateClick();
+        QCOMPARE(captions().mid(3),
+                 QStringList({"b (copy of b)", "b (copy of b) (copy of b (copy of b))"}));
+        QCOMPARE(manager.Rows().at(3).mid(1), account("b", 21).mid(1));
+
+        // Up on the first row and Down on the last change nothing.
+        const QStringList before = captions();
+        list->clearSelection();
+        list->topLevelItem(0)->setSelected(true);
+        manager.btn_upClick();
+        list->clearSelection();
+        list->topLevelItem(4)->setSelected(true);
+        manager.btn_downClick();
+        QCOMPARE(captions(), before);
+        QVERIFY(list->topLevelItem(4)->isSelected());
+        manager.btn_upClick();
+        QCOMPARE(captions().at(3), before.at(4));
+
+        manager.btn_sortClick();
+        QCOMPARE(captions().mid(0, 3), QStringList({"a", "\xc3\x84rger", "b"}));
+
+        {
+            TModalReply answer([](QWidget *modal) {
+                static_cast<QMessageBox *>(modal)->button(QMessageBox::Yes)->click();
+            });
+            list->clearSelection();
+            list->topLevelItem(0)->setSelected(true);
+            manager.btn_deleteClick();
+            QCOMPARE(answer.Text,
+                     QString("Are you sure you wish to delete selected ftp connection?"));
+        }
+        QCOMPARE(list->topLevelItemCount(), 4);
+
+        // A port with letters: closing fails and leaves the file as it was.
+        list->clearSelection();
+        list->topLevelItem(0)->setSelected(true);
+        list->setCurrentItem(list->topLevelItem(0));
+        {
+            TModalReply answer([](QWidget *modal) {
+                auto *editor = qobject_cast<Tdlg_ftp_edit *>(modal);
+                QVERIFY(editor);
+                QCOMPARE(editor->edt_port->text(), QString("21"));
+                editor->edt_port->setText("2l");
+                editor->accept();
+            });
+            manager.btn_editClick();
+        }
+        const QByteArray file = readAll(folder + "ftp.xml");
+        manager.show();
+        manager.reject();
+        QVERIFY(manager.isVisible());
+        QCOMPARE(readAll(folder + "ftp.xml"), file);
+        delete list->topLevelItem(0);
+        manager.reject();
+        QVERIFY(!manager.isVisible());
+        TItemList saved;
+        FtpAccountsFile::Load(folder, &saved);
+        QCOMPARE(saved.size(), 3);
+        QCOMPARE(saved.at(0).at(0), QString("b"));
+    }
+
+    // A remote name opens through the accounts file; editing and saving puts the bytes, in the
+    // document's encoding, back on the server; an open name is only activated.
+    void remoteDocumentSave()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("dir/a.php"), "<?php echo 'caf\xc3\xa9';\n");
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
+
+        TMainForm form;
+        form.CreateProgramForms();
+        QVERIFY(form.OpenDocument("ftp://[acc]/dir/a.php", QString(), true));
+        TMainChildForm *window = form.ActiveDocument();
+        QVERIFY(window && window->FIsRemote);
+        QCOMPARE(window->GetFtpDocumentUrl(), QString("ftp://[acc]/dir/a.php"));
+        window->EditMemo->setText("<?php echo 'na\xc3\xafve caf\xc3\xa9';\n");
+        QVERIFY(window->actSave());
+        const QByteArray expected = window->WriteDocumentToStream();
+        QCOMPARE(readAll(root.filePath("dir/a.php")), expected);
+        QVERIFY(expected.contains("na\xc3\xafve"));
+        QVERIFY(!window->EditMemo->isModified());
+
+        QVERIFY(form.OpenDocument("ftp://[acc]/dir/a.php", QString(), true));
+        QCOMPARE(form.Documents().size(), 1);
+        // No remote name, or an account without a host: false without a message.
+        QVERIFY(!form.OpenDocument("ftp://[none]/dir/a.php", QString(), true));
+        QVERIFY(!form.OpenDocument("ftp://acc/dir/a.php", QString(), true));
+        QCOMPARE(form.Documents().size(), 1);
+    }
+
+    // A save that cannot reach the server, or loses it during the transfer, keeps the text, its
+    // modified state and the remote name.
+    void remoteDocumentSaveFailures()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("a.php"), "<?php");
+        auto server = std::make_unique<TFtpTestServer>(root.path(), QStringList{"--drop"});
+        QVERIFY2(server->Port, qPrintable(server->Error));
+        QVERIFY(FtpAccountsFile::Save({account("acc", server->Port)}, userData()));
+        TMainForm form;
+        form.CreateProgramForms();
+        QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
+        TMainChildForm *window = form.ActiveDocument();
+        const QString text = "<?php\n" + QString(200000, u'x');
+        window->EditMemo->setText(text);
+        QVERIFY(!window->actSave());
+        QCOMPARE(window->EditMemo->text(), text);
+        QVERIFY(window->EditMemo->isModified());
+        QVERIFY(window->FIsRemote);
+        QVERIFY(readAll(root.filePath("a.php")).size() < text.size());
+
+        server.reset();
+        {
+            TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QVERIFY(!window->actSave());
+            QCOMPARE(answer.Text,
+                     QString("Saving failed! Cannot connect to remote host: 127.0.0.1"));
+        }
+        QCOMPARE(window->EditMemo->text(), text);
+        QVERIFY(window->EditMemo->isModified());
+        QCOMPARE(window->GetFtpDocumentUrl(), QString("ftp://[acc]/a.php"));
+        window->EditMemo->SetModified(false);
+    }
+
+    // The panel: connect through the manager, create, edit and save remote files, permissions,
+    // disconnect.
+    void panelCommands()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/a.php"), "<?php echo 1;");
+        QDir().mkpath(root.filePath("www/sub"));
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("site", server.Port, "/www")}, userData()));
+
+        TMainForm form;
+        form.CreateProgramForms();
+        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TBTVisualFTP *view = ftp->FTPview;
+        QVERIFY(!panelItem(form, cmd::btn_ftp_disconnect)->isEnabled());
+        connectPanel(form, "site");
+        QVERIFY(ftp->FtpConnected());
+        QCOMPARE(ftp->FtpSiteName, QString("site"));
+        QVERIFY(ftp->tKeepFTPalive->isActive());
+        QCOMPARE(ftp->tKeepFTPalive->interval(), 25000);
+        QCOMPARE(ftp->FtpCurrentFolder(), QString("/www/"));
+        QVERIFY(panelItem(form, cmd::btn_ftp_disconnect)->isEnabled());
+        ftp->tKeepFTPaliveTimer();
+        QVERIFY(ftp->FtpConnected());
+
+        // Create File: a folder of that name, a new file, the same file again while open.
+        {
+            TModalReply reply({[](QWidget *modal) {
+                                   auto *input = qobject_cast<QInputDialog *>(modal);
+                                   QVERIFY(input);
+                                   input->setTextValue("sub");
+                                   input->accept();
+                               },
+                               [](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); }});
+            ftp->mFTPcreateFileClick();
+            QCOMPARE(reply.Texts,
+                     QStringList({"Cannot create remote file \"sub\". Directory with same name "
+                                  "exists!"}));
+        }
+        {
+            TModalReply reply([](QWidget *modal) {
+                auto *input = qobject_cast<QInputDialog *>(modal);
+                QVERIFY(input);
+                input->setTextValue("new.php");
+                input->accept();
+            });
+            ftp->mFTPcreateFileClick();
+        }
+        QVERIFY(QFile::exists(root.filePath("www/new.php")));
+        QCOMPARE(form.ActiveDocument()->GetFtpDocumentUrl(), QString("ftp://[site]/www/new.php"));
+        QVERIFY(listed(view, "new.php"));
+        {
+            TModalReply reply({[](QWidget *modal) {
+                                   auto *input = qobject_cast<QInputDialog *>(modal);
+                                   QVERIFY(input);
+                                   input->setTextValue("new.php");
+                                   input->accept();
+                               },
+                               [](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); }});
+            ftp->mFTPcreateFileClick();
+            QCOMPARE(reply.Texts, QStringList({"File \"/www/new.php\" is already opened!"}));
+        }
+
+        // A file opened from the panel saves back; a second request only activates it.
+        selectOnly(view, "a.php");
+        ftp->btn_ftp_editClick();
+        TMainChildForm *opened = form.ActiveDocument();
+        QCOMPARE(opened->GetFtpDocumentUrl(), QString("ftp://[site]/www/a.php"));
+        QCOMPARE(opened->EditMemo->text(), QString("<?php echo 1;"));
+        const int count = int(form.Documents().size());
+        ftp->btn_ftp_editClick();
+        QCOMPARE(int(form.Documents().size()), count);
+        opened->EditMemo->setText("<?php echo 2;");
+        QVERIFY(opened->actSave());
+        QCOMPARE(readAll(root.filePath("www/a.php")), QByteArray("<?php echo 2;"));
+
+        // Permissions: typing 644 checks the boxes; after OK the server's mode is 0644.
+        QFile::setPermissions(root.filePath("www/a.php"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        view->Refresh();
+        selectOnly(view, "a.php");
+        {
+            TModalReply reply([](QWidget *modal) {
+                auto *dialog = qobject_cast<TPermissionDialog *>(modal);
+                QVERIFY(dialog);
+                QCOMPARE(dialog->ePerm->text(), QString("600"));
+                dialog->ePerm->setText("644");
+                QVERIFY(dialog->chk_group_read->isChecked() &&
+                        dialog->chk_public_read->isChecked());
+                QVERIFY(!dialog->chk_group_write->isChecked());
+                dialog->accept();
+            });
+            ftp->btn_ftp_permissionsClick();
+        }
+        QCOMPARE(fileMode(root.filePath("www/a.php")), 0644);
+        const QStringList log = view->LogPanel->Lines();
+        QVERIFY(std::any_of(log.begin(), log.end(),
+                            [](const QString &line) { return line.startsWith("200 "); }));
+
+        ftp->btn_ftp_disconnectClick();
+        QVERIFY(!ftp->tKeepFTPalive->isActive());
+        for (const char *name :
+             {cmd::btn_ftp_edit, cmd::btn_ftp_download, cmd::btn_ftp_upload, cmd::btn_ftp_newfolder,
+              cmd::btn_ftp_permissions, cmd::btn_ftp_delete, cmd::btn_ftp_back,
+              cmd::btn_ftp_refresh, cmd::btn_ftp_abort, cmd::btn_ftp_rename,
+              cmd::btn_ftp_upload_file, cmd::btn_ftp_upload_folder})
+            QVERIFY2(!panelItem(form, name)->isEnabled(), name);
+        QVERIFY(panelItem(form, cmd::btn_ftp_connect)->isEnabled());
+        for (TMainChildForm *window : form.Documents())
+            window->EditMemo->SetModified(false);
+    }
+
+    // A folder tree under a project filter: a rejected folder is neither created nor entered,
+    // an existing one is logged "already exists!", the totals line counts every item.
+    void folderUpload()
+    {
+        QTemporaryDir local;
+        writeFile(local.filePath("site/index.php"), "<?php");
+        writeFile(local.filePath("site/empty.txt"), "");
+        writeFile(local.filePath("site/css/a.css"), "body{}");
+        writeFile(local.filePath("site/skip/secret.txt"), "no");
+        QTemporaryDir root;
+        QDir().mkpath(root.filePath("up/css"));
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("site", server.Port, "/up")}, userData()));
+
+        TMainForm form;
+        form.CreateProgramForms();
+        TProjectFilterSettings filter;
+        filter.FolderExcludes.append({"skip", false, true, true});
+        form.ProjectCommands->ProjectFilter().LoadFromProject(filter);
+        connectPanel(form, "site");
+        QVERIFY(form.FtpCommands->FtpConnected());
+        TUploadWatcher watcher;
+        form.FtpCommands->UploadDirectoryToFtp(local.filePath("site"), "/up");
+        QCOMPARE(readAll(root.filePath("up/index.php")), QByteArray("<?php"));
+        QCOMPARE(readAll(root.filePath("up/css/a.css")), QByteArray("body{}"));
+        QVERIFY(QFile::exists(root.filePath("up/empty.txt")));
+        QVERIFY(!QFileInfo::exists(root.filePath("up/skip")));
+        QCOMPARE(watcher.Totals, QString("files 3/3, directories 1/1"));
+        QCOMPARE(watcher.Caption, QString("Total progress:"));
+        QVERIFY2(watcher.Log.contains("Creating remote directory \"/up/css/\"... already exists!"),
+                 qPrintable(watcher.Log));
+        QVERIFY(watcher.Log.contains("Uploading file \"/up/css/a.css\"... done!"));
+        QVERIFY(!watcher.Log.contains("skip"));
+        QCOMPARE(form.FtpCommands->FTP->CurrentDir(), QString("/up"));
+
+        // An empty folder: all counts zero.
+        QDir().mkpath(local.filePath("none"));
+        form.FtpCommands->UploadDirectoryToFtp(local.filePath("none"), "/up");
+        QCOMPARE(watcher.Totals, QString("files 0/0, directories 0/0"));
+        form.FtpCommands->DisconnectFtp();
+    }
+
+    // Abort during a folder upload: what was sent and the log stay.
+    void folderUploadAbort()
+    {
+        QTemporaryDir local;
+        writeFile(local.filePath("site/1.txt"), "first");
+        writeFile(local.filePath("site/2.bin"), QByteArray(2 * 1024 * 1024, 'z'));
+        writeFile(local.filePath("site/3.bin"), QByteArray(2 * 1024 * 1024, 'z'));
+        QTemporaryDir root;
+        TFtpTestServer server(root.path(), {"--throttle", "65536"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        auto client = std::make_shared<TFtpConnection>();
+        QVERIFY(logIn(*client, server.Port));
+        TUploadWatcher watcher;
+        TAbortPresser presser;
+        QVERIFY(
+            !RunProgressTask(new TFtpUploadDirTask(client, "/", local.filePath("site"), nullptr)));
+        QVERIFY(presser.Pressed);
+        QVERIFY2(watcher.Log.contains("failed! Error: "), qPrintable(watcher.Log));
+        QVERIFY(watcher.Log.count("Uploading file") < 3);
+        QVERIFY(watcher.Log.contains("Uploading file"));
+    }
+};
+
+QTEST_MAIN(TestFtpRemote)
+#include "test_ftpremote.moc"
