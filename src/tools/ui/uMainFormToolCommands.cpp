@@ -20,9 +20,11 @@
 #include "tools/myappexec.h"
 #include "tools/ui/dlgAbout.h"
 #include "tools/ui/dlgPreferences.h"
+#include "tools/ui/frmFileAssociation.h"
+#include "tools/ui/uDatabasePanelCommands.h"
+#include "tools/ui/uExternalToolCommands.h"
 #include "tools/ui/uPhpMessageList.h"
 #include "tools/ui/uPhpSyntaxCheck.h"
-#include "tools/ui/uExternalToolCommands.h"
 #include "tools/ui/uWebSearchCommands.h"
 
 #include <QAction>
@@ -40,7 +42,8 @@
 
 TMainFormToolCommands::TMainFormToolCommands(TMainForm *mainForm)
     : QObject(mainForm), FMainForm(mainForm), FWebSearch(new TWebSearchCommands(mainForm)),
-      FExternalTools(new TExternalToolCommands(mainForm))
+      FExternalTools(new TExternalToolCommands(mainForm)),
+      FDatabasePanel(new TDatabasePanelCommands(mainForm))
 {
     // The message list's panel, for its dock window to adopt.
     auto *messages = new QWidget(FMainForm);
@@ -110,6 +113,9 @@ void TMainFormToolCommands::CreateCommands()
     createPhpCommands();
     FWebSearch->CreateCommands();
     FExternalTools->CreateCommands();
+    FDatabasePanel->CreateCommands();
+    FMainForm->Binder()->On(cmd::btnToolsFileAssc, this,
+                            &TMainFormToolCommands::btnToolsFileAsscClick);
     if (TWebCodeFormat *format = FMainForm->CodeCommands->WebCodeFormat()) {
         format->OnProgress = [this](TCodeFormatCallbackType type, int progress, int maximum) {
             WebCodeFormatProgress(type, progress, maximum);
@@ -286,52 +292,23 @@ QStringList TMainFormToolCommands::DetectPrograms(TSettingsStore &settings,
 
 void TMainFormToolCommands::actLoadDBExecute()
 {
-    const QString address = FMainForm->Settings().Text(QStringLiteral("edt_database.Text"));
-    if (address.isEmpty()) {
-        QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
-                             tr("The database tool could not be found. Please configure it in "
-                                "the preferences."));
-        ShowPreferences(QStringLiteral("integration"));
-        return;
-    }
-    QWidget *panel = FMainForm->findChild<QWidget *>(wnd::PanelContainerDB);
-    if (!panel)
-        return;
-    QWebEngineView *browser = DatabaseBrowser(panel);
-    browser->setUrl(QUrl(QStringLiteral("about:blank")));
-    browser->setUrl(QUrl::fromUserInput(address));
+    FDatabasePanel->actLoadDBExecute();
 }
 
 QTreeWidget *TMainFormToolCommands::ListViewDB()
 {
-    if (auto *list = FMainForm->findChild<QTreeWidget *>(wnd::ListViewDB))
-        return list;
-    auto *panel = FMainForm->findChild<QWidget *>(wnd::PanelContainerDatabaseConnections);
-    auto *list = new QTreeWidget(panel ? panel : static_cast<QWidget *>(FMainForm));
-    list->setObjectName(wnd::ListViewDB);
-    list->setRootIsDecorated(false);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setHeaderLabels(
-        {tr("Name"), tr("Server"), tr("User name"), tr("Password"), tr("Database"), tr("Port")});
-    // The password is kept with its connection but never shown.
-    list->setColumnHidden(3, true);
-    if (panel && panel->layout())
-        panel->layout()->addWidget(list);
-    else if (!panel)
-        list->hide();
-    return list;
+    return FDatabasePanel->ListViewDB();
 }
 
 void TMainFormToolCommands::FillDatabaseList()
 {
-    QTreeWidget *list = ListViewDB();
-    list->clear();
-    for (const QStringList &connection : FMainForm->SessionFiles().DbConnections) {
-        QStringList columns = connection.mid(0, 6);
-        while (columns.size() < 6)
-            columns.append(QString());
-        list->addTopLevelItem(new QTreeWidgetItem(columns));
-    }
+    FDatabasePanel->FillDatabaseList();
+}
+
+void TMainFormToolCommands::btnToolsFileAsscClick()
+{
+    TfrmFileAssociation dialog(FMainForm);
+    dialog.exec();
 }
 
 void TMainFormToolCommands::ShowPreferences(const QString &page)

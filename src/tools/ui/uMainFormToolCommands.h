@@ -16,6 +16,7 @@ class TPhpSyntaxCheck;
 class TSettingsStore;
 class TExternalToolCommands;
 class TWebSearchCommands;
+class TDatabasePanelCommands;
 class QTreeWidget;
 
 // The main window's commands and start-up and closing steps that belong to the tools and
@@ -63,6 +64,9 @@ public:
     TCFProgressForm *BeautifierProgressForm() const { return FBeautifierProgressForm; }
     TWebSearchCommands *WebSearch() const { return FWebSearch; }
     TExternalToolCommands *ExternalTools() const { return FExternalTools; }
+    TDatabasePanelCommands *DatabasePanel() const { return FDatabasePanel; }
+    // Tools > File Associations...: the file associations dialog, modal.
+    void btnToolsFileAsscClick();
 
     // --- The PHP messages and the syntax check ---
     // The list of the interpreter's messages in the "Messages :: PHP" panel.
@@ -87,6 +91,7 @@ private:
     TMainForm *FMainForm;
     TWebSearchCommands *FWebSearch;
     TExternalToolCommands *FExternalTools;
+    TDatabasePanelCommands *FDatabasePanel;
     QPointer<TCFProgressForm> FBeautifierProgressForm;
     TPhpMessageList *FCompilerOutput = nullptr;
     TPhpSyntaxCheck *FSyntaxCheck = nullptr;

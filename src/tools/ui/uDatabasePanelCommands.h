@@ -1,0 +1,84 @@
+#pragma once
+
+#include "tools/uDbConnectionCode.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QTreeWidget;
+class QWidget;
+class TMainForm;
+
+// The "Database Connections" panel: its list of connections with New, Edit, Remove and Export to
+// XML, the connection code put around the active document's selection, and the phpMyAdmin page
+// of the "Database Management" panel.
+class TDatabasePanelCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TDatabasePanelCommands(TMainForm *mainForm);
+
+    // Makes the panel's toolbar, list and menus and binds their items.
+    void CreateCommands();
+
+    // The list of connections (caption: name; then server, user name, password, database, port).
+    QTreeWidget *ListViewDB();
+    // Fills the list from the connections read from "database.xml".
+    void FillDatabaseList();
+
+    QAction *btn_db_new = nullptr;
+    QAction *btn_db_edit = nullptr;
+    QAction *btn_db_code = nullptr;
+    QAction *btn_db_remove = nullptr;
+    QAction *TBXButton4 = nullptr;
+    QMenu *PopupMenuPanelDB = nullptr;
+    QMenu *popup_db = nullptr;
+    // The dbx module of the next dbx code.
+    QString DbxModule;
+
+    void btn_db_newClick();
+    void btn_db_editClick();
+    void btn_db_removeClick();
+    void ListViewDBDblClick();
+    void ListViewDBChange();
+    void popup_dbPopup();
+    void btn_db_mysqlClick();
+    void btn_db_postgreesqlClick();
+    // The dbx items: the module is the caption of the matching item of the toolbar's menu.
+    void btn_db_popup_code_dbxClick(int index);
+    void actDBXExecute();
+    void TBXButton4Click();
+    void btn_phpmyadminClick();
+    // Opens the phpMyAdmin address in the "Database Management" panel's browser; without an
+    // address, says so and opens the preferences on the Integrations page.
+    void actLoadDBExecute();
+
+    // Asks for the file Export to XML writes; a file dialog unless set. Empty cancels.
+    std::function<QString()> ExportFileName;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QMenu *newCodeMenu(const QString &title, QWidget *parent, QList<QAction *> *dbxItems);
+    void insertCode(TDbCodeKind kind);
+    // The selected connection's six fields, empty without one.
+    QStringList selectedConnection() const;
+    // Writes the list to "database.xml" in the user data folder; false (and said) on failure.
+    bool saveList();
+
+    TMainForm *FMainForm;
+    QWidget *FPanel;
+    QTreeWidget *FList = nullptr;
+    QToolBar *FToolbar = nullptr;
+    QList<QAction *> FToolbarDbxItems;
+    QList<QAction *> FPopupDbxItems;
+    QAction *FPopupCode = nullptr;
+};
