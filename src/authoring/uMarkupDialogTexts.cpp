@@ -414,3 +414,69 @@ QString HiddenText(const THiddenFields &f, int htmlVersion)
     tag.Attribute("value", f.Value);
     return ClosedInput(tag, f.Common, htmlVersion, f.Output);
 }
+
+QString CssImportText(const QString &file, bool escape)
+{
+    const QString text = QStringLiteral("<link href=\"") + file +
+                         QStringLiteral("\" rel=\"stylesheet\" type=\"text/css\" />");
+    return escape ? EscapeDoubleQuotes(text) : text;
+}
+
+const QStringList &CssMediaTypes()
+{
+    static const QStringList items{QStringLiteral("all"),        QStringLiteral("aural"),
+                                   QStringLiteral("braille"),    QStringLiteral("embossed"),
+                                   QStringLiteral("handheld"),   QStringLiteral("print"),
+                                   QStringLiteral("projection"), QStringLiteral("screen"),
+                                   QStringLiteral("tty"),        QStringLiteral("tv")};
+    return items;
+}
+
+namespace {
+
+QString typeList(const QStringList &types)
+{
+    QString text;
+    for (const QString &type : types)
+        text += type + QStringLiteral(", ");
+    return text;
+}
+
+} // namespace
+
+QString CssImportRuleText(const QString &file, const QStringList &types, bool escape)
+{
+    QString text =
+        QStringLiteral("@import url(\"") + file + QStringLiteral("\") ") + typeList(types);
+    text = TrimControlChars(text) + QLatin1Char(';');
+    text.replace(QStringLiteral(",;"), QStringLiteral(";"));
+    return escape ? EscapeDoubleQuotes(text) : text;
+}
+
+QString CssMediaRuleText(const QStringList &types)
+{
+    QString text = TrimControlChars(QStringLiteral("@media ") + typeList(types)) +
+                   QStringLiteral("{") + CrLf + CrLf + QStringLiteral("}");
+    text.replace(QStringLiteral(",{"), QStringLiteral("{"));
+    return text;
+}
+
+QString OpenWindowText(const TOpenWindowFields &f)
+{
+    QString name = f.Name;
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    QString features;
+    const std::pair<bool, const char *> words[] = {
+        {f.Toolbar, "toolbar"},        {f.Menubar, ",menubar"},
+        {f.Status, ",status"},         {f.Directories, ",directories"},
+        {f.Scrollbars, ",scrollbars"}, {f.Resizable, ",resizable"},
+        {f.Location, ",location"},     {f.CopyHistory, ",copyhistory"}};
+    for (const auto &[on, word] : words) {
+        if (on)
+            features += QLatin1String(word);
+    }
+    features += QStringLiteral(",height=") + QString::number(f.Height) + QStringLiteral(",width=") +
+                QString::number(f.Width);
+    return QStringLiteral("window.open(\"") + f.Url + QStringLiteral("\", \"") + name +
+           QStringLiteral("\",\"") + features + QStringLiteral("\")");
+}

@@ -281,3 +281,32 @@ struct THiddenFields
     TOutputOptions Output;
 };
 QString HiddenText(const THiddenFields &f, int htmlVersion);
+
+// The stylesheet link: always closed with " />", whatever the markup version.
+QString CssImportText(const QString &file, bool escape);
+
+// The ten media types of the @import and @media dialogs, in the order of their check boxes.
+const QStringList &CssMediaTypes();
+// `@import url("file") types;`: the checked types joined by ", ", no comma before the ";".
+QString CssImportRuleText(const QString &file, const QStringList &types, bool escape);
+// "@media types{" CR LF CR LF "}": no blank before "{".
+QString CssMediaRuleText(const QStringList &types);
+
+// The window.open call: the name with blanks as "_", the features in a fixed order, every
+// word but "toolbar" with its leading comma.
+struct TOpenWindowFields
+{
+    QString Url;
+    QString Name;
+    bool Toolbar = true;
+    bool Menubar = false;
+    bool Status = false;
+    bool Directories = false;
+    bool Scrollbars = false;
+    bool Resizable = false;
+    bool Location = false;
+    bool CopyHistory = false;
+    int Width = 200;
+    int Height = 200;
+};
+QString OpenWindowText(const TOpenWindowFields &f);

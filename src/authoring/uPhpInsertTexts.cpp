@@ -19,24 +19,7 @@ QString expand(const char *text, const QString &indent)
     return out;
 }
 
-struct TRow
-{
-    const char *Handler;
-    const char *Caption;
-    const char *Before;
-    const char *After;
-};
-
-QList<TPhpWrapText> expandRows(const TRow *rows, int count, const QString &indent)
-{
-    QList<TPhpWrapText> out;
-    for (int i = 0; i < count; ++i)
-        out.append({rows[i].Handler, rows[i].Caption, expand(rows[i].Before, indent),
-                    expand(rows[i].After, indent)});
-    return out;
-}
-
-const TRow kTags[] = {
+const TInsertWrapRow kTags[] = {
     {"ItemPHPInsertPHPClick", "<?php ... ?>", "<?php\n\t", "\n?>"},
     {"ItemPHPInsertQClick", "<? ... ?>", "<?\n\t", "\n?>"},
     {"btn_item_php_tags3Click", "<?= ... ?>", "<?=\n\t", "\n?>"},
@@ -46,7 +29,7 @@ const TRow kTags[] = {
      "<script language=\"php\">\n\t", "\n</script>"},
 };
 
-const TRow kControls[] = {
+const TInsertWrapRow kControls[] = {
     {"itemPHPCS_1Click", "if", "if (", ") {\n\t\n}"},
     {"itemPHPCS_2Click", "if...else", "if (", ") {\n\n\t} else {\n\n}"},
     {"itemPHPCS_4Click", "elseif", "if (", ") {\n\n\t} elseif () {\n\n\t} else {\n\n}"},
@@ -63,7 +46,7 @@ const TRow kControls[] = {
     {"itemPHPCS_13Click", "return", "return();", ""},
 };
 
-const TRow kDeclarations[] = {
+const TInsertWrapRow kDeclarations[] = {
     {"ItemPHPClassClick", "Class", "class ", "{\n\t\n}"},
     {"btnClassClick", "Class", "class ", "{\n\t\n}"},
     {"ItemPHPFunctionClick", "Function", "function ", "(){\n\t\n}"},
@@ -72,7 +55,7 @@ const TRow kDeclarations[] = {
     {"btnVariableClick", "Variable", "$", ";"},
 };
 
-const TRow kFiles[] = {
+const TInsertWrapRow kFiles[] = {
     {"btn_item_php_includefileClick", "Include", "include ('", "');"},
     {"btn_item_php_requirefileClick", "Require", "require ('", "');"},
     {"btn_item_php_includefileonceClick", "Include Once", "include_once ('", "');"},
@@ -81,24 +64,33 @@ const TRow kFiles[] = {
 
 } // namespace
 
-QList<TPhpWrapText> PhpTagTexts(const QString &indent)
+QList<TInsertWrapText> ExpandWrapRows(const TInsertWrapRow *rows, int count, const QString &indent)
 {
-    return expandRows(kTags, int(std::size(kTags)), indent);
+    QList<TInsertWrapText> out;
+    for (int i = 0; i < count; ++i)
+        out.append({rows[i].Handler, rows[i].Caption, expand(rows[i].Before, indent),
+                    expand(rows[i].After, indent)});
+    return out;
 }
 
-QList<TPhpWrapText> PhpControlTexts(const QString &indent)
+QList<TInsertWrapText> PhpTagTexts(const QString &indent)
 {
-    return expandRows(kControls, int(std::size(kControls)), indent);
+    return ExpandWrapRows(kTags, int(std::size(kTags)), indent);
 }
 
-QList<TPhpWrapText> PhpDeclarationTexts(const QString &indent)
+QList<TInsertWrapText> PhpControlTexts(const QString &indent)
 {
-    return expandRows(kDeclarations, int(std::size(kDeclarations)), indent);
+    return ExpandWrapRows(kControls, int(std::size(kControls)), indent);
 }
 
-QList<TPhpWrapText> PhpFileTexts()
+QList<TInsertWrapText> PhpDeclarationTexts(const QString &indent)
 {
-    return expandRows(kFiles, int(std::size(kFiles)), QString());
+    return ExpandWrapRows(kDeclarations, int(std::size(kDeclarations)), indent);
+}
+
+QList<TInsertWrapText> PhpFileTexts()
+{
+    return ExpandWrapRows(kFiles, int(std::size(kFiles)), QString());
 }
 
 const QStringList &PhpServerVariables()

@@ -9,7 +9,7 @@
 // text where a block's inner line begins.
 
 // One wrap command: the text before and the text after the selection (or the caret).
-struct TPhpWrapText
+struct TInsertWrapText
 {
     const char *Handler; // the command's handler name
     const char *Caption; // the item's caption
@@ -17,14 +17,25 @@ struct TPhpWrapText
     QString After;
 };
 
+// A row of a wrap table as written in the tables: in Before and After "\n" stands for a line
+// break and "\t" for the indent text.
+struct TInsertWrapRow
+{
+    const char *Handler;
+    const char *Caption;
+    const char *Before;
+    const char *After;
+};
+QList<TInsertWrapText> ExpandWrapRows(const TInsertWrapRow *rows, int count, const QString &indent);
+
 // The PHP opening and closing tags, in menu order (the first row is "<?php ... ?>").
-QList<TPhpWrapText> PhpTagTexts(const QString &indent);
+QList<TInsertWrapText> PhpTagTexts(const QString &indent);
 // The thirteen control structures, in menu order ("if" to "return").
-QList<TPhpWrapText> PhpControlTexts(const QString &indent);
+QList<TInsertWrapText> PhpControlTexts(const QString &indent);
 // Class, function and variable skeletons (menu handler first, toolbar handler second).
-QList<TPhpWrapText> PhpDeclarationTexts(const QString &indent);
+QList<TInsertWrapText> PhpDeclarationTexts(const QString &indent);
 // include, require, include_once, require_once.
-QList<TPhpWrapText> PhpFileTexts();
+QList<TInsertWrapText> PhpFileTexts();
 
 // The 34 server variable keys, in menu order.
 const QStringList &PhpServerVariables();

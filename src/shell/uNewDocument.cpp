@@ -4,21 +4,32 @@
 
 namespace {
 
-struct TDoctype
-{
-    const char *publicId;
-    const char *systemId;
+// The standards body's address before each system identifier's path.
+const char *const kW3Address = "http://www.w3.org";
+
+const TDoctypeRow kDoctypes[] = {
+    {"btn_doctype_html_strict", "HTML 4.01 Strict", "HTML", "-//W3C//DTD HTML 4.01//EN",
+     "/TR/html4/strict.dtd"},
+    {"btn_doctype_html_transitional", "HTML 4.01 Transitional", "HTML",
+     "-//W3C//DTD HTML 4.01 Transitional//EN", "/TR/html4/loose.dtd"},
+    {"btn_doctype_html_frameset", "HTML 4.01 Frameset", "HTML",
+     "-//W3C//DTD HTML 4.01 Frameset//EN", "/TR/html4/frameset.dtd"},
+    {"btn_doctype_xhtml2", "XHTML 2.0", "html", "-//W3C//DTD XHTML 2.0//EN",
+     "/MarkUp/DTD/xhtml2.dtd"},
+    {"btn_doctype_xhtml1", "XHTML 1.1", "html", "-//W3C//DTD XHTML 1.1//EN",
+     "/TR/xhtml11/DTD/xhtml11.dtd"},
+    {"btn_doctype_xhtml_strict", "XHTML 1.0 Strict", "html", "-//W3C//DTD XHTML 1.0 Strict//EN",
+     "/TR/xhtml1/DTD/xhtml1-strict.dtd"},
+    {"btn_doctype_xhtml_transitional", "XHTML 1.0 Transitional", "html",
+     "-//W3C//DTD XHTML 1.0 Transitional//EN", "/TR/xhtml1/DTD/xhtml1-transitional.dtd"},
+    {"btn_doctype_xhtml_frameset", "XHTML 1.0 Frameset", "html",
+     "-//W3C//DTD XHTML 1.0 Frameset//EN", "/TR/xhtml1/DTD/xhtml1-frameset.dtd"},
+    {"btn_doctype_html3", "HTML 3.2", "HTML", "-//W3C//DTD HTML 3.2 Final//EN", nullptr},
+    {"btn_doctype_html2", "HTML 2.0", "HTML", "-//IETF//DTD HTML//EN", nullptr},
 };
 
-const TDoctype kDoctypes[] = {
-    {"-//W3C//DTD HTML 4.01//EN", "http://www.w3.org/TR/html4/strict.dtd"},
-    {"-//W3C//DTD HTML 4.01 Transitional//EN", "http://www.w3.org/TR/html4/loose.dtd"},
-    {"-//W3C//DTD HTML 4.01 Frameset//EN", "http://www.w3.org/TR/html4/frameset.dtd"},
-    {"-//W3C//DTD XHTML 1.0 Strict//EN", "http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd"},
-    {"-//W3C//DTD XHTML 1.0 Transitional//EN",
-     "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd"},
-    {"-//W3C//DTD XHTML 1.0 Frameset//EN", "http://www.w3.org/TR/xhtml1/DTD/xhtml1-frameset.dtd"},
-};
+// The rows of the markup versions, in the order of the markup-version setting.
+const int kVersionRows[] = {0, 1, 2, 5, 6, 7};
 
 int knownVersion(int version)
 {
@@ -67,12 +78,25 @@ TExpandedTemplate ExpandTemplate(const QString &templateText, const TTemplateVal
     return out;
 }
 
+const QList<TDoctypeRow> &DoctypeRows()
+{
+    static const QList<TDoctypeRow> rows(std::begin(kDoctypes), std::end(kDoctypes));
+    return rows;
+}
+
+QString DoctypeText(const TDoctypeRow &row)
+{
+    QString text = QStringLiteral("<!DOCTYPE ") + QLatin1String(row.Keyword) +
+                   QStringLiteral(" PUBLIC \"") + QLatin1String(row.PublicId) + QLatin1Char('"');
+    if (row.SystemPath)
+        text += QStringLiteral(" \"") + QLatin1String(kW3Address) + QLatin1String(row.SystemPath) +
+                QLatin1Char('"');
+    return text + QLatin1Char('>');
+}
+
 QString HtmlDoctype(int version)
 {
-    const TDoctype &doctype = kDoctypes[knownVersion(version)];
-    return QStringLiteral("<!DOCTYPE %1 PUBLIC \"%2\" \"%3\">")
-        .arg(IsXhtmlVersion(version) ? QStringLiteral("html") : QStringLiteral("HTML"),
-             QLatin1String(doctype.publicId), QLatin1String(doctype.systemId));
+    return DoctypeText(kDoctypes[kVersionRows[knownVersion(version)]]);
 }
 
 bool IsXhtmlVersion(int version)
@@ -84,6 +108,9 @@ QString NewHtmlDocumentText(int version, const QString &author, const QString &t
                             const QString &lineBreak)
 {
     const QString end = IsXhtmlVersion(version) ? QStringLiteral(" />") : QStringLiteral(">");
+    // A name holding "&", "<" or a quote must not break the markup.
+    const QString authorText = author.toHtmlEscaped();
+    const QString titleText = title.toHtmlEscaped();
     const QStringList lines = {
         HtmlDoctype(version),
         QStringLiteral("<html>"),
@@ -92,9 +119,9 @@ QString NewHtmlDocumentText(int version, const QString &author, const QString &t
         QStringLiteral("\t<meta http-equiv=\"content-type\" content=\"text/html; "
                        "charset=iso-8859-1\"") +
             end,
-        QStringLiteral("\t<meta name=\"author\" content=\"") + author + QLatin1Char('"') + end,
+        QStringLiteral("\t<meta name=\"author\" content=\"") + authorText + QLatin1Char('"') + end,
         QString(),
-        QStringLiteral("\t<title>") + title + QStringLiteral("</title>"),
+        QStringLiteral("\t<title>") + titleText + QStringLiteral("</title>"),
         QStringLiteral("</head>"),
         QString(),
         QStringLiteral("<body>"),

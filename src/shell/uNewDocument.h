@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // The texts of new documents: the PHP template with its placeholders, the HTML skeleton by markup
@@ -45,12 +46,29 @@ enum TNewHtmlVersion
     nhXHtml10Frameset,
 };
 
+// The document type declarations the HTML menu offers: the item's name, its caption, the keyword,
+// the public identifier and the path of the system identifier at the standards body's address
+// (none for HTML 3.2 and 2.0).
+struct TDoctypeRow
+{
+    const char *Item;
+    const char *Caption;
+    const char *Keyword;
+    const char *PublicId;
+    const char *SystemPath;
+};
+// The ten rows in menu order; the six markup versions are among them.
+const QList<TDoctypeRow> &DoctypeRows();
+// `<!DOCTYPE keyword PUBLIC "public" "address">`, without the system part where there is none.
+QString DoctypeText(const TDoctypeRow &row);
+
 // The document type declaration of a markup version (an unknown one gives XHTML 1.0
 // Transitional).
 QString HtmlDoctype(int version);
 bool IsXhtmlVersion(int version);
 
-// The 16 lines of a new HTML document; the caret belongs on line 13, column 1.
+// The 16 lines of a new HTML document (the author and title escaped for markup); the caret
+// belongs on line 13, column 1.
 inline constexpr int NewHtmlCaretLine = 13;
 QString NewHtmlDocumentText(int version, const QString &author, const QString &title,
                             const QString &lineBreak);

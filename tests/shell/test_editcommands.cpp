@@ -518,14 +518,16 @@ private slots:
         QCOMPARE(e->text(), QString("<?php\n$a = 1;// note\n?>"));
         QTest::keyClick(e, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(e->text(), QString("<?php\n$a = 1; note\n?>"));
-        // Ctrl+U is not the editor's lower case, Ctrl+D not its duplicate: Ctrl+D is Jump to
-        // Declaration of the document's menu.
+        // Ctrl+U is not the editor's lower case but the Underline command, Ctrl+D not its
+        // duplicate: Ctrl+D is Jump to Declaration of the document's menu.
         QStringList asked;
         m_form->ActiveDocument()->ContextMenu()->GotoDeclaration = [&asked](const QString &name) {
             asked << name;
         };
         e->setSelection(1, 0, 1, 2);
         QTest::keyClick(e, Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(e->text(), QString("<?php\n<u>$a</u> = 1; note\n?>"));
+        e->undo();
         QCOMPARE(e->text(), QString("<?php\n$a = 1; note\n?>"));
         e->setCursorPosition(1, 8);
         QTest::keyClick(e, Qt::Key_D, Qt::ControlModifier);

@@ -6,6 +6,9 @@
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uMainEditCommands.h"
 
+#include <QPointer>
+#include <QTimer>
+
 void TInsertBuffer::SetText(const QString &text)
 {
     if (text == FText)
@@ -49,6 +52,22 @@ void TInsertionChannel::InsertDirect(const QString &text)
 {
     if (TCodeEditor *editor = ActiveEditor())
         TMainEditCommands::ReplaceSelection(editor, text);
+}
+
+void TInsertionChannel::FocusDocument()
+{
+    TMainChildForm *window = ActiveDocument();
+    if (!window)
+        return;
+    window->EditMemo->setFocus();
+    // Once the menu or list that ran the command has closed.
+    QPointer<TMainChildForm> guarded(window);
+    QTimer::singleShot(0, window, [guarded] {
+        if (!guarded)
+            return;
+        guarded->InitializeEditorCaret();
+        guarded->EditMemo->setFocus();
+    });
 }
 
 void TInsertionChannel::MemoInsertChange()

@@ -46,6 +46,9 @@ public:
     // Direct insertion: the text replaces the active editor's selection, the caret after it.
     void InsertDirect(const QString &text);
 
+    // Gives the keyboard focus back to the active document, as the wrap does after its insertion.
+    void FocusDocument();
+
     // The insertion buffer and its change handler.
     TInsertBuffer *MemoInsert = nullptr;
     void MemoInsertChange();

@@ -2,10 +2,13 @@
 
 #include "authoring/uAutoCompleteList.h"
 #include "authoring/uSnippetCategories.h"
+#include "authoring/ui/dlgNewFile.h"
 #include "authoring/ui/uCodeLibraryPanel.h"
 #include "authoring/ui/uColorDialog.h"
+#include "authoring/ui/uHtmlInsertCommands.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uPhpInsertCommands.h"
+#include "authoring/ui/uScriptStyleInsertCommands.h"
 #include "authoring/ui/uSnippetListPanel.h"
 #include "authoring/ui/uSynAutoComplete.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
@@ -17,6 +20,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/uCodeLibTree.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -24,10 +28,41 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// Enter in a tree runs an action instead of reaching the tree.
+class TEnterRunsAction : public QObject
+{
+public:
+    TEnterRunsAction(QObject *parent, std::function<void()> run)
+        : QObject(parent), FRun(std::move(run))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                FRun();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> FRun;
+};
+
+} // namespace
 
 TMainFormAuthoringCommands::TMainFormAuthoringCommands(TMainForm *mainForm)
     : QObject(mainForm), FMainForm(mainForm)
@@ -94,6 +129,8 @@ void TMainFormAuthoringCommands::UpdateCommandState(int documentCount)
 {
     if (PhpCommands)
         PhpCommands->UpdateCommandState(documentCount);
+    if (HtmlCommands)
+        HtmlCommands->UpdateCommandState(documentCount);
 }
 
 void TMainFormAuthoringCommands::CreateCommands()
@@ -101,6 +138,10 @@ void TMainFormAuthoringCommands::CreateCommands()
     Channel = new TInsertionChannel(FMainForm);
     PhpCommands = new TPhpInsertCommands(FMainForm, Channel);
     PhpCommands->CreateItems();
+    ScriptStyleCommands = new TScriptStyleInsertCommands(FMainForm, Channel);
+    ScriptStyleCommands->CreateItems();
+    HtmlCommands = new THtmlInsertCommands(FMainForm, Channel);
+    HtmlCommands->CreateItems();
     CodeLibrary = new TCodeLibraryPanel(FMainForm, Channel);
     // An inserted function shows its parameter hint a moment later.
     CodeLibrary->StartCodeHint = [this] {
@@ -110,6 +151,36 @@ void TMainFormAuthoringCommands::CreateCommands()
     createSnippetPanels();
     if (QAction *item = FMainForm->findChild<QAction *>(cmd::itemTabCodeLib))
         FMainForm->Binder()->Bind(item, FMainForm, [this] { itemTabCodeLibClick(); });
+    watchCategoryTrees();
+    if (TMainNewDocuments *documents = FMainForm->NewDocuments())
+        documents->AskNewFile = [this] { btn_new_fileClick(); };
+}
+
+void TMainFormAuthoringCommands::watchCategoryTrees()
+{
+    for (TSnippetListPanel *panel : {Snippets, Templates, StartTemplates}) {
+        if (!panel || !panel->Categories)
+            continue;
+        panel->Categories->installEventFilter(new TEnterRunsAction(panel->Categories, [this] {
+            if (QAction *run = FMainForm->findChild<QAction *>(cmd::actNewDocumentTreeRun))
+                run->trigger();
+        }));
+    }
+}
+
+void TMainFormAuthoringCommands::btn_new_fileClick()
+{
+    auto *dialog = new Tdlg_newfile(FMainForm);
+    QString command;
+    const QMetaObject::Connection taken =
+        connect(dialog, &QDialog::accepted, dialog,
+                [dialog, &command] { command = dialog->SelectedCommand(); });
+    dialog->exec();
+    disconnect(taken);
+    if (command.isEmpty())
+        return;
+    if (QAction *item = FMainForm->findChild<QAction *>(command))
+        item->trigger();
 }
 
 void TMainFormAuthoringCommands::cb_lib_selectorChange()

@@ -14,7 +14,9 @@ class TCodeLibraryPanel;
 class TInsertionChannel;
 class TMainChildForm;
 class TMainForm;
+class THtmlInsertCommands;
 class TPhpInsertCommands;
+class TScriptStyleInsertCommands;
 class TSnippetListPanel;
 class TSynAutoComplete;
 
@@ -59,15 +61,24 @@ public:
     // The roads into the active document and the PHP insert commands.
     TInsertionChannel *Channel = nullptr;
     TPhpInsertCommands *PhpCommands = nullptr;
+    // The JavaScript, CSS and Smarty insert commands.
+    TScriptStyleInsertCommands *ScriptStyleCommands = nullptr;
+    // The HTML insert commands and the markup dialogs' launchers.
+    THtmlInsertCommands *HtmlCommands = nullptr;
     // The insert items follow the number of open documents.
     void UpdateCommandState(int documentCount);
     // A document window was created: it gets its auto-completion serving its editor.
     void DocumentCreated(TMainChildForm *window);
     static TSynAutoComplete *AutoCompleteOf(TMainChildForm *window);
 
+    // "New...": the new-file dialog, then the new-file command of the chosen syntax.
+    void btn_new_fileClick();
+
 private:
     void createSnippetPanels();
     void connectSnippetCommands(TMainChildForm *window);
+    // Enter in the templates' category trees runs the new-document tree's entry.
+    void watchCategoryTrees();
 
     TMainForm *FMainForm;
 };

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -52,6 +53,14 @@ QWidget *TMarkupDialog::AddPage(const QString &caption)
 {
     auto *page = new QWidget;
     PageControl->addTab(page, caption);
+    return page;
+}
+
+QWidget *TMarkupDialog::AddPlainPage()
+{
+    QWidget *page = AddPage(QString());
+    PageControl->tabBar()->hide();
+    PageControl->setDocumentMode(true);
     return page;
 }
 

@@ -47,6 +47,8 @@ public:
 protected:
     // A new page of the page control.
     QWidget *AddPage(const QString &caption);
+    // The one page of a dialog without tabs.
+    QWidget *AddPlainPage();
     void AddCommonPages();
     void AddOutputPage(bool trimFollowsQuotes);
     // The escape check box below the pages.

@@ -19,7 +19,7 @@
 namespace {
 
 // The wrap tables, by handler name, with the indent of the moment.
-QList<TPhpWrapText> allWraps(const QString &indent)
+QList<TInsertWrapText> allWraps(const QString &indent)
 {
     return PhpTagTexts(indent) + PhpControlTexts(indent) + PhpDeclarationTexts(indent) +
            PhpFileTexts();
@@ -92,7 +92,7 @@ void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
     QAction *first = php->actions().value(0);
     auto *head = new QMenu(php);
     const QString indent;
-    const QList<TPhpWrapText> tags = PhpTagTexts(indent);
+    const QList<TInsertWrapText> tags = PhpTagTexts(indent);
     addItem(head, QStringLiteral("btn_item_php_tags1"), tr("PHP"),
             QLatin1String(tags.at(0).Handler));
     // The other tag forms sit in a hidden submenu.
@@ -107,7 +107,7 @@ void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
 
     QMenu *statements = head->addMenu(tr("Statements"));
     statements->menuAction()->setObjectName(QStringLiteral("btn_item_php_statements"));
-    const QList<TPhpWrapText> controls = PhpControlTexts(indent);
+    const QList<TInsertWrapText> controls = PhpControlTexts(indent);
     for (int i = 0; i < controls.size(); ++i)
         addItem(statements, QStringLiteral("btn_item_php_statements%1").arg(i + 1),
                 QLatin1String(controls.at(i).Caption), QLatin1String(controls.at(i).Handler));
@@ -117,7 +117,7 @@ void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
     static const char *const fileItems[] = {"btn_item_php_includefile", "btn_item_php_requirefile",
                                             "btn_item_php_includefileonce",
                                             "btn_item_php_requirefileonce"};
-    const QList<TPhpWrapText> fileTexts = PhpFileTexts();
+    const QList<TInsertWrapText> fileTexts = PhpFileTexts();
     for (int i = 0; i < fileTexts.size(); ++i)
         addItem(files, QLatin1String(fileItems[i]), tr(fileTexts.at(i).Caption),
                 QLatin1String(fileTexts.at(i).Handler));
@@ -169,7 +169,7 @@ void TPhpInsertCommands::createPhpDocMenu(QMenu *documentation)
 void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
 {
     const QString indent;
-    const QList<TPhpWrapText> tags = PhpTagTexts(indent);
+    const QList<TInsertWrapText> tags = PhpTagTexts(indent);
     QAction *insert = toolbar->addAction(QLatin1String(tags.at(0).Caption));
     insert->setObjectName(QStringLiteral("ItemPHPInsert"));
     FMainForm->Binder()->Bind(insert, this, [this] { RunWrap("ItemPHPInsertPHPClick"); });
@@ -191,7 +191,7 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
 
     QMenu *statements =
         addToolbarDropDown(toolbar, QStringLiteral("ItemPHPStatements"), tr("Statements"));
-    for (const TPhpWrapText &row : PhpControlTexts(indent))
+    for (const TInsertWrapText &row : PhpControlTexts(indent))
         addItem(statements, toolbarName(row.Handler), QLatin1String(row.Caption),
                 QLatin1String(row.Handler));
     statements->addSeparator();
@@ -199,7 +199,7 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
                                                {"itemPHPCS_16", "require"},
                                                {"itemPHPCS_15", "include_once"},
                                                {"itemPHPCS_17", "require_once"}};
-    const QList<TPhpWrapText> files = PhpFileTexts();
+    const QList<TInsertWrapText> files = PhpFileTexts();
     for (int i = 0; i < files.size(); ++i)
         addItem(statements, QLatin1String(fileItems[i][0]), QLatin1String(fileItems[i][1]),
                 QLatin1String(files.at(i).Handler));
@@ -259,7 +259,7 @@ void TPhpInsertCommands::createJavaScriptStatements()
     }
     QMenu *statements = js->addMenu(tr("Statements"));
     statements->menuAction()->setObjectName(QStringLiteral("btnJavaScriptStatementsMenu"));
-    const QList<TPhpWrapText> controls = PhpControlTexts(QString());
+    const QList<TInsertWrapText> controls = PhpControlTexts(QString());
     for (int i = 0; i < controls.size(); ++i) {
         // The first eight rows, "continue" without a number, then the last four.
         QString name = QStringLiteral("btnJavaScriptStatements");
@@ -282,7 +282,7 @@ void TPhpInsertCommands::UpdateCommandState(int documentCount)
 
 bool TPhpInsertCommands::RunWrap(const QString &handler)
 {
-    for (const TPhpWrapText &row : allWraps(FChannel->IndentText())) {
+    for (const TInsertWrapText &row : allWraps(FChannel->IndentText())) {
         if (handler == QLatin1String(row.Handler)) {
             FChannel->WrapSelection(row.Before, row.After);
             return true;

@@ -70,7 +70,7 @@ void TMainNewDocuments::CreateNewDocumentCommands()
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
     }
-    connectItem(cmd::btn_new_file, [this] { NewPHP(); });
+    connectItem(cmd::btn_new_file, [this] { btn_new_fileClick(); });
     for (const char *name : {cmd::btn_newfile_php, cmd::MenuItemFileNewPHP})
         connectItem(name, [this] { NewPHP(); });
     for (const char *name : {cmd::btn_newfile_html, cmd::MenuItemFileNewHTML})
@@ -129,6 +129,14 @@ TMainChildForm *TMainNewDocuments::New()
     FForm->CodeManager()->SetActiveEditor(window->EditMemo);
     emit FForm->documentOpened(window);
     return window;
+}
+
+void TMainNewDocuments::btn_new_fileClick()
+{
+    if (AskNewFile)
+        AskNewFile();
+    else
+        NewPHP();
 }
 
 TMainChildForm *TMainNewDocuments::NewKind(const QString &syntaxItem, bool applyDefaultFormat)

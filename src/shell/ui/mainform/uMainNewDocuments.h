@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QMenu;
 class QTreeWidget;
 class TMainChildForm;
@@ -25,6 +27,10 @@ public:
     // An empty "Untitled N" document with PHP highlighting; the counter never goes back.
     TMainChildForm *New();
     TMainChildForm *NewPHP();
+    // "New..." (Ctrl+N): the new-file dialog the authoring aids put here; a PHP document while
+    // there is none.
+    void btn_new_fileClick();
+    std::function<void()> AskNewFile;
     TMainChildForm *NewHTML();
     // An empty document with the highlighter item; the default file format applied again
     // unless told not to.

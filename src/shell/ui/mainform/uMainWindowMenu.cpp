@@ -9,6 +9,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/mainform/uMainRecentFiles.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ui/uMainFormSearchCommands.h"
@@ -170,7 +171,8 @@ void TMainWindowMenu::CreateWindowCommands()
     PopupTabs->addSeparator();
     addTabItem(cmd::ItemTabCloneFile, tr("Duplicate..."), nullptr,
                [this] { FForm->actCloneFile(); });
-    addTabItem(cmd::btnTabNew, tr("New..."), "Ctrl+N", [this] { FForm->NewPHP(); });
+    addTabItem(cmd::btnTabNew, tr("New..."), "Ctrl+N",
+               [this] { FForm->NewDocuments()->btn_new_fileClick(); });
     QMenu *files = PopupTabs->addMenu(tr("Files"));
     files->setObjectName(cmd::btnWindows);
     files->menuAction()->setObjectName(cmd::btnWindows);

@@ -1,0 +1,382 @@
+#include "authoring/ui/uHtmlInsertCommands.h"
+
+#include "authoring/uBodyTagImport.h"
+#include "authoring/uHtmlInsertTexts.h"
+#include "authoring/ui/dlgDatetime.h"
+#include "authoring/ui/dlgDivContainer.h"
+#include "authoring/ui/dlgFlash.h"
+#include "authoring/ui/dlgFont.h"
+#include "authoring/ui/dlgFormButton.h"
+#include "authoring/ui/dlgFormCheckbox.h"
+#include "authoring/ui/dlgFormDropdown.h"
+#include "authoring/ui/dlgFormFile.h"
+#include "authoring/ui/dlgFormForm.h"
+#include "authoring/ui/dlgFormHidden.h"
+#include "authoring/ui/dlgFormImage.h"
+#include "authoring/ui/dlgFormRadio.h"
+#include "authoring/ui/dlgFormText.h"
+#include "authoring/ui/dlgFormTextarea.h"
+#include "authoring/ui/dlgHyperlink.h"
+#include "authoring/ui/dlgList.h"
+#include "authoring/ui/dlgMeta.h"
+#include "authoring/ui/dlgPicture.h"
+#include "authoring/ui/dlgSpecialCharacters.h"
+#include "authoring/ui/dlgTable.h"
+#include "authoring/ui/uColorDialog.h"
+#include "authoring/ui/uHTMLColorPalette.h"
+#include "authoring/ui/uInsertDialogLauncher.h"
+#include "authoring/ui/uInsertionChannel.h"
+#include "authoring/ui/uScreenColorPicker.h"
+#include "shell/uNewDocument.h"
+#include "shell/uOpenDocument.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/mainform/uMainItems.h"
+#include "shell/ui/uCommandNames.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace {
+
+// The items whose handler's name is not the item's name with "Click".
+const std::pair<const char *, const char *> kWrapItems[] = {
+    {cmd::btn_item_bold, "ItemBoldClick"},
+    {cmd::btn_item_italic, "ItemItalicClick"},
+    {cmd::btn_item_underline, "ItemUnderlineClick"},
+    {cmd::btn_item_leftalign, "ItemLeftClick"},
+    {cmd::btn_item_centeralign, "ItemCenterClick"},
+    {cmd::btn_item_rightalign, "ItemRightClick"},
+    {cmd::btn_item_justifyalign, "ItemJustifyClick"},
+    {cmd::btn_item_newline, "ItemParagraphClick"},
+    {cmd::btn_item_breakline, "ItemBRClick"},
+};
+
+// The items that run the handler of their own name with "Click".
+const char *const kNamedWrapItems[] = {cmd::btn_item_strikeout,
+                                       cmd::btn_item_nonbreakingspace,
+                                       cmd::btn_item_heading1,
+                                       cmd::btn_item_heading2,
+                                       cmd::btn_item_heading3,
+                                       cmd::btn_item_heading4,
+                                       cmd::btn_item_heading5,
+                                       cmd::btn_item_heading6,
+                                       cmd::btn_item_letterspacing100,
+                                       cmd::btn_item_letterspacing150,
+                                       cmd::btn_item_letterspacing200,
+                                       cmd::btn_item_preformatted,
+                                       cmd::btn_item_teletype,
+                                       cmd::btn_item_sample,
+                                       cmd::btn_item_code,
+                                       cmd::btn_item_variable,
+                                       cmd::btn_item_keybord,
+                                       cmd::btn_item_address,
+                                       cmd::btn_item_longquotation,
+                                       cmd::btn_item_shortquotation,
+                                       cmd::btn_item_abbreviation,
+                                       cmd::btn_item_acronym,
+                                       cmd::btn_item_textdirection,
+                                       cmd::btn_item_definitionterm,
+                                       cmd::btn_item_citation,
+                                       cmd::btn_item_insertion,
+                                       cmd::btn_item_emphasis,
+                                       cmd::btn_item_strong,
+                                       cmd::btn_item_sub,
+                                       cmd::btn_item_sup,
+                                       cmd::btnListNumbered,
+                                       cmd::btnListBulleted};
+
+} // namespace
+
+THtmlInsertCommands::THtmlInsertCommands(TMainForm *mainForm, TInsertionChannel *channel)
+    : QObject(mainForm), FMainForm(mainForm), FChannel(channel)
+{
+    setObjectName(QStringLiteral("HtmlInsertCommands"));
+}
+
+void THtmlInsertCommands::CreateItems()
+{
+    createFormatToolbar();
+    UpdateCommandState(int(FMainForm->Documents().size()));
+    bindWraps();
+    bindLaunchers();
+    TCommandBinder *binder = FMainForm->Binder();
+    binder->On(cmd::btn_item_horizontalline, this,
+               &THtmlInsertCommands::btn_item_horizontallineClick);
+    binder->On(cmd::btn_item_morecolors, this, &THtmlInsertCommands::btn_item_morecolorsClick);
+    binder->On(cmd::btn_item_colorpicker, this, &THtmlInsertCommands::btnColorsColorPickerClick);
+    const QList<TDoctypeRow> &rows = DoctypeRows();
+    for (int row = 0; row < rows.size(); ++row)
+        binder->On(rows.at(row).Item, this, [this, row] { DoctypeClick(row); });
+    binder->On(cmd::btnHtmlImportBody, this, &THtmlInsertCommands::btnHtmlImportBodyClick);
+}
+
+void THtmlInsertCommands::bindWraps()
+{
+    TCommandBinder *binder = FMainForm->Binder();
+    for (const auto &[item, handler] : kWrapItems) {
+        const QString name = QLatin1String(handler);
+        binder->On(item, this, [this, name] { RunWrap(name); });
+    }
+    for (const char *item : kNamedWrapItems) {
+        const QString name = QLatin1String(item) + QStringLiteral("Click");
+        binder->On(item, this, [this, name] { RunWrap(name); });
+    }
+}
+
+void THtmlInsertCommands::bindLaunchers()
+{
+    TCommandBinder *binder = FMainForm->Binder();
+    auto launch = [this, binder](const char *item, auto show) { binder->On(item, this, show); };
+    TInsertionChannel *channel = FChannel;
+    QWidget *owner = FMainForm;
+    launch(cmd::btnHyperLink, [channel, owner] {
+        // The link text starts as the selection (the dialog takes it as it opens).
+        ShowInsertDialog<Tdlg_hyperlink>(channel, owner);
+    });
+    launch(cmd::btnImage, [channel, owner] { ShowInsertDialog<Tdlg_picture>(channel, owner); });
+    launch(cmd::btnTable, [channel, owner] { ShowInsertDialog<Tdlg_table>(channel, owner); });
+    launch(cmd::btnList, [channel, owner] { ShowInsertDialog<Tdlg_list>(channel, owner); });
+    launch(cmd::btnCssLayer, [channel, owner] {
+        // The div container takes the selection (MemoSelect) as it opens.
+        ShowInsertDialog<Tdlg_divContainer>(channel, owner);
+    });
+    launch(cmd::btnForm, [channel, owner] { ShowInsertDialog<Tdlg_form_form>(channel, owner); });
+    launch(cmd::btnTextbox, [channel, owner] { ShowInsertDialog<Tdlg_form_text>(channel, owner); });
+    launch(cmd::btnTextarea,
+           [channel, owner] { ShowInsertDialog<Tdlg_form_textbox>(channel, owner); });
+    launch(cmd::btnPassword,
+           [channel, owner] { ShowInsertDialog<Tdlg_form_password>(channel, owner); });
+    launch(cmd::btnFileupload,
+           [channel, owner] { ShowInsertDialog<Tdlg_form_file>(channel, owner); });
+    const std::pair<const char *, TButtonKind> buttons[] = {{cmd::btnButton, TButtonKind::Push},
+                                                            {cmd::btnSubmit, TButtonKind::Submit},
+                                                            {cmd::btnReset, TButtonKind::Reset}};
+    for (const auto &[item, kind] : buttons) {
+        const TButtonKind buttonKind = kind;
+        launch(item, [channel, owner, buttonKind] {
+            QPointer<Tdlg_form_button> dialog = new Tdlg_form_button(channel, buttonKind, owner);
+            dialog->exec();
+        });
+    }
+    launch(cmd::btnImageButton,
+           [channel, owner] { ShowInsertDialog<Tdlg_form_image>(channel, owner); });
+    launch(cmd::btnRadio,
+           [channel, owner] { ShowInsertDialog<Tdlg_form_radiobutton>(channel, owner); });
+    launch(cmd::btnCheckbox,
+           [channel, owner] { ShowInsertDialog<Tdlg_form_checkbox>(channel, owner); });
+    launch(cmd::btnDropdown,
+           [channel, owner] { ShowInsertDialog<Tdlg_form_dropdown>(channel, owner); });
+    launch(cmd::btnHidden,
+           [channel, owner] { ShowInsertDialog<Tdlg_form_hidden>(channel, owner); });
+    launch(cmd::btnChar,
+           [channel, owner] { ShowInsertDialog<Tdlg_specialCharacters>(channel, owner); });
+    // The font editor takes the selection (FontHolder) as it opens.
+    launch(cmd::btn_item_font_editor, [channel, owner] { ExecuteFontDialog(channel, owner); });
+    launch(cmd::btnFlash, [channel, owner] { ShowInsertDialog<Tdlg_flash>(channel, owner); });
+    // Not modal: the command returns at once.
+    launch(cmd::btnMeta, [channel, owner] { ShowMetaDialog(channel, owner); });
+    launch(cmd::btn_dateandtime,
+           [channel, owner] { ShowInsertDialog<Tdlg_datetime>(channel, owner); });
+}
+
+void THtmlInsertCommands::createFormatToolbar()
+{
+    auto *toolbar = FMainForm->findChild<QToolBar *>(cmd::ToolbarFormat);
+    if (!toolbar)
+        return;
+    QAction *first = toolbar->actions().value(0);
+
+    FormatOptions = new QComboBox(toolbar);
+    FormatOptions->setObjectName(cmd::FormatOptions);
+    FormatOptions->setToolTip(tr("Formatting"));
+    FormatOptions->addItems(FormatOptionItems());
+    FormatOptions->setCurrentIndex(0);
+    toolbar->insertWidget(first, FormatOptions)->setObjectName(cmd::FormatOptions);
+    connect(FormatOptions, &QComboBox::activated, this,
+            &THtmlInsertCommands::FormatOptionsItemClick);
+
+    FontBox = new QComboBox(toolbar);
+    FontBox->setObjectName(cmd::FontBox);
+    FontBox->setToolTip(tr("Fonts"));
+    FontBox->addItems(QFontDatabase::families());
+    const int times = FontBox->findText(QStringLiteral("Times New Roman"));
+    FontBox->setCurrentIndex(times >= 0 ? times : 0);
+    toolbar->insertWidget(first, FontBox)->setObjectName(cmd::FontBox);
+    connect(FontBox, &QComboBox::activated, this, &THtmlInsertCommands::FontBoxItemClick);
+
+    // The Colors button: its face inserts the current colour, its drop-down holds the palette
+    // and the other colour commands.
+    auto *menu = new QMenu(toolbar);
+    menu->setObjectName(cmd::btnColorsMenu);
+    HTMLColorPalette = new THTMLColorPalette(menu);
+    auto *paletteItem = new QWidgetAction(menu);
+    paletteItem->setDefaultWidget(HTMLColorPalette);
+    menu->addAction(paletteItem);
+    connect(HTMLColorPalette, &THTMLColorPalette::Changed, this,
+            &THtmlInsertCommands::HTMLColorPaletteChange);
+    connect(HTMLColorPalette, &THTMLColorPalette::Picked, menu, &QMenu::close);
+    menu->addSeparator();
+    TCommandBinder *binder = FMainForm->Binder();
+    auto addItem = [menu, binder, this](const char *name, const QString &caption,
+                                        void (THtmlInsertCommands::*handler)()) {
+        QAction *item = menu->addAction(caption);
+        item->setObjectName(QLatin1String(name));
+        binder->Bind(item, this, handler);
+        return item;
+    };
+    addItem(cmd::btnColorsCustom, tr("Custom..."), &THtmlInsertCommands::btnColorsCustomClick);
+    addItem(cmd::btnColorsMoreColors, tr("More Colors..."),
+            &THtmlInsertCommands::btn_item_morecolorsClick);
+    addItem(cmd::btnColorsColorPicker, tr("Color Picker..."),
+            &THtmlInsertCommands::btnColorsColorPickerClick);
+    ClrDefault = addItem(cmd::ClrDefault, tr("Default"), &THtmlInsertCommands::ClrDefaultClick);
+    ClrDefault->setCheckable(true);
+    ClrDefault->setChecked(true);
+    ClrDefault->setVisible(false);
+
+    auto *face = new QAction(tr("Colors"), toolbar);
+    face->setObjectName(cmd::bColorButton);
+    binder->Bind(face, this, &THtmlInsertCommands::bColorButtonClick);
+    bColorButton = new QToolButton(toolbar);
+    bColorButton->setObjectName(cmd::bColorButton);
+    bColorButton->setDefaultAction(face);
+    bColorButton->setMenu(menu);
+    bColorButton->setPopupMode(QToolButton::MenuButtonPopup);
+    toolbar->addWidget(bColorButton);
+}
+
+void THtmlInsertCommands::UpdateCommandState(int documentCount)
+{
+    for (QWidget *control : {static_cast<QWidget *>(FormatOptions), static_cast<QWidget *>(FontBox),
+                             static_cast<QWidget *>(bColorButton)}) {
+        if (control)
+            control->setEnabled(documentCount > 0);
+    }
+}
+
+bool THtmlInsertCommands::RunWrap(const QString &handler)
+{
+    const QList<TInsertWrapText> rows = HtmlFormatTexts() + HtmlListTexts(FChannel->IndentText());
+    for (const TInsertWrapText &row : rows) {
+        if (handler == QLatin1String(row.Handler)) {
+            FChannel->WrapSelection(row.Before, row.After);
+            return true;
+        }
+    }
+    return false;
+}
+
+void THtmlInsertCommands::FormatOptionsItemClick()
+{
+    TInsertWrapText wrap;
+    if (FormatOptionText(FormatOptions->currentText(), FChannel->IndentText(), &wrap))
+        FChannel->WrapSelection(wrap.Before, wrap.After);
+}
+
+void THtmlInsertCommands::FontBoxItemClick()
+{
+    if (!FChannel->ActiveEditor())
+        return;
+    FChannel->InsertDirect(FontBox->currentText());
+    FChannel->FocusDocument();
+}
+
+void THtmlInsertCommands::btn_item_horizontallineClick()
+{
+    FChannel->InsertDirect(
+        HorizontalLineText(FMainForm->Settings().Int(QStringLiteral("cbVersionHTML.ItemIndex"))));
+}
+
+void THtmlInsertCommands::HTMLColorPaletteChange()
+{
+    const QColor color = HTMLColorPalette->Color();
+    FChannel->InsertDirect(ColorText(color));
+    ClrDefault->setChecked(color.rgb() == QColor(Qt::black).rgb());
+    bColorButton->update();
+}
+
+void THtmlInsertCommands::bColorButtonClick()
+{
+    FChannel->InsertDirect(ColorText(HTMLColorPalette->Color()));
+}
+
+void THtmlInsertCommands::btnColorsCustomClick()
+{
+    QColorDialog dialog(HTMLColorPalette->Color(), FMainForm);
+    dialog.setObjectName(QStringLiteral("ColorDialog1"));
+    if (dialog.exec() == QDialog::Accepted)
+        HTMLColorPalette->SetColor(dialog.currentColor());
+}
+
+void THtmlInsertCommands::ClrDefaultClick()
+{
+    HTMLColorPalette->SetColor(Qt::black);
+    ClrDefault->setChecked(true);
+}
+
+void THtmlInsertCommands::btnColorsColorPickerClick()
+{
+    // Out of the way while the user picks, then back as it was (not maximized whatever it was).
+    const Qt::WindowStates state = FMainForm->windowState();
+    FMainForm->setWindowState(state | Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    const std::optional<QColor> color = TScreenColorPicker::Pick(nullptr);
+    FMainForm->setWindowState(state);
+    FMainForm->activateWindow();
+    // A cancelled pick, or a desktop that gives no pixels (the picker has said so): nothing.
+    if (color)
+        FChannel->InsertDirect(ColorText(*color));
+}
+
+void THtmlInsertCommands::btn_item_morecolorsClick()
+{
+    QString text;
+    if (ExecuteColorForm(text, FMainForm))
+        FChannel->MemoInsert->SetText(text);
+}
+
+void THtmlInsertCommands::DoctypeClick(int row)
+{
+    FChannel->WrapSelection(DoctypeText(DoctypeRows().at(row)), QString());
+}
+
+void THtmlInsertCommands::btnHtmlImportBodyClick()
+{
+    QFileDialog dialog(FMainForm, tr("Open"));
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QStringList filters = DocumentDialogFilters(FMainForm->Settings());
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(2));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    ImportBodyTag(dialog.selectedFiles().first());
+}
+
+void THtmlInsertCommands::ImportBodyTag(const QString &fileName)
+{
+    QString tag;
+    switch (ReadBodyTagOfFile(fileName, &tag)) {
+    case TBodyTagRead::Found:
+        FChannel->MemoInsert->SetText(tag);
+        break;
+    case TBodyTagRead::NotFound:
+        QMessageBox::critical(FMainForm, QString(),
+                              tr("No <body> tag where found in ") +
+                                  QFileInfo(fileName).absoluteFilePath());
+        break;
+    case TBodyTagRead::Unreadable:
+        break;
+    }
+}

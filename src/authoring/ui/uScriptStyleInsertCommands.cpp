@@ -1,0 +1,222 @@
+#include "authoring/ui/uScriptStyleInsertCommands.h"
+
+#include "authoring/uScriptStyleInsertTexts.h"
+#include "authoring/ui/dlgCssImport.h"
+#include "authoring/ui/dlgCssImportRule.h"
+#include "authoring/ui/dlgCssMediaRule.h"
+#include "authoring/ui/dlgCssSelectorClass.h"
+#include "authoring/ui/dlgCssSelectorContextual.h"
+#include "authoring/ui/dlgCssSelectorSimple.h"
+#include "authoring/ui/dlgOpenWindow.h"
+#include "authoring/ui/uInsertDialogLauncher.h"
+#include "authoring/ui/uInsertionChannel.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/mainform/uMainItems.h"
+#include "shell/ui/uCommandNames.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+
+namespace {
+
+QMenu *mainMenu(TMainForm *form, const char *name)
+{
+    QAction *item = FindItems(form, form->MDIArea(), QLatin1String(name)).value(0);
+    return item ? item->menu() : nullptr;
+}
+
+// The item of a handler: its name without "Click".
+QString itemName(const char *handler)
+{
+    QString name = QLatin1String(handler);
+    name.chop(5);
+    return name;
+}
+
+QMenu *addSubmenu(QMenu *menu, const char *name, const QString &caption)
+{
+    QMenu *submenu = menu->addMenu(caption);
+    submenu->setObjectName(QLatin1String(name));
+    submenu->menuAction()->setObjectName(QLatin1String(name));
+    return submenu;
+}
+
+} // namespace
+
+TScriptStyleInsertCommands::TScriptStyleInsertCommands(TMainForm *mainForm,
+                                                       TInsertionChannel *channel)
+    : QObject(mainForm), FMainForm(mainForm), FChannel(channel)
+{
+    setObjectName(QStringLiteral("ScriptStyleInsertCommands"));
+}
+
+QAction *TScriptStyleInsertCommands::addWrapItem(QMenu *menu, const char *name,
+                                                 const QString &caption, const QString &handler)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    FMainForm->Binder()->Bind(item, this, [this, handler] { RunWrap(handler); });
+    return item;
+}
+
+QAction *TScriptStyleInsertCommands::addItem(QMenu *menu, const char *name, const QString &caption,
+                                             void (TScriptStyleInsertCommands::*handler)())
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    FMainForm->Binder()->Bind(item, this, handler);
+    return item;
+}
+
+void TScriptStyleInsertCommands::CreateItems()
+{
+    if (QMenu *js = mainMenu(FMainForm, cmd::MenuItemJavaScript))
+        createJavaScriptItems(js);
+    if (QMenu *css = mainMenu(FMainForm, cmd::MenuItemCSS))
+        createCssItems(css);
+    if (QMenu *smarty = mainMenu(FMainForm, cmd::MenuItemSmarty))
+        createSmartyItems(smarty);
+}
+
+void TScriptStyleInsertCommands::createJavaScriptItems(QMenu *js)
+{
+    // Ahead of the "Statements" submenu, should it be there already.
+    auto *head = new QMenu(js);
+    const QList<TInsertWrapText> rows = JavaScriptTexts(QString());
+    auto add = [this, &rows](QMenu *menu, int row) {
+        addWrapItem(menu, qPrintable(itemName(rows.at(row).Handler)), tr(rows.at(row).Caption),
+                    QLatin1String(rows.at(row).Handler));
+    };
+    add(head, 0);
+    add(head, 1);
+    QMenu *messages = addSubmenu(head, cmd::btnJavaScriptMsg, tr("Message Dialog"));
+    for (int row = 2; row <= 4; ++row)
+        add(messages, row);
+    add(head, 5);
+    addItem(head, cmd::btnJavaScriptWindowOpen, tr("Window.open()..."),
+            &TScriptStyleInsertCommands::btnJavaScriptWindowOpenClick);
+    QAction *first = js->actions().value(0);
+    for (QAction *action : head->actions())
+        js->insertAction(first, action);
+}
+
+void TScriptStyleInsertCommands::createCssItems(QMenu *css)
+{
+    QAction *first = css->actions().value(0);
+    auto *head = new QMenu(css);
+    for (const TInsertWrapText &row : CssTexts(QString()))
+        addWrapItem(head, qPrintable(itemName(row.Handler)), tr(row.Caption),
+                    QLatin1String(row.Handler));
+    addItem(head, cmd::btnCssImport, tr("Import..."),
+            &TScriptStyleInsertCommands::btnCssImportClick);
+    QMenu *wizard = addSubmenu(head, cmd::btnCssSelectorWizard, tr("Selector Wizard..."));
+    addItem(wizard, cmd::btnCssSelectorWizardSimple, tr("Simple..."),
+            &TScriptStyleInsertCommands::btnCssSelectorWizardSimpleClick);
+    addItem(wizard, cmd::btnCssSelectorWizardClass, tr("Class or ID..."),
+            &TScriptStyleInsertCommands::btnCssSelectorWizardClassClick);
+    addItem(wizard, cmd::btnCssSelectorWizardbtnCssSelectorWizardContextual, tr("Contextual..."),
+            &TScriptStyleInsertCommands::btnCssSelectorWizardContextualClick);
+    addItem(head, cmd::btnCssImportRule, tr("Import Rule..."),
+            &TScriptStyleInsertCommands::btnCssImportRuleClick);
+    addItem(head, cmd::btnCssMediaRule, tr("Media Rule..."),
+            &TScriptStyleInsertCommands::btnCssMediaRuleClick);
+    head->addSeparator();
+    // The layer dialog's launcher belongs to the HTML commands.
+    head->addAction(tr("Positioning (Layer)..."))->setObjectName(cmd::btnCssLayer);
+    for (QAction *action : head->actions())
+        css->insertAction(first, action);
+}
+
+void TScriptStyleInsertCommands::createSmartyItems(QMenu *smarty)
+{
+    for (const TInsertWrapText &row : SmartyTexts())
+        addWrapItem(smarty, qPrintable(itemName(row.Handler)), tr(row.Caption),
+                    QLatin1String(row.Handler));
+    smarty->addSeparator();
+    QMenu *builtIn = addSubmenu(smarty, cmd::btnSmartyBuiltIn, tr("Built-in Functions"));
+    for (const TInsertWrapText &row : SmartyBuiltInTexts())
+        addWrapItem(builtIn, qPrintable(itemName(row.Handler)), QLatin1String(row.Caption),
+                    QLatin1String(row.Handler));
+    QMenu *custom = addSubmenu(smarty, cmd::btnSmartyCustom, tr("Custom Functions"));
+    for (const TInsertWrapText &row : SmartyCustomTexts())
+        addWrapItem(custom, qPrintable(itemName(row.Handler)), QLatin1String(row.Caption),
+                    QLatin1String(row.Handler));
+    QMenu *variables = addSubmenu(smarty, cmd::btnSmartyClassVariables, tr("Class Variables"));
+    const QStringList &names = SmartyClassVariables();
+    for (int i = 0; i < names.size(); ++i) {
+        QAction *item = variables->addAction(names.at(i));
+        item->setObjectName(QStringLiteral("btn_smarty_class_var_%1").arg(i + 1));
+        FMainForm->Binder()->Bind(item, this, [this, item] { SmartyClassVariableClick(item); });
+    }
+    QMenu *methods = addSubmenu(smarty, cmd::btnSmartyClassMethods, tr("Class Methods"));
+    const QStringList &captions = SmartyClassMethods();
+    for (int i = 0; i < captions.size(); ++i) {
+        QAction *item = methods->addAction(captions.at(i));
+        item->setObjectName(QStringLiteral("btn_smarty_class_met_%1").arg(i + 1));
+        FMainForm->Binder()->Bind(item, this, [this, item] { SmartyClassMethodClick(item); });
+    }
+}
+
+bool TScriptStyleInsertCommands::RunWrap(const QString &handler)
+{
+    const QString indent = FChannel->IndentText();
+    const QList<TInsertWrapText> rows = JavaScriptTexts(indent) + CssTexts(indent) + SmartyTexts() +
+                                        SmartyBuiltInTexts() + SmartyCustomTexts();
+    for (const TInsertWrapText &row : rows) {
+        if (handler == QLatin1String(row.Handler)) {
+            FChannel->WrapSelection(row.Before, row.After);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TScriptStyleInsertCommands::SmartyClassVariableClick(const QAction *item)
+{
+    if (item)
+        FChannel->WrapSelection(item->text(), QString());
+}
+
+void TScriptStyleInsertCommands::SmartyClassMethodClick(const QAction *item)
+{
+    TInsertWrapText wrap;
+    if (item && SmartyClassMethodText(item->text(), &wrap))
+        FChannel->WrapSelection(wrap.Before, wrap.After);
+}
+
+void TScriptStyleInsertCommands::btnJavaScriptWindowOpenClick()
+{
+    ShowInsertDialog<Tdlg_openwindow>(FChannel, FMainForm);
+}
+
+void TScriptStyleInsertCommands::btnCssImportClick()
+{
+    ShowInsertDialog<Tdlg_cssimport>(FChannel, FMainForm);
+}
+
+void TScriptStyleInsertCommands::btnCssImportRuleClick()
+{
+    ShowInsertDialog<Tdlg_cssimportrule>(FChannel, FMainForm);
+}
+
+void TScriptStyleInsertCommands::btnCssMediaRuleClick()
+{
+    ShowInsertDialog<Tdlg_cssmediarule>(FChannel, FMainForm);
+}
+
+void TScriptStyleInsertCommands::btnCssSelectorWizardSimpleClick()
+{
+    ShowInsertDialog<Tdlg_css_selector_simple>(FChannel, FMainForm);
+}
+
+void TScriptStyleInsertCommands::btnCssSelectorWizardClassClick()
+{
+    ShowInsertDialog<Tdlg_css_selector_class>(FChannel, FMainForm);
+}
+
+void TScriptStyleInsertCommands::btnCssSelectorWizardContextualClick()
+{
+    ShowInsertDialog<Tdlg_css_selector_contextual>(FChannel, FMainForm);
+}
