@@ -11,9 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include <pwd.h>
-#include <unistd.h>
-
 QString GetFileName(const QString &path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -197,16 +194,4 @@ QString StripTags(const QString &text)
     }
     result += QStringView(text).mid(pos);
     return result;
-}
-
-QString AccountFullName()
-{
-    if (const passwd *entry = getpwuid(getuid())) {
-        const QString gecos =
-            QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0);
-        if (!gecos.trimmed().isEmpty())
-            return gecos.trimmed();
-        return QString::fromLocal8Bit(entry->pw_name);
-    }
-    return qEnvironmentVariable("USER");
 }

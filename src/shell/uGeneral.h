@@ -48,7 +48,3 @@ QString HtmlEntitiesToText(const QString &text);
 // The text without markup tags: each "<" up to and including the first ">" after it is deleted;
 // a "<" with no ">" after it is kept with the rest of the text.
 QString StripTags(const QString &text);
-
-// The user's name as templates and generated comments write it: the full name of the login when
-// the system knows one, else the login name.
-QString AccountFullName();

@@ -1,6 +1,5 @@
 #include "codeintel/ui/uMainFormCodeCommands.h"
 
-#include "authoring/uUserValues.h"
 #include "codeintel/CodeContainer.h"
 #include "codeintel/CodeNavigator.h"
 #include "codeintel/WebCodeManager.h"
@@ -9,13 +8,14 @@
 #include "codeintel/ui/uCodeEditorNavigator.h"
 #include "codeintel/ui/uCodeImages.h"
 #include "codeintel/ui/uGlobalCodeFilterForm.h"
+#include "codeintel/ui/uMainFormSyntaxCheck.h"
 #include "codeintel/ui/uSearchListForm.h"
 #include "codeintel/ui/uWebCodeCompletion.h"
-#include "codeintel/ui/uMainFormSyntaxCheck.h"
 #include "codeintel/ui/uWebCodeExplorer.h"
 #include "codeintel/ui/uWebJumpHistoryButtons.h"
 #include "shell/uGeneral.h"
 #include "shell/uSettingsStore.h"
+#include "shell/uUserName.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorTypingAids.h"
@@ -372,12 +372,6 @@ void TMainFormCodeCommands::CreatePhpDocCommands()
     }
 }
 
-QString TMainFormCodeCommands::UserName() const
-{
-    const QString stored = TUserValues::Read().UserName;
-    return stored.isEmpty() ? AccountFullName() : stored;
-}
-
 bool TMainFormCodeCommands::runPhpDoc(TPhpDocOperation operation, ICodeNavigatorEditor &editor,
                                       bool checkOnly, const QString &year, const QString &package)
 {
@@ -396,10 +390,10 @@ bool TMainFormCodeCommands::runPhpDoc(TPhpDocOperation operation, ICodeNavigator
         return navigator->CommentAllFunctions(editor, checkOnly, operation == pdAllSimpleFunctions);
     case pdClass:
         return navigator->CommentClass(editor, checkOnly, access, version, year,
-                                       checkOnly ? QString() : UserName(), package);
+                                       checkOnly ? QString() : ::UserName(), package);
     case pdAllClasses:
         return navigator->CommentAllClasses(editor, checkOnly, access, version, year,
-                                            checkOnly ? QString() : UserName(), package);
+                                            checkOnly ? QString() : ::UserName(), package);
     }
     return false;
 }

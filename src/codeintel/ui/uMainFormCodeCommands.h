@@ -116,8 +116,6 @@ public:
     // "Configure..." of the code explorer: the preferences at the code explorer's page.
     void btn_ce_configureClick();
     void lbl_codemanagerClick() {}
-    // The author of generated comments: the setting, else the account's full name.
-    QString UserName() const;
 
     // The code explorer of the current file, in the dock panel "PanelContainerDocBrowser" below
     // its filter box.

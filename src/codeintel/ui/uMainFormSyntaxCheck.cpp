@@ -69,7 +69,6 @@ void TMainFormSyntaxCheck::WebCodeManagerPhpSyntaxCheck(const TCodeSyntaxErrorIt
     window->ShowPhpErrorMark(errors.first().Line, errors.first().Message);
 }
 
-
 void TMainFormSyntaxCheck::lblSyntaxErrorClick()
 {
     TMainChildForm *window = FMainForm->ActiveDocument();

@@ -8,9 +8,9 @@ class TMainForm;
 
 // The main window's side of the live syntax check: the engine's errors in the "Syntax Check"
 // window, the interpreter's error as the active document's error mark and status-bar label, and
-// the todo and bug comments go to the inline lists (the workspace's). It also tells the code manager how a document's
-// text becomes the bytes of the interpreter's copy, and keeps the PHP check off until the
-// settings are applied.
+// the todo and bug comments go to the inline lists (the workspace's). It also tells the code
+// manager how a document's text becomes the bytes of the interpreter's copy, and keeps the PHP
+// check off until the settings are applied.
 class TMainFormSyntaxCheck : public QObject
 {
     Q_OBJECT
