@@ -283,7 +283,8 @@ private slots:
     void syntaxCheckUnsavedAndNoInterpreter()
     {
         set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
-        item(cmd::btn_new_file)->trigger();
+        // A new PHP document straight away ("New..." asks for the kind first).
+        item(cmd::MenuItemFileNewPHP)->trigger();
         TMainChildForm *window = m_form->ActiveDocument();
         QVERIFY(window && !QFileInfo(window->FFileName).isFile());
         window->EditMemo->setText("<?php\n$a = ;\n");

@@ -86,7 +86,7 @@ QTreeWidget *TDatabasePanelCommands::ListViewDB()
 {
     if (FList)
         return FList;
-    FList = new QTreeWidget(FPanel);
+    FList = new QTreeWidget(FPanel ? FPanel.data() : static_cast<QWidget *>(FMainForm));
     FList->setObjectName(wnd::ListViewDB);
     FList->setRootIsDecorated(false);
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -98,7 +98,10 @@ QTreeWidget *TDatabasePanelCommands::ListViewDB()
     FList->setHeaderHidden(true);
     for (int column = 1; column < kFieldCount; ++column)
         FList->setColumnHidden(column, true);
-    FPanel->layout()->addWidget(FList);
+    if (FPanel)
+        FPanel->layout()->addWidget(FList);
+    else
+        FList->hide();
     return FList;
 }
 
@@ -277,7 +280,7 @@ bool TDatabasePanelCommands::eventFilter(QObject *watched, QEvent *event)
 
 void TDatabasePanelCommands::ListViewDBChange()
 {
-    if (!btn_db_edit)
+    if (!FToolbar || !FList)
         return;
     const bool selected = FList && !FList->selectedItems().isEmpty();
     btn_db_edit->setEnabled(selected);

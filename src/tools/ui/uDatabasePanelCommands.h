@@ -3,6 +3,7 @@
 #include "tools/uDbConnectionCode.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -75,9 +76,10 @@ private:
     bool saveList();
 
     TMainForm *FMainForm;
-    QWidget *FPanel;
-    QTreeWidget *FList = nullptr;
-    QToolBar *FToolbar = nullptr;
+    // The panel goes with its dock window, which may be before this object at closing.
+    QPointer<QWidget> FPanel;
+    QPointer<QTreeWidget> FList;
+    QPointer<QToolBar> FToolbar;
     QList<QAction *> FToolbarDbxItems;
     QList<QAction *> FPopupDbxItems;
     QAction *FPopupCode = nullptr;
