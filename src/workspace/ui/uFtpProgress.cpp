@@ -37,6 +37,8 @@ TFtpProgressTask::~TFtpProgressTask()
 void TFtpProgressTask::Abort()
 {
     AbortRequested = true;
+    if (Ftp && Running && !AbortSent.exchange(true))
+        Ftp->AbortTransfer();
 }
 
 void TFtpProgressTask::TaskWorkBegin(TWorkMode mode, qint64 workCountMax)
@@ -51,10 +53,8 @@ void TFtpProgressTask::TaskWorkBegin(TWorkMode mode, qint64 workCountMax)
 void TFtpProgressTask::TaskWork(TWorkMode mode, qint64 workCount)
 {
     SetPosition(workCount);
-    if (AbortRequested && !AbortSent) {
-        AbortSent = true;
+    if (AbortRequested && !AbortSent.exchange(true))
         Ftp->AbortTransfer();
-    }
     if (FSavedWork)
         FSavedWork(mode, workCount);
 }

@@ -9,7 +9,7 @@
 // A transfer run under the progress dialog with one FTP client. While the task exists it takes
 // over the client's work events: they show the transfer's size and position in the dialog, allow
 // the Abort button only while a transfer is under way, and pass an abort request on to the client
-// at the next work event. The handlers that were installed before are called after the task's own
+// at once while a transfer runs, otherwise at the next work event. The handlers that were installed before are called after the task's own
 // and are put back when the task is destroyed.
 class TFtpProgressTask : public TProgressTask
 {
@@ -17,17 +17,18 @@ public:
     explicit TFtpProgressTask(std::shared_ptr<TFtpClient> client);
     ~TFtpProgressTask() override;
 
-    // Asked by the dialog's Abort button on the main thread; the transfer stops at its next work
-    // event.
+    // Asked by the dialog's Abort button on the main thread. A running transfer is told at once:
+    // once its bytes sit in the socket's buffers no further work event may come before the
+    // server's answer.
     void Abort() override;
     // Whether the Abort button may be pressed now: while a transfer runs.
     virtual bool CanAbortNow() const { return Running; }
 
     std::shared_ptr<TFtpClient> Ftp;
     std::atomic<bool> AbortRequested{false};
-    // Touched on the thread that runs the transfer only.
-    bool AbortSent = false;
-    bool Running = false;
+    // The client is told of an abort once.
+    std::atomic<bool> AbortSent{false};
+    std::atomic<bool> Running{false};
 
 private:
     void TaskWorkBegin(TWorkMode mode, qint64 workCountMax);
