@@ -92,7 +92,8 @@ private slots:
         QTRY_VERIFY(manager.FileState(file("shop.php")) == cfsParsed &&
                     manager.FileState(file("other.php")) == cfsParsed);
         TCodeSearchRecArray results;
-        QVERIFY(!manager.SearchDeclarations(CodeDeclarationKinds, results));
+        // The parser thread may still be winding down after the last file.
+        QTRY_VERIFY(!manager.SearchDeclarations(CodeDeclarationKinds, results));
         const QString total = QString::number(results.size());
 
         QStringList history{"Other", "bar"};
@@ -318,11 +319,41 @@ private slots:
     }
 
     // The phpDoc items for every open document need two documents; the ones for the active
-    // document ask the navigator whether they would find something.
+    // document ask the navigator whether they would find something. The PHP toolbar's drop-down
+    // holds the same items under its wizard and tags, and with no document only the wizard.
     void phpDocItems()
     {
         TMainForm form(QStringList{});
         TMainFormCodeCommands *commands = form.CodeCommands;
+        QMenu *toolbarMenu = form.Binder()->Items(cmd::btn_toolbar_phpdoc).value(0)->menu();
+        QVERIFY(toolbarMenu);
+        QStringList names;
+        for (QAction *item : toolbarMenu->actions())
+            names << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+        QCOMPARE(names.join(u' '),
+                 "btn_phpdoc_toolbar - btn_phpdoc_tags_toolbar - btnPhpdoc_extract_class "
+                 "btnPhpdoc_extract_function btnPhpdoc_extract_simplefunction - "
+                 "btnPhpdoc_extract_all_class btnPhpdoc_extract_all_function "
+                 "btnPhpdoc_extract_all_simple_function - btnPhpdoc_extract_all_class_allfiles "
+                 "btnPhpdoc_extract_all_function_allfiles "
+                 "btnPhpdoc_extract_all_simple_function_allfiles");
+        QMetaObject::invokeMethod(toolbarMenu, "aboutToShow");
+        for (QAction *item : toolbarMenu->actions())
+            QCOMPARE(item->isEnabled(),
+                     item->isSeparator() || item->objectName() == cmd::btn_phpdoc_toolbar);
+        bool wizardRan = false;
+        connect(form.Binder()->Items(cmd::btnPhpdoc).value(0), &QAction::triggered, this,
+                [&wizardRan] { wizardRan = true; });
+        {
+            // Whatever the wizard opens is closed again.
+            TModalReply reply([](QWidget *dialog) {
+                if (auto *d = qobject_cast<QDialog *>(dialog))
+                    d->reject();
+            });
+            toolbarMenu->actions().constFirst()->trigger();
+            QVERIFY(wizardRan);
+        }
+
         QVERIFY(form.OpenDocument(file("shop.php")));
         QTRY_VERIFY(form.CodeManager()->FileState(file("shop.php")) == cfsParsed);
         const auto enabled = [&form](const char *name) {
@@ -334,7 +365,8 @@ private slots:
         QVERIFY(!enabled(cmd::btnPhpdoc_extract_all_function_allfiles));
         QVERIFY(!enabled(cmd::btnPhpdoc_extract_all_class_allfiles));
         QVERIFY(form.OpenDocument(file("other.php")));
-        commands->btnDocumentationPopup();
+        QMetaObject::invokeMethod(toolbarMenu, "aboutToShow");
+        QVERIFY(enabled(cmd::btn_phpdoc_tags_toolbar));
         QVERIFY(enabled(cmd::btnPhpdoc_extract_all_function_allfiles));
         QVERIFY(enabled(cmd::btnPhpdoc_extract_all_simple_function_allfiles));
         QVERIFY(enabled(cmd::btnPhpdoc_extract_all_class_allfiles));

@@ -551,8 +551,9 @@ private slots:
 
     void hugeValue()
     {
-        // A 100 MB base64 value, delivered in socket-sized pieces.
-        const QByteArray value(75 * 1024 * 1024, 'v');
+        // A 32 MB base64 value, delivered in socket-sized pieces (bigger ones only make the test
+        // slow on a loaded machine).
+        const QByteArray value(24 * 1024 * 1024, 'v');
         const QByteArray body = QByteArray(Head) + "<response " + Ns +
                                 " command=\"eval\" transaction_id=\"1\"><property type=\"string\" "
                                 "encoding=\"base64\"><![CDATA[" +

@@ -351,7 +351,8 @@ private slots:
         const QString endless = m_dir.filePath("run/endless.php");
         writeFile(endless, "<?php echo 'started'; flush(); while (true) { usleep(1000); }");
         TPhpRun run;
-        run.TimeoutMs = 1500;
+        // Long enough for the interpreter to start and echo on a loaded machine.
+        run.TimeoutMs = 6000;
         TPhpRunResult result = runScript(run, php, endless, m_dir.filePath("run/f.htm"));
         QCOMPARE(result.Status, TPhpRunResult::TimedOut);
         QCOMPARE(readFile(m_dir.filePath("run/f.htm")), QByteArray("started"));

@@ -204,11 +204,21 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
         addItem(statements, QLatin1String(fileItems[i][0]), QLatin1String(fileItems[i][1]),
                 QLatin1String(files.at(i).Handler));
 
-    // The phpDocumentor drop-down stays enabled: its tags go through the wrap, which checks.
+    // The phpDocumentor drop-down stays enabled, and so does its wizard item; the tag submenu
+    // wants a document. The code commands add the documentation items below.
     QMenu *phpdoc =
-        addToolbarDropDown(toolbar, QStringLiteral("btn_toolbar_phpdoc"), tr("phpDocumentor"));
+        addToolbarDropDown(toolbar, QLatin1String(cmd::btn_toolbar_phpdoc), tr("phpDocumentor"));
     FDocumentItems.removeLast();
+    QAction *wizard = phpdoc->addAction(tr("phpDocumentor Wizard..."));
+    wizard->setObjectName(cmd::btn_phpdoc_toolbar);
+    FMainForm->Binder()->Bind(wizard, this, [this] {
+        if (QAction *item = FMainForm->Binder()->Items(cmd::btnPhpdoc).value(0))
+            item->trigger();
+    });
+    phpdoc->addSeparator();
     QMenu *tagsMenu = phpdoc->addMenu(tr("phpDocumentor Tags"));
+    tagsMenu->menuAction()->setObjectName(cmd::btn_phpdoc_tags_toolbar);
+    FDocumentItems.append(tagsMenu->menuAction());
     QMenu *inlineTags = nullptr;
     for (const TPhpDocTag &tag : PhpDocTags()) {
         QMenu *menu = tagsMenu;

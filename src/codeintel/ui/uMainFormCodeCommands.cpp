@@ -372,6 +372,28 @@ void TMainFormCodeCommands::CreatePhpDocCommands()
     }
 }
 
+void TMainFormCodeCommands::AttachPhpDocToolbarMenu()
+{
+    QAction *dropDown = FMainForm->Binder()->Items(cmd::btn_toolbar_phpdoc).value(0);
+    QAction *documentation = FMainForm->Binder()->Items(cmd::btnDocumentation).value(0);
+    QMenu *menu = dropDown ? dropDown->menu() : nullptr;
+    if (!menu || !documentation || !documentation->menu())
+        return;
+    // The main menu's own documentation actions and its separators: both menus run and enable
+    // them alike.
+    const QString prefix = QLatin1String(cmd::btnPhpdoc) + QLatin1Char('_');
+    menu->addSeparator();
+    for (QAction *item : documentation->menu()->actions()) {
+        if (item->isSeparator()) {
+            if (!menu->actions().constLast()->isSeparator())
+                menu->addSeparator();
+        } else if (item->objectName().startsWith(prefix)) {
+            menu->addAction(item);
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, &TMainFormCodeCommands::btnDocumentationPopup);
+}
+
 bool TMainFormCodeCommands::runPhpDoc(TPhpDocOperation operation, ICodeNavigatorEditor &editor,
                                       bool checkOnly, const QString &year, const QString &package)
 {

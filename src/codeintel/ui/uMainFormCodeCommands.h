@@ -98,6 +98,9 @@ public:
     bool PhpDocAvailable(TPhpDocOperation operation);
     // The phpDoc items' states, as their menu opens.
     void btnDocumentationPopup();
+    // Puts the documentation items of the main menu into the PHP toolbar's phpDocumentor
+    // drop-down, below its wizard and tag items; called once that toolbar is made.
+    void AttachPhpDocToolbarMenu();
 
     // ---- images, status and timers
     // The image of a code explorer node (indexes of VSTImage).

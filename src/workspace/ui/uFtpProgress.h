@@ -9,8 +9,8 @@
 // A transfer run under the progress dialog with one FTP client. While the task exists it takes
 // over the client's work events: they show the transfer's size and position in the dialog, allow
 // the Abort button only while a transfer is under way, and pass an abort request on to the client
-// at once while a transfer runs, otherwise at the next work event. The handlers that were installed before are called after the task's own
-// and are put back when the task is destroyed.
+// at once while a transfer runs, otherwise at the next work event. The handlers that were installed
+// before are called after the task's own and are put back when the task is destroyed.
 class TFtpProgressTask : public TProgressTask
 {
 public:

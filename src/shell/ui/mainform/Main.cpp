@@ -166,6 +166,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     ProjectCommands->CreateCommands();
     DebugCommands->CreateCommands();
     AuthoringCommands->CreateCommands();
+    CodeCommands->AttachPhpDocToolbarMenu();
     ToolCommands->CreateCommands();
     FormCreate();
 }
