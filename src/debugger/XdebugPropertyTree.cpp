@@ -2,6 +2,7 @@
 
 #include "debugger/uXdebugTypes.h"
 
+#include <algorithm>
 #include <utility>
 
 TPropertyTreeNode::~TPropertyTreeNode()
@@ -39,6 +40,20 @@ void TPropertyTree::DeleteNode(TPropertyTreeNode *node)
     owner->m_children.erase(owner->m_children.begin() + qsizetype(index));
     for (size_t i = index; i < owner->m_children.size(); ++i)
         owner->m_children[i]->m_row = int(i);
+}
+
+void TPropertyTree::MoveNode(TPropertyTreeNode *node, int row)
+{
+    TPropertyTreeNode *owner = node->m_parent ? node->m_parent : m_root.get();
+    auto &siblings = owner->m_children;
+    const auto from = siblings.begin() + node->m_row;
+    const auto to = siblings.begin() + row;
+    if (from < to)
+        std::rotate(from, from + 1, to + 1);
+    else if (to < from)
+        std::rotate(to, from, from + 1);
+    for (size_t i = 0; i < siblings.size(); ++i)
+        siblings[i]->m_row = int(i);
 }
 
 void TPropertyTree::Clear()

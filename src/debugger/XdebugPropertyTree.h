@@ -50,6 +50,8 @@ public:
     TPropertyTreeNode *TopLevel(int index) const { return m_root->Child(index); }
     // Removes the node and everything below it.
     void DeleteNode(TPropertyTreeNode *node);
+    // Moves the node, with everything below it, to that row among its siblings.
+    void MoveNode(TPropertyTreeNode *node, int row);
     void Clear();
 
 private:

@@ -209,24 +209,20 @@ private slots:
     void evaluateHoverWindow()
     {
         TfrmXdebugEvaluateTip tip;
-        QStringList asked;
-        tip.VariablesTree->addTopLevelItem(new QTreeWidgetItem(QStringList{"old"}));
         tip.show();
         tip.EvaluateAt("$a", QPoint(40, 50));
-        // Without a session nothing is asked; the window is hidden and emptied either way.
+        // Without a session nothing is asked; the window is hidden and keeps the expression.
         QVERIFY(tip.isHidden());
-        QCOMPARE(tip.VariablesTree->topLevelItemCount(), 0);
+        QCOMPARE(tip.PendingTransactionId(), -1);
         QCOMPARE(tip.Expression(), QString("$a"));
-        QCOMPARE(tip.Point(), QPoint(40, 50));
-        tip.RequestEvaluation = [&](const QString &expression) { asked.append(expression); };
-        tip.EvaluateAt("$b['x']", QPoint(1, 2));
-        QCOMPARE(asked, QStringList{"$b['x']"});
+        QCOMPARE(tip.TipPoint(), QPoint(40, 50));
 
-        // The mouse away from the tree hides it.
+        // The mouse away from the tree hides it and forgets the expression.
         tip.setGeometry(QCursor::pos().x() + 100, QCursor::pos().y() + 100, 120, 60);
         tip.show();
         tip.HideIfMouseOutside();
         QVERIFY(tip.isHidden());
+        QVERIFY(tip.Expression().isEmpty());
     }
 
     void listRows()

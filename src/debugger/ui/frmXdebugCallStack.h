@@ -1,6 +1,21 @@
 #pragma once
 
+#include "debugger/xmlXdebug_stack.h"
 #include "shell/ui/docking/uDockableForm.h"
+
+#include <QList>
+
+class QAction;
+class QStandardItemModel;
+class QTreeView;
+
+// One row of the call stack.
+struct TXdebugStackItem
+{
+    int Line = 0;
+    QString File; // a local path
+    QString Function;
+};
 
 // The "Call stack" window: created once at start-up, dockable, kept for the program's life.
 class TfrmXdebugCallStack : public TDockableForm
@@ -9,4 +24,23 @@ class TfrmXdebugCallStack : public TDockableForm
 
 public:
     explicit TfrmXdebugCallStack(QWidget *parent = nullptr);
+
+    // Shows the frames of a stack_get reply, innermost first; null empties the window.
+    void ShowCallStack(const IXMLResponseStackType *ACallStack);
+
+    const QList<TXdebugStackItem> &Items() const { return FItems; }
+
+    QTreeView *CallStackTree = nullptr;
+    QAction *actCopy = nullptr;
+
+signals:
+    // A row was double-clicked: the main window goes there (recorded in the navigation
+    // history, no execution mark).
+    void GotoFilePositionRequested(const QString &file, int line);
+
+private:
+    void CallStackTreeDblClick();
+
+    QStandardItemModel *FModel;
+    QList<TXdebugStackItem> FItems;
 };

@@ -1,12 +1,53 @@
 #pragma once
 
+#include "debugger/xmlXdebug_contextget.h"
+#include "debugger/xmlXdebug_contextnames.h"
 #include "shell/ui/docking/uDockableForm.h"
+#include "shell/ui/uVTStateManager.h"
 
-// The "Context variables" window: created once at start-up, dockable, kept for the program's life.
+#include <QList>
+
+class QAction;
+class QTreeView;
+class TPropertyTreeModel;
+class TXdebugSessions;
+
+// One context of the last context_names reply.
+struct TXdebugContextName
+{
+    QString Name;
+    int Id = 0;
+};
+
+// The "Context variables" window: created once at start-up, dockable, kept for the program's
+// life. One top-level row per context reply, its variables below it.
 class TfrmXdebugContextVariables : public TDockableForm
 {
     Q_OBJECT
 
 public:
     explicit TfrmXdebugContextVariables(QWidget *parent = nullptr);
+
+    // The registry whose watch list "Add watch" adds to.
+    void SetSessions(TXdebugSessions *sessions);
+
+    // Empties the window and keeps the contexts of the reply; null: no contexts.
+    void SetContextNames(const IXMLResponseContextNamesType *AContextNames);
+    // The variables of one context, under a row named after it.
+    void AddContext(const IXMLResponseContextType &AContext);
+
+    const QList<TXdebugContextName> &ContextNames() const { return FContextNames; }
+    TPropertyTreeModel *Model() const { return FModel; }
+
+    QTreeView *VariablesTree = nullptr;
+    QAction *actAddWatch = nullptr;
+    QAction *actCopy = nullptr;
+    TVirtualTreeStateManager TreeState;
+
+private:
+    void addWatchExecute();
+
+    TXdebugSessions *FSessions = nullptr;
+    TPropertyTreeModel *FModel;
+    QList<TXdebugContextName> FContextNames;
 };

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "debugger/xmlXdebug_property.h"
 #include "shell/ui/docking/uDockableForm.h"
+#include "shell/ui/uVTStateManager.h"
 
+class QAction;
 class QComboBox;
+class QPushButton;
+class QTreeView;
+class TPropertyTreeModel;
+class TXdebugSessions;
 
 // The "Evaluate" window: created once at start-up, dockable, kept for the program's life.
 class TfrmXdebugEvaluate : public TDockableForm
@@ -12,6 +19,30 @@ class TfrmXdebugEvaluate : public TDockableForm
 public:
     explicit TfrmXdebugEvaluate(QWidget *parent = nullptr);
 
+    // The registry whose active session evaluates the expressions.
+    void SetSessions(TXdebugSessions *sessions);
+
+    // Asks the active session for the value of the box's text and puts the text at the top of
+    // the history; an empty text only clears the result.
+    void EvaluateExpression();
+    // The transaction id of the evaluation the window waits for; -1 when none.
+    int PendingTransactionId() const { return FPendingTransactionId; }
+    // The reply for PendingTransactionId; null: the expression could not be evaluated.
+    void ShowResult(const IXMLPropertyType *AProperty);
+    // Empties the result; the expression box and its history stay.
+    void ClearResult();
+
+    TPropertyTreeModel *Model() const { return FModel; }
+
     // The expression box: its text is the current expression, its list the history.
     QComboBox *cbEval;
+    QPushButton *btnEvaluate = nullptr;
+    QTreeView *EvaluateTree = nullptr;
+    QAction *actCopy = nullptr;
+    TVirtualTreeStateManager TreeState;
+
+private:
+    TXdebugSessions *FSessions = nullptr;
+    TPropertyTreeModel *FModel;
+    int FPendingTransactionId = -1;
 };

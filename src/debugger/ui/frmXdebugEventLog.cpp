@@ -1,5 +1,62 @@
 #include "debugger/ui/frmXdebugEventLog.h"
 
+#include "debugger/ui/uXdebugTreeView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QLayout>
+#include <QLocale>
+#include <QStandardItemModel>
+#include <QTreeView>
+
 TfrmXdebugEventLog::TfrmXdebugEventLog(QWidget *parent)
-    : TDockableForm(QStringLiteral("frmXdebugEventLog"), tr("Event log"), parent)
-{}
+    : TDockableForm(QStringLiteral("frmXdebugEventLog"), tr("Event log"), parent),
+      FModel(new QStandardItemModel(0, 1, this))
+{
+    EventLogList = NewXdebugTreeView(Content(), FModel, {});
+    EventLogList->setObjectName(QStringLiteral("EventLogList"));
+    EventLogList->setHeaderHidden(true);
+    EventLogList->setRootIsDecorated(false);
+    EventLogList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Content()->layout()->addWidget(EventLogList);
+    actCopy = AddPopupItem(EventLogList, tr("Copy"), [this] { copyExecute(); });
+    actClear = AddPopupItem(EventLogList, tr("Clear"),
+                            [this] { FModel->removeRows(0, FModel->rowCount()); });
+}
+
+TfrmXdebugEventLog::~TfrmXdebugEventLog()
+{
+    FDestroying = true;
+}
+
+void TfrmXdebugEventLog::AddLine(const QString &text)
+{
+    if (FDestroying)
+        return;
+    // The short date and the long time, without the time zone some locales add to it.
+    const QLocale locale = QLocale::system();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                          locale.toString(now.time(), timeFormat.trimmed());
+    auto *line = new QStandardItem(QStringLiteral("%1: %2").arg(stamp, text));
+    line->setEditable(false);
+    FModel->insertRow(0, line);
+}
+
+QStringList TfrmXdebugEventLog::Lines() const
+{
+    QStringList lines;
+    for (int row = 0; row < FModel->rowCount(); ++row)
+        lines.append(FModel->item(row)->text());
+    return lines;
+}
+
+void TfrmXdebugEventLog::copyExecute()
+{
+    const QModelIndex selected = EventLogList->currentIndex();
+    if (selected.isValid())
+        QApplication::clipboard()->setText(selected.data().toString());
+}

@@ -2,11 +2,32 @@
 
 #include "shell/ui/docking/uDockableForm.h"
 
-// The "Event log" window: created once at start-up, dockable, kept for the program's life.
+class QAction;
+class QStandardItemModel;
+class QTreeView;
+
+// The "Event log" window: created once at start-up, dockable, kept for the program's life. The
+// newest line comes first; the log only grows until "Clear".
 class TfrmXdebugEventLog : public TDockableForm
 {
     Q_OBJECT
 
 public:
     explicit TfrmXdebugEventLog(QWidget *parent = nullptr);
+    ~TfrmXdebugEventLog() override;
+
+    // Puts the line, after the current date and time, at the top.
+    void AddLine(const QString &text);
+    // The lines, newest first.
+    QStringList Lines() const;
+
+    QTreeView *EventLogList = nullptr;
+    QAction *actCopy = nullptr;
+    QAction *actClear = nullptr;
+
+private:
+    void copyExecute();
+
+    QStandardItemModel *FModel;
+    bool FDestroying = false;
 };

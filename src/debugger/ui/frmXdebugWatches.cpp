@@ -1,5 +1,125 @@
 #include "debugger/ui/frmXdebugWatches.h"
 
+#include "debugger/uXdebugSessions.h"
+#include "debugger/ui/uPropertyTreeModel.h"
+#include "debugger/ui/uXdebugTreeView.h"
+
+#include <QInputDialog>
+#include <QLayout>
+#include <QTreeView>
+
 TfrmXdebugWatches::TfrmXdebugWatches(QWidget *parent)
-    : TDockableForm(QStringLiteral("frmXdebugWatches"), tr("Watches"), parent)
-{}
+    : TDockableForm(QStringLiteral("frmXdebugWatches"), tr("Watches"), parent),
+      FModel(new TPropertyTreeModel({tr("Name"), tr("Type"), tr("Value")}, this))
+{
+    // Only the name of a top-level row, which is the watch's expression, can be edited.
+    FModel->CanEdit = [](const QModelIndex &index) {
+        return index.column() == 0 && !index.parent().isValid();
+    };
+    FModel->OnEdited = [this](const QModelIndex &index, const QString &text) {
+        nameEdited(index, text);
+    };
+    WatchesTree = NewXdebugTreeView(Content(), FModel, {250, 80, 210});
+    WatchesTree->setObjectName(QStringLiteral("WatchesTree"));
+    WatchesTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Content()->layout()->addWidget(WatchesTree);
+
+    actCopy = AddPopupItem(WatchesTree, tr("Copy"), [this] { CopyFocusedCell(WatchesTree); });
+    AddPopupSeparator(WatchesTree);
+    actAdd = AddPopupItem(WatchesTree, tr("Add"), [this] { addExecute(); });
+    actEdit = AddPopupItem(WatchesTree, tr("Edit"), [this] { editExecute(); });
+    actDelete = AddPopupItem(WatchesTree, tr("Delete"), [this] { deleteExecute(); });
+    actDeleteAll = AddPopupItem(WatchesTree, tr("Delete all"), [this] { deleteAllExecute(); });
+    connect(WatchesTree, &QTreeView::doubleClicked, this, &TfrmXdebugWatches::acGoToDeclExecute);
+}
+
+void TfrmXdebugWatches::SetSessions(TXdebugSessions *sessions)
+{
+    FSessions = sessions;
+    ResetWatches();
+}
+
+TXdebugWatchesList *TfrmXdebugWatches::list() const
+{
+    return FSessions ? FSessions->Watches() : nullptr;
+}
+
+void TfrmXdebugWatches::ResetWatches()
+{
+    if (FHasValues)
+        TreeState.SaveState(WatchesTree);
+    FHasValues = false;
+    FModel->Clear();
+    if (TXdebugWatchesList *watches = list())
+        for (int i = 0; i < watches->Count(); ++i)
+            FModel->AddRow(nullptr, {watches->Items(i)->Expression(), {}, {}});
+}
+
+void TfrmXdebugWatches::ShowWatchValue(const IXMLPropertyType &AProperty)
+{
+    const QString fullname = AProperty.Fullname();
+    const TPropertyTree &tree = FModel->Tree();
+    for (int row = 0; row < tree.TopLevelCount(); ++row) {
+        TPropertyTreeNode *old = tree.TopLevel(row);
+        if (old->Data.Name != fullname)
+            continue;
+        FHasValues = true;
+        TPropertyTreeNode *added = FModel->AddProperty(nullptr, AProperty);
+        FModel->MoveRow(added, row);
+        FModel->DeleteRow(old);
+        break;
+    }
+    TreeState.RestoreState(WatchesTree);
+}
+
+void TfrmXdebugWatches::nameEdited(const QModelIndex &index, const QString &text)
+{
+    TXdebugWatchesList *watches = list();
+    if (!watches || index.row() >= watches->Count())
+        return;
+    // The list resets this window and evaluates the watches again.
+    watches->Items(index.row())->SetExpression(text);
+}
+
+void TfrmXdebugWatches::addExecute()
+{
+    TXdebugWatchesList *watches = list();
+    if (!watches)
+        return;
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, tr("Add watch"), tr("Property:"),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (ok)
+        watches->AddExpression(text);
+}
+
+void TfrmXdebugWatches::editExecute()
+{
+    const QModelIndex focused = WatchesTree->currentIndex();
+    if (focused.isValid())
+        WatchesTree->edit(focused);
+}
+
+void TfrmXdebugWatches::deleteExecute()
+{
+    if (TXdebugWatchesList *watches = list())
+        DeleteSelectedRows(WatchesTree, watches->Count(),
+                           [watches](int row) { watches->Delete(row); });
+}
+
+void TfrmXdebugWatches::deleteAllExecute()
+{
+    if (TXdebugWatchesList *watches = list())
+        watches->Clear();
+}
+
+void TfrmXdebugWatches::acGoToDeclExecute()
+{
+    const QModelIndex focused = WatchesTree->currentIndex();
+    if (!focused.isValid())
+        return;
+    QString name = focused.siblingAtColumn(0).data(Qt::DisplayRole).toString();
+    if (name.startsWith(QLatin1Char('$')))
+        name.remove(0, 1);
+    emit GotoDeclarationRequested(name);
+}

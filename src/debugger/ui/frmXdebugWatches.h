@@ -1,12 +1,58 @@
 #pragma once
 
+#include "debugger/xmlXdebug_property.h"
 #include "shell/ui/docking/uDockableForm.h"
+#include "shell/ui/uVTStateManager.h"
 
-// The "Watches" window: created once at start-up, dockable, kept for the program's life.
+class QAction;
+class QTreeView;
+class TPropertyTreeModel;
+class TXdebugSessions;
+class TXdebugWatchesList;
+
+// The "Watches" window: created once at start-up, dockable, kept for the program's life. Its
+// top-level rows stand for the watches in list order; a row shows the expression until a value
+// arrives.
 class TfrmXdebugWatches : public TDockableForm
 {
     Q_OBJECT
 
 public:
     explicit TfrmXdebugWatches(QWidget *parent = nullptr);
+
+    // The registry whose watch list the window shows and edits.
+    void SetSessions(TXdebugSessions *sessions);
+
+    // One row per watch, showing its expression, with no values.
+    void ResetWatches();
+    // The value of the watch whose expression equals the property's fullname.
+    void ShowWatchValue(const IXMLPropertyType &AProperty);
+
+    bool HasValues() const { return FHasValues; }
+    TPropertyTreeModel *Model() const { return FModel; }
+
+    QTreeView *WatchesTree = nullptr;
+    QAction *actCopy = nullptr;
+    QAction *actAdd = nullptr;
+    QAction *actEdit = nullptr;
+    QAction *actDelete = nullptr;
+    QAction *actDeleteAll = nullptr;
+    TVirtualTreeStateManager TreeState;
+
+signals:
+    // Go to declaration of a watched name (without its leading "$").
+    void GotoDeclarationRequested(const QString &name);
+
+private:
+    TXdebugWatchesList *list() const;
+    void nameEdited(const QModelIndex &index, const QString &text);
+    void addExecute();
+    void editExecute();
+    void deleteExecute();
+    void deleteAllExecute();
+    void acGoToDeclExecute();
+
+    TXdebugSessions *FSessions = nullptr;
+    TPropertyTreeModel *FModel;
+    bool FHasValues = false;
 };

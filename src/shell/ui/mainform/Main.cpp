@@ -5,6 +5,7 @@
 #include "codeintel/WebJumpHistory.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
+#include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmXdebugBreakpoints.h"
 #include "debugger/ui/frmXdebugCallStack.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
@@ -237,6 +238,7 @@ void TMainForm::CreateProgramForms()
     frmXdebugEventLog = new TfrmXdebugEventLog(this);
     frmXdebugCallStack = new TfrmXdebugCallStack(this);
     frmXdebugWatches = new TfrmXdebugWatches(this);
+    ConnectDebuggerWindows();
     uTodoNoteEdit = new TuTodoNoteEdit(this);
     uBugNoteEdit = new TuBugNoteEdit(this);
     uBugMilestoneEdit = new TuBugMilestoneEdit(this);
@@ -245,6 +247,26 @@ void TMainForm::CreateProgramForms()
     CreateDockForms(this);
     // Hidden until the first showing loads a layout.
     FLayouts->AddDockableWindows();
+}
+
+void TMainForm::ConnectDebuggerWindows()
+{
+    TXdebugSessions *sessions = DebugCommands->WebXdebugServer()->GetSessions();
+    frmXdebugBreakpoints->SetSessions(sessions);
+    frmXdebugContextVariables->SetSessions(sessions);
+    frmXdebugEvaluate->SetSessions(sessions);
+    frmXdebugEvaluateTip->SetSessions(sessions);
+    frmXdebugWatches->SetSessions(sessions);
+    // Moves from the call stack and the breakpoints are recorded in the navigation history.
+    const auto gotoPosition = [this](const QString &file, int line) {
+        GotoFilePosition(file, line, false);
+    };
+    connect(frmXdebugCallStack, &TfrmXdebugCallStack::GotoFilePositionRequested, this,
+            gotoPosition);
+    connect(frmXdebugBreakpoints, &TfrmXdebugBreakpoints::GotoFilePositionRequested, this,
+            gotoPosition);
+    connect(frmXdebugWatches, &TfrmXdebugWatches::GotoDeclarationRequested, CodeCommands,
+            &TMainFormCodeCommands::GotoDeclaration);
 }
 
 // --- Hand-over ----------------------------------------------------------------------------------

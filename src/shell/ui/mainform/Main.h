@@ -369,6 +369,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Gives the debugger windows the session registry and connects their jumps.
+    void ConnectDebuggerWindows();
     friend class TMainMenus;
     friend class TMainWindowMenu;
 
