@@ -28,11 +28,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -142,6 +145,26 @@ struct BreakpointsWindow
         window.SetSessions(&debugger.sessions);
     }
 };
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// The 1-based number of the fixture's line marked "// BREAK".
+int breakLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains("// BREAK"))
+            return i + 1;
+    return 0;
+}
 
 } // namespace
 
@@ -521,6 +544,11 @@ private slots:
         QVERIFY(tip.isVisible());
         QCOMPARE(rows(model), QStringList{"$total|int|12"});
         QCOMPARE(tip.pos(), work.topLeft() + QPoint(10, 20));
+        // The mouse over the tree keeps it open, so its rows can be expanded.
+        QCursor::setPos(tip.geometry().center());
+        tip.HideIfMouseOutside();
+        QVERIFY(tip.isVisible());
+        QCOMPARE(tip.Expression(), QString("$total"));
         const int rowHeight =
             static_cast<QAbstractItemView *>(tip.VariablesTree)->sizeHintForRow(0);
         const int oneRow = tip.height();
@@ -572,6 +600,100 @@ private slots:
         QCOMPARE(model->rowCount(), 0);
         QVERIFY(tip.Expression().isEmpty());
         QCOMPARE(tip.PendingTransactionId(), -1);
+    }
+
+    // A real session fills the windows through the registry's events, passed on as the main
+    // window does; the hover and evaluate windows show only the reply they wait for.
+    void realSession()
+    {
+        const QString script = QStringLiteral(TARVELO_TEST_DATA "/session.php");
+        const int line = breakLine(script);
+        QVERIFY(line > 0);
+        TWebXdebugServer server;
+        TXdebugSessions *sessions = server.GetSessions();
+        sessions->Breakpoints()->SetBreakOnExceptions({});
+        sessions->Breakpoints()->ToggleBreakpoint(script, line);
+        sessions->Watches()->AddExpression("$greeting");
+
+        TfrmXdebugCallStack stack;
+        TfrmXdebugContextVariables context;
+        TfrmXdebugWatches watches;
+        TfrmXdebugEvaluate evaluate;
+        TfrmXdebugEvaluateTip tip;
+        context.SetSessions(sessions);
+        watches.SetSessions(sessions);
+        evaluate.SetSessions(sessions);
+        tip.SetSessions(sessions);
+        int ignored = 0;
+        sessions->OnSessions = [&](auto...) {
+            stack.ShowCallStack(nullptr);
+            context.SetContextNames(nullptr);
+            evaluate.ClearResult();
+            watches.ResetWatches();
+            tip.HideTip();
+        };
+        sessions->OnCallStack = [&](QObject *, const IXMLResponseStackType &reply) {
+            stack.ShowCallStack(&reply);
+        };
+        sessions->OnContextNames = [&](QObject *, const IXMLResponseContextNamesType &reply) {
+            context.SetContextNames(&reply);
+        };
+        sessions->OnContext = [&](QObject *, const IXMLResponseContextType &reply) {
+            context.AddContext(reply);
+        };
+        sessions->OnWatches = [&](QObject *, const IXMLPropertyType *property) {
+            if (property)
+                watches.ShowWatchValue(*property);
+            else
+                watches.ResetWatches();
+        };
+        sessions->OnEvaluate = [&](QObject *, int id, const IXMLPropertyType &property) {
+            if (id == evaluate.PendingTransactionId())
+                evaluate.ShowResult(&property);
+            else if (id == tip.PendingTransactionId())
+                tip.ShowResult(&property);
+            else
+                ++ignored;
+        };
+
+        server.SetListenPort(freePort());
+        QVERIFY(server.Start());
+        QVERIFY(QTest::qWaitFor([&] { return server.Listening(); }, 20000));
+        QProcess php;
+        php.start("php", {"-dxdebug.mode=debug", "-dxdebug.start_with_request=yes",
+                          "-dxdebug.client_host=127.0.0.1",
+                          QString("-dxdebug.client_port=%1").arg(server.ListenPort()), script});
+        const auto finish = qScopeGuard([&] {
+            sessions->StopAll();
+            if (!php.waitForFinished(10000))
+                php.kill();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(context.Model()->rowCount() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(watches.HasValues(), 20000);
+        QCOMPARE(rows(stack.CallStackTree->model()).first(),
+                 QString("show|%1|%2").arg(line).arg(script));
+        QCOMPARE(rows(watches.Model()), QStringList{"$greeting|string|héllo"});
+        const QStringList locals = rows(context.Model());
+        QCOMPARE(locals.first(), QString("Locals||"));
+        QVERIFY2(locals.contains("  $greeting|string|héllo"), qPrintable(locals.join('\n')));
+        QVERIFY(locals.contains("    $obj->x|int|1"));
+
+        // Two hovers in a row: the reply for the first is no longer awaited.
+        const QPoint at(20, 20);
+        tip.EvaluateAt("$greeting", at);
+        const int first = tip.PendingTransactionId();
+        QVERIFY(first > 0);
+        tip.EvaluateAt("$obj->x", at);
+        QVERIFY(tip.PendingTransactionId() > first);
+        QTRY_VERIFY_WITH_TIMEOUT(tip.isVisible(), 20000);
+        QCOMPARE(rows(tip.Model()), QStringList{"$obj->x|int|1"});
+        QTRY_COMPARE_WITH_TIMEOUT(ignored, 1, 20000);
+
+        evaluate.cbEval->setEditText("$obj->x + 1");
+        evaluate.EvaluateExpression();
+        QVERIFY(evaluate.PendingTransactionId() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(evaluate.Model()), QStringList{"$obj->x + 1|int|2"}, 20000);
+        QVERIFY(tip.isVisible());
     }
 
     // In the main window: the windows reach the registry's lists, the marks and the navigation.
