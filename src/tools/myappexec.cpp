@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -145,7 +147,19 @@ void TAppMyExec::Execute()
         connect(process, &QProcess::finished, process, &QObject::deleteLater);
         return;
     }
-    if (!process->waitForFinished(WaitLimitMs)) {
+    // Waited in a local loop, so that the windows keep painting; what the user types or clicks
+    // meanwhile waits until the program has ended.
+    if (process->state() != QProcess::NotRunning) {
+        QEventLoop loop;
+        connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        if (WaitLimitMs >= 0)
+            limit.start(WaitLimitMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (process->state() != QProcess::NotRunning) {
         process->kill();
         process->waitForFinished(2000);
     }

@@ -53,7 +53,8 @@ public:
     QStringList ExeParams;
     // Start the program in ExePath (when set).
     bool ChangeDir = true;
-    // Wait for the program to end (at most WaitLimitMs, after which it is ended).
+    // Wait for the program to end (at most WaitLimitMs, after which it is ended; a negative
+    // limit waits as long as it runs). The windows keep painting meanwhile.
     bool Wait = false;
     int WaitLimitMs = 120000;
     // Kept for the callers that set it; a console program has no window to show here.

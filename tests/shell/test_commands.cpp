@@ -21,15 +21,8 @@ namespace {
 // Items whose commands are not built yet: they are shown (and named) so that the parts that
 // will carry them out can bind them. A part that binds one takes it off this list.
 const char *const kNotYetBuilt[] = {
-    cmd::btnPageViewDebug,     cmd::btnTidyStandard,
-    cmd::btnTidyUpgradeToCSS2, cmd::btnTidyUpgradeToXHTML,
-    cmd::btnTidyUpgradeToXML,  cmd::btnPhpdoc,
-
-    cmd::btn_textdiff,         cmd::btn_xdebug_debug_with_parameters,
-    cmd::btn_svn_add,          cmd::btn_svn_commit,
-    cmd::btn_svn_commitfile,   cmd::btn_svn_update,
-    cmd::btn_svn_updatefile,   cmd::btn_svn_merge,
-    cmd::btn_svn_revert,
+    cmd::btnPageViewDebug,
+    cmd::btn_xdebug_debug_with_parameters,
 };
 
 // Handlers bound ahead of their items: the window does not show these items yet.

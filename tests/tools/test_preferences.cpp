@@ -25,48 +25,103 @@ class TestPreferences : public QObject
 private slots:
     void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
 
-    // Empty program paths take the Debian programs found on the search path; paths already
-    // set stay; the web root is taken only when the folder exists.
+    // Empty program paths take the first of their Debian programs found on the search path,
+    // the web root its folder when it exists, the manuals their files in the help folder; a
+    // setting holding any text stays as it is. The manual language becomes "en" only when the
+    // manual path was filled. ($BIN and $HELP stand for the test's folders.)
     void detectPrograms_data()
     {
         QTest::addColumn<QStringList>("installed");
-        QTest::addColumn<QString>("presetDiff");
+        QTest::addColumn<QStringList>("manuals");
+        QTest::addColumn<QStringList>("preset"); // "setting=value"
         QTest::addColumn<bool>("webRoot");
         QTest::addColumn<QStringList>("filled");
-        QTest::newRow("none") << QStringList() << QString() << false << QStringList();
+        QTest::addColumn<QStringList>("expected"); // "setting=value" afterwards
+        const QStringList emptied{
+            "edtLiveSyntaxPHP.Text=", "editDebugPathPHPInterpreter.Text=", "edt_php_debug.Text="};
+        QTest::newRow("none") << QStringList() << QStringList() << emptied << false << QStringList()
+                              << QStringList{"edtLiveSyntaxPHP.Text="};
         QTest::newRow("ftp and viewer")
-            << QStringList{"filezilla", "kcachegrind"} << QString() << true
-            << QStringList{"edt_ftp.Text", "edt_xdebug_viewer.Text", "edt_localserverpath.Text"};
+            << QStringList{"filezilla", "kcachegrind"} << QStringList() << QStringList() << true
+            << QStringList{"edt_ftp.Text", "edt_localserverpath.Text", "edt_xdebug_viewer.Text"}
+            << QStringList{"edt_ftp.Text=$BIN/filezilla", "edt_localserverpath.Text=$BIN/www/"};
         QTest::newRow("diff already set")
-            << QStringList{"meld"} << QString("/opt/diff") << false << QStringList();
-        QTest::newRow("diff empty") << QStringList{"meld", "notaprogram"} << QString() << false
-                                    << QStringList{"edt_textdiff_path.Text"};
+            << QStringList{"meld"} << QStringList()
+            << QStringList{"edt_textdiff_path.Text=/opt/diff"} << false << QStringList()
+            << QStringList{"edt_textdiff_path.Text=/opt/diff"};
+        QTest::newRow("diff empty")
+            << QStringList{"meld", "kdiff3", "notaprogram"} << QStringList() << QStringList()
+            << false << QStringList{"edt_textdiff_path.Text"}
+            << QStringList{"edt_textdiff_path.Text=$BIN/meld"};
+        QTest::newRow("diff without meld")
+            << QStringList{"kdiff3"} << QStringList() << QStringList() << false
+            << QStringList{"edt_textdiff_path.Text"}
+            << QStringList{"edt_textdiff_path.Text=$BIN/kdiff3"};
+        QTest::newRow("interpreters emptied")
+            << QStringList{"php", "php-cgi"} << QStringList() << emptied << false
+            << QStringList{"edtLiveSyntaxPHP.Text", "editDebugPathPHPInterpreter.Text",
+                           "edt_php_debug.Text"}
+            << QStringList{"edtLiveSyntaxPHP.Text=$BIN/php",
+                           "editDebugPathPHPInterpreter.Text=$BIN/php-cgi",
+                           "edt_php_debug.Text=$BIN/php-cgi"};
+        QTest::newRow("debug interpreter falls back to php")
+            << QStringList{"php"} << QStringList() << emptied << false
+            << QStringList{"edtLiveSyntaxPHP.Text", "editDebugPathPHPInterpreter.Text"}
+            << QStringList{"editDebugPathPHPInterpreter.Text=$BIN/php", "edt_php_debug.Text="};
+        QTest::newRow("interpreters as stored")
+            << QStringList{"php", "php-cgi"} << QStringList() << QStringList() << false
+            << QStringList()
+            << QStringList{"edtLiveSyntaxPHP.Text=php", "edt_php_debug.Text=php-cgi"};
+        QTest::newRow("manuals") << QStringList()
+                                 << QStringList{"php_manual_en.chm", "css21.chm", "javscript15.chm"}
+                                 << QStringList{"selPHPLanguage.Text=de"} << false
+                                 << QStringList{"edtHelpPHP.Text", "selPHPLanguage.Text",
+                                                "edtHelpCSS.Text", "edtHelpJS.Text"}
+                                 << QStringList{"edtHelpPHP.Text=$HELP/php_manual_en.chm",
+                                                "selPHPLanguage.Text=en",
+                                                "edtHelpCSS.Text=$HELP/css21.chm",
+                                                "edtHelpHTML.Text="};
+        QTest::newRow("manual already set")
+            << QStringList() << QStringList{"php_manual_en.chm", "html40.chm", "pear_manual_en.chm"}
+            << QStringList{"edtHelpPHP.Text=/x/manual.chm", "selPHPLanguage.Text=de"} << false
+            << QStringList{"edtHelpHTML.Text", "edtHelpXML.Text"}
+            << QStringList{"edtHelpPHP.Text=/x/manual.chm", "selPHPLanguage.Text=de",
+                           "edtHelpXML.Text=$HELP/pear_manual_en.chm"};
     }
     void detectPrograms()
     {
         QFETCH(QStringList, installed);
-        QFETCH(QString, presetDiff);
+        QFETCH(QStringList, manuals);
+        QFETCH(QStringList, preset);
         QFETCH(bool, webRoot);
         QFETCH(QStringList, filled);
+        QFETCH(QStringList, expected);
         QTemporaryDir bin;
+        QTemporaryDir help;
         for (const QString &name : installed) {
             QFile file(bin.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         }
+        for (const QString &name : manuals) {
+            QFile file(help.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         const QString root = bin.filePath("www/");
         if (webRoot)
             QVERIFY(QDir().mkpath(root));
         TSettingsStore settings;
+        // Nothing of this machine's: browsers and tools absent from the test's folders.
         settings.SetValue("edt_browser_firefox.Text", QString());
-        settings.SetValue("edt_textdiff_path.Text", presetDiff);
-        QCOMPARE(TMainFormToolCommands::DetectPrograms(settings, {bin.path()}, root), filled);
-        for (const QString &name : filled) {
-            const QString value = settings.Text(name);
-            QVERIFY2(value.startsWith(bin.path()), qPrintable(value));
+        for (const QString &pair : preset)
+            settings.SetValue(pair.section('=', 0, 0), pair.section('=', 1));
+        QCOMPARE(
+            TMainFormToolCommands::DetectPrograms(settings, {bin.path()}, root, help.path() + "/"),
+            filled);
+        for (QString pair : expected) {
+            pair.replace("$BIN", bin.path()).replace("$HELP", help.path());
+            QCOMPARE(settings.Text(pair.section('=', 0, 0)), pair.section('=', 1));
         }
-        if (!presetDiff.isEmpty())
-            QCOMPARE(settings.Text("edt_textdiff_path.Text"), presetDiff);
         QVERIFY(settings.Text("edt_browser_firefox.Text").isEmpty());
     }
 

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -374,6 +375,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QString("/proc/%1/cmdline").arg(pid)) ||
                                      readFile(QString("/proc/%1/stat").arg(pid)).contains(") Z"),
                                  10000);
+    }
+
+    // While a waited run lasts, the caller's events go on (the windows keep painting): the
+    // program here ends only once a timer of the caller has run.
+    void waitedRunKeepsEventsGoing()
+    {
+        const QString folder = path("exec/waiting");
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + "/wait.sh", "#!/bin/sh\nwhile [ ! -e go ]; do sleep 0.05; done\n");
+        makeExecutable(folder + "/wait.sh");
+        TAppMyExec exec;
+        exec.ExeName = "./wait.sh";
+        exec.SetExePath(folder);
+        exec.Wait = true;
+        exec.WaitLimitMs = 60000;
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            ran = true;
+            writeFile(folder + "/go", "");
+        });
+        exec.Execute();
+        QVERIFY(ran);
+        QCOMPARE(exec.ErrNo(), 0);
     }
 };
 

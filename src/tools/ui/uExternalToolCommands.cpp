@@ -16,10 +16,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace {
-
-// A program setting holding a bare name is looked up on the PATH.
-QString programPath(const QString &setting)
+QString TExternalToolCommands::ProgramPath(const QString &setting)
 {
     if (setting.isEmpty())
         return QString();
@@ -27,8 +24,6 @@ QString programPath(const QString &setting)
         return QStandardPaths::findExecutable(setting);
     return QFileInfo(setting).isFile() ? setting : QString();
 }
-
-} // namespace
 
 TExternalToolCommands::TExternalToolCommands(TMainForm *mainForm)
     : QObject(mainForm), FMainForm(mainForm)
@@ -41,6 +36,7 @@ void TExternalToolCommands::CreateCommands()
                &TExternalToolCommands::btn_application_managerClick);
     binder->On(cmd::btn_ftp, this, &TExternalToolCommands::btn_ftpClick);
     binder->On(cmd::btn_phpini, this, &TExternalToolCommands::btn_phpiniClick);
+    binder->On(cmd::btn_textdiff, this, &TExternalToolCommands::btn_textdiffClick);
     if (QAction *tools = FMainForm->findChild<QAction *>(cmd::MenuItemTools);
         tools && tools->menu())
         connect(tools->menu(), &QMenu::aboutToShow, this, &TExternalToolCommands::Menu_ToolsPopup);
@@ -57,9 +53,9 @@ void TExternalToolCommands::btn_application_managerClick()
     dialog.exec();
 }
 
-void TExternalToolCommands::btn_ftpClick()
+void TExternalToolCommands::startConfiguredProgram(const char *setting, const QString &missing)
 {
-    const QString program = programPath(FMainForm->Settings().Text(QStringLiteral("edt_ftp.Text")));
+    const QString program = ProgramPath(FMainForm->Settings().Text(QLatin1String(setting)));
     if (!program.isEmpty()) {
         if (StartProgram)
             StartProgram(program, {});
@@ -67,12 +63,24 @@ void TExternalToolCommands::btn_ftpClick()
             QProcess::startDetached(program, {});
         return;
     }
-    QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
-                          tr("The external FTP-client coud not found!") + QStringLiteral("\r\n") +
-                              tr("In order to execute the external FTP-client you must specify "
-                                 "it under the preferences."),
-                          QMessageBox::Ok);
+    QMessageBox::critical(FMainForm, FMainForm->windowTitle(), missing, QMessageBox::Ok);
     FMainForm->ToolCommands->ShowPreferences(QStringLiteral("integration"));
+}
+
+void TExternalToolCommands::btn_ftpClick()
+{
+    startConfiguredProgram("edt_ftp.Text",
+                           tr("The external FTP-client coud not found!") + QStringLiteral("\r\n") +
+                               tr("In order to execute the external FTP-client you must specify "
+                                  "it under the preferences."));
+}
+
+void TExternalToolCommands::btn_textdiffClick()
+{
+    // Started on its own: the document is not handed to it.
+    startConfiguredProgram("edt_textdiff_path.Text",
+                           TfrmConstants::Text(TMsg::lblTextDiffNotFound) + QLatin1Char('\n') +
+                               TfrmConstants::Text(TMsg::lblConfigPreferences));
 }
 
 void TExternalToolCommands::btn_phpiniClick()

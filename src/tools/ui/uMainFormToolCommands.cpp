@@ -7,6 +7,7 @@
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/uSettingsStore.h"
 #include "shell/uUserData.h"
+#include "shell/uUserDataFiles.h"
 #include "shell/ui/docking/uDockForms.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
@@ -23,8 +24,11 @@
 #include "tools/ui/frmFileAssociation.h"
 #include "tools/ui/uDatabasePanelCommands.h"
 #include "tools/ui/uExternalToolCommands.h"
+#include "tools/ui/uPhpDocumentorCommands.h"
 #include "tools/ui/uPhpMessageList.h"
 #include "tools/ui/uPhpSyntaxCheck.h"
+#include "tools/ui/uSvnCommands.h"
+#include "tools/ui/uTidyCommands.h"
 #include "tools/ui/uWebSearchCommands.h"
 
 #include <QAction>
@@ -60,7 +64,12 @@ TMainFormToolCommands::TMainFormToolCommands(TMainForm *mainForm)
                           QStringLiteral("-config"), QStringLiteral("tidy_config.txt"),
                           QStringLiteral("-m"),      QStringLiteral("tidy_output.htm")};
     TidyExe->Wait = true;
+    // Tidy runs as long as it needs; the windows keep painting meanwhile.
+    TidyExe->WaitLimitMs = -1;
     TidyExe->WindowState = TAppMyExec::wsMinimized;
+    FTidy = new TTidyCommands(FMainForm, TidyExe);
+    FPhpDocumentor = new TPhpDocumentorCommands(FMainForm);
+    FSvn = new TSvnCommands(FMainForm);
 }
 
 void TMainFormToolCommands::CreateCommands()
@@ -111,6 +120,9 @@ void TMainFormToolCommands::CreateCommands()
         toolbar->addWidget(button)->setObjectName(cmd::ItemCB);
     }
     createPhpCommands();
+    FTidy->CreateCommands();
+    FPhpDocumentor->CreateCommands();
+    FSvn->CreateCommands();
     FWebSearch->CreateCommands();
     FExternalTools->CreateCommands();
     FDatabasePanel->CreateCommands();
@@ -256,37 +268,71 @@ void TMainFormToolCommands::WebCodeFormatProgress(TCodeFormatCallbackType type, 
 
 void TMainFormToolCommands::actDetectProgramsExecute()
 {
-    DetectPrograms(FMainForm->Settings());
+    DetectPrograms(FMainForm->Settings(), {}, QStringLiteral("/var/www/html/"),
+                   ProgramDataFolder(TMainForm::ProgramFolder()) + QStringLiteral("Help/"));
 }
 
 QStringList TMainFormToolCommands::DetectPrograms(TSettingsStore &settings,
                                                   const QStringList &searchPath,
-                                                  const QString &webRoot)
+                                                  const QString &webRoot, const QString &helpFolder)
 {
-    // The Debian counterparts of the programs the settings name; Windows-only browsers have
-    // none and stay empty.
+    // Where each setting's candidates are found: programs on the search path, the web root as
+    // a folder, the manuals in the program's Help folder.
+    enum TPlace
+    {
+        Program,
+        WebRoot,
+        Manual,
+    };
+    // The Debian counterparts of the programs the settings name, in the order they are probed;
+    // Windows-only programs have none and stay empty.
     static const struct
     {
         const char *setting;
-        const char *program;
-    } programs[] = {
-        {"edt_ftp.Text", "filezilla"},       {"edt_browser_firefox.Text", "firefox"},
-        {"edt_browser_opera.Text", "opera"}, {"edt_xdebug_viewer.Text", "kcachegrind"},
-        {"edt_textdiff_path.Text", "meld"},
+        TPlace place;
+        std::initializer_list<const char *> candidates;
+    } rows[] = {
+        {"edt_ftp.Text", Program, {"filezilla"}},
+        {"edt_browser_firefox.Text", Program, {"firefox"}},
+        {"edt_browser_opera.Text", Program, {"opera"}},
+        {"edtLiveSyntaxPHP.Text", Program, {"php"}},
+        {"editDebugPathPHPInterpreter.Text", Program, {"php-cgi", "php"}},
+        {"edt_php_debug.Text", Program, {"php-cgi"}},
+        {"edt_localserverpath.Text", WebRoot, {""}},
+        {"edtHelpPHP.Text", Manual, {"php_manual_en.chm"}},
+        {"edtHelpHTML.Text", Manual, {"html40.chm"}},
+        {"edtHelpCSS.Text", Manual, {"css21.chm"}},
+        {"edtHelpJS.Text", Manual, {"javscript15.chm"}},
+        {"edtHelpXML.Text", Manual, {"pear_manual_en.chm"}},
+        {"edt_xdebug_viewer.Text", Program, {"kcachegrind"}},
+        {"edt_textdiff_path.Text", Program, {"meld", "kdiff3"}},
     };
     QStringList filled;
-    for (const auto &row : programs) {
+    for (const auto &row : rows) {
         const QString name = QLatin1String(row.setting);
         if (!settings.Text(name).isEmpty())
             continue;
-        const QString path = QStandardPaths::findExecutable(QLatin1String(row.program), searchPath);
-        if (!path.isEmpty() && settings.SetValue(name, path))
-            filled.append(name);
+        QString found;
+        for (const char *candidate : row.candidates) {
+            const QString file = QLatin1String(candidate);
+            if (row.place == Program)
+                found = QStandardPaths::findExecutable(file, searchPath);
+            else if (row.place == WebRoot)
+                found = !webRoot.isEmpty() && QFileInfo(webRoot).isDir() ? webRoot : QString();
+            else if (!helpFolder.isEmpty() && QFileInfo(helpFolder + file).isFile())
+                found = helpFolder + file;
+            if (!found.isEmpty())
+                break;
+        }
+        if (found.isEmpty() || !settings.SetValue(name, found))
+            continue;
+        filled.append(name);
+        // The manual found is the English one.
+        const QString language = QStringLiteral("selPHPLanguage.Text");
+        if (name == QLatin1String("edtHelpPHP.Text") &&
+            settings.SetValue(language, QStringLiteral("en")))
+            filled.append(language);
     }
-    const QString webRootSetting = QStringLiteral("edt_localserverpath.Text");
-    if (settings.Text(webRootSetting).isEmpty() && QFileInfo(webRoot).isDir() &&
-        settings.SetValue(webRootSetting, webRoot))
-        filled.append(webRootSetting);
     return filled;
 }
 

@@ -17,6 +17,9 @@ class TSettingsStore;
 class TExternalToolCommands;
 class TWebSearchCommands;
 class TDatabasePanelCommands;
+class TTidyCommands;
+class TSvnCommands;
+class TPhpDocumentorCommands;
 class QTreeWidget;
 
 // The main window's commands and start-up and closing steps that belong to the tools and
@@ -33,11 +36,14 @@ public:
 
     // Fills empty program-path settings with the programs found on this machine.
     void actDetectProgramsExecute();
-    // The settings actDetectProgramsExecute fills: each empty program path takes the program
-    // found on the search path (the system PATH when empty), the web root its folder when it
-    // exists. Returns the names of the settings filled.
+    // The settings actDetectProgramsExecute fills: each empty program path takes the first of
+    // its programs found on the search path (the system PATH when empty), the web root its
+    // folder when it exists, each manual its file in the help folder (none when empty); the
+    // PHP manual's language becomes "en" when its path is filled. A setting with any text stays.
+    // Returns the names of the settings filled.
     static QStringList DetectPrograms(TSettingsStore &settings, const QStringList &searchPath = {},
-                                      const QString &webRoot = QStringLiteral("/var/www/html/"));
+                                      const QString &webRoot = QStringLiteral("/var/www/html/"),
+                                      const QString &helpFolder = QString());
     // Opens the database pages in the database panel's browser; without an address, says so
     // and opens the preferences.
     void actLoadDBExecute();
@@ -77,6 +83,12 @@ public:
     // The starter of HTML Tidy: its program, its words and a waited run; the folder is set
     // before each use.
     TAppMyExec *TidyExe = nullptr;
+    // The HTML Tidy commands and their messages panel.
+    TTidyCommands *Tidy() const { return FTidy; }
+    // The SVN menu.
+    TSvnCommands *Svn() const { return FSvn; }
+    // The phpDocumentor Wizard and its console panel.
+    TPhpDocumentorCommands *PhpDocumentor() const { return FPhpDocumentor; }
     void CheckPhpSyntax();
     void btn_SyntaxCheckClick();
     // The Debug menu opens: the syntax check needs a document.
@@ -92,6 +104,9 @@ private:
     TWebSearchCommands *FWebSearch;
     TExternalToolCommands *FExternalTools;
     TDatabasePanelCommands *FDatabasePanel;
+    TTidyCommands *FTidy = nullptr;
+    TSvnCommands *FSvn = nullptr;
+    TPhpDocumentorCommands *FPhpDocumentor = nullptr;
     QPointer<TCFProgressForm> FBeautifierProgressForm;
     TPhpMessageList *FCompilerOutput = nullptr;
     TPhpSyntaxCheck *FSyntaxCheck = nullptr;

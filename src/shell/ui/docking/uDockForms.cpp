@@ -4,6 +4,7 @@
 #include "shell/ui/uCommandNames.h"
 
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFrame>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -123,6 +124,17 @@ QWidget *CreateHostedPanel(QMainWindow *mainWindow, const QString &panelName)
         layout->addWidget(list);
     }
     return panel;
+}
+
+void ShowPanelDock(QWidget *panel)
+{
+    for (QWidget *w = panel ? panel->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *dock = qobject_cast<QDockWidget *>(w)) {
+            dock->setVisible(true);
+            dock->raise();
+            return;
+        }
+    }
 }
 
 QWebEngineView *DatabaseBrowser(QWidget *panel)

@@ -76,6 +76,9 @@ TfrmDockBase *NewDockForm(const QString &className, const QString &componentName
 // panel is empty.
 QWidget *CreateHostedPanel(QMainWindow *mainWindow, const QString &panelName);
 
+// Shows the dock window that holds the panel, on top of the windows tabbed with it.
+void ShowPanelDock(QWidget *panel);
+
 // The database panel's browser, made the first time it is needed. Each finished navigation is
 // remembered as the main window's last database address.
 QWebEngineView *DatabaseBrowser(QWidget *panel);

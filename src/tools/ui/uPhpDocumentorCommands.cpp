@@ -1,0 +1,146 @@
+#include "tools/ui/uPhpDocumentorCommands.h"
+
+#include "shell/uPhpRun.h"
+#include "shell/uSettingsStore.h"
+#include "shell/ui/docking/uDockForms.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
+#include "tools/uConsoleRedirector.h"
+#include "tools/ui/dlgPhpdoc.h"
+#include "tools/ui/uMainFormToolCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+TPhpDocumentorCommands::TPhpDocumentorCommands(TMainForm *mainForm)
+    : QObject(mainForm), FMainForm(mainForm)
+{
+    // The panel, for its dock window to adopt: one read-only view of the console.
+    PanelContainerDebugPHPdoc = new QWidget(FMainForm);
+    PanelContainerDebugPHPdoc->setObjectName(wnd::PanelContainerDebugPHPdoc);
+    PanelContainerDebugPHPdoc->hide();
+    auto *layout = new QVBoxLayout(PanelContainerDebugPHPdoc);
+    layout->setContentsMargins(0, 0, 0, 0);
+    RichEdit1 = new QPlainTextEdit(PanelContainerDebugPHPdoc);
+    RichEdit1->setObjectName(wnd::RichEdit1);
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(13);
+    RichEdit1->setFont(font);
+    QPalette palette = RichEdit1->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    RichEdit1->setPalette(palette);
+    layout->addWidget(RichEdit1);
+
+    VirtualCommandLineRedirector1 = new TConsoleRedirector(this);
+    connect(VirtualCommandLineRedirector1, &TConsoleRedirector::Started, this,
+            [this](const QString &commandLine) {
+                // The command as a console shows it, and its output below.
+                if (!ConsoleText.isEmpty() && !ConsoleText.endsWith(QLatin1Char('\n')))
+                    append(QStringLiteral("\n"));
+                append(commandLine + QLatin1Char('\n'));
+                SkipLeadingLineBreaks = true;
+            });
+    connect(VirtualCommandLineRedirector1, &TConsoleRedirector::Input, this,
+            &TPhpDocumentorCommands::VirtualCommandLineRedirector1Input);
+}
+
+void TPhpDocumentorCommands::CreateCommands()
+{
+    FMainForm->Binder()->On(cmd::btnPhpdoc, this, &TPhpDocumentorCommands::btnPhpdocClick);
+}
+
+QString TPhpDocumentorCommands::InterpreterMissingText()
+{
+    return tr("The phpDocumentor Wizard requires the PHP Interpreter from the \"PHP\" package "
+              "available for free at %1.")
+               .arg(QStringLiteral("https://www.php.net/")) +
+           QStringLiteral("\n\n") +
+           tr("You must download and install this package in order to use the phpDocumentor "
+              "Wizard.") +
+           QStringLiteral("\n\n") +
+           tr("In the Preferences -> Debug & Preview, enter the path where the PHP Interpreter "
+              "from the \"PHP\" package is located.");
+}
+
+QString TPhpDocumentorCommands::ScriptMissingText()
+{
+    return tr("The phpDocumentor Wizard requires the file \"phpdoc.bat\" form the "
+              "\"phpDocumentor\" package available for free at %1.")
+               .arg(QStringLiteral("https://www.phpdoc.org/")) +
+           QStringLiteral("\n\n") +
+           tr("You must download and unzip this package in order to use the phpDocumentor "
+              "Wizard.") +
+           QStringLiteral("\n\n") +
+           tr("In the Preferences -> Integrations, enter the path where the file \"phpdoc.bat\" "
+              "from the \"phpDocumentor\" package is located.");
+}
+
+void TPhpDocumentorCommands::btnPhpdocClick()
+{
+    const TSettingsStore &settings = FMainForm->Settings();
+    if (TPhpRun::ResolveInterpreter(
+            settings.Text(QStringLiteral("editDebugPathPHPInterpreter.Text")))
+            .isEmpty()) {
+        QMessageBox::critical(FMainForm, FMainForm->windowTitle(), InterpreterMissingText(),
+                              QMessageBox::Ok);
+        FMainForm->ToolCommands->ShowPreferences(QStringLiteral("run"));
+        return;
+    }
+    if (!QFileInfo(settings.Text(QStringLiteral("edt_documentation.Text"))).isFile()) {
+        QMessageBox::critical(FMainForm, FMainForm->windowTitle(), ScriptMissingText(),
+                              QMessageBox::Ok);
+        FMainForm->ToolCommands->ShowPreferences(QStringLiteral("integration"));
+        return;
+    }
+    Tdlg_phpdoc dialog(FMainForm);
+    dialog.exec();
+}
+
+void TPhpDocumentorCommands::Generate(const QStringList &arguments)
+{
+    const QString interpreter = TPhpRun::ResolveInterpreter(
+        FMainForm->Settings().Text(QStringLiteral("editDebugPathPHPInterpreter.Text")));
+    ShowPanelDock(PanelContainerDebugPHPdoc);
+    // Xdebug, when installed, stays out of this run.
+    VirtualCommandLineRedirector1->Run(interpreter.isEmpty() ? QStringLiteral("php") : interpreter,
+                                       QStringList(QStringLiteral("-dxdebug.mode=off")) + arguments,
+                                       QDir::homePath());
+}
+
+void TPhpDocumentorCommands::VirtualCommandLineRedirector1Input(const QString &newInput)
+{
+    if (newInput.isEmpty()) {
+        SkipLeadingLineBreaks = false;
+        return;
+    }
+    QString text = newInput;
+    if (SkipLeadingLineBreaks) {
+        qsizetype n = 0;
+        while (n < text.size() - 1 &&
+               (text.at(n) == QLatin1Char('\n') || text.at(n) == QLatin1Char('\r')))
+            ++n;
+        text.remove(0, n);
+    }
+    append(text);
+    SkipLeadingLineBreaks = false;
+}
+
+void TPhpDocumentorCommands::append(const QString &text)
+{
+    ConsoleText += text;
+    // The view follows the console's end.
+    QTextCursor cursor(RichEdit1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    RichEdit1->moveCursor(QTextCursor::End);
+    RichEdit1->verticalScrollBar()->setValue(RichEdit1->verticalScrollBar()->maximum());
+}

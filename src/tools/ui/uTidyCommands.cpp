@@ -1,0 +1,262 @@
+#include "tools/ui/uTidyCommands.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/uFileIO.h"
+#include "shell/uGeneral.h"
+#include "shell/ui/docking/uDockForms.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
+#include "shell/ui/uGeneralUi.h"
+#include "tools/myappexec.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTreeWidget>
+
+namespace {
+
+// The configuration every command starts from; the conversions add their lines after "wrap: 0".
+// Written as Tidy has always been given it, the doubled "indent: auto" included.
+const char *const kTidyNormal[] = {
+    "quiet: yes",
+    "error-file: tidy_messages.txt",
+    "uppercase-attributes: no",
+    "uppercase-tags: no",
+    "clean: yes",
+    "wrap: 0",
+    "break-before-br: yes",
+    "tidy-mark: no",
+    "doctype:auto",
+    "fix-bad-comments: yes",
+    "fix-uri: no",
+    "indent-cdata:yes",
+    "quote-ampersand: yes",
+    "indent: auto",
+    "markup: yes",
+    "tab-size: 4",
+    "indent-spaces: 4",
+    "indent: auto",
+    "indent-attributes: no",
+    "write-back: yes",
+    "fix-backslash: yes",
+};
+
+const QString kPlainScript =
+    QStringLiteral(R"(<script language="javascript" type="text/javascript">)");
+const QString kXmlScript =
+    QStringLiteral(R"(<script language="javascript" type="text/javascript" xml:space="preserve">)");
+const QString kEditorScript =
+    QStringLiteral(R"(<script type="text/javascript" language="javascript">)");
+
+// The text with its line breaks in the editor's mode (0 CR LF, 1 LF, 2 CR).
+QString withLineEnding(QString text, int lineEnding)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (lineEnding == 0)
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    else if (lineEnding == 2)
+        text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return text;
+}
+
+} // namespace
+
+TTidyCommands::TTidyCommands(TMainForm *mainForm, TAppMyExec *tidyExe)
+    : QObject(mainForm), FMainForm(mainForm), TidyExe(tidyExe)
+{
+    // The panel with its message list, for its dock window to adopt; beside the list, hidden,
+    // the list of the documents the messages belong to.
+    PanelContainerDebugTidy =
+        CreateHostedPanel(FMainForm, QString::fromLatin1(wnd::PanelContainerDebugTidy));
+    lv_tidy_msg = PanelContainerDebugTidy->findChild<QTreeWidget *>(wnd::lv_tidy_msg);
+    lv_tidy_filename = new QTreeWidget(PanelContainerDebugTidy);
+    lv_tidy_filename->setObjectName(wnd::lv_tidy_filename);
+    lv_tidy_filename->setHeaderLabels({tr("Filename")});
+    lv_tidy_filename->hide();
+    lv_tidy_msg->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv_tidy_msg->viewport()->installEventFilter(this);
+}
+
+void TTidyCommands::CreateCommands()
+{
+    const struct
+    {
+        const char *item;
+        void (TTidyCommands::*handler)();
+    } commands[] = {
+        {cmd::btnTidyStandard, &TTidyCommands::actTidyDefaultExecute},
+        {cmd::btnTidyUpgradeToCSS2, &TTidyCommands::actTidyCSS2Execute},
+        {cmd::btnTidyUpgradeToXHTML, &TTidyCommands::actTidyXHTMLExecute},
+        {cmd::btnTidyUpgradeToXML, &TTidyCommands::actTidyXMLExecute},
+    };
+    for (const auto &row : commands)
+        FMainForm->Binder()->On(row.item, this, row.handler);
+}
+
+QStringList TTidyCommands::Configuration(TTidyKind kind)
+{
+    QStringList added;
+    switch (kind) {
+    case tkNormal:
+        break;
+    case tkCSS2:
+        added = {QStringLiteral("join-classes: yes"), QStringLiteral("join-styles: yes")};
+        break;
+    case tkXHTML:
+        added = {QStringLiteral("output-xhtml: yes")};
+        break;
+    case tkXML:
+        added = {QStringLiteral("output-xml: yes"), QStringLiteral("add-xml-space: no"),
+                 QStringLiteral("add-xml-decl: yes")};
+        break;
+    }
+    QStringList lines;
+    for (const char *line : kTidyNormal) {
+        lines.append(QLatin1String(line));
+        if (lines.last() == QLatin1String("wrap: 0"))
+            lines += added;
+    }
+    return lines;
+}
+
+QString TTidyCommands::ReplaceScriptTags(QString text, TTidyKind kind)
+{
+    if (kind == tkXML)
+        text.replace(kXmlScript, kEditorScript);
+    return text.replace(kPlainScript, kEditorScript);
+}
+
+int TTidyCommands::MessageLine(const QString &message)
+{
+    QString line = TextBefore(message, QStringLiteral(" column"));
+    line.remove(QStringLiteral(" column"));
+    line.remove(QStringLiteral("line "));
+    bool ok = false;
+    const int number = line.trimmed().toInt(&ok);
+    return ok && number > 0 ? number : 0;
+}
+
+QString TTidyCommands::OutputFile()
+{
+    return GetTempFolder() + QStringLiteral("tidy_output.htm");
+}
+
+QString TTidyCommands::ConfigFile()
+{
+    return GetTempFolder() + QStringLiteral("tidy_config.txt");
+}
+
+QString TTidyCommands::MessagesFile()
+{
+    return GetTempFolder() + QStringLiteral("tidy_messages.txt");
+}
+
+void TTidyCommands::RunTidy(TTidyKind kind)
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window || !window->EditMemo)
+        return;
+    if (window->FIsRemote || !QFileInfo(window->FFileName).isFile()) {
+        QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
+                              TfrmConstants::Text(TMsg::lblFileNotSavedTidy), QMessageBox::Ok);
+        window->actSave();
+        return;
+    }
+    if (QStandardPaths::findExecutable(TidyExe->ExeName).isEmpty()) {
+        QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
+                              TfrmConstants::Text(TMsg::lblTidy), QMessageBox::Ok);
+        return;
+    }
+    TCodeEditor *editor = window->EditMemo;
+    // The editor's text, unsaved changes included; Tidy reads and writes UTF-8.
+    const QString output = OutputFile();
+    const QString messages = MessagesFile();
+    QFile::remove(messages);
+    if (!WriteBinaryFile(output, editor->text().toUtf8(), nullptr, true))
+        return;
+    TidyExe->SetExePath(GetTempFolder());
+    if (!WriteBinaryFile(ConfigFile(), Configuration(kind).join(QLatin1Char('\n')).toUtf8() + '\n',
+                         nullptr, true))
+        return;
+    try {
+        TidyExe->Execute();
+    } catch (const EAppExec &) {
+        return;
+    }
+    // The document may have gone while Tidy ran.
+    if (!FMainForm->Documents().contains(window))
+        return;
+
+    // Tidy rewrites the file in place; when it could not repair the markup, the file still holds
+    // the text it was given, and that replaces the document just the same.
+    QByteArray bytes;
+    if (!ReadBinaryFile(output, &bytes))
+        return;
+    const QString result =
+        withLineEnding(ReplaceScriptTags(QString::fromUtf8(bytes), kind), editor->LineEnding());
+    const int line = editor->CaretLine();
+    const int column = editor->CaretColumn();
+    editor->beginUndoAction();
+    editor->selectAll();
+    editor->replaceSelectedText(result);
+    editor->endUndoAction();
+    editor->SetCaret(line, column);
+
+    ShowPanelDock(PanelContainerDebugTidy);
+    QStringList lines;
+    ReadTextLines(messages, &lines);
+    lv_tidy_msg->clear();
+    lv_tidy_filename->clear();
+    for (const QString &message : std::as_const(lines))
+        AddParallelListItems(lv_tidy_msg, lv_tidy_filename, message, window->FFileName);
+    for (const QString &file : {output, messages}) {
+        if (!window->FTempFiles.contains(file))
+            window->FTempFiles.append(file);
+    }
+}
+
+bool TTidyCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the view has handled the press: the message under the mouse is the selected one.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == lv_tidy_msg->viewport())
+        QMetaObject::invokeMethod(this, &TTidyCommands::lv_tidy_msgDblClick, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void TTidyCommands::lv_tidy_msgDblClick()
+{
+    QTreeWidgetItem *item = lv_tidy_msg->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const int index = lv_tidy_msg->indexOfTopLevelItem(item);
+    const QTreeWidgetItem *file = lv_tidy_filename->topLevelItem(index);
+    if (!file)
+        return;
+    const QString path = file->text(0);
+    if (!FMainForm->OpenDocument(path, QFileInfo(path).suffix(), false))
+        return;
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window || !window->EditMemo)
+        return;
+    if (const int line = MessageLine(item->text(0)); line > 0) {
+        window->EditMemo->SetCaret(line, 1);
+        window->EditMemo->ensureCursorVisible();
+    }
+    QPointer<TCodeEditor> editor = window->EditMemo;
+    QMetaObject::invokeMethod(
+        this,
+        [editor] {
+            if (editor)
+                editor->setFocus();
+        },
+        Qt::QueuedConnection);
+}

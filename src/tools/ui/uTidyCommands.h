@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QTreeWidget;
+class QWidget;
+class TAppMyExec;
+class TMainForm;
+
+// The HTML menu's HTML Tidy commands: the active document's text cleaned up or converted by
+// HTML Tidy as one undoable edit, and Tidy's messages listed in the "Messages :: HTML Tidy"
+// panel, where a double click moves the caret to the reported line.
+class TTidyCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The four configurations, one per command.
+    enum TTidyKind
+    {
+        tkNormal, // "W3 Standard"
+        tkCSS2,   // "Upgrade to CSS2"
+        tkXHTML,  // "Upgrade to XHTML"
+        tkXML,    // "Upgrade to XML"
+    };
+
+    // Makes the messages panel; TidyExe runs HTML Tidy.
+    TTidyCommands(TMainForm *mainForm, TAppMyExec *tidyExe);
+
+    void CreateCommands();
+
+    void actTidyDefaultExecute() { RunTidy(tkNormal); }
+    void actTidyCSS2Execute() { RunTidy(tkCSS2); }
+    void actTidyXHTMLExecute() { RunTidy(tkXHTML); }
+    void actTidyXMLExecute() { RunTidy(tkXML); }
+    void RunTidy(TTidyKind kind);
+
+    // The lines of a command's configuration file, as written for HTML Tidy.
+    static QStringList Configuration(TTidyKind kind);
+    // Tidy's script tags turned back into the form the editor writes.
+    static QString ReplaceScriptTags(QString text, TTidyKind kind);
+    // The line a message names ("line 12 column 5 - ..." gives 12); 0 when it names none.
+    static int MessageLine(const QString &message);
+
+    // The selected message's document, and the caret on its line.
+    void lv_tidy_msgDblClick();
+
+    QWidget *PanelContainerDebugTidy;
+    // The messages, and beside them (hidden) the path of the document each belongs to.
+    QTreeWidget *lv_tidy_msg;
+    QTreeWidget *lv_tidy_filename;
+
+    // The exchange files, in the private temporary folder, which is Tidy's working folder.
+    static QString OutputFile();
+    static QString ConfigFile();
+    static QString MessagesFile();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TMainForm *FMainForm;
+    TAppMyExec *TidyExe;
+};
