@@ -60,11 +60,6 @@ const TItemListFormat &ItemListFormat(TItemListKind kind)
          {QStringLiteral("name"), QStringLiteral("application"), QStringLiteral("parameters")},
          -1},
         {QStringLiteral("autocomplete"), {QStringLiteral("name"), QStringLiteral("result")}, -1},
-        {QStringLiteral("ftp"),
-         {QStringLiteral("name"), QStringLiteral("username"), QStringLiteral("host"),
-          QStringLiteral("password"), QStringLiteral("port"), QStringLiteral("passive"),
-          QStringLiteral("remoteDir")},
-         3},
     };
     return formats[int(kind)];
 }
@@ -121,34 +116,49 @@ TListLoadResult LoadItemListXml(TItemListKind kind, TItemList *list, const QStri
     return TListLoadResult::Loaded;
 }
 
-bool SaveItemListXml(TItemListKind kind, const TItemList &list, const QString &folder,
-                     const QString &fileName, QString *error)
+QString XmlAttributeText(const QString &text)
 {
-    const TItemListFormat &format = ItemListFormat(kind);
-    // Written as a stream: the attributes stand in the list's order, "name" first.
+    return xmlSafe(normalizeBreaks(text));
+}
+
+bool SaveAttributeListXml(const QString &fileName, const QString &root,
+                          const QList<TXmlAttributes> &items, QString *error, bool privateFile)
+{
+    // Written as a stream: the attributes stand in the order given, the first one first.
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(1);
     xml.writeStartDocument();
-    xml.writeStartElement(format.Root);
-    for (const QStringList &entry : list) {
+    xml.writeStartElement(root);
+    for (const TXmlAttributes &attributes : items) {
         xml.writeStartElement(QStringLiteral("item"));
-        for (int i = 0; i < format.Attributes.size(); ++i) {
-            if (i == format.PasswordField) {
-                for (const auto &[name, value] :
-                     PasswordCipher::Attributes(format.Attributes.at(i), entry.value(i)))
-                    xml.writeAttribute(name, value);
-            } else {
-                xml.writeAttribute(format.Attributes.at(i),
-                                   xmlSafe(normalizeBreaks(entry.value(i))));
-            }
-        }
+        for (const auto &[name, value] : attributes)
+            xml.writeAttribute(name, value);
         xml.writeEndElement();
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    return WriteBinaryFile(listPath(folder, fileName), bytes, error, format.PasswordField >= 0);
+    return WriteBinaryFile(fileName, bytes, error, privateFile);
+}
+
+bool SaveItemListXml(TItemListKind kind, const TItemList &list, const QString &folder,
+                     const QString &fileName, QString *error)
+{
+    const TItemListFormat &format = ItemListFormat(kind);
+    QList<TXmlAttributes> items;
+    for (const QStringList &entry : list) {
+        TXmlAttributes attributes;
+        for (int i = 0; i < format.Attributes.size(); ++i) {
+            if (i == format.PasswordField)
+                attributes += PasswordCipher::Attributes(format.Attributes.at(i), entry.value(i));
+            else
+                attributes.append({format.Attributes.at(i), XmlAttributeText(entry.value(i))});
+        }
+        items.append(attributes);
+    }
+    return SaveAttributeListXml(listPath(folder, fileName), format.Root, items, error,
+                                format.PasswordField >= 0);
 }
 
 #define TARVELO_LIST_PAIR(Name, Kind)                                                              \

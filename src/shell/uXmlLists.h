@@ -2,6 +2,7 @@
 
 #include <QFileDevice>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +19,7 @@ enum class TItemListKind
     Snippets,
     DbConnections,
     Applications,
-    AutoComplete,
-    FtpAccounts
+    AutoComplete
 };
 
 struct TItemListFormat
@@ -49,6 +49,18 @@ TListLoadResult LoadItemListXml(TItemListKind kind, TItemList *list, const QStri
 // Line breaks inside fields are stored as LF. The connections file is readable by the user only.
 bool SaveItemListXml(TItemListKind kind, const TItemList &list, const QString &folder,
                      const QString &fileName, QString *error = nullptr);
+
+// The attributes of one "item" element, as name and value, in the order they are written.
+using TXmlAttributes = QList<QPair<QString, QString>>;
+// A text as an attribute value is written: line breaks as LF, characters XML 1.0 cannot hold
+// left out.
+QString XmlAttributeText(const QString &text);
+// Writes one "item" element per entry under the root element, through a temporary file that
+// replaces fileName only once complete (readable by the user only when private). Values are
+// written as given.
+bool SaveAttributeListXml(const QString &fileName, const QString &root,
+                          const QList<TXmlAttributes> &items, QString *error = nullptr,
+                          bool privateFile = false);
 
 TListLoadResult LoadTemplatesXml(TItemList *list, const QString &folder, const QString &fileName,
                                  QString *error = nullptr);

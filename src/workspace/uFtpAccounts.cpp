@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 namespace FtpAccountsFile {
 
@@ -13,14 +13,7 @@ QString FileName()
 
 bool ParsePassive(const QString &text, bool *passive)
 {
-    const QString t = text.trimmed();
-    if (t == QLatin1String("-1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        *passive = true;
-    else if (t == QLatin1String("0") || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        *passive = false;
-    else
-        return false;
-    return true;
+    return ReadFtpPassive(text, passive);
 }
 
 bool RowsValid(const TItemList &rows)
@@ -37,12 +30,34 @@ bool RowsValid(const TItemList &rows)
 
 TListLoadResult Load(const QString &folder, TItemList *rows, QString *error)
 {
-    return LoadItemListXml(TItemListKind::FtpAccounts, rows, folder, FileName(), error);
+    const QString path = QDir(folder).filePath(FileName());
+    if (!QFileInfo::exists(path))
+        return TListLoadResult::Missing;
+    const std::unique_ptr<TXMLFtpType> ftp = LoadFtp(path, error);
+    if (!ftp)
+        return TListLoadResult::Failed;
+    TItemList read;
+    for (int i = 0, n = ftp->Count(); i < n; ++i) {
+        const TXMLItemType item = ftp->Item(i);
+        // A port or passive flag that cannot be read is shown as it stands, for the user to
+        // mend: the manager writes no account whose values it cannot read.
+        bool portOk = false;
+        const int port = item.Port(&portOk);
+        bool passiveOk = false;
+        const bool passive = item.Passive(&passiveOk);
+        read.append({item.Name(), item.Username(), item.Host(), item.Password(),
+                     portOk ? QString::number(port) : item.Text(QStringLiteral("port")),
+                     passiveOk ? (passive ? QStringLiteral("-1") : QStringLiteral("0"))
+                               : item.Text(QStringLiteral("passive")),
+                     item.RemoteDir()});
+    }
+    *rows = read;
+    return TListLoadResult::Loaded;
 }
 
 bool Save(const TItemList &rows, const QString &folder, QString *error)
 {
-    TItemList written;
+    const std::unique_ptr<TXMLFtpType> ftp = NewFtp();
     for (const QStringList &row : rows) {
         bool ok = false;
         const int port = row.value(4).trimmed().toInt(&ok);
@@ -54,39 +69,36 @@ bool Save(const TItemList &rows, const QString &folder, QString *error)
                              .arg(row.value(0));
             return false;
         }
-        QStringList out = row.mid(0, 4);
-        while (out.size() < 4)
-            out.append(QString());
-        out << QString::number(port) << (passive ? QStringLiteral("-1") : QStringLiteral("0"))
-            << row.value(6);
-        written.append(out);
+        const TXMLItemType item = ftp->Add();
+        item.SetName(row.value(0));
+        item.SetUsername(row.value(1));
+        item.SetHost(row.value(2));
+        item.SetPassword(row.value(3));
+        item.SetPort(port);
+        item.SetPassive(passive);
+        item.SetRemoteDir(row.value(6));
     }
-    if (!SaveItemListXml(TItemListKind::FtpAccounts, written, folder, FileName(), error))
-        return false;
-    // The file holds passwords: readable by the user only, also when it existed before.
-    QFile::setPermissions(QDir(folder).filePath(FileName()),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return ftp->SaveToFile(QDir(folder).filePath(FileName()), error);
 }
 
 bool Find(const QString &folder, const QString &name, TFtpAccount *account)
 {
-    TItemList rows;
-    if (Load(folder, &rows) != TListLoadResult::Loaded)
+    const std::unique_ptr<TXMLFtpType> ftp = LoadFtp(QDir(folder).filePath(FileName()));
+    if (!ftp)
         return false;
-    for (const QStringList &row : std::as_const(rows)) {
-        if (row.value(0) != name)
+    for (int i = 0, n = ftp->Count(); i < n; ++i) {
+        const TXMLItemType item = ftp->Item(i);
+        if (item.Name() != name)
             continue;
-        account->Name = row.value(0);
-        account->User = row.value(1);
-        account->Host = row.value(2);
-        account->Password = row.value(3);
+        account->Name = item.Name();
+        account->User = item.Username();
+        account->Host = item.Host();
+        account->Password = item.Password();
         bool ok = false;
-        const int port = row.value(4).trimmed().toInt(&ok);
+        const int port = item.Port(&ok);
         account->Port = ok ? port : 21;
-        bool passive = true;
-        account->Passive = ParsePassive(row.value(5), &passive) ? passive : true;
-        account->RemoteDir = row.value(6);
+        account->Passive = item.Passive();
+        account->RemoteDir = item.RemoteDir();
         return true;
     }
     return false;

@@ -2,17 +2,18 @@
 
 #include "shell/uXmlLists.h"
 #include "workspace/uFtpClient.h"
+#include "workspace/xmlFtpConfiguration.h"
 
 #include <QString>
 
-// The user's FTP accounts, "ftp.xml" in the user data folder: root "ftp", one "item" per account
-// with the attributes name, username, host, password (scrambled), port, passive ("-1" or "0") and
-// remoteDir, in that order. The rows are the FTP Manager's: the account name followed by user
-// name, host, password (plain), port, passive and initial remote folder.
+// The user's FTP accounts, "ftp.xml" in the user data folder, read and written through its typed
+// binding (xmlFtpConfiguration.h). The rows are the FTP Manager's: the account name followed by
+// user name, host, password (plain), port, passive ("-1" or "0") and initial remote folder.
 namespace FtpAccountsFile {
 
 QString FileName();
-// Reads the accounts; a file that cannot be parsed is kept beside as "ftp.xml.bak".
+// Reads the accounts; a file that cannot be read, or holds no "ftp" root, is kept beside as
+// "ftp.xml.bak".
 TListLoadResult Load(const QString &folder, TItemList *rows, QString *error = nullptr);
 // Writes every row; false, with the file left as it was, when a row's port is not a whole number
 // or its passive flag is neither "-1" nor "0" (nor true or false). The file is readable by the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codeintel/ProjectFilter.h"
+#include "workspace/uXmlNodeView.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -33,83 +34,6 @@ struct TProjectDebugState
     QStringList Watches;
     QString Evaluate;
     QStringList EvaluateHistory;
-};
-
-// A typed view of one element; views are cheap copies sharing the element.
-class TXMLNodeView
-{
-public:
-    TXMLNodeView() = default;
-    explicit TXMLNodeView(const QDomElement &element) : FElement(element) {}
-    QDomElement Element() const { return FElement; }
-    bool IsNull() const { return FElement.isNull(); }
-    bool operator==(const TXMLNodeView &other) const { return FElement == other.FElement; }
-
-protected:
-    // The first child element of that name, appended empty when there is none.
-    QDomElement Child(const QString &name) const;
-    QString ReadText(const QString &name) const;
-    void WriteText(const QString &name, const QString &value) const;
-    // A missing, empty or unreadable value gives false (ok set false when given).
-    bool ReadBool(const QString &name, bool *ok) const;
-    void WriteBool(const QString &name, bool value) const;
-    int ReadInt(const QString &name, bool *ok) const;
-    void WriteInt(const QString &name, int value) const;
-
-    // Views are handles: reading through a const view may still add a missing child.
-    mutable QDomElement FElement;
-};
-
-// A parent whose children are all items of one tag, indexed from 0 in document order.
-template <class TItem> class TXMLCollectionView : public TXMLNodeView
-{
-public:
-    TXMLCollectionView() = default;
-    TXMLCollectionView(const QDomElement &element, const QString &itemTag)
-        : TXMLNodeView(element), FItemTag(itemTag)
-    {}
-    int Count() const
-    {
-        int n = 0;
-        for (QDomElement e = FElement.firstChildElement(FItemTag); !e.isNull();
-             e = e.nextSiblingElement(FItemTag))
-            ++n;
-        return n;
-    }
-    // The item at the index; a null view outside the range.
-    TItem Get(int index) const
-    {
-        int i = 0;
-        for (QDomElement e = FElement.firstChildElement(FItemTag); !e.isNull();
-             e = e.nextSiblingElement(FItemTag), ++i) {
-            if (i == index)
-                return TItem(e);
-        }
-        return TItem();
-    }
-    TItem Add() const { return TItem(FElement.appendChild(newItem()).toElement()); }
-    TItem Insert(int index) const
-    {
-        const TItem before = Get(index);
-        if (before.IsNull())
-            return Add();
-        return TItem(FElement.insertBefore(newItem(), before.Element()).toElement());
-    }
-    void Delete(int index) const { Remove(Get(index)); }
-    void Remove(const TItem &item) const
-    {
-        if (!item.IsNull() && item.Element().parentNode() == FElement)
-            FElement.removeChild(item.Element());
-    }
-    void Clear() const
-    {
-        while (!FElement.firstChildElement(FItemTag).isNull())
-            FElement.removeChild(FElement.firstChildElement(FItemTag));
-    }
-
-private:
-    QDomElement newItem() const { return FElement.ownerDocument().createElement(FItemTag); }
-    QString FItemTag;
 };
 
 class IXMLFilterItemType : public TXMLNodeView

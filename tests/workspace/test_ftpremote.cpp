@@ -11,6 +11,7 @@
 #include "shell/ui/uCommandNames.h"
 #include "workspace/FtpConnection.h"
 #include "workspace/uFtpAccounts.h"
+#include "workspace/xmlFtpConfiguration.h"
 #include "workspace/ui/FtpGuiParts.h"
 #include "workspace/ui/FtpListView.h"
 #include "workspace/ui/VisualFTP.h"
@@ -287,6 +288,61 @@ private slots:
         QVERIFY(FtpAccountsFile::Save({}, folder));
         QVERIFY(doc.setContent(readAll(path)));
         QVERIFY(doc.documentElement().firstChild().isNull());
+    }
+
+    // The typed binding: items added and inserted in order, setters replacing values (also a
+    // password's other stored form), the file's exact bytes, and what a hand-made file reads as.
+    void accountsBinding()
+    {
+        const QString path = userData() + "ftp.xml";
+        const std::unique_ptr<TXMLFtpType> ftp = NewFtp();
+        QCOMPARE(ftp->Count(), 0);
+        TXMLItemType second = ftp->Add();
+        second.SetName("b");
+        TXMLItemType first = ftp->Insert(0);
+        first.SetName("a");
+        first.SetUsername("u");
+        first.SetHost("h");
+        // An accented letter scrambled holds a control character: stored as base64.
+        first.SetPassword("\xc3\xa9");
+        QVERIFY(first.Element().hasAttribute("password_b64"));
+        first.SetPassword("pw");
+        QVERIFY(!first.Element().hasAttribute("password_b64"));
+        first.SetPort(2121);
+        first.SetPort(21);
+        first.SetPassive(false);
+        first.SetRemoteDir("/x");
+        ftp->Delete(1);
+        QCOMPARE(ftp->Count(), 1);
+        QCOMPARE(ftp->Item(0).Name(), QString("a"));
+        QVERIFY(ftp->Item(1).IsNull());
+        QVERIFY(ftp->SaveToFile(path));
+        QCOMPARE(fileMode(path), 0600);
+        // "pw" scrambled with the key's first two characters: 0xE4 0xED.
+        QCOMPARE(readAll(path),
+                 QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ftp>\n <item name=\"a\" "
+                            "username=\"u\" host=\"h\" password=\"\xc3\xa4\xc3\xad\" port=\"21\" "
+                            "passive=\"0\" remoteDir=\"/x\"/>\n</ftp>\n"));
+
+        writeAll(path, "<ftp><item name='n' port=' 2l' passive='yes'/><item passive='-1'/></ftp>");
+        const std::unique_ptr<TXMLFtpType> read = LoadFtp(path);
+        QVERIFY(read);
+        QCOMPARE(read->Count(), 2);
+        bool ok = true;
+        QCOMPARE(read->Item(0).Port(&ok), 0);
+        QVERIFY(!ok);
+        read->Item(0).Passive(&ok);
+        QVERIFY(!ok);
+        QVERIFY(read->Item(1).Passive(&ok) && ok);
+        QVERIFY(read->Item(0).RemoteDir().isEmpty() && read->Item(0).Password().isEmpty());
+
+        // A file that is no accounts document: null, the reason, and the file kept beside.
+        QFile::remove(path + ".bak");
+        writeAll(path, "<projects/>");
+        QString error;
+        QVERIFY(!LoadFtp(path, &error));
+        QVERIFY(error.contains("ftp"));
+        QCOMPARE(readAll(path + ".bak"), QByteArray("<projects/>"));
     }
 
     // The task takes the client's work events over while it exists, passes them on, sends an
