@@ -20,6 +20,7 @@ class TFtpFileCollector : public IFtpFileCollector
 public:
     TFtpConnection *GetFtp() const override { return FFtp; }
     void SetFtp(TFtpConnection *client) override { FFtp = client; }
+    // The sum of the collected files' sizes in whole KB (SizeKB).
     qint64 GetTotalSize() const override { return FTotalSize; }
     void SetTotalSize(qint64 value) override { FTotalSize = value; }
     const QStringList &Directories() const override { return FDirectories; }

@@ -5,13 +5,14 @@
 #include "../shell/TestFiles.h"
 #include "FtpTestServer.h"
 
+#include "shell/uDocumentText.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/FtpConnection.h"
 #include "workspace/uFtpAccounts.h"
-#include "workspace/xmlFtpConfiguration.h"
 #include "workspace/ui/FtpGuiParts.h"
 #include "workspace/ui/FtpListView.h"
 #include "workspace/ui/VisualFTP.h"
@@ -23,6 +24,7 @@
 #include "workspace/ui/uMainFormFtpCommands.h"
 #include "workspace/ui/uMainFormProjectCommands.h"
 #include "workspace/ui/uPermissionDialog.h"
+#include "workspace/xmlFtpConfiguration.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QCheckBox>
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,6 +185,18 @@ void connectPanel(TMainForm &form, const QString &accountName)
     form.FtpCommands->btn_ftp_connectClick();
 }
 
+// Makes the form's programs, writes the account "site" (initial folder "/www") for the server
+// and connects the form's FTP panel to it through the FTP Manager.
+bool connectSite(TMainForm &form, const TFtpTestServer &server)
+{
+    if (!server.Port ||
+        !FtpAccountsFile::Save({account("site", server.Port, "/www")}, TMainForm::UserDataFolder()))
+        return false;
+    form.CreateProgramForms();
+    connectPanel(form, "site");
+    return form.FtpCommands->FtpConnected();
+}
+
 TFtpListViewItem *listed(TBTVisualFTP *view, const QString &name)
 {
     for (int i = 0; i < view->ListView->topLevelItemCount(); ++i)
@@ -196,6 +211,29 @@ void selectOnly(TBTVisualFTP *view, const QString &name)
     TFtpListViewItem *item = listed(view, name);
     QVERIFY2(item, qPrintable(name));
     item->setSelected(true);
+}
+
+// Chooses several files of one folder in an open dialog by typing their quoted names, as a user
+// would, and accepts once the dialog holds them all.
+void typeFileNames(QFileDialog *dialog, const QString &folder, const QStringList &names,
+                   int tries = 50)
+{
+    QStringList wanted;
+    for (const QString &name : names)
+        wanted.append(QDir(folder).filePath(name));
+    QStringList selected = dialog->selectedFiles();
+    selected.sort();
+    wanted.sort();
+    if (selected == wanted && tries < 45)
+        return void(QMetaObject::invokeMethod(dialog, "accept"));
+    if (QDir(dialog->directory()) != QDir(folder))
+        dialog->setDirectory(folder);
+    if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        edit->setText(u'"' + names.join(QStringLiteral("\" \"")) + u'"');
+    if (tries > 0)
+        QTimer::singleShot(20, dialog, [=] { typeFileNames(dialog, folder, names, tries - 1); });
+    else
+        dialog->reject();
 }
 
 int fileMode(const QString &path)
@@ -684,6 +722,106 @@ private slots:
         QVERIFY(panelItem(form, cmd::btn_ftp_connect)->isEnabled());
         for (TMainChildForm *window : form.Documents())
             window->EditMemo->SetModified(false);
+    }
+
+    // The panel's uploads: Upload of chosen files asks once for the listed one; Copy sends the
+    // active document's file; Upload File sends the document as it would be saved and makes it
+    // a remote document.
+    void panelUploads()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/listed.txt"), "server");
+        QTemporaryDir local;
+        for (const char *name : {"one.txt", "listed.txt", "three.txt"})
+            writeFile(local.filePath(name), QByteArray("local ") + name);
+        TFtpTestServer server(root.path());
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TMainFormFtpCommands *ftp = form.FtpCommands;
+        {
+            TModalReply reply(
+                {[&local](QWidget *modal) {
+                     auto *dialog = qobject_cast<QFileDialog *>(modal);
+                     QVERIFY2(dialog, qPrintable(TModalReply::Describe(modal)));
+                     typeFileNames(dialog, local.path(), {"one.txt", "listed.txt", "three.txt"});
+                 },
+                 press(QMessageBox::No)});
+            ftp->btn_ftp_uploadClick();
+            QCOMPARE(reply.Texts, QStringList({"File \"" + local.filePath("listed.txt") +
+                                               "\" already exists! Do you want to overwrite it?"}));
+        }
+        QCOMPARE(readAll(root.filePath("www/one.txt")), QByteArray("local one.txt"));
+        QCOMPARE(readAll(root.filePath("www/three.txt")), QByteArray("local three.txt"));
+        QCOMPARE(readAll(root.filePath("www/listed.txt")), QByteArray("server"));
+        QVERIFY(listed(ftp->FTPview, "three.txt"));
+
+        // Copy: the document's file under its own name.
+        writeFile(local.filePath("page.php"), "<?php echo 'on disk';");
+        QVERIFY(form.OpenDocument(local.filePath("page.php")));
+        TMainChildForm *window = form.ActiveDocument();
+        ftp->btn_ftp_copyClick();
+        QCOMPARE(readAll(root.filePath("www/page.php")), QByteArray("<?php echo 'on disk';"));
+
+        // Upload File from the File menu: the bytes a save would write (here UTF-16 with its
+        // mark), under the typed name; the window becomes that remote document.
+        window->EditMemo->setText("<?php echo 'gr\xc3\xbc\xc3\x9f';");
+        window->SetEncoding(seUTF16LE);
+        window->SetWithBom(true);
+        const QByteArray expected = window->WriteDocumentToStream();
+        QVERIFY(expected.startsWith("\xff\xfe<\0"));
+        QAction *item = form.Binder()->Items(cmd::btn_menu_ftp_upload_file).value(0);
+        QVERIFY(item && item->isEnabled());
+        {
+            TModalReply reply([](QWidget *modal) {
+                auto *input = qobject_cast<QInputDialog *>(modal);
+                QVERIFY2(input, qPrintable(TModalReply::Describe(modal)));
+                QCOMPARE(input->windowTitle(), QString("Upload current file"));
+                QCOMPARE(input->textValue(), QString("page.php"));
+                input->setTextValue("up.php");
+                input->accept();
+            });
+            item->trigger();
+            QCOMPARE(reply.Seen, 1);
+        }
+        QCOMPARE(readAll(root.filePath("www/up.php")), expected);
+        QVERIFY(window->FIsRemote);
+        QCOMPARE(window->GetFtpDocumentUrl(), QString("ftp://[site]/www/up.php"));
+        QVERIFY(!window->EditMemo->isModified());
+        QVERIFY(listed(ftp->FTPview, "up.php"));
+        form.FtpCommands->DisconnectFtp();
+    }
+
+    // Keep-alive: a session the server closed is connected again at the next tick, in the
+    // account's folder; without a connection a tick does nothing.
+    void keepAliveReconnects()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/a.php"), "<?php");
+        TFtpTestServer server(root.path());
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TMainFormFtpCommands *ftp = form.FtpCommands;
+
+        TFtpConnection other;
+        QVERIFY(logIn(other, server.Port));
+        QVERIFY(other.Quote("XKCK"));
+        const int connects =
+            int(ftp->FTPview->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester"));
+        ftp->tKeepFTPaliveTimer();
+        QVERIFY(ftp->FtpConnected());
+        QCOMPARE(int(ftp->FTPview->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester")),
+                 connects + 1);
+        QCOMPARE(ftp->FtpCurrentFolder(), QString("/www/"));
+        QVERIFY(listed(ftp->FTPview, "a.php"));
+        QVERIFY(ftp->tKeepFTPalive->isActive());
+        // A session that is alive stays as it is.
+        ftp->tKeepFTPaliveTimer();
+        QCOMPARE(int(ftp->FTPview->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester")),
+                 connects + 1);
+
+        ftp->btn_ftp_disconnectClick();
+        ftp->tKeepFTPaliveTimer();
+        QVERIFY(!ftp->FtpConnected());
     }
 
     // A folder tree under a project filter: a rejected folder is neither created nor entered,

@@ -6,6 +6,7 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "workspace/FtpBatchProcessing.h"
 #include "workspace/ui/FtpGuiParts.h"
 #include "workspace/ui/FtpListView.h"
 #include "workspace/ui/FtpOptions.h"
@@ -392,6 +393,204 @@ private slots:
         QCOMPARE(b.View.ListView->topLevelItemCount(), 0);
         QVERIFY(b.View.FtpHistory().isEmpty());
         QVERIFY(!b.View.ActionRefresh->isEnabled());
+    }
+
+    // The browser's commands against the server: single and folder downloads with their
+    // questions, the double click, delete, rename and new folder.
+    void browserCommands()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/index.php"), QByteArray(1536, 'x'));
+        writeFile(root.filePath("www/gone.txt"), "soon gone");
+        writeFile(root.filePath("www/docs/a.txt"), QByteArray(2048, 'a'));
+        writeFile(root.filePath("www/docs/deep/b.txt"), QByteArray(3000, 'b'));
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        TBrowser b(server.Port);
+        b.View.FtpRemoteDir = "/www";
+        b.View.FtpOptionsBehaviour->ShowErrorDialog = true;
+        b.View.Loaded();
+        QVERIFY(b.View.Connect());
+        auto select = [&b](const QStringList &wanted) {
+            b.View.ListView->clearSelection();
+            for (int i = 0; i < b.View.ListView->topLevelItemCount(); ++i)
+                if (wanted.contains(b.View.ListView->Item(i)->Data.FileName))
+                    b.View.ListView->Item(i)->setSelected(true);
+        };
+        QTemporaryDir local;
+
+        // Get File into an existing local file: one question, then the file is replaced.
+        const QString target = local.filePath("index.php");
+        writeAll(target, "old");
+        select({"index.php"});
+        {
+            TModalReply reply({choose(target), press(QMessageBox::No)});
+            b.View.OpenSelected();
+            QCOMPARE(reply.Texts,
+                     QStringList({"Local file \"" + target + "\" already exists, overwrite?"}));
+        }
+        QCOMPARE(readAll(target), QByteArray("old"));
+        {
+            TModalReply reply({choose(target), press(QMessageBox::Yes)});
+            b.View.OpenSelected();
+            QCOMPARE(reply.Seen, 2);
+        }
+        QCOMPARE(readAll(target), QByteArray(1536, 'x'));
+        QVERIFY(b.Lines.contains("File download complete for \"index.php\" (1536 bytes)"));
+        // A download that fails keeps the local file as it was.
+        const QString kept = local.filePath("gone.txt");
+        writeAll(kept, "mine");
+        QFile::remove(root.filePath("www/gone.txt"));
+        select({"gone.txt"});
+        {
+            TModalReply reply({choose(kept), press(QMessageBox::Yes)});
+            b.View.OpenSelected();
+        }
+        QCOMPARE(readAll(kept), QByteArray("mine"));
+        // Without the download privilege nothing is asked.
+        b.View.FtpClientPrivileges &= ~cpAllowDownload;
+        select({"index.php"});
+        {
+            TModalReply reply;
+            b.View.OpenSelected();
+            QCOMPARE(reply.Seen, 0);
+        }
+        b.View.FtpClientPrivileges |= cpAllowDownload;
+
+        // Double click and Enter: a file runs the host's Edit File, several files the event
+        // only, ".." the parent folder.
+        int edits = 0;
+        QStringList editEvents;
+        b.View.OnEditFile = [&edits] { ++edits; };
+        b.View.OnEditRemoteFile = [&editEvents](QObject *, QTreeWidgetItem *node) {
+            editEvents.append(node->text(0));
+        };
+        select({"index.php"});
+        b.View.ListDblClick();
+        select({"index.php", "gone.txt"});
+        QTest::keyClick(b.View.ListView, Qt::Key_Return);
+        QCOMPARE(edits, 1);
+        QCOMPARE(editEvents.size(), 1);
+        select({"docs"});
+        b.View.ListDblClick();
+        QCOMPARE(b.View.Ftp()->CurrentDir(), QString("/www/docs"));
+        select({".."});
+        QTest::keyClick(b.View.ListView, Qt::Key_Return);
+        QCOMPARE(b.View.Ftp()->CurrentDir(), QString("/www"));
+
+        // Folder download: the question counts the KB, files and folders below the selection.
+        select({"docs"});
+        {
+            TModalReply reply({choose(local.path()), press(QMessageBox::Yes)});
+            b.View.DownloadSelectedFolders();
+            QCOMPARE(reply.Texts, QStringList({"Download 5 KB in 2 files and 2 directories?"}));
+        }
+        QCOMPARE(readAll(local.filePath("docs/a.txt")), QByteArray(2048, 'a'));
+        QCOMPARE(readAll(local.filePath("docs/deep/b.txt")), QByteArray(3000, 'b'));
+        QCOMPARE(b.View.Downloader->GetLocalDir(), local.path());
+
+        // New folder: the input box, then the listing shows it; blanks only do nothing.
+        {
+            TModalReply reply(type("fresh"));
+            b.View.NewFolder();
+        }
+        QVERIFY(QFileInfo(root.filePath("www/fresh")).isDir());
+        QCOMPARE(names(*b.View.ListView), QStringList({"..", "docs", "fresh", "index.php"}));
+        QVERIFY(!b.View.CreateFolder("   "));
+
+        // Rename in place: the server's file, the caption and the type follow; a refusal is
+        // shown with the server's code.
+        select({"index.php"});
+        b.View.ListView->setCurrentItem(b.View.ListView->selectedItems().first());
+        b.View.ListView->selectedItems().first()->setText(0, "main.txt");
+        QVERIFY(QFile::exists(root.filePath("www/main.txt")));
+        TFtpListViewItem *renamed = b.View.ListView->Item(3);
+        QCOMPARE(renamed->Data.FileName, QString("main.txt"));
+        QCOMPARE(renamed->text(3), TFtpListView::GetTypeName("main.txt", false));
+        QFile::remove(root.filePath("www/main.txt"));
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            QVERIFY(!b.View.RenameItem("main.txt", "other.txt"));
+            QCOMPARE(reply.Text, QString("Could not rename \"main.txt\" (Error 550)"));
+        }
+        QCOMPARE(renamed->text(0), QString("main.txt"));
+
+        // Delete: the counts include the folder itself; No keeps everything; the Delete key does
+        // nothing while ".." is selected.
+        select({"docs"});
+        {
+            TModalReply reply(press(QMessageBox::No));
+            b.View.DeleteSelected();
+            QCOMPARE(reply.Text, QString("Delete 2 files and 2 directories?"));
+        }
+        QVERIFY(QFileInfo(root.filePath("www/docs/deep/b.txt")).exists());
+        select({"..", "fresh"});
+        {
+            TModalReply reply;
+            QTest::keyClick(b.View.ListView, Qt::Key_Delete);
+            QCOMPARE(reply.Seen, 0);
+        }
+        select({"docs", "fresh"});
+        {
+            TModalReply reply(press(QMessageBox::Yes));
+            QTest::keyClick(b.View.ListView, Qt::Key_Delete);
+            QCOMPARE(reply.Text, QString("Delete 2 files and 3 directories?"));
+        }
+        QVERIFY(!QFileInfo::exists(root.filePath("www/docs")));
+        QVERIFY(!QFileInfo::exists(root.filePath("www/fresh")));
+        QCOMPARE(names(*b.View.ListView), QStringList({".."}));
+    }
+
+    // Dropped files: the question comes once per listed name until an answer for all; Cancel
+    // uploads nothing.
+    void dropOverwrite_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("uploaded");
+        QTest::newRow("cancel") << QList<int>{QMessageBox::Cancel} << QStringList();
+        QTest::newRow("no, yes") << QList<int>{QMessageBox::No, QMessageBox::Yes}
+                                 << QStringList({"n1.txt", "b.txt", "n2.txt"});
+        QTest::newRow("no to all")
+            << QList<int>{QMessageBox::NoToAll} << QStringList({"n1.txt", "n2.txt"});
+        QTest::newRow("yes to all") << QList<int>{QMessageBox::YesToAll}
+                                    << QStringList({"n1.txt", "a.txt", "b.txt", "n2.txt"});
+    }
+    void dropOverwrite()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, uploaded);
+        QTemporaryDir root;
+        writeFile(root.filePath("A.TXT"), "server");
+        writeFile(root.filePath("b.txt"), "server");
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        TBrowser b(server.Port);
+        b.View.Loaded();
+        QVERIFY(b.View.Connect());
+        QTemporaryDir local;
+        QStringList paths;
+        for (const char *name : {"n1.txt", "a.txt", "b.txt", "n2.txt"}) {
+            paths.append(local.filePath(name));
+            writeAll(paths.last(), "local");
+        }
+        QList<TModalReply::Handler> handlers;
+        for (int answer : answers)
+            handlers.append(press(QMessageBox::StandardButton(answer)));
+        {
+            TModalReply reply(handlers);
+            b.View.DropFiles(paths);
+            QCOMPARE(reply.Seen, int(answers.size()));
+            QCOMPARE(reply.Text,
+                     "File \"" + paths.at(1) + "\" already exists! Do you want to overwrite it?");
+        }
+        // "a.txt" goes up beside "A.TXT": the names differ on the server.
+        for (const char *name : {"n1.txt", "a.txt", "b.txt", "n2.txt"}) {
+            const QByteArray expected = uploaded.contains(name)       ? "local"
+                                        : name == QByteArray("b.txt") ? "server"
+                                                                      : "";
+            QCOMPARE(readAll(root.filePath(name)), expected);
+        }
+        QCOMPARE(readAll(root.filePath("A.TXT")), QByteArray("server"));
     }
 
     void failedConnect()

@@ -557,8 +557,10 @@ void TBTVisualFTP::DefaultGetLocalFile(QObject *, const QString &remoteFileName,
         filters.append(TFtpListView::GetTypeName(remoteFileName, false) + QStringLiteral(" (*.") +
                        extension + u')');
     filters.append(FtpText(QT_TRANSLATE_NOOP("visualftp", "All Files")) + QStringLiteral(" (*)"));
+    // An existing file is asked about once, by the download itself.
     localFileName = QFileDialog::getSaveFileName(this, QString(), remoteFileName,
-                                                 filters.join(QStringLiteral(";;")));
+                                                 filters.join(QStringLiteral(";;")), nullptr,
+                                                 QFileDialog::DontConfirmOverwrite);
 }
 
 // --- Commands -----------------------------------------------------------------------------------
@@ -638,7 +640,7 @@ void TBTVisualFTP::DownloadSelectedFolders()
     SetBusy(false);
     if (!Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp",
                                            "Download %0:s KB in %1:s files and %2:s directories?")),
-                 {QString::number(sizeKB + collector.GetTotalSize() / 1024),
+                 {QString::number(sizeKB + collector.GetTotalSize()),
                   QString::number(collector.Files().size()),
                   QString::number(collector.Directories().size())}))
         return;

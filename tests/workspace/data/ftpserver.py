@@ -2,7 +2,7 @@
 """A loopback FTP server for the FTP tests.
 
 Serves one user from a folder on 127.0.0.1 (port 0 picks a free one) and prints
-"PORT <n>" once it listens. Options add a digest command to the feature list
+"PORT <n>" once it listens. The command XKCK closes every other session. Options add a digest command to the feature list
 (right or deliberately wrong digests), slow every transfer down, or drop the connection
 during transfers.
 """
@@ -49,6 +49,16 @@ def main():
         if args.digest != "none":
             proto_cmds["XMD5"] = dict(perm="r", auth=True, arg=True,
                                       help="Syntax: XMD5 <SP> file-name (MD5 digest).")
+
+        # XKCK closes every other session at once, as a server that drops idle clients does.
+        proto_cmds["XKCK"] = dict(perm=None, auth=True, arg=False,
+                                  help="Syntax: XKCK (close the other sessions).")
+
+        def ftp_XKCK(self, line):
+            for handler in list(self.ioloop.socket_map.values()):
+                if isinstance(handler, FTPHandler) and handler is not self:
+                    handler.close()
+            self.respond("200 Other sessions closed.")
 
         def on_login(self, username):
             self.fs.cwd = args.home
