@@ -1,5 +1,6 @@
 #include "shell/ui/docking/uThemes.h"
 
+#include "shell/ui/docking/uIconCachingStyle.h"
 #include "shell/ui/uColors.h"
 
 #include <QApplication>
@@ -79,7 +80,7 @@ TThemeSwitcher::TThemeSwitcher(QObject *parent) : QObject(parent)
     setObjectName(QStringLiteral("ThemeLayout"));
     KeepDesktopPalette();
     if (QApplication::style())
-        FDesktopStyle = QApplication::style()->name();
+        FDesktopStyle = TIconCachingStyle::BaseName(QApplication::style());
 }
 
 QStringList TThemeSwitcher::ThemeNames()
@@ -142,8 +143,11 @@ void TThemeSwitcher::apply()
     const QStringList available = QStyleFactory::keys();
     if (styleName.isEmpty() || !available.contains(styleName, Qt::CaseInsensitive))
         styleName = QStringLiteral("Fusion");
-    if (!QApplication::style() ||
-        QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(styleName);
+    if (!QApplication::style() || !qobject_cast<TIconCachingStyle *>(QApplication::style()) ||
+        TIconCachingStyle::BaseName(QApplication::style())
+                .compare(styleName, Qt::CaseInsensitive) != 0) {
+        if (QStyle *style = QStyleFactory::create(styleName))
+            QApplication::setStyle(new TIconCachingStyle(style));
+    }
     QApplication::setPalette(Palette());
 }

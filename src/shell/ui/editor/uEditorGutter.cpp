@@ -51,6 +51,17 @@ TEditorGutter::TEditorGutter(QsciScintilla *editor, const TSettingsStore *settin
 
 QImage TEditorGutter::BookmarkImage(int digit)
 {
+    // Every editor takes the same ten pictures: they are drawn once for the program's font.
+    static QImage made[10];
+    static QString madeFor;
+    const QString fontKey = QFont().key();
+    if (fontKey != madeFor) {
+        for (QImage &image : made)
+            image = QImage();
+        madeFor = fontKey;
+    }
+    if (digit >= 0 && digit <= 9 && !made[digit].isNull())
+        return made[digit];
     QImage image(BookmarkImageSize, BookmarkImageSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -64,6 +75,9 @@ QImage TEditorGutter::BookmarkImage(int digit)
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(image.rect(), Qt::AlignCenter, QString::number(digit));
+    painter.end();
+    if (digit >= 0 && digit <= 9)
+        made[digit] = image;
     return image;
 }
 
