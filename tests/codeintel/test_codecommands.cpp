@@ -345,11 +345,13 @@ private slots:
         connect(form.Binder()->Items(cmd::btnPhpdoc).value(0), &QAction::triggered, this,
                 [&wizardRan] { wizardRan = true; });
         {
-            // Whatever the wizard opens is closed again.
-            TModalReply reply([](QWidget *dialog) {
+            // Whatever the wizard opens (with no phpDocumentor set up: a message, then the
+            // preferences) is closed again.
+            const TModalReply::Handler close = [](QWidget *dialog) {
                 if (auto *d = qobject_cast<QDialog *>(dialog))
                     d->reject();
-            });
+            };
+            TModalReply reply({close, close, close});
             toolbarMenu->actions().constFirst()->trigger();
             QVERIFY(wizardRan);
         }
