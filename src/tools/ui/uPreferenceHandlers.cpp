@@ -67,14 +67,6 @@ TFontSetting fontSettingOf(const QFont &font, const TFontSetting &previous)
 TPreferenceHandlers::TPreferenceHandlers(Tdlg_preferences *dialog)
     : QObject(dialog), FDialog(dialog), FPages(dialog->Pages())
 {
-    FOpenDialog1 = new QFileDialog(dialog);
-    FOpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    FOpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    FOpenDialog1->setNameFilter(kAllFiles);
-    FOpenDialogPHP = new QFileDialog(dialog);
-    FOpenDialogPHP->setObjectName(QStringLiteral("OpenDialogPHP"));
-    FOpenDialogPHP->setFileMode(QFileDialog::ExistingFile);
-
     // Boxes whose changes, also from code, update the controls that depend on them.
     connectBox("chkEditorAutoCloseBracket", &TPreferenceHandlers::UpdateDependentControls);
     connectBox("chkEditorTooltip", &TPreferenceHandlers::UpdateDependentControls);
@@ -278,9 +270,30 @@ void TPreferenceHandlers::EnableTimerTimer()
                on);
 }
 
+QFileDialog *TPreferenceHandlers::OpenDialog1()
+{
+    if (!FOpenDialog1) {
+        FOpenDialog1 = new QFileDialog(FDialog);
+        FOpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+        FOpenDialog1->setFileMode(QFileDialog::ExistingFile);
+        FOpenDialog1->setNameFilter(kAllFiles);
+    }
+    return FOpenDialog1;
+}
+
+QFileDialog *TPreferenceHandlers::OpenDialogPHP()
+{
+    if (!FOpenDialogPHP) {
+        FOpenDialogPHP = new QFileDialog(FDialog);
+        FOpenDialogPHP->setObjectName(QStringLiteral("OpenDialogPHP"));
+        FOpenDialogPHP->setFileMode(QFileDialog::ExistingFile);
+    }
+    return FOpenDialogPHP;
+}
+
 void TPreferenceHandlers::browseFile(const QString &field, bool php, const QStringList &filters)
 {
-    QFileDialog *dialog = php ? FOpenDialogPHP : FOpenDialog1;
+    QFileDialog *dialog = php ? OpenDialogPHP() : OpenDialog1();
     if (php) {
         dialog->setNameFilters(filters);
         dialog->selectFile(QString());
@@ -292,6 +305,7 @@ void TPreferenceHandlers::browseFile(const QString &field, bool php, const QStri
 
 void TPreferenceHandlers::btnBrowsePHPClick()
 {
+    OpenDialog1();
     FOpenDialog1->setDefaultSuffix(QStringLiteral("chm"));
     FOpenDialog1->setNameFilter(tr("Help (*.chm)"));
     if (FOpenDialog1->exec() == QDialog::Accepted && !FOpenDialog1->selectedFiles().isEmpty()) {

@@ -32,8 +32,9 @@ public:
     void btnBrowsePHPClick();
 
     // The file pickers the browse buttons use.
-    QFileDialog *OpenDialog1() const { return FOpenDialog1; }
-    QFileDialog *OpenDialogPHP() const { return FOpenDialogPHP; }
+    // The file pickers, made on first use (a file dialog is costly to build and to take down).
+    QFileDialog *OpenDialog1();
+    QFileDialog *OpenDialogPHP();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,7 +48,7 @@ private:
 
     Tdlg_preferences *FDialog;
     TPreferencePages *FPages;
-    QFileDialog *FOpenDialog1;
-    QFileDialog *FOpenDialogPHP;
+    QFileDialog *FOpenDialog1 = nullptr;
+    QFileDialog *FOpenDialogPHP = nullptr;
     QHash<QObject *, std::function<void()>> FClicks;
 };
