@@ -9,6 +9,7 @@
 #include "shell/uExporters.h"
 #include "shell/uPhpRun.h"
 #include "shell/uPreviewPaths.h"
+#include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/document/uPreviewRuler.h"
@@ -89,9 +90,18 @@ QVariant evalJs(QWebEnginePage *page, const QString &script)
     return result;
 }
 
-// Waits until the browser shows the address and finished loading it.
-bool waitForPage(QWebEngineView *view, const std::function<bool(const QUrl &)> &wanted)
+// The web view behind one of the program's browsers.
+QWebEngineView *webView(QWidget *browser)
 {
+    return qobject_cast<QWebEngineView *>(browser);
+}
+
+// Waits until the browser shows the address and finished loading it.
+bool waitForPage(QWidget *browser, const std::function<bool(const QUrl &)> &wanted)
+{
+    QWebEngineView *view = webView(browser);
+    if (!view)
+        return false;
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 30000) {
@@ -106,8 +116,11 @@ bool waitForPage(QWebEngineView *view, const std::function<bool(const QUrl &)> &
     return false;
 }
 
-QString bodyText(QWebEngineView *view)
+QString bodyText(QWidget *browser)
 {
+    QWebEngineView *view = webView(browser);
+    if (!view)
+        return QString();
     return evalJs(view->page(), "document.body ? document.body.innerText : ''").toString();
 }
 
@@ -193,6 +206,8 @@ private slots:
         m_form->CreateProgramForms();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        // Starting the program does not start the web engine: the first page shown does.
+        QVERIFY(!BrowserEngineLoaded());
         set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php-cgi"));
     }
 
@@ -215,6 +230,8 @@ private slots:
         QVERIFY(p->btn_preview->isChecked());
         QVERIFY(p->btn_preview->font().bold());
         QVERIFY(!p->btn_edit->font().bold());
+        QVERIFY(BrowserEngineLoaded());
+        QVERIFY(BrowserEngine()->Error().isEmpty());
         const QString output = path("run/Tarvelo_output_tmp.htm");
         QVERIFY(waitForPage(p->BrowserPreview(),
                             [&](const QUrl &url) { return url == QUrl::fromLocalFile(output); }));
@@ -337,7 +354,7 @@ private slots:
                                   QString("One apple, two Apples"), 20000);
         p->edSearch->setText("apple");
         p->btnBrowserSearchClick();
-        QTRY_COMPARE(evalJs(p->BrowserPreview()->page(),
+        QTRY_COMPARE(evalJs(webView(p->BrowserPreview())->page(),
                             "document.querySelectorAll('span[style*=yellow]').length")
                          .toInt(),
                      2);
@@ -381,7 +398,7 @@ private slots:
         m_form->ActivateDocument(window);
         TDocumentPreview *p = preview(window);
         p->btn_internalpreview->click();
-        QWebEngineView *browser = p->BrowserPreview();
+        QWebEngineView *browser = webView(p->BrowserPreview());
         const QUrl copy = QUrl::fromLocalFile(path("crash/Tarvelo_tmp.htm"));
         QVERIFY(waitForPage(browser, [&](const QUrl &u) { return u == copy; }));
         QTRY_COMPARE_WITH_TIMEOUT(bodyText(browser).trimmed(), QString("first"), 20000);
@@ -419,7 +436,7 @@ private slots:
         TDocumentPreview *p = preview(window);
         p->btn_internalpreview->click();
         QVERIFY(p->PreviewShown());
-        QWebEngineView *browser = p->BrowserPreview();
+        QWebEngineView *browser = webView(p->BrowserPreview());
         TPreviewRuler *top = p->panel_preview->findChild<TPreviewRuler *>("mbTBXHorizontalRuler1");
         TPreviewRuler *left = p->panel_preview->findChild<TPreviewRuler *>("mbTBXVerticalRuler1");
         QVERIFY(top && left);

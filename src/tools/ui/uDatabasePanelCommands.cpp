@@ -5,6 +5,7 @@
 #include "shell/uSettingsStore.h"
 #include "shell/uUserData.h"
 #include "shell/uXmlLists.h"
+#include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/docking/uDockForms.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
@@ -30,7 +31,6 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 namespace {
 
@@ -377,9 +377,9 @@ void TDatabasePanelCommands::btn_phpmyadminClick()
 void TDatabasePanelCommands::actLoadDBExecute()
 {
     QWidget *panel = FMainForm->findChild<QWidget *>(wnd::PanelContainerDB);
-    QWebEngineView *browser = panel ? DatabaseBrowser(panel) : nullptr;
+    QWidget *browser = panel ? DatabaseBrowser(panel) : nullptr;
     if (browser)
-        browser->setUrl(QUrl(QStringLiteral("about:blank")));
+        BrowserEngine()->SetUrl(browser, QUrl(QStringLiteral("about:blank")));
     const QString address = FMainForm->Settings().Text(QStringLiteral("edt_database.Text"));
     if (address.isEmpty()) {
         QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
@@ -393,5 +393,5 @@ void TDatabasePanelCommands::actLoadDBExecute()
         return;
     }
     if (browser)
-        browser->setUrl(QUrl::fromUserInput(address));
+        BrowserEngine()->SetUrl(browser, QUrl::fromUserInput(address));
 }

@@ -42,7 +42,6 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 TMainFormToolCommands::TMainFormToolCommands(TMainForm *mainForm)
     : QObject(mainForm), FMainForm(mainForm), FWebSearch(new TWebSearchCommands(mainForm)),

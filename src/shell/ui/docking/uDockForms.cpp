@@ -1,5 +1,6 @@
 #include "shell/ui/docking/uDockForms.h"
 
+#include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -8,10 +9,12 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QWebEngineView>
+
+#include <memory>
 
 namespace {
 
@@ -65,11 +68,11 @@ void TfrmDockDB::FormShow()
         address = form->Settings().Text(QStringLiteral("edt_database.Text"));
     if (address.isEmpty())
         return;
-    QWebEngineView *browser = DatabaseBrowser(AdoptedPanel);
+    QWidget *browser = DatabaseBrowser(AdoptedPanel);
     // The page already shown stays as it is (showing a tab again must not reload a page the
     // user is filling in).
-    if (browser->url() != QUrl(address))
-        browser->setUrl(QUrl(address));
+    if (BrowserEngine()->Url(browser) != QUrl(address))
+        BrowserEngine()->SetUrl(browser, QUrl(address));
 }
 
 void TfrmDockTodo::PanelResize()
@@ -137,23 +140,27 @@ void ShowPanelDock(QWidget *panel)
     }
 }
 
-QWebEngineView *DatabaseBrowser(QWidget *panel)
+QWidget *DatabaseBrowser(QWidget *panel)
 {
-    if (auto *browser = panel->findChild<QWebEngineView *>(wnd::BrowserDB))
+    if (auto *browser = panel->findChild<QWidget *>(wnd::BrowserDB))
         return browser;
-    auto *browser = new QWebEngineView(panel);
-    browser->setObjectName(wnd::BrowserDB);
-    if (QLayout *layout = panel->layout())
-        layout->addWidget(browser);
     // BrowserDBNavigateComplete2
-    QObject::connect(browser, &QWebEngineView::loadFinished, browser, [browser] {
-        for (QWidget *w = browser->parentWidget(); w; w = w->parentWidget()) {
+    auto made = std::make_shared<QPointer<QWidget>>();
+    TBrowserEvents events;
+    events.LoadFinished = [made](bool) {
+        QWidget *view = *made;
+        for (QWidget *w = view ? view->parentWidget() : nullptr; w; w = w->parentWidget()) {
             if (auto *form = qobject_cast<TMainForm *>(w)) {
-                form->LastDatabaseUrl = browser->url().toString();
+                form->LastDatabaseUrl = BrowserEngine()->Url(view).toString();
                 return;
             }
         }
-    });
+    };
+    QWidget *browser = BrowserEngine()->NewView(panel, events);
+    *made = browser;
+    browser->setObjectName(wnd::BrowserDB);
+    if (QLayout *layout = panel->layout())
+        layout->addWidget(browser);
     return browser;
 }
 

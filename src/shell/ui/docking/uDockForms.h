@@ -3,7 +3,7 @@
 #include "shell/ui/docking/uDockBaseForm.h"
 
 class QMainWindow;
-class QWebEngineView;
+class QWidget;
 
 // The dock windows that have handlers of their own.
 
@@ -81,7 +81,7 @@ void ShowPanelDock(QWidget *panel);
 
 // The database panel's browser, made the first time it is needed. Each finished navigation is
 // remembered as the main window's last database address.
-QWebEngineView *DatabaseBrowser(QWidget *panel);
+QWidget *DatabaseBrowser(QWidget *panel);
 
 // The hosted panels' resize handlers.
 void PanelContainerTodoResize(QWidget *panel);

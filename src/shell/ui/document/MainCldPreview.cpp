@@ -2,6 +2,8 @@
 // PHP interpreter, previews in the embedded and external browsers, and the local web server.
 #include "shell/ui/document/MainCldPreview.h"
 
+#include "shell/ui/browser/uBrowserEngine.h"
+
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 #include "shell/uPhpRun.h"
@@ -33,7 +35,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 std::function<bool(TMainForm *, TServerMapping *)> TDocumentPreview::ProjectMapping;
 
@@ -283,28 +284,29 @@ void TDocumentPreview::PopupMenuPopup(QMenu *menu)
                 .isDir());
 }
 
-QWebEngineView *TDocumentPreview::BrowserPreview()
+QWidget *TDocumentPreview::BrowserPreview()
 {
     if (FBrowser)
         return FBrowser;
-    FBrowser = new QWebEngineView(panel_browser);
+    TBrowserEvents events;
+    events.Context = this;
+    events.UrlChanged = [this](const QUrl &url) { edURL->setText(url.toString()); };
+    events.LoadFinished = [this](bool) {
+        edURL->setText(BrowserEngine()->Url(FBrowser).toString());
+    };
+    events.LinkHovered = [this](const QString &url) {
+        lbl_statusbar->setText(QLatin1Char(' ') + url);
+    };
+    // A page process that dies ends that page only: the next preview loads in a new one.
+    events.RenderProcessEnded = [this](bool normal, int code) {
+        if (!normal)
+            lbl_statusbar->setText(tr(" The page's browser process ended (code %1); preview "
+                                      "again to reload it.")
+                                       .arg(code));
+    };
+    FBrowser = BrowserEngine()->NewView(panel_browser, events);
     FBrowser->setObjectName(QStringLiteral("BrowserPreview"));
     static_cast<QGridLayout *>(panel_browser->layout())->addWidget(FBrowser, 1, 1);
-    connect(FBrowser, &QWebEngineView::urlChanged, this,
-            [this](const QUrl &url) { edURL->setText(url.toString()); });
-    connect(FBrowser, &QWebEngineView::loadFinished, this,
-            [this] { edURL->setText(FBrowser->url().toString()); });
-    connect(FBrowser->page(), &QWebEnginePage::linkHovered, this,
-            [this](const QString &url) { lbl_statusbar->setText(QLatin1Char(' ') + url); });
-    // A page process that dies ends that page only: the next preview loads in a new one.
-    connect(FBrowser, &QWebEngineView::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
-                if (status != QWebEnginePage::NormalTerminationStatus)
-                    lbl_statusbar->setText(
-                        tr(" The page's browser process ended (code %1); preview again to "
-                           "reload it.")
-                            .arg(code));
-            });
     return FBrowser;
 }
 
@@ -343,7 +345,7 @@ void TDocumentPreview::btnBrowserGoClick()
 {
     const QUrl url = QUrl::fromUserInput(edURL->text());
     if (url.isValid())
-        BrowserPreview()->setUrl(url);
+        BrowserEngine()->SetUrl(BrowserPreview(), url);
 }
 
 void TDocumentPreview::btnBrowserSearchClick()
@@ -449,7 +451,7 @@ void TDocumentPreview::btn_previewClick()
         btn_editClick();
         return;
     }
-    BrowserPreview()->setUrl(QUrl::fromLocalFile(copy));
+    BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(copy));
     FWindow->FTempFiles.append(copy);
 }
 
@@ -597,7 +599,7 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     const bool listed = FMainForm->CompilerOutput()->Count() > 0;
     if (target == TMainForm::ptInternal) {
         ShowPreview(btn_preview);
-        BrowserPreview()->setUrl(QUrl::fromLocalFile(result.OutputFile));
+        BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(result.OutputFile));
         if (listed) {
             btn_editClick();
             FMainForm->ShowPhpMessages(true);
@@ -648,7 +650,7 @@ void TDocumentPreview::PreviewInBrowser(TPreviewTarget target)
     FWindow->FTempFiles.append(copy);
     if (target == TMainForm::ptInternal) {
         ShowPreview(btn_internalpreview);
-        BrowserPreview()->setUrl(QUrl::fromLocalFile(copy));
+        BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(copy));
         return;
     }
     FMainForm->StartBrowser(target, fileArguments(target, copy, saved));
@@ -741,7 +743,7 @@ void TDocumentPreview::localhost(TPreviewTarget target)
     const QString address = LocalhostAddress(copy, mapping.Root, mapping.Server, mapping.Port);
     FWindow->FTempFiles.append(copy);
     if (target == TMainForm::ptInternal) {
-        BrowserPreview()->setUrl(QUrl(address));
+        BrowserEngine()->SetUrl(BrowserPreview(), QUrl(address));
         ShowPreview(btn_localhost);
         return;
     }

@@ -15,7 +15,6 @@ class QPushButton;
 class QStackedWidget;
 class QToolBar;
 class QToolButton;
-class QWebEngineView;
 class QWidget;
 class TMainChildForm;
 class TPhpRun;
@@ -75,7 +74,7 @@ public:
     QPushButton *btnStopRun = nullptr;
 
     // The embedded browser (made on first use).
-    QWebEngineView *BrowserPreview();
+    QWidget *BrowserPreview();
     bool PreviewShown() const;
     bool IsRunning() const;
     TPhpRun *Run() const { return FRun; }
@@ -127,6 +126,6 @@ private:
     TMainChildForm *FWindow;
     TMainForm *FMainForm;
     QStackedWidget *FStack = nullptr;
-    QWebEngineView *FBrowser = nullptr;
+    QWidget *FBrowser = nullptr;
     TPhpRun *FRun = nullptr;
 };

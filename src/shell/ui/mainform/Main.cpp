@@ -675,7 +675,7 @@ void TMainForm::PreviewInBrowser(TPreviewTarget target)
     FPreview->PreviewInBrowser(target);
 }
 
-void TMainForm::HighlightInBrowser(QWebEngineView *browser, const QString &text)
+void TMainForm::HighlightInBrowser(QWidget *browser, const QString &text)
 {
     FPreview->HighlightInBrowser(browser, text);
 }

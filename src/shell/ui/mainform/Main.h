@@ -18,7 +18,6 @@ class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
 class QListWidget;
-class QWebEngineView;
 class THelpPanel;
 class QMdiArea;
 class QMenu;
@@ -329,7 +328,7 @@ public:
     TMainPrintCommands *PrintCommands() const { return FPrintCommands; }
     void RunPhpScript(TPreviewTarget target);
     void PreviewInBrowser(TPreviewTarget target);
-    void HighlightInBrowser(QWebEngineView *browser, const QString &text);
+    void HighlightInBrowser(QWidget *browser, const QString &text);
     QString BrowserExecutable(TPreviewTarget target) const;
     bool StartBrowser(TPreviewTarget target, const QStringList &arguments);
     // The localhost preview counter, kept for the whole run.

@@ -4,6 +4,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/uChmFile.h"
 #include "shell/uPreviewPaths.h"
+#include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
@@ -28,11 +30,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineView>
 
 namespace {
 
@@ -49,31 +46,23 @@ QString setting(const TMainForm *form, const char *name)
 // --- CHM pages -----------------------------------------------------------------------------------
 
 TChmSchemeHandler::TChmSchemeHandler(QObject *parent)
-    : QWebEngineUrlSchemeHandler(parent), FFile(std::make_unique<TChmFile>())
+    : QObject(parent), FFile(std::make_unique<TChmFile>())
 {}
 
 TChmSchemeHandler::~TChmSchemeHandler() = default;
 
 void TChmSchemeHandler::RegisterScheme()
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    QWebEngineUrlScheme scheme(kScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(scheme);
+    AddBrowserScheme(kScheme, [](const QUrl &url, QByteArray *bytes, QByteArray *type) {
+        return Instance()->Serve(url, bytes, type);
+    });
 }
 
 TChmSchemeHandler *TChmSchemeHandler::Instance()
 {
     static TChmSchemeHandler *handler = nullptr;
-    if (!handler) {
-        QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
-        handler = new TChmSchemeHandler(profile);
-        profile->installUrlSchemeHandler(kScheme, handler);
-    }
+    if (!handler)
+        handler = new TChmSchemeHandler(QCoreApplication::instance());
     return handler;
 }
 
@@ -103,20 +92,13 @@ bool TChmSchemeHandler::Contains(const QString &pathInFile) const
     return FFile->Contains(pathInFile);
 }
 
-void TChmSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
+bool TChmSchemeHandler::Serve(const QUrl &url, QByteArray *bytes, QByteArray *type) const
 {
-    const QUrl url = job->requestUrl();
-    QByteArray bytes;
-    if (url.host() != kHost || !FFile->Read(url.path(), &bytes)) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        return;
-    }
-    const QString type =
-        QMimeDatabase().mimeTypeForFile(url.path(), QMimeDatabase::MatchExtension).name();
-    auto *buffer = new QBuffer(job);
-    buffer->setData(bytes);
-    buffer->open(QIODevice::ReadOnly);
-    job->reply(type.toUtf8(), buffer);
+    if (url.host() != kHost || !FFile->Read(url.path(), bytes))
+        return false;
+    *type =
+        QMimeDatabase().mimeTypeForFile(url.path(), QMimeDatabase::MatchExtension).name().toUtf8();
+    return true;
 }
 
 // --- The manual panel ----------------------------------------------------------------------------
@@ -179,9 +161,10 @@ THelpPanel::THelpPanel(TMainForm *mainForm) : QWidget(mainForm), FMainForm(mainF
             item->setEnabled(exists);
     });
 
-    connect(btn_browser_back, &QToolButton::clicked, this, [this] { BrowserHelpPHP()->back(); });
+    connect(btn_browser_back, &QToolButton::clicked, this,
+            [this] { BrowserEngine()->Back(BrowserHelpPHP()); });
     connect(btn_browser_forward, &QToolButton::clicked, this,
-            [this] { BrowserHelpPHP()->forward(); });
+            [this] { BrowserEngine()->Forward(BrowserHelpPHP()); });
 
     PanelError = new QLabel(tr("Function not found!"), this);
     PanelError->setObjectName(QStringLiteral("PanelError"));
@@ -198,20 +181,19 @@ THelpPanel::THelpPanel(TMainForm *mainForm) : QWidget(mainForm), FMainForm(mainF
     connect(TimerHelp, &QTimer::timeout, this, &THelpPanel::TimerHelpTimer);
 }
 
-QWebEngineView *THelpPanel::BrowserHelpPHP()
+QWidget *THelpPanel::BrowserHelpPHP()
 {
     if (FBrowser)
         return FBrowser;
-    TChmSchemeHandler::Instance();
-    FBrowser = new QWebEngineView(this);
+    TBrowserEvents events;
+    events.Context = this;
+    events.LoadFinished = [this](bool ok) { BrowserHelpPHPNavigateComplete2(ok); };
+    events.UrlChanged = [this](const QUrl &) { BrowserHelpPHPCommandStateChange(); };
+    FBrowser = BrowserEngine()->NewView(this, events);
     FBrowser->setObjectName(QStringLiteral("BrowserHelpPHP"));
     // In place of the stretch that kept the space.
     delete FLayout->takeAt(1);
     FLayout->insertWidget(1, FBrowser, 1);
-    connect(FBrowser, &QWebEngineView::loadFinished, this,
-            &THelpPanel::BrowserHelpPHPNavigateComplete2);
-    connect(FBrowser, &QWebEngineView::urlChanged, this,
-            &THelpPanel::BrowserHelpPHPCommandStateChange);
     return FBrowser;
 }
 
@@ -257,7 +239,8 @@ QUrl THelpPanel::PageAddress(const QString &page) const
 void THelpPanel::Navigate(const QString &page)
 {
     const QUrl address = PageAddress(page);
-    BrowserHelpPHP()->setUrl(address.isEmpty() ? QUrl(QStringLiteral("about:blank")) : address);
+    BrowserEngine()->SetUrl(BrowserHelpPHP(),
+                            address.isEmpty() ? QUrl(QStringLiteral("about:blank")) : address);
 }
 
 void THelpPanel::ShowPanel()
@@ -284,11 +267,11 @@ void THelpPanel::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // The panel returns to the last page; the first time it opens the function reference when
     // a manual is at hand (no notice from merely showing a panel).
-    if (FBrowser && !FBrowser->url().isEmpty())
+    if (FBrowser && !BrowserEngine()->Url(FBrowser).isEmpty())
         return;
     const TManualKind kind = ManualKind();
     if (!FMainForm->LastHelpUrl.isEmpty())
-        BrowserHelpPHP()->setUrl(QUrl(FMainForm->LastHelpUrl));
+        BrowserEngine()->SetUrl(BrowserHelpPHP(), QUrl(FMainForm->LastHelpUrl));
     else if (kind == mkFolder || kind == mkChm)
         Navigate(QStringLiteral("funcref"));
 }
@@ -300,24 +283,24 @@ void THelpPanel::BrowserHelpPHPNavigateComplete2(bool ok)
         return;
     if (!ok) {
         // The browser's error page: reported as "Function not found!" by the timer.
-        FBrowser->setUrl(QUrl(QStringLiteral("about:blank")));
+        BrowserEngine()->SetUrl(FBrowser, QUrl(QStringLiteral("about:blank")));
         return;
     }
-    const QString location = FBrowser->url().toString();
+    const QString location = BrowserEngine()->Url(FBrowser).toString();
     if (!location.contains(QLatin1String("about:blank")))
         FMainForm->LastHelpUrl = location;
 }
 
 void THelpPanel::BrowserHelpPHPCommandStateChange()
 {
-    btn_browser_back->setEnabled(FBrowser->history()->canGoBack());
-    btn_browser_forward->setEnabled(FBrowser->history()->canGoForward());
+    btn_browser_back->setEnabled(BrowserEngine()->CanGoBack(FBrowser));
+    btn_browser_forward->setEnabled(BrowserEngine()->CanGoForward(FBrowser));
 }
 
 void THelpPanel::TimerHelpTimer()
 {
     TimerHelp->stop();
-    const bool notFound =
-        FBrowser && FBrowser->url().toString().contains(QLatin1String("about:blank"));
+    const bool notFound = FBrowser && BrowserEngine()->Url(FBrowser).toString().contains(
+                                          QLatin1String("about:blank"));
     PanelError->setVisible(notFound);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QUrl>
-#include <QWebEngineUrlSchemeHandler>
 #include <QWidget>
 
 #include <memory>
@@ -11,13 +10,12 @@ class QMenu;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
-class QWebEngineView;
 class TChmFile;
 class TMainForm;
 
 // Serves the pages of a PHP manual in CHM form to the embedded browsers under
 // "chm://manual/<path inside the file>".
-class TChmSchemeHandler : public QWebEngineUrlSchemeHandler
+class TChmSchemeHandler : public QObject
 {
     Q_OBJECT
 
@@ -25,7 +23,7 @@ public:
     explicit TChmSchemeHandler(QObject *parent = nullptr);
     ~TChmSchemeHandler() override;
 
-    // Registers the scheme with the web engine; must run before the first web engine object.
+    // Gives the scheme to the web engine; must run before the first browser view is made.
     static void RegisterScheme();
     // The handler of the default profile (made on first use).
     static TChmSchemeHandler *Instance();
@@ -36,7 +34,8 @@ public:
     QString FileName() const;
     bool Contains(const QString &pathInFile) const;
 
-    void requestStarted(QWebEngineUrlRequestJob *job) override;
+    // The bytes and MIME type of a page; false when the file has no such page.
+    bool Serve(const QUrl &url, QByteArray *bytes, QByteArray *type) const;
 
 private:
     std::unique_ptr<TChmFile> FFile;
@@ -52,7 +51,7 @@ public:
     explicit THelpPanel(TMainForm *mainForm);
 
     // The browser (made on first use: the web engine starts only when the manual is used).
-    QWebEngineView *BrowserHelpPHP();
+    QWidget *BrowserHelpPHP();
     bool HasBrowser() const { return FBrowser != nullptr; }
     QLabel *PanelError = nullptr;
     QTimer *TimerHelp = nullptr;
@@ -90,5 +89,5 @@ private:
 
     TMainForm *FMainForm;
     QVBoxLayout *FLayout = nullptr;
-    QWebEngineView *FBrowser = nullptr;
+    QWidget *FBrowser = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "shell/dlgConstants.h"
 #include "shell/uPreviewPaths.h"
+#include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
@@ -23,7 +24,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEngineView>
 
 namespace {
 
@@ -93,7 +93,7 @@ void TMainHelpCommands::OpenPhpManualPage(const QString &page)
     FForm->HelpPanel()->ShowPanel();
     FForm->HelpPanel()->PanelError->hide();
     FForm->HelpPanel()->Navigate(page);
-    FForm->LastHelpUrl = FForm->HelpPanel()->BrowserHelpPHP()->url().toString();
+    FForm->LastHelpUrl = BrowserEngine()->Url(FForm->HelpPanel()->BrowserHelpPHP()).toString();
 }
 
 void TMainHelpCommands::actPHPManual()

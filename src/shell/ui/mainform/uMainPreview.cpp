@@ -7,6 +7,7 @@
 #include "shell/ui/mainform/uMainPrintCommands.h"
 
 #include "shell/dlgConstants.h"
+#include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/mainform/uCommandBinder.h"
@@ -22,8 +23,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolButton>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace {
 
@@ -115,7 +114,7 @@ void TMainPreview::PreviewInBrowser(TMainForm::TPreviewTarget target)
         preview->PreviewInBrowser(target);
 }
 
-void TMainPreview::HighlightInBrowser(QWebEngineView *browser, const QString &text)
+void TMainPreview::HighlightInBrowser(QWidget *browser, const QString &text)
 {
     if (!browser || text.isEmpty())
         return;
@@ -143,7 +142,7 @@ nodes.forEach(function(node) {
 if (first) first.scrollIntoView();
 return count; })())")
                                .arg(literal);
-    browser->page()->runJavaScript(script);
+    BrowserEngine()->RunJavaScript(browser, script);
 }
 
 QString TMainPreview::BrowserExecutable(TMainForm::TPreviewTarget target) const

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QStringList>
 
-class QWebEngineView;
 class THelpPanel;
 
 // The main window's side of the previews: running and previewing the active document, the
@@ -26,7 +25,7 @@ public:
     // Shows a copy of the active document without the interpreter.
     void PreviewInBrowser(TMainForm::TPreviewTarget target);
     // Marks every occurrence of the text in the browser's page.
-    void HighlightInBrowser(QWebEngineView *browser, const QString &text);
+    void HighlightInBrowser(QWidget *browser, const QString &text);
     // The executable setting of an external browser; the file when it exists, else empty.
     QString BrowserExecutable(TMainForm::TPreviewTarget target) const;
     // Starts the external browser with the arguments; false (after the message and the

@@ -78,8 +78,8 @@ void CloseOnTerminationSignals(QWidget *mainWindow)
 
 int RunProgram(int argc, char *argv[])
 {
-    // The embedded browsers (preview, PHP manual) need this before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The embedded browsers' engine is loaded when first used, with the GL context its views
+    // share (asking Qt for that context here would start GL with every start of the program).
     allowBrowserAsRoot();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo 2008"));
