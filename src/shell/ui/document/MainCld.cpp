@@ -67,6 +67,24 @@ Q_LOGGING_CATEGORY(lcDocument, "tarvelo.document", QtWarningMsg)
 
 namespace {
 
+// Whether the clipboard holds text, asked again only after the clipboard changed: on X11 each
+// question is a round trip to the program that owns the clipboard, and the paste items follow
+// every move of the caret.
+bool clipboardHasText()
+{
+    static int known = -1;
+    static QMetaObject::Connection watch;
+    if (!watch) {
+        watch = QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged,
+                                 QApplication::clipboard(), [] { known = -1; });
+    }
+    if (known < 0) {
+        const QMimeData *clip = QApplication::clipboard()->mimeData();
+        known = clip && clip->hasText() ? 1 : 0;
+    }
+    return known == 1;
+}
+
 QString msg(TMsg key)
 {
     return TfrmConstants::Text(key);
@@ -428,8 +446,7 @@ void TMainChildForm::UpdateSelectionCommands()
                              cmd::ItemCopy, cmd::btn_indent, cmd::btn_unindent, cmd::ItemIndent,
                              cmd::ItemUnIndent, cmd::EditPopupCut, cmd::EditPopupCopy})
         FMainForm->SetItemEnabled(name, selection);
-    const QMimeData *clip = QApplication::clipboard()->mimeData();
-    const bool paste = clip && clip->hasText();
+    const bool paste = clipboardHasText();
     for (const char *name : {cmd::MenuItemEditPaste, cmd::ItemPaste, cmd::EditPopupPaste})
         FMainForm->SetItemEnabled(name, paste);
 }
