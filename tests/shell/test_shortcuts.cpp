@@ -162,32 +162,32 @@ private slots:
         };
         for (const bool inEditor : {false, true}) {
             const QString where = inEditor ? QStringLiteral(" in editor") : QString();
-            const auto name = [&where](const QString &key) { return qPrintable(key + where); };
+            const auto name = [&where](const QString &key) { return (key + where).toLocal8Bit(); };
             // The editor does its own select all, copy, cut, undo and redo, which is what
             // those commands would have it do.
             static const QStringList editorOwn = {"Ctrl+A", "Ctrl+C", "Ctrl+X", "Ctrl+Z", "Ctrl+Y"};
             for (const auto &row : rows) {
                 const bool own = inEditor && editorOwn.contains(QLatin1String(row.key));
-                QTest::newRow(name(row.key))
+                QTest::newRow(name(row.key).constData())
                     << row.key << true << (own ? "" : row.item) << inEditor;
             }
             // Bookmarks: Ctrl+Shift+digit toggles, Ctrl+digit jumps.
             for (int digit = 0; digit <= 9; ++digit) {
                 const QString toggle = QStringLiteral("Ctrl+Shift+%1").arg(digit);
                 const QString jump = QStringLiteral("Ctrl+%1").arg(digit);
-                QTest::newRow(name(toggle))
+                QTest::newRow(name(toggle).constData())
                     << toggle << true << QStringLiteral("T%1").arg(digit) << inEditor;
-                QTest::newRow(name(jump))
+                QTest::newRow(name(jump).constData())
                     << jump << true << QStringLiteral("G%1").arg(digit) << inEditor;
             }
             // Two items want Shift+F3: searching backwards while a search can be repeated, else
             // the HTML preview page.
-            QTest::newRow(name("Shift+F3 search"))
+            QTest::newRow(name("Shift+F3 search").constData())
                 << "Shift+F3" << true << "acSearchPrev" << inEditor;
-            QTest::newRow(name("Shift+F3 preview"))
+            QTest::newRow(name("Shift+F3 preview").constData())
                 << "Shift+F3" << false << "btnPageViewHTML" << inEditor;
             // A key the one source gives to two items reaches the first.
-            QTest::newRow(name("Ctrl+Shift+O"))
+            QTest::newRow(name("Ctrl+Shift+O").constData())
                 << "Ctrl+Shift+O" << true << "btn_project_files" << inEditor;
         }
     }

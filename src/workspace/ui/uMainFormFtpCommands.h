@@ -37,7 +37,8 @@ public:
     // The account last connected through the FTP Manager.
     QString FtpSiteName;
     QTimer *tKeepFTPalive = nullptr;
-    QToolBar *FtpToolbar = nullptr;
+    // The browser's toolbar, in the same panel: null once the dock windows took it down.
+    QPointer<QToolBar> FtpToolbar;
     TFtpRemoteDocuments *RemoteDocuments = nullptr;
 
     bool FtpConnected() const;
