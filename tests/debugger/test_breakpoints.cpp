@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(list->Items(0)->Filename(), renamed);
         QCOMPARE(markLines(marks, editor), QList<int>{2});
 
-        // The sessions menu: the empty text, then one checked item per session.
+        // The sessions menu: the empty text, then one item per session, the active one bold.
         debug->WebXdebugServerSessionsSessions({}, 0);
         QCOMPARE(debug->TBSessionsContainer->actions().size(), 1);
         QCOMPARE(debug->TBSessionsContainer->actions().first()->text(),
@@ -297,8 +297,8 @@ private slots:
         const QList<QAction *> items = debug->TBSessionsContainer->actions();
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0]->text(), QString("index.php [Break]"));
-        QVERIFY(!items[0]->isChecked());
-        QVERIFY(items[1]->isChecked());
+        QVERIFY(!items[0]->font().bold());
+        QVERIFY(items[1]->font().bold());
         QCOMPARE(debug->StopActiveSession(), -1);
 
         // Jumps to a position: the file's window comes to the front, the caret goes to the

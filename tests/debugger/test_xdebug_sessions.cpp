@@ -1,6 +1,7 @@
 // The listener and its sessions against the real Xdebug engine of the system's PHP, and against
 // a scripted engine for what a real one does not do. A relay between PHP and the listener
 // records the commands we send.
+#include "XdebugPeers.h"
 #include "debugger/XdebugPacketReader.h"
 #include "debugger/XdebugPropertyTree.h"
 #include "debugger/uXdebugServer.h"
@@ -22,20 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int WaitMs = 20000;
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
-}
-
-QString stripId(QString command)
-{
-    return command.remove(QRegularExpression(QStringLiteral(" -i \\d+")));
-}
 
 // Passes one engine connection through to the listener and keeps what goes each way.
 class Relay : public QObject
@@ -146,42 +133,6 @@ public:
                                WaitMs);
     }
     QProcess m_process;
-};
-
-// A scripted engine: connects, sends what the test tells it, keeps what it receives.
-class FakeEngine
-{
-public:
-    explicit FakeEngine(quint16 port)
-    {
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
-        m_socket.waitForConnected(WaitMs);
-    }
-    void Send(const QByteArray &xml)
-    {
-        m_socket.write(QByteArray::number(xml.size()) + '\0' + xml + '\0');
-        m_socket.flush();
-    }
-    void SendInit(const QString &idekey = QStringLiteral("fake"))
-    {
-        Send("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
-             "<init xmlns=\"urn:debugger_protocol_v1\" "
-             "xmlns:xdebug=\"https://xdebug.org/dbgp/xdebug\" fileuri=\"file:///tmp/fake.php\" "
-             "language=\"PHP\" protocol_version=\"1.0\" appid=\"1\" idekey=\"" +
-             idekey.toUtf8() + "\"><engine version=\"3.2.0\"><![CDATA[Xdebug]]></engine></init>");
-    }
-    QStringList Commands()
-    {
-        if (m_socket.isOpen())
-            m_received += m_socket.readAll();
-        QStringList list;
-        for (const QByteArray &c : m_received.split('\0'))
-            if (!c.isEmpty())
-                list << stripId(QString::fromUtf8(c));
-        return list;
-    }
-    QTcpSocket m_socket;
-    QByteArray m_received;
 };
 
 QString propertyValue(const IXMLPropertyType &property)

@@ -20,10 +20,7 @@ namespace {
 
 // Items whose commands are not built yet: they are shown (and named) so that the parts that
 // will carry them out can bind them. A part that binds one takes it off this list.
-const char *const kNotYetBuilt[] = {
-    cmd::btnPageViewDebug,
-    cmd::btn_xdebug_debug_with_parameters,
-};
+const QList<const char *> kNotYetBuilt = {};
 
 // Handlers bound ahead of their items: the window does not show these items yet.
 const char *const kBoundAhead[] = {

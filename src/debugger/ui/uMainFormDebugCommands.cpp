@@ -1,24 +1,67 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 
 #include "debugger/uXdebugBreakpoints.h"
+#include "debugger/uXdebugLaunch.h"
 #include "debugger/uXdebugServer.h"
+#include "debugger/ui/frmXdebugBreakpoints.h"
+#include "debugger/ui/frmXdebugCallStack.h"
+#include "debugger/ui/frmXdebugContextVariables.h"
+#include "debugger/ui/frmXdebugEvaluate.h"
+#include "debugger/ui/frmXdebugEventLog.h"
+#include "debugger/ui/frmXdebugWatches.h"
+#include "debugger/ui/uMainFormDebugHandlers.h"
+#include "debugger/ui/uMainFormProfilerCommands.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
+#include "shell/dlgConstants.h"
+#include "shell/uGeneral.h"
 #include "shell/uOpenDocument.h"
+#include "shell/uPhpRun.h"
 #include "shell/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uArgumentsDialog.h"
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
-#include <QActionGroup>
+#include <QDockWidget>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QString msg(TMsg key)
+{
+    return TfrmConstants::Text(key);
+}
+
+void startHidden(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    // A program that cannot be started is not reported: no session arrives.
+    process.startDetached();
+}
+
+} // namespace
 
 TMainFormDebugCommands::TMainFormDebugCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm), FServer(new TWebXdebugServer(this))
+    : QObject(mainForm), StartProcess(startHidden), FMainForm(mainForm),
+      FServer(new TWebXdebugServer(this))
 {
     FServer->setObjectName(QStringLiteral("WebXdebugServer"));
     FServer->SetListenPort(9000);
@@ -29,18 +72,18 @@ TMainFormDebugCommands::TMainFormDebugCommands(TMainForm *mainForm)
     sessions->Breakpoints()->SetRunMarkImageIndex(16);
     FSynEditManager = new TXdebugSynEditManager(sessions, this);
     sessions->OnBreakpointImages = [this] { FSynEditManager->UpdateImages(); };
-    // A listener that stopped (or could not start) can be started again.
-    FServer->SetOnServerStop(
-        [this](QObject *) { FMainForm->SetItemEnabled(cmd::acDebugServerStart, true); });
     sessions->OnBreakpoints = [this](TXdebugBreakpointList *, TXdebugBreakpoint *breakpoint,
                                      TXdebugListEventType) { BreakpointsChanged(breakpoint); };
-    sessions->OnSessions = [this](QObject *, const TXdebugSessionsList &list, int activeId) {
-        FSynEditManager->ClearRunMark();
-        WebXdebugServerSessionsSessions(list, activeId);
-    };
+    FProfiler = new TMainFormProfilerCommands(mainForm, this);
+    FHandlers = new TMainFormDebugHandlers(mainForm, this);
     connect(mainForm, &TMainForm::documentOpened, this, &TMainFormDebugCommands::DocumentOpened);
     // A file renamed on disk (Rename) or saved under another name: its breakpoints follow.
     connect(mainForm, &TMainForm::documentRenamed, this, &TMainFormDebugCommands::DocumentRenamed);
+}
+
+TXdebugSessions *TMainFormDebugCommands::Sessions() const
+{
+    return FServer->GetSessions();
 }
 
 void TMainFormDebugCommands::BreakpointsChanged(TXdebugBreakpoint *breakpoint)
@@ -52,11 +95,12 @@ void TMainFormDebugCommands::BreakpointsChanged(TXdebugBreakpoint *breakpoint)
             QMetaObject::invokeMethod(this, &TMainFormDebugCommands::UpdateAllEditorMarks,
                                       Qt::QueuedConnection);
         }
-        return;
+    } else {
+        for (TMainChildForm *window : FMainForm->Documents())
+            if (SameFileName(window->FFileName, breakpoint->Filename()))
+                UpdateEditorMarks(window);
     }
-    for (TMainChildForm *window : FMainForm->Documents())
-        if (SameFileName(window->FFileName, breakpoint->Filename()))
-            UpdateEditorMarks(window);
+    FHandlers->BreakpointsChanged();
 }
 
 void TMainFormDebugCommands::UpdateAllEditorMarks()
@@ -66,30 +110,370 @@ void TMainFormDebugCommands::UpdateAllEditorMarks()
         UpdateEditorMarks(window);
 }
 
-void TMainFormDebugCommands::CreateCommands()
-{
-    auto *toggle = new QAction(tr("Toggle breakpoint"), FMainForm);
-    toggle->setObjectName(cmd::acDebugToggleBreakpoint);
-    toggle->setShortcut(QKeySequence(Qt::Key_F5));
-    toggle->setShortcutContext(Qt::WindowShortcut);
-    FMainForm->addAction(toggle);
-    FMainForm->Binder()->Bind(toggle, this,
-                              &TMainFormDebugCommands::acDebugToggleBreakpointExecute);
+// --- Actions -------------------------------------------------------------------------------------
 
-    if (!FMainForm->findChild<QAction *>(cmd::acDebugServerStart)) {
-        auto *start = new QAction(tr("Start debugger listener"), FMainForm);
-        start->setObjectName(cmd::acDebugServerStart);
-        FMainForm->Binder()->Bind(start, this, &TMainFormDebugCommands::acDebugServerStartExecute);
+QAction *TMainFormDebugCommands::action(const char *name, const QString &caption,
+                                        const QKeySequence &key,
+                                        void (TMainFormDebugCommands::*handler)())
+{
+    auto *a = new QAction(caption, FMainForm);
+    a->setObjectName(QLatin1String(name));
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
     }
-    TBSessionsContainer = new QMenu(FMainForm);
-    TBSessionsContainer->setObjectName(cmd::TBSessionsContainer);
+    // On the window itself too, so that its key works while no menu shows it.
+    FMainForm->addAction(a);
+    FActions.insert(a->objectName(), a);
+    if (handler)
+        FMainForm->Binder()->Bind(a, this, handler);
+    return a;
 }
 
-void TMainFormDebugCommands::acDebugServerStartExecute()
+void TMainFormDebugCommands::createActions()
 {
-    if (QAction *start = FMainForm->findChild<QAction *>(cmd::acDebugServerStart))
-        start->setEnabled(false);
-    FServer->Start();
+    using C = TMainFormDebugCommands;
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        const char *key;
+        void (C::*handler)();
+    } rows[] = {
+        {cmd::acDebugRun, QT_TR_NOOP("Debug"), "F9", &C::acDebugRunExecute},
+        {cmd::acDebugXParameters, QT_TR_NOOP("Debug with Parameters..."), "",
+         &C::acDebugXParametersExecute},
+        {cmd::acDebugNewSession, QT_TR_NOOP("Start new session"), "", &C::acDebugNewSessionExecute},
+        {cmd::acDebugNewSessionParameter, QT_TR_NOOP("Start new session with parameters"), "",
+         &C::acDebugNewSessionParameterExecute},
+        {cmd::acDebugRunWithoutDebugger, QT_TR_NOOP("Run without debugger"), "Ctrl+Shift+F9",
+         &C::acDebugRunWithoutDebuggerExecute},
+        {cmd::acDebugStepInto, QT_TR_NOOP("Step into"), "F7", nullptr},
+        {cmd::acDebugStepOver, QT_TR_NOOP("Step over"), "F8", nullptr},
+        {cmd::acDebugStepOut, QT_TR_NOOP("Run until return"), "Shift+F8", nullptr},
+        {cmd::acDebugRunToCursor, QT_TR_NOOP("Run to cursor"), "F4", &C::acDebugRunToCursorExecute},
+        {cmd::acDebugStop, QT_TR_NOOP("Terminate"), "Ctrl+F2", nullptr},
+        {cmd::acDebugAddWatch, QT_TR_NOOP("Add watch"), "Ctrl+F5", &C::acDebugAddWatchExecute},
+        {cmd::acDebugToggleBreakpoint, QT_TR_NOOP("Toggle breakpoint"), "F5",
+         &C::acDebugToggleBreakpointExecute},
+        {cmd::acDebugShowExecutionPoint, QT_TR_NOOP("Show execution point"), "",
+         &C::acDebugShowExecutionPointExecute},
+        {cmd::acDebugServerStart, QT_TR_NOOP("Start server"), "", &C::acDebugServerStartExecute},
+        {cmd::acDebugServerStop, QT_TR_NOOP("Stop server"), "", &C::acDebugServerStopExecute},
+        {cmd::acDebugServerRestart, QT_TR_NOOP("Restart server"), "",
+         &C::acDebugServerRestartExecute},
+        {cmd::btnDebugConfigure, QT_TR_NOOP("Configure..."), "", &C::btnDebugConfigureClick},
+    };
+    for (const auto &row : rows) {
+        QAction *a =
+            action(row.name, tr(row.caption), QKeySequence(QLatin1String(row.key)), row.handler);
+        if (!row.handler)
+            FMainForm->Binder()->Bind(a, this, [this, name = row.name] {
+                TXdebugSessions *sessions = Sessions();
+                if (name == cmd::acDebugStepInto)
+                    sessions->StepInto();
+                else if (name == cmd::acDebugStepOver)
+                    sessions->StepOver();
+                else if (name == cmd::acDebugStepOut)
+                    sessions->StepOut();
+                else
+                    sessions->Stop();
+            });
+    }
+
+    // The debugger windows: shown and brought into view in their docks.
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        QDockWidget *(*window)(const TMainForm *);
+    } windows[] = {
+        {cmd::acDebugWinBreakpoints, QT_TR_NOOP("Breakpoints"),
+         [](const TMainForm *f) -> QDockWidget * { return f->frmXdebugBreakpoints; }},
+        {cmd::acDebugWinCallstack, QT_TR_NOOP("Callstack"),
+         [](const TMainForm *f) -> QDockWidget * { return f->frmXdebugCallStack; }},
+        {cmd::acDebugWinWatches, QT_TR_NOOP("Watches"),
+         [](const TMainForm *f) -> QDockWidget * { return f->frmXdebugWatches; }},
+        {cmd::acDebugWinContextVariables, QT_TR_NOOP("Context variables"),
+         [](const TMainForm *f) -> QDockWidget * { return f->frmXdebugContextVariables; }},
+        {cmd::acDebugWinEvaluate, QT_TR_NOOP("Evaluate"),
+         [](const TMainForm *f) -> QDockWidget * { return f->frmXdebugEvaluate; }},
+        {cmd::acDebugWinEventLog, QT_TR_NOOP("Event log"),
+         [](const TMainForm *f) -> QDockWidget * { return f->frmXdebugEventLog; }},
+    };
+    for (const auto &row : windows) {
+        auto *a = new QAction(tr(row.caption), FMainForm);
+        a->setObjectName(QLatin1String(row.name));
+        FActions.insert(a->objectName(), a);
+        FMainForm->Binder()->Bind(a, this, [this, get = row.window] {
+            if (QDockWidget *window = get(FMainForm)) {
+                window->show();
+                window->raise();
+            }
+        });
+    }
+
+    // Off until the listener runs, a session exists or a break happened.
+    for (const char *name :
+         {cmd::acDebugServerStop, cmd::acDebugServerRestart, cmd::acDebugShowExecutionPoint,
+          cmd::acDebugStepInto, cmd::acDebugStepOver, cmd::acDebugStepOut, cmd::acDebugStop})
+        Action(name)->setEnabled(false);
+}
+
+void TMainFormDebugCommands::fillSessionsMenu(QMenu *menu)
+{
+    // Debug (or Continue), then the sessions.
+    menu->clear();
+    menu->addAction(FRunItem);
+    menu->addSeparator();
+    menu->addActions(TBSessionsContainer->actions());
+}
+
+QAction *TMainFormDebugCommands::Action(const char *name) const
+{
+    return FActions.value(QLatin1String(name));
+}
+
+void TMainFormDebugCommands::CreateCommands()
+{
+    createActions();
+    FProfiler->CreateCommands();
+
+    // The sessions: the container holds their items; the Debug submenu and the toolbar's Debug
+    // drop-down show Debug (Continue) above them.
+    TBSessionsContainer = new QMenu(FMainForm);
+    TBSessionsContainer->setObjectName(cmd::TBSessionsContainer);
+    QAction *run = Action(cmd::acDebugRun);
+    FRunItem = new QAction(run->text(), FMainForm);
+    FRunItem->setObjectName(cmd::tbRun);
+    FMainForm->Binder()->Bind(FRunItem, this, &TMainFormDebugCommands::acDebugRunExecute);
+    connect(run, &QAction::changed, FRunItem, [this, run] {
+        FRunItem->setText(run->text());
+        FRunItem->setToolTip(run->toolTip());
+    });
+
+    if (auto *debug = FMainForm->findChild<QMenu *>(cmd::MenuItemDebug)) {
+        // Ahead of the run and syntax check items the menu has.
+        QAction *before = debug->actions().value(0);
+        auto insert = [debug, before](QAction *item) { debug->insertAction(before, item); };
+        auto submenu = [debug](const char *name, const QString &caption) {
+            auto *menu = new QMenu(caption, debug);
+            menu->setObjectName(QLatin1String(name));
+            menu->menuAction()->setObjectName(QLatin1String(name));
+            return menu;
+        };
+        TBSessions = submenu(cmd::TBSessions, tr("Debug"));
+        fillSessionsMenu(TBSessions);
+        connect(TBSessions, &QMenu::aboutToShow, this, [this] { fillSessionsMenu(TBSessions); });
+        insert(TBSessions->menuAction());
+        for (const char *name :
+             {cmd::acDebugNewSession, static_cast<const char *>(nullptr), cmd::acDebugStepInto,
+              cmd::acDebugStepOver, cmd::acDebugStepOut, cmd::acDebugRunToCursor, cmd::acDebugStop,
+              static_cast<const char *>(nullptr), cmd::acDebugToggleBreakpoint,
+              cmd::acDebugAddWatch, cmd::acDebugShowExecutionPoint})
+            if (name)
+                insert(Action(name));
+            else
+                debug->insertSeparator(before);
+        debug->insertSeparator(before);
+        for (QAction *item : FProfiler->MenuItems())
+            insert(item);
+        debug->insertSeparator(before);
+        QMenu *windows = submenu(cmd::submenuDebugWindows, tr("Debug Windows"));
+        for (const char *name :
+             {cmd::acDebugWinBreakpoints, cmd::acDebugWinCallstack, cmd::acDebugWinWatches,
+              cmd::acDebugWinContextVariables, cmd::acDebugWinEvaluate, cmd::acDebugWinEventLog})
+            windows->addAction(Action(name));
+        insert(windows->menuAction());
+        QMenu *server = submenu(cmd::submenuDebugServer, tr("Debug Server"));
+        for (const char *name :
+             {cmd::acDebugServerStart, cmd::acDebugServerStop, cmd::acDebugServerRestart})
+            server->addAction(Action(name));
+        insert(server->menuAction());
+        insert(Action(cmd::btnDebugConfigure));
+        debug->insertSeparator(before);
+    }
+    // The menu's "Debug with Parameters..." is the same command.
+    FMainForm->Binder()->On(cmd::btn_xdebug_debug_with_parameters, this,
+                            &TMainFormDebugCommands::acDebugXParametersExecute);
+    FMainForm->Binder()->On(cmd::btnPageViewDebug, this,
+                            &TMainFormDebugCommands::btnPageViewDebugClick);
+
+    if (auto *toolbar = FMainForm->findChild<QToolBar *>(cmd::tbXdebug)) {
+        QAction *first = toolbar->actions().value(0);
+        auto *button = new QToolButton(toolbar);
+        button->setDefaultAction(run);
+        button->setMenu(TBSessions);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        toolbar->insertWidget(first, button)->setObjectName(cmd::tbDebugRunButton);
+        for (const char *name : {cmd::acDebugStepInto, cmd::acDebugStepOver, cmd::acDebugStepOut,
+                                 cmd::acDebugRunToCursor, cmd::acDebugStop})
+            toolbar->insertAction(first, Action(name));
+        toolbar->insertSeparator(first);
+        for (QAction *item : FProfiler->ToolbarItems())
+            toolbar->insertAction(first, item);
+        toolbar->insertSeparator(first);
+    }
+    // Toggle breakpoint needs a document window.
+    connect(FMainForm, &TMainForm::commandStateUpdated, this, [this] {
+        Action(cmd::acDebugToggleBreakpoint)->setEnabled(FMainForm->ActiveDocument() != nullptr);
+    });
+    Action(cmd::acDebugToggleBreakpoint)->setEnabled(FMainForm->ActiveDocument() != nullptr);
+    WebXdebugServerSessionsSessions({}, 0);
+}
+
+// --- Debug ---------------------------------------------------------------------------------------
+
+QString TMainFormDebugCommands::DebugInterpreterPath() const
+{
+    return TPhpRun::ResolveInterpreter(
+        FMainForm->Settings().Text(QStringLiteral("edt_php_debug.Text")));
+}
+
+QString TMainFormDebugCommands::PhpIniOption() const
+{
+    return FMainForm->Settings().Text(QStringLiteral("edt_php_configuration.Text"));
+}
+
+bool TMainFormDebugCommands::CheckInterpreter()
+{
+    if (!DebugInterpreterPath().isEmpty())
+        return true;
+    QMessageBox::critical(FMainForm, TfrmConstants::ProgramTitle(),
+                          msg(TMsg::lblPHPInterpreterNotFound));
+    btnDebugConfigureClick();
+    return false;
+}
+
+bool TMainFormDebugCommands::CheckDocumentForDebugging()
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window)
+        return false;
+    window->Preview()->btn_editClick();
+    const QString name = GetFileName(window->FFileName);
+    if (window->FIsRemote) {
+        QMessageBox::critical(FMainForm, TfrmConstants::ProgramTitle(),
+                              msg(TMsg::lblDebugStart) + QLatin1Char(' ') + name +
+                                  QLatin1Char(' ') + msg(TMsg::lblDebugStart2));
+        return false;
+    }
+    if (!QFileInfo(window->FFileName).isFile()) {
+        const auto answer =
+            QMessageBox::question(FMainForm, TfrmConstants::ProgramTitle(),
+                                  msg(TMsg::lblDebugStart) + QLatin1Char(' ') + name +
+                                      QLatin1Char(' ') + msg(TMsg::lblDebugStart5),
+                                  QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+        // The Save As dialog may have been cancelled, or the window closed meanwhile.
+        return FMainForm->Documents().contains(window) && window->actSave() &&
+               QFileInfo(window->FFileName).isFile();
+    }
+    if (window->EditMemo->isModified()) {
+        const auto answer =
+            QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(),
+                                 msg(TMsg::lblDebugStart3) + QLatin1Char(' ') + name +
+                                     QLatin1Char(' ') + msg(TMsg::lblDebugStart4),
+                                 QMessageBox::Yes | QMessageBox::Cancel | QMessageBox::Ignore);
+        if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
+            return false;
+        if (answer == QMessageBox::Yes && FMainForm->Documents().contains(window))
+            window->actSave();
+    }
+    return true;
+}
+
+void TMainFormDebugCommands::runDocument(bool withParameters)
+{
+    if (!CheckInterpreter())
+        return;
+    if (!CheckDocumentForDebugging())
+        return;
+    if (SessionsTag() == 0) {
+        if (withParameters)
+            acDebugNewSessionParameterExecute();
+        else
+            acDebugNewSessionExecute();
+    } else {
+        Sessions()->Run();
+    }
+}
+
+void TMainFormDebugCommands::acDebugRunExecute()
+{
+    runDocument(false);
+}
+
+void TMainFormDebugCommands::acDebugXParametersExecute()
+{
+    runDocument(true);
+}
+
+void TMainFormDebugCommands::StartInterpreter(const QString &script, const QString &query,
+                                              bool withIniFile, const QString &profilerOutputFolder)
+{
+    TXdebugLaunch launch;
+    if (withIniFile)
+        launch.IniFile = PhpIniOption();
+    launch.ProfilerOutputFolder = profilerOutputFolder;
+    launch.ClientPort = FServer->ListenPort();
+    launch.Script = script;
+    launch.Query = query;
+    QString program = DebugInterpreterPath();
+    if (program.isEmpty())
+        program = FMainForm->Settings().Text(QStringLiteral("edt_php_debug.Text"));
+    StartProcess(program, launch.Arguments(), QString());
+}
+
+void TMainFormDebugCommands::acDebugNewSessionExecute()
+{
+    if (TMainChildForm *window = FMainForm->ActiveDocument())
+        StartInterpreter(window->FFileName, XdebugDebugQuery(QStringLiteral("tarv")));
+}
+
+void TMainFormDebugCommands::acDebugNewSessionParameterExecute()
+{
+    // Without a document there is no script to run.
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window)
+        return;
+    const QString path = window->FFileName;
+    QString arguments;
+    if (!Tdlg_arguments::Ask(FMainForm, &FMainForm->SessionFiles().DebugArguments, &arguments))
+        return;
+    StartInterpreter(path, XdebugDebugQuery(QStringLiteral("tarv"), arguments, true));
+}
+
+void TMainFormDebugCommands::acDebugRunWithoutDebuggerExecute()
+{
+    if (!CheckInterpreter())
+        return;
+    if (TMainChildForm *window = FMainForm->ActiveDocument())
+        StartInterpreter(window->FFileName, XdebugDebugQuery(QStringLiteral("nodebug")));
+}
+
+void TMainFormDebugCommands::acDebugRunToCursorExecute()
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window)
+        return;
+    if (SessionsTag() == 0 && !RunToCursorPending) {
+        RunToCursorPending = true;
+        acDebugNewSessionExecute();
+        return;
+    }
+    Sessions()->RunToCursor(window->FFileName, window->EditMemo->CaretLine());
+}
+
+void TMainFormDebugCommands::acDebugAddWatchExecute()
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(FMainForm, msg(TMsg::lblAddWatchCaption), msg(TMsg::lblAddWatchMsg),
+                              QLineEdit::Normal, QString(), &ok);
+    if (ok)
+        Sessions()->Watches()->AddExpression(text);
 }
 
 void TMainFormDebugCommands::acDebugToggleBreakpointExecute()
@@ -97,52 +481,114 @@ void TMainFormDebugCommands::acDebugToggleBreakpointExecute()
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window)
         return;
-    int line = 0;
-    int index = 0;
-    window->EditMemo->getCursorPosition(&line, &index);
-    FServer->GetSessions()->Breakpoints()->ToggleBreakpoint(window->FFileName, line + 1);
+    Sessions()->Breakpoints()->ToggleBreakpoint(window->FFileName, window->EditMemo->CaretLine());
 }
+
+void TMainFormDebugCommands::acDebugShowExecutionPointExecute()
+{
+    if (!ExecutionPointFile.isEmpty())
+        FMainForm->GotoFilePosition(ExecutionPointFile, ExecutionPointLine, true);
+}
+
+void TMainFormDebugCommands::SetRunMark(TMainChildForm *window, int line)
+{
+    if (window && line > 0)
+        FSynEditManager->SetRunMark(window->EditMemo, line);
+}
+
+// --- The listener --------------------------------------------------------------------------------
+
+void TMainFormDebugCommands::acDebugServerStartExecute()
+{
+    if (QAction *start = Action(cmd::acDebugServerStart))
+        start->setEnabled(false);
+    FServer->Start();
+}
+
+void TMainFormDebugCommands::acDebugServerStopExecute()
+{
+    Action(cmd::acDebugServerStop)->setEnabled(false);
+    Action(cmd::acDebugServerRestart)->setEnabled(false);
+    FServer->Stop();
+}
+
+void TMainFormDebugCommands::acDebugServerRestartExecute()
+{
+    Action(cmd::acDebugServerStop)->setEnabled(false);
+    Action(cmd::acDebugServerRestart)->setEnabled(false);
+    FServer->Restart();
+}
+
+void TMainFormDebugCommands::btnDebugConfigureClick()
+{
+    FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+}
+
+void TMainFormDebugCommands::btnPageViewDebugClick()
+{
+    if (TMainChildForm *window = FMainForm->ActiveDocument())
+        window->Preview()->btn_debug->click();
+}
+
+// --- Sessions ------------------------------------------------------------------------------------
 
 void TMainFormDebugCommands::WebXdebugServerSessionsSessions(const TXdebugSessionsList &list,
                                                              int activeId)
 {
-    TXdebugSessions *sessions = FServer->GetSessions();
     if (TBSessionsContainer) {
-        TBSessionsContainer->clear();
-        auto *group = new QActionGroup(TBSessionsContainer);
+        // The old items go once the click that may have led here is over.
+        for (QAction *old : TBSessionsContainer->actions()) {
+            TBSessionsContainer->removeAction(old);
+            if (TBSessions)
+                TBSessions->removeAction(old);
+            old->deleteLater();
+        }
+        TXdebugSessions *sessions = Sessions();
         for (const TXdebugSessionItem &session : list) {
             QAction *item = TBSessionsContainer->addAction(QStringLiteral("%1 [%2]").arg(
                 session.SessionName, XdebugSessionStateName(session.State)));
-            item->setCheckable(true);
-            item->setChecked(session.SessionId == activeId);
-            group->addAction(item);
+            item->setProperty("tag", session.SessionId);
+            // The active session's item is the menu's default one: bold.
+            if (session.SessionId == activeId) {
+                QFont font = item->font();
+                font.setBold(true);
+                item->setFont(font);
+            }
             const int id = session.SessionId;
             FMainForm->Binder()->Bind(item, this, [sessions, id] { sessions->SelectSession(id); });
         }
         if (list.isEmpty())
-            TBSessionsContainer->addAction(tr("(No active session found)"))->setEnabled(false);
-        // The document windows' hover and hint tests read the count from here.
+            TBSessionsContainer->addAction(msg(TMsg::lblXdebugNoActiveSession))->setEnabled(false);
+        // The document windows' hover reads the count from here.
         TBSessionsContainer->setProperty("tag", int(list.size()));
+        if (TBSessions)
+            fillSessionsMenu(TBSessions);
     }
     const bool live = !list.isEmpty();
-    for (const char *name : {cmd::acDebugStepInto, cmd::acDebugStepOver, cmd::acDebugStepOut,
-                             cmd::acDebugRunToCursor, cmd::acDebugStop})
-        FMainForm->SetItemEnabled(name, live);
+    for (const char *name :
+         {cmd::acDebugStepInto, cmd::acDebugStepOver, cmd::acDebugStepOut, cmd::acDebugStop})
+        if (QAction *a = Action(name))
+            a->setEnabled(live);
+}
+
+int TMainFormDebugCommands::SessionsTag() const
+{
+    return TBSessionsContainer ? TBSessionsContainer->property("tag").toInt() : 0;
 }
 
 int TMainFormDebugCommands::StopActiveSession()
 {
-    return FServer->GetSessions()->Stop();
+    return Sessions()->Stop();
 }
 
 void TMainFormDebugCommands::StopAllSessions()
 {
-    FServer->GetSessions()->StopAll();
+    Sessions()->StopAll();
 }
 
 int TMainFormDebugCommands::SessionCount() const
 {
-    return FServer->GetSessions()->SessionCount();
+    return Sessions()->SessionCount();
 }
 
 void TMainFormDebugCommands::UpdateEditorMarks(TMainChildForm *window)
@@ -153,7 +599,7 @@ void TMainFormDebugCommands::UpdateEditorMarks(TMainChildForm *window)
 
 void TMainFormDebugCommands::DocumentRenamed(const QString &oldName, const QString &newName)
 {
-    FServer->GetSessions()->Breakpoints()->RenameFile(oldName, newName);
+    Sessions()->Breakpoints()->RenameFile(oldName, newName);
 }
 
 void TMainFormDebugCommands::DocumentOpened(TMainChildForm *window)
@@ -170,7 +616,7 @@ void TMainFormDebugCommands::DocumentOpened(TMainChildForm *window)
                 UpdateEditorMarks(w);
             });
     window->Gutter()->ToggleBreakpoint = [this, window](int line) {
-        FServer->GetSessions()->Breakpoints()->ToggleBreakpoint(window->FFileName, line + 1);
+        Sessions()->Breakpoints()->ToggleBreakpoint(window->FFileName, line + 1);
     };
 }
 
@@ -193,7 +639,7 @@ void TMainFormDebugCommands::ApplyBreakSettings(const TSettingsStore &s)
     TXdebugBreakExceptions kinds;
     for (const auto &row : breaks)
         kinds.setFlag(row.kind, on(row.setting));
-    FServer->GetSessions()->Breakpoints()->SetBreakOnExceptions(kinds);
+    Sessions()->Breakpoints()->SetBreakOnExceptions(kinds);
     // A new port restarts a running listener; the same one leaves its sessions alone.
     const int port = s.Int(QStringLiteral("up_xdebug_listenport.Position"));
     if (port > 0 && port != FServer->ListenPort())

@@ -2,18 +2,25 @@
 
 #include "debugger/uXdebugSessions.h"
 
+#include <QHash>
 #include <QObject>
+
+#include <functional>
 
 class QAction;
 class QMenu;
+class QToolButton;
 class TMainChildForm;
 class TMainForm;
+class TMainFormDebugHandlers;
+class TMainFormProfilerCommands;
 class TSettingsStore;
 class TWebXdebugServer;
 class TXdebugSynEditManager;
 
-// The main window's commands and start-up and closing steps that belong to the debugger
-// subsystem. The main window creates one and calls these at their moments.
+// The main window's debugger commands (the Debug menu, the Debug toolbar and the document
+// windows' debug drop-down) and the start-up and closing steps that belong to the debugger. The
+// main window creates one and calls these at their moments.
 class TMainFormDebugCommands : public QObject
 {
     Q_OBJECT
@@ -23,19 +30,50 @@ public:
 
     // Makes the commands' actions once the main window's menus exist.
     void CreateCommands();
+    // One of the debugger's actions by name (null for another name).
+    QAction *Action(const char *name) const;
 
     // The debugger listener and its session registry.
     TWebXdebugServer *WebXdebugServer() const { return FServer; }
+    TXdebugSessions *Sessions() const;
     TXdebugSynEditManager *SynEditManager() const { return FSynEditManager; }
+    TMainFormDebugHandlers *Handlers() const { return FHandlers; }
+    TMainFormProfilerCommands *Profiler() const { return FProfiler; }
 
     // Which kinds of PHP errors the debugger breaks on and the port it listens on, from the
     // settings.
     void ApplyBreakSettings(const TSettingsStore &settings);
-    // Disables itself and starts the debugger listener.
-    void acDebugServerStartExecute();
+
+    // --- The commands ---
+    // Debug: the checks, then a new session or the active one continued.
+    void acDebugRunExecute();
+    // The same, but a new session asks for its arguments first.
+    void acDebugXParametersExecute();
+    // Starts the interpreter on the active document (no checks of its own).
+    void acDebugNewSessionExecute();
+    void acDebugNewSessionParameterExecute();
+    void acDebugRunWithoutDebuggerExecute();
+    void acDebugRunToCursorExecute();
+    void acDebugAddWatchExecute();
     // Toggles the breakpoint on the caret line of the active document; nothing without one.
     void acDebugToggleBreakpointExecute();
-    // Rebuilds the sessions menu from the registered debugging sessions.
+    void acDebugShowExecutionPointExecute();
+    // Disables itself and starts the debugger listener.
+    void acDebugServerStartExecute();
+    void acDebugServerStopExecute();
+    void acDebugServerRestartExecute();
+    void btnDebugConfigureClick();
+    void btnPageViewDebugClick();
+
+    // The checks Debug and the profiler share before they run the active document: a document
+    // window, a local file, saved (or the user chose to go on with the saved content). True when
+    // the run may go ahead.
+    bool CheckDocumentForDebugging();
+    // Reports a missing interpreter and opens the preferences at the debugger page; true when it
+    // is there.
+    bool CheckInterpreter();
+
+    // Rebuilds the sessions menu from the registered debugging sessions; the active one is bold.
     void WebXdebugServerSessionsSessions(const TXdebugSessionsList &sessions, int activeId);
     // Queues "stop" on the active debugging session; its transaction id, or -1 without one.
     int StopActiveSession();
@@ -43,22 +81,59 @@ public:
     void StopAllSessions();
     // The number of live debugging sessions.
     int SessionCount() const;
+    // The number the sessions menu was last built for (0: no session).
+    int SessionsTag() const;
     // The breakpoint marks of a document window's editor.
     void UpdateEditorMarks(TMainChildForm *window);
     // A document was saved under another name: its breakpoints follow it.
     void DocumentRenamed(const QString &oldName, const QString &newName);
+    // The execution mark on a line of a document window's editor.
+    void SetRunMark(TMainChildForm *window, int line);
+
+    // The interpreter the debugger runs, looked up on the PATH when it is a bare name; empty when
+    // there is none.
+    QString DebugInterpreterPath() const;
+    // The php.ini the debugger runs with; empty for PHP's own.
+    QString PhpIniOption() const;
+    // Runs the interpreter on a script with the query string, the listener's port and, for a
+    // profiling run, the profiler's output folder.
+    void StartInterpreter(const QString &script, const QString &query, bool withIniFile = true,
+                          const QString &profilerOutputFolder = QString());
+    // Starts a program hidden, its output discarded, without waiting for it: program, arguments
+    // and working folder (empty: none). Tests put a recorder here.
+    std::function<void(const QString &program, const QStringList &arguments,
+                       const QString &workingFolder)>
+        StartProcess;
+
+    // Where the last break was; empty and 0 when there is none.
+    QString ExecutionPointFile;
+    int ExecutionPointLine = 0;
+    // Run to cursor started a session and runs again once it has started.
+    bool RunToCursorPending = false;
 
     QMenu *TBSessionsContainer = nullptr;
+    // The "Debug" submenu of the Debug menu and the Debug toolbar's button drop-down: Debug (or
+    // Continue) and the sessions.
+    QMenu *TBSessions = nullptr;
 
 private:
+    void createActions();
+    QAction *action(const char *name, const QString &caption, const QKeySequence &key,
+                    void (TMainFormDebugCommands::*handler)());
+    void fillSessionsMenu(QMenu *menu);
     void DocumentOpened(TMainChildForm *window);
     // The marks of every document window of the breakpoint's file; while the breakpoints follow
     // their moved marks, once that is over.
     void BreakpointsChanged(TXdebugBreakpoint *breakpoint);
     void UpdateAllEditorMarks();
+    void runDocument(bool withParameters);
 
     TMainForm *FMainForm;
     TWebXdebugServer *FServer;
     TXdebugSynEditManager *FSynEditManager;
+    TMainFormDebugHandlers *FHandlers = nullptr;
+    TMainFormProfilerCommands *FProfiler = nullptr;
+    QHash<QString, QAction *> FActions;
+    QAction *FRunItem = nullptr;
     bool FMarksPending = false;
 };

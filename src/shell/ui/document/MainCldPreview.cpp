@@ -355,6 +355,29 @@ void TDocumentPreview::btnBrowserSearchClick()
 
 // --- Views ---------------------------------------------------------------------------------------
 
+void TDocumentPreview::ShowDebugOutput(const QString &html)
+{
+    ShowPreview(btn_debug);
+    const QByteArray bytes = html.toUtf8();
+    // The browser takes a page directly as a data address of at most 2 MB.
+    constexpr qsizetype limit = 2 * 1024 * 1024 - 64;
+    if (bytes.size() <= limit &&
+        (bytes.size() * 3 <= limit || QUrl::toPercentEncoding(html).size() <= limit)) {
+        BrowserPreview()->setHtml(html);
+        return;
+    }
+    const QString path = MakeTempFileName(QStringLiteral(".htm"));
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
+        lbl_statusbar->setText(tr(" The output page could not be written to %1.").arg(path));
+        return;
+    }
+    file.close();
+    FWindow->FTempFiles.append(path);
+    BrowserPreview()->setUrl(QUrl::fromLocalFile(path));
+}
+
 void TDocumentPreview::SetBoldButton(QToolButton *button)
 {
     for (QToolButton *b : {btn_edit, btn_debug, btn_preview, btn_internalpreview, btn_localhost}) {

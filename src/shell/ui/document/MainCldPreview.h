@@ -98,6 +98,9 @@ public:
     void PreviewInBrowser(TPreviewTarget target);
     void btnBrowserGoClick();
     void btnBrowserSearchClick();
+    // Shows a debugged script's output page in the debug view; a page too large to be handed to
+    // the browser directly goes through a temporary file of the window.
+    void ShowDebugOutput(const QString &html);
 
     // The server mapping in force for this document.
     TServerMapping ServerMapping() const;

@@ -1370,8 +1370,10 @@ bool TMainForm::GotoFilePosition(const QString &file, int line, bool isExecution
     if (line > 0) {
         const int target = qMin(line, qMax(1, window->EditMemo->lines()));
         window->EditMemo->SetCaret(target, 1);
-        window->EditMemo->ensureLineVisible(target - 1);
-        if (!isExecutionPoint)
+        window->EditMemo->setFirstVisibleLine(target - 1);
+        if (isExecutionPoint)
+            DebugCommands->SetRunMark(window, target);
+        else
             window->SetHighlightedLine(target);
     }
     window->EditMemo->setFocus();
@@ -1386,7 +1388,7 @@ void TMainForm::WebJumpHistoryManagerExecute(QObject *, const QString &fileName,
     if (!window)
         return;
     window->EditMemo->SetCaret(qMax(1, caret.Line), qMax(1, caret.Char));
-    window->EditMemo->ensureCursorVisible();
+    window->EditMemo->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
     window->EditMemo->setFocus();
 }
 

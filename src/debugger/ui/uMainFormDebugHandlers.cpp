@@ -1,0 +1,233 @@
+#include "debugger/ui/uMainFormDebugHandlers.h"
+
+#include "debugger/uXdebugOutputPage.h"
+#include "debugger/uXdebugServer.h"
+#include "debugger/ui/frmXdebugBreakpoints.h"
+#include "debugger/ui/frmXdebugCallStack.h"
+#include "debugger/ui/frmXdebugContextVariables.h"
+#include "debugger/ui/frmXdebugEvaluate.h"
+#include "debugger/ui/frmXdebugEvaluateTip.h"
+#include "debugger/ui/frmXdebugEventLog.h"
+#include "debugger/ui/frmXdebugWatches.h"
+#include "debugger/ui/uMainFormDebugCommands.h"
+#include "debugger/ui/uMainFormProfilerCommands.h"
+#include "debugger/ui/uXdebugSynEditManager.h"
+#include "shell/dlgConstants.h"
+#include "shell/uSettingsStore.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/MainCldPreview.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
+
+#include <QAction>
+#include <QMessageBox>
+
+namespace {
+
+QString msg(TMsg key)
+{
+    return TfrmConstants::Text(key);
+}
+
+} // namespace
+
+TMainFormDebugHandlers::TMainFormDebugHandlers(TMainForm *mainForm, TMainFormDebugCommands *debug)
+    : QObject(debug), FMainForm(mainForm), FDebug(debug)
+{
+    TWebXdebugServer *server = debug->WebXdebugServer();
+    server->SetOnFatalError(
+        [this](QObject *, const QString &message) { WebXdebugServerFatalError(message); });
+    server->SetOnServerStart([this](QObject *) { WebXdebugServerServerStart(); });
+    server->SetOnServerStop([this](QObject *) { WebXdebugServerServerStop(); });
+    TXdebugSessions *s = debug->Sessions();
+    s->OnSessions = [this](QObject *, const TXdebugSessionsList &list, int activeId) {
+        WebXdebugServerSessionsSessions(list, activeId);
+    };
+    s->OnSessionStart = [this](QObject *, const QString &name, const QString &file,
+                               QObject *&userData) {
+        WebXdebugServerSessionsSessionStart(name, file);
+        // Every later event of the session carries no user data.
+        userData = nullptr;
+    };
+    s->OnSessionEnd = [this](QObject *, const QString &name) {
+        WebXdebugServerSessionsSessionEnd(name);
+    };
+    s->OnBreak = [this](QObject *, const QString &file, int line, const QString &type,
+                        const QString &message) {
+        WebXdebugServerSessionsBreak(file, line, type, message);
+    };
+    s->OnContinue = [this](QObject *) { WebXdebugServerSessionsContinue(); };
+    s->OnCallStack = [this](QObject *, const IXMLResponseStackType &stack) {
+        if (FMainForm->frmXdebugCallStack)
+            FMainForm->frmXdebugCallStack->ShowCallStack(&stack);
+    };
+    s->OnContextNames = [this](QObject *, const IXMLResponseContextNamesType &names) {
+        if (FMainForm->frmXdebugContextVariables)
+            FMainForm->frmXdebugContextVariables->SetContextNames(&names);
+    };
+    s->OnContext = [this](QObject *, const IXMLResponseContextType &context) {
+        if (FMainForm->frmXdebugContextVariables)
+            FMainForm->frmXdebugContextVariables->AddContext(context);
+    };
+    s->OnWatches = [this](QObject *, const IXMLPropertyType *property) {
+        TfrmXdebugWatches *watches = FMainForm->frmXdebugWatches;
+        if (!watches)
+            return;
+        if (property)
+            watches->ShowWatchValue(*property);
+        else
+            watches->ResetWatches();
+    };
+    s->OnEvaluate = [this](QObject *, int id, const IXMLPropertyType &property) {
+        WebXdebugServerSessionsEvaluate(id, property);
+    };
+    s->OnStdout = [this](QObject *, const QString &, const QString &stream, bool done) {
+        WebXdebugServerSessionsStdout(stream, done);
+    };
+    s->OnCanAccept = [this](QObject *, const QString &, bool &) {
+        // The accept flag is left as it is.
+        FDebug->Profiler()->WebXdebugServerSessionsCanAccept();
+    };
+}
+
+void TMainFormDebugHandlers::log(const QString &text)
+{
+    if (FMainForm->frmXdebugEventLog)
+        FMainForm->frmXdebugEventLog->AddLine(text);
+}
+
+void TMainFormDebugHandlers::WebXdebugServerFatalError(const QString &AErrorMsg)
+{
+    const QString text = msg(TMsg::lblXdebug1) + QLatin1Char(' ') + AErrorMsg;
+    log(text);
+    QMessageBox::critical(FMainForm, TfrmConstants::ProgramTitle(), text);
+}
+
+void TMainFormDebugHandlers::WebXdebugServerServerStart()
+{
+    FDebug->Action(cmd::acDebugServerStart)->setEnabled(false);
+    FDebug->Action(cmd::acDebugServerStop)->setEnabled(true);
+    FDebug->Action(cmd::acDebugServerRestart)->setEnabled(true);
+    log(msg(TMsg::lblXdebug2));
+}
+
+void TMainFormDebugHandlers::WebXdebugServerServerStop()
+{
+    FDebug->Action(cmd::acDebugServerStart)->setEnabled(true);
+    FDebug->Action(cmd::acDebugServerStop)->setEnabled(false);
+    FDebug->Action(cmd::acDebugServerRestart)->setEnabled(false);
+    log(msg(TMsg::lblXdebug3));
+}
+
+void TMainFormDebugHandlers::ClearExecutionPoint()
+{
+    if (auto *w = FMainForm->frmXdebugCallStack)
+        w->ShowCallStack(nullptr);
+    if (auto *w = FMainForm->frmXdebugContextVariables)
+        w->SetContextNames(nullptr);
+    if (auto *w = FMainForm->frmXdebugEvaluate)
+        w->ClearResult();
+    if (auto *w = FMainForm->frmXdebugWatches)
+        w->ResetWatches();
+    if (auto *w = FMainForm->frmXdebugEvaluateTip)
+        w->HideTip();
+    FDebug->Action(cmd::acDebugShowExecutionPoint)->setEnabled(false);
+    FDebug->ExecutionPointFile.clear();
+    FDebug->ExecutionPointLine = 0;
+}
+
+void TMainFormDebugHandlers::WebXdebugServerSessionsSessions(const TXdebugSessionsList &ASessions,
+                                                             int AActiveSessionID)
+{
+    ClearExecutionPoint();
+    // The mark goes with the execution point; a break sets it again.
+    FDebug->SynEditManager()->ClearRunMark();
+    FDebug->WebXdebugServerSessionsSessions(ASessions, AActiveSessionID);
+}
+
+void TMainFormDebugHandlers::setRunCaption(const QString &caption)
+{
+    QAction *run = FDebug->Action(cmd::acDebugRun);
+    run->setText(caption);
+    run->setToolTip(caption);
+}
+
+void TMainFormDebugHandlers::WebXdebugServerSessionsSessionStart(const QString &ASessionName,
+                                                                 const QString &AFilename)
+{
+    if (TMainChildForm *window = FMainForm->ActiveDocument())
+        window->Preview()->btn_editClick();
+    log(msg(TMsg::lblXdebugSession) + QStringLiteral(" \"%1\" ").arg(ASessionName) +
+        msg(TMsg::lblXdebugSession3) + QLatin1Char(' ') + AFilename);
+    if (FDebug->RunToCursorPending) {
+        FDebug->acDebugRunToCursorExecute();
+        FDebug->RunToCursorPending = false;
+    }
+    if (FDebug->SessionCount() == 1)
+        setRunCaption(msg(TMsg::lblXdebugContinue));
+}
+
+void TMainFormDebugHandlers::WebXdebugServerSessionsSessionEnd(const QString &ASessionName)
+{
+    log(msg(TMsg::lblXdebugSession) + QStringLiteral(" \"%1\" ").arg(ASessionName) +
+        msg(TMsg::lblXdebugSession2));
+    FDebug->Profiler()->SessionEnded();
+    if (FDebug->SessionCount() == 0)
+        setRunCaption(msg(TMsg::lblXdebugRun));
+}
+
+void TMainFormDebugHandlers::WebXdebugServerSessionsBreak(const QString &AFilename, int ALineno,
+                                                          const QString &AExceptionType,
+                                                          const QString &AExceptionMessage)
+{
+    log(msg(TMsg::lblXdebug4) + QLatin1Char(' ') + AFilename + msg(TMsg::lblXdebug5) +
+        QStringLiteral(" %1 ").arg(ALineno) + msg(TMsg::lblXdebug6));
+    FMainForm->raise();
+    FMainForm->activateWindow();
+    // A file that cannot be opened leaves the editor as it is; the point is kept all the same.
+    FMainForm->GotoFilePosition(AFilename, ALineno, true);
+    FDebug->ExecutionPointFile = AFilename;
+    FDebug->ExecutionPointLine = ALineno;
+    FDebug->Action(cmd::acDebugShowExecutionPoint)->setEnabled(true);
+    if (!AExceptionType.isEmpty()) {
+        log(QStringLiteral("%1: %2").arg(AExceptionType, AExceptionMessage));
+        QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(),
+                             AExceptionType + QStringLiteral("\n\n") + AExceptionMessage);
+    }
+}
+
+void TMainFormDebugHandlers::WebXdebugServerSessionsContinue()
+{
+    for (const char *name : {cmd::acDebugStepInto, cmd::acDebugStepOver, cmd::acDebugStepOut,
+                             cmd::acDebugShowExecutionPoint})
+        FDebug->Action(name)->setEnabled(false);
+}
+
+void TMainFormDebugHandlers::WebXdebugServerSessionsEvaluate(int ATransactionID,
+                                                             const IXMLPropertyType &AProperty)
+{
+    // Only the reply the window waits for: one for an older expression is dropped.
+    TfrmXdebugEvaluate *evaluate = FMainForm->frmXdebugEvaluate;
+    TfrmXdebugEvaluateTip *tip = FMainForm->frmXdebugEvaluateTip;
+    if (evaluate && ATransactionID == evaluate->PendingTransactionId())
+        evaluate->ShowResult(&AProperty);
+    else if (tip && ATransactionID == tip->PendingTransactionId())
+        tip->ShowResult(&AProperty);
+}
+
+void TMainFormDebugHandlers::BreakpointsChanged()
+{
+    if (auto *w = FMainForm->frmXdebugBreakpoints)
+        w->RefreshBreakpoints();
+}
+
+void TMainFormDebugHandlers::WebXdebugServerSessionsStdout(const QString &AStream, bool ADone)
+{
+    if (!ADone || !FMainForm->Settings().Checked(QStringLiteral("chkxDebugShowOutput.Checked")))
+        return;
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window)
+        return;
+    mXdebugOutput = XdebugOutputPage(AStream);
+    window->Preview()->ShowDebugOutput(mXdebugOutput);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "debugger/uXdebugSessions.h"
+
+#include <QObject>
+#include <QString>
+
+class TMainForm;
+class TMainFormDebugCommands;
+
+// What the main window does with the debugger's events: the event log, the sessions menu, the
+// look of Debug, the execution point, the debugger windows' contents, and the page a debugged
+// script printed.
+class TMainFormDebugHandlers : public QObject
+{
+    Q_OBJECT
+
+public:
+    TMainFormDebugHandlers(TMainForm *mainForm, TMainFormDebugCommands *debug);
+
+    void WebXdebugServerFatalError(const QString &AErrorMsg);
+    void WebXdebugServerServerStart();
+    void WebXdebugServerServerStop();
+    void WebXdebugServerSessionsSessions(const TXdebugSessionsList &ASessions,
+                                         int AActiveSessionID);
+    void WebXdebugServerSessionsSessionStart(const QString &ASessionName, const QString &AFilename);
+    void WebXdebugServerSessionsSessionEnd(const QString &ASessionName);
+    void WebXdebugServerSessionsBreak(const QString &AFilename, int ALineno,
+                                      const QString &AExceptionType,
+                                      const QString &AExceptionMessage);
+    void WebXdebugServerSessionsContinue();
+    void WebXdebugServerSessionsEvaluate(int ATransactionID, const IXMLPropertyType &AProperty);
+    void WebXdebugServerSessionsStdout(const QString &AStream, bool ADone);
+    // The breakpoint list changed: the breakpoints window shows it again.
+    void BreakpointsChanged();
+
+    // Empties the debugger windows and forgets the execution point.
+    void ClearExecutionPoint();
+
+    // The last output page, as it was handed to the browser.
+    QString mXdebugOutput;
+
+private:
+    void log(const QString &text);
+    void setRunCaption(const QString &caption);
+
+    TMainForm *FMainForm;
+    TMainFormDebugCommands *FDebug;
+};

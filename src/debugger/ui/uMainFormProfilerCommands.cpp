@@ -1,0 +1,162 @@
+#include "debugger/ui/uMainFormProfilerCommands.h"
+
+#include "debugger/uXdebugLaunch.h"
+#include "debugger/ui/frmSelectProfileSession.h"
+#include "debugger/ui/uMainFormDebugCommands.h"
+#include "shell/dlgConstants.h"
+#include "shell/uPhpRun.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/MainCldPreview.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uArgumentsDialog.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMessageBox>
+
+TMainFormProfilerCommands::TMainFormProfilerCommands(TMainForm *mainForm,
+                                                     TMainFormDebugCommands *debug)
+    : QObject(debug), FMainForm(mainForm), FDebug(debug)
+{}
+
+void TMainFormProfilerCommands::CreateCommands()
+{
+    using P = TMainFormProfilerCommands;
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        const char *key;
+        void (P::*handler)();
+        bool menu;
+    } rows[] = {
+        {cmd::acDebugProfiling, QT_TR_NOOP("Profiler"), "Alt+P", &P::acDebugProfilingExecute,
+         false},
+        {cmd::acDebugProfilingRun, QT_TR_NOOP("Profiler"), "", &P::acDebugProfilingRunExecute,
+         true},
+        {cmd::acDebugProfilingParameter, QT_TR_NOOP("Profiler with Parameters..."), "",
+         &P::acDebugProfilingParameterExecute, true},
+        {cmd::btnDebugWinCacheGrind, QT_TR_NOOP("WinCacheGrind..."), "",
+         &P::btnDebugWinCacheGrindClick, true},
+    };
+    for (const auto &row : rows) {
+        auto *a = new QAction(tr(row.caption), FMainForm);
+        a->setObjectName(QLatin1String(row.name));
+        if (*row.key) {
+            a->setShortcut(QKeySequence(QLatin1String(row.key)));
+            a->setShortcutContext(Qt::WindowShortcut);
+            FMainForm->addAction(a);
+        }
+        FMainForm->Binder()->Bind(a, this, row.handler);
+        (row.menu ? FMenuItems : FToolbarItems).append(a);
+    }
+}
+
+QString TMainFormProfilerCommands::UserTmpFolder()
+{
+    return TMainForm::UserDataFolder() + QStringLiteral("tmp/");
+}
+
+QString TMainFormProfilerCommands::ProfilerOutputFolder() const
+{
+    const QString setting = FMainForm->Settings().Text(QStringLiteral("edt_xdebug_output.Text"));
+    if (!setting.trimmed().isEmpty())
+        return setting;
+    QDir().mkpath(UserTmpFolder());
+    return UserTmpFolder();
+}
+
+QString TMainFormProfilerCommands::ViewerPath() const
+{
+    return TPhpRun::ResolveInterpreter(
+        FMainForm->Settings().Text(QStringLiteral("edt_xdebug_viewer.Text")));
+}
+
+TProfileFileList TMainFormProfilerCommands::ListProfileFiles() const
+{
+    return ::ListProfileFiles(UserTmpFolder(),
+                              FMainForm->Settings().Text(QStringLiteral("edt_xdebug_output.Text")));
+}
+
+void TMainFormProfilerCommands::acDebugProfilingExecute()
+{
+    if (FMainForm->ActiveDocument() && FDebug->CheckDocumentForDebugging())
+        acDebugProfilingRunExecute();
+}
+
+void TMainFormProfilerCommands::startProfiling(bool withParameters)
+{
+    if (!FDebug->CheckInterpreter())
+        return;
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window)
+        return;
+    window->Preview()->btn_editClick();
+    const QString path = window->FFileName;
+    QString arguments;
+    if (withParameters &&
+        !Tdlg_arguments::Ask(FMainForm, &FMainForm->SessionFiles().DebugArguments, &arguments))
+        return;
+    FDebug->StartInterpreter(path, XdebugProfileQuery(arguments, withParameters), false,
+                             ProfilerOutputFolder());
+    ProfilingPending = true;
+}
+
+void TMainFormProfilerCommands::acDebugProfilingRunExecute()
+{
+    startProfiling(false);
+}
+
+void TMainFormProfilerCommands::acDebugProfilingParameterExecute()
+{
+    startProfiling(true);
+}
+
+void TMainFormProfilerCommands::viewerNotFound()
+{
+    QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(),
+                         TfrmConstants::Text(TMsg::lblWinCacheGrindNotFound) +
+                             QStringLiteral("\n\n") +
+                             TfrmConstants::Text(TMsg::lblWinCacheGrindNotFound2));
+}
+
+void TMainFormProfilerCommands::btnDebugWinCacheGrindClick()
+{
+    const QString viewer = ViewerPath();
+    if (viewer.isEmpty())
+        viewerNotFound();
+    else
+        FDebug->StartProcess(viewer, {}, QString());
+}
+
+void TMainFormProfilerCommands::WebXdebugServerSessionsCanAccept()
+{
+    if (FDebug->SessionCount() == 0)
+        ProfileFileSnapshot = ListProfileFiles().Names();
+}
+
+void TMainFormProfilerCommands::SessionEnded()
+{
+    if (ProfilingPending && FDebug->SessionCount() == 0)
+        QMetaObject::invokeMethod(this, &TMainFormProfilerCommands::WMOfferProfileFiles,
+                                  Qt::QueuedConnection);
+    ProfilingPending = false;
+}
+
+void TMainFormProfilerCommands::WMOfferProfileFiles()
+{
+    const TProfileFileList list = ListProfileFiles();
+    const QList<TProfileFile> fresh = list.NewSince(ProfileFileSnapshot);
+    int index = -1;
+    if (fresh.isEmpty() || !SelectProfileFile(fresh, index, FMainForm))
+        return;
+    const QString viewer = ViewerPath();
+    if (viewer.isEmpty()) {
+        viewerNotFound();
+        return;
+    }
+    // Opened from the folder it was found in.
+    FDebug->StartProcess(viewer, {list.Folder + fresh.at(index).Name}, list.Folder);
+}

@@ -1,0 +1,7 @@
+<?php
+function total(array $list)
+{
+    $sum = array_sum($list);
+    $sum = $sum * 2; // BREAK
+    return $sum; // NEXT
+}

@@ -1,0 +1,283 @@
+// Debugging and profiling in the program with the real php-cgi and Xdebug: the listener on a free
+// loopback port, the commands as the user gives them, the windows and the output page.
+#include "../ModalReply.h"
+#include "XdebugPeers.h"
+#include "codeintel/WebJumpHistoryManager.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
+#include "debugger/uXdebugServer.h"
+#include "debugger/ui/frmSelectProfileSession.h"
+#include "debugger/ui/frmXdebugCallStack.h"
+#include "debugger/ui/frmXdebugContextVariables.h"
+#include "debugger/ui/frmXdebugEventLog.h"
+#include "debugger/ui/frmXdebugWatches.h"
+#include "debugger/ui/uMainFormDebugCommands.h"
+#include "debugger/ui/uMainFormDebugHandlers.h"
+#include "debugger/ui/uMainFormProfilerCommands.h"
+#include "debugger/ui/uXdebugSynEditManager.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/MainCldPreview.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+bool anyRow(const QTreeView *view, const QString &text)
+{
+    const QStringList all = rows(view->model());
+    return std::any_of(all.begin(), all.end(),
+                       [&](const QString &row) { return row.trimmed().startsWith(text); });
+}
+
+void copyFixture(const QString &name, const QString &folder)
+{
+    QVERIFY(QFile::copy(QStringLiteral(TARVELO_TEST_DATA "/") + name, folder + "/" + name));
+}
+
+int markedLine(const QString &path, const QByteArray &mark)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(mark))
+            return i + 1;
+    return 0;
+}
+
+// The text of the page a browser shows, once it holds the wanted text.
+QString waitForPageText(QWebEngineView *view, const QString &wanted)
+{
+    QString text;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < WaitMs) {
+        bool done = false;
+        view->page()->runJavaScript("document.body ? document.body.innerText : ''",
+                                    [&](const QVariant &value) {
+                                        text = value.toString();
+                                        done = true;
+                                    });
+        while (!done && timer.elapsed() < WaitMs)
+            QTest::qWait(20);
+        if (text.contains(wanted))
+            break;
+        QTest::qWait(50);
+    }
+    return text;
+}
+
+// The main window with the listener on a free port and the debugging interpreter set.
+struct Window
+{
+    TMainForm form;
+    TMainFormDebugCommands *debug = form.DebugCommands;
+
+    Window()
+    {
+        form.CreateProgramForms();
+        form.Settings().SetValue("edt_php_debug.Text", "php-cgi");
+        form.show();
+        // On a free port, which the settings name too (they would move it back).
+        const int port = freeSettingsPort();
+        QVERIFY(form.Settings().SetValue("up_xdebug_listenport.Position", port));
+        debug->WebXdebugServer()->SetListenPort(port);
+        debug->WebXdebugServer()->Start();
+    }
+    bool Listening() const
+    {
+        return QTest::qWaitFor([this] { return debug->WebXdebugServer()->Listening(); }, WaitMs);
+    }
+    void Trigger(const char *name) { debug->Action(name)->trigger(); }
+    QString SessionItem() const
+    {
+        const QList<QAction *> items = debug->TBSessionsContainer->actions();
+        return items.isEmpty() ? QString() : items.first()->text();
+    }
+};
+
+} // namespace
+
+class TestDebugSession : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
+
+    // F9 on a script that includes a file with a breakpoint: the break shows in the included
+    // file with its stack, variables and watch; F8 steps, F9 runs to the end, Terminate ends the
+    // session and the output page shows.
+    void breakInIncludedFile()
+    {
+        QTemporaryDir dir;
+        copyFixture("include_main.php", dir.path());
+        copyFixture("include_total.php", dir.path());
+        const QString main = dir.filePath("include_main.php");
+        const QString total = dir.filePath("include_total.php");
+        const int breakLine = markedLine(total, "// BREAK");
+        const int nextLine = markedLine(total, "// NEXT");
+
+        Window w;
+        QVERIFY(w.Listening());
+        TXdebugSessions *sessions = w.debug->Sessions();
+        sessions->Breakpoints()->ToggleBreakpoint(total, breakLine);
+        sessions->Watches()->AddExpression("$sum");
+        QVERIFY(w.form.OpenDocument(main));
+
+        const auto *history = w.form.CodeCommands->WebJumpHistoryManager();
+        const qsizetype jumps = history->BackList().size();
+        QTest::keyClick(&w.form, Qt::Key_F9);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, breakLine, WaitMs);
+        // A break is no jump of the user's.
+        QCOMPARE(history->BackList().size(), jumps);
+        QCOMPARE(w.debug->ExecutionPointFile, total);
+        TMainChildForm *active = w.form.ActiveDocument();
+        QCOMPARE(active->FFileName, total);
+        QCOMPARE(w.debug->SynEditManager()->RunMark().Editor, active->EditMemo);
+        QCOMPARE(w.debug->SynEditManager()->RunMark().Line, breakLine);
+        QCOMPARE(active->EditMemo->CaretLine(), breakLine);
+        QCOMPARE(w.debug->Action(cmd::acDebugRun)->text(), QString("Continue"));
+        QVERIFY(w.SessionItem().endsWith("[Break]"));
+        QVERIFY(w.debug->Action(cmd::acDebugShowExecutionPoint)->isEnabled());
+
+        // The replies that follow the break fill the windows.
+        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugCallStack->CallStackTree, "total|"),
+                                 WaitMs);
+        QVERIFY(anyRow(w.form.frmXdebugCallStack->CallStackTree, "{main}|"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            anyRow(w.form.frmXdebugContextVariables->VariablesTree, "$sum|int|6"), WaitMs);
+        QVERIFY(anyRow(w.form.frmXdebugContextVariables->VariablesTree, "$list|array"));
+        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugWatches->WatchesTree, "$sum|int|6"),
+                                 WaitMs);
+
+        // A double-click in the call stack is one.
+        emit w.form.frmXdebugCallStack->GotoFilePositionRequested(main, 4);
+        QCOMPARE(history->BackList().size(), jumps + 1);
+        QCOMPARE(w.form.ActiveDocument()->FFileName, main);
+
+        QTest::keyClick(&w.form, Qt::Key_F8);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SynEditManager()->RunMark().Line, nextLine, WaitMs);
+        QCOMPARE(w.debug->ExecutionPointLine, nextLine);
+
+        // To the end: the session waits in "Stopping" until it is ended.
+        QTest::keyClick(&w.form, Qt::Key_F9);
+        QTRY_VERIFY_WITH_TIMEOUT(w.SessionItem().endsWith("[Stopping]"), WaitMs);
+        QVERIFY(!w.debug->Action(cmd::acDebugShowExecutionPoint)->isEnabled());
+        w.Trigger(cmd::acDebugStop);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+        QCOMPARE(w.debug->Action(cmd::acDebugRun)->text(), QString("Run"));
+        QCOMPARE(w.SessionItem(), QString("(No active session found)"));
+        QVERIFY(w.debug->SynEditManager()->RunMark().Editor == nullptr);
+
+        // The output page in the active document window, its header block commented out.
+        QVERIFY(w.form.ActiveDocument()->Preview()->PreviewShown());
+        QVERIFY(w.form.ActiveDocument()->Preview()->btn_debug->isChecked());
+        const QString page = w.debug->Handlers()->mXdebugOutput;
+        QVERIFY2(page.contains("<p>total 12 for hello</p>"), qPrintable(page));
+        QCOMPARE(waitForPageText(w.form.ActiveDocument()->Preview()->BrowserPreview(),
+                                 "total 12 for hello")
+                     .trimmed(),
+                 QString("total 12 for hello"));
+
+        const QStringList log = w.form.frmXdebugEventLog->Lines();
+        const auto logged = [&log](const QString &text) {
+            return std::any_of(log.begin(), log.end(),
+                               [&](const QString &line) { return line.contains(text); });
+        };
+        QVERIFY(
+            logged(QStringLiteral("Script break in file %1at %2 line").arg(total).arg(breakLine)));
+        QVERIFY(logged("\" started: "));
+        QVERIFY(logged("\" finished"));
+        QVERIFY(logged("Xdebug server started"));
+    }
+
+    // A profiling run writes its file into the output folder; once its session has ended the
+    // picker offers that file only, and OK opens it in the viewer in the folder.
+    void profilingRun()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath("profiles");
+        QDir().mkpath(out);
+        {
+            QFile before(out + "/cachegrind.out.before");
+            QVERIFY(before.open(QIODevice::WriteOnly));
+        }
+        copyFixture("profile.php", dir.path());
+        const QString record = dir.filePath("viewer.txt");
+        const QString viewer = dir.filePath("viewer.sh");
+        {
+            QFile script(viewer);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\npwd > '%1.part'\necho \"$1\" >> '%1.part'\n"
+                                        "mv '%1.part' '%1'\n")
+                             .arg(record)
+                             .toUtf8());
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+
+        Window w;
+        QVERIFY(w.Listening());
+        w.form.Settings().SetValue("edt_xdebug_output.Text", out);
+        w.form.Settings().SetValue("edt_xdebug_viewer.Text", viewer);
+        QVERIFY(w.form.OpenDocument(dir.filePath("profile.php")));
+        QStringList offered;
+        TModalReply reply([&offered](QWidget *modal) {
+            auto *picker = qobject_cast<TfrmSelectProfileSession *>(modal);
+            QVERIFY(picker);
+            for (int i = 0; i < picker->lbFiles->count(); ++i)
+                offered << picker->lbFiles->item(i)->text();
+            QCOMPARE(picker->lbFiles->currentRow(), 0);
+            picker->btnOk->click();
+        });
+        w.form.findChild<QAction *>(cmd::acDebugProfiling)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(w.SessionItem().endsWith("[Stopping]"), WaitMs);
+        w.Trigger(cmd::acDebugStop);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), WaitMs);
+        QCOMPARE(offered.size(), 1);
+
+        QStringList made = QDir(out).entryList(QDir::Files);
+        made.removeAll("cachegrind.out.before");
+        QCOMPARE(made.size(), 1);
+        QFile recorded(record);
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(recorded.readAll()).split('\n');
+        QCOMPARE(QDir(lines.value(0)).canonicalPath(), QDir(out).canonicalPath());
+        QCOMPARE(lines.value(1), out + "/" + made.first());
+        QVERIFY(QFileInfo(lines.value(1)).size() > 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Chromium will not run as root with its sandbox; the offscreen platform has no GPU.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestDebugSession test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_debugsession.moc"
