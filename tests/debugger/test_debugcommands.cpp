@@ -9,10 +9,12 @@
 #include "debugger/ui/frmSelectProfileSession.h"
 #include "debugger/ui/frmXdebugEvaluate.h"
 #include "debugger/ui/frmXdebugEvaluateTip.h"
+#include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "debugger/ui/uMainFormDebugHandlers.h"
 #include "debugger/ui/uMainFormProfilerCommands.h"
 #include "debugger/ui/uPropertyTreeModel.h"
+#include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/dlgConstants.h"
 #include "shell/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
@@ -342,6 +344,67 @@ private slots:
               "<property name=\"$e\" fullname=\"$e\" type=\"int\"><![CDATA[7]]></property>");
         QTRY_COMPARE_WITH_TIMEOUT(rows(evaluate->Model()), QStringList{"$e|int|7"}, WaitMs);
         QCOMPARE(rows(tip->VariablesTree->model()), QStringList{"$c|string|xy"});
+    }
+
+    // The listener's and sessions' events as the user sees them: the event log, the command
+    // states, the one dialog of a fatal error, and breaks where the file cannot be opened or the
+    // engine stopped on a PHP error.
+    void eventHandlers()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath("e.php");
+        writeFile(script, "<?php\n$a = 1;\n$b = $c;\n");
+        Window w;
+        TMainFormDebugHandlers *handlers = w.debug->Handlers();
+        auto logged = [&w](const QString &text) {
+            const QStringList lines = w.form.frmXdebugEventLog->Lines();
+            return !lines.isEmpty() && lines.first().endsWith(": " + text);
+        };
+        w.Listen();
+        QVERIFY(logged("Xdebug server started"));
+        QVERIFY(!w.debug->Action(cmd::acDebugServerStart)->isEnabled());
+        QVERIFY(w.debug->Action(cmd::acDebugServerRestart)->isEnabled());
+        w.Trigger(cmd::acDebugServerStop);
+        QTRY_VERIFY_WITH_TIMEOUT(logged("Xdebug server stopped"), WaitMs);
+        QVERIFY(w.debug->Action(cmd::acDebugServerStart)->isEnabled());
+        QVERIFY(!w.debug->Action(cmd::acDebugServerStop)->isEnabled());
+
+        // One dialog, which does not hold up the events that follow.
+        handlers->WebXdebugServerFatalError("Invalid init packet");
+        const QList<QMessageBox *> boxes = w.form.findChildren<QMessageBox *>();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first()->text(), QString("Xdebug fatal error: Invalid init packet"));
+        boxes.first()->close();
+        QVERIFY(logged("Xdebug fatal error: Invalid init packet"));
+
+        // A file that cannot be opened: the log line and the point all the same.
+        const QString missing = dir.filePath("gone.php");
+        handlers->WebXdebugServerSessionsBreak(missing, 7, QString(), QString());
+        QVERIFY(logged("Script break in file " + missing + "at 7 line"));
+        QCOMPARE(w.debug->ExecutionPointFile, missing);
+        QCOMPARE(w.debug->ExecutionPointLine, 7);
+        QVERIFY(w.debug->Action(cmd::acDebugShowExecutionPoint)->isEnabled());
+        QVERIFY(w.form.Documents().isEmpty());
+
+        // A break on a PHP notice: the document at the line first, then the warning.
+        int lineAtWarning = 0;
+        {
+            TModalReply reply([&](QWidget *modal) {
+                lineAtWarning = w.form.ActiveDocument()->EditMemo->CaretLine();
+                press(QMessageBox::Ok)(modal);
+            });
+            handlers->WebXdebugServerSessionsBreak(script, 3, "Notice", "Undefined variable $c");
+            QCOMPARE(reply.Texts, QStringList{"Notice\n\nUndefined variable $c"});
+        }
+        QCOMPARE(lineAtWarning, 3);
+        QCOMPARE(w.debug->SynEditManager()->RunMark().Line, 3);
+        QVERIFY(logged("Notice: Undefined variable $c"));
+
+        // Any change of the sessions forgets the point.
+        handlers->WebXdebugServerSessionsSessions({}, 0);
+        QVERIFY(w.debug->ExecutionPointFile.isEmpty());
+        QVERIFY(!w.debug->Action(cmd::acDebugShowExecutionPoint)->isEnabled());
+        QVERIFY(!w.debug->SynEditManager()->RunMark().Editor);
     }
 
     // The other ways to start: without the debugger, with arguments, the profiler.

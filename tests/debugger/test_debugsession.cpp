@@ -210,6 +210,30 @@ private slots:
         QVERIFY(logged("Xdebug server started"));
     }
 
+    // A page larger than the browser takes directly goes through a temporary file of the window.
+    void hugeOutputPage()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath("h.php");
+        {
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<?php\n");
+        }
+        Window w;
+        QVERIFY(w.form.OpenDocument(script));
+        TMainChildForm *window = w.form.ActiveDocument();
+        const QString page = "<p>" + QString(3 * 1024 * 1024, QLatin1Char('x')) + "</p>";
+        window->Preview()->ShowDebugOutput(page);
+        QCOMPARE(window->FTempFiles.size(), 1);
+        QFile file(window->FTempFiles.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), page.toUtf8());
+        QCOMPARE(window->Preview()->BrowserPreview()->url(),
+                 QUrl::fromLocalFile(window->FTempFiles.first()));
+        QVERIFY(window->Preview()->btn_debug->isChecked());
+    }
+
     // A profiling run writes its file into the output folder; once its session has ended the
     // picker offers that file only, and OK opens it in the viewer in the folder.
     void profilingRun()

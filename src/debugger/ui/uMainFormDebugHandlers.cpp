@@ -100,7 +100,12 @@ void TMainFormDebugHandlers::WebXdebugServerFatalError(const QString &AErrorMsg)
 {
     const QString text = msg(TMsg::lblXdebug1) + QLatin1Char(' ') + AErrorMsg;
     log(text);
-    QMessageBox::critical(FMainForm, TfrmConstants::ProgramTitle(), text);
+    // Not modal: the listener reports from its own events, which must not wait for the user.
+    auto *box = new QMessageBox(QMessageBox::Critical, TfrmConstants::ProgramTitle(), text,
+                                QMessageBox::Ok, FMainForm);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
 }
 
 void TMainFormDebugHandlers::WebXdebugServerServerStart()
