@@ -83,6 +83,12 @@ public:
             v->setUrl(url);
     }
 
+    void SetHtml(QWidget *view, const QString &html) override
+    {
+        if (QWebEngineView *v = web(view))
+            v->setHtml(html);
+    }
+
     QUrl Url(const QWidget *view) const override
     {
         const QWebEngineView *v = web(view);

@@ -14,6 +14,7 @@
 #include "debugger/ui/uMainFormDebugHandlers.h"
 #include "debugger/ui/uMainFormProfilerCommands.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
+#include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -193,7 +194,8 @@ private slots:
         QVERIFY(w.form.ActiveDocument()->Preview()->btn_debug->isChecked());
         const QString page = w.debug->Handlers()->mXdebugOutput;
         QVERIFY2(page.contains("<p>total 12 for hello</p>"), qPrintable(page));
-        QCOMPARE(waitForPageText(w.form.ActiveDocument()->Preview()->BrowserPreview(),
+        QCOMPARE(waitForPageText(qobject_cast<QWebEngineView *>(
+                                     w.form.ActiveDocument()->Preview()->BrowserPreview()),
                                  "total 12 for hello")
                      .trimmed(),
                  QString("total 12 for hello"));
@@ -229,7 +231,7 @@ private slots:
         QFile file(window->FTempFiles.first());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), page.toUtf8());
-        QCOMPARE(window->Preview()->BrowserPreview()->url(),
+        QCOMPARE(BrowserEngine()->Url(window->Preview()->BrowserPreview()),
                  QUrl::fromLocalFile(window->FTempFiles.first()));
         QVERIFY(window->Preview()->btn_debug->isChecked());
     }

@@ -34,6 +34,7 @@ public:
         return label;
     }
     void SetUrl(QWidget *view, const QUrl &url) override { view->setProperty("url", url); }
+    void SetHtml(QWidget *view, const QString &) override { view->setProperty("url", QUrl()); }
     QUrl Url(const QWidget *view) const override { return view->property("url").toUrl(); }
     bool CanGoBack(const QWidget *) const override { return false; }
     bool CanGoForward(const QWidget *) const override { return false; }

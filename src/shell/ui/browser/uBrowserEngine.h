@@ -38,6 +38,8 @@ public:
     virtual QString Error() const = 0;
     virtual QWidget *NewView(QWidget *parent, const TBrowserEvents &events) = 0;
     virtual void SetUrl(QWidget *view, const QUrl &url) = 0;
+    // Shows a page given as text; the engine takes at most 2 MB this way.
+    virtual void SetHtml(QWidget *view, const QString &html) = 0;
     virtual QUrl Url(const QWidget *view) const = 0;
     virtual bool CanGoBack(const QWidget *view) const = 0;
     virtual bool CanGoForward(const QWidget *view) const = 0;

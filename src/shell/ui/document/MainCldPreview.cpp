@@ -363,7 +363,7 @@ void TDocumentPreview::ShowDebugOutput(const QString &html)
     constexpr qsizetype limit = 2 * 1024 * 1024 - 64;
     if (bytes.size() <= limit &&
         (bytes.size() * 3 <= limit || QUrl::toPercentEncoding(html).size() <= limit)) {
-        BrowserPreview()->setHtml(html);
+        BrowserEngine()->SetHtml(BrowserPreview(), html);
         return;
     }
     const QString path = MakeTempFileName(QStringLiteral(".htm"));
@@ -375,7 +375,7 @@ void TDocumentPreview::ShowDebugOutput(const QString &html)
     }
     file.close();
     FWindow->FTempFiles.append(path);
-    BrowserPreview()->setUrl(QUrl::fromLocalFile(path));
+    BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(path));
 }
 
 void TDocumentPreview::SetBoldButton(QToolButton *button)
