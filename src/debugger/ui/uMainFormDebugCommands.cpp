@@ -505,6 +505,12 @@ void TMainFormDebugCommands::acDebugServerStartExecute()
     FServer->Start();
 }
 
+void TMainFormDebugCommands::StartServerAtStartup()
+{
+    FHandlers->QuietStartFailure = true;
+    acDebugServerStartExecute();
+}
+
 void TMainFormDebugCommands::acDebugServerStopExecute()
 {
     Action(cmd::acDebugServerStop)->setEnabled(false);

@@ -60,6 +60,8 @@ public:
     void acDebugShowExecutionPointExecute();
     // Disables itself and starts the debugger listener.
     void acDebugServerStartExecute();
+    // The listener the settings ask for at start-up; a port already taken is only logged.
+    void StartServerAtStartup();
     void acDebugServerStopExecute();
     void acDebugServerRestartExecute();
     void btnDebugConfigureClick();

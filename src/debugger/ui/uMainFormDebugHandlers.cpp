@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace {
 
 QString msg(TMsg key)
@@ -100,6 +102,8 @@ void TMainFormDebugHandlers::WebXdebugServerFatalError(const QString &AErrorMsg)
 {
     const QString text = msg(TMsg::lblXdebug1) + QLatin1Char(' ') + AErrorMsg;
     log(text);
+    if (std::exchange(QuietStartFailure, false))
+        return;
     // Not modal: the listener reports from its own events, which must not wait for the user.
     auto *box = new QMessageBox(QMessageBox::Critical, TfrmConstants::ProgramTitle(), text,
                                 QMessageBox::Ok, FMainForm);
@@ -110,6 +114,7 @@ void TMainFormDebugHandlers::WebXdebugServerFatalError(const QString &AErrorMsg)
 
 void TMainFormDebugHandlers::WebXdebugServerServerStart()
 {
+    QuietStartFailure = false;
     FDebug->Action(cmd::acDebugServerStart)->setEnabled(false);
     FDebug->Action(cmd::acDebugServerStop)->setEnabled(true);
     FDebug->Action(cmd::acDebugServerRestart)->setEnabled(true);

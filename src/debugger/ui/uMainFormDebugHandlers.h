@@ -19,6 +19,9 @@ public:
     TMainFormDebugHandlers(TMainForm *mainForm, TMainFormDebugCommands *debug);
 
     void WebXdebugServerFatalError(const QString &AErrorMsg);
+    // Set while the listener the program starts on its own is starting: a port already taken
+    // (another instance listens there) then goes to the event log without a dialog.
+    bool QuietStartFailure = false;
     void WebXdebugServerServerStart();
     void WebXdebugServerServerStop();
     void WebXdebugServerSessionsSessions(const TXdebugSessionsList &ASessions,

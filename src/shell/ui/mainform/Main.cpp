@@ -335,7 +335,7 @@ void TMainForm::StorageRestorePlacement()
     // The stored settings are applied here, in their fixed order; the start-up documents follow
     // 250 ms after the last step.
     if (FSettings.Checked(QStringLiteral("chkxDebugServer.Checked")))
-        DebugCommands->acDebugServerStartExecute();
+        DebugCommands->StartServerAtStartup();
     // The interface language the settings ask for, and the Languages menu with it checked.
     TLanguages &languages = TLanguages::Instance();
     languages.Scan(TLanguages::Folder());
