@@ -1,6 +1,7 @@
 // Debugging and profiling in the program with the real php-cgi and Xdebug: the listener on a free
 // loopback port, the commands as the user gives them, the windows and the output page.
 #include "../ModalReply.h"
+#include "../WebEngineTestMain.h"
 #include "XdebugPeers.h"
 #include "codeintel/WebJumpHistoryManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
@@ -292,18 +293,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // Chromium will not run as root with its sandbox; the offscreen platform has no GPU.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestDebugSession test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TARVELO_WEBENGINE_TEST_MAIN(TestDebugSession)
 
 #include "test_debugsession.moc"

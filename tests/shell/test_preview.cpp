@@ -6,6 +6,7 @@
 // The embedded browser (Qt WebEngine / Chromium) refuses to start as root with its sandbox on:
 // main() below turns the sandbox off and the GPU off before the application object exists.
 #include "../ModalReply.h"
+#include "../WebEngineTestMain.h"
 #include "shell/uExporters.h"
 #include "shell/uPhpRun.h"
 #include "shell/uPreviewPaths.h"
@@ -1087,18 +1088,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // Chromium will not run as root with its sandbox; the offscreen platform has no GPU.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestPreview test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TARVELO_WEBENGINE_TEST_MAIN(TestPreview)
 
 #include "test_preview.moc"

@@ -3,6 +3,7 @@
 // editor, the syntax check and its temporary files, the Debug and Page View menus, and a folder
 // that cannot be written.
 #include "../ModalReply.h"
+#include "../WebEngineTestMain.h"
 #include "../shell/ReadOnlyFile.h"
 #include "shell/uPhpRun.h"
 #include "shell/ui/document/MainCld.h"
@@ -380,18 +381,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // Chromium will not run as root with its sandbox; the offscreen platform has no GPU.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestRunPhp test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TARVELO_WEBENGINE_TEST_MAIN(TestRunPhp)
 
 #include "test_runphp.moc"

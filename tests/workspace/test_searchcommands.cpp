@@ -2,6 +2,7 @@
 // their questions and marks, the Find and Replace window, the results panel, the search toolbar,
 // a replace all over files that an open document follows, and the preview's text highlighting.
 #include "../ModalReply.h"
+#include "../WebEngineTestMain.h"
 #include "../shell/TestFiles.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -442,18 +443,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // Chromium will not run as root with its sandbox; the offscreen platform has no GPU.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestSearchCommands test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TARVELO_WEBENGINE_TEST_MAIN(TestSearchCommands)
 
 #include "test_searchcommands.moc"
