@@ -81,13 +81,17 @@ int main(int argc, char *argv[])
     form.show();
     QCoreApplication::processEvents();
 
-    // Many files, each size in a fresh pair of windows.
-    std::printf("per file (ms)            %10s %10s %10s %10s %7s\n", "ours cold", "bare cold",
-                "ours", "bare", "ratio");
-    for (int size : sizes) {
-        const QStringList some = paths.mid(0, size);
-        double oursCold = 0, bareCold = 0, oursBest = 1e99, bareBest = 1e99;
-        for (int r = 0; r < repeat; ++r) {
+    // Many files, each size in a fresh pair of windows. The sizes take turns within each round,
+    // so a slow spell of the machine falls on all of them alike.
+    struct TBest
+    {
+        double OursCold = 0, BareCold = 0, Ours = 1e99, Bare = 1e99;
+    };
+    QList<TBest> best(sizes.size());
+    for (int r = 0; r < repeat; ++r) {
+        for (qsizetype s = 0; s < sizes.size(); ++s) {
+            const int size = sizes[s];
+            const QStringList some = paths.mid(0, size);
             QElapsedTimer open;
             open.start();
             for (const QString &path : some)
@@ -106,16 +110,21 @@ int main(int argc, char *argv[])
             const double bareMs = ms(open) / size;
             delete bare;
             if (r == 0) {
-                oursCold = oursMs;
-                bareCold = bareMs;
+                best[s].OursCold = oursMs;
+                best[s].BareCold = bareMs;
             }
-            oursBest = qMin(oursBest, oursMs);
-            bareBest = qMin(bareBest, bareMs);
+            best[s].Ours = qMin(best[s].Ours, oursMs);
+            best[s].Bare = qMin(best[s].Bare, bareMs);
         }
-        std::printf("%4d files               %10.3f %10.3f %10.3f %10.3f %6.2fx\n", size, oursCold,
-                    bareCold, oursBest, bareBest, oursBest / bareBest);
-        std::fflush(stdout);
     }
+    std::printf("per file (ms)            %10s %10s %10s %10s %7s %9s\n", "ours cold", "bare cold",
+                "ours", "bare", "ratio", "growth");
+    for (qsizetype s = 0; s < sizes.size(); ++s)
+        std::printf("%4d files               %10.3f %10.3f %10.3f %10.3f %6.2fx %8.2fx\n", sizes[s],
+                    best[s].OursCold, best[s].BareCold, best[s].Ours, best[s].Bare,
+                    best[s].Ours / best[s].Bare, best[s].Ours / best[0].Ours);
+    std::printf("(growth: ours per file against ours per file at %d files)\n", sizes[0]);
+    std::fflush(stdout);
 
     if (megabytes <= 0)
         return 0;

@@ -4,7 +4,8 @@
 // off. Then the same on a file of one 5 MB line. Best of several keystrokes at each place; the
 // first keystroke after moving there (cold) apart.
 //
-// usage: typing [megabytes=5] [repeat=7] [files=mixed,oneline]
+// usage: typing [megabytes=5] [repeat=7] [files=mixed,oneline] [places=top,middle,end]
+//               [wrap=on,off]
 #include "BareEditor.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -77,6 +78,9 @@ int main(int argc, char *argv[])
     const int megabytes = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
     const int repeat = argc > 2 ? qMax(2, atoi(argv[2])) : 7;
     const QByteArray files = argc > 3 ? QByteArray(argv[3]) : QByteArray("mixed,oneline");
+    const QList<QByteArray> placesWanted =
+        QByteArray(argc > 4 ? argv[4] : "top,middle,end").split(',');
+    const QList<QByteArray> wrapsWanted = QByteArray(argc > 5 ? argv[5] : "on,off").split(',');
 
     QTemporaryDir dir;
     TMainForm form;
@@ -105,6 +109,8 @@ int main(int argc, char *argv[])
         settle(&form);
         settle(&bare);
         for (bool wrap : {true, false}) {
+            if (!wrapsWanted.contains(wrap ? "on" : "off"))
+                continue;
             const auto mode = wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone;
             ours->setWrapMode(mode);
             peer->setWrapMode(mode);
@@ -114,6 +120,8 @@ int main(int argc, char *argv[])
             const QList<QPair<const char *, int>> places = {
                 {"top", 0}, {"middle", lines / 2}, {"end", qMax(0, lines - 1)}};
             for (const auto &[name, line] : oneLine ? places.mid(0, 1) : places) {
+                if (!placesWanted.contains(name))
+                    continue;
                 const TTimes a = typeAt(ours, &form, line, repeat);
                 const TTimes b = typeAt(peer, &bare, line, repeat);
                 std::printf("%d MB %-8s wrap %-3s %-7s %9.2f %9.2f %9.2f %9.2f %6.2fx\n", megabytes,

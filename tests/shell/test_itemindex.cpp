@@ -16,6 +16,7 @@ class TestItemIndex : public QObject
 private slots:
     void followsTheTree();
     void keepsTheWalkOrder();
+    void holdersComeAndGo();
 };
 
 namespace {
@@ -95,6 +96,45 @@ void TestItemIndex::keepsTheWalkOrder()
     index.reset();
     named(second, "go");
     QCOMPARE(FindItems(&root, nullptr, QStringLiteral("go")).size(), 3);
+}
+
+// Objects joining and leaving are looked at lazily: what holds actions counts, whether it was
+// whole when it joined or left, and however many came and went since the last lookup.
+void TestItemIndex::holdersComeAndGo()
+{
+    QWidget root;
+    TItemIndex index(&root, nullptr);
+    QVERIFY(FindItems(&root, nullptr).isEmpty());
+
+    // A menu made elsewhere, holding an action, handed to the tree; then taken out alive.
+    auto *menu = new QMenu;
+    menu->setObjectName(QStringLiteral("menu"));
+    named(menu, "cut");
+    menu->setParent(&root);
+    QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("cut"))), QStringList{"cut@menu"});
+    menu->setParent(nullptr);
+    QVERIFY(FindItems(&root, nullptr, QStringLiteral("cut")).isEmpty());
+
+    // Objects holding nothing come and go (some still there, some deleted) between lookups;
+    // an action joins among them.
+    QList<QObject *> plain;
+    for (int i = 0; i < 300; ++i)
+        plain << new QObject(&root);
+    named(plain.last(), "paste");
+    qDeleteAll(plain.mid(0, 150));
+    QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("paste"))), QStringList{"paste@"});
+    auto *holder = new QObject(&root);
+    delete new QObject(&root);
+    named(holder, "copy");
+    QCOMPARE(FindItems(&root, nullptr).size(), 2);
+
+    // A holder deleted with its actions.
+    delete holder;
+    QCOMPARE(FindItems(&root, nullptr).size(), 1);
+    menu->setParent(&root);
+    QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("cut"))), QStringList{"cut@menu"});
+    delete menu;
+    QVERIFY(FindItems(&root, nullptr, QStringLiteral("cut")).isEmpty());
 }
 
 QTEST_MAIN(TestItemIndex)

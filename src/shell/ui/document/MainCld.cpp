@@ -112,6 +112,10 @@ TMainChildForm::~TMainChildForm()
     // files itself. Otherwise closing did the work already.
     if (!FClosed && FMainForm->CodeManager())
         FMainForm->CodeManager()->CloseEditor(EditMemo);
+    // Out of the main window before the parts go: each widget a tool bar lets go of would
+    // otherwise walk the focus chain of every open document.
+    if (parentWidget())
+        setParent(nullptr);
 }
 
 // --- Creation -----------------------------------------------------------------------------------
@@ -533,6 +537,7 @@ void TMainChildForm::FormDeactivate()
 {
     FActive = false;
     FGutter->ErrorHint()->Close();
+    FContextMenu->HoldKeys();
 }
 
 // --- File format --------------------------------------------------------------------------------

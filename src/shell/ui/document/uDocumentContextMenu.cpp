@@ -327,8 +327,24 @@ void TDocumentContextMenu::PopupForGutter(const QPoint &globalPos)
     Item(cmd::btn_configure_gutter)->setVisible(false);
 }
 
+void TDocumentContextMenu::HoldKeys()
+{
+    if (!FHeldKeys.isEmpty())
+        return;
+    for (QAction *item : EditPopup->findChildren<QAction *>()) {
+        if (item->shortcuts().isEmpty())
+            continue;
+        FHeldKeys.append({item, item->shortcuts()});
+        item->setShortcuts({});
+    }
+}
+
 void TDocumentContextMenu::actSetShortcutPopUp()
 {
+    for (const auto &[item, keys] : std::as_const(FHeldKeys))
+        if (item)
+            item->setShortcuts(keys);
+    FHeldKeys.clear();
     if (!MainItem)
         return;
     static const char *const table[][2] = {

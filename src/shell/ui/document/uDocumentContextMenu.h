@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -64,6 +65,10 @@ public:
     // main-window item holds (Jump to Declaration on Ctrl+D, Open File at Cursor on Ctrl+Enter)
     // runs from that key in the editor.
     void actSetShortcutPopUp();
+    // The document is no longer active: its items put their keys aside until the next
+    // actSetShortcutPopUp. The program's shortcut list is searched whole each time any action
+    // is enabled, so only the active document's items are in it.
+    void HoldKeys();
 
     // --- Commands ---
     bool IsHexColorAtCaret() const;
@@ -112,4 +117,5 @@ private:
     QList<QAction *> FToggleItems;
     QList<QAction *> FGotoItems;
     QList<QAction *> FGutterHidden;
+    QList<QPair<QPointer<QAction>, QList<QKeySequence>>> FHeldKeys;
 };

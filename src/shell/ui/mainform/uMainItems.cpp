@@ -1,6 +1,7 @@
 #include "shell/ui/mainform/uMainItems.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QVarLengthArray>
@@ -18,6 +19,11 @@ void collect(const QObject *object, const QObject *skip, const QString &name, QL
         }
         collect(child, skip, name, out);
     }
+}
+
+bool holdsActions(const QObject *object)
+{
+    return qobject_cast<const QAction *>(object) || object->findChild<QAction *>(QString());
 }
 
 // Watches every object of the program joining or leaving a parent (or a widget moving among its
@@ -56,11 +62,23 @@ protected:
             FRoots.isEmpty())
             return false;
         // A widget raised or lowered reorders its parent's children, and so the walk's order.
-        const QObject *changed = type == QEvent::ZOrderChange ? watched->parent() : watched;
+        const bool reordered = type == QEvent::ZOrderChange;
+        const QObject *changed = reordered ? watched->parent() : watched;
+        QObject *child = reordered ? nullptr : static_cast<QChildEvent *>(event)->child();
+        // A child leaving is whole (moving elsewhere) or being deleted (its own parts and
+        // children gone already): it is looked at now. A child joining may still be under
+        // construction: it is looked at by the next lookup.
+        const bool leaving = type == QEvent::ChildRemoved;
+        if (leaving && !holdsActions(child))
+            return false;
         QVarLengthArray<const QObject *, 4> passed;
         for (const QObject *o = changed; o; o = o->parent()) {
-            if (TItemIndex *index = FRoots.value(o); index && !passed.contains(index->Skip()))
-                index->Invalidate();
+            if (TItemIndex *index = FRoots.value(o); index && !passed.contains(index->Skip())) {
+                if (child && !leaving)
+                    index->ChildChanged(child);
+                else
+                    index->Invalidate();
+            }
             if (FSkips.contains(o))
                 passed.append(o);
         }
@@ -108,8 +126,30 @@ TItemIndex::~TItemIndex()
         gWatcher->Remove(this, FRoot);
 }
 
+void TItemIndex::ChildChanged(QObject *child)
+{
+    if (!FValid)
+        return;
+    // Past a few hundred the walk is cheaper than the looks.
+    if (FChanged.size() >= 256) {
+        FChanged.clear();
+        FValid = false;
+        return;
+    }
+    FChanged.append(child);
+}
+
 QList<QAction *> TItemIndex::Items(const QString &name) const
 {
+    // An object gone since (deleted: its actions went before it) or holding no action leaves the
+    // index as it is.
+    for (const QPointer<QObject> &child : std::as_const(FChanged)) {
+        if (child && holdsActions(child)) {
+            FValid = false;
+            break;
+        }
+    }
+    FChanged.clear();
     if (!FValid)
         build();
     QList<QAction *> items;

@@ -17,8 +17,8 @@ QList<QAction *> FindItems(const QObject *root, const QObject *skip, const QStri
 
 // The actions below a root (outside `skip`) by name, in the order a walk of the tree finds them,
 // kept for FindItems so that a lookup costs the items found rather than the whole tree. The index
-// is made again at the first lookup after an object joins or leaves the tree or an indexed action
-// is renamed. Lives no longer than its root.
+// is made again at the first lookup after an action (or an object holding actions) joins or leaves
+// the tree, or an indexed action is renamed. Lives no longer than its root.
 class TItemIndex : public QObject
 {
 public:
@@ -28,6 +28,10 @@ public:
     QList<QAction *> Items(const QString &name) const;
     const QObject *Skip() const { return FSkip; }
     void Invalidate() { FValid = false; }
+    // An object joined or left the tree. It is looked at by the next lookup, once it is whole (it
+    // joins while its constructor runs): only actions change the index, and most objects coming
+    // and going are not (the main window's layout adds an animation to each tool bar it moves).
+    void ChildChanged(QObject *child);
 
 private:
     void build() const;
@@ -35,6 +39,7 @@ private:
     const QObject *FRoot;
     const QObject *FSkip;
     mutable bool FValid = false;
+    mutable QList<QPointer<QObject>> FChanged;
     mutable QList<QPointer<QAction>> FAll;
     mutable QHash<QString, QList<QPointer<QAction>>> FByName;
 };

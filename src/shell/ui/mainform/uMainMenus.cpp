@@ -13,6 +13,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorTypingAids.h"
 #include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/mainform/uDocumentArea.h"
 #include "shell/ui/mainform/uMainActions.h"
 #include "shell/ui/mainform/uMainItems.h"
 #include "shell/ui/mainform/uMainNewDocuments.h"
@@ -184,7 +185,7 @@ void TMainMenus::CreateDocumentArea()
     FForm->OpstartPanel->setAutoFillBackground(true);
     FForm->OpstartPanel->setBackgroundRole(QPalette::Base);
 
-    FForm->FMdiArea = new QMdiArea(FForm->FCentral);
+    FForm->FMdiArea = new TDocumentArea(FForm->FCentral);
     FForm->FMdiArea->setObjectName(QStringLiteral("TabMDI"));
     FForm->FMdiArea->setViewMode(QMdiArea::TabbedView);
     FForm->FMdiArea->setTabsClosable(true);

@@ -211,6 +211,19 @@ void TMainWindowMenu::DocumentAdded(TMainChildForm *window)
     connect(window, &QMdiSubWindow::aboutToActivate, this, [this] { FSwitching = true; });
     connect(window, &QMdiSubWindow::windowStateChanged, this,
             &TMainWindowMenu::DocumentStateChanged);
+    HoldTabLayout();
+}
+
+void TMainWindowMenu::HoldTabLayout()
+{
+    // A shown tab bar lays out every tab, measuring each title, for each tab added, renamed or
+    // made current: documents opened in a row join a hidden bar, laid out once when it shows
+    // again at the event loop's next pass.
+    auto *bar = FForm->FMdiArea->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || !bar->isVisible())
+        return;
+    bar->hide();
+    QTimer::singleShot(0, bar, [bar] { bar->show(); });
 }
 
 void TMainWindowMenu::DocumentActivated(QMdiSubWindow *window)
@@ -323,6 +336,9 @@ void TMainWindowMenu::actTabLayout()
     if (bar->property("tvConnected").toBool())
         return;
     bar->setProperty("tvConnected", true);
+    QFont font = bar->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    bar->setFont(font);
     new TTabCloseGuard(bar, [bar] { return bar->property("tvSelectBeforeClose").toBool(); });
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(bar, &QWidget::customContextMenuRequested, this, &TMainWindowMenu::PopupTabsPopup);

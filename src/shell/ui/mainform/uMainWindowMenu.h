@@ -35,6 +35,8 @@ public:
     // A new document window, before it joins the document area: while the active document
     // covers it, it does not paint.
     void DocumentAdded(TMainChildForm *window);
+    // Keeps the tab bar from laying out its tabs until the event loop's next pass.
+    void HoldTabLayout();
 
 private:
     void DocumentActivated(QMdiSubWindow *window);
