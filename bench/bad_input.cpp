@@ -1,0 +1,342 @@
+// Bad input: a 50 MB mixed PHP/HTML file, a file of one 20 MB line and 1,000 small files opened at
+// once, in our main window beside a bare main window with QScintilla editors and Scintilla's own
+// HTML lexer taking the same text. For each: the open (until the window is shown and painted) and
+// the longest stall of the event loop in the two seconds after it (a 10 ms timer on the main
+// thread, its largest gap between ticks); for the one-line file also one keystroke at its start.
+// The 1,000 files open one call each in a row (as a session does) and as one dropped list. Then a
+// file over the size limit, refused with the message: the time until the message shows. Best of
+// several runs; the first run (cold) apart.
+//
+// usage: bad_input [big-megabytes=50] [line-megabytes=20] [files=1000] [repeat=3]
+//                  [cases=big,line,many,refuse]
+#include "BareEditor.h"
+#include "shell/uOpenDocument.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QByteArray mixedDocument(qsizetype bytes, bool oneLine)
+{
+    static const char *const rows[] = {
+        "<div class=\"row\"><span id=\"a%1\">caf\xC3\xA9 &amp; text</span>",
+        "<?php if ($items[%1] > 0) { echo htmlspecialchars($name . \"-%1\"); } ?>",
+        "<script>function g%1(a) { return [a, (a + 1)].join(','); }</script>",
+        "<style>.c%1 { color: #336699; margin: 0 4px; }</style>",
+        "<?php /* note %1 */ $total += f($a, 'x'); ?></div>",
+        "<?php\nclass C%1 { public function m%1($a) { return $a * 2; } }\n// TODO: row %1\n?>",
+    };
+    QByteArray text = "<html><body>\n";
+    text.reserve(bytes + 256);
+    for (int i = 0; text.size() < bytes; ++i) {
+        QByteArray row = QByteArray(rows[i % 6]).replace("%1", QByteArray::number(i));
+        if (oneLine)
+            row.replace('\n', ' ');
+        text += row;
+        text += oneLine ? ' ' : '\n';
+    }
+    text += "</body></html>\n";
+    return text;
+}
+
+QByteArray smallFile(int i)
+{
+    QByteArray text = "<?php\n// generated file " + QByteArray::number(i) + "\n";
+    for (int f = 0; f < 20; ++f)
+        text += "function f" + QByteArray::number(f) +
+                "($a, $b) {\n    return $a . \"caf\xC3\xA9\" . $b;\n}\n";
+    return text;
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+double ms(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Runs the event loop for `seconds` with a 10 ms timer on the main thread: the largest gap between
+// two of its ticks (or from the start to the first tick), in milliseconds.
+double longestStall(double seconds = 2.0)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QTimer tick;
+    tick.setInterval(10);
+    tick.setTimerType(Qt::PreciseTimer);
+    qint64 last = 0;
+    qint64 worst = 0;
+    clock.start();
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        worst = qMax(worst, now - last);
+        last = now;
+        if (now >= qint64(seconds * 1e9))
+            loop.quit();
+    });
+    tick.start();
+    loop.exec();
+    return worst / 1e6;
+}
+
+struct TFigures
+{
+    double Open = 1e99, Stall = 1e99, Key = 1e99;
+    double OpenCold = 0, StallCold = 0, KeyCold = 0;
+
+    void Add(int run, double open, double stall, double key)
+    {
+        if (run == 0) {
+            OpenCold = open;
+            StallCold = stall;
+            KeyCold = key;
+        }
+        Open = qMin(Open, open);
+        Stall = qMin(Stall, stall);
+        Key = qMin(Key, key);
+    }
+};
+
+void closeAll(TMainForm &form)
+{
+    for (TMainChildForm *window : form.Documents()) {
+        window->EditMemo->SetModified(false);
+        window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle(&form);
+}
+
+void printHeader(const char *title)
+{
+    std::printf("\n%s\n%-40s %10s %10s %10s %10s %7s\n", title, "(ms)", "ours cold", "bare cold",
+                "ours", "bare", "ratio");
+}
+
+void printRow(const char *what, double oursCold, double bareCold, double ours, double bare)
+{
+    std::printf("%-40s %10.1f %10.1f %10.1f %10.1f %6.2fx\n", what, oursCold, bareCold, ours, bare,
+                ours / qMax(bare, 1e-3));
+    std::fflush(stdout);
+}
+
+void printFigures(const TFigures &ours, const TFigures &bare, bool key)
+{
+    printRow("open, shown and painted", ours.OpenCold, bare.OpenCold, ours.Open, bare.Open);
+    printRow("longest stall in the 2 s after", ours.StallCold, bare.StallCold, ours.Stall,
+             bare.Stall);
+    if (key)
+        printRow("one keystroke at the start", ours.KeyCold, bare.KeyCold, ours.Key, bare.Key);
+}
+
+// One large file opened in each window in turn, `repeat` times.
+void largeFile(TMainForm &form, const QString &path, const QByteArray &bytes, int repeat, bool key,
+               const char *title)
+{
+    TFigures ours, bare;
+    for (int r = 0; r < repeat; ++r) {
+        QElapsedTimer open;
+        open.start();
+        if (!form.OpenDocument(path) || !form.ActiveDocument()) {
+            std::fprintf(stderr, "could not open %s\n", qPrintable(path));
+            std::exit(1);
+        }
+        settle(&form);
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo;
+        editor->viewport()->repaint();
+        const double oursOpen = ms(open);
+        const double oursStall = longestStall();
+        const double oursKey =
+            key ? timeKeystroke(editor, Qt::Key_X, QStringLiteral("x")) / 1e6 : 0;
+        closeAll(form);
+        ours.Add(r, oursOpen, oursStall, oursKey);
+
+        auto *peer = new TBareEditorWindow;
+        peer->resize(form.size());
+        peer->show();
+        settle(peer);
+        open.restart();
+        QsciScintilla *peerEditor =
+            peer->AddEditor(QStringLiteral("peer"), QString::fromUtf8(bytes));
+        settle(peer);
+        peerEditor->viewport()->repaint();
+        const double bareOpen = ms(open);
+        const double bareStall = longestStall();
+        const double bareKey =
+            key ? timeKeystroke(peerEditor, Qt::Key_X, QStringLiteral("x")) / 1e6 : 0;
+        delete peer;
+        bare.Add(r, bareOpen, bareStall, bareKey);
+    }
+    printHeader(title);
+    printFigures(ours, bare, key);
+}
+
+// Many small files: each opened by its own call in a row, or handed over as one dropped list.
+void manyFiles(TMainForm &form, const QStringList &paths, int repeat)
+{
+    TFigures inRow, dropped, bare;
+    for (int r = 0; r < repeat; ++r) {
+        for (bool drop : {false, true}) {
+            QElapsedTimer open;
+            open.start();
+            if (drop) {
+                form.WMDropFiles(paths);
+            } else {
+                for (const QString &path : paths)
+                    form.OpenDocument(path);
+            }
+            settle(&form);
+            if (form.ActiveDocument())
+                form.ActiveDocument()->EditMemo->viewport()->repaint();
+            const double oursOpen = ms(open);
+            if (form.Documents().size() != paths.size())
+                std::fprintf(stderr, "opened %lld of %lld files\n",
+                             qlonglong(form.Documents().size()), qlonglong(paths.size()));
+            const double oursStall = longestStall();
+            QElapsedTimer close;
+            close.start();
+            closeAll(form);
+            if (r == 0)
+                std::printf("(closing %lld documents: %.0f ms)\n", qlonglong(paths.size()),
+                            ms(close));
+            (drop ? dropped : inRow).Add(r, oursOpen, oursStall, 0);
+        }
+
+        auto *peer = new TBareEditorWindow;
+        peer->resize(form.size());
+        peer->show();
+        settle(peer);
+        QElapsedTimer open;
+        open.start();
+        for (const QString &path : paths)
+            peer->OpenFile(path);
+        settle(peer);
+        peer->Editor()->viewport()->repaint();
+        const double bareOpen = ms(open);
+        const double bareStall = longestStall();
+        delete peer;
+        bare.Add(r, bareOpen, bareStall, 0);
+    }
+    char title[80];
+    std::snprintf(title, sizeof title, "%lld small files opened at once, one call each",
+                  qlonglong(paths.size()));
+    printHeader(title);
+    printFigures(inRow, bare, false);
+    std::printf("as one dropped list:\n");
+    printFigures(dropped, bare, false);
+}
+
+// A file over the size limit: the time from the call until the message is shown.
+void refused(TMainForm &form, const QString &path, int repeat)
+{
+    double best = 1e99, cold = 0;
+    QString text;
+    for (int r = 0; r < repeat; ++r) {
+        QElapsedTimer open;
+        double shown = -1;
+        QTimer answer;
+        answer.setInterval(1);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown = ms(open);
+                text = box->text();
+                box->close();
+            }
+        });
+        answer.start();
+        open.start();
+        const bool opened = form.OpenDocument(path);
+        answer.stop();
+        if (opened || shown < 0) {
+            std::fprintf(stderr, "the file over the limit was not refused with a message\n");
+            std::exit(1);
+        }
+        if (r == 0)
+            cold = shown;
+        best = qMin(best, shown);
+    }
+    std::printf("\n%lld MB file, over the %lld MB limit: refused, message shown after %.1f ms "
+                "(cold %.1f ms)\n  \"%s\"\n",
+                qlonglong(QFileInfo(path).size() / (1024 * 1024)),
+                qlonglong(kMaxDocumentBytes / (1024 * 1024)), best, cold,
+                qPrintable(text.simplified()));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", config.path().toUtf8());
+    QApplication app(argc, argv);
+    const int bigMegabytes = argc > 1 ? qMax(1, atoi(argv[1])) : 50;
+    const int lineMegabytes = argc > 2 ? qMax(1, atoi(argv[2])) : 20;
+    const int files = argc > 3 ? qMax(1, atoi(argv[3])) : 1000;
+    const int repeat = argc > 4 ? qMax(1, atoi(argv[4])) : 3;
+    const QList<QByteArray> cases =
+        QByteArray(argc > 5 ? argv[5] : "big,line,many,refuse").split(',');
+
+    QTemporaryDir dir;
+    TMainForm form;
+    form.CreateProgramForms();
+    form.resize(1000, 700);
+    form.show();
+    settle(&form);
+
+    if (cases.contains("big")) {
+        const QByteArray bytes = mixedDocument(qsizetype(bigMegabytes) * 1024 * 1024, false);
+        const QString path = dir.path() + QStringLiteral("/big.php");
+        write(path, bytes);
+        char title[80];
+        std::snprintf(title, sizeof title, "%d MB mixed PHP/HTML file (%lld lines)", bigMegabytes,
+                      qlonglong(bytes.count('\n')));
+        largeFile(form, path, bytes, repeat, false, title);
+        QFile::remove(path);
+    }
+    if (cases.contains("line")) {
+        const QByteArray bytes = mixedDocument(qsizetype(lineMegabytes) * 1024 * 1024, true);
+        const QString path = dir.path() + QStringLiteral("/oneline.php");
+        write(path, bytes);
+        char title[80];
+        std::snprintf(title, sizeof title, "file of one %d MB line", lineMegabytes);
+        largeFile(form, path, bytes, repeat, true, title);
+        QFile::remove(path);
+    }
+    if (cases.contains("many")) {
+        QStringList paths;
+        for (int i = 0; i < files; ++i) {
+            paths << dir.path() + QStringLiteral("/f%1.php").arg(i);
+            write(paths.last(), smallFile(i));
+        }
+        manyFiles(form, paths, repeat);
+    }
+    if (cases.contains("refuse")) {
+        // Sparse: takes no room on disk.
+        const QString path = dir.path() + QStringLiteral("/huge.php");
+        QFile huge(path);
+        if (!huge.open(QIODevice::WriteOnly) || !huge.resize(kMaxDocumentBytes + 1024 * 1024)) {
+            std::fprintf(stderr, "could not make %s\n", qPrintable(path));
+            return 1;
+        }
+        huge.close();
+        refused(form, path, repeat);
+    }
+    return 0;
+}
