@@ -14,6 +14,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uDocumentTabMarks.h"
 #include "shell/ui/mainform/uProgram.h"
 #include "workspace/uProjects.h"
 #include "workspace/ui/uMainFormProjectCommands.h"
@@ -966,8 +967,9 @@ private slots:
         QVERIFY(m_form->Documents().isEmpty());
     }
 
-    // With "Select Tab before Close" a tab's close button first selects its tab and closes it
-    // only once selected; without it the button closes at once.
+    // With "Select Tab before Close" a tab's close mark first selects its tab and closes it
+    // only once selected; without it the mark closes at once. Without "Close Button" a click
+    // there is a click on the tab.
     void selectTabBeforeClose()
     {
         TMainChildForm *first = open("tab-1.php", "1");
@@ -975,28 +977,49 @@ private slots:
         QVERIFY(open("tab-2.php", "2"));
         auto *bar = m_form->MDIArea()->findChild<QTabBar *>();
         QVERIFY(bar);
-        auto closeButton = [bar](int index) {
-            QWidget *button = bar->tabButton(index, QTabBar::RightSide);
-            return button ? button : bar->tabButton(index, QTabBar::LeftSide);
+        auto *marks = bar->findChild<TDocumentTabMarks *>();
+        QVERIFY(marks);
+        QTRY_VERIFY(bar->isVisible());
+        auto clickMark = [bar, marks](int index) {
+            const QRect mark = marks->MarkRect(index);
+            QVERIFY2(!mark.isEmpty(), "no close mark");
+            QVERIFY(bar->tabRect(index).contains(mark));
+            QCOMPARE(marks->MarkAt(mark.center()), index);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, mark.center());
         };
         QCOMPARE(bar->currentIndex(), 1);
+        // The mark stands beside the title, not on it.
+        QStyleOptionTab tab;
+        tab.initFrom(bar);
+        tab.rect = bar->tabRect(0);
+        QVERIFY(!marks->MarkRect(0).intersects(
+            bar->style()->subElementRect(QStyle::SE_TabBarTabText, &tab, bar)));
 
         m_form->Settings().SetValue("chk_tab_selectbeforeclose.Checked", true);
         m_form->actTabLayout();
-        QVERIFY(closeButton(0));
-        QTest::mouseClick(closeButton(0), Qt::LeftButton);
+        clickMark(0);
         QCOMPARE(m_form->Documents().size(), 2);
         QCOMPARE(bar->currentIndex(), 0);
         QTRY_COMPARE(m_form->ActiveDocument(), first);
-        QTest::mouseClick(closeButton(0), Qt::LeftButton);
+        clickMark(0);
         QTRY_COMPARE(documentNames(), QStringList(path("tab-2.php")));
 
         QVERIFY(open("tab-3.php", "3"));
-        QCOMPARE(bar->currentIndex(), 1);
+        QTRY_COMPARE(bar->currentIndex(), 1);
         m_form->Settings().SetValue("chk_tab_selectbeforeclose.Checked", false);
         m_form->actTabLayout();
-        QTest::mouseClick(closeButton(0), Qt::LeftButton);
+        clickMark(0);
         QTRY_COMPARE(documentNames(), QStringList(path("tab-3.php")));
+
+        QVERIFY(open("tab-4.php", "4"));
+        m_form->Settings().SetValue("chk_tab_closebutton.Checked", false);
+        m_form->actTabLayout();
+        QVERIFY(marks->MarkRect(0).isEmpty());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        QTRY_COMPARE(bar->currentIndex(), 0);
+        QCOMPARE(m_form->Documents().size(), 2);
+        m_form->Settings().SetValue("chk_tab_closebutton.Checked", true);
+        m_form->actTabLayout();
     }
 
     // Save All writes the modified saved files, leaves the others, and asks a name for a new

@@ -1,6 +1,7 @@
 #include "shell/ui/docking/uIconCachingStyle.h"
 
 #include <QApplication>
+#include <QTabBar>
 #include <QWidget>
 
 TIconCachingStyle::TIconCachingStyle(QStyle *base) : QProxyStyle(base) {}
@@ -30,4 +31,69 @@ QIcon TIconCachingStyle::standardIcon(StandardPixmap icon, const QStyleOption *o
     if (it == FIcons.cend())
         it = FIcons.insert(key, QProxyStyle::standardIcon(icon, option, widget));
     return *it;
+}
+
+namespace {
+
+bool hasTabMarks(const QStyleOption *option, const QWidget *widget)
+{
+    return widget && qstyleoption_cast<const QStyleOptionTab *>(option) &&
+           widget->property(TIconCachingStyle::TabMarksProperty).toBool();
+}
+
+} // namespace
+
+QStyleOptionTab TIconCachingStyle::WithTabMark(const QStyleOptionTab &tab, const QWidget *bar,
+                                               bool *left)
+{
+    const QStyle *style = bar->style();
+    const QSize mark(style->pixelMetric(PM_TabCloseIndicatorWidth, nullptr, bar),
+                     style->pixelMetric(PM_TabCloseIndicatorHeight, nullptr, bar));
+    const bool onLeft =
+        style->styleHint(SH_TabBar_CloseButtonPosition, nullptr, bar) == QTabBar::LeftSide;
+    if (left)
+        *left = onLeft;
+    QStyleOptionTab copy(tab);
+    QSize &room = onLeft ? copy.leftButtonSize : copy.rightButtonSize;
+    if (room.isEmpty())
+        room = mark;
+    return copy;
+}
+
+QSize TIconCachingStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
+                                          const QSize &size, const QWidget *widget) const
+{
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_TabBarTab && hasTabMarks(option, widget)) {
+        // As the bar adds for a button: its width and 4 pixels.
+        const auto *tab = static_cast<const QStyleOptionTab *>(option);
+        if (tab->leftButtonSize.isEmpty() && tab->rightButtonSize.isEmpty())
+            result.rwidth() += pixelMetric(PM_TabCloseIndicatorWidth, nullptr, widget) + 4;
+    }
+    return result;
+}
+
+QRect TIconCachingStyle::subElementRect(SubElement element, const QStyleOption *option,
+                                        const QWidget *widget) const
+{
+    if ((element == SE_TabBarTabText || element == SE_TabBarTabLeftButton ||
+         element == SE_TabBarTabRightButton) &&
+        hasTabMarks(option, widget)) {
+        const QStyleOptionTab copy =
+            WithTabMark(*static_cast<const QStyleOptionTab *>(option), widget);
+        return QProxyStyle::subElementRect(element, &copy, widget);
+    }
+    return QProxyStyle::subElementRect(element, option, widget);
+}
+
+void TIconCachingStyle::drawControl(ControlElement element, const QStyleOption *option,
+                                    QPainter *painter, const QWidget *widget) const
+{
+    if (element == CE_TabBarTabLabel && hasTabMarks(option, widget)) {
+        const QStyleOptionTab copy =
+            WithTabMark(*static_cast<const QStyleOptionTab *>(option), widget);
+        QProxyStyle::drawControl(element, &copy, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }

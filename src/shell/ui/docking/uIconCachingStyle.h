@@ -3,11 +3,14 @@
 #include <QHash>
 #include <QIcon>
 #include <QProxyStyle>
+#include <QStyleOptionTab>
 
 // The program's style: the chosen Qt style, with its stock icons made once. Qt reads and decodes
 // the image files of a stock icon each time one is asked for, and every document window asks for
 // several (its window menu, the extension buttons of its toolbars), so opening many documents
 // spent much of its time decoding the same few images.
+// A tab bar whose property `TabMarksProperty` is true gets room in each tab for a close mark,
+// where a close button would stand (see TDocumentTabMarks).
 class TIconCachingStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -21,6 +24,18 @@ public:
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
+
+    static constexpr const char *TabMarksProperty = "tvTabMarks";
+    // A tab's option as a tab bar gives it with a close button in the tab (on the side the
+    // style puts close buttons); `left` tells the side.
+    static QStyleOptionTab WithTabMark(const QStyleOptionTab &tab, const QWidget *bar,
+                                       bool *left = nullptr);
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override;
+    QRect subElementRect(SubElement element, const QStyleOption *option,
+                         const QWidget *widget) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override;
 
 private:
     mutable QHash<int, QIcon> FIcons;

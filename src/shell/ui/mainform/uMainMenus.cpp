@@ -188,7 +188,6 @@ void TMainMenus::CreateDocumentArea()
     FForm->FMdiArea = new TDocumentArea(FForm->FCentral);
     FForm->FMdiArea->setObjectName(QStringLiteral("TabMDI"));
     FForm->FMdiArea->setViewMode(QMdiArea::TabbedView);
-    FForm->FMdiArea->setTabsClosable(true);
     FForm->FMdiArea->setTabsMovable(true);
     FForm->FMdiArea->setDocumentMode(true);
     FForm->FMdiArea->viewport()->installEventFilter(new TSystemMenuKeys(FForm, FForm->FMdiArea));

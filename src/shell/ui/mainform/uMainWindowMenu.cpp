@@ -9,13 +9,13 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/mainform/uDocumentTabMarks.h"
 #include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/mainform/uMainRecentFiles.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ui/uMainFormSearchCommands.h"
 
 #include <QAction>
-#include <QChildEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -67,47 +67,6 @@ const char *const kDocumentCommands[] = {
 const char *const kActiveDocumentCommands[] = {
     cmd::MenuItemFileSave, cmd::ItemSave,         cmd::MenuItemEditUndo, cmd::MenuItemEditRedo,
     cmd::MenuItemEditCut,  cmd::MenuItemEditCopy, cmd::MenuItemEditPaste};
-
-// With "Select Tab before Close" on, a tab's close button works only on the selected tab: a
-// press on the button of another tab selects that tab instead.
-class TTabCloseGuard : public QObject
-{
-public:
-    TTabCloseGuard(QTabBar *bar, std::function<bool()> active)
-        : QObject(bar), FBar(bar), FActive(std::move(active))
-    {
-        bar->installEventFilter(this);
-        for (QWidget *child : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            child->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == FBar) {
-            // A close button is made with its tab; it is not a button yet when it joins.
-            if (event->type() == QEvent::ChildAdded)
-                static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
-            return false;
-        }
-        if (event->type() != QEvent::MouseButtonPress || !FActive())
-            return false;
-        for (int i = 0; i < FBar->count(); ++i) {
-            if (FBar->tabButton(i, QTabBar::LeftSide) != watched &&
-                FBar->tabButton(i, QTabBar::RightSide) != watched)
-                continue;
-            if (i == FBar->currentIndex())
-                return false;
-            FBar->setCurrentIndex(i);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QTabBar *FBar;
-    std::function<bool()> FActive;
-};
 
 } // namespace
 
@@ -321,8 +280,8 @@ void TMainWindowMenu::actTabLayout()
 {
     FForm->FMdiArea->setTabsMovable(
         FForm->FSettings.Checked(QStringLiteral("chk_tab_reorder.Checked")));
-    FForm->FMdiArea->setTabsClosable(
-        FForm->FSettings.Checked(QStringLiteral("chk_tab_closebutton.Checked")));
+    // The tabs' close marks stand for the bar's close buttons.
+    FForm->FMdiArea->setTabsClosable(false);
     FForm->FMdiArea->setTabPosition(
         FForm->FSettings.Checked(QStringLiteral("rb_tab_bottom.Checked")) &&
                 !FForm->FSettings.Checked(QStringLiteral("rb_tab_top.Checked"))
@@ -331,15 +290,19 @@ void TMainWindowMenu::actTabLayout()
     auto *bar = FForm->FMdiArea->findChild<QTabBar *>();
     if (!bar)
         return;
-    bar->setProperty("tvSelectBeforeClose",
-                     FForm->FSettings.Checked(QStringLiteral("chk_tab_selectbeforeclose.Checked")));
-    if (bar->property("tvConnected").toBool())
+    const bool fresh = !FTabMarks || FTabMarks->parent() != bar;
+    if (fresh)
+        FTabMarks = new TDocumentTabMarks(bar);
+    FTabMarks->SetShown(FForm->FSettings.Checked(QStringLiteral("chk_tab_closebutton.Checked")));
+    FTabMarks->SetSelectFirst(
+        FForm->FSettings.Checked(QStringLiteral("chk_tab_selectbeforeclose.Checked")));
+    if (!fresh)
         return;
-    bar->setProperty("tvConnected", true);
+    // Titles measured without shaping: Latin titles look the same, and the bar measures every
+    // title each time a tab is added.
     QFont font = bar->font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     bar->setFont(font);
-    new TTabCloseGuard(bar, [bar] { return bar->property("tvSelectBeforeClose").toBool(); });
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(bar, &QWidget::customContextMenuRequested, this, &TMainWindowMenu::PopupTabsPopup);
     // After a tab's close button, tabs cannot be dragged for a second, so a slow second click

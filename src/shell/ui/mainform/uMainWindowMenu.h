@@ -9,6 +9,7 @@ class QMenu;
 class QPoint;
 class QTimer;
 class TMainChildForm;
+class TDocumentTabMarks;
 class TMainForm;
 
 // The document tabs, the Window menu and the enabled state of the document commands by the
@@ -53,5 +54,6 @@ private:
     QTimer *TimerAllowTabMoving = nullptr;
     QTimer *FUncoverCheck = nullptr;
     QPointer<QMdiSubWindow> FLastActive;
+    QPointer<TDocumentTabMarks> FTabMarks;
     bool FSwitching = false;
 };
