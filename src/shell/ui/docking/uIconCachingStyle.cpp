@@ -16,17 +16,17 @@ QString TIconCachingStyle::BaseName(const QStyle *style)
 QIcon TIconCachingStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
                                       const QWidget *widget) const
 {
-    // An option may carry state that changes the picture; only the plain requests are kept.
-    if (option)
-        return QProxyStyle::standardIcon(icon, option, widget);
-    // Arrows and the like turn with the layout direction; a new palette may recolour an icon.
+    // Arrows and the like turn with the layout direction; a new palette may recolour an icon, and
+    // an option's palette and state may too (the title buttons of dock windows ask with one).
     const Qt::LayoutDirection direction =
-        widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+        option ? option->direction
+               : (widget ? widget->layoutDirection() : QGuiApplication::layoutDirection());
     if (const qint64 palette = QGuiApplication::palette().cacheKey(); palette != FPalette) {
         FIcons.clear();
         FPalette = palette;
     }
-    const int key = int(icon) * 2 + (direction == Qt::RightToLeft ? 1 : 0);
+    const TIconKey key{int(icon), direction == Qt::RightToLeft,
+                       option ? option->palette.cacheKey() : 0, option ? int(option->state) : -1};
     auto it = FIcons.constFind(key);
     if (it == FIcons.cend())
         it = FIcons.insert(key, QProxyStyle::standardIcon(icon, option, widget));

@@ -38,6 +38,18 @@ public:
                      const QWidget *widget) const override;
 
 private:
-    mutable QHash<int, QIcon> FIcons;
+    struct TIconKey
+    {
+        int Icon;
+        bool RightToLeft;
+        qint64 Palette;
+        int State;
+        bool operator==(const TIconKey &) const = default;
+        friend size_t qHash(const TIconKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.Icon, key.RightToLeft, key.Palette, key.State);
+        }
+    };
+    mutable QHash<TIconKey, QIcon> FIcons;
     mutable qint64 FPalette = 0;
 };

@@ -79,8 +79,17 @@ TThemeSwitcher::TThemeSwitcher(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("ThemeLayout"));
     KeepDesktopPalette();
-    if (QApplication::style())
-        FDesktopStyle = TIconCachingStyle::BaseName(QApplication::style());
+    // The first switcher sees the desktop's style; later ones may find the program's.
+    static QString desktopStyle;
+    if (desktopStyle.isEmpty() && QApplication::style())
+        desktopStyle = TIconCachingStyle::BaseName(QApplication::style());
+    FDesktopStyle = desktopStyle;
+}
+
+void TThemeSwitcher::UseStartStyle()
+{
+    TThemeSwitcher look;
+    look.apply();
 }
 
 QStringList TThemeSwitcher::ThemeNames()

@@ -18,6 +18,10 @@ public:
 
     // Every theme name the switcher accepts ("Default", "Aluminum", ..., "Nexos4").
     static QStringList ThemeNames();
+    // Before the first window: the style and palette of the default look, so that the windows
+    // are not made in the desktop's style and polished again in the program's. The desktop's
+    // style is remembered for the "visual styles" look.
+    static void UseStartStyle();
     static bool IsKnown(const QString &name);
 
     QString Theme() const { return FTheme; }

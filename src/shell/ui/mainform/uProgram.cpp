@@ -2,6 +2,7 @@
 
 #include "shell/fileass.h"
 #include "shell/uSettingsStore.h"
+#include "shell/ui/docking/uThemes.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/dlgSplash.h"
 #include "shell/ui/mainform/uFirstShown.h"
@@ -91,6 +92,7 @@ int RunProgram(int argc, char *argv[])
     TInstanceGuard guard;
     if (guard.AlreadyRunning(kInstanceName, true, true, params))
         return 0;
+    TThemeSwitcher::UseStartStyle();
 
     // The marker file that turns the splash off lives in the user data folder, since an installed
     // program's folder is not writable; one beside the program is honoured too.
