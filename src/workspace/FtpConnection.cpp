@@ -2,6 +2,7 @@
 
 #include "workspace/FtpSimpleLogger.h"
 #include "workspace/FtpTranslate.h"
+#include "workspace/uCurlLibrary.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QThread>
 #include <QUrl>
 
-#include <curl/curl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,12 +24,6 @@
 namespace {
 
 constexpr long long kNoSocket = -1;
-
-void initCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool onEventThread()
 {
@@ -222,25 +216,22 @@ struct TCurlCallbacks
     }
 };
 
-TFtpConnection::TFtpConnection() : FControlSocket(kNoSocket)
-{
-    initCurl();
-    FCurl = curl_easy_init();
-}
+// The handle is made by the first request: the library is loaded then.
+TFtpConnection::TFtpConnection() : FControlSocket(kNoSocket) {}
 
 TFtpConnection::~TFtpConnection()
 {
     FDisconnectPending = false;
     if (FCurl)
-        curl_easy_cleanup(static_cast<CURL *>(FCurl));
+        TCurlLibrary::Get()->EasyCleanup(static_cast<CURL *>(FCurl));
 }
 
 void TFtpConnection::ResetHandle()
 {
     // Cleaning up the handle closes its connection, telling the server first (QUIT).
     if (FCurl)
-        curl_easy_cleanup(static_cast<CURL *>(FCurl));
-    FCurl = curl_easy_init();
+        TCurlLibrary::Get()->EasyCleanup(static_cast<CURL *>(FCurl));
+    FCurl = nullptr;
     FControlSocket = kNoSocket;
     std::lock_guard<std::mutex> lock(FStateLock);
     FCurrentDir.clear();
@@ -365,8 +356,17 @@ void TFtpConnection::ReplyLine(const QString &line)
 
 bool TFtpConnection::Perform(TRequest &request)
 {
+    QString loadError;
+    const TCurlLibrary *lib = TCurlLibrary::Get(&loadError);
+    if (lib && !FCurl)
+        FCurl = lib->EasyInit();
+    if (!lib || !FCurl) {
+        std::lock_guard<std::mutex> lock(FStateLock);
+        FLastError = lib ? QStringLiteral("libcurl could not make a connection handle") : loadError;
+        return false;
+    }
     CURL *curl = static_cast<CURL *>(FCurl);
-    curl_easy_reset(curl);
+    lib->EasyReset(curl);
     FAbort = false;
     {
         std::lock_guard<std::mutex> lock(FStateLock);
@@ -394,32 +394,32 @@ bool TFtpConnection::Perform(TRequest &request)
     }
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    lib->EasySetopt(curl, CURLOPT_URL, url.constData());
     const QByteArray user = Username.toUtf8();
     const QByteArray password = Password.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
-    curl_easy_setopt(curl, CURLOPT_FTPPORT, Passive ? nullptr : "-");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(qMax(1, ReplyTimeoutMs / 1000)));
-    curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, long(ConnectTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(qMax(1, StallTimeoutMs / 1000)));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &TCurlCallbacks::debug);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &TCurlCallbacks::progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &TCurlCallbacks::open);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &TCurlCallbacks::close);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
-    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT,
-                     TransferType == TFtpTransferType::ftASCII ? 1L : 0L);
+    lib->EasySetopt(curl, CURLOPT_USERNAME, user.constData());
+    lib->EasySetopt(curl, CURLOPT_PASSWORD, password.constData());
+    lib->EasySetopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    lib->EasySetopt(curl, CURLOPT_FTPPORT, Passive ? nullptr : "-");
+    lib->EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->EasySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
+    lib->EasySetopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(qMax(1, ReplyTimeoutMs / 1000)));
+    lib->EasySetopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, long(ConnectTimeoutMs));
+    lib->EasySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->EasySetopt(curl, CURLOPT_LOW_SPEED_TIME, long(qMax(1, StallTimeoutMs / 1000)));
+    lib->EasySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib->EasySetopt(curl, CURLOPT_VERBOSE, 1L);
+    lib->EasySetopt(curl, CURLOPT_DEBUGFUNCTION, &TCurlCallbacks::debug);
+    lib->EasySetopt(curl, CURLOPT_DEBUGDATA, this);
+    lib->EasySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, &TCurlCallbacks::progress);
+    lib->EasySetopt(curl, CURLOPT_XFERINFODATA, this);
+    lib->EasySetopt(curl, CURLOPT_OPENSOCKETFUNCTION, &TCurlCallbacks::open);
+    lib->EasySetopt(curl, CURLOPT_OPENSOCKETDATA, this);
+    lib->EasySetopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &TCurlCallbacks::close);
+    lib->EasySetopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+    lib->EasySetopt(curl, CURLOPT_TRANSFERTEXT,
+                    TransferType == TFtpTransferType::ftASCII ? 1L : 0L);
 
     curl_slist *quotes = nullptr;
     QByteArrayList quoteBytes;
@@ -428,35 +428,35 @@ bool TFtpConnection::Perform(TRequest &request)
     for (const QString &quote : std::as_const(request.quotes))
         quoteBytes.append((quote.startsWith(u'*') ? quote : u'*' + quote).toUtf8());
     for (const QByteArray &quote : std::as_const(quoteBytes))
-        quotes = curl_slist_append(quotes, quote.constData());
+        quotes = lib->SlistAppend(quotes, quote.constData());
     if (quotes)
-        curl_easy_setopt(curl, CURLOPT_QUOTE, quotes);
+        lib->EasySetopt(curl, CURLOPT_QUOTE, quotes);
 
     switch (request.kind) {
     case TRequest::Command:
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        lib->EasySetopt(curl, CURLOPT_NOBODY, 1L);
         break;
     case TRequest::ListDir:
     case TRequest::Retrieve:
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &TCurlCallbacks::write);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &request);
+        lib->EasySetopt(curl, CURLOPT_WRITEFUNCTION, &TCurlCallbacks::write);
+        lib->EasySetopt(curl, CURLOPT_WRITEDATA, &request);
         break;
     case TRequest::Store:
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, &TCurlCallbacks::read);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &request);
+        lib->EasySetopt(curl, CURLOPT_UPLOAD, 1L);
+        lib->EasySetopt(curl, CURLOPT_READFUNCTION, &TCurlCallbacks::read);
+        lib->EasySetopt(curl, CURLOPT_READDATA, &request);
         if (request.sourceSize >= 0)
-            curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.sourceSize));
+            lib->EasySetopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.sourceSize));
         break;
     }
 
     request.pump.start();
     FRequest = &request;
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = lib->EasyPerform(curl);
     FRequest = nullptr;
     FLastResult = int(result);
-    curl_slist_free_all(quotes);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    lib->SlistFreeAll(quotes);
+    lib->EasySetopt(curl, CURLOPT_ERRORBUFFER, nullptr);
 
     if (request.work) {
         const TWorkMode mode =
@@ -470,14 +470,14 @@ bool TFtpConnection::Perform(TRequest &request)
     if (result == CURLE_OK) {
         // The connection may have been opened by this call (the login).
         curl_socket_t active = CURL_SOCKET_BAD;
-        if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &active) == CURLE_OK &&
+        if (lib->EasyGetinfo(curl, CURLINFO_ACTIVESOCKET, &active) == CURLE_OK &&
             active != CURL_SOCKET_BAD)
             FControlSocket = active;
         return QuotesAnswered(request);
     }
     QString error = QString::fromUtf8(errorBuffer).trimmed();
     if (error.isEmpty())
-        error = QString::fromUtf8(curl_easy_strerror(result));
+        error = QString::fromUtf8(lib->EasyStrerror(result));
     if (result == CURLE_ABORTED_BY_CALLBACK)
         error = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
     std::lock_guard<std::mutex> lock(FStateLock);

@@ -1,8 +1,66 @@
 #include "shell/ui/docking/uIconCachingStyle.h"
 
 #include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPointer>
 #include <QTabBar>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// An icon made the first time it is drawn or measured. Qt's stock icons read and decode every
+// size of their picture when they are made, and a window asks for many it never shows (the
+// buttons of hidden tool windows, a search box's clear button before there is text).
+class TLazyIconEngine : public QIconEngine
+{
+public:
+    explicit TLazyIconEngine(std::function<QIcon()> make) : FMake(std::move(make)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return icon().name(); }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("TLazyIconEngine"); }
+    QIconEngine *clone() const override { return new TLazyIconEngine(*this); }
+
+private:
+    QIcon &icon()
+    {
+        if (FMake) {
+            FIcon = FMake();
+            FMake = nullptr;
+        }
+        return FIcon;
+    }
+
+    std::function<QIcon()> FMake;
+    QIcon FIcon;
+};
+
+} // namespace
 
 TIconCachingStyle::TIconCachingStyle(QStyle *base) : QProxyStyle(base) {}
 
@@ -28,8 +86,25 @@ QIcon TIconCachingStyle::standardIcon(StandardPixmap icon, const QStyleOption *o
     const TIconKey key{int(icon), direction == Qt::RightToLeft,
                        option ? option->palette.cacheKey() : 0, option ? int(option->state) : -1};
     auto it = FIcons.constFind(key);
-    if (it == FIcons.cend())
-        it = FIcons.insert(key, QProxyStyle::standardIcon(icon, option, widget));
+    if (it == FIcons.cend()) {
+        // Made later from what the option says of the picture: its direction, palette and state.
+        std::optional<QStyleOption> kept;
+        if (option) {
+            kept.emplace();
+            kept->direction = option->direction;
+            kept->palette = option->palette;
+            kept->state = option->state;
+            kept->rect = option->rect;
+            kept->fontMetrics = option->fontMetrics;
+        }
+        QPointer<const QStyle> base = baseStyle();
+        QPointer<const QWidget> asker = widget;
+        auto make = [base, asker, icon, kept] {
+            const QStyle *style = base ? base.data() : QApplication::style();
+            return style->standardIcon(icon, kept ? &*kept : nullptr, asker.data());
+        };
+        it = FIcons.insert(key, QIcon(new TLazyIconEngine(std::move(make))));
+    }
     return *it;
 }
 
