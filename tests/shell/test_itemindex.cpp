@@ -92,10 +92,22 @@ void TestItemIndex::keepsTheWalkOrder()
     first->raise();
     QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("go"))),
              (QStringList{"go@second", "go@first"}));
+    // A name joining earlier in the walk than the one holding it comes first.
+    named(second, "new");
+    QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("new"))), QStringList{"new@second"});
+    named(first, "new");
+    QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("new"))),
+             (QStringList{"new@second", "new@first"}));
+    auto *third = new QWidget(&root);
+    third->setObjectName(QStringLiteral("third"));
+    named(third, "go");
+    third->lower();
+    QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("go"))),
+             (QStringList{"go@third", "go@second", "go@first"}));
     // Without its index the root is walked.
     index.reset();
     named(second, "go");
-    QCOMPARE(FindItems(&root, nullptr, QStringLiteral("go")).size(), 3);
+    QCOMPARE(FindItems(&root, nullptr, QStringLiteral("go")).size(), 4);
 }
 
 // Objects joining and leaving are looked at lazily: what holds actions counts, whether it was

@@ -4,6 +4,7 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSet>
 #include <QVarLengthArray>
 
 namespace {
@@ -142,13 +143,9 @@ void TItemIndex::ChildChanged(QObject *child)
 QList<QAction *> TItemIndex::Items(const QString &name) const
 {
     // An object gone since (deleted: its actions went before it) or holding no action leaves the
-    // index as it is.
-    for (const QPointer<QObject> &child : std::as_const(FChanged)) {
-        if (child && holdsActions(child)) {
-            FValid = false;
-            break;
-        }
-    }
+    // index as it is; the actions of one that joined are added to it.
+    if (FValid && !FChanged.isEmpty() && !addJoined())
+        FValid = false;
     FChanged.clear();
     if (!FValid)
         build();
@@ -160,20 +157,68 @@ QList<QAction *> TItemIndex::Items(const QString &name) const
     return items;
 }
 
+bool TItemIndex::addJoined() const
+{
+    QList<QAction *> joined;
+    QSet<const QAction *> seen;
+    for (const QPointer<QObject> &child : std::as_const(FChanged)) {
+        if (!child || !holdsActions(child) || !inTree(child))
+            continue;
+        QList<QAction *> found;
+        if (auto *action = qobject_cast<QAction *>(child.data()))
+            found.append(action);
+        collect(child, FSkip, QString(), &found);
+        for (QAction *action : std::as_const(found)) {
+            if (!seen.contains(action)) {
+                seen.insert(action);
+                joined.append(action);
+            }
+        }
+    }
+    // Where a name is held already the walk's order decides which comes first: the index is
+    // made again.
+    for (const QAction *action : std::as_const(joined)) {
+        const QString name = action->objectName();
+        if (name.isEmpty())
+            continue;
+        for (const QPointer<QAction> &held : FByName.value(name)) {
+            if (held)
+                return false;
+        }
+    }
+    for (QAction *action : std::as_const(joined))
+        add(action);
+    return true;
+}
+
+bool TItemIndex::inTree(const QObject *object) const
+{
+    for (const QObject *o = object; o; o = o->parent()) {
+        if (o == FSkip)
+            return false;
+        if (o == FRoot)
+            return true;
+    }
+    return false;
+}
+
+void TItemIndex::add(QAction *action) const
+{
+    FAll.append(action);
+    if (!action->objectName().isEmpty())
+        FByName[action->objectName()].append(action);
+    // A renamed action moves to another name.
+    connect(action, &QObject::objectNameChanged, const_cast<TItemIndex *>(this),
+            &TItemIndex::Invalidate, Qt::UniqueConnection);
+}
+
 void TItemIndex::build() const
 {
     QList<QAction *> all;
     collect(FRoot, FSkip, QString(), &all);
     FAll.clear();
     FByName.clear();
-    auto *self = const_cast<TItemIndex *>(this);
-    for (QAction *action : all) {
-        FAll.append(action);
-        if (!action->objectName().isEmpty())
-            FByName[action->objectName()].append(action);
-        // A renamed action moves to another name.
-        connect(action, &QObject::objectNameChanged, self, &TItemIndex::Invalidate,
-                Qt::UniqueConnection);
-    }
+    for (QAction *action : std::as_const(all))
+        add(action);
     FValid = true;
 }

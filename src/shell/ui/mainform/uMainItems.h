@@ -35,6 +35,9 @@ public:
 
 private:
     void build() const;
+    bool addJoined() const;
+    bool inTree(const QObject *object) const;
+    void add(QAction *action) const;
 
     const QObject *FRoot;
     const QObject *FSkip;
