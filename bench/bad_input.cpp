@@ -1,8 +1,10 @@
 // Bad input: a 50 MB mixed PHP/HTML file, a file of one 20 MB line and 1,000 small files opened at
 // once, in our main window beside a bare main window with QScintilla editors and Scintilla's own
 // HTML lexer taking the same text. For each: the open (until the window is shown and painted) and
-// the longest stall of the event loop in the two seconds after it (a 10 ms timer on the main
-// thread, its largest gap between ticks); for the one-line file also one keystroke at its start.
+// the longest stall of the event loop from the open call's return on, for two seconds or until
+// our code model and syntax check of the document are done when that takes longer (a 10 ms timer
+// on the main thread, its largest gap between ticks); for the one-line file also one keystroke
+// at its start. BAD_INPUT_TRACE=1 prints each stall over 50 ms as it happens.
 // The 1,000 files open one call each in a row (as a session does) and as one dropped list. Then a
 // file over the size limit, refused with the message: the time until the message shows. Best of
 // several runs; the first run (cold) apart.
@@ -10,6 +12,8 @@
 // usage: bad_input [big-megabytes=50] [line-megabytes=20] [files=1000] [repeat=3]
 //                  [cases=big,line,many,refuse]
 #include "BareEditor.h"
+#include "codeintel/WebCodeManager.h"
+#include "codeintel/uConOutputCatcher.h"
 #include "shell/uOpenDocument.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -69,28 +73,66 @@ double ms(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Runs the event loop for `seconds` with a 10 ms timer on the main thread: the largest gap between
-// two of its ticks (or from the start to the first tick), in milliseconds.
-double longestStall(double seconds = 2.0)
+// The event loop's stalls: a 10 ms timer on the main thread, started right after the open call
+// returns, so the painting that follows counts too. Finish() runs the event loop until two
+// seconds have passed and `busy` no longer says background work for the document is under way
+// (at most a minute), and gives the largest gap between two ticks (or from the start to the
+// first tick), in milliseconds.
+class TStallMeter
 {
-    QEventLoop loop;
-    QElapsedTimer clock;
-    QTimer tick;
-    tick.setInterval(10);
-    tick.setTimerType(Qt::PreciseTimer);
-    qint64 last = 0;
-    qint64 worst = 0;
-    clock.start();
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        worst = qMax(worst, now - last);
-        last = now;
-        if (now >= qint64(seconds * 1e9))
-            loop.quit();
-    });
-    tick.start();
-    loop.exec();
-    return worst / 1e6;
+public:
+    TStallMeter()
+    {
+        FTick.setInterval(10);
+        FTick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&FTick, &QTimer::timeout, [this] { Tick(); });
+        FClock.start();
+        FTick.start();
+    }
+
+    double Finish(std::function<bool()> busy = {})
+    {
+        FBusy = std::move(busy);
+        FLoop.exec();
+        FTick.stop();
+        if (qEnvironmentVariableIsSet("BAD_INPUT_TRACE"))
+            std::fprintf(stderr, "  settled after %.0f ms\n", FClock.nsecsElapsed() / 1e6);
+        return FWorst / 1e6;
+    }
+
+private:
+    void Tick()
+    {
+        const qint64 now = FClock.nsecsElapsed();
+        if (now - FLast > 50000000 && qEnvironmentVariableIsSet("BAD_INPUT_TRACE"))
+            std::fprintf(stderr, "  at %.0f ms: stall of %.0f ms\n", now / 1e6,
+                         (now - FLast) / 1e6);
+        FWorst = qMax(FWorst, now - FLast);
+        FLast = now;
+        if (FLoop.isRunning() &&
+            (now >= qint64(60e9) || (now >= qint64(2e9) && !(FBusy && FBusy()))))
+            FLoop.quit();
+    }
+
+    QEventLoop FLoop;
+    QElapsedTimer FClock;
+    QTimer FTick;
+    std::function<bool()> FBusy;
+    qint64 FLast = 0;
+    qint64 FWorst = 0;
+};
+
+// Whether our main window still works in the background on the active document: its code model
+// not yet published, or its syntax check waiting or running.
+bool backgroundBusy(TMainForm &form)
+{
+    TWebCodeManager *manager = form.CodeManager();
+    TMainChildForm *window = form.ActiveDocument();
+    if (!manager || !window)
+        return false;
+    const int state = manager->FileState(window->FFileName);
+    return state == cfsPending || state == cfsParsing || manager->SyntaxCheckTimer()->isActive() ||
+           !manager->SyntaxCheckWorker()->IsWorkerIdle();
 }
 
 struct TFigures
@@ -155,11 +197,12 @@ void largeFile(TMainForm &form, const QString &path, const QByteArray &bytes, in
             std::fprintf(stderr, "could not open %s\n", qPrintable(path));
             std::exit(1);
         }
+        TStallMeter stalls;
         settle(&form);
         TCodeEditor *editor = form.ActiveDocument()->EditMemo;
         editor->viewport()->repaint();
         const double oursOpen = ms(open);
-        const double oursStall = longestStall();
+        const double oursStall = stalls.Finish([&] { return backgroundBusy(form); });
         const double oursKey =
             key ? timeKeystroke(editor, Qt::Key_X, QStringLiteral("x")) / 1e6 : 0;
         closeAll(form);
@@ -172,10 +215,11 @@ void largeFile(TMainForm &form, const QString &path, const QByteArray &bytes, in
         open.restart();
         QsciScintilla *peerEditor =
             peer->AddEditor(QStringLiteral("peer"), QString::fromUtf8(bytes));
+        TStallMeter peerStalls;
         settle(peer);
         peerEditor->viewport()->repaint();
         const double bareOpen = ms(open);
-        const double bareStall = longestStall();
+        const double bareStall = peerStalls.Finish();
         const double bareKey =
             key ? timeKeystroke(peerEditor, Qt::Key_X, QStringLiteral("x")) / 1e6 : 0;
         delete peer;
@@ -199,6 +243,7 @@ void manyFiles(TMainForm &form, const QStringList &paths, int repeat)
                 for (const QString &path : paths)
                     form.OpenDocument(path);
             }
+            TStallMeter stalls;
             settle(&form);
             if (form.ActiveDocument())
                 form.ActiveDocument()->EditMemo->viewport()->repaint();
@@ -206,7 +251,7 @@ void manyFiles(TMainForm &form, const QStringList &paths, int repeat)
             if (form.Documents().size() != paths.size())
                 std::fprintf(stderr, "opened %lld of %lld files\n",
                              qlonglong(form.Documents().size()), qlonglong(paths.size()));
-            const double oursStall = longestStall();
+            const double oursStall = stalls.Finish([&] { return backgroundBusy(form); });
             QElapsedTimer close;
             close.start();
             closeAll(form);
@@ -224,10 +269,11 @@ void manyFiles(TMainForm &form, const QStringList &paths, int repeat)
         open.start();
         for (const QString &path : paths)
             peer->OpenFile(path);
+        TStallMeter peerStalls;
         settle(peer);
         peer->Editor()->viewport()->repaint();
         const double bareOpen = ms(open);
-        const double bareStall = longestStall();
+        const double bareStall = peerStalls.Finish();
         delete peer;
         bare.Add(r, bareOpen, bareStall, 0);
     }

@@ -140,8 +140,8 @@ int main(int argc, char **argv)
     }
 
     TWebCodeManager m;
-    m.SetEditorTextReader([](QObject *editor, QStringList &lines) {
-        lines = TWebLineList::SplitLines(static_cast<TCodeEditor *>(editor)->text());
+    m.SetEditorTextReader([](QObject *editor, QByteArray &text) {
+        text = static_cast<TCodeEditor *>(editor)->text().toUtf8();
         return true;
     });
     QElapsedTimer parse;

@@ -89,8 +89,8 @@ int main(int argc, char **argv)
     editor.setUtf8(true);
     editor.setText(text);
     TWebCodeManager manager;
-    manager.SetEditorTextReader([](QObject *e, QStringList &lines) {
-        lines = TWebLineList::SplitLines(static_cast<QsciScintilla *>(e)->text());
+    manager.SetEditorTextReader([](QObject *e, QByteArray &text) {
+        text = static_cast<QsciScintilla *>(e)->text().toUtf8();
         return true;
     });
     manager.SyntaxCheck().TempFolder = dir.path();

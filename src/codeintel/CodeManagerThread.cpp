@@ -179,9 +179,13 @@ bool TCodeManagerThread::readText(TCodeFileItem *entry, bool inEditor, const QSt
 {
     FLines.clear();
     if (inEditor) {
+        // Only the copy is made on the user-interface thread; it is decoded and split here.
+        QByteArray bytes;
         int read = 0;
-        if (!syncCall([&] { read = FManager->ReadEditorText(entry, FLines); }))
+        if (!syncCall([&] { read = FManager->ReadEditorText(entry, bytes); }))
             return false;
+        if (read == 1)
+            FLines = SplitTextLines(QString::fromUtf8(bytes));
         if (read >= 0)
             return read == 1;
         // Nothing can read this editor: take the file as it is on disk.

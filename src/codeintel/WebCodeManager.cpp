@@ -8,6 +8,7 @@
 #include "codeintel/CodeItemManager.h"
 #include "codeintel/uConOutputCatcher.h"
 #include "shell/uPhpRun.h"
+#include "shell/uTextLines.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebHighlighterMisc.h"
@@ -702,7 +703,7 @@ bool TWebCodeManager::finishParse(PCodeFileItem entry, bool read)
     return true;
 }
 
-int TWebCodeManager::ReadEditorText(PCodeFileItem entry, QStringList &lines)
+int TWebCodeManager::ReadEditorText(PCodeFileItem entry, QByteArray &text)
 {
     if (FDestroying)
         return 0;
@@ -713,12 +714,12 @@ int TWebCodeManager::ReadEditorText(PCodeFileItem entry, QStringList &lines)
             return 0;
         editor = entry->Editor;
     }
-    lines.clear();
+    text.clear();
     const TCodeEditorTextReader &reader =
         FEditorTextReader ? FEditorTextReader : defaultEditorTextReader();
     if (!reader)
         return -1;
-    return reader(editor, lines) ? 1 : 0;
+    return reader(editor, text) ? 1 : 0;
 }
 
 void TWebCodeManager::PublishResult(PCodeFileItem entry, TCodeFileContainer *&spare)
@@ -1135,20 +1136,18 @@ void TWebCodeManager::RestartSyntaxCheck()
     FSyntaxCheckTimer->start();
 }
 
-bool TWebCodeManager::CopyEditorLines(QStringList &lines, QString &text)
+bool TWebCodeManager::CopyEditorText(QByteArray &text)
 {
-    lines.clear();
     text.clear();
     QObject *editor = FCurrentFile && FCurrentFile->InEditor ? FCurrentFile->Editor : nullptr;
     const TCodeEditorTextReader &reader =
         FEditorTextReader ? FEditorTextReader : defaultEditorTextReader();
     if (!editor || !reader)
         return false;
-    if (!reader(editor, lines)) {
-        lines.clear();
+    if (!reader(editor, text)) {
+        text.clear();
         return false;
     }
-    text = lines.join(QLatin1Char('\n'));
     return true;
 }
 
@@ -1163,14 +1162,21 @@ void TWebCodeManager::StartSyntaxCheck()
     auto *task = new TWebPhpSyntaxCheckTask;
     {
         std::lock_guard lock(FQueueLock);
-        QString text;
-        const bool copied = CopyEditorLines(task->Lines, text);
+        // Only the copy is made here: the worker splits it into lines.
+        const bool copied = CopyEditorText(task->Text);
         const QString php = FSyntaxCheck.PhpSyntaxCheck && copied
                                 ? TPhpRun::ResolveInterpreter(FSyntaxCheck.PhpPath)
                                 : QString();
         if (!php.isEmpty() && QFileInfo(php).isExecutable()) {
-            const QByteArray bytes =
-                SyntaxCheckEncoder ? SyntaxCheckEncoder(FCurrentFile->Editor, text) : text.toUtf8();
+            // The interpreter reads the text with LF line breaks.
+            const bool crs = task->Text.contains('\r');
+            const auto lfText = [&] {
+                const QString text = QString::fromUtf8(task->Text);
+                return crs ? SplitTextLines(text).join(QLatin1Char('\n')) : text;
+            };
+            const QByteArray bytes = SyntaxCheckEncoder
+                                         ? SyntaxCheckEncoder(FCurrentFile->Editor, lfText())
+                                         : (crs ? lfText().toUtf8() : task->Text);
             task->TempFile = MakeTempPhpFile(FSyntaxCheck.TempFolder, bytes);
             if (!task->TempFile.isEmpty()) {
                 task->Program = php;
@@ -1187,9 +1193,11 @@ void TWebCodeManager::RunWebSyntaxCheck(TWebPhpSyntaxCheckTask *task)
 {
     if (task->Aborted)
         return;
+    const QStringList lines = SplitTextLines(QString::fromUtf8(task->Text));
+    task->Text.clear();
     std::lock_guard lock(FParserLock);
-    ScanWebSyntax(task->Lines, FSyntaxCheck, FThread->Highlighter(), task->Aborted,
-                  task->EngineErrors, task->TodoList, task->BugList);
+    ScanWebSyntax(lines, FSyntaxCheck, FThread->Highlighter(), task->Aborted, task->EngineErrors,
+                  task->TodoList, task->BugList);
 }
 
 void TWebCodeManager::PhpSyntaxCheckDone(TWebPhpSyntaxCheckTask *task, bool aborted)

@@ -84,8 +84,9 @@ public:
     virtual Qt::KeyboardModifiers ShortCutModifiers() const = 0;
 };
 
-// Reads an editor's text as lines; false when it cannot.
-using TCodeEditorTextReader = std::function<bool(QObject *editor, QStringList &lines)>;
+// Reads an editor's text as UTF-8 bytes; false when it cannot. It runs on the user-interface
+// thread, so it only copies: the text is decoded and split into lines where it is used.
+using TCodeEditorTextReader = std::function<bool(QObject *editor, QByteArray &text)>;
 
 class TWebCodeManager : public QObject
 {
@@ -335,7 +336,8 @@ private:
     void RunWebSyntaxCheck(TWebPhpSyntaxCheckTask *task);
     // User-interface thread: hands a finished check's results on.
     void PhpSyntaxCheckDone(TWebPhpSyntaxCheckTask *task, bool aborted);
-    bool CopyEditorLines(QStringList &lines, QString &text);
+    // The current editor's text as UTF-8 bytes; false when it cannot be read.
+    bool CopyEditorText(QByteArray &text);
 
     // parser thread side
     bool PickNextFile(PCodeFileItem &entry, QString &fileName, bool &inEditor, bool &completion,
@@ -343,7 +345,7 @@ private:
     bool finishParse(PCodeFileItem entry, bool read);
     // user-interface side of the thread's synchronised calls
     // 1 read, 0 not read, -1 no reader for editors (the file is then read from disk).
-    int ReadEditorText(PCodeFileItem entry, QStringList &lines);
+    int ReadEditorText(PCodeFileItem entry, QByteArray &text);
     // Exchanges the thread's spare container (the parsed model) with the entry's.
     void PublishResult(PCodeFileItem entry, TCodeFileContainer *&spare);
     void fireProcess(const QString &fileName, TCodeProcessState state);

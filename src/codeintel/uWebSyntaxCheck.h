@@ -51,7 +51,8 @@ public:
     // The copy on disk goes with the task, whether its result was delivered or dropped.
     ~TWebPhpSyntaxCheckTask() override;
 
-    QStringList Lines;
+    // The editor's text as UTF-8, split into lines by the worker.
+    QByteArray Text;
     QString TempFile;
     // The queue entry that was current when the check started (compared, never followed).
     const TCodeFileItem *FileEntry = nullptr;

@@ -22,9 +22,9 @@ public:
     QString Text;
 };
 
-inline bool readFakeEditor(QObject *editor, QStringList &lines)
+inline bool readFakeEditor(QObject *editor, QByteArray &text)
 {
-    lines = TWebLineList::SplitLines(static_cast<TFakeEditor *>(editor)->Text);
+    text = static_cast<TFakeEditor *>(editor)->Text.toUtf8();
     return true;
 }
 

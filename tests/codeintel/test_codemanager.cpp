@@ -24,11 +24,11 @@ public:
     int Reads = 0;
 };
 
-bool readFakeEditor(QObject *editor, QStringList &lines)
+bool readFakeEditor(QObject *editor, QByteArray &text)
 {
     auto *e = static_cast<TFakeEditor *>(editor);
     ++e->Reads;
-    lines = TWebLineList::SplitLines(e->Text);
+    text = e->Text.toUtf8();
     return true;
 }
 

@@ -58,12 +58,13 @@ private:
     TWebCodeManager &FManager;
 };
 
-bool readEditor(QObject *editor, QStringList &lines)
+bool readEditor(QObject *editor, QByteArray &text)
 {
     const auto *e = static_cast<TInsightTestEditor *>(editor);
-    lines.clear();
+    QStringList lines;
     for (int i = 0; i < e->Lines()->LineCount(); ++i)
         lines << e->Lines()->Line(i);
+    text = lines.join(QLatin1Char('\n')).toUtf8();
     return true;
 }
 

@@ -47,9 +47,9 @@ struct TDocument
     TEditorLineSource Lines;
 };
 
-bool readEditor(QObject *editor, QStringList &lines)
+bool readEditor(QObject *editor, QByteArray &text)
 {
-    lines = TWebLineList::SplitLines(static_cast<TCodeEditor *>(editor)->text());
+    text = static_cast<TCodeEditor *>(editor)->text().toUtf8();
     return true;
 }
 

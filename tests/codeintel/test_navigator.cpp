@@ -79,9 +79,9 @@ private:
     TWebLineList FLines;
 };
 
-bool readMemoryEditor(QObject *editor, QStringList &lines)
+bool readMemoryEditor(QObject *editor, QByteArray &text)
 {
-    lines = static_cast<TMemoryEditor *>(editor)->Text();
+    text = static_cast<TMemoryEditor *>(editor)->Text().join(QLatin1Char('\n')).toUtf8();
     return true;
 }
 
@@ -241,8 +241,8 @@ private slots:
     {
         TWebCodeManager m;
         bool readable = true;
-        m.SetEditorTextReader([&](QObject *editor, QStringList &lines) {
-            return readable && readMemoryEditor(editor, lines);
+        m.SetEditorTextReader([&](QObject *editor, QByteArray &text) {
+            return readable && readMemoryEditor(editor, text);
         });
         TMemoryEditor e(Shop);
         open(m, "a.php", e);

@@ -24,7 +24,6 @@
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
-#include "syntax/WebLineSource.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "workspace/ui/uMainFormProjectCommands.h"
 
@@ -60,11 +59,14 @@ TMainFormCodeCommands::TMainFormCodeCommands(TMainForm *mainForm)
     // Until a profile is loaded the beautifier keeps the opening brace on its header's line.
     FWebCodeFormat->Options().SetAddNewLineBeforeBrace(false);
     // The code manager's parser thread reads a bound document's text from its editor.
-    TWebCodeManager::SetDefaultEditorTextReader([](QObject *editor, QStringList &lines) {
+    TWebCodeManager::SetDefaultEditorTextReader([](QObject *editor, QByteArray &text) {
         auto *memo = qobject_cast<QsciScintilla *>(editor);
         if (!memo)
             return false;
-        lines = TWebLineList::SplitLines(memo->text());
+        const long length = memo->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+        const auto *bytes = reinterpret_cast<const char *>(
+            memo->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+        text = bytes ? QByteArray(bytes, length) : QByteArray();
         return true;
     });
     connect(mainForm, &TMainForm::documentOpened, this, &TMainFormCodeCommands::DocumentOpened);
