@@ -103,7 +103,18 @@ TMainChildForm::TMainChildForm(TMainForm *mainForm) : QMdiSubWindow(nullptr), FM
 {
     setObjectName(QStringLiteral("MainChildForm"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The document area measures and elides the title of every document window each time one
+    // becomes active: the frame's title is measured without shaping (Latin titles look the
+    // same). The window's contents keep the usual text shaping.
+    QFont frame = font();
+    frame.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(frame);
     FormCreate();
+    if (QWidget *contents = widget()) {
+        QFont usual = contents->font();
+        usual.setStyleStrategy(QFont::PreferDefault);
+        contents->setFont(usual);
+    }
 }
 
 TMainChildForm::~TMainChildForm()
