@@ -1169,14 +1169,12 @@ void TWebCodeManager::StartSyntaxCheck()
                                 : QString();
         if (!php.isEmpty() && QFileInfo(php).isExecutable()) {
             // The interpreter reads the text with LF line breaks.
-            const bool crs = task->Text.contains('\r');
-            const auto lfText = [&] {
-                const QString text = QString::fromUtf8(task->Text);
-                return crs ? SplitTextLines(text).join(QLatin1Char('\n')) : text;
-            };
-            const QByteArray bytes = SyntaxCheckEncoder
-                                         ? SyntaxCheckEncoder(FCurrentFile->Editor, lfText())
-                                         : (crs ? lfText().toUtf8() : task->Text);
+            const QByteArray lf =
+                task->Text.contains('\r')
+                    ? SplitTextLines(QString::fromUtf8(task->Text)).join(QLatin1Char('\n')).toUtf8()
+                    : task->Text;
+            const QByteArray bytes =
+                SyntaxCheckEncoder ? SyntaxCheckEncoder(FCurrentFile->Editor, lf) : lf;
             task->TempFile = MakeTempPhpFile(FSyntaxCheck.TempFolder, bytes);
             if (!task->TempFile.isEmpty()) {
                 task->Program = php;

@@ -191,9 +191,9 @@ public:
     // longer current, or that a pending check will replace, are dropped. Only one check runs at
     // a time.
     void StartSyntaxCheck();
-    // The bytes of the copy the interpreter reads: the editor's text in its document's encoding
-    // (UTF-8 when unset).
-    std::function<QByteArray(QObject *editor, const QString &text)> SyntaxCheckEncoder;
+    // The bytes of the copy the interpreter reads: the editor's text, given as UTF-8, in its
+    // document's encoding (UTF-8 when unset).
+    std::function<QByteArray(QObject *editor, const QByteArray &utf8)> SyntaxCheckEncoder;
     TConOutputCatcher *SyntaxCheckWorker() const { return FSyntaxCheckWorker.get(); }
     QTimer *SyntaxCheckTimer() const { return FSyntaxCheckTimer; }
     // The results of the last delivered check.

@@ -22,13 +22,19 @@ TMainFormSyntaxCheck::TMainFormSyntaxCheck(TMainForm *mainForm)
     if (TWebCodeManager *manager = mainForm->CodeManager()) {
         // As the window is designed; the settings turn it on.
         manager->SyntaxCheck().PhpSyntaxCheck = false;
-        manager->SyntaxCheckEncoder = [this](QObject *editor, const QString &text) {
+        manager->SyntaxCheckEncoder = [this](QObject *editor, const QByteArray &utf8) {
             for (TMainChildForm *window : FMainForm->Documents()) {
-                if (window->EditMemo == editor)
-                    return EncodeDocument(text, TSynEncoding(window->File().FEncoding),
-                                          window->File().FWithBom);
+                if (window->EditMemo != editor)
+                    continue;
+                const auto encoding = TSynEncoding(window->File().FEncoding);
+                const bool bom = window->File().FWithBom;
+                // The editor's text is UTF-8 already: a large document is not decoded and
+                // encoded again on the user-interface thread for nothing.
+                if (encoding == seUTF8)
+                    return bom ? QByteArray("\xEF\xBB\xBF") + utf8 : utf8;
+                return EncodeDocument(QString::fromUtf8(utf8), encoding, bom);
             }
-            return text.toUtf8();
+            return utf8;
         };
         connect(manager, &TWebCodeManager::OnWebSyntaxCheck, this,
                 &TMainFormSyntaxCheck::WebCodeManagerWebSyntaxCheck);
