@@ -89,10 +89,14 @@ int RunProgram(int argc, char *argv[])
 
     const QStringList params = commandLineParameters(argc, argv);
 
+    qCInfo(lcStartup) << "application made";
+
     TInstanceGuard guard;
     if (guard.AlreadyRunning(kInstanceName, true, true, params))
         return 0;
+    qCInfo(lcStartup) << "first instance";
     TThemeSwitcher::UseStartStyle();
+    qCInfo(lcStartup) << "look applied";
 
     // The marker file that turns the splash off lives in the user data folder, since an installed
     // program's folder is not writable; one beside the program is honoured too.
@@ -125,6 +129,7 @@ int RunProgram(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QString());
     TMainForm mainForm(params);
     mainForm.CreateProgramForms();
+    qCInfo(lcStartup) << "tool windows created";
     guard.Listen([&mainForm](const QString &path) { mainForm.AcceptFileParameter(path); });
 
     CloseOnTerminationSignals(&mainForm);
