@@ -159,10 +159,23 @@ QList<QAction *> TItemIndex::Items(const QString &name) const
 
 bool TItemIndex::addJoined() const
 {
+    // Each object is walked once: one inside another that joined is found by that one's walk.
+    QSet<const QObject *> pending;
+    for (const QPointer<QObject> &child : std::as_const(FChanged)) {
+        if (child)
+            pending.insert(child);
+    }
+    const auto insideAnother = [&pending](const QObject *object) {
+        for (const QObject *o = object->parent(); o; o = o->parent()) {
+            if (pending.contains(o))
+                return true;
+        }
+        return false;
+    };
     QList<QAction *> joined;
     QSet<const QAction *> seen;
     for (const QPointer<QObject> &child : std::as_const(FChanged)) {
-        if (!child || !holdsActions(child) || !inTree(child))
+        if (!child || insideAnother(child) || !inTree(child))
             continue;
         QList<QAction *> found;
         if (auto *action = qobject_cast<QAction *>(child.data()))
