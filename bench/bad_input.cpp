@@ -12,6 +12,7 @@
 // usage: bad_input [big-megabytes=50] [line-megabytes=20] [files=1000] [repeat=3]
 //                  [cases=big,line,many,refuse]
 #include "BareEditor.h"
+#include "BenchFiles.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/uConOutputCatcher.h"
 #include "shell/uOpenDocument.h"
@@ -28,50 +29,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray mixedDocument(qsizetype bytes, bool oneLine)
-{
-    static const char *const rows[] = {
-        "<div class=\"row\"><span id=\"a%1\">caf\xC3\xA9 &amp; text</span>",
-        "<?php if ($items[%1] > 0) { echo htmlspecialchars($name . \"-%1\"); } ?>",
-        "<script>function g%1(a) { return [a, (a + 1)].join(','); }</script>",
-        "<style>.c%1 { color: #336699; margin: 0 4px; }</style>",
-        "<?php /* note %1 */ $total += f($a, 'x'); ?></div>",
-        "<?php\nclass C%1 { public function m%1($a) { return $a * 2; } }\n// TODO: row %1\n?>",
-    };
-    QByteArray text = "<html><body>\n";
-    text.reserve(bytes + 256);
-    for (int i = 0; text.size() < bytes; ++i) {
-        QByteArray row = QByteArray(rows[i % 6]).replace("%1", QByteArray::number(i));
-        if (oneLine)
-            row.replace('\n', ' ');
-        text += row;
-        text += oneLine ? ' ' : '\n';
-    }
-    text += "</body></html>\n";
-    return text;
-}
-
-QByteArray smallFile(int i)
-{
-    QByteArray text = "<?php\n// generated file " + QByteArray::number(i) + "\n";
-    for (int f = 0; f < 20; ++f)
-        text += "function f" + QByteArray::number(f) +
-                "($a, $b) {\n    return $a . \"caf\xC3\xA9\" . $b;\n}\n";
-    return text;
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-double ms(const QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
 
 // The event loop's stalls: a 10 ms timer on the main thread, started right after the open call
 // returns, so the painting that follows counts too. Finish() runs the event loop until two
@@ -201,7 +158,7 @@ void largeFile(TMainForm &form, const QString &path, const QByteArray &bytes, in
         settle(&form);
         TCodeEditor *editor = form.ActiveDocument()->EditMemo;
         editor->viewport()->repaint();
-        const double oursOpen = ms(open);
+        const double oursOpen = msSince(open);
         const double oursStall = stalls.Finish([&] { return backgroundBusy(form); });
         const double oursKey =
             key ? timeKeystroke(editor, Qt::Key_X, QStringLiteral("x")) / 1e6 : 0;
@@ -218,7 +175,7 @@ void largeFile(TMainForm &form, const QString &path, const QByteArray &bytes, in
         TStallMeter peerStalls;
         settle(peer);
         peerEditor->viewport()->repaint();
-        const double bareOpen = ms(open);
+        const double bareOpen = msSince(open);
         const double bareStall = peerStalls.Finish();
         const double bareKey =
             key ? timeKeystroke(peerEditor, Qt::Key_X, QStringLiteral("x")) / 1e6 : 0;
@@ -247,7 +204,7 @@ void manyFiles(TMainForm &form, const QStringList &paths, int repeat)
             settle(&form);
             if (form.ActiveDocument())
                 form.ActiveDocument()->EditMemo->viewport()->repaint();
-            const double oursOpen = ms(open);
+            const double oursOpen = msSince(open);
             if (form.Documents().size() != paths.size())
                 std::fprintf(stderr, "opened %lld of %lld files\n",
                              qlonglong(form.Documents().size()), qlonglong(paths.size()));
@@ -257,7 +214,7 @@ void manyFiles(TMainForm &form, const QStringList &paths, int repeat)
             closeAll(form);
             if (r == 0)
                 std::printf("(closing %lld documents: %.0f ms)\n", qlonglong(paths.size()),
-                            ms(close));
+                            msSince(close));
             (drop ? dropped : inRow).Add(r, oursOpen, oursStall, 0);
         }
 
@@ -272,7 +229,7 @@ void manyFiles(TMainForm &form, const QStringList &paths, int repeat)
         TStallMeter peerStalls;
         settle(peer);
         peer->Editor()->viewport()->repaint();
-        const double bareOpen = ms(open);
+        const double bareOpen = msSince(open);
         const double bareStall = peerStalls.Finish();
         delete peer;
         bare.Add(r, bareOpen, bareStall, 0);
@@ -298,7 +255,7 @@ void refused(TMainForm &form, const QString &path, int repeat)
         answer.setInterval(1);
         QObject::connect(&answer, &QTimer::timeout, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                shown = ms(open);
+                shown = msSince(open);
                 text = box->text();
                 box->close();
             }
@@ -347,9 +304,9 @@ int main(int argc, char *argv[])
     settle(&form);
 
     if (cases.contains("big")) {
-        const QByteArray bytes = mixedDocument(qsizetype(bigMegabytes) * 1024 * 1024, false);
+        const QByteArray bytes = mixedDocument(qsizetype(bigMegabytes) * 1024 * 1024, false, true);
         const QString path = dir.path() + QStringLiteral("/big.php");
-        write(path, bytes);
+        writeFile(path, bytes);
         char title[80];
         std::snprintf(title, sizeof title, "%d MB mixed PHP/HTML file (%lld lines)", bigMegabytes,
                       qlonglong(bytes.count('\n')));
@@ -357,9 +314,9 @@ int main(int argc, char *argv[])
         QFile::remove(path);
     }
     if (cases.contains("line")) {
-        const QByteArray bytes = mixedDocument(qsizetype(lineMegabytes) * 1024 * 1024, true);
+        const QByteArray bytes = mixedDocument(qsizetype(lineMegabytes) * 1024 * 1024, true, true);
         const QString path = dir.path() + QStringLiteral("/oneline.php");
-        write(path, bytes);
+        writeFile(path, bytes);
         char title[80];
         std::snprintf(title, sizeof title, "file of one %d MB line", lineMegabytes);
         largeFile(form, path, bytes, repeat, true, title);
@@ -369,7 +326,7 @@ int main(int argc, char *argv[])
         QStringList paths;
         for (int i = 0; i < files; ++i) {
             paths << dir.path() + QStringLiteral("/f%1.php").arg(i);
-            write(paths.last(), smallFile(i));
+            writeFile(paths.last(), generatedPhpFile(i, 20));
         }
         manyFiles(form, paths, repeat);
     }

@@ -4,6 +4,7 @@
 // time it takes just to read its bytes. Best of several runs; the first run (cold) apart.
 // usage: open_documents [sizes=25,100,400] [megabytes=20 (0: none)] [repeat=3]
 #include "BareEditor.h"
+#include "BenchFiles.h"
 #include "shell/uDocumentText.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -19,27 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-QByteArray phpFile(int i)
-{
-    QByteArray text = "<?php\n// generated file " + QByteArray::number(i) + "\n";
-    for (int f = 0; f < 40; ++f)
-        text += "function f" + QByteArray::number(f) +
-                "($a, $b) {\n    return $a . \"caf\xC3\xA9\" . $b;\n}\n";
-    return text;
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-double ms(const QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
 
 void closeAll(TMainForm &form)
 {
@@ -68,14 +48,14 @@ int main(int argc, char *argv[])
     QStringList paths;
     for (int i = 0; i < files; ++i) {
         paths.append(dir.path() + QStringLiteral("/f%1.php").arg(i));
-        write(paths.last(), phpFile(i));
+        writeFile(paths.last(), generatedPhpFile(i, 40));
     }
     QByteArray big;
     big.reserve(qsizetype(megabytes) * 1024 * 1024);
     for (int i = 0; big.size() < qsizetype(megabytes) * 1024 * 1024; ++i)
-        big += phpFile(i);
+        big += generatedPhpFile(i, 40);
     const QString bigPath = dir.path() + QStringLiteral("/big.php");
-    write(bigPath, big);
+    writeFile(bigPath, big);
 
     TMainForm form;
     form.show();
@@ -97,7 +77,7 @@ int main(int argc, char *argv[])
             for (const QString &path : some)
                 form.OpenDocument(path);
             settle(&form);
-            const double oursMs = ms(open) / size;
+            const double oursMs = msSince(open) / size;
             closeAll(form);
 
             auto *bare = new TBareEditorWindow;
@@ -107,7 +87,7 @@ int main(int argc, char *argv[])
             for (const QString &path : some)
                 bare->OpenFile(path);
             settle(bare);
-            const double bareMs = ms(open) / size;
+            const double bareMs = msSince(open) / size;
             delete bare;
             if (r == 0) {
                 best[s].OursCold = oursMs;
@@ -137,15 +117,15 @@ int main(int argc, char *argv[])
         QFile file(bigPath);
         file.open(QIODevice::ReadOnly);
         const QByteArray bytes = file.readAll();
-        const double bigReadMs = ms(read);
+        const double bigReadMs = msSince(read);
         QElapsedTimer decode;
         decode.start();
         const TDecodedDocument doc = DecodeDocument(bytes, true);
-        const double decodeMs = ms(decode);
+        const double decodeMs = msSince(decode);
         open.start();
         form.OpenDocument(bigPath);
         QCoreApplication::processEvents();
-        const double bigOpenMs = ms(open);
+        const double bigOpenMs = msSince(open);
         std::printf("%4d MB file, open (ms)              %12.1f %12.1f\n", megabytes, bigOpenMs,
                     bigReadMs);
         std::printf("%4d MB file, decode %-9s (ms)    %12.1f\n", megabytes,
@@ -163,7 +143,7 @@ int main(int argc, char *argv[])
             editor.LoadText(doc.Text);
             QCoreApplication::processEvents();
             std::printf("%4d MB file, editor load, wrap %-3s (ms)%10.1f\n", megabytes,
-                        wrap ? "on" : "off", ms(load));
+                        wrap ? "on" : "off", msSince(load));
         }
     }
     return 0;

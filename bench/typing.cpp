@@ -7,6 +7,7 @@
 // usage: typing [megabytes=5] [repeat=7] [files=mixed,oneline] [places=top,middle,end]
 //               [wrap=on,off]
 #include "BareEditor.h"
+#include "BenchFiles.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
@@ -14,25 +15,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray mixedDocument(qsizetype bytes, bool oneLine)
-{
-    static const char *const rows[] = {
-        "<div class=\"row\"><span id=\"a%1\">caf\xC3\xA9 &amp; text</span>",
-        "<?php if ($items[%1] > 0) { echo htmlspecialchars($name . \"-%1\"); } ?>",
-        "<script>function g%1(a) { return [a, (a + 1)].join(','); }</script>",
-        "<style>.c%1 { color: #336699; margin: 0 4px; }</style>",
-        "<?php /* note %1 */ $total += f($a, 'x'); ?></div>",
-    };
-    QByteArray text = "<html><body>\n";
-    text.reserve(bytes + 256);
-    for (int i = 0; text.size() < bytes; ++i) {
-        text += QByteArray(rows[i % 5]).replace("%1", QByteArray::number(i));
-        text += oneLine ? ' ' : '\n';
-    }
-    text += "</body></html>\n";
-    return text;
-}
 
 struct TTimes
 {
@@ -57,13 +39,6 @@ TTimes typeAt(QsciScintilla *editor, QWidget *window, int line, int repeat)
         settle(window);
     }
     return times;
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
 }
 
 } // namespace
@@ -99,7 +74,7 @@ int main(int argc, char *argv[])
             continue;
         const QByteArray bytes = mixedDocument(qsizetype(megabytes) * 1024 * 1024, oneLine);
         const QString path = dir.path() + (oneLine ? "/oneline.php" : "/mixed.php");
-        write(path, bytes);
+        writeFile(path, bytes);
         if (!form.OpenDocument(path) || !form.ActiveDocument()) {
             std::fprintf(stderr, "could not open %s\n", qPrintable(path));
             return 1;
