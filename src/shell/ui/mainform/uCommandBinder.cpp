@@ -8,7 +8,12 @@ TCommandBinder::TCommandBinder(QObject *window, const QObject *skip)
 
 QList<QAction *> TCommandBinder::Items(const char *name) const
 {
-    return FindItems(FWindow, FSkip, QLatin1String(name));
+    return Items(QLatin1String(name));
+}
+
+QList<QAction *> TCommandBinder::Items(const QString &name) const
+{
+    return FindItems(FWindow, FSkip, name);
 }
 
 bool TCommandBinder::IsBound(const QAction *item) const

@@ -43,6 +43,7 @@ public:
 
     // The window's items of a name, outside `skip`.
     QList<QAction *> Items(const char *name) const;
+    QList<QAction *> Items(const QString &name) const;
 
     // Every item that got a handler, and every name a handler was bound to by name that matched
     // no item when it was bound.

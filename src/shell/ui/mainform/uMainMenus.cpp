@@ -46,13 +46,6 @@
 
 namespace {
 
-// The main window's item of that name, from its item index (a walk of the window per name made
-// the menus cost as much as there are items squared).
-QAction *mainItem(TMainForm *form, const QString &name)
-{
-    return FindItems(form, form->MDIArea(), name).value(0);
-}
-
 enum TMenuRowKind
 {
     mrItem,
@@ -244,34 +237,35 @@ void TMainMenus::CreateMenus()
     // Every command action is named after the item that first shows its key.
     for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
         QAction *source = FForm->FMainActions->Action(QString::fromLatin1(row.source));
-        QAction *target = mainItem(FForm, QString::fromLatin1(row.target));
+        QAction *target = FForm->Binder()->Items(row.target).value(0);
         if (source && target && source->text().isEmpty())
             source->setText(TShortcutRouter::BaseCaption(target));
     }
-    mainItem(FForm, cmd::MenuItemWindowArrangeIcons)->setVisible(false);
+    FForm->Binder()->Items(cmd::MenuItemWindowArrangeIcons).value(0)->setVisible(false);
 
     // The commands this window carries out itself.
-    FForm->Binder()->Bind(mainItem(FForm, cmd::MenuItemFileOpen), FForm,
+    FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemFileOpen).value(0), FForm,
                           &TMainForm::MenuItemFileOpenClick);
-    FForm->Binder()->Bind(mainItem(FForm, cmd::MenuItemFileExit), FForm, &QWidget::close);
+    FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemFileExit).value(0), FForm,
+                          &QWidget::close);
     // The user data folder in the desktop's file manager, when it is there.
-    FForm->Binder()->Bind(mainItem(FForm, cmd::btn_datafolder), this, [this] {
+    FForm->Binder()->Bind(FForm->Binder()->Items(cmd::btn_datafolder).value(0), this, [this] {
         const QString folder = FForm->UserDataFolder();
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     });
-    FForm->Binder()->Bind(mainItem(FForm, cmd::MenuItemWindowCascade), FForm->FMdiArea,
-                          &QMdiArea::cascadeSubWindows);
-    FForm->Binder()->Bind(mainItem(FForm, cmd::MenuItemWindowTileHorizontal), FForm->FMdiArea,
-                          &QMdiArea::tileSubWindows);
-    FForm->Binder()->Bind(mainItem(FForm, cmd::MenuItemWindowNext), FForm->FMdiArea,
+    FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowCascade).value(0),
+                          FForm->FMdiArea, &QMdiArea::cascadeSubWindows);
+    FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowTileHorizontal).value(0),
+                          FForm->FMdiArea, &QMdiArea::tileSubWindows);
+    FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowNext).value(0), FForm->FMdiArea,
                           &QMdiArea::activateNextSubWindow);
-    FForm->Binder()->Bind(mainItem(FForm, cmd::MenuItemWindowPrevious), FForm->FMdiArea,
-                          &QMdiArea::activatePreviousSubWindow);
+    FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowPrevious).value(0),
+                          FForm->FMdiArea, &QMdiArea::activatePreviousSubWindow);
     // The search commands only get their keys from here; they stay disabled until a search
     // text exists.
     for (const auto &[search, source] : TMainActions::SearchActionSources())
-        mainItem(FForm, search)->setEnabled(false);
+        FForm->Binder()->Items(search).value(0)->setEnabled(false);
 
     auto *setShortcut = new QAction(FForm);
     setShortcut->setObjectName(cmd::aSetShortcut);
@@ -328,7 +322,7 @@ void TMainMenus::btnViewToolPanelsPopup()
 
 void TMainMenus::ToggleToolPanel(const QString &itemName)
 {
-    QAction *item = mainItem(FForm, itemName);
+    QAction *item = FForm->Binder()->Items(itemName).value(0);
     if (!item)
         return;
     QDockWidget *window = FForm->DockableWindow(item->property("tvWindow").toString());
@@ -399,7 +393,7 @@ void TMainMenus::CreateToolbars()
     // Save All needs two documents, the menu's one. The twin runs the menu item.
     for (const auto &[twinName, itemName] :
          {std::pair{cmd::btn_save_all, cmd::MenuItemFileSaveAll}}) {
-        QAction *menuItem = mainItem(FForm, QLatin1String(itemName));
+        QAction *menuItem = FForm->Binder()->Items(itemName).value(0);
         auto *twin = new QAction(TShortcutRouter::BaseCaption(menuItem), FForm);
         twin->setObjectName(QLatin1String(twinName));
         FForm->Binder()->Bind(twin, FForm, [menuItem] { menuItem->trigger(); });
@@ -407,7 +401,7 @@ void TMainMenus::CreateToolbars()
     for (const TToolbarItems &entry : kToolbarItems) {
         QToolBar *toolbar = FForm->findChild<QToolBar *>(QString::fromLatin1(entry.toolbar));
         for (const char *itemName : entry.items) {
-            if (QAction *item = mainItem(FForm, QString::fromLatin1(itemName)))
+            if (QAction *item = FForm->Binder()->Items(itemName).value(0))
                 toolbar->addAction(item);
         }
     }
@@ -490,18 +484,18 @@ void TMainMenus::aSetShortcutExecute()
     // shows the HTML preview), the search takes it while it can search again.
     QList<QPair<QAction *, QKeySequence>> items;
     for (const auto &[search, source] : TMainActions::SearchActionSources()) {
-        if (QAction *item = mainItem(FForm, search))
+        if (QAction *item = FForm->Binder()->Items(search).value(0))
             items.append({item, FForm->FMainActions->Action(source)->shortcut()});
     }
     for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
-        QAction *item = mainItem(FForm, QString::fromLatin1(row.target));
+        QAction *item = FForm->Binder()->Items(row.target).value(0);
         if (item)
             items.append(
                 {item, FForm->FMainActions->Action(QString::fromLatin1(row.source))->shortcut()});
     }
     // Further keys come after every main key, so a main key always wins.
     for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
-        QAction *item = mainItem(FForm, QString::fromLatin1(row.target));
+        QAction *item = FForm->Binder()->Items(row.target).value(0);
         for (const QKeySequence &key :
              TMainActions::AlternateShortcuts(QString::fromLatin1(row.source)))
             if (item)
