@@ -19,6 +19,7 @@ public:
 
     // Marks on or off: the tabs are measured again.
     void SetShown(bool shown);
+    QTabBar *Bar() const { return FBar; }
     bool Shown() const { return FShown; }
     void SetSelectFirst(bool selectFirst) { FSelectFirst = selectFirst; }
 

@@ -178,7 +178,7 @@ void TMainWindowMenu::HoldTabLayout()
     // A shown tab bar lays out every tab, measuring each title, for each tab added, renamed or
     // made current: documents opened in a row join a hidden bar, laid out once when it shows
     // again at the event loop's next pass.
-    auto *bar = FForm->FMdiArea->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+    QTabBar *bar = FTabMarks ? FTabMarks->Bar() : nullptr;
     if (!bar || !bar->isVisible())
         return;
     bar->hide();
