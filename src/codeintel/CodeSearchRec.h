@@ -17,6 +17,7 @@ struct TCodeSearchRec
     QString Name;
     TCodeItem *Item = nullptr;
 };
+Q_DECLARE_TYPEINFO(TCodeSearchRec, Q_RELOCATABLE_TYPE);
 using TCodeSearchRecArray = QList<TCodeSearchRec>;
 
 // Declaration kinds as a bit mask (1 << item kind).

@@ -525,7 +525,7 @@ void searchContainer(const TCodeContainer &c, quint32 kinds, const QByteArray &n
                 continue;
             for (TCodeItem *item = head; item; item = kind == cskVariable ? item->Next : nullptr) {
                 if (results.size() == results.capacity())
-                    results.reserve(results.capacity() + 8192);
+                    results.reserve(qMax(results.capacity() * 2, results.capacity() + 8192));
                 results.append({fileName, item->Char, item->Line, item->NameText(), item});
             }
         }

@@ -47,9 +47,17 @@ struct TParses
     }
 };
 
-QModelIndex child(const QAbstractItemModel *m, const QModelIndex &parent, const QString &text)
+// A view fetches a class's members when it shows them; so do these walks.
+int rowCount(QAbstractItemModel *m, const QModelIndex &parent)
 {
-    for (int row = 0; row < m->rowCount(parent); ++row) {
+    if (m->canFetchMore(parent))
+        m->fetchMore(parent);
+    return m->rowCount(parent);
+}
+
+QModelIndex child(QAbstractItemModel *m, const QModelIndex &parent, const QString &text)
+{
+    for (int row = 0; row < rowCount(m, parent); ++row) {
         const QModelIndex i = m->index(row, 0, parent);
         if (i.data().toString() == text)
             return i;
@@ -65,10 +73,10 @@ QModelIndex path(const TWebCodeExplorer &e, const QStringList &texts)
     return i;
 }
 
-QStringList childTexts(const QAbstractItemModel *m, const QModelIndex &parent)
+QStringList childTexts(QAbstractItemModel *m, const QModelIndex &parent)
 {
     QStringList out;
-    for (int row = 0; row < m->rowCount(parent); ++row)
+    for (int row = 0; row < rowCount(m, parent); ++row)
         out << m->index(row, 0, parent).data().toString();
     return out;
 }
@@ -148,8 +156,8 @@ private slots:
         // A twice-assigned variable: a list with (1) and one child.
         const QModelIndex budget = path(e, {"Variables", "$budget"});
         QCOMPARE(budget.data(TWebCodeExplorer::StaticTextRole).toString(), QString("(1)"));
-        QCOMPARE(e.model()->rowCount(budget), 1);
         QCOMPARE(budget.data(TWebCodeExplorer::NodeKindRole).toInt(), int(cnkVariableList));
+        QCOMPARE(rowCount(e.model(), budget), 1);
 
         // Hints.
         const QString hint = path(e, {"Classes", "Shop"}).data(Qt::ToolTipRole).toString();
@@ -253,6 +261,43 @@ private slots:
         // The file root cannot collapse without a filter.
         e.collapse(e.FileRoot());
         QVERIFY(e.isExpanded(e.FileRoot()));
+    }
+
+    // A class's member nodes are made when it is first expanded, in a shown view or not, or
+    // when a kept state expands it; until then the class shows it has children and re-parses
+    // leave it alone.
+    void membersMadeWhenExpanded()
+    {
+        TWebCodeExplorer e;
+        TParses p;
+        p.parse(e, Source);
+        QAbstractItemModel *m = e.model();
+        const QPersistentModelIndex shop = m->index(0, 0, path(e, {"Classes"}));
+        QCOMPARE(m->rowCount(shop), 0);
+        QVERIFY(m->hasChildren(shop));
+        p.parse(e, Source);
+        QCOMPARE(m->rowCount(shop), 0);
+
+        e.resize(400, 600);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        e.expand(shop);
+        QCOMPARE(m->rowCount(shop), 8);
+        const QModelIndex functions = m->index(5, 0, shop);
+        QCOMPARE(functions.data().toString(), QString("Functions"));
+        QVERIFY(e.isExpanded(functions));
+        QTRY_VERIFY(e.visualRect(m->index(0, 0, functions)).isValid());
+        QVERIFY(e.isRowHidden(4, shop)); // no destructor
+
+        // A kept state with the class expanded, handed to a tree not made yet.
+        TCodeTreeState state;
+        e.SaveTreeState(state);
+        e.Clear();
+        e.RestoreTreeState(state);
+        p.parse(e, Source);
+        const QModelIndex again = m->index(0, 0, path(e, {"Classes"}));
+        QVERIFY(e.isExpanded(again));
+        QCOMPARE(m->rowCount(again), 8);
     }
 
     void filter()

@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QStringListModel>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -203,6 +204,8 @@ void TMainFormCodeCommands::CreateDeclarationCommands()
         list->setMinimumContentsLength(16);
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         list->setFocusPolicy(Qt::ClickFocus);
+        // Filled whole after each parse: a string list takes thousands of names at once.
+        list->setModel(new QStringListModel(list));
         if (toolbar)
             toolbar->addWidget(list);
         else
@@ -294,8 +297,11 @@ void TMainFormCodeCommands::fillList(QComboBox *list, TCodeSearchRecArray &resul
     results.clear();
     if (TWebCodeManager *manager = FMainForm->CodeManager())
         manager->SearchDeclarations(kinds, results, QString(), fileName);
+    QStringList names;
+    names.reserve(results.size());
     for (const TCodeSearchRec &rec : std::as_const(results))
-        list->addItem(rec.Name);
+        names << rec.Name;
+    static_cast<QStringListModel *>(list->model())->setStringList(names);
     // The entry chosen before stays chosen while it exists.
     list->setCurrentIndex(
         remembered.isEmpty()

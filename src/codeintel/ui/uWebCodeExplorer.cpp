@@ -107,15 +107,19 @@ TCodeExplorerNode::TCodeExplorerNode(TWebCodeExplorer *explorer, TCodeNodeKind k
                                      TCodeItem *item)
     : Kind(kind), Item(item), FExplorer(explorer)
 {
-    setEditable(false);
     if (item)
         Key = item->NameView().toByteArray();
 }
 
 void TCodeExplorerNode::SetItem(TCodeItem *item)
 {
+    // A node keeping its name is repainted with the whole tree after the update; only a new name
+    // tells the view at once.
     Item = item;
-    Key = item ? item->NameView().toByteArray() : QByteArray();
+    const QByteArrayView name = item ? item->NameView() : QByteArrayView();
+    if (Key == name)
+        return;
+    Key = name.toByteArray();
     emitDataChanged();
 }
 
@@ -124,6 +128,10 @@ QVariant TCodeExplorerNode::data(int role) const
     switch (role) {
     case Qt::DisplayRole:
         return FExplorer->NodeText(this);
+    case Qt::UserRole - 1:
+        // The flags, read through here: not editable (kept in no per-node value).
+        return int(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled |
+                   Qt::ItemIsDropEnabled);
     case Qt::ToolTipRole: {
         const QString hint = FExplorer->NodeHint(this);
         return hint.isEmpty() ? QVariant() : QVariant(hint);
@@ -144,10 +152,42 @@ QVariant TCodeExplorerNode::data(int role) const
     }
 }
 
+// ---- the model ---------------------------------------------------------------------------------
+
+// Children not made yet wait until a view fetches them: the node has children before they are
+// made (a class always shows its functions, variables and consts groups; a variable list has
+// two assignments or more).
+class TCodeExplorerModel : public QStandardItemModel
+{
+public:
+    explicit TCodeExplorerModel(TWebCodeExplorer *explorer)
+        : QStandardItemModel(explorer), FExplorer(explorer)
+    {}
+
+    bool hasChildren(const QModelIndex &parent) const override
+    {
+        return FExplorer->childrenPending(FExplorer->Node(parent)) ||
+               QStandardItemModel::hasChildren(parent);
+    }
+
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return FExplorer->childrenPending(FExplorer->Node(parent));
+    }
+
+    void fetchMore(const QModelIndex &parent) override
+    {
+        FExplorer->buildChildren(FExplorer->Node(parent));
+    }
+
+private:
+    TWebCodeExplorer *FExplorer;
+};
+
 // ---- the tree ----------------------------------------------------------------------------------
 
 TWebCodeExplorer::TWebCodeExplorer(QWidget *parent)
-    : QTreeView(parent), FModel(new QStandardItemModel(this)), FFilterTimer(new QTimer(this))
+    : QTreeView(parent), FModel(new TCodeExplorerModel(this)), FFilterTimer(new QTimer(this))
 {
     setModel(FModel);
     setHeaderHidden(true);
@@ -160,6 +200,9 @@ TWebCodeExplorer::TWebCodeExplorer(QWidget *parent)
     FFilterTimer->setInterval(FFilterInterval);
     connect(FFilterTimer, &QTimer::timeout, this, &TWebCodeExplorer::applyFilter);
     connect(this, &QTreeView::collapsed, this, &TWebCodeExplorer::keepExpanded);
+    // A view laid out fetches them itself; one expanded before its next layout does not.
+    connect(this, &QTreeView::expanded, this,
+            [this](const QModelIndex &index) { buildChildren(Node(index)); });
 }
 
 TWebCodeExplorer::~TWebCodeExplorer()
@@ -251,6 +294,35 @@ void TWebCodeExplorer::repaint(TCodeExplorerNode *node)
         node->Repaint();
 }
 
+bool TWebCodeExplorer::childrenPending(const TCodeExplorerNode *node) const
+{
+    // The filter's copies are made whole.
+    if (!node || node->rowCount() > 0 || node->parent() == FFilterRoot)
+        return false;
+    switch (node->Kind) {
+    case cnkClass:
+    case cnkInterface:
+        return node->parent() && node->parent()->parent() == FRoot;
+    case cnkVariableList:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TWebCodeExplorer::buildChildren(TCodeExplorerNode *node)
+{
+    if (!childrenPending(node))
+        return;
+    if (node->Kind == cnkVariableList) {
+        mergeChain(node, node->Item);
+        return;
+    }
+    addGroups(node, false);
+    if (node->Item && node->Item->Members())
+        updateGroups(node, *node->Item->Members(), node->Item);
+}
+
 void TWebCodeExplorer::buildStructure()
 {
     FRoot = new TCodeExplorerNode(this, cnkRoot);
@@ -275,12 +347,14 @@ void TWebCodeExplorer::addGroups(TCodeExplorerNode *node, bool fileLevel)
             node->appendRow(new TCodeExplorerNode(this, kind));
         return;
     }
-    for (TCodeNodeKind kind : memberGroups) {
-        auto *group = new TCodeExplorerNode(this, kind);
-        node->appendRow(group);
-        if (kind < cnkFunctions || kind > cnkConsts)
-            setHidden(group, true);
-    }
+    QList<QStandardItem *> groups;
+    for (TCodeNodeKind kind : memberGroups)
+        groups << new TCodeExplorerNode(this, kind);
+    node->appendRows(groups);
+    for (QStandardItem *group : std::as_const(groups))
+        if (static_cast<TCodeExplorerNode *>(group)->Kind < cnkFunctions ||
+            static_cast<TCodeExplorerNode *>(group)->Kind > cnkConsts)
+            setHidden(static_cast<TCodeExplorerNode *>(group), true);
 }
 
 void TWebCodeExplorer::UpdateTree(TCodeFileContainer *container)
@@ -311,6 +385,7 @@ void TWebCodeExplorer::UpdateTree(TCodeFileContainer *container)
     if (!FFilter.isEmpty())
         applyFilter();
     EndUpdate();
+    viewport()->update();
     emit OnUpdateTree(container->FileName);
 }
 
@@ -341,11 +416,10 @@ void TWebCodeExplorer::updateGroups(TCodeExplorerNode *node, const TCodeContaine
             const bool classes = g->Kind == cnkClasses;
             mergeList(g, classes ? container.Classes : container.Interfaces,
                       classes ? cnkClass : cnkInterface);
+            // Only the classes whose members were made follow the parse inside.
             for (int i = 0; i < g->rowCount(); ++i) {
                 auto *c = static_cast<TCodeExplorerNode *>(g->child(i));
-                if (!c->hasChildren())
-                    addGroups(c, false);
-                if (c->Item && c->Item->Members())
+                if (c->hasChildren() && c->Item && c->Item->Members())
                     updateGroups(c, *c->Item->Members(), c->Item);
             }
             break;
@@ -385,36 +459,47 @@ void TWebCodeExplorer::updateGroups(TCodeExplorerNode *node, const TCodeContaine
 void TWebCodeExplorer::mergeList(TCodeExplorerNode *group, const TCodeItemSortedList &list,
                                  TCodeNodeKind kind)
 {
+    // New nodes in a row go in at once: one insertion for the view instead of one per node.
+    QList<QStandardItem *> added;
     int row = 0;
+    const auto insertAdded = [&] {
+        if (added.isEmpty())
+            return;
+        group->insertRows(row - int(added.size()), added);
+        added.clear();
+    };
     int i = 0;
     while (i < list.Count()) {
         TCodeItem *item = list.Get(i);
         const TCodeNodeKind itemKind = kind == cnkVariable && item->Next ? cnkVariableList : kind;
         TCodeExplorerNode *node = nullptr;
-        if (row < group->rowCount()) {
-            auto *child = static_cast<TCodeExplorerNode *>(group->child(row));
+        const int existing = row - int(added.size());
+        if (existing < group->rowCount()) {
+            auto *child = static_cast<TCodeExplorerNode *>(group->child(existing));
             const int order = TCodeItemSortedList::Compare(item->NameView(), child->Key);
             if (order > 0) {
+                insertAdded();
                 group->removeRow(row);
                 continue;
             }
             if (order == 0) {
+                insertAdded();
                 node = child;
                 node->Kind = itemKind;
                 node->SetItem(item);
-            } else {
-                node = new TCodeExplorerNode(this, itemKind, item);
-                group->insertRow(row, node);
             }
-        } else {
-            node = new TCodeExplorerNode(this, itemKind, item);
-            group->appendRow(node);
         }
-        if (kind == cnkVariable)
+        if (!node) {
+            node = new TCodeExplorerNode(this, itemKind, item);
+            added << node;
+        }
+        // A variable's further assignments are made when its node is first expanded.
+        if (kind == cnkVariable && node->hasChildren())
             mergeChain(node, item);
         ++row;
         ++i;
     }
+    insertAdded();
     if (group->rowCount() > row)
         group->removeRows(row, group->rowCount() - row);
 }
@@ -422,12 +507,14 @@ void TWebCodeExplorer::mergeList(TCodeExplorerNode *group, const TCodeItemSorted
 void TWebCodeExplorer::mergeChain(TCodeExplorerNode *node, const TCodeItem *head)
 {
     int row = 0;
+    QList<QStandardItem *> added;
     for (TCodeItem *item = head->Next; item; item = item->Next, ++row) {
         if (row < node->rowCount())
             static_cast<TCodeExplorerNode *>(node->child(row))->SetItem(item);
         else
-            node->appendRow(new TCodeExplorerNode(this, cnkVariable, item));
+            added << new TCodeExplorerNode(this, cnkVariable, item);
     }
+    node->appendRows(added);
     if (node->rowCount() > row)
         node->removeRows(row, node->rowCount() - row);
 }
@@ -525,8 +612,16 @@ QString TWebCodeExplorer::NodeStaticText(const TCodeExplorerNode *node) const
     case cnkIncludedFiles:
     case cnkFunctions:
     case cnkConsts:
-    case cnkVariables:
     case cnkVariableList:
+        if (childrenPending(node)) {
+            int count = 0;
+            for (const TCodeItem *item = node->Item ? node->Item->Next : nullptr; item;
+                 item = item->Next)
+                ++count;
+            return QStringLiteral("(%1)").arg(count);
+        }
+        [[fallthrough]];
+    case cnkVariables:
     case cnkClasses:
     case cnkInterfaces:
         return node->rowCount() > 0 ? QStringLiteral("(%1)").arg(node->rowCount()) : QString();
@@ -644,6 +739,7 @@ void TWebCodeExplorer::applyFilter()
     BeginUpdate();
     clearFilterResults();
     collectMatches(FRoot);
+    FFilterRoot->appendRows(std::exchange(FMatches, {}));
     repaint(FFilterRoot);
     setHidden(FFilterRoot, false);
     expand(FFilterRoot->index());
@@ -651,26 +747,60 @@ void TWebCodeExplorer::applyFilter()
     EndUpdate();
 }
 
+bool TWebCodeExplorer::matchesFilter(QByteArrayView name) const
+{
+    return QString::fromUtf8(name).toUpper().contains(FFilter);
+}
+
+TCodeExplorerNode *TWebCodeExplorer::addMatch(TCodeNodeKind kind, TCodeItem *item)
+{
+    auto *copy = new TCodeExplorerNode(this, kind, item);
+    FMatches << copy;
+    return copy;
+}
+
+void TWebCodeExplorer::addChainMatches(TCodeExplorerNode *copy, const TCodeItem *head)
+{
+    for (TCodeItem *v = head ? head->Next : nullptr; v; v = v->Next) {
+        if (!matchesFilter(v->NameView()))
+            continue;
+        if (copy)
+            copy->appendRow(new TCodeExplorerNode(this, cnkVariable, v));
+        else
+            addMatch(cnkVariable, v);
+    }
+}
+
 void TWebCodeExplorer::collectMatches(TCodeExplorerNode *node)
 {
     for (int row = 0; row < node->rowCount(); ++row) {
         auto *c = static_cast<TCodeExplorerNode *>(node->child(row));
-        const bool match =
-            isDeclaration(c->Kind) && QString::fromUtf8(c->Key).toUpper().contains(FFilter);
-        if (match) {
-            auto *copy = new TCodeExplorerNode(this, c->Kind, c->Item);
-            FFilterRoot->appendRow(copy);
-            if (c->Kind == cnkVariableList) {
-                for (int i = 0; i < c->rowCount(); ++i) {
-                    auto *v = static_cast<TCodeExplorerNode *>(c->child(i));
-                    if (QString::fromUtf8(v->Key).toUpper().contains(FFilter))
-                        copy->appendRow(new TCodeExplorerNode(this, v->Kind, v->Item));
-                }
-                continue;
-            }
-        }
-        collectMatches(c);
+        TCodeExplorerNode *copy =
+            isDeclaration(c->Kind) && matchesFilter(c->Key) ? addMatch(c->Kind, c->Item) : nullptr;
+        if (c->Kind == cnkVariableList)
+            addChainMatches(copy, c->Item);
+        else if (!childrenPending(c))
+            collectMatches(c);
+        else if (c->Item && c->Item->Members())
+            collectMemberMatches(*c->Item->Members());
     }
+}
+
+void TWebCodeExplorer::collectMemberMatches(const TCodeContainer &members)
+{
+    const std::pair<const TCodeItemSortedList *, TCodeNodeKind> groups[] = {
+        {&members.Functions, cnkFunction},
+        {&members.Variables, cnkVariable},
+        {&members.Constants, cnkConst}};
+    for (const auto &[list, kind] : groups)
+        for (TCodeItem *item : *list) {
+            const TCodeNodeKind itemKind =
+                kind == cnkVariable && item->Next ? cnkVariableList : kind;
+            TCodeExplorerNode *copy =
+                matchesFilter(item->NameView()) ? addMatch(itemKind, item) : nullptr;
+            if (itemKind == cnkVariableList)
+                addChainMatches(copy, item);
+        }
 }
 
 void TWebCodeExplorer::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -847,7 +977,12 @@ void TWebCodeExplorer::RestoreTreeState(TCodeTreeState &state)
         return;
     }
     eachNode(FModel->invisibleRootItem(), [&](QStandardItem *item) {
-        if (item->hasChildren())
-            setExpanded(item->index(), expanded->contains(nodePath(item)));
+        auto *node = static_cast<TCodeExplorerNode *>(item);
+        if (!item->hasChildren() && !childrenPending(node))
+            return;
+        const bool open = expanded->contains(nodePath(item));
+        if (open)
+            buildChildren(node);
+        setExpanded(item->index(), open);
     });
 }

@@ -3,7 +3,10 @@
 // The code explorer: a tree of the current file's declarations (includes, classes with their
 // members, functions, variables, constants, interfaces) that follows every new parse in place,
 // so expanded nodes stay expanded, with an incremental filter listing the matches under a
-// separate root, a hint per declaration, and the jump to a declaration.
+// separate root, a hint per declaration, and the jump to a declaration. A class's or interface's
+// member nodes, and a variable's further assignments, are made the first time the node is
+// expanded (or its children are fetched), so a file of many declarations costs one node per
+// class or variable until the user looks inside one.
 
 #include "codeintel/CodeExplorerLink.h"
 #include "codeintel/CodeSearchRec.h"
@@ -19,6 +22,7 @@ class ICodeNavigatorEditor;
 class QStandardItemModel;
 class QTimer;
 class TCodeContainer;
+class TCodeExplorerModel;
 class TCodeItemSortedList;
 struct TCodeItem;
 
@@ -131,6 +135,8 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    friend class TCodeExplorerModel;
+
     void buildStructure();
     void addGroups(TCodeExplorerNode *node, bool fileLevel);
     void updateGroups(TCodeExplorerNode *node, const TCodeContainer &container,
@@ -140,10 +146,23 @@ private:
     void mergeChain(TCodeExplorerNode *node, const TCodeItem *head);
     void setNames(TCodeExplorerNode *group, const QStringList &names, TCodeNodeKind childKind,
                   const TCodeItem *owner);
+    // A node of the file tree whose children are not made yet: a class or interface (its member
+    // groups) or a variable assigned more than once (its further assignments).
+    bool childrenPending(const TCodeExplorerNode *node) const;
+    void buildChildren(TCodeExplorerNode *node);
     void setHidden(TCodeExplorerNode *node, bool hidden);
     void applyFilter();
     void clearFilterResults();
+    bool matchesFilter(QByteArrayView name) const;
+    // A match for the filter results (added to them after the walk).
+    TCodeExplorerNode *addMatch(TCodeNodeKind kind, TCodeItem *item);
+    // The further assignments of `head` that match: under `copy`, or as results of their own
+    // when the head does not match.
+    void addChainMatches(TCodeExplorerNode *copy, const TCodeItem *head);
     void collectMatches(TCodeExplorerNode *node);
+    // The matches among the members of a class whose nodes are not made, in the order its
+    // nodes would give.
+    void collectMemberMatches(const TCodeContainer &members);
     void keepExpanded(const QModelIndex &index);
     void repaint(TCodeExplorerNode *node);
     bool expandedByDefault(TCodeNodeKind kind) const;
@@ -155,6 +174,7 @@ private:
     bool FStructure = false;
     QTimer *FFilterTimer;
     QString FFilter;
+    QList<QStandardItem *> FMatches;
     bool FShowFunctionParams = false;
     int FFilterInterval = 250;
     TCodeNodeTypes FAutoExpandNode = TCodeNodeTypes::fromInt(0xFF);
