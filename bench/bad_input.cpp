@@ -5,7 +5,9 @@
 // our code model and syntax check of the document are done when that takes longer (a 10 ms timer
 // on the main thread, its largest gap between ticks); for the one-line file also one keystroke
 // at its start. BAD_INPUT_TRACE=1 prints each stall over 50 ms as it happens.
-// The 1,000 files open one call each in a row (as a session does) and as one dropped list. Then a
+// The 1,000 files open one call each in a row (as a session does) and as one dropped list (which
+// opens a few at each pass of the event loop: its open time runs until the last document is
+// open, its stalls are measured from the drop on). Then a
 // file over the size limit, refused with the message: the time until the message shows. Best of
 // several runs; the first run (cold) apart.
 //
@@ -27,6 +29,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -194,13 +197,19 @@ void manyFiles(TMainForm &form, const QStringList &paths, int repeat)
         for (bool drop : {false, true}) {
             QElapsedTimer open;
             open.start();
+            // A dropped list opens over the event loop's passes: its stalls are measured from
+            // the drop on, and it is open when the last document is.
+            std::optional<TStallMeter> stalls;
             if (drop) {
+                stalls.emplace();
                 form.WMDropFiles(paths);
+                while (form.OpeningFiles())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             } else {
                 for (const QString &path : paths)
                     form.OpenDocument(path);
+                stalls.emplace();
             }
-            TStallMeter stalls;
             settle(&form);
             if (form.ActiveDocument())
                 form.ActiveDocument()->EditMemo->viewport()->repaint();
@@ -208,7 +217,7 @@ void manyFiles(TMainForm &form, const QStringList &paths, int repeat)
             if (form.Documents().size() != paths.size())
                 std::fprintf(stderr, "opened %lld of %lld files\n",
                              qlonglong(form.Documents().size()), qlonglong(paths.size()));
-            const double oursStall = stalls.Finish([&] { return backgroundBusy(form); });
+            const double oursStall = stalls->Finish([&] { return backgroundBusy(form); });
             QElapsedTimer close;
             close.start();
             closeAll(form);
@@ -239,7 +248,8 @@ void manyFiles(TMainForm &form, const QStringList &paths, int repeat)
                   qlonglong(paths.size()));
     printHeader(title);
     printFigures(inRow, bare, false);
-    std::printf("as one dropped list:\n");
+    std::printf("as one dropped list (its stalls from the drop on, the bare editor's after its "
+                "loop):\n");
     printFigures(dropped, bare, false);
 }
 

@@ -358,6 +358,7 @@ private slots:
         TModalReply answer(press(QMessageBox::Ok)); // the folder
         m_form->WMDropFiles(
             {file("d1.css"), m_files.path() + "/gone", m_files.path(), file("d2.js")});
+        QTRY_VERIFY(!m_form->OpeningFiles());
         QVERIFY(answer.Seen);
         QCOMPARE(m_form->Documents().size(), 2);
         QCOMPARE(m_form->Documents().first()->CheckedHighlighterItem(), QString("SyntaxItemCSS"));

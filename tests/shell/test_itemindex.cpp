@@ -70,6 +70,18 @@ void TestItemIndex::followsTheTree()
     delete menu;
     QVERIFY(FindItems(&root, skip, QStringLiteral("save")).isEmpty());
 
+    // Made under the root and moved into the skipped part before the next lookup (a document
+    // window joining the document area), beside one that stays.
+    auto *window = new QWidget(&root);
+    named(window, "close");
+    auto *bar = new QMenu(&root);
+    bar->setObjectName(QStringLiteral("bar"));
+    named(bar, "close");
+    window->setParent(skip);
+    QCOMPARE(names(FindItems(&root, skip, QStringLiteral("close"))), QStringList{"close@bar"});
+    delete bar;
+    delete window;
+
     // Everything, and a lookup that skips nothing is a walk of its own.
     named(&root, "a");
     QCOMPARE(FindItems(&root, skip).size(), 1);

@@ -30,6 +30,7 @@
 #include "shell/ui/editor/uEditorTypingAids.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/mainform/uDocumentOpenQueue.h"
 #include "shell/ui/mainform/uLanguages.h"
 #include "shell/ui/mainform/uMainActions.h"
 #include "shell/ui/mainform/uMainEditCommands.h"
@@ -144,6 +145,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FNewDocuments = new TMainNewDocuments(this);
     FPreview = new TMainPreview(this);
     FWindowMenu = new TMainWindowMenu(this);
+    FOpenQueue = new TDocumentOpenQueue(this);
     FFileCommands = new TMainFileCommands(this);
     FHelpCommands = new TMainHelpCommands(this);
     FPrintCommands = new TMainPrintCommands(this);
@@ -292,16 +294,14 @@ void TMainForm::AcceptFileParameter(const QString &path)
 
 void TMainForm::pFilesChange()
 {
-    const QStringList files = pFiles;
-    pFiles.clear();
-    for (const QString &path : files) {
+    FOpenQueue->Add(std::exchange(pFiles, {}), [this](const QString &path) {
         if (QFileInfo(path).isFile())
             OpenDocument(path);
         else if (path.contains(QChar::ReplacementCharacter))
             // The name's bytes were not text in the system's encoding: no file can be found by
             // it, and the user is told rather than left waiting.
             showOpenError(path, tr("The name is not valid in the system's character encoding."));
-    }
+    });
     QApplication::alert(this);
 }
 
@@ -448,6 +448,7 @@ void TMainForm::StorageSavePlacement()
 
 void TMainForm::FormClose()
 {
+    FOpenQueue->Clear();
     ProjectCommands->UnloadProject(true);
     WorkspaceCommands->StorePanels();
     AuthoringCommands->FreeCodeLibrary();
@@ -1185,11 +1186,15 @@ void TMainForm::dropEvent(QDropEvent *event)
 
 void TMainForm::WMDropFiles(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        OpenDocument(path);
+    FOpenQueue->Add(paths, [this](const QString &path) { OpenDocument(path); });
     // The start page goes, even when nothing could be opened.
     tFixGettingStarted->stop();
     FCentral->setCurrentWidget(FMdiArea);
+}
+
+bool TMainForm::OpeningFiles() const
+{
+    return !FOpenQueue->IsEmpty();
 }
 
 // The main window's settings file: read at the first showing, written once closing is agreed.

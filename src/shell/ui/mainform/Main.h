@@ -61,6 +61,7 @@ class TMainNewDocuments;
 class TMainPreview;
 class TMainMenus;
 class TMainWindowMenu;
+class TDocumentOpenQueue;
 class TMainFileCommands;
 class TMainHelpCommands;
 class TMainPrintCommands;
@@ -132,8 +133,11 @@ public:
     IWebJumpHistory *WebJumpHistoryManager = nullptr;
     // File > Open: the open dialog, then each chosen file in the dialog's order.
     void MenuItemFileOpenClick();
-    // Opens dropped files in turn; those that cannot be opened are skipped.
+    // Opens dropped files in turn, a few at each pass of the event loop from this call on;
+    // those that cannot be opened are skipped.
     void WMDropFiles(const QStringList &paths);
+    // Whether files dropped or handed over are still waiting to open.
+    bool OpeningFiles() const;
     int HighlighterIndexForExtension(const QString &extension) const;
     TMainChildForm *ActiveDocument() const;
     QList<TMainChildForm *> Documents() const;
@@ -445,6 +449,7 @@ private:
     TMainPreview *FPreview = nullptr;
     TMainMenus *FMenus = nullptr;
     TMainWindowMenu *FWindowMenu = nullptr;
+    TDocumentOpenQueue *FOpenQueue = nullptr;
     TMainFileCommands *FFileCommands = nullptr;
     TMainHelpCommands *FHelpCommands = nullptr;
     TMainPrintCommands *FPrintCommands = nullptr;

@@ -77,7 +77,7 @@ protected:
             if (TItemIndex *index = FRoots.value(o); index && !passed.contains(index->Skip())) {
                 if (child && !leaving)
                     index->ChildChanged(child);
-                else
+                else if (!child || !index->ChildLeft(child))
                     index->Invalidate();
             }
             if (FSkips.contains(o))
@@ -138,6 +138,13 @@ void TItemIndex::ChildChanged(QObject *child)
         return;
     }
     FChanged.append(child);
+}
+
+bool TItemIndex::ChildLeft(QObject *child)
+{
+    // One that joined since the last lookup and leaves again (a document window made in the main
+    // window and then moved into the document area) never reached the index.
+    return FValid && FChanged.removeAll(child) > 0;
 }
 
 QList<QAction *> TItemIndex::Items(const QString &name) const

@@ -32,6 +32,9 @@ public:
     // joins while its constructor runs): only actions change the index, and most objects coming
     // and going are not (the main window's layout adds an animation to each tool bar it moves).
     void ChildChanged(QObject *child);
+    // An object left the tree: true when the index stays as it is (the object joined after the
+    // last lookup and so was never in it).
+    bool ChildLeft(QObject *child);
 
 private:
     void build() const;

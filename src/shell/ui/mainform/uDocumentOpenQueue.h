@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QTimer;
+
+// Files handed to the program all at once (dropped, or named to it by another start of the
+// program) open in order over the event loop's passes, as many at a time as fit in a short
+// slice, so that a long list keeps the window painting and answering between its documents
+// instead of freezing it until the last one is open.
+class TDocumentOpenQueue : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How long one pass may open documents, in milliseconds (at least one opens per pass).
+    static constexpr int kSliceMs = 40;
+
+    explicit TDocumentOpenQueue(QObject *parent = nullptr);
+
+    // Queues the paths, each to be handed to `open`, and opens the first slice at once.
+    void Add(const QStringList &paths, const std::function<void(const QString &)> &open);
+    bool IsEmpty() const { return FPending.isEmpty(); }
+    // Forgets what is still waiting (the program is closing).
+    void Clear() { FPending.clear(); }
+
+private:
+    void run();
+
+    struct TPending
+    {
+        QString Path;
+        std::function<void(const QString &)> Open;
+    };
+    QList<TPending> FPending;
+    QTimer *FNext;
+    bool FRunning = false;
+};
