@@ -612,8 +612,11 @@ void TMainFormProjectCommands::actProjectCheck()
     const TMainChildForm *window = FMainForm->ActiveDocument();
     const bool inProject = HasProject() && window && !window->FIsRemote &&
                            FileBelongsToProject(window->FFileName, FProject.RootFolder());
-    label->setStyleSheet(inProject ? QStringLiteral("color: #0000FF")
-                                   : QStringLiteral("color: black"));
+    // Each new style sheet polishes the label again: it is set only when it changes.
+    const QString sheet =
+        inProject ? QStringLiteral("color: #0000FF") : QStringLiteral("color: black");
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
     label->setProperty("tvInProject", inProject);
 }
 

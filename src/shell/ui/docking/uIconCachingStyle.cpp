@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
 #include <QTabBar>
 #include <QWidget>
 
@@ -110,13 +111,31 @@ QIcon TIconCachingStyle::standardIcon(StandardPixmap icon, const QStyleOption *o
 
 namespace {
 
+QSet<const QWidget *> &tabMarkBars()
+{
+    static QSet<const QWidget *> bars;
+    return bars;
+}
+
 bool hasTabMarks(const QStyleOption *option, const QWidget *widget)
 {
     return widget && qstyleoption_cast<const QStyleOptionTab *>(option) &&
-           widget->property(TIconCachingStyle::TabMarksProperty).toBool();
+           tabMarkBars().contains(widget);
 }
 
 } // namespace
+
+void TIconCachingStyle::SetTabMarks(QWidget *bar, bool on)
+{
+    if (!on) {
+        tabMarkBars().remove(bar);
+        return;
+    }
+    if (tabMarkBars().contains(bar))
+        return;
+    tabMarkBars().insert(bar);
+    QObject::connect(bar, &QObject::destroyed, [bar] { tabMarkBars().remove(bar); });
+}
 
 QStyleOptionTab TIconCachingStyle::WithTabMark(const QStyleOptionTab &tab, const QWidget *bar,
                                                bool *left)

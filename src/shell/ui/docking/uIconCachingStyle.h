@@ -9,8 +9,8 @@
 // the image files of a stock icon each time one is asked for, and every document window asks for
 // several (its window menu, the extension buttons of its toolbars), so opening many documents
 // spent much of its time decoding the same few images.
-// A tab bar whose property `TabMarksProperty` is true gets room in each tab for a close mark,
-// where a close button would stand (see TDocumentTabMarks).
+// A tab bar given close marks (SetTabMarks) gets room in each tab for a close mark, where a close
+// button would stand (see TDocumentTabMarks).
 class TIconCachingStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -25,7 +25,9 @@ public:
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
 
-    static constexpr const char *TabMarksProperty = "tvTabMarks";
+    // Whether the bar's tabs get room for close marks. Kept apart from the bar's properties: a
+    // property is looked up by name, and the bar measures each of its tabs on every layout.
+    static void SetTabMarks(QWidget *bar, bool on);
     // A tab's option as a tab bar gives it with a close button in the tab (on the side the
     // style puts close buttons); `left` tells the side.
     static QStyleOptionTab WithTabMark(const QStyleOptionTab &tab, const QWidget *bar,

@@ -22,7 +22,7 @@ void TDocumentTabMarks::SetShown(bool shown)
         return;
     FShown = shown;
     FHovered = FPressed = -1;
-    FBar->setProperty(TIconCachingStyle::TabMarksProperty, shown);
+    TIconCachingStyle::SetTabMarks(FBar, shown);
     relayout();
     keepSheetRoom();
 }
