@@ -1161,8 +1161,9 @@ void TMainForm::MenuItemFileOpenClick()
     if (dialog.exec() != QDialog::Accepted)
         return;
     FOpenDialogFolder = dialog.directory().absolutePath();
-    for (const QString &path : dialog.selectedFiles())
+    FOpenQueue->Add(dialog.selectedFiles(), [this](const QString &path) {
         OpenDocument(path, FileExtension(path), false);
+    });
 }
 
 // --- Dropped files ------------------------------------------------------------------------------

@@ -131,7 +131,8 @@ public:
     // Where jumps are recorded: the code commands' navigation history once the commands are
     // made (none before).
     IWebJumpHistory *WebJumpHistoryManager = nullptr;
-    // File > Open: the open dialog, then each chosen file in the dialog's order.
+    // File > Open: the open dialog, then each chosen file in the dialog's order (a few at each
+    // pass of the event loop).
     void MenuItemFileOpenClick();
     // Opens dropped files in turn, a few at each pass of the event loop from this call on;
     // those that cannot be opened are skipped.
