@@ -1173,14 +1173,12 @@ void TWebCodeManager::StartSyntaxCheck()
                 task->Text.contains('\r')
                     ? SplitTextLines(QString::fromUtf8(task->Text)).join(QLatin1Char('\n')).toUtf8()
                     : task->Text;
-            const QByteArray bytes =
+            // The worker writes the copy the interpreter reads.
+            task->TempBytes =
                 SyntaxCheckEncoder ? SyntaxCheckEncoder(FCurrentFile->Editor, lf) : lf;
-            task->TempFile = MakeTempPhpFile(FSyntaxCheck.TempFolder, bytes);
-            if (!task->TempFile.isEmpty()) {
-                task->Program = php;
-                task->Arguments =
-                    PhpSyntaxCheckArguments(task->TempFile, FSyntaxCheck.PhpConfigPath);
-            }
+            task->TempFolder = FSyntaxCheck.TempFolder;
+            task->Interpreter = php;
+            task->ConfigPath = FSyntaxCheck.PhpConfigPath;
         }
         task->FileEntry = FCurrentFile;
     }

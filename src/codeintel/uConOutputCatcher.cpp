@@ -16,7 +16,10 @@ TConOutputCatcher::~TConOutputCatcher()
 void TConOutputCatcher::ExecuteTask(TThreadTask *Task)
 {
     auto *task = dynamic_cast<TConOutputCatcherTask *>(Task);
-    if (!task || task->Program.isEmpty())
+    if (!task)
+        return;
+    task->Prepare();
+    if (task->Program.isEmpty())
         return;
     QProcess process;
     process.setProgram(task->Program);

@@ -13,6 +13,10 @@ class TConOutputCatcherTask : public TThreadTask
 public:
     TConOutputCatcherTask() : TThreadTask(true) {}
 
+    // Called on the worker's thread before the run: a task that has files to write for the
+    // program does it here, off the thread that queued it, and sets Program then.
+    virtual void Prepare() {}
+
     // Nothing runs when Program is empty.
     QString Program;
     QStringList Arguments;

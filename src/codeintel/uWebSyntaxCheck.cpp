@@ -8,10 +8,23 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <utility>
+
 TWebPhpSyntaxCheckTask::~TWebPhpSyntaxCheckTask()
 {
     if (!TempFile.isEmpty())
         QFile::remove(TempFile);
+}
+
+void TWebPhpSyntaxCheckTask::Prepare()
+{
+    if (Interpreter.isEmpty() || Aborted)
+        return;
+    TempFile = MakeTempPhpFile(TempFolder, std::exchange(TempBytes, {}));
+    if (TempFile.isEmpty())
+        return;
+    Program = Interpreter;
+    Arguments = PhpSyntaxCheckArguments(TempFile, ConfigPath);
 }
 
 QStringList PhpSyntaxCheckArguments(const QString &file, const QString &configPath)

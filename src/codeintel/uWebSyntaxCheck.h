@@ -51,8 +51,18 @@ public:
     // The copy on disk goes with the task, whether its result was delivered or dropped.
     ~TWebPhpSyntaxCheckTask() override;
 
+    // Writes the copy for the interpreter (TempBytes into a new file of TempFolder) and sets the
+    // run up; without the copy nothing runs.
+    void Prepare() override;
+
     // The editor's text as UTF-8, split into lines by the worker.
     QByteArray Text;
+    // What the interpreter checks: the file's bytes, where their copy goes, the interpreter and
+    // its php.ini. Empty Interpreter: no interpreter's check.
+    QByteArray TempBytes;
+    QString TempFolder;
+    QString Interpreter;
+    QString ConfigPath;
     QString TempFile;
     // The queue entry that was current when the check started (compared, never followed).
     const TCodeFileItem *FileEntry = nullptr;
