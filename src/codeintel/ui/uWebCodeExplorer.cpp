@@ -6,6 +6,7 @@
 #include "codeintel/ui/uCodeImages.h"
 #include "syntax/WebLineSource.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -37,8 +38,13 @@ public:
         const QString extra = index.data(TWebCodeExplorer::StaticTextRole).toString();
         if (extra.isEmpty())
             return;
-        const int x = option.rect.left() + 4 +
-                      option.fontMetrics.horizontalAdvance(index.data().toString()) + 6;
+        // After the text as the style placed it: past the node's image and the text's margin.
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QStyle *style = item.widget ? item.widget->style() : QApplication::style();
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, item.widget);
+        const int x = text.left() + margin + 1 + item.fontMetrics.horizontalAdvance(item.text) + 6;
         painter->save();
         painter->setPen(Qt::blue);
         painter->drawText(
