@@ -22,6 +22,7 @@
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -191,6 +192,12 @@ void TMainMenus::CreateDocumentArea()
     FForm->FMdiArea->setTabsMovable(true);
     FForm->FMdiArea->setDocumentMode(true);
     FForm->FMdiArea->viewport()->installEventFilter(new TSystemMenuKeys(FForm, FForm->FMdiArea));
+    // The document windows' title bars, hidden under the tabs, are still measured and their
+    // titles elided whenever a window is activated or resized: without text shaping (Latin
+    // titles look the same; scripts that need shaping keep it).
+    QFont titleBar = QApplication::font("QMdiSubWindowTitleBar");
+    titleBar.setStyleStrategy(QFont::PreferNoShaping);
+    QApplication::setFont(titleBar, "QMdiSubWindowTitleBar");
 
     FForm->FCentral->addWidget(FForm->OpstartPanel);
     FForm->FCentral->addWidget(FForm->FMdiArea);
