@@ -168,6 +168,24 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     FStack->setObjectName(QStringLiteral("panel_views"));
     FStack->addWidget(panel_edit);
 
+    FStack->setCurrentWidget(panel_edit);
+    layout->addWidget(FStack, 1);
+
+    FRun = new TPhpRun(this);
+
+    window->setWidget(client);
+    panel_edit->show();
+}
+
+TDocumentPreview::~TDocumentPreview()
+{
+    aDeleteTempFilePreview();
+}
+
+void TDocumentPreview::makePreviewPanel()
+{
+    if (panel_preview)
+        return;
     panel_preview = new QWidget(FStack);
     panel_preview->setObjectName(QStringLiteral("panel_preview"));
     auto *previewLayout = new QVBoxLayout(panel_preview);
@@ -238,19 +256,7 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     lbl_statusbar->setBackgroundRole(QPalette::Button);
     previewLayout->addWidget(lbl_statusbar);
     FStack->addWidget(panel_preview);
-    FStack->setCurrentWidget(panel_edit);
-    layout->addWidget(FStack, 1);
-
-    FRun = new TPhpRun(this);
     connect(btnStopRun, &QPushButton::clicked, FRun, &TPhpRun::Stop);
-
-    window->setWidget(client);
-    panel_edit->show();
-}
-
-TDocumentPreview::~TDocumentPreview()
-{
-    aDeleteTempFilePreview();
 }
 
 void TDocumentPreview::addBrowserItems(QMenu *menu, const char *prefix,
@@ -288,6 +294,7 @@ QWidget *TDocumentPreview::BrowserPreview()
 {
     if (FBrowser)
         return FBrowser;
+    makePreviewPanel();
     TBrowserEvents events;
     events.Context = this;
     events.UrlChanged = [this](const QUrl &url) { edURL->setText(url.toString()); };
@@ -398,6 +405,7 @@ void TDocumentPreview::btn_editClick()
 
 void TDocumentPreview::ShowPreview(QToolButton *button)
 {
+    makePreviewPanel();
     button->setChecked(true);
     SetBoldButton(button);
     FStack->setCurrentWidget(panel_preview);
@@ -519,6 +527,7 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
 
 void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
 {
+    makePreviewPanel();
     const TSettingsStore &settings = FMainForm->Settings();
     const TPhpRunPlan plan = TPhpRun::Plan(
         TPhpRun::Run, settings.Text(QStringLiteral("editDebugPathPHPInterpreter.Text")),
@@ -564,6 +573,7 @@ void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
 void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget target,
                                const QString &script, bool askArguments)
 {
+    makePreviewPanel();
     btnStopRun->hide();
     QString outcome;
     switch (result.Status) {

@@ -49,7 +49,6 @@ public:
     static std::function<bool(TMainForm *, TServerMapping *)> ProjectMapping;
 
     QWidget *panel_edit = nullptr;
-    QWidget *panel_preview = nullptr;
     QToolBar *ViewToolbar = nullptr;
     QToolButton *btn_edit = nullptr;
     QToolButton *btn_debug = nullptr;
@@ -59,6 +58,9 @@ public:
     QMenu *PopupEditorRun = nullptr;
     QMenu *PopupEditorPreview = nullptr;
     QMenu *PopupEditorLocalhost = nullptr;
+    // The preview's parts below are made when it is first shown (or a run or the browser asks
+    // for them): most documents are never previewed.
+    QWidget *panel_preview = nullptr;
     QToolBar *TBXToolbar1 = nullptr;
     QLineEdit *edURL = nullptr;
     QLineEdit *edSearch = nullptr;
@@ -113,6 +115,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void makePreviewPanel();
     void ShowPreview(QToolButton *button);
     void SetBoldButton(QToolButton *button);
     void runDone(const TPhpRunResult &result, TPreviewTarget target, const QString &script,
