@@ -6,8 +6,8 @@
 #include <QtTest>
 
 // Files handed over at once open in order, the first slice at once and the rest over the event
-// loop's later passes; an open that runs the event loop itself (asking the user something) does
-// not start another slice inside it.
+// loop's later passes, with what follows a list after its last file; an open that runs the event
+// loop itself (asking the user something) does not start another slice inside it.
 class TestOpenQueue : public QObject
 {
     Q_OBJECT
@@ -42,18 +42,24 @@ void TestOpenQueue::opensInSlices()
         while (busy.elapsed() <= TDocumentOpenQueue::kSliceMs)
             ;
     };
-    queue.Add({"a", "b", "c"}, slow);
+    // What follows a list runs after its last file, once.
+    QStringList done;
+    queue.Add({"a", "b", "c"}, slow, [&] { done << opened.last(); });
     QCOMPARE(opened, QStringList{"a"});
     QVERIFY(!queue.IsEmpty());
     queue.Add({"d"}, quick);
     QTRY_VERIFY(queue.IsEmpty());
     QCOMPARE(opened, (QStringList{"a", "b", "c", "d", "late"}));
+    QCOMPARE(done, QStringList{"c"});
+    queue.Add({}, quick, [&] { done << "empty"; });
+    QCOMPARE(done, (QStringList{"c", "empty"}));
 
-    // Closing forgets what waits.
-    queue.Add({"e", "f"}, slow);
+    // Closing forgets what waits, and what was to follow it.
+    queue.Add({"e", "f"}, slow, [&] { done << "closed"; });
     queue.Clear();
     QTest::qWait(20);
     QCOMPARE(opened.last(), QString("e"));
+    QCOMPARE(done.last(), QString("empty"));
 }
 
 QTEST_MAIN(TestOpenQueue)

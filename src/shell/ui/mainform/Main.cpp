@@ -312,7 +312,8 @@ void TMainForm::TimerOpenParamTimer()
     if (FParams.size() != 1 || pFiles.isEmpty() || pFiles.first() != FParams.first() ||
         !QFileInfo(pFiles.first()).isFile())
         return;
-    OpenDocument(pFiles.takeFirst());
+    // After the documents of the last session still opening.
+    FOpenQueue->Add({pFiles.takeFirst()}, [this](const QString &path) { OpenDocument(path); });
 }
 
 // --- First showing ------------------------------------------------------------------------------
@@ -390,8 +391,7 @@ void TMainForm::actSetUpstartExecute()
     if (FSettings.Checked(QStringLiteral("chk_programstart_loadproject.Checked")) &&
         FProjectIndex >= 0 && projects && FProjectIndex < projects->Count())
         ProjectCommands->LoadProject(projects->Project(FProjectIndex));
-    FRecent->OpenStartupDocuments();
-    emit startupDocumentsDone();
+    FRecent->OpenStartupDocuments([this] { emit startupDocumentsDone(); });
 }
 
 void TMainForm::tFixGettingStartedTimer()
@@ -1196,6 +1196,13 @@ void TMainForm::WMDropFiles(const QStringList &paths)
 bool TMainForm::OpeningFiles() const
 {
     return !FOpenQueue->IsEmpty();
+}
+
+void TMainForm::OpenDocumentsInTurn(const QStringList &paths,
+                                    const std::function<void(const QString &)> &open,
+                                    const std::function<void()> &done)
+{
+    FOpenQueue->Add(paths, open, done);
 }
 
 // The main window's settings file: read at the first showing, written once closing is agreed.

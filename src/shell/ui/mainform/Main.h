@@ -139,6 +139,11 @@ public:
     void WMDropFiles(const QStringList &paths);
     // Whether files dropped or handed over are still waiting to open.
     bool OpeningFiles() const;
+    // Opens the files a few at each pass of the event loop, after those waiting already; `done`
+    // runs after the last.
+    void OpenDocumentsInTurn(const QStringList &paths,
+                             const std::function<void(const QString &)> &open,
+                             const std::function<void()> &done = {});
     int HighlighterIndexForExtension(const QString &extension) const;
     TMainChildForm *ActiveDocument() const;
     QList<TMainChildForm *> Documents() const;

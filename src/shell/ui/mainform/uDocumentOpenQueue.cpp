@@ -11,10 +11,17 @@ TDocumentOpenQueue::TDocumentOpenQueue(QObject *parent) : QObject(parent), FNext
 }
 
 void TDocumentOpenQueue::Add(const QStringList &paths,
-                             const std::function<void(const QString &)> &open)
+                             const std::function<void(const QString &)> &open,
+                             const std::function<void()> &done)
 {
+    if (paths.isEmpty()) {
+        if (done)
+            done();
+        return;
+    }
     for (const QString &path : paths)
-        FPending.append({path, open});
+        FPending.append({path, open, {}});
+    FPending.last().Done = done;
     run();
 }
 
@@ -30,6 +37,8 @@ void TDocumentOpenQueue::run()
     while (!FPending.isEmpty()) {
         const TPending next = FPending.takeFirst();
         next.Open(next.Path);
+        if (next.Done)
+            next.Done();
         if (slice.elapsed() >= kSliceMs)
             break;
     }

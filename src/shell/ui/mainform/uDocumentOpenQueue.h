@@ -22,8 +22,11 @@ public:
 
     explicit TDocumentOpenQueue(QObject *parent = nullptr);
 
-    // Queues the paths, each to be handed to `open`, and opens the first slice at once.
-    void Add(const QStringList &paths, const std::function<void(const QString &)> &open);
+    // Queues the paths, each to be handed to `open`, and opens the first slice at once; `done`
+    // runs once the last of them was handed over (at once for no paths; never when the queue is
+    // cleared first).
+    void Add(const QStringList &paths, const std::function<void(const QString &)> &open,
+             const std::function<void()> &done = {});
     bool IsEmpty() const { return FPending.isEmpty(); }
     // Forgets what is still waiting (the program is closing).
     void Clear() { FPending.clear(); }
@@ -35,6 +38,7 @@ private:
     {
         QString Path;
         std::function<void(const QString &)> Open;
+        std::function<void()> Done;
     };
     QList<TPending> FPending;
     QTimer *FNext;

@@ -175,7 +175,8 @@ void TMainRecentFiles::ClearRecentFiles()
 // --- Start-up and closing
 // -------------------------------------------------------------------------
 
-void TMainRecentFiles::OpenDocumentList(const QStringList &entries)
+void TMainRecentFiles::OpenDocumentList(const QStringList &entries,
+                                        const std::function<void()> &done)
 {
     const TStartupFiles files = SortStartupFiles(entries);
     if (!files.NotFound.isEmpty()) {
@@ -183,12 +184,21 @@ void TMainRecentFiles::OpenDocumentList(const QStringList &entries)
                              tr("The following file(s) could not be opened:") +
                                  QStringLiteral("\n\n") + files.NotFound.join(QLatin1Char('\n')));
     }
-    for (const QString &path : files.Found)
-        FForm->OpenDocument(path, FileExtension(path), IsRemoteDocumentName(path));
+    FForm->OpenDocumentsInTurn(
+        files.Found,
+        [this](const QString &path) {
+            FForm->OpenDocument(path, FileExtension(path), IsRemoteDocumentName(path));
+        },
+        done);
 }
 
-void TMainRecentFiles::OpenStartupDocuments()
+void TMainRecentFiles::OpenStartupDocuments(const std::function<void()> &done)
 {
+    const auto finish = [this, done] {
+        actLoadMRU();
+        if (done)
+            done();
+    };
     auto on = [this](const char *name) {
         return FForm->Settings().Checked(QLatin1String(name) + QStringLiteral(".Checked"));
     };
@@ -209,15 +219,20 @@ void TMainRecentFiles::OpenStartupDocuments()
         {"rd_programstart_ruby", cmd::MenuItemFileNewRuby},
         {"rd_programstart_none", cmd::MenuItemFileNewEmpty}};
     if (on("rd_programstart_openedfiles")) {
-        OpenDocumentList(FForm->SessionFiles().LastOpenedFiles);
-    } else if (on("rd_programstart_lastfile")) {
+        OpenDocumentList(FForm->SessionFiles().LastOpenedFiles, finish);
+        return;
+    }
+    if (on("rd_programstart_lastfile")) {
         if (!FForm->RecentFiles().isEmpty()) {
             const QString first = FForm->RecentFiles().first();
             FForm->OpenDocument(first, FileExtension(first), IsRemoteDocumentName(first));
         }
     } else if (on("rd_programstart_allfiles")) {
-        OpenDocumentList(FForm->RecentFiles());
-        aResetMRUExecute();
+        OpenDocumentList(FForm->RecentFiles(), [this, finish] {
+            aResetMRUExecute();
+            finish();
+        });
+        return;
     } else {
         for (const auto &[setting, item] : newDocuments) {
             if (on(setting)) {
@@ -227,7 +242,7 @@ void TMainRecentFiles::OpenStartupDocuments()
             }
         }
     }
-    actLoadMRU();
+    finish();
 }
 
 void TMainRecentFiles::aResetMRUExecute()

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class QMenu;
 class QTreeWidget;
 class TMainForm;
@@ -31,13 +33,14 @@ public:
     // The recent files become the entries the start page shows: those that still exist and the
     // remote ones, in their order.
     void aResetMRUExecute();
-    // The documents the start-up choice names.
-    void OpenStartupDocuments();
+    // The documents the start-up choice names (a list of them opens a few at each pass of the
+    // event loop); `done` runs when they are open.
+    void OpenStartupDocuments(const std::function<void()> &done);
     // The open documents, kept at closing for the next start.
     void RecordLastOpenedFiles();
 
 private:
-    void OpenDocumentList(const QStringList &entries);
+    void OpenDocumentList(const QStringList &entries, const std::function<void()> &done);
     void FillReopenMenu(QMenu *menu);
 
     TMainForm *FForm;
