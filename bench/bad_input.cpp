@@ -5,9 +5,10 @@
 // our code model and syntax check of the document are done when that takes longer (a 10 ms timer
 // on the main thread, its largest gap between ticks); for the one-line file also one keystroke
 // at its start. BAD_INPUT_TRACE=1 prints each stall over 50 ms as it happens.
-// The 1,000 files open one call each in a row (as a session does) and as one dropped list (which
-// opens a few at each pass of the event loop: its open time runs until the last document is
-// open, its stalls are measured from the drop on). Then a
+// The 1,000 files open one call each in a row (the cost of opening alone, without the event loop
+// between) and as one dropped list (which opens a few at each pass of the event loop, as the
+// last session's documents, the open dialog's choice and handed-over files do: its open time runs
+// until the last document is open, its stalls are measured from the drop on). Then a
 // file over the size limit, refused with the message: the time until the message shows. Best of
 // several runs; the first run (cold) apart.
 //
