@@ -946,7 +946,6 @@ void TMainForm::AddRecentFile(const QString &name)
 void TMainForm::showOpenError(const QString &path, const QString &reason)
 {
     qCInfo(lcStartup).noquote() << "could not open:" << path;
-    qCInfo(lcStartup).noquote() << "could not open:" << path;
     QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
                          path + QStringLiteral(" ") + TfrmConstants::Text(TMsg::lblFileCannotOpen) +
                              QStringLiteral("\n\n") + reason);
