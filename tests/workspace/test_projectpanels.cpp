@@ -119,6 +119,7 @@ private slots:
         selectNames(panel->ProjList, {"a.php", "b.php"});
         QVERIFY(panel->btn_project_open->isEnabled());
         panel->btn_project_open->trigger();
+        QTRY_VERIFY(!form.OpeningFiles());
         QCOMPARE(form.Documents().size(), 2);
         QCOMPARE(form.ActiveDocument()->FFileName, path("site/b.php"));
 

@@ -25,17 +25,22 @@ QString msg(TMsg key)
 
 void OpenSelectedFiles(TMainForm *form, const QStringList &paths)
 {
-    for (const QString &path : paths) {
-        if (QFileInfo(path).isFile())
-            form->OpenDocument(path);
-    }
-    TMainChildForm *window = form->ActiveDocument();
-    if (!window)
-        return;
-    window->InitializeEditorCaret();
-    // The panel keeps the focus until its click is over.
-    QTimer::singleShot(0, window->EditMemo, [editor = window->EditMemo] { editor->setFocus(); });
-    window->EditMemo->setFocus();
+    form->OpenDocumentsInTurn(
+        paths,
+        [form](const QString &path) {
+            if (QFileInfo(path).isFile())
+                form->OpenDocument(path);
+        },
+        [form] {
+            TMainChildForm *window = form->ActiveDocument();
+            if (!window)
+                return;
+            window->InitializeEditorCaret();
+            // The panel keeps the focus until its click is over.
+            QTimer::singleShot(0, window->EditMemo,
+                               [editor = window->EditMemo] { editor->setFocus(); });
+            window->EditMemo->setFocus();
+        });
 }
 
 bool ActiveDocumentShowsEditor(TMainForm *form)

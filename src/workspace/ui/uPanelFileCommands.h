@@ -9,7 +9,8 @@ class TMainForm;
 // The commands the Projects panel and the File Browser share: open the selected files, insert
 // their names into the active document, make a new file or folder.
 
-// Opens every path that is a file, in order; then the active document's editor gets the focus.
+// Opens every path that is a file, in order (a few at each pass of the event loop); then the
+// active document's editor gets the focus.
 void OpenSelectedFiles(TMainForm *form, const QStringList &paths);
 // True while the active document shows its editor (not one of its previews).
 bool ActiveDocumentShowsEditor(TMainForm *form);

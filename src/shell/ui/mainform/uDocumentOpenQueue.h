@@ -8,11 +8,11 @@
 
 class QTimer;
 
-// Files handed to the program all at once (dropped, chosen together in the open dialog, named to
-// it by another start of the program, or left open by the last session) open in order over the
-// event loop's passes, as many at a time as fit in a short slice, so that a long list keeps the
-// window painting and answering between its documents instead of freezing it until the last one is
-// open.
+// Files handed to the program all at once (dropped, chosen together in the open dialog or a file
+// panel, named to it by another start of the program, or left open by the last session) open in
+// order over the event loop's passes, as many at a time as fit in a short slice, so that a long
+// list keeps the window painting and answering between its documents instead of freezing it
+// until the last one is open.
 class TDocumentOpenQueue : public QObject
 {
     Q_OBJECT
