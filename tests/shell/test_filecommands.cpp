@@ -14,6 +14,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainRecentFiles.h"
 #include "shell/ui/mainform/uDocumentTabMarks.h"
 #include "shell/ui/mainform/uProgram.h"
 #include "workspace/uProjects.h"
@@ -152,6 +153,17 @@ private slots:
         QCOMPARE(m_startupWarnings,
                  QStringList("The following file(s) could not be opened:\n\n" + path("gone.php")));
         QCOMPARE(m_startupOpened, QStringList({path("start-a.php"), path("start-b.css")}));
+    }
+
+    // Files still waiting to open when the program closes stay in the next session's list, after
+    // the open documents (remote names last, as always; names of no file dropped).
+    void sessionKeepsWaitingFiles()
+    {
+        QVERIFY(m_form->OpenDocument(file("open.php")));
+        m_form->Recent()->RecordLastOpenedFiles(
+            {file("waiting.css"), "ftp://[site]/r.php", path("gone.php")});
+        QCOMPARE(m_form->SessionFiles().LastOpenedFiles,
+                 (QStringList{path("open.php"), path("waiting.css"), "ftp://[site]/r.php"}));
     }
 
     // Every encoding, with and without mark, with each line ending: opened and saved unchanged,

@@ -54,9 +54,9 @@ void TestOpenQueue::opensInSlices()
     queue.Add({}, quick, [&] { done << "empty"; });
     QCOMPARE(done, (QStringList{"c", "empty"}));
 
-    // Closing forgets what waits, and what was to follow it.
+    // Closing takes what waits, and what was to follow it does not run.
     queue.Add({"e", "f"}, slow, [&] { done << "closed"; });
-    queue.Clear();
+    QCOMPARE(queue.TakePending(), QStringList{"f"});
     QTest::qWait(20);
     QCOMPARE(opened.last(), QString("e"));
     QCOMPARE(done.last(), QString("empty"));

@@ -448,7 +448,8 @@ void TMainForm::StorageSavePlacement()
 
 void TMainForm::FormClose()
 {
-    FOpenQueue->Clear();
+    // Files still waiting to open stay in the list of the session's documents.
+    const QStringList waiting = FOpenQueue->TakePending();
     ProjectCommands->UnloadProject(true);
     WorkspaceCommands->StorePanels();
     AuthoringCommands->FreeCodeLibrary();
@@ -456,7 +457,7 @@ void TMainForm::FormClose()
     ReleaseDockPanels();
     SaveLastUsedDockLayout();
     FreeDockForms();
-    FRecent->RecordLastOpenedFiles();
+    FRecent->RecordLastOpenedFiles(waiting);
     FRecent->aResetMRUExecute();
     FtpCommands->DisconnectFtp();
     SaveDataFiles();

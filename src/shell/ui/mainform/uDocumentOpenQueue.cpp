@@ -25,6 +25,15 @@ void TDocumentOpenQueue::Add(const QStringList &paths,
     run();
 }
 
+QStringList TDocumentOpenQueue::TakePending()
+{
+    QStringList paths;
+    for (const TPending &pending : std::as_const(FPending))
+        paths.append(pending.Path);
+    FPending.clear();
+    return paths;
+}
+
 void TDocumentOpenQueue::run()
 {
     // An open that asks the user something runs the event loop: the slice under way goes on

@@ -29,8 +29,8 @@ public:
     void Add(const QStringList &paths, const std::function<void(const QString &)> &open,
              const std::function<void()> &done = {});
     bool IsEmpty() const { return FPending.isEmpty(); }
-    // Forgets what is still waiting (the program is closing).
-    void Clear() { FPending.clear(); }
+    // What is still waiting, in order, taken out of the queue (the program is closing).
+    QStringList TakePending();
 
 private:
     void run();

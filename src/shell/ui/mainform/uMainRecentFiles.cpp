@@ -254,7 +254,7 @@ void TMainRecentFiles::aResetMRUExecute()
     FForm->SessionFiles().Mru = entries;
 }
 
-void TMainRecentFiles::RecordLastOpenedFiles()
+void TMainRecentFiles::RecordLastOpenedFiles(const QStringList &waiting)
 {
     // From the least recently active document to the active one.
     QList<TOpenDocumentEntry> entries;
@@ -262,6 +262,10 @@ void TMainRecentFiles::RecordLastOpenedFiles()
         if (auto *window = qobject_cast<TMainChildForm *>(sub))
             entries.append({window->FFileName, window->FIsRemote,
                             window->FIsRemote ? window->GetFtpDocumentUrl() : QString()});
+    }
+    for (const QString &path : waiting) {
+        const bool remote = IsRemoteDocumentName(path);
+        entries.append({path, remote, remote ? path : QString()});
     }
     FForm->SessionFiles().LastOpenedFiles = LastOpenedFilesList(entries);
 }

@@ -36,8 +36,9 @@ public:
     // The documents the start-up choice names (a list of them opens a few at each pass of the
     // event loop); `done` runs when they are open.
     void OpenStartupDocuments(const std::function<void()> &done);
-    // The open documents, kept at closing for the next start.
-    void RecordLastOpenedFiles();
+    // The open documents, and after them the files still waiting to open, kept at closing for
+    // the next start.
+    void RecordLastOpenedFiles(const QStringList &waiting = {});
 
 private:
     void OpenDocumentList(const QStringList &entries, const std::function<void()> &done);
