@@ -353,14 +353,16 @@ void TWebCodeExplorer::addGroups(TCodeExplorerNode *node, bool fileLevel)
             node->appendRow(new TCodeExplorerNode(this, kind));
         return;
     }
+    // In one insertion; only a class's functions, variables and consts always show.
     QList<QStandardItem *> groups;
     for (TCodeNodeKind kind : memberGroups)
         groups << new TCodeExplorerNode(this, kind);
     node->appendRows(groups);
-    for (QStandardItem *group : std::as_const(groups))
-        if (static_cast<TCodeExplorerNode *>(group)->Kind < cnkFunctions ||
-            static_cast<TCodeExplorerNode *>(group)->Kind > cnkConsts)
+    for (QStandardItem *group : std::as_const(groups)) {
+        const TCodeNodeKind kind = static_cast<TCodeExplorerNode *>(group)->Kind;
+        if (kind < cnkFunctions || kind > cnkConsts)
             setHidden(static_cast<TCodeExplorerNode *>(group), true);
+    }
 }
 
 void TWebCodeExplorer::UpdateTree(TCodeFileContainer *container)
