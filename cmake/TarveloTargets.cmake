@@ -1,5 +1,14 @@
 # Helpers shared by the subsystem folders.
 
+# tarvelo_unity(<target>)
+# Builds a library as unity files of TARVELO_UNITY_BATCH sources each. A name private to one file (an anonymous
+# namespace's function, type or constant) must then be unique in its library, since any two of its
+# files may share a batch.
+function(tarvelo_unity target)
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ${TARVELO_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${TARVELO_UNITY_BATCH})
+endfunction()
+
 # tarvelo_engine_library(<subsystem> [DEPENDS libs...])
 # One static library per subsystem from every .cpp/.h directly in src/<subsystem>/
 # (not ui/ or cli/, which build elsewhere).
@@ -10,6 +19,7 @@ function(tarvelo_engine_library sub)
   add_library(tarvelo_${sub} STATIC ${sources})
   target_include_directories(tarvelo_${sub} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(tarvelo_${sub} PUBLIC ${ARG_DEPENDS})
+  tarvelo_unity(tarvelo_${sub})
 endfunction()
 
 # tarvelo_add_test(<name> SOURCES files... [LIBS libs...] [ENV VAR=value...] [TIMEOUT s]

@@ -1,8 +1,8 @@
 #include "authoring/uAutoCompleteList.h"
 
-namespace {
+#include "authoring/uInsertCrLf.h"
 
-const QString kCrLf = QStringLiteral("\r\n");
+namespace {
 
 struct TPending
 {
@@ -24,7 +24,7 @@ void store(TAutoCompleteEntries &entries, TPending &pending)
 void appendBody(TPending &pending, const QString &line)
 {
     if (!pending.Body.isEmpty())
-        pending.Body += kCrLf;
+        pending.Body += InsertCrLf;
     pending.Body += line;
 }
 
@@ -86,8 +86,9 @@ TAutoCompleteEntries CompletionEntriesFromItems(const TItemList &items)
         if (name.isEmpty())
             continue;
         QString body = item.value(1);
-        body.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        body.replace(QLatin1Char('\n'), kCrLf);
+        body.replace(InsertCrLf, QStringLiteral("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        body.replace(QLatin1Char('\n'), InsertCrLf);
         entries.Names.append(name);
         entries.Descriptions.append(QString());
         entries.Bodies.append(body);
@@ -131,7 +132,8 @@ int FindCompletion(const QStringList &names, const QString &token, bool caseSens
 TCompletionExpansion ExpandCompletion(const QString &body, int startColumn)
 {
     QString normalized = body;
-    normalized.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    normalized.replace(InsertCrLf, QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = normalized.split(QLatin1Char('\n'));
     // A text that ends with a line break has no further line.
     if (lines.size() > 1 && lines.last().isEmpty())
@@ -152,6 +154,6 @@ TCompletionExpansion ExpandCompletion(const QString &body, int startColumn)
         result.CaretColumn = i == 0 ? startColumn + int(bar) : int(bar) + 1;
         break;
     }
-    result.Text = lines.join(kCrLf);
+    result.Text = lines.join(InsertCrLf);
     return result;
 }

@@ -1,10 +1,9 @@
 #include "uFormatDialogTexts.h"
 
+#include "uInsertCrLf.h"
 #include "uPhpInsertTexts.h"
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
 
 // The font or p element around the text.
 QString fontElement(const TFontFields &f)
@@ -125,8 +124,8 @@ QString FlashText(const TFlashFields &f, int htmlVersion)
     const QString param = TAttributeWriter(QStringLiteral("<param name=\"movie\" "))
                               .Attribute("value", f.Name)
                               .Text();
-    return EscapeDoubleQuotesIf(object + QLatin1Char('>') + CrLf + param +
-                                    EmptyElementEnding(htmlVersion) + CrLf +
+    return EscapeDoubleQuotesIf(object + QLatin1Char('>') + InsertCrLf + param +
+                                    EmptyElementEnding(htmlVersion) + InsertCrLf +
                                     QStringLiteral("</object>"),
                                 f.Escape);
 }

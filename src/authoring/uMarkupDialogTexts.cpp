@@ -1,10 +1,9 @@
 #include "uMarkupDialogTexts.h"
 
+#include "uInsertCrLf.h"
 #include "uPhpInsertTexts.h"
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
 
 QString ClosedEmpty(const TAttributeWriter &tag, int htmlVersion)
 {
@@ -236,15 +235,15 @@ QString TableText(const TTableFields &f)
                           .Attribute("summary", f.Summary)
                           .Common(f.Common)
                           .Text() +
-                      QStringLiteral(">") + CrLf;
+                      QStringLiteral(">") + InsertCrLf;
     if (f.Escape)
         opening = EscapeDoubleQuotes(opening);
     QString text = opening;
     for (const QStringList &row : f.Rows) {
-        text += QStringLiteral("<tr>") + CrLf;
+        text += QStringLiteral("<tr>") + InsertCrLf;
         for (const QString &cell : row)
-            text += QStringLiteral("\t<td>") + cell + QStringLiteral("</td>") + CrLf;
-        text += QStringLiteral("</tr>") + CrLf;
+            text += QStringLiteral("\t<td>") + cell + QStringLiteral("</td>") + InsertCrLf;
+        text += QStringLiteral("</tr>") + InsertCrLf;
     }
     return text + QStringLiteral("</table>");
 }
@@ -284,10 +283,10 @@ QString ListText(const TListFields &f)
     else
         tag.Attribute("type", f.UnorderedType).Attribute("imagesrc", f.Picture);
     tag.Common(f.Common);
-    QString text = tag.Text() + QStringLiteral(">") + CrLf;
+    QString text = tag.Text() + QStringLiteral(">") + InsertCrLf;
     for (const QString &item : f.Items)
-        text += QStringLiteral("\t<li>") + item + QStringLiteral("</li>") + CrLf;
-    text += (f.Ordered ? QStringLiteral("</ol>") : QStringLiteral("</ul>")) + CrLf;
+        text += QStringLiteral("\t<li>") + item + QStringLiteral("</li>") + InsertCrLf;
+    text += (f.Ordered ? QStringLiteral("</ol>") : QStringLiteral("</ul>")) + InsertCrLf;
     return EscapeDoubleQuotesIf(text, f.Escape);
 }
 
@@ -300,7 +299,7 @@ QString FormText(const TFormFields &f)
                              .Attribute("enctype", f.EncType)
                              .Common(f.Common)
                              .Text() +
-                         QStringLiteral(">") + CrLf + CrLf + QStringLiteral("</form>");
+                         QStringLiteral(">") + InsertCrLf + InsertCrLf + QStringLiteral("</form>");
     return EscapeDoubleQuotesIf(text, f.Escape);
 }
 
@@ -389,13 +388,13 @@ QString DropDownText(const TDropDownFields &f)
                        .Flag("disabled", f.Disabled)
                        .Common(f.Common)
                        .Text() +
-                   QStringLiteral(">") + CrLf;
+                   QStringLiteral(">") + InsertCrLf;
     for (const TDropDownEntry &entry : f.Entries) {
         if (entry.Value.isEmpty())
             text += QStringLiteral("\t<option>");
         else
             text += QStringLiteral("\t<option value=\"") + entry.Value + QStringLiteral("\">");
-        text += entry.Choice + QStringLiteral("</option>") + CrLf;
+        text += entry.Choice + QStringLiteral("</option>") + InsertCrLf;
     }
     text += QStringLiteral("</select>");
     return EscapeDoubleQuotesIf(text, f.Escape);
@@ -456,7 +455,7 @@ QString CssImportRuleText(const QString &file, const QStringList &types, bool es
 QString CssMediaRuleText(const QStringList &types)
 {
     QString text = TrimControlChars(QStringLiteral("@media ") + typeList(types)) +
-                   QStringLiteral("{") + CrLf + CrLf + QStringLiteral("}");
+                   QStringLiteral("{") + InsertCrLf + InsertCrLf + QStringLiteral("}");
     text.replace(QStringLiteral(",{"), QStringLiteral("{"));
     return text;
 }

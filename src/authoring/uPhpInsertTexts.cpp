@@ -1,8 +1,8 @@
 #include "authoring/uPhpInsertTexts.h"
 
-namespace {
+#include "authoring/uInsertCrLf.h"
 
-const QString kCrLf = QStringLiteral("\r\n");
+namespace {
 
 // A text of the tables below: "\n" is a line break, "\t" the indent text.
 QString expand(const char *text, const QString &indent)
@@ -10,7 +10,7 @@ QString expand(const char *text, const QString &indent)
     QString out;
     for (const char *p = text; *p; ++p) {
         if (*p == '\n')
-            out += kCrLf;
+            out += InsertCrLf;
         else if (*p == '\t')
             out += indent;
         else
@@ -167,13 +167,13 @@ TDocBlock PhpDocBlock(const QStringList &lines)
     TDocBlock block;
     if (lines.isEmpty()) {
         block.Wrap = true;
-        block.Before = QStringLiteral("/**") + kCrLf + QLatin1Char('*');
-        block.After = kCrLf + QLatin1Char('*') + kCrLf + QStringLiteral("*/");
+        block.Before = QStringLiteral("/**") + InsertCrLf + QLatin1Char('*');
+        block.After = InsertCrLf + QLatin1Char('*') + InsertCrLf + QStringLiteral("*/");
         return block;
     }
-    block.Text = QStringLiteral("/**") + kCrLf;
+    block.Text = QStringLiteral("/**") + InsertCrLf;
     for (const QString &line : lines)
-        block.Text += QStringLiteral("* ") + line + kCrLf;
+        block.Text += QStringLiteral("* ") + line + InsertCrLf;
     block.Text += QStringLiteral("*/");
     return block;
 }
@@ -198,7 +198,7 @@ QStringList SplitMemoLines(const QString &text)
 
 QString IndentTextFromLines(const QStringList &lines)
 {
-    return lines.join(kCrLf);
+    return lines.join(InsertCrLf);
 }
 
 QString EmptyElementEnding(int htmlVersion)

@@ -157,7 +157,7 @@ bool isOne(const TVirtualXmlNode *node, QByteArrayView attribute)
     return TVirtualXML::GetAttribute(node, attribute, "0") == "1";
 }
 
-QByteArrayView childText(const TVirtualXmlNode *node)
+QByteArrayView nodeChildText(const TVirtualXmlNode *node)
 {
     return node ? node->Text : QByteArrayView();
 }
@@ -336,9 +336,9 @@ void TCodeBuiltInContainer::addFunctions(const TVirtualXmlNode *group, TCodeCont
                 break;
             }
             case 'p': {
-                QByteArray name = childText(part->FirstChild).toByteArray();
+                QByteArray name = nodeChildText(part->FirstChild).toByteArray();
                 name += ' ';
-                name += childText(part->LastChild);
+                name += nodeChildText(part->LastChild);
                 TCodeItem *param = Manager->NewItem(name, cikParameter);
                 param->SetOptional(isOne(part, "o"));
                 param->SetByRef(isOne(part, "r"));

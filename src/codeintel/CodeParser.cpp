@@ -2,6 +2,7 @@
 
 #include "codeintel/CodeContainer.h"
 #include "codeintel/CodeItemManager.h"
+#include "codeintel/CodeWordChar.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebPhpScanner.h"
@@ -52,7 +53,7 @@ enum : int
 constexpr int kFunctionDefine = 601;
 constexpr int kStackStep = 32;
 
-bool isBlank(QChar c)
+bool isCodeBlank(QChar c)
 {
     return c.unicode() < 33;
 }
@@ -61,9 +62,9 @@ QStringView trimmed(QStringView s)
 {
     qsizetype b = 0;
     qsizetype e = s.size();
-    while (b < e && isBlank(s.at(b)))
+    while (b < e && isCodeBlank(s.at(b)))
         ++b;
-    while (e > b && isBlank(s.at(e - 1)))
+    while (e > b && isCodeBlank(s.at(e - 1)))
         --e;
     return s.sliced(b, e - b);
 }
@@ -71,7 +72,7 @@ QStringView trimmed(QStringView s)
 QStringView trimLeft(QStringView s)
 {
     qsizetype b = 0;
-    while (b < s.size() && isBlank(s.at(b)))
+    while (b < s.size() && isCodeBlank(s.at(b)))
         ++b;
     return s.sliced(b);
 }
@@ -79,11 +80,6 @@ QStringView trimLeft(QStringView s)
 QStringView removeLeadingStar(QStringView s)
 {
     return s.startsWith(QLatin1Char('*')) ? s.sliced(1) : s;
-}
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.unicode() >= 0x80;
 }
 
 // Keywords of the name table that can stand in a type or name a class.
@@ -1260,7 +1256,8 @@ bool TCodeParser::ParseParameter(TCodeItem *function, TCodeClassContainer *promo
             --depth;
         const QStringView t = tokenView();
         // Tokens are joined without blanks, except between two words ("new Foo").
-        if (!text.isEmpty() && !t.isEmpty() && isWordChar(text.back()) && isWordChar(t.front()))
+        if (!text.isEmpty() && !t.isEmpty() && IsCodeWordChar(text.back()) &&
+            IsCodeWordChar(t.front()))
             text += QLatin1Char(' ');
         text += t;
         NextSignificant();

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool isBlank(char c)
+bool isXmlBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -66,7 +66,7 @@ private:
 
     void skipBlanks()
     {
-        while (P < E && isBlank(*P))
+        while (P < E && isXmlBlank(*P))
             ++P;
     }
 
@@ -177,7 +177,7 @@ private:
                 break;
             if (node->FirstChild)
                 fail(QStringLiteral("Child node cannot have any data!"));
-            while (P < E && *P != '<' && (quint8(*P) >= 32 || isBlank(*P)))
+            while (P < E && *P != '<' && (quint8(*P) >= 32 || isXmlBlank(*P)))
                 ++P;
             node->Text = QByteArrayView(markupEnd, P - markupEnd);
             node->NodeType = vxnText;

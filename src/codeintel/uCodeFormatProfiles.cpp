@@ -14,7 +14,7 @@ const QString kProfile = QStringLiteral("codeFormatProfile");
 const QString kProfileName = QStringLiteral("profileName");
 
 // The text of the child element of that name; null when there is none.
-QString childText(const QDomElement &parent, const QString &name)
+QString elementChildText(const QDomElement &parent, const QString &name)
 {
     const QDomElement e = parent.firstChildElement(name);
     return e.isNull() ? QString() : e.text();
@@ -45,7 +45,7 @@ void setChildText(QDomElement parent, const QString &name, const QString &text)
 
 QString IXMLCodeFormatProfileType::ProfileName() const
 {
-    return childText(FElement, kProfileName);
+    return elementChildText(FElement, kProfileName);
 }
 
 void IXMLCodeFormatProfileType::SetProfileName(const QString &name)
@@ -55,7 +55,7 @@ void IXMLCodeFormatProfileType::SetProfileName(const QString &name)
 
 QString IXMLCodeFormatProfileType::Text(const QString &element) const
 {
-    return childText(FElement, element);
+    return elementChildText(FElement, element);
 }
 
 void IXMLCodeFormatProfileType::SetText(const QString &element, const QString &text)
@@ -65,7 +65,7 @@ void IXMLCodeFormatProfileType::SetText(const QString &element, const QString &t
 
 int IXMLCodeFormatProfileType::Read(const char *element, int) const
 {
-    const QString text = childText(FElement, QLatin1String(element)).trimmed();
+    const QString text = elementChildText(FElement, QLatin1String(element)).trimmed();
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok)
@@ -75,7 +75,7 @@ int IXMLCodeFormatProfileType::Read(const char *element, int) const
 
 bool IXMLCodeFormatProfileType::Read(const char *element, bool) const
 {
-    const QString text = childText(FElement, QLatin1String(element)).trimmed();
+    const QString text = elementChildText(FElement, QLatin1String(element)).trimmed();
     if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return true;
     if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
@@ -156,7 +156,7 @@ IXMLCodeFormatType::IXMLCodeFormatType()
 
 QString IXMLCodeFormatType::LastProfileName() const
 {
-    return childText(Root(), kLastProfileName);
+    return elementChildText(Root(), kLastProfileName);
 }
 
 void IXMLCodeFormatType::SetLastProfileName(const QString &name)

@@ -3,6 +3,7 @@
 // a PHP block.
 #include "codeintel/uWebCodeFormat.h"
 
+#include "codeintel/CodeWordChar.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebTypes.h"
@@ -31,11 +32,6 @@ quint64 monotonicMilliseconds()
 bool isOperatorChar(QChar c)
 {
     return QStringView(u"+-*/%=<>!&|^.?:~").contains(c);
-}
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c.unicode() >= 0x80;
 }
 
 } // namespace
@@ -378,7 +374,7 @@ bool TWebCodeFormat::WouldFuse(const QString &text) const
     const QChar first = text.front();
     if (last == u'$')
         return false;
-    if (isWordChar(last) && isWordChar(first))
+    if (IsCodeWordChar(last) && IsCodeWordChar(first))
         return true;
     if ((last.isDigit() && first == u'.') || (last == u'.' && first.isDigit()))
         return true;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::array<QStringView, 6> TypeNames = {u"line",      u"call",        u"return",
                                                   u"exception", u"conditional", u"watch"};
-constexpr std::array<QStringView, 2> StateNames = {u"enabled", u"disabled"};
+constexpr std::array<QStringView, 2> BreakpointStateNames = {u"enabled", u"disabled"};
 constexpr std::array<QStringView, 7> ExceptionNames = {
     u"Warning",      u"Notice",      u"Strict standards",
     u"Parse error",  u"Fatal error", u"Catchable fatal error",
@@ -32,7 +32,7 @@ QString XdebugBreakpointTypeName(TXdebugBreakpointType type)
 
 QString XdebugBreakpointStateName(TXdebugBreakpointState state)
 {
-    return StateNames[state == xbsDisabled ? 1 : 0].toString();
+    return BreakpointStateNames[state == xbsDisabled ? 1 : 0].toString();
 }
 
 QString XdebugBreakExceptionName(TXdebugBreakException kind)

@@ -10,7 +10,7 @@ namespace {
 std::mutex g_idLock;
 int g_lastId = 0;
 
-constexpr std::array<QStringView, XdebugSessionStateCount> StateNames = {
+constexpr std::array<QStringView, XdebugSessionStateCount> SessionStateNames = {
     u"Initializing", u"Starting", u"Running", u"Break", u"Stopping", u"Stopped"};
 
 bool staysLiteral(unsigned char c)
@@ -55,13 +55,13 @@ int NextTransactionId()
 
 QString XdebugSessionStateName(TXdebugSessionState state)
 {
-    return StateNames[static_cast<int>(state)].toString();
+    return SessionStateNames[static_cast<int>(state)].toString();
 }
 
 std::optional<TXdebugSessionState> XdebugSessionStateFromName(QStringView name)
 {
     for (int i = 0; i < XdebugSessionStateCount; ++i)
-        if (name.compare(StateNames[i], Qt::CaseInsensitive) == 0)
+        if (name.compare(SessionStateNames[i], Qt::CaseInsensitive) == 0)
             return static_cast<TXdebugSessionState>(i);
     return std::nullopt;
 }

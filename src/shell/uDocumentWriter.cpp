@@ -22,7 +22,7 @@ const QString kPairClose = QStringLiteral("<!-- /Timestamp -->");
 const QString kSingleOpen = QStringLiteral("<!-- Tarvelo :: Timestamp [");
 const QString kSingleClose = QStringLiteral("] -->");
 
-QString tr(const char *text)
+QString trDocumentWriter(const char *text)
 {
     return QCoreApplication::translate("TDocumentWriter", text);
 }
@@ -62,7 +62,7 @@ QString UpdateTimestampLine(const QString &line, const QString &now)
     return out.replace(expression, replacement);
 }
 
-QString TrimLine(const QString &line, TTrimMode mode)
+QString TrimLine(const QString &line, TWriteTrimMode mode)
 {
     if (mode == tmNone)
         return line;
@@ -153,11 +153,11 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
 {
     const QFileInfo info(path);
     if (info.isDir()) {
-        *error = tr("A folder of that name exists.");
+        *error = trDocumentWriter("A folder of that name exists.");
         return false;
     }
     if (!info.absoluteDir().exists()) {
-        *error = tr("The folder %1 does not exist.").arg(info.absolutePath());
+        *error = trDocumentWriter("The folder %1 does not exist.").arg(info.absolutePath());
         return false;
     }
     // The target a link points to is the file replaced; its mode and owner are kept.

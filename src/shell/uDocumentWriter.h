@@ -10,7 +10,7 @@
 // endings, encoding and byte-order mark; and putting the bytes on disk so that a failed write
 // never destroys what was there. No widget is involved.
 
-enum TTrimMode
+enum TWriteTrimMode
 {
     tmNone,
     tmBoth,  // "Trim"
@@ -28,7 +28,7 @@ struct TWriteOptions
     // Rewrite the timestamp markers with Now.
     bool UpdateTimestamp = false;
     QString Now;
-    TTrimMode Trim = tmNone;
+    TWriteTrimMode Trim = tmNone;
 };
 
 struct TWrittenDocument
@@ -49,7 +49,7 @@ QString LineBreakText(int lineEnding);
 QString UpdateTimestampLine(const QString &line, const QString &now);
 
 // Characters up to the blank (code 32 and below) removed from the sides the mode names.
-QString TrimLine(const QString &line, TTrimMode mode);
+QString TrimLine(const QString &line, TWriteTrimMode mode);
 
 // The document's bytes as they go to a file or an upload.
 TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options);

@@ -9,7 +9,7 @@
 namespace {
 
 // The stored lists end their last line with a break: no empty line after it.
-QStringList splitLines(const QString &text)
+QStringList splitStoredLines(const QString &text)
 {
     QStringList lines = SplitTextLines(text);
     if (lines.constLast().isEmpty())
@@ -70,7 +70,7 @@ bool ReadTextLines(const QString &fileName, QStringList *lines)
     QByteArray bytes;
     if (!ReadBinaryFile(fileName, &bytes))
         return false;
-    *lines = splitLines(DecodeText(bytes));
+    *lines = splitStoredLines(DecodeText(bytes));
     return true;
 }
 

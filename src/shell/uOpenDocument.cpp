@@ -38,7 +38,7 @@ const THighlighterRow kRows[hiCount] = {
     {"", nullptr, ""},
 };
 
-QString tr(const char *text)
+QString trMainForm(const char *text)
 {
     return QCoreApplication::translate("TMainForm", text);
 }
@@ -173,15 +173,15 @@ TReadResult ReadDocumentFile(const QString &path, QByteArray *bytes, QString *er
     if (!info.exists())
         return TReadResult::Missing;
     if (info.isDir()) {
-        *error = tr("It is a folder, not a file.");
+        *error = trMainForm("It is a folder, not a file.");
         return TReadResult::Refused;
     }
     if (!info.isFile()) {
-        *error = tr("It is not a regular file (a pipe, socket or device).");
+        *error = trMainForm("It is not a regular file (a pipe, socket or device).");
         return TReadResult::Refused;
     }
     if (info.size() > kMaxDocumentBytes) {
-        *error = tr("The file is too large to edit (%1 MB; the limit is %2 MB).")
+        *error = trMainForm("The file is too large to edit (%1 MB; the limit is %2 MB).")
                      .arg(info.size() / (1024 * 1024))
                      .arg(kMaxDocumentBytes / (1024 * 1024));
         return TReadResult::Refused;

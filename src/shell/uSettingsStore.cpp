@@ -2,6 +2,7 @@
 
 #include "shell/uFileIO.h"
 #include "shell/uUserData.h"
+#include "shell/uXmlText.h"
 
 #include <QDebug>
 #include <QDir>
@@ -85,22 +86,6 @@ bool parseInt(const QString &text, int *value)
     return ok;
 }
 
-// Text XML 1.0 can hold: anything but the control characters other than tab, LF and CR.
-QString xmlSafe(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const ushort u = c.unicode();
-        if (u < 0x20 && u != 0x9 && u != 0xA && u != 0xD)
-            continue;
-        if (u == 0xFFFE || u == 0xFFFF)
-            continue;
-        out.append(c);
-    }
-    return out;
-}
-
 const char *fontFieldNames[] = {"Charset", "Color", "Height", "Name", "Pitch", "Style"};
 
 TFontSetting parseFontDefault(const char *text)
@@ -116,7 +101,7 @@ TFontSetting parseFontDefault(const char *text)
     return f;
 }
 
-bool keepBackup(const QString &fileName, TSettingsLoadResult *result)
+bool keepSettingsBackup(const QString &fileName, TSettingsLoadResult *result)
 {
     QByteArray bytes;
     if (!ReadBinaryFile(fileName, &bytes)) {
@@ -344,7 +329,7 @@ QString TSettingsStore::FormatValue(TSettingType type, const QVariant &value)
     case TSettingType::Color:
         return QString::number(value.toInt());
     case TSettingType::Text:
-        return xmlSafe(value.toString());
+        return XmlSafeText(value.toString());
     case TSettingType::Set:
         return setText(value.toStringList());
     case TSettingType::Font:
@@ -515,7 +500,7 @@ TSettingsLoadResult TSettingsStore::LoadFromFile(const QString &fileName)
     // Values that could not be used, or keys this version does not know, would be gone after the
     // next save: keep the file as it was.
     if (result.status == TSettingsLoadResult::Damaged || !result.ignoredKeys.isEmpty())
-        keepBackup(fileName, &result);
+        keepSettingsBackup(fileName, &result);
     return result;
 }
 
@@ -550,8 +535,8 @@ bool TSettingsStore::SaveToFile(const QString &fileName, QString *error) const
         }
         const TFontSetting f = FValues.at(i).value<TFontSetting>();
         const QString fields[] = {QString::number(f.Charset), QString::number(f.Color),
-                                  QString::number(f.Height),  xmlSafe(f.Name),
-                                  xmlSafe(f.Pitch),           setText(f.Style)};
+                                  QString::number(f.Height),  XmlSafeText(f.Name),
+                                  XmlSafeText(f.Pitch),       setText(f.Style)};
         xml.writeStartElement(key);
         for (int k = 0; k < 6; ++k)
             xml.writeTextElement(QString::fromLatin1(fontFieldNames[k]), fields[k]);

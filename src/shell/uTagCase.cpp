@@ -8,7 +8,7 @@ bool isAsciiLetter(QChar c)
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
 }
 
-bool isBlank(QChar c)
+bool isTagSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
 }
@@ -117,7 +117,7 @@ private:
                 continue;
             }
             const QChar c = FText[i];
-            if (quoted ? c == quote : (isBlank(c) || c == u'>'))
+            if (quoted ? c == quote : (isTagSpace(c) || c == u'>'))
                 break;
             ++i;
         }
@@ -150,16 +150,16 @@ private:
                 i = value(i, out);
             } else if (c == u'=') {
                 out += FText[i++];
-                while (i < n && isBlank(FText[i]))
+                while (i < n && isTagSpace(FText[i]))
                     out += FText[i++];
                 if (i < n && FText[i] != u'>')
                     i = value(i, out);
-            } else if (isBlank(c) || c == u'/') {
+            } else if (isTagSpace(c) || c == u'/') {
                 out += FText[i++];
             } else {
                 // A name: the tag's own, an attribute's or a word of a declaration.
                 const qsizetype start = i;
-                while (i < n && !isBlank(FText[i]) && FText[i] != u'>' && FText[i] != u'=' &&
+                while (i < n && !isTagSpace(FText[i]) && FText[i] != u'>' && FText[i] != u'=' &&
                        FText[i] != u'/' && !startsWith(i, u"<?"))
                     out += asciiCase(FText[i++], FUpper);
                 if (firstName)

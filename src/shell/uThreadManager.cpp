@@ -15,22 +15,6 @@ namespace {
 
 const QEvent::Type SyncCallEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-// One call handed to the main thread. The worker waits until the main thread has claimed and run
-// it; a stop while it is still pending cancels it, so the main thread never runs it afterwards.
-struct TSyncCall
-{
-    enum State
-    {
-        Pending,
-        Running,
-        Done,
-        Cancelled
-    };
-    std::function<void()> method;
-    State state = Pending;
-    std::exception_ptr error;
-};
-
 enum class TSyncResult
 {
     Done,
@@ -66,6 +50,23 @@ QString messageOf(std::exception_ptr error)
 // worker object while an abandoned thread or a task still refers to it.
 struct TWorkerCore
 {
+    // One call handed to the main thread. The worker waits until the main thread has claimed and
+    // run it; a stop while it is still pending cancels it, so the main thread never runs it
+    // afterwards.
+    struct TSyncCall
+    {
+        enum State
+        {
+            Pending,
+            Running,
+            Done,
+            Cancelled
+        };
+        std::function<void()> method;
+        State state = Pending;
+        std::exception_ptr error;
+    };
+
     // Wake event (auto-reset) and the hand-over of synchronized calls.
     std::mutex eventLock;
     std::condition_variable eventCond;

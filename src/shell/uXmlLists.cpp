@@ -3,6 +3,7 @@
 #include "shell/uFileIO.h"
 #include "shell/uPasswordCipher.h"
 #include "shell/uUserDataFiles.h"
+#include "shell/uXmlText.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -24,21 +25,7 @@ QString normalizeBreaks(QString text)
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-// Characters XML 1.0 cannot hold are left out of written text.
-QString xmlSafe(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const ushort u = c.unicode();
-        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || u == 0xFFFE || u == 0xFFFF)
-            continue;
-        out.append(c);
-    }
-    return out;
-}
-
-void keepBackup(const QString &path)
+void keepListBackup(const QString &path)
 {
     QByteArray bytes;
     if (ReadBinaryFile(path, &bytes))
@@ -95,7 +82,7 @@ TListLoadResult LoadItemListXml(TItemListKind kind, TItemList *list, const QStri
         // The list keeps what it holds, and the file is kept aside before anything can
         // overwrite it with that list.
         file.close();
-        keepBackup(path);
+        keepListBackup(path);
         if (error)
             *error = QStringLiteral("%1:%2:%3: %4").arg(path).arg(line).arg(column).arg(message);
         return TListLoadResult::Failed;
@@ -118,7 +105,7 @@ TListLoadResult LoadItemListXml(TItemListKind kind, TItemList *list, const QStri
 
 QString XmlAttributeText(const QString &text)
 {
-    return xmlSafe(normalizeBreaks(text));
+    return XmlSafeText(normalizeBreaks(text));
 }
 
 bool SaveAttributeListXml(const QString &fileName, const QString &root,

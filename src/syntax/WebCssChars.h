@@ -24,7 +24,7 @@ enum : quint8
     cUrlStop = 64,
 };
 
-constexpr std::array<quint8, 256> makeClasses()
+constexpr std::array<quint8, 256> makeCssClasses()
 {
     std::array<quint8, 256> t{};
     for (int c = 'a'; c <= 'z'; ++c) {
@@ -48,11 +48,11 @@ constexpr std::array<quint8, 256> makeClasses()
         t[uchar(c)] |= cUrlStop;
     return t;
 }
-inline constexpr std::array<quint8, 256> Classes = makeClasses();
+inline constexpr std::array<quint8, 256> CssClasses = makeCssClasses();
 
-inline bool is(uchar c, quint8 cls)
+inline bool cssIs(uchar c, quint8 cls)
 {
-    return Classes[c] & cls;
+    return CssClasses[c] & cls;
 }
 
 // Flags A, B and C are range word bits 8, 9 and 10.

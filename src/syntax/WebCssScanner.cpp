@@ -257,7 +257,7 @@ bool TWebCssScanner::NameStart(int pos) const
     const uchar *p = S().Line + pos;
     if (p[0] == '\\')
         return p[1] >= 32;
-    return is(p[0], cLetter) || p[0] == '_' || p[0] == '-';
+    return cssIs(p[0], cLetter) || p[0] == '_' || p[0] == '-';
 }
 
 // An identifier at pos: its end and the number of escapes ("\" plus a character of 32 or above)
@@ -278,7 +278,7 @@ bool TWebCssScanner::IdentAt(int pos, int &end, int &escapes) const
         } else {
             ++p;
         }
-        if (!is(line[p], cNameChar))
+        if (!cssIs(line[p], cNameChar))
             break;
     }
     end = p;
@@ -390,13 +390,13 @@ void TWebCssScanner::CommentBody()
 bool TWebCssScanner::UnquotedUrl()
 {
     TWebInstance &s = S();
-    if (is(Cur(), cUrlStop)) {
+    if (cssIs(Cur(), cUrlStop)) {
         Recover();
         return false;
     }
     for (;;) {
         uchar c = Cur();
-        while (!is(c, cUrlStop))
+        while (!cssIs(c, cUrlStop))
             c = s.Line[++s.Run];
         if (c == '<' || c == '{') {
             if (ClosingTagAt(s, s.Run, "style") || PhpBegin(false))
@@ -439,7 +439,7 @@ void TWebCssScanner::ChSpace()
 
 void TWebCssScanner::ChAt()
 {
-    if (is(Peek(1), cLetter)) {
+    if (cssIs(Peek(1), cLetter)) {
         Symbol();
         SetRange(srsCssAtKeyword);
     } else {
@@ -520,7 +520,7 @@ void TWebCssScanner::ChLBracket()
 void TWebCssScanner::ChHash()
 {
     if (Range() == srsCssPropVal) {
-        if (is(Peek(1), cHex) && is(Peek(2), cHex) && is(Peek(3), cHex)) {
+        if (cssIs(Peek(1), cHex) && cssIs(Peek(2), cHex) && cssIs(Peek(3), cHex)) {
             Symbol();
             SetRange(srsCssPropValSpecial);
         } else {
@@ -539,7 +539,7 @@ void TWebCssScanner::ChHash()
 void TWebCssScanner::ChDot()
 {
     if (Range() == srsCssPropVal) {
-        if (is(Peek(1), cDigit))
+        if (cssIs(Peek(1), cDigit))
             NumberScan(MaskDotStart);
         else
             Error();
@@ -563,7 +563,7 @@ void TWebCssScanner::ChComma()
 
 void TWebCssScanner::ChColon()
 {
-    if (is(Peek(1), cLetter)) {
+    if (cssIs(Peek(1), cLetter)) {
         Symbol();
         SetRange(srsCssPseudo);
     } else {
@@ -615,7 +615,7 @@ void TWebCssScanner::ChPlus()
 {
     if (Range() == srsCssPropVal) {
         const uchar next = Peek(1);
-        if (is(next, cDigit) || next == '.') {
+        if (cssIs(next, cDigit) || next == '.') {
             ++S().Run;
             NumberScan(MaskDigitStart);
         } else {
@@ -630,7 +630,7 @@ void TWebCssScanner::ChMinus()
 {
     if (Range() == srsCssPropVal) {
         const uchar next = Peek(1);
-        if (is(next, cDigit) || next == '.') {
+        if (cssIs(next, cDigit) || next == '.') {
             ++S().Run;
             NumberScan(MaskMinusStart);
         } else {
@@ -760,12 +760,12 @@ void TWebCssScanner::RangePseudo()
 {
     TWebInstance &s = S();
     if (!Flag(FlagC)) {
-        if (!is(Cur(), cLetter)) {
+        if (!cssIs(Cur(), cLetter)) {
             Recover();
             return;
         }
         const int start = s.Run;
-        while (is(Cur(), cPseudoChar))
+        while (cssIs(Cur(), cPseudoChar))
             ++s.Run;
         const int id = SpecialAt(start, s.Run);
         const quint32 bit = Css21() ? CssSpecialPseudo21 : CssSpecialPseudo1;
@@ -839,7 +839,7 @@ void TWebCssScanner::RangeAtKeyword()
             return;
         }
     }
-    if (!is(Cur(), cLetter)) {
+    if (!cssIs(Cur(), cLetter)) {
         Recover();
         return;
     }
@@ -847,7 +847,7 @@ void TWebCssScanner::RangeAtKeyword()
     s.Range &= ~R::bitsMask(0, 10);
     SetFlag(FlagC, true);
     const int start = s.Run;
-    while (is(Cur(), cLetter))
+    while (cssIs(Cur(), cLetter))
         ++s.Run;
     if (R::get(s.Range, R::CssMedia)) {
         s.TokenKind = stkCssError;
@@ -1163,16 +1163,16 @@ void TWebCssScanner::NumberScan(quint32 startMask)
     quint32 &mask = s.CssNumberMask;
     mask = startMask;
     const uchar *line = s.Line;
-    while (is(line[s.Run], cDigit))
+    while (cssIs(line[s.Run], cDigit))
         ++s.Run;
     if (line[s.Run] == '.') {
         mask &= MaskNoInteger;
         ++s.Run;
-        if (!is(line[s.Run], cDigit)) {
+        if (!cssIs(line[s.Run], cDigit)) {
             s.TokenKind = stkCssError;
             return;
         }
-        while (is(line[s.Run], cDigit))
+        while (cssIs(line[s.Run], cDigit))
             ++s.Run;
     }
     bool unitless = true;
@@ -1212,7 +1212,7 @@ void TWebCssScanner::NumberScan(quint32 startMask)
 void TWebCssScanner::RangePropVal()
 {
     TWebInstance &s = S();
-    if (is(Cur(), cValueDispatch)) {
+    if (cssIs(Cur(), cValueDispatch)) {
         CharProc();
         return;
     }
@@ -1290,7 +1290,7 @@ void TWebCssScanner::RangePropValRgb()
     const uchar c = Cur();
     const uchar *line = s.Line;
     if (c == '%') {
-        if (s.Run > 0 && is(line[s.Run - 1], cDigit))
+        if (s.Run > 0 && cssIs(line[s.Run - 1], cDigit))
             Symbol();
         else
             Error();
@@ -1301,25 +1301,25 @@ void TWebCssScanner::RangePropValRgb()
             Error();
         leaveFunction(s.Range);
         SetRange(srsCssPropVal);
-    } else if (c == '+' || c == '.' || is(c, cDigit)) {
+    } else if (c == '+' || c == '.' || cssIs(c, cDigit)) {
         const bool second = Flag(FlagA);
         SetFlag(FlagA, true);
         if (c == '+') {
             const uchar next = Peek(1);
-            if (next != '.' && !is(next, cDigit)) {
+            if (next != '.' && !cssIs(next, cDigit)) {
                 Error();
                 return;
             }
             ++s.Run;
         }
         bool bad = false;
-        while (is(line[s.Run], cDigit))
+        while (cssIs(line[s.Run], cDigit))
             ++s.Run;
         if (line[s.Run] == '.') {
             ++s.Run;
-            if (!is(line[s.Run], cDigit))
+            if (!cssIs(line[s.Run], cDigit))
                 bad = true;
-            while (is(line[s.Run], cDigit))
+            while (cssIs(line[s.Run], cDigit))
                 ++s.Run;
             if (line[s.Run] != '%')
                 bad = true;
@@ -1394,11 +1394,11 @@ void TWebCssScanner::RangePropValSpecial()
     const uchar *line = s.Line;
     if (Cur() == '%') {
         Symbol();
-    } else if (s.Run > 0 && line[s.Run - 1] == '#' && is(Cur(), cHex)) {
+    } else if (s.Run > 0 && line[s.Run - 1] == '#' && cssIs(Cur(), cHex)) {
         // The "#" procedure has seen three hex digits; three more make a six-digit colour.
-        for (int i = 0; i < 3 && is(Cur(), cHex); ++i)
+        for (int i = 0; i < 3 && cssIs(Cur(), cHex); ++i)
             ++s.Run;
-        if (is(Cur(), cHex) && is(Peek(1), cHex) && is(Peek(2), cHex))
+        if (cssIs(Cur(), cHex) && cssIs(Peek(1), cHex) && cssIs(Peek(2), cHex))
             s.Run += 3;
         s.TokenKind = PropMask() & CssPropColour ? stkCssValNumber : stkCssValUndef;
     } else if (Ident()) {
@@ -1530,17 +1530,17 @@ void TWebCssScanner::RangePropValRect()
         } else {
             Error();
         }
-    } else if (c == '.' || is(c, cDigit)) {
-        while (is(line[s.Run], cDigit))
+    } else if (c == '.' || cssIs(c, cDigit)) {
+        while (cssIs(line[s.Run], cDigit))
             ++s.Run;
         if (line[s.Run] == '.') {
             ++s.Run;
-            if (!is(line[s.Run], cDigit)) {
+            if (!cssIs(line[s.Run], cDigit)) {
                 s.TokenKind = stkCssError;
                 SetFlag(FlagA, true);
                 return;
             }
-            while (is(line[s.Run], cDigit))
+            while (cssIs(line[s.Run], cDigit))
                 ++s.Run;
         }
         int end = 0, escapes = 0;

@@ -421,42 +421,42 @@ namespace {
 
 enum : quint8
 {
-    cSpace = 1,    // bytes 1-32
-    cLetter = 2,   // A-Z a-z
-    cName = 4,     // letters, digits, "-", ":", "_"
-    cEntName = 8,  // letters, digits, "_"
-    cHex = 16,     // 0-9 A-F a-f
-    cDigit = 32,   // 0-9
-    cTextStop = 64 // ends a text run: NUL, space class, "&", "<", ">", "{"
+    mlSpace = 1,    // bytes 1-32
+    mlLetter = 2,   // A-Z a-z
+    mlName = 4,     // letters, digits, "-", ":", "_"
+    mlEntName = 8,  // letters, digits, "_"
+    mlHex = 16,     // 0-9 A-F a-f
+    mlDigit = 32,   // 0-9
+    mlTextStop = 64 // ends a text run: NUL, space class, "&", "<", ">", "{"
 };
 
-constexpr std::array<quint8, 256> makeClasses()
+constexpr std::array<quint8, 256> makeMLClasses()
 {
     std::array<quint8, 256> t{};
     for (int c = 1; c <= 32; ++c)
-        t[size_t(c)] |= cSpace | cTextStop;
+        t[size_t(c)] |= mlSpace | mlTextStop;
     for (int c = 'A'; c <= 'Z'; ++c)
-        t[size_t(c)] |= cLetter | cName | cEntName;
+        t[size_t(c)] |= mlLetter | mlName | mlEntName;
     for (int c = 'a'; c <= 'z'; ++c)
-        t[size_t(c)] |= cLetter | cName | cEntName;
+        t[size_t(c)] |= mlLetter | mlName | mlEntName;
     for (int c = '0'; c <= '9'; ++c)
-        t[size_t(c)] |= cName | cEntName | cHex | cDigit;
+        t[size_t(c)] |= mlName | mlEntName | mlHex | mlDigit;
     for (int c :
          std::initializer_list<int>{'A', 'B', 'C', 'D', 'E', 'F', 'a', 'b', 'c', 'd', 'e', 'f'})
-        t[size_t(c)] |= cHex;
-    t['-'] |= cName;
-    t[':'] |= cName;
-    t['_'] |= cName | cEntName;
+        t[size_t(c)] |= mlHex;
+    t['-'] |= mlName;
+    t[':'] |= mlName;
+    t['_'] |= mlName | mlEntName;
     for (int c : std::initializer_list<int>{0, '&', '<', '>', '{'})
-        t[size_t(c)] |= cTextStop;
+        t[size_t(c)] |= mlTextStop;
     return t;
 }
 
-constexpr std::array<quint8, 256> kClass = makeClasses();
+constexpr std::array<quint8, 256> kMLClass = makeMLClasses();
 
-inline bool is(uchar c, quint8 cls)
+inline bool mlIs(uchar c, quint8 cls)
 {
-    return kClass[c] & cls;
+    return kMLClass[c] & cls;
 }
 
 inline bool isXmlSyntax(quint8 mlVersion)
@@ -528,7 +528,7 @@ void TWebEngine::MLWhitespace()
 {
     const uchar *line = I->Line;
     int run = I->Run;
-    while (is(line[run], cSpace))
+    while (mlIs(line[run], mlSpace))
         ++run;
     I->Run = run;
     I->TokenKind = stkMLWhitespace;
@@ -559,7 +559,7 @@ void TWebEngine::MLRangeTextProc()
     const uchar c = s.Line[s.Run];
     if (c == 0) {
         SetNullToken();
-    } else if (is(c, cSpace)) {
+    } else if (mlIs(c, mlSpace)) {
         MLWhitespace();
     } else if (c == '&') {
         MLAmpProc();
@@ -576,7 +576,7 @@ void TWebEngine::MLRangeTextProc()
     } else {
         const uchar *line = s.Line;
         int run = s.Run + 1;
-        while (!is(line[run], cTextStop))
+        while (!mlIs(line[run], mlTextStop))
             ++run;
         s.Run = run;
         s.TokenKind = stkMLText;
@@ -594,17 +594,17 @@ void TWebEngine::MLAmpProc()
         ++s.Run;
         if (s.CompareTable[line[s.Run]] == s.CompareTable[uchar('x')]) {
             ++s.Run;
-            ok = is(line[s.Run], cHex);
-            while (is(line[s.Run], cHex))
+            ok = mlIs(line[s.Run], mlHex);
+            while (mlIs(line[s.Run], mlHex))
                 ++s.Run;
         } else {
-            ok = is(line[s.Run], cDigit);
-            while (is(line[s.Run], cDigit))
+            ok = mlIs(line[s.Run], mlDigit);
+            while (mlIs(line[s.Run], mlDigit))
                 ++s.Run;
         }
-    } else if (is(line[s.Run], cLetter)) {
+    } else if (mlIs(line[s.Run], mlLetter)) {
         const int start = s.Run;
-        while (is(line[s.Run], cEntName))
+        while (mlIs(line[s.Run], mlEntName))
             ++s.Run;
         ok = MLEntityLookup(start, s.Run - start) >= 0;
     } else {
@@ -647,7 +647,7 @@ void TWebEngine::MLLessProc()
         bool isDoctype = true;
         for (int i = 0; i < 7 && isDoctype; ++i)
             isDoctype = s.CompareTable[line[s.Run + i]] == s.CompareTable[uchar(doctype[i])];
-        if (isDoctype && !is(line[s.Run + 7], cLetter)) {
+        if (isDoctype && !mlIs(line[s.Run + 7], mlLetter)) {
             s.TokenKind = stkMLTag;
             SetField(WebRange::MLDoctype, 0);
             SetMLRange(srsMLTagDOCTYPE);
@@ -663,7 +663,7 @@ void TWebEngine::MLLessProc()
         ++s.Run;
     }
     SetField(WebRange::MLClosing, closing);
-    if (is(line[s.Run], cLetter)) {
+    if (mlIs(line[s.Run], mlLetter)) {
         s.TokenKind = stkMLTag;
         SetMLRange(srsMLTag);
     } else {
@@ -679,13 +679,13 @@ void TWebEngine::MLRangeTagProc()
 {
     TWebInstance &s = *I;
     const uchar *line = s.Line;
-    if (!is(line[s.Run], cLetter)) {
+    if (!mlIs(line[s.Run], mlLetter)) {
         // Only a foreign range word gets here: go on as text.
         SetMLRange(srsMLText);
         MLRangeTextProc();
         return;
     }
-    while (is(line[s.Run], cName))
+    while (mlIs(line[s.Run], mlName))
         ++s.Run;
     const bool closing = GetField(WebRange::MLClosing);
     if (s.Options.MLVersion == WebMLVersionXml) {
@@ -717,7 +717,7 @@ void TWebEngine::MLRangeTagCloseProc()
     TWebInstance &s = *I;
     const uchar *line = s.Line;
     const uchar c = line[s.Run];
-    if (is(c, cSpace)) {
+    if (mlIs(c, mlSpace)) {
         MLWhitespace();
         return;
     }
@@ -729,7 +729,7 @@ void TWebEngine::MLRangeTagCloseProc()
     }
     s.TokenKind = stkMLError;
     ++s.Run;
-    for (uchar d = line[s.Run]; d != 0 && !is(d, cSpace) && d != '>'; d = line[s.Run]) {
+    for (uchar d = line[s.Run]; d != 0 && !mlIs(d, mlSpace) && d != '>'; d = line[s.Run]) {
         if ((d == '<' || d == '{') && MLPhpOpensAt(s.Run))
             break;
         ++s.Run;
@@ -754,7 +754,7 @@ void TWebEngine::MLRangeTagKeyProc()
             s.Run += 2;
             s.TokenKind = stkMLTag;
             SetMLRange(srsMLText);
-        } else if (is(c, cSpace)) {
+        } else if (mlIs(c, mlSpace)) {
             MLWhitespace();
         } else if (c == '/') {
             if (!closing && line[s.Run + 1] == '>') {
@@ -769,8 +769,8 @@ void TWebEngine::MLRangeTagKeyProc()
             ++s.Run;
             s.TokenKind = stkMLTag;
             SetMLRange(srsMLText);
-        } else if (is(c, cLetter)) {
-            while (is(line[s.Run], cName))
+        } else if (mlIs(c, mlLetter)) {
+            while (mlIs(line[s.Run], mlName))
                 ++s.Run;
             s.TokenKind = stkMLTagKey;
             s.TokenID = -1;
@@ -800,7 +800,7 @@ void TWebEngine::MLRangeTagKeyProc()
         }
     }
     const bool emptyElement = (mask & TagEmpty) && isXhtmlOrWml(v);
-    if (is(c, cSpace)) {
+    if (mlIs(c, mlSpace)) {
         MLWhitespace();
     } else if (c == '/') {
         if (!closing && line[s.Run + 1] == '>' && emptyElement) {
@@ -820,8 +820,8 @@ void TWebEngine::MLRangeTagKeyProc()
         } else {
             MLEndOfOpeningTag();
         }
-    } else if (is(c, cLetter)) {
-        while (is(line[s.Run], cName))
+    } else if (mlIs(c, mlLetter)) {
+        while (mlIs(line[s.Run], mlName))
             ++s.Run;
         if (t < 0) {
             s.TokenID = -1;
@@ -867,7 +867,7 @@ void TWebEngine::MLRangeTagKeyEqProc()
         return;
     TWebInstance &s = *I;
     const uchar c = s.Line[s.Run];
-    if (is(c, cSpace)) {
+    if (mlIs(c, mlSpace)) {
         MLWhitespace();
     } else if (c == '=') {
         ++s.Run;
@@ -890,7 +890,7 @@ void TWebEngine::MLRangeTagKeyValueProc()
     const uchar *line = s.Line;
     const uchar c = line[s.Run];
     const quint8 v = s.Options.MLVersion;
-    if (is(c, cSpace)) {
+    if (mlIs(c, mlSpace)) {
         MLWhitespace();
         return;
     }
@@ -914,7 +914,7 @@ void TWebEngine::MLRangeTagKeyValueProc()
         return;
     }
     ++s.Run;
-    for (uchar d = line[s.Run]; d != 0 && !is(d, cSpace) && d != '>'; d = line[s.Run]) {
+    for (uchar d = line[s.Run]; d != 0 && !mlIs(d, mlSpace) && d != '>'; d = line[s.Run]) {
         if ((d == '<' || d == '{') && MLPhpOpensAt(s.Run))
             break;
         if (d == '/' && line[s.Run + 1] == '>' && isXmlSyntax(v))
@@ -1070,7 +1070,7 @@ void TWebEngine::MLRangeDoctypeProc()
         if (MLPrologue())
             return;
         const uchar c = line[s.Run];
-        if (is(c, cSpace)) {
+        if (mlIs(c, mlSpace)) {
             MLWhitespace();
         } else if (c == '>') {
             ++s.Run;
@@ -1087,8 +1087,8 @@ void TWebEngine::MLRangeDoctypeProc()
             s.TokenKind = stkMLTagKeyValueQuoted;
             if (!MLPhpOpensAt(s.Run))
                 MLDoctypeString(c);
-        } else if (is(c, cLetter)) {
-            while (is(line[s.Run], cLetter))
+        } else if (mlIs(c, mlLetter)) {
+            while (mlIs(line[s.Run], mlLetter))
                 ++s.Run;
             s.TokenKind = stkMLTagKey;
         } else {
@@ -1144,7 +1144,7 @@ void TWebEngine::MLRangeCDATAProc()
     TWebInstance &s = *I;
     const uchar *line = s.Line;
     const uchar c = line[s.Run];
-    if (is(c, cSpace)) {
+    if (mlIs(c, mlSpace)) {
         MLWhitespace();
         return;
     }
@@ -1155,7 +1155,7 @@ void TWebEngine::MLRangeCDATAProc()
         return;
     }
     ++s.Run;
-    for (uchar d = line[s.Run]; d != 0 && !is(d, cSpace) && d != ']'; d = line[s.Run]) {
+    for (uchar d = line[s.Run]; d != 0 && !mlIs(d, mlSpace) && d != ']'; d = line[s.Run]) {
         if ((d == '<' || d == '{') && MLPhpOpensAt(s.Run))
             break;
         ++s.Run;

@@ -10,34 +10,34 @@ namespace R = WebRange;
 
 enum : quint8
 {
-    cIdentStart = 1,
-    cIdent = 2,
-    cDigit = 4,
-    cHex = 8
+    esIdentStart = 1,
+    esIdent = 2,
+    esDigit = 4,
+    esHex = 8
 };
 
-constexpr std::array<quint8, 256> makeClasses()
+constexpr std::array<quint8, 256> makeEsClasses()
 {
     std::array<quint8, 256> t{};
     for (int c = 'a'; c <= 'z'; ++c) {
-        t[c] |= cIdentStart | cIdent;
-        t[c - 32] |= cIdentStart | cIdent;
+        t[c] |= esIdentStart | esIdent;
+        t[c - 32] |= esIdentStart | esIdent;
     }
-    t['$'] |= cIdentStart | cIdent;
-    t['_'] |= cIdentStart | cIdent;
+    t['$'] |= esIdentStart | esIdent;
+    t['_'] |= esIdentStart | esIdent;
     for (int c = '0'; c <= '9'; ++c)
-        t[c] |= cIdent | cDigit | cHex;
+        t[c] |= esIdent | esDigit | esHex;
     for (int c = 'a'; c <= 'f'; ++c) {
-        t[c] |= cHex;
-        t[c - 32] |= cHex;
+        t[c] |= esHex;
+        t[c - 32] |= esHex;
     }
     return t;
 }
-constexpr std::array<quint8, 256> Classes = makeClasses();
+constexpr std::array<quint8, 256> EsClasses = makeEsClasses();
 
-inline bool is(uchar c, quint8 cls)
+inline bool esIs(uchar c, quint8 cls)
 {
-    return Classes[c] & cls;
+    return EsClasses[c] & cls;
 }
 
 } // namespace
@@ -49,9 +49,9 @@ TWebEsScanner::TWebEsScanner(TWebEngine &engine) : E(engine)
     for (int c = 1; c <= 32; ++c)
         FCharProcs[c] = &TWebEsScanner::ChSpace;
     for (int c = 0; c < 256; ++c) {
-        if (is(uchar(c), cIdentStart))
+        if (esIs(uchar(c), esIdentStart))
             FCharProcs[c] = &TWebEsScanner::ChIdent;
-        else if (is(uchar(c), cDigit))
+        else if (esIs(uchar(c), esDigit))
             FCharProcs[c] = &TWebEsScanner::ChDigit;
     }
     FCharProcs['"'] = &TWebEsScanner::ChQuote;
@@ -166,7 +166,7 @@ void TWebEsScanner::ChSpace()
 void TWebEsScanner::ChIdent()
 {
     TWebInstance &s = S();
-    while (is(s.Line[s.Run], cIdent))
+    while (esIs(s.Line[s.Run], esIdent))
         ++s.Run;
     s.TokenStart = s.Line + s.TokenPos;
     s.TokenLength = s.Run - s.TokenPos;
@@ -181,29 +181,29 @@ void TWebEsScanner::ChDigit()
     const uchar *line = s.Line;
     s.TokenKind = stkEsError;
     auto digits = [&](quint8 cls) {
-        if (!is(line[s.Run], cls))
+        if (!esIs(line[s.Run], cls))
             return false;
-        while (is(line[s.Run], cls))
+        while (esIs(line[s.Run], cls))
             ++s.Run;
         return true;
     };
     if (line[s.Run] == '0' && (line[s.Run + 1] == 'x' || line[s.Run + 1] == 'X')) {
         s.Run += 2;
-        if (digits(cHex))
+        if (digits(esHex))
             s.TokenKind = stkEsNumber;
         return;
     }
-    digits(cDigit);
+    digits(esDigit);
     if (line[s.Run] == '.') {
         ++s.Run;
-        if (!digits(cDigit))
+        if (!digits(esDigit))
             return;
     }
     if (line[s.Run] == 'e' || line[s.Run] == 'E') {
         ++s.Run;
         if (line[s.Run] == '+' || line[s.Run] == '-')
             ++s.Run;
-        if (!digits(cDigit))
+        if (!digits(esDigit))
             return;
     }
     s.TokenKind = stkEsNumber;

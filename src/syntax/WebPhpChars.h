@@ -26,7 +26,7 @@ enum : quint8
     ccEscape = 0x80, // the characters a backslash escapes in double-quoted text
 };
 
-constexpr std::array<quint8, 256> makeClasses()
+constexpr std::array<quint8, 256> makePhpClasses()
 {
     std::array<quint8, 256> t{};
     for (int c = 1; c <= 32; ++c)
@@ -51,11 +51,11 @@ constexpr std::array<quint8, 256> makeClasses()
     return t;
 }
 
-inline constexpr std::array<quint8, 256> Classes = makeClasses();
+inline constexpr std::array<quint8, 256> PhpClasses = makePhpClasses();
 
-inline bool is(uchar c, quint8 cls)
+inline bool phpIs(uchar c, quint8 cls)
 {
-    return Classes[c] & cls;
+    return PhpClasses[c] & cls;
 }
 
 // Nesting allowed in embedded expressions of strings ("{$a[$b[$c[...]]]}"); deeper nesting is

@@ -18,11 +18,11 @@ TWebPhpScanner::TWebPhpScanner(TWebEngine &engine) : E(engine)
 
     for (int c = 0; c < 256; ++c) {
         const auto u = uchar(c);
-        if (is(u, ccNameStart))
+        if (phpIs(u, ccNameStart))
             FCodeTable[size_t(c)] = &TWebPhpScanner::codeName;
-        else if (is(u, ccBlank))
+        else if (phpIs(u, ccBlank))
             FCodeTable[size_t(c)] = &TWebPhpScanner::codeBlank;
-        else if (is(u, ccDigit))
+        else if (phpIs(u, ccDigit))
             FCodeTable[size_t(c)] = &TWebPhpScanner::codeNumber;
         else
             FCodeTable[size_t(c)] = &TWebPhpScanner::codeError;
@@ -275,7 +275,7 @@ void TWebPhpScanner::codeNull()
 void TWebPhpScanner::codeBlank()
 {
     TWebInstance &s = S();
-    while (is(s.Line[s.Run], ccBlank))
+    while (phpIs(s.Line[s.Run], ccBlank))
         ++s.Run;
     s.TokenKind = stkPhpWhitespace;
 }
@@ -328,7 +328,7 @@ void TWebPhpScanner::codeDollar()
         ++s.Run;
     s.Range &= ~Flags17to19;
     const uchar c = s.Line[s.Run];
-    if (is(c, ccNameStart) || c == '{') {
+    if (phpIs(c, ccNameStart) || c == '{') {
         s.TokenKind = stkPhpKey;
         s.TokenID = sptVariableStart;
     } else {
@@ -462,7 +462,7 @@ void TWebPhpScanner::codeDot()
     if (n == '=') {
         s.Run += 2;
         setSymbol(spsDotAssign);
-    } else if (is(n, ccDigit)) {
+    } else if (phpIs(n, ccDigit)) {
         codeNumber();
     } else {
         s.Run += 1;
@@ -553,11 +553,11 @@ void TWebPhpScanner::codeLess()
     if (p[1] == '<' && p[2] == '<') {
         s.Run += 3;
         int q = s.Run;
-        while (is(s.Line[q], ccBlank))
+        while (phpIs(s.Line[q], ccBlank))
             ++q;
         if (s.Line[q] == '\'' || s.Line[q] == '"')
             ++q; // a nowdoc or a quoted heredoc identifier
-        if (is(s.Line[q], ccNameStart)) {
+        if (phpIs(s.Line[q], ccNameStart)) {
             SetRange(sprBegin);
             s.Range = WebRange::set(s.Range, WebRange::PhpSubState, 2);
             setSymbol(spsHeredoc);
@@ -648,7 +648,7 @@ void TWebPhpScanner::codeAt()
 void TWebPhpScanner::codeName()
 {
     TWebInstance &s = S();
-    while (is(s.Line[s.Run], ccName))
+    while (phpIs(s.Line[s.Run], ccName))
         ++s.Run;
     if (s.TokenPos > 0 && s.Line[s.TokenPos - 1] == '$')
         s.TokenKind = stkPhpVariable;
@@ -767,7 +767,7 @@ bool TWebPhpScanner::numberScan()
     TWebInstance &s = S();
     const uchar *L = s.Line;
     auto digits = [&] {
-        while (is(L[s.Run], ccDigit))
+        while (phpIs(L[s.Run], ccDigit))
             ++s.Run;
     };
     if (L[s.Run] == '.') {
@@ -776,16 +776,16 @@ bool TWebPhpScanner::numberScan()
         digits();
     } else if (L[s.Run] == '0' && L[s.Run + 1] == 'x') {
         s.Run += 2;
-        if (!is(L[s.Run], ccHex))
+        if (!phpIs(L[s.Run], ccHex))
             return false;
-        while (is(L[s.Run], ccHex))
+        while (phpIs(L[s.Run], ccHex))
             ++s.Run;
         return true;
     } else {
         digits();
         if (L[s.Run] == '.') {
             ++s.Run;
-            if (!is(L[s.Run], ccDigit))
+            if (!phpIs(L[s.Run], ccDigit))
                 return false;
             digits();
         }
@@ -794,7 +794,7 @@ bool TWebPhpScanner::numberScan()
         ++s.Run;
         if (L[s.Run] == '+' || L[s.Run] == '-')
             ++s.Run;
-        if (!is(L[s.Run], ccDigit))
+        if (!phpIs(L[s.Run], ccDigit))
             return false;
         digits();
     }
@@ -956,16 +956,16 @@ void TWebPhpScanner::rangeDocComment()
     }
 
     const uchar c = L[s.Run];
-    if (c == '@' && is(L[s.Run + 1], ccLetter)) {
+    if (c == '@' && phpIs(L[s.Run + 1], ccLetter)) {
         s.Run += 2;
-        while (is(L[s.Run], ccLetter))
+        while (phpIs(L[s.Run], ccLetter))
             ++s.Run;
         if (docLeadingTag() == ltFirst) {
             s.TokenKind = stkPhpDocCommentTag;
             return;
         }
         --s.Run;
-    } else if (c == '{' && L[s.Run + 1] == '@' && is(L[s.Run + 2], ccLetter)) {
+    } else if (c == '{' && L[s.Run + 1] == '@' && phpIs(L[s.Run + 2], ccLetter)) {
         s.Run += 3;
         toTagEnd();
         if (L[s.Run] == 0)
@@ -990,8 +990,8 @@ void TWebPhpScanner::rangeDocComment()
         }
         const uchar d = L[s.Run];
         if (s.Run != s.TokenPos &&
-            ((d == '@' && is(L[s.Run + 1], ccLetter)) ||
-             (d == '{' && L[s.Run + 1] == '@' && is(L[s.Run + 2], ccLetter))))
+            ((d == '@' && phpIs(L[s.Run + 1], ccLetter)) ||
+             (d == '{' && L[s.Run + 1] == '@' && phpIs(L[s.Run + 2], ccLetter))))
             return;
         if (d == 0)
             return;
@@ -1059,7 +1059,7 @@ bool TWebPhpScanner::stringPartQ(uchar quote, bool heredoc, quint8 &kind, int de
     switch (L[s.Run]) {
     case '$':
         ++s.Run;
-        if (is(L[s.Run], ccNameStart)) {
+        if (phpIs(L[s.Run], ccNameStart)) {
             if (!variableInString())
                 kind = stkPhpError;
             return false;
@@ -1074,19 +1074,19 @@ bool TWebPhpScanner::stringPartQ(uchar quote, bool heredoc, quint8 &kind, int de
     case '\\': {
         ++s.Run;
         const uchar e = L[s.Run];
-        if (!is(e, ccEscape))
+        if (!phpIs(e, ccEscape))
             break; // not an escape: the backslash is text
         ++s.Run;
-        if (is(e, ccOctal)) {
-            for (int i = 0; i < 2 && is(L[s.Run], ccOctal); ++i)
+        if (phpIs(e, ccOctal)) {
+            for (int i = 0; i < 2 && phpIs(L[s.Run], ccOctal); ++i)
                 ++s.Run;
             return false;
         }
         if (e == 'x') {
-            if (!is(L[s.Run], ccHex))
+            if (!phpIs(L[s.Run], ccHex))
                 break; // "\x" without a hex digit is text
             ++s.Run;
-            if (is(L[s.Run], ccHex))
+            if (phpIs(L[s.Run], ccHex))
                 ++s.Run;
         }
         return false;
@@ -1124,14 +1124,14 @@ bool TWebPhpScanner::stringText(uchar quote, bool heredoc)
 void TWebPhpScanner::takeName()
 {
     TWebInstance &s = S();
-    while (is(s.Line[s.Run], ccName))
+    while (phpIs(s.Line[s.Run], ccName))
         ++s.Run;
 }
 
 void TWebPhpScanner::skipBlanks()
 {
     TWebInstance &s = S();
-    while (is(s.Line[s.Run], ccBlank))
+    while (phpIs(s.Line[s.Run], ccBlank))
         ++s.Run;
 }
 
@@ -1143,7 +1143,7 @@ bool TWebPhpScanner::variableInString()
     takeName();
     if (L[s.Run] == '-' && L[s.Run + 1] == '>') {
         s.Run += 2;
-        if (!is(L[s.Run], ccNameStart))
+        if (!phpIs(L[s.Run], ccNameStart))
             return false;
         takeName();
         return true;
@@ -1152,13 +1152,13 @@ bool TWebPhpScanner::variableInString()
         return true;
     ++s.Run;
     const uchar c = L[s.Run];
-    if (c == '$' && is(L[s.Run + 1], ccNameStart)) {
+    if (c == '$' && phpIs(L[s.Run + 1], ccNameStart)) {
         ++s.Run;
         takeName();
-    } else if (is(c, ccDigit) || (c == '.' && is(L[s.Run + 1], ccDigit))) {
+    } else if (phpIs(c, ccDigit) || (c == '.' && phpIs(L[s.Run + 1], ccDigit))) {
         if (!numberScan())
             return false;
-    } else if (is(c, ccNameStart)) {
+    } else if (phpIs(c, ccNameStart)) {
         takeName();
     } else {
         return false;
@@ -1173,7 +1173,7 @@ bool TWebPhpScanner::variableInString()
 bool TWebPhpScanner::braceExpression(int depth)
 {
     TWebInstance &s = S();
-    if (!is(s.Line[s.Run], ccNameStart))
+    if (!phpIs(s.Line[s.Run], ccNameStart))
         return false;
     takeName();
     if (!expressionTail(depth))
@@ -1197,7 +1197,7 @@ bool TWebPhpScanner::expressionTail(int depth)
         if (L[s.Run] == '-' && L[s.Run + 1] == '>') {
             s.Run += 2;
             skipBlanks();
-            if (!is(L[s.Run], ccNameStart))
+            if (!phpIs(L[s.Run], ccNameStart))
                 return false;
             takeName();
             skipBlanks();
@@ -1234,14 +1234,14 @@ bool TWebPhpScanner::indexKey(int depth)
         return singleQuotedKey();
     if (c == '$') {
         ++s.Run;
-        if (!is(L[s.Run], ccNameStart))
+        if (!phpIs(L[s.Run], ccNameStart))
             return false;
         takeName();
         return expressionTail(depth + 1);
     }
-    if (is(c, ccDigit) || (c == '.' && is(L[s.Run + 1], ccDigit)))
+    if (phpIs(c, ccDigit) || (c == '.' && phpIs(L[s.Run + 1], ccDigit)))
         return numberScan();
-    if (is(c, ccNameStart)) {
+    if (phpIs(c, ccNameStart)) {
         takeName();
         return true;
     }
@@ -1294,7 +1294,7 @@ void TWebPhpScanner::heredocIdentifier()
 {
     TWebInstance &s = S();
     const uchar *L = s.Line;
-    if (is(L[s.Run], ccBlank)) {
+    if (phpIs(L[s.Run], ccBlank)) {
         skipBlanks();
         s.TokenKind = stkPhpWhitespace;
         return;
@@ -1305,7 +1305,7 @@ void TWebPhpScanner::heredocIdentifier()
     if (quote)
         ++s.Run;
     const int nameStart = s.Run;
-    if (is(L[s.Run], ccNameStart)) {
+    if (phpIs(L[s.Run], ccNameStart)) {
         ++s.Run;
         takeName();
     }
@@ -1353,11 +1353,11 @@ bool TWebPhpScanner::heredocTerminatorMatches(QByteArrayView name) const
 bool TWebPhpScanner::heredocCloserFollows(int end) const
 {
     const uchar *L = S().Line;
-    if (is(L[end], ccName))
+    if (phpIs(L[end], ccName))
         return false;
     if (WebRange::bit(S().Range, BitHeredocListed))
         return true;
-    while (is(L[end], ccBlank))
+    while (phpIs(L[end], ccBlank))
         ++end;
     const uchar c = L[end];
     return c == 0 || c == ';' || c == ',' || c == ')' || c == ']' || c == '.';
@@ -1370,10 +1370,10 @@ void TWebPhpScanner::rangeHeredoc()
     const bool lineStart = s.TokenPos == 0;
     int p = s.Run;
     if (lineStart) {
-        while (is(L[p], ccBlank))
+        while (phpIs(L[p], ccBlank))
             ++p;
     }
-    if (is(L[p], ccNameStart)) {
+    if (phpIs(L[p], ccNameStart)) {
         s.Run = p;
         takeName();
         const int end = s.Run;

@@ -8,11 +8,11 @@
 
 namespace {
 
-const QString kRoot = QStringLiteral("projects");
+const QString kProjectsRoot = QStringLiteral("projects");
 const QString kProject = QStringLiteral("project");
 const QString kRootFolder = QStringLiteral("rootFolder");
 const QString kTitle = QStringLiteral("title");
-const QString kPort = QStringLiteral("port");
+const QString kProjectPort = QStringLiteral("port");
 const QString kEval = QStringLiteral("eval");
 const QString kEvaluteItem = QStringLiteral("evaluteItem");
 
@@ -119,11 +119,11 @@ void IXMLFtpType::SetPassword(const QString &value) const
 }
 int IXMLFtpType::Port(bool *ok) const
 {
-    return ReadInt(kPort, ok);
+    return ReadInt(kProjectPort, ok);
 }
 void IXMLFtpType::SetPort(int value) const
 {
-    WriteInt(kPort, value);
+    WriteInt(kProjectPort, value);
 }
 bool IXMLFtpType::Passive(bool *ok) const
 {
@@ -144,11 +144,11 @@ void IXMLServerType::SetLocalhost(const QString &value) const
 }
 QString IXMLServerType::Port() const
 {
-    return ReadText(kPort);
+    return ReadText(kProjectPort);
 }
 void IXMLServerType::SetPort(const QString &value) const
 {
-    WriteText(kPort, value);
+    WriteText(kProjectPort, value);
 }
 QString IXMLServerType::Localpath() const
 {
@@ -401,7 +401,7 @@ IXMLProjectsType::IXMLProjectsType()
 {
     FDocument.appendChild(FDocument.createProcessingInstruction(
         QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
-    FDocument.appendChild(FDocument.createElement(kRoot));
+    FDocument.appendChild(FDocument.createElement(kProjectsRoot));
 }
 
 TXMLCollectionView<IXMLProjectType> IXMLProjectsType::Items() const
@@ -423,16 +423,16 @@ std::unique_ptr<IXMLProjectsType> NewProjects()
 std::unique_ptr<IXMLProjectsType> LoadProjects(const QString &fileName, QString *error)
 {
     auto projects = std::make_unique<IXMLProjectsType>();
-    if (!LoadXmlDocumentFile(fileName, kRoot, &projects->FDocument, error))
+    if (!LoadXmlDocumentFile(fileName, kProjectsRoot, &projects->FDocument, error))
         return nullptr;
     return projects;
 }
 
 std::unique_ptr<IXMLProjectsType> GetProjects(const QDomDocument &document, QString *error)
 {
-    if (document.documentElement().tagName() != kRoot) {
+    if (document.documentElement().tagName() != kProjectsRoot) {
         if (error)
-            *error = QStringLiteral("the root element is not \"%1\"").arg(kRoot);
+            *error = QStringLiteral("the root element is not \"%1\"").arg(kProjectsRoot);
         return nullptr;
     }
     auto projects = std::make_unique<IXMLProjectsType>();

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr char kRoot[] = "searchEngine";
+constexpr char kSearchRoot[] = "searchEngine";
 constexpr char kOldRoot[] = "searchReplace";
-constexpr char kItem[] = "item";
+constexpr char kSearchItem[] = "item";
 
 // The text form of a Boolean that the file holds; other spellings other programs write are read
 // too. False in *ok for anything else.
@@ -63,7 +63,7 @@ void readHistory(QXmlStreamReader &xml, TXMLSearchHistoryType *history)
 {
     history->Clear();
     while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String(kItem))
+        if (xml.name() == QLatin1String(kSearchItem))
             history->Add(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         else
             xml.skipCurrentElement();
@@ -119,7 +119,7 @@ QByteArray TXMLSearchEngineType::ToXml() const
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(2);
     xml.writeStartDocument(QStringLiteral("1.0"));
-    xml.writeStartElement(QLatin1String(kRoot));
+    xml.writeStartElement(QLatin1String(kSearchRoot));
     xml.writeTextElement(QStringLiteral("searchMethod"), QString::number(SearchMethod));
     xml.writeTextElement(QStringLiteral("searchScope"), QString::number(SearchScope));
     xml.writeTextElement(QStringLiteral("searchText"), SearchText);
@@ -142,7 +142,7 @@ QByteArray TXMLSearchEngineType::ToXml() const
     for (const auto &h : histories) {
         xml.writeStartElement(QLatin1String(h.name));
         for (const QString &item : h.history->Items())
-            xml.writeTextElement(QLatin1String(kItem), item);
+            xml.writeTextElement(QLatin1String(kSearchItem), item);
         xml.writeEndElement();
     }
     xml.writeEndElement();
@@ -169,10 +169,11 @@ std::shared_ptr<TXMLSearchEngineType> ParseSearchEngine(const QByteArray &bytes,
             *error = xml.hasError() ? xml.errorString() : QStringLiteral("no root element");
         return nullptr;
     }
-    if (xml.name() != QLatin1String(kRoot)) {
+    if (xml.name() != QLatin1String(kSearchRoot)) {
         *outdated = xml.name() == QLatin1String(kOldRoot);
         if (error)
-            *error = QStringLiteral("the root element is not \"%1\"").arg(QLatin1String(kRoot));
+            *error =
+                QStringLiteral("the root element is not \"%1\"").arg(QLatin1String(kSearchRoot));
         return nullptr;
     }
     while (xml.readNextStartElement()) {

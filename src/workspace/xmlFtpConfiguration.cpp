@@ -5,13 +5,13 @@
 
 namespace {
 
-const QString kRoot = QStringLiteral("ftp");
-const QString kItem = QStringLiteral("item");
+const QString kFtpRoot = QStringLiteral("ftp");
+const QString kFtpItem = QStringLiteral("item");
 const QString kName = QStringLiteral("name");
 const QString kUsername = QStringLiteral("username");
 const QString kHost = QStringLiteral("host");
 const QString kPassword = QStringLiteral("password");
-const QString kPort = QStringLiteral("port");
+const QString kFtpPort = QStringLiteral("port");
 const QString kPassive = QStringLiteral("passive");
 const QString kRemoteDir = QStringLiteral("remoteDir");
 
@@ -77,7 +77,7 @@ void TXMLItemType::SetPassword(const QString &value) const
 int TXMLItemType::Port(bool *ok) const
 {
     bool read = false;
-    const int value = Text(kPort).trimmed().toInt(&read);
+    const int value = Text(kFtpPort).trimmed().toInt(&read);
     if (ok)
         *ok = read;
     return read ? value : 0;
@@ -85,7 +85,7 @@ int TXMLItemType::Port(bool *ok) const
 
 void TXMLItemType::SetPort(int value) const
 {
-    FElement.setAttribute(kPort, QString::number(value));
+    FElement.setAttribute(kFtpPort, QString::number(value));
 }
 
 bool TXMLItemType::Passive(bool *ok) const
@@ -116,20 +116,20 @@ TXMLFtpType::TXMLFtpType()
 {
     FDocument.appendChild(FDocument.createProcessingInstruction(
         QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
-    FDocument.appendChild(FDocument.createElement(kRoot));
+    FDocument.appendChild(FDocument.createElement(kFtpRoot));
 }
 
 TXMLCollectionView<TXMLItemType> TXMLFtpType::Items() const
 {
-    return TXMLCollectionView<TXMLItemType>(FDocument.documentElement(), kItem);
+    return TXMLCollectionView<TXMLItemType>(FDocument.documentElement(), kFtpItem);
 }
 
 bool TXMLFtpType::SaveToFile(const QString &fileName, QString *error) const
 {
     // The document object keeps no order of attributes: each item is written in the file's own.
     static const QStringList order = {
-        kName, kUsername, kHost,     kPassword, kPassword + QStringLiteral("_b64"),
-        kPort, kPassive,  kRemoteDir};
+        kName,    kUsername, kHost,     kPassword, kPassword + QStringLiteral("_b64"),
+        kFtpPort, kPassive,  kRemoteDir};
     QList<TXmlAttributes> items;
     for (int i = 0, n = Count(); i < n; ++i) {
         const QDomElement element = Item(i).Element();
@@ -139,7 +139,7 @@ bool TXMLFtpType::SaveToFile(const QString &fileName, QString *error) const
                 attributes.append({name, element.attribute(name)});
         items.append(attributes);
     }
-    return SaveAttributeListXml(fileName, kRoot, items, error, true);
+    return SaveAttributeListXml(fileName, kFtpRoot, items, error, true);
 }
 
 std::unique_ptr<TXMLFtpType> NewFtp()
@@ -150,7 +150,7 @@ std::unique_ptr<TXMLFtpType> NewFtp()
 std::unique_ptr<TXMLFtpType> LoadFtp(const QString &fileName, QString *error)
 {
     auto ftp = std::make_unique<TXMLFtpType>();
-    if (!LoadXmlDocumentFile(fileName, kRoot, &ftp->FDocument, error))
+    if (!LoadXmlDocumentFile(fileName, kFtpRoot, &ftp->FDocument, error))
         return nullptr;
     return ftp;
 }

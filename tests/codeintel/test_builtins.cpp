@@ -352,8 +352,10 @@ private slots:
         QVERIFY(find(c->Constants, "E_ALL"));
     }
 
-    // Every function both the store and this PHP have: the parameter count and the optional and
-    // by-reference flags match the interpreter's reflection.
+    // Every function that both the store describes (it has a signature there) and this PHP has:
+    // the parameter count and the optional and by-reference flags match the interpreter's
+    // reflection. Which extensions this PHP loads does not matter: a function the store names
+    // without a signature, or that this PHP lacks, is not compared.
     void shippedStoreMatchesReflection()
     {
         const QString php = QStandardPaths::findExecutable("php");
@@ -379,16 +381,20 @@ private slots:
         TWebCodeManager manager;
         manager.LoadDefinitions(spvPhp5);
         int compared = 0;
+        QStringList differing;
         for (TCodeItem *fn : manager.BuiltInContainer()->Functions) {
             const QString name = fn->NameText().toLower();
-            if (!reflected.contains(name))
+            if (!fn->Doc || !reflected.contains(name))
                 continue;
             QString flags;
             for (TCodeItem *a = fn->FirstParam; a; a = a->Next)
                 flags += QString(a->Optional() ? "o" : "-") + (a->ByRef() ? "r" : "-");
-            QCOMPARE(flags, reflected.value(name).toString());
+            const QString expected = reflected.value(name).toString();
+            if (flags != expected)
+                differing << QString("%1: store \"%2\", PHP \"%3\"").arg(name, flags, expected);
             ++compared;
         }
+        QVERIFY2(differing.isEmpty(), qPrintable(differing.join("; ")));
         QVERIFY2(compared > 1000, qPrintable(QString::number(compared)));
     }
 };

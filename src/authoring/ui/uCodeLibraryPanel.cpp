@@ -27,10 +27,10 @@
 namespace {
 
 // Enter in a widget runs a handler and is consumed.
-class TEnterKey : public QObject
+class TLibraryEnterKey : public QObject
 {
 public:
-    TEnterKey(QObject *parent, std::function<bool()> handler)
+    TLibraryEnterKey(QObject *parent, std::function<bool()> handler)
         : QObject(parent), FHandler(std::move(handler))
     {}
 
@@ -123,7 +123,7 @@ TCodeLibraryPanel::TCodeLibraryPanel(TMainForm *mainForm, TInsertionChannel *cha
         CodeLibFilter->stop();
         CodeLibFilter->start();
     });
-    edtCodeLibSearch->installEventFilter(new TEnterKey(edtCodeLibSearch, [this] {
+    edtCodeLibSearch->installEventFilter(new TLibraryEnterKey(edtCodeLibSearch, [this] {
         if (edtCodeLibSearch->text().isEmpty())
             return false;
         // Search again has nothing to do; without a focused node the filter runs now.
@@ -131,7 +131,7 @@ TCodeLibraryPanel::TCodeLibraryPanel(TMainForm *mainForm, TInsertionChannel *cha
             btnCodeLibSearchClick();
         return true;
     }));
-    CodeLib->installEventFilter(new TEnterKey(CodeLib, [this] {
+    CodeLib->installEventFilter(new TLibraryEnterKey(CodeLib, [this] {
         CodeLibOldDblClick();
         return true;
     }));

@@ -2,6 +2,7 @@
 
 #include "authoring/uPhpInsertTexts.h"
 #include "authoring/ui/uInsertionChannel.h"
+#include "authoring/ui/uMainItemMenu.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
@@ -23,13 +24,6 @@ QList<TInsertWrapText> allWraps(const QString &indent)
 {
     return PhpTagTexts(indent) + PhpControlTexts(indent) + PhpDeclarationTexts(indent) +
            PhpFileTexts();
-}
-
-// The menu of the main window's item of that name.
-QMenu *mainMenu(TMainForm *form, const char *name)
-{
-    QAction *item = FindItems(form, form->MDIArea(), QLatin1String(name)).value(0);
-    return item ? item->menu() : nullptr;
 }
 
 // The toolbar handlers of the control structures bear the handler's name without "Click".
@@ -77,9 +71,9 @@ QMenu *TPhpInsertCommands::addToolbarDropDown(QToolBar *toolbar, const QString &
 
 void TPhpInsertCommands::CreateItems()
 {
-    if (QMenu *php = mainMenu(FMainForm, "MenuItemPHP"))
+    if (QMenu *php = MainItemMenu(FMainForm, "MenuItemPHP"))
         createPhpMenuItems(php);
-    if (QMenu *documentation = mainMenu(FMainForm, "btnDocumentation"))
+    if (QMenu *documentation = MainItemMenu(FMainForm, "btnDocumentation"))
         createPhpDocMenu(documentation);
     if (auto *toolbar = FMainForm->findChild<QToolBar *>(cmd::ToolbarPHP))
         createToolbarItems(toolbar);
@@ -255,7 +249,7 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
 
 void TPhpInsertCommands::createJavaScriptStatements()
 {
-    QMenu *js = mainMenu(FMainForm, cmd::MenuItemJavaScript);
+    QMenu *js = MainItemMenu(FMainForm, cmd::MenuItemJavaScript);
     if (!js) {
         QAction *php =
             FindItems(FMainForm, FMainForm->MDIArea(), QStringLiteral("MenuItemPHP")).value(0);

@@ -10,22 +10,15 @@
 #include "authoring/ui/dlgOpenWindow.h"
 #include "authoring/ui/uInsertDialogLauncher.h"
 #include "authoring/ui/uInsertionChannel.h"
+#include "authoring/ui/uMainItemMenu.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"
-#include "shell/ui/mainform/uMainItems.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
-#include <QMdiArea>
 #include <QMenu>
 
 namespace {
-
-QMenu *mainMenu(TMainForm *form, const char *name)
-{
-    QAction *item = FindItems(form, form->MDIArea(), QLatin1String(name)).value(0);
-    return item ? item->menu() : nullptr;
-}
 
 // The item of a handler: its name without "Click".
 QString itemName(const char *handler)
@@ -35,7 +28,7 @@ QString itemName(const char *handler)
     return name;
 }
 
-QMenu *addSubmenu(QMenu *menu, const char *name, const QString &caption)
+QMenu *addInsertSubmenu(QMenu *menu, const char *name, const QString &caption)
 {
     QMenu *submenu = menu->addMenu(caption);
     submenu->setObjectName(QLatin1String(name));
@@ -72,11 +65,11 @@ QAction *TScriptStyleInsertCommands::addItem(QMenu *menu, const char *name, cons
 
 void TScriptStyleInsertCommands::CreateItems()
 {
-    if (QMenu *js = mainMenu(FMainForm, cmd::MenuItemJavaScript))
+    if (QMenu *js = MainItemMenu(FMainForm, cmd::MenuItemJavaScript))
         createJavaScriptItems(js);
-    if (QMenu *css = mainMenu(FMainForm, cmd::MenuItemCSS))
+    if (QMenu *css = MainItemMenu(FMainForm, cmd::MenuItemCSS))
         createCssItems(css);
-    if (QMenu *smarty = mainMenu(FMainForm, cmd::MenuItemSmarty))
+    if (QMenu *smarty = MainItemMenu(FMainForm, cmd::MenuItemSmarty))
         createSmartyItems(smarty);
 }
 
@@ -91,7 +84,7 @@ void TScriptStyleInsertCommands::createJavaScriptItems(QMenu *js)
     };
     add(head, 0);
     add(head, 1);
-    QMenu *messages = addSubmenu(head, cmd::btnJavaScriptMsg, tr("Message Dialog"));
+    QMenu *messages = addInsertSubmenu(head, cmd::btnJavaScriptMsg, tr("Message Dialog"));
     for (int row = 2; row <= 4; ++row)
         add(messages, row);
     add(head, 5);
@@ -111,7 +104,7 @@ void TScriptStyleInsertCommands::createCssItems(QMenu *css)
                     QLatin1String(row.Handler));
     addItem(head, cmd::btnCssImport, tr("Import..."),
             &TScriptStyleInsertCommands::btnCssImportClick);
-    QMenu *wizard = addSubmenu(head, cmd::btnCssSelectorWizard, tr("Selector Wizard..."));
+    QMenu *wizard = addInsertSubmenu(head, cmd::btnCssSelectorWizard, tr("Selector Wizard..."));
     addItem(wizard, cmd::btnCssSelectorWizardSimple, tr("Simple..."),
             &TScriptStyleInsertCommands::btnCssSelectorWizardSimpleClick);
     addItem(wizard, cmd::btnCssSelectorWizardClass, tr("Class or ID..."),
@@ -135,22 +128,23 @@ void TScriptStyleInsertCommands::createSmartyItems(QMenu *smarty)
         addWrapItem(smarty, qPrintable(itemName(row.Handler)), tr(row.Caption),
                     QLatin1String(row.Handler));
     smarty->addSeparator();
-    QMenu *builtIn = addSubmenu(smarty, cmd::btnSmartyBuiltIn, tr("Built-in Functions"));
+    QMenu *builtIn = addInsertSubmenu(smarty, cmd::btnSmartyBuiltIn, tr("Built-in Functions"));
     for (const TInsertWrapText &row : SmartyBuiltInTexts())
         addWrapItem(builtIn, qPrintable(itemName(row.Handler)), QLatin1String(row.Caption),
                     QLatin1String(row.Handler));
-    QMenu *custom = addSubmenu(smarty, cmd::btnSmartyCustom, tr("Custom Functions"));
+    QMenu *custom = addInsertSubmenu(smarty, cmd::btnSmartyCustom, tr("Custom Functions"));
     for (const TInsertWrapText &row : SmartyCustomTexts())
         addWrapItem(custom, qPrintable(itemName(row.Handler)), QLatin1String(row.Caption),
                     QLatin1String(row.Handler));
-    QMenu *variables = addSubmenu(smarty, cmd::btnSmartyClassVariables, tr("Class Variables"));
+    QMenu *variables =
+        addInsertSubmenu(smarty, cmd::btnSmartyClassVariables, tr("Class Variables"));
     const QStringList &names = SmartyClassVariables();
     for (int i = 0; i < names.size(); ++i) {
         QAction *item = variables->addAction(names.at(i));
         item->setObjectName(QStringLiteral("btn_smarty_class_var_%1").arg(i + 1));
         FMainForm->Binder()->Bind(item, this, [this, item] { SmartyClassVariableClick(item); });
     }
-    QMenu *methods = addSubmenu(smarty, cmd::btnSmartyClassMethods, tr("Class Methods"));
+    QMenu *methods = addInsertSubmenu(smarty, cmd::btnSmartyClassMethods, tr("Class Methods"));
     const QStringList &captions = SmartyClassMethods();
     for (int i = 0; i < captions.size(); ++i) {
         QAction *item = methods->addAction(captions.at(i));

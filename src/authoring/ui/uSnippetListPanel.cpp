@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kSnippetKeyRole = Qt::UserRole + 1;
 
 struct TPanelNames
 {
@@ -60,10 +60,10 @@ const TPanelNames kNames[] = {
 };
 
 // Enter in a widget runs a handler and is consumed.
-class TEnterKey : public QObject
+class TSnippetEnterKey : public QObject
 {
 public:
-    TEnterKey(QObject *parent, std::function<void()> handler)
+    TSnippetEnterKey(QObject *parent, std::function<void()> handler)
         : QObject(parent), FHandler(std::move(handler))
     {}
 
@@ -106,11 +106,6 @@ private:
     std::function<void()> FHandler;
 };
 
-QString msg(TMsg id)
-{
-    return TfrmConstants::Text(id);
-}
-
 // A list row shows the content on one line.
 QString oneLine(QString text)
 {
@@ -145,7 +140,7 @@ TSnippetListPanel::TSnippetListPanel(TKind kind, QWidget *container, TMainForm *
         auto *node = new QTreeWidgetItem(Categories, {tr(category.Caption)});
         node->setIcon(0, folder);
         // The key goes with the node: a translated caption is never read back.
-        node->setData(0, kKeyRole, QLatin1String(category.Key));
+        node->setData(0, kSnippetKeyRole, QLatin1String(category.Key));
     }
     List = new QTreeWidget(split);
     List->setObjectName(QLatin1String(names.List));
@@ -236,10 +231,10 @@ TSnippetListPanel::TSnippetListPanel(TKind kind, QWidget *container, TMainForm *
             });
     connect(List, &QTreeWidget::itemSelectionChanged, this, &TSnippetListPanel::ListChange);
     connect(List, &QTreeWidget::itemDoubleClicked, this, &TSnippetListPanel::ListActivated);
-    List->installEventFilter(new TEnterKey(List, [this] { ListActivated(); }));
+    List->installEventFilter(new TSnippetEnterKey(List, [this] { ListActivated(); }));
     // Enter in a category tree runs the new-document tree's command.
     Categories->installEventFilter(
-        new TEnterKey(Categories, [this] { FMainForm->actNewDocumentTreeRunExecute(); }));
+        new TSnippetEnterKey(Categories, [this] { FMainForm->actNewDocumentTreeRunExecute(); }));
     // A double click on the start page's template area (not on its lists) does the same.
     if (kind == pkStartPage)
         container->installEventFilter(
@@ -269,14 +264,14 @@ TSnippetListPanel::TSnippetListPanel(TKind kind, QWidget *container, TMainForm *
 const TSnippetCategory *TSnippetListPanel::SelectedCategory() const
 {
     QTreeWidgetItem *node = Categories->currentItem();
-    return node ? FindSnippetCategory(node->data(0, kKeyRole).toString()) : nullptr;
+    return node ? FindSnippetCategory(node->data(0, kSnippetKeyRole).toString()) : nullptr;
 }
 
 bool TSnippetListPanel::SelectCategory(const QString &key)
 {
     for (int i = 0; i < Categories->topLevelItemCount(); ++i) {
         QTreeWidgetItem *node = Categories->topLevelItem(i);
-        if (node->data(0, kKeyRole).toString() == key) {
+        if (node->data(0, kSnippetKeyRole).toString() == key) {
             if (Categories->currentItem() == node)
                 CategoriesChange();
             else
@@ -473,7 +468,8 @@ bool TSnippetListPanel::AddThroughDialog(const QString &name, const QString &con
     QString newName = name;
     QString newContent = content;
     bool added = false;
-    if (AskItem(msg(Kind == pkSnippets ? TMsg::lblSnippetHeaderNew : TMsg::lblTemplateHeaderNew),
+    if (AskItem(TfrmConstants::Text(Kind == pkSnippets ? TMsg::lblSnippetHeaderNew
+                                                       : TMsg::lblTemplateHeaderNew),
                 &newName, &newContent)) {
         const TItemList before = FItems;
         FItems.append({newName, newContent});
@@ -491,8 +487,9 @@ bool TSnippetListPanel::AddThroughDialog(const QString &name, const QString &con
 
 void TSnippetListPanel::NewClick()
 {
-    AddThroughDialog(msg(Kind == pkSnippets ? TMsg::lblSnippet : TMsg::lblTemplateUntitled),
-                     QString());
+    AddThroughDialog(
+        TfrmConstants::Text(Kind == pkSnippets ? TMsg::lblSnippet : TMsg::lblTemplateUntitled),
+        QString());
 }
 
 void TSnippetListPanel::EditClick()
@@ -502,8 +499,9 @@ void TSnippetListPanel::EditClick()
         return;
     QString name = FItems.at(row).value(0);
     QString content = FItems.at(row).value(1);
-    if (AskItem(msg(Kind == pkSnippets ? TMsg::lblSnippetHeader : TMsg::lblTemplateHeader), &name,
-                &content, false)) {
+    if (AskItem(TfrmConstants::Text(Kind == pkSnippets ? TMsg::lblSnippetHeader
+                                                       : TMsg::lblTemplateHeader),
+                &name, &content, false)) {
         const TItemList before = FItems;
         FItems[row] = {name, content};
         sortItems();
@@ -517,7 +515,7 @@ void TSnippetListPanel::DeleteClick()
 {
     if (selectedRow() < 0)
         return;
-    if (!Confirm || !Confirm(msg(TMsg::lblDeleteItems)))
+    if (!Confirm || !Confirm(TfrmConstants::Text(TMsg::lblDeleteItems)))
         return;
     QList<int> rows;
     for (QTreeWidgetItem *row : List->selectedItems())

@@ -14,8 +14,8 @@
 namespace {
 
 // Line and column are kept apart, so no line count is too large.
-constexpr int kLineRole = Qt::UserRole;
-constexpr int kColumnRole = Qt::UserRole + 1;
+constexpr int kProblemLineRole = Qt::UserRole;
+constexpr int kProblemColumnRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -52,8 +52,8 @@ void TfrmWebSyntaxCheck::ShowErrors(const TCodeSyntaxErrorItems &errors)
     for (const TCodeSyntaxErrorItem &error : errors.mid(0, MaxRows)) {
         auto *row = new QTreeWidgetItem(
             {error.Kind, position.arg(error.Line).arg(error.Column), error.Message});
-        row->setData(0, kLineRole, error.Line);
-        row->setData(0, kColumnRole, error.Column);
+        row->setData(0, kProblemLineRole, error.Line);
+        row->setData(0, kProblemColumnRole, error.Column);
         rows.append(row);
     }
     WebSyntaxCheckList->addTopLevelItems(rows);
@@ -63,13 +63,13 @@ void TfrmWebSyntaxCheck::ShowErrors(const TCodeSyntaxErrorItems &errors)
 int TfrmWebSyntaxCheck::SelectedLine() const
 {
     const QTreeWidgetItem *row = WebSyntaxCheckList->currentItem();
-    return row && row->isSelected() ? row->data(0, kLineRole).toInt() : 0;
+    return row && row->isSelected() ? row->data(0, kProblemLineRole).toInt() : 0;
 }
 
 int TfrmWebSyntaxCheck::SelectedColumn() const
 {
     const QTreeWidgetItem *row = WebSyntaxCheckList->currentItem();
-    return row && row->isSelected() ? row->data(0, kColumnRole).toInt() : 0;
+    return row && row->isSelected() ? row->data(0, kProblemColumnRole).toInt() : 0;
 }
 
 void TfrmWebSyntaxCheck::WebSyntaxCheckListDblClick()

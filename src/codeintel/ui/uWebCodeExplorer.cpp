@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int MaxNameLength = 255;
+constexpr int kMaxNodeNameLength = 255;
 
 // Draws a node's static text in blue after its text.
 class TCodeExplorerDelegate : public QStyledItemDelegate
@@ -65,7 +65,7 @@ public:
 
 QString cut(const QString &name)
 {
-    return name.size() > MaxNameLength ? name.left(MaxNameLength) : name;
+    return name.size() > kMaxNodeNameLength ? name.left(kMaxNodeNameLength) : name;
 }
 
 QString modifiers(quint8 flags)

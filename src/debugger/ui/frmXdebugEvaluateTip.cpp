@@ -19,11 +19,13 @@
 namespace {
 
 // Longer names show their first characters and "...".
-constexpr int MaxNameLength = 50;
+constexpr int kMaxShownNameLength = 50;
 
 QString shownName(const QString &name)
 {
-    return name.size() > MaxNameLength ? name.left(MaxNameLength) + QStringLiteral("...") : name;
+    return name.size() > kMaxShownNameLength
+               ? name.left(kMaxShownNameLength) + QStringLiteral("...")
+               : name;
 }
 
 } // namespace

@@ -38,11 +38,6 @@
 
 namespace {
 
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
 void startHidden(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
     QProcess process;
@@ -340,7 +335,7 @@ bool TMainFormDebugCommands::CheckInterpreter()
     if (!DebugInterpreterPath().isEmpty())
         return true;
     QMessageBox::critical(FMainForm, TfrmConstants::ProgramTitle(),
-                          msg(TMsg::lblPHPInterpreterNotFound));
+                          TfrmConstants::Text(TMsg::lblPHPInterpreterNotFound));
     btnDebugConfigureClick();
     return false;
 }
@@ -354,16 +349,16 @@ bool TMainFormDebugCommands::CheckDocumentForDebugging()
     const QString name = GetFileName(window->FFileName);
     if (window->FIsRemote) {
         QMessageBox::critical(FMainForm, TfrmConstants::ProgramTitle(),
-                              msg(TMsg::lblDebugStart) + QLatin1Char(' ') + name +
-                                  QLatin1Char(' ') + msg(TMsg::lblDebugStart2));
+                              TfrmConstants::Text(TMsg::lblDebugStart) + QLatin1Char(' ') + name +
+                                  QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblDebugStart2));
         return false;
     }
     if (!QFileInfo(window->FFileName).isFile()) {
-        const auto answer =
-            QMessageBox::question(FMainForm, TfrmConstants::ProgramTitle(),
-                                  msg(TMsg::lblDebugStart) + QLatin1Char(' ') + name +
-                                      QLatin1Char(' ') + msg(TMsg::lblDebugStart5),
-                                  QMessageBox::Yes | QMessageBox::No);
+        const auto answer = QMessageBox::question(FMainForm, TfrmConstants::ProgramTitle(),
+                                                  TfrmConstants::Text(TMsg::lblDebugStart) +
+                                                      QLatin1Char(' ') + name + QLatin1Char(' ') +
+                                                      TfrmConstants::Text(TMsg::lblDebugStart5),
+                                                  QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;
         // The Save As dialog may have been cancelled, or the window closed meanwhile.
@@ -371,11 +366,11 @@ bool TMainFormDebugCommands::CheckDocumentForDebugging()
                QFileInfo(window->FFileName).isFile();
     }
     if (window->EditMemo->isModified()) {
-        const auto answer =
-            QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(),
-                                 msg(TMsg::lblDebugStart3) + QLatin1Char(' ') + name +
-                                     QLatin1Char(' ') + msg(TMsg::lblDebugStart4),
-                                 QMessageBox::Yes | QMessageBox::Cancel | QMessageBox::Ignore);
+        const auto answer = QMessageBox::warning(
+            FMainForm, TfrmConstants::ProgramTitle(),
+            TfrmConstants::Text(TMsg::lblDebugStart3) + QLatin1Char(' ') + name + QLatin1Char(' ') +
+                TfrmConstants::Text(TMsg::lblDebugStart4),
+            QMessageBox::Yes | QMessageBox::Cancel | QMessageBox::Ignore);
         if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
             return false;
         if (answer == QMessageBox::Yes && FMainForm->Documents().contains(window))
@@ -469,9 +464,9 @@ void TMainFormDebugCommands::acDebugRunToCursorExecute()
 void TMainFormDebugCommands::acDebugAddWatchExecute()
 {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(FMainForm, msg(TMsg::lblAddWatchCaption), msg(TMsg::lblAddWatchMsg),
-                              QLineEdit::Normal, QString(), &ok);
+    const QString text = QInputDialog::getText(
+        FMainForm, TfrmConstants::Text(TMsg::lblAddWatchCaption),
+        TfrmConstants::Text(TMsg::lblAddWatchMsg), QLineEdit::Normal, QString(), &ok);
     if (ok)
         Sessions()->Watches()->AddExpression(text);
 }
@@ -564,7 +559,8 @@ void TMainFormDebugCommands::WebXdebugServerSessionsSessions(const TXdebugSessio
             FMainForm->Binder()->Bind(item, this, [sessions, id] { sessions->SelectSession(id); });
         }
         if (list.isEmpty())
-            TBSessionsContainer->addAction(msg(TMsg::lblXdebugNoActiveSession))->setEnabled(false);
+            TBSessionsContainer->addAction(TfrmConstants::Text(TMsg::lblXdebugNoActiveSession))
+                ->setEnabled(false);
         // The document windows' hover reads the count from here.
         TBSessionsContainer->setProperty("tag", int(list.size()));
         if (TBSessions)

@@ -24,15 +24,6 @@
 
 #include <utility>
 
-namespace {
-
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
-} // namespace
-
 TMainFormDebugHandlers::TMainFormDebugHandlers(TMainForm *mainForm, TMainFormDebugCommands *debug)
     : QObject(debug), FMainForm(mainForm), FDebug(debug)
 {
@@ -100,7 +91,7 @@ void TMainFormDebugHandlers::log(const QString &text)
 
 void TMainFormDebugHandlers::WebXdebugServerFatalError(const QString &AErrorMsg)
 {
-    const QString text = msg(TMsg::lblXdebug1) + QLatin1Char(' ') + AErrorMsg;
+    const QString text = TfrmConstants::Text(TMsg::lblXdebug1) + QLatin1Char(' ') + AErrorMsg;
     log(text);
     if (std::exchange(QuietStartFailure, false))
         return;
@@ -118,7 +109,7 @@ void TMainFormDebugHandlers::WebXdebugServerServerStart()
     FDebug->Action(cmd::acDebugServerStart)->setEnabled(false);
     FDebug->Action(cmd::acDebugServerStop)->setEnabled(true);
     FDebug->Action(cmd::acDebugServerRestart)->setEnabled(true);
-    log(msg(TMsg::lblXdebug2));
+    log(TfrmConstants::Text(TMsg::lblXdebug2));
 }
 
 void TMainFormDebugHandlers::WebXdebugServerServerStop()
@@ -126,7 +117,7 @@ void TMainFormDebugHandlers::WebXdebugServerServerStop()
     FDebug->Action(cmd::acDebugServerStart)->setEnabled(true);
     FDebug->Action(cmd::acDebugServerStop)->setEnabled(false);
     FDebug->Action(cmd::acDebugServerRestart)->setEnabled(false);
-    log(msg(TMsg::lblXdebug3));
+    log(TfrmConstants::Text(TMsg::lblXdebug3));
 }
 
 void TMainFormDebugHandlers::ClearExecutionPoint()
@@ -167,31 +158,32 @@ void TMainFormDebugHandlers::WebXdebugServerSessionsSessionStart(const QString &
 {
     if (TMainChildForm *window = FMainForm->ActiveDocument())
         window->Preview()->btn_editClick();
-    log(msg(TMsg::lblXdebugSession) + QStringLiteral(" \"%1\" ").arg(ASessionName) +
-        msg(TMsg::lblXdebugSession3) + QLatin1Char(' ') + AFilename);
+    log(TfrmConstants::Text(TMsg::lblXdebugSession) + QStringLiteral(" \"%1\" ").arg(ASessionName) +
+        TfrmConstants::Text(TMsg::lblXdebugSession3) + QLatin1Char(' ') + AFilename);
     if (FDebug->RunToCursorPending) {
         FDebug->acDebugRunToCursorExecute();
         FDebug->RunToCursorPending = false;
     }
     if (FDebug->SessionCount() == 1)
-        setRunCaption(msg(TMsg::lblXdebugContinue));
+        setRunCaption(TfrmConstants::Text(TMsg::lblXdebugContinue));
 }
 
 void TMainFormDebugHandlers::WebXdebugServerSessionsSessionEnd(const QString &ASessionName)
 {
-    log(msg(TMsg::lblXdebugSession) + QStringLiteral(" \"%1\" ").arg(ASessionName) +
-        msg(TMsg::lblXdebugSession2));
+    log(TfrmConstants::Text(TMsg::lblXdebugSession) + QStringLiteral(" \"%1\" ").arg(ASessionName) +
+        TfrmConstants::Text(TMsg::lblXdebugSession2));
     FDebug->Profiler()->SessionEnded();
     if (FDebug->SessionCount() == 0)
-        setRunCaption(msg(TMsg::lblXdebugRun));
+        setRunCaption(TfrmConstants::Text(TMsg::lblXdebugRun));
 }
 
 void TMainFormDebugHandlers::WebXdebugServerSessionsBreak(const QString &AFilename, int ALineno,
                                                           const QString &AExceptionType,
                                                           const QString &AExceptionMessage)
 {
-    log(msg(TMsg::lblXdebug4) + QLatin1Char(' ') + AFilename + msg(TMsg::lblXdebug5) +
-        QStringLiteral(" %1 ").arg(ALineno) + msg(TMsg::lblXdebug6));
+    log(TfrmConstants::Text(TMsg::lblXdebug4) + QLatin1Char(' ') + AFilename +
+        TfrmConstants::Text(TMsg::lblXdebug5) + QStringLiteral(" %1 ").arg(ALineno) +
+        TfrmConstants::Text(TMsg::lblXdebug6));
     FMainForm->raise();
     FMainForm->activateWindow();
     // A file that cannot be opened leaves the editor as it is; the point is kept all the same.

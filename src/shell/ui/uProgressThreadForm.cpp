@@ -18,7 +18,7 @@
 
 namespace {
 
-QString tr_(const char *text)
+QString trProgress(const char *text)
 {
     return QCoreApplication::translate("frmFTPProgress", text);
 }
@@ -47,12 +47,12 @@ QString FormatTransferSize(qint64 Count)
     constexpr qint64 MB = 1024 * KB;
     constexpr qint64 GB = 1024 * MB;
     if (Count < KB)
-        return tr_("%1 bytes").arg(Count);
+        return trProgress("%1 bytes").arg(Count);
     if (Count < MB)
-        return tr_("%1 kB").arg(formatFixed(double(Count) / KB));
+        return trProgress("%1 kB").arg(formatFixed(double(Count) / KB));
     if (Count < GB)
-        return tr_("%1 MB").arg(formatFixed(double(Count) / MB));
-    return tr_("%1 GB").arg(formatFixed(double(Count) / GB));
+        return trProgress("%1 MB").arg(formatFixed(double(Count) / MB));
+    return trProgress("%1 GB").arg(formatFixed(double(Count) / GB));
 }
 
 // --- TProgressTask
@@ -169,7 +169,7 @@ void TProgressThread::ExecuteTask(TThreadTask *Task)
 TfrmProgress::TfrmProgress(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmProgress"));
-    setWindowTitle(tr_("Please wait..."));
+    setWindowTitle(trProgress("Please wait..."));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
     setModal(true);
@@ -192,7 +192,7 @@ TfrmProgress::TfrmProgress(QWidget *parent) : QDialog(parent)
     pbProgress2 = new TGradientBar(pbPanel);
     pbProgress2->setObjectName(QStringLiteral("pbProgress2"));
 
-    btnAbort = new QPushButton(tr_("Abort"), this);
+    btnAbort = new QPushButton(trProgress("Abort"), this);
     btnAbort->setObjectName(QStringLiteral("btnAbort"));
     btnAbort->setGeometry(432, 27, 81, 26);
     btnAbort->setEnabled(false);
@@ -261,7 +261,7 @@ void TfrmProgress::SetPosition(qint64 Value)
             setBarValue(Value);
         }
     }
-    lProgressTxt->setText(tr_("Transfered %1").arg(FormatTransferSize(Value)));
+    lProgressTxt->setText(trProgress("Transfered %1").arg(FormatTransferSize(Value)));
     tCanAbort->stop();
     tCanAbort->start();
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-using SB = QsciScintillaBase;
+using UriSci = QsciScintillaBase;
 
 const char *const kSchemes[] = {"http://",   "https://",  "ftp://", "file://", "nntp://",
                                 "telnet://", "gopher://", "news:",  "mailto:", "www."};
@@ -105,7 +105,7 @@ void TUriLexer::setEditor(QsciScintilla *ed)
     if (ed) {
         FClickConnection = connect(ed, &QsciScintillaBase::SCN_HOTSPOTCLICK, this,
                                    [this](int position, int modifiers) {
-                                       if (modifiers & SB::SCMOD_CTRL)
+                                       if (modifiers & UriSci::SCMOD_CTRL)
                                            OpenUriAt(position);
                                    });
     }
@@ -117,30 +117,31 @@ void TUriLexer::styleText(int start, int end)
     if (!ed)
         return;
     // Addresses react to the mouse.
-    ed->SendScintilla(SB::SCI_STYLESETHOTSPOT, Uri, 1l);
-    ed->SendScintilla(SB::SCI_STYLESETHOTSPOT, VisitedUri, 1l);
-    const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
-    const int docLength = int(ed->SendScintilla(SB::SCI_GETLENGTH));
-    int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, start));
-    const int lineStart = int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line));
-    int lastLine = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, qMax(end - 1, start)));
+    ed->SendScintilla(UriSci::SCI_STYLESETHOTSPOT, Uri, 1l);
+    ed->SendScintilla(UriSci::SCI_STYLESETHOTSPOT, VisitedUri, 1l);
+    const int lineCount = int(ed->SendScintilla(UriSci::SCI_GETLINECOUNT));
+    const int docLength = int(ed->SendScintilla(UriSci::SCI_GETLENGTH));
+    int line = int(ed->SendScintilla(UriSci::SCI_LINEFROMPOSITION, start));
+    const int lineStart = int(ed->SendScintilla(UriSci::SCI_POSITIONFROMLINE, line));
+    int lastLine = int(ed->SendScintilla(UriSci::SCI_LINEFROMPOSITION, qMax(end - 1, start)));
     if (FAttaching) {
         // Attaching asks for the whole text: a long document is styled as far as it is shown
         // and a little beyond, the rest as painting asks for it.
         FAttaching = false;
         const int firstShown = int(ed->SendScintilla(
-            SB::SCI_DOCLINEFROMVISIBLE, ed->SendScintilla(SB::SCI_GETFIRSTVISIBLELINE)));
-        lastLine = qMin(lastLine, firstShown + int(ed->SendScintilla(SB::SCI_LINESONSCREEN)) + 200);
+            UriSci::SCI_DOCLINEFROMVISIBLE, ed->SendScintilla(UriSci::SCI_GETFIRSTVISIBLELINE)));
+        lastLine =
+            qMin(lastLine, firstShown + int(ed->SendScintilla(UriSci::SCI_LINESONSCREEN)) + 200);
     }
     const int stop = lastLine + 1 < lineCount
-                         ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, lastLine + 1))
+                         ? int(ed->SendScintilla(UriSci::SCI_POSITIONFROMLINE, lastLine + 1))
                          : docLength;
     // Only the lines styled: the whole text would move the editor's gap to the document's end.
     const char *text = reinterpret_cast<const char *>(
-        ed->SendScintilla(SB::SCI_GETRANGEPOINTER, lineStart, stop - lineStart));
+        ed->SendScintilla(UriSci::SCI_GETRANGEPOINTER, lineStart, stop - lineStart));
     QByteArray styles(stop - lineStart, char(Default));
     for (int pos = lineStart; line <= lastLine && line < lineCount; ++line) {
-        const int lineEnd = int(ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, line));
+        const int lineEnd = int(ed->SendScintilla(UriSci::SCI_GETLINEENDPOSITION, line));
         const QByteArray bytes(text + (pos - lineStart), lineEnd - pos);
         const QString lineText = QString::fromUtf8(bytes);
         for (const TUriSpan &span : FindUris(lineText)) {
@@ -151,11 +152,11 @@ void TUriLexer::styleText(int start, int end)
             for (int b = 0; b < length; ++b)
                 styles[pos - lineStart + from + b] = style;
         }
-        pos = line + 1 < lineCount ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line + 1))
+        pos = line + 1 < lineCount ? int(ed->SendScintilla(UriSci::SCI_POSITIONFROMLINE, line + 1))
                                    : docLength;
     }
     startStyling(lineStart);
-    ed->SendScintilla(SB::SCI_SETSTYLINGEX, styles.size(), styles.constData());
+    ed->SendScintilla(UriSci::SCI_SETSTYLINGEX, styles.size(), styles.constData());
 }
 
 QString TUriLexer::UriAt(int position) const
@@ -163,8 +164,8 @@ QString TUriLexer::UriAt(int position) const
     QsciScintilla *ed = editor();
     if (!ed)
         return {};
-    const int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, position));
-    const int lineStart = int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line));
+    const int line = int(ed->SendScintilla(UriSci::SCI_LINEFROMPOSITION, position));
+    const int lineStart = int(ed->SendScintilla(UriSci::SCI_POSITIONFROMLINE, line));
     const QString lineText = ed->text(line);
     const int column = int(QString::fromUtf8(ed->bytes(lineStart, position)).size());
     for (const TUriSpan &span : FindUris(lineText)) {
@@ -184,9 +185,9 @@ bool TUriLexer::OpenUriAt(int position)
     if (!FVisited.contains(uri)) {
         FVisited.insert(uri);
         if (QsciScintilla *ed = editor()) {
-            const int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, position));
-            ed->recolor(int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line)),
-                        int(ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, line)));
+            const int line = int(ed->SendScintilla(UriSci::SCI_LINEFROMPOSITION, position));
+            ed->recolor(int(ed->SendScintilla(UriSci::SCI_POSITIONFROMLINE, line)),
+                        int(ed->SendScintilla(UriSci::SCI_GETLINEENDPOSITION, line)));
         }
     }
     return true;

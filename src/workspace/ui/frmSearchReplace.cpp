@@ -29,11 +29,6 @@ constexpr char kPosTop[] = "edt_search_pos_top.Text";
 constexpr char kPosLeft[] = "edt_search_pos_left.Text";
 constexpr char kCloseDialog[] = "cbCloseDialog.Checked";
 
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
 QComboBox *historyBox(QWidget *parent, const char *name)
 {
     auto *box = new QComboBox(parent);
@@ -369,10 +364,11 @@ void TfrmSearchReplace::ExecuteOperation(int operation)
 void TfrmSearchReplace::btnReplaceAllClick()
 {
     QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(),
-                    msg(TMsg::lblSearchReplace) + QStringLiteral(" \"") + cbSearch->currentText() +
-                        QStringLiteral("\" ") + msg(TMsg::lblSearchReplaceWith) +
-                        QStringLiteral(" \"") + cbReplace->currentText() + QStringLiteral("\" ") +
-                        msg(TMsg::lblSearchReplaceContinue),
+                    TfrmConstants::Text(TMsg::lblSearchReplace) + QStringLiteral(" \"") +
+                        cbSearch->currentText() + QStringLiteral("\" ") +
+                        TfrmConstants::Text(TMsg::lblSearchReplaceWith) + QStringLiteral(" \"") +
+                        cbReplace->currentText() + QStringLiteral("\" ") +
+                        TfrmConstants::Text(TMsg::lblSearchReplaceContinue),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     // The texts show as they are: no markup, no access keys.
     box.setTextFormat(Qt::PlainText);

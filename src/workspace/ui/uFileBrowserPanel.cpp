@@ -31,11 +31,6 @@
 
 namespace {
 
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
 QAction *named(QAction *action, const char *name)
 {
     action->setObjectName(QLatin1String(name));
@@ -471,9 +466,9 @@ void TFileBrowserPanel::btnSnapshotsAddClick()
     if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockFileBrowser))
         dock->show();
     bool ok = false;
-    const QString name =
-        QInputDialog::getText(FMainForm, msg(TMsg::lblFileSnapshotCaption),
-                              msg(TMsg::lblFileSnapshotMsg), QLineEdit::Normal, QString(), &ok);
+    const QString name = QInputDialog::getText(
+        FMainForm, TfrmConstants::Text(TMsg::lblFileSnapshotCaption),
+        TfrmConstants::Text(TMsg::lblFileSnapshotMsg), QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return;
     Browser->TakeView(name);

@@ -17,7 +17,7 @@
 
 namespace {
 
-QString tr_(const char *text)
+QString trUploadTask(const char *text)
 {
     return QCoreApplication::translate("TFtpUploadDirTask", text);
 }
@@ -57,7 +57,7 @@ TfrmFtpProgressDir::TfrmFtpProgressDir(QWidget *parent) : TfrmProgress(parent)
     lTotals = new QLabel(this);
     lTotals->setObjectName(QStringLiteral("lTotals"));
     lTotals->setGeometry(8, 80, 505, 17);
-    lblTotalProgress = new QLabel(tr_("Total progress:"), this);
+    lblTotalProgress = new QLabel(trUploadTask("Total progress:"), this);
     lblTotalProgress->setObjectName(QStringLiteral("lblTotalProgress"));
     lblTotalProgress->setGeometry(8, 100, 120, 17);
     pbItemsProgress = new QProgressBar(this);
@@ -80,7 +80,7 @@ TFtpUploadDirTask::TFtpUploadDirTask(std::shared_ptr<TFtpConnection> client,
 {
     if (filter)
         FFilter = *filter;
-    SetText(tr_("Uploading file: ") + localFolder);
+    SetText(trUploadTask("Uploading file: ") + localFolder);
 }
 
 const QMetaObject *TFtpUploadDirTask::GetFormClass() const

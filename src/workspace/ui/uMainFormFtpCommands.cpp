@@ -32,15 +32,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
-} // namespace
-
 TMainFormFtpCommands::TKeepAlivePause::TKeepAlivePause(TMainFormFtpCommands *owner)
     : FTimer(owner->tKeepFTPalive), FWasActive(owner->tKeepFTPalive->isActive())
 {
@@ -548,8 +539,8 @@ void TMainFormFtpCommands::btn_ftp_upload_folderClick()
     if (!FtpConnected())
         return;
     QString folder;
-    if (!BrowseForFolder(FMainForm, msg(TMsg::lblFtpUploadSelectDir), QString(), folder, false,
-                         false))
+    if (!BrowseForFolder(FMainForm, TfrmConstants::Text(TMsg::lblFtpUploadSelectDir), QString(),
+                         folder, false, false))
         return;
     UploadDirectoryToFtp(folder, FTP->CurrentDir());
 }

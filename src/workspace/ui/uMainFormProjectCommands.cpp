@@ -47,11 +47,6 @@ namespace {
 
 const QString kProjectsFile = QStringLiteral("projects.xml");
 
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
 // The document windows, the one that last had the focus first.
 QList<TMainChildForm *> windowOrder(const TMainForm *form)
 {
@@ -65,14 +60,14 @@ QList<TMainChildForm *> windowOrder(const TMainForm *form)
     return windows;
 }
 
-void setBold(QTreeWidgetItem *item, bool bold)
+void setProjectItemBold(QTreeWidgetItem *item, bool bold)
 {
     QFont font = item->font(0);
     font.setBold(bold);
     item->setFont(0, font);
 }
 
-void setBold(QListWidgetItem *item, bool bold)
+void setProjectItemBold(QListWidgetItem *item, bool bold)
 {
     QFont font = item->font();
     font.setBold(bold);
@@ -137,7 +132,7 @@ void TMainFormProjectCommands::CreateCommands()
         QFont font = label->font();
         font.setBold(true);
         label->setFont(font);
-        label->setToolTip(msg(TMsg::lblNoProject));
+        label->setToolTip(TfrmConstants::Text(TMsg::lblNoProject));
         label->installEventFilter(this);
     }
     if (QLabel *info = FMainForm->InfoLabel) {
@@ -327,7 +322,7 @@ void TMainFormProjectCommands::LoadProject(const IXMLProjectType &project)
     setProjectBrowserActive(true);
     const QString title = chosen.Title();
     if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockProjects))
-        dock->setWindowTitle(msg(TMsg::lblProject) + QStringLiteral(" - ") + title);
+        dock->setWindowTitle(TfrmConstants::Text(TMsg::lblProject) + QStringLiteral(" - ") + title);
     if (QLabel *label = projectLabel()) {
         label->setText(title);
         label->setToolTip(projectHint());
@@ -362,10 +357,10 @@ void TMainFormProjectCommands::UnloadProject(bool reregister)
     }
     setProjectBrowserActive(false);
     if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockProjects))
-        dock->setWindowTitle(msg(TMsg::lblNoProject));
+        dock->setWindowTitle(TfrmConstants::Text(TMsg::lblNoProject));
     if (QLabel *label = projectLabel()) {
-        label->setText(msg(TMsg::lblNoProject));
-        label->setToolTip(msg(TMsg::lblNoProject));
+        label->setText(TfrmConstants::Text(TMsg::lblNoProject));
+        label->setToolTip(TfrmConstants::Text(TMsg::lblNoProject));
     }
     if (FMainForm->FtpCommands)
         FMainForm->FtpCommands->ProjectChanged();
@@ -443,9 +438,9 @@ void TMainFormProjectCommands::FillProjectLists()
         ListViewProjectsOverview->clear();
     for (int i = 0, n = FProjects->Count(); i < n; ++i) {
         const QString title = FProjects->Project(i).Title();
-        setBold(new QTreeWidgetItem(ListViewProjects, {title}), i == current);
+        setProjectItemBold(new QTreeWidgetItem(ListViewProjects, {title}), i == current);
         if (ListViewProjectsOverview)
-            setBold(new QListWidgetItem(title, ListViewProjectsOverview), i == current);
+            setProjectItemBold(new QListWidgetItem(title, ListViewProjectsOverview), i == current);
     }
     if (!FProjectMenu)
         return;
@@ -487,7 +482,8 @@ void TMainFormProjectCommands::actProjectLoad2()
         ListViewProjectsOverview ? ListViewProjectsOverview->currentItem() : nullptr;
     if (!item || !item->isSelected())
         return;
-    loadFromList(ListViewProjectsOverview->row(item), msg(TMsg::lblProjectDoNotExits));
+    loadFromList(ListViewProjectsOverview->row(item),
+                 TfrmConstants::Text(TMsg::lblProjectDoNotExits));
 }
 
 void TMainFormProjectCommands::loadFromList(int index, const QString &missingRootText)
@@ -576,7 +572,7 @@ void TMainFormProjectCommands::actShowFiles()
     QList<TOpenFileEntry> entries;
     for (const TMainChildForm *window : windows)
         entries.append({window->FFileName, false});
-    const int chosen = SelectOpenFile(FMainForm, msg(TMsg::lblShowFiles), entries);
+    const int chosen = SelectOpenFile(FMainForm, TfrmConstants::Text(TMsg::lblShowFiles), entries);
     if (chosen >= 0 && chosen < windows.size())
         FMainForm->ActivateDocument(windows.at(chosen));
 }
@@ -595,7 +591,8 @@ void TMainFormProjectCommands::actShowProjectFiles()
     for (const QString &file : std::as_const(files))
         entries.append({file, open.contains(file)});
     QList<int> chosen;
-    if (!SelectProjectFiles(FMainForm, msg(TMsg::lblShowProjectFiles), entries, &chosen))
+    if (!SelectProjectFiles(FMainForm, TfrmConstants::Text(TMsg::lblShowProjectFiles), entries,
+                            &chosen))
         return;
     for (int index : std::as_const(chosen))
         FMainForm->GotoFilePosition(entries.at(index).FileName, 0, false);

@@ -36,11 +36,6 @@ namespace {
 constexpr char kSilent[] = "btn_search_options_silent.Checked";
 constexpr char kHighlight[] = "btn_search_mark_highlight.Checked";
 
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
 // The name a document is known by in the results: its file, or its caption while it has none.
 QString documentName(const TMainChildForm *window)
 {
@@ -87,7 +82,7 @@ void TMainFormSearchCommands::connectEngine()
         if (silent())
             return;
         QMessageBox box(QMessageBox::Information, TfrmConstants::ProgramTitle(),
-                        msg(TMsg::lblSearchNoMatch) + QStringLiteral(" \"") + text +
+                        TfrmConstants::Text(TMsg::lblSearchNoMatch) + QStringLiteral(" \"") + text +
                             QLatin1Char('"'),
                         QMessageBox::Ok, FMainForm);
         box.setTextFormat(Qt::PlainText);
@@ -392,7 +387,8 @@ void TMainFormSearchCommands::SearchAgain(bool backward)
         if (silent())
             return;
         if (!askYesNo(FMainForm, QMessageBox::Information,
-                      msg(TMsg::lblSearchFinish) + QLatin1Char(' ') + msg(TMsg::lblSearchAgain)))
+                      TfrmConstants::Text(TMsg::lblSearchFinish) + QLatin1Char(' ') +
+                          TfrmConstants::Text(TMsg::lblSearchAgain)))
             return;
         TSearchEditorAdapter editor(window);
         const int last = editor.LineCount() - 1;
@@ -449,7 +445,8 @@ void TMainFormSearchCommands::acSearchToolbarExecute()
 
 void TMainFormSearchCommands::btn_search_clear_historyClick()
 {
-    if (!askYesNo(FMainForm, QMessageBox::Question, msg(TMsg::lblClearSearchHistory)))
+    if (!askYesNo(FMainForm, QMessageBox::Question,
+                  TfrmConstants::Text(TMsg::lblClearSearchHistory)))
         return;
     TXMLSearchEngineType &s = SearchEngine.Settings();
     s.SearchTextHistory.Clear();
@@ -463,7 +460,8 @@ void TMainFormSearchCommands::btn_search_clear_historyClick()
 void TMainFormSearchCommands::btn_search_mark_clearClick()
 {
     TMainChildForm *window = FMainForm->ActiveDocument();
-    if (!window || !askYesNo(FMainForm, QMessageBox::Question, msg(TMsg::lblSearchClearMarksDoc)))
+    if (!window || !askYesNo(FMainForm, QMessageBox::Question,
+                             TfrmConstants::Text(TMsg::lblSearchClearMarksDoc)))
         return;
     window->ContextMenu()->actClearMarks();
 }
@@ -471,8 +469,8 @@ void TMainFormSearchCommands::btn_search_mark_clearClick()
 void TMainFormSearchCommands::btn_search_mark_clear_allClick()
 {
     const QList<TMainChildForm *> windows = FMainForm->Documents();
-    if (windows.isEmpty() ||
-        !askYesNo(FMainForm, QMessageBox::Question, msg(TMsg::lblSearchClearMarksDocAll)))
+    if (windows.isEmpty() || !askYesNo(FMainForm, QMessageBox::Question,
+                                       TfrmConstants::Text(TMsg::lblSearchClearMarksDocAll)))
         return;
     for (TMainChildForm *window : windows)
         window->ContextMenu()->actClearMarks();

@@ -14,15 +14,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace {
-
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
-} // namespace
-
 void OpenSelectedFiles(TMainForm *form, const QStringList &paths)
 {
     form->OpenDocumentsInTurn(
@@ -74,9 +65,10 @@ void InsertFileNames(TMainForm *form, const QStringList &paths, bool fullPath, b
 bool AskNewFile(QWidget *parent, const QString &folder)
 {
     bool ok = false;
-    const QString name = QInputDialog::getText(parent, msg(TMsg::lblCreateNewFileCaption),
-                                               msg(TMsg::lblCreateNewFileMsg), QLineEdit::Normal,
-                                               QStringLiteral("newfile.php"), &ok);
+    const QString name =
+        QInputDialog::getText(parent, TfrmConstants::Text(TMsg::lblCreateNewFileCaption),
+                              TfrmConstants::Text(TMsg::lblCreateNewFileMsg), QLineEdit::Normal,
+                              QStringLiteral("newfile.php"), &ok);
     if (!ok || name.isEmpty() || folder.isEmpty())
         return false;
     switch (CreateEmptyFile(folder, name)) {
@@ -86,7 +78,7 @@ bool AskNewFile(QWidget *parent, const QString &folder)
     case crBadName:
         // A name that would leave the folder is refused like a taken one.
         QMessageBox::critical(parent, parent ? parent->window()->windowTitle() : QString(),
-                              msg(TMsg::lblFileAlreadyExists));
+                              TfrmConstants::Text(TMsg::lblFileAlreadyExists));
         return false;
     case crFailed:
         return false;
@@ -97,9 +89,9 @@ bool AskNewFile(QWidget *parent, const QString &folder)
 QString AskNewFolder(QWidget *parent, const QString &folder)
 {
     bool ok = false;
-    const QString name =
-        QInputDialog::getText(parent, msg(TMsg::lblCreateFolder), msg(TMsg::lblCreateFolderName),
-                              QLineEdit::Normal, QString(), &ok);
+    const QString name = QInputDialog::getText(parent, TfrmConstants::Text(TMsg::lblCreateFolder),
+                                               TfrmConstants::Text(TMsg::lblCreateFolderName),
+                                               QLineEdit::Normal, QString(), &ok);
     if (!ok || name.isEmpty() || folder.isEmpty())
         return QString();
     switch (CreateFolder(folder, name)) {
@@ -110,7 +102,7 @@ QString AskNewFolder(QWidget *parent, const QString &folder)
     case crBadName:
     case crFailed:
         QMessageBox::critical(parent, parent ? parent->window()->windowTitle() : QString(),
-                              msg(TMsg::lblCreateFolderError));
+                              TfrmConstants::Text(TMsg::lblCreateFolderError));
         return QString();
     }
     return QString();

@@ -24,7 +24,7 @@
 
 namespace {
 
-QAction *toolAction(QToolBar *bar, const char *name, const QString &hint, QIcon icon)
+QAction *projectToolAction(QToolBar *bar, const char *name, const QString &hint, QIcon icon)
 {
     QAction *action = bar->addAction(icon, hint);
     action->setObjectName(QLatin1String(name));
@@ -50,18 +50,19 @@ TProjectPanel::TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *comm
     ToolbarProject->setIconSize(QSize(16, 16));
     QStyle *style = PanelContainerProject->style();
     btn_project_overview =
-        toolAction(ToolbarProject, cmd::btn_project_overview, tr("Project manager"),
-                   style->standardIcon(QStyle::SP_FileDialogDetailedView));
+        projectToolAction(ToolbarProject, cmd::btn_project_overview, tr("Project manager"),
+                          style->standardIcon(QStyle::SP_FileDialogDetailedView));
     ToolbarProject->addSeparator();
-    btn_projectlist = toolAction(ToolbarProject, cmd::btn_projectlist, tr("Project files"),
-                                 style->standardIcon(QStyle::SP_FileDialogListView));
+    btn_projectlist = projectToolAction(ToolbarProject, cmd::btn_projectlist, tr("Project files"),
+                                        style->standardIcon(QStyle::SP_FileDialogListView));
     ToolbarProject->addSeparator();
     btn_project_import =
-        toolAction(ToolbarProject, cmd::btn_project_import, tr("Import folders/files"),
-                   style->standardIcon(QStyle::SP_ArrowDown));
+        projectToolAction(ToolbarProject, cmd::btn_project_import, tr("Import folders/files"),
+                          style->standardIcon(QStyle::SP_ArrowDown));
     ToolbarProject->addSeparator();
-    btn_project_open = toolAction(ToolbarProject, cmd::btn_project_open, tr("Open or insert file"),
-                                  style->standardIcon(QStyle::SP_DialogOpenButton));
+    btn_project_open =
+        projectToolAction(ToolbarProject, cmd::btn_project_open, tr("Open or insert file"),
+                          style->standardIcon(QStyle::SP_DialogOpenButton));
     PopupMenuPanelProject1 = new QMenu(PanelContainerProject);
     PopupMenuPanelProject1->setObjectName(QStringLiteral("PopupMenuPanelProject1"));
     btn_project_insert_filename = PopupMenuPanelProject1->addAction(tr("Insert Filename (s)"));
@@ -74,12 +75,13 @@ TProjectPanel::TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *comm
             qobject_cast<QToolButton *>(ToolbarProject->widgetForAction(btn_project_open)))
         button->setPopupMode(QToolButton::MenuButtonPopup);
     ToolbarProject->addSeparator();
-    btn_reparseproject = toolAction(ToolbarProject, cmd::btn_reparseproject, tr("Reparse Project"),
-                                    style->standardIcon(QStyle::SP_BrowserReload));
+    btn_reparseproject =
+        projectToolAction(ToolbarProject, cmd::btn_reparseproject, tr("Reparse Project"),
+                          style->standardIcon(QStyle::SP_BrowserReload));
     ToolbarProject->addSeparator();
     btn_newfilefolder =
-        toolAction(ToolbarProject, cmd::btn_newfilefolder, tr("Create a new folder"),
-                   style->standardIcon(QStyle::SP_FileDialogNewFolder));
+        projectToolAction(ToolbarProject, cmd::btn_newfilefolder, tr("Create a new folder"),
+                          style->standardIcon(QStyle::SP_FileDialogNewFolder));
     PopupMenuProjectBrowserNew = new QMenu(PanelContainerProject);
     PopupMenuProjectBrowserNew->setObjectName(QStringLiteral("PopupMenuProjectBrowserNew"));
     btnProjectBrowserNewFolder = PopupMenuProjectBrowserNew->addAction(tr("New Folder..."));
@@ -91,8 +93,9 @@ TProjectPanel::TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *comm
             qobject_cast<QToolButton *>(ToolbarProject->widgetForAction(btn_newfilefolder)))
         button->setPopupMode(QToolButton::InstantPopup);
     ToolbarProject->addSeparator();
-    btn_projectclose = toolAction(ToolbarProject, cmd::btn_projectclose, tr("Unload Project"),
-                                  style->standardIcon(QStyle::SP_DialogCloseButton));
+    btn_projectclose =
+        projectToolAction(ToolbarProject, cmd::btn_projectclose, tr("Unload Project"),
+                          style->standardIcon(QStyle::SP_DialogCloseButton));
     layout->addWidget(ToolbarProject);
 
     auto *split = new QSplitter(Qt::Vertical, PanelContainerProject);

@@ -15,8 +15,8 @@
 namespace {
 
 // Where an item's results are: the file's index (level 1 and 2) and the line's index (level 2).
-constexpr int kFileRole = Qt::UserRole + 1;
-constexpr int kLineRole = Qt::UserRole + 2;
+constexpr int kResultFileRole = Qt::UserRole + 1;
+constexpr int kResultLineRole = Qt::UserRole + 2;
 
 constexpr char kCount[] = "<font color=\"#FF0000\">(%1)</font>";
 
@@ -156,12 +156,12 @@ void TfrmSearchResults::ShowResults(std::shared_ptr<const TSearchEngineList> res
     if (FResults) {
         for (int f = 0; f < FResults->Count(); ++f) {
             auto *file = new QTreeWidgetItem(FRoot);
-            file->setData(0, kFileRole, f);
+            file->setData(0, kResultFileRole, f);
             const TSearchEngineFileItem *fileItem = FResults->Items(f);
             for (int l = 0; l < fileItem->Count(); ++l) {
                 auto *line = new QTreeWidgetItem(file);
-                line->setData(0, kFileRole, f);
-                line->setData(0, kLineRole, l);
+                line->setData(0, kResultFileRole, f);
+                line->setData(0, kResultLineRole, l);
             }
             file->setExpanded(true);
         }
@@ -183,14 +183,14 @@ QString TfrmSearchResults::MarkupText(const QTreeWidgetItem *item) const
                    count;
         return QStringLiteral("<b>\"%1\"</b>  ").arg(FSearchText) + count;
     }
-    const int f = item->data(0, kFileRole).toInt();
+    const int f = item->data(0, kResultFileRole).toInt();
     if (f < 0 || f >= FResults->Count())
         return QString();
     const TSearchEngineFileItem *file = FResults->Items(f);
     if (level == 1)
         return EscapeMarkup(file->FileName()) + u' ' +
                QString::fromLatin1(kCount).arg(file->MatchCount());
-    const int l = item->data(0, kLineRole).toInt();
+    const int l = item->data(0, kResultLineRole).toInt();
     if (l < 0 || l >= file->Count())
         return QString();
     const QString &text = file->Lines(l);
@@ -227,8 +227,8 @@ void TfrmSearchResults::vtDblClick()
         if (!item)
             return;
     }
-    const int f = item->data(0, kFileRole).toInt();
-    const int l = item->data(0, kLineRole).toInt();
+    const int f = item->data(0, kResultFileRole).toInt();
+    const int l = item->data(0, kResultLineRole).toInt();
     if (f < 0 || f >= FResults->Count() || l < 0 || l >= FResults->Items(f)->Count())
         return;
     // The results stay with the panel while the jump opens documents.

@@ -35,11 +35,6 @@
 
 namespace {
 
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
 // The columns' fixed places that new rows fill.
 constexpr int kFilenameColumn = 2;
 constexpr int kResourcesColumn = 4;
@@ -64,8 +59,8 @@ TTodoGridColumn column(const char *name, const char *header, TGridColumnKind kin
 
 QStringList statusItems()
 {
-    return {msg(TMsg::lblNotStarted), QStringLiteral("Completed"), QStringLiteral("In progress"),
-            QStringLiteral("Deferred")};
+    return {TfrmConstants::Text(TMsg::lblNotStarted), QStringLiteral("Completed"),
+            QStringLiteral("In progress"), QStringLiteral("Deferred")};
 }
 
 QList<TTodoGridColumn> todoColumns()
@@ -114,8 +109,8 @@ QList<TTodoGridColumn> bugColumns()
     };
 }
 
-QAction *toolAction(QToolBar *bar, const char *name, const QString &caption, const QString &hint,
-                    const QIcon &icon)
+QAction *listToolAction(QToolBar *bar, const char *name, const QString &caption,
+                        const QString &hint, const QIcon &icon)
 {
     QAction *action = bar->addAction(icon, caption);
     action->setObjectName(QLatin1String(name));
@@ -136,9 +131,9 @@ TTodoListPanel::TTodoListPanel(TMainForm *mainForm, TKind kind, QObject *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Model = new TTodoGridModel(kind == Todo ? todoColumns() : bugColumns(),
-                               msg(kind == Todo ? TMsg::lblDeleteTodoHint : TMsg::lblDeleteBugHint),
-                               this);
+    Model = new TTodoGridModel(
+        kind == Todo ? todoColumns() : bugColumns(),
+        TfrmConstants::Text(kind == Todo ? TMsg::lblDeleteTodoHint : TMsg::lblDeleteBugHint), this);
     Grid = new TTodoGridView(Model, Panel);
     Grid->setObjectName(kind == Todo ? wnd::TodoManager : wnd::BugManager);
     CreateToolbar();
@@ -202,7 +197,8 @@ TTodoListPanel::TTodoListPanel(TMainForm *mainForm, TKind kind, QObject *parent)
     connect(
         Model, &TTodoGridModel::valueRefused, this,
         [this] {
-            QMessageBox::warning(FMainForm, FMainForm->windowTitle(), msg(TMsg::lblTodoWrongInput));
+            QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
+                                 TfrmConstants::Text(TMsg::lblTodoWrongInput));
         },
         Qt::QueuedConnection);
 }
@@ -215,19 +211,20 @@ void TTodoListPanel::CreateToolbar()
     Toolbar->setIconSize(QSize(16, 16));
     QStyle *style = Panel->style();
     // The bug list's first two hints read as the todo list's.
-    btnInsert = toolAction(Toolbar, todo ? cmd::btnTodoInsert : cmd::btnBugInsert,
-                           todo ? tr("Insert todo item") : tr("Insert bug item"),
-                           tr("Insert todo item"), style->standardIcon(QStyle::SP_FileIcon));
+    btnInsert = listToolAction(Toolbar, todo ? cmd::btnTodoInsert : cmd::btnBugInsert,
+                               todo ? tr("Insert todo item") : tr("Insert bug item"),
+                               tr("Insert todo item"), style->standardIcon(QStyle::SP_FileIcon));
     btnDelete =
-        toolAction(Toolbar, todo ? cmd::btnTodoDelete : cmd::btnBugDelete,
-                   todo ? tr("Delete todo item") : tr("Delete bug item"), tr("Delete todo item"),
-                   style->standardIcon(QStyle::SP_DialogDiscardButton));
+        listToolAction(Toolbar, todo ? cmd::btnTodoDelete : cmd::btnBugDelete,
+                       todo ? tr("Delete todo item") : tr("Delete bug item"),
+                       tr("Delete todo item"), style->standardIcon(QStyle::SP_DialogDiscardButton));
     Toolbar->addSeparator();
-    btnMoveUp = toolAction(Toolbar, todo ? cmd::btnTodoMoveUp : cmd::btnBugMoveUp, tr("Move up"),
-                           tr("Move up"), style->standardIcon(QStyle::SP_ArrowUp));
+    btnMoveUp =
+        listToolAction(Toolbar, todo ? cmd::btnTodoMoveUp : cmd::btnBugMoveUp, tr("Move up"),
+                       tr("Move up"), style->standardIcon(QStyle::SP_ArrowUp));
     btnMoveDown =
-        toolAction(Toolbar, todo ? cmd::btnTodoMoveDown : cmd::btnBugMoveDown, tr("Move down"),
-                   tr("Move down"), style->standardIcon(QStyle::SP_ArrowDown));
+        listToolAction(Toolbar, todo ? cmd::btnTodoMoveDown : cmd::btnBugMoveDown, tr("Move down"),
+                       tr("Move down"), style->standardIcon(QStyle::SP_ArrowDown));
     Toolbar->addSeparator();
     FileMenu = new QMenu(tr("File"), Panel);
     FileMenu->setObjectName(QLatin1String(todo ? cmd::btnTodoFile : cmd::btnBugFile));
@@ -268,7 +265,7 @@ void TTodoListPanel::AddRows(int count)
                 row[i] = today;
         }
         if (FKind == Todo)
-            row[kTodoStatusColumn] = msg(TMsg::lblNotStarted);
+            row[kTodoStatusColumn] = TfrmConstants::Text(TMsg::lblNotStarted);
     });
     Grid->setUpdatesEnabled(true);
 }
@@ -305,7 +302,8 @@ void TTodoListPanel::GridDeleteCellClick(int row)
 {
     if (row < 0 || row >= Model->rowCount())
         return;
-    if (QMessageBox::warning(FMainForm, FMainForm->windowTitle(), msg(TMsg::lblTodoDeleteItem),
+    if (QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
+                             TfrmConstants::Text(TMsg::lblTodoDeleteItem),
                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     // The row may have gone while the question was open.
@@ -325,8 +323,8 @@ void TTodoListPanel::btnOpenFileClick()
         return;
     }
     QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
-                          msg(TMsg::lblFileSaveError1) + QLatin1Char(' ') + path +
-                              QLatin1Char(' ') + msg(TMsg::lblFileCannotOpen));
+                          TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') + path +
+                              QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblFileCannotOpen));
 }
 
 QString TTodoListPanel::AskExportName(const QString &filter, const QString &suffix,

@@ -57,7 +57,7 @@ const char *const kCollapsibleWindows[] = {
     wnd::frmDockDB_1,
 };
 
-QString layoutKey(const QString &name)
+QString dockLayoutKey(const QString &name)
 {
     return kDockPanels + QLatin1Char('/') + name;
 }
@@ -171,7 +171,7 @@ void TDockLayouts::LoadDockLayout(const QString &name)
         for (const char *windowName : kCollapsibleWindows) {
             const QString parent =
                 store
-                    ->value(layoutKey(name) + QStringLiteral("/Forms/") +
+                    ->value(dockLayoutKey(name) + QStringLiteral("/Forms/") +
                             QLatin1String(windowName) + QStringLiteral("/ParentName"))
                     .toString();
             QDockWidget *window = DockableWindow(QLatin1String(windowName));
@@ -187,10 +187,11 @@ void TDockLayouts::LoadDockLayout(const QString &name)
         explorer->raise();
     }
 
-    if (!named || !store->contains(layoutKey(name) + QLatin1Char('/') + kTreeValue))
+    if (!named || !store->contains(dockLayoutKey(name) + QLatin1Char('/') + kTreeValue))
         return;
-    const QVariant tree = store->value(layoutKey(name) + QLatin1Char('/') + kTreeValue);
-    const int version = store->value(layoutKey(name) + QLatin1Char('/') + kVersionValue).toInt();
+    const QVariant tree = store->value(dockLayoutKey(name) + QLatin1Char('/') + kTreeValue);
+    const int version =
+        store->value(dockLayoutKey(name) + QLatin1Char('/') + kVersionValue).toInt();
     if (tree.typeId() != QMetaType::QByteArray || version != kDockTreeVersion) {
         qCWarning(lcLayout).noquote() << "layout" << name << "has no usable docking tree; ignored";
         return;
@@ -207,12 +208,12 @@ void TDockLayouts::SaveDockLayout(const QString &name)
     if (!TRegistry::IsValidKeyName(name))
         return;
     auto store = TRegistry::Open();
-    store->remove(layoutKey(name) + QStringLiteral("/Forms"));
-    store->setValue(layoutKey(name) + QLatin1Char('/') + kTreeValue,
+    store->remove(dockLayoutKey(name) + QStringLiteral("/Forms"));
+    store->setValue(dockLayoutKey(name) + QLatin1Char('/') + kTreeValue,
                     FForm->saveState(kDockTreeVersion));
-    store->setValue(layoutKey(name) + QLatin1Char('/') + kVersionValue, kDockTreeVersion);
+    store->setValue(dockLayoutKey(name) + QLatin1Char('/') + kVersionValue, kDockTreeVersion);
     for (QDockWidget *dock : DockableWindows()) {
-        const QString key = layoutKey(name) + QStringLiteral("/Forms/") + dock->objectName();
+        const QString key = dockLayoutKey(name) + QStringLiteral("/Forms/") + dock->objectName();
         store->setValue(key + QStringLiteral("/ParentName"),
                         dock->isFloating() ? QString()
                                            : areaPanelName(FForm->dockWidgetArea(dock)));

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kToolbars = QStringLiteral("Toolbars");
+const QString kToolbarsGroup = QStringLiteral("Toolbars");
 const QString kItems = QStringLiteral("Items");
 const QString kExtraOptions = QStringLiteral("ExtraOptions");
 const QString kLayouts = QStringLiteral("Toolbars/Layouts");
@@ -21,9 +21,9 @@ const QString kToolbarPrefix = QStringLiteral("Toolbar.");
 const QString kShortcutPrefix = QStringLiteral("Shortcut.");
 const QString kThemeOption = QStringLiteral("Theme=");
 
-QString layoutKey(const QString &name)
+QString toolbarLayoutKey(const QString &name)
 {
-    return kToolbars + QStringLiteral("/LayoutsList/") + name;
+    return kToolbarsGroup + QStringLiteral("/LayoutsList/") + name;
 }
 
 bool isArea(int area)
@@ -215,11 +215,12 @@ bool TToolbarCustomizer::readItems(QSettings &store, const QString &key, bool wi
 void TToolbarCustomizer::Load()
 {
     auto store = TRegistry::Open();
-    if (!TRegistry::KeyExists(*store, kToolbars))
+    if (!TRegistry::KeyExists(*store, kToolbarsGroup))
         return;
-    readItems(*store, kToolbars, true);
+    readItems(*store, kToolbarsGroup, true);
     FStoredTheme.clear();
-    for (const QString &option : TRegistry::ReadList(*store, kToolbars + '/' + kExtraOptions)) {
+    for (const QString &option :
+         TRegistry::ReadList(*store, kToolbarsGroup + '/' + kExtraOptions)) {
         if (option.startsWith(kThemeOption))
             FStoredTheme = option.mid(kThemeOption.size());
     }
@@ -230,14 +231,14 @@ void TToolbarCustomizer::Load()
         if (TRegistry::IsValidKeyName(name) && !FLayouts.contains(name))
             FLayouts.append(name);
     }
-    readItems(*store, layoutKey(LastLayoutName()), false);
+    readItems(*store, toolbarLayoutKey(LastLayoutName()), false);
 }
 
 void TToolbarCustomizer::Save()
 {
     {
         auto store = TRegistry::Open();
-        writeItems(*store, kToolbars, true);
+        writeItems(*store, kToolbarsGroup, true);
     }
     SaveLayout(LastLayoutName());
 }
@@ -249,8 +250,8 @@ void TToolbarCustomizer::SaveLayout(const QString &name)
     auto store = TRegistry::Open();
     if (!FLayouts.contains(name))
         FLayouts.append(name);
-    store->remove(layoutKey(name) + QLatin1Char('/') + kItems);
-    writeItems(*store, layoutKey(name), false);
+    store->remove(toolbarLayoutKey(name) + QLatin1Char('/') + kItems);
+    writeItems(*store, toolbarLayoutKey(name), false);
     TRegistry::WriteList(*store, kLayouts, FLayouts);
 }
 
@@ -259,7 +260,7 @@ bool TToolbarCustomizer::LoadLayout(const QString &name)
     if (!TRegistry::IsValidKeyName(name))
         return false;
     auto store = TRegistry::Open();
-    return readItems(*store, layoutKey(name), false);
+    return readItems(*store, toolbarLayoutKey(name), false);
 }
 
 void TToolbarCustomizer::DeleteLayout(const QString &name)
@@ -268,7 +269,7 @@ void TToolbarCustomizer::DeleteLayout(const QString &name)
         return;
     FLayouts.removeAll(name);
     auto store = TRegistry::Open();
-    store->remove(layoutKey(name));
+    store->remove(toolbarLayoutKey(name));
     TRegistry::WriteList(*store, kLayouts, FLayouts);
 }
 

@@ -85,11 +85,6 @@ bool clipboardHasText()
     return known == 1;
 }
 
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
 // The folder part of a path with its trailing "/".
 QString folderOf(const QString &path)
 {
@@ -144,11 +139,11 @@ void TMainChildForm::FormCreate()
     EditMemo = new TCodeEditor(panel_edit);
     layout->addWidget(EditMemo);
     setWidget(panel_edit);
-    setWindowTitle(msg(TMsg::lblDefaultFilename));
+    setWindowTitle(TfrmConstants::Text(TMsg::lblDefaultFilename));
 
     FTabItem = nullptr;
     FTempFiles.clear();
-    SetDocumentFileName(msg(TMsg::lblDefaultFilename));
+    SetDocumentFileName(TfrmConstants::Text(TMsg::lblDefaultFilename));
     actUpdate();
     CreateEditorAids();
     CreateHighlighterMenu();
@@ -426,9 +421,9 @@ void TMainChildForm::actCheckChanges()
     if (FActive) {
         if (FMainForm->ModifiedLabel)
             FMainForm->ModifiedLabel->setText(
-                modified
-                    ? QStringLiteral(" ") + msg(TMsg::lblStatusModified) + QStringLiteral("   ")
-                    : QString());
+                modified ? QStringLiteral(" ") + TfrmConstants::Text(TMsg::lblStatusModified) +
+                               QStringLiteral("   ")
+                         : QString());
         FMainForm->SetItemEnabled(cmd::MenuItemFileSave, modified);
         FMainForm->SetItemEnabled(cmd::ItemSave, modified);
     }
@@ -502,10 +497,10 @@ void TMainChildForm::ShowPhpErrorMark(int line, const QString &message)
         FGutter->ErrorHint()->Schedule(TEditorGutter::ErrorHintDelay(
             FMainForm->Settings().Int(QStringLiteral("cb_realtimesyntaxcheck_timer.ItemIndex"))));
     if (FMainForm->lblSyntaxError) {
-        FMainForm->lblSyntaxError->setText(msg(TMsg::lblPHPError));
-        FMainForm->lblSyntaxError->setToolTip(msg(TMsg::lblPHPErrorLine) + QStringLiteral(" ") +
-                                              QString::number(line) + QStringLiteral(" :: \"\",") +
-                                              message);
+        FMainForm->lblSyntaxError->setText(TfrmConstants::Text(TMsg::lblPHPError));
+        FMainForm->lblSyntaxError->setToolTip(TfrmConstants::Text(TMsg::lblPHPErrorLine) +
+                                              QStringLiteral(" ") + QString::number(line) +
+                                              QStringLiteral(" :: \"\",") + message);
     }
 }
 
@@ -628,9 +623,9 @@ bool TMainChildForm::confirmLossySave(qsizetype unmappable)
 void TMainChildForm::LineJump()
 {
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(this, msg(TMsg::lblGoToLine), msg(TMsg::lblLineNumber),
-                              QLineEdit::Normal, QString::number(EditMemo->CaretLine()), &ok);
+    const QString answer = QInputDialog::getText(
+        this, TfrmConstants::Text(TMsg::lblGoToLine), TfrmConstants::Text(TMsg::lblLineNumber),
+        QLineEdit::Normal, QString::number(EditMemo->CaretLine()), &ok);
     if (!ok)
         return;
     const int line = answer.trimmed().toInt(&ok);
@@ -695,8 +690,9 @@ bool TMainChildForm::FormCloseQuery()
 {
     if (!EditMemo->Modified())
         return true;
-    const QString text = QStringLiteral("%1\n\n").arg(FFileName) + msg(TMsg::lblFileIsModified1) +
-                         QStringLiteral("\n") + msg(TMsg::lblFileIsModified2);
+    const QString text = QStringLiteral("%1\n\n").arg(FFileName) +
+                         TfrmConstants::Text(TMsg::lblFileIsModified1) + QStringLiteral("\n") +
+                         TfrmConstants::Text(TMsg::lblFileIsModified2);
     if (FMainForm->MDIArea())
         FMainForm->MDIArea()->setActiveSubWindow(this);
     const auto answer = QMessageBox::question(

@@ -40,11 +40,6 @@ std::function<bool(TMainForm *, TServerMapping *)> TDocumentPreview::ProjectMapp
 
 namespace {
 
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
 struct TBrowserItem
 {
     const char *suffix;
@@ -459,7 +454,7 @@ void TDocumentPreview::btn_previewClick()
                 .isEmpty()) {
             btn_editClick();
             QMessageBox::critical(FWindow, FMainForm->windowTitle(),
-                                  msg(TMsg::lblPHPInterpreterNotFound));
+                                  TfrmConstants::Text(TMsg::lblPHPInterpreterNotFound));
             FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
             return;
         }
@@ -501,7 +496,7 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
                 FMainForm->Settings().Text(QStringLiteral("editDebugPathPHPInterpreter.Text")))
                 .isEmpty()) {
             QMessageBox::critical(FWindow, FMainForm->windowTitle(),
-                                  msg(TMsg::lblPHPInterpreterNotFound));
+                                  TfrmConstants::Text(TMsg::lblPHPInterpreterNotFound));
             FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
             return;
         }
@@ -536,7 +531,7 @@ void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
         documentSaved(), GetTempFolder(), FMainForm->UserDataFolder());
     if (plan.Program.isEmpty()) {
         QMessageBox::critical(FWindow, FMainForm->windowTitle(),
-                              msg(TMsg::lblPHPInterpreterNotFound));
+                              TfrmConstants::Text(TMsg::lblPHPInterpreterNotFound));
         FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
         return;
     }
@@ -736,22 +731,24 @@ void TDocumentPreview::localhost(TPreviewTarget target)
     if (!mapping.FromProject && FWindow->FIsRemote) {
         btn_editClick();
         QMessageBox::critical(FWindow, FMainForm->windowTitle(),
-                              msg(TMsg::lblFileSaveError1) + QLatin1Char(' ') +
+                              TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') +
                                   FWindow->GetFtpDocumentUrl() + QLatin1Char(' ') +
-                                  msg(TMsg::lblFileSaveError5) + QStringLiteral("\n\n") +
-                                  msg(TMsg::lblFileMustBeInLocalhost));
+                                  TfrmConstants::Text(TMsg::lblFileSaveError5) +
+                                  QStringLiteral("\n\n") +
+                                  TfrmConstants::Text(TMsg::lblFileMustBeInLocalhost));
         return;
     }
     if (!documentSaved()) {
         btn_editClick();
         QMessageBox::information(FWindow, FMainForm->windowTitle(),
-                                 msg(TMsg::lblFileNotSavedLocalhost));
+                                 TfrmConstants::Text(TMsg::lblFileNotSavedLocalhost));
         FWindow->actSave();
         return;
     }
     if (mapping.Root.isEmpty() || !QFileInfo(mapping.Root).isDir()) {
         btn_editClick();
-        QMessageBox::critical(FWindow, FMainForm->windowTitle(), msg(TMsg::lblLocalHostNotFound));
+        QMessageBox::critical(FWindow, FMainForm->windowTitle(),
+                              TfrmConstants::Text(TMsg::lblLocalHostNotFound));
         if (mapping.FromProject) {
             if (QAction *overview = FMainForm->findChild<QAction *>(cmd::btn_project_overview))
                 overview->trigger();
@@ -762,10 +759,11 @@ void TDocumentPreview::localhost(TPreviewTarget target)
     }
     if (!LocalhostRootContains(FWindow->FFileName, mapping.Root)) {
         btn_editClick();
-        QMessageBox::critical(FWindow, FMainForm->windowTitle(),
-                              msg(TMsg::lblFileSaveError1) + QLatin1Char(' ') + fileName +
-                                  QLatin1Char(' ') + msg(TMsg::lblFileSaveError5) +
-                                  QStringLiteral("\n\n") + msg(TMsg::lblFileMustBeInLocalhost));
+        QMessageBox::critical(
+            FWindow, FMainForm->windowTitle(),
+            TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') + fileName +
+                QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblFileSaveError5) +
+                QStringLiteral("\n\n") + TfrmConstants::Text(TMsg::lblFileMustBeInLocalhost));
         return;
     }
     const QString copy = copyName(counter);

@@ -24,11 +24,6 @@
 
 namespace {
 
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
 struct TSaveAsRow
 {
     const char *item;
@@ -50,8 +45,8 @@ const TSaveAsRow kSaveAsRows[] = {
 
 QString saveError(const QString &fileName, const QString &reason)
 {
-    QString text = msg(TMsg::lblFileSaveError1) + QLatin1Char(' ') + fileName + QLatin1Char(' ') +
-                   msg(TMsg::lblFileSaveError2);
+    QString text = TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') + fileName +
+                   QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblFileSaveError2);
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;
     return text;
@@ -145,7 +140,8 @@ bool TMainCldSave::SaveDocumentToFtp()
     if (FMainForm->RemoteDocumentUploader)
         return FMainForm->RemoteDocumentUploader(FWindow, bytes);
     QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
-                          msg(TMsg::lblSaveToFTPError) + QStringLiteral(": ") + FWindow->FFtpHost);
+                          TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") +
+                              FWindow->FFtpHost);
     return false;
 }
 
@@ -167,7 +163,7 @@ bool TMainCldSave::actSave()
     } else if (IsFileReadOnly(FWindow->FFileName)) {
         QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
                               saveError(FWindow->FFileName, QString()) + QStringLiteral("\n\n") +
-                                  msg(TMsg::lblFileSaveError3));
+                                  TfrmConstants::Text(TMsg::lblFileSaveError3));
         return actSaveAs();
     } else if (confirmOverwriteExternalChange()) {
         QString error;
@@ -267,12 +263,14 @@ bool TMainCldSave::SaveDocumentAs(const QString &path)
     if (FMainForm->IsDocumentOpen(path)) {
         QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
                               saveError(oldName, QString()) + QStringLiteral("\n\n") +
-                                  msg(TMsg::lblFileSaveError1) + QLatin1Char(' ') + path +
-                                  QLatin1Char(' ') + msg(TMsg::lblFileSaveError4));
+                                  TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') +
+                                  path + QLatin1Char(' ') +
+                                  TfrmConstants::Text(TMsg::lblFileSaveError4));
         return false;
     }
     if (IsFileReadOnly(path)) {
-        QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(), msg(TMsg::lblFileReadOnly));
+        QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
+                              TfrmConstants::Text(TMsg::lblFileReadOnly));
         return false;
     }
     // Written first: a name that cannot be written leaves the document as it was.
@@ -330,11 +328,11 @@ void TMainCldSave::CheckExternalChange(bool force)
         // Asked once per change: the stamp is taken whatever the answer.
         FWindow->FFile.FFileAge = stamp;
         FMainForm->ActivateDocument(FWindow);
-        const auto answer =
-            QMessageBox::question(FWindow, TfrmConstants::ProgramTitle(),
-                                  msg(TMsg::lblCheckAge1) + QLatin1Char(' ') + FWindow->FFileName +
-                                      QLatin1Char('\n') + msg(TMsg::lblCheckAge2),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const auto answer = QMessageBox::question(
+            FWindow, TfrmConstants::ProgramTitle(),
+            TfrmConstants::Text(TMsg::lblCheckAge1) + QLatin1Char(' ') + FWindow->FFileName +
+                QLatin1Char('\n') + TfrmConstants::Text(TMsg::lblCheckAge2),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer == QMessageBox::Yes)
             reloadFromDisk();
         FWindow->FFile.FFileAge = FileStamp(FWindow->FFileName);
@@ -350,8 +348,9 @@ bool TMainCldSave::confirmOverwriteExternalChange()
         return true;
     FMainForm->ActivateDocument(FWindow);
     QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(),
-                    msg(TMsg::lblCheckAge1) + QLatin1Char(' ') + FWindow->FFileName +
-                        QLatin1Char('\n') + msg(TMsg::lblCheckAge2),
+                    TfrmConstants::Text(TMsg::lblCheckAge1) + QLatin1Char(' ') +
+                        FWindow->FFileName + QLatin1Char('\n') +
+                        TfrmConstants::Text(TMsg::lblCheckAge2),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, FWindow);
     box.button(QMessageBox::Yes)->setText(tr("&Reload"));
     box.button(QMessageBox::No)->setText(tr("&Overwrite"));

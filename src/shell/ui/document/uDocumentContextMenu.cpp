@@ -24,12 +24,7 @@
 
 namespace {
 
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
-const QString kSeparator = QStringLiteral(" \u00BB ");
+const QString kCaptionSeparator = QStringLiteral(" \u00BB ");
 
 // Web search engines: item name, caption and the setting holding the address prefix (none for
 // the PHP site, whose address is fixed).
@@ -154,7 +149,7 @@ TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingA
             [this] { FMatching->JumpToMatchingBrace(); });
     FCaseMenu = m->addMenu(tr("Character Case"));
     FCaseMenu->menuAction()->setObjectName(cmd::EditPopupCaseOptions);
-    FCaseSelected = FCaseMenu->addMenu(msg(TMsg::lblSelectedText));
+    FCaseSelected = FCaseMenu->addMenu(TfrmConstants::Text(TMsg::lblSelectedText));
     addItem(FCaseSelected, cmd::EditPopupCaseSelUpper, tr("Uppercase"),
             [this] { ChangeCase(true, false); });
     addItem(FCaseSelected, cmd::EditPopupCaseSelLower, tr("Lowercase"),
@@ -176,7 +171,7 @@ TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingA
             [this] { forward(cmd::btn_case_all_html_lowercase); });
     connect(FCaseMenu, &QMenu::aboutToShow, this,
             [this] { FCaseSelected->setEnabled(FEditor->hasSelectedText()); });
-    FSnippetMenu = m->addMenu(msg(TMsg::lblCodeSnippet));
+    FSnippetMenu = m->addMenu(TfrmConstants::Text(TMsg::lblCodeSnippet));
     FSnippetMenu->setObjectName(cmd::EditPopupMakeSnippet);
     FSnippetMenu->menuAction()->setObjectName(cmd::EditPopupMakeSnippet);
     static const char *const snippetItems[][2] = {
@@ -297,17 +292,20 @@ void TDocumentContextMenu::EditPopupPopup()
         Item(cmd::btn_jumptodeclaration)->setEnabled(!word.isEmpty());
     }
     Item(cmd::EditPopupLookupPHP)
-        ->setText(word.isEmpty() ? msg(TMsg::lblPHPManual)
-                                 : word + kSeparator + msg(TMsg::lblPHPManual));
+        ->setText(word.isEmpty()
+                      ? TfrmConstants::Text(TMsg::lblPHPManual)
+                      : word + kCaptionSeparator + TfrmConstants::Text(TMsg::lblPHPManual));
     const QString subject =
-        selection ? QStringLiteral("[") + msg(TMsg::lblSelectedText) + QStringLiteral("]") : word;
-    FSnippetMenu->menuAction()->setText(selection ? subject + kSeparator + msg(TMsg::lblCodeSnippet)
-                                        : word.isEmpty()
-                                            ? msg(TMsg::lblCodeSnippet)
-                                            : word + kSeparator + msg(TMsg::lblSnippet));
+        selection
+            ? QStringLiteral("[") + TfrmConstants::Text(TMsg::lblSelectedText) + QStringLiteral("]")
+            : word;
+    FSnippetMenu->menuAction()->setText(
+        selection        ? subject + kCaptionSeparator + TfrmConstants::Text(TMsg::lblCodeSnippet)
+        : word.isEmpty() ? TfrmConstants::Text(TMsg::lblCodeSnippet)
+                         : word + kCaptionSeparator + TfrmConstants::Text(TMsg::lblSnippet));
     for (int i = 0; i < FSearchItems.size(); ++i) {
         const QString plain = tr(kSearchEngines[i].caption);
-        FSearchItems[i]->setText(subject.isEmpty() ? plain : subject + kSeparator + plain);
+        FSearchItems[i]->setText(subject.isEmpty() ? plain : subject + kCaptionSeparator + plain);
     }
     Item(cmd::itemWordwrap)->setChecked(FEditor->wrapMode() != QsciScintilla::WrapNone);
     Item(cmd::Edit_Keylock)->setChecked(FEditor->isReadOnly());
@@ -531,7 +529,8 @@ void TDocumentContextMenu::InsertInlineItem(int kind)
                                            "edt_bug_php_prefix.Text", "edt_bug_html_prefix.Text"};
     if (kind < 0 || kind > 3)
         return;
-    const QString header = kind < 2 ? msg(TMsg::lblInlineTodo) : msg(TMsg::lblInlineBug);
+    const QString header = kind < 2 ? TfrmConstants::Text(TMsg::lblInlineTodo)
+                                    : TfrmConstants::Text(TMsg::lblInlineBug);
     QString comment = FEditor->selectedText();
     const bool ok = AskComment ? AskComment(header, &comment) : [&] {
         bool accepted = false;
@@ -600,7 +599,7 @@ void TDocumentContextMenu::MakeSnippet(const QString &category)
 
 void TDocumentContextMenu::actSnippet()
 {
-    QString name = msg(TMsg::lblSnippetUntitled);
+    QString name = TfrmConstants::Text(TMsg::lblSnippetUntitled);
     QString text = FEditor->selectedText();
     // The dialog is the snippet panel's.
     const bool ok = AskSnippet && AskSnippet(&name, &text);
@@ -612,7 +611,7 @@ void TDocumentContextMenu::actSnippet()
         QString error;
         if (!file.isEmpty() && SnippetFolder &&
             !SaveSnippetsXml(*list, SnippetFolder(), file, &error))
-            QMessageBox::warning(FEditor, msg(TMsg::lblSnippet), error);
+            QMessageBox::warning(FEditor, TfrmConstants::Text(TMsg::lblSnippet), error);
     }
     if (list)
         std::sort(list->begin(), list->end(), [](const QStringList &a, const QStringList &b) {

@@ -13,14 +13,14 @@
 
 namespace {
 
-struct TItemRow
+struct THighlighterItemRow
 {
     const char *name;
     const char *caption;
 };
 
 // Highlighter items in menu order; the SQL submenu sits between C# and Python.
-const TItemRow kItemsBeforeSql[] = {
+const THighlighterItemRow kItemsBeforeSql[] = {
     {cmd::SyntaxItemMulti2,
      QT_TRANSLATE_NOOP("TDocumentHighlighterMenu", "Intelligent highlighting")},
     {cmd::SyntaxItemPHP, "PHP"},
@@ -34,12 +34,12 @@ const TItemRow kItemsBeforeSql[] = {
     {cmd::SyntaxItemJava, "Java"},
     {cmd::SyntaxItemCSharp, "C#"},
 };
-const TItemRow kItemsAfterSql[] = {
+const THighlighterItemRow kItemsAfterSql[] = {
     {cmd::SyntaxItemPython, "Python"},
     {cmd::SyntaxItemRuby, "Ruby"},
     {cmd::SyntaxItemNone, QT_TRANSLATE_NOOP("TDocumentHighlighterMenu", "No syntax")},
 };
-const TItemRow kSqlDialects[] = {
+const THighlighterItemRow kSqlDialects[] = {
     {cmd::SyntaxItemSQL_Standard, "Standard"}, {cmd::SyntaxItemSQL_MYSQL, "MySQL"},
     {cmd::SyntaxItemSQL_MSSQL2K, "MSSQL 2K"},  {cmd::SyntaxItemSQL_MSSQL7, "MSSQL 7"},
     {cmd::SyntaxItemSQL_Ingres, "Ingres"},     {cmd::SyntaxItemSQL_Interbase6, "Interbase 6"},
@@ -53,7 +53,7 @@ const QStringList kHtmlVersions = {
     QStringLiteral("XHTML 1.0 Transitional"), QStringLiteral("XHTML 1.0 Frameset")};
 const QStringList kCssVersions = {QStringLiteral("CSS 1"), QStringLiteral("CSS 2")};
 
-void setBold(QAction *action, bool bold)
+void setActionBold(QAction *action, bool bold)
 {
     QFont font = action->font();
     font.setBold(bold);
@@ -80,7 +80,7 @@ TDocumentHighlighterMenu::TDocumentHighlighterMenu(QToolBar *toolbar,
             ChooseItem(cmd::SyntaxItemMulti2);
     });
 
-    for (const TItemRow &row : kItemsBeforeSql)
+    for (const THighlighterItemRow &row : kItemsBeforeSql)
         addItem(PopupEditorHighlighters, row.name, tr(row.caption));
     FSqlMenu = PopupEditorHighlighters->addMenu(QStringLiteral("SQL "));
     FSqlMenu->setObjectName(cmd::SyntaxItemSQL_Menu);
@@ -101,7 +101,7 @@ TDocumentHighlighterMenu::TDocumentHighlighterMenu(QToolBar *toolbar,
                 ChooseSqlDialect(d);
         });
     }
-    for (const TItemRow &row : kItemsAfterSql)
+    for (const THighlighterItemRow &row : kItemsAfterSql)
         addItem(PopupEditorHighlighters, row.name, tr(row.caption));
     PopupEditorHighlighters->addSeparator();
     QAction *configure = PopupEditorHighlighters->addAction(tr("Configure highlighters..."));
@@ -111,7 +111,7 @@ TDocumentHighlighterMenu::TDocumentHighlighterMenu(QToolBar *toolbar,
             Configure();
     });
     // A new window: no item checked, the PHP item bold.
-    setBold(Item(cmd::SyntaxItemPHP), true);
+    setActionBold(Item(cmd::SyntaxItemPHP), true);
 
     btn_syntax = new TElidedToolButton(toolbar);
     btn_syntax->setObjectName(cmd::btn_syntax);
@@ -167,10 +167,10 @@ void TDocumentHighlighterMenu::ItemChosen(const QString &itemName, int buttonWid
         btn_syntax->setMinimumWidth(buttonWidth);
     for (QAction *item : FGroup->actions()) {
         item->setChecked(item == chosen);
-        setBold(item, item == chosen);
+        setActionBold(item, item == chosen);
     }
     // The intelligent item is bold in both its forms.
-    setBold(Item(cmd::SyntaxItemMulti), name == cmd::SyntaxItemMulti2);
+    setActionBold(Item(cmd::SyntaxItemMulti), name == cmd::SyntaxItemMulti2);
     actSetSyntax();
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 using SB = QsciScintillaBase;
 
-QString leadingBlanks(const QString &line)
+QString leadingSpacesAndTabs(const QString &line)
 {
     int i = 0;
     while (i < line.size() && (line.at(i) == QLatin1Char(' ') || line.at(i) == QLatin1Char('\t')))
@@ -212,14 +212,14 @@ void TDocumentOptions::EditorCommandHook(int character)
         if (line > 0) {
             const QString above = WithoutLineBreak(editor()->text(line - 1)).toString();
             const QString current = WithoutLineBreak(editor()->text(line)).toString();
-            const QString stripped = current.mid(leadingBlanks(current).size());
+            const QString stripped = current.mid(leadingSpacesAndTabs(current).size());
             const bool closing = stripped.startsWith(QLatin1Char('}'));
             QString trimmedAbove = above;
             while (!trimmedAbove.isEmpty() && trimmedAbove.back().isSpace())
                 trimmedAbove.chop(1);
             if (trimmedAbove.endsWith(QLatin1Char('{'))) {
                 editor()->beginUndoAction();
-                const QString indent = leadingBlanks(above);
+                const QString indent = leadingSpacesAndTabs(above);
                 const QByteArray indentBytes = indent.toUtf8();
                 const QByteArray newText = (indent + stripped).toUtf8();
                 const long lineStart = editor()->SendScintilla(SB::SCI_POSITIONFROMLINE, line);

@@ -8,7 +8,7 @@
 namespace {
 
 // The line's text without its line break.
-QString lineText(QsciScintilla *editor, int line)
+QString lineWithoutBreaks(QsciScintilla *editor, int line)
 {
     QString text = editor->text(line);
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
@@ -46,7 +46,7 @@ bool TEditorAutoCorrect::AutoCorrectAll()
     FEditor->endUndoAction();
     // The caret stays where it was, as far as its line now reaches.
     line = qMin(line, qMax(FEditor->lines() - 1, 0));
-    index = qMin(index, int(lineText(FEditor, line).size()));
+    index = qMin(index, int(lineWithoutBreaks(FEditor, line).size()));
     FEditor->setCursorPosition(line, index);
     FEditor->setFirstVisibleLine(firstVisible);
     return true;
@@ -58,7 +58,7 @@ bool TEditorAutoCorrect::CorrectWordBeforeCaret()
         return false;
     int line = 0, index = 0;
     FEditor->getCursorPosition(&line, &index);
-    const QString before = lineText(FEditor, line).left(index);
+    const QString before = lineWithoutBreaks(FEditor, line).left(index);
     qsizetype start = 0;
     QString replacement;
     if (!AutoCorrectWordBefore(before, Items, Options, &start, &replacement))

@@ -211,13 +211,13 @@ const TStockTable kStockTables[] = {
     {stUri, TSchemeDefaults::Uri, kUriMap, std::size(kUriMap)},
 };
 
-struct TItemRow
+struct TStockItemRow
 {
     const char *item;
     TStockLanguage stock;
 };
 
-const TItemRow kStockItems[] = {
+const TStockItemRow kStockItems[] = {
     {cmd::SyntaxItemXML, stXml},       {cmd::SyntaxItemSQL, stSql},
     {cmd::SyntaxItemPerl, stPerl},     {cmd::SyntaxItemJava, stJava},
     {cmd::SyntaxItemCSharp, stCSharp}, {cmd::SyntaxItemVB, stVb},
@@ -278,7 +278,7 @@ TMainHighlighters::~TMainHighlighters() = default;
 
 TStockLanguage TMainHighlighters::StockLanguageOf(const QString &itemName)
 {
-    for (const TItemRow &row : kStockItems) {
+    for (const TStockItemRow &row : kStockItems) {
         if (itemName == QLatin1String(row.item))
             return row.stock;
     }

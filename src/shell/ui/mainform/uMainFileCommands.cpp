@@ -24,12 +24,7 @@
 
 namespace {
 
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
-QAction *addItem(QMenu *menu, const char *name, const QString &caption)
+QAction *addFileMenuItem(QMenu *menu, const char *name, const QString &caption)
 {
     QAction *action = new QAction(caption, menu);
     action->setObjectName(QLatin1String(name));
@@ -76,14 +71,14 @@ void TMainFileCommands::CreateFileCommands()
         {cmd::FileFormatUnix, QT_TR_NOOP("Unix")},
         {cmd::FileFormatMac, QT_TR_NOOP("Mac")}};
     for (int code = 0; code < 3; ++code) {
-        QAction *item = addItem(format, formats[code].first, tr(formats[code].second));
+        QAction *item = addFileMenuItem(format, formats[code].first, tr(formats[code].second));
         item->setCheckable(true);
         formatGroup->addAction(item);
         FForm->Binder()->Bind(item, this, [this, code] { FileFormatClick(code); });
     }
     format->addSeparator();
     QAction *configureFormat =
-        addItem(format, cmd::brnFileFormatConfigure, tr("Configure File Format..."));
+        addFileMenuItem(format, cmd::brnFileFormatConfigure, tr("Configure File Format..."));
 
     QMenu *encoding = new QMenu(tr("File Encoding"), file);
     encoding->setObjectName(cmd::MenuItemFileEncoding);
@@ -94,7 +89,7 @@ void TMainFileCommands::CreateFileCommands()
         {cmd::btn_encoding_utf16le, QT_TR_NOOP("UTF-16 LE"), seUTF16LE},
         {cmd::btn_encoding_utf16be, QT_TR_NOOP("UTF-16 BE"), seUTF16BE}};
     for (const auto &[name, caption, code] : encodings) {
-        QAction *item = addItem(encoding, name, tr(caption));
+        QAction *item = addFileMenuItem(encoding, name, tr(caption));
         item->setCheckable(true);
         encodingGroup->addAction(item);
         const int value = code;
@@ -104,12 +99,12 @@ void TMainFileCommands::CreateFileCommands()
         });
     }
     encoding->addSeparator();
-    QAction *bom = addItem(encoding, cmd::btn_encoding_BOM, tr("Save with BOM"));
+    QAction *bom = addFileMenuItem(encoding, cmd::btn_encoding_BOM, tr("Save with BOM"));
     bom->setCheckable(true);
     FForm->Binder()->Bind(bom, this, &TMainFileCommands::EncodingBomClick);
     encoding->addSeparator();
     QAction *configureEncoding =
-        addItem(encoding, cmd::brnFileEncodingConfigure, tr("Configure File Encoding..."));
+        addFileMenuItem(encoding, cmd::brnFileEncodingConfigure, tr("Configure File Encoding..."));
     for (QAction *configure : {configureFormat, configureEncoding}) {
         FForm->Binder()->Bind(configure, this, [this] {
             if (QAction *preferences = FForm->findChild<QAction *>(cmd::MenuItemOptionsPreferences))
@@ -205,8 +200,8 @@ void TMainFileCommands::MenuItemFileRevertClick()
     TMainChildForm *window = FForm->ActiveDocument();
     if (!window)
         return;
-    const QString text =
-        msg(TMsg::lblRevertFile) + QStringLiteral(": \"") + window->FFileName + QLatin1Char('"');
+    const QString text = TfrmConstants::Text(TMsg::lblRevertFile) + QStringLiteral(": \"") +
+                         window->FFileName + QLatin1Char('"');
     if (QMessageBox::question(FForm, TfrmConstants::ProgramTitle(), text,
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
@@ -226,13 +221,15 @@ void TMainFileCommands::MenuItemFileRenameClick()
         return;
     const QString oldPath = window->FFileName;
     if (window->FIsRemote || !QFileInfo(oldPath).isAbsolute() || !QFileInfo(oldPath).isFile()) {
-        QMessageBox::critical(FForm, TfrmConstants::ProgramTitle(), msg(TMsg::lblRenameError));
+        QMessageBox::critical(FForm, TfrmConstants::ProgramTitle(),
+                              TfrmConstants::Text(TMsg::lblRenameError));
         return;
     }
     bool ok = false;
     const QString name =
-        QInputDialog::getText(FForm, msg(TMsg::lblRenameFileCaption), msg(TMsg::lblRenameFile),
-                              QLineEdit::Normal, GetFileName(oldPath), &ok)
+        QInputDialog::getText(FForm, TfrmConstants::Text(TMsg::lblRenameFileCaption),
+                              TfrmConstants::Text(TMsg::lblRenameFile), QLineEdit::Normal,
+                              GetFileName(oldPath), &ok)
             .trimmed();
     if (!ok || name == GetFileName(oldPath))
         return;
@@ -244,7 +241,7 @@ void TMainFileCommands::MenuItemFileRenameClick()
     }
     const QString newPath = QFileInfo(oldPath).absolutePath() + QLatin1Char('/') + name;
     if (QFileInfo::exists(newPath) || QFileInfo(newPath).isSymLink()) {
-        QMessageBox::critical(FForm, QString(), msg(TMsg::lblRenameAlreadyExists));
+        QMessageBox::critical(FForm, QString(), TfrmConstants::Text(TMsg::lblRenameAlreadyExists));
         return;
     }
     // A modified document is offered for saving first; keeping it open stops the rename.
@@ -252,7 +249,8 @@ void TMainFileCommands::MenuItemFileRenameClick()
     if (!window->close() || FForm->FCloseCancelled)
         return;
     if (!QFile::rename(oldPath, newPath)) {
-        QMessageBox::critical(FForm, TfrmConstants::ProgramTitle(), msg(TMsg::lblRenameError));
+        QMessageBox::critical(FForm, TfrmConstants::ProgramTitle(),
+                              TfrmConstants::Text(TMsg::lblRenameError));
         FForm->OpenDocument(oldPath);
         return;
     }

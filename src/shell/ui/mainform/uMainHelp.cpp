@@ -36,7 +36,7 @@ namespace {
 const QByteArray kScheme = QByteArrayLiteral("chm");
 const QString kHost = QStringLiteral("manual");
 
-QString setting(const TMainForm *form, const char *name)
+QString panelSetting(const TMainForm *form, const char *name)
 {
     return form->Settings().Text(QLatin1String(name));
 }
@@ -156,7 +156,7 @@ THelpPanel::THelpPanel(TMainForm *mainForm) : QWidget(mainForm), FMainForm(mainF
     // As in the Help menu: the page items need the manual to exist (one that cannot be used
     // still lets them show the notice).
     connect(PopupMenuPanelManual, &QMenu::aboutToShow, this, [this, pageItems] {
-        const bool exists = QFileInfo::exists(setting(FMainForm, "edtHelpPHP.Text"));
+        const bool exists = QFileInfo::exists(panelSetting(FMainForm, "edtHelpPHP.Text"));
         for (QAction *item : pageItems)
             item->setEnabled(exists);
     });
@@ -199,7 +199,7 @@ QWidget *THelpPanel::BrowserHelpPHP()
 
 THelpPanel::TManualKind THelpPanel::ManualKind() const
 {
-    const QString path = setting(FMainForm, "edtHelpPHP.Text");
+    const QString path = panelSetting(FMainForm, "edtHelpPHP.Text");
     if (path.isEmpty())
         return mkNone;
     const QFileInfo info(path);
@@ -214,13 +214,13 @@ THelpPanel::TManualKind THelpPanel::ManualKind() const
 
 QUrl THelpPanel::PageAddress(const QString &page) const
 {
-    const QString language = setting(FMainForm, "selPHPLanguage.Text");
+    const QString language = panelSetting(FMainForm, "selPHPLanguage.Text");
     const bool extended =
         FMainForm->Settings().Checked(QStringLiteral("chk_extended_phpmanual.Checked"));
     const QString inFile = PhpManualPagePath(PhpManualPageName(page), language, extended);
     switch (ManualKind()) {
     case mkFolder: {
-        const QString path = QDir(setting(FMainForm, "edtHelpPHP.Text")).filePath(inFile);
+        const QString path = QDir(panelSetting(FMainForm, "edtHelpPHP.Text")).filePath(inFile);
         return QFileInfo(path).isFile() ? QUrl::fromLocalFile(path) : QUrl();
     }
     case mkChm:

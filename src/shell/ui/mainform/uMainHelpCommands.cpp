@@ -27,12 +27,7 @@
 
 namespace {
 
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
-QString setting(const TMainForm *form, const char *name)
+QString helpSetting(const TMainForm *form, const char *name)
 {
     return form->Settings().Text(QLatin1String(name));
 }
@@ -71,7 +66,7 @@ bool manualAtHand(TMainForm *form)
     return kind != THelpPanel::mkNone && kind != THelpPanel::mkMissing;
 }
 
-QAction *addItem(QMenu *menu, const char *name, const QString &caption, QAction *before)
+QAction *insertHelpItem(QMenu *menu, const char *name, const QString &caption, QAction *before)
 {
     auto *action = new QAction(caption, menu);
     action->setObjectName(QLatin1String(name));
@@ -121,7 +116,7 @@ void TMainHelpCommands::actPHPManualEx()
     // No help viewer addresses a topic inside a CHM file here: the file itself is handed to the
     // desktop's viewer; a folder's page or the online page goes to the web browser.
     if (kind == THelpPanel::mkChm || kind == THelpPanel::mkUnusable) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(setting(FForm, "edtHelpPHP.Text")));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(helpSetting(FForm, "edtHelpPHP.Text")));
         return;
     }
     const QUrl address = FForm->HelpPanel()->PageAddress(page);
@@ -153,14 +148,15 @@ void TMainHelpCommands::CreateHelpMenu()
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         Q_UNUSED(form);
     };
-    QAction *helpItem = addItem(help, cmd::MenuItemHelpHelp, tr("&Help..."), about);
+    QAction *helpItem = insertHelpItem(help, cmd::MenuItemHelpHelp, tr("&Help..."), about);
     form->Binder()->Bind(helpItem, form, [form, openFile] {
         const QString manual =
             TMainForm::ProgramFolder() + QStringLiteral("Help/Tarvelo2008_manual.chm");
         if (QFileInfo(manual).isFile())
             openFile(manual);
         else
-            QMessageBox::warning(form, form->windowTitle(), msg(TMsg::lblNoHelpFound));
+            QMessageBox::warning(form, form->windowTitle(),
+                                 TfrmConstants::Text(TMsg::lblNoHelpFound));
     });
     help->insertSeparator(about);
 
@@ -175,12 +171,12 @@ void TMainHelpCommands::CreateHelpMenu()
     QAction *phpManual = php->addAction(tr("&PHP Manual..."));
     phpManual->setObjectName(cmd::ItemHelpPHP);
     form->Binder()->Bind(phpManual, form, [form, openFile] {
-        const QString path = setting(form, "edtHelpPHP.Text");
+        const QString path = helpSetting(form, "edtHelpPHP.Text");
         if (!path.isEmpty() && QFileInfo::exists(path)) {
             openFile(path);
             return;
         }
-        QMessageBox::critical(form, form->windowTitle(), msg(TMsg::lblNoHelpFound));
+        QMessageBox::critical(form, form->windowTitle(), TfrmConstants::Text(TMsg::lblNoHelpFound));
         form->ShowPreferencesPage(QStringLiteral("phpmanual"));
     });
     QAction *lookup = php->addAction(tr("Lookup Function"));
@@ -208,7 +204,7 @@ void TMainHelpCommands::CreateHelpMenu()
         item->setObjectName(QLatin1String(name));
         const QString pageName = QLatin1String(page);
         form->Binder()->Bind(item, form, [form, pageName] {
-            const QString path = setting(form, "edtHelpPHP.Text");
+            const QString path = helpSetting(form, "edtHelpPHP.Text");
             if (QFileInfo::exists(path))
                 form->OpenPhpManualPage(pageName);
         });
@@ -235,9 +231,10 @@ void TMainHelpCommands::CreateHelpMenu()
         item->setObjectName(QLatin1String(name));
         const char *settingKey = key;
         form->Binder()->Bind(item, form, [form, openFile, settingKey] {
-            const QString path = setting(form, settingKey);
+            const QString path = helpSetting(form, settingKey);
             if (path.isEmpty()) {
-                QMessageBox::critical(form, form->windowTitle(), msg(TMsg::lblNoHelpFound));
+                QMessageBox::critical(form, form->windowTitle(),
+                                      TfrmConstants::Text(TMsg::lblNoHelpFound));
                 form->ShowPreferencesPage(QStringLiteral("phpmanual"));
             } else if (QFileInfo(path).isFile()) {
                 openFile(path);
@@ -252,7 +249,7 @@ void TMainHelpCommands::CreateHelpMenu()
                      true},
           std::tuple{cmd::MenuItemHelpHomepage, QT_TRANSLATE_NOOP("TMainForm", "Visit Website..."),
                      false}}) {
-        QAction *item = addItem(help, name, tr(caption), about);
+        QAction *item = insertHelpItem(help, name, tr(caption), about);
         const QString address =
             contact ? WebSiteContactPage() : QString::fromLatin1(WebSiteAddress);
         form->Binder()->Bind(item, form, [address] { ShellOpen(address); });
@@ -262,15 +259,16 @@ void TMainHelpCommands::CreateHelpMenu()
     // Captions follow the word at the caret; the page items need the manual file.
     QObject::connect(help, &QMenu::aboutToShow, form, [form, lookup] {
         if (form->ActiveDocument())
-            lookup->setText(msg(TMsg::lblHelpPHP1) + QStringLiteral(": \"") + wordAtCaret(form) +
-                            QStringLiteral("\" ") + msg(TMsg::lblHelpPHP2));
+            lookup->setText(TfrmConstants::Text(TMsg::lblHelpPHP1) + QStringLiteral(": \"") +
+                            wordAtCaret(form) + QStringLiteral("\" ") +
+                            TfrmConstants::Text(TMsg::lblHelpPHP2));
     });
     QObject::connect(php, &QMenu::aboutToShow, form, [form, lookup, pageItems] {
         const bool document = form->ActiveDocument() != nullptr;
         lookup->setEnabled(document);
         if (document)
             lookup->setText(wordAtCaret(form) + QStringLiteral(" \u00BB PHP Manual"));
-        const bool exists = QFileInfo::exists(setting(form, "edtHelpPHP.Text"));
+        const bool exists = QFileInfo::exists(helpSetting(form, "edtHelpPHP.Text"));
         for (QAction *item : pageItems)
             item->setEnabled(exists);
     });

@@ -95,14 +95,14 @@ QString trMain(const char *text)
     return QCoreApplication::translate("TMainForm", text);
 }
 
-QAction *addItem(QMenu *menu, const QString &name, const QString &caption)
+QAction *addMainMenuItem(QMenu *menu, const QString &name, const QString &caption)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
     return action;
 }
 
-QMenu *addSubmenu(QMenu *parent, const QString &name, const QString &caption)
+QMenu *addMainSubmenu(QMenu *parent, const QString &name, const QString &caption)
 {
     QMenu *menu = parent->addMenu(caption);
     menu->setObjectName(name);
@@ -227,13 +227,13 @@ void TMainMenus::CreateMenus()
                 menu->setObjectName(name);
                 menu->menuAction()->setObjectName(name);
             } else {
-                menu = addSubmenu(stack.last(), name, trMain(row.caption));
+                menu = addMainSubmenu(stack.last(), name, trMain(row.caption));
             }
             stack.append(menu);
             break;
         }
         case mrItem:
-            addItem(stack.last(), name, trMain(row.caption));
+            addMainMenuItem(stack.last(), name, trMain(row.caption));
             break;
         }
     }
@@ -281,42 +281,42 @@ void TMainMenus::CreateMenus()
 
 void TMainMenus::CreateViewMenu(QMenu *view)
 {
-    FToolbarsMenu = addSubmenu(view, cmd::MenuItemOptionsToolbars, tr("&Toolbars"));
-    FToolPanelsMenu = addSubmenu(view, cmd::btnViewToolPanels, tr("Tool &Panels"));
+    FToolbarsMenu = addMainSubmenu(view, cmd::MenuItemOptionsToolbars, tr("&Toolbars"));
+    FToolPanelsMenu = addMainSubmenu(view, cmd::btnViewToolPanels, tr("Tool &Panels"));
     for (const TPanelRow &row : kToolPanels) {
         const QString itemName = QString::fromLatin1(row.item);
-        QAction *item = addItem(FToolPanelsMenu, itemName, trMain(row.caption));
+        QAction *item = addMainMenuItem(FToolPanelsMenu, itemName, trMain(row.caption));
         item->setCheckable(true);
         item->setProperty("tvWindow", QString::fromLatin1(row.window));
         FForm->Binder()->Bind(item, this, [this, itemName] { ToggleToolPanel(itemName); });
     }
     connect(FToolPanelsMenu, &QMenu::aboutToShow, this, &TMainMenus::btnViewToolPanelsPopup);
 
-    QMenu *pageView = addSubmenu(view, cmd::btnPageView, tr("Page View"));
+    QMenu *pageView = addMainSubmenu(view, cmd::btnPageView, tr("Page View"));
     auto *pageGroup = new QActionGroup(pageView);
     for (const auto &[name, caption] :
          {std::pair{cmd::btnPageViewEdit, QT_TR_NOOP("Edit")},
           std::pair{cmd::btnPageViewPHP, QT_TR_NOOP("PHP | Run")},
           std::pair{cmd::btnPageViewHTML, QT_TR_NOOP("HTML | Preview")},
           std::pair{cmd::btnPageViewLocalhost, QT_TR_NOOP("Localhost")}}) {
-        QAction *item = addItem(pageView, QString::fromLatin1(name), tr(caption));
+        QAction *item = addMainMenuItem(pageView, QString::fromLatin1(name), tr(caption));
         item->setCheckable(true);
         pageGroup->addAction(item);
     }
-    addItem(pageView, cmd::btnPageViewDebug, tr("PHP | Debug"))->setCheckable(true);
+    addMainMenuItem(pageView, cmd::btnPageViewDebug, tr("PHP | Debug"))->setCheckable(true);
     connect(view, &QMenu::aboutToShow, this, [this, pageView] {
         pageView->menuAction()->setEnabled(!FForm->FMdiArea->subWindowList().isEmpty());
     });
 
     view->addSeparator();
-    QMenu *ui = addSubmenu(view, cmd::MenuItemUserInterface, tr("&User Interface"));
+    QMenu *ui = addMainSubmenu(view, cmd::MenuItemUserInterface, tr("&User Interface"));
     FForm->FThemes->CreateUserInterfaceMenu(ui);
-    FForm->Binder()->Bind(addItem(view, cmd::btnViewLayoutManager, tr("Layout Manager...")),
+    FForm->Binder()->Bind(addMainMenuItem(view, cmd::btnViewLayoutManager, tr("Layout Manager...")),
                           FForm->FLayouts, &TDockLayouts::btnViewLayoutManagerClick);
-    addSubmenu(view, cmd::submenuLanguages, tr("Languages"));
+    addMainSubmenu(view, cmd::submenuLanguages, tr("Languages"));
     view->addSeparator();
-    FForm->Binder()->Bind(addItem(view, cmd::btnViewCustomize, tr("Customize...")), FForm->FThemes,
-                          &TMainThemes::ShowCustomizer);
+    FForm->Binder()->Bind(addMainMenuItem(view, cmd::btnViewCustomize, tr("Customize...")),
+                          FForm->FThemes, &TMainThemes::ShowCustomizer);
 }
 
 void TMainMenus::btnViewToolPanelsPopup()
@@ -356,7 +356,8 @@ void TMainMenus::FillToolbarMenu(QMenu *menu, bool viewMenu)
         if (!itemName)
             continue;
         QToolBar *toolbar = FForm->findChild<QToolBar *>(QString::fromLatin1(row.name));
-        QAction *item = addItem(menu, QString::fromLatin1(itemName), trMain(row.menuCaption));
+        QAction *item =
+            addMainMenuItem(menu, QString::fromLatin1(itemName), trMain(row.menuCaption));
         item->setCheckable(true);
         FForm->Binder()->Bind(item, toolbar, [toolbar](bool checked) {
             // The check mark flipped with the click: it now says what the toolbar should be.
@@ -365,8 +366,8 @@ void TMainMenus::FillToolbarMenu(QMenu *menu, bool viewMenu)
     }
     menu->addSeparator();
     QAction *customize =
-        addItem(menu, QString::fromLatin1(viewMenu ? cmd::SpTBXItem65 : cmd::SpTBXItem1),
-                tr("Customize..."));
+        addMainMenuItem(menu, QString::fromLatin1(viewMenu ? cmd::SpTBXItem65 : cmd::SpTBXItem1),
+                        tr("Customize..."));
     FForm->Binder()->Bind(customize, FForm->FThemes, &TMainThemes::ShowCustomizer);
     connect(menu, &QMenu::aboutToShow, this, [this, menu, viewMenu] {
         for (const TToolbarRow &row : kToolbars) {
@@ -458,8 +459,8 @@ void TMainMenus::CreateLayoutToolbar(QToolBar *toolbar)
 
     auto *layoutMenu = new QMenu(tr("Desktop Layout"), toolbar);
     layoutMenu->setObjectName(cmd::tLayoutSave);
-    QAction *save = addItem(layoutMenu, cmd::btn_layout_save, tr("Save Layout"));
-    QAction *remove = addItem(layoutMenu, cmd::btn_layout_delete, tr("Delete Layout"));
+    QAction *save = addMainMenuItem(layoutMenu, cmd::btn_layout_save, tr("Save Layout"));
+    QAction *remove = addMainMenuItem(layoutMenu, cmd::btn_layout_delete, tr("Delete Layout"));
     FForm->Binder()->Bind(save, FForm->FLayouts, &TDockLayouts::btn_layout_saveClick);
     FForm->Binder()->Bind(remove, FForm->FLayouts, &TDockLayouts::btn_layout_deleteClick);
     connect(layoutMenu, &QMenu::aboutToShow, this, [this, remove] {

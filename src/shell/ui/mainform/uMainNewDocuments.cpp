@@ -214,7 +214,7 @@ namespace {
 constexpr int kKindImage = 8;
 constexpr int kGroupImage = 9;
 constexpr int kImageRole = Qt::UserRole;
-constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kKindKeyRole = Qt::UserRole + 1;
 
 struct TNewDocumentKind
 {
@@ -257,7 +257,7 @@ QTreeWidgetItem *addKindNode(QTreeWidget *tree, QTreeWidgetItem *parent, const c
     auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     node->setText(0, QCoreApplication::translate("TMainForm", caption));
     node->setData(0, kImageRole, image);
-    node->setData(0, kKeyRole, QString::fromLatin1(caption));
+    node->setData(0, kKindKeyRole, QString::fromLatin1(caption));
     return node;
 }
 
@@ -337,7 +337,7 @@ TMainChildForm *TMainNewDocuments::actNewDocumentTreeRunExecute()
     const QList<QTreeWidgetItem *> selected = NewDocumentTreeview->selectedItems();
     if (selected.isEmpty() || selected.first()->data(0, kImageRole).toInt() != kKindImage)
         return nullptr;
-    const QString key = selected.first()->data(0, kKeyRole).toString();
+    const QString key = selected.first()->data(0, kKindKeyRole).toString();
     if (key == QLatin1String("PHP"))
         return NewPHP();
     if (key == QLatin1String("HTML"))

@@ -27,12 +27,7 @@
 
 namespace {
 
-QString msg(TMsg key)
-{
-    return TfrmConstants::Text(key);
-}
-
-void setBold(QTreeWidgetItem *item, bool bold)
+void setRecentItemBold(QTreeWidgetItem *item, bool bold)
 {
     if (!item)
         return;
@@ -87,8 +82,8 @@ void TMainRecentFiles::CreateRecentFilesCommands()
     connect(StartRecent, &QTreeWidget::itemActivated, this, [this] { actOpenRecent(); });
     connect(StartRecent, &QTreeWidget::currentItemChanged, this,
             [](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
-                setBold(previous, false);
-                setBold(current, true);
+                setRecentItemBold(previous, false);
+                setRecentItemBold(current, true);
             });
     auto *popup = new QMenu(StartRecent);
     popup->setObjectName(cmd::popup_recentfiles);
@@ -128,7 +123,7 @@ void TMainRecentFiles::MRU_ListClick(const QString &entry)
     if (FForm->OpenDocument(entry, FileExtension(entry), true))
         return;
     QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
-                         entry + QLatin1Char(' ') + msg(TMsg::lblFileDoNotExits));
+                         entry + QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblFileDoNotExits));
     RemoveRecentFile(&FForm->SessionFiles().Mru, entry);
     actLoadMRU();
 }
@@ -158,7 +153,8 @@ void TMainRecentFiles::actOpenRecent()
             continue;
         if (!IsRemoteDocumentName(entry))
             QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
-                                 entry + QLatin1Char(' ') + msg(TMsg::lblFileDoNotExits));
+                                 entry + QLatin1Char(' ') +
+                                     TfrmConstants::Text(TMsg::lblFileDoNotExits));
         RemoveRecentFile(&FForm->SessionFiles().Mru, entry);
         delete node;
     }
@@ -166,7 +162,8 @@ void TMainRecentFiles::actOpenRecent()
 
 void TMainRecentFiles::ClearRecentFiles()
 {
-    if (QMessageBox::question(FForm, TfrmConstants::ProgramTitle(), msg(TMsg::lblClearMRU),
+    if (QMessageBox::question(FForm, TfrmConstants::ProgramTitle(),
+                              TfrmConstants::Text(TMsg::lblClearMRU),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         FForm->SessionFiles().Mru.clear();
     actLoadMRU();
