@@ -2,12 +2,13 @@
 
 #include "codeintel/ProjectFilter.h"
 #include "shell/uDocumentText.h"
+#include "shell/uDocumentWriter.h"
+#include "shell/uFileStamp.h"
 #include "workspace/uSearchMethods.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -68,6 +69,27 @@ bool isSkippedFolder(const QString &name)
            name.compare(QLatin1String(".svn"), Qt::CaseInsensitive) == 0;
 }
 
+// What a file of replace all looked like when it was read: its stamp (taken before reading), the
+// number of bytes read and the file its name led to.
+struct TReadFileState
+{
+    TFileStamp Stamp;
+    qint64 BytesRead = 0;
+    QString Target;
+};
+
+// Why the file may not be written back now; empty when it may. Another program's write since
+// the read changes the file's time or size, or puts another file (or a link) in its place.
+QString writeBackRefusal(const QString &path, const TReadFileState &read)
+{
+    if (IsFileReadOnly(path))
+        return QStringLiteral("the file is read-only");
+    if (!read.Stamp.IsValid() || read.Stamp.Size != read.BytesRead ||
+        !(FileStamp(path) == read.Stamp) || QFileInfo(path).canonicalFilePath() != read.Target)
+        return QStringLiteral("the file was changed by another program after it was read");
+    return {};
+}
+
 } // namespace
 
 class TWebSearchEngine::TWait : public TSearchWait
@@ -109,11 +131,10 @@ bool TWebSearchEngine::SaveSettings(const QString &fileName, QString *error) con
     if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
         return true;
     current.close();
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!WriteFileSafely(fileName, bytes, &reason)) {
         if (error)
-            *error = fileName + QStringLiteral(": ") + file.errorString();
+            *error = fileName + QStringLiteral(": ") + reason;
         return false;
     }
     return true;
@@ -436,11 +457,15 @@ void TWebSearchEngine::scanDirectory(const QString &folder)
 
 void TWebSearchEngine::searchFile(const QString &path)
 {
+    TReadFileState read;
+    read.Stamp = FileStamp(path);
+    read.Target = QFileInfo(path).canonicalFilePath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return; // unreadable files are skipped
     const QByteArray bytes = file.readAll();
     file.close();
+    read.BytesRead = bytes.size();
     const TDecodedDocument doc = DecodeDocument(bytes, true);
     const bool replacing = FOperation == soReplaceAll;
     auto local = std::make_unique<TSearchEngineFileItem>(path);
@@ -486,12 +511,13 @@ void TWebSearchEngine::searchFile(const QString &path)
             reason = QStringLiteral("the replacement cannot be written in the file's encoding");
     }
     if (reason.isEmpty()) {
-        QSaveFile save(path);
-        save.setDirectWriteFallback(true);
-        if (!save.open(QIODevice::WriteOnly) || save.write(output) != output.size() ||
-            !save.commit())
-            reason = save.errorString();
+        if (OnBeforeWrite)
+            OnBeforeWrite(path);
+        reason = writeBackRefusal(path, read);
     }
+    // Whole or not at all: a failed write leaves the old bytes.
+    if (reason.isEmpty() && !WriteFileSafely(path, output, &reason) && reason.isEmpty())
+        reason = QStringLiteral("the file could not be written");
     if (!reason.isEmpty()) {
         FNotWritten.append(path + QStringLiteral(": ") + reason);
         return;

@@ -73,6 +73,9 @@ public:
     std::function<void(const QString &message)> OnInvalidPattern;
     // The wait dialog of a file search; without it the engine waits for its worker.
     TSearchEngineWait OnWait;
+    // Called on the worker thread when replace all has a file's new text ready, just before the
+    // file is checked and written back (tests change the file here as another program would).
+    std::function<void(const QString &path)> OnBeforeWrite;
 
     TXMLSearchEngineType &Settings() { return *FSettings; }
     const TXMLSearchEngineType &Settings() const { return *FSettings; }
@@ -80,7 +83,7 @@ public:
     // could not be used; it is then kept beside as "<file>.bak" and the defaults stay. A file of
     // earlier builds gives the defaults without complaint.
     bool LoadSettings(const QString &fileName, QString *error = nullptr);
-    // Writes the settings (through a temporary file, so a failure keeps the old file).
+    // Writes the settings through the safe writer, so a failure keeps the old file.
     bool SaveSettings(const QString &fileName, QString *error = nullptr) const;
 
     // Runs an operation; true only when an operation in an editor found nothing.
@@ -88,7 +91,8 @@ public:
     // The files with matches of the last operation; a new list for every operation, so a holder
     // keeps what it shows.
     std::shared_ptr<const TSearchEngineList> Results() const { return FResults; }
-    // "file: reason" for every file that the last replace all could not write back.
+    // "file: reason" for every file that the last replace all did not write back; such a file
+    // keeps its content (read-only, changed by another program since it was read, a failed write).
     const QStringList &NotWritten() const { return FNotWritten; }
     // The last file search was cancelled.
     bool Aborted() const { return FAbort; }

@@ -1,5 +1,6 @@
 // The search engine without windows: its settings file, the three search methods, the editor
 // command over plain lines, find all with its scopes and marks, and replace all over a folder.
+#include "../shell/SmallDisk.h"
 #include "workspace/uEditorSearch.h"
 #include "workspace/uSearchMethods.h"
 #include "workspace/uWebSearchEngine.h"
@@ -11,7 +12,44 @@
 #include <QTest>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// The process runs as user nobody while this lives, real and effective ids both (access()
+// reads the real one); the saved id stays root's, so the destructor returns to root. Root only.
+// With a folder that stays root's and a file given to nobody, writes must go in place.
+class TPlainUser
+{
+public:
+    static constexpr uid_t Id = 65534;
+    TPlainUser() { FActive = ::setresgid(Id, Id, 0) == 0 && ::setresuid(Id, Id, 0) == 0; }
+    ~TPlainUser()
+    {
+        if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0)
+            qFatal("could not return to root");
+    }
+    TPlainUser(const TPlainUser &) = delete;
+    TPlainUser &operator=(const TPlainUser &) = delete;
+    bool Active() const { return FActive; }
+
+private:
+    bool FActive = false;
+};
+
+// What stands in the way of replace all writing a file back.
+enum TWriteBackCase
+{
+    wbFullDiskInPlace, // the user may write the file but not its folder, and the disk is full
+    wbChangedAfterRead,
+    wbOtherOwner,
+    wbReadOnly,
+};
 
 // An editor over plain lines: records undo steps, answers replace questions from a queue and
 // keeps marks as (line, image).
@@ -226,6 +264,40 @@ private slots:
         QString error;
         QVERIFY(!engine.SaveSettings(file, &error)); // the folder does not exist
         QVERIFY(error.startsWith(file));
+    }
+
+    // A user who may write the settings file but not its folder, on a full disk: the file is
+    // written in place or not at all, so the old file stays whole, and the cause is named.
+    void settingsSaveFullDiskKeepsFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("filling a disk needs a small tmpfs, and mounting one needs root");
+        QTemporaryDir dir;
+        TSmallDisk disk(dir.path(), 256 * 1024);
+        if (!disk.Mounted())
+            QSKIP(qPrintable("no tmpfs could be mounted here: " + disk.Error()));
+        const QString folder = dir.filePath("config");
+        const QString file = folder + "/searchReplace.xml";
+        TWebSearchEngine engine;
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(engine.SaveSettings(file));
+        const QByteArray old = readAll(file);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        QCOMPARE(::chown(QFile::encodeName(file).constData(), TPlainUser::Id, TPlainUser::Id), 0);
+        engine.Settings().SearchText = QString(64 * 1024, u'x');
+        disk.Fill();
+        QString error;
+        {
+            TPlainUser user;
+            QVERIFY2(user.Active(), "cannot run as user nobody");
+            if (!QFileInfo(file).isWritable())
+                QSKIP("user nobody cannot reach the temporary folder");
+            QVERIFY(!engine.SaveSettings(file, &error));
+        }
+        QVERIFY2(error.startsWith(file + ": ") &&
+                     error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(error));
+        QCOMPARE(readAll(file), old);
     }
 
     // --- Search methods, through the line search
@@ -670,6 +742,104 @@ private slots:
         s.DirectoryMasks = "";
         engine.Execute(TWebSearchEngine::soFindAll);
         QCOMPARE(engine.Results()->Count(), 4);
+    }
+
+    // Replace all writes a file whole or not at all. A full disk met in place, a file another
+    // program changed after it was read and a 0444 file keep their bytes (and the other
+    // program's) and are listed with the real reason; a file written keeps its owner and mode.
+    void replaceInFilesWritesSafely_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("reason"); // empty: written
+        QTest::newRow("full disk, written in place")
+            << int(wbFullDiskInPlace) << QString::fromLocal8Bit(std::strerror(ENOSPC));
+        QTest::newRow("changed between read and write")
+            << int(wbChangedAfterRead) << QString("changed by another program");
+        QTest::newRow("owner and mode kept") << int(wbOtherOwner) << QString();
+        QTest::newRow("0444 refused") << int(wbReadOnly) << QString("read-only");
+    }
+    void replaceInFilesWritesSafely()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, reason);
+        const bool root = ::geteuid() == 0;
+        QTemporaryDir dir;
+        std::unique_ptr<TSmallDisk> disk;
+        if (kind == wbFullDiskInPlace) {
+            if (!root)
+                QSKIP("filling a disk needs a small tmpfs, and mounting one needs root");
+            disk = std::make_unique<TSmallDisk>(dir.path(), 256 * 1024);
+            if (!disk->Mounted())
+                QSKIP(qPrintable("no tmpfs could be mounted here: " + disk->Error()));
+        }
+        if (kind == wbOtherOwner && !root)
+            QSKIP("giving a file to another owner needs root");
+        const QString folder = dir.filePath("site");
+        const QString path = folder + "/a.php";
+        const QByteArray name = QFile::encodeName(path);
+        // 27 KiB that grow to about 120 KiB.
+        const QByteArray old = QByteArray("$a=old;\n").repeated(27 * 1024 / 8);
+        const QByteArray longer = "a replacement of thirty bytes.";
+        writeAll(path, old);
+        const mode_t mode = kind == wbReadOnly ? 0444 : 0640;
+        QCOMPARE(::chmod(name.constData(), mode), 0);
+        if (kind == wbOtherOwner || kind == wbFullDiskInPlace)
+            QCOMPARE(::chown(name.constData(), TPlainUser::Id, TPlainUser::Id), 0);
+        struct stat before = {};
+        QCOMPARE(::stat(name.constData(), &before), 0);
+        if (kind == wbFullDiskInPlace) {
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+            disk->Fill();
+        }
+
+        TWebSearchEngine engine;
+        TXMLSearchEngineType &s = engine.Settings();
+        s.SearchScope = TXMLSearchEngineType::ssDirectory;
+        s.DirectoryPath = folder;
+        s.SearchText = "old";
+        s.ReplaceText = QString::fromLatin1(longer);
+        const QByteArray appended = "$b = 1; // another program's line\n";
+        engine.OnBeforeWrite = [&](const QString &file) {
+            if (kind != wbChangedAfterRead)
+                return;
+            QFile other(file);
+            if (other.open(QIODevice::Append))
+                other.write(appended);
+        };
+        {
+            // The full disk is met by a user who may write the file but not its folder.
+            std::optional<TPlainUser> user;
+            if (kind == wbFullDiskInPlace) {
+                user.emplace();
+                QVERIFY2(user->Active(), "cannot run as user nobody");
+                if (!QFileInfo(path).isWritable())
+                    QSKIP("user nobody cannot reach the temporary folder");
+            }
+            QVERIFY(!engine.Execute(TWebSearchEngine::soReplaceAll));
+        }
+
+        QByteArray expect = old;
+        if (reason.isEmpty())
+            expect.replace("old", longer);
+        else if (kind == wbChangedAfterRead)
+            expect += appended;
+        QCOMPARE(readAll(path), expect);
+        if (reason.isEmpty()) {
+            QCOMPARE(engine.NotWritten(), QStringList());
+            QCOMPARE(engine.Results()->Count(), 1);
+        } else {
+            QCOMPARE(engine.NotWritten().size(), 1);
+            const QString listed = engine.NotWritten().first();
+            QVERIFY2(listed.startsWith(path + ": ") && listed.contains(reason), qPrintable(listed));
+            QCOMPARE(engine.Results()->Count(), 0);
+        }
+        struct stat after = {};
+        QCOMPARE(::stat(name.constData(), &after), 0);
+        QCOMPARE(after.st_mode & 07777, mode);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        // No temporary file left beside it.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"a.php"});
     }
 
     void projectFilesAndCancel()
