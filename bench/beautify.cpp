@@ -5,10 +5,11 @@
 //   beautify --check [--repeat N] FOLDER...
 //                                     formats every .php file under the folders with the default
 //                                     options and again with every Boolean flipped, and checks each
-//                                     file the run formats against PHP itself: token_get_all of the
-//                                     output equals that of the input without whitespace tokens
-//                                     (normalised only where an option changes text: keyword
-//                                     case, comment indentation and stars, removed comments,
+//                                     file the run formats against PHP itself (with its default
+//                                     settings): the texts of token_get_all of the output equal
+//                                     those of the input without whitespace tokens, exactly but
+//                                     where the run's options change them (keyword case, removed
+//                                     comments, stars and blanks at the starts of comment lines,
 //                                     blanks inside casts, the line break folded into the PHP
 //                                     tags); the output parses whenever the input did
 //                                     (token_get_all with TOKEN_PARSE, what php -l checks); and
@@ -78,6 +79,23 @@ QString lineBreakOf(const QString &text)
                                                             : QStringLiteral("\r");
 }
 
+// What the options allow PHP's tokens to differ in (see scripts/beautify-check.php).
+QString checkFlags(const TCodeFormatOptions &o)
+{
+    QString flags;
+    if (o.LowerCaseKeywords())
+        flags += u'k';
+    if (o.RemoveComments())
+        flags += u'c';
+    if (o.RemoveDocComments())
+        flags += u'p';
+    if (o.AddStarInMultiLineComment())
+        flags += u's';
+    if (o.AddStarInMultiLineDocComment())
+        flags += u't';
+    return flags;
+}
+
 TCodeFormatOptions flipped()
 {
     TCodeFormatOptions o;
@@ -131,7 +149,7 @@ int check(const QStringList &folders, int repeat)
     for (const TRun &run : runs) {
         TWebCodeFormat f;
         f.Options() = run.Options;
-        const bool drop = run.Options.RemoveComments() || run.Options.RemoveDocComments();
+        const QString flags = checkFlags(run.Options);
         // Speed: best of the passes over all files.
         qint64 best = std::numeric_limits<qint64>::max();
         QStringList outputs(files.size());
@@ -164,13 +182,13 @@ int check(const QStringList &folders, int repeat)
             if (!o.open(QIODevice::WriteOnly))
                 return 2;
             o.write(encode(texts[i], outputs[i]));
-            list.write((files[i] + u'\t' + out + u'\t' + (drop ? u'1' : u'0') + u'\n').toUtf8());
+            list.write((files[i] + u'\t' + out + u'\t' + flags + u'\n').toUtf8());
             checked << i;
         }
         list.close();
         if (!php.isEmpty()) {
             QProcess p;
-            p.start(php, {"-dxdebug.mode=off", "-dshort_open_tag=1", "-dmemory_limit=-1",
+            p.start(php, {"-dxdebug.mode=off", "-dmemory_limit=-1",
                           QStringLiteral(BEAUTIFY_CHECK_SCRIPT), list.fileName()});
             p.waitForFinished(-1);
             const QList<QByteArray> answers = p.readAllStandardOutput().split('\n');

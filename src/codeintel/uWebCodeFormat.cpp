@@ -13,6 +13,10 @@
 #include <QElapsedTimer>
 #include <QHash>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 namespace {
 
 // Deeper nesting than this indents no further, so that pathological input cannot make the
@@ -32,6 +36,12 @@ quint64 monotonicMilliseconds()
 bool isOperatorChar(QChar c)
 {
     return QStringView(u"+-*/%=<>!&|^.?:~").contains(c);
+}
+
+// The characters PHP skips between tokens.
+bool isLineBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
 } // namespace
@@ -172,19 +182,24 @@ bool TWebCodeFormat::FindPhpStart()
 {
     while (FLineIndex < FLines->size()) {
         if (IsPhpLanguage(FH->GetLanguage()) && !AtLineEnd()) {
-            if (FH->GetTokenKind() == stkMLTag) {
-                const QString tag = FH->GetToken().toLower();
-                if (tag == u"<?" || tag == u"<%") {
+            // PHP itself opens a block only at "<?php" and "<?=". With its default settings the
+            // short "<?" (also the "<?xml" of a declaration), "<%" and a script element are text
+            // it prints: such a block is copied as it stands.
+            bool opens = false;
+            if (FH->GetTokenKind() == stkMLTag && FH->GetToken() == u"<?") {
+                CopyToken();
+                NextToken();
+                if (!AtLineEnd() && FH->GetTokenKind() == stkPhpKey &&
+                    (FH->GetPhpKeywordId() == sptLongOpenTag ||
+                     FH->GetPhpKeywordId() == sptEchoOpenTag)) {
                     CopyToken();
                     NextToken();
+                    opens = true;
                 }
             }
-            if (FH->GetTokenKind() == stkPhpKey && !AtLineEnd()) {
-                const QString key = FH->GetToken().toLower();
-                if (key == u"php" || key == u"=") {
-                    CopyToken();
-                    NextToken();
-                }
+            if (!opens) {
+                CopyBlockAsText();
+                continue;
             }
             FInPhp = true;
             return true;
@@ -194,6 +209,21 @@ bool TWebCodeFormat::FindPhpStart()
         NextToken();
     }
     return false;
+}
+
+// Copies the rest of a block the tokenizer reads as PHP up to and with its closing tag.
+void TWebCodeFormat::CopyBlockAsText()
+{
+    FOnlyPhp = false;
+    while (FLineIndex < FLines->size()) {
+        if (!AtLineEnd() && !IsPhpLanguage(FH->GetLanguage()))
+            return;
+        const bool closing = !AtLineEnd() && FH->GetTokenKind() == stkMLTag;
+        CopyToken();
+        NextToken();
+        if (closing)
+            return;
+    }
 }
 
 void TWebCodeFormat::NextToken()
@@ -232,6 +262,9 @@ void TWebCodeFormat::Advance()
 {
     const int kind = FH->GetTokenKind();
     if (kind != stkPhpWhitespace && !AtLineEnd()) {
+        FBeforePrevKind = FPrevKind;
+        FBeforePrevKeywordId = FPrevKeywordId;
+        FBeforePrevText = FPrevText;
         FPrevKind = kind;
         FPrevKeywordId = FH->GetPhpKeywordId();
         FPrevText = FH->GetToken();
@@ -399,6 +432,10 @@ void TWebCodeFormat::WriteToken(const QString &text, int before, bool wrap, int 
         } else if (kind == stkPhpSymbol && text == u";" && FParenDepth <= 0) {
             // An empty body ("declare(...);", "while (...);") ends on its header's line.
             SetTopState(state == 2 ? 3 : 7);
+        } else if (FAtLineStart && FAfterLineComment) {
+            // The header ended in a line comment: the statement begins the line after it.
+            SetTopState(state == 2 ? 3 : 7);
+            FContinuation = false;
         } else {
             SetTopState(state == 2 ? 3 : 7);
             RemoveLastLineBreak();
@@ -565,12 +602,27 @@ struct TKeywords
     int Interface = keywordId("interface");
     int Switch = keywordId("switch");
     int While = keywordId("while");
+    int Const = keywordId("const");
 };
 
 const TKeywords &kw()
 {
     static const TKeywords k;
     return k;
+}
+
+// Whether PHP reads the keyword's spelling as a keyword, or as the constant true, false or null,
+// whose case means nothing. The tokenizer also knows type and class names that are plain names
+// to PHP (an autoloader finds their files by their spelling).
+bool keywordCaseMayChange(int id)
+{
+    const char *name = id >= 0 ? TWebPhpNames::name(id) : nullptr;
+    if (!name)
+        return false;
+    static constexpr std::string_view names[] = {
+        "bool",    "boolean", "cfunction",    "double",          "exception", "float", "int",
+        "integer", "object",  "old_function", "php_user_filter", "real",      "string"};
+    return std::find(std::begin(names), std::end(names), std::string_view(name)) == std::end(names);
 }
 
 enum TKeywordRule
@@ -639,6 +691,69 @@ bool TWebCodeFormat::PrevIsSymbol(const QString &text) const
     return FPrevKind == stkPhpSymbol && FPrevText == text;
 }
 
+// Up to `count` characters of the input from the first one after the current token that is not
+// blank, looking a few lines ahead at most; empty at the end of the input.
+QString TWebCodeFormat::TextAfterToken(int count) const
+{
+    int line = FLineIndex;
+    qsizetype at = FH->GetTokenPos() + FH->GetTokenLen();
+    for (int lines = 0; lines < 4 && line < FLines->size(); ++lines, ++line, at = 0) {
+        const QString &text = FLines->at(line);
+        while (at < text.size() && isLineBlank(text.at(at)))
+            ++at;
+        if (at < text.size())
+            return text.mid(at, count);
+    }
+    return {};
+}
+
+// Whether the current token touches a "\": it is a segment of a qualified name.
+bool TWebCodeFormat::TouchesBackslash() const
+{
+    const QString &text = FLines->at(FLineIndex);
+    const qsizetype start = FH->GetTokenPos();
+    const qsizetype end = start + FH->GetTokenLen();
+    return (start > 0 && start <= text.size() && text.at(start - 1) == u'\\') ||
+           (end < text.size() && text.at(end) == u'\\');
+}
+
+// Whether the current ":" ends a named argument's label ("f(name: 1)").
+bool TWebCodeFormat::AtNamedArgumentColon() const
+{
+    const bool word = FPrevKind == stkPhpIdentifier || FPrevKind == stkPhpFunction ||
+                      FPrevKind == stkPhpConst || FPrevKind == stkPhpKey;
+    return FParenDepth > 0 && word && FBeforePrevKind == stkPhpSymbol &&
+           (FBeforePrevText == u"(" || FBeforePrevText == u",");
+}
+
+// Whether the keyword at the scanner stands where PHP reads a name, which keeps its spelling: a
+// member after "->" or "::", a function, constant or enum case being declared, a named argument's
+// label, a segment of a qualified name.
+bool TWebCodeFormat::KeywordIsName() const
+{
+    if (FH->GetPhpKeywordId() < 0)
+        return false;
+    if (FPrevKind == stkPhpSymbol &&
+        (FPrevText == u"->" || FPrevText == u"?->" || FPrevText == u"::"))
+        return true;
+    const auto declares = [](int id) {
+        return id == kw().Function || id == kw().Const || id == kw().Case;
+    };
+    if (FPrevKind == stkPhpKey && declares(FPrevKeywordId))
+        return true;
+    if (PrevIsSymbol(QStringLiteral("&")) && FBeforePrevKind == stkPhpKey &&
+        FBeforePrevKeywordId == kw().Function)
+        return true;
+    if (TouchesBackslash())
+        return true;
+    const QString next = TextAfterToken(2);
+    // "const string NAME = ...", "case NAME = ..." of a backed enum.
+    if (next.startsWith(u'=') && next != u"==" && next != u"=>")
+        return true;
+    return next.startsWith(u':') && next != u"::" && FPrevKind == stkPhpSymbol &&
+           (FPrevText == u"(" || FPrevText == u",");
+}
+
 // ---- one PHP block
 // -------------------------------------------------------------------------------
 
@@ -657,6 +772,9 @@ void TWebCodeFormat::FormatPhpBlock()
     FPrevKind = stkNull;
     FPrevKeywordId = -1;
     FPrevText.clear();
+    FBeforePrevKind = stkNull;
+    FBeforePrevKeywordId = -1;
+    FBeforePrevText.clear();
     FWord = false;
     FPrevWord = false;
 
@@ -712,7 +830,11 @@ void TWebCodeFormat::FormatPhpBlock()
                 break;
             case stkPhpKey:
                 FWord = true;
-                if (FH->GetPhpKeywordId() != -1 && FOptions.LowerCaseKeywords())
+                if (KeywordIsName()) {
+                    WriteCurrentToken(0, 0, true);
+                    break;
+                }
+                if (FOptions.LowerCaseKeywords() && keywordCaseMayChange(FH->GetPhpKeywordId()))
                     FLowerCaseNext = true;
                 advance = KeywordRules();
                 break;
@@ -1050,7 +1172,9 @@ bool TWebCodeFormat::SymbolRules()
 void TWebCodeFormat::ColonRules()
 {
     const int c = FOptions.SpaceAroundColon() ? 1 : -1;
-    if (FParenDepth > 0) {
+    if (AtNamedArgumentColon()) {
+        WriteCurrentToken(-1, 1, false);
+    } else if (FParenDepth > 0) {
         WriteCurrentToken(c, c, false);
     } else if (TopIsCase()) {
         WriteCurrentToken(-1, 0, false);
@@ -1081,11 +1205,15 @@ void TWebCodeFormat::OpeningBraceRules()
         return;
     }
     if (!TopIsCase()) {
-        RemoveLastLineBreak();
+        // After a line comment its line break stays: the brace begins the next line already.
+        const bool lineBegun = !RemoveLastLineBreak() && FAtLineStart && FAfterLineComment;
+        if (lineBegun)
+            FContinuation = false;
         const int prepared = Prepared().Keyword - 1;
-        if (FOptions.AddNewLineBeforeBrace() ||
-            (FOptions.OneTrueBrace() &&
-             (prepared == kw().Class || prepared == kw().Function || prepared == kw().Interface)))
+        if (!lineBegun &&
+            (FOptions.AddNewLineBeforeBrace() ||
+             (FOptions.OneTrueBrace() &&
+              (prepared == kw().Class || prepared == kw().Function || prepared == kw().Interface))))
             NewLine(true);
     }
     const int state = TopState();
@@ -1173,8 +1301,9 @@ void TWebCodeFormat::WriteComment(bool remove, bool addStar)
         // A block comment after a statement begins the next line: no space before it there.
         if (trailing && lineComment && FTokensOnLine == 0)
             WriteRaw(QStringLiteral(" "), true);
+        // Only blanks end: any other character, a control character too, belongs to the comment.
         qsizetype end = text.size();
-        while (end > 0 && text.at(end - 1).unicode() < 33)
+        while (end > 0 && isLineBlank(text.at(end - 1)))
             --end;
         WriteToken(text.left(end), 1, true, 1);
     }
@@ -1208,7 +1337,8 @@ void TWebCodeFormat::WriteComment(bool remove, bool addStar)
     bool lineFirst = false;
     for (;;) {
         if (AtLineEnd()) {
-            if (!remove)
+            // A comment the input ends in gets no line break after its last line.
+            if (!remove && FLineIndex < FLines->size() - 1)
                 NewLine(breakAfter);
             lineFirst = true;
             NextToken();
@@ -1239,7 +1369,7 @@ void TWebCodeFormat::WriteCommentLine(bool remove, bool addStar, bool doc)
         return;
     QString text = FH->GetToken();
     qsizetype start = 0;
-    while (start < text.size() && text.at(start).unicode() < 33)
+    while (start < text.size() && isLineBlank(text.at(start)))
         ++start;
     text = text.mid(start);
     if (addStar && !text.startsWith(u'*'))

@@ -89,6 +89,7 @@ public:
 private:
     // The run and the writer.
     bool FindPhpStart();
+    void CopyBlockAsText();
     void NextToken();
     void Advance();
     void WriteToken(const QString &text, int before, bool wrap, int after);
@@ -131,6 +132,10 @@ private:
     void WriteCommentLine(bool remove, bool addStar, bool doc);
     void WriteStringToken(bool wrap);
     bool PrevIsSymbol(const QString &text) const;
+    bool KeywordIsName() const;
+    QString TextAfterToken(int count) const;
+    bool TouchesBackslash() const;
+    bool AtNamedArgumentColon() const;
 
     TCodeFormatOptions FOptions;
     TWebBase *FWeb = nullptr;
@@ -178,6 +183,10 @@ private:
     int FPrevKind = 0;
     int FPrevKeywordId = -1;
     QString FPrevText;
+    // The significant token before that one.
+    int FBeforePrevKind = 0;
+    int FBeforePrevKeywordId = -1;
+    QString FBeforePrevText;
     // Where the last written token ended in the input (line, column), and its text together with
     // the tokens written glued to it before.
     int FWrittenLine = -1;

@@ -55,6 +55,24 @@ TCodeFormatOptions flippedOptions()
     return o;
 }
 
+// What the options allow PHP's tokens to differ in, as the token check reads it: k keyword case,
+// c and p comments and doc comments removed, s and t stars added to their lines.
+QString checkFlags(const TCodeFormatOptions &o)
+{
+    QString flags;
+    if (o.LowerCaseKeywords())
+        flags += u'k';
+    if (o.RemoveComments())
+        flags += u'c';
+    if (o.RemoveDocComments())
+        flags += u'p';
+    if (o.AddStarInMultiLineComment())
+        flags += u's';
+    if (o.AddStarInMultiLineDocComment())
+        flags += u't';
+    return flags;
+}
+
 // An editor held in memory.
 class TMemoryEditor : public ICodeFormatEditor
 {
@@ -247,20 +265,100 @@ private slots:
                 QFile o(outName);
                 QVERIFY(o.open(QIODevice::WriteOnly));
                 o.write(out.toUtf8());
-                list.write((in.fileName() + u'\t' + outName + u'\t' + QChar(u'0' + flip) + u'\n')
-                               .toUtf8());
+                list.write(
+                    (in.fileName() + u'\t' + outName + u'\t' + checkFlags(f.Options()) + u'\n')
+                        .toUtf8());
                 cases << QStringLiteral("%1 (%2)").arg(name, flip ? "flipped" : "defaults");
             }
         }
         list.close();
         QProcess p;
-        p.start(php, {"-dxdebug.mode=off", "-dshort_open_tag=1",
-                      QStringLiteral(BEAUTIFY_CHECK_SCRIPT), list.fileName()});
+        p.start(php, {"-dxdebug.mode=off", QStringLiteral(BEAUTIFY_CHECK_SCRIPT), list.fileName()});
         QVERIFY(p.waitForFinished(60000));
         const QList<QByteArray> answers = p.readAllStandardOutput().split('\n');
         for (int i = 0; i < cases.size(); ++i)
             QVERIFY2(answers.value(i) == "ok",
                      qPrintable(cases[i] + ": " + QString::fromUtf8(answers.value(i))));
+    }
+
+    // Formatting changes layout only. Where PHP reads a keyword's spelling as a name (a member,
+    // a constant, an enum case, a named argument, a namespace segment) it keeps its case; text
+    // PHP does not run (with its default settings, "<?xml" and "<?" open nothing) and every
+    // character of a comment stay; a second pass changes nothing, with the defaults and with every
+    // Boolean flipped. Where php is installed, it checks that it reads the same tokens.
+    void keepsCode_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected"); // with the defaults
+        const auto same = [](const char *name, const QString &text) {
+            QTest::newRow(name) << text << text;
+        };
+        same("namespace segments", "<?php\nnamespace X\\Exception;\nuse App\\Exception\\NotFound;\n"
+                                   "throw new Exception\\NotFound();\n");
+        same("constant names", "<?php\nclass A\n{\n    const FUNCTION = 1;\n"
+                               "    const string LIST = 'a', DEFAULT = 'b';\n}\n");
+        same("enum case name", "<?php\nenum E\n{\ncase DEFAULT;\ncase Exception;\n}\n");
+        same("named arguments", "<?php\nf(ARRAY: 1, default: 2, name: 3);\n");
+        same("member names", "<?php\n$a->LIST();\n$b = A::DEFAULT;\nclass A\n{\n"
+                             "    public function &FOREACH()\n    {\n    }\n}\n");
+        same("xml declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<list>\n"
+                                "<?php echo $a; ?>\n</list>\n");
+        same("short open tag", "<p><? echo  $a ?></p>\n<?php\necho $b;\n?>\n");
+        same("comments keep control characters", "<?php\n// end\x1A\n/* one\x1A */\n$a = 1;\n");
+        same("line comment before an unbraced statement",
+             "<?php\nif ($a == null) // build once\n    $b = 1;\n");
+        same("line comment before a brace", "<?php\nif ($a) // why\n{\n    $b = 1;\n}\n");
+        QTest::newRow("keywords and constants lower-cased")
+            << "<?php\nIF ($A) ECHO NULL;\nELSE Foo::LIST(TRUE, Exception: FALSE);\n"
+            << "<?php\nif ($A)\n    echo null;\nelse\n    Foo::LIST(true, Exception: false);\n";
+        // Input cut inside a token.
+        same("cut name", "<?php\nnamespace X\\Excep");
+        same("cut member", "<?php\n$a->LIS");
+        same("cut comment", "<?php\n/* one\x1A");
+        same("cut open tag", "<p><?ph");
+        same("cut declaration", "<?xm");
+    }
+    void keepsCode()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QStringList list;
+        for (int flip = 0; flip < 2; ++flip) {
+            TWebCodeFormat f;
+            if (flip)
+                f.Options() = flippedOptions();
+            bool ok = false;
+            const QString out = formatText(f, input, &ok);
+            QVERIFY(ok);
+            if (!flip)
+                QCOMPARE(out, expected);
+            QCOMPARE(formatText(f, out), out);
+            const std::pair<QString, QString> files[] = {{"in.php", input}, {"out.php", out}};
+            for (const auto &[name, text] : files) {
+                QFile file(dir.filePath(QStringLiteral("%1-%2").arg(flip).arg(name)));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(text.toUtf8());
+            }
+            list << dir.filePath(QStringLiteral("%1-in.php").arg(flip)) + u'\t' +
+                        dir.filePath(QStringLiteral("%1-out.php").arg(flip)) + u'\t' +
+                        checkFlags(f.Options());
+        }
+        const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
+        if (php.isEmpty())
+            QSKIP("php is not installed: its tokens were not compared");
+        QFile listFile(dir.filePath(QStringLiteral("list.txt")));
+        QVERIFY(listFile.open(QIODevice::WriteOnly));
+        listFile.write((list.join(u'\n') + u'\n').toUtf8());
+        listFile.close();
+        QProcess p;
+        p.start(php,
+                {"-dxdebug.mode=off", QStringLiteral(BEAUTIFY_CHECK_SCRIPT), listFile.fileName()});
+        QVERIFY(p.waitForFinished(60000));
+        const QList<QByteArray> answers = p.readAllStandardOutput().split('\n');
+        QVERIFY2(answers.value(0) == "ok", ("defaults: " + answers.value(0)).constData());
+        QVERIFY2(answers.value(1) == "ok",
+                 ("every Boolean flipped: " + answers.value(1)).constData());
     }
 
     void editorCaretAndLineBreaks_data()
