@@ -6,7 +6,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -155,16 +154,23 @@ void TInstanceGuard::readMessage(QLocalSocket *socket, QTimer *timeout)
     // The message is whole: the time-out for a stalled peer no longer applies.
     timeout->stop();
     qCInfo(lcInstance) << "hand-over of" << count << "parameter(s)";
-    const QPointer<QLocalSocket> alive(socket);
-    if (m_onParameter && count > 0)
-        DispatchCopyDataParams(count, text, m_onParameter);
-    // Opening the files may run a nested event loop (a message box) in which the second start
-    // went away and its socket was deleted.
-    if (!alive)
-        return;
+    // The message is taken: the later start is answered and the connection closed before any of
+    // its files opens. Opening may ask the user something (a message box runs an event loop of its
+    // own), and that must not run inside this read handler: the later start may go away meanwhile
+    // and its socket be deleted under the handler. The files open from a queued call instead, once
+    // this handler has returned; the connection is not touched again.
     socket->write(&kAck, 1);
     socket->flush();
     socket->disconnectFromServer();
+    if (count == 0)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, count, text] {
+            if (m_onParameter)
+                DispatchCopyDataParams(count, text, m_onParameter);
+        },
+        Qt::QueuedConnection);
 }
 
 QString TInstanceGuard::GetParamsText(const QStringList &params)

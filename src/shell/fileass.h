@@ -17,8 +17,9 @@ class QTimer;
 //
 // Hand-over message: "TVHO", the parameter count (32-bit, big-endian), the text's byte length
 // (32-bit, big-endian) and the text in UTF-8: the single parameter unchanged, or every parameter
-// followed by CR LF. The first instance answers one byte (0x06) once it has handled the message,
-// so the second start ends only after its files were taken.
+// followed by CR LF. The first instance answers one byte (0x06) once it has read the whole
+// message, so the second start ends only after its files were taken; they open afterwards, so a
+// question about one of them never keeps the second start waiting.
 class TInstanceGuard : public QObject
 {
     Q_OBJECT
@@ -48,7 +49,8 @@ public:
                         const QStringList &params);
 
     // First instance: start taking hand-overs; each parameter of a message goes to the handler,
-    // on the main thread, in order. A stale socket of a crashed copy is removed first.
+    // on the main thread, in order, from a queued call once the connection is answered and closed
+    // (never from inside its read handler). A stale socket of a crashed copy is removed first.
     bool Listen(ParameterHandler onParameter);
 
     // The hand-over text of a command line.

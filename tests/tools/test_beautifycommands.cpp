@@ -1,11 +1,12 @@
-// The main window's beautifier commands, offscreen: formatting one and all documents, the failure
-// message per failing document, one undo step, line breaks kept, the profile dialog's outcome,
-// the progress window and the profiles file from start to exit.
+// The main window's beautifier commands, offscreen: formatting one and all documents (the PHP ones
+// only), the failure message per failing document, one undo step, line breaks kept, the profile
+// dialog's outcome, the progress window and the profiles file from start to exit.
 #include "../ModalReply.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
 #include "tools/ui/uMainFormToolCommands.h"
 
 #include <QAction>
@@ -142,6 +143,51 @@ private slots:
         QCOMPARE(one->EditMemo->text().toUtf8(), bad);
         QCOMPARE(good->EditMemo->text(), QString("<?php\nf();\n"));
         for (TMainChildForm *w : {one, good, two})
+            discard(w);
+    }
+
+    // "All Files" formats the documents read as PHP only: a document of another language stays
+    // as it is, even where its text holds what PHP would read as code.
+    void allFilesFormatsPhpOnly()
+    {
+        const QByteArray php = "<?php\nif($a){f();}\n";
+        const QByteArray formatted = "<?php\nif ($a) {\n    f();\n}\n";
+        TMainChildForm *mixed = open("all-mixed.php", php);
+        TMainChildForm *phpOnly = open("all-only.php", php);
+        QVERIFY(mixed && phpOnly);
+        phpOnly->SelectHighlighterItem(cmd::SyntaxItemPHP);
+        const struct
+        {
+            const char *name;
+            QByteArray content;
+            const char *highlighter;
+        } others[] = {
+            {"all.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a><b>x</b></a>\n",
+             cmd::SyntaxItemXML},
+            {"all.js", "var s = \"<?php if($a){f();} ?>\";\n", cmd::SyntaxItemJS},
+            {"all.md", "Example:\n\n    <?php if($a){f();}\n", cmd::SyntaxItemNone},
+        };
+        QList<TMainChildForm *> windows;
+        for (const auto &other : others) {
+            TMainChildForm *window = open(other.name, other.content);
+            QVERIFY(window);
+            QCOMPARE(window->CheckedHighlighterItem(), QString(other.highlighter));
+            windows << window;
+        }
+        QAction *all = m_form->findChild<QAction *>(cmd::btn_cb_all);
+        QVERIFY(all);
+        {
+            TModalReply none;
+            all->trigger();
+            QCOMPARE(none.Seen, 0);
+        }
+        QCOMPARE(mixed->EditMemo->text().toUtf8(), formatted);
+        QCOMPARE(phpOnly->EditMemo->text().toUtf8(), formatted);
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            QCOMPARE(windows[i]->WriteDocumentToStream(), others[i].content);
+            QVERIFY2(!windows[i]->EditMemo->Modified(), others[i].name);
+        }
+        for (TMainChildForm *w : windows + QList<TMainChildForm *>{mixed, phpOnly})
             discard(w);
     }
 

@@ -36,6 +36,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
@@ -220,8 +221,21 @@ void TMainFormToolCommands::btn_cb_currentClick()
 
 void TMainFormToolCommands::beautifyAll()
 {
-    for (TMainChildForm *window : FMainForm->Documents())
-        BeautifyDocument(window);
+    // PHP documents only: the beautifier reads any text as PHP and would rewrite an XML
+    // declaration, a script's string holding "<?" or an example in a text file as PHP code.
+    // A failure message may be open while a document closes: the list is held by guarded
+    // pointers.
+    QList<QPointer<TMainChildForm>> windows;
+    for (TMainChildForm *window : FMainForm->Documents()) {
+        const QString item = window->CheckedHighlighterItem();
+        if (item == cmd::SyntaxItemPHP || item == cmd::SyntaxItemMulti2 ||
+            item == cmd::SyntaxItemMulti)
+            windows.append(window);
+    }
+    for (const QPointer<TMainChildForm> &window : std::as_const(windows)) {
+        if (window)
+            BeautifyDocument(window);
+    }
 }
 
 void TMainFormToolCommands::btn_cb_allClick()

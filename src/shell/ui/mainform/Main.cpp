@@ -289,7 +289,15 @@ void TMainForm::AcceptFileParameter(const QString &path)
         qCInfo(lcStartup).noquote() << "hand-over queued:" << path;
         return;
     }
-    pFilesChange();
+    // Opened once the caller has returned, all names handed over together in one go: the open
+    // queue then spreads a long list over the event loop's passes.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!pFiles.isEmpty())
+                pFilesChange();
+        },
+        Qt::QueuedConnection);
 }
 
 void TMainForm::pFilesChange()

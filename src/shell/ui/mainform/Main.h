@@ -87,7 +87,8 @@ public:
     void CreateProgramForms();
 
     // --- Hand-over of files from a later start ---
-    // Takes one handed-over path: opened at once while the gate is open, else kept until it opens.
+    // Takes one handed-over path: opened once the caller has returned while the gate is open (the
+    // paths of one hand-over together), else kept until it opens.
     void AcceptFileParameter(const QString &path);
     bool HandOverGateOpen() const { return FHandOverGate; }
     // Paths waiting to be opened.
