@@ -109,6 +109,22 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+// Writes all bytes from the start of the file; 0, or the errno of the write that failed. A short
+// write is followed by another, so the cause of a full disk is the one the system gave.
+int writeBytesFromStart(int fd, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n =
+            ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
 // The in-place write: the file is opened without truncating, the new size is reserved, and only
 // then are the bytes written and the rest cut off.
 bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error)
@@ -126,16 +142,8 @@ bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error)
         if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
             failure = reserved;
     }
-    for (qsizetype done = 0; failure == 0 && done < bytes.size();) {
-        const ssize_t n =
-            ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            failure = n < 0 ? errno : ENOSPC;
-        else
-            done += n;
-    }
+    if (failure == 0)
+        failure = writeBytesFromStart(fd, bytes);
     if (failure == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
         failure = errno;
     if (failure == 0 && ::fsync(fd) != 0)
@@ -170,16 +178,19 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
         return writeInPlace(target, bytes, error);
 
     QSaveFile file(target);
-    bool ok = file.open(QIODevice::WriteOnly);
-    ok = ok && file.write(bytes) == bytes.size();
-    // A buffered write that fails late (disk full, size limit) shows only in flush(); commit()
-    // would still put the cut-short file in place. The cause is read before cancelWriting()
-    // replaces it.
-    ok = ok && file.flush();
-    if (!ok) {
+    if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
-        if (file.isOpen())
-            file.cancelWriting();
+        return false;
+    }
+    // The bytes go to the temporary file's descriptor directly: a write that stops part-way (a
+    // disk that fills, a size limit) then reports the system's own reason, which the buffered
+    // device loses, and a failed sync is not ignored. The old file is replaced only after both.
+    int failure = writeBytesFromStart(file.handle(), bytes);
+    if (failure == 0 && ::fsync(file.handle()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        *error = systemError(failure);
+        file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
@@ -198,9 +209,15 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
 
 bool IsFileReadOnly(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir() &&
-           ::access(QFile::encodeName(path).constData(), W_OK) != 0;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0 || S_ISDIR(status.st_mode))
+        return false;
+    if (::access(name.constData(), W_OK) != 0)
+        return true;
+    // Root may write any file, so for root the mode decides: a file nobody may write is read-only
+    // as it is for everyone else.
+    return ::geteuid() == 0 && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 QString NearestExistingFolder(const QString &path)

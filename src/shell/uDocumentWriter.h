@@ -62,7 +62,8 @@ TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options
 // the file was not written; the old file is then as it was.
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error);
 
-// True for an existing file this user may not write ("read-only").
+// True for an existing file this user may not write ("read-only"); for root, who may write any
+// file, also for a file whose mode gives nobody write permission (0444).
 bool IsFileReadOnly(const QString &path);
 
 // The folder of `path`, or the nearest folder above it that exists ("/" at worst): where a file

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -20,6 +21,31 @@ QString inFolder(const QString &folder, const char *name)
 QString withSlash(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// The colour dialog's custom colours: one line each of a name and a hexadecimal colour value
+// ("ColorA=FFFFFF"); empty lines are passed over. The number of the first other line, else 0.
+int firstBadColorLine(const QStringList &lines)
+{
+    static const QRegularExpression colorLine(
+        QStringLiteral("^\\s*[A-Za-z][A-Za-z0-9]*\\s*=\\s*[0-9A-Fa-f]{1,8}\\s*$"));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).trimmed().isEmpty() && !colorLine.match(lines.at(i)).hasMatch())
+            return i + 1;
+    }
+    return 0;
+}
+
+// A damaged file kept beside as "<file>.bak" before the next save replaces it; the problem the
+// user is told, with the backup's fate.
+QString keepDamagedFile(const QString &fileName, const QString &reason)
+{
+    QByteArray bytes;
+    QString error;
+    if (!ReadBinaryFile(fileName, &bytes) ||
+        !WriteBinaryFile(fileName + QStringLiteral(".bak"), bytes, &error))
+        return QStringLiteral("%1: %2 (no copy could be kept: %3)").arg(fileName, reason, error);
+    return QStringLiteral("%1: %2").arg(fileName, reason);
 }
 
 } // namespace
@@ -142,7 +168,15 @@ QStringList TUserSessionFiles::Load(const QString &folder, const QString &progra
             problems.append(error);
     }
     ReadTextLines(inFolder(folder, UserDataFile::DebugArguments), &DebugArguments);
-    ReadTextLines(inFolder(folder, UserDataFile::Colors), &Colors);
+    const QString colorsFile = inFolder(folder, UserDataFile::Colors);
+    QStringList colors;
+    if (ReadTextLines(colorsFile, &colors)) {
+        if (const int bad = firstBadColorLine(colors))
+            problems.append(
+                keepDamagedFile(colorsFile, QStringLiteral("line %1 is not a colour").arg(bad)));
+        else
+            Colors = colors;
+    }
     ReadTextLines(inFolder(folder, UserDataFile::DeclarationsHistory), &DeclarationsHistory);
     ReadTextLines(inFolder(folder, UserDataFile::FileBrowser), &FileBrowser);
     const QString data = inFolder(folder, UserDataFile::SnapshotsData);

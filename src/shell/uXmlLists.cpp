@@ -5,6 +5,7 @@
 #include "shell/uUserDataFiles.h"
 #include "shell/uXmlText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -111,6 +112,22 @@ QString XmlAttributeText(const QString &text)
 bool SaveAttributeListXml(const QString &fileName, const QString &root,
                           const QList<TXmlAttributes> &items, QString *error, bool privateFile)
 {
+    // A value XML cannot hold would leave the writer without output for the rest of the file:
+    // the list is refused whole, and the file stays as it was.
+    for (const TXmlAttributes &attributes : items) {
+        for (const auto &[name, value] : attributes) {
+            if (XmlCanHoldText(value))
+                continue;
+            if (error) {
+                const QString entry = attributes.isEmpty() ? QString() : attributes.first().second;
+                *error = QCoreApplication::translate(
+                             "TXmlLists", "The entry \"%1\" was not saved: its %2 holds a "
+                                          "character that cannot be stored in %3.")
+                             .arg(XmlShownText(entry), name, fileName);
+            }
+            return false;
+        }
+    }
     // Written as a stream: the attributes stand in the order given, the first one first.
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
@@ -126,6 +143,13 @@ bool SaveAttributeListXml(const QString &fileName, const QString &root,
     }
     xml.writeEndElement();
     xml.writeEndDocument();
+    if (xml.hasError()) {
+        if (error)
+            *error = QCoreApplication::translate(
+                         "TXmlLists", "The list could not be turned into XML; %1 was not written.")
+                         .arg(fileName);
+        return false;
+    }
     return WriteBinaryFile(fileName, bytes, error, privateFile);
 }
 

@@ -103,10 +103,12 @@ bool CopyIntoFolder(const QString &source, const QString &targetFolder, QStringL
     }
     QFileInfoList items;
     if (info.isDir() && !info.isSymLink()) {
-        const QString from = QDir::cleanPath(info.absoluteFilePath());
-        const QString to = QDir::cleanPath(QFileInfo(targetFolder).absoluteFilePath());
-        // A folder copied into itself would grow while it is copied.
-        if (to == from || to.startsWith(from + QLatin1Char('/'))) {
+        // A folder copied into itself would grow while it is copied; the paths are compared with
+        // every link resolved, so a link that leads into the folder is found too.
+        const QString from = info.canonicalFilePath();
+        const QString to = QFileInfo(targetFolder).canonicalFilePath();
+        if (from.isEmpty() || to.isEmpty() || to == from ||
+            to.startsWith(from + QLatin1Char('/')) || from == QLatin1String("/")) {
             note(errors, source);
             return false;
         }

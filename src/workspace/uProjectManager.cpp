@@ -8,11 +8,14 @@ TProjectManagerList::TProjectManagerList(const IXMLProjectsType &projects,
                                          const IXMLProjectType &open)
     : FCopy(CopyProjects(projects)), FCloseEnabled(!open.IsNull())
 {
-    for (int i = 0, n = FCopy->Count(); i < n; ++i) {
-        FLines.append({FCopy->Project(i).Title(), i});
-        if (!open.IsNull() && projects.Project(i) == open) {
-            FSelected = i;
-            FOpenIndex = i;
+    const QList<IXMLProjectType> copies = FCopy->Projects();
+    for (int i = 0, n = int(copies.size()); i < n; ++i)
+        FLines.append({copies.at(i).Title(), i});
+    if (!open.IsNull()) {
+        const int index = projects.IndexOf(open);
+        if (index >= 0 && index < FLines.size()) {
+            FSelected = index;
+            FOpenIndex = index;
         }
     }
 }
@@ -109,13 +112,16 @@ int TProjectManagerList::Finish(std::unique_ptr<IXMLProjectsType> *projects,
         FOpenIndex = FSelected;
     bool matched = false;
     QDomDocument &document = result->Document();
+    const QList<IXMLProjectType> copies = FCopy->Projects();
+    QDomElement root = result->Root();
     for (int k = 0; k < FLines.size(); ++k) {
         const int j = FLines.at(k).Index;
         if (FResultCode == pmrSaved && !matched && j == FOpenIndex && FOpenIndex >= 0) {
             matched = true;
             FOpenIndex = k;
         }
-        result->Root().appendChild(document.importNode(FCopy->Project(j).Element(), true));
+        if (j >= 0 && j < copies.size())
+            root.appendChild(document.importNode(copies.at(j).Element(), true));
     }
     if (matched)
         FResultCode = pmrSavedOpen;

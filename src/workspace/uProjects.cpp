@@ -19,11 +19,32 @@ const QString kEvaluteItem = QStringLiteral("evaluteItem");
 QList<TProjectFilterItem> filterItems(const IXMLFilterItemsType &items)
 {
     QList<TProjectFilterItem> list;
-    for (int i = 0, n = items.Count(); i < n; ++i) {
-        const IXMLFilterItemType item = items.Get(i);
+    for (const IXMLFilterItemType &item : items.All()) {
         list.append({item.MatchPattern(), item.RegExpr(), item.IsForParser(), item.IsForProject()});
     }
     return list;
+}
+
+// A stored breakpoint whose flag and line can be read.
+bool readBreakpoint(const IXMLBreakpointType &item, TProjectBreakpoint *breakpoint)
+{
+    bool enabledOk = false;
+    bool lineOk = false;
+    breakpoint->Enabled = item.Enabled(&enabledOk);
+    breakpoint->FileName = item.Filename();
+    breakpoint->LineNo = item.Lineno(&lineOk);
+    return enabledOk && lineOk;
+}
+
+// A stored breakpoint as the file holds it, for a message.
+QString breakpointText(const IXMLBreakpointType &item)
+{
+    const QDomElement element = item.Element();
+    const auto text = [&element](const char *name) {
+        return element.firstChildElement(QLatin1String(name)).text();
+    };
+    return QStringLiteral("%1, line \"%2\", enabled \"%3\"")
+        .arg(text("filename"), text("lineno"), text("enabled"));
 }
 
 } // namespace
@@ -340,8 +361,8 @@ TProjectSource IXMLProjectType::Source() const
     source.Filter = FilterSettings();
     source.RootFolder = RootFolder();
     const IXMLLibrariesType libraries = Libraries();
-    for (int i = 0, n = libraries.Count(); i < n; ++i)
-        source.LibraryFolders.append(libraries.Get(i).RootFolder());
+    for (const IXMLLibraryType &library : libraries.All())
+        source.LibraryFolders.append(library.RootFolder());
     return source;
 }
 
@@ -349,26 +370,21 @@ TProjectDebugState IXMLProjectType::DebugState() const
 {
     TProjectDebugState state;
     const IXMLDebugType debug = Debug();
-    const IXMLBreakpointsType breakpoints = debug.Breakpoints();
-    for (int i = 0, n = breakpoints.Count(); i < n; ++i) {
-        const IXMLBreakpointType item = breakpoints.Get(i);
-        bool enabledOk = false;
-        bool lineOk = false;
+    for (const IXMLBreakpointType &item : debug.Breakpoints().All()) {
         TProjectBreakpoint breakpoint;
-        breakpoint.Enabled = item.Enabled(&enabledOk);
-        breakpoint.FileName = item.Filename();
-        breakpoint.LineNo = item.Lineno(&lineOk);
-        if (enabledOk && lineOk)
+        if (readBreakpoint(item, &breakpoint))
             state.Breakpoints.append(breakpoint);
+        else
+            state.UnreadableBreakpoints.append(breakpointText(item));
     }
     const IXMLWatchesType watches = debug.Watches();
-    for (int i = 0, n = watches.Count(); i < n; ++i)
-        state.Watches.append(watches.Get(i).Eval());
+    for (const IXMLWatchType &watch : watches.All())
+        state.Watches.append(watch.Eval());
     const IXMLEvaluateType evaluate = debug.Evaluate();
     state.Evaluate = evaluate.EvaluteItem().Eval();
     const IXMLEvaluteHistoryType history = evaluate.EvaluteHistory();
-    for (int i = 0, n = history.Count(); i < n; ++i)
-        state.EvaluateHistory.append(history.Get(i).Eval());
+    for (const IXMLEvaluteItemType &item : history.All())
+        state.EvaluateHistory.append(item.Eval());
     return state;
 }
 
@@ -376,6 +392,13 @@ void IXMLProjectType::SetDebugState(const TProjectDebugState &state) const
 {
     const IXMLDebugType debug = Debug();
     const IXMLBreakpointsType breakpoints = debug.Breakpoints();
+    // What cannot be read is not the debugger's to drop: it goes back after the new breakpoints.
+    QList<QDomElement> unreadable;
+    for (const IXMLBreakpointType &item : breakpoints.All()) {
+        TProjectBreakpoint ignored;
+        if (!readBreakpoint(item, &ignored))
+            unreadable.append(item.Element());
+    }
     breakpoints.Clear();
     for (const TProjectBreakpoint &breakpoint : state.Breakpoints) {
         const IXMLBreakpointType item = breakpoints.Add();
@@ -383,6 +406,9 @@ void IXMLProjectType::SetDebugState(const TProjectDebugState &state) const
         item.SetFilename(breakpoint.FileName);
         item.SetLineno(breakpoint.LineNo);
     }
+    QDomElement parent = breakpoints.Element();
+    for (const QDomElement &element : std::as_const(unreadable))
+        parent.appendChild(element);
     const IXMLWatchesType watches = debug.Watches();
     watches.Clear();
     for (const QString &watch : state.Watches)

@@ -34,6 +34,9 @@ struct TProjectDebugState
     QStringList Watches;
     QString Evaluate;
     QStringList EvaluateHistory;
+    // The stored breakpoints that could not be read, as the file holds them ("file, line x,
+    // enabled y"): not in Breakpoints, but kept in the project when the state is written back.
+    QStringList UnreadableBreakpoints;
 };
 
 class IXMLFilterItemType : public TXMLNodeView
@@ -213,9 +216,12 @@ public:
     // What the code manager needs to walk the project.
     TProjectSource Source() const;
     // The debugger's state stored in the project ("debug" and its children are added empty
-    // when missing). A breakpoint whose flag or line cannot be read is left out.
+    // when missing). A breakpoint whose flag or line cannot be read is left out of Breakpoints
+    // and listed in UnreadableBreakpoints.
     TProjectDebugState DebugState() const;
-    // Replaces the stored breakpoints, watches, evaluate expression and history.
+    // Replaces the stored breakpoints, watches, evaluate expression and history. Stored
+    // breakpoints that cannot be read stay as they are, after the new ones, so that nothing the
+    // user did not remove is lost.
     void SetDebugState(const TProjectDebugState &state) const;
 };
 
@@ -231,6 +237,10 @@ public:
     // The number of projects and the project at an index (a null view outside the range).
     int Count() const { return Items().Count(); }
     IXMLProjectType Project(int index) const { return Items().Get(index); }
+    // All projects in order, and a project's index (-1 when it is not in this document): one walk
+    // each, where Project(index) walks from the first project every time.
+    QList<IXMLProjectType> Projects() const { return Items().All(); }
+    int IndexOf(const IXMLProjectType &project) const { return Items().IndexOf(project); }
     IXMLProjectType Add() const { return Items().Add(); }
     IXMLProjectType Insert(int index) const { return Items().Insert(index); }
     void Delete(int index) const { Items().Delete(index); }

@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
 #include <QString>
 
 // Typed bindings of XML documents are built from views of their elements: one class per element
@@ -58,6 +59,27 @@ public:
                 return TItem(e);
         }
         return TItem();
+    }
+    // Every item in order, found in one walk: what a loop over all items reads, since Get walks
+    // from the first item each time.
+    QList<TItem> All() const
+    {
+        QList<TItem> items;
+        for (QDomElement e = FElement.firstChildElement(FItemTag); !e.isNull();
+             e = e.nextSiblingElement(FItemTag))
+            items.append(TItem(e));
+        return items;
+    }
+    // The index of the item, -1 when it is not one of these.
+    int IndexOf(const TItem &item) const
+    {
+        int i = 0;
+        for (QDomElement e = FElement.firstChildElement(FItemTag); !e.isNull();
+             e = e.nextSiblingElement(FItemTag), ++i) {
+            if (e == item.Element())
+                return i;
+        }
+        return -1;
     }
     TItem Add() const { return TItem(FElement.appendChild(newItem()).toElement()); }
     TItem Insert(int index) const

@@ -43,6 +43,12 @@ class TestSnippets : public QObject
     QString m_name, m_content;
     QStringList m_headers;
 
+    static QByteArray readFile(const QString &path)
+    {
+        QByteArray bytes;
+        ReadBinaryFile(path, &bytes);
+        return bytes;
+    }
     TSnippetListPanel *snippets() { return m_form->AuthoringCommands->Snippets; }
     TSnippetListPanel *templates() { return m_form->AuthoringCommands->Templates; }
     QString folder() const { return m_folder->path() + QLatin1Char('/'); }
@@ -345,6 +351,21 @@ private slots:
         choose(templates(), "general", {});
         templates()->NewClick();
         QCOMPARE(m_headers.last(), QString("Template :: Create a new template | Untitled | "));
+    }
+
+    // A name the list file cannot hold (a lone UTF-16 surrogate): the user is told, the list and
+    // its file stay as they were.
+    void unwritableName()
+    {
+        choose(snippets(), "php", {{"zeta", "z"}});
+        const QByteArray before = readFile(folder() + "snippets_php.xml");
+        m_name = "a" + QString(QChar(0xD800)) + "b";
+        m_content = "c";
+        snippets()->NewItem->trigger();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.takeFirst().contains("was not saved"), "no reason given");
+        QCOMPARE(names(snippets()), QStringList{"zeta"});
+        QCOMPARE(readFile(folder() + "snippets_php.xml"), before);
     }
 
     void templateTwins()

@@ -15,7 +15,9 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,15 +158,20 @@ private slots:
             QSKIP(qPrintable("no tmpfs could be mounted here: " + disk.Error()));
         const QByteArray old(27 * 1024, 'o');
         const QByteArray bigger(120 * 1024, 'n');
-        for (const bool inPlace : {false, true}) {
-            const QString folder = dir.filePath(inPlace ? "closed" : "open");
+        // A disk with some room left takes part of the new bytes before it refuses the rest.
+        for (const auto &[inPlace, room] : {std::pair{false, 0}, std::pair{false, 16 * 1024},
+                                            std::pair{true, 0}, std::pair{true, 16 * 1024}}) {
+            const QString folder =
+                dir.filePath(QString(inPlace ? "closed" : "open") + QString::number(room));
             QVERIFY(QDir().mkpath(folder));
             const QString path = folder + "/a.txt";
             QString error;
             QVERIFY(WriteFileSafely(path, old, &error));
             if (inPlace)
                 QVERIFY2(disk.Freeze(folder), "the folder cannot be closed to new files");
+            writeAll(dir.filePath("room"), QByteArray(room, 'r'));
             disk.Fill();
+            QVERIFY(QFile::remove(dir.filePath("room")));
             QVERIFY(!WriteFileSafely(path, bigger, &error));
             QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
                      qPrintable(error));
@@ -178,6 +185,41 @@ private slots:
             QCOMPARE(readAll(path), QByteArray("short"));
             disk.Thaw();
         }
+    }
+
+    // A file size limit stops the write part-way: the save names the system's reason, and the
+    // old file stays. Unlike a full disk this needs no root.
+    void sizeLimitNamesTheReason()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("limited.txt");
+        writeAll(path, "old");
+        struct TSizeLimit
+        {
+            rlimit Before{};
+            void (*Handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+            TSizeLimit()
+            {
+                getrlimit(RLIMIT_FSIZE, &Before);
+                rlimit small = Before;
+                small.rlim_cur = 4096;
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            ~TSizeLimit()
+            {
+                setrlimit(RLIMIT_FSIZE, &Before);
+                std::signal(SIGXFSZ, Handler);
+            }
+        };
+        QString error;
+        {
+            TSizeLimit limit;
+            QVERIFY(!WriteFileSafely(path, QByteArray(64 * 1024, 'n'), &error));
+        }
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(readAll(path), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"limited.txt"});
     }
 
     // A replaced file keeps its mode, and as root its owner and group.

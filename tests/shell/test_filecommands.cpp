@@ -14,8 +14,8 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uMainRecentFiles.h"
 #include "shell/ui/mainform/uDocumentTabMarks.h"
+#include "shell/ui/mainform/uMainRecentFiles.h"
 #include "shell/ui/mainform/uProgram.h"
 #include "workspace/uProjects.h"
 #include "workspace/ui/uMainFormProjectCommands.h"
@@ -386,6 +386,38 @@ private slots:
         QCOMPARE(startFolder(), QDir(m_files.path()).absolutePath());
         m_form->SetSaveDialogState(QString(), QStringLiteral("php"));
         QCOMPARE(startFolder(), QDir::homePath());
+    }
+
+    // A file whose mode lets nobody write it (0444) is read-only for every user, root too, though
+    // root could write it: Save refuses it and offers Save As (cancelled here), and Save As onto
+    // it is refused. The file keeps its bytes and its mode.
+    void modeWithoutWriteBitsIsReadOnly()
+    {
+        const QString locked = file("mode0444.php", "locked\n");
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(locked, readOnly));
+        QVERIFY(m_form->OpenDocument(locked));
+        TMainChildForm *window = m_form->ActiveDocument();
+        window->EditMemo->append("more");
+        {
+            TModalReply answer({press(QMessageBox::Ok), press(QMessageBox::Cancel)});
+            item("MenuItemFileSave")->trigger();
+            QCOMPARE(answer.Seen, 2);
+            QVERIFY2(answer.Texts.value(0).endsWith("marked as read-only."),
+                     qPrintable(answer.Texts.value(0)));
+        }
+        QVERIFY(window->EditMemo->Modified());
+        closeAll();
+        TMainChildForm *other = open("mode0444-other.php", "other\n");
+        QVERIFY(other);
+        {
+            TModalReply answer(press(QMessageBox::Ok));
+            QVERIFY(!other->SaveDocumentAs(locked));
+            QCOMPARE(answer.Text, QString("The target file is marked as read-only."));
+        }
+        QCOMPARE(readAll(locked), QByteArray("locked\n"));
+        QCOMPARE(QFile::permissions(locked) & 0x7077, readOnly & 0x7077);
+        QCOMPARE(other->FFileName, path("mode0444-other.php"));
     }
 
     // A file changed by another program is offered for reload; No keeps the text and is not

@@ -36,6 +36,8 @@ private slots:
     void missingFileKeepsList();
     void brokenFileKeepsListAndBackup();
     void crLfStoredAsLf();
+    void unwritableCharacters_data();
+    void unwritableCharacters();
     void passwordForms_data();
     void passwordForms();
     void passwordFileIsPrivate();
@@ -157,6 +159,49 @@ void TestItemList::crLfStoredAsLf()
     TItemList list;
     LoadSnippetsXml(&list, dir.path(), "snippets_php.xml");
     QCOMPARE(list, (TItemList{{"s", "a\nb\nc"}}));
+}
+
+// A lone UTF-16 surrogate cannot be written in any encoding: the whole list is refused with a
+// message naming the entry, and the file keeps what it held. A proper pair is written.
+void TestItemList::unwritableCharacters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("written");
+    const QString high(QChar(0xD83D)), low(QChar(0xDE00));
+    const auto row = [](const char *title, const QString &name, const QString &content,
+                        bool written) { QTest::newRow(title) << name << content << written; };
+    row("lone high in the name", "a" + high + "b", "x", false);
+    row("lone low in the content", "c", "x" + low, false);
+    row("pair the wrong way round", low + high, "", false);
+    row("high at the end", "d" + high, "", false);
+    row("a proper pair", "e" + high + low, high + low, true);
+}
+
+void TestItemList::unwritableCharacters()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, content);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(SaveSnippetsXml({{"old", "kept"}}, dir.path(), "snippets_php.xml"));
+    const QByteArray previous = readAll(dir.filePath("snippets_php.xml"));
+    const TItemList list{{"alpha", "1"}, {name, content}, {"omega", "2"}};
+    QString error;
+    QCOMPARE(SaveSnippetsXml(list, dir.path(), "snippets_php.xml", &error), written);
+    TItemList read;
+    QCOMPARE(LoadSnippetsXml(&read, dir.path(), "snippets_php.xml"), TListLoadResult::Loaded);
+    if (written) {
+        QCOMPARE(read, list);
+        return;
+    }
+    const QString shown = QString(name)
+                              .replace(QChar(0xD83D), QChar::ReplacementCharacter)
+                              .replace(QChar(0xDE00), QChar::ReplacementCharacter);
+    QVERIFY2(error.contains("\"" + shown + "\" was not saved"), qPrintable(error));
+    QCOMPARE(readAll(dir.filePath("snippets_php.xml")), previous);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"snippets_php.xml"});
 }
 
 void TestItemList::passwordForms_data()

@@ -29,6 +29,8 @@ private slots:
     void missingFilesLeaveTargets();
     void firstStartFiles();
     void damagedConnectionsAreKeptAndReported();
+    void damagedColorsAreKeptAndReported_data();
+    void damagedColorsAreKeptAndReported();
     void failedWriteIsReportedAndKeepsFiles();
     void bodyTag_data();
     void bodyTag();
@@ -257,6 +259,33 @@ void TestUserData::damagedConnectionsAreKeptAndReported()
     QVERIFY(problems.first().contains("database.xml"));
     QCOMPARE(in.DbConnections.value(0).value(0), QString("local"));
     QCOMPARE(readAll(dir.filePath("database.xml.bak")), damaged);
+}
+
+void TestUserData::damagedColorsAreKeptAndReported_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff", 17);
+    QTest::newRow("words") << QByteArray("some text\r\n");
+    QTest::newRow("a value that is no colour") << QByteArray("ColorA=FFFFFF\r\nColorB=blue\r\n");
+}
+
+// A colours file that is not colour lines is reported, kept beside as ".bak" before the next
+// save replaces it, and nothing is taken from it.
+void TestUserData::damagedColorsAreKeptAndReported()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    writeAll(dir.filePath("colors.txt"), bytes);
+    TUserSessionFiles in;
+    in.Colors = {"ColorA=123456"};
+    const QStringList problems = in.Load(dir.path());
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.first().contains("colors.txt"), qPrintable(problems.first()));
+    QCOMPARE(in.Colors, QStringList{"ColorA=123456"});
+    QCOMPARE(readAll(dir.filePath("colors.txt.bak")), bytes);
+    QVERIFY(in.Save(dir.path(), nullptr));
+    QCOMPARE(readAll(dir.filePath("colors.txt")), QByteArray("ColorA=123456\r\n"));
+    QCOMPARE(readAll(dir.filePath("colors.txt.bak")), bytes);
 }
 
 void TestUserData::failedWriteIsReportedAndKeepsFiles()

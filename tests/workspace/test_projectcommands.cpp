@@ -420,6 +420,87 @@ private slots:
         QVERIFY(form.ActiveDocument()->CodeManagerLinked());
     }
 
+    // Thirty thousand projects: the lists and the Project menu hold them all, the last one
+    // opens from the menu and closes, and the file written when the window goes holds them all
+    // again. Reading them one by one from the start of the document each time would take the
+    // program (and this test) minutes.
+    void manyProjects()
+    {
+        constexpr int kCount = 30000;
+        const QByteArray root = tree("web").toUtf8();
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<projects>\n";
+        for (int i = 0; i < kCount; ++i)
+            xml += "<project><title>P" + QByteArray::number(i) + "</title><rootFolder>" + root +
+                   "</rootFolder></project>\n";
+        xml += "</projects>\n";
+        writeAll(projectsFile(), xml);
+        {
+            TMainForm form;
+            form.CreateProgramForms();
+            TMainFormProjectCommands *pc = form.ProjectCommands;
+            QCOMPARE(pc->ListViewProjects->topLevelItemCount(), kCount);
+            QCOMPARE(pc->ListViewProjectsOverview->count(), kCount);
+            auto *menu = form.findChild<QMenu *>(cmd::btnProject);
+            QVERIFY(menu);
+            const QList<QAction *> items = menu->actions();
+            QVERIFY(items.size() > kCount);
+            QCOMPARE(items.at(kCount - 1)->text(), QString("P%1").arg(kCount - 1));
+            items.at(kCount - 1)->trigger();
+            QVERIFY(pc->HasProject());
+            QCOMPARE(form.ProjectIndex(), kCount - 1);
+            QCOMPARE(form.findChild<QLabel *>(wnd::ProjectLabel)->text(),
+                     QString("P%1").arg(kCount - 1));
+            // As the window does when it closes.
+            pc->UnloadProject(true);
+            QCOMPARE(pc->ListViewProjects->topLevelItemCount(), kCount);
+        }
+        const auto written = LoadProjects(projectsFile());
+        QVERIFY(written);
+        const QList<IXMLProjectType> projects = written->Projects();
+        QCOMPARE(projects.size(), kCount);
+        QCOMPARE(projects.first().Title(), QString("P0"));
+        QCOMPARE(projects.last().Title(), QString("P%1").arg(kCount - 1));
+    }
+
+    // A stored breakpoint whose line cannot be read is reported when the project loads and is
+    // not set; closing the project keeps it in the project beside the debugger's breakpoints.
+    void unreadableBreakpoint()
+    {
+        {
+            auto projects = LoadProjects(projectsFile());
+            QVERIFY(projects);
+            const IXMLBreakpointsType stored = projects->Project(2).Debug().Breakpoints();
+            const IXMLBreakpointType good = stored.Add();
+            good.SetEnabled(true);
+            good.SetFilename(tree("web/a.php"));
+            good.SetLineno(1);
+            const IXMLBreakpointType bad = stored.Add();
+            bad.SetEnabled(true);
+            bad.SetFilename(tree("web/a.php"));
+            QDomElement line = projects->Document().createElement("lineno");
+            line.appendChild(projects->Document().createTextNode("ten"));
+            bad.Element().appendChild(line);
+            QVERIFY(projects->SaveToFile(projectsFile()));
+        }
+        TMainForm form;
+        form.CreateProgramForms();
+        TMainFormProjectCommands *pc = form.ProjectCommands;
+        {
+            // On a busy machine another window of the load may come first: wait for the box.
+            TModalReply reply({closeModal, closeModal});
+            pc->LoadProject(pc->Projects()->Project(2));
+            QTRY_VERIFY2(reply.Texts.join(u'\n').contains(tree("web/a.php") + ", line \"ten\""),
+                         qPrintable(reply.Texts.join(u'\n')));
+        }
+        QCOMPARE(sessionsOf(form)->Breakpoints()->Count(), 1);
+        sessionsOf(form)->Breakpoints()->ToggleBreakpoint(tree("web/a.php"), 2);
+        pc->UnloadProject(true);
+        const IXMLProjectType web = pc->Projects()->Project(2);
+        QVERIFY2(projectXml(web.Debug().Breakpoints()).contains("<lineno>ten</lineno>"),
+                 qPrintable(projectXml(web.Debug().Breakpoints())));
+        QCOMPARE(web.DebugState().Breakpoints.size(), 2);
+    }
+
     // A projects file that cannot be read is kept as ".bak", the user is told, and the program
     // starts with an empty document.
     void unreadableProjectsFile()

@@ -328,6 +328,51 @@ private slots:
         }
     }
 
+    // Copying a folder into itself is refused however the target is reached, links included;
+    // nothing is copied. A folder beside it takes the copy.
+    void copyIntoItself_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("linkTo");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("copied");
+        const auto row = [](const char *name, const QString &link, const QString &linkTo,
+                            const QString &target, bool copied) {
+            QTest::newRow(name) << link << linkTo << target << copied;
+        };
+        row("itself", "", "", "src", false);
+        row("a subfolder", "", "", "src/sub", false);
+        row("a link to it", "l", "src", "l", false);
+        row("a link to a subfolder", "l", "src/sub", "l", false);
+        row("through a linked parent", "l", ".", "l/src/sub", false);
+        row("a link inside it", "src/self", "src", "src/self", false);
+        row("a folder beside", "l", "other", "l", true);
+    }
+
+    void copyIntoItself()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, linkTo);
+        QFETCH(QString, target);
+        QFETCH(bool, copied);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("src/sub") && QDir(dir.path()).mkpath("other"));
+        writeAll(dir.filePath("src/a.php"), "a");
+        if (!link.isEmpty())
+            QVERIFY(QFile::link(QDir(dir.path()).absoluteFilePath(linkTo), dir.filePath(link)));
+        const QStringList before = entries(dir.filePath("src/sub"));
+        QStringList errors;
+        QCOMPARE(CopyIntoFolder(dir.filePath("src"), dir.filePath(target), &errors), copied);
+        if (copied) {
+            QCOMPARE(readAll(dir.filePath("other/a.php")), QByteArray("a"));
+            QVERIFY(QFileInfo(dir.filePath("other/sub")).isDir());
+            return;
+        }
+        QCOMPARE(errors, QStringList{dir.filePath("src")});
+        QCOMPARE(entries(dir.filePath("src/sub")), before);
+        QCOMPARE(entries(dir.filePath("other")), QStringList());
+    }
+
     // Typed names that would leave their folder are refused.
     void folderOperations_data()
     {

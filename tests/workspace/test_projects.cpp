@@ -215,7 +215,7 @@ private slots:
     }
 
     // The debugger's state goes in and out in order; a breakpoint that cannot be read is
-    // skipped, and writing replaces what was stored.
+    // listed apart, and writing replaces what was stored except those, which stay after it.
     void debugState()
     {
         QDomDocument doc;
@@ -238,6 +238,9 @@ private slots:
         const QList<TProjectBreakpoint> expected{{QStringLiteral("/a.php"), 3, true},
                                                  {QStringLiteral("/e.php"), 6, false}};
         QCOMPARE(read.Breakpoints, expected);
+        QCOMPARE(read.UnreadableBreakpoints, (QStringList{"/b.php, line \"4\", enabled \"maybe\"",
+                                                          "/c.php, line \"x\", enabled \"0\"",
+                                                          "/d.php, line \"5\", enabled \"\""}));
         QCOMPARE(read.Watches, QStringList{QStringLiteral("$w")});
         QCOMPARE(read.Evaluate, QString());
         QVERIFY(read.EvaluateHistory.isEmpty());
@@ -258,6 +261,7 @@ private slots:
         auto copy = CopyProjects(*projects);
         const TProjectDebugState back = copy->Project(0).DebugState();
         QCOMPARE(back.Breakpoints, state.Breakpoints);
+        QCOMPARE(back.UnreadableBreakpoints, read.UnreadableBreakpoints);
         QCOMPARE(back.Watches, state.Watches);
         QCOMPARE(back.Evaluate, state.Evaluate);
         QCOMPARE(back.EvaluateHistory, state.EvaluateHistory);

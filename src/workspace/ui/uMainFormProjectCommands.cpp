@@ -290,14 +290,7 @@ void TMainFormProjectCommands::LoadProject(const IXMLProjectType &project)
     UnloadProject(false);
 
     FProject = chosen;
-    int index = -1;
-    for (int i = 0, n = FProjects ? FProjects->Count() : 0; i < n; ++i) {
-        if (FProjects->Project(i) == chosen) {
-            index = i;
-            break;
-        }
-    }
-    FMainForm->SetProjectIndex(index);
+    FMainForm->SetProjectIndex(FProjects ? FProjects->IndexOf(chosen) : -1);
     FProjectFilter.LoadFromProject(chosen.FilterSettings());
     FProjectLoadCancelled = false;
 
@@ -396,6 +389,23 @@ void TMainFormProjectCommands::LoadDebuggerState(const IXMLProjectType &project)
         evaluate->cbEval->addItems(state.EvaluateHistory);
         evaluate->cbEval->setEditText(state.Evaluate);
     }
+    if (!state.UnreadableBreakpoints.isEmpty()) {
+        // Told without waiting for an answer: the project is loading.
+        constexpr int kShown = 5;
+        QStringList shown = state.UnreadableBreakpoints.mid(0, kShown);
+        if (state.UnreadableBreakpoints.size() > kShown)
+            shown.append(tr("... and %1 more").arg(state.UnreadableBreakpoints.size() - kShown));
+        auto *box = new QMessageBox(
+            QMessageBox::Warning, FMainForm->windowTitle(),
+            tr("These breakpoints of the project \"%1\" could not be read, so they are not set. "
+               "The project keeps them as they are.")
+                    .arg(project.Title()) +
+                QStringLiteral("\n\n") + shown.join(QLatin1Char('\n')),
+            QMessageBox::Ok, FMainForm);
+        box->setDetailedText(state.UnreadableBreakpoints.join(QLatin1Char('\n')));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
 }
 
 void TMainFormProjectCommands::SaveDebuggerState(const IXMLProjectType &project)
@@ -436,8 +446,15 @@ void TMainFormProjectCommands::FillProjectLists()
     ListViewProjects->clear();
     if (ListViewProjectsOverview)
         ListViewProjectsOverview->clear();
-    for (int i = 0, n = FProjects->Count(); i < n; ++i) {
-        const QString title = FProjects->Project(i).Title();
+    // One walk of the document: with thousands of projects, reading each by its index would
+    // walk from the first one every time.
+    const QList<IXMLProjectType> projects = FProjects->Projects();
+    QStringList titles;
+    titles.reserve(projects.size());
+    for (const IXMLProjectType &project : projects)
+        titles.append(project.Title());
+    for (int i = 0, n = int(titles.size()); i < n; ++i) {
+        const QString &title = titles.at(i);
         setProjectItemBold(new QTreeWidgetItem(ListViewProjects, {title}), i == current);
         if (ListViewProjectsOverview)
             setProjectItemBold(new QListWidgetItem(title, ListViewProjectsOverview), i == current);
@@ -451,11 +468,10 @@ void TMainFormProjectCommands::FillProjectLists()
         FProjectMenu->removeAction(old);
         delete old;
     }
-    for (int i = 0, n = FProjects->Count(); i < n; ++i) {
-        const IXMLProjectType project = FProjects->Project(i);
-        auto *item = new QAction(project.Title(), FProjectMenu);
+    for (int i = 0, n = int(projects.size()); i < n; ++i) {
+        auto *item = new QAction(titles.at(i), FProjectMenu);
         item->setCheckable(true);
-        item->setChecked(project == FProject);
+        item->setChecked(projects.at(i) == FProject);
         item->setData(i);
         FProjectMenu->insertAction(FProjectSeparator, item);
         // No root check here: a missing root gives a project without files.

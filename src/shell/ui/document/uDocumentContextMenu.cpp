@@ -610,8 +610,11 @@ void TDocumentContextMenu::actSnippet()
             SnippetFileName(SelectedSnippetCategory ? SelectedSnippetCategory() : QString());
         QString error;
         if (!file.isEmpty() && SnippetFolder &&
-            !SaveSnippetsXml(*list, SnippetFolder(), file, &error))
+            !SaveSnippetsXml(*list, SnippetFolder(), file, &error)) {
+            // Not kept: the list stays as it was.
+            list->removeLast();
             QMessageBox::warning(FEditor, TfrmConstants::Text(TMsg::lblSnippet), error);
+        }
     }
     if (list)
         std::sort(list->begin(), list->end(), [](const QStringList &a, const QStringList &b) {

@@ -18,17 +18,15 @@ QList<QAction *> TCommandBinder::Items(const QString &name) const
 
 bool TCommandBinder::IsBound(const QAction *item) const
 {
-    for (const QPointer<QAction> &bound : FBound) {
-        if (bound == item)
-            return true;
-    }
-    return false;
+    return item && FBound.contains(item);
 }
 
 void TCommandBinder::record(QAction *item)
 {
-    if (!IsBound(item))
-        FBound.append(item);
+    if (IsBound(item))
+        return;
+    FBound.insert(item);
+    connect(item, &QObject::destroyed, this, [this, item] { FBound.remove(item); });
 }
 
 void TCommandBinder::recordName(const char *name, qsizetype itemCount)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,9 @@ private:
 
     QObject *FWindow;
     const QObject *FSkip;
-    QList<QPointer<QAction>> FBound;
+    // The bound items alive: an item leaves the set when it is destroyed, so an address used
+    // again by a new item is not taken for a bound one. A set, since lists of thousands of items
+    // (projects) are bound anew each time they change.
+    QSet<const QAction *> FBound;
     QStringList FNamesWithoutItems;
 };
