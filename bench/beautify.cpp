@@ -79,23 +79,6 @@ QString lineBreakOf(const QString &text)
                                                             : QStringLiteral("\r");
 }
 
-// What the options allow PHP's tokens to differ in (see scripts/beautify-check.php).
-QString checkFlags(const TCodeFormatOptions &o)
-{
-    QString flags;
-    if (o.LowerCaseKeywords())
-        flags += u'k';
-    if (o.RemoveComments())
-        flags += u'c';
-    if (o.RemoveDocComments())
-        flags += u'p';
-    if (o.AddStarInMultiLineComment())
-        flags += u's';
-    if (o.AddStarInMultiLineDocComment())
-        flags += u't';
-    return flags;
-}
-
 TCodeFormatOptions flipped()
 {
     TCodeFormatOptions o;
@@ -149,7 +132,7 @@ int check(const QStringList &folders, int repeat)
     for (const TRun &run : runs) {
         TWebCodeFormat f;
         f.Options() = run.Options;
-        const QString flags = checkFlags(run.Options);
+        const QString flags = CodeFormatTokenChanges(run.Options);
         // Speed: best of the passes over all files.
         qint64 best = std::numeric_limits<qint64>::max();
         QStringList outputs(files.size());

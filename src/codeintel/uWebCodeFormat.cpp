@@ -46,6 +46,22 @@ bool isLineBlank(QChar c)
 
 } // namespace
 
+QString CodeFormatTokenChanges(const TCodeFormatOptions &o)
+{
+    QString flags;
+    if (o.LowerCaseKeywords())
+        flags += u'k';
+    if (o.RemoveComments())
+        flags += u'c';
+    if (o.RemoveDocComments())
+        flags += u'p';
+    if (o.AddStarInMultiLineComment())
+        flags += u's';
+    if (o.AddStarInMultiLineDocComment())
+        flags += u't';
+    return flags;
+}
+
 TWebCodeFormat::TWebCodeFormat() : TickCount(monotonicMilliseconds) {}
 
 TWebCodeFormat::~TWebCodeFormat() = default;

@@ -23,6 +23,11 @@ enum TCodeFormatCallbackType
 // Progress of a run: (type, characters consumed, characters in all).
 using TCodeFormatCallback = std::function<void(TCodeFormatCallbackType, int, int)>;
 
+// The kinds of PHP token text that formatting with these options may change, as the token check
+// (scripts/beautify-check.php) reads them: k keyword case, c and p comments and doc comments
+// removed, s and t stars added to their lines. Whitespace may always change.
+QString CodeFormatTokenChanges(const TCodeFormatOptions &o);
+
 // The end of the input inside the only PHP block of a file: what was formatted is the result.
 class EWebCodeFormat : public std::runtime_error
 {

@@ -55,24 +55,6 @@ TCodeFormatOptions flippedOptions()
     return o;
 }
 
-// What the options allow PHP's tokens to differ in, as the token check reads it: k keyword case,
-// c and p comments and doc comments removed, s and t stars added to their lines.
-QString checkFlags(const TCodeFormatOptions &o)
-{
-    QString flags;
-    if (o.LowerCaseKeywords())
-        flags += u'k';
-    if (o.RemoveComments())
-        flags += u'c';
-    if (o.RemoveDocComments())
-        flags += u'p';
-    if (o.AddStarInMultiLineComment())
-        flags += u's';
-    if (o.AddStarInMultiLineDocComment())
-        flags += u't';
-    return flags;
-}
-
 // An editor held in memory.
 class TMemoryEditor : public ICodeFormatEditor
 {
@@ -265,9 +247,9 @@ private slots:
                 QFile o(outName);
                 QVERIFY(o.open(QIODevice::WriteOnly));
                 o.write(out.toUtf8());
-                list.write(
-                    (in.fileName() + u'\t' + outName + u'\t' + checkFlags(f.Options()) + u'\n')
-                        .toUtf8());
+                list.write((in.fileName() + u'\t' + outName + u'\t' +
+                            CodeFormatTokenChanges(f.Options()) + u'\n')
+                               .toUtf8());
                 cases << QStringLiteral("%1 (%2)").arg(name, flip ? "flipped" : "defaults");
             }
         }
@@ -342,7 +324,7 @@ private slots:
             }
             list << dir.filePath(QStringLiteral("%1-in.php").arg(flip)) + u'\t' +
                         dir.filePath(QStringLiteral("%1-out.php").arg(flip)) + u'\t' +
-                        checkFlags(f.Options());
+                        CodeFormatTokenChanges(f.Options());
         }
         const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
         if (php.isEmpty())
