@@ -127,7 +127,7 @@ int writeBytesFromStart(int fd, const QByteArray &bytes)
 
 // The in-place write: the file is opened without truncating, the new size is reserved, and only
 // then are the bytes written and the rest cut off.
-bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error)
+bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error, bool privateFile)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -135,7 +135,9 @@ bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error)
         return false;
     }
     int failure = 0;
-    if (!bytes.isEmpty()) {
+    if (privateFile && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        failure = errno;
+    if (failure == 0 && !bytes.isEmpty()) {
         const int reserved = ::posix_fallocate(fd, 0, off_t(bytes.size()));
         // A file system without reservations still gets the write; any other refusal (no space,
         // a size limit) stops here with the old bytes untouched.
@@ -157,7 +159,7 @@ bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error)
 
 } // namespace
 
-bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error)
+bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error, bool privateFile)
 {
     const QFileInfo info(path);
     if (info.isDir()) {
@@ -175,13 +177,15 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     const QString folder = QFileInfo(target).absolutePath();
     if (existed && ::access(QFile::encodeName(folder).constData(), W_OK) != 0 &&
         ::access(QFile::encodeName(target).constData(), W_OK) == 0)
-        return writeInPlace(target, bytes, error);
+        return writeInPlace(target, bytes, error, privateFile);
 
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;
     }
+    if (privateFile)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // The bytes go to the temporary file's descriptor directly: a write that stops part-way (a
     // disk that fills, a size limit) then reports the system's own reason, which the buffered
     // device loses, and a failed sync is not ignored. The old file is replaced only after both.
@@ -199,10 +203,11 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     }
     if (existed) {
         const QByteArray name = QFile::encodeName(target);
-        ::chmod(name.constData(), before.st_mode & 07777);
+        const mode_t mode = privateFile ? (S_IRUSR | S_IWUSR) : (before.st_mode & 07777);
+        ::chmod(name.constData(), mode);
         // Only root may give a file away; for anyone else the file stays theirs.
         if (::geteuid() == 0 && ::chown(name.constData(), before.st_uid, before.st_gid) == 0)
-            ::chmod(name.constData(), before.st_mode & 07777); // chown clears set-id bits
+            ::chmod(name.constData(), mode); // chown clears set-id bits
     }
     return true;
 }

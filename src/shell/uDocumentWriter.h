@@ -58,9 +58,11 @@ TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options
 // was; only where the folder refuses new files but the file itself is writable, the file is
 // written in place, after the room for the new bytes was reserved, so a full disk is found before
 // any old byte is overwritten. A replaced file keeps its mode and, where this user may set them
-// (root), its owner and group. False with *error (a sentence for the user naming the cause) when
+// (root), its owner and group; a `privateFile` is made readable and writable by its owner only
+// before any byte is written. False with *error (a sentence for the user naming the cause) when
 // the file was not written; the old file is then as it was.
-bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error);
+bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error,
+                     bool privateFile = false);
 
 // True for an existing file this user may not write ("read-only"); for root, who may write any
 // file, also for a file whose mode gives nobody write permission (0444).

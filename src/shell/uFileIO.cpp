@@ -1,9 +1,9 @@
 #include "shell/uFileIO.h"
 
+#include "shell/uDocumentWriter.h"
 #include "shell/uTextLines.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -49,20 +49,12 @@ bool ReadBinaryFile(const QString &fileName, QByteArray *bytes)
 bool WriteBinaryFile(const QString &fileName, const QByteArray &bytes, QString *error,
                      bool privateFile)
 {
-    QSaveFile file(fileName);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok && privateFile)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ok = ok && file.write(bytes) == bytes.size();
-    // A buffered write that fails late (disk full, size limit) shows only in flush(); commit()
-    // would still put the cut-short file in place.
-    ok = ok && file.flush();
-    if (!ok && file.isOpen())
-        file.cancelWriting();
-    ok = ok && file.commit();
-    if (!ok && error)
-        *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
-    return ok;
+    QString reason;
+    if (WriteFileSafely(fileName, bytes, &reason, privateFile))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(fileName, reason);
+    return false;
 }
 
 bool ReadTextLines(const QString &fileName, QStringList *lines)

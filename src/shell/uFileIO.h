@@ -13,6 +13,7 @@ bool ReadTextLines(const QString &fileName, QStringList *lines);
 // Writes UTF-8 with CR LF after every line, through a temporary file.
 bool WriteTextLines(const QString &fileName, const QStringList &lines, QString *error = nullptr);
 bool ReadBinaryFile(const QString &fileName, QByteArray *bytes);
-// Writes through a temporary file; `privateFile` makes a new file readable by the user only.
+// Writes through the safe writer (a temporary file renamed over the old one); `privateFile`
+// makes the file readable and writable by the user only.
 bool WriteBinaryFile(const QString &fileName, const QByteArray &bytes, QString *error = nullptr,
                      bool privateFile = false);

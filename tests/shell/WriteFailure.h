@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 // Makes writes into a folder fail while it lives: the folder becomes read-only, and since root
-// ignores that, file sizes above a few bytes are refused too (SIGXFSZ ignored, so the write
-// just fails). Everything is put back on destruction.
+// ignores that and a writable file in it is written in place, file sizes above a few bytes are
+// refused too (SIGXFSZ ignored, so the write just fails). Everything is put back on destruction.
 class TWriteFailure
 {
 public:
@@ -18,21 +18,16 @@ public:
         FPerms = QFile::permissions(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-        if (geteuid() == 0) {
-            getrlimit(RLIMIT_FSIZE, &FLimit);
-            FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small = FLimit;
-            small.rlim_cur = 16;
-            setrlimit(RLIMIT_FSIZE, &small);
-            FLimited = true;
-        }
+        getrlimit(RLIMIT_FSIZE, &FLimit);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = FLimit;
+        small.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &small);
     }
     ~TWriteFailure()
     {
-        if (FLimited) {
-            setrlimit(RLIMIT_FSIZE, &FLimit);
-            std::signal(SIGXFSZ, FOldHandler);
-        }
+        setrlimit(RLIMIT_FSIZE, &FLimit);
+        std::signal(SIGXFSZ, FOldHandler);
         QFile::setPermissions(FFolder, FPerms);
     }
 
@@ -40,6 +35,5 @@ private:
     QString FFolder;
     QFile::Permissions FPerms;
     rlimit FLimit{};
-    bool FLimited = false;
     void (*FOldHandler)(int) = nullptr;
 };

@@ -311,6 +311,10 @@ void TestUserData::failedWriteIsReportedAndKeepsFiles()
     }
     QVERIFY(errors.size() >= 2);
     QVERIFY(errors.join('\n').contains("LastOpenedFiles.txt"));
+    // Each line names what the system said, never a reason lost on the way.
+    for (const QString &line : errors) {
+        QVERIFY2(!line.contains("Unknown error") && !line.endsWith(": "), qPrintable(line));
+    }
     QCOMPARE(readAll(dir.filePath("LastOpenedFiles.txt")), opened);
     QCOMPARE(readAll(dir.filePath("mru.ini")), mru);
     QCOMPARE(readAll(dir.filePath("todo.txt")), todo);
