@@ -292,6 +292,8 @@ private slots:
         QVERIFY(s.waitForList());
         QCOMPARE(s.popup().Provider()->Prefix(), QString("zq"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.popup().List()));
+        // Ctrl goes down first, on its own, then the key: each to the widget with the focus.
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Control, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
                         Qt::KeyboardModifiers(modifiers));
         QVERIFY(!s.popup().isVisible());
