@@ -192,6 +192,68 @@ private slots:
                  QStringList{"$" + QString(255, u'n')});
     }
 
+    // A class's properties show in its Variables group, with their count, as the user finds them:
+    // typing the class's name in the tree and opening it with the Right key.
+    void classProperties_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("properties");
+        QTest::newRow("plain, static and var")
+            << "public $items;\nprivate static $count = 0;\nvar $old;\nfunction f() {}\n"
+            << QStringList{"Functions (1)", "Variables (3)", "Consts"}
+            << QStringList{"$count", "$items", "$old"};
+        QTest::newRow("typed and readonly")
+            << "protected ?array $list = null;\npublic readonly string $name;\nconst MAX = 2;\n"
+            << QStringList{"Functions", "Variables (2)", "Consts (1)"}
+            << QStringList{"$list", "$name"};
+        QTest::newRow("one declaration, two names")
+            << "public $x = 1, $y;\n"
+            << QStringList{"Functions", "Variables (2)", "Consts"} << QStringList{"$x", "$y"};
+        QTest::newRow("no properties")
+            << "function f() {}\n"
+            << QStringList{"Functions (1)", "Variables", "Consts"} << QStringList{};
+    }
+
+    void classProperties()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, properties);
+        TWebCodeExplorer e;
+        TParses p;
+        p.parse(e, "<?php\nclass Cart {\n" + body + "}\n");
+        e.resize(400, 600);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        e.activateWindow();
+        e.setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&e));
+        QTest::keyClicks(QApplication::focusWidget(), "Cart");
+        const QModelIndex cart = e.currentIndex();
+        QCOMPARE(cart.data().toString(), QString("Cart"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QVERIFY(e.isExpanded(cart));
+        QStringList shown;
+        QModelIndex variables;
+        for (int row = 0; row < e.model()->rowCount(cart); ++row) {
+            if (e.isRowHidden(row, cart))
+                continue;
+            const QModelIndex group = e.model()->index(row, 0, cart);
+            const QString count = group.data(TWebCodeExplorer::StaticTextRole).toString();
+            shown << group.data().toString() + (count.isEmpty() ? QString() : " " + count);
+            if (group.data(TWebCodeExplorer::NodeKindRole).toInt() == cnkVariables)
+                variables = group;
+        }
+        QCOMPARE(shown, groups);
+        QCOMPARE(childTexts(e.model(), variables), properties);
+        for (int row = 0; row < properties.size(); ++row) {
+            const QModelIndex property = e.model()->index(row, 0, variables);
+            QCOMPARE(property.data(TWebCodeExplorer::NodeKindRole).toInt(), int(cnkVariable));
+            QVERIFY(!property.data(Qt::ToolTipRole).toString().isEmpty());
+        }
+    }
+
     // A re-parse merges in place: no reset, persistent indexes stay valid, the user's expansion
     // and collapse stay, nodes come and go with their declarations.
     void mergeKeepsState()

@@ -13,11 +13,16 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDesktopServices>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QUrl>
 
 #include "../shell/TestFiles.h"
 
@@ -244,6 +249,129 @@ private slots:
         QCOMPARE(doc.Editor.CaretColumn(), 7);
     }
 
+    // With the list open, Ctrl and a key act on the list's text, never as the editor's word
+    // commands; the list closes and the editor has the focus again.
+    void ctrlKeysOfTheList_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("selected");
+        const int ctrl = int(Qt::ControlModifier);
+        const int ctrlShift = ctrl | int(Qt::ShiftModifier);
+        const QString text = "x = zqfo + 1;";
+        QTest::newRow("Ctrl+Backspace deletes nothing")
+            << int(Qt::Key_Backspace) << ctrl << text << 6 << "";
+        QTest::newRow("Ctrl+Left goes back over the prefix")
+            << int(Qt::Key_Left) << ctrl << text << 4 << "";
+        QTest::newRow("Ctrl+Right moves one character")
+            << int(Qt::Key_Right) << ctrl << text << 7 << "";
+        QTest::newRow("Ctrl+Shift+Right selects one character")
+            << int(Qt::Key_Right) << ctrlShift << text << 7 << "f";
+        QTest::newRow("Ctrl+Delete deletes one character")
+            << int(Qt::Key_Delete) << ctrl << "x = zqo + 1;" << 6 << "";
+        QTest::newRow("Ctrl+Shift+Left selects nothing")
+            << int(Qt::Key_Left) << ctrlShift << text << 4 << "";
+        QTest::newRow("Ctrl+End only closes") << int(Qt::Key_End) << ctrl << text << 6 << "";
+    }
+
+    void ctrlKeysOfTheList()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, line);
+        QFETCH(int, caret);
+        QFETCH(QString, selected);
+        TSession s;
+        TDocument &doc = s.open("c.php", "<?php\nfunction zqfoo($a) {}\nfunction zqbar() {}\n"
+                                         "x = zqfo + 1;");
+        doc.Editor.setCursorPosition(3, 6);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&doc.Editor));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(s.waitForList());
+        QCOMPARE(s.popup().Provider()->Prefix(), QString("zq"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.popup().List()));
+        // Ctrl goes down first, on its own, then the key: each to the widget with the focus.
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!s.popup().isVisible());
+        QCOMPARE(doc.Editor.text(3), line);
+        int l = 0, c = 0;
+        doc.Editor.getCursorPosition(&l, &c);
+        QCOMPARE(l, 3);
+        QCOMPARE(c, caret);
+        QCOMPARE(doc.Editor.selectedText(), selected);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&doc.Editor));
+    }
+
+    // The addresses in the description pane show as links; a click on one opens it, a click
+    // elsewhere opens nothing.
+    void descriptionLinks()
+    {
+        QList<QUrl> opened;
+        m_opened = &opened;
+        QDesktopServices::setUrlHandler("http", this, "urlOpened");
+        QDesktopServices::setUrlHandler("https", this, "urlOpened");
+        const auto unset = qScopeGuard([this] {
+            QDesktopServices::unsetUrlHandler("http");
+            QDesktopServices::unsetUrlHandler("https");
+            m_opened = nullptr;
+        });
+        TSession s;
+        TDocument &doc = s.open("d.php", "<?php\n/**\n * Read https://example.com/zq?a=1 first,"
+                                         " or (www.example.org).\n */\nfunction zqlink() {}\n");
+        s.type(doc, "zql");
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&doc.Editor));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(s.waitForList());
+        QPlainTextEdit *pane = s.popup().Description();
+        QVERIFY(pane->isVisible());
+        const QString text = pane->toPlainText();
+        const auto click = [pane](int position) {
+            QTextCursor cursor(pane->document());
+            cursor.setPosition(position);
+            QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              pane->cursorRect(cursor).center() + QPoint(2, 0));
+        };
+        const struct
+        {
+            QString address;
+            QString url;
+        } links[] = {{"https://example.com/zq?a=1", "https://example.com/zq?a=1"},
+                     {"www.example.org", "http://www.example.org"}};
+        for (const auto &link : links) {
+            const int at = int(text.indexOf(link.address));
+            QVERIFY2(at >= 0, qPrintable(text));
+            const QTextBlock block = pane->document()->findBlock(at);
+            bool shown = false;
+            for (const QTextLayout::FormatRange &range : block.layout()->formats())
+                shown |= range.start == at - block.position() &&
+                         range.length == link.address.size() && range.format.fontUnderline();
+            QVERIFY2(shown, qPrintable(link.address));
+            opened.clear();
+            click(at + int(link.address.size()) / 2);
+            QCOMPARE(opened.size(), 1);
+            QCOMPARE(opened.first().toString(), link.url);
+            QVERIFY(s.popup().isVisible());
+        }
+        opened.clear();
+        click(int(text.indexOf("Read")) + 1);
+        QCOMPARE(opened.size(), 0);
+    }
+
+public:
+    Q_INVOKABLE void urlOpened(const QUrl &url)
+    {
+        if (m_opened)
+            m_opened->append(url);
+    }
+
+private:
+    QList<QUrl> *m_opened = nullptr;
+
+private slots:
     void placingAndSizing()
     {
         TSession s;

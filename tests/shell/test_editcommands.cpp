@@ -12,13 +12,19 @@
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uMainEditCommands.h"
 
+#include "../ModalReply.h"
+
 #include <QAction>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -540,6 +546,61 @@ private slots:
         e->setCursorPosition(0, 0);
         QTest::keyClick(e, Qt::Key_3, Qt::ControlModifier);
         QCOMPARE(e->CaretLine(), 3);
+    }
+
+    // An editor command pressed while a tool panel has the focus leaves the focus in the editor:
+    // what the user types next goes into the document.
+    void commandsFocusEditor_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("go to line") << int(Qt::Key_G) << (ctrl | int(Qt::ShiftModifier))
+                                    << "<?php\nif (1) {\nx$a = 1;\n}\n";
+        QTest::newRow("word wrap") << int(Qt::Key_R) << ctrl << "x<?php\nif (1) {\n$a = 1;\n}\n";
+        QTest::newRow("matching brace")
+            << int(Qt::Key_M) << ctrl << "x<?php\nif (1) {\n$a = 1;\n}\n";
+    }
+
+    void commandsFocusEditor()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        TCodeEditor *e = open(QString(kCaret) + "<?php\nif (1) {\n$a = 1;\n}\n");
+        QVERIFY(e);
+        auto dock = std::make_unique<QDockWidget>(QStringLiteral("Panel"), m_form);
+        auto *field = new QLineEdit(dock.get());
+        dock->setWidget(field);
+        m_form->addDockWidget(Qt::LeftDockWidgetArea, dock.get());
+        dock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(field));
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        {
+            // Go to Line asks for the line.
+            TModalReply answer([](QWidget *modal) {
+                auto *edit = modal->findChild<QLineEdit *>();
+                QVERIFY(edit);
+                edit->setText(QStringLiteral("3"));
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                            Qt::KeyboardModifiers(modifiers));
+            QCOMPARE(answer.Seen, key == Qt::Key_G ? 1 : 0);
+        }
+        // The desktop gives the window back its activation when a dialog closes.
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QCOMPARE(e->text(), typed);
+        QVERIFY(field->text().isEmpty());
+        if (e->wrapMode() != QsciScintilla::WrapNone)
+            QTest::keyClick(e, Qt::Key_R, Qt::ControlModifier);
     }
 };
 

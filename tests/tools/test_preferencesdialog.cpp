@@ -6,6 +6,8 @@
 #include "shell/uPreviewPaths.h"
 #include "shell/uSettingsStore.h"
 #include "shell/uUserData.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
 #include "syntax/WebEngine.h"
@@ -17,6 +19,7 @@
 #include "tools/ui/uPreferencePages.h"
 
 #include "../ModalReply.h"
+#include "../shell/TestFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +27,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -632,6 +638,83 @@ private slots:
         p->Combo("cbxHighlighterSelect")->setCurrentIndex(0);
         p->Control("cbxAttrForegroundSel")->setEnabled(true);
         QTRY_VERIFY(!p->Control("cbxAttrForegroundSel")->isEnabled());
+    }
+
+    // A caption with a mnemonic names the control it focuses; any other "&" would show as it is.
+    void captionsShowNoAmpersand()
+    {
+        TMainForm form;
+        prepare(form);
+        Tdlg_preferences dialog(&form);
+        QStringList literal;
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            const QString text = label->text();
+            if (label->textFormat() == Qt::RichText ||
+                (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+                continue;
+            if (QString(text).remove(QStringLiteral("&&")).contains(u'&') && !label->buddy())
+                literal << label->objectName() + QStringLiteral(" \"") + text + u'"';
+        }
+        QCOMPARE(literal, QStringList());
+    }
+
+    // The font dialog starts on the face and size the editor draws with, also when the stored
+    // face is not installed and the editor draws with the face that stands in for it.
+    void fontDialogStartsOnFontInUse_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("height");
+        QTest::newRow("default face") << QString() << 0;
+        QTest::newRow("installed face")
+            << QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family() << 16;
+    }
+
+    void fontDialogStartsOnFontInUse()
+    {
+        QFETCH(QString, face);
+        QFETCH(int, height);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("a.php");
+        writeAll(file, "<?php\n");
+        TMainForm form;
+        prepare(form);
+        TSettingsStore &s = form.Settings();
+        if (!face.isEmpty()) {
+            TFontSetting setting = s.Font("FontDialog1.Font");
+            setting.Name = face;
+            setting.Height = height;
+            s.SetValue("FontDialog1.Font", QVariant::fromValue(setting));
+            form.actSetChangesExecute();
+        }
+        QVERIFY(form.OpenDocument(file));
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo;
+        QByteArray name(256, '\0');
+        editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_DEFAULT,
+                              name.data());
+        const QString drawn = QFontInfo(QFont(QString::fromUtf8(name.constData()))).family();
+        const double size = editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL,
+                                                  QsciScintillaBase::STYLE_DEFAULT) /
+                            100.0;
+        QFont shown;
+        {
+            TModalReply answer({[](QWidget *modal) {
+                                    auto *dialog = qobject_cast<Tdlg_preferences *>(modal);
+                                    QVERIFY(dialog);
+                                    dialog->Pages()->Button("btnEditorFont")->click();
+                                    dialog->findChild<QPushButton *>("ButtonCancel")->click();
+                                },
+                                [&shown](QWidget *modal) {
+                                    auto *fonts = qobject_cast<QFontDialog *>(modal);
+                                    QVERIFY(fonts);
+                                    shown = fonts->currentFont();
+                                    fonts->reject();
+                                }});
+            form.ToolCommands->ShowPreferences(QString());
+        }
+        QCOMPARE(shown.family(), drawn);
+        QVERIFY2(qAbs(shown.pointSizeF() - size) < 1.0,
+                 qPrintable(QString("%1 against %2").arg(shown.pointSizeF()).arg(size)));
+        form.ActiveDocument()->EditMemo->SetModified(false);
     }
 
     // The macro and placeholder labels add their captions.

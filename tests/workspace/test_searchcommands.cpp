@@ -398,23 +398,46 @@ private slots:
         QVERIFY(m_search->SearchWindow() && !m_search->SearchWindow()->isVisible());
     }
 
-    // The toolbar box: Enter searches from the caret and keeps the text in the history.
+    // The toolbar box: a text typed into it and Enter search from the caret (forward) and keep the
+    // text at the top of the history; the box keeps the focus.
+    void toolbarSearch_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("caretLine");
+        QTest::addColumn<int>("caretColumn");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("past the first one")
+            << "gamma" << 0 << 3 << int(Qt::Key_Return) << "1:6-1:11";
+        QTest::newRow("at the caret") << "gamma" << 0 << 0 << int(Qt::Key_Return) << "0:0-0:5";
+        QTest::newRow("keypad Enter") << "alpha" << 0 << 2 << int(Qt::Key_Enter) << "1:0-1:5";
+    }
+
     void toolbarSearch()
     {
+        QFETCH(QString, typed);
+        QFETCH(int, caretLine);
+        QFETCH(int, caretColumn);
+        QFETCH(int, key);
+        QFETCH(QString, found);
         TMainChildForm *w = open("toolbar.php", "gamma\nalpha gamma\n");
-        w->EditMemo->setCursorPosition(0, 3);
+        w->EditMemo->setCursorPosition(caretLine, caretColumn);
         QComboBox *box = m_search->SearchList;
-        QVERIFY(box && box->isEnabled());
-        box->setEditText("gamma");
+        QVERIFY(box && box->isEnabled() && box->isVisible());
+        box->clearEditText();
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), typed);
         {
             TModalReply answer;
-            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
             QCOMPARE(answer.Texts, QStringList());
         }
-        QCOMPARE(selection(w), QString("1:6-1:11"));
+        QCOMPARE(selection(w), found);
         QCOMPARE(settings().SearchScope, 2);
-        QCOMPARE(settings().SearchTextHistory.Items(), QStringList{"gamma"});
-        QCOMPARE(box->itemText(0), QString("gamma"));
+        QCOMPARE(settings().SearchTextHistory.Items(), QStringList{typed});
+        QCOMPARE(box->itemText(0), typed);
+        QCOMPARE(box->currentText(), typed);
         {
             TModalReply answer(press(QMessageBox::Yes));
             m_search->btn_search_clear_historyClick();

@@ -2,6 +2,7 @@
 
 #include "codeintel/ui/uCompletionListModel.h"
 #include "syntax/WebLineSource.h"
+#include "syntax/ui/UriLexer.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -9,12 +10,16 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyledItemDelegate>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextCursor>
 
 // Draws the list's rows through the row painter.
 class TWebCodeCompletion::TRowDelegate : public QStyledItemDelegate
@@ -45,6 +50,23 @@ public:
 
 private:
     TWebCodeCompletion *FPopup;
+};
+
+// Shows the addresses of the description as links.
+class TWebCodeCompletion::TDescriptionLinks : public QSyntaxHighlighter
+{
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        QTextCharFormat link;
+        link.setForeground(QColor(0x00, 0x00, 0xFF));
+        link.setFontUnderline(true);
+        for (const TUriSpan &span : FindUris(text))
+            setFormat(span.Start, span.Length, link);
+    }
 };
 
 TWebCodeCompletion::TWebCodeCompletion(TWebCodeManager *manager, QWidget *parent)
@@ -90,6 +112,10 @@ TWebCodeCompletion::TWebCodeCompletion(TWebCodeManager *manager, QWidget *parent
     pane.setColor(QPalette::Text, Qt::black);
     Doc->setPalette(pane);
     Doc->hide();
+    // A click on an address opens it.
+    new TDescriptionLinks(Doc->document());
+    Doc->viewport()->setMouseTracking(true);
+    Doc->viewport()->installEventFilter(this);
 
     FGrip = new QSizeGrip(this);
     FGrip->resize(FGrip->sizeHint());
@@ -379,7 +405,78 @@ bool TWebCodeCompletion::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == VT && event->type() == QEvent::KeyPress)
         return keyDown(static_cast<QKeyEvent *>(event));
+    if (watched == Doc->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            Doc->viewport()->setCursor(descriptionLinkAt(at).isEmpty() ? Qt::IBeamCursor
+                                                                       : Qt::PointingHandCursor);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *click = static_cast<QMouseEvent *>(event);
+            // A drag that selected text opens nothing.
+            const QString uri =
+                click->button() == Qt::LeftButton && !Doc->textCursor().hasSelection()
+                    ? descriptionLinkAt(click->position().toPoint())
+                    : QString();
+            if (!uri.isEmpty()) {
+                OpenUriWithDesktop(uri);
+                return true;
+            }
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+QString TWebCodeCompletion::descriptionLinkAt(const QPoint &at) const
+{
+    const QTextCursor cursor = Doc->cursorForPosition(at);
+    int column = cursor.positionInBlock();
+    // The nearest boundary may lie right of the character under the point.
+    if (column > 0 && Doc->cursorRect(cursor).left() > at.x())
+        --column;
+    return UriAtColumn(cursor.block().text(), column);
+}
+
+bool TWebCodeCompletion::ctrlKeyDown(QKeyEvent *key)
+{
+    // The focus goes back to the editor, which closes the list; the key then does what it does
+    // in the list, never the editor's word command: Ctrl+Backspace deletes nothing, Ctrl+Left
+    // goes back over the typed prefix, Ctrl+Right and Ctrl+Delete move or delete one character.
+    const QString prefix = FProvider->Prefix();
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    FManager->ShowParamHint();
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Accept();
+        return true;
+    case Qt::Key_Tab:
+        if (FProvider && (FProvider->Options() & ccoAcceptByTab)) {
+            Accept();
+            return true;
+        }
+        if (FProvider && (FProvider->Options() & ccoAcceptOnlyByEnter))
+            passKey(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        CloseList();
+        return true;
+    default:
+        break;
+    }
+    CloseList();
+    switch (key->key()) {
+    case Qt::Key_Left:
+        for (qsizetype i = 0; i < prefix.size(); ++i)
+            passKey(Qt::Key_Left, Qt::NoModifier);
+        break;
+    case Qt::Key_Right:
+        passKey(Qt::Key_Right, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        break;
+    case Qt::Key_Delete:
+        passKey(Qt::Key_Delete, Qt::NoModifier);
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
 bool TWebCodeCompletion::keyDown(QKeyEvent *key)
@@ -391,15 +488,19 @@ bool TWebCodeCompletion::keyDown(QKeyEvent *key)
     const Qt::KeyboardModifiers mods =
         key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const QString prefix = FProvider->Prefix();
-    if (mods & Qt::ControlModifier) {
-        // A command key goes to the editor, which takes the focus back from the list.
-        const int k = key->key();
-        const QString text = key->text();
-        FManager->ShowParamHint();
-        CloseList();
-        passKey(k, key->modifiers(), text);
+    switch (key->key()) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+        // A modifier pressed on its own waits for its key: the list stays open.
         return true;
+    default:
+        break;
     }
+    if (mods & Qt::ControlModifier)
+        return ctrlKeyDown(key);
     switch (key->key()) {
     case Qt::Key_Backspace:
         if (mods != Qt::NoModifier)

@@ -60,6 +60,7 @@ protected:
 
 private:
     class TRowDelegate;
+    class TDescriptionLinks;
 
     QsciScintilla *editorWidget() const;
     bool Accept();
@@ -70,6 +71,10 @@ private:
     int contentHeight() const;
     int paneLineHeight() const;
     bool keyDown(QKeyEvent *key);
+    // A key with Ctrl: the list closes and the key acts on the list's text only.
+    bool ctrlKeyDown(QKeyEvent *key);
+    // The address under a point of the description pane; empty when there is none.
+    QString descriptionLinkAt(const QPoint &at) const;
     void typeChar(QChar c);
     // Hands a key to the editor as if it had been pressed there.
     void passKey(int key, Qt::KeyboardModifiers modifiers, const QString &text = QString());

@@ -360,7 +360,7 @@ void TWebCodeExplorer::addGroups(TCodeExplorerNode *node, bool fileLevel)
     node->appendRows(groups);
     for (QStandardItem *group : std::as_const(groups)) {
         const TCodeNodeKind kind = static_cast<TCodeExplorerNode *>(group)->Kind;
-        if (kind < cnkFunctions || kind > cnkConsts)
+        if (kind != cnkFunctions && kind != cnkVariables && kind != cnkConsts)
             setHidden(static_cast<TCodeExplorerNode *>(group), true);
     }
 }

@@ -58,9 +58,23 @@ QList<TUriSpan> FindUris(QStringView line)
     return spans;
 }
 
+QString UriAtColumn(QStringView line, int column)
+{
+    for (const TUriSpan &span : FindUris(line)) {
+        if (column >= span.Start && column < span.Start + span.Length)
+            return line.mid(span.Start, span.Length).toString();
+    }
+    return {};
+}
+
+void OpenUriWithDesktop(const QString &uri)
+{
+    QDesktopServices::openUrl(QUrl::fromUserInput(uri));
+}
+
 TUriLexer::TUriLexer(QObject *parent) : QsciLexerCustom(parent)
 {
-    OpenUri = [](const QString &uri) { QDesktopServices::openUrl(QUrl::fromUserInput(uri)); };
+    OpenUri = OpenUriWithDesktop;
 }
 
 QString TUriLexer::description(int style) const
@@ -168,11 +182,7 @@ QString TUriLexer::UriAt(int position) const
     const int lineStart = int(ed->SendScintilla(UriSci::SCI_POSITIONFROMLINE, line));
     const QString lineText = ed->text(line);
     const int column = int(QString::fromUtf8(ed->bytes(lineStart, position)).size());
-    for (const TUriSpan &span : FindUris(lineText)) {
-        if (column >= span.Start && column < span.Start + span.Length)
-            return lineText.mid(span.Start, span.Length);
-    }
-    return {};
+    return UriAtColumn(lineText, column);
 }
 
 bool TUriLexer::OpenUriAt(int position)

@@ -19,6 +19,10 @@ struct TUriSpan
 // "telnet://", "gopher://" and "mailto:" addresses and names beginning with "www.", up to a
 // blank, a quote or a bracket, without the punctuation that ends a sentence.
 QList<TUriSpan> FindUris(QStringView line);
+// The address a column of a line lies in; empty when there is none.
+QString UriAtColumn(QStringView line, int column);
+// Opens an address with the desktop's handler ("www." addresses as web pages).
+void OpenUriWithDesktop(const QString &uri);
 
 // The highlighter of "No syntax" documents: plain text whose addresses are underlined and opened
 // with Ctrl and a click; opened addresses take the visited colour.

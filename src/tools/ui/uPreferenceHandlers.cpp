@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -346,7 +347,11 @@ void TPreferenceHandlers::pickColor(const QString &holder)
 void TPreferenceHandlers::pickFont(bool gutter)
 {
     TFontSetting &setting = gutter ? FDialog->GutterFont : FDialog->EditorFont;
-    QFontDialog dialog(TMainHighlighters::FontOf(setting), FDialog);
+    // The dialog lists the faces that exist: it starts on the face the editor draws with (the
+    // editor asks for the stored name alone), which is that name only when the face is installed.
+    QFont font = TMainHighlighters::FontOf(setting);
+    font.setFamily(QFontInfo(QFont(font.family())).family());
+    QFontDialog dialog(font, FDialog);
     dialog.setObjectName(gutter ? QStringLiteral("FontDialogGutter")
                                 : QStringLiteral("FontDialog1"));
     if (dialog.exec() == QDialog::Accepted)

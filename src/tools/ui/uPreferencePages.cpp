@@ -695,10 +695,15 @@ TPreferencePages::TPreferencePages(QStackedWidget *stack, QWidget *dialog) : QOb
     {
         TPageBuilder b(this, stack, 8); // Auto Correct
         auto *captions = b.line();
-        captions->addWidget(new QLabel(tr("&Original:"), b.page()), 1);
-        captions->addWidget(new QLabel(tr("&Corrections:"), b.page()), 1);
+        auto *original = new QLabel(tr("&Original:"), b.page());
+        auto *corrections = new QLabel(tr("&Corrections:"), b.page());
+        captions->addWidget(original, 1);
+        captions->addWidget(corrections, 1);
         auto *list = new QListWidget(b.page());
         list->setObjectName(QStringLiteral("lbxItems"));
+        // The two captions head the list's columns: their mnemonics take the focus to it.
+        original->setBuddy(list);
+        corrections->setBuddy(list);
         list->setMinimumHeight(200);
         add(list);
         b.insert(list);

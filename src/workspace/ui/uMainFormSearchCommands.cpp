@@ -199,7 +199,10 @@ void TMainFormSearchCommands::createToolbarBox()
     bar->insertWidget(before, SearchList);
     bar->insertAction(before, find);
     FMainForm->Binder()->Bind(find, this, [this] { SearchListKeyPress(); });
-    // Enter is consumed here: left to the box, it comes back to the line edit a second time.
+    // Enter is consumed here: left to the box, it comes back to the line edit a second time. The
+    // box is the focus proxy of its line edit, so the keys typed into it reach the box first and
+    // are handed to the line edit without passing its event filters.
+    SearchList->installEventFilter(this);
     SearchList->lineEdit()->installEventFilter(this);
 
     // The box's popup: cut, copy and paste through the clipboard.
@@ -226,7 +229,8 @@ void TMainFormSearchCommands::createToolbarBox()
 
 bool TMainFormSearchCommands::eventFilter(QObject *watched, QEvent *event)
 {
-    if (SearchList && watched == SearchList->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (SearchList && (watched == SearchList || watched == SearchList->lineEdit()) &&
+        event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             SearchListKeyPress();

@@ -287,8 +287,13 @@ void TMainEditCommands::TransformText(TCodeEditor *editor, bool entireDocument,
 void TMainEditCommands::on(const char *item, std::function<void()> run)
 {
     FForm->Binder()->On(item, this, [this, run] {
-        if (document())
-            run();
+        if (!document())
+            return;
+        run();
+        // An editor command started from a panel (by its shortcut) leaves the focus in the editor,
+        // so that what the user types next goes into the document.
+        if (TCodeEditor *ed = editor(); ed && ed->isVisible())
+            ed->setFocus(Qt::ShortcutFocusReason);
     });
 }
 
