@@ -1404,7 +1404,10 @@ void TWebCodeFormat::WriteStringToken(bool wrap)
             return;
         Advance();
         if (AtLineEnd()) {
-            NewLine(false);
+            // A string still open where the text ends takes in every character after it, so no
+            // line break is added there: a second pass would find it inside the string.
+            if (FLineIndex + 1 < FLines->size())
+                NewLine(false);
         } else {
             FIndentEnabled = false;
             WriteCurrentToken(0, 0, false);

@@ -299,6 +299,9 @@ private slots:
         same("cut comment", "<?php\n/* one\x1A");
         same("cut open tag", "<p><?ph");
         same("cut declaration", "<?xm");
+        same("cut string", "<?php\n$s = \"abc");
+        same("cut string over lines", "<?php\n$s = 'a\n  b");
+        same("cut heredoc", "<?php\n$s = <<<EOT\nabc");
     }
     void keepsCode()
     {
