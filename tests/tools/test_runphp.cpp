@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -399,6 +400,41 @@ private slots:
         QVERIFY(!item(cmd::btnPageViewDebug)->isChecked());
         item(cmd::btnPageViewEdit)->trigger();
         QVERIFY(window->Preview()->btn_edit->isChecked());
+    }
+
+    // The PHP and Debug toolbars carry their own captions; their buttons run the menu's
+    // commands and are enabled with them.
+    void toolbarButtons()
+    {
+        auto buttonOf = [this](const char *toolbarName, const QString &caption) {
+            auto *toolbar = m_form->findChild<QToolBar *>(toolbarName);
+            toolbar->show();
+            for (QAction *a : toolbar->actions()) {
+                if (auto *b = qobject_cast<QToolButton *>(toolbar->widgetForAction(a));
+                    b && b->text() == caption)
+                    return b;
+            }
+            return static_cast<QToolButton *>(nullptr);
+        };
+        QVERIFY(buttonOf(cmd::tbXdebug, "Run without xDebug"));
+        QVERIFY(buttonOf(cmd::tbXdebug, "Run with Parameters and without xDebug..."));
+        QToolButton *check = buttonOf(cmd::ToolbarPHP, "Syntax Check");
+        QVERIFY(check);
+        QVERIFY(QTest::qWaitForWindowExposed(check));
+
+        emit m_form->findChild<QMenu *>(cmd::MenuItemDebug)->aboutToShow();
+        QVERIFY(!check->isEnabled());
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
+        open("toolbar/a.php", "<?php\nif (1) {\n");
+        emit m_form->findChild<QMenu *>(cmd::MenuItemDebug)->aboutToShow();
+        QVERIFY(check->isEnabled());
+        list()->Clear();
+        TModalReply noDialog;
+        QSignalSpy done(m_form->ToolCommands->SyntaxCheck(), &TPhpSyntaxCheck::checkFinished);
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 60000);
+        QVERIFY(list()->Count() >= 1);
+        QCOMPARE(list()->Messages().first().Kind, QString("Parse error"));
     }
 
     // A document in a folder nothing may be written to: the run and the check say that the
