@@ -390,7 +390,7 @@ private slots:
                         const QColor own = colour(bgr);
                         const QColor shown = colour(shownBgr);
                         const QString where =
-                            QStringLiteral("%1 .%2 line %3 %4 %5 on %6")
+                            QStringLiteral("%1 .%2 line %3 %4 %5 on")
                                 .arg(theme, extension)
                                 .arg(line)
                                 .arg(lexer->description(styles.at(i)), shown.name());
