@@ -20,6 +20,7 @@
 #include "syntax/ui/WebLexer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -324,6 +325,38 @@ private slots:
         QTRY_VERIFY(!(e->markersAtLine(4) & blue));
         QVERIFY(!(e->markersAtLine(2) & red));
         QVERIFY(e->markersAtLine(4) & red);
+    }
+
+    // The caret line would cover the execution point's colour: while the caret is on a
+    // debugger's line the line shows its own colour, and the caret line comes back after.
+    void debugLineUnderTheCaret()
+    {
+        TMainChildForm *window = open(QStringLiteral("<?php\n$a = 1;\necho $a;\n"));
+        QVERIFY(window);
+        TCodeEditor *e = window->EditMemo;
+        constexpr int breakpoint = 21, runPoint = 23;
+        for (int image : {breakpoint, runPoint})
+            e->markerDefine(QsciScintilla::Circle, image);
+        window->Gutter()->SetDebugImages(breakpoint, runPoint);
+        e->markerAdd(1, runPoint);
+        QTRY_VERIFY(e->markersAtLine(1) & (1u << TEditorGutter::MarkerRunLine));
+        e->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
+        auto caretLineShown = [e] {
+            return e->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE) != 0;
+        };
+        e->setCursorPosition(0, 0);
+        QVERIFY(caretLineShown());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(e->CaretLine(), 2);
+        QTRY_VERIFY(!caretLineShown());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTRY_VERIFY(caretLineShown());
+        // The mark comes to the caret's line, as when the debugger stops there.
+        e->markerAdd(2, runPoint);
+        QTRY_VERIFY(!caretLineShown());
+        e->markerDelete(2, runPoint);
+        QTRY_VERIFY(caretLineShown());
     }
 
     // Under every theme and in every highlighter's colours, each style's text on a breakpoint's

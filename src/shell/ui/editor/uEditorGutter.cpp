@@ -58,6 +58,8 @@ TEditorGutter::TEditorGutter(QsciScintilla *editor, const TSettingsStore *settin
             FDebugLinesPending = true;
             QMetaObject::invokeMethod(this, &TEditorGutter::UpdateDebugLines, Qt::QueuedConnection);
         });
+    connect(FEditor, &QsciScintilla::cursorPositionChanged, this,
+            &TEditorGutter::showDebugLineUnderCaret);
     FEditor->setMarginSensitivity(MarkMargin, true);
     connect(FEditor, &QsciScintilla::marginClicked, this,
             [this](int margin, int line, Qt::KeyboardModifiers) {
@@ -225,7 +227,24 @@ void TEditorGutter::UpdateDebugLines()
     }
     FDebugLinesPending = false;
     recolourDebugText();
+    showDebugLineUnderCaret();
     FEditor->viewport()->update();
+}
+
+void TEditorGutter::showDebugLineUnderCaret()
+{
+    // The editor draws the caret line over every line colour: on a breakpoint's or the execution
+    // point's line it is put away, so that the line shows the colour its text was chosen for.
+    using S = QsciScintillaBase;
+    const unsigned debugLines = (1u << MarkerBreakpointLine) | (1u << MarkerRunLine);
+    const int line = int(FEditor->SendScintilla(S::SCI_LINEFROMPOSITION,
+                                                FEditor->SendScintilla(S::SCI_GETCURRENTPOS)));
+    const bool onDebugLine =
+        (FEditor->markersAtLine(line) & debugLines) && LineColour(line).isValid();
+    if (onDebugLine == FCaretLineHidden)
+        return;
+    FCaretLineHidden = onDebugLine;
+    FEditor->setCaretLineVisible(!onDebugLine);
 }
 
 int TEditorGutter::ErrorHintDelay(int itemIndex)

@@ -99,6 +99,8 @@ private:
     // once per batch of changes.
     void recolourDebugText();
     void queueDebugText();
+    // The caret's line shows the debugger's colour, not the caret line's, while it sits on one.
+    void showDebugLineUnderCaret();
 
     QsciScintilla *FEditor;
     const TSettingsStore *FSettings;
@@ -108,6 +110,7 @@ private:
     bool FDebugLinesPending = false;
     bool FDebugTextPending = false;
     bool FDebugTextShown = false;
+    bool FCaretLineHidden = false;
     // The colours of the line markers from FirstLineMarker on; invalid while one is not shown.
     QColor FLineColours[8];
     TEditorErrorHint *FErrorHint;
