@@ -61,13 +61,12 @@ private slots:
             << QStringList{"PHP Notice:  first on line 1",   "PHP Warning:  w on line 2",
                            "PHP Parse error:  p on line 30", "PHP Fatal error:  f on line 4",
                            "PHP Notice:  second on line 5",  "PHP Fatal error:  g on line 6"}
-            << ""
-            << QStringList{"Fatal error|4|PHP Fatal error:  f on line 4",
-                           "Fatal error|6|PHP Fatal error:  g on line 6",
-                           "Parse error|30|PHP Parse error:  p on line 30",
-                           "Warning|2|PHP Warning:  w on line 2",
-                           "Notice|1|PHP Notice:  first on line 1",
-                           "Notice|5|PHP Notice:  second on line 5"};
+            << "" << QStringList{"Fatal error|4|PHP Fatal error:  f on line 4",
+                                 "Fatal error|6|PHP Fatal error:  g on line 6",
+                                 "Parse error|30|PHP Parse error:  p on line 30",
+                                 "Warning|2|PHP Warning:  w on line 2",
+                                 "Notice|1|PHP Notice:  first on line 1",
+                                 "Notice|5|PHP Notice:  second on line 5"};
         QTest::newRow("warnings and deprecations")
             << QStringList{"PHP Deprecated:  d on line 3",
                            "PHP Warning:  Undefined variable $x in /x/a.php on line 2"}
