@@ -4,6 +4,7 @@
 // editor.
 #include "../ModalReply.h"
 #include "shell/uAutoCorrect.h"
+#include "shell/ui/docking/uThemes.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/uDocumentToolbar.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -12,12 +13,14 @@
 #include "shell/ui/editor/uEditorSnippetDrop.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/uColors.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebTypes.h"
 #include "syntax/ui/WebLexer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -322,6 +325,130 @@ private slots:
         QTRY_VERIFY(!(e->markersAtLine(4) & blue));
         QVERIFY(!(e->markersAtLine(2) & red));
         QVERIFY(e->markersAtLine(4) & red);
+    }
+
+    // The caret line would cover the execution point's colour: while the caret is on a
+    // debugger's line the line shows its own colour, and the caret line comes back after.
+    void debugLineUnderTheCaret()
+    {
+        TMainChildForm *window = open(QStringLiteral("<?php\n$a = 1;\necho $a;\n"));
+        QVERIFY(window);
+        TCodeEditor *e = window->EditMemo;
+        constexpr int breakpoint = 21, runPoint = 23;
+        for (int image : {breakpoint, runPoint})
+            e->markerDefine(QsciScintilla::Circle, image);
+        window->Gutter()->SetDebugImages(breakpoint, runPoint);
+        e->markerAdd(1, runPoint);
+        QTRY_VERIFY(e->markersAtLine(1) & (1u << TEditorGutter::MarkerRunLine));
+        e->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
+        auto caretLineShown = [e] {
+            return e->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE) != 0;
+        };
+        e->setCursorPosition(0, 0);
+        QVERIFY(caretLineShown());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(e->CaretLine(), 2);
+        QTRY_VERIFY(!caretLineShown());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTRY_VERIFY(caretLineShown());
+        // The mark comes to the caret's line, as when the debugger stops there.
+        e->markerAdd(2, runPoint);
+        QTRY_VERIFY(!caretLineShown());
+        e->markerDelete(2, runPoint);
+        QTRY_VERIFY(caretLineShown());
+    }
+
+    // Under every theme and in every highlighter's colours, each style's text on a breakpoint's
+    // and on the execution point's line keeps at least 3:1 contrast against the line's colour:
+    // its own colour where that reaches it, else a readable one. A disabled breakpoint's line
+    // keeps the editor's colours.
+    void debugLinesStayReadable()
+    {
+        using S = QsciScintillaBase;
+        constexpr int breakpoint = 21, disabled = 22, runPoint = 23;
+        constexpr int indicator = TEditorGutter::IndicatorDebugText;
+        const QString row(120, QLatin1Char('x'));
+        int kept = 0;
+        int changed = 0;
+        for (const QString &theme : TThemeSwitcher::ThemeNames()) {
+            m_form->ThemeSwitcher()->SetTheme(theme);
+            for (const char *extension :
+                 {"php", "sql", "pl", "py", "rb", "java", "cs", "vbs", "xml", "ini"}) {
+                TMainChildForm *window = open(row + '\n' + row + '\n' + row + '\n', extension);
+                QVERIFY(window);
+                TCodeEditor *e = window->EditMemo;
+                QsciLexer *lexer = e->lexer();
+                QVERIFY2(lexer, extension);
+                // Every style the highlighter colours, side by side on each line.
+                QList<int> styles;
+                for (int style = 0; style < 256; ++style) {
+                    if ((style < S::STYLE_DEFAULT || style > S::STYLE_LASTPREDEFINED) &&
+                        !lexer->description(style).isEmpty())
+                        styles << style;
+                }
+                QVERIFY(!styles.isEmpty() && styles.size() <= row.size());
+                e->SendScintilla(S::SCI_COLOURISE, 0, -1);
+                e->SendScintilla(S::SCI_STARTSTYLING, 0, 0xff);
+                for (int line = 0; line < 3; ++line) {
+                    for (int style : std::as_const(styles))
+                        e->SendScintilla(S::SCI_SETSTYLING, 1, style);
+                    e->SendScintilla(S::SCI_SETSTYLING, long(row.size() + 1 - styles.size()), 0L);
+                }
+                for (int image : {breakpoint, disabled, runPoint})
+                    e->markerDefine(QsciScintilla::Circle, image);
+                window->Gutter()->SetDebugImages(breakpoint, runPoint);
+                e->markerAdd(0, breakpoint);
+                e->markerAdd(1, runPoint);
+                e->markerAdd(2, disabled);
+                QTRY_VERIFY(e->markersAtLine(1) & (1u << TEditorGutter::MarkerRunLine));
+                QCoreApplication::processEvents();
+                QCOMPARE(window->Gutter()->LineColour(0), QColor(255, 0, 0));
+                QCOMPARE(window->Gutter()->LineColour(1), QColor(0, 0, 255));
+                QVERIFY(!window->Gutter()->LineColour(2).isValid());
+                for (int line = 0; line < 3; ++line) {
+                    const long start = e->SendScintilla(S::SCI_POSITIONFROMLINE, line);
+                    for (int i = 0; i < styles.size(); ++i) {
+                        const long pos = start + i;
+                        QCOMPARE(int(e->SendScintilla(S::SCI_GETSTYLEAT, pos)), styles.at(i));
+                        const long bgr = e->SendScintilla(S::SCI_STYLEGETFORE, styles.at(i));
+                        const bool on =
+                            e->SendScintilla(S::SCI_INDICATORALLONFOR, pos) & (1u << indicator);
+                        const long shownBgr =
+                            on ? e->SendScintilla(S::SCI_INDICATORVALUEAT, indicator, pos) : bgr;
+                        const auto colour = [](long v) {
+                            return QColor(int(v & 0xff), int((v >> 8) & 0xff),
+                                          int((v >> 16) & 0xff));
+                        };
+                        const QColor own = colour(bgr);
+                        const QColor shown = colour(shownBgr);
+                        const QString where =
+                            QStringLiteral("%1 .%2 line %3 %4 %5 on")
+                                .arg(theme, extension)
+                                .arg(line)
+                                .arg(lexer->description(styles.at(i)), shown.name());
+                        if (line == 2) {
+                            QVERIFY2(!on, qPrintable(where));
+                            continue;
+                        }
+                        const QColor back = window->Gutter()->LineColour(line);
+                        QVERIFY2(ContrastRatio(shown, back) >= 3.0,
+                                 qPrintable(where + ' ' + back.name()));
+                        if (ContrastRatio(own, back) >= 3.0) {
+                            QVERIFY2(shown == own, qPrintable(where));
+                            ++kept;
+                        } else {
+                            ++changed;
+                        }
+                    }
+                }
+                e->SetModified(false);
+                window->close();
+                QTRY_VERIFY(m_form->Documents().isEmpty());
+            }
+        }
+        m_form->ThemeSwitcher()->SetTheme(QStringLiteral("Default"));
+        QVERIFY(kept > 0 && changed > 0);
     }
 
     // A breakpoint toggled by the main window's command colours its line, and toggled again

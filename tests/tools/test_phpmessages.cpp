@@ -1,6 +1,7 @@
 // The PHP message list's engine: which output lines become messages, in what order, with what
 // line number and text, and where a message leads; then the same on the real interpreters'
-// output (php and php-cgi, messages on standard error or as HTML in the page).
+// output (php and php-cgi, messages on standard error or as HTML in the page, PHP 8.2's uncaught
+// exceptions, warnings, deprecations and parse errors).
 #include "shell/uPhpRun.h"
 #include "tools/uPhpMessages.h"
 
@@ -60,18 +61,35 @@ private slots:
             << QStringList{"PHP Notice:  first on line 1",   "PHP Warning:  w on line 2",
                            "PHP Parse error:  p on line 30", "PHP Fatal error:  f on line 4",
                            "PHP Notice:  second on line 5",  "PHP Fatal error:  g on line 6"}
+            << "" << QStringList{"Fatal error|4|PHP Fatal error:  f on line 4",
+                                 "Fatal error|6|PHP Fatal error:  g on line 6",
+                                 "Parse error|30|PHP Parse error:  p on line 30",
+                                 "Warning|2|PHP Warning:  w on line 2",
+                                 "Notice|1|PHP Notice:  first on line 1",
+                                 "Notice|5|PHP Notice:  second on line 5"};
+        QTest::newRow("warnings and deprecations")
+            << QStringList{"PHP Deprecated:  d on line 3",
+                           "PHP Warning:  Undefined variable $x in /x/a.php on line 2"}
             << ""
-            << QStringList{"Fatal error|4|PHP Fatal error:  f on line 4",
-                           "Fatal error|6|PHP Fatal error:  g on line 6",
-                           "Parse error|30|PHP Parse error:  p on line 30",
-                           "Notice|1|PHP Notice:  first on line 1",
-                           "Notice|5|PHP Notice:  second on line 5"};
-        QTest::newRow("warnings only") << QStringList{"PHP Warning:  Undefined variable $x in "
-                                                      "/x/a.php on line 2",
-                                                      "Deprecated: d on line 3"}
-                                       << "" << QStringList{};
-        QTest::newRow("case counts")
-            << QStringList{"fatal error: x on line 1", "NOTICE: y"} << "" << QStringList{};
+            << QStringList{"Warning|2|PHP Warning:  Undefined variable $x in /x/a.php on line 2",
+                           "Deprecated|3|PHP Deprecated:  d on line 3"};
+        QTest::newRow("case counts, the word alone is no warning")
+            << QStringList{"fatal error: x on line 1", "NOTICE: y", "Warning signs on line 4",
+                           "Deprecated API in use"}
+            << "" << QStringList{};
+        QTest::newRow("uncaught exception with its trace")
+            << QStringList{"PHP Notice:  n on line 5",
+                           "page text",
+                           "#0 /x/a.php(1): printed by the script",
+                           "PHP Fatal error:  Uncaught Exception: boom in /x/h.php:3",
+                           "Stack trace:",
+                           "#0 /x/a b(2)/main.php(12): f(7)",
+                           "#1 {main}",
+                           "  thrown in /x/h.php on line 3"}
+            << ""
+            << QStringList{"Fatal error|3|PHP Fatal error:  Uncaught Exception: boom in /x/h.php:3",
+                           "Stack trace|12|#0 /x/a b(2)/main.php(12): f(7)",
+                           "Notice|5|PHP Notice:  n on line 5"};
         QTest::newRow("two kinds in one line")
             << QStringList{"Notice: after a Fatal error"} << ""
             << QStringList{"Fatal error||Notice: after a Fatal error",
@@ -127,11 +145,25 @@ private slots:
             << "4";
         QTest::newRow("no file") << "Fatal error: boom"
                                  << ""
-                                 << "Fatal error: boom";
+                                 << "";
         QTest::newRow("uncaught, colon line")
             << "PHP Fatal error:  Uncaught Error: f() in /s/a.php:5"
-            << ""
-            << "/s/a.php:5";
+            << "/s/a.php"
+            << "5";
+        QTest::newRow("path with a colon and blanks")
+            << "PHP Fatal error:  Uncaught Error: f() in /s/a: b/c d.php:15 "
+            << "/s/a: b/c d.php"
+            << "15";
+        QTest::newRow("\" in \" in the text, the file gone")
+            << "PHP Fatal error:  Uncaught Exception: boom in loop in /gone/h.php:3"
+            << "/gone/h.php"
+            << "3";
+        QTest::newRow("stack frame") << "#1 /s/a (1).php(12): f('x(5): ')"
+                                     << "/s/a (1).php"
+                                     << "12";
+        QTest::newRow("frame without a file") << "#2 {main}"
+                                              << ""
+                                              << "";
     }
     void source()
     {
@@ -192,6 +224,82 @@ private slots:
                 {"Fatal error|4|" + prefix + "Fatal error:  boom in " + document + " on line 4",
                  "Notice|2|" + prefix + "Notice:  careful in " + document + " on line 2"}));
         QCOMPARE(PhpMessageSource(items.first().Message).File, document);
+    }
+
+    // PHP 8.2's own messages, from scripts in a folder whose name holds ": " and blanks: each
+    // listed message leads to the file and line it names (an included file's, not the run's).
+    void php82Messages_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QByteArray>("helper");
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QStringList>("jumps");
+        const QByteArray thrower = "<?php\nfunction thrower()\n{\n    throw new "
+                                   "RuntimeException('boom in loop');\n}\n";
+        const QByteArray includer = "<?php\nrequire __DIR__ . '/helper.php';\n\nthrower();\n";
+        const QStringList logged{"-ddisplay_errors=0", "-dlog_errors=1",
+                                 "-derror_log=", "-dhtml_errors=0"};
+        const QStringList page{"-ddisplay_errors=1", "-dlog_errors=0", "-dhtml_errors=1"};
+        QTest::newRow("uncaught exception in an included file")
+            << includer << thrower << logged
+            << QStringList{"Fatal error|helper.php|4", "Stack trace|main.php|4"};
+        QTest::newRow("uncaught exception, HTML page")
+            << includer << thrower << page
+            << QStringList{"Fatal error|helper.php|4", "Stack trace|main.php|4"};
+        QTest::newRow("uncaught Error")
+            << includer
+            << QByteArray("<?php\n" + QByteArray(7, '\n') +
+                          "function thrower()\n{\n    nope();\n}\n")
+            << logged << QStringList{"Fatal error|helper.php|11", "Stack trace|main.php|4"};
+        QTest::newRow("warning") << QByteArray("<?php\n$a = 1;\necho $x;\n") << QByteArray()
+                                 << logged << QStringList{"Warning|main.php|3"};
+        QTest::newRow("deprecated") << QByteArray("<?php\n\nstrlen(null);\n") << QByteArray()
+                                    << logged << QStringList{"Deprecated|main.php|3"};
+        QTest::newRow("parse error") << QByteArray("<?php\nif (1) {\n}\n}\n") << QByteArray()
+                                     << logged << QStringList{"Parse error|main.php|4"};
+    }
+    void php82Messages()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QByteArray, helper);
+        QFETCH(QStringList, settings);
+        QFETCH(QStringList, jumps);
+        qRegisterMetaType<TPhpRunResult>();
+        const QString folder =
+            m_dir.filePath(QString("php 8: %1/").arg(QTest::currentDataTag()).replace(',', ' '));
+        const QString document = folder + "main.php";
+        writeFile(document, script);
+        if (!helper.isEmpty())
+            writeFile(folder + "helper.php", helper);
+        const TPhpRunPlan plan = TPhpRun::Plan(TPhpRun::Run, "php", QString(), false, document,
+                                               true, QString(), QString());
+        QVERIFY(!plan.Program.isEmpty());
+        QVERIFY(QFile::copy(document, plan.ScriptCopy));
+        QStringList arguments = plan.Arguments;
+        for (const QString &s : settings + QStringList{"-derror_reporting=-1"})
+            arguments.insert(1, s);
+        TPhpRun run;
+        QSignalSpy finished(&run, &TPhpRun::finished);
+        run.Start(plan.Program, arguments, plan.WorkingFolder, plan.OutputFile);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
+        const TPhpRunResult result = finished.first().first().value<TPhpRunResult>();
+        QFile page(plan.OutputFile);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QStringList lines = result.Messages;
+        lines += QString::fromUtf8(page.readAll()).split('\n');
+
+        QList<TPhpMessage> items;
+        QVERIFY2(ParsePhpOutput(lines, GetFileNameOf(plan.ScriptCopy), document, items),
+                 qPrintable(lines.join('\n')));
+        QStringList found;
+        for (const TPhpMessage &m : std::as_const(items)) {
+            const TPhpMessageSource source = PhpMessageSource(m.Message);
+            QString file = source.File;
+            if (file.startsWith(folder))
+                file = file.mid(folder.size());
+            found << m.Kind + '|' + file + '|' + source.Line;
+        }
+        QVERIFY2(found == jumps, qPrintable(found.join(", ") + "\n---\n" + lines.join('\n')));
     }
 
 private:

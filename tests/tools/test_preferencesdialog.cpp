@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -152,13 +153,21 @@ private slots:
         int node = 0;
         for (QTreeWidgetItemIterator it(tree); *it; ++it, ++node) {
             QCOMPARE((*it)->data(0, Qt::UserRole).toInt(), node);
-            QCOMPARE((*it)->data(0, Qt::UserRole + 1).toInt(), (*it)->parent() ? 69 : 70);
+            const int image = (*it)->parent() ? 69 : 70;
+            QCOMPARE((*it)->data(0, Qt::UserRole + 1).toInt(), image);
+            // The node's image is the program's own, not the style's folder or file icon.
+            const QImage shown = (*it)->icon(0).pixmap(16, 16).toImage();
+            QCOMPARE(shown, Tdlg_preferences::NavigationImage(image).pixmap(16, 16).toImage());
+            for (QStyle::StandardPixmap icon : {QStyle::SP_DirIcon, QStyle::SP_FileIcon})
+                QVERIFY(shown != dialog.style()->standardIcon(icon).pixmap(16, 16).toImage());
             tree->setCurrentItem(*it);
             QCOMPARE(dialog.CurrentPage(), Tdlg_preferences::PageOfNode(node));
             QVERIFY((*it)->font(0).bold());
             pages.insert(dialog.CurrentPage());
         }
         QCOMPARE(node, 30);
+        QVERIFY(Tdlg_preferences::NavigationImage(69).pixmap(16, 16).toImage() !=
+                Tdlg_preferences::NavigationImage(70).pixmap(16, 16).toImage());
         QCOMPARE(pages.size(), 30);
         QVERIFY(!pages.contains(14));
         // Collapsing is refused.

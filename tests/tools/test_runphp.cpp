@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -188,33 +189,78 @@ private slots:
         QVERIFY(!list()->btn_debug_jump->isEnabled());
     }
 
-    // A message naming no file that exists leads to the document that was run, at the listed
-    // line; one whose line is no number opens the document and leaves the caret.
+    // A message naming no file leads to the document that was run, at the listed line; one
+    // whose line is no number opens the document and leaves the caret; one naming a file that
+    // is gone says so and moves nothing.
     void jumpFallsBackToTheDocument()
     {
         TMainChildForm *window = open("fallback/a.php", QByteArray(20, '\n'));
         window->EditMemo->SetCaret(3, 1);
-        QStringList lines{"PHP Fatal error:  Uncaught Error: f() in /nowhere/a.php:12",
-                          "PHP Notice:  n in " + path("fallback/a.php").toUtf8() + " on line x"};
+        QStringList lines{"PHP Fatal error:  Allowed memory size exhausted (tried 12)",
+                          "PHP Notice:  n in " + path("fallback/a.php").toUtf8() + " on line x",
+                          "PHP Fatal error:  Uncaught Error: f() in /nowhere/a: b.php:7"};
         list()->Clear();
         QVERIFY(m_form->ParsePhpOutput(lines, QString(), window));
-        open("fallback/b.php", "");
+        TMainChildForm *other = open("fallback/b.php", "");
         selectRow(0);
         list()->CompilerOutputDblClick();
         QCOMPARE(m_form->ActiveDocument(), window);
         QCOMPARE(window->EditMemo->CaretLine(), 12);
         window->EditMemo->SetCaret(3, 1);
-        selectRow(1);
+        selectRow(2);
         list()->CompilerOutputDblClick();
         QCOMPARE(window->EditMemo->CaretLine(), 3);
+
+        // The jump's queued focus is over before the other document comes to the front.
+        QCoreApplication::processEvents();
+        m_form->OpenDocument(path("fallback/b.php"));
+        QCOMPARE(m_form->ActiveDocument(), other);
+        selectRow(1);
+        TModalReply answer(closeModal);
+        list()->CompilerOutputDblClick();
+        QTRY_COMPARE(answer.Seen, 1);
+        QCOMPARE(
+            answer.Text,
+            QString("Cannot jump to line 7 of \"/nowhere/a: b.php\": the file does not exist."));
+        QCOMPARE(m_form->ActiveDocument(), other);
+        QCOMPARE(window->EditMemo->CaretLine(), 3);
+        QCOMPARE(m_form->Documents().size(), 2);
     }
 
-    // Only a warning: nothing is listed and the page stays; a notice sends the window back to
-    // the editor with the panel shown.
-    void warningsStayOnThePage()
+    // An uncaught exception thrown in an included file: a double click on its message opens
+    // that file at the line PHP names, one on the trace's frame the script that was run.
+    void uncaughtJumpsToItsFile()
+    {
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
+        writeFile(path("uncaught/lib: x/helper.php"),
+                  "<?php\n\nfunction thrower()\n{\n    throw new LogicException('no');\n}\n");
+        TMainChildForm *window =
+            open("uncaught/lib: x/main.php", "<?php\nrequire __DIR__ . '/helper.php';\n\n"
+                                             "\nthrower();\n");
+        list()->Clear();
+        runInWindow(window);
+        QCOMPARE(list()->Count(), 2);
+        auto doubleClick = [this](int row) {
+            const QRect rect = list()->visualRect(list()->model()->index(row, 0));
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+            QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+        };
+        doubleClick(0);
+        TMainChildForm *helper = m_form->ActiveDocument();
+        QVERIFY(helper && helper != window);
+        QCOMPARE(helper->FFileName, path("uncaught/lib: x/helper.php"));
+        QCOMPARE(helper->EditMemo->CaretLine(), 5);
+        doubleClick(1);
+        QCOMPARE(m_form->ActiveDocument(), window);
+        QCOMPARE(window->EditMemo->CaretLine(), 5);
+    }
+
+    // A page without messages stays; PHP 8's warning (a notice before PHP 8) is listed and
+    // sends the window back to the editor with the panel shown, as a notice does.
+    void warningsGoBackToTheEditor()
     {
         set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php-cgi"));
-        TMainChildForm *window = open("warn/a.php", "<?php echo $undefined, 'page';\n");
+        TMainChildForm *window = open("warn/a.php", "<?php echo 'page';\n");
         runInWindow(window);
         QCOMPARE(list()->Count(), 0);
         QVERIFY(window->Preview()->PreviewShown());
@@ -223,7 +269,9 @@ private slots:
         window->EditMemo->setText("<?php echo $undefined; trigger_error('n', E_USER_NOTICE);\n");
         runInWindow(window);
         QCOMPARE(listed(list()),
-                 QStringList({"Notice|1|PHP Notice:  n in " + path("warn/a.php") + " on line 1"}));
+                 QStringList({"Warning|1|PHP Warning:  Undefined variable $undefined in " +
+                                  path("warn/a.php") + " on line 1",
+                              "Notice|1|PHP Notice:  n in " + path("warn/a.php") + " on line 1"}));
         QVERIFY(!window->Preview()->PreviewShown());
         QVERIFY(panel()->isVisible());
     }
@@ -352,6 +400,41 @@ private slots:
         QVERIFY(!item(cmd::btnPageViewDebug)->isChecked());
         item(cmd::btnPageViewEdit)->trigger();
         QVERIFY(window->Preview()->btn_edit->isChecked());
+    }
+
+    // The PHP and Debug toolbars carry their own captions; their buttons run the menu's
+    // commands and are enabled with them.
+    void toolbarButtons()
+    {
+        auto buttonOf = [this](const char *toolbarName, const QString &caption) {
+            auto *toolbar = m_form->findChild<QToolBar *>(toolbarName);
+            toolbar->show();
+            for (QAction *a : toolbar->actions()) {
+                if (auto *b = qobject_cast<QToolButton *>(toolbar->widgetForAction(a));
+                    b && b->text() == caption)
+                    return b;
+            }
+            return static_cast<QToolButton *>(nullptr);
+        };
+        QVERIFY(buttonOf(cmd::tbXdebug, "Run without xDebug"));
+        QVERIFY(buttonOf(cmd::tbXdebug, "Run with Parameters and without xDebug..."));
+        QToolButton *check = buttonOf(cmd::ToolbarPHP, "Syntax Check");
+        QVERIFY(check);
+        QVERIFY(QTest::qWaitForWindowExposed(check));
+
+        emit m_form->findChild<QMenu *>(cmd::MenuItemDebug)->aboutToShow();
+        QVERIFY(!check->isEnabled());
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
+        open("toolbar/a.php", "<?php\nif (1) {\n");
+        emit m_form->findChild<QMenu *>(cmd::MenuItemDebug)->aboutToShow();
+        QVERIFY(check->isEnabled());
+        list()->Clear();
+        TModalReply noDialog;
+        QSignalSpy done(m_form->ToolCommands->SyntaxCheck(), &TPhpSyntaxCheck::checkFinished);
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 60000);
+        QVERIFY(list()->Count() >= 1);
+        QCOMPARE(list()->Messages().first().Kind, QString("Parse error"));
     }
 
     // A document in a folder nothing may be written to: the run and the check say that the

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -102,4 +103,27 @@ qint32 QColorToWinColor(const QColor &color)
     if (!color.isValid())
         return WinColorNone;
     return qint32(quint32(color.red()) | quint32(color.green()) << 8 | quint32(color.blue()) << 16);
+}
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor ReadableTextColor(const QColor &text, const QColor &background, double minimum)
+{
+    if (text.isValid() && ContrastRatio(text, background) >= minimum)
+        return text;
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    return ContrastRatio(white, background) >= ContrastRatio(black, background) ? white : black;
 }

@@ -18,3 +18,10 @@ qint32 QColorToWinColor(const QColor &color);
 // system window text on a white background must stay readable under a dark theme.
 void KeepDesktopPalette();
 QPalette DesktopPalette();
+
+// The contrast of two colours as the accessibility guidelines measure it, from their relative
+// luminance: 1 for the same colour, 21 for black on white.
+double ContrastRatio(const QColor &a, const QColor &b);
+// `text` where it has at least `minimum` contrast against `background`, else white or black,
+// whichever has more.
+QColor ReadableTextColor(const QColor &text, const QColor &background, double minimum = 3.0);

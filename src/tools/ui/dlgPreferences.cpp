@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -293,11 +295,54 @@ Tdlg_preferences::Tdlg_preferences(TMainForm *mainForm, QWidget *parent)
 
 Tdlg_preferences::~Tdlg_preferences() = default;
 
+QIcon Tdlg_preferences::NavigationImage(int index)
+{
+    static QIcon made[2];
+    const bool group = index == 70;
+    QIcon &icon = made[group ? 1 : 0];
+    if (!icon.isNull())
+        return icon;
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(0x3b, 0x6f, 0xb8);
+    if (group) {
+        // A blue box of three settings rows.
+        painter.setPen(blue.darker(130));
+        painter.setBrush(blue);
+        painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
+        painter.setPen(QPen(Qt::white, 1.5));
+        for (qreal y : {5.0, 8.0, 11.0})
+            painter.drawLine(QPointF(4.5, y), QPointF(11.5, y));
+    } else {
+        // A page with a folded corner and lines of text.
+        QPainterPath sheet;
+        sheet.moveTo(3.5, 1.5);
+        sheet.lineTo(9.5, 1.5);
+        sheet.lineTo(12.5, 4.5);
+        sheet.lineTo(12.5, 14.5);
+        sheet.lineTo(3.5, 14.5);
+        sheet.closeSubpath();
+        painter.setPen(blue.darker(130));
+        painter.setBrush(Qt::white);
+        painter.drawPath(sheet);
+        painter.drawLine(QPointF(9.5, 1.5), QPointF(9.5, 4.5));
+        painter.drawLine(QPointF(9.5, 4.5), QPointF(12.5, 4.5));
+        painter.setPen(QPen(blue, 1));
+        for (qreal y : {7.5, 9.5, 11.5})
+            painter.drawLine(QPointF(5.5, y), QPointF(10.5, y));
+    }
+    painter.end();
+    icon = QIcon(pixmap);
+    return icon;
+}
+
 void Tdlg_preferences::buildNavigation()
 {
     QTreeWidget *tree = TreeViewPreferenceSelect;
-    const QIcon group = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon group = NavigationImage(70);
+    const QIcon leaf = NavigationImage(69);
     QList<QTreeWidgetItem *> items;
     for (int node = 0; node < 30; ++node) {
         const int parent = kNodes[node].parent;

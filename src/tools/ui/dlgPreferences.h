@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QIcon>
 #include <QStringList>
 
 class QPushButton;
@@ -82,6 +83,9 @@ public:
     int CurrentPage() const;
     // The node of each tree position's page label text ("lblNavigationGeneral" ...).
     static QString NavigationLabelName(int node);
+    // The navigation tree's node images by their index in the program's file images: 70 for a
+    // group, 69 for a page. Drawn by the program, so they look the same under every style.
+    static QIcon NavigationImage(int index);
 
     // The colour holders: the colour values the pages edit, by holder name.
     qint32 HolderColor(const QString &holder) const { return FHolders.value(holder); }

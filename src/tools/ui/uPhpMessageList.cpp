@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStyle>
 
 TPhpMessageList::TPhpMessageList(TMainForm *mainForm, QWidget *parent)
@@ -88,8 +89,17 @@ void TPhpMessageList::CompilerOutputDblClick()
         return;
     const TPhpMessage message = FModel->Messages().value(rows.first().row());
     // The file and line the message names; else the document that was run and the listed line.
+    // A message naming another file that is gone says so rather than jumping somewhere else. (A
+    // run of an unsaved document names its temporary folder, which leads to the document too.)
     const TPhpMessageSource source = PhpMessageSource(message.Message);
     const bool named = QFileInfo(source.File).isFile();
+    if (!named && !source.File.isEmpty() && source.File != message.FileName &&
+        !source.File.endsWith(QLatin1Char('/'))) {
+        QMessageBox::warning(this, FMainForm->windowTitle(),
+                             tr("Cannot jump to line %1 of \"%2\": the file does not exist.")
+                                 .arg(source.Line, source.File));
+        return;
+    }
     const QString file = named ? source.File : message.FileName;
     const QString line = named ? source.Line : message.Line;
     if (!FMainForm->OpenDocument(file))

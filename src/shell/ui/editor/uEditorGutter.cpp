@@ -25,22 +25,41 @@ TEditorGutter::TEditorGutter(QsciScintilla *editor, const TSettingsStore *settin
     FEditor->setMarkerBackgroundColor(Qt::red, 13);
     FEditor->markerDefine(QsciScintilla::SmallRectangle, 17);
     FEditor->markerDefine(QsciScintilla::RightArrow, 20);
+    // The debugger's lines: red for a breakpoint, blue for the execution point. Their text takes
+    // a colour of its own (an indicator) where its style's colour would not be readable there.
+    setLineColour(MarkerBreakpointLine, QColor(255, 0, 0), true);
+    setLineColour(MarkerRunLine, QColor(0, 0, 255), true);
+    FEditor->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, IndicatorDebugText,
+                           long(QsciScintillaBase::INDIC_TEXTFORE));
+    FEditor->SendScintilla(QsciScintillaBase::SCI_INDICSETFLAGS, IndicatorDebugText,
+                           long(QsciScintillaBase::SC_INDICFLAG_VALUEBEFORE));
     ApplyLineColours();
-    // The debugger's lines: white text cannot be set per line, the colours are those of its marks.
-    FEditor->markerDefine(QsciScintilla::Background, MarkerBreakpointLine);
-    FEditor->setMarkerBackgroundColor(QColor(255, 0, 0), MarkerBreakpointLine);
-    FEditor->markerDefine(QsciScintilla::Background, MarkerRunLine);
-    FEditor->setMarkerBackgroundColor(QColor(0, 0, 255), MarkerRunLine);
-    connect(FEditor, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char *, int, int, int, int, int, int, int) {
-                // Marks placed or removed: the lines are coloured once the change is over.
-                if (!(type & QsciScintillaBase::SC_MOD_CHANGEMARKER) || FDebugLinesPending ||
-                    (FBreakpointImage < 0 && FRunPointImage < 0))
-                    return;
-                FDebugLinesPending = true;
-                QMetaObject::invokeMethod(this, &TEditorGutter::UpdateDebugLines,
-                                          Qt::QueuedConnection);
-            });
+    connect(
+        FEditor, &QsciScintillaBase::SCN_MODIFIED, this,
+        [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+            using S = QsciScintillaBase;
+            // Text or styles changed on a debugger's line: its text is recoloured once the
+            // change is over.
+            if ((type & (S::SC_MOD_CHANGESTYLE | S::SC_MOD_INSERTTEXT | S::SC_MOD_DELETETEXT)) &&
+                !FDebugTextPending) {
+                const unsigned debugLines = (1u << MarkerBreakpointLine) | (1u << MarkerRunLine);
+                const int first = int(FEditor->SendScintilla(S::SCI_LINEFROMPOSITION, position));
+                const int last = int(FEditor->SendScintilla(
+                    S::SCI_LINEFROMPOSITION,
+                    (type & S::SC_MOD_DELETETEXT) ? position : position + length));
+                const int marked = FEditor->markerFindNext(first, debugLines);
+                if (marked >= 0 && marked <= last)
+                    queueDebugText();
+            }
+            // Marks placed or removed: the lines are coloured once the change is over.
+            if (!(type & S::SC_MOD_CHANGEMARKER) || FDebugLinesPending ||
+                (FBreakpointImage < 0 && FRunPointImage < 0))
+                return;
+            FDebugLinesPending = true;
+            QMetaObject::invokeMethod(this, &TEditorGutter::UpdateDebugLines, Qt::QueuedConnection);
+        });
+    connect(FEditor, &QsciScintilla::cursorPositionChanged, this,
+            &TEditorGutter::showDebugLineUnderCaret);
     FEditor->setMarginSensitivity(MarkMargin, true);
     connect(FEditor, &QsciScintilla::marginClicked, this,
             [this](int margin, int line, Qt::KeyboardModifiers) {
@@ -86,11 +105,7 @@ void TEditorGutter::ApplyLineColours()
     auto colour = [this](const char *setting, qint32 fallback) {
         return WinColorToQColor(FSettings ? FSettings->Color(QLatin1String(setting)) : fallback);
     };
-    // A line colour that is switched off stays on its lines, drawn as nothing.
-    auto set = [this](int marker, const QColor &c, bool shown) {
-        FEditor->markerDefine(shown ? QsciScintilla::Background : QsciScintilla::Invisible, marker);
-        FEditor->setMarkerBackgroundColor(c, marker);
-    };
+    auto set = [this](int marker, const QColor &c, bool shown) { setLineColour(marker, c, shown); };
     const QColor mark = colour("colEditorMarkColorPanel.Color", 16764315);
     set(MarkerBookmarkLine, colour("colEditorBookmarkPanel.Color", 16764315), true);
     set(MarkerMarkLine, mark, true);
@@ -99,7 +114,81 @@ void TEditorGutter::ApplyLineColours()
         !FSettings || (on("chk_realtimesyntaxcheck_mark") && !on("chk_realtimesyntaxcheck_silent"));
     set(MarkerErrorLine, colour("colEditorSyntaxErrorColorPanel.Color", 12632319), errors);
     set(MarkerSearchLine, mark, on("btn_search_mark_highlight"));
+    recolourDebugText();
     FEditor->viewport()->update();
+}
+
+void TEditorGutter::setLineColour(int marker, const QColor &colour, bool shown)
+{
+    // A line colour that is switched off stays on its lines, drawn as nothing.
+    FEditor->markerDefine(shown ? QsciScintilla::Background : QsciScintilla::Invisible, marker);
+    FEditor->setMarkerBackgroundColor(colour, marker);
+    if (marker >= FirstLineMarker && marker < FirstLineMarker + 8)
+        FLineColours[marker - FirstLineMarker] = shown ? colour : QColor();
+}
+
+QColor TEditorGutter::LineColour(int line) const
+{
+    const unsigned on = FEditor->markersAtLine(line);
+    for (int marker = FirstLineMarker + 7; marker >= FirstLineMarker; --marker) {
+        if ((on & (1u << marker)) && FLineColours[marker - FirstLineMarker].isValid())
+            return FLineColours[marker - FirstLineMarker];
+    }
+    return {};
+}
+
+QColor TEditorGutter::DebugTextColour(const QColor &text, const QColor &line)
+{
+    return ReadableTextColor(text, line, DebugTextContrast);
+}
+
+void TEditorGutter::queueDebugText()
+{
+    if (FDebugTextPending)
+        return;
+    FDebugTextPending = true;
+    QMetaObject::invokeMethod(this, &TEditorGutter::recolourDebugText, Qt::QueuedConnection);
+}
+
+void TEditorGutter::recolourDebugText()
+{
+    using S = QsciScintillaBase;
+    FDebugTextPending = false;
+    const unsigned debugLines = (1u << MarkerBreakpointLine) | (1u << MarkerRunLine);
+    int line = FEditor->markerFindNext(0, debugLines);
+    if (line < 0 && !FDebugTextShown)
+        return;
+    FEditor->SendScintilla(S::SCI_SETINDICATORCURRENT, IndicatorDebugText);
+    FEditor->SendScintilla(S::SCI_INDICATORCLEARRANGE, 0, FEditor->SendScintilla(S::SCI_GETLENGTH));
+    FDebugTextShown = false;
+    for (; line >= 0; line = FEditor->markerFindNext(line + 1, debugLines)) {
+        const QColor back = LineColour(line);
+        if (!back.isValid())
+            continue;
+        const long start = FEditor->SendScintilla(S::SCI_POSITIONFROMLINE, line);
+        const long end = FEditor->SendScintilla(S::SCI_GETLINEENDPOSITION, line);
+        // Runs of one style: each keeps its colour or takes the readable one.
+        long runStart = start;
+        int runStyle = -1;
+        for (long pos = start; pos <= end; ++pos) {
+            const int style = pos < end ? int(FEditor->SendScintilla(S::SCI_GETSTYLEAT, pos)) : -1;
+            if (style == runStyle)
+                continue;
+            if (runStyle >= 0) {
+                const long bgr = FEditor->SendScintilla(S::SCI_STYLEGETFORE, runStyle);
+                const QColor own(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+                const QColor text = DebugTextColour(own, back);
+                if (text != own) {
+                    FEditor->SendScintilla(S::SCI_SETINDICATORVALUE,
+                                           long(QColorToWinColor(text)) | S::SC_INDICVALUEBIT);
+                    FEditor->SendScintilla(S::SCI_INDICATORFILLRANGE, runStart, pos - runStart);
+                    FDebugTextShown = true;
+                }
+            }
+            runStart = pos;
+            runStyle = style;
+        }
+    }
 }
 
 void TEditorGutter::SetDebugImages(int breakpoint, int runPoint)
@@ -137,7 +226,25 @@ void TEditorGutter::UpdateDebugLines()
         }
     }
     FDebugLinesPending = false;
+    recolourDebugText();
+    showDebugLineUnderCaret();
     FEditor->viewport()->update();
+}
+
+void TEditorGutter::showDebugLineUnderCaret()
+{
+    // The editor draws the caret line over every line colour: on a breakpoint's or the execution
+    // point's line it is put away, so that the line shows the colour its text was chosen for.
+    using S = QsciScintillaBase;
+    const unsigned debugLines = (1u << MarkerBreakpointLine) | (1u << MarkerRunLine);
+    const int line = int(FEditor->SendScintilla(S::SCI_LINEFROMPOSITION,
+                                                FEditor->SendScintilla(S::SCI_GETCURRENTPOS)));
+    const bool onDebugLine =
+        (FEditor->markersAtLine(line) & debugLines) && LineColour(line).isValid();
+    if (onDebugLine == FCaretLineHidden)
+        return;
+    FCaretLineHidden = onDebugLine;
+    FEditor->setCaretLineVisible(!onDebugLine);
 }
 
 int TEditorGutter::ErrorHintDelay(int itemIndex)

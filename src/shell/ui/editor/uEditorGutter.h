@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -34,6 +35,11 @@ public:
     static constexpr int MarkerSearchLine = 30;     // search results, 17
     static constexpr int MarkerBreakpointLine = 24; // an enabled breakpoint: red
     static constexpr int MarkerRunLine = 25;        // the execution point: blue
+    static constexpr int FirstLineMarker = 24;
+    // Colours the text on the debugger's lines where its own colour is not readable there.
+    static constexpr int IndicatorDebugText = 12;
+    // The least contrast text keeps against the debugger's line colours.
+    static constexpr double DebugTextContrast = 3.0;
 
     TEditorGutter(QsciScintilla *editor, const TSettingsStore *settings, QObject *parent = nullptr);
 
@@ -66,6 +72,11 @@ public:
     void SetDebugImages(int breakpoint, int runPoint);
     // Colours the lines of the debugger's marks afresh.
     void UpdateDebugLines();
+    // The colour behind a 0-based line (the highest line colour shown on it), invalid for none.
+    QColor LineColour(int line) const;
+    // The colour text of the colour `text` takes on a line of the colour `line`: its own where it
+    // keeps the contrast, else white or black.
+    static QColor DebugTextColour(const QColor &text, const QColor &line);
 
     // A click in the mark margin on a 0-based line.
     void GutterClick(int line, const QPoint &globalPos);
@@ -83,6 +94,13 @@ public:
 private:
     bool on(const char *setting) const;
     static int lineMarkerOf(int image);
+    void setLineColour(int marker, const QColor &colour, bool shown);
+    // The text of the debugger's lines recoloured where the line colour would hide it; asked for
+    // once per batch of changes.
+    void recolourDebugText();
+    void queueDebugText();
+    // The caret's line shows the debugger's colour, not the caret line's, while it sits on one.
+    void showDebugLineUnderCaret();
 
     QsciScintilla *FEditor;
     const TSettingsStore *FSettings;
@@ -90,5 +108,10 @@ private:
     int FBreakpointImage = -1;
     int FRunPointImage = -1;
     bool FDebugLinesPending = false;
+    bool FDebugTextPending = false;
+    bool FDebugTextShown = false;
+    bool FCaretLineHidden = false;
+    // The colours of the line markers from FirstLineMarker on; invalid while one is not shown.
+    QColor FLineColours[8];
     TEditorErrorHint *FErrorHint;
 };

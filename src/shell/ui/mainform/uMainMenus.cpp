@@ -88,6 +88,14 @@ struct TToolbarItems
     std::initializer_list<const char *> items;
 };
 
+// A toolbar item that runs a menu item under a caption of its own (null: the menu item's).
+struct TToolbarTwin
+{
+    const char *twin;
+    const char *item;
+    const char *caption;
+};
+
 #include "shell/ui/mainform/uMainMenuTable.inc"
 
 QString trMain(const char *text)
@@ -397,14 +405,24 @@ void TMainMenus::CreateToolbars()
             AddUserToolbar(QString::fromLatin1(row.name), trMain(row.caption), row.visible);
         toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
-    // Toolbar twins of menu items whose enabled state differs from the menu's: the toolbar's
-    // Save All needs two documents, the menu's one. The twin runs the menu item.
-    for (const auto &[twinName, itemName] :
-         {std::pair{cmd::btn_save_all, cmd::MenuItemFileSaveAll}}) {
-        QAction *menuItem = FForm->Binder()->Items(itemName).value(0);
-        auto *twin = new QAction(TShortcutRouter::BaseCaption(menuItem), FForm);
-        twin->setObjectName(QLatin1String(twinName));
+    // Toolbar twins of menu items whose caption or enabled state differs from the menu's: the
+    // toolbar's Save All needs two documents, the menu's one. The twin runs the menu item; one
+    // with a caption of its own is enabled with it.
+    for (const TToolbarTwin &row : kToolbarTwins) {
+        QAction *menuItem = FForm->Binder()->Items(row.item).value(0);
+        if (!menuItem)
+            continue;
+        auto *twin = new QAction(
+            row.caption ? trMain(row.caption) : TShortcutRouter::BaseCaption(menuItem), FForm);
+        twin->setObjectName(QLatin1String(row.twin));
         FForm->Binder()->Bind(twin, FForm, [menuItem] { menuItem->trigger(); });
+        if (row.caption) {
+            // Shown whole: a toolbar button would drop a trailing "...".
+            twin->setIconText(twin->text());
+            twin->setEnabled(menuItem->isEnabled());
+            connect(menuItem, &QAction::changed, twin,
+                    [menuItem, twin] { twin->setEnabled(menuItem->isEnabled()); });
+        }
     }
     for (const TToolbarItems &entry : kToolbarItems) {
         QToolBar *toolbar = FForm->findChild<QToolBar *>(QString::fromLatin1(entry.toolbar));
