@@ -159,7 +159,6 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FRecent->CreateRecentFilesCommands();
     FNewDocuments->CreateNewDocumentCommands();
     FWindowMenu->CreateWindowCommands();
-    UpdateCommandState(0);
     new TMainEditCommands(this);
     // The other subsystems' commands, once the menus they connect to exist.
     CodeCommands->CreateCommands();
@@ -171,6 +170,8 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     AuthoringCommands->CreateCommands();
     CodeCommands->AttachPhpDocToolbarMenu();
     ToolCommands->CreateCommands();
+    // No document yet: every document command off, the ones the subsystems added too.
+    UpdateCommandState(0);
     FormCreate();
 }
 
