@@ -25,6 +25,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,6 +148,54 @@ private slots:
         QCOMPARE(dialog->edt_width->text(), QString("3"));
         dialog->Browse->FileChosen(picture);
         QCOMPARE(dialog->edt_url->text(), picture);
+        dialog->close();
+        QTRY_VERIFY(dialog.isNull());
+    }
+
+    // The link dialog's "..." is the main window's open dialog, on the filter the user left it
+    // at; the chosen file's name goes into the address.
+    void linkBrowsesWithOpenDialog()
+    {
+        newDocument("‸");
+        QTemporaryDir dir;
+        const QString page = dir.filePath("page.php");
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QString chosenFilter;
+        {
+            // File > Open, another filter chosen, cancelled.
+            TModalReply reply([&chosenFilter](QWidget *modal) {
+                auto *open = qobject_cast<QFileDialog *>(modal);
+                QVERIFY(open);
+                chosenFilter = open->nameFilters().value(2);
+                open->selectNameFilter(chosenFilter);
+                open->reject();
+            });
+            m_form->MenuItemFileOpenClick();
+            QCOMPARE(reply.Seen, 1);
+        }
+        QVERIFY(!chosenFilter.isEmpty());
+        QPointer<Tdlg_hyperlink> dialog = open<Tdlg_hyperlink>();
+        QString seenName, seenFilter;
+        {
+            TModalReply reply([&](QWidget *modal) {
+                auto *open = qobject_cast<QFileDialog *>(modal);
+                QVERIFY(open);
+                seenName = open->objectName();
+                seenFilter = open->selectedNameFilter();
+                // The file's whole path typed into the name box, then Enter.
+                auto *name = open->findChild<QLineEdit *>("fileNameEdit");
+                QVERIFY(name);
+                name->setText(page);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            QTest::mouseClick(dialog->Browse->btn_browse, Qt::LeftButton);
+            QCOMPARE(reply.Seen, 1);
+        }
+        QCOMPARE(seenName, QString("OpenDialog1"));
+        QCOMPARE(seenFilter, chosenFilter);
+        QCOMPARE(dialog->edt_url->text(), QString("page.php"));
         dialog->close();
         QTRY_VERIFY(dialog.isNull());
     }

@@ -1167,12 +1167,33 @@ void TMainForm::MenuItemFileOpenClick()
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.value(13));
     dialog.setDefaultSuffix(QStringLiteral("php"));
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    FOpenDialogFilter = dialog.selectedNameFilter();
+    if (!accepted)
         return;
     FOpenDialogFolder = dialog.directory().absolutePath();
     FOpenQueue->Add(dialog.selectedFiles(), [this](const QString &path) {
         OpenDocument(path, FileExtension(path), false);
     });
+}
+
+QString TMainForm::ExecuteOpenDialog1(QWidget *parent)
+{
+    const QStringList filters = DocumentDialogFilters(FSettings);
+    QFileDialog dialog(parent ? parent : this, tr("Open"), FOpenDialogFolder);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(filters);
+    const QString filter =
+        filters.contains(FOpenDialogFilter) ? FOpenDialogFilter : filters.value(13);
+    dialog.selectNameFilter(filter);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    FOpenDialogFilter = dialog.selectedNameFilter();
+    if (!accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    FOpenDialogFolder = dialog.directory().absolutePath();
+    return dialog.selectedFiles().first();
 }
 
 // --- Dropped files ------------------------------------------------------------------------------
