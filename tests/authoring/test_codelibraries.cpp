@@ -204,8 +204,8 @@ private slots:
         QVERIFY(values.contains("<table>"));   // a tag whose first child is a leaf
         for (const QString &value : values)
             QVERIFY(value.contains("tab", Qt::CaseInsensitive));
-        QCOMPARE(TreeNodeText(m_panel->CodeLib, results),
-                 QString("Search results (%1)").arg(values.size()));
+        QCOMPARE(TreeNodeText(m_panel->CodeLib, results), QString("Search results"));
+        QCOMPARE(TreeNodeStaticText(m_panel->CodeLib, results), QString("(%1)").arg(values.size()));
         // Clearing shows the library again.
         m_panel->edtCodeLibSearch->clear();
         m_panel->btnCodeLibSearchClick();
@@ -221,6 +221,48 @@ private slots:
         QVERIFY(found("(", "capitalize()"));
         m_panel->edtCodeLibSearch->clear();
         m_panel->btnCodeLibSearchClick();
+    }
+
+    // A click in the filter field brings the focused node to the top of the tree and expands
+    // the node at the top; without a filter text it changes nothing.
+    void filterClickScrollsFocusedNode()
+    {
+        choose(clPHP);
+        QTreeWidget *tree = m_panel->CodeLib;
+        QLineEdit *field = m_panel->edtCodeLibSearch;
+        field->setText("a");
+        m_panel->btnCodeLibSearchClick();
+        QTreeWidgetItem *results = m_panel->SearchResults();
+        QVERIFY(results);
+        QVERIFY(results->childCount() > 100);
+        // A result far down the list, focused with the mouse.
+        QTreeWidgetItem *focused = results->child(60);
+        tree->scrollToItem(focused);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(focused).center());
+        QCOMPARE(tree->currentItem(), focused);
+        QVERIFY(tree->itemAt(0, 0) != focused);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTRY_COMPARE(tree->itemAt(0, 0), focused);
+
+        // The search results node focused and collapsed: back on top, expanded.
+        tree->setCurrentItem(results);
+        results->setExpanded(false);
+        tree->scrollToBottom();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QCOMPARE(tree->itemAt(0, 0), results);
+        QVERIFY(results->isExpanded());
+
+        // No filter text: the tree stays as it is.
+        field->clear();
+        m_panel->btnCodeLibSearchClick();
+        QTreeWidgetItem *top = tree->topLevelItem(0);
+        top->setExpanded(false);
+        tree->setCurrentItem(tree->topLevelItem(tree->topLevelItemCount() - 1));
+        tree->scrollToTop();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QCOMPARE(tree->itemAt(0, 0), top);
+        QVERIFY(!top->isExpanded());
     }
 
     void insert_data()

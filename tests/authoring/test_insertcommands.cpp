@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -51,8 +52,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWidgetAction>
 
 using namespace EditorMarks;
 
@@ -140,6 +143,8 @@ private slots:
     void importBody();
     void importBodyBadFiles();
     void htmlLaunchers();
+    void markupToolbarRows();
+    void insertItemsWantADocument();
     void newFileDialog();
     void enterInTemplateCategories();
 };
@@ -669,6 +674,144 @@ void TestInsertCommands::importBodyBadFiles()
     html->ImportBodyTag(dir.filePath("missing.html"));
     QCOMPARE(none.Seen, 0);
     QCOMPARE(get(edit), QString("‸"));
+}
+
+namespace {
+
+// The names of a toolbar's items in order: an item standing for a widget goes by the widget's
+// name.
+QStringList toolbarItems(QToolBar *toolbar)
+{
+    QStringList names;
+    for (QAction *item : toolbar->actions()) {
+        if (item->isSeparator())
+            continue;
+        QString name = item->objectName();
+        if (QWidget *widget = toolbar->widgetForAction(item); widget && name.isEmpty())
+            name = widget->objectName();
+        names << name;
+    }
+    return names;
+}
+
+// The items a user can still reach: enabled and visible, under menus that are enabled too, or
+// holding a key of their own (a key runs an item whatever its menu).
+void collectReachable(QAction *item, bool menusEnabled, const QStringList &exempt,
+                      QStringList *reachable)
+{
+    if (item->isSeparator() || !item->isVisible())
+        return;
+    const bool enabled = item->isEnabled();
+    if (enabled && (menusEnabled || !item->shortcut().isEmpty()) &&
+        !exempt.contains(item->objectName()))
+        *reachable << QStringLiteral("%1 \"%2\"").arg(item->objectName(), item->text());
+    if (QMenu *menu = item->menu()) {
+        for (QAction *child : menu->actions())
+            collectReachable(child, menusEnabled && enabled, exempt, reachable);
+    }
+}
+
+} // namespace
+
+// The markup toolbars hold their buttons in order, with their own captions; the Format menu
+// gives the headings and line spacings submenus of their own.
+void TestInsertCommands::markupToolbarRows()
+{
+    const std::pair<const char *, QStringList> rows[] = {
+        {cmd::ToolbarFormat,
+         {"FormatOptions", "FontBox", "ItemBold", "ItemItalic", "ItemUnderline", "ItemFont",
+          "bColorButton"}},
+        {cmd::ToolbarParagraph,
+         {"ItemLeft", "ItemCenter", "ItemRight", "ItemJustify", "ItemParagraph"}},
+        {cmd::ToolbarHTML,
+         {"ItemLink", "ItemImage", "ItemTable", "ItemList", "ItemLayer", "btnChar"}},
+        {cmd::ToolbarForms,
+         {"ItemForm", "ItemTextbox", "ItemTextarea", "ItemPassword", "ItemFileUpload", "ItemButton",
+          "ItemSubmit", "ItemReset", "ItemImageButton", "ItemRadiobutton", "ItemCheckbox",
+          "ItemCombobox", "ItemHidden"}},
+    };
+    for (const auto &[name, expected] : rows) {
+        auto *toolbar = m_form->findChild<QToolBar *>(name);
+        QVERIFY2(toolbar, name);
+        QCOMPARE(toolbarItems(toolbar), expected);
+    }
+    const std::pair<const char *, const char *> captions[] = {{"ItemLeft", "Left alignment"},
+                                                              {"ItemParagraph", "New line"},
+                                                              {"ItemJustify", "Justify"},
+                                                              {"ItemLayer", "Layer"},
+                                                              {"ItemTextarea", "Text box"},
+                                                              {"ItemCombobox", "Dropdown"},
+                                                              {"ItemFont", "Font"}};
+    for (const auto &[name, caption] : captions)
+        QCOMPARE(item(name)->text(), QString(caption));
+
+    // HTML > Format > Headings and Line Spacing; the Paragraph submenu keeps neither.
+    QMenu *format = item(cmd::btnFormat)->menu();
+    QVERIFY(format);
+    QMenu *headings = item("btn_item_headings")->menu();
+    QMenu *spacing = item("btn_item_linespacing")->menu();
+    QVERIFY(headings && spacing);
+    QCOMPARE(headings->title(), QString("Headings"));
+    QCOMPARE(spacing->title(), QString("Line Spacing"));
+    QVERIFY(format->actions().contains(headings->menuAction()));
+    QVERIFY(format->actions().contains(spacing->menuAction()));
+    QStringList names;
+    for (QMenu *menu : {headings, spacing})
+        for (QAction *entry : menu->actions())
+            names << entry->objectName();
+    QCOMPARE(names, QStringList({"btn_item_heading1", "btn_item_heading2", "btn_item_heading3",
+                                 "btn_item_heading4", "btn_item_heading5", "btn_item_heading6",
+                                 "btn_item_letterspacing100", "btn_item_letterspacing150",
+                                 "btn_item_letterspacing200"}));
+    for (QAction *entry : item(cmd::btnParagraph)->menu()->actions())
+        QVERIFY2(!names.contains(entry->objectName()), qPrintable(entry->objectName()));
+
+    // A toolbar button runs the command of its menu twin.
+    TCodeEditor *edit = newDocument("⟨x⟩");
+    item("ItemJustify")->trigger();
+    QCOMPARE(get(edit), QString("<p align=\"justify\">⟨x⟩</p>"));
+    QString seen;
+    {
+        TModalReply reply([&seen](QWidget *modal) {
+            seen = QString::fromLatin1(modal->metaObject()->className());
+            static_cast<QDialog *>(modal)->reject();
+        });
+        item("ItemLayer")->trigger();
+    }
+    QCOMPARE(seen, QString("Tdlg_divContainer"));
+}
+
+// With no document open, nothing on the authoring toolbars and menus that inserts can be
+// reached; with a document they come back.
+void TestInsertCommands::insertItemsWantADocument()
+{
+    QVERIFY(m_form->Documents().isEmpty());
+    // The phpDocumentor drop-down and its wizard stay usable without a document; the
+    // beautifier's key formats the active document and inserts nothing.
+    const QStringList exempt = {cmd::btn_toolbar_phpdoc, cmd::btn_phpdoc_toolbar,
+                                cmd::btn_cb_current};
+    QStringList reachable;
+    for (const char *name : {cmd::ToolbarFormat, cmd::ToolbarParagraph, cmd::ToolbarHTML,
+                             cmd::ToolbarForms, cmd::ToolbarPHP}) {
+        auto *toolbar = m_form->findChild<QToolBar *>(name);
+        QVERIFY2(toolbar, name);
+        for (QAction *entry : toolbar->actions())
+            collectReachable(entry, true, exempt, &reachable);
+    }
+    for (const char *name : {cmd::MenuItemHTML, cmd::MenuItemPHP, cmd::MenuItemJavaScript,
+                             cmd::MenuItemCSS, cmd::MenuItemSmarty, cmd::btn_dateandtime}) {
+        QAction *entry = item(name);
+        QVERIFY2(entry, name);
+        collectReachable(entry, true, exempt, &reachable);
+    }
+    for (const QString &entry : std::as_const(reachable))
+        qWarning("reachable without a document: %s", qPrintable(entry));
+    QVERIFY2(reachable.isEmpty(), qPrintable(QString("%1 items").arg(reachable.size())));
+
+    newDocument("‸");
+    for (const char *name : {"ItemBold", "ItemLayer", "ItemHidden", "btnChar"})
+        QVERIFY2(item(name) && item(name)->isEnabled(), name);
+    QVERIFY(m_form->AuthoringCommands->HtmlCommands->FontBox->isEnabled());
 }
 
 // The launchers open their dialogs modally, with their pre-fills.

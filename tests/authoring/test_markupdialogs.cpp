@@ -2,6 +2,7 @@
 // the selection, Escape and Cancel put nothing, browsing fills the path and the picture's size.
 #include "authoring/ui/dlgDivContainer.h"
 #include "authoring/ui/dlgFormDropdown.h"
+#include "authoring/ui/dlgFormFile.h"
 #include "authoring/ui/dlgFormHidden.h"
 #include "authoring/ui/dlgHyperlink.h"
 #include "authoring/ui/dlgList.h"
@@ -20,8 +21,12 @@
 #include "../ModalReply.h"
 #include "EditorMarks.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +152,54 @@ private slots:
         QTRY_VERIFY(dialog.isNull());
     }
 
+    // The link dialog's "..." is the main window's open dialog, on the filter the user left it
+    // at; the chosen file's name goes into the address.
+    void linkBrowsesWithOpenDialog()
+    {
+        newDocument("‸");
+        QTemporaryDir dir;
+        const QString page = dir.filePath("page.php");
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QString chosenFilter;
+        {
+            // File > Open, another filter chosen, cancelled.
+            TModalReply reply([&chosenFilter](QWidget *modal) {
+                auto *open = qobject_cast<QFileDialog *>(modal);
+                QVERIFY(open);
+                chosenFilter = open->nameFilters().value(2);
+                open->selectNameFilter(chosenFilter);
+                open->reject();
+            });
+            m_form->MenuItemFileOpenClick();
+            QCOMPARE(reply.Seen, 1);
+        }
+        QVERIFY(!chosenFilter.isEmpty());
+        QPointer<Tdlg_hyperlink> dialog = open<Tdlg_hyperlink>();
+        QString seenName, seenFilter;
+        {
+            TModalReply reply([&](QWidget *modal) {
+                auto *open = qobject_cast<QFileDialog *>(modal);
+                QVERIFY(open);
+                seenName = open->objectName();
+                seenFilter = open->selectedNameFilter();
+                // The file's whole path typed into the name box, then Enter.
+                auto *name = open->findChild<QLineEdit *>("fileNameEdit");
+                QVERIFY(name);
+                name->setText(page);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            QTest::mouseClick(dialog->Browse->btn_browse, Qt::LeftButton);
+            QCOMPARE(reply.Seen, 1);
+        }
+        QCOMPARE(seenName, QString("OpenDialog1"));
+        QCOMPARE(seenFilter, chosenFilter);
+        QCOMPARE(dialog->edt_url->text(), QString("page.php"));
+        dialog->close();
+        QTRY_VERIFY(dialog.isNull());
+    }
+
     // The link and image dialogs keep their Trim buttons disabled at None; the quoting and
     // escape reach the text.
     void outputOptions()
@@ -247,6 +300,91 @@ private slots:
         QCOMPARE(editor->text().replace("\r\n", "\n"),
                  QString("<ul type=\"square\" imagesrc=\"dot.gif\">\n\t<li></li>\n"
                          "\t<li></li>\n</ul>\n"));
+    }
+
+    // The number boxes whose attribute may be left out: what the user leaves in the box after
+    // clearing it with the keys (typed or pasted) is what the tag gets, whether Ok is clicked or
+    // Enter pressed in the box; an emptied box writes no attribute. Signs, letters and numbers
+    // beyond the box's range are refused as they are typed or pasted.
+    void emptiableNumberBoxes_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("ok");
+        const QString ol = "<ol%1>\n\t<li></li>\n</ol>\n";
+        const QString select = "<select%1>\n</select>";
+        const QString file = "<input type=\"file\"%1 />";
+        const struct
+        {
+            const char *Name, *Dialog, *Typed, *Pasted;
+            QString Expected;
+        } rows[] = {
+            {"list start cleared", "list", "", "", ol.arg("")},
+            {"list start blanks", "list", "   ", "", ol.arg("")},
+            {"list start 0", "list", "0", "", ol.arg(" start=\"0\"")},
+            {"list start -1", "list", "-1", "", ol.arg(" start=\"1\"")},
+            {"list start too big", "list", "99999999999", "", ol.arg(" start=\"999\"")},
+            {"list start pasted text", "list", "", "abc", ol.arg("")},
+            {"list start pasted number", "list", "", "42", ol.arg(" start=\"42\"")},
+            {"select size cleared", "select", "", "", select.arg("")},
+            {"select size blanks", "select", " ", "", select.arg("")},
+            {"select size -1", "select", "-1", "", select.arg(" size=\"1\"")},
+            {"select size pasted too big", "select", "", "99999999999", select.arg("")},
+            {"file size cleared", "file", "", "", file.arg("")},
+            {"file size 0", "file", "0", "", file.arg(" size=\"0\"")},
+            {"file size too big", "file", "99999999999", "", file.arg(" size=\"99\"")},
+            {"file size pasted text", "file", "", " 7x", file.arg("")},
+        };
+        for (const auto &row : rows) {
+            for (const char *ok : {"mouse", "Enter"})
+                QTest::addRow("%s, Ok by %s", row.Name, ok)
+                    << row.Dialog << row.Typed << row.Pasted << row.Expected << QString(ok);
+        }
+    }
+    void emptiableNumberBoxes()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        QFETCH(QString, ok);
+        TCodeEditor *editor = newDocument("‸");
+        QPointer<TMarkupDialog> shown;
+        TUpDownBox *box = nullptr;
+        if (dialog == "list") {
+            QPointer<Tdlg_list> list = open<Tdlg_list>();
+            box = list->PlusEdit971;
+            shown = list.data();
+        } else if (dialog == "select") {
+            QPointer<Tdlg_form_dropdown> select = open<Tdlg_form_dropdown>();
+            box = select->edt_size;
+            shown = select.data();
+        } else {
+            QPointer<Tdlg_form_file> fileInput = open<Tdlg_form_file>();
+            box = fileInput->edt_size;
+            shown = fileInput.data();
+        }
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QTest::mouseClick(box->findChild<QLineEdit *>(), Qt::LeftButton);
+        QTRY_VERIFY(box->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == box);
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_Delete);
+        QTest::keyClicks(focus, typed);
+        if (!pasted.isEmpty()) {
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+        }
+        if (ok == "mouse")
+            QTest::mouseClick(shown->btnOk, Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(shown.isNull());
+        QCOMPARE(editor->text().replace("\r\n", "\n"), expected);
     }
 
     // Entries added through the entry dialog, moved down twice: B, C, A with A selected; the

@@ -1,6 +1,7 @@
 // Code library trees loaded from their XML files into a tree widget.
 #include "shell/ui/uCodeLibTree.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -49,8 +50,29 @@ private slots:
         new QTreeWidgetItem(results);
         new QTreeWidgetItem(results);
         QVERIFY(!GetTreeNodeRecord(&tree, results));
-        QCOMPARE(TreeNodeText(&tree, results), QString("Search results (2)"));
+        QCOMPARE(TreeNodeText(&tree, results), QString("Search results"));
+        QCOMPARE(TreeNodeStaticText(&tree, results), QString("(2)"));
+        QCOMPARE(TreeNodeStaticText(&tree, tree.topLevelItem(0)), QString());
         QCOMPARE(TreeNodeImageIndex(&tree, results, true), 0);
+
+        // The count is painted blue after the caption; the library's nodes have no blue.
+        tree.resize(300, 200);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        const QImage image = tree.viewport()->grab().toImage();
+        const auto bluePixels = [&image](const QRect &rect) {
+            int count = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    count += c.blue() > 180 && c.red() < 90 && c.green() < 90;
+                }
+            return count;
+        };
+        const QRect row = tree.visualItemRect(results).intersected(image.rect());
+        const int captionEnd = row.left() + tree.fontMetrics().horizontalAdvance("Search results");
+        QVERIFY(bluePixels(row.adjusted(captionEnd - row.left() + 4, 0, 0, 0)) > 0);
+        QCOMPARE(bluePixels(tree.visualItemRect(tree.topLevelItem(0))), 0);
     }
 
     void loadingAgainReplacesTheTree()

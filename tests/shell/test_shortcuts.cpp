@@ -259,6 +259,8 @@ private slots:
                 int(form->MainActions()->Actions().indexOf(form->MainActions()->Action("aPrint")));
             const int rowCompletion = int(form->MainActions()->Actions().indexOf(
                 form->MainActions()->Action("aAutoCompletion")));
+            QCOMPARE(form->MainActions()->Action("aAutoCompletion")->text(),
+                     QString("Auto Completions"));
             dialog.KeyEdit(rowNew)->setKeySequence(key("Ctrl+Alt+N"));
             dialog.KeyEdit(rowPrint)->clear();
             dialog.KeyEdit(rowCompletion)->setKeySequence(key("Ctrl+Space"));

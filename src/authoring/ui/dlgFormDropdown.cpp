@@ -65,6 +65,7 @@ Tdlg_form_dropdown::Tdlg_form_dropdown(TInsertionChannel *channel, QWidget *pare
     auto *form = new QFormLayout;
     edt_size = new TUpDownBox(0, 100, 1);
     edt_size->setObjectName(QStringLiteral("edt_size"));
+    edt_size->AllowEmpty();
     form->addRow(tr("Size:"), edt_size);
     chk_disabled = new QCheckBox(tr("Disabled"));
     chk_disabled->setObjectName(QStringLiteral("chk_disabled"));
@@ -142,7 +143,7 @@ TDropDownFields Tdlg_form_dropdown::Fields() const
         const QTreeWidgetItem *item = ListViewDropDown->topLevelItem(i);
         f.Entries.append({item->text(0), item->text(1)});
     }
-    f.Size = edt_size->text();
+    f.Size = edt_size->Text();
     f.Disabled = chk_disabled->isChecked();
     f.Common = Common->Values();
     f.Escape = chk_escape->isChecked();

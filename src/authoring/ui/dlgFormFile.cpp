@@ -14,6 +14,7 @@ Tdlg_form_file::Tdlg_form_file(TInsertionChannel *channel, QWidget *parent)
     edt_accept = AddFormEdit(form, "edt_accept", tr("Accept:"));
     edt_size = new TUpDownBox(0, 100, 20);
     edt_size->setObjectName(QStringLiteral("edt_size"));
+    edt_size->AllowEmpty();
     form->addRow(tr("Size:"), edt_size);
     edt_value = AddFormEdit(form, "edt_value", tr("Initial value:"));
     AddCommonPages();
@@ -23,7 +24,7 @@ Tdlg_form_file::Tdlg_form_file(TInsertionChannel *channel, QWidget *parent)
 TFileInputFields Tdlg_form_file::Fields() const
 {
     return {.Accept = edt_accept->text(),
-            .Size = edt_size->text(),
+            .Size = edt_size->Text(),
             .Value = edt_value->text(),
             .Common = Common->Values(),
             .Output = Output->Options()};

@@ -5,6 +5,7 @@
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uOutputOptionsPage.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -27,7 +28,12 @@ Tdlg_hyperlink::Tdlg_hyperlink(TInsertionChannel *channel, QWidget *parent)
     addressLayout->addWidget(cb_url);
     edt_url = new QLineEdit;
     edt_url->setObjectName(QStringLiteral("edt_url"));
-    Browse = new TFileBrowseField(edt_url, tr("All Files (*.*)|*.*"), this);
+    Browse = new TFileBrowseField(edt_url, QString(), this);
+    // The main window's open dialog, with the filter it has in use.
+    Browse->ChooseFile = [this] {
+        TMainForm *mainForm = Channel->MainForm();
+        return mainForm ? mainForm->ExecuteOpenDialog1(this) : QString();
+    };
     addressLayout->addWidget(Browse->Row, 1);
     form->addRow(tr("&URL:"), address);
 

@@ -61,6 +61,7 @@ Tdlg_list::Tdlg_list(TInsertionChannel *channel, QWidget *parent)
 
     PlusEdit971 = new TUpDownBox(0, 1000, 1);
     PlusEdit971->setObjectName(QStringLiteral("PlusEdit971"));
+    PlusEdit971->AllowEmpty();
     form->addRow(tr("Position:"), PlusEdit971);
     URL = new QLineEdit;
     URL->setObjectName(QStringLiteral("URL"));
@@ -90,7 +91,7 @@ TListFields Tdlg_list::Fields() const
     TListFields f;
     f.Ordered = OptionsOL->isChecked();
     f.OrderedType = sComboBox1->currentText();
-    f.Start = PlusEdit971->text();
+    f.Start = PlusEdit971->Text();
     f.UnorderedType = sComboBox2->currentText();
     f.Picture = URL->text();
     f.Items.clear();

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSet>
 #include <QTimer>
@@ -47,6 +48,27 @@ protected:
 
 private:
     std::function<bool()> FHandler;
+};
+
+// A click (the button's release) in a widget runs a handler; the widget still gets it.
+class TLibrarySearchClick : public QObject
+{
+public:
+    TLibrarySearchClick(QObject *parent, std::function<void()> handler)
+        : QObject(parent), FHandler(std::move(handler))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            FHandler();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> FHandler;
 };
 
 // The hidden library items and their files.
@@ -131,6 +153,8 @@ TCodeLibraryPanel::TCodeLibraryPanel(TMainForm *mainForm, TInsertionChannel *cha
             btnCodeLibSearchClick();
         return true;
     }));
+    edtCodeLibSearch->installEventFilter(
+        new TLibrarySearchClick(edtCodeLibSearch, [this] { edtCodeLibSearchClick(); }));
     CodeLib->installEventFilter(new TLibraryEnterKey(CodeLib, [this] {
         CodeLibOldDblClick();
         return true;
@@ -313,6 +337,16 @@ void TCodeLibraryPanel::btnCodeLibSearchClick()
     results->setText(0, TreeNodeText(CodeLib, results));
     results->setExpanded(true);
     CodeLib->setUpdatesEnabled(true);
+}
+
+void TCodeLibraryPanel::edtCodeLibSearchClick()
+{
+    if (edtCodeLibSearch->text().isEmpty())
+        return;
+    if (QTreeWidgetItem *focused = CodeLib->currentItem())
+        CodeLib->scrollToItem(focused, QAbstractItemView::PositionAtTop);
+    if (QTreeWidgetItem *top = CodeLib->itemAt(QPoint(0, 0)))
+        top->setExpanded(true);
 }
 
 void TCodeLibraryPanel::CodeLibOldDblClick()

@@ -60,6 +60,9 @@ public:
     // The filter: the library nodes hidden and the matching entries under "Search results",
     // or the library whole again for an empty text.
     void btnCodeLibSearchClick();
+    // A click in the filter field: with a filter text, the focused node scrolls to the top of
+    // the tree and the node then at the top is expanded.
+    void edtCodeLibSearchClick();
     // Inserts the focused entry.
     void CodeLibOldDblClick();
     void popup_codelibPopup();

@@ -28,6 +28,12 @@ TFileBrowseField::TFileBrowseField(QLineEdit *path, const QString &filter, QWidg
 
 void TFileBrowseField::Browse()
 {
+    if (ChooseFile) {
+        const QString file = ChooseFile();
+        if (!file.isEmpty())
+            FileChosen(file);
+        return;
+    }
     QFileDialog dialog(Row->window());
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -35,6 +35,9 @@ public:
 
     // Asked before the box takes a file (a picture that does not load is refused).
     std::function<bool(const QString &)> Accept;
+    // Shows another program dialog instead of the field's own; returns the chosen file, empty
+    // when cancelled.
+    std::function<QString()> ChooseFile;
 
 private:
     QString FFilter;

@@ -60,7 +60,58 @@ const std::pair<const char *, const char *> kWrapItems[] = {
     {cmd::btn_item_justifyalign, "ItemJustifyClick"},
     {cmd::btn_item_newline, "ItemParagraphClick"},
     {cmd::btn_item_breakline, "ItemBRClick"},
+    {cmd::ItemBold, "ItemBoldClick"},
+    {cmd::ItemItalic, "ItemItalicClick"},
+    {cmd::ItemUnderline, "ItemUnderlineClick"},
+    {cmd::ItemLeft, "ItemLeftClick"},
+    {cmd::ItemCenter, "ItemCenterClick"},
+    {cmd::ItemRight, "ItemRightClick"},
+    {cmd::ItemJustify, "ItemJustifyClick"},
+    {cmd::ItemParagraph, "ItemParagraphClick"},
 };
+
+// The buttons of the markup toolbars, in toolbar order. Each runs the handler of its menu twin.
+struct THtmlToolbarButton
+{
+    const char *Toolbar;
+    const char *Item;
+    const char *Caption;
+};
+#define TR(text) QT_TRANSLATE_NOOP("THtmlInsertCommands", text)
+const THtmlToolbarButton kHtmlToolbarButtons[] = {
+    {cmd::ToolbarFormat, cmd::ItemBold, TR("Bold")},
+    {cmd::ToolbarFormat, cmd::ItemItalic, TR("Italic")},
+    {cmd::ToolbarFormat, cmd::ItemUnderline, TR("Underline")},
+    {cmd::ToolbarFormat, cmd::ItemFont, TR("Font")},
+    {cmd::ToolbarParagraph, cmd::ItemLeft, TR("Left alignment")},
+    {cmd::ToolbarParagraph, cmd::ItemCenter, TR("Center alignment")},
+    {cmd::ToolbarParagraph, cmd::ItemRight, TR("Right alignment")},
+    {cmd::ToolbarParagraph, cmd::ItemJustify, TR("Justify")},
+    {cmd::ToolbarParagraph, cmd::ItemParagraph, TR("New line")},
+    {cmd::ToolbarHTML, cmd::ItemLink, TR("Hyperlink")},
+    {cmd::ToolbarHTML, cmd::ItemImage, TR("Image")},
+    {cmd::ToolbarHTML, cmd::ItemTable, TR("Table")},
+    {cmd::ToolbarHTML, cmd::ItemList, TR("List")},
+    {cmd::ToolbarHTML, cmd::ItemLayer, TR("Layer")},
+    {cmd::ToolbarForms, cmd::ItemForm, TR("Form")},
+    {cmd::ToolbarForms, cmd::ItemTextbox, TR("Text")},
+    {cmd::ToolbarForms, cmd::ItemTextarea, TR("Text box")},
+    {cmd::ToolbarForms, cmd::ItemPassword, TR("Password")},
+    {cmd::ToolbarForms, cmd::ItemFileUpload, TR("File upload")},
+    {cmd::ToolbarForms, cmd::ItemButton, TR("Button")},
+    {cmd::ToolbarForms, cmd::ItemSubmit, TR("Submit button")},
+    {cmd::ToolbarForms, cmd::ItemReset, TR("Reset button")},
+    {cmd::ToolbarForms, cmd::ItemImageButton, TR("Image button")},
+    {cmd::ToolbarForms, cmd::ItemRadiobutton, TR("Radio button")},
+    {cmd::ToolbarForms, cmd::ItemCheckbox, TR("Check box")},
+    {cmd::ToolbarForms, cmd::ItemCombobox, TR("Dropdown")},
+    {cmd::ToolbarForms, cmd::ItemHidden, TR("Hidden")},
+};
+#undef TR
+
+// The toolbars whose every item wants a document.
+const char *const kHtmlToolbars[] = {cmd::ToolbarFormat, cmd::ToolbarParagraph, cmd::ToolbarHTML,
+                                     cmd::ToolbarForms};
 
 // The items that run the handler of their own name with "Click".
 const char *const kNamedWrapItems[] = {cmd::btn_item_strikeout,
@@ -106,8 +157,8 @@ THtmlInsertCommands::THtmlInsertCommands(TMainForm *mainForm, TInsertionChannel 
 
 void THtmlInsertCommands::CreateItems()
 {
+    createToolbarButtons();
     createFormatToolbar();
-    UpdateCommandState(int(FMainForm->Documents().size()));
     bindWraps();
     bindLaunchers();
     TCommandBinder *binder = FMainForm->Binder();
@@ -119,6 +170,20 @@ void THtmlInsertCommands::CreateItems()
     for (int row = 0; row < rows.size(); ++row)
         binder->On(rows.at(row).Item, this, [this, row] { DoctypeClick(row); });
     binder->On(cmd::btnHtmlImportBody, this, &THtmlInsertCommands::btnHtmlImportBodyClick);
+    // Every item bound here inserts into the active document, the keyed ones too.
+    for (const char *name : {cmd::btn_item_horizontalline, cmd::btn_item_morecolors,
+                             cmd::btn_item_colorpicker, cmd::btnHtmlImportBody})
+        keepDocumentItems(name);
+    for (const TDoctypeRow &row : rows)
+        keepDocumentItems(row.Item);
+    UpdateCommandState(int(FMainForm->Documents().size()));
+}
+
+void THtmlInsertCommands::keepDocumentItems(const char *name)
+{
+    const QList<QAction *> items = FMainForm->Binder()->Items(name);
+    for (QAction *item : items)
+        FDocumentItems.append(item);
 }
 
 void THtmlInsertCommands::bindWraps()
@@ -127,67 +192,100 @@ void THtmlInsertCommands::bindWraps()
     for (const auto &[item, handler] : kWrapItems) {
         const QString name = QLatin1String(handler);
         binder->On(item, this, [this, name] { RunWrap(name); });
+        keepDocumentItems(item);
     }
     for (const char *item : kNamedWrapItems) {
         const QString name = QLatin1String(item) + QStringLiteral("Click");
         binder->On(item, this, [this, name] { RunWrap(name); });
+        keepDocumentItems(item);
     }
 }
 
 void THtmlInsertCommands::bindLaunchers()
 {
     TCommandBinder *binder = FMainForm->Binder();
-    auto launch = [this, binder](const char *item, auto show) { binder->On(item, this, show); };
+    auto launch = [this, binder](std::initializer_list<const char *> items, auto show) {
+        for (const char *item : items) {
+            binder->On(item, this, show);
+            keepDocumentItems(item);
+        }
+    };
     TInsertionChannel *channel = FChannel;
     QWidget *owner = FMainForm;
-    launch(cmd::btnHyperLink, [channel, owner] {
+    launch({cmd::btnHyperLink, cmd::ItemLink}, [channel, owner] {
         // The link text starts as the selection (the dialog takes it as it opens).
         ShowInsertDialog<Tdlg_hyperlink>(channel, owner);
     });
-    launch(cmd::btnImage, [channel, owner] { ShowInsertDialog<Tdlg_picture>(channel, owner); });
-    launch(cmd::btnTable, [channel, owner] { ShowInsertDialog<Tdlg_table>(channel, owner); });
-    launch(cmd::btnList, [channel, owner] { ShowInsertDialog<Tdlg_list>(channel, owner); });
-    launch(cmd::btnCssLayer, [channel, owner] {
+    launch({cmd::btnImage, cmd::ItemImage},
+           [channel, owner] { ShowInsertDialog<Tdlg_picture>(channel, owner); });
+    launch({cmd::btnTable, cmd::ItemTable},
+           [channel, owner] { ShowInsertDialog<Tdlg_table>(channel, owner); });
+    launch({cmd::btnList, cmd::ItemList},
+           [channel, owner] { ShowInsertDialog<Tdlg_list>(channel, owner); });
+    launch({cmd::btnCssLayer, cmd::ItemLayer}, [channel, owner] {
         // The div container takes the selection (MemoSelect) as it opens.
         ShowInsertDialog<Tdlg_divContainer>(channel, owner);
     });
-    launch(cmd::btnForm, [channel, owner] { ShowInsertDialog<Tdlg_form_form>(channel, owner); });
-    launch(cmd::btnTextbox, [channel, owner] { ShowInsertDialog<Tdlg_form_text>(channel, owner); });
-    launch(cmd::btnTextarea,
+    launch({cmd::btnForm, cmd::ItemForm},
+           [channel, owner] { ShowInsertDialog<Tdlg_form_form>(channel, owner); });
+    launch({cmd::btnTextbox, cmd::ItemTextbox},
+           [channel, owner] { ShowInsertDialog<Tdlg_form_text>(channel, owner); });
+    launch({cmd::btnTextarea, cmd::ItemTextarea},
            [channel, owner] { ShowInsertDialog<Tdlg_form_textbox>(channel, owner); });
-    launch(cmd::btnPassword,
+    launch({cmd::btnPassword, cmd::ItemPassword},
            [channel, owner] { ShowInsertDialog<Tdlg_form_password>(channel, owner); });
-    launch(cmd::btnFileupload,
+    launch({cmd::btnFileupload, cmd::ItemFileUpload},
            [channel, owner] { ShowInsertDialog<Tdlg_form_file>(channel, owner); });
-    const std::pair<const char *, TButtonKind> buttons[] = {{cmd::btnButton, TButtonKind::Push},
-                                                            {cmd::btnSubmit, TButtonKind::Submit},
-                                                            {cmd::btnReset, TButtonKind::Reset}};
-    for (const auto &[item, kind] : buttons) {
+    const std::tuple<const char *, const char *, TButtonKind> buttons[] = {
+        {cmd::btnButton, cmd::ItemButton, TButtonKind::Push},
+        {cmd::btnSubmit, cmd::ItemSubmit, TButtonKind::Submit},
+        {cmd::btnReset, cmd::ItemReset, TButtonKind::Reset}};
+    for (const auto &[item, toolbarItem, kind] : buttons) {
         const TButtonKind buttonKind = kind;
-        launch(item, [channel, owner, buttonKind] {
+        launch({item, toolbarItem}, [channel, owner, buttonKind] {
             QPointer<Tdlg_form_button> dialog = new Tdlg_form_button(channel, buttonKind, owner);
             dialog->exec();
         });
     }
-    launch(cmd::btnImageButton,
+    launch({cmd::btnImageButton, cmd::ItemImageButton},
            [channel, owner] { ShowInsertDialog<Tdlg_form_image>(channel, owner); });
-    launch(cmd::btnRadio,
+    launch({cmd::btnRadio, cmd::ItemRadiobutton},
            [channel, owner] { ShowInsertDialog<Tdlg_form_radiobutton>(channel, owner); });
-    launch(cmd::btnCheckbox,
+    launch({cmd::btnCheckbox, cmd::ItemCheckbox},
            [channel, owner] { ShowInsertDialog<Tdlg_form_checkbox>(channel, owner); });
-    launch(cmd::btnDropdown,
+    launch({cmd::btnDropdown, cmd::ItemCombobox},
            [channel, owner] { ShowInsertDialog<Tdlg_form_dropdown>(channel, owner); });
-    launch(cmd::btnHidden,
+    launch({cmd::btnHidden, cmd::ItemHidden},
            [channel, owner] { ShowInsertDialog<Tdlg_form_hidden>(channel, owner); });
-    launch(cmd::btnChar,
+    launch({cmd::btnChar},
            [channel, owner] { ShowInsertDialog<Tdlg_specialCharacters>(channel, owner); });
     // The font editor takes the selection (FontHolder) as it opens.
-    launch(cmd::btn_item_font_editor, [channel, owner] { ExecuteFontDialog(channel, owner); });
-    launch(cmd::btnFlash, [channel, owner] { ShowInsertDialog<Tdlg_flash>(channel, owner); });
+    launch({cmd::btn_item_font_editor, cmd::ItemFont},
+           [channel, owner] { ExecuteFontDialog(channel, owner); });
+    launch({cmd::btnFlash}, [channel, owner] { ShowInsertDialog<Tdlg_flash>(channel, owner); });
     // Not modal: the command returns at once.
-    launch(cmd::btnMeta, [channel, owner] { ShowMetaDialog(channel, owner); });
-    launch(cmd::btn_dateandtime,
+    launch({cmd::btnMeta}, [channel, owner] { ShowMetaDialog(channel, owner); });
+    launch({cmd::btn_dateandtime},
            [channel, owner] { ShowInsertDialog<Tdlg_datetime>(channel, owner); });
+}
+
+void THtmlInsertCommands::createToolbarButtons()
+{
+    for (const char *name : kHtmlToolbars) {
+        if (auto *toolbar = FMainForm->findChild<QToolBar *>(QLatin1String(name)))
+            FToolbars.append(toolbar);
+    }
+    for (const THtmlToolbarButton &button : kHtmlToolbarButtons) {
+        auto *toolbar = FMainForm->findChild<QToolBar *>(QLatin1String(button.Toolbar));
+        if (!toolbar)
+            continue;
+        QAction *item = toolbar->addAction(tr(button.Caption));
+        item->setObjectName(QLatin1String(button.Item));
+    }
+    // The special characters sit on the HTML toolbar too, sharing the menu's item.
+    auto *html = FMainForm->findChild<QToolBar *>(cmd::ToolbarHTML);
+    if (QAction *characters = FMainForm->Binder()->Items(cmd::btnChar).value(0); html && characters)
+        html->addAction(characters);
 }
 
 void THtmlInsertCommands::createFormatToolbar()
@@ -258,6 +356,18 @@ void THtmlInsertCommands::createFormatToolbar()
 
 void THtmlInsertCommands::UpdateCommandState(int documentCount)
 {
+    // Every button and list of the markup toolbars inserts into the active document.
+    for (const QPointer<QToolBar> &toolbar : std::as_const(FToolbars)) {
+        if (!toolbar)
+            continue;
+        const QList<QAction *> items = toolbar->actions();
+        for (QAction *item : items)
+            item->setEnabled(documentCount > 0);
+    }
+    for (const QPointer<QAction> &item : std::as_const(FDocumentItems)) {
+        if (item)
+            item->setEnabled(documentCount > 0);
+    }
     for (QWidget *control : {static_cast<QWidget *>(FormatOptions), static_cast<QWidget *>(FontBox),
                              static_cast<QWidget *>(bColorButton)}) {
         if (control)

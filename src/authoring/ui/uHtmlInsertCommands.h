@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QAction;
 class QComboBox;
+class QToolBar;
 class QToolButton;
 class THTMLColorPalette;
 class TInsertionChannel;
@@ -54,8 +57,14 @@ public:
 private:
     void bindWraps();
     void bindLaunchers();
+    void keepDocumentItems(const char *name);
+    void createToolbarButtons();
     void createFormatToolbar();
 
     TMainForm *FMainForm;
     TInsertionChannel *FChannel;
+    // The Format, Paragraph, HTML and Forms toolbars, and the menu items bound here: all of them
+    // want a document.
+    QList<QPointer<QToolBar>> FToolbars;
+    QList<QPointer<QAction>> FDocumentItems;
 };

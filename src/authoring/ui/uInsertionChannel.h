@@ -68,6 +68,7 @@ public:
 
     TMainChildForm *ActiveDocument() const;
     TCodeEditor *ActiveEditor() const;
+    TMainForm *MainForm() const { return FMainForm; }
 
 private:
     TMainForm *FMainForm;

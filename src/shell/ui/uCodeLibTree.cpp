@@ -1,7 +1,9 @@
 #include "shell/ui/uCodeLibTree.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -42,8 +44,11 @@ public:
     TVirtualTreeNode *Record;
 };
 
-// Text and images of the tree's nodes: from the record, or "Search results (n)" for a node
-// that has none.
+// Static text: pure blue.
+const QColor kStaticTextColour(0, 0, 255);
+
+// Text and images of the tree's nodes: from the record, or "Search results" and the blue count
+// for a node that has none.
 class TCodeLibDelegate : public QStyledItemDelegate
 {
 public:
@@ -54,6 +59,41 @@ public:
     }
 
     void setImages(const QList<QIcon> &images) { FImages = images; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QString extra = staticText(index);
+        if (extra.isEmpty())
+            return;
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        // After the caption, as far as the row's text area reaches.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        QRect rect = textRect.adjusted(margin, 0, -margin, 0);
+        rect.setLeft(rect.left() + opt.fontMetrics.horizontalAdvance(opt.text + QLatin1Char(' ')));
+        if (rect.width() <= 0)
+            return;
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(kStaticTextColour);
+        painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
+                          opt.fontMetrics.elidedText(extra, Qt::ElideRight, rect.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QString extra = staticText(index);
+        if (!extra.isEmpty())
+            size.rwidth() += option.fontMetrics.horizontalAdvance(QLatin1Char(' ') + extra);
+        return size;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -73,6 +113,13 @@ protected:
     }
 
 private:
+    QString staticText(const QModelIndex &index) const
+    {
+        if (index.column() != 0)
+            return {};
+        return TreeNodeStaticText(FTree, FTree->itemFromIndex(index));
+    }
+
     QTreeWidget *FTree;
     QList<QIcon> FImages;
 };
@@ -121,8 +168,14 @@ QString TreeNodeText(QTreeWidget *tree, QTreeWidgetItem *node)
         return record->Caption;
     if (!node)
         return {};
-    return QCoreApplication::translate("TCodeLibTree", "Search results") +
-           QStringLiteral(" (%1)").arg(node->childCount());
+    return QCoreApplication::translate("TCodeLibTree", "Search results");
+}
+
+QString TreeNodeStaticText(QTreeWidget *tree, QTreeWidgetItem *node)
+{
+    if (!node || GetTreeNodeRecord(tree, node))
+        return {};
+    return QStringLiteral("(%1)").arg(node->childCount());
 }
 
 int TreeNodeImageIndex(QTreeWidget *tree, QTreeWidgetItem *node, bool selected)

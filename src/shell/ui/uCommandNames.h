@@ -1123,6 +1123,38 @@ inline constexpr char InlineTodoHTML[] = "InlineTodoHTML";
 inline constexpr char InlineBugPHP[] = "InlineBugPHP";
 inline constexpr char InlineBugHTML[] = "InlineBugHTML";
 
+// The toolbar buttons of the Format, Paragraph, HTML and Forms toolbars, in toolbar order, and
+// the Format menu's heading and line spacing submenus.
+inline constexpr char ItemBold[] = "ItemBold";
+inline constexpr char ItemItalic[] = "ItemItalic";
+inline constexpr char ItemUnderline[] = "ItemUnderline";
+inline constexpr char ItemFont[] = "ItemFont";
+inline constexpr char ItemLeft[] = "ItemLeft";
+inline constexpr char ItemCenter[] = "ItemCenter";
+inline constexpr char ItemRight[] = "ItemRight";
+inline constexpr char ItemJustify[] = "ItemJustify";
+inline constexpr char ItemParagraph[] = "ItemParagraph";
+inline constexpr char ItemLink[] = "ItemLink";
+inline constexpr char ItemImage[] = "ItemImage";
+inline constexpr char ItemTable[] = "ItemTable";
+inline constexpr char ItemList[] = "ItemList";
+inline constexpr char ItemLayer[] = "ItemLayer";
+inline constexpr char ItemForm[] = "ItemForm";
+inline constexpr char ItemTextbox[] = "ItemTextbox";
+inline constexpr char ItemTextarea[] = "ItemTextarea";
+inline constexpr char ItemPassword[] = "ItemPassword";
+inline constexpr char ItemFileUpload[] = "ItemFileUpload";
+inline constexpr char ItemButton[] = "ItemButton";
+inline constexpr char ItemSubmit[] = "ItemSubmit";
+inline constexpr char ItemReset[] = "ItemReset";
+inline constexpr char ItemImageButton[] = "ItemImageButton";
+inline constexpr char ItemRadiobutton[] = "ItemRadiobutton";
+inline constexpr char ItemCheckbox[] = "ItemCheckbox";
+inline constexpr char ItemCombobox[] = "ItemCombobox";
+inline constexpr char ItemHidden[] = "ItemHidden";
+inline constexpr char btn_item_headings[] = "btn_item_headings";
+inline constexpr char btn_item_linespacing[] = "btn_item_linespacing";
+
 } // namespace cmd
 
 // Named windows and widgets looked up by name.

@@ -159,7 +159,6 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FRecent->CreateRecentFilesCommands();
     FNewDocuments->CreateNewDocumentCommands();
     FWindowMenu->CreateWindowCommands();
-    UpdateCommandState(0);
     new TMainEditCommands(this);
     // The other subsystems' commands, once the menus they connect to exist.
     CodeCommands->CreateCommands();
@@ -171,6 +170,8 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     AuthoringCommands->CreateCommands();
     CodeCommands->AttachPhpDocToolbarMenu();
     ToolCommands->CreateCommands();
+    // No document yet: every document command off, the ones the subsystems added too.
+    UpdateCommandState(0);
     FormCreate();
 }
 
@@ -1166,12 +1167,33 @@ void TMainForm::MenuItemFileOpenClick()
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.value(13));
     dialog.setDefaultSuffix(QStringLiteral("php"));
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    FOpenDialogFilter = dialog.selectedNameFilter();
+    if (!accepted)
         return;
     FOpenDialogFolder = dialog.directory().absolutePath();
     FOpenQueue->Add(dialog.selectedFiles(), [this](const QString &path) {
         OpenDocument(path, FileExtension(path), false);
     });
+}
+
+QString TMainForm::ExecuteOpenDialog1(QWidget *parent)
+{
+    const QStringList filters = DocumentDialogFilters(FSettings);
+    QFileDialog dialog(parent ? parent : this, tr("Open"), FOpenDialogFolder);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(filters);
+    const QString filter =
+        filters.contains(FOpenDialogFilter) ? FOpenDialogFilter : filters.value(13);
+    dialog.selectNameFilter(filter);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    FOpenDialogFilter = dialog.selectedNameFilter();
+    if (!accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    FOpenDialogFolder = dialog.directory().absolutePath();
+    return dialog.selectedFiles().first();
 }
 
 // --- Dropped files ------------------------------------------------------------------------------

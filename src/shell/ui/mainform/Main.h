@@ -135,6 +135,10 @@ public:
     // File > Open: the open dialog, then each chosen file in the dialog's order (a few at each
     // pass of the event loop).
     void MenuItemFileOpenClick();
+    // The open-file dialog of File > Open, for one file: the document filters with the filter in
+    // use when it last closed, in the folder it last opened from. The filter the user ends on
+    // stays in use. Empty when cancelled.
+    QString ExecuteOpenDialog1(QWidget *parent);
     // Opens dropped files in turn, a few at each pass of the event loop from this call on;
     // those that cannot be opened are skipped.
     void WMDropFiles(const QStringList &paths);
@@ -437,6 +441,8 @@ private:
     TWebCodeManager *FCodeManager = nullptr;
     TMainHighlighters *FHighlighters = nullptr;
     QString FOpenDialogFolder;
+    // The open-file dialog's filter, empty until it is first shown.
+    QString FOpenDialogFilter;
     QString FSaveDialogFolder;
     QString FSaveDialogSuffix;
     TMainRecentFiles *FRecent = nullptr;

@@ -361,7 +361,7 @@ const TExtraAction kExtraActions[] = {
     {cmd::aFind, QT_TRANSLATE_NOOP("TMainActions", "Find")},
     {cmd::aFindNext, QT_TRANSLATE_NOOP("TMainActions", "Find Next")},
     {cmd::aFindPrevious, QT_TRANSLATE_NOOP("TMainActions", "Find Previous")},
-    {cmd::aAutoCompletion, QT_TRANSLATE_NOOP("TMainActions", "Code Completion")},
+    {cmd::aAutoCompletion, QT_TRANSLATE_NOOP("TMainActions", "Auto Completions")},
 };
 
 // Key names as the shipped table writes them; the main Enter key is Return here.

@@ -42,6 +42,13 @@ const char *const kDocumentCommands[] = {
     // Language menus
     cmd::MenuItemPHP, cmd::MenuItemHTML, cmd::MenuItemJavaScript, cmd::MenuItemSmarty,
     cmd::MenuItemCSS, cmd::MenuItemFormat, cmd::btnDocumentation, cmd::Menu_Window,
+    // their items that hold a key or sit on the PHP toolbar as well
+    cmd::btn_php_comment, cmd::btn_item_php_linecomment, cmd::btn_item_php_lineuncomment,
+    cmd::btnPhpdoc_extract_class, cmd::btnPhpdoc_extract_function,
+    cmd::btnPhpdoc_extract_simplefunction, cmd::btnPhpdoc_extract_all_class,
+    cmd::btnPhpdoc_extract_all_function, cmd::btnPhpdoc_extract_all_simple_function,
+    cmd::btnPhpdoc_extract_all_class_allfiles, cmd::btnPhpdoc_extract_all_function_allfiles,
+    cmd::btnPhpdoc_extract_all_simple_function_allfiles,
     // Markup insertion
     cmd::btnHyperLink, cmd::btnImage, cmd::btnTable, cmd::btnList, cmd::btnListNumbered,
     cmd::btnListBulleted, cmd::btn_indent, cmd::btn_unindent, cmd::btnHidden,
