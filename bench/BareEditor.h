@@ -20,6 +20,7 @@
 #include <QToolBar>
 
 #include <cstdio>
+#include <functional>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -96,6 +97,21 @@ inline void settle(QWidget *window)
         QCoreApplication::processEvents();
     }
 }
+
+// Runs the event loop for at least `ms` milliseconds, timers included, and on while `busy` says
+// background work is under way (a minute at most).
+inline void runEventLoopFor(int ms, const std::function<bool()> &busy = {})
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms || (busy && busy() && clock.elapsed() < 60000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents();
+}
+
+// The wait before each memory figure, and the later figure's distance from it.
+constexpr int MemoryQuietMs = 2000;
+constexpr int MemoryLaterMs = 10000;
 
 // One keystroke into the editor: handled and the editor's view painted, in nanoseconds. The
 // editor control's own background work (wrapping and styling ahead in idle time) is left out.

@@ -1,3 +1,5 @@
+// Times opening a 50 MB file, a 20 MB line and 1,000 files, and the stalls, beside a bare editor.
+//
 // Bad input: a 50 MB mixed PHP/HTML file, a file of one 20 MB line and 1,000 small files opened at
 // once, in our main window beside a bare main window with QScintilla editors and Scintilla's own
 // HTML lexer taking the same text. For each: the open (until the window is shown and painted) and

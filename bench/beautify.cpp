@@ -1,3 +1,5 @@
+// Times the PHP code beautifier on real code beside token_get_all, and checks its output.
+//
 // The PHP code beautifier on real code.
 //
 //   beautify [--flip] FILE            prints the file formatted (with the default options, or with

@@ -1,3 +1,5 @@
+// Times loading the built-in definitions store, and reading its XML beside xmllint.
+//
 // The built-in definitions store: its load time per PHP version, and our XML reader's speed on
 // the store's bytes beside libxml2's own parse time of the same file (xmllint --timing).
 #include "codeintel/CodeBuiltInContainer.h"

@@ -1,3 +1,5 @@
+// Times the matching display per caret move in a 100,000-line HTML document, beside full scans.
+//
 // The matching display while the caret moves through a 100,000-line HTML document in a real
 // editor: time and range-word lines scanned per caret move (the display recomputes the match on
 // every move), first for moves line by line, then for jumps far apart, then after an edit near the

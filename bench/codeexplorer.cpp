@@ -1,3 +1,5 @@
+// Times the code explorer following one edit in a file of 10,000 declarations, beside ctags.
+//
 // The code explorer after one edit in a file of 10,000 declarations: the time the tree takes to
 // follow the new parse (merged in place) and the rows it touched, beside the first fill of the
 // tree and the parse itself; and, on the same file, universal-ctags listing its declarations.

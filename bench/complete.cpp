@@ -1,31 +1,36 @@
-// The PHP completion list with every WordPress file parsed: the time from the published
-// completion parse of the current file to the list shown (some 80,000 items: the declarations of
-// all files and the built-in ones), and the time per typed character as the list is filtered
-// again. Beside it, PHP itself filtering the same names by the same prefixes (preg_grep over the
-// array, inside one php process). The first run is printed apart (cold) from the best of the
-// later ones (warm).
+// Times completion: key to list painted, key to repaint per typed character, beside a bare list.
+//
+// The list is our PHP completion list with every WordPress file parsed (some 12,000 items: the
+// declarations of all files and the built-in ones); the peer is a bare QScintilla
+// autocompletion list of the same names. Both sides take the same key events through the widget
+// that has the focus: our editor with its completion hooks (the key asks for the completion parse
+// of the current file, the list follows its publication), and a bare QScintilla editor that shows
+// its own list of the names ours showed on the same key. The typed characters narrow both lists.
+// The first run is printed apart (cold) from the best of the later ones (warm); ratios are ours /
+// bare.
 //
 // usage: complete [--repeat N] [WORDPRESS_FOLDER]
 
 #include "codeintel/WebCodeManager.h"
-#include "codeintel/ui/uCodeEditorNavigator.h"
+#include "codeintel/ui/uCodeCompletionHooks.h"
 #include "codeintel/ui/uWebCodeCompletion.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorLineSource.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
-#include "syntax/WebLineSource.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryFile>
-#include <QThread>
+#include <QVBoxLayout>
 
 #include <cstdio>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -48,62 +53,119 @@ struct TBest
     double coldMs() const { return double(Cold) / 1e6; }
 };
 
-// Hands the list to the real popup and notes when it stands on the screen.
-class TTimedPopup : public ICodeCompletionPopup
+const QString Typed = QStringLiteral("wp_inse");
+
+void sendKey(int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
-public:
-    TTimedPopup(TWebCodeManager &m, TWebCodeCompletion &popup) : FManager(m), FPopup(popup)
-    {
-        m.SetCompletionPopup(this);
+    QWidget *target = QApplication::focusWidget();
+    if (!target) {
+        std::fprintf(stderr, "complete: no widget has the focus\n");
+        std::exit(1);
     }
-    void Execute(TCodeInsight *provider) override
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    if (QWidget *now = QApplication::focusWidget())
+        QApplication::sendEvent(now, &release);
+}
+
+// Paints every shown window of the main one's widgets (the list), and the editor.
+void repaintList(QWidget *window, QWidget *editorView)
+{
+    QCoreApplication::sendPostedEvents();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible() && w->parentWidget() &&
+            w->parentWidget()->window() == window)
+            w->repaint();
+    editorView->repaint();
+}
+
+// Whether a window of the main one's widgets stands (the bare editor's list).
+bool listShown(const QWidget *window)
+{
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible() && w->parentWidget() &&
+            w->parentWidget()->window() == window)
+            return true;
+    return false;
+}
+
+void processUntil(const std::function<bool()> &done, const char *what)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!done()) {
+        if (limit.elapsed() > 120000) {
+            std::fprintf(stderr, "complete: the list did not %s within two minutes\n", what);
+            std::exit(1);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+int keyOf(QChar c)
+{
+    if (c == QLatin1Char('_'))
+        return Qt::Key_Underscore;
+    return Qt::Key_A + (c.toLower().unicode() - 'a');
+}
+
+// One side: the list opened by the key, then the typed characters; `shown` tells when the
+// list stands, `reset` puts the editor back to its start text.
+struct TSide
+{
+    const char *Name = "";
+    QWidget *Window = nullptr;
+    QsciScintilla *Editor = nullptr;
+    std::function<bool()> Shown;
+    // Closes a list that some earlier step left open, outside the timing.
+    std::function<void()> Cancel;
+    // Runs once the list stands, outside the timing.
+    std::function<void()> AfterShown;
+    int Key = Qt::Key_Space;
+    Qt::KeyboardModifiers Modifiers = Qt::ControlModifier;
+    TBest Show, PerChar;
+
+    void run()
     {
-        FPopup.Execute(provider);
+        Editor->setText(QStringLiteral("<?php\n"));
+        Editor->setCursorPosition(1, 0);
+        Window->activateWindow();
+        Editor->setFocus();
         QApplication::processEvents();
-        Shown = Timer.nsecsElapsed();
-        Items = provider->ItemCount();
+        if (Shown()) {
+            std::fprintf(stderr, "complete: %s: a list was open before the key\n", Name);
+            Cancel();
+            QApplication::processEvents();
+        }
+        QElapsedTimer t;
+        t.start();
+        sendKey(Key, Modifiers, QString());
+        processUntil(Shown, "show");
+        repaintList(Window, Editor->viewport());
+        Show.add(t.nsecsElapsed());
+        if (AfterShown)
+            AfterShown();
+        qint64 typing = 0;
+        for (QChar c : Typed) {
+            t.start();
+            sendKey(keyOf(c), Qt::NoModifier, QString(c));
+            repaintList(Window, Editor->viewport());
+            typing += t.nsecsElapsed();
+        }
+        PerChar.add(typing / Typed.size());
+        sendKey(Qt::Key_Escape, Qt::NoModifier, QString());
+        processUntil([this] { return !Shown(); }, "close");
     }
-    void CloseList() override { FPopup.CloseList(); }
-    int ShortCutKey() const override { return FPopup.ShortCutKey(); }
-    Qt::KeyboardModifiers ShortCutModifiers() const override { return FPopup.ShortCutModifiers(); }
-
-    QElapsedTimer Timer;
-    qint64 Shown = -1;
-    int Items = 0;
-
-private:
-    TWebCodeManager &FManager;
-    TWebCodeCompletion &FPopup;
 };
 
-const QStringList Prefixes = {"w", "wp", "wp_", "wp_i", "wp_in", "wp_ins", "wp_inse"};
-
-// PHP filtering the names by the prefixes: nanoseconds per prefix, best of the passes.
-qint64 phpFilterNs(const QStringList &names, int repeat)
+QString corpusFolder()
 {
-    const QString php = QStandardPaths::findExecutable("php");
-    QTemporaryFile list, script(QDir::tempPath() + "/bench-XXXXXX.php");
-    if (php.isEmpty() || !list.open() || !script.open())
-        return -1;
-    list.write(names.join('\n').toUtf8());
-    list.flush();
-    script.write(QString("<?php $n = file('%1', FILE_IGNORE_NEW_LINES); $best = PHP_INT_MAX;\n"
-                         "for ($r = 0; $r < %2; ++$r) { $t = hrtime(true);\n"
-                         "  foreach (['%3'] as $p) { $q = '/^' . preg_quote($p, '/') . '/i';\n"
-                         "    $shown = preg_grep($q, $n); }\n"
-                         "  $best = min($best, hrtime(true) - $t); }\n"
-                         "echo intdiv($best, %4);\n")
-                     .arg(list.fileName())
-                     .arg(repeat)
-                     .arg(Prefixes.join("', '"))
-                     .arg(Prefixes.size())
-                     .toUtf8());
-    script.flush();
-    QProcess p;
-    p.start(php, {"-dxdebug.mode=off", script.fileName()});
-    if (!p.waitForFinished(600000))
-        return -1;
-    return p.readAllStandardOutput().trimmed().toLongLong();
+    QProcess corpus;
+    corpus.start(
+        QDir(QCoreApplication::applicationDirPath()).filePath("../../scripts/bench-corpus"), {});
+    corpus.waitForFinished(600000);
+    return QString::fromUtf8(corpus.readAllStandardOutput()).trimmed() + "/wordpress";
 }
 
 } // namespace
@@ -122,14 +184,8 @@ int main(int argc, char **argv)
         else
             folder = args.at(i);
     }
-    if (folder.isEmpty()) {
-        QProcess corpus;
-        corpus.start(
-            QDir(QCoreApplication::applicationDirPath()).filePath("../../scripts/bench-corpus"),
-            {});
-        corpus.waitForFinished(600000);
-        folder = QString::fromUtf8(corpus.readAllStandardOutput()).trimmed() + "/wordpress";
-    }
+    if (folder.isEmpty())
+        folder = corpusFolder();
     QStringList files;
     for (QDirIterator it(folder, {"*.php"}, QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();)
@@ -139,30 +195,33 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // ours: the code manager with the document editor's completion hooks
     TWebCodeManager m;
     m.SetEditorTextReader([](QObject *editor, QByteArray &text) {
         text = static_cast<TCodeEditor *>(editor)->text().toUtf8();
         return true;
     });
+    QWidget window;
+    window.resize(900, 700);
+    auto *editor = new TCodeEditor(&window);
+    (new QVBoxLayout(&window))->addWidget(editor);
+    TWebEngine engine;
+    TWebPhpCliSyn highlighter;
+    highlighter.SetEngine(&engine);
+    TEditorLineSource lines(editor);
+    lines.SetHighlighter(&highlighter);
+    TCodeCompletionHooks hooks(&m, &window);
+    hooks.Attach(editor, &lines);
+    window.show();
+    editor->setText("<?php\n");
     QElapsedTimer parse;
     parse.start();
     for (const QString &file : files)
         m.AddFile(file);
-    TWebEngine engine;
-    TWebPhpCliSyn highlighter;
-    highlighter.SetEngine(&engine);
-    TCodeEditor editor;
-    TEditorLineSource lines(&editor);
-    lines.SetHighlighter(&highlighter);
-    TCodeEditorNavigator insight(&editor, &lines);
-    m.InsightEditorOf = [&](QObject *) -> ICodeInsightEditor * { return &insight; };
-    TWebCodeCompletion real(&m);
-    TTimedPopup popup(m, real);
-    editor.setText("<?php\n");
     const QString current = QDir::temp().filePath("bench-complete-current.php");
     m.AddFile(current);
-    m.OpenEditor(current, &editor);
-    m.SetActiveEditor(&editor);
+    m.OpenEditor(current, editor);
+    m.SetActiveEditor(editor);
     auto allParsed = [&] {
         for (const QString &file : files)
             if (m.FileState(file) != cfsParsed)
@@ -174,39 +233,87 @@ int main(int argc, char **argv)
     std::printf("files parsed: %lld in %.0f ms\n", qlonglong(files.size()),
                 double(parse.nsecsElapsed()) / 1e6);
 
-    QObject::connect(&m, &TWebCodeManager::PhpCompletionReady, &m, [&] { popup.Timer.start(); });
-    TBest show, perChar;
+    TWebCodeCompletion *popup = hooks.Popup();
+    TSide ours;
+    ours.Name = "ours";
+    ours.Window = &window;
+    ours.Editor = editor;
+    ours.Key = popup->ShortCutKey();
+    ours.Modifiers = popup->ShortCutModifiers();
+    ours.Shown = [popup] { return popup->isVisible(); };
+    ours.Cancel = [popup] { popup->CloseList(); };
+
+    // Our first (cold) run gives the names of the bare list.
     QStringList names;
+    int items = 0;
+    ours.AfterShown = [&] {
+        TCodeInsight *provider = popup->Provider();
+        if (!names.isEmpty() || !provider)
+            return;
+        items = provider->ItemCount();
+        for (int i = 0; i < items; ++i)
+            names << provider->GetItemText(i);
+        names.removeAll(QString());
+        names.sort(Qt::CaseInsensitive);
+    };
+    ours.run();
+    window.hide();
+    const QByteArray list = names.join(QLatin1Char('\n')).toUtf8();
+
+    // the peer: a bare editor whose key shows Scintilla's list of the same names
+    QWidget bareWindow;
+    bareWindow.resize(900, 700);
+    auto *bare = new QsciScintilla(&bareWindow);
+    (new QVBoxLayout(&bareWindow))->addWidget(bare);
+    bare->SendScintilla(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, long('\n'));
+    bare->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1L);
+    bare->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER,
+                        long(QsciScintillaBase::SC_ORDER_PERFORMSORT));
+    struct TListKey : QObject
+    {
+        QsciScintilla *Editor;
+        const QByteArray *List;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (event->type() != QEvent::KeyPress || key->key() != Qt::Key_Space ||
+                key->modifiers() != Qt::ControlModifier)
+                return false;
+            Editor->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, 0UL, List->constData());
+            return true;
+        }
+    } listKey;
+    listKey.Editor = bare;
+    listKey.List = &list;
+    bare->installEventFilter(&listKey);
+    bareWindow.show();
+    TSide peer;
+    peer.Name = "bare";
+    peer.Window = &bareWindow;
+    peer.Editor = bare;
+    peer.Shown = [&bareWindow] { return listShown(&bareWindow); };
+    peer.Cancel = [bare] { bare->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL); };
+
+    // Alternating, each in front while it runs; ours ran once already.
     for (int r = 0; r < repeat; ++r) {
-        popup.Shown = -1;
-        editor.SetCaret(2, 1);
-        m.ExecuteCompletion(&insight, TCodeInsight::TriggerShortcut, true);
-        while (popup.Shown < 0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        show.add(popup.Shown);
-        TCodeInsight *provider = real.Provider();
-        if (names.isEmpty() && provider)
-            for (int i = 0; i < provider->ItemCount(); ++i)
-                names << provider->GetItemText(i);
-        QElapsedTimer t;
-        t.start();
-        for (const QString &prefix : Prefixes)
-            if (provider)
-                provider->Filter(prefix);
-        perChar.add(t.nsecsElapsed() / Prefixes.size());
-        real.CloseList();
-        QCoreApplication::processEvents();
+        if (r > 0) {
+            window.show();
+            ours.run();
+            window.hide();
+        }
+        bareWindow.show();
+        peer.run();
+        bareWindow.hide();
     }
-    std::printf("list items: %d\n", popup.Items);
-    std::printf("ours  parse published -> list shown: cold %.2f ms, warm %.2f ms\n", show.coldMs(),
-                show.warmMs());
-    std::printf("ours  per typed character (filter):  cold %.3f ms, warm %.3f ms\n",
-                perChar.coldMs(), perChar.warmMs());
-    const qint64 peer = phpFilterNs(names, repeat);
-    if (peer < 0)
-        std::printf("php   per typed character (preg_grep): not available\n");
-    else
-        std::printf("php   per typed character (preg_grep over the same names): warm %.3f ms\n",
-                    double(peer) / 1e6);
+    std::printf("list items: ours %d, bare %lld\n", items, qlonglong(names.size()));
+    std::printf("%-44s %9s %9s %9s %9s %7s\n", "(ms)", "ours cold", "bare cold", "ours", "bare",
+                "ratio");
+    std::printf("%-44s %9.2f %9.2f %9.2f %9.2f %6.2fx\n", "completion key -> list painted",
+                ours.Show.coldMs(), peer.Show.coldMs(), ours.Show.warmMs(), peer.Show.warmMs(),
+                ours.Show.warmMs() / std::max(1e-9, peer.Show.warmMs()));
+    std::printf("%-44s %9.3f %9.3f %9.3f %9.3f %6.2fx\n", "per typed character, key -> repaint",
+                ours.PerChar.coldMs(), peer.PerChar.coldMs(), ours.PerChar.warmMs(),
+                peer.PerChar.warmMs(),
+                ours.PerChar.warmMs() / std::max(1e-9, peer.PerChar.warmMs()));
     return 0;
 }

@@ -1,3 +1,5 @@
+// Times reading Xdebug's data replies into the variable tree, beside Xdebug's own answer time.
+//
 // Reading the engine's data replies: how long the real Xdebug takes to answer property_get of a
 // large array (its side, measured at our socket) beside what our packet reader, document
 // bindings and variable tree spend on the same bytes.

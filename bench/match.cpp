@@ -1,3 +1,5 @@
+// Times tag and bracket matching 50,000 lines apart, beside a full engine scan and xmllint.
+//
 // Tag and bracket matching on a 100,000-line document whose partner lies 50,000 lines away:
 // how many lines each search reads and how long it takes, beside a full scan of the same
 // document by the engine (what a search that starts at line 1 costs at least) and xmllint

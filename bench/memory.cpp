@@ -1,10 +1,17 @@
-// Memory: resident size of our main window idle after start-up, and what each large document adds
-// (20 PHP files of about 180 KB, each opened as its own document), beside bench/bare_editor (a bare
-// main window with QScintilla editors and Scintilla's own HTML lexer) opening the same files. Each
-// side runs in a process of its own, several times; the smallest figures count.
+// Resident memory idle and per document, once background work is done, beside a bare editor.
+//
+// Our main window idle after start-up, and what each large document adds (20 PHP files of about
+// 180 KB, each opened as its own document), beside bench/bare_editor (a bare main window with
+// QScintilla editors and Scintilla's own HTML lexer) opening the same files. Each figure is read
+// once the program's background work is done (the parser queue empty, the syntax check
+// delivered, and at least two seconds of timers run; the bare editor waits as long), and the
+// documents' figure again ten seconds later. Each side runs in a process of its own, several
+// times; the smallest figures count; ratios are ours / bare.
 //
 // usage: memory [documents=20] [kilobytes=180] [repeat=3]
 #include "BareEditor.h"
+#include "codeintel/WebCodeManager.h"
+#include "codeintel/uConOutputCatcher.h"
 #include "shell/ui/mainform/Main.h"
 
 #include <QProcess>
@@ -35,18 +42,42 @@ QByteArray phpDocument(int seed, qsizetype bytes)
     return text;
 }
 
-// The child on our side: opens the files in our main window and prints "idle-KB loaded-KB".
+// Whether our main window still works in the background: files queued for the parser or being
+// parsed, or a syntax check waiting or running.
+bool backgroundBusy(TMainForm &form)
+{
+    TWebCodeManager *manager = form.CodeManager();
+    if (!manager)
+        return false;
+    if (manager->IsThreadWorking() || !manager->SyntaxCheckWorker()->IsWorkerIdle())
+        return true;
+    const TWebSyntaxCheckSettings &check = manager->SyntaxCheck();
+    if (manager->SyntaxCheckTimer()->isActive() && (check.PhpSyntaxCheck || check.WebSyntaxCheck))
+        return true;
+    for (const QString &file : manager->QueuedFiles()) {
+        const int state = manager->FileState(file);
+        if (state == cfsPending || state == cfsParsing)
+            return true;
+    }
+    return false;
+}
+
+// The child on our side: opens the files in our main window and prints "idle-KB loaded-KB
+// later-KB".
 int measure(const QStringList &paths)
 {
     TMainForm form;
     form.CreateProgramForms();
     form.show();
-    settle(&form);
+    const auto busy = [&form] { return backgroundBusy(form); };
+    runEventLoopFor(MemoryQuietMs, busy);
     const long idle = residentKilobytes();
     for (const QString &path : paths)
         form.OpenDocument(path);
-    settle(&form);
-    std::printf("%ld %ld\n", idle, residentKilobytes());
+    runEventLoopFor(MemoryQuietMs, busy);
+    const long loaded = residentKilobytes();
+    runEventLoopFor(MemoryLaterMs);
+    std::printf("%ld %ld %ld\n", idle, loaded, residentKilobytes());
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -74,41 +105,52 @@ int main(int argc, char *argv[])
             file.write(phpDocument(i, qsizetype(kilobytes) * 1024));
     }
 
-    auto run = [&](const QString &program, const QString &mode) {
-        long idle = -1, loaded = -1;
-        for (int r = 0; r < repeat; ++r) {
-            QTemporaryDir config;
-            QProcess child;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), config.path());
-            child.setProcessEnvironment(env);
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(program, QStringList{mode} + paths);
-            if (!child.waitForFinished(600000)) {
-                child.kill();
-                continue;
-            }
-            const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
-            if (words.size() != 2)
-                continue;
-            const long i = words[0].toLong(), l = words[1].toLong();
-            if (idle < 0 || i < idle)
-                idle = i;
-            if (loaded < 0 || l - i < loaded)
-                loaded = l - i;
-        }
-        return QPair<long, long>(idle, loaded);
+    struct TFigures
+    {
+        long Idle = -1, Added = -1, Later = -1;
     };
-    const auto [oursIdle, oursAdded] =
-        run(QCoreApplication::applicationFilePath(), QStringLiteral("--ours"));
-    const auto [peerIdle, peerAdded] = run(QStringLiteral(BARE_EDITOR), QStringLiteral("--memory"));
-    std::printf("%d documents of %d KB (smallest of %d runs)\n", documents, kilobytes, repeat);
-    std::printf("%-30s %10s %10s %7s\n", "", "ours", "bare", "ratio");
-    std::printf("%-30s %10.1f %10.1f %6.2fx\n", "RSS idle (MB)", oursIdle / 1024.0,
-                peerIdle / 1024.0, double(oursIdle) / qMax(1L, peerIdle));
-    std::printf("%-30s %10.2f %10.2f %6.2fx\n", "added per document (MB)",
-                oursAdded / 1024.0 / documents, peerAdded / 1024.0 / documents,
-                double(oursAdded) / qMax(1L, peerAdded));
+    // One process of a side; its figures are kept when smaller than those kept.
+    auto run = [&](const QString &program, const QString &mode, TFigures &kept) {
+        QTemporaryDir config;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), config.path());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(program, QStringList{mode} + paths);
+        if (!child.waitForFinished(600000)) {
+            child.kill();
+            child.waitForFinished();
+            return;
+        }
+        const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+        if (words.size() != 3)
+            return;
+        const long idle = words[0].toLong(), loaded = words[1].toLong(), later = words[2].toLong();
+        const auto keepSmaller = [](long &k, long value) {
+            if (k < 0 || value < k)
+                k = value;
+        };
+        keepSmaller(kept.Idle, idle);
+        keepSmaller(kept.Added, loaded - idle);
+        keepSmaller(kept.Later, later - idle);
+    };
+    TFigures ours, peer;
+    for (int r = 0; r < repeat; ++r) {
+        run(QCoreApplication::applicationFilePath(), QStringLiteral("--ours"), ours);
+        run(QStringLiteral(BARE_EDITOR), QStringLiteral("--memory"), peer);
+    }
+    std::printf("%d documents of %d KB (smallest of %d runs each, alternating)\n", documents,
+                kilobytes, repeat);
+    std::printf("%-44s %10s %10s %7s\n", "", "ours", "bare", "ratio");
+    std::printf("%-44s %10.1f %10.1f %6.2fx\n", "RSS idle (MB)", ours.Idle / 1024.0,
+                peer.Idle / 1024.0, double(ours.Idle) / qMax(1L, peer.Idle));
+    std::printf("%-44s %10.2f %10.2f %6.2fx\n", "added per document (MB), background work done",
+                ours.Added / 1024.0 / documents, peer.Added / 1024.0 / documents,
+                double(ours.Added) / qMax(1L, peer.Added));
+    std::printf("%-44s %10.2f %10.2f %6.2fx\n", "added per document (MB), 10 s later",
+                ours.Later / 1024.0 / documents, peer.Later / 1024.0 / documents,
+                double(ours.Later) / qMax(1L, peer.Later));
     return 0;
 }

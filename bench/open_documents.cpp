@@ -1,3 +1,5 @@
+// Times opening documents one after another, per file, beside a bare editor opening them.
+//
 // Opening documents: time per file for 25, 100 and 400 small files opened one after another (all
 // left open), beside a bare main window with QScintilla editors and Scintilla's own HTML lexer
 // opening the same files as tabs; then a 20 MB file opened through the open service beside the

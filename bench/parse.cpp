@@ -1,6 +1,8 @@
+// Times the parser thread parsing a corpus's .php files through the queue, beside token_get_all.
+//
 // Parsing speed of the code manager over a corpus folder (scripts/bench-corpus unpacks one):
 // every .php file is queued, read and parsed by the parser thread and published on the main
-// thread, as when a project is loaded. Printed: files/s, MB/s, the memory the models hold once
+// thread, as when a project is loaded. Printed: files/s, MiB/s, the memory the models hold once
 // every file is parsed, and in the same run PHP's own token_get_all over the same files (timed
 // inside one php process that has read them first), with the ratio. Further lines give the
 // reading alone (files read, decoded and split into lines) and the parser alone on text already
@@ -114,14 +116,14 @@ int main(int argc, char **argv)
                                parseThroughQueue(manager, files, r == 0 ? &modelBytes : nullptr));
     }
     const double seconds = double(queueNs) / 1e9;
-    std::printf("queue   %6lld files %8.2f MB best of %d   %8.0f files/s %7.1f MB/s   models %7.1f "
-                "MB (%.2f x source)",
-                static_cast<long long>(files.size()), mb(bytes), repeat,
-                double(files.size()) / seconds, mb(bytes) / seconds, mb(modelBytes),
-                double(modelBytes) / double(bytes));
+    std::printf(
+        "queue   %6lld files %8.2f MiB best of %d   %8.0f files/s %7.1f MiB/s   models %7.1f "
+        "MiB (%.2f x source)",
+        static_cast<long long>(files.size()), mb(bytes), repeat, double(files.size()) / seconds,
+        mb(bytes) / seconds, mb(modelBytes), double(modelBytes) / double(bytes));
     const qint64 peer = tokenGetAllNs(files, repeat);
     if (peer > 0)
-        std::printf("   php token_get_all %7.1f MB/s   ratio %5.2f\n",
+        std::printf("   php token_get_all %7.1f MiB/s   time ratio ours/php %5.2f\n",
                     mb(bytes) / (double(peer) / 1e9), double(queueNs) / double(peer));
     else
         std::printf("   (php not found)\n");
@@ -137,7 +139,7 @@ int main(int argc, char **argv)
     }
     const qint64 readNs = readTimer.nsecsElapsed();
     std::printf(
-        "read    %6lld files %8.2f MB once        %8.0f files/s %7.1f MB/s   (part of the queue "
+        "read    %6lld files %8.2f MiB once        %8.0f files/s %7.1f MiB/s   (part of the queue "
         "figure)\n",
         static_cast<long long>(texts.size()), mb(bytes),
         double(texts.size()) / (double(readNs) / 1e9), mb(bytes) / (double(readNs) / 1e9));
@@ -154,7 +156,7 @@ int main(int argc, char **argv)
             parser.ParseFile(lines, &container);
         parserNs = std::min(parserNs, t.nsecsElapsed());
     }
-    std::printf("parser  %6lld files %8.2f MB best of %d   %8.0f files/s %7.1f MB/s",
+    std::printf("parser  %6lld files %8.2f MiB best of %d   %8.0f files/s %7.1f MiB/s",
                 static_cast<long long>(texts.size()), mb(bytes), repeat,
                 double(texts.size()) / (double(parserNs) / 1e9),
                 mb(bytes) / (double(parserNs) / 1e9));

@@ -1,22 +1,38 @@
-// Loading a folder as a project with a new project's filter: the walk that fills the code
-// manager's queue and the project file list, timed beside `find ROOT -type f | wc -l` over the
-// same folder (the file counts printed side by side), best of N passes each; then the time until
-// the parser thread has parsed every queued file. The first pass of each side may meet a cold
-// file system cache and is printed apart; the best of the rest is the warm figure.
+// Times loading a folder as a project beside find, cold and warm, then the parse of every file.
 //
-// usage: projectload [--repeat N] FOLDER...
+// The walk fills the code manager's queue and the project file list with a new project's filter;
+// beside it `find ROOT -type f | wc -l` over the same folder (the file counts printed side by
+// side). The two run in turn: each side's cold run comes right after the folder was made cold
+// by the same method (see BenchCache.h), the warm figure is the best of the later runs. Then
+// the time until the parser thread has parsed every queued file, and that time per file. The
+// folders are given, or made: `--synthetic 10000,100000` writes projects of that many small PHP
+// files (100 to a folder) and runs each, so the per-file parse time at each size can be
+// compared; `--bad` makes 30 % of those files unreadable (links to nothing, and without read
+// permission where the user is not root) and adds links that loop (a folder linked to its
+// parent, two files linked to each other). Ratios are ours / find.
+//
+// usage: projectload [--repeat N] [--cold fadvise|drop] [--synthetic N[,N...]] [--bad]
+//                    [FOLDER...]
 
+#include "BenchCache.h"
+#include "BenchFiles.h"
 #include "codeintel/WebCodeManager.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,96 +75,168 @@ qint64 findNs(const QString &root, int *count)
     return ns;
 }
 
+// A project of `files` small PHP files, 100 to a folder, under `root`; with `bad`, every third
+// to tenth file (30 %) cannot be read, and links loop.
+void writeSyntheticProject(const QString &root, int files, bool bad)
+{
+    const bool rootUser = ::geteuid() == 0;
+    for (int i = 0; i < files; ++i) {
+        const QString folder = root + QStringLiteral("/d%1").arg(i / 100, 4, 10, QLatin1Char('0'));
+        if (i % 100 == 0) {
+            QDir().mkpath(folder);
+            if (bad)
+                QFile::link(QStringLiteral(".."), folder + QStringLiteral("/up"));
+        }
+        const QString path = folder + QStringLiteral("/f%1.php").arg(i);
+        if (bad && i % 10 < 3) {
+            // root reads every file, so a link to nothing stands for an unreadable file
+            if (rootUser || i % 2) {
+                QFile::link(path + QStringLiteral(".missing"), path);
+            } else {
+                writeFile(path, generatedPhpFile(i, 3));
+                ::chmod(QFile::encodeName(path).constData(), 0);
+            }
+            continue;
+        }
+        writeFile(path, generatedPhpFile(i, 3));
+    }
+    if (bad) {
+        QFile::link(root + QStringLiteral("/loop-b.php"), root + QStringLiteral("/loop-a.php"));
+        QFile::link(root + QStringLiteral("/loop-a.php"), root + QStringLiteral("/loop-b.php"));
+    }
+}
+
+void loadProject(const QString &root, int repeat, TColdMethod cold)
+{
+    const TProjectSource project = newProject(root);
+    TWebCodeManager manager;
+    qint64 oursFirst = 0, oursBest = std::numeric_limits<qint64>::max();
+    qint64 peerFirst = 0, peerBest = std::numeric_limits<qint64>::max();
+    int listed = 0, queued = 0, found = 0;
+    for (int pass = 0; pass < repeat; ++pass) {
+        if (pass == 0 && !makeCold(root, cold))
+            std::exit(1);
+        // The queue stays locked, so the parser thread does not compete with the walk.
+        manager.LockQueue();
+        QElapsedTimer t;
+        t.start();
+        manager.LoadProject(project);
+        const qint64 ns = t.nsecsElapsed();
+        queued = manager.QueuedFiles().size();
+        manager.UnlockQueue();
+        QStringList files;
+        manager.GetProjectFiles(files);
+        listed = files.size();
+        manager.ClearFiles();
+        if (pass == 0 && !makeCold(root, cold))
+            std::exit(1);
+        const qint64 peer = findNs(root, &found);
+        if (pass == 0) {
+            oursFirst = ns;
+            peerFirst = peer;
+        } else {
+            oursBest = std::min(oursBest, ns);
+            peerBest = std::min(peerBest, peer);
+        }
+    }
+    std::printf("%s\n", qPrintable(root));
+    std::printf("  walk   cold %8.1f ms  warm best %8.1f ms  files listed %d, queued for "
+                "the parser %d\n",
+                ms(oursFirst), ms(oursBest), listed, queued);
+    std::printf("  find   cold %8.1f ms  warm best %8.1f ms  files %d\n", ms(peerFirst),
+                ms(peerBest), found);
+    if (peerFirst > 0 && peerBest > 0)
+        std::printf("  ours/find   cold %.2fx  warm %.2fx\n", double(oursFirst) / peerFirst,
+                    double(oursBest) / peerBest);
+
+    // Load once more and let the parser thread empty the queue: the thread says it is idle once
+    // no entry is left that it can take. A file it cannot read (a dangling link, one too large
+    // to edit) stays pending until a later wake-up, so it is counted apart instead of being
+    // waited for.
+    QEventLoop loop;
+    bool started = false;
+    QObject::connect(&manager, &TWebCodeManager::OnThreadStatus, &loop, [&](bool working) {
+        if (working)
+            started = true;
+        else if (started)
+            loop.quit();
+    });
+    QTimer::singleShot(kParseBudgetMs, &loop, &QEventLoop::quit);
+    QElapsedTimer t;
+    t.start();
+    manager.LoadProject(project);
+    const qint64 walked = t.nsecsElapsed();
+    loop.exec();
+    const qint64 ns = t.nsecsElapsed();
+    QElapsedTimer countTimer;
+    countTimer.start();
+    int parsed = 0, unread = 0;
+    QStringList unreadNames;
+    const QStringList queuedFiles = manager.QueuedFiles();
+    for (const QString &f : queuedFiles) {
+        const int state = manager.FileState(f);
+        if (state == cfsParsed) {
+            ++parsed;
+        } else if (state == cfsPending) {
+            ++unread;
+            if (unreadNames.size() < 3)
+                unreadNames.append(f);
+        }
+    }
+    const qint64 countNs = countTimer.nsecsElapsed();
+    const int total = int(queuedFiles.size());
+    if (manager.IsThreadWorking())
+        std::printf("  parser queue NOT empty after %.0f s: %d of %d files parsed\n",
+                    kParseBudgetMs / 1000.0, parsed, total);
+    else
+        std::printf("  load until the parser queue is empty: %.1f ms (%d files parsed, %d "
+                    "could not be read); parse %.4f ms per file\n",
+                    ms(ns), parsed, unread, ms(ns - walked) / std::max(1, total));
+    std::printf("  every file's state read once: %.1f ms\n", ms(countNs));
+    for (const QString &f : std::as_const(unreadNames))
+        std::printf("    not read: %s\n", qPrintable(f));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const QStringList args = app.arguments().mid(1);
     int repeat = 5;
-    if (args.size() >= 2 && args.first() == QLatin1String("--repeat")) {
-        repeat = std::max(2, args.at(1).toInt());
-        args = args.mid(2);
+    TColdMethod cold = TColdMethod::Fadvise;
+    QList<int> synthetic;
+    bool bad = false;
+    QStringList folders;
+    for (int i = 0; i < args.size(); ++i) {
+        if (readColdOption(args, i, cold))
+            continue;
+        if (args.at(i) == QLatin1String("--repeat") && i + 1 < args.size()) {
+            repeat = std::max(2, args.at(++i).toInt());
+        } else if (args.at(i) == QLatin1String("--synthetic") && i + 1 < args.size()) {
+            for (const QString &n : args.at(++i).split(QLatin1Char(',')))
+                if (n.toInt() > 0)
+                    synthetic.append(n.toInt());
+        } else if (args.at(i) == QLatin1String("--bad")) {
+            bad = true;
+        } else {
+            folders.append(args.at(i));
+        }
     }
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: projectload [--repeat N] FOLDER...\n");
+    if (folders.isEmpty() && synthetic.isEmpty()) {
+        std::fprintf(stderr, "usage: projectload [--repeat N] [--cold fadvise|drop] "
+                             "[--synthetic N[,N...]] [--bad] [FOLDER...]\n");
         return 2;
     }
-    for (const QString &root : std::as_const(args)) {
-        const TProjectSource project = newProject(root);
-        TWebCodeManager manager;
-        qint64 oursFirst = 0, oursBest = std::numeric_limits<qint64>::max();
-        qint64 peerFirst = 0, peerBest = std::numeric_limits<qint64>::max();
-        int listed = 0, queued = 0, found = 0;
-        for (int pass = 0; pass < repeat; ++pass) {
-            // The queue stays locked, so the parser thread does not compete with the walk.
-            manager.LockQueue();
-            QElapsedTimer t;
-            t.start();
-            manager.LoadProject(project);
-            const qint64 ns = t.nsecsElapsed();
-            queued = manager.QueuedFiles().size();
-            manager.UnlockQueue();
-            QStringList files;
-            manager.GetProjectFiles(files);
-            listed = files.size();
-            manager.ClearFiles();
-            const qint64 peer = findNs(root, &found);
-            if (pass == 0) {
-                oursFirst = ns;
-                peerFirst = peer;
-            } else {
-                oursBest = std::min(oursBest, ns);
-                peerBest = std::min(peerBest, peer);
-            }
-        }
-        std::printf("%s\n", qPrintable(root));
-        std::printf("  walk   first %8.1f ms  warm best %8.1f ms  files listed %d, queued for "
-                    "the parser %d\n",
-                    ms(oursFirst), ms(oursBest), listed, queued);
-        std::printf("  find   first %8.1f ms  warm best %8.1f ms  files %d\n", ms(peerFirst),
-                    ms(peerBest), found);
-
-        // Load once more and let the parser thread empty the queue: the thread says it is
-        // idle once no entry is left that it can take. A file it cannot read (a dangling link,
-        // one too large to edit) stays pending until a later wake-up, so it is counted apart
-        // instead of being waited for.
-        QEventLoop loop;
-        bool started = false;
-        QObject::connect(&manager, &TWebCodeManager::OnThreadStatus, &loop, [&](bool working) {
-            if (working)
-                started = true;
-            else if (started)
-                loop.quit();
-        });
-        QTimer::singleShot(kParseBudgetMs, &loop, &QEventLoop::quit);
-        QElapsedTimer t;
-        t.start();
-        manager.LoadProject(project);
-        loop.exec();
-        const qint64 ns = t.nsecsElapsed();
-        int parsed = 0, unread = 0;
-        QStringList unreadNames;
-        for (const QString &f : manager.QueuedFiles()) {
-            const int state = manager.FileState(f);
-            if (state == cfsParsed) {
-                ++parsed;
-            } else if (state == cfsPending) {
-                ++unread;
-                if (unreadNames.size() < 3)
-                    unreadNames.append(f);
-            }
-        }
-        const int total = int(manager.QueuedFiles().size());
-        if (manager.IsThreadWorking())
-            std::printf("  parser queue NOT empty after %.0f s: %d of %d files parsed\n",
-                        kParseBudgetMs / 1000.0, parsed, total);
-        else
-            std::printf("  load until the parser queue is empty: %.1f ms (%d files parsed, %d "
-                        "could not be read)\n",
-                        ms(ns), parsed, unread);
-        for (const QString &f : std::as_const(unreadNames))
-            std::printf("    not read: %s\n", qPrintable(f));
+    std::printf("cold: %s\n", coldMethodName(cold));
+    for (const QString &root : std::as_const(folders))
+        loadProject(root, repeat, cold);
+    for (int files : std::as_const(synthetic)) {
+        QTemporaryDir dir;
+        writeSyntheticProject(dir.path(), files, bad);
+        std::printf("synthetic project of %d files%s\n", files,
+                    bad ? ", 30 % unreadable, with looping links" : "");
+        loadProject(dir.path(), repeat, cold);
     }
     return 0;
 }

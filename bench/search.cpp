@@ -1,11 +1,16 @@
-// Find all of one word over a folder of real code (by default the WordPress tree of the bench
-// corpus, see scripts/bench-corpus), file masks "*.php", match case: files/s, MB/s and matches of
-// the search engine, beside grep and ripgrep counting matching lines in the same files. The first
-// run of each is "cold" (the file cache as found), the best later run "warm". The matching-line
-// totals must agree; files whose counts differ are printed.
+// Times find all of a word in *.php files, ours beside grep and ripgrep, each cold and warm.
 //
-// usage: search [--repeat N] [--word WORD] [FOLDER]
+// The folder is real code (by default the WordPress tree of the bench corpus, see
+// scripts/bench-corpus), file masks "*.php", match case; printed are files/s, MB/s (10^6 bytes)
+// and matches of the search engine, beside grep and ripgrep counting matching lines in the same
+// files. The sides run in turn. Each side's cold run comes right after the folder was made cold
+// by the same method (see BenchCache.h); the warm figure is the best of the later runs, each
+// after the others have read the files. Ratios are ours / peer. The matching-line totals must
+// agree; files whose counts differ are printed.
+//
+// usage: search [--repeat N] [--word WORD] [--cold fadvise|drop] [FOLDER]
 
+#include "BenchCache.h"
 #include "workspace/uWebSearchEngine.h"
 
 #include <QCoreApplication>
@@ -49,24 +54,18 @@ QMap<QString, int> parseCounts(const QByteArray &out)
     return counts;
 }
 
-// Runs a peer `repeat` times; its counts from the last run. False when it is not installed.
-bool runPeer(const QString &program, const QStringList &args, int repeat, TRun *run,
+// One run of a peer: its time, and its counts.
+void runPeer(const QString &exe, const QStringList &args, int index, TRun *run,
              QMap<QString, int> *counts)
 {
-    const QString exe = QStandardPaths::findExecutable(program);
-    if (exe.isEmpty())
-        return false;
-    for (int r = 0; r < repeat; ++r) {
-        QProcess p;
-        QElapsedTimer t;
-        t.start();
-        p.start(exe, args);
-        p.waitForFinished(600000);
-        const QByteArray out = p.readAllStandardOutput();
-        run->add(t.nsecsElapsed(), r);
-        *counts = parseCounts(out);
-    }
-    return true;
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(exe, args);
+    p.waitForFinished(600000);
+    const QByteArray out = p.readAllStandardOutput();
+    run->add(t.nsecsElapsed(), index);
+    *counts = parseCounts(out);
 }
 
 int total(const QMap<QString, int> &counts)
@@ -77,7 +76,8 @@ int total(const QMap<QString, int> &counts)
     return sum;
 }
 
-void printRow(const char *name, const TRun &run, int files, qint64 bytes, int lines, int matches)
+void printRow(const char *name, const TRun &run, int files, qint64 bytes, int lines, int matches,
+              const TRun *ours = nullptr)
 {
     auto rate = [](double amount, qint64 ns) { return ns > 0 ? amount * 1e9 / double(ns) : 0.0; };
     std::printf("%-8s cold %8.1f ms  warm %8.1f ms  %9.0f files/s  %7.1f MB/s  lines %7d", name,
@@ -85,6 +85,9 @@ void printRow(const char *name, const TRun &run, int files, qint64 bytes, int li
                 rate(double(bytes) / 1e6, run.warm()), lines);
     if (matches >= 0)
         std::printf("  matches %7d", matches);
+    if (ours && run.ColdNs > 0 && run.warm() > 0)
+        std::printf("  ours/%s cold %.2fx warm %.2fx", name, double(ours->ColdNs) / run.ColdNs,
+                    double(ours->warm()) / run.warm());
     std::printf("\n");
 }
 
@@ -112,8 +115,11 @@ int main(int argc, char **argv)
     int repeat = 5;
     QString word = QStringLiteral("function");
     QString folder = QStringLiteral(TARVELO_BENCH_CORPUS "/wordpress");
+    TColdMethod cold = TColdMethod::Fadvise;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
+        if (readColdOption(args, i, cold))
+            continue;
         if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
             repeat = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--word") && i + 1 < args.size())
@@ -134,12 +140,33 @@ int main(int argc, char **argv)
     s.DirectoryMasks = QStringLiteral("*.php");
     s.SearchText = word;
     s.CaseSensitivy = true;
-    TRun ours;
+    repeat = std::max(2, repeat);
+    // The peers print "path:count"; paths are given as the folder with a trailing "/" so they
+    // read like ours.
+    const QString root = folder + QLatin1Char('/');
+    const QString grepExe = QStandardPaths::findExecutable(QStringLiteral("grep"));
+    const QString rgExe = QStandardPaths::findExecutable(QStringLiteral("rg"));
+    const QStringList grepArgs{"-r", "-c", "-F", "--include=*.php", word, root};
+    const QStringList rgArgs{"-uuu", "-c", "-F", "-g", "*.php", word, root};
+    TRun ours, grep, rg;
+    QMap<QString, int> grepCounts, rgCounts;
     for (int r = 0; r < repeat; ++r) {
+        if (r == 0 && !makeCold(folder, cold))
+            return 1;
         QElapsedTimer t;
         t.start();
         engine.Execute(TWebSearchEngine::soFindAll);
         ours.add(t.nsecsElapsed(), r);
+        if (!grepExe.isEmpty()) {
+            if (r == 0 && !makeCold(folder, cold))
+                return 1;
+            runPeer(grepExe, grepArgs, r, &grep, &grepCounts);
+        }
+        if (!rgExe.isEmpty()) {
+            if (r == 0 && !makeCold(folder, cold))
+                return 1;
+            runPeer(rgExe, rgArgs, r, &rg, &rgCounts);
+        }
     }
     const TSearchEngineList &results = *engine.Results();
     QMap<QString, int> ourCounts;
@@ -153,26 +180,19 @@ int main(int argc, char **argv)
         ++files;
         bytes += QFileInfo(path).size();
     }
-    std::printf("find all \"%s\" in %s, masks *.php: %d files, %.1f MB, best of %d runs\n",
-                qPrintable(word), qPrintable(folder), files, double(bytes) / 1e6, repeat);
+    std::printf("find all \"%s\" in %s, masks *.php: %d files, %.1f MB, %d runs each, cold: %s\n",
+                qPrintable(word), qPrintable(folder), files, double(bytes) / 1e6, repeat,
+                coldMethodName(cold));
     printRow("ours", ours, files, bytes, total(ourCounts), results.TotalMatches());
-
-    // The peers print "path:count"; paths are given as the folder with a trailing "/" so they
-    // read like ours.
-    const QString root = folder + QLatin1Char('/');
-    TRun grep, rg;
-    QMap<QString, int> grepCounts, rgCounts;
     int failures = 0;
-    if (runPeer(QStringLiteral("grep"), {"-r", "-c", "-F", "--include=*.php", word, root}, repeat,
-                &grep, &grepCounts)) {
-        printRow("grep", grep, files, bytes, total(grepCounts), -1);
+    if (!grepExe.isEmpty()) {
+        printRow("grep", grep, files, bytes, total(grepCounts), -1, &ours);
         failures += compare("grep", ourCounts, grepCounts);
     } else {
         std::printf("grep      not installed\n");
     }
-    if (runPeer(QStringLiteral("rg"), {"-uuu", "-c", "-F", "-g", "*.php", word, root}, repeat, &rg,
-                &rgCounts)) {
-        printRow("ripgrep", rg, files, bytes, total(rgCounts), -1);
+    if (!rgExe.isEmpty()) {
+        printRow("ripgrep", rg, files, bytes, total(rgCounts), -1, &ours);
         failures += compare("ripgrep", ourCounts, rgCounts);
     } else {
         std::printf("ripgrep   not installed (Debian package ripgrep)\n");

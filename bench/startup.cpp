@@ -1,3 +1,5 @@
+// Times start-up to the main window mapped and painted, beside a bare Qt/QScintilla window.
+//
 // Start-up: from starting the program to its main window mapped and painted, beside a bare Qt main
 // window with menus, a toolbar, a status bar and one QScintilla editor with Scintilla's own HTML
 // lexer (bench/bare_editor, a program of Qt and QScintilla only). Fresh settings (an empty

@@ -1,9 +1,12 @@
-// Styling speed of the editor adapter: a mixed PHP/HTML text (the corpus's .php files joined
-// until the wanted size) is styled whole in a QsciScintilla with our web lexer, and in the same
-// run with QScintilla's own HTML lexer (which also colours embedded PHP), each on a fresh
-// editor. Attaching the lexer (which sets up its styles) and styling the text are timed apart,
-// and the ratio is that of the styling alone. Then the cost of re-styling after one edit at the
+// Times styling a mixed PHP/HTML text whole, our lexer beside QsciLexerHTML, attaching counted.
+//
+// The text is the corpus's .php files joined until the wanted size, styled in a fresh
+// QsciScintilla with our web lexer, and in the same run with QScintilla's own HTML lexer (which
+// also colours embedded PHP). Attaching a lexer sets up its styles, and QsciLexerHTML's
+// attaching already lexes the text, so the figure to compare is attaching and then styling what
+// is not styled yet, until the whole text is. Then the cost of re-styling after one edit at the
 // top that opens a comment (everything below changes) and one that changes nothing below.
+// Ratios are ours / QsciLexerHTML.
 //
 // usage: style [--repeat N] [--mb SIZE] FOLDER   (FOLDER: scripts/bench-corpus)
 
@@ -54,16 +57,17 @@ QByteArray loadText(const QString &folder, qint64 wanted)
 struct StyleTimes
 {
     double attach = 1e300; // setLexer on an editor holding the text
-    double style = 1e300;  // styling the whole text afterwards
+    double total = 1e300;  // attaching and styling the rest, until the whole text is styled
 
     void keepBest(const StyleTimes &run)
     {
         attach = std::min(attach, run.attach);
-        style = std::min(style, run.style);
+        total = std::min(total, run.total);
     }
 };
 
-// Milliseconds to attach the lexer to a fresh editor holding the text, and to style it all then.
+// Milliseconds to attach the lexer to a fresh editor holding the text and to style what it left
+// unstyled.
 StyleTimes styleAll(const QByteArray &text, QsciLexer *lexer)
 {
     QsciScintilla ed;
@@ -74,10 +78,8 @@ StyleTimes styleAll(const QByteArray &text, QsciLexer *lexer)
     t.start();
     ed.setLexer(lexer);
     times.attach = double(t.nsecsElapsed()) / 1e6;
-    // Styling from the start does the whole text again, whatever attaching styled already.
-    t.restart();
-    ed.SendScintilla(SB::SCI_COLOURISE, 0ul, -1l);
-    times.style = double(t.nsecsElapsed()) / 1e6;
+    ed.SendScintilla(SB::SCI_COLOURISE, (unsigned long)ed.SendScintilla(SB::SCI_GETENDSTYLED), -1l);
+    times.total = double(t.nsecsElapsed()) / 1e6;
     if (ed.SendScintilla(SB::SCI_GETENDSTYLED) != ed.SendScintilla(SB::SCI_GETLENGTH))
         std::fprintf(stderr, "style: %s left part of the text unstyled\n", lexer->language());
     ed.setLexer(nullptr);
@@ -159,8 +161,8 @@ int main(int argc, char **argv)
                 lines, repeat);
     std::printf("attach lexer        ours %9.1f ms   QsciLexerHTML %9.1f ms\n", ours.attach,
                 theirs.attach);
-    std::printf("style whole text    ours %9.1f ms   QsciLexerHTML %9.1f ms   ratio %.2f\n",
-                ours.style, theirs.style, ours.style / theirs.style);
+    std::printf("attach + style all  ours %9.1f ms   QsciLexerHTML %9.1f ms   ratio %.2f\n",
+                ours.total, theirs.total, ours.total / theirs.total);
     std::printf("after \"<!-- \" at top ours %9.1f ms   QsciLexerHTML %9.1f ms   ratio %.2f\n",
                 oursOpen, theirsOpen, oursOpen / theirsOpen);
     std::printf("after \"x\" at top     ours %9.3f ms\n", oursSame);

@@ -1,3 +1,5 @@
+// Times the live syntax check of a 20,000-line document to its results, beside php -l.
+//
 // The live syntax check on a 20,000-line document: the time from the start of a check to the
 // delivery of its results (PHP's lint, the engine scan and the comment scan), beside a bare
 // `php -l` of the same file; and the time the user-interface thread spends starting the check

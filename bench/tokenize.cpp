@@ -1,9 +1,12 @@
-// Scanning speed of the web syntax engine over a corpus folder (scripts/bench-corpus unpacks
-// one): every .html, .htm, .xml and .php file is scanned line by line as the editor does, from
-// the range word of the line before, and the figure is printed beside a peer reading the same
-// files: xmllint for markup, PHP's own token_get_all for .php (timed inside one php process
-// that has read the files first). For .php the first pass (cold) and the fastest later pass
-// (warm) are printed apart, ours and PHP's alike.
+// Times the syntax engine scanning a corpus's files line by line, beside token_get_all and xmllint.
+//
+// Every .html, .htm, .xml and .php file of a corpus folder (scripts/bench-corpus unpacks one) is
+// scanned line by line as the editor does, from the range word of the line before, with the
+// files already in memory. For .php the peer is PHP's own token_get_all, timed inside one php
+// process over the files it has read first: the first pass (cold) and the fastest later pass
+// (warm) are printed apart, ours and PHP's alike, with the ratio of the times, ours / php.
+// xmllint's figure for markup includes starting it and reading the files, so it is printed for
+// scale only, without a ratio. Speeds are in MiB (2^20 bytes) per second.
 //
 // usage: tokenize [--repeat N] FOLDER
 
@@ -181,31 +184,31 @@ int main(int argc, char **argv)
             continue;
         const char *name = kind == Doc::Php ? "php" : isXml ? "xml" : "html";
         if (kind == Doc::Php) {
-            std::printf("%-5s %5d files %8.2f MB %9lld lines %10lld tokens x%d\n", name, files,
+            std::printf("%-5s %5d files %8.2f MiB %9lld lines %10lld tokens x%d\n", name, files,
                         double(bytes) / (1024.0 * 1024.0), static_cast<long long>(lines),
                         static_cast<long long>(tokens / repeat), repeat);
             const TokenGetAllTimes peer = tokenGetAllTimes(docs, repeat);
             for (const bool first : {true, false}) {
                 const qint64 oursNs = first ? cold : warm;
                 const qint64 peerNs = first ? peer.Cold : peer.Warm;
-                std::printf("  %-4s  engine %8.1f MB/s", first ? "cold" : "warm",
+                std::printf("  %-4s  engine %8.1f MiB/s", first ? "cold" : "warm",
                             mbPerSecond(bytes, oursNs));
                 if (peerNs > 0)
-                    std::printf("   php token_get_all %8.1f MB/s   ratio %5.2f\n",
-                                mbPerSecond(bytes, peerNs), double(peerNs) / double(oursNs));
+                    std::printf("   php token_get_all %8.1f MiB/s   time ratio ours/php %5.2f\n",
+                                mbPerSecond(bytes, peerNs), double(oursNs) / double(peerNs));
                 else
                     std::printf("   (php not found)\n");
             }
             continue;
         }
-        std::printf("%-5s %5d files %8.2f MB %9lld lines %10lld tokens x%d   engine %8.1f MB/s",
+        std::printf("%-5s %5d files %8.2f MiB %9lld lines %10lld tokens x%d   engine %8.1f MiB/s",
                     name, files, double(bytes) / (1024.0 * 1024.0), static_cast<long long>(lines),
                     static_cast<long long>(tokens / repeat), repeat,
                     mbPerSecond(bytes * repeat, ns));
         const qint64 peer = xmllintNs(docs, isXml, repeat);
         if (peer >= 0)
-            std::printf("   xmllint%s %8.1f MB/s\n", isXml ? "" : " --html",
-                        mbPerSecond(bytes * repeat, peer));
+            std::printf("   xmllint%s %8.1f MiB/s (processes and reading included)\n",
+                        isXml ? "" : " --html", mbPerSecond(bytes * repeat, peer));
         else
             std::printf("   (xmllint not found)\n");
     }

@@ -1,11 +1,14 @@
-// Typing in a large document: one keystroke (handled and the editor painted) at the top, the middle
-// and the end of a 5 MB mixed PHP file in our main window's document window, beside a bare main
-// window with one QScintilla editor, Scintilla's own HTML lexer and the same text; word wrap on and
-// off. Then the same on a file of one 5 MB line. Best of several keystrokes at each place; the
-// first keystroke after moving there (cold) apart.
+// Times a keystroke, handled and painted, in a 5 MB document beside a bare QScintilla editor.
 //
-// usage: typing [megabytes=5] [repeat=7] [files=mixed,oneline] [places=top,middle,end]
-//               [wrap=on,off]
+// The keystroke goes to the top, the middle and the end of a 5 MB mixed PHP file in our main
+// window's document window, beside a bare main window with one QScintilla editor, Scintilla's own
+// HTML lexer and the same text; word wrap on and off. Then on a file of one 5 MB line: at the
+// start and at the end of that line itself, and on the short line below it. Best of several
+// keystrokes at each place; the first keystroke after moving there (cold) apart; ratios are
+// ours / bare.
+//
+// usage: typing [megabytes=5] [repeat=7] [files=mixed,oneline]
+//               [places=top,middle,end,start,below] [wrap=on,off]
 #include "BareEditor.h"
 #include "BenchFiles.h"
 #include "shell/ui/document/MainCld.h"
@@ -22,10 +25,15 @@ struct TTimes
     double Warm = 1e99;
 };
 
-// Keystrokes at one place: a letter typed and taken back with Backspace, `repeat` times.
-TTimes typeAt(QsciScintilla *editor, QWidget *window, int line, int repeat)
+// Keystrokes at one place (the start of the line, or its end): a letter typed and taken back with
+// Backspace, `repeat` times.
+TTimes typeAt(QsciScintilla *editor, QWidget *window, int line, bool atEnd, int repeat)
 {
-    editor->setCursorPosition(line, 0);
+    if (atEnd)
+        editor->SendScintilla(QsciScintilla::SCI_GOTOPOS,
+                              editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line));
+    else
+        editor->setCursorPosition(line, 0);
     editor->ensureCursorVisible();
     settle(window);
     TTimes times;
@@ -54,7 +62,7 @@ int main(int argc, char *argv[])
     const int repeat = argc > 2 ? qMax(2, atoi(argv[2])) : 7;
     const QByteArray files = argc > 3 ? QByteArray(argv[3]) : QByteArray("mixed,oneline");
     const QList<QByteArray> placesWanted =
-        QByteArray(argc > 4 ? argv[4] : "top,middle,end").split(',');
+        QByteArray(argc > 4 ? argv[4] : "top,middle,end,start,below").split(',');
     const QList<QByteArray> wrapsWanted = QByteArray(argc > 5 ? argv[5] : "on,off").split(',');
 
     QTemporaryDir dir;
@@ -91,14 +99,31 @@ int main(int argc, char *argv[])
             peer->setWrapMode(mode);
             settle(&form);
             settle(&bare);
+            struct TPlace
+            {
+                const char *Name;
+                int Line;
+                bool AtEnd;
+            };
             const int lines = ours->lines();
-            const QList<QPair<const char *, int>> places = {
-                {"top", 0}, {"middle", lines / 2}, {"end", qMax(0, lines - 1)}};
-            for (const auto &[name, line] : oneLine ? places.mid(0, 1) : places) {
-                if (!placesWanted.contains(name))
+            // The one-line file: its long line, and the line below it.
+            int longLine = 0;
+            for (int i = 0; i < lines; ++i)
+                if (ours->lineLength(i) > ours->lineLength(longLine))
+                    longLine = i;
+            const QList<TPlace> places =
+                oneLine ? QList<TPlace>{{"start", longLine, false},
+                                        {"end", longLine, true},
+                                        {"below", qMin(longLine + 1, lines - 1), false}}
+                        : QList<TPlace>{{"top", 0, false},
+                                        {"middle", lines / 2, false},
+                                        {"end", qMax(0, lines - 1), false}};
+            for (const TPlace &place : places) {
+                if (!placesWanted.contains(place.Name))
                     continue;
-                const TTimes a = typeAt(ours, &form, line, repeat);
-                const TTimes b = typeAt(peer, &bare, line, repeat);
+                const char *name = place.Name;
+                const TTimes a = typeAt(ours, &form, place.Line, place.AtEnd, repeat);
+                const TTimes b = typeAt(peer, &bare, place.Line, place.AtEnd, repeat);
                 std::printf("%d MB %-8s wrap %-3s %-7s %9.2f %9.2f %9.2f %9.2f %6.2fx\n", megabytes,
                             oneLine ? "one line" : "mixed", wrap ? "on" : "off", name, a.Cold,
                             b.Cold, a.Warm, b.Warm, a.Warm / qMax(b.Warm, 1e-3));

@@ -1,6 +1,7 @@
 // The bare editor as a program of its own, for the start-up and memory benchmarks.
 // usage: bare_editor --startup          prints "main window shown" on stderr once it is shown
-//        bare_editor --memory FILE...   prints the resident kilobytes idle and with the files open
+//        bare_editor --memory FILE...   prints the resident kilobytes idle, with the files open,
+//                                       and 10 s later (each after the same quiet time as ours)
 #include "BareEditor.h"
 #include "shell/ui/mainform/uFirstShown.h"
 
@@ -11,12 +12,14 @@ int main(int argc, char *argv[])
     TBareEditorWindow window;
     if (args.value(0) == QLatin1String("--memory")) {
         window.show();
-        settle(&window);
+        runEventLoopFor(MemoryQuietMs);
         const long idle = residentKilobytes();
         for (const QString &path : args.mid(1))
             window.OpenFile(path);
-        settle(&window);
-        std::printf("%ld %ld\n", idle, residentKilobytes());
+        runEventLoopFor(MemoryQuietMs);
+        const long loaded = residentKilobytes();
+        runEventLoopFor(MemoryLaterMs);
+        std::printf("%ld %ld %ld\n", idle, loaded, residentKilobytes());
         return 0;
     }
     WhenFirstShown(&window, [] {

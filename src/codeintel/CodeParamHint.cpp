@@ -84,7 +84,18 @@ bool TCodeParamHint::FindCall(ICodeInsightEditor &editor, TCodeParamStackItem &c
     FTop = -1;
     const int caretLine = std::min(editor.CaretLine(), lines->LineCount());
     const int caretColumn = editor.CaretColumn();
-    int line = std::max(1, caretLine - LookBack);
+    qsizetype characters = std::max(0, caretColumn - 1);
+    if (characters > LookBackChars)
+        return false;
+    // From the caret line up, as many whole lines as the bounds allow.
+    const int topLine = std::max(1, caretLine - LookBack);
+    int line = caretLine;
+    while (line > topLine) {
+        characters += lines->LineLength(line - 2) + 1;
+        if (characters > LookBackChars)
+            break;
+        --line;
+    }
     quint32 range = 0;
     if (line > 1) {
         range = lines->LineRange(line - 2);

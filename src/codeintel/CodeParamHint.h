@@ -43,6 +43,10 @@ class TCodeParamHint
 {
 public:
     static constexpr int LookBack = 20;
+    // The look-back also stops at this many characters before the caret (its own line's
+    // included), so a long line above costs a keystroke nothing; with more than that before the
+    // caret on its own line no call is looked for.
+    static constexpr qsizetype LookBackChars = 16 * 1024;
     static constexpr int StackStep = 32;
 
     // Finds the innermost call whose argument list holds the caret; false when there is none or

@@ -86,9 +86,14 @@ TWebCodeManager::~TWebCodeManager()
     ClearFiles();
     FThread->Terminate();
     FThread->wait();
-    for (PCodeFileItem entry : std::as_const(FQueue))
+    for (const auto &[order, entry] : FQueue)
         freeEntry(entry);
     FQueue.clear();
+    FPending.clear();
+    FRetry.clear();
+    FByName.clear();
+    FByEditor.clear();
+    FEntries.clear();
     FBuiltIn.reset();
     delete FThread;
     FThread = nullptr;
@@ -126,46 +131,119 @@ void TWebCodeManager::disconnectNotify(const QMetaMethod &signal)
 // ---- queue helpers (under the queue lock)
 // ---------------------------------------------------------
 
-int TWebCodeManager::IndexOfFile(const QString &fileName) const
+namespace {
+
+// The entry nearest the queue front among those of one key (almost always one).
+template <typename Hash, typename Key> PCodeFileItem firstInQueue(const Hash &hash, const Key &key)
 {
-    for (int i = 0; i < FQueue.size(); ++i) {
-        const PCodeFileItem e = FQueue.at(i);
-        if (e->State != cfsRemoveAfterParse && e->FileName == fileName)
-            return i;
+    PCodeFileItem first = nullptr;
+    for (auto [it, end] = hash.equal_range(key); it != end; ++it) {
+        if (!first || it.value()->Order < first->Order)
+            first = it.value();
     }
-    return -1;
+    return first;
 }
 
-int TWebCodeManager::indexOfEditor(const QObject *editor) const
+// Inserts at the right place, cheaply when that is either end (as it nearly always is).
+void insertInOrder(std::map<qint64, PCodeFileItem> &index, PCodeFileItem entry)
 {
-    if (!editor)
-        return -1;
-    for (int i = 0; i < FQueue.size(); ++i) {
-        if (FQueue.at(i)->Editor == editor)
-            return i;
-    }
-    return -1;
+    if (index.empty() || entry->Order > index.rbegin()->first)
+        index.emplace_hint(index.end(), entry->Order, entry);
+    else if (entry->Order < index.begin()->first)
+        index.emplace_hint(index.begin(), entry->Order, entry);
+    else
+        index.emplace(entry->Order, entry);
+}
+
+} // namespace
+
+PCodeFileItem TWebCodeManager::IndexOfFile(const QString &fileName) const
+{
+    return firstInQueue(FByName, fileName);
+}
+
+PCodeFileItem TWebCodeManager::indexOfEditor(const QObject *editor) const
+{
+    return editor ? firstInQueue(FByEditor, editor) : nullptr;
 }
 
 PCodeFileItem TWebCodeManager::FindFile(const QString &fileName)
 {
     std::lock_guard lock(FQueueLock);
-    const int i = IndexOfFile(fileName);
-    return i < 0 ? nullptr : FQueue.at(i);
+    return IndexOfFile(fileName);
+}
+
+void TWebCodeManager::addEntry(const QString &fileName)
+{
+    auto *entry = new TCodeFileItem;
+    entry->FileName = fileName;
+    entry->Container = new TCodeFileContainer(FThread->ItemManager());
+    entry->Order = --FFrontKey;
+    FQueue.emplace_hint(FQueue.begin(), entry->Order, entry);
+    FEntries.insert(entry);
+    FByName.insert(fileName, entry);
+    indexPending(entry);
+}
+
+void TWebCodeManager::indexPending(PCodeFileItem entry)
+{
+    entry->Retrying = false;
+    insertInOrder(FPending, entry);
+}
+
+void TWebCodeManager::unindexPending(PCodeFileItem entry)
+{
+    (entry->Retrying ? FRetry : FPending).erase(entry->Order);
+    entry->Retrying = false;
+}
+
+void TWebCodeManager::setState(PCodeFileItem entry, quint8 state)
+{
+    if (entry->State == state)
+        return;
+    if (entry->State == cfsPending)
+        unindexPending(entry);
+    entry->State = state;
+    if (state == cfsPending)
+        indexPending(entry);
 }
 
 void TWebCodeManager::moveToFront(PCodeFileItem entry)
 {
-    const int i = FQueue.indexOf(entry);
-    if (i > 0)
-        FQueue.move(i, 0);
+    if (!FQueue.empty() && FQueue.begin()->second == entry)
+        return;
+    const bool pending = entry->State == cfsPending;
+    if (pending)
+        unindexPending(entry);
+    FQueue.erase(entry->Order);
+    entry->Order = --FFrontKey;
+    FQueue.emplace_hint(FQueue.begin(), entry->Order, entry);
+    if (pending)
+        indexPending(entry);
 }
 
-void TWebCodeManager::moveToEnd(PCodeFileItem entry)
+void TWebCodeManager::retryLater(PCodeFileItem entry)
 {
-    const int i = FQueue.indexOf(entry);
-    if (i >= 0 && i < FQueue.size() - 1)
-        FQueue.move(i, FQueue.size() - 1);
+    FQueue.erase(entry->Order);
+    entry->Order = ++FBackKey;
+    FQueue.emplace_hint(FQueue.end(), entry->Order, entry);
+    entry->State = cfsPending;
+    entry->FailedWake = FThread->WakeCount();
+    entry->Retrying = true;
+    insertInOrder(FRetry, entry);
+}
+
+void TWebCodeManager::dropEntry(PCodeFileItem entry)
+{
+    if (entry->State == cfsPending)
+        unindexPending(entry);
+    if (entry->State != cfsRemoveAfterParse)
+        FByName.remove(entry->FileName, entry);
+    if (entry->Editor)
+        FByEditor.remove(entry->Editor, entry);
+    FQueue.erase(entry->Order);
+    FEntries.remove(entry);
+    freeEntry(entry);
 }
 
 void TWebCodeManager::freeEntry(PCodeFileItem entry)
@@ -180,7 +258,8 @@ void TWebCodeManager::unbindEditor(PCodeFileItem entry)
         QObject *editor = entry->Editor;
         entry->Editor = nullptr;
         entry->InEditor = 0;
-        if (indexOfEditor(editor) < 0)
+        FByEditor.remove(editor, entry);
+        if (!FByEditor.contains(editor))
             disconnect(editor, &QObject::destroyed, this, &TWebCodeManager::editorDestroyed);
     }
     entry->InEditor = 0;
@@ -198,31 +277,27 @@ void TWebCodeManager::wakeThread()
 void TWebCodeManager::AddFile(const QString &fileName)
 {
     std::lock_guard lock(FQueueLock);
-    if (IndexOfFile(fileName) >= 0)
+    if (IndexOfFile(fileName))
         return;
-    auto *entry = new TCodeFileItem;
-    entry->FileName = fileName;
-    entry->Container = new TCodeFileContainer(FThread->ItemManager());
-    FQueue.prepend(entry);
+    addEntry(fileName);
     wakeThread();
 }
 
 void TWebCodeManager::RemoveFile(const QString &fileName)
 {
     std::lock_guard lock(FQueueLock);
-    const int i = IndexOfFile(fileName);
-    if (i < 0)
+    PCodeFileItem entry = IndexOfFile(fileName);
+    if (!entry)
         return;
-    PCodeFileItem entry = FQueue.at(i);
     if (entry == FCurrentFile)
         DeactivateCurrentFile();
     entry->TreeState.reset();
     unbindEditor(entry);
     if (entry->State == cfsParsing) {
-        entry->State = cfsRemoveAfterParse;
+        FByName.remove(entry->FileName, entry);
+        setState(entry, cfsRemoveAfterParse);
     } else {
-        FQueue.removeAt(i);
-        freeEntry(entry);
+        dropEntry(entry);
     }
 }
 
@@ -231,15 +306,18 @@ void TWebCodeManager::ClearFiles()
     std::lock_guard lock(FQueueLock);
     FProjectFiles.clear();
     DeactivateCurrentFile();
-    for (int i = FQueue.size() - 1; i >= 0; --i) {
-        PCodeFileItem entry = FQueue.at(i);
+    std::vector<PCodeFileItem> entries;
+    entries.reserve(FQueue.size());
+    for (auto it = FQueue.rbegin(); it != FQueue.rend(); ++it)
+        entries.push_back(it->second);
+    for (PCodeFileItem entry : entries) {
         entry->TreeState.reset();
         unbindEditor(entry);
-        if (entry->State == cfsParsing || entry->State == cfsRemoveAfterParse) {
-            entry->State = cfsRemoveAfterParse;
-        } else {
-            FQueue.removeAt(i);
-            freeEntry(entry);
+        if (entry->State == cfsParsing) {
+            FByName.remove(entry->FileName, entry);
+            setState(entry, cfsRemoveAfterParse);
+        } else if (entry->State != cfsRemoveAfterParse) {
+            dropEntry(entry);
         }
     }
 }
@@ -249,12 +327,12 @@ void TWebCodeManager::OpenEditor(const QString &fileName, QObject *editor)
     FParamHint.Forget();
     {
         std::lock_guard lock(FQueueLock);
-        const int i = IndexOfFile(fileName);
-        if (i >= 0) {
-            PCodeFileItem entry = FQueue.at(i);
+        if (PCodeFileItem entry = IndexOfFile(fileName)) {
             if (entry->Editor && entry->Editor != editor)
                 unbindEditor(entry);
             entry->InEditor = editor ? 1 : 0;
+            if (editor && entry->Editor != editor)
+                FByEditor.insert(editor, entry);
             entry->Editor = editor;
             entry->TreeState = std::make_unique<TCodeTreeState>();
             // Every bound editor is watched, so an editor destroyed without CloseEditor never
@@ -275,12 +353,11 @@ void TWebCodeManager::editorDestroyed(QObject *editor)
 void TWebCodeManager::EditorChanged(QObject *editor)
 {
     std::lock_guard lock(FQueueLock);
-    const int i = indexOfEditor(editor);
-    if (i < 0) {
+    PCodeFileItem entry = indexOfEditor(editor);
+    if (!entry) {
         RestartSyntaxCheck();
         return;
     }
-    PCodeFileItem entry = FQueue.at(i);
     if (entry == FCurrentFile) {
         FCurrentFileChanged = true;
         FReparseTimer->stop();
@@ -289,7 +366,7 @@ void TWebCodeManager::EditorChanged(QObject *editor)
         return;
     }
     if (entry->State == cfsParsed)
-        entry->State = cfsPending;
+        setState(entry, cfsPending);
     else if (entry->State == cfsParsing)
         entry->ChangedWhileParsing = true;
     moveToFront(entry);
@@ -308,14 +385,12 @@ void TWebCodeManager::CloseEditor(QObject *editor)
             closeCompletionList();
     }
     std::lock_guard lock(FQueueLock);
-    const int i = indexOfEditor(editor);
-    if (i >= 0) {
-        PCodeFileItem entry = FQueue.at(i);
+    if (PCodeFileItem entry = indexOfEditor(editor)) {
         if (entry == FCurrentFile)
             DeactivateCurrentFile();
         unbindEditor(entry);
         if (entry->State == cfsParsed)
-            entry->State = cfsPending;
+            setState(entry, cfsPending);
         else if (entry->State == cfsParsing)
             entry->ChangedWhileParsing = true;
         entry->TreeState.reset();
@@ -326,9 +401,11 @@ void TWebCodeManager::CloseEditor(QObject *editor)
 void TWebCodeManager::RenameEditorFile(const QString &fileName, QObject *editor)
 {
     std::lock_guard lock(FQueueLock);
-    const int i = indexOfEditor(editor);
-    if (i >= 0)
-        FQueue.at(i)->FileName = fileName;
+    if (PCodeFileItem entry = indexOfEditor(editor)) {
+        FByName.remove(entry->FileName, entry);
+        entry->FileName = fileName;
+        FByName.insert(fileName, entry);
+    }
     RefreshExplorer();
 }
 
@@ -349,9 +426,8 @@ bool TWebCodeManager::SetActiveEditor(QObject *editor)
     DeactivateCurrentFile();
     if (!editor)
         return true;
-    const int i = indexOfEditor(editor);
-    if (i >= 0) {
-        FCurrentFile = FQueue.at(i);
+    if (PCodeFileItem entry = indexOfEditor(editor)) {
+        FCurrentFile = entry;
         if (FCurrentFile->State == cfsPending)
             moveToFront(FCurrentFile);
     }
@@ -374,7 +450,7 @@ void TWebCodeManager::DeactivateCurrentFile()
     if (FCodeExplorer)
         FCodeExplorer->ClearTree();
     if (FCurrentFile->State == cfsParsed)
-        FCurrentFile->State = cfsPending;
+        setState(FCurrentFile, cfsPending);
     FCurrentFile = nullptr;
     FCurrentFileChanged = false;
     wakeThread();
@@ -416,19 +492,20 @@ void TWebCodeManager::ReparseTimerTick()
     std::lock_guard lock(FQueueLock);
     PCodeFileItem entry = nullptr;
     if (FCurrentFile) {
-        const int i = indexOfEditor(FCurrentFile->Editor);
-        entry = i >= 0 ? FQueue.at(i) : FCurrentFile;
+        entry = indexOfEditor(FCurrentFile->Editor);
+        if (!entry)
+            entry = FCurrentFile;
     }
     if (entry) {
         switch (entry->State) {
         case cfsPending:
         case cfsParsed:
-            entry->State = cfsPending;
+            setState(entry, cfsPending);
             moveToFront(entry);
             break;
         case cfsHeld:
         case cfsReparseWanted:
-            entry->State = IsCompletionVisible() ? cfsReparseWanted : cfsPending;
+            setState(entry, IsCompletionVisible() ? cfsReparseWanted : cfsPending);
             moveToFront(entry);
             break;
         case cfsParsing:
@@ -504,8 +581,7 @@ void TWebCodeManager::SetPhpVersion(TWebPhpVersion version)
 PCodeFileItem TWebCodeManager::FindEditorFile(const QObject *editor)
 {
     std::lock_guard lock(FQueueLock);
-    const int index = indexOfEditor(editor);
-    return index >= 0 ? FQueue.at(index) : nullptr;
+    return indexOfEditor(editor);
 }
 
 namespace {
@@ -540,7 +616,7 @@ bool TWebCodeManager::SearchDeclarations(quint32 kinds, TCodeSearchRecArray &res
     results.clear();
     const QByteArray wanted = name.toUtf8();
     std::lock_guard lock(FQueueLock);
-    for (PCodeFileItem entry : std::as_const(FQueue)) {
+    for (const auto &[order, entry] : FQueue) {
         // Linux file names differ by letter case: the filter compares them exactly.
         if (entry->State != cfsParsed || !entry->Container ||
             (!fileName.isEmpty() && entry->FileName != fileName))
@@ -607,11 +683,11 @@ void TWebCodeManager::ReleaseHeldFiles()
     std::lock_guard lock(FQueueLock);
     FPhpInsight.Clear();
     bool wake = false;
-    for (PCodeFileItem entry : std::as_const(FQueue)) {
+    for (const auto &[order, entry] : FQueue) {
         if (entry->State == cfsHeld) {
-            entry->State = cfsParsed;
+            setState(entry, cfsParsed);
         } else if (entry->State == cfsReparseWanted) {
-            entry->State = cfsPending;
+            setState(entry, cfsPending);
             wake = true;
         }
     }
@@ -622,9 +698,9 @@ void TWebCodeManager::ReleaseHeldFiles()
 void TWebCodeManager::HoldParsedFiles()
 {
     std::lock_guard lock(FQueueLock);
-    for (PCodeFileItem entry : std::as_const(FQueue)) {
+    for (const auto &[order, entry] : FQueue) {
         if (entry->State == cfsParsed)
-            entry->State = cfsHeld;
+            setState(entry, cfsHeld);
     }
 }
 
@@ -632,14 +708,14 @@ bool TWebCodeManager::WaitForParsedFile(PCodeFileItem entry, int budgetMs)
 {
     for (;;) {
         FQueueLock.lock();
-        if (!FQueue.contains(entry)) {
+        if (!FEntries.contains(entry)) {
             FQueueLock.unlock();
             return false;
         }
         if (entry->State == cfsParsed) {
             if (entry != FCurrentFile || !FCurrentFileChanged)
                 return true; // the caller unlocks
-            entry->State = cfsPending;
+            setState(entry, cfsPending);
             moveToFront(entry);
             FCurrentFileChanged = false;
             wakeThread();
@@ -664,15 +740,17 @@ bool TWebCodeManager::PickNextFile(PCodeFileItem &entry, QString &fileName, bool
     std::lock_guard lock(FQueueLock);
     entry = nullptr;
     const quint64 wake = FThread->WakeCount();
-    for (PCodeFileItem e : std::as_const(FQueue)) {
-        // A file whose text could not be read waits for the next wake-up before it is tried again.
-        if (e->State == cfsPending && e->FailedWake != wake) {
-            entry = e;
-            break;
-        }
+    // A file whose text could not be read waits for the next wake-up before it is tried again;
+    // the retry list is in the order of the failures, so those of earlier wake-ups come first.
+    while (!FRetry.empty() && FRetry.begin()->second->FailedWake != wake) {
+        PCodeFileItem e = FRetry.begin()->second;
+        FRetry.erase(FRetry.begin());
+        indexPending(e);
     }
-    if (!entry)
+    if (FPending.empty())
         return false;
+    entry = FPending.begin()->second;
+    FPending.erase(FPending.begin());
     entry->State = cfsParsing;
     entry->ChangedWhileParsing = false;
     fileName = entry->FileName;
@@ -689,17 +767,13 @@ bool TWebCodeManager::finishParse(PCodeFileItem entry, bool read)
 {
     std::lock_guard lock(FQueueLock);
     if (entry->State == cfsRemoveAfterParse) {
-        FQueue.removeOne(entry);
-        freeEntry(entry);
+        dropEntry(entry);
         return false;
     }
-    if (read) {
-        entry->State = cfsParsing;
-    } else {
-        entry->State = cfsPending;
-        entry->FailedWake = FThread->WakeCount();
-        moveToEnd(entry);
-    }
+    if (read)
+        setState(entry, cfsParsing);
+    else
+        retryLater(entry);
     return true;
 }
 
@@ -731,14 +805,13 @@ void TWebCodeManager::PublishResult(PCodeFileItem entry, TCodeFileContainer *&sp
         std::lock_guard lock(FQueueLock);
         if (entry->State == cfsRemoveAfterParse) {
             // Removed between the end of the parse and now: nobody else frees it.
-            FQueue.removeOne(entry);
-            freeEntry(entry);
+            dropEntry(entry);
             return;
         }
         if (entry->State != cfsParsing)
             return;
         std::swap(spare, entry->Container);
-        entry->State = cfsParsed;
+        setState(entry, cfsParsed);
         // The hint's candidates may point into the model just replaced.
         FParamHint.Forget();
         if (entry == FCurrentFile) {
@@ -752,7 +825,7 @@ void TWebCodeManager::PublishResult(PCodeFileItem entry, TCodeFileContainer *&sp
         if (entry->ChangedWhileParsing) {
             // The text changed while it was parsed: this result is already old.
             entry->ChangedWhileParsing = false;
-            entry->State = cfsPending;
+            setState(entry, cfsPending);
             moveToFront(entry);
             wakeThread();
         }
@@ -782,7 +855,8 @@ QStringList TWebCodeManager::QueuedFiles() const
 {
     std::lock_guard lock(FQueueLock);
     QStringList files;
-    for (const PCodeFileItem entry : FQueue) {
+    files.reserve(qsizetype(FQueue.size()));
+    for (const auto &[order, entry] : FQueue) {
         if (entry->State != cfsRemoveAfterParse)
             files.append(entry->FileName);
     }
@@ -792,14 +866,14 @@ QStringList TWebCodeManager::QueuedFiles() const
 bool TWebCodeManager::IsQueued(const QString &fileName) const
 {
     std::lock_guard lock(FQueueLock);
-    return IndexOfFile(fileName) >= 0;
+    return IndexOfFile(fileName) != nullptr;
 }
 
 QObject *TWebCodeManager::EditorOf(const QString &fileName) const
 {
     std::lock_guard lock(FQueueLock);
-    const int i = IndexOfFile(fileName);
-    return i < 0 ? nullptr : FQueue.at(i)->Editor;
+    const PCodeFileItem entry = IndexOfFile(fileName);
+    return entry ? entry->Editor : nullptr;
 }
 
 QString TWebCodeManager::CurrentFile() const
@@ -811,15 +885,15 @@ QString TWebCodeManager::CurrentFile() const
 int TWebCodeManager::FileState(const QString &fileName) const
 {
     std::lock_guard lock(FQueueLock);
-    const int i = IndexOfFile(fileName);
-    return i < 0 ? -1 : FQueue.at(i)->State;
+    const PCodeFileItem entry = IndexOfFile(fileName);
+    return entry ? entry->State : -1;
 }
 
 TCodeFileContainer *TWebCodeManager::FileContainer(const QString &fileName) const
 {
     std::lock_guard lock(FQueueLock);
-    const int i = IndexOfFile(fileName);
-    return i < 0 ? nullptr : FQueue.at(i)->Container;
+    const PCodeFileItem entry = IndexOfFile(fileName);
+    return entry ? entry->Container : nullptr;
 }
 
 TCodeItemManager *TWebCodeManager::ItemManager() const
@@ -892,10 +966,7 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
         if (forParser && walk.Filter.AcceptFile(name, pftCodeParser) &&
             !walk.Queued.contains(path)) {
             walk.Queued.insert(path);
-            auto *item = new TCodeFileItem;
-            item->FileName = path;
-            item->Container = new TCodeFileContainer(FThread->ItemManager());
-            FQueue.prepend(item);
+            addEntry(path);
         }
         if (walk.Filter.AcceptFile(name, pftProjectList))
             FProjectFiles.append(path);
@@ -1068,9 +1139,9 @@ void TWebCodeManager::ShowPhpCompletion()
     int total = 0;
     {
         std::lock_guard lock(FQueueLock);
-        for (PCodeFileItem entry : std::as_const(FQueue)) {
+        for (const auto &[order, entry] : FQueue) {
             if (entry->State == cfsParsed)
-                entry->State = cfsHeld;
+                setState(entry, cfsHeld);
             if (entry->State == cfsHeld && entry->Container) {
                 held.push_back(entry->Container);
                 total += entry->Container->Count;
@@ -1117,7 +1188,7 @@ void TWebCodeManager::BuildParamHint(ICodeInsightEditor &editor, TCodeParamHintR
     std::vector<const TCodeContainer *> containers;
     if (FBuiltIn)
         containers.push_back(FBuiltIn.get());
-    for (PCodeFileItem entry : std::as_const(FQueue)) {
+    for (const auto &[order, entry] : FQueue) {
         if ((entry->State == cfsParsed || entry->State == cfsHeld) && entry->Container)
             containers.push_back(entry->Container);
     }

@@ -24,14 +24,17 @@
 #include "codeintel/uWebSyntaxCheckSettings.h"
 #include "syntax/WebTypes.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -67,6 +70,10 @@ struct TCodeFileItem
     bool ChangedWhileParsing = false;
     // The wake-up in which reading the text last failed (0: none); it is retried after a later one.
     quint64 FailedWake = 0;
+    // The entry's place in the queue: a smaller key stands nearer the front.
+    qint64 Order = 0;
+    // Pending, but its text could not be read in the wake-up FailedWake: it waits for a later one.
+    bool Retrying = false;
 };
 using PCodeFileItem = TCodeFileItem *;
 
@@ -321,12 +328,23 @@ private:
     TCodeSyntaxErrorItems FPhpErrors;
     friend class TCodeManagerThread;
 
-    int IndexOfFile(const QString &fileName) const;
-    int indexOfEditor(const QObject *editor) const;
+    // The first entry of the file in queue order, skipping those marked remove after parse.
+    PCodeFileItem IndexOfFile(const QString &fileName) const;
+    // The first entry bound to the editor in queue order.
+    PCodeFileItem indexOfEditor(const QObject *editor) const;
     void DeactivateCurrentFile();
     void RefreshExplorer();
+    // A new pending entry of the file at the queue front.
+    void addEntry(const QString &fileName);
     void moveToFront(PCodeFileItem entry);
-    void moveToEnd(PCodeFileItem entry);
+    // The entry's text could not be read: it goes pending to the queue end until a later wake-up.
+    void retryLater(PCodeFileItem entry);
+    // Every state change goes through here, so the index of pending entries follows it.
+    void setState(PCodeFileItem entry, quint8 state);
+    void indexPending(PCodeFileItem entry);
+    void unindexPending(PCodeFileItem entry);
+    // The entry leaves the queue and every index, and is freed.
+    void dropEntry(PCodeFileItem entry);
     void freeEntry(PCodeFileItem entry);
     void unbindEditor(PCodeFileItem entry);
     void editorDestroyed(QObject *editor);
@@ -363,7 +381,18 @@ private:
     int FCaretX = 0;
     int FCaretY = 0;
     bool FCurrentFileChanged = false;
-    QList<PCodeFileItem> FQueue;
+    // The queue in its order (keyed by each entry's Order) and, in the same order, the pending
+    // entries the thread may take now and those waiting for a later wake-up; the thread takes
+    // the first of FPending, so picking a file costs the same however many are parsed.
+    std::map<qint64, PCodeFileItem> FQueue;
+    std::map<qint64, PCodeFileItem> FPending;
+    std::map<qint64, PCodeFileItem> FRetry;
+    qint64 FFrontKey = 0;
+    qint64 FBackKey = 0;
+    // Look-ups by file name (entries marked remove after parse left out) and by editor.
+    QMultiHash<QString, PCodeFileItem> FByName;
+    QMultiHash<const QObject *, PCodeFileItem> FByEditor;
+    QSet<PCodeFileItem> FEntries;
     QTimer *FReparseTimer = nullptr;
     int FWaitAfterFileChange = 1500;
     QThread::Priority FThreadPriority = QThread::NormalPriority;

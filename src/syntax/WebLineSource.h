@@ -17,6 +17,9 @@ public:
     virtual int LineCount() const = 0;
     // The text of a line (0-based index, without its line break).
     virtual QString Line(int index) const = 0;
+    // The length of a line (without its line break); a source may count bytes instead of UTF-16
+    // units, which is never less.
+    virtual qsizetype LineLength(int index) const { return Line(index).size(); }
     // The range word stored at the end of a line: the state the next line starts in.
     virtual quint32 LineRange(int index) const = 0;
 };
@@ -59,6 +62,7 @@ public:
 
     int LineCount() const override { return int(FLines.size()); }
     QString Line(int index) const override { return FLines.at(index); }
+    qsizetype LineLength(int index) const override { return FLines.at(index).size(); }
     quint32 LineRange(int index) const override { return FRanges.at(index); }
     // The range the line starts in: the previous line's end word, or the reset range.
     quint32 StartRange(TWebBase &h, int index) const;

@@ -36,6 +36,7 @@ bool readFakeEditor(QObject *editor, QByteArray &text)
 struct TRecorder
 {
     QHash<QString, int> Begins;
+    QStringList BeginOrder;
     QHash<QString, int> Failures;
     QStringList Ends;
     bool OffMainThread = false;
@@ -46,9 +47,10 @@ struct TRecorder
                          [this](const QString &file, TCodeProcessState state) {
                              if (QThread::currentThread() != qApp->thread())
                                  OffMainThread = true;
-                             if (state == cpsBegin)
+                             if (state == cpsBegin) {
                                  ++Begins[file];
-                             else if (state == cpsFailed)
+                                 BeginOrder << file;
+                             } else if (state == cpsFailed)
                                  ++Failures[file];
                              else if (state == cpsEnd)
                                  Ends << file;
@@ -85,6 +87,7 @@ class TestCodeManager : public QObject
 private slots:
     void init();
     void filesAreParsedOnceInTheBackground();
+    void manyFilesAreTakenInQueueOrder();
     void editorLifecycle();
     void backgroundEditGoesFirstAtOnce();
     void editDuringParseIsNotLost();
@@ -144,6 +147,45 @@ void TestCodeManager::filesAreParsedOnceInTheBackground()
     m.ClearFiles();
     QVERIFY(m.QueuedFiles().isEmpty());
     QCOMPARE(m.ItemManager()->ItemCount(), 0);
+}
+
+void TestCodeManager::manyFilesAreTakenInQueueOrder()
+{
+    TWebCodeManager m;
+    m.SetEditorTextReader(readFakeEditor);
+    TRecorder r;
+    r.attach(m);
+    QStringList files;
+    for (int i = 0; i < 240; ++i)
+        files << write(QString("f%1.php").arg(i), "<?php $v = 1;\n");
+    m.LockQueue();
+    for (const QString &f : std::as_const(files))
+        m.AddFile(f);
+    m.UnlockQueue();
+    // Each report waits for the main thread, which the wait below serves every few ms.
+    QTRY_VERIFY_WITH_TIMEOUT(!m.IsThreadWorking() && r.Ends.size() == files.size(), 120000);
+    QStringList newestFirst(files.crbegin(), files.crend());
+    QCOMPARE(r.BeginOrder, newestFirst);
+
+    // Files that go back to pending where they stand are taken in queue order, not in the
+    // order they went back.
+    TFakeEditor e10, e100, e200;
+    const std::pair<TFakeEditor *, int> bound[] = {{&e10, 10}, {&e100, 100}, {&e200, 200}};
+    for (auto [editor, i] : bound) {
+        editor->Text = "<?php $e = 1;\n";
+        m.OpenEditor(files[i], editor);
+    }
+    r.BeginOrder.clear();
+    m.LockQueue();
+    for (TFakeEditor *editor : {&e200, &e10, &e100})
+        m.CloseEditor(editor);
+    m.UnlockQueue();
+    QTRY_VERIFY(!m.IsThreadWorking() && r.BeginOrder.size() == 3);
+    QTest::qWait(100);
+    QCOMPARE(r.BeginOrder, (QStringList{files[200], files[100], files[10]}));
+    for (const QString &f : std::as_const(files))
+        QCOMPARE(m.FileState(f), int(cfsParsed));
+    QCOMPARE(m.QueuedFiles(), newestFirst);
 }
 
 void TestCodeManager::editorLifecycle()

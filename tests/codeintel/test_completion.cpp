@@ -336,6 +336,13 @@ private slots:
         QTest::newRow("method") << "<?php class K { function run($a) {} }\n$k->run(|" << true << 1
                                 << "\"\\color{clNavy}K\\color{clBlack}::\\color{clGreen}run"
                                    "\\color{clBlack}(\", \"$a;\", \")\"";
+        // The look-back stops short of a long line: the call below it is found, one opened
+        // on it is not looked for.
+        const QString longLine = "$s = '" + QString(200000, QLatin1Char('a')) + "';";
+        QTest::newRow("below a long line")
+            << "<?php " + longLine + "\nstr_replace($a,\n $b, |" << true << 3 << "";
+        QTest::newRow("opened on a long line")
+            << "<?php str_replace(" + longLine + "\n $b, |" << false << 0 << "";
         QTest::newRow("1000 calls deep")
             << "<?php " + QString("f(").repeated(1000) + "|" << false << 0 << "";
     }

@@ -35,6 +35,13 @@ QString TEditorLineSource::Line(int index) const
     return WithoutLineBreak(text).toString();
 }
 
+qsizetype TEditorLineSource::LineLength(int index) const
+{
+    const qsizetype start = FEditor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, index);
+    const qsizetype end = FEditor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, index);
+    return start < 0 || end < start ? 0 : end - start;
+}
+
 quint32 TEditorLineSource::LineRange(int index) const
 {
     if (!FHighlighter || index < 0)

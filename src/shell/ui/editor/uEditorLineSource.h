@@ -24,6 +24,8 @@ public:
 
     int LineCount() const override;
     QString Line(int index) const override;
+    // In bytes, read without copying the line.
+    qsizetype LineLength(int index) const override;
     quint32 LineRange(int index) const override;
     // The range the line starts in: the word of the line above, or the reset range on line 0.
     quint32 StartRange(int index) const;
