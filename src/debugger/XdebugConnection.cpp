@@ -39,7 +39,7 @@ void XdebugConnection::readAvailable()
     if (m_ended)
         return;
     m_reader.Append(m_socket->readAll());
-    drain();
+    scheduleDrain();
 }
 
 void XdebugConnection::peerClosed()
@@ -48,11 +48,25 @@ void XdebugConnection::peerClosed()
         return;
     m_reader.Append(m_socket->readAll());
     m_reader.CloseInput();
-    drain();
+    scheduleDrain();
+}
+
+void XdebugConnection::scheduleDrain()
+{
+    if (m_drainScheduled)
+        return;
+    m_drainScheduled = true;
+    QMetaObject::invokeMethod(this, &XdebugConnection::drain, Qt::QueuedConnection);
 }
 
 void XdebugConnection::drain()
 {
+    m_drainScheduled = false;
+    // Called again from a receiver's nested event loop: the running drain reads on once that
+    // receiver has returned, so the packets keep their order.
+    if (m_draining)
+        return;
+    m_draining = true;
     QPointer<XdebugConnection> alive(this);
     while (!m_ended) {
         XdebugPacketReader::Result result = m_reader.Read();
@@ -63,6 +77,7 @@ void XdebugConnection::drain()
                 m_stepTimer.stop();
             else
                 m_stepTimer.start(int(std::min<qint64>(wait, 1 << 30)));
+            m_draining = false;
             return;
         }
         case XdebugPacketReader::Result::Packet:
@@ -82,4 +97,5 @@ void XdebugConnection::drain()
         if (!alive)
             return;
     }
+    m_draining = false;
 }

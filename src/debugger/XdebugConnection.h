@@ -12,6 +12,12 @@ class TXdebugRequest;
 // socket's data goes through a packet reader, each packet comes out as packetReceived, a
 // broken or stalled stream as failed (once, after which nothing more is read), a connection
 // the engine closed between packets as closed.
+//
+// The socket's handlers only take the bytes in and schedule a drain from the event loop, so
+// whatever a receiver of a packet does (a dialog, a nested event loop, slow work) the socket
+// keeps being read. The drain hands the packets out one after the other, in stream order: a
+// packet that arrives while a receiver is still busy comes out as soon as that receiver has
+// returned, without waiting for more data.
 class XdebugConnection : public QObject
 {
     Q_OBJECT
@@ -34,10 +40,14 @@ signals:
 private:
     void readAvailable();
     void peerClosed();
+    void scheduleDrain();
     void drain();
 
     QTcpSocket *m_socket;
     XdebugPacketReader m_reader;
     QTimer m_stepTimer;
     bool m_ended = false;
+    bool m_drainScheduled = false;
+    // A drain is handing out packets (its receiver may be running a nested event loop).
+    bool m_draining = false;
 };

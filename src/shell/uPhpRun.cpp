@@ -203,7 +203,7 @@ void TPhpRun::fail(TPhpRunResult::TStatus status, const QString &text, const QSt
 // Ends the interpreter for a reason of our own; the report follows when the process is gone.
 void TPhpRun::end(TPhpRunResult::TStatus status, const QString &errorText, const QString &why)
 {
-    if (!FRunning)
+    if (!FRunning || FReporting)
         return;
     if (FEnding == TPhpRunResult::Finished) {
         FEnding = status;
@@ -220,14 +220,13 @@ void TPhpRun::end(TPhpRunResult::TStatus status, const QString &errorText, const
 
 void TPhpRun::processFinished(int exitCode)
 {
-    if (!FRunning)
+    if (!FRunning || FReporting)
         return;
     if (FProcess && FEnding == TPhpRunResult::Finished) {
         readOutput();
         readErrors();
     }
     FTimeout.stop();
-    FRunning = false;
     FOutput.close();
     if (FProcess) {
         FProcess->disconnect(this);
@@ -244,5 +243,16 @@ void TPhpRun::processFinished(int exitCode)
         if (!trimmed.isEmpty())
             FResult.Messages << trimmed;
     }
-    emit finished(FResult);
+    // Reported from the event loop, never from inside the process's own handler: a receiver may
+    // open a dialog. Until then the run still counts as running, so that no new start takes
+    // this report for its own.
+    FReporting = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, result = FResult] {
+            FReporting = false;
+            FRunning = false;
+            emit finished(result);
+        },
+        Qt::QueuedConnection);
 }

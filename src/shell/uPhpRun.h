@@ -11,7 +11,8 @@
 // page, its standard error the message lines (or, merged, part of the page in the order
 // written). The run never blocks the caller: it reports through finished(). It ends the
 // interpreter when it runs too long, when its output grows too large, or when asked to stop; the
-// interpreter never outlives the run object.
+// interpreter never outlives the run object. finished() comes from the event loop, after the
+// process's own handlers have returned.
 struct TPhpRunResult
 {
     enum TStatus
@@ -114,6 +115,8 @@ private:
     QFile FOutput;
     QByteArray FErrors;
     bool FRunning = false;
+    // The run has ended and its report is on its way.
+    bool FReporting = false;
     TPhpRunResult FResult;
     TPhpRunResult::TStatus FEnding = TPhpRunResult::Finished;
     QString FEndingText;

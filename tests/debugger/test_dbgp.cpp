@@ -13,12 +13,15 @@
 #include "debugger/xmlXdebug_stack.h"
 #include "debugger/xmlXdebug_stream.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <thread>
 
@@ -547,6 +550,81 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(engine.bytesAvailable(), qint64(10), 10000);
             QCOMPARE(engine.readAll(), QByteArray("run -i 77\0", 10));
         }
+    }
+
+    void receiverHoldingTheEventLoop_data()
+    {
+        QTest::addColumn<int>("packets");
+        QTest::addColumn<bool>("byteWise");
+        QTest::addColumn<bool>("closeDuringHold");
+        QTest::newRow("second packet while the first's receiver waits") << 2 << false << false;
+        QTest::newRow("a thousand packets in one write") << 1000 << false << false;
+        QTest::newRow("split at every byte") << 3 << true << false;
+        QTest::newRow("peer closes while the receiver waits") << 2 << false << true;
+    }
+    void receiverHoldingTheEventLoop()
+    {
+        // The receiver of the first packet runs a nested event loop (as a dialog does); the rest
+        // of the stream arrives meanwhile. Every packet comes out once that receiver has
+        // returned, in order, without the peer sending anything more.
+        QFETCH(int, packets);
+        QFETCH(bool, byteWise);
+        QFETCH(bool, closeDuringHold);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QTcpSocket engine;
+        engine.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        QVERIFY(server.waitForNewConnection(10000));
+        QVERIFY(engine.waitForConnected(10000));
+        auto *connection = new XdebugConnection(server.nextPendingConnection(), nullptr);
+        const auto cleanup = qScopeGuard([&] { delete connection; });
+
+        QByteArray rest;
+        for (int i = 1; i < packets; ++i)
+            rest += frame(QStringLiteral("<p%1/>").arg(i).toUtf8());
+        auto sendRest = [&] {
+            if (!byteWise) {
+                engine.write(rest);
+            } else {
+                for (char c : std::as_const(rest)) {
+                    engine.write(&c, 1);
+                    engine.waitForBytesWritten(1000);
+                    QCoreApplication::processEvents();
+                }
+            }
+            engine.flush();
+            if (closeDuringHold)
+                engine.disconnectFromHost();
+        };
+        QStringList got;
+        bool holding = false;
+        connect(connection, &XdebugConnection::packetReceived, [&](const TXdebugDocument &doc) {
+            const QString name = doc->documentElement().localName();
+            QVERIFY2(!holding, qPrintable(name + " came while the first receiver waited"));
+            if (name != "p0") {
+                got << name;
+                return;
+            }
+            holding = true;
+            QEventLoop hold;
+            QTimer::singleShot(0, &hold, sendRest);
+            // Until the rest has surely reached this end.
+            QTimer::singleShot(byteWise ? 1500 : 500, &hold, &QEventLoop::quit);
+            hold.exec();
+            holding = false;
+            got << name;
+        });
+        connect(connection, &XdebugConnection::failed, [&](const QString &m) { got << m; });
+        connect(connection, &XdebugConnection::closed, [&] { got << "closed"; });
+        engine.write(frame("<p0/>"));
+        engine.flush();
+
+        QStringList expected;
+        for (int i = 0; i < packets; ++i)
+            expected << QStringLiteral("p%1").arg(i);
+        if (closeDuringHold)
+            expected << "closed";
+        QTRY_COMPARE_WITH_TIMEOUT(got, expected, 10000);
     }
 
     void hugeValue()

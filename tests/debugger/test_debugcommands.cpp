@@ -7,6 +7,7 @@
 #include "debugger/uXdebugProfileFiles.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmSelectProfileSession.h"
+#include "debugger/ui/frmXdebugCallStack.h"
 #include "debugger/ui/frmXdebugEvaluate.h"
 #include "debugger/ui/frmXdebugEvaluateTip.h"
 #include "debugger/ui/frmXdebugEventLog.h"
@@ -33,6 +34,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -296,6 +298,84 @@ private slots:
         server->Stop();
     }
 
+    void warningBreak_data()
+    {
+        QTest::addColumn<bool>("engineCloses");
+        QTest::newRow("replies while the dialog is open") << false;
+        QTest::newRow("engine closes while the dialog is open") << true;
+    }
+    // A break on a warning: its dialog waits for the user while the engine's replies keep coming.
+    // They fill the windows, and after OK and Run the next break shows its line, with nothing
+    // more from the engine. An engine that goes away meanwhile ends the session.
+    void warningBreak()
+    {
+        QFETCH(bool, engineCloses);
+        QTemporaryDir dir;
+        const QString script = dir.filePath("w.php");
+        writeFile(script, "<?php\nfunction pick() {\n    return $c;\n}\n$a = pick();\n");
+        Window w;
+        w.Listen();
+        QVERIFY(w.form.OpenDocument(script));
+        FakeEngine engine(quint16(w.debug->WebXdebugServer()->ListenPort()));
+        engine.Held = {"run", "stack_get"};
+        engine.AnswerAll();
+        engine.SendInit();
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().contains("run"), WaitMs);
+        const QByteArray uri = PathToFileUri(script).toUtf8();
+        auto breakAt = [&](int line, const QByteArray &message) {
+            engine.Send("<response xmlns=\"urn:debugger_protocol_v1\" "
+                        "xmlns:xdebug=\"https://xdebug.org/dbgp/xdebug\" command=\"run\" "
+                        "transaction_id=\"" +
+                        QByteArray::number(engine.LastId("run")) +
+                        "\" status=\"break\" reason=\"ok\"><xdebug:message filename=\"" + uri +
+                        "\" lineno=\"" + QByteArray::number(line) + "\"" + message +
+                        "</xdebug:message></response>");
+        };
+        auto stackAt = [&](int line) {
+            engine.Send("<response xmlns=\"urn:debugger_protocol_v1\" command=\"stack_get\" "
+                        "transaction_id=\"" +
+                        QByteArray::number(engine.LastId("stack_get")) +
+                        "\"><stack where=\"pick\" level=\"0\" type=\"file\" filename=\"" + uri +
+                        "\" lineno=\"" + QByteArray::number(line) + "\"/></response>");
+        };
+        QTreeView *stack = w.form.frmXdebugCallStack->CallStackTree;
+        const QString top = QStringLiteral("pick|%1|") + script;
+
+        int lineShown = 0;
+        TModalReply reply([&](QWidget *modal) {
+            lineShown = w.debug->SynEditManager()->RunMark().Line;
+            // The engine answers the stack request the break sent while the user reads the
+            // warning; the user answers later.
+            QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().contains("stack_get"), WaitMs);
+            stackAt(3);
+            if (engineCloses)
+                engine.m_socket.disconnectFromHost();
+            QTimer::singleShot(300, modal, [modal] { press(QMessageBox::Ok)(modal); });
+        });
+        breakAt(3, " exception=\"Warning\"><![CDATA[Undefined variable $c]]>");
+        QTRY_COMPARE_WITH_TIMEOUT(reply.Seen, 1, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), WaitMs);
+        QCOMPARE(reply.Texts, QStringList{"Warning\n\nUndefined variable $c"});
+        QCOMPARE(lineShown, 3);
+        if (engineCloses) {
+            QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+            QVERIFY(!w.debug->SynEditManager()->RunMark().Editor);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(rows(stack->model()).value(0), top.arg(3), WaitMs);
+        QCOMPARE(w.debug->ExecutionPointLine, 3);
+
+        w.Trigger(cmd::acDebugRun);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Commands().count("run"), 2, WaitMs);
+        breakAt(5, ">");
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SynEditManager()->RunMark().Line, 5, WaitMs);
+        QCOMPARE(w.debug->ExecutionPointLine, 5);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Commands().count("stack_get"), 2, WaitMs);
+        stackAt(5);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(stack->model()).value(0), top.arg(5), WaitMs);
+        QCOMPARE(reply.Seen, 1);
+    }
+
     // Resting on "$a->b" asks for the property, then evaluates it when that fails; a reply for an
     // expression the mouse has left is dropped.
     void hoverEvaluation()
@@ -394,7 +474,8 @@ private slots:
                 press(QMessageBox::Ok)(modal);
             });
             handlers->WebXdebugServerSessionsBreak(script, 3, "Notice", "Undefined variable $c");
-            QCOMPARE(reply.Texts, QStringList{"Notice\n\nUndefined variable $c"});
+            QTRY_COMPARE_WITH_TIMEOUT(reply.Texts, QStringList{"Notice\n\nUndefined variable $c"},
+                                      WaitMs);
         }
         QCOMPARE(lineAtWarning, 3);
         QCOMPARE(w.debug->SynEditManager()->RunMark().Line, 3);

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWebEnginePage>
@@ -211,6 +212,66 @@ private slots:
         QVERIFY(logged("\" started: "));
         QVERIFY(logged("\" finished"));
         QVERIFY(logged("Xdebug server started"));
+    }
+
+    // With the default break on warnings: a warning in the included file stops the script and
+    // its dialog opens; the engine's replies fill the windows meanwhile, and after OK and F9 the
+    // next break shows where the engine stopped. The included file's window still showed an
+    // earlier run's page: the break shows its editor.
+    void warningBreak()
+    {
+        QTemporaryDir dir;
+        copyFixture("warning_main.php", dir.path());
+        copyFixture("warning_helper.php", dir.path());
+        const QString main = dir.filePath("warning_main.php");
+        const QString helper = dir.filePath("warning_helper.php");
+        const int warningLine = markedLine(helper, "// WARNING");
+        const int nextLine = markedLine(main, "// NEXT");
+
+        Window w;
+        QVERIFY(w.Listening());
+        w.debug->Sessions()->Breakpoints()->ToggleBreakpoint(main, nextLine);
+        QVERIFY(w.form.OpenDocument(helper));
+        TMainChildForm *helperWindow = w.form.ActiveDocument();
+        helperWindow->Preview()->ShowDebugOutput("<p>an earlier run</p>");
+        QVERIFY(helperWindow->Preview()->PreviewShown());
+        QVERIFY(w.form.OpenDocument(main));
+
+        TModalReply reply([](QWidget *modal) {
+            QTimer::singleShot(300, modal, [modal] { press(QMessageBox::Ok)(modal); });
+        });
+        QTest::keyClick(&w.form, Qt::Key_F9);
+        QTRY_COMPARE_WITH_TIMEOUT(reply.Seen, 1, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), WaitMs);
+        QCOMPARE(reply.Texts, QStringList{"Warning\n\nUndefined array key 7"});
+        QCOMPARE(w.debug->ExecutionPointFile, helper);
+        QCOMPARE(w.debug->ExecutionPointLine, warningLine);
+        QCOMPARE(w.form.ActiveDocument(), helperWindow);
+        QVERIFY(!helperWindow->Preview()->PreviewShown());
+        QVERIFY(helperWindow->EditMemo->isVisible());
+        QCOMPARE(w.debug->SynEditManager()->RunMark().Editor, helperWindow->EditMemo);
+        QCOMPARE(w.debug->SynEditManager()->RunMark().Line, warningLine);
+        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugCallStack->CallStackTree, "pick|"), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            anyRow(w.form.frmXdebugContextVariables->VariablesTree, "$first|int|1"), WaitMs);
+
+        // Back in the main window once the dialog has gone, as the user is.
+        w.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        QTest::keyClick(&w.form, Qt::Key_F9);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, nextLine, WaitMs);
+        QCOMPARE(w.debug->ExecutionPointFile, main);
+        QCOMPARE(w.debug->SynEditManager()->RunMark().Line, nextLine);
+        QCOMPARE(w.form.ActiveDocument()->FFileName, main);
+        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugCallStack->CallStackTree, "{main}|"),
+                                 WaitMs);
+        QVERIFY(!anyRow(w.form.frmXdebugCallStack->CallStackTree, "pick|"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            anyRow(w.form.frmXdebugContextVariables->VariablesTree, "$value|int|1"), WaitMs);
+        QCOMPARE(reply.Seen, 1);
+
+        w.Trigger(cmd::acDebugStop);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
     }
 
     // A page larger than the browser takes directly goes through a temporary file of the window.

@@ -291,8 +291,27 @@ private slots:
             QTRY_VERIFY(answer.Seen > 0);
             QVERIFY2(answer.Text.startsWith("The PHP interpreter could not be started"),
                      qPrintable(answer.Text));
+            QTRY_VERIFY(!QApplication::activeModalWidget());
         }
         QVERIFY(!p->PreviewShown());
+
+        // The window is closed while that box is open: nothing of it is touched afterwards.
+        {
+            TMainChildForm *doomed = open("bad/doomed.php", "<?php\n");
+            QPointer<TMainChildForm> gone(doomed);
+            TModalReply answer([&](QWidget *modal) {
+                QPointer<QWidget> box(modal);
+                doomed->EditMemo->SetModified(false);
+                doomed->close();
+                QTRY_VERIFY(!gone);
+                if (box)
+                    closeModal(box);
+            });
+            preview(doomed)->btn_preview->click();
+            QTRY_VERIFY(answer.Seen > 0);
+            QTRY_VERIFY(!gone);
+        }
+        QTRY_VERIFY(!QApplication::activeModalWidget());
 
         set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
         // Stopped by the user: the program keeps answering while the script runs.

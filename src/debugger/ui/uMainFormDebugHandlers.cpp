@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <utility>
 
@@ -187,14 +188,39 @@ void TMainFormDebugHandlers::WebXdebugServerSessionsBreak(const QString &AFilena
     FMainForm->raise();
     FMainForm->activateWindow();
     // A file that cannot be opened leaves the editor as it is; the point is kept all the same.
-    FMainForm->GotoFilePosition(AFilename, ALineno, true);
+    if (FMainForm->GotoFilePosition(AFilename, ALineno, true)) {
+        // A window still showing its page (an earlier run's output) shows the line instead.
+        TMainChildForm *window = FMainForm->ActiveDocument();
+        if (window && window->Preview()->PreviewShown())
+            window->Preview()->btn_editClick();
+    }
     FDebug->ExecutionPointFile = AFilename;
     FDebug->ExecutionPointLine = ALineno;
     FDebug->Action(cmd::acDebugShowExecutionPoint)->setEnabled(true);
     if (!AExceptionType.isEmpty()) {
         log(QStringLiteral("%1: %2").arg(AExceptionType, AExceptionMessage));
-        QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(),
-                             AExceptionType + QStringLiteral("\n\n") + AExceptionMessage);
+        queueWarning(AExceptionType + QStringLiteral("\n\n") + AExceptionMessage);
+    }
+}
+
+// The break arrives while a packet is handed out: its warning waits for the event loop, so the
+// packets after it are still read and shown while the user reads it. Warnings of later breaks
+// follow one after the other.
+void TMainFormDebugHandlers::queueWarning(const QString &text)
+{
+    FWarnings.append(text);
+    if (FWarnings.size() == 1)
+        QMetaObject::invokeMethod(this, &TMainFormDebugHandlers::showWarnings,
+                                  Qt::QueuedConnection);
+}
+
+void TMainFormDebugHandlers::showWarnings()
+{
+    QPointer<TMainFormDebugHandlers> alive(this);
+    while (alive && !FWarnings.isEmpty()) {
+        QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(), FWarnings.first());
+        if (alive)
+            FWarnings.removeFirst();
     }
 }
 

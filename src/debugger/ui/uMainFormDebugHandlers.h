@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class TMainForm;
 class TMainFormDebugCommands;
@@ -46,7 +47,11 @@ public:
 private:
     void log(const QString &text);
     void setRunCaption(const QString &caption);
+    void queueWarning(const QString &text);
+    void showWarnings();
 
     TMainForm *FMainForm;
     TMainFormDebugCommands *FDebug;
+    // Warnings of breaks not yet answered, the one shown first.
+    QStringList FWarnings;
 };

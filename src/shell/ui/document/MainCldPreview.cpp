@@ -609,7 +609,12 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
         result.Status == TPhpRunResult::InputFailed ||
         result.Status == TPhpRunResult::OutputFailed) {
         btn_editClick();
-        QMessageBox::critical(FWindow, FMainForm->windowTitle(), outcome);
+        // Shown without waiting for the answer: the window may be closed while the box is open,
+        // and the box goes with it.
+        auto *box = new QMessageBox(QMessageBox::Critical, FMainForm->windowTitle(), outcome,
+                                    QMessageBox::Ok, FWindow);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
         emit runFinished();
         return;
     }

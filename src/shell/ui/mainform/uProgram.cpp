@@ -66,7 +66,8 @@ void CloseOnTerminationSignals(QWidget *mainWindow)
     QObject::connect(notifier, &QSocketNotifier::activated, mainWindow, [mainWindow] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(gSignalFds[1], &byte, 1);
-        mainWindow->close();
+        // Closing may ask about unsaved documents: not inside the notifier's handler.
+        QMetaObject::invokeMethod(mainWindow, &QWidget::close, Qt::QueuedConnection);
     });
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;

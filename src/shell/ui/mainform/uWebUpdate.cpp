@@ -31,12 +31,15 @@ void httpGet(QObject *owner, const QString &url, const TWebUpdate::TPageDone &do
         if (received > MaxPageSize)
             reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, owner, [reply, network, done] {
+    QObject::connect(reply, &QNetworkReply::finished, owner, [owner, reply, network, done] {
         const bool ok = reply->error() == QNetworkReply::NoError;
         const QByteArray page = ok ? reply->read(MaxPageSize) : QByteArray();
         reply->deleteLater();
         network->deleteLater();
-        done(page, ok);
+        // Handed on from the event loop: what the page brings may open a dialog, which must not
+        // run inside the reply's own handler.
+        QMetaObject::invokeMethod(
+            owner, [done, page, ok] { done(page, ok); }, Qt::QueuedConnection);
     });
 }
 

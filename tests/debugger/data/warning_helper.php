@@ -1,0 +1,7 @@
+<?php
+function pick(array $list)
+{
+    $first = $list[0];
+    $missing = $list[7]; // WARNING
+    return $first;
+}
