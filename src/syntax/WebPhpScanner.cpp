@@ -1415,7 +1415,8 @@ void TWebPhpScanner::heredocIdentifier()
         return;
     }
     // The identifier may stand in quotes: «'EOT'» opens a nowdoc, «"EOT"» a heredoc. Both are
-    // kept the same way; the quotes are no part of the name the closer must repeat.
+    // kept the same way, but for the PHP 5 setting's nowdoc mark; the quotes are no part of the
+    // name the closer must repeat.
     const uchar quote = L[s.Run] == '\'' || L[s.Run] == '"' ? L[s.Run] : 0;
     if (quote)
         ++s.Run;
@@ -1439,6 +1440,8 @@ void TWebPhpScanner::heredocIdentifier()
     const QByteArrayView name(L + nameStart, nameEnd - nameStart);
     const qsizetype index = E.PhpHereDocList().indexOf(QString::fromLatin1(name));
     SetRange(sprHeredoc);
+    s.Range =
+        WebRange::setBit(s.Range, BitNowdoc, quote == '\'' && s.Options.PhpVersion != spvPhp4);
     if (index >= 0 && index <= 255) {
         s.Range = WebRange::set(s.Range, HeredocCode, quint32(index));
         s.Range = WebRange::setBit(s.Range, BitHeredocListed, true);
@@ -1499,11 +1502,19 @@ void TWebPhpScanner::rangeHeredoc()
             s.TokenKind = stkPhpKey;
             s.TokenID = sptHeredocEnd;
             SetRange(sprCode);
+            s.Range = WebRange::setBit(s.Range, BitNowdoc, false);
             // The identifier's code overlapped the range-0 sub-state: leave none of it behind.
             s.Range = WebRange::set(s.Range, WebRange::PhpSubState, 0);
             return;
         }
         s.Run = s.TokenPos;
+    }
+    if (WebRange::bit(s.Range, BitNowdoc)) {
+        // Nowdoc text is plain to the line's end; its closer stands at the start of a line.
+        while (L[s.Run] != 0)
+            ++s.Run;
+        s.TokenKind = stkPhpString;
+        return;
     }
     quint8 kind;
     stringPart(true, true, kind);

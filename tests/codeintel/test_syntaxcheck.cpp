@@ -184,6 +184,8 @@ private slots:
                "        end:\n    }\n}\n";
         QTest::newRow("numbers")
             << "<?php\n$a = [0b1010, 0o17, 0X1F, 1_000_000, 1.5e1_0, 1., .5, 0x7f_ff];\n";
+        QTest::newRow("nowdoc") << "<?php\n$s = <<<'EOT'\n  $config['null'] = {$a  \\x;\n  "
+                                   "EOT;\necho \"{$o->m(')')}\";\n";
         QTest::newRow("attributes and spread")
             << "<?php\n#[Pure]\nfunction f(int ...$a): ?int { return $a[0] ** 2 <=> 1; }\n";
     }

@@ -432,7 +432,11 @@ private slots:
             {"<<</Symbol#19", "EOT/Error", ";/Symbol#51", LineBreak, "$/Key#-2", "a/Variable"});
         addTokenRow("heredoc without a name", P, "", {"<<< 1"},
                     {"<<</Error", " /Whitespace", "1/Number"});
-        addTokenRow("nowdoc with an indented closer", P, "", {"<<<'EOT'", "  a $v", "  EOT;", "$b"},
+        addTokenRow("nowdoc with an indented closer", P, "",
+                    {"<<<'EOT'", "  a $v {$w", "  EOT;", "$b"},
+                    {"<<</Symbol#19", "'EOT'/Key#-6", LineBreak, "  a $v {$w/String", LineBreak,
+                     "  EOT/Key#-7", ";/Symbol#51", LineBreak, "$/Key#-2", "b/Variable"});
+        addTokenRow("nowdoc in PHP 4", P, "php4", {"<<<'EOT'", "  a $v", "  EOT;", "$b"},
                     {"<<</Symbol#19", "'EOT'/Key#-6", LineBreak, "  a /String", "$v/StringSpecial",
                      LineBreak, "  EOT/Key#-7", ";/Symbol#51", LineBreak, "$/Key#-2",
                      "b/Variable"});
