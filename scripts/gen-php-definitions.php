@@ -6,9 +6,42 @@
 // interpreter no longer has keeps its name without parameters, one newer than the table counts
 // as PHP 5. Extensions that are debugging aids of this machine are left out.
 //
+// The store describes the extensions PHP developers call most, so it is made from a PHP 8.2 that
+// loads them all; on Debian 12:
+//
+//   apt-get install php8.2-cli php8.2-xml php8.2-mbstring php8.2-curl php8.2-gd php8.2-intl \
+//     php8.2-mysql php8.2-pgsql php8.2-sqlite3 php8.2-zip php8.2-bcmath php8.2-ldap php8.2-soap
+//
+// It refuses to run (and names what is missing) under another version or without one of them.
+//
 // Usage: php scripts/gen-php-definitions.php > src/codeintel/data/phpdefs.xml
 
 const SKIPPED_EXTENSIONS = ['xdebug'];
+// Extension => the Debian package that brings it.
+const REQUIRED_EXTENSIONS = [
+    'dom' => 'php8.2-xml', 'libxml' => 'php8.2-xml', 'SimpleXML' => 'php8.2-xml',
+    'xml' => 'php8.2-xml', 'xmlreader' => 'php8.2-xml', 'xmlwriter' => 'php8.2-xml',
+    'xsl' => 'php8.2-xml', 'mbstring' => 'php8.2-mbstring', 'curl' => 'php8.2-curl',
+    'gd' => 'php8.2-gd', 'intl' => 'php8.2-intl', 'mysqli' => 'php8.2-mysql',
+    'pdo_mysql' => 'php8.2-mysql', 'pgsql' => 'php8.2-pgsql', 'pdo_pgsql' => 'php8.2-pgsql',
+    'sqlite3' => 'php8.2-sqlite3', 'pdo_sqlite' => 'php8.2-sqlite3', 'zip' => 'php8.2-zip',
+    'bcmath' => 'php8.2-bcmath', 'ldap' => 'php8.2-ldap', 'soap' => 'php8.2-soap',
+];
+
+$missing = [];
+foreach (REQUIRED_EXTENSIONS as $extension => $package) {
+    if (!extension_loaded($extension))
+        $missing[$package][] = $extension;
+}
+if (PHP_MAJOR_VERSION !== 8 || PHP_MINOR_VERSION !== 2 || $missing) {
+    $text = 'gen-php-definitions: the store is made from PHP 8.2 with its common extensions';
+    if (PHP_MAJOR_VERSION !== 8 || PHP_MINOR_VERSION !== 2)
+        $text .= '; this is PHP ' . PHP_VERSION;
+    foreach ($missing as $package => $extensions)
+        $text .= "\n  missing " . implode(', ', $extensions) . ": install $package";
+    fwrite(STDERR, $text . "\n");
+    exit(1);
+}
 const FIRST_FUNCTION_ID = 80;
 
 function esc(string $text): string

@@ -5,6 +5,7 @@
 #include "codeintel/CodeWordChar.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
+#include "syntax/WebPhpNames.h"
 #include "syntax/WebPhpScanner.h"
 
 namespace {
@@ -102,6 +103,7 @@ bool isTypeKeyword(int id)
     case kwStatic:
     case kwString:
     case kwTrue:
+    case TWebPhpNames::kwCallable:
         return true;
     default:
         return false;
@@ -246,6 +248,9 @@ bool TCodeParser::isMarkupTag() const
 
 bool TCodeParser::isNamespaceSeparator() const
 {
+    // The PHP 5 setting reads it as a symbol, PHP 4 as an error.
+    if (kind() == stkPhpSymbol)
+        return isSymbol(spsBackslash);
     return kind() == stkPhpError && tokenLength() == 1 && tokenView().front() == QLatin1Char('\\');
 }
 
@@ -279,6 +284,21 @@ bool TCodeParser::isArgumentLabel() const
 
 TCodeParser::TSoftKeyword TCodeParser::softKeyword() const
 {
+    // The PHP 5 setting reads these words as keywords, PHP 4 as names.
+    if (kind() == stkPhpKey) {
+        switch (keywordId()) {
+        case TWebPhpNames::kwTrait:
+            return swTrait;
+        case TWebPhpNames::kwEnum:
+            return swEnum;
+        case TWebPhpNames::kwFn:
+            return swFn;
+        case TWebPhpNames::kwReadonly:
+            return swReadonly;
+        default:
+            return swNone;
+        }
+    }
     if (!isNameToken())
         return swNone;
     const QStringView t = tokenView();
@@ -439,6 +459,30 @@ bool TCodeParser::SkipToPhp()
     return true;
 }
 
+// The construct a soft keyword opens; false (nothing read) for any other token.
+bool TCodeParser::ParseSoftKeyword()
+{
+    switch (softKeyword()) {
+    case swTrait:
+        if (ParseClass(0, ckTrait))
+            advance();
+        return true;
+    case swEnum:
+        if (ParseClass(0, ckEnum))
+            advance();
+        return true;
+    case swFn:
+        ParseArrowFunction();
+        return true;
+    case swReadonly:
+        ParseModifiers();
+        return true;
+    case swNone:
+        break;
+    }
+    return false;
+}
+
 void TCodeParser::ParsePhpBlock()
 {
     FPendingType.clear();
@@ -450,6 +494,8 @@ void TCodeParser::ParsePhpBlock()
                 advance();
                 continue;
             }
+            if (ParseSoftKeyword())
+                continue;
             switch (id) {
             case sptVariableStart:
                 ParseVariables(0);
@@ -533,26 +579,9 @@ void TCodeParser::ParsePhpBlock()
                 continue;
             }
         }
-        if (k == stkPhpIdentifier || k == stkPhpConst || k == stkPhpFunction) {
-            switch (softKeyword()) {
-            case swTrait:
-                if (ParseClass(0, ckTrait))
-                    advance();
-                continue;
-            case swEnum:
-                if (ParseClass(0, ckEnum))
-                    advance();
-                continue;
-            case swFn:
-                ParseArrowFunction();
-                continue;
-            case swReadonly:
-                ParseModifiers();
-                continue;
-            case swNone:
-                break;
-            }
-        }
+        if ((k == stkPhpIdentifier || k == stkPhpConst || k == stkPhpFunction) &&
+            ParseSoftKeyword())
+            continue;
         if (k == stkPhpFunction && FH->GetPhpFunctionId() == kFunctionDefine) {
             parseDefine();
             continue;
@@ -583,25 +612,21 @@ void TCodeParser::ParseModifiers()
     quint8 flags = 0;
     quint8 classModifier = 0;
     for (;;) {
-        if (kind() == stkPhpKey) {
-            const int m = keywordId();
-            if (m == kwAbstract) {
-                flags |= cifAbstract;
-                classModifier = 1;
-            } else if (m == kwFinal) {
-                flags |= cifFinal;
-                classModifier = 2;
-            } else if (m == kwPrivate) {
-                flags |= cifPrivate;
-            } else if (m == kwProtected) {
-                flags |= cifProtected;
-            } else if (m == kwPublic) {
-                flags |= cifPublic;
-            } else if (m == kwStatic) {
-                flags |= cifStatic;
-            } else {
-                break;
-            }
+        const int m = kind() == stkPhpKey ? keywordId() : -1;
+        if (m == kwAbstract) {
+            flags |= cifAbstract;
+            classModifier = 1;
+        } else if (m == kwFinal) {
+            flags |= cifFinal;
+            classModifier = 2;
+        } else if (m == kwPrivate) {
+            flags |= cifPrivate;
+        } else if (m == kwProtected) {
+            flags |= cifProtected;
+        } else if (m == kwPublic) {
+            flags |= cifPublic;
+        } else if (m == kwStatic) {
+            flags |= cifStatic;
         } else if (softKeyword() != swReadonly) {
             break; // readonly has no flag in the model
         }

@@ -100,6 +100,7 @@ private:
     void NextSignificant();
     bool SkipToPhp();
     void ParsePhpBlock();
+    bool ParseSoftKeyword();
     void advance();
     int kind() const;
     int keywordId() const;

@@ -667,6 +667,11 @@ TKeywordRule keywordRule(const QString &lower)
         for (const char *k : {"__class__", "__file__", "__line__", "__method__", "continue", "die",
                               "empty", "eval", "exit", "isset", "list", "object", "unset"})
             r.insert(QLatin1String(k), krPlain);
+        // Keywords of later PHP versions keep the spacing they have, as names do.
+        for (const char *k :
+             {"__dir__", "__namespace__", "__trait__", "callable", "enum", "finally", "fn", "goto",
+              "insteadof", "match", "namespace", "readonly", "trait", "yield"})
+            r.insert(QLatin1String(k), krPlain);
         for (const char *k : {"array", "break"})
             r.insert(QLatin1String(k), krSpaceAfter);
         for (const char *k : {"bool", "boolean", "double", "false", "float", "int", "integer",
@@ -1105,6 +1110,10 @@ bool TWebCodeFormat::SymbolRules()
         }
         case ':':
             ColonRules();
+            return true;
+        case '\\':
+            // The namespace separator: the parts of a qualified name stay as they touch.
+            WriteCurrentToken(0, 0, true);
             return true;
         case '(': {
             ++FParenDepth;

@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstring>
+
 namespace {
 
 constexpr qsizetype kDetectScanBytes = 16384;
@@ -47,26 +49,47 @@ int utf8SequenceLength(const unsigned char *p, qsizetype n)
     return length;
 }
 
-// True when the scanned bytes pass one complete valid multi-byte sequence with at least one more
-// byte after it, before anything that is not UTF-8.
+// True when the bytes are valid UTF-8 throughout and hold at least one multi-byte sequence. Bytes
+// that are not valid UTF-8 keep the older verdict of the first 16384 bytes: UTF-8 when the first
+// multi-byte sequence there is complete and valid with at least one more byte after it (the
+// decoder then finds the fault and reads the text as ANSI). One pass over the bytes, eight ASCII
+// bytes at a time.
 bool looksLikeUtf8(const QByteArray &bytes)
 {
-    const qsizetype n = qMin(bytes.size(), kDetectScanBytes);
+    const qsizetype n = bytes.size();
+    const qsizetype head = qMin(n, kDetectScanBytes);
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    bool multiByte = false;
+    bool headVerdict = false;
     for (qsizetype i = 0; i < n;) {
+        while (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const unsigned char c = p[i];
         if (c < 0x80) {
             ++i;
             continue;
         }
-        if (c < 0xC2 || c > 0xF4)
-            return false;
-        const int length = utf8SequenceLength(p + i, n - i);
+        const bool lead = c >= 0xC2 && c <= 0xF4;
+        if (!multiByte) {
+            multiByte = true;
+            if (lead && i < head) {
+                const int length = utf8SequenceLength(p + i, head - i);
+                headVerdict = length > 0 && i + length < head;
+            }
+        }
+        const int length = lead ? utf8SequenceLength(p + i, n - i) : 0;
         if (length == 0)
-            return false;
-        return i + length < n;
+            return headVerdict;
+        i += length;
     }
-    return false;
+    return multiByte;
 }
 
 bool hasLoneSurrogate(const QString &text)

@@ -39,10 +39,11 @@ struct TDecodedDocument
     bool Lossless = true;
 };
 
-// The encoding detector: UTF-8 with a byte-order mark, or UTF-8 when the first 16384 bytes show a
-// complete valid multi-byte sequence with at least one more byte after it (the scan gives up at
-// the first byte that cannot start a character or the first broken sequence); ANSI for fewer than
-// 2 bytes; UTF-16 LE / BE for FF FE / FE FF; ANSI otherwise.
+// The encoding detector: UTF-8 with a byte-order mark; UTF-8 when all the bytes are valid UTF-8
+// and hold a multi-byte sequence anywhere; for bytes that are not valid UTF-8, UTF-8 when the
+// first 16384 bytes show a complete valid multi-byte sequence with at least one more byte after
+// it (the decoder then reads them as ANSI); ANSI for fewer than 2 bytes; UTF-16 LE / BE for
+// FF FE / FE FF; ANSI otherwise.
 TSynEncoding DetectEncoding(const QByteArray &bytes);
 
 // Reads a document. With detection on: the detector's answer, refined for BOM-less UTF-16 by the

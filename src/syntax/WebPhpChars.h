@@ -68,6 +68,10 @@ inline constexpr unsigned BitDeclared = 18;
 inline constexpr unsigned Bit19 = 19;
 inline constexpr unsigned BitHeredoc = 26;
 inline constexpr unsigned BitHeredocListed = 25;
+// Heredoc text of a nowdoc (PHP 5 setting): no variables or escapes inside. The bit is one of the
+// markup's <script> flags, which carry nothing while PHP runs (entering and leaving PHP clear it).
+inline constexpr unsigned BitNowdoc = 27;
+static_assert(WebRange::bit(WebRange::PhpMask, BitNowdoc));
 inline constexpr quint32 Flags17to19 = WebRange::bitsMask(17, 19);
 inline constexpr WebRange::Field HeredocCode{17, 8};
 

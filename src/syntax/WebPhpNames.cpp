@@ -111,11 +111,29 @@ constexpr Entry Names[] = {
 #define PHP_BUILTIN(versions, text) {text, Fn | versions},
 #include "syntax/WebPhpFunctionNames.def"
 #undef PHP_BUILTIN
+    // Keywords of later PHP versions, read by the PHP 5 setting only.
+    {"callable", Kw | P5},
+    {"enum", Kw | P5 | Decl},
+    {"finally", Kw | P5},
+    {"fn", Kw | P5},
+    {"goto", Kw | P5},
+    {"insteadof", Kw | P5},
+    {"match", Kw | P5},
+    {"namespace", Kw | P5},
+    {"readonly", Kw | P5},
+    {"trait", Kw | P5 | Decl},
+    {"yield", Kw | P5},
+    {"__DIR__", Kw | P5},
+    {"__NAMESPACE__", Kw | P5},
+    {"__TRAIT__", Kw | P5},
 };
 
 static_assert(std::size(Names) == TWebPhpNames::NameCount, "PHP name table size");
 static_assert(std::string_view(Names[TWebPhpNames::kwTrue].name) == "true");
 static_assert(std::string_view(Names[TWebPhpNames::FirstFunctionId].name) == "__halt_compiler");
+static_assert(std::string_view(Names[TWebPhpNames::LaterKeywordId - 1].name) ==
+              "zlib_get_coding_type");
+static_assert(std::string_view(Names[TWebPhpNames::kwTraitConst].name) == "__TRAIT__");
 
 using WebWordFamily::fold;
 using WebWordFamily::Weights;

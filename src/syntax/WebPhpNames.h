@@ -3,19 +3,23 @@
 #include <cstdint>
 #include <span>
 
-// The PHP name table: the keywords (ids 0-79) and the built-in function names (ids 80-4397) of
-// PHP 4 and PHP 5, each with a mask word that gives its kind, the versions that have it and, for
-// keywords, the sub-kind that steers how the next name is read. The ids and the mask layout are
-// read by code intelligence as well as by the PHP scanner, so they are fixed.
+// The PHP name table: the keywords (ids 0-79), the built-in function names (ids 80-4397) of
+// PHP 4 and PHP 5, and the keywords of the PHP 5 setting that later PHP versions added (ids
+// 4398-4411, after the functions so that no earlier id moves), each with a mask word that gives
+// its kind, the versions that have it and, for keywords, the sub-kind that steers how the next
+// name is read. The ids and the mask layout are read by code intelligence as well as by the PHP
+// scanner, so they are fixed.
 //
 // Names are found through a hash that sums fixed character weights; one slot per possible hash
 // lists, in ascending id order, the ids of the names with that hash.
 class TWebPhpNames
 {
 public:
-    static constexpr int NameCount = 4398;
+    static constexpr int NameCount = 4412;
     static constexpr int KeywordCount = 80;
     static constexpr int FirstFunctionId = 80;
+    static constexpr int LaterKeywordId = 4398; // first keyword after the functions
+    static constexpr int LaterKeywordCount = NameCount - LaterKeywordId;
     static constexpr int SlotCount = 645;
 
     // Mask word layout.
@@ -44,6 +48,20 @@ public:
         kwInterface = 52,
         kwNew = 55,
         kwTrue = 73,
+        kwCallable = LaterKeywordId,
+        kwEnum,
+        kwFinally,
+        kwFn,
+        kwGoto,
+        kwInsteadof,
+        kwMatch,
+        kwNamespace,
+        kwReadonly,
+        kwTrait,
+        kwYield,
+        kwDirConst,
+        kwNamespaceConst,
+        kwTraitConst,
     };
 
     // The name of an id (plain ASCII), nullptr outside 0..NameCount-1.
@@ -67,8 +85,12 @@ public:
     // only equal themselves).
     static bool nameEquals(int id, const uint8_t *word, int length);
 
+    // Whether the id is a function (ids FirstFunctionId to LaterKeywordId - 1).
+    static bool isFunctionId(int id) { return id >= FirstFunctionId && id < LaterKeywordId; }
+
     // Finds a word for a PHP version: the first id of its slot, in ascending order, whose name
-    // matches (case folded) and whose kind is a keyword or a function of that version. Keywords
-    // precede functions, so a name that is both is found as the keyword. -1 when none matches.
+    // matches (case folded) and whose kind is a keyword or a function of that version. No name is
+    // both a function and a later keyword, so a name that is both is found as the keyword. -1
+    // when none matches.
     static int find(const uint8_t *word, int length, int phpVersion);
 };

@@ -40,7 +40,7 @@ TWebPhpScanner::TWebPhpScanner(TWebEngine &engine) : E(engine)
         {'=', &TWebPhpScanner::codeEqual},        {'>', &TWebPhpScanner::codeGreater},
         {'?', &TWebPhpScanner::codeQuestion},     {'@', &TWebPhpScanner::codeAt},
         {'[', &TWebPhpScanner::codeBracketOpen},  {']', &TWebPhpScanner::codeBracketClose},
-        {'\\', &TWebPhpScanner::codeError},       {'^', &TWebPhpScanner::codeCaret},
+        {'\\', &TWebPhpScanner::codeBackslash},   {'^', &TWebPhpScanner::codeCaret},
         {'`', &TWebPhpScanner::codeBackquote},    {'{', &TWebPhpScanner::codeBraceOpen},
         {'|', &TWebPhpScanner::codeBar},          {'}', &TWebPhpScanner::codeBraceClose},
         {'~', &TWebPhpScanner::codeTilde},
@@ -668,11 +668,24 @@ void TWebPhpScanner::codeBracketClose()
     setSymbol(spsBracketClose);
 }
 
-// A backslash in code (and any character no other handler takes): one character, an error.
+// Any character no other handler takes: one character, an error.
 void TWebPhpScanner::codeError()
 {
     ++S().Run;
     S().TokenKind = stkPhpError;
+}
+
+// The namespace separator, a symbol of its own; PHP 4 has no namespaces, so there it is an error.
+// The flags that steer the next name stay as they are: "new \A\B" declares the whole name.
+void TWebPhpScanner::codeBackslash()
+{
+    TWebInstance &s = S();
+    if (s.Options.PhpVersion == spvPhp4) {
+        codeError();
+        return;
+    }
+    ++s.Run;
+    setSymbol(spsBackslash);
 }
 
 void TWebPhpScanner::codeCaret()
@@ -766,28 +779,43 @@ bool TWebPhpScanner::numberScan()
 {
     TWebInstance &s = S();
     const uchar *L = s.Line;
-    auto digits = [&] {
-        while (phpIs(L[s.Run], ccDigit))
+    // The PHP 5 setting reads numbers as later versions write them too: "0X1F", "0b101",
+    // "0o17", "1_000" (one "_" between two digits) and "1." for a float.
+    const bool later = s.Options.PhpVersion != spvPhp4;
+    auto digitsOf = [&](auto isDigit) {
+        while (isDigit(L[s.Run]) || (later && L[s.Run] == '_' && s.Run > s.TokenPos &&
+                                     isDigit(L[s.Run - 1]) && isDigit(L[s.Run + 1])))
             ++s.Run;
     };
+    auto digits = [&] { digitsOf([](uchar c) { return phpIs(c, ccDigit); }); };
     if (L[s.Run] == '.') {
         // ".5": the fraction, then an exponent.
         ++s.Run;
         digits();
-    } else if (L[s.Run] == '0' && L[s.Run + 1] == 'x') {
+    } else if (L[s.Run] == '0' &&
+               (L[s.Run + 1] == 'x' || (later && (L[s.Run + 1] | 0x20) == 'x'))) {
         s.Run += 2;
         if (!phpIs(L[s.Run], ccHex))
             return false;
-        while (phpIs(L[s.Run], ccHex))
-            ++s.Run;
+        digitsOf([](uchar c) { return phpIs(c, ccHex); });
+        return true;
+    } else if (later && L[s.Run] == '0' &&
+               ((L[s.Run + 1] | 0x20) == 'b' || (L[s.Run + 1] | 0x20) == 'o')) {
+        const uchar top = (L[s.Run + 1] | 0x20) == 'b' ? '1' : '7';
+        s.Run += 2;
+        auto inBase = [top](uchar c) { return c >= '0' && c <= top; };
+        if (!inBase(L[s.Run]))
+            return false;
+        digitsOf(inBase);
         return true;
     } else {
         digits();
         if (L[s.Run] == '.') {
             ++s.Run;
-            if (!phpIs(L[s.Run], ccDigit))
+            if (phpIs(L[s.Run], ccDigit))
+                digits();
+            else if (!later)
                 return false;
-            digits();
         }
     }
     if (L[s.Run] == 'e' || L[s.Run] == 'E') {
@@ -816,22 +844,68 @@ quint8 TWebPhpScanner::identCheck()
     }
     s.TokenStart = s.Line + s.TokenPos;
     s.TokenLength = s.Run - s.TokenPos;
-    const int id = TWebPhpNames::find(s.TokenStart, s.TokenLength, s.Options.PhpVersion);
-    if (id >= 0) {
-        s.TokenID = id;
-        if (TWebPhpNames::kind(id) == TWebPhpNames::KindKeyword) {
-            s.Range =
-                WebRange::set(s.Range, WebRange::PhpKeywordSubKind, TWebPhpNames::subKind(id));
-            return stkPhpKey;
+    // A segment of a qualified name ("A\B", "\A\B") is a name whatever it spells; only a name
+    // right after a leading separator ("\strlen") can be a built-in function, and "namespace"
+    // before a separator is the keyword ("namespace\f").
+    bool functionOnly = false;
+    if (s.Options.PhpVersion != spvPhp4) {
+        const uchar *L = s.Line;
+        const int before = s.TokenPos - 1;
+        if (before >= 0 && L[before] == '\\') {
+            if (before > 0 && phpIs(L[before - 1], ccName))
+                return plainNameKind();
+            functionOnly = true;
         }
+        if (L[s.Run] == '\\' &&
+            !TWebPhpNames::nameEquals(TWebPhpNames::kwNamespace, s.TokenStart, s.TokenLength))
+            return plainNameKind();
+    }
+    const int id = TWebPhpNames::find(s.TokenStart, s.TokenLength, s.Options.PhpVersion);
+    if (id >= 0 && TWebPhpNames::kind(id) == TWebPhpNames::KindKeyword && !functionOnly &&
+        (id != TWebPhpNames::kwEnum || enumDeclares())) {
+        s.TokenID = id;
+        s.Range = WebRange::set(s.Range, WebRange::PhpKeywordSubKind, TWebPhpNames::subKind(id));
+        return stkPhpKey;
+    }
+    if (id >= 0 && TWebPhpNames::kind(id) == TWebPhpNames::KindFunction) {
+        s.TokenID = id;
         return stkPhpFunction;
     }
-    for (int i = 0; i < s.TokenLength; ++i) {
-        const uchar c = s.TokenStart[i];
+    return plainNameKind();
+}
+
+// A name that is neither a keyword nor a built-in function: an identifier when it holds a lower
+// case letter, else a constant.
+quint8 TWebPhpScanner::plainNameKind() const
+{
+    const TWebInstance &s = S();
+    for (int i = s.TokenPos; i < s.Run; ++i) {
+        const uchar c = s.Line[i];
         if (c >= 'a' && c <= 'z')
             return stkPhpIdentifier;
     }
     return stkPhpConst;
+}
+
+// "enum" is a keyword only where it declares an enumeration: blanks and a name follow, and the
+// name is not "extends" or "implements" (there "enum" is the name of a class).
+bool TWebPhpScanner::enumDeclares() const
+{
+    const TWebInstance &s = S();
+    const uchar *L = s.Line;
+    int p = s.Run;
+    if (!phpIs(L[p], ccBlank))
+        return false;
+    while (phpIs(L[p], ccBlank))
+        ++p;
+    if (!phpIs(L[p], ccNameStart))
+        return false;
+    int end = p;
+    while (phpIs(L[end], ccName))
+        ++end;
+    const QByteArrayView next(L + p, end - p);
+    return next.compare("extends", Qt::CaseInsensitive) != 0 &&
+           next.compare("implements", Qt::CaseInsensitive) != 0;
 }
 
 // The PHP constructs that may span lines: block and template comments, doc comments with their
@@ -1095,8 +1169,15 @@ bool TWebPhpScanner::stringPartQ(uchar quote, bool heredoc, quint8 &kind, int de
         ++s.Run;
         if (L[s.Run] == '$') {
             ++s.Run;
-            if (!braceExpression(depth))
-                kind = stkPhpError;
+            const int start = s.Run;
+            if (!braceExpression(depth)) {
+                const int failed = s.Run;
+                s.Run = start;
+                if (s.Options.PhpVersion == spvPhp4 || !balancedExpression()) {
+                    s.Run = failed;
+                    kind = stkPhpError;
+                }
+            }
             return false;
         }
         break; // "{" without "$" is text
@@ -1182,6 +1263,40 @@ bool TWebPhpScanner::braceExpression(int depth)
         return false;
     ++s.Run;
     return true;
+}
+
+// The PHP 5 setting reads "{$" as PHP 5 and later do, before any expression that starts with a
+// variable (method calls, "?->", "{$a->{$b}}"): up to the "}" that closes it on this line, the
+// brackets inside balanced and quoted strings skipped. False, with Run kept, when no such "}"
+// follows.
+bool TWebPhpScanner::balancedExpression()
+{
+    TWebInstance &s = S();
+    const uchar *L = s.Line;
+    int depth = 0;
+    for (int p = s.Run; L[p] != 0; ++p) {
+        const uchar c = L[p];
+        if (c == '\'' || c == '"') {
+            for (++p; L[p] != 0 && L[p] != c; ++p) {
+                if (L[p] == '\\' && L[p + 1] != 0)
+                    ++p;
+            }
+            if (L[p] == 0)
+                return false;
+        } else if (c == '(' || c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ')' || c == ']') {
+            if (--depth < 0)
+                return false;
+        } else if (c == '}') {
+            if (depth == 0) {
+                s.Run = p + 1;
+                return true;
+            }
+            --depth;
+        }
+    }
+    return false;
 }
 
 // "->name" and "[key]" parts after a variable name in an embedded expression.
@@ -1300,7 +1415,8 @@ void TWebPhpScanner::heredocIdentifier()
         return;
     }
     // The identifier may stand in quotes: «'EOT'» opens a nowdoc, «"EOT"» a heredoc. Both are
-    // kept the same way; the quotes are no part of the name the closer must repeat.
+    // kept the same way, but for the PHP 5 setting's nowdoc mark; the quotes are no part of the
+    // name the closer must repeat.
     const uchar quote = L[s.Run] == '\'' || L[s.Run] == '"' ? L[s.Run] : 0;
     if (quote)
         ++s.Run;
@@ -1324,6 +1440,8 @@ void TWebPhpScanner::heredocIdentifier()
     const QByteArrayView name(L + nameStart, nameEnd - nameStart);
     const qsizetype index = E.PhpHereDocList().indexOf(QString::fromLatin1(name));
     SetRange(sprHeredoc);
+    s.Range =
+        WebRange::setBit(s.Range, BitNowdoc, quote == '\'' && s.Options.PhpVersion != spvPhp4);
     if (index >= 0 && index <= 255) {
         s.Range = WebRange::set(s.Range, HeredocCode, quint32(index));
         s.Range = WebRange::setBit(s.Range, BitHeredocListed, true);
@@ -1384,11 +1502,19 @@ void TWebPhpScanner::rangeHeredoc()
             s.TokenKind = stkPhpKey;
             s.TokenID = sptHeredocEnd;
             SetRange(sprCode);
+            s.Range = WebRange::setBit(s.Range, BitNowdoc, false);
             // The identifier's code overlapped the range-0 sub-state: leave none of it behind.
             s.Range = WebRange::set(s.Range, WebRange::PhpSubState, 0);
             return;
         }
         s.Run = s.TokenPos;
+    }
+    if (WebRange::bit(s.Range, BitNowdoc)) {
+        // Nowdoc text is plain to the line's end; its closer stands at the start of a line.
+        while (L[s.Run] != 0)
+            ++s.Run;
+        s.TokenKind = stkPhpString;
+        return;
     }
     quint8 kind;
     stringPart(true, true, kind);

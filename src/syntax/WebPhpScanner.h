@@ -96,6 +96,7 @@ enum TWebPhpSymbolCode : qint32
     spsTilde,
     spsComma,
     spsSemicolon,
+    spsBackslash, // the namespace separator (PHP 5 setting)
 };
 
 class TWebPhpScanner
@@ -133,6 +134,8 @@ private:
     void advanceUpTo(int count);
     void setSymbol(int code);
     quint8 identCheck();
+    quint8 plainNameKind() const;
+    bool enumDeclares() const;
 
     // range procedures
     void rangeBegin();
@@ -175,6 +178,7 @@ private:
     void codeBracketOpen();
     void codeBracketClose();
     void codeError();
+    void codeBackslash();
     void codeCaret();
     void codeBackquote();
     void codeBraceOpen();
@@ -191,6 +195,7 @@ private:
     void skipBlanks();
     bool variableInString();
     bool braceExpression(int depth);
+    bool balancedExpression();
     bool expressionTail(int depth);
     bool indexKey(int depth);
     bool quotedKey(int depth);

@@ -454,7 +454,7 @@ private slots:
         QCOMPARE(list->topLevelItem(0)->text(0), QString("1"));
         QCOMPARE(list->currentItem(), list->topLevelItem(999));
         QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
-        const QStringList lines = editor->text().split("\r\n");
+        const QStringList lines = editor->text().split("\n");
         QCOMPARE(lines.size(), 1002);
         QCOMPARE(lines.at(1000), QString("\t<option>0</option>"));
     }

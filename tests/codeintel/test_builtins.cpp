@@ -352,6 +352,40 @@ private slots:
         QVERIFY(find(c->Constants, "E_ALL"));
     }
 
+    // The store describes the functions of the extensions PHP developers call most, whatever
+    // this machine's PHP loads: each has its signature (the parameter count of PHP 8.2).
+    void shippedStoreCommonExtensions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("parameters");
+        QTest::newRow("xml") << "xml_parser_create" << 1;
+        QTest::newRow("simplexml") << "simplexml_load_string" << 5;
+        QTest::newRow("mbstring") << "mb_strlen" << 2;
+        QTest::newRow("curl") << "curl_init" << 1;
+        QTest::newRow("gd") << "imagecreatetruecolor" << 2;
+        QTest::newRow("intl") << "intl_get_error_code" << 0;
+        QTest::newRow("intl with parameters") << "grapheme_strlen" << 1;
+        QTest::newRow("mysqli") << "mysqli_query" << 3;
+        QTest::newRow("pgsql") << "pg_connect" << 2;
+        QTest::newRow("zip") << "zip_open" << 1;
+        QTest::newRow("bcmath") << "bcadd" << 3;
+        QTest::newRow("ldap") << "ldap_bind" << 3;
+    }
+    void shippedStoreCommonExtensions()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, parameters);
+        TWebCodeManager manager;
+        manager.LoadDefinitions(spvPhp5);
+        TCodeItem *fn = find(manager.BuiltInContainer()->Functions, qPrintable(name));
+        QVERIFY2(fn, qPrintable(name));
+        QVERIFY2(fn->Doc, "described by the interpreter");
+        int count = 0;
+        for (TCodeItem *a = fn->FirstParam; a; a = a->Next)
+            ++count;
+        QCOMPARE(count, parameters);
+    }
+
     // Every function that both the store describes (it has a signature there) and this PHP has:
     // the parameter count and the optional and by-reference flags match the interpreter's
     // reflection. Which extensions this PHP loads does not matter: a function the store names

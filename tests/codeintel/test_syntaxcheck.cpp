@@ -160,6 +160,46 @@ private slots:
         QVERIFY(doc.tempFiles().isEmpty());
     }
 
+    // Code that PHP 8.2 accepts gives no row in the Syntax Check window: neither PHP's lint nor
+    // the engine's error tokens report anything. Each file is checked as the open document.
+    void validModernPhp_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("namespaces")
+            << "<?php\nnamespace App\\Models;\n\nuse DateTime;\nuse App\\Contracts\\{Shape, "
+               "Sized};\nuse App\\Contracts\\\n    {Other};\n\nfunction helper() { return new "
+               "\\DateTime('now'); }\necho namespace\\helper()->format('Y'), \\strlen('x'), "
+               "\\PHP_EOL;\n";
+        QTest::newRow("separator before a line break at the end")
+            << "<?php\nuse Vendor\\Package\\\n{A, B};";
+        QTest::newRow("traits, enums and readonly")
+            << "<?php\ntrait Greets { public function hi() { yield 1; yield from [2]; } }\n"
+               "trait Waves { public function hi() { return 2; } }\n"
+               "enum Suit: string { case Hearts = 'H'; }\nclass Enum {}\n"
+               "final class Box\n{\n    use Greets, Waves { Greets::hi insteadof Waves; }\n"
+               "    public readonly int $n;\n    public function __construct(callable $f)\n"
+               "    {\n        $this->n = match (true) { default => 1 };\n"
+               "        $g = fn($x) => $x?->y ?? new Enum();\n"
+               "        try { goto end; } finally { echo __DIR__, __NAMESPACE__; }\n"
+               "        end:\n    }\n}\n";
+        QTest::newRow("numbers")
+            << "<?php\n$a = [0b1010, 0o17, 0X1F, 1_000_000, 1.5e1_0, 1., .5, 0x7f_ff];\n";
+        QTest::newRow("nowdoc") << "<?php\n$s = <<<'EOT'\n  $config['null'] = {$a  \\x;\n  "
+                                   "EOT;\necho \"{$o->m(')')}\";\n";
+        QTest::newRow("attributes and spread")
+            << "<?php\n#[Pure]\nfunction f(int ...$a): ?int { return $a[0] ** 2 <=> 1; }\n";
+    }
+    void validModernPhp()
+    {
+        QFETCH(QString, text);
+        TCheckedDocument doc(text);
+        QTRY_VERIFY_WITH_TIMEOUT(doc.deliveries > 0, 30000);
+        QCOMPARE(doc.phpErrors.size(), 1);
+        QCOMPARE(doc.phpErrors.first(), QStringList());
+        QCOMPARE(doc.engineErrors.size(), 1);
+        QCOMPARE(doc.engineErrors.first(), QStringList());
+    }
+
     // A newer edit drops the check under way, and the interpreter it runs; destroying the manager
     // ends a check under way. Neither leaves the copy behind.
     void abortedAndShutdown()

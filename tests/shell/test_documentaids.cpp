@@ -147,7 +147,7 @@ private slots:
         QTest::keyClicks(e, QStringLiteral("Teh cat adn teh, dog"));
         QTest::keyClick(e, Qt::Key_Return);
         QTest::keyClicks(e, QStringLiteral("mteh teh"));
-        QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\r\nmteh teh"));
+        QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\nmteh teh"));
 
         // With its option, a mouse press corrects the word before the caret too.
         QTest::keyClicks(e, QStringLiteral(" teh"));
@@ -155,7 +155,7 @@ private slots:
             QStringLiteral("chkEditorAutoCorrectCorrectOnMouseDown.Checked"), true);
         window->actUpdate();
         QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
-        QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\r\nmteh the the"));
+        QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\nmteh the the"));
         m_form->Settings().SetValue(
             QStringLiteral("chkEditorAutoCorrectCorrectOnMouseDown.Checked"), false);
         e->setCursorPosition(1, int(e->text(1).size()));
@@ -165,7 +165,7 @@ private slots:
         window->actUpdate();
         QCOMPARE(window->AutoCorrect()->Items.size(), 2);
         QTest::keyClicks(e, QStringLiteral(" adn "));
-        QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\r\nmteh the the adn "));
+        QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\nmteh the the adn "));
     }
 
     // With the intelligent highlighter the active language follows the caret, and the editor is

@@ -196,6 +196,46 @@ private slots:
             QTRY_VERIFY(window->EditMemo->updatesEnabled());
     }
 
+    // A file that is valid UTF-8 opens as UTF-8 wherever its first multi-byte character stands,
+    // and what the user types is written back in UTF-8; a file that is not valid UTF-8 opens as
+    // Ansi and keeps every byte.
+    void utf8AnywhereInFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QByteArray>("typed"); // the bytes "ü" is written as
+        QByteArray late(20000, 'a');
+        late += "\ncaf\xC3\xA9\n";
+        QTest::newRow("UTF-8 after the first 16 KB")
+            << late << " Unix | UTF-8" << QByteArray("\xC3\xBC");
+        QByteArray last(100, 'a');
+        last += "\n\xC3\xA9";
+        QTest::newRow("UTF-8 as the last bytes")
+            << last << " Unix | UTF-8" << QByteArray("\xC3\xBC");
+        QByteArray broken = "\xC3\xA9\n" + QByteArray(19997, 'a');
+        broken += "\xE9t\n";
+        QTest::newRow("UTF-8 up to byte 20,000, invalid after")
+            << broken << " Unix | Ansi" << QByteArray("\xFC");
+    }
+    void utf8AnywhereInFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, status);
+        QFETCH(QByteArray, typed);
+        const QString path = file("enc.txt", bytes);
+        QVERIFY(m_form->OpenDocument(path));
+        TMainChildForm *window = m_form->ActiveDocument();
+        QCOMPARE(m_form->EncodingFormat->text(), status);
+        window->EditMemo->SetCaret(1, 1);
+        window->EditMemo->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Udiaeresis,
+                            QString::fromUtf8("\xC3\xBC"), Qt::NoModifier);
+        QVERIFY(window->EditMemo->Modified());
+        QVERIFY(window->actSave());
+        QCOMPARE(readFile(path), typed + bytes);
+    }
+
     // Typing shows the modified state in caption, tab and status bar and enables Save; the
     // position label follows the caret.
     void stateDisplay()

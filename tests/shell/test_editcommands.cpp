@@ -255,9 +255,9 @@ private slots:
             s + "a\nb" + e, "/**\n * a\n * b\n */");
         row("comment with /** */, indented", "btn_php_comment_block", "php", true,
             "  " + s + "a\n  b" + e, "  /**\n   * a\n   *   b\n   */");
-        row("comment with /** */, no selection", "btn_item_php_blockcomment", "php", true,
+        row("comment with /** */, no selection", "btn_item_php_blockcomment", "php", false,
             "  x" + c, "  x/**\n   * " + c + "\n   */", true);
-        row("HTML comment", "btn_item_HtmlComment", "html", true, s + "<b>x</b>" + e,
+        row("HTML comment", "btn_item_HtmlComment", "html", false, s + "<b>x</b>" + e,
             "<!--\n<b>x</b>\n-->");
         row("HTML comment, no selection", "btn_item_HtmlComment", "html", false, "a" + c,
             "a<!-- " + c + " -->", true);

@@ -109,8 +109,10 @@ private slots:
             << QByteArray("A\0B\0", 4) << int(seUTF16LE) << false << "AB";
         QTest::newRow("utf16be-no-bom")
             << QByteArray("\0A\0B", 4) << int(seUTF16BE) << false << "AB";
-        QTest::newRow("only-two-utf8-bytes") << QByteArray("\xC3\xA9") << int(seAnsi) << false
-                                             << QString::fromUtf8("\xC3\x83\xC2\xA9");
+        QTest::newRow("only-two-utf8-bytes")
+            << QByteArray("\xC3\xA9") << int(seUTF8) << false << QString::fromUtf8("\xC3\xA9");
+        QTest::newRow("cut-short-at-the-end")
+            << QByteArray("ab\xC3") << int(seAnsi) << false << QString::fromUtf8("ab\xC3\x83");
         QTest::newRow("utf8-then-more")
             << QByteArray("x\xC3\xA9y") << int(seUTF8) << false << QString::fromUtf8("x\xC3\xA9y");
         QTest::newRow("plain-ascii") << QByteArray("hello") << int(seAnsi) << false << "hello";
@@ -145,15 +147,46 @@ private slots:
             QCOMPARE(EncodeDocument(doc.Text, doc.Encoding, doc.WithBom), bytes);
     }
 
-    // Only the first 16384 bytes are scanned: UTF-8 further on is not seen.
-    void detectScanLimit()
+    // The whole file is looked at: valid UTF-8 with a multi-byte sequence anywhere is UTF-8; bytes
+    // that are not valid UTF-8 keep the verdict of the first 16384 bytes, and the decoder reads
+    // them as ANSI.
+    void detectWholeFile_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("detected");
+        QTest::addColumn<int>("decoded");
         QByteArray late(16384, 'a');
         late += "\xC3\xA9zz";
-        QCOMPARE(DetectEncoding(late), seAnsi);
+        QTest::newRow("past the first 16 KB") << late << int(seUTF8) << int(seUTF8);
+        QByteArray big(50 * 1024 * 1024, 'a');
+        big += "\xC3\xA9";
+        QTest::newRow("50 MB of ASCII, one character at the end")
+            << big << int(seUTF8) << int(seUTF8);
         QByteArray early(16381, 'a');
         early += "\xC3\xA9z";
-        QCOMPARE(DetectEncoding(early), seUTF8);
+        QTest::newRow("in the first 16 KB") << early << int(seUTF8) << int(seUTF8);
+        QByteArray brokenLate = "\xC3\xA9" + QByteArray(19998, 'a');
+        brokenLate += "\xE9z";
+        QTest::newRow("UTF-8 up to byte 20,000, invalid after")
+            << brokenLate << int(seUTF8) << int(seAnsi);
+        QByteArray brokenFirst(20000, 'a');
+        brokenFirst += "\xC3\xA9\xE9z";
+        QTest::newRow("valid and invalid past the first 16 KB")
+            << brokenFirst << int(seAnsi) << int(seAnsi);
+        QByteArray fourBytes(9, 'a');
+        fourBytes += "\xF0\x9F\x98\x80";
+        QTest::newRow("four-byte sequence at the end") << fourBytes << int(seUTF8) << int(seUTF8);
+    }
+    void detectWholeFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, detected);
+        QFETCH(int, decoded);
+        QCOMPARE(int(DetectEncoding(bytes)), detected);
+        const TDecodedDocument doc = DecodeDocument(bytes, true);
+        QCOMPARE(int(doc.Encoding), decoded);
+        QVERIFY(doc.Lossless);
+        QCOMPARE(EncodeDocument(doc.Text, doc.Encoding, doc.WithBom), bytes);
     }
 
     // Bytes that no encoding reads faithfully: the document says so, and the writer counts what it

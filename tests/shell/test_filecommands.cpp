@@ -651,7 +651,7 @@ private slots:
         QCOMPARE(m_form->New()->FFileName, untitled(4));
 
         TMainChildForm *php = m_form->NewPHP();
-        const QStringList lines = php->EditMemo->text().split("\r\n");
+        const QStringList lines = php->EditMemo->text().split("\n");
         QCOMPARE(lines.size(), 10);
         QCOMPARE(lines[4], " * @copyright " + QString::number(QDate::currentDate().year()));
         QCOMPARE(lines[7], QString());
@@ -662,7 +662,7 @@ private slots:
 
         m_form->Settings().SetValue("cbVersionHTML.ItemIndex", int(nhXHtml10Transitional));
         TMainChildForm *xhtml = m_form->NewHTML();
-        QStringList html = xhtml->EditMemo->text().split("\r\n");
+        QStringList html = xhtml->EditMemo->text().split("\n");
         QCOMPARE(html.size(), 16);
         QCOMPARE(html[0], HtmlDoctype(nhXHtml10Transitional));
         QVERIFY(html[4].endsWith("\" />"));
@@ -687,7 +687,7 @@ private slots:
         QCOMPARE(suffix, QString("html"));
         QCOMPARE(name, xhtml->FFileName);
         m_form->Settings().SetValue("cbVersionHTML.ItemIndex", int(nhHtml401Strict));
-        html = m_form->NewHTML()->EditMemo->text().split("\r\n");
+        html = m_form->NewHTML()->EditMemo->text().split("\n");
         QVERIFY(html[0].startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\""));
         QVERIFY(html[4].endsWith("\">"));
 

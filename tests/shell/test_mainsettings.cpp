@@ -1,9 +1,14 @@
 // The main window restores its settings store at the first showing and writes it at closing.
 #include "TestFiles.h"
+#include "shell/uDocumentText.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "tools/ui/uMainFormToolCommands.h"
 
+#include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +49,49 @@ private slots:
         QVERIFY(saved.contains("<edt_port_Text>8080</edt_port_Text>"));
         QVERIFY(saved.contains("<LastProjectIdx>0</LastProjectIdx>"));
         QVERIFY(!QFile::exists(TMainForm::SettingsFileName() + ".bak"));
+    }
+
+    // New documents are UTF-8 without a byte-order mark with LF line ends, unless the settings
+    // file holds another choice.
+    void newDocumentFormat_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<int>("lineEnding");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("no settings file")
+            << QByteArray() << int(seUTF8) << int(sleUnix) << " Unix | UTF-8";
+        QTest::newRow("a file holding Windows and ANSI")
+            << QByteArray("<Configuration><MainForm>"
+                          "<rbFileFormatWin_Checked>TRUE</rbFileFormatWin_Checked>"
+                          "<rbFileFormatUnix_Checked>FALSE</rbFileFormatUnix_Checked>"
+                          "<rb_encoding_ansi_Checked>TRUE</rb_encoding_ansi_Checked>"
+                          "<rb_encoding_utf8_Checked>FALSE</rb_encoding_utf8_Checked>"
+                          "</MainForm></Configuration>")
+            << int(seAnsi) << int(sleWindows) << " Windows | Ansi";
+    }
+    void newDocumentFormat()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, encoding);
+        QFETCH(int, lineEnding);
+        QFETCH(QString, status);
+        if (!settings.isEmpty())
+            writeAll(TMainForm::SettingsFileName(), settings);
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAction *newPhp = form.findChild<QAction *>("MenuItemFileNewPHP");
+        QVERIFY(newPhp);
+        newPhp->trigger();
+        TMainChildForm *window = form.ActiveDocument();
+        QVERIFY(window);
+        QCOMPARE(window->FEncoding, encoding);
+        QVERIFY(!window->FWithBom);
+        QCOMPARE(window->EditMemo->LineEnding(), lineEnding);
+        QCOMPARE(form.EncodingFormat->text(), status);
+        window->EditMemo->SetModified(false);
+        QVERIFY(form.close());
     }
 
     void noFileMeansNoProject()

@@ -105,7 +105,7 @@ private slots:
     // mistyped line of the data shows here.
     void tableShape()
     {
-        int keywords = 0, both = 0, only4 = 0, only5 = 0, noUnderscore = 0;
+        int keywords = 0, laterKeywords = 0, both = 0, only4 = 0, only5 = 0, noUnderscore = 0;
         QList<int> kw4Only, kw5Only;
         QMap<QByteArray, QPair<int, int>> families; // prefix -> (all, PHP 5 only)
         const QList<QByteArray> prefixes = {"ncurses_", "PDF_",   "newt_", "mysqli_", "imagick_",
@@ -113,6 +113,12 @@ private slots:
         for (int id = 0; id < TWebPhpNames::NameCount; ++id) {
             const bool p4 = TWebPhpNames::existsIn(id, Php4), p5 = TWebPhpNames::existsIn(id, Php5);
             QVERIFY(p4 || p5);
+            if (id >= TWebPhpNames::LaterKeywordId) {
+                QCOMPARE(TWebPhpNames::kind(id), TWebPhpNames::KindKeyword);
+                QVERIFY(!p4);
+                ++laterKeywords;
+                continue;
+            }
             if (id < TWebPhpNames::FirstFunctionId) {
                 QCOMPARE(TWebPhpNames::kind(id), TWebPhpNames::KindKeyword);
                 ++keywords;
@@ -150,6 +156,7 @@ private slots:
             }
         }
         QCOMPARE(keywords, 80);
+        QCOMPARE(laterKeywords, TWebPhpNames::LaterKeywordCount);
         QCOMPARE(both, 2736);
         QCOMPARE(only5, 1531);
         QCOMPARE(only4, 51);
@@ -192,7 +199,7 @@ private slots:
             }
         }
         QCOMPARE(total, TWebPhpNames::NameCount);
-        QCOMPARE(filled, 463);
+        QCOMPARE(filled, 464);
         QCOMPARE(single, 60);
         QCOMPARE(largest, 34);
         QCOMPARE(maxHash, 644);
@@ -225,6 +232,8 @@ private slots:
         QTest::newRow("hash beyond the table")
             << QByteArray("zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz") << -1 << -1;
         QTest::newRow("high bytes do not fold") << QByteArray("str\xe9n") << -1 << -1;
+        QTest::newRow("namespace is PHP 5") << QByteArray("Namespace") << -1 << 4405;
+        QTest::newRow("__TRAIT__ is PHP 5") << QByteArray("__TRAIT__") << -1 << 4411;
     }
     void find()
     {

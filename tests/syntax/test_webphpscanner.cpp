@@ -171,7 +171,63 @@ private slots:
         addTokenRow("member not looked up", P, "", {"$x->count()"},
                     {"$/Key#-2", "x/Variable", "->/Symbol#26", "count/Method", "(/Symbol#43",
                      ")/Symbol#44"});
-        addTokenRow("backslash", P, "", {"\\a"}, {"\\/Error", "a/Identifier"});
+        addTokenRow("backslash is an error in PHP 4", P, "php4", {"\\a"},
+                    {"\\/Error", "a/Identifier"});
+
+        // Names of namespaces: the separator is a symbol, the segments are names whatever they
+        // spell, and the words later PHP versions made keywords are keywords.
+        addTokenRow("qualified name", P, "", {"\\App\\Enum\\Match"},
+                    {"\\/Symbol#52", "App/Identifier", "\\/Symbol#52", "Enum/Identifier",
+                     "\\/Symbol#52", "Match/Identifier"});
+        addTokenRow("upper-case segment", P, "", {"PHP\\X"},
+                    {"PHP/Const", "\\/Symbol#52", "X/Const"});
+        addTokenRow(
+            "leading separator before a function", P, "", {"\\strlen('a')"},
+            {"\\/Symbol#52", "strlen/Function#3937", "(/Symbol#43", "'a'/String", ")/Symbol#44"});
+        addTokenRow("leading separator before a keyword word", P, "", {"\\echo"},
+                    {"\\/Symbol#52", "echo/Identifier"});
+        addTokenRow(
+            "namespace-relative name", P, "", {"namespace\\f()"},
+            {"namespace/Key#4405", "\\/Symbol#52", "f/Identifier", "(/Symbol#43", ")/Symbol#44"});
+        addTokenRow("new with a qualified name", P, "", {"new \\A\\strlen"},
+                    {"new/Key#55", " /Whitespace", "\\/Symbol#52", "A/Identifier", "\\/Symbol#52",
+                     "strlen/Identifier"});
+        addTokenRow("separator before a line break", P, "", {"use A\\", "{B};"},
+                    {"use/Key#76", " /Whitespace", "A/Const", "\\/Symbol#52", LineBreak,
+                     "{/Symbol#47", "B/Const", "}/Symbol#48", ";/Symbol#51"});
+        addTokenRow("separator at the end", P, "", {"A\\"}, {"A/Const", "\\/Symbol#52"});
+        addTokenRow("later keywords", P, "",
+                    {"callable finally fn goto insteadof match namespace readonly yield",
+                     "__DIR__ __NAMESPACE__ __TRAIT__"},
+                    {"callable/Key#4398",  " /Whitespace",      "finally/Key#4400",
+                     " /Whitespace",       "fn/Key#4401",       " /Whitespace",
+                     "goto/Key#4402",      " /Whitespace",      "insteadof/Key#4403",
+                     " /Whitespace",       "match/Key#4404",    " /Whitespace",
+                     "namespace/Key#4405", " /Whitespace",      "readonly/Key#4406",
+                     " /Whitespace",       "yield/Key#4408",    LineBreak,
+                     "__DIR__/Key#4409",   " /Whitespace",      "__NAMESPACE__/Key#4410",
+                     " /Whitespace",       "__TRAIT__/Key#4411"});
+        addTokenRow("later keywords are names in PHP 4", P, "php4", {"yield Trait"},
+                    {"yield/Identifier", " /Whitespace", "Trait/Identifier"});
+        addTokenRow("trait declares its name", P, "", {"trait echo"},
+                    {"trait/Key#4407", " /Whitespace", "echo/Identifier"});
+        addTokenRow("enum declares", P, "", {"enum Suit"},
+                    {"enum/Key#4399", " /Whitespace", "Suit/Identifier"});
+        addTokenRow("enum as a class name", P, "", {"enum extends B; new Enum(); enum::x"},
+                    {"enum/Identifier", " /Whitespace", "extends/Key#37", " /Whitespace",
+                     "B/Identifier", ";/Symbol#51", " /Whitespace", "new/Key#55", " /Whitespace",
+                     "Enum/Identifier", "(/Symbol#43", ")/Symbol#44", ";/Symbol#51", " /Whitespace",
+                     "enum/Identifier", "::/Symbol#42", "x/Method"});
+        addTokenRow("member named like a keyword", P, "", {"$a->match"},
+                    {"$/Key#-2", "a/Variable", "->/Symbol#26", "match/Method"});
+        addTokenRow("numbers of later versions", P, "", {"0b101 0o17 0X1F 1_000 1.5e1_0 1."},
+                    {"0b101/Number", " /Whitespace", "0o17/Number", " /Whitespace", "0X1F/Number",
+                     " /Whitespace", "1_000/Number", " /Whitespace", "1.5e1_0/Number",
+                     " /Whitespace", "1./Number"});
+        addTokenRow("underscore only between digits", P, "", {"1__0 1_"},
+                    {"1/Number", "__0/Const", " /Whitespace", "1/Number", "_/Const"});
+        addTokenRow("numbers in PHP 4", P, "php4", {"0b1 1_0"},
+                    {"0/Number", "b1/Identifier", " /Whitespace", "1/Number", "_0/Const"});
 
         // Names: keywords and functions by version, constants, declared names.
         addTokenRow("true any case", P, "", {"TRUE True true"},
@@ -213,9 +269,11 @@ private slots:
                     {"function/Key#43", LineBreak, "strlen/Identifier"});
 
         // Numbers.
-        addTokenRow("malformed fraction", P, "", {"1.e5"}, {"1./Error", "e5/Identifier"});
+        addTokenRow("malformed fraction in PHP 4", P, "php4", {"1.e5"},
+                    {"1./Error", "e5/Identifier"});
+        addTokenRow("fraction without digits", P, "", {"1.e5"}, {"1.e5/Number"});
         addTokenRow("hex without digits", P, "", {"0x"}, {"0x/Error"});
-        addTokenRow("upper case X", P, "", {"0X1F"}, {"0/Number", "X1F/Const"});
+        addTokenRow("upper case X in PHP 4", P, "php4", {"0X1F"}, {"0/Number", "X1F/Const"});
         addTokenRow("leading dot", P, "", {".5"}, {".5/Number"});
         addTokenRow("numbers", P, "", {"0x1fA 12 1.5 1e10 2.5E-3 .5e2"},
                     {"0x1fA/Number", " /Whitespace", "12/Number", " /Whitespace", "1.5/Number",
@@ -327,6 +385,12 @@ private slots:
                     {"\"/String", "{$a[\"k$v\"]->p}/StringSpecial", "\"/String"});
         addTokenRow("dollar brace expression", P, "", {"\"${a}\""},
                     {"\"/String", "${a}/StringSpecial", "\"/String"});
+        addTokenRow("method calls in a brace expression", P, "",
+                    {"\"{$a->b(1, ')')?->c()} {$r->{$f}}\""},
+                    {"\"/String", "{$a->b(1, ')')?->c()}/StringSpecial", " /String",
+                     "{$r->{$f}}/StringSpecial", "\"/String"});
+        addTokenRow("method call in a brace expression in PHP 4", P, "php4", {"\"{$a->b()}\""},
+                    {"\"/String", "{$a->b/Error", "()}\"/String"});
         addTokenRow("unclosed brace expression", P, "", {"\"{$a\""},
                     {"\"/String", "{$a/Error", "\"/String"});
         addTokenRow("brace and blank", P, "", {"\"{ $a}\""},
@@ -368,7 +432,11 @@ private slots:
             {"<<</Symbol#19", "EOT/Error", ";/Symbol#51", LineBreak, "$/Key#-2", "a/Variable"});
         addTokenRow("heredoc without a name", P, "", {"<<< 1"},
                     {"<<</Error", " /Whitespace", "1/Number"});
-        addTokenRow("nowdoc with an indented closer", P, "", {"<<<'EOT'", "  a $v", "  EOT;", "$b"},
+        addTokenRow("nowdoc with an indented closer", P, "",
+                    {"<<<'EOT'", "  a $v {$w", "  EOT;", "$b"},
+                    {"<<</Symbol#19", "'EOT'/Key#-6", LineBreak, "  a $v {$w/String", LineBreak,
+                     "  EOT/Key#-7", ";/Symbol#51", LineBreak, "$/Key#-2", "b/Variable"});
+        addTokenRow("nowdoc in PHP 4", P, "php4", {"<<<'EOT'", "  a $v", "  EOT;", "$b"},
                     {"<<</Symbol#19", "'EOT'/Key#-6", LineBreak, "  a /String", "$v/StringSpecial",
                      LineBreak, "  EOT/Key#-7", ";/Symbol#51", LineBreak, "$/Key#-2",
                      "b/Variable"});
@@ -439,14 +507,13 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("code");
-        const char *codes[] = {"?",   "&",   "&=",  "&&", "|",  "|=",  "||", "=",  "==",
-                               "===", "=>",  ">",   ">=", ">>", ">>=", "<",  "<=", "<<",
-                               "<<=", "<<<", "+",   "+=", "++", "-",   "-=", "--", "->",
-                               "*",   "*=",  "/",   "/=", "%",  "%=",  "^",  "^=", "!",
-                               "!=",  "<>",  "!==", ".",  ".=", ":",   "::", "(",  ")",
-                               "[",   "]",   "{",   "}",  "~",  ",",   ";"};
-        static_assert(std::size(codes) == 52);
-        for (int i = 0; i < 52; ++i) {
+        const char *codes[] = {
+            "?",   "&", "&=", "&&", "|",   "|=",  "||", "=",  "==", "===", "=>",  ">",  ">=", ">>",
+            ">>=", "<", "<=", "<<", "<<=", "<<<", "+",  "+=", "++", "-",   "-=",  "--", "->", "*",
+            "*=",  "/", "/=", "%",  "%=",  "^",   "^=", "!",  "!=", "<>",  "!==", ".",  ".=", ":",
+            "::",  "(", ")",  "[",  "]",   "{",   "}",  "~",  ",",  ";",   "\\"};
+        static_assert(std::size(codes) == spsBackslash + 1);
+        for (int i = 0; i <= spsBackslash; ++i) {
             if (i == spsHeredoc)
                 continue; // needs an identifier: a table row of its own
             QTest::newRow(codes[i]) << QString::fromLatin1(codes[i]) << i;

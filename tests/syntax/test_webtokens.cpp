@@ -148,7 +148,8 @@ private slots:
 
     // Heredoc and nowdoc closers: indented ones (and one followed by more of the expression)
     // end the text, and the line after each is code again; a closer at the line's start with
-    // nothing but ";" after it ends the text as it always did.
+    // nothing but ";" after it ends the text as it always did. A nowdoc's range word carries its
+    // mark (bit 27).
     void heredocClosers()
     {
         QTemporaryDir dir;
@@ -171,9 +172,9 @@ private slots:
                                     "4\t0\t5\tstkPhpKey\tPHP: Keyword",
                                     "4\t5\t1\tstkPhpSymbol\tPHP: Symbol",
                                     "range\t60800000",
-                                    "range\t65d40000",
+                                    "range\t6dd40000",
                                     "6\t0\t5\tstkPhpString\tPHP: String",
-                                    "range\t65d40000",
+                                    "range\t6dd40000",
                                     "7\t0\t5\tstkPhpKey\tPHP: Keyword",
                                     "7\t5\t1\tstkPhpSymbol\tPHP: Symbol",
                                     "7\t6\t1\tstkPhpWhitespace\tPHP: Whitespace",
