@@ -720,6 +720,7 @@ inline constexpr char btnViewLayoutManager[] = "btnViewLayoutManager";
 inline constexpr char btnViewToolPanels[] = "btnViewToolPanels";
 inline constexpr char btnWebSearch[] = "btnWebSearch";
 inline constexpr char btnWindows[] = "btnWindows";
+inline constexpr char btnFiles[] = "btnFiles";
 inline constexpr char Edit_Close[] = "Edit_Close";
 inline constexpr char Edit_Keylock[] = "Edit_Keylock";
 inline constexpr char EditComment1[] = "EditComment1";
