@@ -12,6 +12,7 @@
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/FtpConnection.h"
+#include "workspace/FtpTransferProgress.h"
 #include "workspace/uFtpAccounts.h"
 #include "workspace/ui/FtpGuiParts.h"
 #include "workspace/ui/FtpListView.h"
@@ -717,9 +718,8 @@ private slots:
         QTimer aborter;
         bool aborted = false;
         connect(&aborter, &QTimer::timeout, &aborter, [&] {
-            const QStringList lines = view->LogPanel->Lines();
-            if (aborted || !std::any_of(lines.begin(), lines.end(),
-                                        [](const QString &line) { return line.contains("% at "); }))
+            // Abort once part of the file has come.
+            if (aborted || view->FileProgress->Position() < 256 * 1024)
                 return;
             aborted = true;
             if (serverStopped)
