@@ -834,10 +834,11 @@ private slots:
     void progressLinesOfEachTransfer()
     {
         QTemporaryDir root;
-        writeFile(root.filePath("big.bin"), QByteArray(400 * 1024, 'b'));
+        writeFile(root.filePath("big.bin"), QByteArray(600 * 1024, 'b'));
         QTemporaryDir local;
-        writeFile(local.filePath("small.bin"), QByteArray(100 * 1024, 's'));
-        TFtpTestServer server(root.path(), {"--throttle", "400000"});
+        writeFile(local.filePath("small.bin"), QByteArray(200 * 1024, 's'));
+        // Slow enough that each transfer reports progress several times.
+        TFtpTestServer server(root.path(), {"--throttle", "100000"});
         QVERIFY2(server.Port, qPrintable(server.Error));
         TBrowser b(server.Port);
         b.View.Loaded();
