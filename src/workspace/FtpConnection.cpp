@@ -36,6 +36,10 @@ bool sendable(const QString &name)
     return !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(QChar(0));
 }
 
+// Servers cut longer command lines, and the rest then reads as a further command whose reply
+// would be taken for the answer to the next one.
+constexpr qsizetype kMaxCommandBytes = 2000;
+
 quint32 crc32Of(QIODevice *device)
 {
     static const std::array<quint32, 256> table = [] {
@@ -123,6 +127,15 @@ private:
 
 struct TCurlCallbacks
 {
+    // The size a "213" reply to SIZE gave during the request, or 0.
+    static qint64 announcedSize(const TFtpConnection::TRequest &request)
+    {
+        for (const auto &reply : request.replies)
+            if (reply.command == QLatin1String("SIZE") && reply.code == 213)
+                return qMax<qint64>(0, reply.text.trimmed().toLongLong());
+        return 0;
+    }
+
     static int debug(CURL *, curl_infotype type, char *data, size_t size, void *user)
     {
         auto *self = static_cast<TFtpConnection *>(user);
@@ -170,13 +183,17 @@ struct TCurlCallbacks
             const bool store = request->kind == TFtpConnection::TRequest::Store;
             const TWorkMode mode = store ? TWorkMode::wmWrite : TWorkMode::wmRead;
             const qint64 now = store ? qint64(ulnow) : qint64(dlnow);
-            if (!request->begun) {
+            // A download begins once its size is known (from the server's SIZE reply or its
+            // transfer reply) or its first bytes came.
+            qint64 size = store ? qMax<qint64>(0, request->sourceSize) : qint64(dltotal);
+            if (!store && size <= 0)
+                size = announcedSize(*request);
+            if (!request->begun && (store || size > 0 || dlnow > 0)) {
                 request->begun = true;
                 if (self->OnWorkBegin)
-                    self->OnWorkBegin(mode, store ? qMax<qint64>(0, request->sourceSize)
-                                                  : qint64(dltotal));
+                    self->OnWorkBegin(mode, size);
             }
-            if (now != request->lastCount && now > 0) {
+            if (request->begun && now != request->lastCount && now > 0) {
                 request->lastCount = now;
                 if (self->OnWork)
                     self->OnWork(mode, now);
@@ -210,8 +227,11 @@ struct TCurlCallbacks
     static int close(void *user, curl_socket_t fd)
     {
         auto *self = static_cast<TFtpConnection *>(user);
-        if (self->FControlSocket == fd)
+        if (self->FControlSocket == fd) {
             self->FControlSocket = kNoSocket;
+            if (!self->FClosing)
+                self->FSessionLost = true;
+        }
         return ::close(fd);
     }
 };
@@ -229,10 +249,13 @@ TFtpConnection::~TFtpConnection()
 void TFtpConnection::ResetHandle()
 {
     // Cleaning up the handle closes its connection, telling the server first (QUIT).
+    FClosing = true;
     if (FCurl)
         TCurlLibrary::Get()->EasyCleanup(static_cast<CURL *>(FCurl));
     FCurl = nullptr;
     FControlSocket = kNoSocket;
+    FClosing = false;
+    FSessionLost = false;
     std::lock_guard<std::mutex> lock(FStateLock);
     FCurrentDir.clear();
     FFeatures.clear();
@@ -452,8 +475,11 @@ bool TFtpConnection::Perform(TRequest &request)
 
     request.pump.start();
     FRequest = &request;
+    const bool hadSession = Connected();
     const CURLcode result = lib->EasyPerform(curl);
     FRequest = nullptr;
+    if (hadSession && FSessionLost && OnSessionLost)
+        OnSessionLost();
     FLastResult = int(result);
     lib->SlistFreeAll(quotes);
     lib->EasySetopt(curl, CURLOPT_ERRORBUFFER, nullptr);
@@ -520,11 +546,13 @@ bool TFtpConnection::QuotesAnswered(const TRequest &request)
 
 bool TFtpConnection::Sendable(const QString &text)
 {
-    if (sendable(text))
+    const bool oneLine = sendable(text);
+    if (oneLine && text.toUtf8().size() <= kMaxCommandBytes)
         return true;
     std::lock_guard<std::mutex> lock(FStateLock);
     FLastError = FLastReplyText =
-        FtpText(QT_TRANSLATE_NOOP("visualftp", "A name holds a line break"));
+        oneLine ? FtpText(QT_TRANSLATE_NOOP("visualftp", "A name is too long"))
+                : FtpText(QT_TRANSLATE_NOOP("visualftp", "A name holds a line break"));
     return false;
 }
 
@@ -755,6 +783,8 @@ bool TFtpConnection::RetrieveFile(const QString &remotePath, QIODevice *sink)
     TRequest request;
     request.kind = TRequest::Retrieve;
     request.path = remotePath;
+    // Its size, for the progress; a server without SIZE simply refuses it.
+    request.quotes = {QStringLiteral("*SIZE ") + remotePath};
     request.sink = sink;
     request.work = true;
     return Perform(request);

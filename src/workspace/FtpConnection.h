@@ -65,6 +65,11 @@ public:
     QString LastError() const;
     // True while a command runs.
     bool Busy() const { return FBusy; }
+    // Whether a logged-in session lost its control connection (the server closed it, or an
+    // aborted transfer left it unusable) since the last Connect or Disconnect.
+    bool SessionLost() const { return FSessionLost; }
+    // Called when a command found the session lost, on the thread that ran the command.
+    std::function<void()> OnSessionLost;
 
     // Plain commands (not logged).
     bool SendChangeDir(const QString &dir);
@@ -134,6 +139,9 @@ private:
     std::atomic<bool> FBusy{false};
     std::atomic<bool> FAbort{false};
     std::atomic<bool> FDisconnectPending{false};
+    std::atomic<bool> FSessionLost{false};
+    // Set while the session closes its connection on purpose.
+    std::atomic<bool> FClosing{false};
     std::atomic<long long> FControlSocket;
     int FLastResult = 0;
 

@@ -425,8 +425,8 @@ void IXMLProjectType::SetDebugState(const TProjectDebugState &state) const
 
 IXMLProjectsType::IXMLProjectsType()
 {
-    FDocument.appendChild(FDocument.createProcessingInstruction(
-        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    FDocument.appendChild(FDocument.createProcessingInstruction(QStringLiteral("xml"),
+                                                                QStringLiteral("version=\"1.0\"")));
     FDocument.appendChild(FDocument.createElement(kProjectsRoot));
 }
 

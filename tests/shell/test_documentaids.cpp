@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -208,6 +209,36 @@ private slots:
         m_form->Settings().SetValue(QStringLiteral("cb_intelligent_highlighter_color.Checked"),
                                     false);
         m_form->Highlighters()->ApplyWebEngineOptions(m_form->Settings());
+    }
+
+    // The Window menu's "Files" list: each document by its path, the last one in focus first,
+    // " *" after a modified one, the active one checked; choosing one brings it to the front.
+    void windowMenuFiles()
+    {
+        QMenu *files = m_form->menuBar()->findChild<QMenu *>(QLatin1String(cmd::btnFiles));
+        QVERIFY(files);
+        QCOMPARE(files->menuAction()->text(), QString("Files"));
+        QMenu *window = m_form->menuBar()->findChild<QMenu *>(QLatin1String(cmd::Menu_Window));
+        QVERIFY(window && window->actions().contains(files->menuAction()));
+        TMainChildForm *first = open(QStringLiteral("<?php\n"));
+        TMainChildForm *second = open(QStringLiteral("<p>\n"), QStringLiteral("html"));
+        QVERIFY(first && second && first != second);
+        first->EditMemo->setText(QStringLiteral("<?php echo 1;\n"));
+        QVERIFY(first->EditMemo->isModified());
+        m_form->ActivateDocument(first);
+        QTRY_COMPARE(m_form->ActiveDocument(), first);
+        emit files->aboutToShow();
+        QStringList captions;
+        for (const QAction *item : files->actions())
+            captions << item->text() + (item->isChecked() ? "[x]" : "");
+        QCOMPARE(captions, QStringList({first->FFileName + " *[x]", second->FFileName}));
+        m_form->ActivateDocument(second);
+        QTRY_COMPARE(m_form->ActiveDocument(), second);
+        emit files->aboutToShow();
+        QCOMPARE(files->actions().value(0)->text(), second->FFileName);
+        files->actions().value(1)->trigger();
+        QTRY_COMPARE(m_form->ActiveDocument(), first);
+        first->EditMemo->SetModified(false);
     }
 
     // The window's toolbar holds its buttons above the editor; its pop-up menu shows where it is

@@ -12,6 +12,7 @@
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/FtpConnection.h"
+#include "workspace/FtpTransferProgress.h"
 #include "workspace/uFtpAccounts.h"
 #include "workspace/ui/FtpGuiParts.h"
 #include "workspace/ui/FtpListView.h"
@@ -592,7 +593,12 @@ private slots:
         TMainChildForm *window = form.ActiveDocument();
         const QString text = "<?php\n" + QString(200000, u'x');
         window->EditMemo->setText(text);
-        QVERIFY(!window->actSave());
+        {
+            TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QVERIFY(!window->actSave());
+            QVERIFY2(answer.Text.startsWith("The file ftp://[acc]/a.php could not be saved.\n\n"),
+                     qPrintable(answer.Text));
+        }
         QCOMPARE(window->EditMemo->text(), text);
         QVERIFY(window->EditMemo->isModified());
         QVERIFY(window->FIsRemote);
@@ -609,6 +615,158 @@ private slots:
         QVERIFY(window->EditMemo->isModified());
         QCOMPARE(window->GetFtpDocumentUrl(), QString("ftp://[acc]/a.php"));
         window->EditMemo->SetModified(false);
+    }
+
+    void remoteSaveFails_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("stopPartWay");
+        QTest::newRow("server stopped part-way") << QStringList({"--throttle", "2000000"}) << true;
+        QTest::newRow("disk full part-way") << QStringList({"--quota", "1000000"}) << false;
+        QTest::newRow("552 to STOR")
+            << QStringList({"--stor-reply", "552 Quota exceeded."}) << false;
+    }
+    // A save of a large remote document that the server cuts off: the user is told why in a
+    // message and in the FTP log, the document keeps its text and stays modified, and once the
+    // server is back the next save puts the whole text there.
+    void remoteSaveFails()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, stopPartWay);
+        QTemporaryDir root;
+        const QString remote = root.filePath("big.php");
+        writeFile(remote, "<?php");
+        auto server = std::make_unique<TFtpTestServer>(root.path(), options);
+        QVERIFY2(server->Port, qPrintable(server->Error));
+        const int port = server->Port;
+        QVERIFY(FtpAccountsFile::Save({account("acc", port)}, userData()));
+        TMainForm form;
+        form.CreateProgramForms();
+        QVERIFY(form.OpenDocument("ftp://[acc]/big.php", QString(), true));
+        TMainChildForm *window = form.ActiveDocument();
+        // 10 MB in lines of 64 characters.
+        const QString text = "<?php\n" + (QString(63, u'x') + u'\n').repeated(160 * 1024);
+        window->EditMemo->setText(text);
+
+        QTimer stopper;
+        connect(&stopper, &QTimer::timeout, &stopper, [&] {
+            if (stopPartWay && server && QFileInfo(remote).size() > 1024 * 1024)
+                server.reset();
+        });
+        stopper.start(10);
+        QString message;
+        {
+            TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QVERIFY(!window->actSave());
+            QCOMPARE(answer.Seen, 1);
+            message = answer.Text;
+        }
+        stopper.stop();
+        const QString failed = "The file ftp://[acc]/big.php could not be saved.";
+        QVERIFY2(message.startsWith(failed + "\n\n"), qPrintable(message));
+        const QString reason = message.mid(failed.size() + 2);
+        QVERIFY(!reason.trimmed().isEmpty());
+        QVERIFY2(form.FtpCommands->FTPview->LogPanel->Lines().contains(failed + ' ' + reason),
+                 qPrintable(form.FtpCommands->FTPview->LogPanel->Lines().join('\n')));
+        QVERIFY(window->EditMemo->isModified());
+        QCOMPARE(window->EditMemo->text(), text);
+        QVERIFY(readAll(remote).size() < text.size());
+
+        // The server is back where it was: the next save goes through.
+        server.reset();
+        server = std::make_unique<TFtpTestServer>(root.path(),
+                                                  QStringList({"--port", QString::number(port)}));
+        QVERIFY2(server->Port == port, qPrintable(server->Error));
+        {
+            TModalReply answer;
+            QVERIFY(window->actSave());
+        }
+        QVERIFY(!window->EditMemo->isModified());
+        QCOMPARE(readAll(remote), window->WriteDocumentToStream());
+    }
+
+    void abortedDownload_data()
+    {
+        QTest::addColumn<bool>("serverStopped");
+        QTest::newRow("aborted") << false;
+        QTest::newRow("server stopped, then aborted") << true;
+    }
+    // Abort during a download from the panel: no local file is left, and the panel is usable
+    // again at once: connected anew into the same folder, or plainly disconnected when the server
+    // is gone, until it is back.
+    void abortedDownload()
+    {
+        QFETCH(bool, serverStopped);
+        QTemporaryDir root;
+        writeFile(root.filePath("www/big.bin"), QByteArray(8 * 1024 * 1024, 'b'));
+        writeFile(root.filePath("www/small.txt"), "small");
+        auto server =
+            std::make_unique<TFtpTestServer>(root.path(), QStringList{"--throttle", "1000000"});
+        TMainForm form;
+        QVERIFY2(connectSite(form, *server), qPrintable(server->Error));
+        const int port = server->Port;
+        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TBTVisualFTP *view = ftp->FTPview;
+        QTemporaryDir local;
+        const QString target = local.filePath("big.bin");
+        view->OnGetLocalFile = [&target](QObject *, const QString &, QString &name) {
+            name = target;
+        };
+        selectOnly(view, "big.bin");
+        QVERIFY(panelItem(form, cmd::btn_ftp_abort)->isEnabled());
+
+        QTimer aborter;
+        bool aborted = false;
+        connect(&aborter, &QTimer::timeout, &aborter, [&] {
+            // Abort once part of the file has come.
+            if (aborted || view->FileProgress->Position() < 256 * 1024)
+                return;
+            aborted = true;
+            if (serverStopped)
+                server.reset();
+            panelItem(form, cmd::btn_ftp_abort)->trigger();
+        });
+        aborter.start(20);
+        {
+            TModalReply none;
+            panelItem(form, cmd::btn_ftp_download)->trigger();
+        }
+        aborter.stop();
+        QVERIFY(aborted);
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        if (!serverStopped) {
+            // The next command works: the panel is connected in its folder and lists it.
+            QTRY_VERIFY(ftp->FtpConnected() && !view->Busy() &&
+                        listed(view, "small.txt") != nullptr);
+            QCOMPARE(ftp->FtpCurrentFolder(), QString("/www/"));
+            QAction *refresh = panelItem(form, cmd::btn_ftp_refresh);
+            QVERIFY(refresh->isEnabled());
+            const int listings = int(view->LogPanel->Lines().count("Transferring data for /www"));
+            refresh->trigger();
+            QCOMPARE(int(view->LogPanel->Lines().count("Transferring data for /www")),
+                     listings + 1);
+            QVERIFY(listed(view, "big.bin"));
+            ftp->DisconnectFtp();
+            return;
+        }
+        // No server: the panel says it is disconnected and offers Connect only.
+        QTRY_VERIFY(!ftp->FtpConnected() && !view->Busy() &&
+                    view->ListView->topLevelItemCount() == 0);
+        for (const char *name : {cmd::btn_ftp_disconnect, cmd::btn_ftp_refresh,
+                                 cmd::btn_ftp_download, cmd::btn_ftp_edit, cmd::btn_ftp_abort})
+            QVERIFY2(!panelItem(form, name)->isEnabled(), name);
+        QVERIFY(panelItem(form, cmd::btn_ftp_connect)->isEnabled());
+        QVERIFY(view->LogPanel->Lines().contains("Could not connect to 127.0.0.1"));
+        // Once the server is back, Connect works again.
+        server = std::make_unique<TFtpTestServer>(root.path(),
+                                                  QStringList({"--port", QString::number(port)}));
+        QVERIFY2(server->Port == port, qPrintable(server->Error));
+        connectPanel(form, "site");
+        QVERIFY(ftp->FtpConnected());
+        QVERIFY(listed(view, "small.txt"));
+        ftp->DisconnectFtp();
     }
 
     // The panel: connect through the manager, create, edit and save remote files, permissions,

@@ -204,6 +204,25 @@ private slots:
         }
 
         projects = threeProjects(m_root.path());
+        // No project open: no line is chosen, even once the list has the focus (which makes its
+        // first line current); a key chooses a line, highlighted.
+        {
+            TfrmProjectConfiguration dialog(*projects, project);
+            dialog.show();
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            dialog.lbProjects->setFocus();
+            QCOMPARE(QApplication::focusWidget(), dialog.lbProjects);
+            QVERIFY(dialog.lbProjects->selectedItems().isEmpty());
+            for (QAction *off : {dialog.acEdit, dialog.acDelete, dialog.acSort, dialog.acMoveDown,
+                                 dialog.acLoadProject})
+                QVERIFY2(!off->isEnabled(), qPrintable(off->text()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(dialog.lbProjects->selectedItems().size(), 1);
+            QCOMPARE(dialog.lbProjects->row(dialog.lbProjects->selectedItems().first()),
+                     dialog.lbProjects->currentRow());
+            QVERIFY(dialog.acEdit->isEnabled());
+        }
         project = projects->Project(1);
         const QByteArray source = projects->Document().toByteArray();
         int stored = 0;

@@ -75,7 +75,8 @@ private slots:
     void initTestCase()
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        for (const char *folder : {"site/sub", "import/deep", "web", "snap/a/b", "snap/c"})
+        for (const char *folder :
+             {"site/sub", "import/deep", "web", "snap/a/b", "snap/c", "moving"})
             QVERIFY(QDir(m_files.path()).mkpath(folder));
         for (const char *file :
              {"site/a.php", "site/b.php", "site/c.php", "site/notes.txt", "site/sub/s.php",
@@ -93,7 +94,30 @@ private slots:
         php.SetRegExpr(false);
         php.SetIsForParser(true);
         php.SetIsForProject(true);
+        const IXMLProjectType moving = projects->Add();
+        moving.SetTitle("Moving");
+        moving.SetRootFolder(path("moving"));
+        writeAll(path("moving/m.php"), "x");
         QVERIFY(projects->SaveToFile(TMainForm::UserDataFolder() + "projects.xml"));
+    }
+
+    // The project's root folder moved away and back: the panel goes inactive, then shows the
+    // folder again.
+    void rootComesBack()
+    {
+        TMainForm form;
+        form.CreateProgramForms();
+        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TProjectPanel *panel = pc->Panel;
+        pc->LoadProject(pc->Projects()->Project(1));
+        QVERIFY(panel->Browser->Active());
+        QCOMPARE(listed(panel->ProjList), QStringList({"m.php"}));
+        QVERIFY(QDir().rename(path("moving"), path("moved")));
+        QTRY_VERIFY(!panel->Browser->Active());
+        QVERIFY(QDir().rename(path("moved"), path("moving")));
+        QTRY_VERIFY(panel->Browser->Active());
+        QTRY_COMPARE(listed(panel->ProjList), QStringList({"m.php"}));
+        pc->btn_projectunloadClick();
     }
 
     // The project's files through the panel: the filter, open, insert, new file and folder,

@@ -120,6 +120,8 @@ private slots:
         QFile raw(file);
         QVERIFY(raw.open(QIODevice::ReadOnly));
         const QByteArray bytes = raw.readAll();
+        // The declaration names no encoding: the file is UTF-8.
+        QVERIFY2(bytes.startsWith("<?xml version=\"1.0\"?>\n<projects>"), bytes.left(60));
         QVERIFY(!bytes.contains("&#xd;"));
         QVERIFY(bytes.contains("<evaluteHistory>"));
 

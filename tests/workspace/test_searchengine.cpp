@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -864,15 +865,25 @@ private slots:
         engine.Execute(TWebSearchEngine::soFindAll);
         QCOMPARE(engine.Results()->Count(), 300);
         QVERIFY(!engine.Aborted());
-        // Cancel at once: the run ends and keeps what it found.
-        engine.OnWait = [](TSearchWait &wait) {
+        // Cancel part-way: a pipe among the files holds the search until the Cancel was given;
+        // the run ends there and keeps what it found before.
+        const QString pipe = dir.filePath("pipe.php");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        files.insert(50, pipe);
+        engine.OnWait = [&pipe](TSearchWait &wait) {
             wait.Cancel();
-            while (!wait.Finished())
+            // Lets a search that waits at the pipe go on: it reads the pipe's end.
+            while (!wait.Finished()) {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
                 QThread::msleep(1);
+            }
         };
         engine.Execute(TWebSearchEngine::soFindAll);
         QVERIFY(engine.Aborted());
-        QVERIFY(engine.Results()->Count() <= 300);
+        QVERIFY2(engine.Results()->Count() <= 50,
+                 qPrintable(QString::number(engine.Results()->Count())));
     }
 
     void masks()

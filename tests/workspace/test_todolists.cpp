@@ -266,6 +266,15 @@ private slots:
         }
         const QString page = QString::fromUtf8(readAll(html));
         QVERIFY(page.contains("<b>Milestones</b>"));
+        // The delete column is named in the export; its header shows its image only.
+        QVERIFY2(page.contains("<b>Delete</b>"), qPrintable(page));
+        for (const TTodoListPanel *grid : {f.todo, f.bug}) {
+            const int column = grid->Model->ImageColumn();
+            QCOMPARE(grid->Model->headerData(column, Qt::Horizontal).toString(), QString());
+            QVERIFY(!grid->Model->headerData(column, Qt::Horizontal, Qt::DecorationRole)
+                         .value<QIcon>()
+                         .isNull());
+        }
         QVERIFY(!page.contains("<b>Project</b>"));
     }
 

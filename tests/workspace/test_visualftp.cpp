@@ -6,6 +6,7 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
 #include "workspace/FtpBatchProcessing.h"
 #include "workspace/ui/FtpGuiParts.h"
 #include "workspace/ui/FtpListView.h"
@@ -18,10 +19,15 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +79,51 @@ struct TBrowser
     TBTVisualFTP View;
     QStringList Lines;
 };
+
+TFtpListViewItem *listed(const TFtpListView &list, const QString &name)
+{
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        if (list.Item(i)->Data.FileName == name)
+            return list.Item(i);
+    return nullptr;
+}
+
+QAction *panelItem(TMainFormFtpCommands *ws, const char *name)
+{
+    for (QAction *action : ws->FtpToolbar->actions())
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    return nullptr;
+}
+
+// The toolbar items that act on the selection, as "name=0/1".
+QStringList selectionItems(TMainFormFtpCommands *ws)
+{
+    QStringList states;
+    for (const char *name : {cmd::btn_ftp_edit, cmd::btn_ftp_download, cmd::btn_ftp_permissions,
+                             cmd::btn_ftp_delete, cmd::btn_ftp_rename})
+        states.append(QString::fromLatin1(name) + u'=' +
+                      (panelItem(ws, name)->isEnabled() ? u'1' : u'0'));
+    return states;
+}
+
+QStringList itemStates(const char *edit, const char *download, const char *permissions,
+                       const char *del, const char *rename)
+{
+    return {QString("btn_ftp_edit=") + edit, QString("btn_ftp_download=") + download,
+            QString("btn_ftp_permissions=") + permissions, QString("btn_ftp_delete=") + del,
+            QString("btn_ftp_rename=") + rename};
+}
+
+// Types a text into the focused widget over what it holds, then presses a key.
+void typeAndPress(const QString &text, Qt::Key key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focus, text);
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
 
 } // namespace
 
@@ -652,6 +703,161 @@ private slots:
         ws->DisconnectFtp();
         QVERIFY(!ws->FtpConnected());
         QCOMPARE(view->ListView->topLevelItemCount(), 0);
+    }
+
+    // The FTP panel as a user drives it: rows chosen with the mouse and the keys switch the
+    // toolbar's items; a folder typed into the path box is entered with Enter (an unknown one is
+    // reported and the root listed instead) and Up goes to the parent; Enter after an in-place
+    // rename only renames.
+    void panelFollowsTheUser()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/page.html"), "<p>");
+        writeFile(root.filePath("www/docs/a.txt"), "a");
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        TMainForm form(QStringList{});
+        form.CreateProgramForms();
+        TMainFormFtpCommands *ws = form.FtpCommands;
+        TBTVisualFTP *view = ws->FTPview;
+        view->Ftp()->Host = "127.0.0.1";
+        view->Ftp()->Port = server.Port;
+        view->Ftp()->Username = "tester";
+        view->Ftp()->Password = "secret";
+        view->FtpRemoteDir = "/www";
+        form.show();
+        ws->ShowFtpPanel();
+        QVERIFY(view->isVisible());
+        view->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        QVERIFY(view->Connect());
+        TFtpListView *list = view->ListView;
+        QCOMPARE(names(*list), QStringList({"..", "docs", "page.html"}));
+        QCOMPARE(selectionItems(ws), itemStates("0", "0", "0", "0", "0"));
+        // The panel's context menu: its own items, then the browser's.
+        QStringList popup;
+        for (const QAction *item : view->PopupMenu->actions())
+            popup << (item->isSeparator() ? QString("-") : item->text());
+        QCOMPARE(popup.mid(0, 7), QStringList({"Create File", "-", "Edit File", "Change Permission",
+                                               "-", "Get File", "-"}));
+
+        // The File menu's FTP items.
+        QMenu *fileFtp = form.menuBar()->findChild<QMenu *>(QLatin1String(cmd::btn_file_ftp_menu));
+        QVERIFY(fileFtp);
+        QStringList ftpItems;
+        for (const QAction *item : fileFtp->actions())
+            ftpItems << (item->isSeparator() ? QString("-") : item->text());
+        QCOMPARE(ftpItems,
+                 QStringList({"Open file from &FTP...", "-", "Copy to FTP...", "Save to FTP...",
+                              "Upload folder to FTP...", "Upload project to FTP..."}));
+        QMenu *fileMenu = form.menuBar()->findChild<QMenu *>(QLatin1String(cmd::MenuItemFile));
+        QVERIFY(fileMenu && fileMenu->actions().contains(fileFtp->menuAction()));
+
+        auto click = [list](const QString &name, Qt::KeyboardModifiers modifiers = {}) {
+            QTreeWidgetItem *item = listed(*list, name);
+            QVERIFY2(item, qPrintable(name));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                              list->visualItemRect(item).center());
+        };
+        click("page.html");
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(selectionItems(ws), itemStates("1", "1", "1", "1", "1"));
+        click("docs", Qt::ControlModifier);
+        QCOMPARE(selectionItems(ws), itemStates("1", "1", "1", "1", "0"));
+        click("..");
+        QCOMPARE(selectionItems(ws), itemStates("1", "0", "0", "0", "0"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(list->SelectedEntries().value(0)->Data.FileName, QString("docs"));
+        QCOMPARE(selectionItems(ws), itemStates("1", "1", "1", "1", "1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(selectionItems(ws), itemStates("0", "0", "0", "0", "0"));
+
+        // Rename in place, confirmed with Enter: the entry is renamed and nothing is opened.
+        click("page.html");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QVERIFY(list->Editing());
+        {
+            TModalReply reply;
+            typeAndPress("page.orig.html", Qt::Key_Return);
+            QTRY_VERIFY(listed(*list, "page.orig.html"));
+            QCOMPARE(reply.Seen, 0);
+        }
+        QVERIFY(QFile::exists(root.filePath("www/page.orig.html")));
+        QVERIFY(form.Documents().isEmpty());
+        QVERIFY(!list->Editing());
+        QCOMPARE(selectionItems(ws), itemStates("1", "1", "1", "1", "1"));
+
+        // The path box, focused as a click into it does (again after each message box).
+        const auto focusPathBox = [view] {
+            view->window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(view->window()));
+            view->DirectoryPanel->Combo()->setFocus();
+            QTRY_VERIFY(view->DirectoryPanel->isAncestorOf(QApplication::focusWidget()));
+        };
+        // An unknown folder is reported and the root listed.
+        focusPathBox();
+        {
+            TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            typeAndPress("/nosuch", Qt::Key_Return);
+            QCOMPARE(reply.Texts, QStringList({"Could not change to directory /nosuch"}));
+        }
+        QVERIFY(view->LogPanel->Lines().contains("Could not change to directory /nosuch"));
+        QCOMPARE(view->Ftp()->CurrentDir(), QString("/"));
+        QCOMPARE(names(*list), QStringList({"www"}));
+        QCOMPARE(selectionItems(ws), itemStates("0", "0", "0", "0", "0"));
+        focusPathBox();
+        // A folder with a trailing "/", then Up twice to the root, then ".." (which stays there).
+        typeAndPress("/www/docs/", Qt::Key_Return);
+        QCOMPARE(view->Ftp()->CurrentDir(), QString("/www/docs"));
+        QCOMPARE(names(*list), QStringList({"..", "a.txt"}));
+        QCOMPARE(view->DirectoryPanel->GetDirectory(), QString("/www/docs"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(view->Ftp()->CurrentDir(), QString("/www"));
+        QCOMPARE(names(*list), QStringList({"..", "docs", "page.orig.html"}));
+        typeAndPress("..", Qt::Key_Return);
+        QCOMPARE(view->Ftp()->CurrentDir(), QString("/"));
+        // A name far too long is refused like any unknown folder; the session goes on.
+        {
+            TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            typeAndPress("/" + QString(4000, u'x'), Qt::Key_Return);
+            QCOMPARE(reply.Seen, 1);
+        }
+        QVERIFY(ws->FtpConnected());
+        focusPathBox();
+        typeAndPress("www", Qt::Key_Return);
+        QCOMPARE(names(*list), QStringList({"..", "docs", "page.orig.html"}));
+        ws->DisconnectFtp();
+    }
+
+    // Each progress line of the log gives the percentage of the transfer it describes, whatever
+    // size the transfer before had.
+    void progressLinesOfEachTransfer()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("big.bin"), QByteArray(600 * 1024, 'b'));
+        QTemporaryDir local;
+        writeFile(local.filePath("small.bin"), QByteArray(200 * 1024, 's'));
+        // Slow enough that each transfer reports progress several times.
+        TFtpTestServer server(root.path(), {"--throttle", "100000"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        TBrowser b(server.Port);
+        b.View.Loaded();
+        QVERIFY(b.View.Connect());
+        for (int round = 0; round < 2; ++round) {
+            b.Lines.clear();
+            QVERIFY(round == 0 ? b.Client->Upload(local.filePath("small.bin"), "small.bin")
+                               : b.Client->Download("big.bin", local.filePath("big.bin")));
+            QList<int> percents;
+            static const QRegularExpression line("^(\\d+)% at ");
+            for (const QString &text : std::as_const(b.Lines))
+                if (const auto match = line.match(text); match.hasMatch())
+                    percents.append(match.captured(1).toInt());
+            QVERIFY2(!percents.isEmpty(), qPrintable(b.Lines.join('\n')));
+            QCOMPARE(percents.last(), 100);
+            QVERIFY2(std::is_sorted(percents.begin(), percents.end()),
+                     qPrintable(b.Lines.join('\n')));
+        }
+        b.View.Disconnect();
     }
 
     void transferProgressLine()

@@ -15,15 +15,23 @@ TDirectoryPanel::TDirectoryPanel(QWidget *owner) : QWidget(owner), FCombo(new QC
     layout->setContentsMargins(3, 3, 3, 3);
     layout->addWidget(FCombo);
     FCombo->installEventFilter(this);
-    if (FCombo->lineEdit())
-        FCombo->lineEdit()->installEventFilter(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 bool TDirectoryPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease && FOnKeyUp && watched == FCombo->lineEdit())
-        FOnKeyUp(static_cast<QKeyEvent *>(event)->key());
+    // The combo box holds the focus and hands its keys to its line edit directly, past any
+    // filter of the line edit; a key the line edit leaves alone comes back up to the combo box.
+    // So the keys are watched on the combo box alone, which sees each of them once.
+    if (watched != FCombo)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Up &&
+        !(key->modifiers() & Qt::AltModifier))
+        // Up means the parent folder, not the previous entry of the history.
+        return true;
+    if (event->type() == QEvent::KeyRelease && FOnKeyUp && !key->isAutoRepeat())
+        FOnKeyUp(key->key());
     return QWidget::eventFilter(watched, event);
 }
 

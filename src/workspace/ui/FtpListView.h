@@ -87,6 +87,9 @@ public:
     // "12 KB" for a size in KB.
     static QString SizeText(qint64 sizeKB);
 
+    // Whether a name is being edited in place.
+    bool Editing() const { return state() == QAbstractItemView::EditingState; }
+
     TFtpListViewItem *Item(int row) const;
     QList<TFtpListViewItem *> SelectedEntries() const;
 

@@ -25,6 +25,7 @@
 #include <QSplitter>
 #include <QThread>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -137,6 +138,7 @@ void TBTVisualFTP::SetFtp(std::shared_ptr<TFtpConnection> client)
         FFtp->OnWork = nullptr;
         FFtp->OnWorkEnd = nullptr;
         FFtp->OnConfirmOverwrite = nullptr;
+        FFtp->OnSessionLost = nullptr;
         if (FFtp->GetLogger() == FtpLogger)
             FFtp->SetLogger(nullptr);
     }
@@ -147,6 +149,10 @@ void TBTVisualFTP::SetFtp(std::shared_ptr<TFtpConnection> client)
     if (!FFtp)
         return;
     FFtp->SetLogger(FtpLogger);
+    // The session may be lost on the progress worker: the repair runs on this thread.
+    FFtp->OnSessionLost = [this] {
+        QMetaObject::invokeMethod(this, &TBTVisualFTP::RecoverSession, Qt::QueuedConnection);
+    };
     FFtp->OnWorkBegin = [this](TWorkMode mode, qint64 max) { WorkBegin(mode, max); };
     FFtp->OnWork = [this](TWorkMode mode, qint64 count) { Work(mode, count); };
     FFtp->OnWorkEnd = [this](TWorkMode mode) { WorkEnd(mode); };
@@ -334,6 +340,35 @@ void TBTVisualFTP::Disconnect()
     ActionListUpdate();
 }
 
+void TBTVisualFTP::RecoverSession()
+{
+    // Log lines let events through: a repair already under way is not started again.
+    if (!FFtp || !FFtp->SessionLost() || FDestroying || FRecovering)
+        return;
+    // A command still holds the client (a transfer that lost its connection is winding up):
+    // the repair waits until it is done.
+    if (FBusy || FFtp->Busy()) {
+        QTimer::singleShot(100, this, &TBTVisualFTP::RecoverSession);
+        return;
+    }
+    // As after a connection the server closed: disconnect, then connect again quietly, back
+    // into the folder that was shown. When that fails the panel stays disconnected.
+    FRecovering = true;
+    const bool showErrors = FtpOptionsBehaviour->ShowErrorDialog;
+    const QString startDir = FtpRemoteDir;
+    FtpOptionsBehaviour->ShowErrorDialog = false;
+    if (!FShownDir.isEmpty())
+        FtpRemoteDir = FShownDir;
+    Disconnect();
+    try {
+        Connect();
+    } catch (const TFtpSettingsError &) {
+    }
+    FtpRemoteDir = startDir;
+    FtpOptionsBehaviour->ShowErrorDialog = showErrors;
+    FRecovering = false;
+}
+
 void TBTVisualFTP::ClearView()
 {
     if (FDestroying)
@@ -355,6 +390,7 @@ void TBTVisualFTP::BeginListing()
     ListView->TotalBytes = 0;
     UpdateColumns();
     const QString dir = FFtp->CurrentDir();
+    FShownDir = dir;
     DirectoryPanel->SetDirectory(dir);
     log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "Transferring data for %0:s"), {dir});
 }
@@ -454,6 +490,9 @@ void TBTVisualFTP::ListChange()
         DirectoryPanel->SetDirectory(FFtp->CurrentDir());
     ListView->UpdateSelectionState();
     ActionListUpdate();
+    // The host's commands follow the selection too.
+    if (OnChange)
+        OnChange(this);
 }
 
 void TBTVisualFTP::SetBusy(bool value)
@@ -503,7 +542,9 @@ void TBTVisualFTP::LogTransferProgress(const TTransferProgressInfo &info)
 
 void TBTVisualFTP::WorkBegin(TWorkMode mode, qint64 workCountMax)
 {
-    if (mode == TWorkMode::wmWrite)
+    // The size the transfer announces wins; a download of unknown size keeps the size its
+    // command set just before it, and nothing older (see WorkEnd).
+    if (mode == TWorkMode::wmWrite || workCountMax > 0)
         FileProgress->SetMax(workCountMax);
     FileProgress->Start();
     TTransferProgressInfo info;
@@ -522,6 +563,8 @@ void TBTVisualFTP::Work(TWorkMode, qint64 workCount)
 void TBTVisualFTP::WorkEnd(TWorkMode)
 {
     FileProgress->SetPosition(FileProgress->GetMax());
+    // The next transfer's percentages are of its own size only.
+    FileProgress->SetMax(0);
     if (QThread::currentThread() == qApp->thread())
         QCoreApplication::processEvents();
 }
@@ -803,7 +846,10 @@ void TBTVisualFTP::DropFiles(const QStringList &paths)
 
 bool TBTVisualFTP::eventFilter(QObject *watched, QEvent *event)
 {
-    // Keys typed into a name being edited go to its editor, not to the list.
+    // Keys typed into a name being edited belong to its editor: the Enter that confirms a new
+    // name comes up to the list once the editor has taken it, and must not open the entry too.
+    if (watched == ListView && ListView->Editing())
+        return QWidget::eventFilter(watched, event);
     if (watched == ListView && event->type() == QEvent::KeyPress && Connected()) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Return:

@@ -126,6 +126,10 @@ public:
 
     // Lists the server's working directory.
     void Refresh();
+    // After the session was lost (closed by the server, or by an aborted transfer): disconnects
+    // the browser and connects it again into the folder it showed, without error boxes. Waits
+    // while a command runs; nothing when the session is fine.
+    void RecoverSession();
     void ChangeDirectory(const QString &dir);
     void GoBack();
     // Stores local files and folders (one path per line) in the working directory.
@@ -190,6 +194,9 @@ private:
                              QString &localFileName);
     void ListEdited(QTreeWidgetItem *item, int column);
     bool FRenaming = false;
+    // The folder of the last listing.
+    QString FShownDir;
+    bool FRecovering = false;
 
     std::shared_ptr<TFtpConnection> FFtp;
     bool FBusy = false;

@@ -303,8 +303,17 @@ void TFolderBrowser::watch()
     const QStringList watched = FWatcher->directories();
     if (!watched.isEmpty())
         FWatcher->removePaths(watched);
-    if (!FActive)
+    if (!FActive) {
+        // A root that vanished is waited for: its nearest existing parent tells when it is back.
+        QString parent = FRootPath;
+        while (!parent.isEmpty() && !QFileInfo(parent).isDir()) {
+            const QString up = QFileInfo(parent).absolutePath();
+            parent = up == parent ? QString() : up;
+        }
+        if (!parent.isEmpty())
+            FWatcher->addPath(parent);
         return;
+    }
     QStringList paths;
     for (const QString &path : {FRootPath, QFileInfo(FRootPath).absolutePath(), FListFolder}) {
         if (!path.isEmpty() && QFileInfo(path).isDir() && !paths.contains(path))

@@ -1,5 +1,7 @@
 #include "workspace/ui/uFtpGetFileTask.h"
 
+#include "workspace/FtpTranslate.h"
+
 #include <QCoreApplication>
 
 #include <stdexcept>
@@ -13,10 +15,14 @@ TFtpGetFileTask::TFtpGetFileTask(std::shared_ptr<TFtpClient> client, const QStri
 void TFtpGetFileTask::Run()
 {
     QString error;
-    if (!Ftp || !Ftp->Connected())
+    if (!Ftp || !Ftp->Connected()) {
+        *Reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Not connected"));
         throw std::runtime_error("not connected");
+    }
     QByteArray bytes;
-    if (!Ftp->Get(FRemotePath, &bytes, &error))
+    if (!Ftp->Get(FRemotePath, &bytes, &error)) {
+        *Reason = error;
         throw std::runtime_error(error.toStdString());
+    }
     *Result = bytes;
 }

@@ -7,6 +7,7 @@
 #include "shell/ui/mainform/Main.h"
 #include "workspace/FtpConnection.h"
 #include "workspace/FtpSimpleLogger.h"
+#include "workspace/FtpTranslate.h"
 #include "workspace/uFtpAccounts.h"
 #include "workspace/ui/FtpListView.h"
 #include "workspace/ui/VisualFTP.h"
@@ -159,12 +160,17 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
     }
     stream->open(QIODevice::ReadOnly);
     bool sent = false;
+    auto *task = new TFtpSendFileTask(FCommands->FTP, fullPath, stream);
+    const std::shared_ptr<QString> reason = task->Reason;
     {
         TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
-        sent = RunProgressTask(new TFtpSendFileTask(FCommands->FTP, fullPath, stream));
+        sent = RunProgressTask(task);
     }
     if (!sent) {
-        showError(tr("Cannot create remote file \"%1\"").arg(fullPath));
+        const QString text = tr("Cannot create remote file \"%1\"").arg(fullPath);
+        const QString why = failureReason(*reason);
+        logError(text + QStringLiteral(": ") + why);
+        showError(text + QStringLiteral("\n\n") + why);
         return true;
     }
     if (FCommands->FTPview)
@@ -208,13 +214,40 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteA
     account.Passive = window->FFtpPassive;
     std::shared_ptr<TFtpClient> client = FtpConnect ? FtpConnect(account) : nullptr;
     if (!client || !client->Connected()) {
-        QMessageBox::critical(window, TfrmConstants::ProgramTitle(),
-                              TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") +
-                                  window->FFtpHost);
+        const QString text =
+            TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") + window->FFtpHost;
+        logError(text);
+        QMessageBox::critical(window, TfrmConstants::ProgramTitle(), text);
         return false;
     }
     auto stream = std::make_shared<QBuffer>();
     stream->setData(bytes);
     stream->open(QIODevice::ReadOnly);
-    return RunProgressTask(new TFtpSendFileTask(client, window->FFileName, stream));
+    auto *task = new TFtpSendFileTask(client, window->FFileName, stream);
+    const std::shared_ptr<QString> reason = task->Reason;
+    if (RunProgressTask(task))
+        return true;
+    // The server may hold part of the file now; the document keeps its text and stays modified,
+    // and the user learns why, so that a later save can put it right.
+    const QString why = failureReason(*reason);
+    const QString saved = TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') +
+                          window->GetFtpDocumentUrl() + QLatin1Char(' ') +
+                          TfrmConstants::Text(TMsg::lblFileSaveError2);
+    logError(saved + QLatin1Char(' ') + why);
+    QMessageBox::critical(window, TfrmConstants::ProgramTitle(),
+                          saved + QStringLiteral("\n\n") + why);
+    return false;
+}
+
+QString TFtpRemoteDocuments::failureReason(const QString &reason)
+{
+    // A dialog closed before its transfer ended leaves no reason of the transfer's own.
+    return reason.trimmed().isEmpty() ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"))
+                                      : reason.trimmed();
+}
+
+void TFtpRemoteDocuments::logError(const QString &text)
+{
+    if (FCommands->FTPview)
+        FCommands->FTPview->FtpLogger->Error(text);
 }

@@ -55,6 +55,9 @@ private:
     // Shared by CreateRemoteFile (window null) and UploadActiveFileToFtp.
     bool PutRemoteFile(const QString &fileName, TMainChildForm *window);
     void showError(const QString &text);
+    // A line at error level in the FTP panel's log.
+    void logError(const QString &text);
+    static QString failureReason(const QString &reason);
 
     TMainFormFtpCommands *FCommands;
     TMainForm *FMainForm;

@@ -29,6 +29,9 @@ public:
     // The client is told of an abort once.
     std::atomic<bool> AbortSent{false};
     std::atomic<bool> Running{false};
+    // Why the transfer failed, set by Run before it fails; the caller keeps a copy of the pointer,
+    // since the task is gone when the dialog returns.
+    std::shared_ptr<QString> Reason = std::make_shared<QString>();
 
 private:
     void TaskWorkBegin(TWorkMode mode, qint64 workCountMax);

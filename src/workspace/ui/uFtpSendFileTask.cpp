@@ -1,5 +1,7 @@
 #include "workspace/ui/uFtpSendFileTask.h"
 
+#include "workspace/FtpTranslate.h"
+
 #include <QCoreApplication>
 
 #include <stdexcept>
@@ -14,8 +16,12 @@ TFtpSendFileTask::TFtpSendFileTask(std::shared_ptr<TFtpClient> client, const QSt
 void TFtpSendFileTask::Run()
 {
     QString error;
-    if (!Ftp || !Ftp->Connected())
+    if (!Ftp || !Ftp->Connected()) {
+        *Reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Not connected"));
         throw std::runtime_error("not connected");
-    if (!Ftp->Put(FStream.get(), FRemotePath, &error))
+    }
+    if (!Ftp->Put(FStream.get(), FRemotePath, &error)) {
+        *Reason = error;
         throw std::runtime_error(error.toStdString());
+    }
 }

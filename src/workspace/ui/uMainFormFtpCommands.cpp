@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TMainFormFtpCommands::TKeepAlivePause::TKeepAlivePause(TMainFormFtpCommands *owner)
     : FTimer(owner->tKeepFTPalive), FWasActive(owner->tKeepFTPalive->isActive())
 {
@@ -83,6 +85,7 @@ void TMainFormFtpCommands::CreateCommands()
     FTPview->FtpOptionsView->ShowRemoteDirectory = true;
     FTPview->OnChange = [this](QObject *) { FTPviewChange(); };
     FTPview->OnConnect = [this](QObject *) { FTPviewConnect(); };
+    FTPview->OnDisconnect = [this](QObject *) { FTPviewDisconnect(); };
     FTPview->OnFileProgress = [](IProgressIndicator *, qint64 position, qint64 maximum) {
         // Hands the browser's transfer progress to the running task's dialog.
         if (TFtpProgressTask *task = CurrentFtpProgressTask()) {
@@ -225,20 +228,24 @@ void TMainFormFtpCommands::createPopupItems()
         const char *name;
         const char *caption;
         void (TMainFormFtpCommands::*handler)();
+        bool separatorAfter;
     } items[] = {
-        {cmd::mFTPeditFile, QT_TR_NOOP("Edit File"), &TMainFormFtpCommands::btn_ftp_editClick},
-        {cmd::mFTPcreateFile, QT_TR_NOOP("Create File"),
-         &TMainFormFtpCommands::mFTPcreateFileClick},
+        {cmd::mFTPcreateFile, QT_TR_NOOP("Create File"), &TMainFormFtpCommands::mFTPcreateFileClick,
+         true},
+        {cmd::mFTPeditFile, QT_TR_NOOP("Edit File"), &TMainFormFtpCommands::btn_ftp_editClick,
+         false},
         {cmd::mFTPchangePermission, QT_TR_NOOP("Change Permission"),
-         &TMainFormFtpCommands::btn_ftp_permissionsClick},
+         &TMainFormFtpCommands::btn_ftp_permissionsClick, true},
     };
+    // The panel's own items come first, each group closed by a separator; the browser's follow.
     for (const auto &item : items) {
         auto *action = new QAction(tr(item.caption), popup);
         action->setObjectName(QLatin1String(item.name));
         popup->insertAction(first, action);
         FMainForm->Binder()->Bind(action, this, [this, h = item.handler] { (this->*h)(); });
+        if (item.separatorAfter)
+            popup->insertSeparator(first);
     }
-    popup->insertSeparator(first);
     connect(popup, &QMenu::aboutToShow, this, &TMainFormFtpCommands::popFtpConnectionPopup);
 }
 
@@ -336,6 +343,11 @@ void TMainFormFtpCommands::btn_ftp_disconnectClick()
     if (FTP)
         FTP->Disconnect();
     tKeepFTPalive->stop();
+    FTPviewDisconnect();
+}
+
+void TMainFormFtpCommands::FTPviewDisconnect()
+{
     const bool connected = FtpConnected();
     for (const char *name :
          {cmd::btn_ftp_disconnect, cmd::btn_ftp_edit, cmd::btn_ftp_download, cmd::btn_ftp_upload,
@@ -356,19 +368,13 @@ void TMainFormFtpCommands::DisconnectFtp()
 void TMainFormFtpCommands::tKeepFTPaliveTimer()
 {
     // A tick while a command runs would have to wait for it: it does nothing.
-    if (!FTP || !FTPview || FTP->Busy() || FTPview->Busy() || !FTP->Connected())
+    if (!FTP || !FTPview || FTP->Busy() || FTPview->Busy())
         return;
-    if (FTP->KeepAlive() || FTP->Connected())
+    // A session lost since the last command (the server closed it, a transfer was aborted) is
+    // connected again, quietly; so is one that does not answer the keep-alive.
+    if (!FTP->SessionLost() && (!FTP->Connected() || FTP->KeepAlive() || FTP->Connected()))
         return;
-    // The server closed the session: connect again, quietly.
-    const bool showErrors = FTPview->FtpOptionsBehaviour->ShowErrorDialog;
-    FTPview->FtpOptionsBehaviour->ShowErrorDialog = false;
-    try {
-        FTPview->Disconnect();
-        FTPview->Connect();
-    } catch (const TFtpSettingsError &) {
-    }
-    FTPview->FtpOptionsBehaviour->ShowErrorDialog = showErrors;
+    FTPview->RecoverSession();
 }
 
 // --- Enabling -----------------------------------------------------------------------------------
@@ -391,13 +397,22 @@ void TMainFormFtpCommands::FTPviewChange()
 {
     if (!FTPview)
         return;
-    const bool selected = !FTPview->ListView->selectedItems().isEmpty();
+    // Runs on every change of the browser's selection and after every listing.
     const bool connected = FtpConnected();
-    setEnabled(cmd::btn_ftp_edit, connected && selected);
-    // The items the browser's own state decides.
+    const bool ready = connected && !FTPview->Busy();
+    const QList<TFtpListViewItem *> selection = FTPview->ListView->SelectedEntries();
+    const bool selected = ready && !selection.isEmpty();
+    const bool entrySelected =
+        selected && std::any_of(selection.begin(), selection.end(),
+                                [](const auto *item) { return !item->Data.IsParentDir(); });
+    setEnabled(cmd::btn_ftp_edit, selected);
+    setEnabled(cmd::btn_ftp_download, entrySelected);
+    setEnabled(cmd::btn_ftp_permissions, entrySelected);
+    setEnabled(cmd::btn_ftp_upload, ready);
+    setEnabled(cmd::btn_ftp_newfolder, ready);
+    setEnabled(cmd::btn_ftp_upload_file, connected && !FMainForm->Documents().isEmpty());
+    // The items the browser's own actions decide.
     FTPview->ActionListUpdate();
-    setEnabled(cmd::btn_ftp_download, connected && selected);
-    setEnabled(cmd::btn_ftp_permissions, connected && selected);
     setEnabled(cmd::btn_ftp_back, FTPview->ActionBack->isEnabled());
     setEnabled(cmd::btn_ftp_delete, FTPview->ActionDelete->isEnabled());
     setEnabled(cmd::btn_ftp_refresh, FTPview->ActionRefresh->isEnabled());

@@ -69,6 +69,9 @@ public:
     // The browser connected: the commands follow the connection.
     void FTPviewConnect();
     void FTPviewChange();
+    // The browser disconnected (also when a lost session could not be connected again): the
+    // commands follow the connection.
+    void FTPviewDisconnect();
     void popFtpConnectionPopup();
     // Documents were opened or closed (count -1: count them).
     void UpdateCommandState(int count);

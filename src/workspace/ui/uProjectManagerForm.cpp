@@ -83,8 +83,11 @@ TfrmProjectConfiguration::TfrmProjectConfiguration(const IXMLProjectsType &proje
             &TfrmProjectConfiguration::acUnloadProjectExecute);
     connect(acOk, &QAction::triggered, this, &TfrmProjectConfiguration::acOkExecute);
     connect(acCancel, &QAction::triggered, this, &QDialog::reject);
-    connect(lbProjects, &QListWidget::currentRowChanged, this, [this](int line) {
-        FList.Select(line);
+    // The chosen line is the highlighted one: the list's current row alone (which the list sets
+    // to the first line when it gets the focus, without highlighting it) chooses nothing.
+    connect(lbProjects, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> selected = lbProjects->selectedItems();
+        FList.Select(selected.isEmpty() ? -1 : lbProjects->row(selected.first()));
         UpdateActions();
     });
     connect(lbProjects, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {

@@ -132,7 +132,9 @@ QVariant TTodoGridModel::headerData(int section, Qt::Orientation orientation, in
     if (section < 0 || section >= columnCount())
         return {};
     if (role == Qt::DisplayRole)
-        return FTable.Columns.at(section).Header;
+        return section == FImageColumn ? QString() : FTable.Columns.at(section).Header;
+    if (role == Qt::DecorationRole && section == FImageColumn)
+        return FHeaderImage;
     if (role == Qt::ToolTipRole && section == FImageColumn)
         return FDeleteHint;
     return {};

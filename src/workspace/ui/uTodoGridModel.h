@@ -3,6 +3,7 @@
 #include "workspace/uGridFiles.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QStringList>
 
 #include <functional>
@@ -43,6 +44,8 @@ public:
     QStringList Items(int column) const { return FItems.value(column); }
     int ProgressColumn() const { return FProgressColumn; }
     int ImageColumn() const { return FImageColumn; }
+    // The delete column's header shows this image in place of its caption (which exports name).
+    void SetHeaderImage(const QIcon &image) { FHeaderImage = image; }
 
     // Replaces every row at once.
     void SetRows(const QList<QStringList> &rows);
@@ -74,6 +77,7 @@ private:
     QList<TGridColumnKind> FKinds;
     QList<QStringList> FItems;
     QString FDeleteHint;
+    QIcon FHeaderImage;
     int FProgressColumn = -1;
     int FImageColumn = -1;
 };

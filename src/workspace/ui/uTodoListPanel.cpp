@@ -79,7 +79,7 @@ QList<TTodoGridColumn> todoColumns()
                statusItems()),
         column("NxProgressColumn1", QT_TRANSLATE_NOOP("TMainForm", "Progress"), K::Progress, 80,
                "0"),
-        column("NxImageColumn1", "", K::Image, 25, "0"),
+        column("NxImageColumn1", QT_TRANSLATE_NOOP("TMainForm", "Delete"), K::Image, 25, "0"),
     };
 }
 
@@ -105,7 +105,7 @@ QList<TTodoGridColumn> bugColumns()
         column("NxButtonColumn3", QT_TRANSLATE_NOOP("TMainForm", "Milestones"), K::Notes),
         column("NxProgressColumn3", QT_TRANSLATE_NOOP("TMainForm", "Progress"), K::Progress, 80,
                "0"),
-        column("NxImageColumn2", "", K::Image, 25, "0"),
+        column("NxImageColumn2", QT_TRANSLATE_NOOP("TMainForm", "Delete"), K::Image, 25, "0"),
     };
 }
 
@@ -182,6 +182,7 @@ TTodoListPanel::TTodoListPanel(TMainForm *mainForm, TKind kind, QObject *parent)
         case TGridColumnKind::Image:
             delegate =
                 new TGridImageDelegate(style->standardIcon(QStyle::SP_DialogDiscardButton), Grid);
+            Model->SetHeaderImage(style->standardIcon(QStyle::SP_DialogDiscardButton));
             Grid->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Fixed);
             break;
         case TGridColumnKind::Text:

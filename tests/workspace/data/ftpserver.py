@@ -4,9 +4,11 @@
 Serves one user from a folder on 127.0.0.1 (port 0 picks a free one) and prints
 "PORT <n>" once it listens. The command XKCK closes every other session. Options add a digest command to the feature list
 (right or deliberately wrong digests), slow every transfer down, or drop the connection
-during transfers.
+during transfers; --quota and --stor-reply make storing fail as on a full disk or with a
+refusal, and --port starts a server again where a stopped one listened.
 """
 import argparse
+import errno
 import hashlib
 import sys
 
@@ -29,9 +31,36 @@ def main():
                     help="close the session shortly after every RETR or STOR starts")
     ap.add_argument("--throttle", type=int, default=0,
                     help="bytes per second for every transfer (0: no limit)")
+    ap.add_argument("--port", type=int, default=0, help="port to listen on (0: a free one)")
+    ap.add_argument("--quota", type=int, default=0,
+                    help="bytes a stored file may hold before the disk is full (0: no limit)")
+    ap.add_argument("--stor-reply", default="",
+                    help="reply every STOR with this line instead of storing")
     args = ap.parse_args()
 
+    class QuotaFile:
+        """A file being stored that fails as on a full disk once it holds --quota bytes."""
+
+        def __init__(self, file):
+            self._file = file
+            self._size = 0
+
+        def write(self, data):
+            self._size += len(data)
+            if self._size > args.quota:
+                raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+            return self._file.write(data)
+
+        def __getattr__(self, name):
+            return getattr(self._file, name)
+
     class FileSystem(AbstractedFS):
+        def open(self, filename, mode):
+            file = AbstractedFS.open(self, filename, mode)
+            if args.quota and ("w" in mode or "a" in mode):
+                return QuotaFile(file)
+            return file
+
         # A folder named "hostile" also lists names that try to leave the folder.
         def format_list(self, basedir, listing, ignore_err=True):
             for line in AbstractedFS.format_list(self, basedir, listing, ignore_err):
@@ -91,6 +120,9 @@ def main():
             return result
 
         def ftp_STOR(self, file, mode="w"):
+            if args.stor_reply:
+                self.respond(args.stor_reply)
+                return None
             result = FTPHandler.ftp_STOR(self, file, mode)
             self._drop_later()
             return result
@@ -105,7 +137,7 @@ def main():
         dtp.write_limit = args.throttle or 32 * 1024
         Handler.dtp_handler = dtp
 
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    server = FTPServer(("127.0.0.1", args.port), Handler)
     print("PORT %d" % server.address[1], flush=True)
     server.serve_forever(handle_exit=True)
 

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -97,6 +98,10 @@ void TMainWindowMenu::CreateWindowCommands()
         for (qsizetype i = windows.size() - 1; i >= 0; --i)
             windows[i]->showMaximized();
     });
+
+    // The Window menu's list of documents.
+    if (auto *files = FForm->menuBar()->findChild<QMenu *>(QLatin1String(cmd::btnFiles)))
+        connect(files, &QMenu::aboutToShow, this, [this, files] { btnWindowsPopup(files); });
 
     // The tab bar's popup menu.
     PopupTabs = new QMenu(FForm);
@@ -240,10 +245,20 @@ void TMainWindowMenu::TileVertical()
 
 void TMainWindowMenu::btnWindowsPopup(QMenu *menu)
 {
+    // Without documents the list keeps what it had.
+    if (FForm->Documents().isEmpty())
+        return;
     menu->clear();
     TMainChildForm *active = FForm->ActiveDocument();
     menu->setToolTipsVisible(true);
-    for (TMainChildForm *window : FForm->Documents()) {
+    // Window order: the document that last had the focus first.
+    QList<TMainChildForm *> windows;
+    const QList<QMdiSubWindow *> history =
+        FForm->FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.crbegin(); it != history.crend(); ++it)
+        if (auto *window = qobject_cast<TMainChildForm *>(*it))
+            windows.append(window);
+    for (TMainChildForm *window : std::as_const(windows)) {
         QString caption = CaptionText(ElideMiddle(window->FFileName, kMenuNameLength));
         if (window->EditMemo->Modified())
             caption += QStringLiteral(" *");
