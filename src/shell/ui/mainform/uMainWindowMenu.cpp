@@ -101,7 +101,7 @@ void TMainWindowMenu::CreateWindowCommands()
 
     // The Window menu's list of documents.
     if (auto *files = FForm->menuBar()->findChild<QMenu *>(QLatin1String(cmd::btnFiles)))
-        connect(files, &QMenu::aboutToShow, this, [this, files] { btnWindowsPopup(files); });
+        connect(files, &QMenu::aboutToShow, this, [this, files] { btnWindowsPopup(files, true); });
 
     // The tab bar's popup menu.
     PopupTabs = new QMenu(FForm);
@@ -147,7 +147,7 @@ void TMainWindowMenu::CreateWindowCommands()
     QMenu *files = PopupTabs->addMenu(tr("Files"));
     files->setObjectName(cmd::btnWindows);
     files->menuAction()->setObjectName(cmd::btnWindows);
-    connect(files, &QMenu::aboutToShow, this, [this, files] { btnWindowsPopup(files); });
+    connect(files, &QMenu::aboutToShow, this, [this, files] { btnWindowsPopup(files, false); });
     addTabItem(cmd::btnTabSelectFile, tr("Select File..."), nullptr, [this] {
         if (QAction *select = FForm->findChild<QAction *>(cmd::btn_select_file))
             select->trigger();
@@ -243,21 +243,26 @@ void TMainWindowMenu::TileVertical()
     }
 }
 
-void TMainWindowMenu::btnWindowsPopup(QMenu *menu)
+void TMainWindowMenu::btnWindowsPopup(QMenu *menu, bool lastFocusedFirst)
 {
-    // Without documents the list keeps what it had.
-    if (FForm->Documents().isEmpty())
+    // The Window menu's list keeps what it had while no document is open; the tab menu's empties.
+    if (lastFocusedFirst && FForm->Documents().isEmpty())
         return;
     menu->clear();
     TMainChildForm *active = FForm->ActiveDocument();
     menu->setToolTipsVisible(true);
-    // Window order: the document that last had the focus first.
+    // The tab menu lists the documents in the order of their tabs, the Window menu the one that
+    // last had the focus first.
     QList<TMainChildForm *> windows;
-    const QList<QMdiSubWindow *> history =
-        FForm->FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
-    for (auto it = history.crbegin(); it != history.crend(); ++it)
-        if (auto *window = qobject_cast<TMainChildForm *>(*it))
-            windows.append(window);
+    if (lastFocusedFirst) {
+        const QList<QMdiSubWindow *> history =
+            FForm->FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = history.crbegin(); it != history.crend(); ++it)
+            if (auto *window = qobject_cast<TMainChildForm *>(*it))
+                windows.append(window);
+    } else {
+        windows = FForm->Documents();
+    }
     for (TMainChildForm *window : std::as_const(windows)) {
         QString caption = CaptionText(ElideMiddle(window->FFileName, kMenuNameLength));
         if (window->EditMemo->Modified())

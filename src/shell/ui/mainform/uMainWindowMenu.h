@@ -45,7 +45,7 @@ private:
     // Every document paints again unless the active one is maximized and covers the others.
     void UncoverDocuments();
 
-    void btnWindowsPopup(QMenu *menu);
+    void btnWindowsPopup(QMenu *menu, bool lastFocusedFirst);
     void PopupTabsPopup(const QPoint &at);
     void TileVertical();
 
