@@ -10,6 +10,7 @@
 #include "shell/ui/editor/uEditorLineSource.h"
 #include "shell/ui/editor/uEditorMatching.h"
 #include "shell/ui/editor/uEditorTypingAids.h"
+#include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 
 #include <QAction>
@@ -116,6 +117,7 @@ private slots:
     void gutterBookmarks();
     void gutterModes();
     void bookmarkCommands();
+    void popupOwnKeys();
     void fileNameAroundColumn_data();
     void fileNameAroundColumn();
     void openFileAtCursor();
@@ -474,6 +476,29 @@ void TestTyping::bookmarkCommands()
     f.gutter->ToggleBookmark(3); // on the caret line: cleared
     QCOMPARE(f.gutter->BookmarkLine(3), -1);
     QCOMPARE(f.editor->markersAtLine(3), 0u);
+}
+
+void TestTyping::popupOwnKeys()
+{
+    // Before the main window hands over its keys, the context menu shows its own.
+    TFixture f;
+    const QList<QPair<const char *, const char *>> keys = {
+        {cmd::btn_jumptodeclaration, "Ctrl+D"},
+        {cmd::EditPopupOpenInclude, "Ctrl+Return"},
+        {cmd::EditPopupLookupPHP, "F1"},
+        {cmd::EditPopupRedo, "Ctrl+Y"},
+        {cmd::itemWordwrap, "Ctrl+R"},
+        {cmd::EditUnComment1, "Ctrl+Shift+L"},
+        {cmd::ToggleBookmarkItems[0], "Ctrl+Shift+0"},
+        {cmd::ToggleBookmarkItems[7], "Ctrl+Shift+7"},
+        {cmd::GotoBookmarkItems[0], "Ctrl+0"},
+        {cmd::GotoBookmarkItems[9], "Ctrl+9"},
+    };
+    for (const auto &[name, key] : keys) {
+        QAction *item = f.menu->Item(QLatin1String(name));
+        QVERIFY2(item, name);
+        QCOMPARE(item->shortcut().toString(QKeySequence::PortableText), QLatin1String(key));
+    }
 }
 
 void TestTyping::fileNameAroundColumn_data()

@@ -230,11 +230,19 @@ TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingA
         {cmd::btn_popup_jumpbraces, "Ctrl+M"},  {cmd::EditComment1, "Ctrl+L"},
         {cmd::EditUnComment1, "Ctrl+Shift+L"},
     };
-    for (const auto &row : defaultKeys)
-        Item(QLatin1String(row[0]))->setShortcut(QKeySequence(QLatin1String(row[1])));
+    // Read from their text once for every document.
+    static const QList<QKeySequence> defaultSequences = [] {
+        QList<QKeySequence> keys;
+        for (const auto &row : defaultKeys)
+            keys << QKeySequence(QLatin1String(row[1]));
+        return keys;
+    }();
+    for (qsizetype i = 0; i < defaultSequences.size(); ++i)
+        Item(QLatin1String(defaultKeys[i][0]))->setShortcut(defaultSequences[i]);
     for (int n = 0; n <= 9; ++n) {
-        FToggleItems[n]->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+%1").arg(n)));
-        FGotoItems[n]->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(n)));
+        const auto digit = Qt::Key(Qt::Key_0 + n);
+        FToggleItems[n]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | digit));
+        FGotoItems[n]->setShortcut(QKeySequence(Qt::CTRL | digit));
     }
 }
 

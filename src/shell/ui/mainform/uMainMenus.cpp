@@ -164,13 +164,19 @@ protected:
     {
         if (event->type() == QEvent::ChildAdded) {
             auto *child = static_cast<QChildEvent *>(event)->child();
-            if (auto *window = qobject_cast<QMdiSubWindow *>(child))
+            // Joining the area announces a window more than once; its keys are the same each
+            // time, and gathering them walks every item of the program.
+            auto *window = qobject_cast<QMdiSubWindow *>(child);
+            if (window && !window->property(kKeysLeft).toBool()) {
+                window->setProperty(kKeysLeft, true);
                 leaveCommandKeys(window, FForm);
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    static constexpr const char *kKeysLeft = "commandKeysLeft";
     TMainForm *FForm;
 };
 
