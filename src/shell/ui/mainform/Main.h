@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/uSettingsStore.h"
-#include "shell/uUserData.h"
+#include "shell/settings/uSettingsStore.h"
+#include "shell/settings/uUserData.h"
 #include "syntax/SynTokenMatch.h"
 
 #include <QKeySequence>

@@ -1,0 +1,22 @@
+#include "workspace/ftp/ui/uFtpGetFileTask.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
+TFtpGetFileTask::TFtpGetFileTask(std::shared_ptr<TFtpClient> client, const QString &remotePath)
+    : TFtpProgressTask(std::move(client)), FRemotePath(remotePath)
+{
+    SetText(QCoreApplication::translate("TFtpGetFileTask", "Downloading file: ") + FRemotePath);
+}
+
+void TFtpGetFileTask::Run()
+{
+    QString error;
+    if (!Ftp || !Ftp->Connected())
+        throw std::runtime_error("not connected");
+    QByteArray bytes;
+    if (!Ftp->Get(FRemotePath, &bytes, &error))
+        throw std::runtime_error(error.toStdString());
+    *Result = bytes;
+}
