@@ -3,16 +3,7 @@
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/WebJumpHistory.h"
-#include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
-#include "debugger/uXdebugServer.h"
-#include "debugger/ui/frmXdebugBreakpoints.h"
-#include "debugger/ui/frmXdebugCallStack.h"
-#include "debugger/ui/frmXdebugContextVariables.h"
-#include "debugger/ui/frmXdebugEvaluate.h"
-#include "debugger/ui/frmXdebugEvaluateTip.h"
-#include "debugger/ui/frmXdebugEventLog.h"
-#include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uCodePages.h"
@@ -54,10 +45,6 @@
 #include "workspace/projects/uProjects.h"
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
 #include "workspace/search/ui/uMainFormSearchCommands.h"
-#include "workspace/search/ui/uSearchResultsForm.h"
-#include "workspace/todo/ui/uBugMilestoneEdit.h"
-#include "workspace/todo/ui/uBugNoteEdit.h"
-#include "workspace/todo/ui/uTodoNoteEdit.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include <QAction>
@@ -117,14 +104,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
       tFixGettingStarted(makeTimer(this, "tFixGettingStarted", 10))
 {
     FHighlighters = new TMainHighlighters(this);
-    CodeCommands = new TMainFormCodeCommands(this);
-    WorkspaceCommands = new TMainFormWorkspaceCommands(this);
-    FtpCommands = new TMainFormFtpCommands(this);
-    SearchCommands = new TMainFormSearchCommands(this);
-    ProjectCommands = new TMainFormProjectCommands(this);
-    DebugCommands = new TMainFormDebugCommands(this);
-    AuthoringCommands = new TMainFormAuthoringCommands(this);
-    ToolCommands = new TMainFormToolCommands(this);
+    CreateCommandOwners();
 
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(TfrmConstants::ProgramTitle());
@@ -161,15 +141,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FWindowMenu->CreateWindowCommands();
     new TMainEditCommands(this);
     // The other subsystems' commands, once the menus they connect to exist.
-    CodeCommands->CreateCommands();
-    WorkspaceCommands->CreateCommands();
-    FtpCommands->CreateCommands();
-    SearchCommands->CreateCommands();
-    ProjectCommands->CreateCommands();
-    DebugCommands->CreateCommands();
-    AuthoringCommands->CreateCommands();
-    CodeCommands->AttachPhpDocToolbarMenu();
-    ToolCommands->CreateCommands();
+    CreateSubsystemCommands();
     // No document yet: every document command off, the ones the subsystems added too.
     UpdateCommandState(0);
     FormCreate();
@@ -229,47 +201,6 @@ void TMainForm::FormCreate()
     TimerOpenParam->start();
 
     qCInfo(lcStartup) << "main window created";
-}
-
-void TMainForm::CreateProgramForms()
-{
-    frmWebSyntaxCheck = new TfrmWebSyntaxCheck(this);
-    frmXdebugBreakpoints = new TfrmXdebugBreakpoints(this);
-    frmXdebugContextVariables = new TfrmXdebugContextVariables(this);
-    frmXdebugEvaluate = new TfrmXdebugEvaluate(this);
-    frmXdebugEvaluateTip = new TfrmXdebugEvaluateTip(this);
-    frmXdebugEventLog = new TfrmXdebugEventLog(this);
-    frmXdebugCallStack = new TfrmXdebugCallStack(this);
-    frmXdebugWatches = new TfrmXdebugWatches(this);
-    ConnectDebuggerWindows();
-    uTodoNoteEdit = new TuTodoNoteEdit(this);
-    uBugNoteEdit = new TuBugNoteEdit(this);
-    uBugMilestoneEdit = new TuBugMilestoneEdit(this);
-    frmSearchResults = new TfrmSearchResults(this);
-
-    CreateDockForms(this);
-    // Hidden until the first showing loads a layout.
-    FLayouts->AddDockableWindows();
-}
-
-void TMainForm::ConnectDebuggerWindows()
-{
-    TXdebugSessions *sessions = DebugCommands->WebXdebugServer()->GetSessions();
-    frmXdebugBreakpoints->SetSessions(sessions);
-    frmXdebugContextVariables->SetSessions(sessions);
-    frmXdebugEvaluate->SetSessions(sessions);
-    frmXdebugEvaluateTip->SetSessions(sessions);
-    frmXdebugWatches->SetSessions(sessions);
-    // Moves from the call stack and the breakpoints are recorded in the navigation history.
-    const auto gotoPosition = [this](const QString &file, int line) {
-        GotoFilePosition(file, line, false);
-    };
-    connect(frmXdebugCallStack, &TfrmXdebugCallStack::GotoFilePositionRequested, this,
-            gotoPosition);
-    connect(frmXdebugBreakpoints, &TfrmXdebugBreakpoints::GotoFilePositionRequested, this,
-            gotoPosition);
-    connect(frmXdebugWatches, &TfrmXdebugWatches::GotoDeclarationRequested, CodeCommands,
-            &TMainFormCodeCommands::GotoDeclaration);
 }
 
 // --- Hand-over ----------------------------------------------------------------------------------

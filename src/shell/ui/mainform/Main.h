@@ -383,6 +383,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The other subsystems' command owners, made first; their commands, once the menus exist.
+    void CreateCommandOwners();
+    void CreateSubsystemCommands();
     // Gives the debugger windows the session registry and connects their jumps.
     void ConnectDebuggerWindows();
     friend class TMainMenus;
