@@ -20,7 +20,7 @@
 #include "BenchFiles.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/uConOutputCatcher.h"
-#include "shell/uOpenDocument.h"
+#include "shell/document/uOpenDocument.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"

@@ -20,7 +20,7 @@
 //                                     beside token_get_all over the same files, best of N passes.
 
 #include "BenchPeers.h"
-#include "codeintel/uWebCodeFormat.h"
+#include "codeintel/beautifier/uWebCodeFormat.h"
 #include "syntax/WebLineSource.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 // usage: caret_matching [--repeat N] [--lines N]
 
 #include "BenchPeers.h"
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorLineSource.h"
 #include "shell/ui/editor/uEditorMatching.h"

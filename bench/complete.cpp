@@ -12,8 +12,8 @@
 // usage: complete [--repeat N] [WORDPRESS_FOLDER]
 
 #include "codeintel/WebCodeManager.h"
-#include "codeintel/ui/uCodeCompletionHooks.h"
-#include "codeintel/ui/uWebCodeCompletion.h"
+#include "codeintel/insight/ui/uCodeCompletionHooks.h"
+#include "codeintel/insight/ui/uWebCodeCompletion.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorLineSource.h"
 #include "syntax/WebEngine.h"

@@ -6,9 +6,9 @@
 // usage: dbgp_replies [repeats] [elements]
 #include "debugger/XdebugPacketReader.h"
 #include "debugger/XdebugPropertyTree.h"
+#include "debugger/dbgp/xmlXdebug_eval.h"
 #include "debugger/uXdebugRequest.h"
 #include "debugger/uXdebugTypes.h"
-#include "debugger/xmlXdebug_eval.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

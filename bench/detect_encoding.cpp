@@ -6,7 +6,7 @@
 //
 // usage: detect_encoding [megabytes=50] [repeat=5]
 
-#include "shell/uDocumentText.h"
+#include "shell/document/uDocumentText.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 // usage: search [--repeat N] [--word WORD] [--cold fadvise|drop] [FOLDER]
 
 #include "BenchCache.h"
-#include "workspace/uWebSearchEngine.h"
+#include "workspace/search/uWebSearchEngine.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

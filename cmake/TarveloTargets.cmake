@@ -10,12 +10,13 @@ function(tarvelo_unity target)
 endfunction()
 
 # tarvelo_engine_library(<subsystem> [DEPENDS libs...])
-# One static library per subsystem from every .cpp/.h directly in src/<subsystem>/
-# (not ui/ or cli/, which build elsewhere).
+# One static library per subsystem from every .cpp/.h in src/<subsystem>/ and its feature folders
+# (src/<subsystem>/<feature>/), but not from any ui/ or cli/ folder, which build elsewhere.
 function(tarvelo_engine_library sub)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(.*/)?(ui|cli)/")
   add_library(tarvelo_${sub} STATIC ${sources})
   target_include_directories(tarvelo_${sub} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(tarvelo_${sub} PUBLIC ${ARG_DEPENDS})

@@ -1,6 +1,6 @@
 #include "authoring/uBodyTagImport.h"
 
-#include "shell/uUserData.h"
+#include "shell/settings/uUserData.h"
 
 #include <QFile>
 #include <QFileInfo>

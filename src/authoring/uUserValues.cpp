@@ -1,7 +1,7 @@
 #include "authoring/uUserValues.h"
 
-#include "shell/uRegistry.h"
-#include "shell/uUserName.h"
+#include "shell/settings/uRegistry.h"
+#include "shell/settings/uUserName.h"
 
 TUserValues TUserValues::Read()
 {

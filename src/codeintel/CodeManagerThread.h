@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codeintel/CodeCompletionScope.h"
+#include "codeintel/insight/CodeCompletionScope.h"
 
 #include <QStringList>
 #include <QThread>

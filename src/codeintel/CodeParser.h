@@ -12,7 +12,7 @@
 // In completion mode the same pass works out what kind of completion applies at a caret and hands
 // over the local declarations of the function body around it.
 
-#include "codeintel/CodeCompletionScope.h"
+#include "codeintel/insight/CodeCompletionScope.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "debugger/XdebugPacketDispatch.h"
 
-#include "debugger/xmlXdebug_response.h"
-#include "debugger/xmlXdebug_stream.h"
+#include "debugger/dbgp/xmlXdebug_response.h"
+#include "debugger/dbgp/xmlXdebug_stream.h"
 
 TXdebugDispatch XdebugDispatchPacket(TXdebugRequestQueue &queue, const TXdebugDocument &document)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "debugger/XdebugXmlNode.h"
+#include "debugger/dbgp/XdebugXmlNode.h"
 
 #include <QByteArray>
 #include <QString>

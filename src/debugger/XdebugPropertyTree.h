@@ -1,6 +1,6 @@
 #pragma once
 
-#include "debugger/xmlXdebug_property.h"
+#include "debugger/dbgp/xmlXdebug_property.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "debugger/uXdebugBreakpoints.h"
 
 #include "debugger/uXdebugTypes.h"
-#include "shell/uOpenDocument.h"
+#include "shell/document/uOpenDocument.h"
 
 #include <QStringView>
 

@@ -2,10 +2,10 @@
 
 #include "debugger/XdebugConnection.h"
 #include "debugger/XdebugPacketDispatch.h"
+#include "debugger/dbgp/xmlXdebug_breakpoint.h"
+#include "debugger/dbgp/xmlXdebug_eval.h"
+#include "debugger/dbgp/xmlXdebug_init.h"
 #include "debugger/uXdebugSessions.h"
-#include "debugger/xmlXdebug_breakpoint.h"
-#include "debugger/xmlXdebug_eval.h"
-#include "debugger/xmlXdebug_init.h"
 
 #include <QTcpSocket>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "debugger/XdebugXmlNode.h"
+#include "debugger/dbgp/XdebugXmlNode.h"
 #include "debugger/uXdebugBreakpointSessionMapper.h"
 #include "debugger/uXdebugRequest.h"
 #include "debugger/uXdebugTypes.h"

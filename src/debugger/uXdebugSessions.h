@@ -1,12 +1,12 @@
 #pragma once
 
+#include "debugger/dbgp/xmlXdebug_contextget.h"
+#include "debugger/dbgp/xmlXdebug_contextnames.h"
+#include "debugger/dbgp/xmlXdebug_property.h"
+#include "debugger/dbgp/xmlXdebug_stack.h"
 #include "debugger/uXdebugBreakpoints.h"
 #include "debugger/uXdebugTypes.h"
 #include "debugger/uXdebugWatches.h"
-#include "debugger/xmlXdebug_contextget.h"
-#include "debugger/xmlXdebug_contextnames.h"
-#include "debugger/xmlXdebug_property.h"
-#include "debugger/xmlXdebug_stack.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "shell/uAutoCorrect.h"
 
-#include "shell/uFileIO.h"
-#include "shell/uUserData.h"
+#include "shell/document/uFileIO.h"
+#include "shell/settings/uUserData.h"
 
 #include <algorithm>
 

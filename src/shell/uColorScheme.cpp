@@ -1,6 +1,6 @@
 #include "shell/uColorScheme.h"
 
-#include "shell/uIniFile.h"
+#include "shell/settings/uIniFile.h"
 
 #include <limits>
 

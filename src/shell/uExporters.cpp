@@ -1,6 +1,6 @@
 #include "shell/uExporters.h"
 
-#include "shell/uCodePages.h"
+#include "shell/document/uCodePages.h"
 
 #include <QSet>
 

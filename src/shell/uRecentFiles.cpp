@@ -1,6 +1,6 @@
 #include "shell/uRecentFiles.h"
 
-#include "shell/uOpenDocument.h"
+#include "shell/document/uOpenDocument.h"
 
 #include <QFileInfo>
 

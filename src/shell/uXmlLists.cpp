@@ -1,8 +1,8 @@
 #include "shell/uXmlLists.h"
 
-#include "shell/uFileIO.h"
-#include "shell/uPasswordCipher.h"
-#include "shell/uUserDataFiles.h"
+#include "shell/document/uFileIO.h"
+#include "shell/settings/uPasswordCipher.h"
+#include "shell/settings/uUserDataFiles.h"
 #include "shell/uXmlText.h"
 
 #include <QCoreApplication>

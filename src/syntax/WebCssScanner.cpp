@@ -1,10 +1,10 @@
 #include "syntax/WebCssScanner.h"
 
 #include "syntax/WebCssChars.h"
-#include "syntax/WebCssData.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebInstance.h"
-#include "syntax/WebMLTables.h"
+#include "syntax/tables/WebCssData.h"
+#include "syntax/tables/WebMLTables.h"
 
 using namespace WebCssChars;
 namespace R = WebRange;

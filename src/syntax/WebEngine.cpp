@@ -8,7 +8,7 @@
 
 #include <QDebug>
 
-#include "syntax/WebMLTables.h"
+#include "syntax/tables/WebMLTables.h"
 #include <algorithm>
 #include <array>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "syntax/WebEsScanner.h"
 
 #include "syntax/WebEngine.h"
-#include "syntax/WebEsData.h"
 #include "syntax/WebInstance.h"
+#include "syntax/tables/WebEsData.h"
 
 namespace {
 

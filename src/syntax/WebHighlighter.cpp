@@ -1,7 +1,7 @@
 #include "syntax/WebHighlighter.h"
 
 #include "syntax/WebEngine.h"
-#include "syntax/WebKeywords.h"
+#include "syntax/tables/WebKeywords.h"
 
 #include <QDebug>
 

@@ -2,7 +2,7 @@
 
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
-#include "syntax/WebMLTables.h"
+#include "syntax/tables/WebMLTables.h"
 
 namespace {
 

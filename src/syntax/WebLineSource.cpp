@@ -1,6 +1,6 @@
 #include "syntax/WebLineSource.h"
 
-#include "shell/uTextLines.h"
+#include "shell/document/uTextLines.h"
 #include "syntax/WebHighlighter.h"
 
 quint32 WebScanLine(TWebBase &h, quint32 range, const QString &line, int lineNumber,

@@ -46,7 +46,7 @@ public:
     TWebLineList() = default;
     explicit TWebLineList(const QStringList &lines);
 
-    // The program's one line rule (shell/uTextLines.h).
+    // The program's one line rule (shell/document/uTextLines.h).
     static QStringList SplitLines(const QString &text);
     void SetText(const QString &text) { SetLines(SplitLines(text)); }
     void SetLines(const QStringList &lines);

@@ -1,7 +1,7 @@
 // The code libraries the program ships, their filter and the insertion of their entries by
 // library and tree level.
 #include "authoring/uCodeLibrary.h"
-#include "authoring/ui/uCodeLibraryPanel.h"
+#include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"

@@ -1,13 +1,13 @@
 // The code library panel of the main window: the default library loaded when the panel shows
 // with an empty tree, the warning when no library is installed, the library selector, and the
 // colour dialog the authoring commands use.
+#include "authoring/ui/controls/uColorDialog.h"
 #include "authoring/ui/controls/uHexColorPicker.h"
-#include "authoring/ui/dlgColors.h"
-#include "authoring/ui/uCodeLibraryPanel.h"
-#include "authoring/ui/uColorDialog.h"
+#include "authoring/ui/dialogs/dlgColors.h"
+#include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "authoring/ui/uSynAutoComplete.h"
-#include "shell/uUserData.h"
+#include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/document/MainCld.h"

@@ -1,12 +1,12 @@
 // "More Colors": the honeycomb picker, "Custom..." on the colour dialog, the screen picker with
 // and without pixels, the form road of the table dialog's colour buttons, and the document
 // window's "Edit color..." asking through it.
+#include "authoring/ui/controls/uColorDialog.h"
 #include "authoring/ui/controls/uHexColorPicker.h"
-#include "authoring/ui/dlgColors.h"
-#include "authoring/ui/dlgTable.h"
-#include "authoring/ui/uColorDialog.h"
+#include "authoring/ui/controls/uScreenColorPicker.h"
+#include "authoring/ui/dialogs/dlgColors.h"
+#include "authoring/ui/dialogs/dlgTable.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
-#include "authoring/ui/uScreenColorPicker.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"

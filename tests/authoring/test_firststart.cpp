@@ -1,11 +1,11 @@
 // The first start under a fresh user folder, with the program's Data folder beside the program
 // as the build puts it: the default auto-complete list is copied to the user folder, the shipped
 // indent and libraries are found, and Ctrl+J expands a typed name in a PHP document.
-#include "authoring/ui/uCodeLibraryPanel.h"
+#include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
-#include "shell/uFileIO.h"
-#include "shell/uUserData.h"
+#include "shell/document/uFileIO.h"
+#include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/document/MainCld.h"

@@ -4,7 +4,7 @@
 #include "authoring/uMarkupDialogTexts.h"
 #include "authoring/uScriptStyleInsertTexts.h"
 #include "authoring/uSpecialCharacters.h"
-#include "shell/uNewDocument.h"
+#include "shell/document/uNewDocument.h"
 
 #include <QCollator>
 #include <QProcess>

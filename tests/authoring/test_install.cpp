@@ -1,9 +1,9 @@
 // `cmake --install` into a temporary prefix: the program lands in bin/ and its data in
 // share/tarvelo/Data, where the installed program finds them, and nothing is created beside the
 // installed program.
-#include "authoring/ui/uCodeLibraryPanel.h"
+#include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
-#include "shell/uUserData.h"
+#include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/mainform/Main.h"

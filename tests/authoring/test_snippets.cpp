@@ -1,20 +1,20 @@
 // Snippets and templates: the panels over the category files, the dialog, inserting snippets
 // with their caret marker, templates as new documents, and the new PHP document template.
 #include "authoring/uSnippetCategories.h"
-#include "authoring/ui/dlgAutoComplete.h"
-#include "authoring/ui/dlgSnippet.h"
+#include "authoring/ui/dialogs/dlgAutoComplete.h"
+#include "authoring/ui/dialogs/dlgSnippet.h"
+#include "authoring/ui/panels/uSnippetListPanel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
-#include "authoring/ui/uSnippetListPanel.h"
-#include "shell/uFileIO.h"
-#include "shell/uNewDocument.h"
-#include "shell/uUserData.h"
+#include "shell/document/uFileIO.h"
+#include "shell/document/uNewDocument.h"
+#include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uMainEditCommands.h"
+#include "shell/ui/mainform/commands/uMainEditCommands.h"
 
 #include "EditorMarks.h"
 

@@ -4,7 +4,7 @@
 // kind keeps the range words current, the caret is written "|" in the texts, and every edit must
 // come inside an undo block.
 
-#include "codeintel/uCodeInsight.h"
+#include "codeintel/insight/uCodeInsight.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebLineSource.h"

@@ -1,8 +1,8 @@
 // What the shell asks of code intelligence besides parsing: the closing-tag question, the
 // beautifier's profiles document, the syntax-check settings and the parameter hint request.
 #include "codeintel/WebCodeManager.h"
-#include "codeintel/uCodeFormatOptions.h"
-#include "codeintel/uCodeInsightHtml.h"
+#include "codeintel/beautifier/uCodeFormatOptions.h"
+#include "codeintel/insight/uCodeInsightHtml.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -17,7 +17,7 @@
 #include "debugger/ui/uPropertyTreeModel.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/dlgConstants.h"
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"

@@ -3,9 +3,9 @@
 
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
-#include "syntax/WebKeywords.h"
 #include "syntax/WebLineSource.h"
 #include "syntax/WebOptions.h"
+#include "syntax/tables/WebKeywords.h"
 
 #include <QSignalSpy>
 #include <QTest>

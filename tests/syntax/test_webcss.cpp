@@ -1,10 +1,10 @@
 #include "WebTokenDump.h"
 
 #include "syntax/WebAttribute.h"
-#include "syntax/WebCssData.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebOptions.h"
+#include "syntax/tables/WebCssData.h"
 
 #include <QFile>
 #include <QProcess>

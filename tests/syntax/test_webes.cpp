@@ -1,9 +1,9 @@
 #include "WebTokenDump.h"
 
 #include "syntax/WebEngine.h"
-#include "syntax/WebEsData.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebOptions.h"
+#include "syntax/tables/WebEsData.h"
 
 #include <QFile>
 #include <QRandomGenerator>

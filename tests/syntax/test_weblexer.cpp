@@ -2,7 +2,7 @@
 // places, re-styling after edits (same result as styling afresh, and no more lines than needed),
 // and engine options re-colouring every open document.
 
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"

@@ -4,7 +4,7 @@
 #include "WebTestUtil.h"
 
 #include "syntax/WebEngine.h"
-#include "syntax/WebMLTables.h"
+#include "syntax/tables/WebMLTables.h"
 
 #include <QTest>
 

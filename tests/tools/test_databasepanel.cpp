@@ -1,6 +1,6 @@
 // The database connections panel: its list kept in "database.xml", the connection code put
 // around the selection, Export to XML, and the phpMyAdmin page of the management panel.
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -8,7 +8,7 @@
 #include "shell/ui/uCommandNames.h"
 #include "tools/uDbConnectionCode.h"
 #include "tools/ui/dlgDbEdit.h"
-#include "tools/ui/dlgPreferences.h"
+#include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/uDatabasePanelCommands.h"
 #include "tools/ui/uMainFormToolCommands.h"
 

@@ -3,12 +3,12 @@
 // with a fixture script that prints its words, each word intact, one run after the other, with
 // the output collected in the panel.
 #include "../ModalReply.h"
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/uConsoleRedirector.h"
 #include "tools/ui/dlgPhpdoc.h"
-#include "tools/ui/dlgPreferences.h"
+#include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uPhpDocumentorCommands.h"
 

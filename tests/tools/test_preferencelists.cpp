@@ -1,14 +1,14 @@
 // The Auto Corrections and Auto Completions pages: loading, the list commands, what is written
 // when, and the sort state kept across showings.
-#include "authoring/ui/dlgAutoComplete.h"
-#include "shell/uRegistry.h"
-#include "shell/uUserDataFiles.h"
+#include "authoring/ui/dialogs/dlgAutoComplete.h"
+#include "shell/settings/uRegistry.h"
+#include "shell/settings/uUserDataFiles.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
-#include "tools/ui/dlgPreferences.h"
-#include "tools/ui/uPreferenceAutoLists.h"
-#include "tools/ui/uPreferencePages.h"
+#include "tools/ui/preferences/dlgPreferences.h"
+#include "tools/ui/preferences/uPreferenceAutoLists.h"
+#include "tools/ui/preferences/uPreferencePages.h"
 
 #include "../ModalReply.h"
 

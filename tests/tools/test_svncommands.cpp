@@ -3,19 +3,19 @@
 // unsaved document and missing programs.
 #include "../ModalReply.h"
 #include "shell/dlgConstants.h"
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
-#include "tools/ui/dlgPreferences.h"
+#include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uSvnCommands.h"
-#include "workspace/ui/uFileBrowserPanel.h"
-#include "workspace/ui/uFolderBrowser.h"
-#include "workspace/ui/uMainFormProjectCommands.h"
+#include "workspace/projects/ui/uFileBrowserPanel.h"
+#include "workspace/projects/ui/uFolderBrowser.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
+#include "workspace/projects/ui/uProjectPanel.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
-#include "workspace/ui/uProjectPanel.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The Tools menu's external programs and web search: the Application Manager's list and runs,
 // the FTP client, php.ini, the Tools menu captions, and the web search drop-down.
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/uDocumentContextMenu.h"
@@ -9,7 +9,7 @@
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/dlgApplication.h"
 #include "tools/ui/dlgApplicationEdit.h"
-#include "tools/ui/dlgPreferences.h"
+#include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/uExternalToolCommands.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uWebSearchCommands.h"

@@ -1,10 +1,10 @@
 #include "../shell/TestFiles.h"
 #include "FtpTestServer.h"
 
-#include "workspace/FtpBatchProcessing.h"
-#include "workspace/FtpConnection.h"
-#include "workspace/FtpSimpleLogger.h"
-#include "workspace/FtpTransferProgress.h"
+#include "workspace/ftp/FtpBatchProcessing.h"
+#include "workspace/ftp/FtpConnection.h"
+#include "workspace/ftp/FtpSimpleLogger.h"
+#include "workspace/ftp/FtpTransferProgress.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "workspace/FtpExtraFileData.h"
-#include "workspace/FtpListParser.h"
-#include "workspace/FtpSimpleLogger.h"
-#include "workspace/FtpTransferProgress.h"
-#include "workspace/FtpTranslate.h"
+#include "workspace/ftp/FtpExtraFileData.h"
+#include "workspace/ftp/FtpListParser.h"
+#include "workspace/ftp/FtpSimpleLogger.h"
+#include "workspace/ftp/FtpTransferProgress.h"
+#include "workspace/ftp/FtpTranslate.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "workspace/uGridFiles.h"
+#include "workspace/todo/uGridFiles.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -14,10 +14,10 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
-#include "workspace/uProjects.h"
-#include "workspace/ui/uMainFormProjectCommands.h"
-#include "workspace/ui/uOpenProjectFileForm.h"
-#include "workspace/ui/uProjectLoadDialog.h"
+#include "workspace/projects/uProjects.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
+#include "workspace/projects/ui/uOpenProjectFileForm.h"
+#include "workspace/projects/ui/uProjectLoadDialog.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>

@@ -6,12 +6,12 @@
 #include "debugger/uXdebugSessions.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/ui/mainform/Main.h"
-#include "workspace/uProjectEdit.h"
-#include "workspace/uProjectManager.h"
-#include "workspace/ui/uComboboxEditLink.h"
-#include "workspace/ui/uMainFormProjectCommands.h"
-#include "workspace/ui/uProjectEditForm.h"
-#include "workspace/ui/uProjectManagerForm.h"
+#include "workspace/projects/uProjectEdit.h"
+#include "workspace/projects/uProjectManager.h"
+#include "workspace/projects/ui/uComboboxEditLink.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
+#include "workspace/projects/ui/uProjectEditForm.h"
+#include "workspace/projects/ui/uProjectManagerForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

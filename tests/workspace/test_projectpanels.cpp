@@ -3,19 +3,19 @@
 // list sort kept in the settings, and snapshots that survive a restart.
 #include "../ModalReply.h"
 #include "../shell/TestFiles.h"
-#include "shell/uDocumentWriter.h"
-#include "shell/uFileIO.h"
+#include "shell/document/uDocumentWriter.h"
+#include "shell/document/uFileIO.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
-#include "workspace/uFolderOps.h"
-#include "workspace/uProjects.h"
-#include "workspace/ui/uFileBrowserPanel.h"
-#include "workspace/ui/uFolderBrowser.h"
-#include "workspace/ui/uMainFormProjectCommands.h"
+#include "workspace/projects/uFolderOps.h"
+#include "workspace/projects/uProjects.h"
+#include "workspace/projects/ui/uFileBrowserPanel.h"
+#include "workspace/projects/ui/uFolderBrowser.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
+#include "workspace/projects/ui/uProjectPanel.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
-#include "workspace/ui/uProjectPanel.h"
 
 #include <QDir>
 #include <QDockWidget>

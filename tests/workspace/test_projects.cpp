@@ -1,7 +1,7 @@
 // The projects document through its typed views: every element type written, saved, read back;
 // children found by name whatever their order; missing children added empty at the end.
 
-#include "workspace/uProjects.h"
+#include "workspace/projects/uProjects.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -7,9 +7,9 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
-#include "workspace/ui/frmSearchReplace.h"
-#include "workspace/ui/uMainFormSearchCommands.h"
-#include "workspace/ui/uSearchResultsForm.h"
+#include "workspace/search/ui/frmSearchReplace.h"
+#include "workspace/search/ui/uMainFormSearchCommands.h"
+#include "workspace/search/ui/uSearchResultsForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The search engine without windows: its settings file, the three search methods, the editor
 // command over plain lines, find all with its scopes and marks, and replace all over a folder.
 #include "../shell/SmallDisk.h"
-#include "workspace/uEditorSearch.h"
-#include "workspace/uSearchMethods.h"
-#include "workspace/uWebSearchEngine.h"
+#include "workspace/search/uEditorSearch.h"
+#include "workspace/search/uSearchMethods.h"
+#include "workspace/search/uWebSearchEngine.h"
 
 #include <QDir>
 #include <QFile>

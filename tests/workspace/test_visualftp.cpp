@@ -7,12 +7,12 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
-#include "workspace/FtpBatchProcessing.h"
-#include "workspace/ui/FtpGuiParts.h"
-#include "workspace/ui/FtpListView.h"
-#include "workspace/ui/FtpOptions.h"
-#include "workspace/ui/VisualFTP.h"
-#include "workspace/ui/uMainFormFtpCommands.h"
+#include "workspace/ftp/FtpBatchProcessing.h"
+#include "workspace/ftp/ui/FtpGuiParts.h"
+#include "workspace/ftp/ui/FtpListView.h"
+#include "workspace/ftp/ui/FtpOptions.h"
+#include "workspace/ftp/ui/VisualFTP.h"
+#include "workspace/ftp/ui/uMainFormFtpCommands.h"
 
 #include <QAction>
 #include <QApplication>

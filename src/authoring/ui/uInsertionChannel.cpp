@@ -4,7 +4,7 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uMainEditCommands.h"
+#include "shell/ui/mainform/commands/uMainEditCommands.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -2,7 +2,7 @@
 
 #include "shell/uTextCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/uMainEditCommands.h"
+#include "shell/ui/mainform/commands/uMainEditCommands.h"
 #include "shell/ui/uCommandNames.h"
 
 TCustomSynAutoComplete::TCustomSynAutoComplete(QObject *owner) : QObject(owner)

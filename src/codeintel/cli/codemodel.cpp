@@ -12,7 +12,7 @@
 #include "codeintel/CodeItemManager.h"
 #include "codeintel/CodeModelText.h"
 #include "codeintel/CodeParser.h"
-#include "shell/uOpenDocument.h"
+#include "shell/document/uOpenDocument.h"
 #include "syntax/WebLineSource.h"
 #include "syntax/WebTextFile.h"
 

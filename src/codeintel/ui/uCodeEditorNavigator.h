@@ -4,7 +4,7 @@
 // with their range words (through the editor's line source), inserted lines and texts with the
 // document's own line break, one undo step per operation and the centred line.
 
-#include "codeintel/uCodeInsight.h"
+#include "codeintel/insight/uCodeInsight.h"
 
 class TCodeEditor;
 class TEditorLineSource;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "codeintel/CodeSearchRec.h"
-#include "codeintel/uCodeFormatOptions.h"
-#include "codeintel/uCodeInsight.h"
-#include "codeintel/uWebCodeFormat.h"
+#include "codeintel/beautifier/uCodeFormatOptions.h"
+#include "codeintel/beautifier/uWebCodeFormat.h"
+#include "codeintel/insight/uCodeInsight.h"
 
 #include <QObject>
 

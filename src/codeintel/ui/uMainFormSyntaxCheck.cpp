@@ -3,7 +3,7 @@
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "shell/dlgConstants.h"
-#include "shell/uDocumentText.h"
+#include "shell/document/uDocumentText.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"

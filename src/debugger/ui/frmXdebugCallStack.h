@@ -1,6 +1,6 @@
 #pragma once
 
-#include "debugger/xmlXdebug_stack.h"
+#include "debugger/dbgp/xmlXdebug_stack.h"
 #include "shell/ui/docking/uDockableForm.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "debugger/xmlXdebug_contextget.h"
-#include "debugger/xmlXdebug_contextnames.h"
+#include "debugger/dbgp/xmlXdebug_contextget.h"
+#include "debugger/dbgp/xmlXdebug_contextnames.h"
 #include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/uVTStateManager.h"
 

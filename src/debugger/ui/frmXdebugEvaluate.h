@@ -1,6 +1,6 @@
 #pragma once
 
-#include "debugger/xmlXdebug_property.h"
+#include "debugger/dbgp/xmlXdebug_property.h"
 #include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/uVTStateManager.h"
 

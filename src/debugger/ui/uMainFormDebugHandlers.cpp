@@ -13,7 +13,7 @@
 #include "debugger/ui/uMainFormProfilerCommands.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/dlgConstants.h"
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/mainform/Main.h"

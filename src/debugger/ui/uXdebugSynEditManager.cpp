@@ -1,7 +1,7 @@
 #include "debugger/ui/uXdebugSynEditManager.h"
 
 #include "debugger/uXdebugSessions.h"
-#include "shell/uOpenDocument.h"
+#include "shell/document/uOpenDocument.h"
 
 #include <Qsci/qsciscintilla.h>
 

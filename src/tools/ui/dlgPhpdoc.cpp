@@ -1,7 +1,7 @@
 #include "tools/ui/dlgPhpdoc.h"
 
-#include "shell/uOpenDocument.h"
-#include "shell/uSettingsStore.h"
+#include "shell/document/uOpenDocument.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/uGeneralUi.h"
 #include "tools/ui/uMainFormToolCommands.h"

@@ -4,9 +4,9 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uMainPrint.h"
+#include "shell/ui/mainform/commands/uMainPrint.h"
 #include "syntax/WebHighlighter.h"
-#include "tools/ui/dlgPreferences.h"
+#include "tools/ui/preferences/dlgPreferences.h"
 
 #include <QAction>
 #include <QActionGroup>

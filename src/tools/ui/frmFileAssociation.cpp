@@ -1,6 +1,6 @@
 #include "tools/ui/frmFileAssociation.h"
 
-#include "shell/uUserData.h"
+#include "shell/settings/uUserData.h"
 #include "tools/uFileAssociations.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "tools/ui/uDatabasePanelCommands.h"
 
 #include "shell/dlgConstants.h"
-#include "shell/uFileIO.h"
-#include "shell/uSettingsStore.h"
-#include "shell/uUserData.h"
+#include "shell/document/uFileIO.h"
+#include "shell/settings/uSettingsStore.h"
+#include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/docking/uDockForms.h"
@@ -11,11 +11,11 @@
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/commands/uMainEditCommands.h"
 #include "shell/ui/mainform/uCommandBinder.h"
-#include "shell/ui/mainform/uMainEditCommands.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/dlgDbEdit.h"
-#include "tools/ui/dlgPreferences.h"
+#include "tools/ui/preferences/dlgPreferences.h"
 
 #include <QAction>
 #include <QApplication>

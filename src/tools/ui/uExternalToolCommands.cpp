@@ -1,7 +1,7 @@
 #include "tools/ui/uExternalToolCommands.h"
 
 #include "shell/dlgConstants.h"
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"

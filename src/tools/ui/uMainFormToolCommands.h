@@ -1,7 +1,7 @@
 #pragma once
 
-#include "codeintel/uWebCodeFormat.h"
-#include "codeintel/ui/uCFProgressForm.h"
+#include "codeintel/beautifier/uWebCodeFormat.h"
+#include "codeintel/beautifier/ui/uCFProgressForm.h"
 
 #include <QObject>
 #include <QPointer>

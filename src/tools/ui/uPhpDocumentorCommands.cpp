@@ -1,7 +1,7 @@
 #include "tools/ui/uPhpDocumentorCommands.h"
 
+#include "shell/settings/uSettingsStore.h"
 #include "shell/uPhpRun.h"
-#include "shell/uSettingsStore.h"
 #include "shell/ui/docking/uDockForms.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"

@@ -1,17 +1,17 @@
 #include "tools/ui/uSvnCommands.h"
 
 #include "shell/dlgConstants.h"
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uExternalToolCommands.h"
-#include "workspace/ui/uFileBrowserPanel.h"
-#include "workspace/ui/uFolderBrowser.h"
-#include "workspace/ui/uMainFormProjectCommands.h"
+#include "workspace/projects/ui/uFileBrowserPanel.h"
+#include "workspace/projects/ui/uFolderBrowser.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
+#include "workspace/projects/ui/uProjectPanel.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
-#include "workspace/ui/uProjectPanel.h"
 
 #include <QAction>
 #include <QFileInfo>

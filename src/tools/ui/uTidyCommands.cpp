@@ -1,7 +1,7 @@
 #include "tools/ui/uTidyCommands.h"
 
 #include "shell/dlgConstants.h"
-#include "shell/uFileIO.h"
+#include "shell/document/uFileIO.h"
 #include "shell/uGeneral.h"
 #include "shell/ui/docking/uDockForms.h"
 #include "shell/ui/document/MainCld.h"

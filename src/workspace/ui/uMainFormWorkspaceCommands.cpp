@@ -1,16 +1,16 @@
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include "codeintel/WebCodeManager.h"
-#include "shell/uUserData.h"
+#include "shell/settings/uUserData.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/mainform/Main.h"
+#include "workspace/projects/ui/uFileBrowserPanel.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
+#include "workspace/projects/ui/uProjectPanel.h"
+#include "workspace/todo/ui/uTodoListPanel.h"
 #include "workspace/ui/dlgInsideItem.h"
-#include "workspace/ui/uFileBrowserPanel.h"
 #include "workspace/ui/uInlineItemsPanel.h"
-#include "workspace/ui/uMainFormProjectCommands.h"
-#include "workspace/ui/uProjectPanel.h"
-#include "workspace/ui/uTodoListPanel.h"
 
 #include <QFile>
 #include <QLoggingCategory>

@@ -12,11 +12,11 @@
 #include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/frmXdebugWatches.h"
 #include "shell/dlgConstants.h"
-#include "shell/uRegistry.h"
+#include "shell/settings/uRegistry.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/docking/uToolbarCustomizer.h"
 #include "shell/ui/uCommandNames.h"
-#include "workspace/ui/uSearchResultsForm.h"
+#include "workspace/search/ui/uSearchResultsForm.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "shell/ui/docking/uToolbarCustomizer.h"
 
-#include "shell/uRegistry.h"
+#include "shell/settings/uRegistry.h"
 #include "shell/ui/docking/dlgCustomize.h"
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/mainform/uMainActions.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/uDocumentFile.h"
-#include "shell/uFileStamp.h"
+#include "shell/document/uDocumentFile.h"
+#include "shell/document/uFileStamp.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QDateTime>

@@ -5,8 +5,8 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
-#include "workspace/ui/uConfirmReplaceDialog.h"
-#include "workspace/ui/uMainFormSearchCommands.h"
+#include "workspace/search/ui/uConfirmReplaceDialog.h"
+#include "workspace/search/ui/uMainFormSearchCommands.h"
 
 #include <QAction>
 #include <QLineEdit>

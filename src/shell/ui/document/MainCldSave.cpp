@@ -5,10 +5,10 @@
 
 #include "codeintel/WebCodeManager.h"
 #include "shell/dlgConstants.h"
-#include "shell/uDocumentText.h"
-#include "shell/uDocumentWriter.h"
+#include "shell/document/uDocumentText.h"
+#include "shell/document/uDocumentWriter.h"
+#include "shell/document/uOpenDocument.h"
 #include "shell/uGeneral.h"
-#include "shell/uOpenDocument.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"

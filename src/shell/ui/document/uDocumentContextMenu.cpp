@@ -1,8 +1,8 @@
 #include "shell/ui/document/uDocumentContextMenu.h"
 
 #include "shell/dlgConstants.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/uGeneral.h"
-#include "shell/uSettingsStore.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/editor/uEditorMatching.h"

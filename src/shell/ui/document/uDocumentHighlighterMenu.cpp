@@ -1,7 +1,7 @@
 #include "shell/ui/document/uDocumentHighlighterMenu.h"
 
 #include "shell/dlgConstants.h"
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/document/uElidedToolButton.h"
 #include "shell/ui/uCommandNames.h"
 

@@ -1,7 +1,7 @@
 #include "shell/ui/document/uDocumentOptions.h"
 
-#include "shell/uSettingsStore.h"
-#include "shell/uTextLines.h"
+#include "shell/document/uTextLines.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"

@@ -1,6 +1,6 @@
 #include "shell/ui/editor/uEditorGutter.h"
 
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
 #include "shell/ui/uColors.h"
 

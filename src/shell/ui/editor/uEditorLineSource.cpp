@@ -1,6 +1,6 @@
 #include "shell/ui/editor/uEditorLineSource.h"
 
-#include "shell/uTextLines.h"
+#include "shell/document/uTextLines.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"

@@ -1,6 +1,6 @@
 #include "shell/ui/editor/uEditorMatching.h"
 
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uEditorLineSource.h"
 #include "shell/ui/uColors.h"
 #include "syntax/WebHighlighterMisc.h"

@@ -1,6 +1,6 @@
 #include "shell/ui/editor/uEditorTypingAids.h"
 
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uEditorLineSource.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/SynTokenMatch.h"

@@ -1,7 +1,7 @@
 #include "shell/ui/editor/uMainHighlighters.h"
 
+#include "shell/settings/uSettingsStore.h"
 #include "shell/uColorSchemeDefaults.h"
-#include "shell/uSettingsStore.h"
 #include "shell/ui/uColors.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebEngine.h"

@@ -3,24 +3,15 @@
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/WebJumpHistory.h"
-#include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
-#include "debugger/uXdebugServer.h"
-#include "debugger/ui/frmXdebugBreakpoints.h"
-#include "debugger/ui/frmXdebugCallStack.h"
-#include "debugger/ui/frmXdebugContextVariables.h"
-#include "debugger/ui/frmXdebugEvaluate.h"
-#include "debugger/ui/frmXdebugEvaluateTip.h"
-#include "debugger/ui/frmXdebugEventLog.h"
-#include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
-#include "shell/uCodePages.h"
-#include "shell/uDocumentText.h"
+#include "shell/document/uCodePages.h"
+#include "shell/document/uDocumentText.h"
+#include "shell/document/uOpenDocument.h"
+#include "shell/settings/uUserData.h"
 #include "shell/uGeneral.h"
-#include "shell/uOpenDocument.h"
 #include "shell/uRecentFiles.h"
-#include "shell/uUserData.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/docking/uDockLayouts.h"
 #include "shell/ui/docking/uThemes.h"
@@ -29,18 +20,18 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorTypingAids.h"
 #include "shell/ui/editor/uMainHighlighters.h"
+#include "shell/ui/mainform/commands/uMainEditCommands.h"
+#include "shell/ui/mainform/commands/uMainFileCommands.h"
+#include "shell/ui/mainform/commands/uMainHelpCommands.h"
+#include "shell/ui/mainform/commands/uMainPrintCommands.h"
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uDocumentOpenQueue.h"
 #include "shell/ui/mainform/uLanguages.h"
 #include "shell/ui/mainform/uMainActions.h"
-#include "shell/ui/mainform/uMainEditCommands.h"
-#include "shell/ui/mainform/uMainFileCommands.h"
-#include "shell/ui/mainform/uMainHelpCommands.h"
 #include "shell/ui/mainform/uMainItems.h"
 #include "shell/ui/mainform/uMainMenus.h"
 #include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/mainform/uMainPreview.h"
-#include "shell/ui/mainform/uMainPrintCommands.h"
 #include "shell/ui/mainform/uMainRecentFiles.h"
 #include "shell/ui/mainform/uMainThemes.h"
 #include "shell/ui/mainform/uMainWindowMenu.h"
@@ -49,16 +40,12 @@
 #include "syntax/WebHighlighter.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uPhpMessageList.h"
-#include "workspace/uProjects.h"
-#include "workspace/ui/uBugMilestoneEdit.h"
-#include "workspace/ui/uBugNoteEdit.h"
-#include "workspace/ui/uFtpHelper.h"
-#include "workspace/ui/uMainFormFtpCommands.h"
-#include "workspace/ui/uMainFormProjectCommands.h"
-#include "workspace/ui/uMainFormSearchCommands.h"
+#include "workspace/ftp/ui/uFtpHelper.h"
+#include "workspace/ftp/ui/uMainFormFtpCommands.h"
+#include "workspace/projects/uProjects.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
+#include "workspace/search/ui/uMainFormSearchCommands.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
-#include "workspace/ui/uSearchResultsForm.h"
-#include "workspace/ui/uTodoNoteEdit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -117,14 +104,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
       tFixGettingStarted(makeTimer(this, "tFixGettingStarted", 10))
 {
     FHighlighters = new TMainHighlighters(this);
-    CodeCommands = new TMainFormCodeCommands(this);
-    WorkspaceCommands = new TMainFormWorkspaceCommands(this);
-    FtpCommands = new TMainFormFtpCommands(this);
-    SearchCommands = new TMainFormSearchCommands(this);
-    ProjectCommands = new TMainFormProjectCommands(this);
-    DebugCommands = new TMainFormDebugCommands(this);
-    AuthoringCommands = new TMainFormAuthoringCommands(this);
-    ToolCommands = new TMainFormToolCommands(this);
+    CreateCommandOwners();
 
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(TfrmConstants::ProgramTitle());
@@ -161,15 +141,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FWindowMenu->CreateWindowCommands();
     new TMainEditCommands(this);
     // The other subsystems' commands, once the menus they connect to exist.
-    CodeCommands->CreateCommands();
-    WorkspaceCommands->CreateCommands();
-    FtpCommands->CreateCommands();
-    SearchCommands->CreateCommands();
-    ProjectCommands->CreateCommands();
-    DebugCommands->CreateCommands();
-    AuthoringCommands->CreateCommands();
-    CodeCommands->AttachPhpDocToolbarMenu();
-    ToolCommands->CreateCommands();
+    CreateSubsystemCommands();
     // No document yet: every document command off, the ones the subsystems added too.
     UpdateCommandState(0);
     FormCreate();
@@ -229,47 +201,6 @@ void TMainForm::FormCreate()
     TimerOpenParam->start();
 
     qCInfo(lcStartup) << "main window created";
-}
-
-void TMainForm::CreateProgramForms()
-{
-    frmWebSyntaxCheck = new TfrmWebSyntaxCheck(this);
-    frmXdebugBreakpoints = new TfrmXdebugBreakpoints(this);
-    frmXdebugContextVariables = new TfrmXdebugContextVariables(this);
-    frmXdebugEvaluate = new TfrmXdebugEvaluate(this);
-    frmXdebugEvaluateTip = new TfrmXdebugEvaluateTip(this);
-    frmXdebugEventLog = new TfrmXdebugEventLog(this);
-    frmXdebugCallStack = new TfrmXdebugCallStack(this);
-    frmXdebugWatches = new TfrmXdebugWatches(this);
-    ConnectDebuggerWindows();
-    uTodoNoteEdit = new TuTodoNoteEdit(this);
-    uBugNoteEdit = new TuBugNoteEdit(this);
-    uBugMilestoneEdit = new TuBugMilestoneEdit(this);
-    frmSearchResults = new TfrmSearchResults(this);
-
-    CreateDockForms(this);
-    // Hidden until the first showing loads a layout.
-    FLayouts->AddDockableWindows();
-}
-
-void TMainForm::ConnectDebuggerWindows()
-{
-    TXdebugSessions *sessions = DebugCommands->WebXdebugServer()->GetSessions();
-    frmXdebugBreakpoints->SetSessions(sessions);
-    frmXdebugContextVariables->SetSessions(sessions);
-    frmXdebugEvaluate->SetSessions(sessions);
-    frmXdebugEvaluateTip->SetSessions(sessions);
-    frmXdebugWatches->SetSessions(sessions);
-    // Moves from the call stack and the breakpoints are recorded in the navigation history.
-    const auto gotoPosition = [this](const QString &file, int line) {
-        GotoFilePosition(file, line, false);
-    };
-    connect(frmXdebugCallStack, &TfrmXdebugCallStack::GotoFilePositionRequested, this,
-            gotoPosition);
-    connect(frmXdebugBreakpoints, &TfrmXdebugBreakpoints::GotoFilePositionRequested, this,
-            gotoPosition);
-    connect(frmXdebugWatches, &TfrmXdebugWatches::GotoDeclarationRequested, CodeCommands,
-            &TMainFormCodeCommands::GotoDeclaration);
 }
 
 // --- Hand-over ----------------------------------------------------------------------------------

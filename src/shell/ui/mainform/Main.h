@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/uSettingsStore.h"
-#include "shell/uUserData.h"
+#include "shell/settings/uSettingsStore.h"
+#include "shell/settings/uUserData.h"
 #include "syntax/SynTokenMatch.h"
 
 #include <QKeySequence>
@@ -383,6 +383,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The other subsystems' command owners, made first; their commands, once the menus exist.
+    void CreateCommandOwners();
+    void CreateSubsystemCommands();
     // Gives the debugger windows the session registry and connects their jumps.
     void ConnectDebuggerWindows();
     friend class TMainMenus;

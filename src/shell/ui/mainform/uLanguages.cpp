@@ -1,6 +1,6 @@
 #include "shell/ui/mainform/uLanguages.h"
 
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/mainform/uCommandBinder.h"
 
 #include <QActionGroup>

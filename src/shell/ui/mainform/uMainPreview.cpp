@@ -3,15 +3,15 @@
 #include "shell/ui/mainform/uMainPreview.h"
 
 #include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uMainHelpCommands.h"
-#include "shell/ui/mainform/uMainPrintCommands.h"
+#include "shell/ui/mainform/commands/uMainHelpCommands.h"
+#include "shell/ui/mainform/commands/uMainPrintCommands.h"
 
 #include "shell/dlgConstants.h"
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
+#include "shell/ui/mainform/commands/uMainHelp.h"
 #include "shell/ui/mainform/uCommandBinder.h"
-#include "shell/ui/mainform/uMainHelp.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uPhpMessageList.h"
 

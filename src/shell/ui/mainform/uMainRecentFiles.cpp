@@ -3,8 +3,8 @@
 #include "shell/ui/mainform/uMainRecentFiles.h"
 
 #include "shell/dlgConstants.h"
+#include "shell/document/uOpenDocument.h"
 #include "shell/uGeneral.h"
-#include "shell/uOpenDocument.h"
 #include "shell/uRecentFiles.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/mainform/Main.h"

@@ -13,7 +13,7 @@
 #include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/mainform/uMainRecentFiles.h"
 #include "shell/ui/uCommandNames.h"
-#include "workspace/ui/uMainFormSearchCommands.h"
+#include "workspace/search/ui/uMainFormSearchCommands.h"
 
 #include <QAction>
 #include <QComboBox>

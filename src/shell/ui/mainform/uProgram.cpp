@@ -1,7 +1,7 @@
 #include "shell/ui/mainform/uProgram.h"
 
 #include "shell/fileass.h"
-#include "shell/uSettingsStore.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/dlgSplash.h"

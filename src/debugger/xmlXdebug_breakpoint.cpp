@@ -1,6 +1,0 @@
-#include "debugger/xmlXdebug_breakpoint.h"
-
-TXMLResponseBreakpointType GetResponseBreakpoint(const TXdebugDocument &document)
-{
-    return TXMLResponseBreakpointType(XdebugBindRoot(document, QStringLiteral("response")));
-}

@@ -1,6 +1,0 @@
-#include "debugger/xmlXdebug_eval.h"
-
-IXMLResponseEvalType GetEvalResponse(const TXdebugDocument &document)
-{
-    return IXMLResponseEvalType(XdebugBindRoot(document, QStringLiteral("response")));
-}

@@ -1,6 +1,0 @@
-#include "debugger/xmlXdebug_init.h"
-
-TXMLInitType GetInit(const TXdebugDocument &document)
-{
-    return TXMLInitType(XdebugBindRoot(document, QStringLiteral("init")));
-}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "shell/document/uFileStamp.h"
+
+#include <QString>
+
+// The file behind an open document: its name, encoding and byte-order mark, the file's time when
+// it was last read or written, and for a remote document the account it came from. The document
+// window owns one; other code reads it and changes it only through the window.
+struct TDocumentFile
+{
+    QString FFileName; // a local path, or the remote path of a remote document
+    int FEncoding = 3; // the encoding code (seUTF8 ...)
+    bool FWithBom = false;
+    TFileStamp FFileAge; // invalid: no local file
+    // The text as read does not give back the file's bytes (see TDecodedDocument::Lossless).
+    bool FLoadedLossy = false;
+
+    bool FIsRemote = false;
+    QString FFtpSite; // the account's name
+    QString FFtpHost;
+    QString FFtpUser;
+    QString FFtpPassword;
+    int FFtpPort = 21;
+    bool FFtpPassive = false;
+
+    // Takes another name (Save As, Rename, an upload under a new path).
+    void Rename(const QString &fileName) { FFileName = fileName; }
+    // The file was just read or written: its stamp on disk now (none for a remote document or a
+    // missing file).
+    void MarkSaved();
+    // Makes the document a remote one, from the account's site, server and login.
+    void SetRemoteAccount(const QString &site, const QString &host, int port, const QString &user,
+                          const QString &password, bool passive);
+    // "ftp://[account]/remote/path".
+    QString FtpUrl() const;
+    // The name that identifies the document among the open ones: the remote document name for a
+    // remote document, else the file name.
+    QString DocumentName() const { return FIsRemote ? FtpUrl() : FFileName; }
+};

@@ -1,0 +1,201 @@
+#include "shell/document/uOpenDocument.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/settings/uSettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+struct THighlighterRow
+{
+    const char *language;
+    const char *maskSetting; // null: no filter
+    const char *syntaxItem;
+};
+
+// In table order; the index is the row number.
+const THighlighterRow kRows[hiCount] = {
+    {"PHP", "edt_fileext_php.Text", "SyntaxItemPHP"},
+    {"HTML", "edt_fileext_html.Text", "SyntaxItemHTML"},
+    {"SQL", "edt_fileext_sql.Text", "SyntaxItemSQL"},
+    {"CSS", "edt_fileext_css.Text", "SyntaxItemCSS"},
+    {"XML", "edt_fileext_xml.Text", "SyntaxItemXML"},
+    {"Java", "edt_fileext_java.Text", "SyntaxItemJava"},
+    {"VBScript", "edt_fileext_vb.Text", "SyntaxItemVB"},
+    {"C#", "edt_fileext_csharp.Text", "SyntaxItemCSharp"},
+    {"Perl", "edt_fileext_perl.Text", "SyntaxItemPerl"},
+    {"JavaScript", "edt_fileext_js.Text", "SyntaxItemJS"},
+    {"Python", "edt_fileext_python.Text", "SyntaxItemPython"},
+    {"Ruby", "edt_fileext_ruby.Text", "SyntaxItemRuby"},
+    {"Smarty", "edt_fileext_smarty.Text", "SyntaxItemSmarty"},
+    {"", nullptr, ""},
+};
+
+QString trMainForm(const char *text)
+{
+    return QCoreApplication::translate("TMainForm", text);
+}
+
+const QString kFtpPrefix = QStringLiteral("ftp://");
+
+} // namespace
+
+QStringList HighlighterFilters(const TSettingsStore &settings)
+{
+    QStringList filters;
+    for (const THighlighterRow &row : kRows) {
+        if (!row.maskSetting) {
+            filters.append(QString());
+            continue;
+        }
+        const QString mask = settings.Text(QLatin1String(row.maskSetting));
+        filters.append(QLatin1String(row.language) + QStringLiteral(" (") + mask +
+                       QStringLiteral(")|") + mask);
+    }
+    return filters;
+}
+
+namespace {
+
+// "*.php;*.inc; *.tpl" as a Qt name filter pattern: "*.php *.inc *.tpl".
+QString qtPatterns(const QString &mask)
+{
+    QStringList patterns;
+    for (const QString &part : mask.split(QLatin1Char(';'))) {
+        if (!part.trimmed().isEmpty())
+            patterns.append(part.trimmed());
+    }
+    return patterns.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QStringList DocumentDialogFilters(const TSettingsStore &settings)
+{
+    auto mask = [&settings](const char *name) { return settings.Text(QLatin1String(name)); };
+    QStringList filters;
+    for (const THighlighterRow &row : kRows) {
+        if (row.maskSetting)
+            filters.append(QLatin1String(row.language) + QStringLiteral(" (") +
+                           qtPatterns(mask(row.maskSetting)) + QLatin1Char(')'));
+    }
+    std::sort(filters.begin(), filters.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    QString all = mask("edt_fileext_php.Text") +
+                  QStringLiteral(";*.htm; *.html; *.xhtml; *.shtml; *.shtm; *.txt;");
+    for (const char *name : {"edt_fileext_css.Text", "edt_fileext_xml.Text", "edt_fileext_js.Text",
+                             "edt_fileext_vb.Text", "edt_fileext_sql.Text", "edt_fileext_perl.Text",
+                             "edt_fileext_java.Text", "edt_fileext_csharp.Text",
+                             "edt_fileext_python.Text", "edt_fileext_ruby.Text"})
+        all += QLatin1Char(';') + mask(name);
+    filters.append(TfrmConstants::Text(TMsg::lblFilterExtentionAllFormat) + QStringLiteral(" (") +
+                   qtPatterns(all) + QLatin1Char(')'));
+    filters.append(TfrmConstants::Text(TMsg::lblFilterExtentionAll)
+                       .replace(QStringLiteral("*.*"), QStringLiteral("*")));
+    return filters;
+}
+
+int HighlighterIndexForExtension(const QString &extension, const QStringList &filters)
+{
+    if (extension.isEmpty())
+        return hiNone;
+    const QString ext = extension.toLower();
+    for (int index = qMin<int>(filters.size(), hiCount) - 1; index >= 0; --index) {
+        if (filters[index].contains(ext))
+            return index;
+    }
+    return hiNone;
+}
+
+QString SyntaxItemForHighlighterIndex(int index, bool intelligentHighlighting)
+{
+    if (index < 0 || index >= hiCount)
+        return QStringLiteral("SyntaxItemNone");
+    if (intelligentHighlighting && (index == hiPHP || index == hiHTML))
+        return QStringLiteral("SyntaxItemMulti2");
+    return QLatin1String(kRows[index].syntaxItem);
+}
+
+bool IsRemoteDocumentName(const QString &name)
+{
+    return name.startsWith(kFtpPrefix);
+}
+
+bool ParseRemoteDocumentName(const QString &name, QString *account, QString *remotePath)
+{
+    static const QRegularExpression pattern(QStringLiteral("^ftp://\\[(.+)\\](/.+)$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return false;
+    if (account)
+        *account = match.captured(1);
+    if (remotePath)
+        *remotePath = match.captured(2);
+    return true;
+}
+
+QString RemoteDocumentName(const QString &account, const QString &remotePath)
+{
+    return QStringLiteral("ftp://[%1]%2").arg(account, remotePath);
+}
+
+bool SameFileName(const QString &a, const QString &b)
+{
+    return a == b;
+}
+
+QString NormalizeLocalPath(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString FileExtension(const QString &path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+TReadResult ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    bytes->clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return TReadResult::Missing;
+    if (info.isDir()) {
+        *error = trMainForm("It is a folder, not a file.");
+        return TReadResult::Refused;
+    }
+    if (!info.isFile()) {
+        *error = trMainForm("It is not a regular file (a pipe, socket or device).");
+        return TReadResult::Refused;
+    }
+    if (info.size() > kMaxDocumentBytes) {
+        *error = trMainForm("The file is too large to edit (%1 MB; the limit is %2 MB).")
+                     .arg(info.size() / (1024 * 1024))
+                     .arg(kMaxDocumentBytes / (1024 * 1024));
+        return TReadResult::Refused;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return TReadResult::Refused;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        bytes->clear();
+        return TReadResult::Refused;
+    }
+    return TReadResult::Ok;
+}

@@ -1,0 +1,127 @@
+#include "shell/settings/uIniFile.h"
+
+#include "shell/document/uFileIO.h"
+#include "shell/document/uTextLines.h"
+
+bool TIniFile::Load(const QString &fileName)
+{
+    QByteArray bytes;
+    if (!ReadBinaryFile(fileName, &bytes))
+        return false;
+    LoadBytes(bytes);
+    return true;
+}
+
+void TIniFile::LoadBytes(const QByteArray &bytes)
+{
+    FSections.clear();
+    TSection *current = nullptr;
+    for (const QString &raw : SplitTextLines(DecodeText(bytes))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            current = section(line.mid(1, line.size() - 2).trimmed(), true);
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0 || !current)
+            continue;
+        current->Values.append({line.left(eq).trimmed(), raw.mid(raw.indexOf('=') + 1)});
+    }
+}
+
+bool TIniFile::Save(const QString &fileName, QString *error) const
+{
+    return WriteBinaryFile(fileName, SaveBytes(), error);
+}
+
+QByteArray TIniFile::SaveBytes() const
+{
+    QByteArray bytes;
+    for (const TSection &s : FSections) {
+        bytes += (QLatin1Char('[') + s.Name + QLatin1Char(']')).toUtf8() + "\r\n";
+        for (const auto &v : s.Values)
+            bytes += (v.first + QLatin1Char('=') + v.second).toUtf8() + "\r\n";
+    }
+    return bytes;
+}
+
+TIniFile::TSection *TIniFile::section(const QString &name, bool create)
+{
+    for (TSection &s : FSections) {
+        if (s.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    }
+    if (!create)
+        return nullptr;
+    FSections.append({name, {}});
+    return &FSections.last();
+}
+
+const TIniFile::TSection *TIniFile::section(const QString &name) const
+{
+    for (const TSection &s : FSections) {
+        if (s.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    }
+    return nullptr;
+}
+
+QString TIniFile::ReadString(const QString &sectionName, const QString &key,
+                             const QString &defaultValue) const
+{
+    if (const TSection *s = section(sectionName)) {
+        for (const auto &v : s->Values) {
+            if (v.first.compare(key, Qt::CaseInsensitive) == 0)
+                return v.second;
+        }
+    }
+    return defaultValue;
+}
+
+bool TIniFile::ValueExists(const QString &sectionName, const QString &key) const
+{
+    return Keys(sectionName).contains(key, Qt::CaseInsensitive);
+}
+
+void TIniFile::WriteString(const QString &sectionName, const QString &key, const QString &value)
+{
+    // Line breaks would split the entry: an INI value is one line.
+    QString v = value;
+    v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    TSection *s = section(sectionName, true);
+    for (auto &entry : s->Values) {
+        if (entry.first.compare(key, Qt::CaseInsensitive) == 0) {
+            entry.second = v;
+            return;
+        }
+    }
+    s->Values.append({key, v});
+}
+
+void TIniFile::DeleteKey(const QString &sectionName, const QString &key)
+{
+    if (TSection *s = section(sectionName, false)) {
+        s->Values.removeIf(
+            [&](const auto &v) { return v.first.compare(key, Qt::CaseInsensitive) == 0; });
+    }
+}
+
+QStringList TIniFile::Sections() const
+{
+    QStringList names;
+    for (const TSection &s : FSections)
+        names.append(s.Name);
+    return names;
+}
+
+QStringList TIniFile::Keys(const QString &sectionName) const
+{
+    QStringList keys;
+    if (const TSection *s = section(sectionName)) {
+        for (const auto &v : s->Values)
+            keys.append(v.first);
+    }
+    return keys;
+}

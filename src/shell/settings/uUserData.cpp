@@ -1,0 +1,262 @@
+#include "shell/settings/uUserData.h"
+
+#include "shell/document/uFileIO.h"
+#include "shell/settings/uIniFile.h"
+#include "shell/settings/uSettingsStore.h"
+#include "shell/uXmlLists.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+QString inFolder(const QString &folder, const char *name)
+{
+    return QDir(folder).filePath(QString::fromUtf8(name));
+}
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// The colour dialog's custom colours: one line each of a name and a hexadecimal colour value
+// ("ColorA=FFFFFF"); empty lines are passed over. The number of the first other line, else 0.
+int firstBadColorLine(const QStringList &lines)
+{
+    static const QRegularExpression colorLine(
+        QStringLiteral("^\\s*[A-Za-z][A-Za-z0-9]*\\s*=\\s*[0-9A-Fa-f]{1,8}\\s*$"));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).trimmed().isEmpty() && !colorLine.match(lines.at(i)).hasMatch())
+            return i + 1;
+    }
+    return 0;
+}
+
+// A damaged file kept beside as "<file>.bak" before the next save replaces it; the problem the
+// user is told, with the backup's fate.
+QString keepDamagedFile(const QString &fileName, const QString &reason)
+{
+    QByteArray bytes;
+    QString error;
+    if (!ReadBinaryFile(fileName, &bytes) ||
+        !WriteBinaryFile(fileName + QStringLiteral(".bak"), bytes, &error))
+        return QStringLiteral("%1: %2 (no copy could be kept: %3)").arg(fileName, reason, error);
+    return QStringLiteral("%1: %2").arg(fileName, reason);
+}
+
+} // namespace
+
+QString GetAppDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString GetUserDataFolder(const TSettingsStore *settings)
+{
+    return GetUserDataFolderIn(GetAppDataFolder(), settings);
+}
+
+QString GetUserDataFolderIn(const QString &appDataFolder, const TSettingsStore *settings)
+{
+    if (settings && settings->Checked(QStringLiteral("rbUserPathCustom.Checked")) &&
+        !settings->Checked(QStringLiteral("rbUserPathDefault.Checked"))) {
+        const QString custom = settings->Text(QStringLiteral("edtUserPath.Text")).trimmed();
+        if (custom.isEmpty() || !QFileInfo(custom).isDir())
+            throw TUserDataFolderError();
+        return withSlash(QDir::cleanPath(custom));
+    }
+    if (appDataFolder.isEmpty())
+        throw TUserDataFolderError();
+    const QString folder = QDir(appDataFolder).filePath(QStringLiteral("Tarvelo 2008"));
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        throw TUserDataFolderError();
+    return withSlash(folder);
+}
+
+bool ReadMruFile(const QString &fileName, QStringList *files)
+{
+    TIniFile ini;
+    if (!ini.Load(fileName))
+        return false;
+    files->clear();
+    for (int i = 1; i <= MruMaxCount; ++i) {
+        const QString value =
+            ini.ReadString(QStringLiteral("MRU"), QStringLiteral("MRU%1").arg(i)).trimmed();
+        if (!value.isEmpty())
+            files->append(value);
+    }
+    return true;
+}
+
+bool WriteMruFile(const QString &fileName, const QStringList &files, QString *error)
+{
+    TIniFile ini;
+    ini.Load(fileName); // keeps anything else the file holds
+    const int count = std::min<int>(files.size(), MruMaxCount);
+    for (int i = 1; i <= MruMaxCount; ++i) {
+        const QString key = QStringLiteral("MRU%1").arg(i);
+        if (i <= count)
+            ini.WriteString(QStringLiteral("MRU"), key, files.at(i - 1));
+        else
+            ini.DeleteKey(QStringLiteral("MRU"), key);
+    }
+    return ini.Save(fileName, error);
+}
+
+QString ReadBodyTag(const QString &fileName)
+{
+    QStringList lines;
+    if (!ReadTextLines(fileName, &lines))
+        return {};
+    QString tag;
+    bool inTag = false;
+    for (const QString &line : lines) {
+        if (!inTag) {
+            const int at = line.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
+            if (at < 0)
+                continue;
+            tag = line.mid(at);
+            inTag = true;
+        } else {
+            tag += line;
+        }
+        const int end = tag.indexOf(QLatin1Char('>'));
+        if (end >= 0)
+            return tag.left(end + 1);
+    }
+    return tag;
+}
+
+QString FileSizeText(const QString &fileName)
+{
+    const QFileInfo info(QFileInfo(fileName).absoluteFilePath());
+    return info.isFile() ? QString::number(info.size()) : QStringLiteral("-1");
+}
+
+QString ProgramDataFolder(const QString &programFolder)
+{
+    const QDir program(programFolder);
+    const QString beside = program.filePath(QStringLiteral("Data"));
+    const QString installed = program.filePath(QStringLiteral("../share/tarvelo/Data"));
+    if (!QFileInfo(beside).isDir() && QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed) + QLatin1Char('/');
+    return beside + QLatin1Char('/');
+}
+
+QStringList TUserSessionFiles::Load(const QString &folder, const QString &programFolder)
+{
+    QStringList problems;
+    ReadMruFile(inFolder(folder, UserDataFile::Mru), &Mru);
+    ReadBinaryFile(inFolder(folder, UserDataFile::TodoIni), &TodoIni);
+    ReadBinaryFile(inFolder(folder, UserDataFile::TodoTxt), &TodoRows);
+    ReadBinaryFile(inFolder(folder, UserDataFile::BugIni), &BugIni);
+    ReadBinaryFile(inFolder(folder, UserDataFile::BugTxt), &BugRows);
+    QString error;
+    if (LoadDbConnectionsXml(&DbConnections, folder, QString::fromLatin1(UserDataFile::Database),
+                             &error) == TListLoadResult::Failed)
+        problems.append(error);
+    if (!programFolder.isEmpty()) {
+        QStringList indent;
+        if (ReadTextLines(ProgramDataFolder(programFolder) + QStringLiteral("tab.dat"), &indent))
+            IndentText = indent.join(QLatin1Char('\n'));
+        error.clear();
+        if (!EnsureAutoCompleteList(programFolder, folder, &error) || !error.isEmpty())
+            problems.append(error);
+    }
+    ReadTextLines(inFolder(folder, UserDataFile::DebugArguments), &DebugArguments);
+    const QString colorsFile = inFolder(folder, UserDataFile::Colors);
+    QStringList colors;
+    if (ReadTextLines(colorsFile, &colors)) {
+        if (const int bad = firstBadColorLine(colors))
+            problems.append(
+                keepDamagedFile(colorsFile, QStringLiteral("line %1 is not a colour").arg(bad)));
+        else
+            Colors = colors;
+    }
+    ReadTextLines(inFolder(folder, UserDataFile::DeclarationsHistory), &DeclarationsHistory);
+    ReadTextLines(inFolder(folder, UserDataFile::FileBrowser), &FileBrowser);
+    const QString data = inFolder(folder, UserDataFile::SnapshotsData);
+    const QString content = inFolder(folder, UserDataFile::SnapshotsContent);
+    if (QFileInfo::exists(data) && QFileInfo::exists(content)) {
+        QByteArray d;
+        QStringList c;
+        if (ReadBinaryFile(data, &d) && ReadTextLines(content, &c)) {
+            SnapshotsData = d;
+            SnapshotsContent = c;
+        }
+    }
+    ReadBinaryFile(inFolder(folder, UserDataFile::FileListLayout), &FileListLayout);
+    ReadBinaryFile(inFolder(folder, UserDataFile::ProjectListLayout), &ProjectListLayout);
+    ReadTextLines(inFolder(folder, UserDataFile::LastOpenedFiles), &LastOpenedFiles);
+    return problems;
+}
+
+bool TUserSessionFiles::Save(const QString &folder, QStringList *errors) const
+{
+    bool ok = true;
+    const auto track = [&](bool written, const QString &error) {
+        if (!written) {
+            ok = false;
+            if (errors)
+                errors->append(error);
+        }
+    };
+    QString e;
+    track(WriteMruFile(inFolder(folder, UserDataFile::Mru), Mru, &e), e);
+    // The grids' files only once there is something of them to keep (the grids give at least
+    // the rows file's mark).
+    const std::pair<const char *, const QByteArray *> grids[] = {
+        {UserDataFile::TodoIni, &TodoIni},
+        {UserDataFile::TodoTxt, &TodoRows},
+        {UserDataFile::BugIni, &BugIni},
+        {UserDataFile::BugTxt, &BugRows},
+    };
+    for (const auto &[name, bytes] : grids) {
+        if (!bytes->isEmpty())
+            track(WriteBinaryFile(inFolder(folder, name), *bytes, &e), e);
+    }
+    track(WriteTextLines(inFolder(folder, UserDataFile::DebugArguments), DebugArguments, &e), e);
+    track(WriteTextLines(inFolder(folder, UserDataFile::Colors), Colors, &e), e);
+    track(WriteTextLines(inFolder(folder, UserDataFile::DeclarationsHistory), DeclarationsHistory,
+                         &e),
+          e);
+    track(WriteTextLines(inFolder(folder, UserDataFile::FileBrowser), FileBrowser, &e), e);
+    if (!SnapshotsContent.isEmpty() ||
+        QFileInfo::exists(inFolder(folder, UserDataFile::SnapshotsContent))) {
+        track(WriteBinaryFile(inFolder(folder, UserDataFile::SnapshotsData), SnapshotsData, &e), e);
+        track(
+            WriteTextLines(inFolder(folder, UserDataFile::SnapshotsContent), SnapshotsContent, &e),
+            e);
+    }
+    track(WriteBinaryFile(inFolder(folder, UserDataFile::FileListLayout), FileListLayout, &e), e);
+    track(WriteBinaryFile(inFolder(folder, UserDataFile::ProjectListLayout), ProjectListLayout, &e),
+          e);
+    track(WriteTextLines(inFolder(folder, UserDataFile::LastOpenedFiles), LastOpenedFiles, &e), e);
+    return ok;
+}
+
+QString DefaultPhpTemplate()
+{
+    return QStringLiteral("<?php\n\n/**\n * @author [$username]\n * @copyright [$year]\n */\n\n"
+                          "[$cursor]\n\n?>");
+}
+
+QString LoadPhpTemplate(const QString &folder)
+{
+    QStringList lines;
+    if (!ReadTextLines(inFolder(folder, UserDataFile::TemplatePhp), &lines))
+        return DefaultPhpTemplate();
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool SavePhpTemplate(const QString &folder, const QString &text, QString *error)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
+    return WriteTextLines(inFolder(folder, UserDataFile::TemplatePhp), t.split(QLatin1Char('\n')),
+                          error);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "shell/settings/uUserDataFiles.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+class TSettingsStore;
+
+// Raised when the user data folder neither exists nor can be made.
+class TUserDataFolderError : public std::runtime_error
+{
+public:
+    TUserDataFolderError() : std::runtime_error("Cannot create a folder to store the settings") {}
+};
+
+// The application-data folder (~/.config, or $XDG_CONFIG_HOME), without a trailing "/".
+QString GetAppDataFolder();
+// The user data folder with a trailing "/": "Tarvelo 2008/" in the application-data folder,
+// made when missing; with the custom choice of `settings`, its folder, which must exist.
+// Throws TUserDataFolderError when there is no such folder and it cannot be made.
+QString GetUserDataFolder(const TSettingsStore *settings = nullptr);
+QString GetUserDataFolderIn(const QString &appDataFolder, const TSettingsStore *settings = nullptr);
+
+// The recent-files list "mru.ini": section "MRU", keys MRU1..MRU20, most recent first.
+inline constexpr int MruMaxCount = 20;
+bool ReadMruFile(const QString &fileName, QStringList *files); // empty values are skipped
+bool WriteMruFile(const QString &fileName, const QStringList &files, QString *error = nullptr);
+
+// "<BODY ...>" with its attributes as the file holds it (joined across lines), empty if none.
+QString ReadBodyTag(const QString &fileName);
+// Size of the file in bytes as text, "-1" when it does not exist.
+QString FileSizeText(const QString &fileName);
+
+// The session files the main window reads while its settings are applied and writes at
+// closing. Load only replaces what has a file; Save writes them all and reports each failure.
+struct TUserSessionFiles
+{
+    QStringList Mru;
+    // The todo and bug grids' layout and rows files, kept as bytes: the grids read and write
+    // their formats.
+    QByteArray TodoIni;
+    QByteArray TodoRows;
+    QByteArray BugIni;
+    QByteArray BugRows;
+    QList<QStringList> DbConnections; // "database.xml", written by the database panel
+    QString IndentText;               // the program's "Data/tab.dat"
+    QStringList DebugArguments;
+    QStringList Colors;
+    QStringList DeclarationsHistory;
+    QStringList FileBrowser; // first line: the file browser's last folder
+    // The file browser's snapshots: the tree's view store (bytes) and the names (lines); read
+    // only as a pair, written once there are snapshots or the files exist.
+    QByteArray SnapshotsData;
+    QStringList SnapshotsContent;
+    QByteArray FileListLayout;
+    QByteArray ProjectListLayout;
+    QStringList LastOpenedFiles;
+
+    // Reads the files in the order the main window applies them: "mru.ini", the todo and bug
+    // files, "database.xml", the program folder's "Data/tab.dat", the default auto-complete
+    // list (copied into the user data folder when it has none), then the rest. Returns the
+    // files that exist but could not be used (a damaged XML file is kept beside as ".bak").
+    QStringList Load(const QString &userDataFolder, const QString &programFolder = QString());
+    bool Save(const QString &userDataFolder, QStringList *errors) const;
+};
+
+// The new-PHP-document template: the file's text (lines joined by "\n") or the built-in one.
+QString DefaultPhpTemplate();
+QString LoadPhpTemplate(const QString &userDataFolder);
+bool SavePhpTemplate(const QString &userDataFolder, const QString &text, QString *error = nullptr);

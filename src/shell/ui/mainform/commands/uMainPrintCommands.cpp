@@ -1,0 +1,126 @@
+// The main window's print, printer set-up and export commands on the active document.
+#include "shell/ui/mainform/commands/uMainPrintCommands.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/uExporters.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/commands/uMainPrint.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
+#include "tools/ui/dlgPrintPreview.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QSaveFile>
+
+namespace {
+
+QString exportFilter(int format, QString *suffix)
+{
+    switch (TExportFormat(format)) {
+    case TExportFormat::Html:
+        *suffix = QStringLiteral("html");
+        return QStringLiteral("HTML (*.htm *.html)");
+    case TExportFormat::Rtf:
+        *suffix = QStringLiteral("rtf");
+        return QStringLiteral("RTF (*.rtf)");
+    case TExportFormat::Tex:
+        *suffix = QStringLiteral("tex");
+        return QStringLiteral("LaTex (*.tex)");
+    }
+    return {};
+}
+
+} // namespace
+
+TMainPrintCommands::TMainPrintCommands(TMainForm *form) : QObject(form), FForm(form) {}
+
+void TMainPrintCommands::actPrint()
+{
+    TMainChildForm *window = FForm->ActiveDocument();
+    if (!window)
+        return;
+    Tdlg_printpreview dialog(FForm, window);
+    if (FPageLayout.isValid())
+        dialog.Printer()->setPageLayout(FPageLayout);
+    // The selection is printed when there is one.
+    if (window->EditMemo->hasSelectedText())
+        dialog.rb_print_range_selectedClick();
+    else
+        dialog.rb_print_range_allClick();
+    dialog.exec();
+}
+
+void TMainPrintCommands::MenuItemFilePrinterSetupClick()
+{
+    // The page set-up is kept for the prints that follow.
+    TDocumentPrinter printer(QPrinter::HighResolution);
+    if (FPageLayout.isValid())
+        printer.setPageLayout(FPageLayout);
+    QPageSetupDialog dialog(&printer, FForm);
+    if (dialog.exec() == QDialog::Accepted)
+        FPageLayout = printer.pageLayout();
+}
+
+bool TMainPrintCommands::ExportActiveDocument(int format, const QString &fileName)
+{
+    TMainChildForm *window = FForm->ActiveDocument();
+    if (!window)
+        return false;
+    TExportDocument document = ExportDocumentOf(window->EditMemo);
+    const QByteArray bytes = ExportDocument(document, TExportFormat(format));
+
+    QString path = fileName;
+    if (path.isEmpty()) {
+        QString suffix;
+        QFileDialog dialog(FForm);
+        dialog.setObjectName(QStringLiteral("OpenDialog2"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(exportFilter(format, &suffix));
+        dialog.setDefaultSuffix(suffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        path = dialog.selectedFiles().first();
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        QMessageBox::critical(FForm, FForm->windowTitle(),
+                              TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') +
+                                  path + QLatin1Char(' ') +
+                                  TfrmConstants::Text(TMsg::lblFileSaveError2) +
+                                  QStringLiteral("\n") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void TMainPrintCommands::CreatePrintCommands()
+{
+    TMainForm *form = FForm;
+    auto connectItem = [this, form](const char *name, auto handler) {
+        if (QAction *item = form->findChild<QAction *>(QLatin1String(name)))
+            form->Binder()->Bind(item, this, handler);
+    };
+    connectItem(cmd::MenuItemFilePrint, [this] { actPrint(); });
+    connectItem(cmd::MenuItemFileExportHTML,
+                [this] { ExportActiveDocument(int(TExportFormat::Html)); });
+    connectItem(cmd::MenuItemFileExportRTF,
+                [this] { ExportActiveDocument(int(TExportFormat::Rtf)); });
+    connectItem(cmd::MenuItemFileExportLATEX,
+                [this] { ExportActiveDocument(int(TExportFormat::Tex)); });
+    // "Printer Setup..." after "Print...".
+    QAction *print = form->findChild<QAction *>(cmd::MenuItemFilePrint);
+    auto *menu = print ? qobject_cast<QMenu *>(print->parent()) : nullptr;
+    if (menu && !form->findChild<QAction *>(cmd::MenuItemFilePrinterSetup)) {
+        auto *setup = new QAction(tr("Prin&ter Setup..."), menu);
+        setup->setObjectName(cmd::MenuItemFilePrinterSetup);
+        const QList<QAction *> actions = menu->actions();
+        menu->insertAction(actions.value(actions.indexOf(print) + 1), setup);
+        form->Binder()->Bind(setup, this, [this] { MenuItemFilePrinterSetupClick(); });
+    }
+}

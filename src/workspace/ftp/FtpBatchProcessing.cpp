@@ -1,0 +1,286 @@
+#include "workspace/ftp/FtpBatchProcessing.h"
+
+#include "workspace/ftp/FtpConnection.h"
+#include "workspace/ftp/FtpExtraFileData.h"
+#include "workspace/ftp/FtpSimpleLogger.h"
+#include "workspace/ftp/FtpTranslate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+
+QStringList FtpNameLines(const QString &names)
+{
+    QStringList lines;
+    for (QString line : names.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
+namespace {
+
+QString joinRemote(const QString &dir, const QString &name)
+{
+    return dir == QLatin1String("/") ? u'/' + name : dir + u'/' + name;
+}
+
+// A listed name that is safe to append to a path.
+bool plainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(u'/') && !name.contains(QChar(0));
+}
+
+// Whether a link's target, read relative to the folder that lists it, is that folder or one of
+// the folders above it.
+bool pointsUpward(const QString &folder, const QString &target)
+{
+    if (target.isEmpty())
+        return false;
+    const QString resolved =
+        QDir::cleanPath(target.startsWith(u'/') ? target : folder + u'/' + target);
+    return folder == resolved || resolved == QLatin1String("/") ||
+           folder.startsWith(resolved + u'/');
+}
+
+} // namespace
+
+bool TFtpFileCollector::Fail()
+{
+    FErrorText = FFtp->LastReplyText();
+    if (FErrorText.isEmpty())
+        FErrorText = FFtp->LastError();
+    FFtp->SendChangeDir(FStartDir);
+    return false;
+}
+
+bool TFtpFileCollector::Collect(const QString &dirNames, const QString &fileNames)
+{
+    FTotalSize = 0;
+    FErrorText.clear();
+    FDirectories.clear();
+    FFiles.clear();
+    if (!FFtp)
+        return false;
+    FStartDir = FFtp->CurrentDir();
+    for (const QString &name : FtpNameLines(fileNames))
+        FFiles.append(joinRemote(FStartDir, name));
+
+    struct TQueued
+    {
+        QString path;
+        int depth;
+    };
+    QList<TQueued> queue;
+    for (const QString &name : FtpNameLines(dirNames)) {
+        queue.append({joinRemote(FStartDir, name), 0});
+        FDirectories.append(queue.last().path);
+    }
+    while (!queue.isEmpty()) {
+        const TQueued folder = queue.first();
+        QList<TFtpListItem> items;
+        if (!FFtp->SendChangeDir(folder.path) || !FFtp->List(&items))
+            return Fail();
+        const QString dir = FFtp->CurrentDir();
+        for (const TFtpListItem &item : std::as_const(items)) {
+            const TExtraFileData data = TExtraFileData::CreateFromListItem(item);
+            if (!plainName(data.FileName))
+                continue;
+            const QString path = joinRemote(dir, data.FileName);
+            bool isFolder = data.IsRealDirectory();
+            if (data.IsLink) {
+                if (!FollowLinks || pointsUpward(dir, item.LinkedItemName))
+                    isFolder = false;
+                else if (!isFolder)
+                    isFolder = FFtp->SendChangeDir(path); // a link only shows what it is by use
+                if (FollowLinks && pointsUpward(dir, item.LinkedItemName))
+                    continue;
+            }
+            if (isFolder) {
+                if (folder.depth + 1 <= MaxDepth) {
+                    queue.append({path, folder.depth + 1});
+                    FDirectories.append(path);
+                }
+            } else {
+                FFiles.append(path);
+                FTotalSize += data.SizeKB();
+            }
+        }
+        FFtp->SendChangeDirUp();
+        queue.removeFirst();
+    }
+    FDirectories.sort();
+    FDirectories.removeDuplicates();
+    FFtp->SendChangeDir(FStartDir);
+    return true;
+}
+
+void TFtpFileTransporter::LogFormat(const char *pattern, const QStringList &args)
+{
+    if (FConnection && FConnection->GetLogger())
+        FConnection->GetLogger()->Info(FtpFormat(FtpText(pattern), args));
+}
+
+void TFtpFileTransporter::LogDebug(const QString &message)
+{
+    if (FConnection && FConnection->GetLogger())
+        FConnection->GetLogger()->Debug(message);
+}
+
+void TFtpFileUploader::Upload(const QString &names)
+{
+    LocalFiles.clear();
+    RemoteDirs.clear();
+    RemoteFiles.clear();
+    FWalked.clear();
+    for (const QString &path : FtpNameLines(names))
+        AddLocalPath(path);
+
+    if (!RemoteDirs.isEmpty())
+        LogFormat(QT_TRANSLATE_NOOP("visualftp", "Create %s directories"),
+                  {QString::number(RemoteDirs.size())});
+    for (const QString &dir : std::as_const(RemoteDirs)) {
+        if (!FConnection->MakeDir(dir)) {
+            LogFormat(QT_TRANSLATE_NOOP("visualftp", "Failed to create directory \"%s\""), {dir});
+            break;
+        }
+    }
+
+    if (FFilesProgress) {
+        FFilesProgress->SetMax(LocalFiles.size());
+        FFilesProgress->Start();
+    }
+    LogFormat(QT_TRANSLATE_NOOP("visualftp", "Start upload of %0:s files"),
+              {QString::number(LocalFiles.size())});
+    for (qsizetype i = 0; i < LocalFiles.size(); ++i) {
+        LogFormat(QT_TRANSLATE_NOOP("visualftp", "Put %s"), {RemoteFiles.at(i)});
+        if (!FConnection->Upload(LocalFiles.at(i), RemoteFiles.at(i))) {
+            LogFormat(QT_TRANSLATE_NOOP("visualftp", "Failed to put %s"), {RemoteFiles.at(i)});
+            break;
+        }
+        if (FFilesProgress)
+            FFilesProgress->SetPosition(i + 1);
+    }
+    LogFormat(QT_TRANSLATE_NOOP("visualftp", "Ready"), {});
+}
+
+void TFtpFileUploader::AddLocalPath(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir()) {
+        LocalFiles.append(path);
+        RemoteFiles.append(info.fileName());
+        return;
+    }
+    QString folder = path;
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    const QString root = QFileInfo(folder).fileName() + u'/';
+    RemoteDirs.append(root);
+    WalkFolder(folder, root);
+}
+
+void TFtpFileUploader::WalkFolder(const QString &folder, const QString &remotePrefix)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || FWalked.contains(canonical))
+        return;
+    FWalked.insert(canonical);
+    const QDir dir(folder);
+    const QFileInfoList files =
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &file : files) {
+        if (!file.exists() || file.isDir())
+            continue; // a dangling link has nothing to store
+        LocalFiles.append(folder + u'/' + file.fileName());
+        RemoteFiles.append(remotePrefix + file.fileName());
+    }
+    const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &sub : folders) {
+        const QString canonicalSub = sub.canonicalFilePath();
+        if (canonicalSub.isEmpty() || FWalked.contains(canonicalSub))
+            continue;
+        const QString remote = remotePrefix + sub.fileName() + u'/';
+        RemoteDirs.append(remote);
+        WalkFolder(folder + u'/' + sub.fileName(), remote);
+    }
+}
+
+QString TFtpFileDownloader::LocalPath(const QString &workingDir, const QString &remotePath) const
+{
+    const QString base = workingDir == QLatin1String("/") ? QString() : workingDir;
+    if (!remotePath.startsWith(base + u'/'))
+        return {};
+    const QString relative = remotePath.mid(base.size() + 1);
+    const QStringList segments = relative.split(u'/');
+    for (const QString &segment : segments)
+        if (!plainName(segment))
+            return {};
+    QString local = FLocalDir;
+    while (local.size() > 1 && local.endsWith(u'/'))
+        local.chop(1);
+    return local + u'/' + relative;
+}
+
+void TFtpFileDownloader::Download(IFtpFileCollector &collector)
+{
+    const QString workingDir = FConnection->CurrentDir();
+    QStringList folders = collector.Directories();
+    folders.sort();
+    for (const QString &remote : std::as_const(folders)) {
+        const QString local = LocalPath(workingDir, remote);
+        if (local.isEmpty())
+            continue;
+        LogFormat(QT_TRANSLATE_NOOP("visualftp", "Create directory \"%s\""), {local});
+        // A folder that is there already takes the download as it is.
+        if (QDir().mkdir(local) || QFileInfo(local).isDir())
+            LogFormat("%s", {local});
+        else
+            LogFormat(QT_TRANSLATE_NOOP("visualftp", "Failed to create directory \"%s\""), {local});
+    }
+    int done = 0;
+    for (const QString &remote : collector.Files()) {
+        const QString local = LocalPath(workingDir, remote);
+        if (local.isEmpty() || !FConnection->Download(remote, local)) {
+            LogFormat(QT_TRANSLATE_NOOP("visualftp", "Failed to get %s"), {remote});
+            return;
+        }
+        ++done;
+        if (FFilesProgress)
+            FFilesProgress->SetPosition(done);
+    }
+    LogFormat(QT_TRANSLATE_NOOP("visualftp", "Ready"), {});
+}
+
+void TFtpFileDeleter::Delete(IFtpFileCollector &collector)
+{
+    auto pause = [this](int ms) {
+        if (Wait)
+            Wait(ms);
+        else
+            QThread::msleep(ms);
+    };
+    for (const QString &path : collector.Files()) {
+        LogDebug(QStringLiteral("Delete ") + path);
+        if (!FConnection->DeleteFile(path))
+            LogFormat(QT_TRANSLATE_NOOP("visualftp", "\"%s\" not deleted"), {path});
+    }
+    pause(200);
+    QStringList folders = collector.Directories();
+    folders.sort();
+    for (qsizetype i = folders.size() - 1; i >= 0; --i) {
+        LogDebug(QStringLiteral("Delete ") + folders.at(i));
+        if (!FConnection->RemoveDir(folders.at(i))) {
+            LogFormat(QT_TRANSLATE_NOOP("visualftp", "\"%s\" not deleted, aborted"),
+                      {folders.at(i)});
+            return;
+        }
+        pause(200);
+    }
+}

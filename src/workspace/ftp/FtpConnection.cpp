@@ -1,0 +1,1005 @@
+#include "workspace/ftp/FtpConnection.h"
+
+#include "workspace/ftp/FtpSimpleLogger.h"
+#include "workspace/ftp/FtpTranslate.h"
+#include "workspace/ftp/uCurlLibrary.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QThread>
+#include <QUrl>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <mutex>
+
+namespace {
+
+constexpr long long kNoSocket = -1;
+
+bool onEventThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
+}
+
+// A name that would end the command line early cannot be sent.
+bool sendable(const QString &name)
+{
+    return !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(QChar(0));
+}
+
+// Servers cut longer command lines, and the rest then reads as a further command whose reply
+// would be taken for the answer to the next one.
+constexpr qsizetype kMaxCommandBytes = 2000;
+
+quint32 crc32Of(QIODevice *device)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    while (!device->atEnd()) {
+        const QByteArray chunk = device->read(64 * 1024);
+        if (chunk.isEmpty())
+            break;
+        for (char ch : chunk)
+            crc = table[(crc ^ quint8(ch)) & 0xFF] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+const char *const kBusyText =
+    QT_TRANSLATE_NOOP("visualftp", "Another FTP command is still running; try again when it ends");
+
+} // namespace
+
+// What one call to libcurl does.
+struct TFtpConnection::TRequest
+{
+    enum Kind
+    {
+        Command,
+        ListDir,
+        Retrieve,
+        Store
+    };
+    Kind kind = Command;
+    // Absolute remote path of the folder to list or the file to move.
+    QString path;
+    QStringList quotes;
+    QIODevice *source = nullptr;
+    qint64 sourceSize = -1;
+    QIODevice *sink = nullptr;
+    bool allowConnect = false;
+    bool work = false;
+    // Every complete reply of the call, with the command it answers.
+    struct TReply
+    {
+        QString command;
+        int code;
+        QString text;
+    };
+    QList<TReply> replies;
+    // Progress bookkeeping.
+    bool begun = false;
+    qint64 lastCount = -1;
+    QElapsedTimer pump;
+};
+
+// Claims the session for one command; a second claim while one holds fails.
+class TFtpConnection::TBusyGuard
+{
+public:
+    explicit TBusyGuard(TFtpConnection *owner) : FOwner(owner)
+    {
+        bool expected = false;
+        FHeld = owner->FBusy.compare_exchange_strong(expected, true);
+    }
+    ~TBusyGuard()
+    {
+        if (!FHeld)
+            return;
+        FOwner->FBusy = false;
+        if (FOwner->FDisconnectPending.exchange(false))
+            FOwner->ResetHandle();
+    }
+    explicit operator bool() const { return FHeld; }
+
+private:
+    TFtpConnection *FOwner;
+    bool FHeld = false;
+};
+
+struct TCurlCallbacks
+{
+    // The size a "213" reply to SIZE gave during the request, or 0.
+    static qint64 announcedSize(const TFtpConnection::TRequest &request)
+    {
+        for (const auto &reply : request.replies)
+            if (reply.command == QLatin1String("SIZE") && reply.code == 213)
+                return qMax<qint64>(0, reply.text.trimmed().toLongLong());
+        return 0;
+    }
+
+    static int debug(CURL *, curl_infotype type, char *data, size_t size, void *user)
+    {
+        auto *self = static_cast<TFtpConnection *>(user);
+        if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
+            return 0;
+        const QString text = QString::fromUtf8(data, qsizetype(size));
+        for (QString line : text.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            if (type == CURLINFO_HEADER_IN)
+                self->ReplyLine(line);
+            else
+                self->CommandSent(line);
+        }
+        return 0;
+    }
+
+    static size_t write(char *data, size_t size, size_t count, void *user)
+    {
+        auto *request = static_cast<TFtpConnection::TRequest *>(user);
+        const qint64 bytes = qint64(size * count);
+        if (!request->sink || request->sink->write(data, bytes) != bytes)
+            return 0;
+        return size_t(bytes);
+    }
+
+    static size_t read(char *data, size_t size, size_t count, void *user)
+    {
+        auto *request = static_cast<TFtpConnection::TRequest *>(user);
+        const qint64 got = request->source->read(data, qint64(size * count));
+        if (got < 0)
+            return CURL_READFUNC_ABORT;
+        return size_t(got);
+    }
+
+    static int progress(void *user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal,
+                        curl_off_t ulnow)
+    {
+        Q_UNUSED(ultotal);
+        auto *self = static_cast<TFtpConnection *>(user);
+        TFtpConnection::TRequest *request = self->FRequest;
+        if (self->FAbort)
+            return 1;
+        if (request && request->work) {
+            const bool store = request->kind == TFtpConnection::TRequest::Store;
+            const TWorkMode mode = store ? TWorkMode::wmWrite : TWorkMode::wmRead;
+            const qint64 now = store ? qint64(ulnow) : qint64(dlnow);
+            // A download begins once its size is known (from the server's SIZE reply or its
+            // transfer reply) or its first bytes came.
+            qint64 size = store ? qMax<qint64>(0, request->sourceSize) : qint64(dltotal);
+            if (!store && size <= 0)
+                size = announcedSize(*request);
+            if (!request->begun && (store || size > 0 || dlnow > 0)) {
+                request->begun = true;
+                if (self->OnWorkBegin)
+                    self->OnWorkBegin(mode, size);
+            }
+            if (request->begun && now != request->lastCount && now > 0) {
+                request->lastCount = now;
+                if (self->OnWork)
+                    self->OnWork(mode, now);
+            }
+        } else if (request && onEventThread() && request->pump.elapsed() >= 100) {
+            // Waiting for a slow server: keep the window alive.
+            request->pump.restart();
+            QCoreApplication::processEvents();
+        }
+        return self->FAbort ? 1 : 0;
+    }
+
+    static curl_socket_t open(void *user, curlsocktype, struct curl_sockaddr *address)
+    {
+        auto *self = static_cast<TFtpConnection *>(user);
+        const bool control = self->FControlSocket == kNoSocket;
+        // A session that lost its connection is not silently logged in again.
+        if (control && !(self->FRequest && self->FRequest->allowConnect))
+            return CURL_SOCKET_BAD;
+        const int fd = ::socket(address->family, address->socktype, address->protocol);
+        if (fd >= 0 && control) {
+            self->FControlSocket = fd;
+            std::lock_guard<std::mutex> lock(self->FStateLock);
+            self->FLastCommand.clear();
+            self->FReplyCode.clear();
+            self->FReplyLines.clear();
+        }
+        return fd;
+    }
+
+    static int close(void *user, curl_socket_t fd)
+    {
+        auto *self = static_cast<TFtpConnection *>(user);
+        if (self->FControlSocket == fd) {
+            self->FControlSocket = kNoSocket;
+            if (!self->FClosing)
+                self->FSessionLost = true;
+        }
+        return ::close(fd);
+    }
+};
+
+// The handle is made by the first request: the library is loaded then.
+TFtpConnection::TFtpConnection() : FControlSocket(kNoSocket) {}
+
+TFtpConnection::~TFtpConnection()
+{
+    FDisconnectPending = false;
+    if (FCurl)
+        TCurlLibrary::Get()->EasyCleanup(static_cast<CURL *>(FCurl));
+}
+
+void TFtpConnection::ResetHandle()
+{
+    // Cleaning up the handle closes its connection, telling the server first (QUIT).
+    FClosing = true;
+    if (FCurl)
+        TCurlLibrary::Get()->EasyCleanup(static_cast<CURL *>(FCurl));
+    FCurl = nullptr;
+    FControlSocket = kNoSocket;
+    FClosing = false;
+    FSessionLost = false;
+    std::lock_guard<std::mutex> lock(FStateLock);
+    FCurrentDir.clear();
+    FFeatures.clear();
+}
+
+QString TFtpConnection::Greeting() const
+{
+    std::lock_guard<std::mutex> lock(FStateLock);
+    return FGreeting;
+}
+
+QString TFtpConnection::LoginReply() const
+{
+    std::lock_guard<std::mutex> lock(FStateLock);
+    return FLoginReply;
+}
+
+QString TFtpConnection::LastReplyText() const
+{
+    std::lock_guard<std::mutex> lock(FStateLock);
+    return FLastReplyText;
+}
+
+int TFtpConnection::LastReplyCode() const
+{
+    std::lock_guard<std::mutex> lock(FStateLock);
+    return FLastReplyCode;
+}
+
+QStringList TFtpConnection::Features() const
+{
+    std::lock_guard<std::mutex> lock(FStateLock);
+    return FFeatures;
+}
+
+QString TFtpConnection::LastError() const
+{
+    std::lock_guard<std::mutex> lock(FStateLock);
+    return FLastError;
+}
+
+void TFtpConnection::SetReply(int code, const QString &text)
+{
+    std::lock_guard<std::mutex> lock(FStateLock);
+    FLastReplyCode = code;
+    FLastReplyText = text;
+}
+
+void TFtpConnection::CommandSent(const QString &line)
+{
+    std::lock_guard<std::mutex> lock(FStateLock);
+    FLastCommand = line.section(u' ', 0, 0).toUpper();
+}
+
+void TFtpConnection::ReplyLine(const QString &line)
+{
+    static const QRegularExpression start(QStringLiteral("^(\\d{3})([ -])(.*)$"));
+    const QRegularExpressionMatch m = start.match(line);
+    std::lock_guard<std::mutex> lock(FStateLock);
+    bool last = false;
+    if (FReplyCode.isEmpty()) {
+        if (!m.hasMatch())
+            return;
+        FReplyCode = m.captured(1);
+        FReplyLines = {m.captured(3)};
+        last = m.captured(2) == QLatin1String(" ");
+    } else if (m.hasMatch() && m.captured(1) == FReplyCode && m.captured(2) == u' ') {
+        FReplyLines.append(m.captured(3));
+        last = true;
+    } else {
+        FReplyLines.append(m.hasMatch() && m.captured(1) == FReplyCode ? m.captured(3) : line);
+    }
+    if (!last)
+        return;
+    const int code = FReplyCode.toInt();
+    const QStringList lines = FReplyLines;
+    FReplyCode.clear();
+    FReplyLines.clear();
+    const QString text = lines.join(u'\n').trimmed();
+    FLastReplyCode = code;
+    FLastReplyText = text;
+    const QString full = QString::number(code) + u' ' + text;
+    if (FRequest)
+        FRequest->replies.append({FLastCommand, code, text});
+    if (FLastCommand.isEmpty()) {
+        FGreeting = full;
+    } else if (FLastCommand == QLatin1String("PASS") ||
+               (FLastCommand == QLatin1String("USER") && code == 230)) {
+        FLoginReply = full;
+    } else if (FLastCommand == QLatin1String("PWD") && code == 257) {
+        // 257 "/path with ""quotes""" is the current directory.
+        const qsizetype open = text.indexOf(u'"');
+        if (open >= 0) {
+            QString dir;
+            for (qsizetype i = open + 1; i < text.size(); ++i) {
+                if (text.at(i) == u'"') {
+                    if (i + 1 < text.size() && text.at(i + 1) == u'"') {
+                        dir += u'"';
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                dir += text.at(i);
+            }
+            if (!dir.isEmpty())
+                FCurrentDir = dir;
+        }
+    } else if (FLastCommand == QLatin1String("FEAT") && code == 211) {
+        FFeatures.clear();
+        for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+            const QString feature = lines.at(i).trimmed();
+            if (!feature.isEmpty())
+                FFeatures.append(feature);
+        }
+    } else if (FLastCommand == QLatin1String("XSHA1") || FLastCommand == QLatin1String("XMD5") ||
+               FLastCommand == QLatin1String("XCRC")) {
+        FDigestReply = code == 250 ? text : QString();
+    }
+}
+
+bool TFtpConnection::Perform(TRequest &request)
+{
+    QString loadError;
+    const TCurlLibrary *lib = TCurlLibrary::Get(&loadError);
+    if (lib && !FCurl)
+        FCurl = lib->EasyInit();
+    if (!lib || !FCurl) {
+        std::lock_guard<std::mutex> lock(FStateLock);
+        FLastError = lib ? QStringLiteral("libcurl could not make a connection handle") : loadError;
+        return false;
+    }
+    CURL *curl = static_cast<CURL *>(FCurl);
+    lib->EasyReset(curl);
+    FAbort = false;
+    {
+        std::lock_guard<std::mutex> lock(FStateLock);
+        FLastError.clear();
+        FLastReplyCode = 0;
+        FLastReplyText.clear();
+    }
+
+    QString host = Host;
+    if (host.contains(u':') && !host.startsWith(u'['))
+        host = u'[' + host + u']';
+    QByteArray url = "ftp://" + QUrl::toAce(host).toLower() + ':' + QByteArray::number(Port) + '/';
+    if (host.startsWith(u'['))
+        url = "ftp://" + host.toUtf8() + ':' + QByteArray::number(Port) + '/';
+    if (request.kind != TRequest::Command) {
+        // "%2F" makes the path absolute; each segment is percent-encoded.
+        url += "%2F";
+        const QStringList segments = request.path.split(u'/', Qt::SkipEmptyParts);
+        QByteArrayList encoded;
+        for (const QString &segment : segments)
+            encoded.append(QUrl::toPercentEncoding(segment));
+        url += encoded.join('/');
+        if (request.kind == TRequest::ListDir)
+            url += '/';
+    }
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    lib->EasySetopt(curl, CURLOPT_URL, url.constData());
+    const QByteArray user = Username.toUtf8();
+    const QByteArray password = Password.toUtf8();
+    lib->EasySetopt(curl, CURLOPT_USERNAME, user.constData());
+    lib->EasySetopt(curl, CURLOPT_PASSWORD, password.constData());
+    lib->EasySetopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    lib->EasySetopt(curl, CURLOPT_FTPPORT, Passive ? nullptr : "-");
+    lib->EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->EasySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
+    lib->EasySetopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(qMax(1, ReplyTimeoutMs / 1000)));
+    lib->EasySetopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, long(ConnectTimeoutMs));
+    lib->EasySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->EasySetopt(curl, CURLOPT_LOW_SPEED_TIME, long(qMax(1, StallTimeoutMs / 1000)));
+    lib->EasySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib->EasySetopt(curl, CURLOPT_VERBOSE, 1L);
+    lib->EasySetopt(curl, CURLOPT_DEBUGFUNCTION, &TCurlCallbacks::debug);
+    lib->EasySetopt(curl, CURLOPT_DEBUGDATA, this);
+    lib->EasySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, &TCurlCallbacks::progress);
+    lib->EasySetopt(curl, CURLOPT_XFERINFODATA, this);
+    lib->EasySetopt(curl, CURLOPT_OPENSOCKETFUNCTION, &TCurlCallbacks::open);
+    lib->EasySetopt(curl, CURLOPT_OPENSOCKETDATA, this);
+    lib->EasySetopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &TCurlCallbacks::close);
+    lib->EasySetopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+    lib->EasySetopt(curl, CURLOPT_TRANSFERTEXT,
+                    TransferType == TFtpTransferType::ftASCII ? 1L : 0L);
+
+    curl_slist *quotes = nullptr;
+    QByteArrayList quoteBytes;
+    // Every command goes with "*": a refusal would make libcurl drop the whole session, so the
+    // replies are judged here instead.
+    for (const QString &quote : std::as_const(request.quotes))
+        quoteBytes.append((quote.startsWith(u'*') ? quote : u'*' + quote).toUtf8());
+    for (const QByteArray &quote : std::as_const(quoteBytes))
+        quotes = lib->SlistAppend(quotes, quote.constData());
+    if (quotes)
+        lib->EasySetopt(curl, CURLOPT_QUOTE, quotes);
+
+    switch (request.kind) {
+    case TRequest::Command:
+        lib->EasySetopt(curl, CURLOPT_NOBODY, 1L);
+        break;
+    case TRequest::ListDir:
+    case TRequest::Retrieve:
+        lib->EasySetopt(curl, CURLOPT_WRITEFUNCTION, &TCurlCallbacks::write);
+        lib->EasySetopt(curl, CURLOPT_WRITEDATA, &request);
+        break;
+    case TRequest::Store:
+        lib->EasySetopt(curl, CURLOPT_UPLOAD, 1L);
+        lib->EasySetopt(curl, CURLOPT_READFUNCTION, &TCurlCallbacks::read);
+        lib->EasySetopt(curl, CURLOPT_READDATA, &request);
+        if (request.sourceSize >= 0)
+            lib->EasySetopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.sourceSize));
+        break;
+    }
+
+    request.pump.start();
+    FRequest = &request;
+    const bool hadSession = Connected();
+    const CURLcode result = lib->EasyPerform(curl);
+    FRequest = nullptr;
+    if (hadSession && FSessionLost && OnSessionLost)
+        OnSessionLost();
+    FLastResult = int(result);
+    lib->SlistFreeAll(quotes);
+    lib->EasySetopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+
+    if (request.work) {
+        const TWorkMode mode =
+            request.kind == TRequest::Store ? TWorkMode::wmWrite : TWorkMode::wmRead;
+        if (!request.begun && OnWorkBegin)
+            OnWorkBegin(mode, qMax<qint64>(0, request.sourceSize));
+        if (OnWorkEnd)
+            OnWorkEnd(mode);
+    }
+
+    if (result == CURLE_OK) {
+        // The connection may have been opened by this call (the login).
+        curl_socket_t active = CURL_SOCKET_BAD;
+        if (lib->EasyGetinfo(curl, CURLINFO_ACTIVESOCKET, &active) == CURLE_OK &&
+            active != CURL_SOCKET_BAD)
+            FControlSocket = active;
+        return QuotesAnswered(request);
+    }
+    QString error = QString::fromUtf8(errorBuffer).trimmed();
+    if (error.isEmpty())
+        error = QString::fromUtf8(lib->EasyStrerror(result));
+    if (result == CURLE_ABORTED_BY_CALLBACK)
+        error = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
+    std::lock_guard<std::mutex> lock(FStateLock);
+    FLastError = error;
+    // A failure without a refusal from the server (a dropped connection, a time-out, a local
+    // file error) leaves its own description as the last reply.
+    if (FLastReplyCode < 400)
+        FLastReplyText = error;
+    return false;
+}
+
+bool TFtpConnection::QuotesAnswered(const TRequest &request)
+{
+    qsizetype next = 0;
+    for (const QString &quote : request.quotes) {
+        const bool optional = quote.startsWith(u'*');
+        const QString command = quote.mid(optional ? 1 : 0).section(u' ', 0, 0).toUpper();
+        qsizetype found = -1;
+        for (qsizetype k = next; k < request.replies.size(); ++k)
+            if (request.replies.at(k).command == command) {
+                found = k;
+                break;
+            }
+        if (found >= 0)
+            next = found + 1;
+        if (optional)
+            continue;
+        const int code = found >= 0 ? request.replies.at(found).code : 0;
+        if (code > 0 && code < 400)
+            continue;
+        std::lock_guard<std::mutex> lock(FStateLock);
+        FLastReplyCode = code;
+        FLastReplyText = found >= 0 ? request.replies.at(found).text
+                                    : FtpText(QT_TRANSLATE_NOOP("visualftp", "No reply"));
+        FLastError = FLastReplyText;
+        return false;
+    }
+    return true;
+}
+
+bool TFtpConnection::Sendable(const QString &text)
+{
+    const bool oneLine = sendable(text);
+    if (oneLine && text.toUtf8().size() <= kMaxCommandBytes)
+        return true;
+    std::lock_guard<std::mutex> lock(FStateLock);
+    FLastError = FLastReplyText =
+        oneLine ? FtpText(QT_TRANSLATE_NOOP("visualftp", "A name is too long"))
+                : FtpText(QT_TRANSLATE_NOOP("visualftp", "A name holds a line break"));
+    return false;
+}
+
+bool TFtpConnection::Command(const QStringList &commands)
+{
+    for (const QString &command : commands)
+        if (!Sendable(command))
+            return false;
+    TRequest request;
+    request.quotes = commands;
+    return Perform(request);
+}
+
+QString TFtpConnection::ResolvePath(const QString &name) const
+{
+    QString path = name;
+    if (!path.startsWith(u'/')) {
+        const QString dir = CurrentDir();
+        path = (dir.endsWith(u'/') ? dir : dir + u'/') + path;
+    }
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+bool TFtpConnection::Connected() const
+{
+    return FControlSocket != kNoSocket;
+}
+
+QString TFtpConnection::CurrentDir() const
+{
+    if (!Connected())
+        return {};
+    std::lock_guard<std::mutex> lock(FStateLock);
+    return FCurrentDir;
+}
+
+bool TFtpConnection::PlainCommand(const QStringList &commands)
+{
+    TBusyGuard guard(this);
+    if (!guard) {
+        std::lock_guard<std::mutex> lock(FStateLock);
+        FLastError = FtpText(kBusyText);
+        return false;
+    }
+    return Command(commands);
+}
+
+bool TFtpConnection::SendChangeDir(const QString &dir)
+{
+    const QString anchor = CurrentDir();
+    QStringList commands;
+    if (!anchor.isEmpty())
+        commands << QStringLiteral("*CWD ") + anchor;
+    commands << QStringLiteral("CWD ") + dir << QStringLiteral("PWD");
+    return PlainCommand(commands);
+}
+
+bool TFtpConnection::SendChangeDirUp()
+{
+    return PlainCommand(
+        {QStringLiteral("*CWD ") + CurrentDir(), QStringLiteral("CDUP"), QStringLiteral("PWD")});
+}
+
+bool TFtpConnection::List(QList<TFtpListItem> *items)
+{
+    items->clear();
+    TBusyGuard guard(this);
+    if (!guard) {
+        std::lock_guard<std::mutex> lock(FStateLock);
+        FLastError = FtpText(kBusyText);
+        return false;
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TRequest request;
+    request.kind = TRequest::ListDir;
+    request.path = CurrentDir();
+    request.sink = &buffer;
+    const bool ok = Perform(request);
+    *items = ParseFtpListing(buffer.data());
+    return ok;
+}
+
+void TFtpConnection::AbortTransfer()
+{
+    FAbort = true;
+}
+
+bool TFtpConnection::Quote(const QString &command)
+{
+    const QString anchor = CurrentDir();
+    QStringList commands;
+    if (!anchor.isEmpty())
+        commands << QStringLiteral("*CWD ") + anchor;
+    commands << command;
+    return PlainCommand(commands);
+}
+
+bool TFtpConnection::KeepAlive()
+{
+    if (!PlainCommand({QStringLiteral("NOOP")}))
+        return false;
+    QList<TFtpListItem> items;
+    return List(&items);
+}
+
+void TFtpConnection::Log(int level, const QString &message)
+{
+    if (FLogger)
+        FLogger->Log(TLogLevel(level), message);
+}
+
+void TFtpConnection::LogBusy()
+{
+    Log(int(TLogLevel::logWarn), FtpText(kBusyText));
+}
+
+bool TFtpConnection::Connect(const QString &startDir)
+{
+    {
+        TBusyGuard guard(this);
+        if (!guard) {
+            LogBusy();
+            return false;
+        }
+        if (Connected())
+            ResetHandle();
+        {
+            std::lock_guard<std::mutex> lock(FStateLock);
+            FGreeting.clear();
+            FLoginReply.clear();
+            FFeatures.clear();
+            FCurrentDir.clear();
+        }
+        TRequest request;
+        request.allowConnect = true;
+        request.quotes = {QStringLiteral("*FEAT")};
+        if (!Perform(request) || !Connected()) {
+            // A server that closed the connection in an orderly way is not an error to report.
+            const bool closed = Greeting().isEmpty() && FLastResult == CURLE_GOT_NOTHING;
+            const int code = LastReplyCode();
+            const QString message =
+                code >= 400 ? QString::number(code) + u' ' + LastReplyText() : LastError();
+            ResetHandle();
+            if (!closed)
+                Log(int(TLogLevel::logError), message);
+            return false;
+        }
+    }
+    Log(int(TLogLevel::logInfo), Greeting());
+    Log(int(TLogLevel::logInfo), LoginReply());
+    if (!startDir.isEmpty())
+        ChangeDir(startDir);
+    return true;
+}
+
+void TFtpConnection::Disconnect()
+{
+    if (FBusy) {
+        // The running command ends first; the session closes as soon as it has.
+        FAbort = true;
+        FDisconnectPending = true;
+        return;
+    }
+    ResetHandle();
+}
+
+bool TFtpConnection::SupportsVerification() const
+{
+    if (!Connected())
+        return false;
+    for (const QString &feature : Features()) {
+        const QString name = feature.section(u' ', 0, 0).toUpper();
+        if (name == QLatin1String("XSHA1") || name == QLatin1String("XMD5") ||
+            name == QLatin1String("XCRC"))
+            return true;
+    }
+    return false;
+}
+
+bool TFtpConnection::ChangeDir(const QString &dir)
+{
+    if (dir == QLatin1String(".."))
+        Log(int(TLogLevel::logInfo),
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "Returning to parent directory")));
+    else
+        Log(int(TLogLevel::logInfo),
+            FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Setting working directory to %0:s")),
+                      {dir}));
+    if (FBusy) {
+        LogBusy();
+        return false;
+    }
+    if (!SendChangeDir(dir)) {
+        LogLastReply();
+        return false;
+    }
+    return true;
+}
+
+void TFtpConnection::Abort()
+{
+    if (!Connected())
+        return;
+    Log(int(TLogLevel::logInfo), QStringLiteral("Trying to abort current transfer..."));
+    Log(int(TLogLevel::logInfo), QStringLiteral("Ready."));
+}
+
+bool TFtpConnection::StoreFile(QIODevice *source, const QString &remotePath)
+{
+    if (!Sendable(remotePath))
+        return false;
+    TRequest request;
+    request.kind = TRequest::Store;
+    request.path = remotePath;
+    request.source = source;
+    request.sourceSize = source->isSequential() ? -1 : source->size() - source->pos();
+    request.work = true;
+    return Perform(request);
+}
+
+bool TFtpConnection::RetrieveFile(const QString &remotePath, QIODevice *sink)
+{
+    if (!Sendable(remotePath))
+        return false;
+    TRequest request;
+    request.kind = TRequest::Retrieve;
+    request.path = remotePath;
+    // Its size, for the progress; a server without SIZE simply refuses it.
+    request.quotes = {QStringLiteral("*SIZE ") + remotePath};
+    request.sink = sink;
+    request.work = true;
+    return Perform(request);
+}
+
+bool TFtpConnection::Upload(const QString &localFile)
+{
+    return Upload(localFile, QFileInfo(localFile).fileName());
+}
+
+bool TFtpConnection::Upload(const QString &localFile, const QString &remoteFile)
+{
+    bool ok = false;
+    {
+        TBusyGuard guard(this);
+        if (!guard) {
+            LogBusy();
+            return false;
+        }
+        QFile file(localFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            SetReply(0, file.errorString() + QStringLiteral(": ") + localFile);
+        } else {
+            ok = StoreFile(&file, ResolvePath(remoteFile)) && VerifyTransfer(remoteFile, localFile);
+        }
+    }
+    if (!ok)
+        LogLastReply();
+    return ok;
+}
+
+bool TFtpConnection::Download(const QString &remoteFile, const QString &localFile)
+{
+    Log(int(TLogLevel::logInfo),
+        FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Get %s")), {remoteFile}));
+    Log(int(TLogLevel::logInfo),
+        FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "-> %s")), {localFile}));
+    if (QFileInfo::exists(localFile)) {
+        const QString question = FtpFormat(
+            QStringLiteral("File \"%s\" alredy exists! Do you want to overwrite it?"), {localFile});
+        if (!OnConfirmOverwrite || !OnConfirmOverwrite(question)) {
+            Log(int(TLogLevel::logInfo),
+                FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp",
+                                                    "Skipping \"%s\" (file already exists)")),
+                          {remoteFile}));
+            return true;
+        }
+    }
+    bool ok = false;
+    {
+        TBusyGuard guard(this);
+        if (!guard) {
+            LogBusy();
+            return false;
+        }
+        // The download lands in a temporary file beside the target, which replaces the target
+        // only once the whole file has arrived.
+        QSaveFile file(localFile);
+        file.setDirectWriteFallback(false);
+        if (!file.open(QIODevice::WriteOnly)) {
+            SetReply(0, file.errorString() + QStringLiteral(": ") + localFile);
+        } else if (RetrieveFile(ResolvePath(remoteFile), &file)) {
+            if (!file.commit())
+                SetReply(0, file.errorString() + QStringLiteral(": ") + localFile);
+            else
+                ok = VerifyTransfer(remoteFile, localFile);
+        } else {
+            file.cancelWriting();
+        }
+    }
+    if (!ok)
+        LogLastReply();
+    return ok;
+}
+
+bool TFtpConnection::VerifyTransfer(const QString &remoteFile, const QString &localFile)
+{
+    if (!SupportsVerification())
+        return true;
+    Log(int(TLogLevel::logInfo),
+        FtpText(QT_TRANSLATE_NOOP("visualftp", "Verifying transfer integrity ...")));
+    QString command;
+    QCryptographicHash::Algorithm algorithm = QCryptographicHash::Md5;
+    const QStringList features = Features();
+    auto has = [&features](const char *name) {
+        for (const QString &feature : features)
+            if (feature.section(u' ', 0, 0).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    if (has("XSHA1")) {
+        command = QStringLiteral("XSHA1");
+        algorithm = QCryptographicHash::Sha1;
+    } else if (has("XMD5")) {
+        command = QStringLiteral("XMD5");
+    } else {
+        command = QStringLiteral("XCRC");
+    }
+    QFile file(localFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SetReply(0, file.errorString() + QStringLiteral(": ") + localFile);
+        return false;
+    }
+    QString local;
+    if (command == QLatin1String("XCRC")) {
+        local = QString::number(crc32Of(&file), 16);
+    } else {
+        QCryptographicHash hash(algorithm);
+        hash.addData(&file);
+        local = QString::fromLatin1(hash.result().toHex());
+    }
+    const QString remote = remoteFile.isEmpty() ? QFileInfo(localFile).fileName() : remoteFile;
+    {
+        std::lock_guard<std::mutex> lock(FStateLock);
+        FDigestReply.clear();
+    }
+    if (!Command({command + u' ' + ResolvePath(remote)}))
+        return false;
+    QString reply;
+    {
+        std::lock_guard<std::mutex> lock(FStateLock);
+        reply = FDigestReply;
+    }
+    // The digest is the reply's last word; a CRC may come without its leading zeros.
+    QString digest = reply.section(u' ', -1, -1).trimmed();
+    bool equal = digest.compare(local, Qt::CaseInsensitive) == 0;
+    if (!equal && command == QLatin1String("XCRC")) {
+        bool okA = false, okB = false;
+        equal = digest.toUInt(&okA, 16) == local.toUInt(&okB, 16) && okA && okB;
+    }
+    if (equal)
+        Log(int(TLogLevel::logInfo),
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer integrity verification successful!")));
+    else
+        Log(int(TLogLevel::logWarn),
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer integrity verification FAILED!")));
+    return true;
+}
+
+bool TFtpConnection::LoggedCommand(const QStringList &commands)
+{
+    bool ok = false;
+    {
+        TBusyGuard guard(this);
+        if (!guard) {
+            LogBusy();
+            return false;
+        }
+        ok = Command(commands);
+    }
+    if (!ok)
+        LogLastReply();
+    return ok;
+}
+
+bool TFtpConnection::DeleteFile(const QString &remoteFile)
+{
+    return LoggedCommand({QStringLiteral("DELE ") + ResolvePath(remoteFile)});
+}
+
+bool TFtpConnection::MakeDir(const QString &dir)
+{
+    return LoggedCommand({QStringLiteral("MKD ") + ResolvePath(dir)});
+}
+
+bool TFtpConnection::RemoveDir(const QString &dir)
+{
+    return LoggedCommand({QStringLiteral("RMD ") + ResolvePath(dir)});
+}
+
+bool TFtpConnection::Rename(const QString &oldName, const QString &newName)
+{
+    return LoggedCommand({QStringLiteral("RNFR ") + ResolvePath(oldName),
+                          QStringLiteral("RNTO ") + ResolvePath(newName)});
+}
+
+void TFtpConnection::LogLastReply()
+{
+    const QString text = LastReplyText().trimmed();
+    if (!text.isEmpty())
+        Log(int(TLogLevel::logInfo), text);
+}
+
+bool TFtpConnection::ClaimForDocument(const TBusyGuard &guard, QString *error)
+{
+    const QString reason = !guard         ? FtpText(kBusyText)
+                           : !Connected() ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Not connected"))
+                                          : QString();
+    if (!reason.isEmpty() && error)
+        *error = reason;
+    return reason.isEmpty();
+}
+
+bool TFtpConnection::Put(QIODevice *stream, const QString &remotePath, QString *error)
+{
+    TBusyGuard guard(this);
+    if (!ClaimForDocument(guard, error))
+        return false;
+    const bool ok = StoreFile(stream, ResolvePath(remotePath));
+    if (!ok && error)
+        *error = LastReplyText();
+    return ok;
+}
+
+bool TFtpConnection::Get(const QString &remotePath, QByteArray *bytes, QString *error)
+{
+    TBusyGuard guard(this);
+    if (!ClaimForDocument(guard, error))
+        return false;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const bool ok = RetrieveFile(ResolvePath(remotePath), &buffer);
+    if (ok)
+        *bytes = buffer.data();
+    else if (error)
+        *error = LastReplyText();
+    return ok;
+}

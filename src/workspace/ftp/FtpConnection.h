@@ -1,0 +1,161 @@
+#pragma once
+
+#include "workspace/ftp/FtpInterfaces.h"
+#include "workspace/ftp/FtpListParser.h"
+#include "workspace/ftp/uFtpClient.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+class QIODevice;
+class TLogger;
+
+enum class TFtpTransferType
+{
+    ftASCII,
+    ftBinary
+};
+
+// One FTP session on one libcurl easy handle. It is the browser's client and its logged
+// connection at once: the plain commands (SendChangeDir, List, ...) answer false and leave the
+// reason in LastError, the IFtpConnection operations log each step and the server's replies.
+//
+// libcurl is told never to change folders by itself: the session keeps the working directory as
+// an absolute path, learnt from PWD after every change, and builds every URL and command from it.
+// A blocking call runs one command at a time: a call that arrives while another runs (a handler
+// reached through event processing during a transfer) answers false, since libcurl cannot be
+// re-entered. Events are processed only on the thread that runs the application's event loop.
+class TFtpConnection : public IFtpConnection, public TFtpClient
+{
+public:
+    TFtpConnection();
+    ~TFtpConnection() override;
+    TFtpConnection(const TFtpConnection &) = delete;
+    TFtpConnection &operator=(const TFtpConnection &) = delete;
+
+    // The session's settings, set by the owner before Connect.
+    QString Host;
+    int Port = 21;
+    QString Username;
+    QString Password;
+    bool Passive = true;
+    TFtpTransferType TransferType = TFtpTransferType::ftBinary;
+    // No call waits for ever: connecting, each server reply and a stalled transfer time out.
+    int ConnectTimeoutMs = 15000;
+    int ReplyTimeoutMs = 30000;
+    int StallTimeoutMs = 30000;
+
+    // Answers the question whether a download may replace an existing local file. Unset, the
+    // local file is kept.
+    std::function<bool(const QString &question)> OnConfirmOverwrite;
+
+    // The server's greeting and its reply to the login, each as "code text".
+    QString Greeting() const;
+    QString LoginReply() const;
+    // The text of the server's last reply (or of the local failure that ended the last command).
+    QString LastReplyText() const;
+    int LastReplyCode() const;
+    // The server's feature list, as asked after the login.
+    QStringList Features() const;
+    // Why the last plain command failed.
+    QString LastError() const;
+    // True while a command runs.
+    bool Busy() const { return FBusy; }
+    // Whether a logged-in session lost its control connection (the server closed it, or an
+    // aborted transfer left it unusable) since the last Connect or Disconnect.
+    bool SessionLost() const { return FSessionLost; }
+    // Called when a command found the session lost, on the thread that ran the command.
+    std::function<void()> OnSessionLost;
+
+    // Plain commands (not logged).
+    bool SendChangeDir(const QString &dir);
+    bool SendChangeDirUp();
+    bool List(QList<TFtpListItem> *items);
+    void AbortTransfer() override;
+    // One raw command ("SITE CHMOD 644 a.php", "MKD /www/new"), not logged; true on a positive
+    // reply. The reply stays in LastReplyText.
+    bool Quote(const QString &command);
+    // Keeps an idle session open: NOOP, then a listing of the working directory that is thrown
+    // away. False when the server did not answer (a lost session is no longer Connected).
+    bool KeepAlive();
+    // The absolute remote path of a name relative to the working directory.
+    QString ResolvePath(const QString &name) const;
+
+    // IFtpConnection
+    TLogger *GetLogger() const override { return FLogger; }
+    void SetLogger(TLogger *logger) override { FLogger = logger; }
+    bool Connect(const QString &startDir) override;
+    bool Connected() const override;
+    void Disconnect() override;
+    bool SupportsVerification() const override;
+    bool ChangeDir(const QString &dir) override;
+    QString CurrentDir() const override;
+    void Abort() override;
+    bool Upload(const QString &localFile) override;
+    bool Upload(const QString &localFile, const QString &remoteFile) override;
+    bool Download(const QString &remoteFile, const QString &localFile) override;
+    bool DeleteFile(const QString &remoteFile) override;
+    bool MakeDir(const QString &dir) override;
+    bool RemoveDir(const QString &dir) override;
+    bool Rename(const QString &oldName, const QString &newName) override;
+    void LogLastReply() override;
+
+    // TFtpClient: whole-file transfers for remote documents, by absolute path.
+    bool Put(QIODevice *stream, const QString &remotePath, QString *error) override;
+    bool Get(const QString &remotePath, QByteArray *bytes, QString *error) override;
+
+private:
+    struct TRequest;
+    class TBusyGuard;
+    friend struct TCurlCallbacks;
+
+    bool Perform(TRequest &request);
+    // Whether every command of the call that had to succeed got a positive reply.
+    bool QuotesAnswered(const TRequest &request);
+    bool Command(const QStringList &commands);
+    // The commands under the session's claim; not logged, or logged with the server's refusal.
+    bool PlainCommand(const QStringList &commands);
+    bool LoggedCommand(const QStringList &commands);
+    // False, with the reason as the last reply, for a text that would end a command line early.
+    bool Sendable(const QString &text);
+    bool ClaimForDocument(const TBusyGuard &guard, QString *error);
+    bool StoreFile(QIODevice *source, const QString &remotePath);
+    bool RetrieveFile(const QString &remotePath, QIODevice *sink);
+    bool VerifyTransfer(const QString &remoteFile, const QString &localFile);
+    void Log(int level, const QString &message);
+    void LogBusy();
+    void SetReply(int code, const QString &text);
+    void ReplyLine(const QString &line);
+    void CommandSent(const QString &line);
+    void ResetHandle();
+
+    void *FCurl = nullptr;
+    TLogger *FLogger = nullptr;
+    TRequest *FRequest = nullptr;
+    std::atomic<bool> FBusy{false};
+    std::atomic<bool> FAbort{false};
+    std::atomic<bool> FDisconnectPending{false};
+    std::atomic<bool> FSessionLost{false};
+    // Set while the session closes its connection on purpose.
+    std::atomic<bool> FClosing{false};
+    std::atomic<long long> FControlSocket;
+    int FLastResult = 0;
+
+    mutable std::mutex FStateLock;
+    QString FCurrentDir;
+    QString FGreeting;
+    QString FLoginReply;
+    QString FLastReplyText;
+    int FLastReplyCode = 0;
+    QStringList FFeatures;
+    QString FLastError;
+    QString FLastCommand;
+    QString FDigestReply;
+    // The reply being read: its code and lines.
+    QString FReplyCode;
+    QStringList FReplyLines;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "workspace/ftp/FtpListParser.h"
+
+#include <QDateTime>
+#include <QString>
+
+// What the browser keeps of one listed remote entry.
+struct TExtraFileData
+{
+    // The icon theme name for the entry, from the MIME type its name suggests (no file is read).
+    QString IconName;
+    QString FileName;
+    // Bytes; 0 when the listing gave none; the browser's list stores -1 for folders.
+    qint64 Size = 0;
+    bool IsDirectory = false;
+    bool IsLink = false;
+    QString Permissions;
+    QDateTime ModifiedDate;
+
+    static TExtraFileData CreateFromListItem(const TFtpListItem &item);
+    // The record of the ".." entry the browser puts first outside the root folder.
+    static TExtraFileData ParentDir();
+
+    bool IsParentDir() const { return IsDirectory && FileName == QLatin1String(".."); }
+    bool IsRealDirectory() const
+    {
+        return IsDirectory && FileName != QLatin1String(".") && FileName != QLatin1String("..");
+    }
+    // Size in KB, rounded to the nearest whole number with halves to even (1536 and 2560 bytes
+    // both give 2).
+    qint64 SizeKB() const;
+};
+
+// The icon name for an entry of that name, by extension alone.
+QString FtpIconName(const QString &fileName, bool isFolder);

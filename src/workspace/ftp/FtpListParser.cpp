@@ -1,0 +1,106 @@
+#include "workspace/ftp/FtpListParser.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+int monthNumber(const QString &name)
+{
+    static const char *const kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                          "jul", "aug", "sep", "oct", "nov", "dec"};
+    const QString lower = name.toLower();
+    for (int i = 0; i < 12; ++i)
+        if (lower == QLatin1String(kMonths[i]))
+            return i + 1;
+    return 0;
+}
+
+bool parseUnix(const QString &line, const QDateTime &now, TFtpListItem *item)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^([\-dlbcps])([rwxsStT\-]{9})[+@.]?\s+\d+\s+(?:.+?\s+)?(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})\s+(.+)$)"));
+    const QRegularExpressionMatch m = re.match(line);
+    if (!m.hasMatch())
+        return false;
+    const QChar type = m.captured(1).at(0);
+    item->PermissionDisplay = m.captured(1) + m.captured(2);
+    item->Size = m.captured(3).toLongLong();
+    item->SizeAvail = true;
+    const int month = monthNumber(m.captured(4));
+    const int day = m.captured(5).toInt();
+    const QString timeOrYear = m.captured(6);
+    if (month > 0) {
+        if (timeOrYear.contains(u':')) {
+            const QTime time = QTime::fromString(timeOrYear.rightJustified(5, u'0'), u"HH:mm");
+            QDateTime date(QDate(now.date().year(), month, day), time);
+            if (date > now.addDays(1))
+                date = date.addYears(-1);
+            item->ModifiedDate = date;
+        } else {
+            item->ModifiedDate = QDateTime(QDate(timeOrYear.toInt(), month, day), QTime(0, 0));
+        }
+    }
+    QString name = m.captured(7);
+    if (type == u'l') {
+        const qsizetype arrow = name.indexOf(QLatin1String(" -> "));
+        if (arrow >= 0) {
+            item->LinkedItemName = name.mid(arrow + 4);
+            name.truncate(arrow);
+        }
+        item->ItemType = item->LinkedItemName.endsWith(u'/') ? TFtpItemType::ditSymbolicLinkDir
+                                                             : TFtpItemType::ditSymbolicLink;
+    } else if (type == u'd') {
+        item->ItemType = TFtpItemType::ditDirectory;
+    } else if (type == u'-') {
+        item->ItemType = TFtpItemType::ditFile;
+    } else {
+        item->ItemType = TFtpItemType::ditOther;
+    }
+    item->FileName = name;
+    return true;
+}
+
+bool parseDos(const QString &line, TFtpListItem *item)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^(\d{2})-(\d{2})-(\d{2}|\d{4})\s+(\d{1,2}):(\d{2})\s*([AaPp][Mm])?\s+(<DIR>|\d+)\s+(.+)$)"));
+    const QRegularExpressionMatch m = re.match(line);
+    if (!m.hasMatch())
+        return false;
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year += year < 70 ? 2000 : 1900;
+    int hour = m.captured(4).toInt();
+    const QString half = m.captured(6).toUpper();
+    if (half == QLatin1String("PM") && hour < 12)
+        hour += 12;
+    else if (half == QLatin1String("AM") && hour == 12)
+        hour = 0;
+    item->ModifiedDate = QDateTime(QDate(year, m.captured(1).toInt(), m.captured(2).toInt()),
+                                   QTime(hour, m.captured(5).toInt()));
+    if (m.captured(7) == QLatin1String("<DIR>")) {
+        item->ItemType = TFtpItemType::ditDirectory;
+    } else {
+        item->ItemType = TFtpItemType::ditFile;
+        item->Size = m.captured(7).toLongLong();
+        item->SizeAvail = true;
+    }
+    item->FileName = m.captured(8);
+    return true;
+}
+
+} // namespace
+
+QList<TFtpListItem> ParseFtpListing(const QByteArray &listing, const QDateTime &now)
+{
+    QList<TFtpListItem> items;
+    const QString text = QString::fromUtf8(listing);
+    for (QString line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        TFtpListItem item;
+        if (parseUnix(line, now, &item) || parseDos(line, &item))
+            items.append(item);
+    }
+    return items;
+}

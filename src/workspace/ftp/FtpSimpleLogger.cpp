@@ -1,0 +1,32 @@
+#include "workspace/ftp/FtpSimpleLogger.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+TLogger::TLogger(QObject *owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("Logger"));
+}
+
+TLogger::~TLogger()
+{
+    FDestroying = true;
+    // A line being delivered on another thread finishes before the lock goes away.
+    std::lock_guard<std::recursive_mutex> wait(FLock);
+}
+
+void TLogger::Log(TLogLevel level, const QString &message)
+{
+    if (level < LogLevel || FDestroying)
+        return;
+    QObject *owner = parent();
+    if (!OnLog || !owner)
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(FLock);
+        OnLog(owner, level, message);
+    }
+    // Outside the lock: a handler run by the event processing may wait for a worker that logs.
+    if (QCoreApplication::instance() && QThread::currentThread() == qApp->thread())
+        QCoreApplication::processEvents();
+}

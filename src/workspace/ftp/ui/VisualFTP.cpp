@@ -1,0 +1,903 @@
+#include "workspace/ftp/ui/VisualFTP.h"
+
+#include "workspace/ftp/FtpBatchProcessing.h"
+#include "workspace/ftp/FtpTransferProgress.h"
+#include "workspace/ftp/FtpTranslate.h"
+#include "workspace/ftp/ui/FtpGuiParts.h"
+#include "workspace/ftp/ui/FtpListView.h"
+#include "workspace/ftp/ui/FtpOptions.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QAction *newAction(QObject *owner, const char *name, const QString &caption, const char *hint)
+{
+    auto *action = new QAction(caption, owner);
+    action->setObjectName(QLatin1String(name));
+    action->setToolTip(FtpText(hint));
+    action->setStatusTip(FtpText(hint));
+    action->setEnabled(false);
+    return action;
+}
+
+void log(TLogger *logger, const char *pattern, const QStringList &args = {})
+{
+    logger->Info(FtpFormat(FtpText(pattern), args));
+}
+
+} // namespace
+
+TBTVisualFTP::TBTVisualFTP(QWidget *parent) : QWidget(parent)
+{
+    FtpLogger = new TLogger(this);
+    FtpLogger->OnLog = [this](QObject *sender, TLogLevel level, const QString &message) {
+        LogLine(sender, level, message);
+    };
+    FileProgress = std::make_shared<TProgressIndicator>();
+    FilesProgress = std::make_shared<TProgressIndicator>();
+    Uploader = std::make_shared<TFtpFileUploader>();
+    Downloader = std::make_shared<TFtpFileDownloader>();
+    Deleter = std::make_shared<TFtpFileDeleter>();
+    for (IFtpFileTransporter *transporter : {static_cast<IFtpFileTransporter *>(Uploader.get()),
+                                             static_cast<IFtpFileTransporter *>(Downloader.get()),
+                                             static_cast<IFtpFileTransporter *>(Deleter.get())}) {
+        transporter->SetFileProgress(FileProgress);
+        transporter->SetFilesProgress(FilesProgress);
+    }
+    FtpOptionsBehaviour = new TOptionsBehaviour(this);
+    FtpOptionsBehaviour->DialogParent = this;
+    FtpOptionsView = new TOptionsView(this);
+
+    DirectoryPanel = new TDirectoryPanel(this);
+    DirectoryPanel->SetOnKeyUp([this](int key) { DirectoryKeyUp(key); });
+    Splitter = new QSplitter(Qt::Vertical, this);
+    Splitter->setChildrenCollapsible(false);
+    Splitter->setHandleWidth(3);
+    CenterPanel = new TCenterPanel(Splitter);
+    ListView = new TFtpListView(CenterPanel);
+    CenterPanel->SetContent(ListView);
+    LogPanel = new TLogPanel(Splitter);
+    Splitter->addWidget(CenterPanel);
+    Splitter->addWidget(LogPanel);
+    Splitter->setStretchFactor(0, 1);
+    Splitter->setSizes({154, 96});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(DirectoryPanel);
+    layout->addWidget(Splitter, 1);
+    resize(450, 250);
+
+    ActionOpen = newAction(this, "ActionOpen", QStringLiteral("(runtime)"),
+                           QT_TRANSLATE_NOOP("visualftp", "Open folder / download selected file"));
+    ActionDownload =
+        newAction(this, "ActionDownload", FtpText(QT_TRANSLATE_NOOP("visualftp", "Download")),
+                  QT_TRANSLATE_NOOP("visualftp", "Download the selected folder"));
+    ActionDelete =
+        newAction(this, "ActionDelete", FtpText(QT_TRANSLATE_NOOP("visualftp", "Delete")),
+                  QT_TRANSLATE_NOOP("visualftp", "Delete the selected file or folder"));
+    ActionRename =
+        newAction(this, "ActionRename", FtpText(QT_TRANSLATE_NOOP("visualftp", "Rename")),
+                  QT_TRANSLATE_NOOP("visualftp", "Rename the selected object"));
+    ActionNewFolder =
+        newAction(this, "ActionNewFolder", FtpText(QT_TRANSLATE_NOOP("visualftp", "New folder")),
+                  QT_TRANSLATE_NOOP("visualftp", "Create a new folder on the FTP server"));
+    ActionRefresh =
+        newAction(this, "ActionRefresh", FtpText(QT_TRANSLATE_NOOP("visualftp", "Refresh")),
+                  QT_TRANSLATE_NOOP("visualftp", "Refresh the display"));
+    ActionBack = newAction(this, "ActionBack", FtpText(QT_TRANSLATE_NOOP("visualftp", "Back")),
+                           QT_TRANSLATE_NOOP("visualftp", "Back to the parent folder"));
+    connect(ActionRefresh, &QAction::triggered, this, &TBTVisualFTP::Refresh);
+    connect(ActionBack, &QAction::triggered, this, &TBTVisualFTP::GoBack);
+    connect(ActionOpen, &QAction::triggered, this, &TBTVisualFTP::OpenSelected);
+    connect(ActionDownload, &QAction::triggered, this, &TBTVisualFTP::DownloadSelectedFolders);
+    connect(ActionDelete, &QAction::triggered, this, &TBTVisualFTP::DeleteSelected);
+    connect(ActionRename, &QAction::triggered, this, &TBTVisualFTP::RenameSelected);
+    connect(ActionNewFolder, &QAction::triggered, this, &TBTVisualFTP::NewFolder);
+    connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ListDblClick(); });
+    connect(ListView, &QTreeWidget::itemChanged, this, &TBTVisualFTP::ListEdited);
+
+    connect(ListView, &QTreeWidget::itemSelectionChanged, this, &TBTVisualFTP::ListChange);
+    ListView->installEventFilter(this);
+    ListView->viewport()->installEventFilter(this);
+    ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+TBTVisualFTP::~TBTVisualFTP()
+{
+    FDestroying = true;
+    if (Connected())
+        Disconnect();
+    SetFtp(nullptr);
+}
+
+void TBTVisualFTP::SetFtp(std::shared_ptr<TFtpConnection> client)
+{
+    if (FFtp) {
+        FFtp->OnWorkBegin = nullptr;
+        FFtp->OnWork = nullptr;
+        FFtp->OnWorkEnd = nullptr;
+        FFtp->OnConfirmOverwrite = nullptr;
+        FFtp->OnSessionLost = nullptr;
+        if (FFtp->GetLogger() == FtpLogger)
+            FFtp->SetLogger(nullptr);
+    }
+    FFtp = std::move(client);
+    Uploader->SetConnection(FFtp);
+    Downloader->SetConnection(FFtp);
+    Deleter->SetConnection(FFtp);
+    if (!FFtp)
+        return;
+    FFtp->SetLogger(FtpLogger);
+    // The session may be lost on the progress worker: the repair runs on this thread.
+    FFtp->OnSessionLost = [this] {
+        QMetaObject::invokeMethod(this, &TBTVisualFTP::RecoverSession, Qt::QueuedConnection);
+    };
+    FFtp->OnWorkBegin = [this](TWorkMode mode, qint64 max) { WorkBegin(mode, max); };
+    FFtp->OnWork = [this](TWorkMode mode, qint64 count) { Work(mode, count); };
+    FFtp->OnWorkEnd = [this](TWorkMode mode) { WorkEnd(mode); };
+    FFtp->OnConfirmOverwrite = [this](const QString &question) {
+        return QMessageBox::warning(this, QString(), question,
+                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+}
+
+QStringList TBTVisualFTP::FtpHistory() const
+{
+    return DirectoryPanel->GetHistory();
+}
+
+void TBTVisualFTP::SetFtpHistory(const QStringList &history)
+{
+    DirectoryPanel->SetHistory(history);
+}
+
+void TBTVisualFTP::LogLine(QObject *, TLogLevel, const QString &message)
+{
+    // Lines from a transfer running on a worker reach the panel through the event loop.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            LogPanel, [panel = LogPanel, message] { panel->AddLine(message); },
+            Qt::QueuedConnection);
+        return;
+    }
+    LogPanel->AddLine(message);
+}
+
+void TBTVisualFTP::Loaded()
+{
+    if (!FFtp)
+        throw TFtpSettingsError(objectName() + u'.' +
+                                FtpText(QT_TRANSLATE_NOOP("visualftp", "IdFTP must be assigned")));
+    if (!OnGetLocalFile)
+        OnGetLocalFile = [this](QObject *sender, const QString &remote, QString &local) {
+            DefaultGetLocalFile(sender, remote, local);
+        };
+    FileProgress->SetOnProgress(OnFileProgress);
+    FilesProgress->SetOnProgress(OnFilesProgress);
+    DirectoryPanel->setVisible(FtpOptionsView->ShowRemoteDirectory);
+    LogPanel->setVisible(FtpOptionsView->ShowLogWindow);
+
+    if (!PopupMenu)
+        PopupMenu = new QMenu(this);
+    PopupMenu->addAction(ActionOpen);
+    PopupMenu->addSeparator();
+    PopupMenu->addAction(ActionDownload);
+    PopupMenu->addAction(ActionDelete);
+    PopupMenu->addAction(ActionRename);
+    PopupMenu->addAction(ActionNewFolder);
+    ViewMenu = ListView->CreateViewMenu(PopupMenu);
+    ViewMenu->menuAction()->setToolTip(
+        FtpText(QT_TRANSLATE_NOOP("visualftp", "Change view style")));
+    PopupMenu->addMenu(ViewMenu);
+    PopupMenu->addSeparator();
+    OrderMenu = ListView->CreateOrderMenu(PopupMenu);
+    OrderMenu->menuAction()->setToolTip(FtpText(QT_TRANSLATE_NOOP("visualftp", "Change order")));
+    PopupMenu->addMenu(OrderMenu);
+    PopupMenu->addSeparator();
+    TransferTypeMenu =
+        new QMenu(FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer type")), PopupMenu);
+    auto *types = new QActionGroup(TransferTypeMenu);
+    TransferAscii = TransferTypeMenu->addAction(QStringLiteral("ASCII"));
+    TransferBinary = TransferTypeMenu->addAction(QStringLiteral("Binary"));
+    for (QAction *action : {TransferAscii, TransferBinary}) {
+        action->setCheckable(true);
+        types->addAction(action);
+    }
+    TransferBinary->setChecked(true);
+    connect(TransferAscii, &QAction::triggered, this,
+            [this] { SetTransferType(TFtpTransferType::ftASCII); });
+    connect(TransferBinary, &QAction::triggered, this,
+            [this] { SetTransferType(TFtpTransferType::ftBinary); });
+    PopupMenu->addMenu(TransferTypeMenu);
+    TransferTypeMenu->menuAction()->setVisible(FtpClientPrivileges & cpSwitchTransferType);
+    PopupMenu->addAction(ActionRefresh);
+    PopupMenu->addSeparator();
+    PopupMenu->addAction(ActionBack);
+
+    if (!ActionImages.isEmpty()) {
+        if (ActionImages.size() < 7)
+            throw TFtpSettingsError(objectName() +
+                                    QStringLiteral(": FtpOptionsView.ActionImages needs ") +
+                                    QStringLiteral("at least 7 images."));
+        const QList<QAction *> actions = {ActionOpen,   ActionDownload,  ActionDelete,
+                                          ActionRename, ActionNewFolder, ActionRefresh,
+                                          ActionBack};
+        for (int i = 0; i < actions.size(); ++i)
+            actions[i]->setIcon(ActionImages.at(i));
+    }
+
+    ListView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        ActionListUpdate();
+        PopupMenu->popup(ListView->viewport()->mapToGlobal(pos));
+    });
+    ListView->ReadOnly = !CanRename();
+    ListView->setEditTriggers(CanRename() ? QAbstractItemView::EditKeyPressed |
+                                                QAbstractItemView::SelectedClicked
+                                          : QAbstractItemView::NoEditTriggers);
+    FLoaded = true;
+    UpdateColumns();
+    ActionListUpdate();
+}
+
+void TBTVisualFTP::UpdateColumns()
+{
+    ListView->SetColumns(Connected(), *FtpOptionsView);
+}
+
+bool TBTVisualFTP::Connect()
+{
+    if (Connected())
+        Disconnect();
+    if (!FFtp)
+        throw TFtpSettingsError(objectName() + u'.' +
+                                FtpText(QT_TRANSLATE_NOOP("visualftp", "IdFTP must be assigned")));
+    if (FFtp->Host.isEmpty())
+        throw TFtpSettingsError(
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "IdFTP.Host must be specified")));
+    if (FFtp->Username.isEmpty())
+        throw TFtpSettingsError(
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "IdFTP.Username must be specified")));
+    if (FFtp->Password.isEmpty()) {
+        if (!FtpOptionsBehaviour->ShowPasswordDialog)
+            throw TFtpSettingsError(
+                FtpText(QT_TRANSLATE_NOOP("visualftp", "IdFTP.Password must be specified")));
+        bool ok = false;
+        const QString password = QInputDialog::getText(
+            this, FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Login to %s")), {FFtp->Host}),
+            FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Password for %s")), {FFtp->Username}),
+            QLineEdit::Password, QString(), &ok);
+        if (!ok)
+            return false;
+        FFtp->Password = password;
+    }
+    log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "Connecting to %0:s as %1:s"),
+        {FFtp->Host, FFtp->Username});
+    if (!FFtp->Connect(FtpRemoteDir)) {
+        ShowError(FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not connect to %0:s")),
+                            {FFtp->Host}));
+        ActionListUpdate();
+        return false;
+    }
+    log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "User %0:s connected to %1:s"),
+        {FFtp->Username, FFtp->Host});
+    if (FtpOptionsBehaviour->AutoVerifyFile) {
+        if (FFtp->SupportsVerification())
+            log(FtpLogger,
+                QT_TRANSLATE_NOOP("visualftp", "Server supports transfer integrity verification."));
+        else
+            log(FtpLogger,
+                QT_TRANSLATE_NOOP("visualftp",
+                                  "Server does not support transfer integrity verification!"));
+    }
+    Refresh();
+    if (OnConnect)
+        OnConnect(this);
+    ActionListUpdate();
+    return true;
+}
+
+bool TBTVisualFTP::Connected() const
+{
+    return FFtp && FFtp->Connected();
+}
+
+void TBTVisualFTP::Disconnect()
+{
+    if (!FFtp)
+        return;
+    if (!FDestroying)
+        log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "Disconnecting from %0:s"), {FFtp->Host});
+    FFtp->Disconnect();
+    ClearView();
+    if (FDestroying)
+        return;
+    log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "User %0:s disconnected from %1:s"),
+        {FFtp->Username, FFtp->Host});
+    if (OnDisconnect)
+        OnDisconnect(this);
+    ActionListUpdate();
+}
+
+void TBTVisualFTP::RecoverSession()
+{
+    // Log lines let events through: a repair already under way is not started again.
+    if (!FFtp || !FFtp->SessionLost() || FDestroying || FRecovering)
+        return;
+    // A command still holds the client (a transfer that lost its connection is winding up):
+    // the repair waits until it is done.
+    if (FBusy || FFtp->Busy()) {
+        QTimer::singleShot(100, this, &TBTVisualFTP::RecoverSession);
+        return;
+    }
+    // As after a connection the server closed: disconnect, then connect again quietly, back
+    // into the folder that was shown. When that fails the panel stays disconnected.
+    FRecovering = true;
+    const bool showErrors = FtpOptionsBehaviour->ShowErrorDialog;
+    const QString startDir = FtpRemoteDir;
+    FtpOptionsBehaviour->ShowErrorDialog = false;
+    if (!FShownDir.isEmpty())
+        FtpRemoteDir = FShownDir;
+    Disconnect();
+    try {
+        Connect();
+    } catch (const TFtpSettingsError &) {
+    }
+    FtpRemoteDir = startDir;
+    FtpOptionsBehaviour->ShowErrorDialog = showErrors;
+    FRecovering = false;
+}
+
+void TBTVisualFTP::ClearView()
+{
+    if (FDestroying)
+        return;
+    ListView->ClearItems();
+    UpdateColumns();
+    DirectoryPanel->SetHistory({});
+    FileProgress->Reset();
+    FilesProgress->Reset();
+    ListView->UpdateSelectionState();
+}
+
+void TBTVisualFTP::BeginListing()
+{
+    SetBusy(true);
+    ListView->ClearItems();
+    ListView->FileCount = 0;
+    ListView->FolderCount = 0;
+    ListView->TotalBytes = 0;
+    UpdateColumns();
+    const QString dir = FFtp->CurrentDir();
+    FShownDir = dir;
+    DirectoryPanel->SetDirectory(dir);
+    log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "Transferring data for %0:s"), {dir});
+}
+
+void TBTVisualFTP::EndListing()
+{
+    log(FtpLogger,
+        QT_TRANSLATE_NOOP("visualftp",
+                          "Transfer completed (%0:s bytes in %1:s files and %2:s directories)"),
+        {QLocale::system().toString(ListView->TotalBytes), QString::number(ListView->FileCount),
+         QString::number(ListView->FolderCount)});
+    ListView->Sort();
+    UpdateColumns();
+    SetBusy(false);
+    ListView->UpdateSelectionState();
+    if (OnChange)
+        OnChange(this);
+    ActionListUpdate();
+}
+
+void TBTVisualFTP::Refresh()
+{
+    if (!Connected() || FBusy)
+        return;
+    BeginListing();
+    if (FFtp->CurrentDir() != QLatin1String("/"))
+        ListView->AddParentItem();
+    QList<TFtpListItem> items;
+    if (!FFtp->List(&items))
+        FtpLogger->Info(FFtp->LastError());
+    for (const TFtpListItem &item : std::as_const(items))
+        ListView->AddListItem(item);
+    EndListing();
+}
+
+void TBTVisualFTP::ChangeDirectory(const QString &dir)
+{
+    if (!FFtp || FBusy)
+        return;
+    if (FFtp->ChangeDir(dir)) {
+        Refresh();
+        return;
+    }
+    ShowError(FtpFormat(
+        FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not change to directory %0:s")), {dir}));
+    if (FFtp->ChangeDir(QStringLiteral("/")))
+        Refresh();
+    else
+        FFtp->Disconnect();
+    ActionListUpdate();
+}
+
+void TBTVisualFTP::GoBack()
+{
+    if (!FFtp || FBusy)
+        return;
+    FFtp->ChangeDir(QStringLiteral(".."));
+    Refresh();
+}
+
+void TBTVisualFTP::UploadFiles(const QString &names)
+{
+    if (!Connected() || FBusy || !CanUpload())
+        return;
+    SetBusy(true);
+    Uploader->Upload(names);
+    SetBusy(false);
+    Refresh();
+    if (OnUploadComplete)
+        OnUploadComplete(this);
+}
+
+void TBTVisualFTP::ActionListUpdate()
+{
+    const bool connected = Connected();
+    const bool ready = connected && !FBusy;
+    ListView->UpdateSelectionState();
+    const TFtpListView &list = *ListView;
+    ActionOpen->setText(list.SingleFolder ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Open"))
+                                          : FtpText(QT_TRANSLATE_NOOP("visualftp", "Get File")));
+    if (ViewMenu)
+        ViewMenu->setEnabled(ready);
+    if (OrderMenu)
+        OrderMenu->setEnabled(ready);
+    ActionOpen->setEnabled(ready && (list.SingleFolder || (list.SingleFile && CanDownload())));
+    ActionDownload->setEnabled(ready && CanDownload() && list.HasSelection && list.OnlyFolders);
+    ActionDelete->setEnabled(ready && CanDelete() && list.HasSelection && list.NoParentSelected);
+    ActionRename->setEnabled(ready && CanRename() && list.SingleNotParent);
+    ActionNewFolder->setEnabled(ready && CanNewFolder());
+    ActionRefresh->setEnabled(ready);
+    ActionBack->setEnabled(ready && FFtp->CurrentDir() != QLatin1String("/"));
+}
+
+void TBTVisualFTP::ListChange()
+{
+    if (Connected() && !FBusy)
+        DirectoryPanel->SetDirectory(FFtp->CurrentDir());
+    ListView->UpdateSelectionState();
+    ActionListUpdate();
+    // The host's commands follow the selection too.
+    if (OnChange)
+        OnChange(this);
+}
+
+void TBTVisualFTP::SetBusy(bool value)
+{
+    if (value == FBusy)
+        return;
+    FBusy = value;
+    ListView->setEnabled(!value);
+    if (value) {
+        ListView->viewport()->setAcceptDrops(false);
+        ListView->setUpdatesEnabled(false);
+        ListView->setCursor(Qt::WaitCursor);
+    } else {
+        ListView->unsetCursor();
+        ListView->setUpdatesEnabled(true);
+        ListView->viewport()->setAcceptDrops(CanUpload());
+    }
+    ActionListUpdate();
+}
+
+bool TBTVisualFTP::Confirm(const QString &pattern, const QStringList &args)
+{
+    return FtpOptionsBehaviour->Confirm(FtpFormat(pattern, args));
+}
+
+void TBTVisualFTP::ShowError(const QString &message)
+{
+    FtpLogger->Error(message);
+    FtpOptionsBehaviour->ShowError(message);
+}
+
+void TBTVisualFTP::LogTransferProgress(const TTransferProgressInfo &info)
+{
+    if (!info.Changed)
+        return;
+    // "0.#": one decimal when there is one.
+    const double rate = std::round(double(info.KBPerSecond) / 1000.0) / 10.0;
+    const QString rateText = QString::number(rate, 'f', rate == std::floor(rate) ? 0 : 1);
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    const qint64 seconds = qint64(std::llround(info.TimeLeft * 86400.0));
+    const QString left = QTime(0, 0).addSecs(int(seconds % 86400)).toString(format);
+    FtpLogger->Info(FtpFormat(
+        FtpText(QT_TRANSLATE_NOOP("visualftp", "%0:s%1:s at %2:s KB/sec. (remaining time: %3:s)")),
+        {QString::number(info.Percent), QStringLiteral("%"), rateText, left}));
+}
+
+void TBTVisualFTP::WorkBegin(TWorkMode mode, qint64 workCountMax)
+{
+    // The size the transfer announces wins; a download of unknown size keeps the size its
+    // command set just before it, and nothing older (see WorkEnd).
+    if (mode == TWorkMode::wmWrite || workCountMax > 0)
+        FileProgress->SetMax(workCountMax);
+    FileProgress->Start();
+    TTransferProgressInfo info;
+    FileProgress->Calculate(0, info);
+    LogTransferProgress(info);
+}
+
+void TBTVisualFTP::Work(TWorkMode, qint64 workCount)
+{
+    FileProgress->SetPosition(workCount);
+    TTransferProgressInfo info;
+    FileProgress->Calculate(workCount, info);
+    LogTransferProgress(info);
+}
+
+void TBTVisualFTP::WorkEnd(TWorkMode)
+{
+    FileProgress->SetPosition(FileProgress->GetMax());
+    // The next transfer's percentages are of its own size only.
+    FileProgress->SetMax(0);
+    if (QThread::currentThread() == qApp->thread())
+        QCoreApplication::processEvents();
+}
+
+void TBTVisualFTP::SetTransferType(TFtpTransferType type)
+{
+    if (!FFtp)
+        return;
+    FFtp->TransferType = type;
+    const bool ascii = type == TFtpTransferType::ftASCII;
+    log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "Transfer type set to %0:s"),
+        {ascii ? QStringLiteral("ASCII") : QStringLiteral("binary")});
+    if (TransferAscii)
+        (ascii ? TransferAscii : TransferBinary)->setChecked(true);
+}
+
+void TBTVisualFTP::DirectoryKeyUp(int key)
+{
+    if (!Connected())
+        return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        ChangeDirectory(DirectoryPanel->GetDirectory());
+    else if (key == Qt::Key_Up)
+        GoBack();
+}
+
+void TBTVisualFTP::DefaultGetLocalFile(QObject *, const QString &remoteFileName,
+                                       QString &localFileName)
+{
+    QStringList filters;
+    const QString extension = QFileInfo(remoteFileName).suffix();
+    if (!extension.isEmpty())
+        filters.append(TFtpListView::GetTypeName(remoteFileName, false) + QStringLiteral(" (*.") +
+                       extension + u')');
+    filters.append(FtpText(QT_TRANSLATE_NOOP("visualftp", "All Files")) + QStringLiteral(" (*)"));
+    // An existing file is asked about once, by the download itself.
+    localFileName = QFileDialog::getSaveFileName(this, QString(), remoteFileName,
+                                                 filters.join(QStringLiteral(";;")), nullptr,
+                                                 QFileDialog::DontConfirmOverwrite);
+}
+
+// --- Commands -----------------------------------------------------------------------------------
+
+void TBTVisualFTP::OpenSelected()
+{
+    const QList<TFtpListViewItem *> selected = ListView->SelectedEntries();
+    if (selected.isEmpty() || !Connected() || FBusy)
+        return;
+    const TExtraFileData data = selected.first()->Data;
+    if (data.IsDirectory) {
+        ChangeDirectory(data.FileName);
+        return;
+    }
+    if (!CanDownload())
+        return;
+    QString local;
+    if (OnGetLocalFile)
+        OnGetLocalFile(this, data.FileName, local);
+    if (local.isEmpty())
+        return;
+    // The download lands beside the target and replaces it only once it has arrived, so an
+    // existing local file is kept until then; the question is asked once, here.
+    if (QFileInfo::exists(local) &&
+        !Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp",
+                                           "Local file \"%0:s\" already exists, overwrite?")),
+                 {local}))
+        return;
+    FileProgress->SetMax(data.Size);
+    FileProgress->Start();
+    const auto confirm = FFtp->OnConfirmOverwrite;
+    FFtp->OnConfirmOverwrite = [](const QString &) { return true; };
+    const bool ok = FFtp->Download(data.FileName, local);
+    FFtp->OnConfirmOverwrite = confirm;
+    if (ok)
+        log(FtpLogger,
+            QT_TRANSLATE_NOOP("visualftp", "File download complete for \"%0:s\" (%1:s bytes)"),
+            {data.FileName, QString::number(data.Size)});
+    if (OnDownloadComplete)
+        OnDownloadComplete(this);
+}
+
+void TBTVisualFTP::ListDblClick()
+{
+    const QList<TFtpListViewItem *> selected = ListView->SelectedEntries();
+    if (!Connected() || FBusy)
+        return;
+    if (selected.size() <= 1) {
+        if (selected.isEmpty())
+            return;
+        if (selected.first()->Data.IsDirectory)
+            ChangeDirectory(selected.first()->Data.FileName);
+        else if (OnEditFile)
+            OnEditFile();
+        return;
+    }
+    if (OnEditRemoteFile)
+        OnEditRemoteFile(this, selected.first());
+}
+
+void TBTVisualFTP::DownloadSelectedFolders()
+{
+    if (!Connected() || FBusy || !CanDownload())
+        return;
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, FtpText(QT_TRANSLATE_NOOP("visualftp", "Choose")), Downloader->GetLocalDir());
+    if (folder.isEmpty())
+        return;
+    Downloader->SetLocalDir(folder);
+    QString dirNames, fileNames;
+    qint64 sizeKB = 0;
+    ListView->GetSelection(dirNames, fileNames, sizeKB);
+    TFtpFileCollector collector;
+    collector.SetFtp(FFtp.get());
+    SetBusy(true);
+    collector.Collect(dirNames, fileNames);
+    SetBusy(false);
+    if (!Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp",
+                                           "Download %0:s KB in %1:s files and %2:s directories?")),
+                 {QString::number(sizeKB + collector.GetTotalSize()),
+                  QString::number(collector.Files().size()),
+                  QString::number(collector.Directories().size())}))
+        return;
+    SetBusy(true);
+    Downloader->Download(collector);
+    if (OnDownloadComplete)
+        OnDownloadComplete(this);
+    SetBusy(false);
+}
+
+void TBTVisualFTP::DeleteSelected()
+{
+    if (!Connected() || FBusy || !CanDelete())
+        return;
+    QString dirNames, fileNames;
+    qint64 sizeKB = 0;
+    ListView->GetSelection(dirNames, fileNames, sizeKB);
+    // ".." is never part of what is deleted.
+    QStringList dirs = FtpNameLines(dirNames);
+    dirs.removeAll(QStringLiteral(".."));
+    if (dirs.isEmpty() && fileNames.isEmpty())
+        return;
+    TFtpFileCollector collector;
+    collector.FollowLinks = false;
+    collector.SetFtp(FFtp.get());
+    SetBusy(true);
+    collector.Collect(dirs.isEmpty() ? QString()
+                                     : dirs.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+                      fileNames);
+    SetBusy(false);
+    if (!Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp", "Delete %0:s files and %1:s directories?")),
+                 {QString::number(collector.Files().size()),
+                  QString::number(collector.Directories().size())}))
+        return;
+    SetBusy(true);
+    Deleter->Delete(collector);
+    SetBusy(false);
+    Refresh();
+}
+
+void TBTVisualFTP::RenameSelected()
+{
+    const QList<TFtpListViewItem *> selected = ListView->SelectedEntries();
+    if (selected.isEmpty() || ListView->ReadOnly || selected.first()->Data.IsParentDir())
+        return;
+    ListView->editItem(selected.first(), 0);
+}
+
+void TBTVisualFTP::ListEdited(QTreeWidgetItem *item, int column)
+{
+    auto *entry = dynamic_cast<TFtpListViewItem *>(item);
+    if (FRenaming || column != 0 || !entry || !CanRename())
+        return;
+    const QString oldName = entry->Data.FileName;
+    const QString newName = entry->text(0);
+    if (oldName == newName)
+        return;
+    FRenaming = true;
+    // The shown name stays the old one until the server agreed.
+    entry->setText(0, oldName);
+    FRenaming = false;
+    ListView->setCurrentItem(entry);
+    RenameItem(oldName, newName);
+}
+
+bool TBTVisualFTP::RenameItem(const QString &oldName, const QString &newName)
+{
+    auto *entry = dynamic_cast<TFtpListViewItem *>(ListView->currentItem());
+    // A name from outside must stay in this folder.
+    const bool valid = !newName.isEmpty() && !newName.contains(u'/') &&
+                       newName != QLatin1String(".") && newName != QLatin1String("..");
+    if (!valid || !FFtp->Rename(oldName, newName)) {
+        ShowError(FtpFormat(
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not rename \"%0:s\" (Error %1:s)")),
+            {oldName, QString::number(FFtp->LastReplyCode())}));
+        return false;
+    }
+    if (entry && entry->Data.FileName == oldName) {
+        FRenaming = true;
+        entry->Data.FileName = newName;
+        entry->Data.IconName = FtpIconName(newName, entry->Data.IsDirectory);
+        entry->setText(0, newName);
+        entry->setIcon(0, QIcon::fromTheme(entry->Data.IconName));
+        entry->setText(3, TFtpListView::GetTypeName(newName, entry->Data.IsDirectory));
+        FRenaming = false;
+    }
+    return true;
+}
+
+void TBTVisualFTP::NewFolder()
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        this, FtpText(QT_TRANSLATE_NOOP("visualftp", "New folder")),
+        FtpText(QT_TRANSLATE_NOOP("visualftp", "Folder name:")), QLineEdit::Normal, QString(), &ok);
+    if (ok)
+        CreateFolder(name);
+}
+
+bool TBTVisualFTP::CreateFolder(const QString &name)
+{
+    if (!Connected()) {
+        ShowError(FtpText(QT_TRANSLATE_NOOP("visualftp", "No connection to host.")));
+        return false;
+    }
+    if (name.trimmed().isEmpty())
+        return false;
+    if (!FFtp->MakeDir(name))
+        return false;
+    Refresh();
+    return true;
+}
+
+bool TBTVisualFTP::IsListed(const QString &name) const
+{
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
+        if (ListView->Item(i)->Data.FileName.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int TBTVisualFTP::AskOverwrite(const QString &localName)
+{
+    if (!IsListed(QFileInfo(localName).fileName()))
+        return QMessageBox::Yes;
+    return QMessageBox::warning(
+        this, QString(),
+        QStringLiteral("File \"%1\" already exists! Do you want to overwrite it?").arg(localName),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::NoToAll |
+            QMessageBox::YesToAll);
+}
+
+bool TBTVisualFTP::ConfirmOverwrite(const QString &localName, int &answer)
+{
+    if (!IsListed(QFileInfo(localName).fileName()))
+        return true;
+    if (answer == QMessageBox::YesToAll)
+        return true;
+    if (answer == QMessageBox::Cancel || answer == QMessageBox::NoToAll)
+        return false;
+    answer = AskOverwrite(localName);
+    return answer == QMessageBox::Yes || answer == QMessageBox::YesToAll;
+}
+
+void TBTVisualFTP::DropFiles(const QStringList &paths)
+{
+    activateWindow();
+    int answer = QMessageBox::Yes;
+    QStringList kept;
+    for (const QString &path : paths) {
+        if (ConfirmOverwrite(path, answer))
+            kept.append(path);
+        if (answer == QMessageBox::Cancel)
+            break;
+    }
+    if (answer == QMessageBox::Cancel || kept.isEmpty())
+        return;
+    UploadFiles(kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+bool TBTVisualFTP::eventFilter(QObject *watched, QEvent *event)
+{
+    // Keys typed into a name being edited belong to its editor: the Enter that confirms a new
+    // name comes up to the list once the editor has taken it, and must not open the entry too.
+    if (watched == ListView && ListView->Editing())
+        return QWidget::eventFilter(watched, event);
+    if (watched == ListView && event->type() == QEvent::KeyPress && Connected()) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ListDblClick();
+            return true;
+        case Qt::Key_Delete:
+            // Never on "..", and only with the privilege: the action's own conditions.
+            ActionListUpdate();
+            if (ActionDelete->isEnabled())
+                DeleteSelected();
+            return true;
+        case Qt::Key_F2:
+            RenameSelected();
+            return true;
+        default:
+            break;
+        }
+    }
+    if (watched == ListView && event->type() == QEvent::KeyRelease && Connected()) {
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5)
+            Refresh();
+    } else if (watched == ListView->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDropEvent *>(event);
+            const bool local = drag->mimeData()->hasUrls() && !drag->mimeData()->urls().isEmpty() &&
+                               drag->mimeData()->urls().first().isLocalFile();
+            if (local && Connected() && !FBusy && CanUpload())
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            QStringList paths;
+            for (const QUrl &url : drop->mimeData()->urls())
+                if (url.isLocalFile())
+                    paths.append(url.toLocalFile());
+            drop->acceptProposedAction();
+            DropFiles(paths);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

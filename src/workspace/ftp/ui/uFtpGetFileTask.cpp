@@ -1,0 +1,28 @@
+#include "workspace/ftp/ui/uFtpGetFileTask.h"
+
+#include "workspace/ftp/FtpTranslate.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
+TFtpGetFileTask::TFtpGetFileTask(std::shared_ptr<TFtpClient> client, const QString &remotePath)
+    : TFtpProgressTask(std::move(client)), FRemotePath(remotePath)
+{
+    SetText(QCoreApplication::translate("TFtpGetFileTask", "Downloading file: ") + FRemotePath);
+}
+
+void TFtpGetFileTask::Run()
+{
+    QString error;
+    if (!Ftp || !Ftp->Connected()) {
+        *Reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Not connected"));
+        throw std::runtime_error("not connected");
+    }
+    QByteArray bytes;
+    if (!Ftp->Get(FRemotePath, &bytes, &error)) {
+        *Reason = error;
+        throw std::runtime_error(error.toStdString());
+    }
+    *Result = bytes;
+}

@@ -1,0 +1,253 @@
+#include "workspace/ftp/ui/uFtpHelper.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/document/uOpenDocument.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "workspace/ftp/FtpConnection.h"
+#include "workspace/ftp/FtpSimpleLogger.h"
+#include "workspace/ftp/FtpTranslate.h"
+#include "workspace/ftp/uFtpAccounts.h"
+#include "workspace/ftp/ui/FtpListView.h"
+#include "workspace/ftp/ui/VisualFTP.h"
+#include "workspace/ftp/ui/uFtpGetFileTask.h"
+#include "workspace/ftp/ui/uFtpSendFileTask.h"
+#include "workspace/ftp/ui/uMainFormFtpCommands.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QMessageBox>
+
+TFtpRemoteDocuments::TFtpRemoteDocuments(TMainFormFtpCommands *commands, TMainForm *mainForm)
+    : QObject(commands), FCommands(commands), FMainForm(mainForm)
+{
+    FtpAccounts = [](const QString &name, TFtpAccount *account) {
+        return FtpAccountsFile::Find(TMainForm::UserDataFolder(), name, account);
+    };
+    FtpConnect = [](const TFtpAccount &account) -> std::shared_ptr<TFtpClient> {
+        auto client = std::make_shared<TFtpConnection>();
+        client->Host = account.Host;
+        client->Username = account.User;
+        client->Password = account.Password;
+        client->Passive = account.Passive;
+        client->Port = account.Port;
+        if (!client->Connect(QString()))
+            return nullptr;
+        return client;
+    };
+}
+
+QString TFtpRemoteDocuments::JoinRemotePath(const QString &folder, const QString &fileName)
+{
+    return (folder.endsWith(u'/') ? folder : folder + u'/') + fileName;
+}
+
+void TFtpRemoteDocuments::showError(const QString &text)
+{
+    QMessageBox::critical(FMainForm, TfrmConstants::ProgramTitle(), text);
+}
+
+bool TFtpRemoteDocuments::OpenFtpUrl(QString &name)
+{
+    QString accountName;
+    QString remotePath;
+    if (!ParseRemoteDocumentName(name, &accountName, &remotePath))
+        return false;
+    name = remotePath;
+    TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
+    TFtpAccount account;
+    if (!FtpAccounts || !FtpAccounts(accountName, &account) || account.Host.isEmpty())
+        return false;
+    std::shared_ptr<TFtpClient> client = FtpConnect ? FtpConnect(account) : nullptr;
+    std::shared_ptr<QByteArray> received;
+    bool done = false;
+    if (client && client->Connected()) {
+        auto *task = new TFtpGetFileTask(client, remotePath);
+        received = task->Result;
+        done = RunProgressTask(task);
+    }
+    if (!done) {
+        showError(tr("Cannot open remote file \"%1\"").arg(remotePath));
+        return false;
+    }
+    return FMainForm->OpenRemoteDocument(*received, account.Host, nullptr, account.Name,
+                                         account.Passive, account.Port, remotePath,
+                                         account.Password, account.User) != nullptr;
+}
+
+void TFtpRemoteDocuments::EditRemoteFiles()
+{
+    if (!FCommands->FtpConnected())
+        return;
+    const QString folder = FCommands->FtpCurrentFolder();
+    for (const QString &name : FCommands->SelectedNames(false))
+        EditRemoteFile(folder, name);
+}
+
+void TFtpRemoteDocuments::EditRemoteFile(const QString &folder, const QString &fileName)
+{
+    const QString fullPath = JoinRemotePath(folder, fileName);
+    // Remote documents are known by their remote names.
+    if (FMainForm->ActivateOpenDocument(RemoteDocumentName(FCommands->FtpSiteName, fullPath)))
+        return;
+    TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
+    std::shared_ptr<TFtpConnection> client = FCommands->FTP;
+    auto *task = new TFtpGetFileTask(client, fullPath);
+    const std::shared_ptr<QByteArray> received = task->Result;
+    if (!RunProgressTask(task)) {
+        showError(tr("Cannot open remote file \"%1\"").arg(fullPath));
+        return;
+    }
+    FMainForm->OpenRemoteDocument(*received, client->Host, nullptr, FCommands->FtpSiteName,
+                                  client->Passive, client->Port, fullPath, client->Password,
+                                  client->Username);
+    FMainForm->OpenDocument(RemoteDocumentName(FCommands->FtpSiteName, fullPath),
+                            QFileInfo(fileName).suffix(), false);
+}
+
+bool TFtpRemoteDocuments::CreateRemoteFile(const QString &fileName)
+{
+    return PutRemoteFile(fileName, nullptr);
+}
+
+bool TFtpRemoteDocuments::UploadActiveFileToFtp(const QString &fileName, TMainChildForm *window)
+{
+    if (!window)
+        return false;
+    return PutRemoteFile(fileName, window);
+}
+
+bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm *window)
+{
+    if (!FCommands->FtpConnected() || !FCommands->FTPview)
+        return false;
+    // A name from outside stays in the panel's folder.
+    if (fileName.isEmpty() || fileName.contains(u'/') || fileName == QLatin1String(".") ||
+        fileName == QLatin1String("..")) {
+        showError(tr("Cannot create remote file \"%1\"").arg(fileName));
+        return false;
+    }
+    const QString fullPath = JoinRemotePath(FCommands->FtpCurrentFolder(), fileName);
+    const QString remoteName = RemoteDocumentName(FCommands->FtpSiteName, fullPath);
+    TFtpListView *list = FCommands->FTPview->ListView;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const TExtraFileData &entry = list->Item(i)->Data;
+        if (entry.FileName != fileName)
+            continue;
+        if (entry.IsDirectory) {
+            showError(tr("Cannot create remote file \"%1\". Directory with same name exists!")
+                          .arg(fileName));
+            return false;
+        }
+        if (FMainForm->ActivateOpenDocument(remoteName)) {
+            showError(tr("File \"%1\" is already opened!").arg(fullPath));
+            return false;
+        }
+        if (QMessageBox::warning(
+                FMainForm, TfrmConstants::ProgramTitle(),
+                tr("Remote file \"%1\" alredy exists. Do you want to overwrite it?").arg(fileName),
+                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return false;
+        break;
+    }
+
+    auto stream = std::make_shared<QBuffer>();
+    if (window) {
+        qsizetype unmappable = 0;
+        const QByteArray bytes = window->WriteDocumentToStream(&unmappable);
+        stream->setData(bytes);
+    }
+    stream->open(QIODevice::ReadOnly);
+    bool sent = false;
+    auto *task = new TFtpSendFileTask(FCommands->FTP, fullPath, stream);
+    const std::shared_ptr<QString> reason = task->Reason;
+    {
+        TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
+        sent = RunProgressTask(task);
+    }
+    if (!sent) {
+        const QString text = tr("Cannot create remote file \"%1\"").arg(fullPath);
+        const QString why = failureReason(*reason);
+        logError(text + QStringLiteral(": ") + why);
+        showError(text + QStringLiteral("\n\n") + why);
+        return true;
+    }
+    if (FCommands->FTPview)
+        FCommands->FTPview->Refresh();
+    const std::shared_ptr<TFtpConnection> client = FCommands->FTP;
+    FMainForm->OpenRemoteDocument(stream->data(), client->Host, window, FCommands->FtpSiteName,
+                                  client->Passive, client->Port, fullPath, client->Password,
+                                  client->Username);
+    if (!window)
+        FMainForm->OpenDocument(remoteName, QFileInfo(fileName).suffix(), false);
+    else
+        window->EditMemo->SetModified(false);
+    return true;
+}
+
+void TFtpRemoteDocuments::ChangeRemotePermissions(const QString &mode)
+{
+    if (!FCommands->FtpConnected())
+        return;
+    TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
+    const std::shared_ptr<TFtpConnection> client = FCommands->FTP;
+    for (const QString &name : FCommands->SelectedNames(true)) {
+        // CHMOD goes through SITE: on its own it is no FTP command.
+        client->Quote(QStringLiteral("SITE CHMOD %1 %2").arg(mode, name));
+        if (TLogger *logger = client->GetLogger())
+            logger->Info(QString::number(client->LastReplyCode()) + u' ' + client->LastReplyText());
+    }
+}
+
+bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteArray &bytes)
+{
+    if (!window || !window->FIsRemote)
+        return false;
+    TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
+    TFtpAccount account;
+    account.Name = window->FFtpSite;
+    account.Host = window->FFtpHost;
+    account.User = window->FFtpUser;
+    account.Password = window->FFtpPassword;
+    account.Port = window->FFtpPort;
+    account.Passive = window->FFtpPassive;
+    std::shared_ptr<TFtpClient> client = FtpConnect ? FtpConnect(account) : nullptr;
+    if (!client || !client->Connected()) {
+        const QString text =
+            TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") + window->FFtpHost;
+        logError(text);
+        QMessageBox::critical(window, TfrmConstants::ProgramTitle(), text);
+        return false;
+    }
+    auto stream = std::make_shared<QBuffer>();
+    stream->setData(bytes);
+    stream->open(QIODevice::ReadOnly);
+    auto *task = new TFtpSendFileTask(client, window->FFileName, stream);
+    const std::shared_ptr<QString> reason = task->Reason;
+    if (RunProgressTask(task))
+        return true;
+    // The server may hold part of the file now; the document keeps its text and stays modified,
+    // and the user learns why, so that a later save can put it right.
+    const QString why = failureReason(*reason);
+    const QString saved = TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') +
+                          window->GetFtpDocumentUrl() + QLatin1Char(' ') +
+                          TfrmConstants::Text(TMsg::lblFileSaveError2);
+    logError(saved + QLatin1Char(' ') + why);
+    QMessageBox::critical(window, TfrmConstants::ProgramTitle(),
+                          saved + QStringLiteral("\n\n") + why);
+    return false;
+}
+
+QString TFtpRemoteDocuments::failureReason(const QString &reason)
+{
+    // A dialog closed before its transfer ended leaves no reason of the transfer's own.
+    return reason.trimmed().isEmpty() ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"))
+                                      : reason.trimmed();
+}
+
+void TFtpRemoteDocuments::logError(const QString &text)
+{
+    if (FCommands->FTPview)
+        FCommands->FTPview->FtpLogger->Error(text);
+}

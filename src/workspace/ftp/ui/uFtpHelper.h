@@ -1,0 +1,64 @@
+#pragma once
+
+#include "workspace/ftp/uFtpClient.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class TMainChildForm;
+class TMainForm;
+class TMainFormFtpCommands;
+
+// Remote documents: files on FTP servers opened into document windows by their remote name
+// ("ftp://[account]/path") or from the FTP panel, created there, uploaded under a new name and
+// saved back; and the permissions of the panel's selected entries. Each routine that talks to a
+// server pauses the panel's keep-alive timer while it works.
+class TFtpRemoteDocuments : public QObject
+{
+    Q_OBJECT
+
+public:
+    TFtpRemoteDocuments(TMainFormFtpCommands *commands, TMainForm *mainForm);
+
+    // Looks an account up by its exact name; by default in the user data folder's "ftp.xml".
+    std::function<bool(const QString &name, TFtpAccount *account)> FtpAccounts;
+    // Opens a separate session with an account's settings (null or not connected on failure);
+    // by default a new connection that logs in.
+    std::function<std::shared_ptr<TFtpClient>(const TFtpAccount &account)> FtpConnect;
+
+    // Opens a remote document name: the name becomes the remote path, the file is downloaded
+    // with the account's own session and shown in a new window. False without a message when
+    // the name does not match or names no account with a host; false after "Cannot open remote
+    // file" when the download fails.
+    bool OpenFtpUrl(QString &name);
+    // Opens every selected file of the panel in turn.
+    void EditRemoteFiles();
+    // Opens one file of the panel's folder; an open one is only brought to the front.
+    void EditRemoteFile(const QString &folder, const QString &fileName);
+    // Creates an empty file in the panel's folder and opens it.
+    bool CreateRemoteFile(const QString &fileName);
+    // Uploads the document under that name into the panel's folder; the window becomes that
+    // remote document.
+    bool UploadActiveFileToFtp(const QString &fileName, TMainChildForm *window);
+    // "SITE CHMOD mode name" for every selected entry; each reply goes to the panel's log.
+    void ChangeRemotePermissions(const QString &mode);
+    // Sends a remote document's bytes to its server with a session of its own; false, the
+    // document untouched, when connecting or sending fails.
+    bool SaveDocumentToFtp(TMainChildForm *window, const QByteArray &bytes);
+
+    // The panel's folder joined with a file name, with one "/" between them.
+    static QString JoinRemotePath(const QString &folder, const QString &fileName);
+
+private:
+    // Shared by CreateRemoteFile (window null) and UploadActiveFileToFtp.
+    bool PutRemoteFile(const QString &fileName, TMainChildForm *window);
+    void showError(const QString &text);
+    // A line at error level in the FTP panel's log.
+    void logError(const QString &text);
+    static QString failureReason(const QString &reason);
+
+    TMainFormFtpCommands *FCommands;
+    TMainForm *FMainForm;
+};

@@ -1,0 +1,27 @@
+#include "workspace/ftp/ui/uFtpSendFileTask.h"
+
+#include "workspace/ftp/FtpTranslate.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
+TFtpSendFileTask::TFtpSendFileTask(std::shared_ptr<TFtpClient> client, const QString &remotePath,
+                                   std::shared_ptr<QIODevice> stream)
+    : TFtpProgressTask(std::move(client)), FRemotePath(remotePath), FStream(std::move(stream))
+{
+    SetText(QCoreApplication::translate("TFtpSendFileTask", "Sending file: ") + FRemotePath);
+}
+
+void TFtpSendFileTask::Run()
+{
+    QString error;
+    if (!Ftp || !Ftp->Connected()) {
+        *Reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Not connected"));
+        throw std::runtime_error("not connected");
+    }
+    if (!Ftp->Put(FStream.get(), FRemotePath, &error)) {
+        *Reason = error;
+        throw std::runtime_error(error.toStdString());
+    }
+}

@@ -1,0 +1,615 @@
+#include "workspace/ftp/ui/uMainFormFtpCommands.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/document/uOpenDocument.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
+#include "shell/ui/uGeneralUi.h"
+#include "workspace/ftp/FtpConnection.h"
+#include "workspace/ftp/FtpExtraFileData.h"
+#include "workspace/ftp/ui/FtpListView.h"
+#include "workspace/ftp/ui/FtpOptions.h"
+#include "workspace/ftp/ui/VisualFTP.h"
+#include "workspace/ftp/ui/uFtpHelper.h"
+#include "workspace/ftp/ui/uFtpManagerDialog.h"
+#include "workspace/ftp/ui/uFtpProgress.h"
+#include "workspace/ftp/ui/uFtpUploadDir.h"
+#include "workspace/ftp/ui/uPermissionDialog.h"
+#include "workspace/projects/uProjects.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TMainFormFtpCommands::TKeepAlivePause::TKeepAlivePause(TMainFormFtpCommands *owner)
+    : FTimer(owner->tKeepFTPalive), FWasActive(owner->tKeepFTPalive->isActive())
+{
+    FTimer->stop();
+}
+
+TMainFormFtpCommands::TKeepAlivePause::~TKeepAlivePause()
+{
+    if (FTimer && FWasActive)
+        FTimer->start();
+}
+
+TMainFormFtpCommands::TMainFormFtpCommands(TMainForm *mainForm)
+    : QObject(mainForm), FMainForm(mainForm)
+{}
+
+TMainFormFtpCommands::~TMainFormFtpCommands() = default;
+
+void TMainFormFtpCommands::CreateCommands()
+{
+    tKeepFTPalive = new QTimer(this);
+    tKeepFTPalive->setObjectName(QStringLiteral("tKeepFTPalive"));
+    tKeepFTPalive->setInterval(25000);
+    connect(tKeepFTPalive, &QTimer::timeout, this, &TMainFormFtpCommands::tKeepFTPaliveTimer);
+
+    // The dock window for FTP adopts this panel when the docks are made.
+    auto *panel = new QWidget(FMainForm);
+    panel->setObjectName(QStringLiteral("PanelContainerFTP"));
+    panel->hide();
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createToolbar(panel);
+    layout->addWidget(FtpToolbar);
+    FTPview = new TBTVisualFTP(panel);
+    FTPview->setObjectName(QStringLiteral("FTPview"));
+    layout->addWidget(FTPview, 1);
+
+    FTP = std::make_shared<TFtpConnection>();
+    FTPview->SetFtp(FTP);
+    FTPview->FtpClientPrivileges =
+        cpAllowDelete | cpAllowDownload | cpAllowNewFolder | cpAllowUpload | cpAllowRename;
+    FTPview->SetFtpHistory({QStringLiteral("/")});
+    FTPview->FtpOptionsBehaviour->AutoVerifyFile = false;
+    FTPview->FtpOptionsBehaviour->ShowErrorDialog = true;
+    FTPview->FtpOptionsBehaviour->ShowPasswordDialog = true;
+    FTPview->FtpOptionsView->AutoWidth = true;
+    FTPview->FtpOptionsView->ShowLogWindow = true;
+    FTPview->FtpOptionsView->ShowRemoteDirectory = true;
+    FTPview->OnChange = [this](QObject *) { FTPviewChange(); };
+    FTPview->OnConnect = [this](QObject *) { FTPviewConnect(); };
+    FTPview->OnDisconnect = [this](QObject *) { FTPviewDisconnect(); };
+    FTPview->OnFileProgress = [](IProgressIndicator *, qint64 position, qint64 maximum) {
+        // Hands the browser's transfer progress to the running task's dialog.
+        if (TFtpProgressTask *task = CurrentFtpProgressTask()) {
+            if (maximum > 0)
+                task->SetMax(maximum);
+            task->SetPosition(position);
+        }
+    };
+    FTPview->OnEditFile = [this] { btn_ftp_editClick(); };
+    FTPview->Loaded();
+    createPopupItems();
+
+    RemoteDocuments = new TFtpRemoteDocuments(this, FMainForm);
+    FMainForm->RemoteDocumentUploader = [this](TMainChildForm *window, const QByteArray &bytes) {
+        return RemoteDocuments->SaveDocumentToFtp(window, bytes);
+    };
+
+    TCommandBinder *binder = FMainForm->Binder();
+    binder->On(cmd::btn_menu_ftp_copy_file, this, &TMainFormFtpCommands::btn_ftp_copyClick);
+    binder->On(cmd::btn_menu_ftp_upload_file, this,
+               &TMainFormFtpCommands::btn_ftp_upload_fileClick);
+    binder->On(cmd::btn_menu_ftp_upload_folder, this,
+               &TMainFormFtpCommands::btn_ftp_upload_folderClick);
+    binder->On(cmd::btn_menu_ftp_upload_project, this,
+               &TMainFormFtpCommands::btn_ftp_upload_projectClick);
+    binder->On(cmd::btn_open_from_ftp, this, &TMainFormFtpCommands::btn_open_from_ftpClick);
+    binder->On(cmd::btn_tools_ftp, this, &TMainFormFtpCommands::btn_open_from_ftpClick);
+
+    // The File menu is the menu that holds the "FTP" sub-menu of the upload items.
+    for (QAction *item : binder->Items(cmd::btn_menu_ftp_copy_file)) {
+        for (QObject *owner : item->associatedObjects()) {
+            auto *submenu = qobject_cast<QMenu *>(owner);
+            if (!submenu)
+                continue;
+            for (QObject *parent : submenu->menuAction()->associatedObjects())
+                if (auto *file = qobject_cast<QMenu *>(parent))
+                    connect(file, &QMenu::aboutToShow, this,
+                            &TMainFormFtpCommands::MenuItemFilePopup);
+        }
+    }
+    connect(FMainForm, &TMainForm::commandStateUpdated, this,
+            &TMainFormFtpCommands::UpdateCommandState);
+    UpdateCommandState(-1);
+}
+
+void TMainFormFtpCommands::createToolbar(QWidget *panel)
+{
+    FtpToolbar = new QToolBar(panel);
+    FtpToolbar->setObjectName(QStringLiteral("tbFtp"));
+    FtpToolbar->setIconSize(QSize(16, 16));
+    FtpToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        const char *hint;
+        void (TMainFormFtpCommands::*handler)();
+        void (TBTVisualFTP::*control)();
+    } items[] = {
+        {cmd::btn_ftp_connect, QT_TR_NOOP("Connect"), QT_TR_NOOP("Connect to FTP"),
+         &TMainFormFtpCommands::btn_ftp_connectClick, nullptr},
+        {cmd::btn_ftp_disconnect, QT_TR_NOOP("Disconnect"), QT_TR_NOOP("Disconnect from FTP"),
+         &TMainFormFtpCommands::btn_ftp_disconnectClick, nullptr},
+        {cmd::btn_ftp_back, QT_TR_NOOP("Back"), QT_TR_NOOP("Go one level up"), nullptr,
+         &TBTVisualFTP::GoBack},
+        {cmd::btn_ftp_edit, QT_TR_NOOP("Edit"), QT_TR_NOOP("Remote editing"),
+         &TMainFormFtpCommands::btn_ftp_editClick, nullptr},
+        {cmd::btn_ftp_download, QT_TR_NOOP("Download"), QT_TR_NOOP("Download from FTP to local"),
+         &TMainFormFtpCommands::btn_ftp_downloadClick, nullptr},
+        {cmd::btn_ftp_upload, QT_TR_NOOP("Upload"), QT_TR_NOOP("Upload local file to FTP"),
+         &TMainFormFtpCommands::btn_ftp_uploadClick, nullptr},
+        {cmd::btn_ftp_copy, QT_TR_NOOP("Copy"), QT_TR_NOOP("Copy active file to FTP"),
+         &TMainFormFtpCommands::btn_ftp_copyClick, nullptr},
+        {cmd::btn_ftp_upload_file, QT_TR_NOOP("Upload File"),
+         QT_TR_NOOP("Upload active file to FTP"), &TMainFormFtpCommands::btn_ftp_upload_fileClick,
+         nullptr},
+        {cmd::btn_ftp_upload_folder, QT_TR_NOOP("Upload Folder"),
+         QT_TR_NOOP("Upload folder to FTP"), &TMainFormFtpCommands::btn_ftp_upload_folderClick,
+         nullptr},
+        {cmd::btn_ftp_upload_project, QT_TR_NOOP("Upload Project"),
+         QT_TR_NOOP("Upload project to FTP"), &TMainFormFtpCommands::btn_ftp_upload_projectClick,
+         nullptr},
+        {cmd::btn_ftp_newfolder, QT_TR_NOOP("New Folder"), QT_TR_NOOP("Create a new folder"),
+         nullptr, &TBTVisualFTP::NewFolder},
+        {cmd::btn_ftp_permissions, QT_TR_NOOP("Permissions"), QT_TR_NOOP("Change permissions"),
+         &TMainFormFtpCommands::btn_ftp_permissionsClick, nullptr},
+        {cmd::btn_ftp_delete, QT_TR_NOOP("Delete"), QT_TR_NOOP("Delete select file or folder"),
+         nullptr, &TBTVisualFTP::DeleteSelected},
+        {cmd::btn_ftp_abort, QT_TR_NOOP("Abort"), QT_TR_NOOP("Abort"),
+         &TMainFormFtpCommands::btn_ftp_abortClick, nullptr},
+        {cmd::btn_ftp_rename, QT_TR_NOOP("Rename"), QT_TR_NOOP("Rename file or folder"), nullptr,
+         &TBTVisualFTP::RenameSelected},
+        {cmd::btn_ftp_refresh, QT_TR_NOOP("Refresh"), QT_TR_NOOP("Refresh"), nullptr,
+         &TBTVisualFTP::Refresh},
+    };
+    for (const auto &item : items) {
+        auto *action = new QAction(tr(item.caption), FtpToolbar);
+        action->setObjectName(QLatin1String(item.name));
+        action->setToolTip(tr(item.hint));
+        action->setStatusTip(tr(item.hint));
+        action->setEnabled(qstrcmp(item.name, cmd::btn_ftp_connect) == 0);
+        FtpToolbar->addAction(action);
+        if (item.handler)
+            FMainForm->Binder()->Bind(action, this, [this, h = item.handler] { (this->*h)(); });
+        else
+            FMainForm->Binder()->Bind(action, this, [this, c = item.control] {
+                if (FTPview)
+                    (FTPview.data()->*c)();
+            });
+    }
+
+    // The hidden "Options" sub-menu.
+    auto *options = new QMenu(tr("Options"), FtpToolbar);
+    options->menuAction()->setObjectName(QLatin1String(cmd::btn_ftp_options));
+    auto *download = options->addAction(tr("Download..."));
+    download->setObjectName(QLatin1String(cmd::btn_ftp_options_download));
+    auto *downloadOpen = options->addAction(tr("Download && Open Files..."));
+    downloadOpen->setObjectName(QLatin1String(cmd::btn_ftp_options_download_open));
+    auto *upload = options->addAction(tr("Upload..."));
+    upload->setObjectName(QLatin1String(cmd::btn_ftp_options_upload));
+    FMainForm->Binder()->Bind(download, this, &TMainFormFtpCommands::btn_ftp_downloadClick);
+    FMainForm->Binder()->Bind(downloadOpen, this, [] {});
+    FMainForm->Binder()->Bind(upload, this, [this] {
+        QMessageBox::information(
+            FMainForm, TfrmConstants::ProgramTitle(),
+            QStringLiteral("\r\n") +
+                tr("Upload files/folders by drag and drop from either the integrated File "
+                   "Browser, the Project Manager or the Windows File Manager."));
+    });
+    FtpToolbar->addAction(options->menuAction());
+    options->menuAction()->setVisible(false);
+}
+
+void TMainFormFtpCommands::createPopupItems()
+{
+    QMenu *popup = FTPview->PopupMenu;
+    QAction *first = popup->actions().value(0);
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        void (TMainFormFtpCommands::*handler)();
+        bool separatorAfter;
+    } items[] = {
+        {cmd::mFTPcreateFile, QT_TR_NOOP("Create File"), &TMainFormFtpCommands::mFTPcreateFileClick,
+         true},
+        {cmd::mFTPeditFile, QT_TR_NOOP("Edit File"), &TMainFormFtpCommands::btn_ftp_editClick,
+         false},
+        {cmd::mFTPchangePermission, QT_TR_NOOP("Change Permission"),
+         &TMainFormFtpCommands::btn_ftp_permissionsClick, true},
+    };
+    // The panel's own items come first, each group closed by a separator; the browser's follow.
+    for (const auto &item : items) {
+        auto *action = new QAction(tr(item.caption), popup);
+        action->setObjectName(QLatin1String(item.name));
+        popup->insertAction(first, action);
+        FMainForm->Binder()->Bind(action, this, [this, h = item.handler] { (this->*h)(); });
+        if (item.separatorAfter)
+            popup->insertSeparator(first);
+    }
+    connect(popup, &QMenu::aboutToShow, this, &TMainFormFtpCommands::popFtpConnectionPopup);
+}
+
+QAction *TMainFormFtpCommands::panelAction(const char *name)
+{
+    if (FtpToolbar)
+        for (QAction *action : FtpToolbar->actions())
+            if (action->objectName() == QLatin1String(name))
+                return action;
+    if (FTPview && FTPview->PopupMenu)
+        for (QAction *action : FTPview->PopupMenu->actions())
+            if (action->objectName() == QLatin1String(name))
+                return action;
+    return nullptr;
+}
+
+void TMainFormFtpCommands::setEnabled(const char *name, bool enabled)
+{
+    if (QAction *action = panelAction(name))
+        action->setEnabled(enabled);
+}
+
+bool TMainFormFtpCommands::FtpConnected() const
+{
+    return FTPview && FTPview->Connected();
+}
+
+bool TMainFormFtpCommands::HasProject() const
+{
+    return FMainForm->ProjectCommands && FMainForm->ProjectCommands->HasProject();
+}
+
+QString TMainFormFtpCommands::FtpCurrentFolder() const
+{
+    const QString dir = FtpConnected() ? FTP->CurrentDir() : QString();
+    return dir.endsWith(u'/') ? dir : dir + u'/';
+}
+
+QStringList TMainFormFtpCommands::SelectedNames(bool withFolders) const
+{
+    QStringList names;
+    if (!FTPview)
+        return names;
+    for (const TFtpListViewItem *item : FTPview->ListView->SelectedEntries()) {
+        if (item->Data.FileName == QLatin1String(".."))
+            continue;
+        if (item->Data.IsDirectory && !withFolders)
+            continue;
+        names.append(item->Data.FileName);
+    }
+    return names;
+}
+
+void TMainFormFtpCommands::ShowFtpPanel()
+{
+    if (QDockWidget *dock = FMainForm->DockableWindow(QStringLiteral("frmDockFTP_1"))) {
+        dock->show();
+        dock->raise();
+    }
+}
+
+// --- Connection ---------------------------------------------------------------------------------
+
+void TMainFormFtpCommands::btn_ftp_connectClick()
+{
+    QStringList row;
+    {
+        Tdlg_ftp_overview manager(TMainForm::UserDataFolder(), FMainForm);
+        if (manager.exec() != QDialog::Accepted)
+            return;
+        row = manager.SelectedRow();
+    }
+    if (row.isEmpty())
+        return;
+    FtpSiteName = row.value(0);
+    FTP->Username = row.value(1);
+    FTP->Host = row.value(2);
+    FTP->Password = row.value(3);
+    FTP->Port = row.value(4).trimmed().toInt();
+    FTPview->FtpRemoteDir = row.value(6);
+    FTP->Passive = row.value(5) != QLatin1String("0");
+    try {
+        FTPview->Connect();
+    } catch (const TFtpSettingsError &error) {
+        QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(), error.Message);
+    }
+    tKeepFTPalive->start();
+    ShowFtpPanel();
+}
+
+void TMainFormFtpCommands::btn_ftp_disconnectClick()
+{
+    if (FTPview)
+        FTPview->Disconnect();
+    if (FTP)
+        FTP->Disconnect();
+    tKeepFTPalive->stop();
+    FTPviewDisconnect();
+}
+
+void TMainFormFtpCommands::FTPviewDisconnect()
+{
+    const bool connected = FtpConnected();
+    for (const char *name :
+         {cmd::btn_ftp_disconnect, cmd::btn_ftp_edit, cmd::btn_ftp_download, cmd::btn_ftp_upload,
+          cmd::btn_ftp_newfolder, cmd::btn_ftp_permissions, cmd::btn_ftp_delete, cmd::btn_ftp_back,
+          cmd::btn_ftp_refresh, cmd::btn_ftp_abort, cmd::btn_ftp_rename, cmd::btn_ftp_upload_file,
+          cmd::btn_ftp_upload_folder})
+        setEnabled(name, connected);
+    UpdateCommandState(-1);
+}
+
+void TMainFormFtpCommands::DisconnectFtp()
+{
+    if (FtpConnected())
+        btn_ftp_disconnectClick();
+    tKeepFTPalive->stop();
+}
+
+void TMainFormFtpCommands::tKeepFTPaliveTimer()
+{
+    // A tick while a command runs would have to wait for it: it does nothing.
+    if (!FTP || !FTPview || FTP->Busy() || FTPview->Busy())
+        return;
+    // A session lost since the last command (the server closed it, a transfer was aborted) is
+    // connected again, quietly; so is one that does not answer the keep-alive.
+    if (!FTP->SessionLost() && (!FTP->Connected() || FTP->KeepAlive() || FTP->Connected()))
+        return;
+    FTPview->RecoverSession();
+}
+
+// --- Enabling -----------------------------------------------------------------------------------
+
+void TMainFormFtpCommands::FTPviewConnect()
+{
+    const bool connected = FtpConnected();
+    for (const char *name :
+         {cmd::btn_ftp_disconnect, cmd::btn_ftp_abort, cmd::btn_ftp_upload, cmd::btn_ftp_newfolder,
+          cmd::btn_ftp_refresh, cmd::btn_ftp_upload_file, cmd::btn_ftp_upload_folder})
+        setEnabled(name, connected);
+    setEnabled(cmd::btn_ftp_upload_project, HasProject());
+    const bool documents = !FMainForm->Documents().isEmpty();
+    setEnabled(cmd::btn_ftp_upload_file, documents && connected);
+    setEnabled(cmd::btn_ftp_copy, documents && connected);
+    FTPviewChange();
+}
+
+void TMainFormFtpCommands::FTPviewChange()
+{
+    if (!FTPview)
+        return;
+    // Runs on every change of the browser's selection and after every listing.
+    const bool connected = FtpConnected();
+    const bool ready = connected && !FTPview->Busy();
+    const QList<TFtpListViewItem *> selection = FTPview->ListView->SelectedEntries();
+    const bool selected = ready && !selection.isEmpty();
+    const bool entrySelected =
+        selected && std::any_of(selection.begin(), selection.end(),
+                                [](const auto *item) { return !item->Data.IsParentDir(); });
+    setEnabled(cmd::btn_ftp_edit, selected);
+    setEnabled(cmd::btn_ftp_download, entrySelected);
+    setEnabled(cmd::btn_ftp_permissions, entrySelected);
+    setEnabled(cmd::btn_ftp_upload, ready);
+    setEnabled(cmd::btn_ftp_newfolder, ready);
+    setEnabled(cmd::btn_ftp_upload_file, connected && !FMainForm->Documents().isEmpty());
+    // The items the browser's own actions decide.
+    FTPview->ActionListUpdate();
+    setEnabled(cmd::btn_ftp_back, FTPview->ActionBack->isEnabled());
+    setEnabled(cmd::btn_ftp_delete, FTPview->ActionDelete->isEnabled());
+    setEnabled(cmd::btn_ftp_refresh, FTPview->ActionRefresh->isEnabled());
+    setEnabled(cmd::btn_ftp_rename, FTPview->ActionRename->isEnabled());
+}
+
+void TMainFormFtpCommands::popFtpConnectionPopup()
+{
+    const bool selected = FTPview && !FTPview->ListView->selectedItems().isEmpty();
+    setEnabled(cmd::mFTPcreateFile, FtpConnected());
+    setEnabled(cmd::mFTPeditFile, selected);
+    setEnabled(cmd::mFTPchangePermission, selected);
+}
+
+void TMainFormFtpCommands::UpdateCommandState(int count)
+{
+    const int n = count < 0 ? int(FMainForm->Documents().size()) : count;
+    const bool connected = FtpConnected();
+    if (n == 0) {
+        setEnabled(cmd::btn_ftp_upload_file, false);
+    } else {
+        setEnabled(cmd::btn_ftp_upload_file, connected);
+        setEnabled(cmd::btn_ftp_copy, connected);
+    }
+    MenuItemFilePopup();
+}
+
+void TMainFormFtpCommands::ProjectChanged()
+{
+    setEnabled(cmd::btn_ftp_upload_project, FtpConnected() && HasProject());
+    MenuItemFilePopup();
+}
+
+void TMainFormFtpCommands::MenuItemFilePopup()
+{
+    const struct
+    {
+        const char *item;
+        const char *panel;
+    } pairs[] = {{cmd::btn_menu_ftp_copy_file, cmd::btn_ftp_copy},
+                 {cmd::btn_menu_ftp_upload_file, cmd::btn_ftp_upload_file},
+                 {cmd::btn_menu_ftp_upload_folder, cmd::btn_ftp_upload_folder},
+                 {cmd::btn_menu_ftp_upload_project, cmd::btn_ftp_upload_project}};
+    for (const auto &pair : pairs) {
+        const QAction *panel = panelAction(pair.panel);
+        FMainForm->SetItemEnabled(pair.item, panel && panel->isEnabled());
+    }
+}
+
+// --- Commands -----------------------------------------------------------------------------------
+
+void TMainFormFtpCommands::btn_ftp_editClick()
+{
+    if (FtpConnected())
+        RemoteDocuments->EditRemoteFiles();
+}
+
+void TMainFormFtpCommands::btn_ftp_downloadClick()
+{
+    if (!FTPview)
+        return;
+    const QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntries();
+    if (selected.isEmpty())
+        return;
+    if (selected.size() == 1 && !selected.first()->Data.IsDirectory)
+        FTPview->OpenSelected();
+    else
+        FTPview->DownloadSelectedFolders();
+}
+
+void TMainFormFtpCommands::btn_ftp_uploadClick()
+{
+    if (!FtpConnected())
+        return;
+    const QStringList filters = DocumentDialogFilters(FMainForm->Settings());
+    QFileDialog dialog(FMainForm, tr("Open"));
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(13));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    int answer = QMessageBox::Yes;
+    QStringList kept;
+    for (const QString &path : dialog.selectedFiles())
+        if (FTPview->ConfirmOverwrite(path, answer))
+            kept.append(path);
+    {
+        TKeepAlivePause pause(this);
+        for (const QString &path : std::as_const(kept))
+            FTP->Upload(path, QFileInfo(path).fileName());
+    }
+    FTPview->Refresh();
+}
+
+void TMainFormFtpCommands::btn_ftp_copyClick()
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window || window->FIsRemote || !QFileInfo(window->FFileName).isFile() || !FtpConnected())
+        return;
+    int answer = QMessageBox::Yes;
+    if (FTPview->ConfirmOverwrite(window->FFileName, answer)) {
+        TKeepAlivePause pause(this);
+        FTP->Upload(window->FFileName, QFileInfo(window->FFileName).fileName());
+    }
+    FTPview->Refresh();
+}
+
+void TMainFormFtpCommands::btn_ftp_upload_fileClick()
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window || !FtpConnected())
+        return;
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(FMainForm, TfrmConstants::Text(TMsg::lblFtpUpload),
+                              TfrmConstants::Text(TMsg::lblFtpNewFile2), QLineEdit::Normal,
+                              window->GetDocumentDisplayName(), &ok);
+    if (ok)
+        RemoteDocuments->UploadActiveFileToFtp(name, window);
+}
+
+void TMainFormFtpCommands::mFTPcreateFileClick()
+{
+    if (!FtpConnected())
+        return;
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(FMainForm, TfrmConstants::Text(TMsg::lblFtpNewFile1),
+                              TfrmConstants::Text(TMsg::lblFtpNewFile2), QLineEdit::Normal,
+                              QStringLiteral("untitled.php"), &ok);
+    if (ok)
+        RemoteDocuments->CreateRemoteFile(name);
+}
+
+void TMainFormFtpCommands::btn_ftp_upload_folderClick()
+{
+    if (!FtpConnected())
+        return;
+    QString folder;
+    if (!BrowseForFolder(FMainForm, TfrmConstants::Text(TMsg::lblFtpUploadSelectDir), QString(),
+                         folder, false, false))
+        return;
+    UploadDirectoryToFtp(folder, FTP->CurrentDir());
+}
+
+void TMainFormFtpCommands::btn_ftp_upload_projectClick()
+{
+    if (!HasProject() || !FtpConnected())
+        return;
+    UploadDirectoryToFtp(FMainForm->ProjectCommands->Project().RootFolder(), FTP->CurrentDir());
+}
+
+void TMainFormFtpCommands::UploadDirectoryToFtp(const QString &localFolder,
+                                                const QString &remoteFolder)
+{
+    if (!FTP || !FTP->Connected() || localFolder.isEmpty())
+        return;
+    TKeepAlivePause pause(this);
+    TProjectFilterClass *filter =
+        FMainForm->ProjectCommands ? &FMainForm->ProjectCommands->ProjectFilter() : nullptr;
+    RunProgressTask(new TFtpUploadDirTask(FTP, remoteFolder, localFolder, filter));
+    FTP->SendChangeDir(remoteFolder);
+    if (FTPview)
+        FTPview->Refresh();
+}
+
+void TMainFormFtpCommands::btn_ftp_permissionsClick()
+{
+    if (!FTPview || !FtpConnected())
+        return;
+    const QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntries();
+    if (selected.isEmpty())
+        return;
+    const QString nine = selected.first()->Data.Permissions.mid(1);
+    if (nine.size() != 9)
+        return;
+    TPermissionDialog dialog(FMainForm);
+    dialog.SetPermissions(nine);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    RemoteDocuments->ChangeRemotePermissions(QString::number(dialog.Mode()));
+    FTPview->Refresh();
+}
+
+void TMainFormFtpCommands::btn_ftp_abortClick()
+{
+    if (FTP)
+        FTP->AbortTransfer();
+    if (FTPview)
+        FTPview->Connection()->Abort();
+}
+
+void TMainFormFtpCommands::btn_open_from_ftpClick()
+{
+    ShowFtpPanel();
+    if (!FtpConnected())
+        btn_ftp_connectClick();
+}

@@ -1,0 +1,550 @@
+#include "workspace/projects/ui/uFileBrowserPanel.h"
+
+#include "shell/dlgConstants.h"
+#include "shell/document/uFileIO.h"
+#include "shell/settings/uUserData.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
+#include "workspace/projects/uFolderOps.h"
+#include "workspace/projects/ui/uFolderBrowser.h"
+#include "workspace/projects/ui/uNewItemMenu.h"
+#include "workspace/projects/ui/uPanelFileCommands.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QAction *named(QAction *action, const char *name)
+{
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+QToolButton *buttonOf(QToolBar *bar, QAction *action)
+{
+    return qobject_cast<QToolButton *>(bar->widgetForAction(action));
+}
+
+} // namespace
+
+TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm) : QObject(mainForm), FMainForm(mainForm)
+{
+    QStyle *style = mainForm->style();
+    // The File Browser dock adopts this panel when the docks are made.
+    TaskPanelMainBrowser = new QWidget(mainForm);
+    TaskPanelMainBrowser->setObjectName(wnd::TaskPanelMainBrowser);
+    TaskPanelMainBrowser->hide();
+    auto *layout = new QVBoxLayout(TaskPanelMainBrowser);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    BrowserToolbar = new QToolBar(tr("File Browser"), TaskPanelMainBrowser);
+    BrowserToolbar->setObjectName(wnd::BrowserToolbar);
+    BrowserToolbar->setIconSize(QSize(16, 16));
+    InsertFileBrowser =
+        named(BrowserToolbar->addAction(style->standardIcon(QStyle::SP_DialogOpenButton),
+                                        tr("Open or insert file")),
+              cmd::InsertFileBrowser);
+    InsertFileBrowser->setEnabled(false);
+    PopupMenuPanelFileBrowser1 = new QMenu(TaskPanelMainBrowser);
+    PopupMenuPanelFileBrowser1->setObjectName(QStringLiteral("PopupMenuPanelFileBrowser1"));
+    InsertFileBrowserFilename =
+        named(PopupMenuPanelFileBrowser1->addAction(tr("Insert Filename(s)")),
+              cmd::InsertFileBrowserFilename);
+    InsertFileBrowserFilenameFull =
+        named(PopupMenuPanelFileBrowser1->addAction(tr("Insert Filename(s) with Full Path")),
+              cmd::InsertFileBrowserFilenameFull);
+    InsertFileBrowser->setMenu(PopupMenuPanelFileBrowser1);
+    if (QToolButton *button = buttonOf(BrowserToolbar, InsertFileBrowser))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    BrowserToolbar->addSeparator();
+
+    BrowserItemOptions =
+        named(BrowserToolbar->addAction(style->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                        tr("Options")),
+              cmd::BrowserItemOptions);
+    PopupMenuPanelFileBrowser2 = new QMenu(TaskPanelMainBrowser);
+    PopupMenuPanelFileBrowser2->setObjectName(QStringLiteral("PopupMenuPanelFileBrowser2"));
+    BrowserItemOptionsDesktop =
+        named(PopupMenuPanelFileBrowser2->addAction(tr("Desktop")), cmd::BrowserItemOptionsDesktop);
+    BrowserItemOptionsPersonal = named(PopupMenuPanelFileBrowser2->addAction(tr("Personal")),
+                                       cmd::BrowserItemOptionsPersonal);
+    BrowserItemOptionsDrives =
+        named(PopupMenuPanelFileBrowser2->addAction(tr("Drives")), cmd::BrowserItemOptionsDrives);
+    BrowserItemOptionsNetwork =
+        named(PopupMenuPanelFileBrowser2->addAction(tr("Network")), cmd::BrowserItemOptionsNetwork);
+    PopupMenuPanelFileBrowser2->addSeparator();
+    btn_filebrowser_localhost = named(PopupMenuPanelFileBrowser2->addAction(tr("Localhost")),
+                                      cmd::btn_filebrowser_localhost);
+    PopupMenuPanelFileBrowser2->addSeparator();
+    QMenu *filter = PopupMenuPanelFileBrowser2->addMenu(tr("Filter"));
+    filter->setObjectName(QStringLiteral("BrowserItemOptionsFilter"));
+    auto *filters = new QActionGroup(filter);
+    btn_filebrowser_filter_web =
+        named(filter->addAction(tr("Web Files")), cmd::btn_filebrowser_filter_web);
+    btn_filebrowser_filter_all =
+        named(filter->addAction(tr("All Files")), cmd::btn_filebrowser_filter_all);
+    for (QAction *action : {btn_filebrowser_filter_web, btn_filebrowser_filter_all}) {
+        action->setCheckable(true);
+        filters->addAction(action);
+    }
+    btn_filebrowser_filter_web->setChecked(true);
+    BrowserItemOptions->setMenu(PopupMenuPanelFileBrowser2);
+    if (QToolButton *button = buttonOf(BrowserToolbar, BrowserItemOptions))
+        button->setPopupMode(QToolButton::InstantPopup);
+    BrowserToolbar->addSeparator();
+
+    TBXButton2 =
+        named(BrowserToolbar->addAction(style->standardIcon(QStyle::SP_FileDialogNewFolder),
+                                        tr("Create a new file/folder")),
+              cmd::TBXButton2);
+    PopupMenuFileBrowserNew = new QMenu(TaskPanelMainBrowser);
+    PopupMenuFileBrowserNew->setObjectName(QStringLiteral("PopupMenuFileBrowserNew"));
+    btnFileBrowserNewFolder = named(PopupMenuFileBrowserNew->addAction(tr("New Folder...")),
+                                    cmd::btnFileBrowserNewFolder);
+    btnFileBrowserNewFile =
+        named(PopupMenuFileBrowserNew->addAction(tr("New File...")), cmd::btnFileBrowserNewFile);
+    TBXButton2->setMenu(PopupMenuFileBrowserNew);
+    if (QToolButton *button = buttonOf(BrowserToolbar, TBXButton2))
+        button->setPopupMode(QToolButton::InstantPopup);
+    layout->addWidget(BrowserToolbar);
+
+    FileCB = new QComboBox(TaskPanelMainBrowser);
+    FileCB->setObjectName(wnd::FileCB);
+    FileCB->setEditable(true);
+    FileCB->setInsertPolicy(QComboBox::NoInsert);
+    layout->addWidget(FileCB);
+
+    auto *split = new QSplitter(Qt::Vertical, TaskPanelMainBrowser);
+    split->setObjectName(QStringLiteral("SplitFileBrowser"));
+    Browser = new TFolderBrowser(split, wnd::FileDir, wnd::FileList);
+    FileDir = Browser->Tree;
+    FileList = Browser->List;
+    split->addWidget(FileDir);
+    split->addWidget(FileList);
+    layout->addWidget(split, 1);
+    Browser->SetListKinds(TFolderBrowser::fkFiles | TFolderBrowser::fkHidden);
+    Browser->SetRootPath(DesktopFolder());
+    FileDir->setContextMenuPolicy(Qt::CustomContextMenu);
+    FileList->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    VirtualShellNewMenu1 =
+        new TNewItemMenu(QStringLiteral("VirtualShellNewMenu1"), TaskPanelMainBrowser);
+    TimerFileBrowserNewFolder = new QTimer(this);
+    TimerFileBrowserNewFolder->setObjectName(QStringLiteral("TimerFileBrowserNewFolder"));
+    TimerFileBrowserNewFolder->setInterval(500);
+    TimerFileBrowserNewFolder->setSingleShot(true);
+
+    // The snapshots dock adopts this panel.
+    PanelContainerFileSnapshots = new QWidget(mainForm);
+    PanelContainerFileSnapshots->setObjectName(wnd::PanelContainerFileSnapshots);
+    PanelContainerFileSnapshots->hide();
+    auto *snapshots = new QVBoxLayout(PanelContainerFileSnapshots);
+    snapshots->setContentsMargins(0, 0, 0, 0);
+    snapshots->setSpacing(0);
+    TBXToolbar3 = new QToolBar(tr("File Browser"), PanelContainerFileSnapshots);
+    TBXToolbar3->setObjectName(wnd::TBXToolbar3);
+    TBXToolbar3->setIconSize(QSize(16, 16));
+    btnSnapshotsOpen =
+        named(TBXToolbar3->addAction(style->standardIcon(QStyle::SP_DialogOpenButton),
+                                     tr("Load file browser snapshot")),
+              cmd::btnSnapshotsOpen);
+    TBXToolbar3->addSeparator();
+    btnSnapshotsAdd = named(TBXToolbar3->addAction(style->standardIcon(QStyle::SP_DialogSaveButton),
+                                                   tr("Save file browser snapshot")),
+                            cmd::btnSnapshotsAdd);
+    btnSnapshotsDelete = named(TBXToolbar3->addAction(style->standardIcon(QStyle::SP_TrashIcon),
+                                                      tr("Delete file browser snapshot")),
+                               cmd::btnSnapshotsDelete);
+    btnSnapshotsOpen->setEnabled(false);
+    btnSnapshotsDelete->setEnabled(false);
+    snapshots->addWidget(TBXToolbar3);
+    ListBoxViews = new QListWidget(PanelContainerFileSnapshots);
+    ListBoxViews->setObjectName(wnd::ListBoxViews);
+    ListBoxViews->setSelectionMode(QAbstractItemView::SingleSelection);
+    snapshots->addWidget(ListBoxViews, 1);
+
+    connect(InsertFileBrowser, &QAction::triggered, this,
+            &TFileBrowserPanel::InsertFileBrowserClick);
+    connect(PopupMenuPanelFileBrowser1, &QMenu::aboutToShow, this,
+            &TFileBrowserPanel::PopupMenuPanelFileBrowser1Popup);
+    connect(InsertFileBrowserFilename, &QAction::triggered, this,
+            &TFileBrowserPanel::InsertFileBrowserFilenameClick);
+    connect(InsertFileBrowserFilenameFull, &QAction::triggered, this,
+            &TFileBrowserPanel::InsertFileBrowserFilenameFullClick);
+    connect(BrowserItemOptionsDesktop, &QAction::triggered, this,
+            &TFileBrowserPanel::BrowserItemOptionsDekstopClick);
+    connect(BrowserItemOptionsPersonal, &QAction::triggered, this,
+            &TFileBrowserPanel::BrowserItemOptionsPersonalClick);
+    connect(BrowserItemOptionsDrives, &QAction::triggered, this,
+            &TFileBrowserPanel::BrowserItemOptionsDrivesClick);
+    connect(BrowserItemOptionsNetwork, &QAction::triggered, this,
+            &TFileBrowserPanel::BrowserItemOptionsNetworkClick);
+    connect(btn_filebrowser_localhost, &QAction::triggered, this,
+            &TFileBrowserPanel::btn_filebrowser_localhostClick);
+    connect(PopupMenuPanelFileBrowser2, &QMenu::aboutToShow, this,
+            &TFileBrowserPanel::PopupMenuPanelFileBrowser2Popup);
+    connect(btn_filebrowser_filter_web, &QAction::triggered, this,
+            &TFileBrowserPanel::btn_filebrowser_filter_webClick);
+    connect(btn_filebrowser_filter_all, &QAction::triggered, this,
+            &TFileBrowserPanel::btn_filebrowser_filter_allClick);
+    connect(btnFileBrowserNewFolder, &QAction::triggered, this, &TFileBrowserPanel::aCreateFolder);
+    connect(btnFileBrowserNewFile, &QAction::triggered, this, &TFileBrowserPanel::aCreateFile);
+    connect(btnSnapshotsAdd, &QAction::triggered, this, &TFileBrowserPanel::btnSnapshotsAddClick);
+    connect(btnSnapshotsOpen, &QAction::triggered, this, &TFileBrowserPanel::btnSnapshotsOpenClick);
+    connect(btnSnapshotsDelete, &QAction::triggered, this,
+            &TFileBrowserPanel::btnSnapshotsDeleteClick);
+    connect(ListBoxViews, &QListWidget::itemSelectionChanged, this,
+            &TFileBrowserPanel::ListBoxViewsClick);
+    connect(ListBoxViews, &QListWidget::itemDoubleClicked, this,
+            &TFileBrowserPanel::btnSnapshotsOpenClick);
+
+    connect(Browser, &TFolderBrowser::ListSelectionChanged, this,
+            &TFileBrowserPanel::FileListChange);
+    connect(Browser, &TFolderBrowser::ListActivated, this, [this] {
+        if (!Browser->SelectedPaths().isEmpty())
+            InsertFileBrowserClick();
+    });
+    connect(Browser, &TFolderBrowser::TreeClicked, this, &TFileBrowserPanel::FileDirClick);
+    connect(Browser, &TFolderBrowser::HeaderClicked, this, &TFileBrowserPanel::actSaveFileList);
+    connect(Browser, &TFolderBrowser::ListRootChanged, this,
+            [this] { FileCB->setEditText(Browser->ListFolder()); });
+    // A change of folder keeps the sort the user chose, while the panel is in view.
+    Browser->KeepSortAcrossFolders = [this] { return dockVisible() && FileDir->isEnabled(); };
+    connect(FileCB->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        const QString folder = QDir::cleanPath(FileCB->currentText());
+        if (QFileInfo(folder).isDir())
+            Browser->SelectFolder(folder);
+    });
+    connect(FileList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (Browser->SelectedPaths().isEmpty() && Browser->Active())
+            VirtualShellNewMenu1->popup(FileList->viewport()->mapToGlobal(at));
+    });
+    connect(FileDir, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (Browser->Active() && QFileInfo(Browser->RootPath()).isDir())
+            VirtualShellNewMenu1->popup(FileDir->viewport()->mapToGlobal(at));
+    });
+    VirtualShellNewMenu1->OnCreateNewFile = [this] {
+        TimerFileBrowserNewFolder->start();
+        const QString folder = Browser->ListFolder();
+        return QFileInfo(folder).isDir() ? folder : QString();
+    };
+    VirtualShellNewMenu1->OnAfterFileCreate = [this](const QString &path) {
+        if (QFileInfo(path).isDir())
+            Browser->EditName(path);
+        TimerFileBrowserNewFolder->start();
+    };
+    connect(TimerFileBrowserNewFolder, &QTimer::timeout, this, [this] {
+        TimerFileBrowserNewFolder->stop();
+        Browser->RefreshTree();
+        Browser->Rebuild();
+    });
+}
+
+QString TFileBrowserPanel::DesktopFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
+
+QString TFileBrowserPanel::NetworkFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() ? QString() : runtime + QStringLiteral("/gvfs");
+}
+
+bool TFileBrowserPanel::dockVisible() const
+{
+    const QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockFileBrowser);
+    return dock && dock->isVisible();
+}
+
+void TFileBrowserPanel::setRoot(const QString &folder)
+{
+    Browser->SetRootPath(folder);
+    FileCB->setEditText(Browser->ListFolder());
+}
+
+void TFileBrowserPanel::BrowserItemOptionsDekstopClick()
+{
+    setRoot(DesktopFolder());
+}
+
+void TFileBrowserPanel::BrowserItemOptionsPersonalClick()
+{
+    setRoot(QDir::homePath());
+}
+
+void TFileBrowserPanel::BrowserItemOptionsDrivesClick()
+{
+    setRoot(QStringLiteral("/"));
+}
+
+void TFileBrowserPanel::BrowserItemOptionsNetworkClick()
+{
+    if (QFileInfo(NetworkFolder()).isDir())
+        setRoot(NetworkFolder());
+}
+
+void TFileBrowserPanel::btn_filebrowser_localhostClick()
+{
+    const QString folder = FMainForm->Settings().Text(QStringLiteral("edt_localserverpath.Text"));
+    if (QFileInfo(folder).isDir())
+        Browser->SetListFolder(folder);
+}
+
+void TFileBrowserPanel::PopupMenuPanelFileBrowser2Popup()
+{
+    btn_filebrowser_localhost->setEnabled(
+        QFileInfo(FMainForm->Settings().Text(QStringLiteral("edt_localserverpath.Text"))).isDir());
+    BrowserItemOptionsNetwork->setEnabled(QFileInfo(NetworkFolder()).isDir());
+}
+
+void TFileBrowserPanel::rereadList()
+{
+    FileList->setUpdatesEnabled(false);
+    Browser->TakeView(QStringLiteral("X"));
+    Browser->Rebuild();
+    Browser->ShowView(QStringLiteral("X"));
+    Browser->DeleteView(QStringLiteral("X"));
+    FileList->setUpdatesEnabled(true);
+}
+
+void TFileBrowserPanel::btn_filebrowser_filter_webClick()
+{
+    btn_filebrowser_filter_web->setChecked(true);
+    FileBrowserFilter = FMainForm->Settings().Text(QStringLiteral("edtFilesystemFilter.Text"));
+    Browser->SetEnumFilter([this](const QFileInfo &info) {
+        return info.isDir() || WebFileAccepted(info.fileName(), FileBrowserFilter);
+    });
+    FMainForm->Settings().SetValue(QStringLiteral("btn_filebrowser_filter_web.Checked"), true);
+    FMainForm->Settings().SetValue(QStringLiteral("btn_filebrowser_filter_all.Checked"), false);
+    rereadList();
+}
+
+void TFileBrowserPanel::btn_filebrowser_filter_allClick()
+{
+    btn_filebrowser_filter_all->setChecked(true);
+    Browser->SetEnumFilter(nullptr);
+    FMainForm->Settings().SetValue(QStringLiteral("btn_filebrowser_filter_web.Checked"), false);
+    FMainForm->Settings().SetValue(QStringLiteral("btn_filebrowser_filter_all.Checked"), true);
+    rereadList();
+}
+
+void TFileBrowserPanel::rememberFolder()
+{
+    // The folder the list shows is the one the browser comes back to.
+    const QString folder =
+        Browser->ListFolder().isEmpty() ? Browser->SelectedPath() : Browser->ListFolder();
+    if (folder.isEmpty())
+        return;
+    FMainForm->Settings().SetValue(QStringLiteral("edt_filebrowser_lastdir.Text"), folder);
+    QStringList &memo = FMainForm->SessionFiles().FileBrowser;
+    if (memo.isEmpty())
+        memo.append(folder);
+    else
+        memo[0] = folder;
+}
+
+void TFileBrowserPanel::FileListChange()
+{
+    InsertFileBrowser->setEnabled(!Browser->SelectedPaths().isEmpty());
+    if (dockVisible())
+        rememberFolder();
+}
+
+void TFileBrowserPanel::FileDirClick()
+{
+    if (FMainForm->SettingsApplied())
+        rememberFolder();
+    FileCB->setEditText(Browser->ListFolder());
+}
+
+void TFileBrowserPanel::InsertFileBrowserClick()
+{
+    OpenSelectedFiles(FMainForm, Browser->SelectedPaths());
+}
+
+void TFileBrowserPanel::PopupMenuPanelFileBrowser1Popup()
+{
+    const bool documents = !FMainForm->Documents().isEmpty();
+    InsertFileBrowserFilename->setEnabled(documents);
+    InsertFileBrowserFilenameFull->setEnabled(documents);
+}
+
+void TFileBrowserPanel::InsertFileBrowserFilenameClick()
+{
+    InsertFileNames(FMainForm, Browser->SelectedPaths(), false, true);
+}
+
+void TFileBrowserPanel::InsertFileBrowserFilenameFullClick()
+{
+    InsertFileNames(FMainForm, Browser->SelectedPaths(), true, true);
+}
+
+QString TFileBrowserPanel::TargetFolder() const
+{
+    if (!Browser->Active())
+        return QString();
+    const QString folder =
+        Browser->ListFolder().isEmpty() ? Browser->SelectedPath() : Browser->ListFolder();
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void TFileBrowserPanel::aCreateFile()
+{
+    if (AskNewFile(TaskPanelMainBrowser, TargetFolder()))
+        Browser->Rebuild();
+}
+
+void TFileBrowserPanel::aCreateFolder()
+{
+    if (!Browser->Active())
+        return;
+    const QString folder = AskNewFolder(TaskPanelMainBrowser, TargetFolder());
+    if (folder.isEmpty())
+        return;
+    Browser->RefreshTree();
+    Browser->SetListFolder(folder);
+    FileCB->setEditText(folder);
+}
+
+void TFileBrowserPanel::actSaveFileList()
+{
+    if (!alive())
+        return;
+    Browser->SaveSort(FMainForm->Settings(), QStringLiteral("edtFileListSort.Text"),
+                      QStringLiteral("edtFileListDirection.Text"));
+}
+
+void TFileBrowserPanel::actLoadFileList()
+{
+    if (!alive())
+        return;
+    Browser->LoadSort(FMainForm->Settings(), QStringLiteral("edtFileListSort.Text"),
+                      QStringLiteral("edtFileListDirection.Text"));
+}
+
+// --- Snapshots ------------------------------------------------------------------------------
+
+void TFileBrowserPanel::writeSnapshots()
+{
+    TUserSessionFiles &files = FMainForm->SessionFiles();
+    files.SnapshotsData = Browser->SaveViews();
+    files.SnapshotsContent.clear();
+    for (int i = 0; i < ListBoxViews->count(); ++i)
+        files.SnapshotsContent.append(ListBoxViews->item(i)->text());
+    const QString folder = TMainForm::UserDataFolder();
+    QString error;
+    if (!WriteBinaryFile(folder + QLatin1String(UserDataFile::SnapshotsData), files.SnapshotsData,
+                         &error) ||
+        !WriteTextLines(folder + QLatin1String(UserDataFile::SnapshotsContent),
+                        files.SnapshotsContent, &error))
+        qWarning("%s", qPrintable(error));
+}
+
+void TFileBrowserPanel::btnSnapshotsAddClick()
+{
+    // The File Browser comes into view, where the snapshot is taken from.
+    if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockFileBrowser))
+        dock->show();
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        FMainForm, TfrmConstants::Text(TMsg::lblFileSnapshotCaption),
+        TfrmConstants::Text(TMsg::lblFileSnapshotMsg), QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return;
+    Browser->TakeView(name);
+    ListBoxViews->addItem(name);
+    ListBoxViews->setCurrentRow(ListBoxViews->count() - 1);
+    writeSnapshots();
+}
+
+void TFileBrowserPanel::btnSnapshotsOpenClick()
+{
+    const QListWidgetItem *item = ListBoxViews->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockFileBrowser))
+        dock->show();
+    if (Browser->ShowView(item->text()))
+        FileCB->setEditText(Browser->ListFolder());
+}
+
+void TFileBrowserPanel::btnSnapshotsDeleteClick()
+{
+    const int row = ListBoxViews->currentRow();
+    if (row < 0 || !ListBoxViews->item(row)->isSelected())
+        return;
+    Browser->DeleteView(ListBoxViews->item(row)->text());
+    delete ListBoxViews->takeItem(row);
+    // The entry that took its place is selected (the last one when the last went).
+    if (ListBoxViews->count() > 0)
+        ListBoxViews->setCurrentRow(qMin(row, ListBoxViews->count() - 1));
+    ListBoxViewsClick();
+    writeSnapshots();
+}
+
+void TFileBrowserPanel::ListBoxViewsClick()
+{
+    const bool selected = !ListBoxViews->selectedItems().isEmpty();
+    btnSnapshotsOpen->setEnabled(selected);
+    btnSnapshotsDelete->setEnabled(selected);
+}
+
+// --- Start and end ----------------------------------------------------------------------------
+
+void TFileBrowserPanel::Restore()
+{
+    if (!alive())
+        return;
+    const TUserSessionFiles &files = FMainForm->SessionFiles();
+    ListBoxViews->clear();
+    // A store that cannot be read leaves no snapshots.
+    if (Browser->LoadViews(files.SnapshotsData))
+        ListBoxViews->addItems(files.SnapshotsContent);
+    ListBoxViewsClick();
+    Browser->LoadLayouts(files.FileListLayout);
+    if (FMainForm->Settings().Checked(QStringLiteral("btn_filebrowser_filter_web.Checked")))
+        btn_filebrowser_filter_webClick();
+    else
+        btn_filebrowser_filter_allClick();
+    FileDir->setEnabled(true);
+    FileList->setEnabled(true);
+    FileCB->setEnabled(true);
+    Browser->SetActive(true);
+    const QString saved = files.FileBrowser.value(0);
+    if (!saved.isEmpty() && QFileInfo(saved).isDir())
+        Browser->SetListFolder(saved);
+    FileCB->setEditText(Browser->ListFolder());
+}
+
+void TFileBrowserPanel::Store()
+{
+    if (!alive())
+        return;
+    rememberFolder();
+    TUserSessionFiles &files = FMainForm->SessionFiles();
+    files.FileListLayout = Browser->SaveLayouts();
+    files.SnapshotsData = Browser->SaveViews();
+    files.SnapshotsContent.clear();
+    for (int i = 0; i < ListBoxViews->count(); ++i)
+        files.SnapshotsContent.append(ListBoxViews->item(i)->text());
+}

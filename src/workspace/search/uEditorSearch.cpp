@@ -1,0 +1,130 @@
+#include "workspace/search/uEditorSearch.h"
+
+#include "workspace/search/uSearchMethods.h"
+
+#include <optional>
+
+namespace {
+
+struct TFound
+{
+    TSearchPos Start;
+    TSearchPos End;
+    TSearchMatch Match;
+};
+
+// The first occurrence at or after `pos` that ends by `to`, searching whole lines so that word
+// boundaries and anchors see the line's text.
+std::optional<TFound> findForward(ISearchEditor &editor, const TSearchEngineObject &engine,
+                                  const TSearchPos &pos, const TSearchPos &to)
+{
+    QList<TSearchMatch> matches;
+    for (int line = pos.Line; line <= to.Line; ++line) {
+        matches.clear();
+        engine.FindAll(editor.LineText(line), &matches);
+        for (const TSearchMatch &m : matches) {
+            const TSearchPos start{line, m.Start}, end{line, m.Start + m.Length};
+            if (start < pos)
+                continue;
+            if (to < end)
+                return std::nullopt;
+            return TFound{start, end, m};
+        }
+    }
+    return std::nullopt;
+}
+
+// The last occurrence that ends at or before `pos` and starts at or after `from`.
+std::optional<TFound> findBackward(ISearchEditor &editor, const TSearchEngineObject &engine,
+                                   const TSearchPos &pos, const TSearchPos &from)
+{
+    QList<TSearchMatch> matches;
+    for (int line = pos.Line; line >= from.Line; --line) {
+        matches.clear();
+        engine.FindAll(editor.LineText(line), &matches);
+        for (auto it = matches.crbegin(); it != matches.crend(); ++it) {
+            const TSearchPos start{line, it->Start}, end{line, it->Start + it->Length};
+            if (pos < end)
+                continue;
+            if (start < from)
+                return std::nullopt;
+            return TFound{start, end, *it};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int EditorSearchReplace(ISearchEditor &editor, const TSearchEngineObject &engine,
+                        const QString &search, const QString &replace,
+                        const TEditorSearchOptions &options)
+{
+    const int lines = editor.LineCount();
+    if (lines <= 0 || search.isEmpty())
+        return 0;
+    TSearchPos from{0, 0};
+    TSearchPos to{lines - 1, int(editor.LineText(lines - 1).size())};
+    const TSearchPos selStart = editor.SelStart(), selEnd = editor.SelEnd();
+    if (options.SelectedOnly && selStart != selEnd) {
+        from = selStart;
+        to = selEnd;
+    }
+    if (!options.EntireScope) {
+        // From the caret: past the selection going forward, before it going backwards.
+        if (options.Backwards)
+            to = std::min(to, selStart);
+        else
+            from = std::max(from, selEnd);
+    }
+    int found = 0;
+    bool prompt = options.Prompt;
+    bool inUndo = false;
+    TSearchPos pos = options.Backwards ? to : from;
+    TSearchPos last = pos;
+    bool replaced = false;
+    while (true) {
+        const std::optional<TFound> hit = options.Backwards
+                                              ? findBackward(editor, engine, pos, from)
+                                              : findForward(editor, engine, pos, to);
+        if (!hit)
+            break;
+        ++found;
+        if (options.Backwards)
+            editor.SetSelection(hit->End, hit->Start);
+        else
+            editor.SetSelection(hit->Start, hit->End);
+        if (!options.Replace)
+            break;
+        ISearchEditor::TReplaceAnswer answer = ISearchEditor::raReplace;
+        if (prompt)
+            answer = editor.AskReplace(search, replace, hit->Start);
+        if (answer == ISearchEditor::raCancel)
+            break;
+        if (answer == ISearchEditor::raSkip) {
+            pos = options.Backwards ? hit->Start : hit->End;
+            continue;
+        }
+        if (answer == ISearchEditor::raReplaceAll)
+            prompt = false;
+        const QString text = engine.Replacement(hit->Match, replace);
+        if (!inUndo) {
+            editor.BeginUndoBlock();
+            inUndo = true;
+        }
+        editor.ReplaceText(hit->Start, hit->End, text);
+        replaced = true;
+        const TSearchPos newEnd{hit->Start.Line, hit->Start.Column + int(text.size())};
+        if (to.Line == hit->Start.Line && hit->End <= to)
+            to.Column += int(text.size()) - hit->Match.Length;
+        pos = options.Backwards ? hit->Start : newEnd;
+        last = newEnd;
+        if (!options.ReplaceAll)
+            break;
+    }
+    if (inUndo)
+        editor.EndUndoBlock();
+    if (replaced)
+        editor.SetSelection(last, last);
+    return found;
+}

@@ -1,0 +1,526 @@
+#include "workspace/search/uWebSearchEngine.h"
+
+#include "codeintel/ProjectFilter.h"
+#include "shell/document/uDocumentText.h"
+#include "shell/document/uDocumentWriter.h"
+#include "shell/document/uFileStamp.h"
+#include "workspace/search/uSearchMethods.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+// How often long line loops look at the abort flag.
+constexpr int kAbortCheckLines = 4096;
+
+// A line of a text: where it starts, its length and the length of its line break (CR LF, LF or
+// CR; none after the last line).
+struct TLineSpan
+{
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+    int Break = 0;
+};
+
+// The end of the line that starts at `from`: the index of its CR or LF, or the text's end.
+qsizetype lineEnd(QStringView text, qsizetype from)
+{
+    const QChar *p = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = from; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c <= u'\r' && (c == u'\n' || c == u'\r'))
+            return i;
+    }
+    return n;
+}
+
+int breakLength(QStringView text, qsizetype at)
+{
+    if (at >= text.size())
+        return 0;
+    return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+}
+
+std::vector<TLineSpan> splitLines(QStringView text)
+{
+    std::vector<TLineSpan> spans;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = lineEnd(text, start);
+        const int brk = breakLength(text, end);
+        spans.push_back({start, end - start, brk});
+        if (brk == 0)
+            break;
+        start = end + brk;
+    }
+    // A break at the very end leaves no further line.
+    if (spans.size() > 1 && spans.back().Length == 0 && spans.back().Start == text.size())
+        spans.pop_back();
+    return spans;
+}
+
+bool isSkippedFolder(const QString &name)
+{
+    return name.compare(QLatin1String("CVS"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String(".svn"), Qt::CaseInsensitive) == 0;
+}
+
+// What a file of replace all looked like when it was read: its stamp (taken before reading), the
+// number of bytes read and the file its name led to.
+struct TReadFileState
+{
+    TFileStamp Stamp;
+    qint64 BytesRead = 0;
+    QString Target;
+};
+
+// Why the file may not be written back now; empty when it may. Another program's write since
+// the read changes the file's time or size, or puts another file (or a link) in its place.
+QString writeBackRefusal(const QString &path, const TReadFileState &read)
+{
+    if (IsFileReadOnly(path))
+        return QStringLiteral("the file is read-only");
+    if (!read.Stamp.IsValid() || read.Stamp.Size != read.BytesRead ||
+        !(FileStamp(path) == read.Stamp) || QFileInfo(path).canonicalFilePath() != read.Target)
+        return QStringLiteral("the file was changed by another program after it was read");
+    return {};
+}
+
+} // namespace
+
+class TWebSearchEngine::TWait : public TSearchWait
+{
+public:
+    explicit TWait(TWebSearchEngine *engine) : FEngine(engine) {}
+    bool Finished() const override { return !FEngine->FRunning; }
+    void Cancel() override { FEngine->FAbort = true; }
+
+private:
+    TWebSearchEngine *FEngine;
+};
+
+TWebSearchEngine::TWebSearchEngine()
+    : FSettings(NewSearchEngine()), FPlain(std::make_unique<TPlainTextSearch>()),
+      FWildcard(std::make_unique<TWildcardSearch>()), FRegex(std::make_unique<TRegexSearch>()),
+      FResults(std::make_shared<TSearchEngineList>())
+{}
+
+TWebSearchEngine::~TWebSearchEngine()
+{
+    FAbort = true;
+    if (FWorker.joinable())
+        FWorker.join();
+}
+
+bool TWebSearchEngine::LoadSettings(const QString &fileName, QString *error)
+{
+    TSearchSettingsLoad result = TSearchSettingsLoad::Missing;
+    if (auto settings = LoadSearchEngine(fileName, &result, error))
+        FSettings = settings;
+    return result != TSearchSettingsLoad::Damaged;
+}
+
+bool TWebSearchEngine::SaveSettings(const QString &fileName, QString *error) const
+{
+    const QByteArray bytes = FSettings->ToXml();
+    QFile current(fileName);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+        return true;
+    current.close();
+    QString reason;
+    if (!WriteFileSafely(fileName, bytes, &reason)) {
+        if (error)
+            *error = fileName + QStringLiteral(": ") + reason;
+        return false;
+    }
+    return true;
+}
+
+QStringList TWebSearchEngine::SplitMasks(const QString &masks)
+{
+    return masks.split(u';', Qt::SkipEmptyParts);
+}
+
+TSearchEngineObject *TWebSearchEngine::engineObject(const TXMLSearchEngineType &settings)
+{
+    switch (settings.SearchMethod) {
+    case TXMLSearchEngineType::smPlainText:
+        return FPlain.get();
+    case TXMLSearchEngineType::smWildcards:
+        return FWildcard.get();
+    case TXMLSearchEngineType::smRegExpr:
+        return FRegex.get();
+    default:
+        return nullptr;
+    }
+}
+
+bool TWebSearchEngine::configure(const TXMLSearchEngineType &settings, int operation)
+{
+    Q_UNUSED(operation);
+    FEngine = engineObject(settings);
+    if (!FEngine)
+        return false;
+    FEngine->SetOptions(settings.CaseSensitivy, settings.WholeWordsOnly);
+    if (FEngine->SetPattern(settings.SearchText))
+        return true;
+    if (OnInvalidPattern)
+        OnInvalidPattern(FEngine->PatternError());
+    FEngine = nullptr;
+    return false;
+}
+
+bool TWebSearchEngine::Execute(int operation)
+{
+    if (FWorker.joinable())
+        return false; // a file search is still running
+    FOperation = operation;
+    FResults = std::make_shared<TSearchEngineList>();
+    FNotWritten.clear();
+    FAbort = false;
+    if (operation < soFind || operation > soFindPrevious)
+        return false;
+    FRun = *FSettings;
+    if (FRun.SearchText.isEmpty())
+        return false;
+    const int scope = FRun.SearchScope;
+    if (operation == soFindAll || operation == soReplaceAll) {
+        if (scope <= TXMLSearchEngineType::ssFromCaret) {
+            TSearchEngineCurrentDoc doc;
+            if (OnGetCurrentDoc)
+                OnGetCurrentDoc(doc);
+            if (doc.Edit) {
+                if (operation == soFindAll)
+                    findAllInEditor(doc.FileName, *doc.Edit);
+                else
+                    searchEditor(doc.FileName, *doc.Edit);
+            }
+        } else if (scope == TXMLSearchEngineType::ssAllDocuments) {
+            QList<std::pair<QString, std::shared_ptr<ISearchEditor>>> docs;
+            if (OnGetAllDocs)
+                OnGetAllDocs([&docs](const QString &name, std::shared_ptr<ISearchEditor> edit) {
+                    docs.append({name, std::move(edit)});
+                });
+            for (const auto &[name, edit] : docs) {
+                if (!edit)
+                    continue;
+                if (operation == soFindAll)
+                    findAllInEditor(name, *edit);
+                else
+                    searchEditor(name, *edit);
+            }
+        } else if (scope == TXMLSearchEngineType::ssProjectFiles ||
+                   scope == TXMLSearchEngineType::ssDirectory) {
+            if (scope == TXMLSearchEngineType::ssProjectFiles) {
+                FFileList.clear();
+                if (OnGetProjectFiles)
+                    OnGetProjectFiles(FFileList);
+            }
+            if (configure(FRun, operation))
+                runWorker();
+        }
+        return false;
+    }
+    TSearchEngineCurrentDoc doc;
+    if (OnGetCurrentDoc)
+        OnGetCurrentDoc(doc);
+    return doc.Edit ? searchEditor(doc.FileName, *doc.Edit) : false;
+}
+
+bool TWebSearchEngine::searchEditor(const QString &fileName, ISearchEditor &editor)
+{
+    Q_UNUSED(fileName);
+    const int op = FOperation;
+    TEditorSearchOptions options;
+    options.MatchCase = FRun.CaseSensitivy;
+    options.WholeWord = FRun.WholeWordsOnly;
+    options.Backwards = FRun.SearchBackward != (op == soFindPrevious);
+    options.EntireScope = op != soFindNext && op != soFindPrevious &&
+                          FRun.SearchScope != TXMLSearchEngineType::ssFromCaret;
+    options.SelectedOnly = FRun.SearchScope == TXMLSearchEngineType::ssSelectedText;
+    options.Replace = options.ReplaceAll = op == soReplace || op == soReplaceAll;
+    options.Prompt = op == soReplace;
+    TXMLSearchEngineType settings = FRun;
+    // A method the editor does not know leaves it with plain text.
+    if (!engineObject(settings))
+        settings.SearchMethod = TXMLSearchEngineType::smPlainText;
+    if (!configure(settings, op))
+        return false;
+    if (EditorSearchReplace(editor, *FEngine, FRun.SearchText, FRun.ReplaceText, options) > 0)
+        return false;
+    if (OnNotFound)
+        OnNotFound(FRun.SearchText);
+    const TSearchPos at = options.Backwards ? editor.SelStart() : editor.SelEnd();
+    editor.SetSelection(at, at);
+    return true;
+}
+
+void TWebSearchEngine::findAllInEditor(const QString &fileName, ISearchEditor &editor)
+{
+    QStringList lines;
+    int offset = 0;
+    const int count = editor.LineCount();
+    switch (FRun.SearchScope) {
+    case TXMLSearchEngineType::ssSelectedText: {
+        const TSearchPos s = editor.SelStart(), e = editor.SelEnd();
+        offset = s.Line;
+        if (s == e)
+            break;
+        if (s.Line == e.Line) {
+            lines << editor.LineText(s.Line).mid(s.Column, e.Column - s.Column);
+            break;
+        }
+        lines << editor.LineText(s.Line).mid(s.Column);
+        for (int line = s.Line + 1; line < e.Line; ++line)
+            lines << editor.LineText(line);
+        lines << editor.LineText(e.Line).left(e.Column);
+        break;
+    }
+    case TXMLSearchEngineType::ssFromCaret: {
+        const int caret = editor.CaretPos().Line;
+        const int first = FRun.SearchBackward ? 0 : caret;
+        const int last = FRun.SearchBackward ? caret : count - 1;
+        offset = first;
+        for (int line = first; line <= last; ++line)
+            lines << editor.LineText(line);
+        break;
+    }
+    default:
+        for (int line = 0; line < count; ++line)
+            lines << editor.LineText(line);
+        break;
+    }
+    TSearchEngineFileItem *item = nullptr;
+    int added = 0;
+    if (configure(FRun, FOperation)) {
+        bool replaced = false, complete = true;
+        added = searchLinesInto(
+            lines, offset, [&] { return FResults->FindOrAdd(fileName); }, &item, &replaced,
+            &complete);
+    }
+    editor.ClearMarks(MarkImageIndex);
+    if (item && FRun.MarkResults)
+        for (int i = item->Count() - added; i < item->Count(); ++i)
+            editor.AddMark(item->Items(i).LineIndex, MarkImageIndex);
+}
+
+bool TWebSearchEngine::SearchLines(const QString &fileName, QStringList &lines, int lineOffset)
+{
+    if (!FEngine && !configure(FRun, FOperation))
+        return false;
+    TSearchEngineFileItem *item = nullptr;
+    bool replaced = false, complete = true;
+    searchLinesInto(
+        lines, lineOffset, [&] { return FResults->FindOrAdd(fileName); }, &item, &replaced,
+        &complete);
+    return replaced;
+}
+
+int TWebSearchEngine::searchLinesInto(QStringList &lines, int lineOffset,
+                                      const std::function<TSearchEngineFileItem *()> &itemOf,
+                                      TSearchEngineFileItem **item, bool *replaced, bool *complete)
+{
+    const bool replacing = FOperation == soReplaceAll;
+    int added = 0;
+    QList<TSearchMatch> matches;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i % kAbortCheckLines == kAbortCheckLines - 1 && FAbort) {
+            *complete = false;
+            break;
+        }
+        matches.clear();
+        FEngine->FindAll(lines.at(i), &matches);
+        if (matches.isEmpty())
+            continue;
+        if (!*item)
+            *item = itemOf();
+        TSearchEngineItem result{lineOffset + int(i), {}};
+        result.Matches.reserve(matches.size());
+        QString line = lines.at(i);
+        int shift = 0;
+        for (const TSearchMatch &m : matches) {
+            const int start = m.Start + shift;
+            if (!replacing) {
+                result.Matches.append({start + 1, m.Length});
+                continue;
+            }
+            const QString text = FEngine->Replacement(m, FRun.ReplaceText);
+            line.replace(start, m.Length, text);
+            result.Matches.append({start + 1, int(text.size())});
+            shift += int(text.size()) - m.Length;
+        }
+        (*item)->AddLine(line, result);
+        ++added;
+        if (replacing) {
+            lines[i] = line;
+            *replaced = true;
+        }
+    }
+    return added;
+}
+
+void TWebSearchEngine::searchTextInto(QStringView text,
+                                      const std::function<TSearchEngineFileItem *()> &itemOf,
+                                      TSearchEngineFileItem **item)
+{
+    QList<TSearchMatch> matches;
+    FEngine->FindAll(text, &matches);
+    qsizetype lineStart = 0;
+    qsizetype end = lineEnd(text, 0);
+    int lineNo = 0;
+    TSearchEngineItem result{-1, {}};
+    auto flush = [&] {
+        if (result.LineIndex < 0)
+            return;
+        if (!*item)
+            *item = itemOf();
+        (*item)->AddLine(text.mid(lineStart, end - lineStart).toString(), result);
+        result = {-1, {}};
+    };
+    for (const TSearchMatch &m : matches) {
+        while (m.Start > end) {
+            flush();
+            lineStart = end + breakLength(text, end);
+            end = lineEnd(text, lineStart);
+            ++lineNo;
+        }
+        if (result.LineIndex < 0)
+            result.LineIndex = lineNo;
+        result.Matches.append({int(m.Start - lineStart) + 1, m.Length});
+    }
+    flush();
+}
+
+void TWebSearchEngine::runWorker()
+{
+    FAbort = false;
+    FRunning = true;
+    FWorker = std::thread([this] {
+        threadExecute();
+        FRunning = false;
+    });
+    if (OnWait) {
+        TWait wait(this);
+        OnWait(wait);
+    }
+    FWorker.join();
+}
+
+void TWebSearchEngine::threadExecute()
+{
+    if (FRun.SearchScope == TXMLSearchEngineType::ssDirectory) {
+        FFileList.clear();
+        QString folder = FRun.DirectoryPath;
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        FVisited.clear();
+        FVisited.insert(QFileInfo(folder).canonicalFilePath());
+        scanDirectory(folder);
+    }
+    const QStringList masks = SplitMasks(FRun.DirectoryMasks);
+    for (const QString &path : std::as_const(FFileList)) {
+        if (FAbort)
+            break;
+        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+        bool take = masks.isEmpty();
+        for (const QString &mask : masks)
+            if (!take && MatchWildcard(mask, name))
+                take = true;
+        if (take)
+            searchFile(path);
+    }
+}
+
+void TWebSearchEngine::scanDirectory(const QString &folder)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (!FAbort && it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString name = info.fileName();
+        if (info.isDir()) {
+            // A folder reached again through a link is not walked twice.
+            if (FRun.IncludeSubDir && !isSkippedFolder(name) &&
+                !FVisited.contains(info.canonicalFilePath())) {
+                FVisited.insert(info.canonicalFilePath());
+                scanDirectory(folder + name + u'/');
+            }
+        } else if (info.isFile()) {
+            FFileList.append(folder + name);
+        }
+    }
+}
+
+void TWebSearchEngine::searchFile(const QString &path)
+{
+    TReadFileState read;
+    read.Stamp = FileStamp(path);
+    read.Target = QFileInfo(path).canonicalFilePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // unreadable files are skipped
+    const QByteArray bytes = file.readAll();
+    file.close();
+    read.BytesRead = bytes.size();
+    const TDecodedDocument doc = DecodeDocument(bytes, true);
+    const bool replacing = FOperation == soReplaceAll;
+    auto local = std::make_unique<TSearchEngineFileItem>(path);
+    TSearchEngineFileItem *item = nullptr;
+    auto itemOf = [&local] { return local.get(); };
+    if (!replacing && FEngine->SingleLine()) {
+        searchTextInto(doc.Text, itemOf, &item);
+        if (item)
+            FResults->Add(std::move(local));
+        return;
+    }
+    const std::vector<TLineSpan> spans = splitLines(doc.Text);
+    QStringList lines;
+    lines.reserve(qsizetype(spans.size()));
+    for (const TLineSpan &span : spans)
+        lines.append(doc.Text.mid(span.Start, span.Length));
+    bool replaced = false, complete = true;
+    searchLinesInto(lines, 0, itemOf, &item, &replaced, &complete);
+    if (!item)
+        return;
+    if (!replacing) {
+        FResults->Add(std::move(local));
+        return;
+    }
+    // A file cut off by Cancel stays as it was.
+    if (!replaced || !complete)
+        return;
+    QString reason;
+    if (doc.Encoding != seUTF16LE && doc.Encoding != seUTF16BE && bytes.contains('\0'))
+        reason = QStringLiteral("binary file");
+    else if (!doc.Lossless || EncodeDocument(doc.Text, doc.Encoding, doc.WithBom) != bytes)
+        reason = QStringLiteral("its text does not convert back to the same bytes");
+    QByteArray output;
+    if (reason.isEmpty()) {
+        QString text;
+        text.reserve(doc.Text.size());
+        for (std::size_t i = 0; i < spans.size(); ++i)
+            text += lines.at(qsizetype(i)) +
+                    doc.Text.mid(spans[i].Start + spans[i].Length, spans[i].Break);
+        qsizetype unmappable = 0;
+        output = EncodeDocument(text, doc.Encoding, doc.WithBom, &unmappable);
+        if (unmappable > 0)
+            reason = QStringLiteral("the replacement cannot be written in the file's encoding");
+    }
+    if (reason.isEmpty()) {
+        if (OnBeforeWrite)
+            OnBeforeWrite(path);
+        reason = writeBackRefusal(path, read);
+    }
+    // Whole or not at all: a failed write leaves the old bytes.
+    if (reason.isEmpty() && !WriteFileSafely(path, output, &reason) && reason.isEmpty())
+        reason = QStringLiteral("the file could not be written");
+    if (!reason.isEmpty()) {
+        FNotWritten.append(path + QStringLiteral(": ") + reason);
+        return;
+    }
+    FResults->Add(std::move(local));
+}

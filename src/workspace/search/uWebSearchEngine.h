@@ -1,0 +1,141 @@
+#pragma once
+
+#include "workspace/search/uEditorSearch.h"
+#include "workspace/search/uSearchEngineResults.h"
+#include "workspace/search/uSearchEngineSettings.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+class TSearchEngineObject;
+
+// The current document as the main window names it: its file name and its editor (none when no
+// document is active).
+struct TSearchEngineCurrentDoc
+{
+    QString FileName;
+    std::shared_ptr<ISearchEditor> Edit;
+};
+using TSearchEngineGetCurrentDoc = std::function<void(TSearchEngineCurrentDoc &doc)>;
+using TSearchEngineAddDoc =
+    std::function<void(const QString &fileName, std::shared_ptr<ISearchEditor> edit)>;
+using TSearchEngineGetAllDocs = std::function<void(const TSearchEngineAddDoc &addDoc)>;
+using TSearchEngineGetProjectFiles = std::function<void(QStringList &files)>;
+
+// The wait for the worker of a file search, as the wait dialog sees it.
+class TSearchWait
+{
+public:
+    virtual ~TSearchWait() = default;
+    // The worker has ended; the dialog closes.
+    virtual bool Finished() const = 0;
+    // Cancel: the walk and the file loop stop at their next step.
+    virtual void Cancel() = 0;
+};
+// Shows the wait dialog until the wait is finished (modal, with a Cancel button).
+using TSearchEngineWait = std::function<void(TSearchWait &wait)>;
+
+// Every find and replace of the program: in the editors of open documents through their search
+// and replace command, and over files (the project's or a folder's) on a worker thread while
+// the wait dialog shows. It knows no windows: the main window answers its events and hooks.
+class TWebSearchEngine
+{
+public:
+    // Operation codes.
+    enum TOperation : int
+    {
+        soFind = 1,
+        soFindAll = 2,
+        soReplace = 3,
+        soReplaceAll = 4,
+        soFindNext = 5,
+        soFindPrevious = 6,
+    };
+
+    TWebSearchEngine();
+    ~TWebSearchEngine();
+    TWebSearchEngine(const TWebSearchEngine &) = delete;
+    TWebSearchEngine &operator=(const TWebSearchEngine &) = delete;
+
+    // The image index of the result marks placed in editors.
+    int MarkImageIndex = -1;
+    TSearchEngineGetCurrentDoc OnGetCurrentDoc;
+    TSearchEngineGetAllDocs OnGetAllDocs;
+    TSearchEngineGetProjectFiles OnGetProjectFiles;
+    // An editor command found nothing (the search text is given); the selection is dropped.
+    std::function<void(const QString &searchText)> OnNotFound;
+    // The search text is no valid regular expression (the reason is given); nothing is searched.
+    std::function<void(const QString &message)> OnInvalidPattern;
+    // The wait dialog of a file search; without it the engine waits for its worker.
+    TSearchEngineWait OnWait;
+    // Called on the worker thread when replace all has a file's new text ready, just before the
+    // file is checked and written back (tests change the file here as another program would).
+    std::function<void(const QString &path)> OnBeforeWrite;
+
+    TXMLSearchEngineType &Settings() { return *FSettings; }
+    const TXMLSearchEngineType &Settings() const { return *FSettings; }
+    // Replaces the settings by the file's when it exists. False (with the reason) when the file
+    // could not be used; it is then kept beside as "<file>.bak" and the defaults stay. A file of
+    // earlier builds gives the defaults without complaint.
+    bool LoadSettings(const QString &fileName, QString *error = nullptr);
+    // Writes the settings through the safe writer, so a failure keeps the old file.
+    bool SaveSettings(const QString &fileName, QString *error = nullptr) const;
+
+    // Runs an operation; true only when an operation in an editor found nothing.
+    bool Execute(int operation);
+    // The files with matches of the last operation; a new list for every operation, so a holder
+    // keeps what it shows.
+    std::shared_ptr<const TSearchEngineList> Results() const { return FResults; }
+    // "file: reason" for every file that the last replace all did not write back; such a file
+    // keeps its content (read-only, changed by another program since it was read, a failed write).
+    const QStringList &NotWritten() const { return FNotWritten; }
+    // The last file search was cancelled.
+    bool Aborted() const { return FAbort; }
+    // The files of the last folder walk or project operation.
+    const QStringList &FileList() const { return FFileList; }
+
+    // Searches lines with the settings and the current operation (replace all replaces in
+    // them), recording matching lines under the file name with line offset added; true when a
+    // replacement was made.
+    bool SearchLines(const QString &fileName, QStringList &lines, int lineOffset);
+    // The masks of a mask text: the pieces between ";" that are not empty.
+    static QStringList SplitMasks(const QString &masks);
+
+private:
+    class TWait;
+    TSearchEngineObject *engineObject(const TXMLSearchEngineType &settings);
+    bool configure(const TXMLSearchEngineType &settings, int operation);
+    bool searchEditor(const QString &fileName, ISearchEditor &editor);
+    void findAllInEditor(const QString &fileName, ISearchEditor &editor);
+    // Searches lines with the configured engine object; the matching lines go to the item that
+    // itemOf gives at the first match (*item). The number of lines recorded.
+    int searchLinesInto(QStringList &lines, int lineOffset,
+                        const std::function<TSearchEngineFileItem *()> &itemOf,
+                        TSearchEngineFileItem **item, bool *replaced, bool *complete);
+    // Find all over a whole text at once (the pattern cannot span lines), same results.
+    void searchTextInto(QStringView text, const std::function<TSearchEngineFileItem *()> &itemOf,
+                        TSearchEngineFileItem **item);
+    void runWorker();
+    void threadExecute();
+    void scanDirectory(const QString &folder);
+    void searchFile(const QString &path);
+
+    std::shared_ptr<TXMLSearchEngineType> FSettings;
+    // A copy of the settings for the operation running.
+    TXMLSearchEngineType FRun;
+    std::unique_ptr<TSearchEngineObject> FPlain, FWildcard, FRegex;
+    TSearchEngineObject *FEngine = nullptr;
+    QStringList FFileList;
+    int FOperation = 0;
+    std::shared_ptr<TSearchEngineList> FResults;
+    QStringList FNotWritten;
+    std::atomic<bool> FAbort{false};
+    std::atomic<bool> FRunning{false};
+    std::thread FWorker;
+    QSet<QString> FVisited;
+};

@@ -1,0 +1,491 @@
+#include "workspace/search/ui/uMainFormSearchCommands.h"
+
+#include "codeintel/WebCodeManager.h"
+#include "shell/dlgConstants.h"
+#include "shell/settings/uSettingsStore.h"
+#include "shell/settings/uUserData.h"
+#include "shell/settings/uUserDataFiles.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/uDocumentContextMenu.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/uCommandNames.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
+#include "workspace/search/ui/frmSearchReplace.h"
+#include "workspace/search/ui/uSearchEditorAdapter.h"
+#include "workspace/search/ui/uSearchResultsForm.h"
+#include "workspace/search/ui/uSearchWaitDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolBar>
+
+Q_LOGGING_CATEGORY(lcSearch, "tarvelo.search", QtWarningMsg)
+
+namespace {
+
+constexpr char kSilent[] = "btn_search_options_silent.Checked";
+constexpr char kHighlight[] = "btn_search_mark_highlight.Checked";
+
+// The name a document is known by in the results: its file, or its caption while it has none.
+QString documentName(const TMainChildForm *window)
+{
+    return window->FFileName.isEmpty() ? window->GetDocumentDisplayName() : window->DocumentName();
+}
+
+bool askYesNo(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, TfrmConstants::ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace
+
+TMainFormSearchCommands::TMainFormSearchCommands(TMainForm *mainForm)
+    : QObject(mainForm), FMainForm(mainForm)
+{
+    SearchEngine.MarkImageIndex = 17;
+    connectEngine();
+}
+
+TMainFormSearchCommands::~TMainFormSearchCommands() = default;
+
+void TMainFormSearchCommands::connectEngine()
+{
+    SearchEngine.OnGetCurrentDoc = [this](TSearchEngineCurrentDoc &doc) {
+        if (TMainChildForm *window = FMainForm->ActiveDocument()) {
+            doc.FileName = documentName(window);
+            doc.Edit = std::make_shared<TSearchEditorAdapter>(window);
+        }
+    };
+    SearchEngine.OnGetAllDocs = [this](const TSearchEngineAddDoc &add) {
+        for (TMainChildForm *window : FMainForm->Documents())
+            add(documentName(window), std::make_shared<TSearchEditorAdapter>(window));
+    };
+    SearchEngine.OnGetProjectFiles = [this](QStringList &files) {
+        if (FMainForm->CodeManager())
+            FMainForm->CodeManager()->GetProjectFiles(files);
+    };
+    SearchEngine.OnNotFound = [this](const QString &text) {
+        QApplication::beep();
+        if (silent())
+            return;
+        QMessageBox box(QMessageBox::Information, TfrmConstants::ProgramTitle(),
+                        TfrmConstants::Text(TMsg::lblSearchNoMatch) + QStringLiteral(" \"") + text +
+                            QLatin1Char('"'),
+                        QMessageBox::Ok, FMainForm);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        FMainForm->raise();
+        FMainForm->activateWindow();
+    };
+    SearchEngine.OnInvalidPattern = [this](const QString &message) {
+        QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(),
+                        tr("The regular expression cannot be used: %1").arg(message),
+                        QMessageBox::Ok, FMainForm);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
+    SearchEngine.OnWait = [this](TSearchWait &wait) { TSearchWaitDialog::Run(wait, FMainForm); };
+}
+
+void TMainFormSearchCommands::CreateCommands()
+{
+    TCommandBinder *binder = FMainForm->Binder();
+    binder->On(cmd::acSearchReplace, this, [this] { acSearchReplaceExecute(); });
+    binder->On(cmd::acSearchNext, this, [this] { acSearchNextExecute(); });
+    binder->On(cmd::acSearchPrev, this, [this] { acSearchPrevExecute(); });
+    // Find works without a document too (project files, folders).
+    for (QAction *find : binder->Items(cmd::acSearchReplace))
+        find->setEnabled(true);
+    FNext = FMainForm->findChild<QAction *>(cmd::acSearchNext);
+    FPrev = FMainForm->findChild<QAction *>(cmd::acSearchPrev);
+    // Ctrl+H opens the Find window too; the Find command keeps its own (changeable) key.
+    auto *second = new QAction(FMainForm);
+    second->setObjectName(QStringLiteral("acSearchReplaceSecondKey"));
+    second->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+    second->setShortcutContext(Qt::WindowShortcut);
+    FMainForm->addAction(second);
+    connect(second, &QAction::triggered, this, [this] { acSearchReplaceExecute(); });
+    auto *toolbarSearch = new QAction(tr("acSearchToolbar"), FMainForm);
+    toolbarSearch->setObjectName(cmd::acSearchToolbar);
+    FMainForm->addAction(toolbarSearch);
+    connect(toolbarSearch, &QAction::triggered, this, [this] { acSearchToolbarExecute(); });
+
+    createOptionsMenu();
+    createToolbarBox();
+    updateSearchCommands();
+}
+
+void TMainFormSearchCommands::createOptionsMenu()
+{
+    QMenu *menu = FMainForm->findChild<QMenu *>(cmd::Menu_Search);
+    if (!menu)
+        return;
+    TCommandBinder *binder = FMainForm->Binder();
+    menu->addSeparator();
+    QMenu *options = menu->addMenu(tr("Options"));
+    options->setObjectName(cmd::MenuItemSearchOptions);
+    options->menuAction()->setObjectName(cmd::MenuItemSearchOptions);
+    auto item = [](QMenu *in, const char *name, const QString &caption) {
+        QAction *action = in->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    binder->Bind(item(options, cmd::btnFindClearHistory, tr("Clear the search history...")), this,
+                 [this] { btn_search_clear_historyClick(); });
+    binder->Bind(
+        item(options, cmd::btnResetFindDialog, tr("Reset the position of the search dialog")), this,
+        [this] { btnResetFindDialogClick(); });
+    QMenu *marks = options->addMenu(tr("Marks"));
+    marks->setObjectName(cmd::MenuItemSearchMarks);
+    marks->menuAction()->setObjectName(cmd::MenuItemSearchMarks);
+    QAction *highlight = item(marks, cmd::btn_search_mark_highlight, tr("Highlight result"));
+    highlight->setCheckable(true);
+    binder->Bind(highlight, this, [this](bool checked) {
+        FMainForm->Settings().SetValue(QLatin1String(kHighlight), checked);
+        for (TMainChildForm *window : FMainForm->Documents())
+            if (window->Gutter())
+                window->Gutter()->ApplyLineColours();
+    });
+    QAction *clear = item(marks, cmd::btn_search_mark_clear, tr("Clear mark result in document"));
+    binder->Bind(clear, this, [this] { btn_search_mark_clearClick(); });
+    QAction *clearAll =
+        item(marks, cmd::btn_search_mark_clear_all, tr("Clear mark result in all documents"));
+    binder->Bind(clearAll, this, [this] { btn_search_mark_clear_allClick(); });
+    QAction *silentItem = item(options, cmd::btn_search_options_silent, tr("Silent"));
+    silentItem->setCheckable(true);
+    binder->Bind(silentItem, this, [this](bool checked) {
+        FMainForm->Settings().SetValue(QLatin1String(kSilent), checked);
+    });
+    // Menu_SearchPopup: the mark commands want a document; the checked items show the settings.
+    connect(menu, &QMenu::aboutToShow, this, [this, clear, clearAll, highlight, silentItem] {
+        const bool documents = !FMainForm->Documents().isEmpty();
+        clear->setEnabled(documents);
+        clearAll->setEnabled(documents);
+        highlight->setChecked(FMainForm->Settings().Checked(QLatin1String(kHighlight)));
+        silentItem->setChecked(silent());
+        updateSearchCommands();
+    });
+}
+
+void TMainFormSearchCommands::createToolbarBox()
+{
+    auto *bar = FMainForm->findChild<QToolBar *>(cmd::ToolbarSearch);
+    if (!bar)
+        return;
+    SearchList = new QComboBox(bar);
+    SearchList->setObjectName(wnd::SearchList);
+    SearchList->setEditable(true);
+    SearchList->setInsertPolicy(QComboBox::NoInsert);
+    SearchList->setMinimumWidth(160);
+    SearchList->setEnabled(false);
+    auto *find = new QAction(tr("Find"), bar);
+    find->setObjectName(cmd::btn_searchlist);
+    find->setToolTip(tr("Find"));
+    find->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+    QAction *before = FPrev && bar->actions().contains(FPrev) ? FPrev : nullptr;
+    bar->insertWidget(before, SearchList);
+    bar->insertAction(before, find);
+    FMainForm->Binder()->Bind(find, this, [this] { SearchListKeyPress(); });
+    // Enter is consumed here: left to the box, it comes back to the line edit a second time. The
+    // box is the focus proxy of its line edit, so the keys typed into it reach the box first and
+    // are handed to the line edit without passing its event filters.
+    SearchList->installEventFilter(this);
+    SearchList->lineEdit()->installEventFilter(this);
+
+    // The box's popup: cut, copy and paste through the clipboard.
+    auto *popup = new QMenu(SearchList);
+    popup->setObjectName(wnd::PopupSearchEdit);
+    QLineEdit *edit = SearchList->lineEdit();
+    const struct
+    {
+        const char *name;
+        QString caption;
+        std::function<void()> run;
+    } items[] = {{cmd::btn_searchedit_cut, tr("&Cut"), [edit] { edit->cut(); }},
+                 {cmd::btn_searchedit_copy, tr("C&opy"), [edit] { edit->copy(); }},
+                 {cmd::btn_searchedit_paste, tr("&Paste"), [edit] { edit->paste(); }}};
+    for (const auto &i : items) {
+        QAction *action = popup->addAction(i.caption);
+        action->setObjectName(QLatin1String(i.name));
+        FMainForm->Binder()->Bind(action, edit, i.run);
+    }
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QWidget::customContextMenuRequested, popup,
+            [popup, edit](const QPoint &at) { popup->popup(edit->mapToGlobal(at)); });
+}
+
+bool TMainFormSearchCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (SearchList && (watched == SearchList || watched == SearchList->lineEdit()) &&
+        event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SearchListKeyPress();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TMainFormSearchCommands::silent() const
+{
+    return FMainForm->Settings().Checked(QLatin1String(kSilent));
+}
+
+void TMainFormSearchCommands::LoadSearchSettings()
+{
+    const QString fileName =
+        TMainForm::UserDataFolder() + QLatin1String(UserDataFile::SearchReplace);
+    QString error;
+    if (SearchEngine.LoadSettings(fileName, &error))
+        return;
+    qCWarning(lcSearch).noquote() << error;
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, FMainForm->windowTitle(),
+        tr("The search settings file could not be read; the search starts with its defaults. "
+           "The file is kept beside as it was, with the extension \".bak\"."),
+        QMessageBox::Ok, FMainForm);
+    box->setDetailedText(error);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TMainFormSearchCommands::SaveSearchSettings()
+{
+    QString error;
+    if (!SearchEngine.SaveSettings(
+            TMainForm::UserDataFolder() + QLatin1String(UserDataFile::SearchReplace), &error))
+        qCWarning(lcSearch).noquote() << error;
+}
+
+void TMainFormSearchCommands::FillSearchList()
+{
+    if (!SearchList)
+        return;
+    const TXMLSearchEngineType &s = SearchEngine.Settings();
+    SearchList->clear();
+    SearchList->addItems(s.SearchTextHistory.Items());
+    SearchList->setEditText(s.SearchText);
+}
+
+void TMainFormSearchCommands::UpdateCommandState(int count)
+{
+    if (SearchList)
+        SearchList->setEnabled(count > 0);
+    updateSearchCommands();
+}
+
+void TMainFormSearchCommands::updateSearchCommands()
+{
+    const bool enabled =
+        !SearchEngine.Settings().SearchText.isEmpty() && FMainForm->ActiveDocument();
+    for (QAction *action : {FNext, FPrev})
+        if (action)
+            action->setEnabled(enabled);
+}
+
+void TMainFormSearchCommands::acSearchReplaceExecute()
+{
+    TXMLSearchEngineType &s = SearchEngine.Settings();
+    FSavedSearchText = s.SearchText;
+    FSavedReplaceText = s.ReplaceText;
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (window)
+        s.SearchText = window->EditMemo->selectedText();
+    const bool hasProject = FMainForm->ProjectCommands && FMainForm->ProjectCommands->HasProject();
+    FSearchWindow = TfrmSearchReplace::ShowSearchReplaceDialog(
+        FSearchWindow, FMainForm, &FMainForm->Settings(), &s, window != nullptr, hasProject,
+        [this](int operation) { RunSearch(operation); });
+    FSearchWindow->OnClosedWithoutOperation = [this] {
+        TXMLSearchEngineType &settings = SearchEngine.Settings();
+        settings.SearchText = FSavedSearchText;
+        settings.ReplaceText = FSavedReplaceText;
+    };
+    FSearchWindow->SearchBox()->setFocus();
+    FSearchWindow->SearchBox()->lineEdit()->selectAll();
+}
+
+void TMainFormSearchCommands::RunSearch(int operation)
+{
+    if (operation == 0)
+        return;
+    TfrmSearchResults *panel = FMainForm->frmSearchResults;
+    if (panel && !panel->OnJump) {
+        panel->OnJump = [this](const QString &file, int line) {
+            FMainForm->GotoFilePosition(file, line, false);
+        };
+        panel->SetFindAction(FMainForm->findChild<QAction *>(cmd::acSearchReplace));
+    }
+    if (panel)
+        panel->Clear();
+    SearchEngine.Execute(operation);
+    const TXMLSearchEngineType &s = SearchEngine.Settings();
+    const std::shared_ptr<const TSearchEngineList> results = SearchEngine.Results();
+    if (operation == TWebSearchEngine::soFindAll || operation == TWebSearchEngine::soReplaceAll) {
+        if (panel)
+            panel->ShowResults(results, s.SearchText, s.ReplaceText,
+                               operation == TWebSearchEngine::soReplaceAll);
+        if (results->Count() == 0)
+            QApplication::beep();
+    }
+    if (!SearchEngine.NotWritten().isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(),
+                        tr("These files could not be written and keep their content:"),
+                        QMessageBox::Ok, FMainForm);
+        box.setInformativeText(SearchEngine.NotWritten().join(QLatin1Char('\n')));
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+    if (results->Count() > 0) {
+        if (panel) {
+            // A hidden panel joins the tab group of its dock area instead of squeezing in.
+            const Qt::DockWidgetArea area = FMainForm->dockWidgetArea(panel);
+            if (panel->isHidden() && !panel->isFloating() && area != Qt::NoDockWidgetArea) {
+                for (QDockWidget *dock : FMainForm->DockableWindows()) {
+                    if (dock != panel && dock->isVisible() && !dock->isFloating() &&
+                        FMainForm->dockWidgetArea(dock) == area) {
+                        FMainForm->tabifyDockWidget(dock, panel);
+                        break;
+                    }
+                }
+            }
+            panel->show();
+            panel->raise();
+        }
+        FMainForm->CheckExternalChanges(true);
+    }
+    if (TMainChildForm *window = FMainForm->ActiveDocument())
+        window->EditMemo->viewport()->update();
+    updateSearchCommands();
+}
+
+void TMainFormSearchCommands::SearchAgain(bool backward)
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window)
+        return;
+    while (true) {
+        const TXMLSearchEngineType &s = SearchEngine.Settings();
+        if (s.SearchScope != TXMLSearchEngineType::ssCurrentDocument &&
+            s.SearchScope != TXMLSearchEngineType::ssFromCaret)
+            return;
+        if (window->EditMemo->lines() == 0)
+            return;
+        if (!SearchEngine.Execute(backward ? TWebSearchEngine::soFindPrevious
+                                           : TWebSearchEngine::soFindNext))
+            return;
+        const bool forward = s.SearchBackward == backward;
+        if (silent())
+            return;
+        if (!askYesNo(FMainForm, QMessageBox::Information,
+                      TfrmConstants::Text(TMsg::lblSearchFinish) + QLatin1Char(' ') +
+                          TfrmConstants::Text(TMsg::lblSearchAgain)))
+            return;
+        TSearchEditorAdapter editor(window);
+        const int last = editor.LineCount() - 1;
+        const TSearchPos at =
+            forward ? TSearchPos{0, 0} : TSearchPos{last, int(editor.LineText(last).size())};
+        editor.SetSelection(at, at);
+    }
+}
+
+void TMainFormSearchCommands::toolbarHistoryUpdate()
+{
+    PushHistory(SearchList);
+    QStringList items;
+    for (int i = 0; i < SearchList->count(); ++i)
+        items << SearchList->itemText(i);
+    SearchEngine.Settings().SearchTextHistory.SetItems(items);
+}
+
+void TMainFormSearchCommands::SearchListKeyPress()
+{
+    if (!SearchList)
+        return;
+    const QString text = SearchList->currentText();
+    TXMLSearchEngineType &s = SearchEngine.Settings();
+    s.SearchScope = TXMLSearchEngineType::ssFromCaret;
+    s.SearchText = text;
+    updateSearchCommands();
+    if (FNext && FNext->isEnabled())
+        acSearchNextExecute();
+    FillSearchList();
+    SearchList->setEditText(text);
+    toolbarHistoryUpdate();
+    updateSearchCommands();
+}
+
+void TMainFormSearchCommands::acSearchToolbarExecute()
+{
+    if (!SearchList)
+        return;
+    TXMLSearchEngineType &s = SearchEngine.Settings();
+    s.SearchScope = TXMLSearchEngineType::ssFromCaret;
+    const QString text = SearchList->currentText();
+    if (s.SearchText == text) {
+        updateSearchCommands();
+        if (FNext && FNext->isEnabled())
+            FNext->trigger();
+        return;
+    }
+    s.SearchText = text;
+    FillSearchList();
+    toolbarHistoryUpdate();
+    acSearchReplaceExecute();
+}
+
+void TMainFormSearchCommands::btn_search_clear_historyClick()
+{
+    if (!askYesNo(FMainForm, QMessageBox::Question,
+                  TfrmConstants::Text(TMsg::lblClearSearchHistory)))
+        return;
+    TXMLSearchEngineType &s = SearchEngine.Settings();
+    s.SearchTextHistory.Clear();
+    s.ReplaceTextHistory.Clear();
+    s.SearchText.clear();
+    s.ReplaceText.clear();
+    FillSearchList();
+    updateSearchCommands();
+}
+
+void TMainFormSearchCommands::btn_search_mark_clearClick()
+{
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (!window || !askYesNo(FMainForm, QMessageBox::Question,
+                             TfrmConstants::Text(TMsg::lblSearchClearMarksDoc)))
+        return;
+    window->ContextMenu()->actClearMarks();
+}
+
+void TMainFormSearchCommands::btn_search_mark_clear_allClick()
+{
+    const QList<TMainChildForm *> windows = FMainForm->Documents();
+    if (windows.isEmpty() || !askYesNo(FMainForm, QMessageBox::Question,
+                                       TfrmConstants::Text(TMsg::lblSearchClearMarksDocAll)))
+        return;
+    for (TMainChildForm *window : windows)
+        window->ContextMenu()->actClearMarks();
+}
+
+void TMainFormSearchCommands::btnResetFindDialogClick()
+{
+    TSettingsStore &store = FMainForm->Settings();
+    store.SetValue(QStringLiteral("edt_search_pos_top.Text"), QString());
+    store.SetValue(QStringLiteral("edt_search_pos_left.Text"), QString());
+    // Made hidden when there is none; its next showing is centred over the main window.
+    if (!SearchWindow())
+        FSearchWindow = new TfrmSearchReplace(FMainForm, &store);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "workspace/search/uWebSearchEngine.h"
+#include "workspace/search/ui/frmSearchReplace.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class TMainForm;
+
+// The main window's search commands: the Find command and its window, the operation runner, find
+// next and previous with the start-over question, the search toolbar's box and history, clearing
+// the histories and the result marks, the window's position reset, and the answers to the search
+// engine's events. The main window makes one and calls these at their moments.
+class TMainFormSearchCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TMainFormSearchCommands(TMainForm *mainForm);
+    ~TMainFormSearchCommands() override;
+
+    // Makes the commands, the Find menu's options and the toolbar's box once the menus exist.
+    void CreateCommands();
+    // Loads searchReplace.xml into the engine when it exists; a damaged file is kept as ".bak"
+    // and the user told.
+    void LoadSearchSettings();
+    void SaveSearchSettings();
+    // The toolbar box: the search text and the search history.
+    void FillSearchList();
+    // The box follows whether a document is open; find next and previous whether they can act.
+    void UpdateCommandState(int count);
+
+    // The engine whose settings are searchReplace.xml of the user data folder.
+    TWebSearchEngine SearchEngine;
+
+    // --- Commands ---
+    void acSearchReplaceExecute();
+    void RunSearch(int operation);
+    void SearchAgain(bool backward);
+    void acSearchNextExecute() { SearchAgain(false); }
+    void acSearchPrevExecute() { SearchAgain(true); }
+    void acSearchToolbarExecute();
+    // Enter in the toolbar's box, or its Find button.
+    void SearchListKeyPress();
+    void btn_search_clear_historyClick();
+    void btn_search_mark_clearClick();
+    void btn_search_mark_clear_allClick();
+    void btnResetFindDialogClick();
+
+    // The Find and Replace window while it exists and is not closing.
+    TfrmSearchReplace *SearchWindow() const
+    {
+        return FSearchWindow && !FSearchWindow->IsClosed() ? FSearchWindow.data() : nullptr;
+    }
+    QComboBox *SearchList = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createOptionsMenu();
+    void createToolbarBox();
+    void connectEngine();
+    void updateSearchCommands();
+    bool silent() const;
+    void toolbarHistoryUpdate();
+
+    TMainForm *FMainForm;
+    QPointer<TfrmSearchReplace> FSearchWindow;
+    // searchText and replaceText as they were when the Find command last ran.
+    QString FSavedSearchText;
+    QString FSavedReplaceText;
+    QAction *FNext = nullptr;
+    QAction *FPrev = nullptr;
+};

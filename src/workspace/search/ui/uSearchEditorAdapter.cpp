@@ -1,0 +1,128 @@
+#include "workspace/search/ui/uSearchEditorAdapter.h"
+
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorGutter.h"
+
+TSearchEditorAdapter::TSearchEditorAdapter(TMainChildForm *window) : FWindow(window) {}
+
+TCodeEditor *TSearchEditorAdapter::editor() const
+{
+    return FWindow ? FWindow->EditMemo : nullptr;
+}
+
+int TSearchEditorAdapter::LineCount() const
+{
+    return editor() ? editor()->lines() : 0;
+}
+
+QString TSearchEditorAdapter::LineText(int line) const
+{
+    if (!editor())
+        return QString();
+    QString text = editor()->text(line);
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    return text;
+}
+
+int TSearchEditorAdapter::PositionOf(const TSearchPos &pos) const
+{
+    TCodeEditor *e = editor();
+    if (!e)
+        return 0;
+    const int start = int(e->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, pos.Line));
+    return start + int(LineText(pos.Line).left(pos.Column).toUtf8().size());
+}
+
+TSearchPos TSearchEditorAdapter::PosOf(int position) const
+{
+    TCodeEditor *e = editor();
+    if (!e)
+        return {};
+    const int line = int(e->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+    const int start = int(e->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
+    const QByteArray bytes = LineText(line).toUtf8();
+    return {line, int(QString::fromUtf8(bytes.left(position - start)).size())};
+}
+
+TSearchPos TSearchEditorAdapter::CaretPos() const
+{
+    return editor() ? PosOf(int(editor()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)))
+                    : TSearchPos{};
+}
+
+TSearchPos TSearchEditorAdapter::SelStart() const
+{
+    return editor() ? PosOf(int(editor()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)))
+                    : TSearchPos{};
+}
+
+TSearchPos TSearchEditorAdapter::SelEnd() const
+{
+    return editor() ? PosOf(int(editor()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)))
+                    : TSearchPos{};
+}
+
+void TSearchEditorAdapter::SetSelection(const TSearchPos &anchor, const TSearchPos &caret)
+{
+    TCodeEditor *e = editor();
+    if (!e)
+        return;
+    e->ensureLineVisible(caret.Line);
+    e->SendScintilla(QsciScintillaBase::SCI_SETSEL, PositionOf(anchor), PositionOf(caret));
+}
+
+void TSearchEditorAdapter::ReplaceText(const TSearchPos &start, const TSearchPos &end,
+                                       const QString &text)
+{
+    TCodeEditor *e = editor();
+    if (!e)
+        return;
+    const QByteArray bytes = text.toUtf8();
+    e->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, PositionOf(start));
+    e->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, PositionOf(end));
+    e->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, bytes.size(), bytes.constData());
+}
+
+void TSearchEditorAdapter::BeginUndoBlock()
+{
+    if (editor())
+        editor()->beginUndoAction();
+}
+
+void TSearchEditorAdapter::EndUndoBlock()
+{
+    if (editor())
+        editor()->endUndoAction();
+}
+
+ISearchEditor::TReplaceAnswer TSearchEditorAdapter::AskReplace(const QString &search,
+                                                               const QString &replace,
+                                                               const TSearchPos &at)
+{
+    if (!FWindow)
+        return raCancel;
+    switch (FWindow->EditMemoReplaceText(search, replace, at.Line + 1, at.Column + 1)) {
+    case TMainChildForm::raSkip:
+        return raSkip;
+    case TMainChildForm::raReplace:
+        return raReplace;
+    case TMainChildForm::raReplaceAll:
+        return raReplaceAll;
+    default:
+        return raCancel;
+    }
+}
+
+void TSearchEditorAdapter::ClearMarks(int imageIndex)
+{
+    if (FWindow && FWindow->Gutter())
+        FWindow->Gutter()->DeleteMarks(imageIndex);
+}
+
+void TSearchEditorAdapter::AddMark(int line, int imageIndex)
+{
+    if (FWindow && FWindow->Gutter())
+        FWindow->Gutter()->AddMark(line, imageIndex);
+}

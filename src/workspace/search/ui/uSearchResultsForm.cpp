@@ -1,0 +1,265 @@
+#include "workspace/search/ui/uSearchResultsForm.h"
+
+#include "workspace/search/uSearchEngineResults.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+namespace {
+
+// Where an item's results are: the file's index (level 1 and 2) and the line's index (level 2).
+constexpr int kResultFileRole = Qt::UserRole + 1;
+constexpr int kResultLineRole = Qt::UserRole + 2;
+
+constexpr char kCount[] = "<font color=\"#FF0000\">(%1)</font>";
+
+int levelOf(const QTreeWidgetItem *item)
+{
+    int level = 0;
+    for (const QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        ++level;
+    return level;
+}
+
+} // namespace
+
+// Draws each line's markup: bold and coloured pieces, the text kept as it is spaced.
+class TfrmSearchResults::TDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TDelegate(TfrmSearchResults *form) : QStyledItemDelegate(form), FForm(form) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const QTreeWidgetItem *item = FForm->vt->itemFromIndex(index);
+        if (!item)
+            return;
+        const bool selected = option.state & QStyle::State_Selected;
+        const int level = levelOf(item);
+        QColor fill = option.palette.color(QPalette::Base);
+        if (selected && level > 0)
+            fill = option.palette.color(QPalette::Highlight);
+        else if (level == 1)
+            fill = option.palette.color(QPalette::Button);
+        painter->fillRect(option.rect, fill);
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setDefaultFont(option.font);
+        doc.setHtml(QStringLiteral("<span style=\"white-space:pre\">") + FForm->MarkupText(item) +
+                    QStringLiteral("</span>"));
+        painter->save();
+        painter->translate(option.rect.left() + 2, option.rect.top() + 1);
+        const QRect clip(0, 0, option.rect.width() - 2, option.rect.height());
+        painter->setClipRect(clip);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(
+            QPalette::Text, selected && level > 0 ? option.palette.color(QPalette::HighlightedText)
+                                                  : QColor(Qt::black));
+        context.clip = clip;
+        doc.documentLayout()->draw(painter, context);
+        painter->restore();
+        if ((option.state & QStyle::State_HasFocus) && level > 0) {
+            QStyleOptionFocusRect focus;
+            focus.rect = option.rect;
+            focus.state = option.state;
+            FForm->vt->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter,
+                                              FForm->vt);
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return {200, option.fontMetrics.height() + 4};
+    }
+
+private:
+    TfrmSearchResults *FForm;
+};
+
+TfrmSearchResults::TfrmSearchResults(QWidget *parent)
+    : TDockableForm(QStringLiteral("frmSearchResults"), tr("Search Results"), parent)
+{
+    resize(656, 223);
+    vt = new QTreeWidget(Content());
+    vt->setObjectName(QStringLiteral("vt"));
+    vt->setColumnCount(1);
+    vt->header()->hide();
+    vt->setItemDelegate(new TDelegate(this));
+    vt->setUniformRowHeights(true);
+    vt->setSelectionMode(QAbstractItemView::SingleSelection);
+    vt->setExpandsOnDoubleClick(true);
+    vt->setContextMenuPolicy(Qt::CustomContextMenu);
+    vt->installEventFilter(this);
+    Content()->layout()->addWidget(vt);
+
+    pop = new QMenu(this);
+    pop->setObjectName(QStringLiteral("pop"));
+    FFindSeparator = pop->addSeparator();
+    QAction *expand = pop->addAction(tr("Expand all"), this, &TfrmSearchResults::btnExpandClick);
+    expand->setObjectName(QStringLiteral("btnExpand"));
+    QAction *collapse =
+        pop->addAction(tr("Collapse all"), this, &TfrmSearchResults::btnCollapseClick);
+    collapse->setObjectName(QStringLiteral("btnCollapse"));
+    connect(vt, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { pop->popup(vt->viewport()->mapToGlobal(at)); });
+    connect(vt, &QTreeWidget::itemDoubleClicked, this, [this] { vtDblClick(); });
+    // The root line stays open and never takes the selection.
+    connect(vt, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        if (item == FRoot)
+            vt->expandItem(item);
+    });
+}
+
+void TfrmSearchResults::SetFindAction(QAction *find)
+{
+    if (!find)
+        return;
+    pop->insertAction(FFindSeparator, find);
+}
+
+QString TfrmSearchResults::EscapeMarkup(const QString &text)
+{
+    QString result = text;
+    result.replace(u'&', QLatin1String("&amp;"));
+    result.replace(u'<', QLatin1String("&lt;"));
+    result.replace(u'>', QLatin1String("&gt;"));
+    return result;
+}
+
+void TfrmSearchResults::Clear()
+{
+    vt->clear();
+    FRoot = nullptr;
+    FResults.reset();
+}
+
+void TfrmSearchResults::ShowResults(std::shared_ptr<const TSearchEngineList> results,
+                                    const QString &searchText, const QString &replaceText,
+                                    bool isReplaceAll)
+{
+    vt->setUpdatesEnabled(false);
+    Clear();
+    FResults = std::move(results);
+    FSearchText = EscapeMarkup(searchText);
+    FReplaceText = EscapeMarkup(replaceText);
+    FIsReplaceAll = isReplaceAll;
+    FRoot = new QTreeWidgetItem(vt);
+    FRoot->setFlags(Qt::ItemIsEnabled);
+    if (FResults) {
+        for (int f = 0; f < FResults->Count(); ++f) {
+            auto *file = new QTreeWidgetItem(FRoot);
+            file->setData(0, kResultFileRole, f);
+            const TSearchEngineFileItem *fileItem = FResults->Items(f);
+            for (int l = 0; l < fileItem->Count(); ++l) {
+                auto *line = new QTreeWidgetItem(file);
+                line->setData(0, kResultFileRole, f);
+                line->setData(0, kResultLineRole, l);
+            }
+            file->setExpanded(true);
+        }
+    }
+    FRoot->setExpanded(true);
+    vt->setUpdatesEnabled(true);
+}
+
+QString TfrmSearchResults::MarkupText(const QTreeWidgetItem *item) const
+{
+    if (!item || !FResults)
+        return QString();
+    const int level = levelOf(item);
+    if (level == 0) {
+        const QString count = QString::fromLatin1(kCount).arg(FResults->TotalMatches());
+        if (FIsReplaceAll)
+            return QStringLiteral("<b>\"%1\"</b> -&gt; <b>\"%2\"</b> ")
+                       .arg(FSearchText, FReplaceText) +
+                   count;
+        return QStringLiteral("<b>\"%1\"</b>  ").arg(FSearchText) + count;
+    }
+    const int f = item->data(0, kResultFileRole).toInt();
+    if (f < 0 || f >= FResults->Count())
+        return QString();
+    const TSearchEngineFileItem *file = FResults->Items(f);
+    if (level == 1)
+        return EscapeMarkup(file->FileName()) + u' ' +
+               QString::fromLatin1(kCount).arg(file->MatchCount());
+    const int l = item->data(0, kResultLineRole).toInt();
+    if (l < 0 || l >= file->Count())
+        return QString();
+    const QString &text = file->Lines(l);
+    const TSearchEngineItem &line = file->Items(l);
+    QString marked;
+    // The line's indentation is left out: the panel shows where the line's text begins.
+    int at = 0;
+    const int firstMatch =
+        line.Matches.isEmpty() ? int(text.size()) : line.Matches.first().Start - 1;
+    while (at < firstMatch && at < text.size() && text[at].isSpace())
+        ++at;
+    for (const TSearchEngineLineItem &m : line.Matches) {
+        const int start = qBound(at, m.Start - 1, int(text.size()));
+        const int end = qBound(start, m.Start - 1 + m.Length, int(text.size()));
+        marked += EscapeMarkup(text.mid(at, start - at)) + QStringLiteral("<b>") +
+                  EscapeMarkup(text.mid(start, end - start)) + QStringLiteral("</b>");
+        at = end;
+    }
+    marked += EscapeMarkup(text.mid(at));
+    return QStringLiteral("Line %1 ").arg(line.LineIndex + 1) +
+           QString::fromLatin1(kCount).arg(line.Matches.size()) + QStringLiteral(": ") + marked;
+}
+
+void TfrmSearchResults::vtDblClick()
+{
+    QTreeWidgetItem *item = vt->currentItem();
+    if (!item || !FResults || !OnJump)
+        return;
+    const int level = levelOf(item);
+    if (level == 0)
+        return;
+    if (level == 1) {
+        item = item->child(0);
+        if (!item)
+            return;
+    }
+    const int f = item->data(0, kResultFileRole).toInt();
+    const int l = item->data(0, kResultLineRole).toInt();
+    if (f < 0 || f >= FResults->Count() || l < 0 || l >= FResults->Items(f)->Count())
+        return;
+    // The results stay with the panel while the jump opens documents.
+    const std::shared_ptr<const TSearchEngineList> keep = FResults;
+    OnJump(keep->Items(f)->FileName(), keep->Items(f)->Items(l).LineIndex + 1);
+}
+
+void TfrmSearchResults::btnExpandClick()
+{
+    if (!FRoot)
+        return;
+    for (int i = 0; i < FRoot->childCount(); ++i)
+        FRoot->child(i)->setExpanded(true);
+}
+
+void TfrmSearchResults::btnCollapseClick()
+{
+    if (!FRoot)
+        return;
+    for (int i = 0; i < FRoot->childCount(); ++i)
+        FRoot->child(i)->setExpanded(false);
+}
+
+bool TfrmSearchResults::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == vt && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            vtDblClick();
+            return true;
+        }
+    }
+    return TDockableForm::eventFilter(watched, event);
+}

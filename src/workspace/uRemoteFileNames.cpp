@@ -1,6 +1,0 @@
-#include "workspace/uRemoteFileNames.h"
-
-QString ExtractRemoteFileName(const QString &remotePath)
-{
-    return remotePath.mid(remotePath.lastIndexOf(QLatin1Char('/')) + 1);
-}

@@ -1,0 +1,479 @@
+// Document windows on a real main window, offscreen: opening, the state display, the close
+// question and the code manager's queue.
+#include "../../ModalReply.h"
+#include "../TestFiles.h"
+#include "codeintel/WebCodeManager.h"
+#include "shell/document/uDocumentText.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString tabText(TMainChildForm *window)
+{
+    QTabBar *bar = window->TabItem();
+    const int index = bar ? int(window->mdiArea()->subWindowList().indexOf(window)) : -1;
+    return index >= 0 ? bar->tabText(index) : QString();
+}
+
+QAction *item(TMainForm *form, const char *name)
+{
+    return form->findChild<QAction *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestDocWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_files;
+    TMainForm *m_form = nullptr;
+
+    QString file(const QString &name, const QByteArray &bytes = "hello\n")
+    {
+        const QString path = m_files.path() + QLatin1Char('/') + name;
+        writeAll(path, bytes);
+        return path;
+    }
+
+    // Closes every document window, saying No to any question.
+    void closeAll()
+    {
+        for (TMainChildForm *window : m_form->Documents()) {
+            window->EditMemo->SetModified(false);
+            window->close();
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        m_form = new TMainForm(QStringList());
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    }
+
+    void cleanupTestCase() { delete m_form; }
+
+    void cleanup() { closeAll(); }
+
+    // Opening a file: its text, encoding, line ending, highlighter item and the code manager's
+    // queue; a second open only activates it.
+    void openAndActivate()
+    {
+        const QString a = file("a.php", QByteArray("\xFF\xFE"
+                                                   "<\0?\0\r\0\n\0",
+                                                   10));
+        const QString b = file("index.tpl", "x\n");
+        QVERIFY(m_form->OpenDocument(a));
+        QVERIFY(m_form->OpenDocument(b));
+        QCOMPARE(m_form->Documents().size(), 2);
+
+        TMainChildForm *first = m_form->Documents().first();
+        QCOMPARE(first->FFileName, a);
+        QCOMPARE(first->EditMemo->text(), QString("<?\r\n"));
+        QCOMPARE(first->FEncoding, int(seUTF16LE));
+        QVERIFY(first->FWithBom);
+        QCOMPARE(first->EditMemo->LineEnding(), int(sleWindows));
+        QCOMPARE(first->CheckedHighlighterItem(), QString("SyntaxItemMulti2"));
+        QCOMPARE(m_form->Documents().last()->CheckedHighlighterItem(), QString("SyntaxItemSmarty"));
+        QVERIFY(!first->EditMemo->Modified());
+        QCOMPARE(m_form->RecentFiles().first(), b);
+
+        QCOMPARE(m_form->CodeManager()->QueuedFiles(), QStringList({b, a}));
+        QCOMPARE(m_form->CodeManager()->EditorOf(a), first->EditMemo);
+
+        // Again: the first window comes to the front, no new window.
+        QVERIFY(m_form->OpenDocument(a));
+        QCOMPARE(m_form->Documents().size(), 2);
+        QCOMPARE(m_form->ActiveDocument(), first);
+        QCOMPARE(m_form->CodeManager()->CurrentFile(), a);
+        QCOMPARE(m_form->EncodingFormat->text(), QString(" Windows | UTF-16 LE"));
+
+        // Relative spellings name the same file.
+        QVERIFY(m_form->OpenDocument(m_files.path() + "/./a.php"));
+        QCOMPARE(m_form->Documents().size(), 2);
+
+        // Closing takes the file out of the queue (no project is active).
+        first->close();
+        QTRY_COMPARE(m_form->Documents().size(), 1);
+        QCOMPARE(m_form->CodeManager()->QueuedFiles(), QStringList({b}));
+    }
+
+    // What cannot be opened: a missing path silently; a folder, a pipe or a huge file with a
+    // message; nothing blocks and no window appears.
+    void openRefusals()
+    {
+        QVERIFY(!m_form->OpenDocument(m_files.path() + "/missing.php"));
+
+        const QString fifo = m_files.path() + "/pipe.php";
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString &path : {m_files.path(), fifo}) {
+            TModalReply answer(press(QMessageBox::Ok));
+            QVERIFY(!m_form->OpenDocument(path));
+            QVERIFY(answer.Seen);
+            QVERIFY2(answer.Text.contains("cannot be opened!"), qPrintable(answer.Text));
+        }
+        QVERIFY(m_form->Documents().isEmpty());
+    }
+
+    // Many files in one call all open.
+    void openMany()
+    {
+        QStringList paths;
+        for (int i = 0; i < 200; ++i)
+            paths.append(file(QStringLiteral("many%1.txt").arg(i), "line\n"));
+        for (const QString &path : paths)
+            QVERIFY(m_form->OpenDocument(path));
+        QCOMPARE(m_form->Documents().size(), 200);
+        QCOMPARE(m_form->ActiveDocument()->FFileName, paths.last());
+    }
+
+    // The documents covered by the active maximized one skip painting; whichever document can be
+    // seen paints: the one brought to the front, and all of them once none is maximized.
+    void coveredDocumentsPaint()
+    {
+        QStringList paths;
+        for (int i = 0; i < 3; ++i)
+            paths.append(file(QStringLiteral("cover%1.php").arg(i)));
+        for (const QString &path : paths)
+            QVERIFY(m_form->OpenDocument(path));
+        const QList<TMainChildForm *> windows = m_form->Documents();
+        QVERIFY(windows.last()->isMaximized());
+        QVERIFY(windows.last()->EditMemo->updatesEnabled());
+
+        m_form->ActivateDocument(windows.first());
+        QTRY_VERIFY(windows.first()->isMaximized());
+        QVERIFY(windows.first()->EditMemo->updatesEnabled());
+        QVERIFY(windows.first()->EditMemo->viewport()->updatesEnabled());
+
+        item(m_form, "MenuItemWindowTileVertical")->trigger();
+        for (TMainChildForm *window : windows) {
+            QTRY_VERIFY(window->EditMemo->updatesEnabled());
+            QVERIFY(window->EditMemo->viewport()->updatesEnabled());
+        }
+
+        // Restoring the active document shows the others behind it.
+        for (TMainChildForm *window : windows)
+            window->showMaximized();
+        m_form->ActivateDocument(windows[1]);
+        windows[1]->showNormal();
+        for (TMainChildForm *window : windows)
+            QTRY_VERIFY(window->EditMemo->updatesEnabled());
+    }
+
+    // A file that is valid UTF-8 opens as UTF-8 wherever its first multi-byte character stands,
+    // and what the user types is written back in UTF-8; a file that is not valid UTF-8 opens as
+    // Ansi and keeps every byte.
+    void utf8AnywhereInFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QByteArray>("typed"); // the bytes "ü" is written as
+        QByteArray late(20000, 'a');
+        late += "\ncaf\xC3\xA9\n";
+        QTest::newRow("UTF-8 after the first 16 KB")
+            << late << " Unix | UTF-8" << QByteArray("\xC3\xBC");
+        QByteArray last(100, 'a');
+        last += "\n\xC3\xA9";
+        QTest::newRow("UTF-8 as the last bytes")
+            << last << " Unix | UTF-8" << QByteArray("\xC3\xBC");
+        QByteArray broken = "\xC3\xA9\n" + QByteArray(19997, 'a');
+        broken += "\xE9t\n";
+        QTest::newRow("UTF-8 up to byte 20,000, invalid after")
+            << broken << " Unix | Ansi" << QByteArray("\xFC");
+    }
+    void utf8AnywhereInFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, status);
+        QFETCH(QByteArray, typed);
+        const QString path = file("enc.txt", bytes);
+        QVERIFY(m_form->OpenDocument(path));
+        TMainChildForm *window = m_form->ActiveDocument();
+        QCOMPARE(m_form->EncodingFormat->text(), status);
+        window->EditMemo->SetCaret(1, 1);
+        window->EditMemo->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Udiaeresis,
+                            QString::fromUtf8("\xC3\xBC"), Qt::NoModifier);
+        QVERIFY(window->EditMemo->Modified());
+        QVERIFY(window->actSave());
+        QCOMPARE(readFile(path), typed + bytes);
+    }
+
+    // Typing shows the modified state in caption, tab and status bar and enables Save; the
+    // position label follows the caret.
+    void stateDisplay()
+    {
+        const QString path = file("state.php", "abc\ndef\n");
+        QVERIFY(m_form->OpenDocument(path));
+        TMainChildForm *window = m_form->ActiveDocument();
+        QCOMPARE(window->windowTitle(), path);
+        QCOMPARE(tabText(window), QString("state.php"));
+        QCOMPARE(m_form->ModifiedLabel->text(), QString());
+        QVERIFY(!item(m_form, "MenuItemFileSave")->isEnabled());
+        QCOMPARE(m_form->InfoLabel->text(), " " + m_files.path() + "/");
+        QCOMPARE(m_form->PositionLabel->text(), QString("      Ln      1 : Col   1"));
+
+        window->EditMemo->SetCaret(2, 3);
+        QTest::keyClick(window->EditMemo, Qt::Key_X);
+        QCOMPARE(window->EditMemo->text(), QString("abc\ndexf\n"));
+        QCOMPARE(window->windowTitle(), path + " *");
+        QCOMPARE(tabText(window), QString("state.php *"));
+        QCOMPARE(m_form->ModifiedLabel->text(), QString(" Modified   "));
+        QVERIFY(item(m_form, "MenuItemFileSave")->isEnabled());
+        QTRY_COMPARE(m_form->PositionLabel->text(), QString("      Ln      2 : Col   4"));
+
+        // With the full path off the caption shows the file name only.
+        m_form->Settings().SetValue("chkFilesystemShowFile.Checked", false);
+        window->UpdateDocumentCaption();
+        QCOMPARE(window->windowTitle(), QString("state.php *"));
+        m_form->Settings().SetValue("chkFilesystemShowFile.Checked", true);
+
+        // Saving clears every mark and writes the text in the document's format.
+        QVERIFY(window->actSave());
+        QCOMPARE(readFile(path), QByteArray("abc\ndexf\n"));
+        QCOMPARE(window->windowTitle(), path);
+        QCOMPARE(tabText(window), QString("state.php"));
+        QCOMPARE(m_form->ModifiedLabel->text(), QString());
+        QVERIFY(!item(m_form, "MenuItemFileSave")->isEnabled());
+    }
+
+    // The close question: Cancel keeps the window and stops Close All; a save that fails or a
+    // Save As that is cancelled keeps the window with its text; No closes.
+    void closeQuestion()
+    {
+        const QString path = file("close.php", "one\n");
+        QVERIFY(m_form->OpenDocument(path));
+        TMainChildForm *window = m_form->ActiveDocument();
+        window->EditMemo->append("two\n");
+
+        {
+            m_form->FCloseCancelled = false;
+            TModalReply answer(press(QMessageBox::Cancel));
+            QVERIFY(!window->close());
+            QVERIFY(answer.Seen);
+            QCOMPARE(answer.Text, path + "\n\nThe file contains changes that have not been "
+                                         "saved.\nDo you want to save the changes?");
+            QVERIFY(m_form->FCloseCancelled);
+        }
+
+        // The file's folder is gone: Yes tries to save, fails, and the window stays.
+        QTemporaryDir gone;
+        const QString lost = gone.path() + "/lost.php";
+        window->SetDocumentFileName(lost);
+        gone.remove();
+        {
+            TModalReply answer({press(QMessageBox::Yes), press(QMessageBox::Ok)});
+            QVERIFY(!window->close());
+            QVERIFY(answer.Seen);
+        }
+        QCOMPARE(m_form->Documents().size(), 1);
+        QCOMPARE(window->EditMemo->text(), QString("one\ntwo\n"));
+        QVERIFY(window->EditMemo->Modified());
+
+        // An untitled document: Yes opens Save As; cancelling it keeps the window.
+        window->SetDocumentFileName("Untitled");
+        {
+            TModalReply answer({press(QMessageBox::Yes), press(QMessageBox::Cancel)});
+            QVERIFY(!window->close());
+        }
+        QCOMPARE(m_form->Documents().size(), 1);
+        QCOMPARE(window->EditMemo->text(), QString("one\ntwo\n"));
+
+        // Yes with a good name saves and closes.
+        window->SetDocumentFileName(path);
+        {
+            TModalReply answer(press(QMessageBox::Yes));
+            QVERIFY(window->close());
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QCOMPARE(readFile(path), QByteArray("one\ntwo\n"));
+
+        // No closes without saving.
+        QVERIFY(m_form->OpenDocument(path));
+        m_form->ActiveDocument()->EditMemo->append("three");
+        {
+            TModalReply answer(press(QMessageBox::No));
+            QVERIFY(m_form->ActiveDocument()->close());
+        }
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QCOMPARE(readFile(path), QByteArray("one\ntwo\n"));
+        QCOMPARE(m_form->ModifiedLabel->text(), QString());
+    }
+
+    // Bytes the encoding cannot hold: an unchanged document saves back the same bytes, or the
+    // user is asked before anything is lost.
+    void lossySave()
+    {
+        // windows-1252's undefined bytes and a broken UTF-8 tail survive a save.
+        const QByteArray odd("caf\xE9 \x81\x8D\r\nna\xC3\xAFve\xC3");
+        const QString ansi = file("odd.txt", odd);
+        QVERIFY(m_form->OpenDocument(ansi));
+        TMainChildForm *window = m_form->ActiveDocument();
+        QCOMPARE(window->FEncoding, int(seAnsi));
+        QVERIFY(window->actSave());
+        QCOMPARE(readFile(ansi), odd);
+
+        // An odd last byte of UTF-16 cannot be written back: the user is asked, No writes nothing.
+        const QByteArray utf16("\xFF\xFE"
+                               "A\0B",
+                               5);
+        const QString half = file("half.txt", utf16);
+        QVERIFY(m_form->OpenDocument(half));
+        window = m_form->ActiveDocument();
+        {
+            TModalReply answer(press(QMessageBox::No));
+            QVERIFY(!window->actSave());
+            QVERIFY(answer.Seen);
+        }
+        QCOMPARE(readFile(half), utf16);
+
+        // Characters an ANSI document cannot hold are announced too.
+        const QString plain = file("plain.txt", "abc");
+        QVERIFY(m_form->OpenDocument(plain));
+        window = m_form->ActiveDocument();
+        window->EditMemo->append(QString::fromUtf8("\xE4\xB8\xAD"));
+        {
+            TModalReply answer(press(QMessageBox::No));
+            QVERIFY(!window->actSave());
+            QVERIFY(answer.Text.contains("1 character"));
+        }
+        QCOMPARE(readFile(plain), QByteArray("abc"));
+    }
+
+    // Reloading a file that has gone keeps the text instead of emptying the document.
+    void reloadKeepsText()
+    {
+        const QString path = file("reload.txt", "first");
+        QVERIFY(m_form->OpenDocument(path));
+        writeAll(path, "second\r\n");
+        QVERIFY(m_form->ReloadActiveDocument(path));
+        QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("second\r\n"));
+        QFile::remove(path);
+        TModalReply answer(press(QMessageBox::Ok));
+        QVERIFY(!m_form->ReloadActiveDocument(path));
+        QVERIFY(answer.Seen);
+        QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("second\r\n"));
+    }
+
+    // Dropped files open; those that cannot be opened does not stop the others.
+    void dropFiles()
+    {
+        TModalReply answer(press(QMessageBox::Ok)); // the folder
+        m_form->WMDropFiles(
+            {file("d1.css"), m_files.path() + "/gone", m_files.path(), file("d2.js")});
+        QTRY_VERIFY(!m_form->OpeningFiles());
+        QVERIFY(answer.Seen);
+        QCOMPARE(m_form->Documents().size(), 2);
+        QCOMPARE(m_form->Documents().first()->CheckedHighlighterItem(), QString("SyntaxItemCSS"));
+        QCOMPARE(m_form->Documents().last()->CheckedHighlighterItem(), QString("SyntaxItemJS"));
+
+        // Nothing dropped opens: the start page goes all the same.
+        closeAll();
+        QTRY_VERIFY(m_form->StartPage()->isVisible());
+        m_form->WMDropFiles({m_files.path() + "/gone"});
+        QVERIFY(m_form->Documents().isEmpty());
+        QVERIFY(!m_form->StartPage()->isVisible());
+    }
+
+    // File > Open starts in the active document's folder with "All Formats" chosen and opens
+    // what is picked.
+    void openDialog()
+    {
+        QVERIFY(m_form->OpenDocument(file("start.php")));
+        const QString picked = file("picked.css", "a{}");
+        QString folder, filter;
+        TModalReply answer([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (!dialog)
+                return static_cast<QDialog *>(modal)->reject();
+            folder = dialog->directory().absolutePath();
+            filter = dialog->selectedNameFilter();
+            typeIntoFileDialog(dialog, picked);
+        });
+        item(m_form, "MenuItemFileOpen")->trigger();
+        QCOMPARE(answer.Seen, 1);
+        QCOMPARE(folder, m_files.path());
+        QVERIFY2(filter.startsWith("All Formats"), qPrintable(filter));
+        QCOMPARE(m_form->ActiveDocument()->FFileName, picked);
+    }
+
+    void smallCommands()
+    {
+        QVERIFY(m_form->OpenDocument(file("lines.txt", "a\n\n  \nb\n\t\nc")));
+        TMainChildForm *window = m_form->ActiveDocument();
+        window->actRemoveEmptyLines();
+        QCOMPARE(window->EditMemo->text(), QString("a\nb\nc"));
+        window->EditMemo->undo();
+        QCOMPARE(window->EditMemo->text(), QString("a\n\n  \nb\n\t\nc"));
+
+        {
+            TModalReply answer([](QWidget *modal) {
+                auto *dialog = static_cast<QDialog *>(modal);
+                if (auto *edit = dialog->findChild<QLineEdit *>())
+                    edit->setText("letters");
+                dialog->accept();
+            });
+            window->EditMemo->SetCaret(2, 1);
+            window->LineJump();
+            QCOMPARE(window->EditMemo->CaretLine(), 2);
+        }
+        {
+            TModalReply answer([](QWidget *modal) {
+                auto *dialog = static_cast<QDialog *>(modal);
+                if (auto *edit = dialog->findChild<QLineEdit *>())
+                    edit->setText("4");
+                dialog->accept();
+            });
+            window->LineJump();
+            QCOMPARE(window->EditMemo->CaretLine(), 4);
+        }
+        // Printing takes the document's name from the main window's hidden name field.
+        window->PrintFileName();
+        auto *pathName = m_form->findChild<QLineEdit *>("PathNameEdit");
+        QVERIFY(pathName && !pathName->isVisible());
+        QCOMPARE(pathName->text(), window->FFileName);
+        QVERIFY(!window->IsOutsideFolder(m_files.path()));
+        QVERIFY(window->IsOutsideFolder(m_files.path() + "x"));
+        QVERIFY(window->IsOutsideFolder(m_files.path().left(m_files.path().size() - 1)));
+    }
+};
+
+QTEST_MAIN(TestDocWindow)
+#include "test_docwindow.moc"

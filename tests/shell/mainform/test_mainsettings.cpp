@@ -1,0 +1,153 @@
+// The main window restores its settings store at the first showing and writes it at closing.
+#include "../TestFiles.h"
+#include "shell/document/uDocumentText.h"
+#include "shell/ui/document/MainCld.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/mainform/Main.h"
+#include "tools/ui/uMainFormToolCommands.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestMainSettings : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void init()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        QFile::remove(TMainForm::SettingsFileName());
+        QFile::remove(TMainForm::SettingsFileName() + ".bak");
+    }
+
+    void restoredAtFirstShowAndSavedAtClose()
+    {
+        QCOMPARE(TMainForm::SettingsFileName(), m_config.path() + "/tarvelo2008.xml");
+        writeAll(TMainForm::SettingsFileName(),
+                 "<Configuration><MainForm><chkAppUpdate_Checked>Y</chkAppUpdate_Checked>"
+                 "<LastProjectIdx>2</LastProjectIdx></MainForm></Configuration>");
+        TMainForm form;
+        QCOMPARE(form.ProjectIndex(), -1);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.ProjectIndex(), 1);
+        QVERIFY(form.Settings().Checked("chkAppUpdate.Checked"));
+        QVERIFY(form.Settings().Checked("chkxDebugServer.Checked")); // absent: default
+
+        form.Settings().SetValue("edt_port.Text", QStringLiteral("8080"));
+        form.SetProjectIndex(-1);
+        QVERIFY(form.close());
+        const QByteArray saved = readAll(TMainForm::SettingsFileName());
+        QVERIFY(saved.contains("<chkAppUpdate_Checked>TRUE</chkAppUpdate_Checked>"));
+        QVERIFY(saved.contains("<edt_port_Text>8080</edt_port_Text>"));
+        QVERIFY(saved.contains("<LastProjectIdx>0</LastProjectIdx>"));
+        QVERIFY(!QFile::exists(TMainForm::SettingsFileName() + ".bak"));
+    }
+
+    // New documents are UTF-8 without a byte-order mark with LF line ends, unless the settings
+    // file holds another choice.
+    void newDocumentFormat_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<int>("lineEnding");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("no settings file")
+            << QByteArray() << int(seUTF8) << int(sleUnix) << " Unix | UTF-8";
+        QTest::newRow("a file holding Windows and ANSI")
+            << QByteArray("<Configuration><MainForm>"
+                          "<rbFileFormatWin_Checked>TRUE</rbFileFormatWin_Checked>"
+                          "<rbFileFormatUnix_Checked>FALSE</rbFileFormatUnix_Checked>"
+                          "<rb_encoding_ansi_Checked>TRUE</rb_encoding_ansi_Checked>"
+                          "<rb_encoding_utf8_Checked>FALSE</rb_encoding_utf8_Checked>"
+                          "</MainForm></Configuration>")
+            << int(seAnsi) << int(sleWindows) << " Windows | Ansi";
+    }
+    void newDocumentFormat()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, encoding);
+        QFETCH(int, lineEnding);
+        QFETCH(QString, status);
+        if (!settings.isEmpty())
+            writeAll(TMainForm::SettingsFileName(), settings);
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAction *newPhp = form.findChild<QAction *>("MenuItemFileNewPHP");
+        QVERIFY(newPhp);
+        newPhp->trigger();
+        TMainChildForm *window = form.ActiveDocument();
+        QVERIFY(window);
+        QCOMPARE(window->FEncoding, encoding);
+        QVERIFY(!window->FWithBom);
+        QCOMPARE(window->EditMemo->LineEnding(), lineEnding);
+        QCOMPARE(form.EncodingFormat->text(), status);
+        window->EditMemo->SetModified(false);
+        QVERIFY(form.close());
+    }
+
+    void noFileMeansNoProject()
+    {
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.ProjectIndex(), -1);
+        // Defaults, but for the program paths that detection finds on this machine.
+        TSettingsStore expected;
+        TMainFormToolCommands::DetectPrograms(expected);
+        QVERIFY(form.Settings() == expected);
+        form.SetProjectIndex(2);
+        QVERIFY(form.close());
+        QVERIFY(
+            readAll(TMainForm::SettingsFileName()).contains("<LastProjectIdx>3</LastProjectIdx>"));
+    }
+
+    void damagedFileIsKeptAndReported()
+    {
+        const QByteArray damaged("<Configuration><MainForm><edt_port_Text>81</edt_port_Text><chk");
+        writeAll(TMainForm::SettingsFileName(), damaged);
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.Settings().Text("edt_port.Text"), QString("81"));
+        QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), damaged);
+        auto *box = form.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QVERIFY(box->text().contains(".bak"));
+        box->close();
+        QVERIFY(form.close());
+        QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), damaged);
+    }
+
+    void unknownKeysAreKeptAndReported()
+    {
+        // A file of a later version: what this one cannot use is kept aside and the user told.
+        const QByteArray later("<Configuration><MainForm><edt_port_Text>82</edt_port_Text>"
+                               "<chkFutureOption_Checked>TRUE</chkFutureOption_Checked>"
+                               "</MainForm></Configuration>");
+        writeAll(TMainForm::SettingsFileName(), later);
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.Settings().Text("edt_port.Text"), QString("82"));
+        auto *box = form.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QVERIFY(box->text().contains(".bak"));
+        QVERIFY(box->detailedText().contains("chkFutureOption_Checked"));
+        box->close();
+        QVERIFY(form.close());
+        QVERIFY(!readAll(TMainForm::SettingsFileName()).contains("chkFutureOption"));
+        QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), later);
+    }
+};
+
+QTEST_MAIN(TestMainSettings)
+#include "test_mainsettings.moc"
