@@ -23,9 +23,9 @@
 #include "workspace/ftp/ui/uFtpSendFileTask.h"
 #include "workspace/ftp/ui/uFtpUploadDir.h"
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
-#include "workspace/projects/ui/uMainFormProjectCommands.h"
 #include "workspace/ftp/ui/uPermissionDialog.h"
 #include "workspace/ftp/xmlFtpConfiguration.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
 
 #include <QAction>
 #include <QApplication>
