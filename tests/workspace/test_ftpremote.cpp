@@ -882,6 +882,33 @@ private slots:
             window->EditMemo->SetModified(false);
     }
 
+    // A server that refuses the file (552 to STOR): Copy tells the user why in a message and in the
+    // FTP log, and nothing reaches the server.
+    void panelCopyRefused()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("www"));
+        QTemporaryDir local;
+        writeFile(local.filePath("page.php"), "<?php echo 'on disk';");
+        TFtpTestServer server(root.path(), {"--stor-reply", "552 Quota exceeded."});
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        QVERIFY(form.OpenDocument(local.filePath("page.php")));
+        QAction *copy = panelItem(form, cmd::btn_ftp_copy);
+        QVERIFY(copy && copy->isEnabled());
+        {
+            TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            copy->trigger();
+            QCOMPARE(answer.Seen, 1);
+            const QString expected = "Could not upload \"" + local.filePath("page.php") + "\": ";
+            QVERIFY2(answer.Text.startsWith(expected) && answer.Text.contains("552"),
+                     qPrintable(answer.Text));
+            QVERIFY2(form.FtpCommands->FTPview->LogPanel->Lines().contains(answer.Text),
+                     qPrintable(form.FtpCommands->FTPview->LogPanel->Lines().join('\n')));
+        }
+        QVERIFY(!QFileInfo::exists(root.filePath("www/page.php")));
+    }
+
     // The panel's uploads: Upload of chosen files asks once for the listed one; Copy sends the
     // active document's file; Upload File sends the document as it would be saved and makes it
     // a remote document.

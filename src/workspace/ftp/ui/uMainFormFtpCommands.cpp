@@ -9,6 +9,7 @@
 #include "shell/ui/uGeneralUi.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpExtraFileData.h"
+#include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/ui/FtpListView.h"
 #include "workspace/ftp/ui/FtpOptions.h"
 #include "workspace/ftp/ui/VisualFTP.h"
@@ -504,7 +505,7 @@ void TMainFormFtpCommands::btn_ftp_uploadClick()
     {
         TKeepAlivePause pause(this);
         for (const QString &path : std::as_const(kept))
-            FTP->Upload(path, QFileInfo(path).fileName());
+            uploadLocalFile(path);
     }
     FTPview->Refresh();
 }
@@ -517,9 +518,18 @@ void TMainFormFtpCommands::btn_ftp_copyClick()
     int answer = QMessageBox::Yes;
     if (FTPview->ConfirmOverwrite(window->FFileName, answer)) {
         TKeepAlivePause pause(this);
-        FTP->Upload(window->FFileName, QFileInfo(window->FFileName).fileName());
+        uploadLocalFile(window->FFileName);
     }
     FTPview->Refresh();
+}
+
+void TMainFormFtpCommands::uploadLocalFile(const QString &path)
+{
+    if (FTP->Upload(path, QFileInfo(path).fileName()) || !FTPview)
+        return;
+    FTPview->ShowError(
+        FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not upload \"%0:s\": %1:s")),
+                  {path, FTP->LastError()}));
 }
 
 void TMainFormFtpCommands::btn_ftp_upload_fileClick()

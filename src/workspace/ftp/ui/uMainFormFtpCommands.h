@@ -104,6 +104,9 @@ private:
     void createPopupItems();
     void setEnabled(const char *name, bool enabled);
     bool HasProject() const;
+    // Sends a local file into the current remote folder under its own name; a refusal or a lost
+    // connection is logged and shown with its reason.
+    void uploadLocalFile(const QString &path);
 
     TMainForm *FMainForm;
 };
