@@ -136,6 +136,15 @@ private slots:
         QCOMPARE(info.KBPerSecond, qint64(10244150)); // (1049 * 1000 + 1) / 1024, 4 decimals
         QCOMPARE(info.TimeLeft, 2.0 / 86400.0);
 
+        // A transfer the system took in within its first millisecond still reports its 100 %.
+        TProgressIndicator instant;
+        instant.Clock = [&clock] { return clock; };
+        instant.SetMax(200 * 1024);
+        instant.Start();
+        instant.Calculate(200 * 1024, info);
+        QCOMPARE(info.Percent, 100);
+        QVERIFY(info.Changed);
+
         // No size: nothing reported.
         TProgressIndicator none;
         none.Clock = [&clock] { return clock; };

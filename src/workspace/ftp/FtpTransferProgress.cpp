@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 
 TProgressIndicator::TProgressIndicator()
@@ -42,8 +43,10 @@ void TProgressIndicator::Start()
 void TProgressIndicator::Calculate(qint64 bytes, TTransferProgressInfo &info)
 {
     info = TTransferProgressInfo();
-    const qint64 elapsed = Clock() - FStartTicks;
-    if (elapsed > 0 && FMax > 0) {
+    // A transfer that the system takes in within its first millisecond (a small upload into the
+    // socket's buffer) still reports its progress: it counts as one millisecond long.
+    const qint64 elapsed = std::max<qint64>(1, Clock() - FStartTicks);
+    if (FMax > 0) {
         // Bytes per millisecond rounded up, as bytes per second; the 1 keeps the rate above 0.
         const qint64 rate = (bytes + elapsed - 1) / elapsed * 1000 + 1;
         info.Percent = int((__int128(bytes) * 100 + FMax - 1) / FMax);
