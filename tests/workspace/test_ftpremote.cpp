@@ -896,9 +896,11 @@ private slots:
         QVERIFY(form.OpenDocument(local.filePath("page.php")));
         QAction *copy = panelItem(form, cmd::btn_ftp_copy);
         QVERIFY(copy && copy->isEnabled());
+        QWidget *button = form.FtpCommands->FtpToolbar->widgetForAction(copy);
+        QVERIFY(button);
         {
             TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
-            copy->trigger();
+            QTest::mouseClick(button, Qt::LeftButton);
             QCOMPARE(answer.Seen, 1);
             const QString expected = "Could not upload \"" + local.filePath("page.php") + "\": ";
             QVERIFY2(answer.Text.startsWith(expected) && answer.Text.contains("552"),
