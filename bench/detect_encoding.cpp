@@ -1,3 +1,5 @@
+// Times the encoding detector on 50 MB files, beside one plain pass and reading the document.
+//
 // The encoding detector over a large file: 50 MB of ASCII with one "é" at its end (valid UTF-8
 // that only a look at the whole file finds), the same with an invalid byte after the "é" (not
 // UTF-8), and 50 MB of mixed UTF-8 text. For each: the detector's time beside one plain pass over

@@ -1,4 +1,4 @@
-// Resident memory idle and per document, once background work is done, beside a bare editor.
+// Measures RSS idle and per document, once background work is done, beside a bare editor.
 //
 // Our main window idle after start-up, and what each large document adds (20 PHP files of about
 // 180 KB, each opened as its own document), beside bench/bare_editor (a bare main window with

@@ -1,3 +1,5 @@
+// Counts the syntax engine's PHP error tokens in a corpus's files that `php -l` accepts.
+//
 // PHP error tokens of the syntax engine in files that PHP itself accepts, over a corpus folder
 // (scripts/bench-corpus unpacks one): every .php file is checked with `php -l`, and each file it
 // accepts is scanned line by line with the PHP file highlighter at its default settings, as the
