@@ -10,6 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +68,49 @@ std::vector<TLineSpan> splitLines(QStringView text)
     if (spans.size() > 1 && spans.back().Length == 0 && spans.back().Start == text.size())
         spans.pop_back();
     return spans;
+}
+
+// Reads a whole file into the buffer, whose memory is used again for the next file. False when
+// the file cannot be opened or read (a folder among project files, no permission).
+bool readWholeFile(const QString &path, QByteArray &buffer)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // One byte more than the size shows the end at once; a file that grows meanwhile is read on.
+    buffer.resize(S_ISREG(st.st_mode) ? qsizetype(st.st_size) + 1 : qsizetype(65536));
+    qsizetype size = 0;
+    while (true) {
+        const ssize_t got = ::read(fd, buffer.data() + size, size_t(buffer.size() - size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        size += got;
+        if (size == buffer.size())
+            buffer.resize(size * 2);
+    }
+    ::close(fd);
+    buffer.resize(size);
+    return true;
+}
+
+bool matchesMasks(const QStringList &masks, const QString &path)
+{
+    if (masks.isEmpty())
+        return true;
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    return std::any_of(masks.begin(), masks.end(),
+                       [&name](const QString &mask) { return MatchWildcard(mask, name); });
 }
 
 bool isSkippedFolder(const QString &name)
@@ -412,6 +462,13 @@ void TWebSearchEngine::runWorker()
 
 void TWebSearchEngine::threadExecute()
 {
+    const QStringList masks = SplitMasks(FRun.DirectoryMasks);
+    if (FOperation != soReplaceAll) {
+        findAllInFiles(masks);
+        return;
+    }
+    // Replace all walks the whole folder before it writes a file, so that no file it writes
+    // shows up in the walk.
     if (FRun.SearchScope == TXMLSearchEngineType::ssDirectory) {
         FFileList.clear();
         QString folder = FRun.DirectoryPath;
@@ -421,18 +478,134 @@ void TWebSearchEngine::threadExecute()
         FVisited.insert(QFileInfo(folder).canonicalFilePath());
         scanDirectory(folder);
     }
-    const QStringList masks = SplitMasks(FRun.DirectoryMasks);
     for (const QString &path : std::as_const(FFileList)) {
         if (FAbort)
             break;
-        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-        bool take = masks.isEmpty();
-        for (const QString &mask : masks)
-            if (!take && MatchWildcard(mask, name))
-                take = true;
-        if (take)
+        if (matchesMasks(masks, path))
             searchFile(path);
     }
+}
+
+void TWebSearchEngine::findAllInFiles(const QStringList &masks)
+{
+    const bool walk = FRun.SearchScope == TXMLSearchEngineType::ssDirectory;
+    FScanReady =
+        ByteScan && FEngine == FPlain.get() && FScan.Prepare(FRun.SearchText, FRun.CaseSensitivy);
+    {
+        std::lock_guard lock(FListLock);
+        if (walk)
+            FFileList.clear();
+        FWalked = !walk;
+    }
+    // A file's results wait in its slot until the files before it are done. A file that
+    // finishes after Cancel is not kept, so the results are those of the files before the first
+    // one that Cancel cut short.
+    struct TSlot
+    {
+        std::unique_ptr<TSearchEngineFileItem> Item;
+        bool Done = false;
+    };
+    std::vector<TSlot> waiting;
+    qsizetype next = 0;
+    auto work = [&] {
+        QByteArray buffer;
+        while (true) {
+            qsizetype index = 0;
+            QString path;
+            {
+                std::unique_lock lock(FListLock);
+                FListGrown.wait(lock, [&] { return FWalked || next < FFileList.size(); });
+                if (FAbort || next >= FFileList.size())
+                    return;
+                index = next++;
+                path = FFileList.at(index);
+                if (qsizetype(waiting.size()) <= index)
+                    waiting.resize(std::size_t(index) + 1);
+            }
+            std::unique_ptr<TSearchEngineFileItem> item;
+            if (matchesMasks(masks, path))
+                item = findInFile(path, buffer);
+            std::lock_guard lock(FListLock);
+            if (FAbort)
+                return;
+            waiting[std::size_t(index)] = {std::move(item), true};
+        }
+    };
+    const int count =
+        SearchThreads > 0 ? SearchThreads : std::clamp(QThread::idealThreadCount(), 1, 16);
+    std::vector<std::thread> threads;
+    threads.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back(work);
+    if (walk) {
+        QString folder = FRun.DirectoryPath;
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        FVisited.clear();
+        FVisited.insert(QFileInfo(folder).canonicalFilePath());
+        scanDirectory(folder);
+        {
+            std::lock_guard lock(FListLock);
+            FWalked = true;
+        }
+        FListGrown.notify_all();
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (TSlot &slot : waiting) {
+        if (!slot.Done)
+            break;
+        if (slot.Item)
+            FResults->Add(std::move(slot.Item));
+    }
+}
+
+std::unique_ptr<TSearchEngineFileItem> TWebSearchEngine::findInFile(const QString &path,
+                                                                    QByteArray &buffer)
+{
+    if (!readWholeFile(path, buffer))
+        return nullptr; // unreadable files are skipped
+    auto item = std::make_unique<TSearchEngineFileItem>(path);
+    TSearchEngineFileItem *found = nullptr;
+    qsizetype textStart = 0;
+    const TLiteralScan::TKind kind =
+        FScanReady ? FScan.Classify(buffer, &textStart) : TLiteralScan::lkDecodeWhole;
+    if (kind != TLiteralScan::lkDecodeWhole) {
+        const QByteArrayView text = QByteArrayView(buffer).sliced(textStart);
+        QList<TSearchMatch> matches;
+        int lines = 0;
+        FScan.ScanLines(text, [&](int line, qsizetype start, qsizetype end) {
+            if (++lines % kAbortCheckLines == 0 && FAbort)
+                return false;
+            const QString lineText = TLiteralScan::Decode(kind, text.sliced(start, end - start));
+            matches.clear();
+            FEngine->FindAll(lineText, &matches);
+            if (matches.isEmpty())
+                return true;
+            TSearchEngineItem result{line, {}};
+            result.Matches.reserve(matches.size());
+            for (const TSearchMatch &m : matches)
+                result.Matches.append({m.Start + 1, m.Length});
+            item->AddLine(lineText, result);
+            found = item.get();
+            return true;
+        });
+    } else {
+        const TDecodedDocument doc = DecodeDocument(buffer, true);
+        auto itemOf = [&item] { return item.get(); };
+        if (FEngine->SingleLine()) {
+            searchTextInto(doc.Text, itemOf, &found);
+        } else {
+            const std::vector<TLineSpan> spans = splitLines(doc.Text);
+            QStringList lines;
+            lines.reserve(qsizetype(spans.size()));
+            for (const TLineSpan &span : spans)
+                lines.append(doc.Text.mid(span.Start, span.Length));
+            bool replaced = false, complete = true;
+            searchLinesInto(lines, 0, itemOf, &found, &replaced, &complete);
+        }
+    }
+    return found ? std::move(item) : nullptr;
 }
 
 void TWebSearchEngine::scanDirectory(const QString &folder)
@@ -450,7 +623,11 @@ void TWebSearchEngine::scanDirectory(const QString &folder)
                 scanDirectory(folder + name + u'/');
             }
         } else if (info.isFile()) {
-            FFileList.append(folder + name);
+            {
+                std::lock_guard lock(FListLock);
+                FFileList.append(folder + name);
+            }
+            FListGrown.notify_one();
         }
     }
 }
