@@ -57,10 +57,17 @@ qsizetype countBreaks(const char *p, qsizetype from, qsizetype to)
     qsizetype count = 0;
     qsizetype i = from;
 #ifdef __SSE2__
+    // Each block adds its LF flags (-1) into byte counters, which are summed before they could
+    // overflow.
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= to; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf))));
+    while (i + 16 <= to) {
+        __m128i sums = _mm_setzero_si128();
+        for (int block = 0; block < 255 && i + 16 <= to; ++block, i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(x, lf));
+        }
+        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4);
     }
 #endif
     for (; i < to; ++i)
@@ -181,6 +188,10 @@ QString TLiteralScan::Decode(TKind kind, QByteArrayView line)
 {
     if (kind == lkAnsi)
         return AnsiToUnicode(line.toByteArray());
+    // Only lines of valid UTF-8 come here. A byte-order mark that starts a line inside the text
+    // stays a character, as it does in the reader; QString::fromUtf8 would drop it.
+    if (!line.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(line);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
                                                        QStringConverter::Flag::Stateless);
     return decoder.decode(line);

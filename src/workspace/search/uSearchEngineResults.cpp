@@ -8,7 +8,17 @@ namespace {
 // one place.
 bool nameBefore(const QString &a, const QString &b)
 {
-    const int c = a.compare(b, Qt::CaseInsensitive);
+    // The characters both names share from the start fold alike, so the comparison without
+    // regard to case starts after them (before a shared high surrogate, which folds with the
+    // character after it).
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype same = std::mismatch(a.begin(), a.begin() + n, b.begin()).first - a.begin();
+    if (same == a.size() && same == b.size())
+        return false;
+    if (same > 0 && a[same - 1].isHighSurrogate())
+        --same;
+    const int c =
+        QStringView(a).sliced(same).compare(QStringView(b).sliced(same), Qt::CaseInsensitive);
     return c != 0 ? c < 0 : a < b;
 }
 

@@ -6,7 +6,6 @@
 #include "shell/document/uFileStamp.h"
 #include "workspace/search/uSearchMethods.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -14,6 +13,7 @@
 
 #include <algorithm>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -610,26 +610,45 @@ std::unique_ptr<TSearchEngineFileItem> TWebSearchEngine::findInFile(const QStrin
 
 void TWebSearchEngine::scanDirectory(const QString &folder)
 {
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (!FAbort && it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString name = info.fileName();
-        if (info.isDir()) {
+    // Entries in the order the system lists them, hidden ones too; a link counts as what it
+    // leads to, and a broken link or a special file is left out.
+    const QByteArray native = QFile::encodeName(folder);
+    DIR *dir = ::opendir(native.constData());
+    if (!dir)
+        return;
+    while (!FAbort) {
+        const dirent *entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const char *raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat st;
+            if (::stat((native + raw).constData(), &st) != 0)
+                continue;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            const QString name = QFile::decodeName(raw);
+            if (!FRun.IncludeSubDir || isSkippedFolder(name))
+                continue;
             // A folder reached again through a link is not walked twice.
-            if (FRun.IncludeSubDir && !isSkippedFolder(name) &&
-                !FVisited.contains(info.canonicalFilePath())) {
-                FVisited.insert(info.canonicalFilePath());
-                scanDirectory(folder + name + u'/');
-            }
-        } else if (info.isFile()) {
+            const QString canonical = QFileInfo(folder + name).canonicalFilePath();
+            if (FVisited.contains(canonical))
+                continue;
+            FVisited.insert(canonical);
+            scanDirectory(folder + name + u'/');
+        } else if (type == DT_REG) {
             {
                 std::lock_guard lock(FListLock);
-                FFileList.append(folder + name);
+                FFileList.append(folder + QFile::decodeName(raw));
             }
             FListGrown.notify_one();
         }
     }
+    ::closedir(dir);
 }
 
 void TWebSearchEngine::searchFile(const QString &path)
