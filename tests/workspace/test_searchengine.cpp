@@ -995,36 +995,39 @@ private slots:
         }
     }
 
-    // Many files over nested folders on several threads give the results of one thread, and
-    // the walk lists every file once.
+    // Many files over nested folders, scanned on several threads, give the results of one
+    // thread decoding every file, and the walk lists every file once.
     void threadsKeepResults()
     {
         QTemporaryDir dir;
         for (int i = 0; i < 120; ++i) {
             QByteArray bytes;
             for (int l = 0; l < i % 7 * 40; ++l)
-                bytes += (l % (i % 5 + 1) == 0 ? "echo needle;\n" : "echo hay;\n");
+                bytes += (l % (i % 5 + 1) == 0 ? "echo needle;" : "echo hay;") +
+                         QByteArray(i % 3 == 0   ? "\r\n"
+                                    : i % 3 == 1 ? "\n"
+                                                 : "\r");
             writeAll(dir.filePath(QStringLiteral("d%1/s%2/f%3.php").arg(i % 4).arg(i % 3).arg(i)),
                      bytes);
         }
-        auto run = [&](int threads) {
+        auto run = [&](int threads, bool byteScan) {
             TWebSearchEngine engine;
             engine.SearchThreads = threads;
+            engine.ByteScan = byteScan;
             engine.Settings().SearchScope = TXMLSearchEngineType::ssDirectory;
             engine.Settings().DirectoryPath = dir.path();
             engine.Settings().SearchText = "needle";
             engine.Execute(TWebSearchEngine::soFindAll);
-            QStringList out;
+            QStringList out = describe(*engine.Results());
             for (int f = 0; f < engine.Results()->Count(); ++f)
-                out << engine.Results()->Items(f)->FileName() + ":" +
-                           QString::number(engine.Results()->Items(f)->MatchCount());
+                out << engine.Results()->Items(f)->FileName();
             out << QString::number(engine.FileList().size());
             return out;
         };
-        const QStringList one = run(1);
-        QCOMPARE(one.size(), 103); // 102 files with matches, and the count of the walk
+        const QStringList one = run(1, false);
+        QCOMPARE(one.filter(QStringLiteral(".php")).size(), 102); // the files with matches
         QCOMPARE(one.last(), QString("120"));
-        QCOMPARE(run(6), one);
+        QCOMPARE(run(6, true), one);
     }
 
     void masks()
