@@ -663,16 +663,9 @@ void TWebSearchEngine::searchFile(const QString &path)
     file.close();
     read.BytesRead = bytes.size();
     const TDecodedDocument doc = DecodeDocument(bytes, true);
-    const bool replacing = FOperation == soReplaceAll;
     auto local = std::make_unique<TSearchEngineFileItem>(path);
     TSearchEngineFileItem *item = nullptr;
     auto itemOf = [&local] { return local.get(); };
-    if (!replacing && FEngine->SingleLine()) {
-        searchTextInto(doc.Text, itemOf, &item);
-        if (item)
-            FResults->Add(std::move(local));
-        return;
-    }
     const std::vector<TLineSpan> spans = splitLines(doc.Text);
     QStringList lines;
     lines.reserve(qsizetype(spans.size()));
@@ -680,14 +673,8 @@ void TWebSearchEngine::searchFile(const QString &path)
         lines.append(doc.Text.mid(span.Start, span.Length));
     bool replaced = false, complete = true;
     searchLinesInto(lines, 0, itemOf, &item, &replaced, &complete);
-    if (!item)
-        return;
-    if (!replacing) {
-        FResults->Add(std::move(local));
-        return;
-    }
-    // A file cut off by Cancel stays as it was.
-    if (!replaced || !complete)
+    // A file without matches, or cut off by Cancel, stays as it was.
+    if (!item || !replaced || !complete)
         return;
     QString reason;
     if (doc.Encoding != seUTF16LE && doc.Encoding != seUTF16BE && bytes.contains('\0'))

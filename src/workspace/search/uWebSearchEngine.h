@@ -138,6 +138,7 @@ private:
     // Find all in one file read into the buffer; none when it has no matches.
     std::unique_ptr<TSearchEngineFileItem> findInFile(const QString &path, QByteArray &buffer);
     void scanDirectory(const QString &folder);
+    // Replace all in one file, written back when a replacement was made.
     void searchFile(const QString &path);
 
     std::shared_ptr<TXMLSearchEngineType> FSettings;
