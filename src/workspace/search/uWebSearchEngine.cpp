@@ -23,6 +23,9 @@ namespace {
 // How often long line loops look at the abort flag.
 constexpr int kAbortCheckLines = 4096;
 
+// Files the walk hands to the search threads at a time.
+constexpr qsizetype kWalkBatch = 32;
+
 // A line of a text: where it starts, its length and the length of its line break (CR LF, LF or
 // CR; none after the last line).
 struct TLineSpan
@@ -471,12 +474,7 @@ void TWebSearchEngine::threadExecute()
     // shows up in the walk.
     if (FRun.SearchScope == TXMLSearchEngineType::ssDirectory) {
         FFileList.clear();
-        QString folder = FRun.DirectoryPath;
-        if (!folder.endsWith(u'/'))
-            folder += u'/';
-        FVisited.clear();
-        FVisited.insert(QFileInfo(folder).canonicalFilePath());
-        scanDirectory(folder);
+        walkFolder();
     }
     for (const QString &path : std::as_const(FFileList)) {
         if (FAbort)
@@ -538,12 +536,7 @@ void TWebSearchEngine::findAllInFiles(const QStringList &masks)
     for (int i = 0; i < count; ++i)
         threads.emplace_back(work);
     if (walk) {
-        QString folder = FRun.DirectoryPath;
-        if (!folder.endsWith(u'/'))
-            folder += u'/';
-        FVisited.clear();
-        FVisited.insert(QFileInfo(folder).canonicalFilePath());
-        scanDirectory(folder);
+        walkFolder();
         {
             std::lock_guard lock(FListLock);
             FWalked = true;
@@ -552,12 +545,14 @@ void TWebSearchEngine::findAllInFiles(const QStringList &masks)
     }
     for (std::thread &thread : threads)
         thread.join();
+    std::vector<std::unique_ptr<TSearchEngineFileItem>> found;
     for (TSlot &slot : waiting) {
         if (!slot.Done)
             break;
         if (slot.Item)
-            FResults->Add(std::move(slot.Item));
+            found.push_back(std::move(slot.Item));
     }
+    FResults->AddAll(std::move(found));
 }
 
 std::unique_ptr<TSearchEngineFileItem> TWebSearchEngine::findInFile(const QString &path,
@@ -608,14 +603,44 @@ std::unique_ptr<TSearchEngineFileItem> TWebSearchEngine::findInFile(const QStrin
     return found ? std::move(item) : nullptr;
 }
 
-void TWebSearchEngine::scanDirectory(const QString &folder)
+void TWebSearchEngine::walkFolder()
 {
+    QString folder = FRun.DirectoryPath;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    FVisited.clear();
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        scanDirectory(fd, folder);
+    publishFound();
+}
+
+void TWebSearchEngine::publishFound()
+{
+    {
+        std::lock_guard lock(FListLock);
+        FFileList.append(FFound);
+    }
+    FFound.clear();
+    FListGrown.notify_all();
+}
+
+void TWebSearchEngine::scanDirectory(int fd, const QString &folder)
+{
+    // A folder reached again through a link is not walked twice.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !FVisited.insert({st.st_dev, st.st_ino}).second) {
+        ::close(fd);
+        return;
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
     // Entries in the order the system lists them, hidden ones too; a link counts as what it
     // leads to, and a broken link or a special file is left out.
-    const QByteArray native = QFile::encodeName(folder);
-    DIR *dir = ::opendir(native.constData());
-    if (!dir)
-        return;
     while (!FAbort) {
         const dirent *entry = ::readdir(dir);
         if (!entry)
@@ -625,8 +650,7 @@ void TWebSearchEngine::scanDirectory(const QString &folder)
             continue;
         unsigned char type = entry->d_type;
         if (type == DT_LNK || type == DT_UNKNOWN) {
-            struct stat st;
-            if (::stat((native + raw).constData(), &st) != 0)
+            if (::fstatat(::dirfd(dir), raw, &st, 0) != 0)
                 continue;
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
         }
@@ -634,18 +658,13 @@ void TWebSearchEngine::scanDirectory(const QString &folder)
             const QString name = QFile::decodeName(raw);
             if (!FRun.IncludeSubDir || isSkippedFolder(name))
                 continue;
-            // A folder reached again through a link is not walked twice.
-            const QString canonical = QFileInfo(folder + name).canonicalFilePath();
-            if (FVisited.contains(canonical))
-                continue;
-            FVisited.insert(canonical);
-            scanDirectory(folder + name + u'/');
+            const int sub = ::openat(::dirfd(dir), raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (sub >= 0)
+                scanDirectory(sub, folder + name + u'/');
         } else if (type == DT_REG) {
-            {
-                std::lock_guard lock(FListLock);
-                FFileList.append(folder + QFile::decodeName(raw));
-            }
-            FListGrown.notify_one();
+            FFound.append(folder + QFile::decodeName(raw));
+            if (FFound.size() >= kWalkBatch)
+                publishFound();
         }
     }
     ::closedir(dir);

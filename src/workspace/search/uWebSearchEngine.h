@@ -13,7 +13,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
+
+#include <sys/types.h>
 
 class TSearchEngineObject;
 
@@ -137,7 +140,12 @@ private:
     void findAllInFiles(const QStringList &masks);
     // Find all in one file read into the buffer; none when it has no matches.
     std::unique_ptr<TSearchEngineFileItem> findInFile(const QString &path, QByteArray &buffer);
-    void scanDirectory(const QString &folder);
+    // Walks the folder of the settings into the file list.
+    void walkFolder();
+    // Walks the open folder (the descriptor is closed afterwards) whose path is given.
+    void scanDirectory(int fd, const QString &folder);
+    // Hands the files found since the last time to the file list.
+    void publishFound();
     // Replace all in one file, written back when a replacement was made.
     void searchFile(const QString &path);
 
@@ -153,11 +161,13 @@ private:
     std::atomic<bool> FAbort{false};
     std::atomic<bool> FRunning{false};
     std::thread FWorker;
-    QSet<QString> FVisited;
+    // The folders the walk has entered (device and inode).
+    std::set<std::pair<dev_t, ino_t>> FVisited;
     // The file list while the walk fills it and the search threads take from it.
     std::mutex FListLock;
     std::condition_variable FListGrown;
     bool FWalked = true;
+    QStringList FFound;
     TLiteralScan FScan;
     bool FScanReady = false;
 };
