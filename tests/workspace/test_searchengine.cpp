@@ -1030,6 +1030,45 @@ private slots:
         QCOMPARE(run(6, true), one);
     }
 
+    // Many entries put in place at once are ordered as when added one by one: without regard
+    // to case, then exactly, the last of one name staying; in ASCII and beyond.
+    void resultsAddedAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("ASCII") << QStringList{"/b/a.php", "/B/a.php", "/a/Z.php", "/a/z.php",
+                                              "/a/_.php", "/a/a.php", "/a/z.php", "/a"};
+        QTest::newRow("beyond ASCII")
+            << QStringList{"/a/\u212A.php", "/a/k.php", "/a/L.php",      "/a/é.php",
+                           "/a/É.php",      "/a/😀.php", "/a/\u212A.php", "/a/e.php"};
+    }
+
+    void resultsAddedAtOnce()
+    {
+        QFETCH(QStringList, names);
+        auto describeList = [](const TSearchEngineList &list) {
+            QStringList out;
+            for (int i = 0; i < list.Count(); ++i)
+                out << list.Items(i)->FileName() + " " + QString::number(list.Items(i)->Count());
+            return out;
+        };
+        auto item = [](const QString &name, int lines) {
+            auto made = std::make_unique<TSearchEngineFileItem>(name);
+            for (int l = 0; l < lines; ++l)
+                made->AddLine("x", {l, {{1, 1}}});
+            return made;
+        };
+        TSearchEngineList one, all;
+        one.Add(item("/a/m.php", 9));
+        all.Add(item("/a/m.php", 9));
+        std::vector<std::unique_ptr<TSearchEngineFileItem>> items;
+        for (int i = 0; i < names.size(); ++i) {
+            one.Add(item(names[i], i + 1));
+            items.push_back(item(names[i], i + 1));
+        }
+        all.AddAll(std::move(items));
+        QCOMPARE(describeList(all), describeList(one));
+    }
+
     void masks()
     {
         QCOMPARE(TWebSearchEngine::SplitMasks("*.php;;*.inc;"), QStringList({"*.php", "*.inc"}));

@@ -88,7 +88,36 @@ void TSearchEngineList::AddAll(std::vector<std::unique_ptr<TSearchEngineFileItem
                      const std::unique_ptr<TSearchEngineFileItem> &y) {
         return nameBefore(x->FileName(), y->FileName());
     };
-    std::stable_sort(items.begin(), items.end(), before);
+    // Names all in ASCII sort by their lower-case bytes, then exactly, as nameBefore orders them;
+    // the keys are made once instead of at every comparison.
+    std::vector<std::pair<QByteArray, std::size_t>> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size() && keys.size() == i; ++i) {
+        const QString &name = items[i]->FileName();
+        QByteArray key(name.size(), Qt::Uninitialized);
+        bool ascii = true;
+        for (qsizetype c = 0; c < name.size() && ascii; ++c) {
+            const char16_t u = name[c].unicode();
+            ascii = u < 0x80;
+            key[c] = char(u >= u'A' && u <= u'Z' ? u + 32 : u);
+        }
+        if (ascii)
+            keys.emplace_back(std::move(key), i);
+    }
+    if (keys.size() == items.size()) {
+        std::stable_sort(keys.begin(), keys.end(), [&items](const auto &x, const auto &y) {
+            if (x.first != y.first)
+                return x.first < y.first;
+            return items[x.second]->FileName() < items[y.second]->FileName();
+        });
+        std::vector<std::unique_ptr<TSearchEngineFileItem>> sorted;
+        sorted.reserve(items.size());
+        for (const auto &key : keys)
+            sorted.push_back(std::move(items[key.second]));
+        items = std::move(sorted);
+    } else {
+        std::stable_sort(items.begin(), items.end(), before);
+    }
     std::vector<std::unique_ptr<TSearchEngineFileItem>> merged;
     merged.reserve(FItems.size() + items.size());
     auto old = FItems.begin();

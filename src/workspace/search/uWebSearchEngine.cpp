@@ -654,15 +654,16 @@ void TWebSearchEngine::scanDirectory(int fd, const QString &folder)
                 continue;
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
         }
+        // File names are UTF-8 on Linux (what QFile::decodeName gives, without its detour).
         if (type == DT_DIR) {
-            const QString name = QFile::decodeName(raw);
+            const QString name = QString::fromUtf8(raw);
             if (!FRun.IncludeSubDir || isSkippedFolder(name))
                 continue;
             const int sub = ::openat(::dirfd(dir), raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (sub >= 0)
                 scanDirectory(sub, folder + name + u'/');
         } else if (type == DT_REG) {
-            FFound.append(folder + QFile::decodeName(raw));
+            FFound.append(folder + QString::fromUtf8(raw));
             if (FFound.size() >= kWalkBatch)
                 publishFound();
         }
