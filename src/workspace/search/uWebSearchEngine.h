@@ -5,7 +5,6 @@
 #include "workspace/search/uSearchEngineResults.h"
 #include "workspace/search/uSearchEngineSettings.h"
 
-#include <QSet>
 #include <QStringList>
 
 #include <atomic>
