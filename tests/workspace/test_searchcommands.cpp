@@ -270,6 +270,44 @@ private slots:
         QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("\n\n\n<i>\n"));
     }
 
+    // A word on every line of a large file: the panel takes the lines in batches on later turns
+    // of the event loop, so the window keeps answering; a new search meanwhile replaces them.
+    void resultsPanelFillsInBatches()
+    {
+        const QString folder = path("large");
+        QDir().mkpath(folder);
+        QByteArray bytes;
+        for (int i = 0; i < 30000; ++i)
+            bytes += "  $f = function () {};\n";
+        writeAll(folder + "/large.php", bytes);
+        writeAll(folder + "/small.php", "function small\n");
+        settings().SearchText = "function";
+        settings().SearchScope = 5;
+        settings().DirectoryPath = folder;
+        m_search->RunSearch(2);
+        TfrmSearchResults *panel = m_form->frmSearchResults;
+        QTreeWidgetItem *root = panel->vt->topLevelItem(0);
+        QCOMPARE(root->childCount(), 2);
+        QTreeWidgetItem *large = root->child(0);
+        QVERIFY2(large->childCount() < 30000, qPrintable(QString::number(large->childCount())));
+        QTRY_COMPARE(root->child(1)->childCount(), 1);
+        QCOMPARE(large->childCount(), 30000);
+        QVERIFY(large->isExpanded());
+        QCOMPARE(panel->MarkupText(large->child(29999)),
+                 QString("Line 30000 <font color=\"#FF0000\">(1)</font>: $f = <b>function</b> () "
+                         "{};"));
+        // A search while the panel still fills shows only its own results.
+        m_search->RunSearch(2);
+        settings().SearchText = "small";
+        m_search->RunSearch(2);
+        QTest::qWait(50);
+        root = panel->vt->topLevelItem(0);
+        QCOMPARE(root->childCount(), 1);
+        QCOMPARE(root->child(0)->childCount(), 1);
+        QCOMPARE(panel->MarkupText(root), QString("<b>\"small\"</b>  <font color=\"#FF0000\">"
+                                                  "(1)</font>"));
+    }
+
     // Replace all over a folder: the open document of a rewritten file offers to reload, files
     // that cannot be written back are named.
     void replaceAllInFiles()

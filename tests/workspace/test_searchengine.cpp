@@ -886,6 +886,189 @@ private slots:
                  qPrintable(QString::number(engine.Results()->Count())));
     }
 
+    // Find all in files looks at the bytes first and decodes only the lines that hold the text;
+    // for every option and kind of file it finds what decoding every file whole finds, on
+    // several threads as on one.
+    void byteScanMatchesDecoding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QStringList>("expected"); // when given: "file:line:start+length"
+        const QStringList word = {"astral.php:0:3+8", "binary.php:0:1+8", "binary.php:0:13+8",
+                                  "bom.php:0:1+8",    "cr.php:1:1+8",     "cr.php:3:1+8",
+                                  "crlf.php:2:1+8",   "latin1.php:0:6+8", "nonchar.php:0:3+8",
+                                  "start.php:0:1+8",  "start.php:1:3+8",  "start.php:2:1+8",
+                                  "utf16.php:1:1+8",  "utf8.php:0:3+8",   "words.php:0:42+8",
+                                  "words.php:0:53+8", "words.php:0:63+8"};
+        QTest::newRow("word") << "function" << true << true << 0 << word;
+        QTest::newRow("match case") << "function" << true << false << 0 << QStringList();
+        QTest::newRow("any case, whole words") << "FUNCTION" << false << true << 0 << QStringList();
+        QTest::newRow("any case") << "FuNcTiOn" << false << false << 0 << QStringList();
+        QTest::newRow("Kelvin sign")
+            << "KEY" << false << false << 0 << QStringList({"fold.php:0:1+3", "fold.php:1:1+3"});
+        QTest::newRow("long s") << "CLASS" << false << false << 0
+                                << QStringList({"fold.php:0:5+5"});
+        QTest::newRow("one letter") << "n" << true << false << 0 << QStringList();
+        QTest::newRow("UTF-8 text") << "é" << true << false << 0 << QStringList();
+        QTest::newRow("UTF-8 any case") << "É" << false << false << 0 << QStringList();
+        QTest::newRow("continuation byte")
+            << "©" << true << false << 0 << QStringList({"latin1.php:0:16+1", "utf8.php:1:2+1"});
+        QTest::newRow("astral") << "😀f" << true << false << 0 << QStringList({"astral.php:0:1+3"});
+        QTest::newRow("no match") << "functional" << true << false << 0 << QStringList();
+        QTest::newRow("regular expression") << "fun.tion" << false << true << 2 << QStringList();
+        QTest::newRow("wildcards") << "f*n" << true << false << 1 << QStringList();
+    }
+
+    void byteScanMatchesDecoding()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeWord);
+        QFETCH(int, method);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        const struct
+        {
+            const char *name;
+            QByteArray bytes;
+        } files[] = {
+            {"start.php", "function a\nx function\r\nfunction"}, // no final break
+            {"cr.php", "a\rfunction b\r\rfunction\r"},
+            {"crlf.php", "x\r\n\r\nfunction\r\n"},
+            {"utf8.php", "é function é\n\xC3\xA9\xC2\xA9 FUNCTION ü\n"},
+            {"astral.php", "😀function\n"},
+            {"latin1.php", "caf\xE9 function \xC3\xA9\n\xE9"
+                           "function \xE9t\xE9\n"},
+            {"bom.php", "\xEF\xBB\xBF"
+                        "function\n\xEF\xBB\xBF"
+                        "functions\n"},
+            {"fold.php", "\xE2\x84\xAA"
+                         "ey cla\xC5\xBF"
+                         "s\nkey\n"},
+            {"empty.php", ""},
+            {"binary.php", QByteArray("function\0\x01\xFF function\n", 21)},
+            {"words.php", "_function function_ 1function function1 (function) $function->function"},
+            {"utf16.php", utf16("x\nfunction\n", false)},
+            {"nonchar.php", "\xEF\xBF\xBF function\n"},
+        };
+        for (const auto &f : files)
+            writeAll(root + "/" + f.name, f.bytes);
+        auto run = [&](bool byteScan, int threads) {
+            TWebSearchEngine engine;
+            engine.ByteScan = byteScan;
+            engine.SearchThreads = threads;
+            TXMLSearchEngineType &s = engine.Settings();
+            s.SearchScope = TXMLSearchEngineType::ssDirectory;
+            s.DirectoryPath = root;
+            s.SearchText = text;
+            s.CaseSensitivy = matchCase;
+            s.WholeWordsOnly = wholeWord;
+            s.SearchMethod = method;
+            engine.Execute(TWebSearchEngine::soFindAll);
+            QStringList out;
+            const TSearchEngineList &list = *engine.Results();
+            for (int f = 0; f < list.Count(); ++f) {
+                const TSearchEngineFileItem *file = list.Items(f);
+                for (int l = 0; l < file->Count(); ++l)
+                    for (const TSearchEngineLineItem &m : file->Items(l).Matches)
+                        out << QStringLiteral("%1:%2:%3+%4 %5")
+                                   .arg(QFileInfo(file->FileName()).fileName())
+                                   .arg(file->Items(l).LineIndex)
+                                   .arg(m.Start)
+                                   .arg(m.Length)
+                                   .arg(file->Lines(l));
+            }
+            return out;
+        };
+        const QStringList decoded = run(false, 1);
+        const QStringList scanned = run(true, 3);
+        QCOMPARE(scanned, decoded);
+        QVERIFY(!decoded.isEmpty() || text == "functional");
+        if (!expected.isEmpty()) {
+            QStringList places;
+            for (const QString &match : decoded)
+                places << match.section(u' ', 0, 0);
+            QCOMPARE(places, expected);
+        }
+    }
+
+    // Many files over nested folders, scanned on several threads, give the results of one
+    // thread decoding every file, and the walk lists every file once.
+    void threadsKeepResults()
+    {
+        QTemporaryDir dir;
+        for (int i = 0; i < 120; ++i) {
+            QByteArray bytes;
+            for (int l = 0; l < i % 7 * 40; ++l)
+                bytes += (l % (i % 5 + 1) == 0 ? "echo needle;" : "echo hay;") +
+                         QByteArray(i % 3 == 0   ? "\r\n"
+                                    : i % 3 == 1 ? "\n"
+                                                 : "\r");
+            writeAll(dir.filePath(QStringLiteral("d%1/s%2/f%3.php").arg(i % 4).arg(i % 3).arg(i)),
+                     bytes);
+        }
+        auto run = [&](int threads, bool byteScan) {
+            TWebSearchEngine engine;
+            engine.SearchThreads = threads;
+            engine.ByteScan = byteScan;
+            engine.Settings().SearchScope = TXMLSearchEngineType::ssDirectory;
+            engine.Settings().DirectoryPath = dir.path();
+            engine.Settings().SearchText = "needle";
+            engine.Execute(TWebSearchEngine::soFindAll);
+            QStringList out = describe(*engine.Results());
+            for (int f = 0; f < engine.Results()->Count(); ++f)
+                out << engine.Results()->Items(f)->FileName();
+            out << QString::number(engine.FileList().size());
+            return out;
+        };
+        const QStringList one = run(1, false);
+        QCOMPARE(one.filter(QStringLiteral(".php")).size(), 102); // the files with matches
+        QCOMPARE(one.last(), QString("120"));
+        QCOMPARE(run(6, true), one);
+    }
+
+    // Many entries put in place at once are ordered as when added one by one: without regard
+    // to case, then exactly, the last of one name staying; in ASCII and beyond.
+    void resultsAddedAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("ASCII") << QStringList{"/b/a.php", "/B/a.php", "/a/Z.php", "/a/z.php",
+                                              "/a/_.php", "/a/a.php", "/a/z.php", "/a"};
+        QTest::newRow("beyond ASCII")
+            << QStringList{"/a/\u212A.php", "/a/k.php", "/a/L.php",      "/a/é.php",
+                           "/a/É.php",      "/a/😀.php", "/a/\u212A.php", "/a/e.php"};
+    }
+
+    void resultsAddedAtOnce()
+    {
+        QFETCH(QStringList, names);
+        auto describeList = [](const TSearchEngineList &list) {
+            QStringList out;
+            for (int i = 0; i < list.Count(); ++i)
+                out << list.Items(i)->FileName() + " " + QString::number(list.Items(i)->Count());
+            return out;
+        };
+        auto item = [](const QString &name, int lines) {
+            auto made = std::make_unique<TSearchEngineFileItem>(name);
+            for (int l = 0; l < lines; ++l)
+                made->AddLine("x", {l, {{1, 1}}});
+            return made;
+        };
+        TSearchEngineList one, all;
+        one.Add(item("/a/m.php", 9));
+        all.Add(item("/a/m.php", 9));
+        std::vector<std::unique_ptr<TSearchEngineFileItem>> items;
+        for (int i = 0; i < names.size(); ++i) {
+            one.Add(item(names[i], i + 1));
+            items.push_back(item(names[i], i + 1));
+        }
+        all.AddAll(std::move(items));
+        QCOMPARE(describeList(all), describeList(one));
+    }
+
     void masks()
     {
         QCOMPARE(TWebSearchEngine::SplitMasks("*.php;;*.inc;"), QStringList({"*.php", "*.inc"}));

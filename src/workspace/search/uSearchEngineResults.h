@@ -54,6 +54,8 @@ public:
     TSearchEngineFileItem *FindOrAdd(const QString &fileName);
     // Puts a file's entry in place, replacing an entry of the same name.
     void Add(std::unique_ptr<TSearchEngineFileItem> item);
+    // Puts many entries in place at once, as Add one after the other would.
+    void AddAll(std::vector<std::unique_ptr<TSearchEngineFileItem>> items);
     int Count() const { return int(FItems.size()); }
     const TSearchEngineFileItem *Items(int index) const { return FItems.at(index).get(); }
     void Clear();

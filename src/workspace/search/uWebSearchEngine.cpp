@@ -6,15 +6,24 @@
 #include "shell/document/uFileStamp.h"
 #include "workspace/search/uSearchMethods.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QThread>
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // How often long line loops look at the abort flag.
 constexpr int kAbortCheckLines = 4096;
+
+// Files the walk hands to the search threads at a time.
+constexpr qsizetype kWalkBatch = 32;
 
 // A line of a text: where it starts, its length and the length of its line break (CR LF, LF or
 // CR; none after the last line).
@@ -61,6 +70,49 @@ std::vector<TLineSpan> splitLines(QStringView text)
     if (spans.size() > 1 && spans.back().Length == 0 && spans.back().Start == text.size())
         spans.pop_back();
     return spans;
+}
+
+// Reads a whole file into the buffer, whose memory is used again for the next file. False when
+// the file cannot be opened or read (a folder among project files, no permission).
+bool readWholeFile(const QString &path, QByteArray &buffer)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // One byte more than the size shows the end at once; a file that grows meanwhile is read on.
+    buffer.resize(S_ISREG(st.st_mode) ? qsizetype(st.st_size) + 1 : qsizetype(65536));
+    qsizetype size = 0;
+    while (true) {
+        const ssize_t got = ::read(fd, buffer.data() + size, size_t(buffer.size() - size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        size += got;
+        if (size == buffer.size())
+            buffer.resize(size * 2);
+    }
+    ::close(fd);
+    buffer.resize(size);
+    return true;
+}
+
+bool matchesMasks(const QStringList &masks, const QString &path)
+{
+    if (masks.isEmpty())
+        return true;
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    return std::any_of(masks.begin(), masks.end(),
+                       [&name](const QString &mask) { return MatchWildcard(mask, name); });
 }
 
 bool isSkippedFolder(const QString &name)
@@ -412,47 +464,210 @@ void TWebSearchEngine::runWorker()
 
 void TWebSearchEngine::threadExecute()
 {
+    const QStringList masks = SplitMasks(FRun.DirectoryMasks);
+    if (FOperation != soReplaceAll) {
+        findAllInFiles(masks);
+        return;
+    }
+    // Replace all walks the whole folder before it writes a file, so that no file it writes
+    // shows up in the walk.
     if (FRun.SearchScope == TXMLSearchEngineType::ssDirectory) {
         FFileList.clear();
-        QString folder = FRun.DirectoryPath;
-        if (!folder.endsWith(u'/'))
-            folder += u'/';
-        FVisited.clear();
-        FVisited.insert(QFileInfo(folder).canonicalFilePath());
-        scanDirectory(folder);
+        walkFolder();
     }
-    const QStringList masks = SplitMasks(FRun.DirectoryMasks);
     for (const QString &path : std::as_const(FFileList)) {
         if (FAbort)
             break;
-        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-        bool take = masks.isEmpty();
-        for (const QString &mask : masks)
-            if (!take && MatchWildcard(mask, name))
-                take = true;
-        if (take)
+        if (matchesMasks(masks, path))
             searchFile(path);
     }
 }
 
-void TWebSearchEngine::scanDirectory(const QString &folder)
+void TWebSearchEngine::findAllInFiles(const QStringList &masks)
 {
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (!FAbort && it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString name = info.fileName();
-        if (info.isDir()) {
-            // A folder reached again through a link is not walked twice.
-            if (FRun.IncludeSubDir && !isSkippedFolder(name) &&
-                !FVisited.contains(info.canonicalFilePath())) {
-                FVisited.insert(info.canonicalFilePath());
-                scanDirectory(folder + name + u'/');
+    const bool walk = FRun.SearchScope == TXMLSearchEngineType::ssDirectory;
+    FScanReady =
+        ByteScan && FEngine == FPlain.get() && FScan.Prepare(FRun.SearchText, FRun.CaseSensitivy);
+    {
+        std::lock_guard lock(FListLock);
+        if (walk)
+            FFileList.clear();
+        FWalked = !walk;
+    }
+    // A file's results wait in its slot until the files before it are done. A file that
+    // finishes after Cancel is not kept, so the results are those of the files before the first
+    // one that Cancel cut short.
+    struct TSlot
+    {
+        std::unique_ptr<TSearchEngineFileItem> Item;
+        bool Done = false;
+    };
+    std::vector<TSlot> waiting;
+    qsizetype next = 0;
+    auto work = [&] {
+        QByteArray buffer;
+        while (true) {
+            qsizetype index = 0;
+            QString path;
+            {
+                std::unique_lock lock(FListLock);
+                FListGrown.wait(lock, [&] { return FWalked || next < FFileList.size(); });
+                if (FAbort || next >= FFileList.size())
+                    return;
+                index = next++;
+                path = FFileList.at(index);
+                if (qsizetype(waiting.size()) <= index)
+                    waiting.resize(std::size_t(index) + 1);
             }
-        } else if (info.isFile()) {
-            FFileList.append(folder + name);
+            std::unique_ptr<TSearchEngineFileItem> item;
+            if (matchesMasks(masks, path))
+                item = findInFile(path, buffer);
+            std::lock_guard lock(FListLock);
+            if (FAbort)
+                return;
+            waiting[std::size_t(index)] = {std::move(item), true};
+        }
+    };
+    const int count =
+        SearchThreads > 0 ? SearchThreads : std::clamp(QThread::idealThreadCount(), 1, 16);
+    std::vector<std::thread> threads;
+    threads.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back(work);
+    if (walk) {
+        walkFolder();
+        {
+            std::lock_guard lock(FListLock);
+            FWalked = true;
+        }
+        FListGrown.notify_all();
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    std::vector<std::unique_ptr<TSearchEngineFileItem>> found;
+    for (TSlot &slot : waiting) {
+        if (!slot.Done)
+            break;
+        if (slot.Item)
+            found.push_back(std::move(slot.Item));
+    }
+    FResults->AddAll(std::move(found));
+}
+
+std::unique_ptr<TSearchEngineFileItem> TWebSearchEngine::findInFile(const QString &path,
+                                                                    QByteArray &buffer)
+{
+    if (!readWholeFile(path, buffer))
+        return nullptr; // unreadable files are skipped
+    auto item = std::make_unique<TSearchEngineFileItem>(path);
+    TSearchEngineFileItem *found = nullptr;
+    qsizetype textStart = 0;
+    const TLiteralScan::TKind kind =
+        FScanReady ? FScan.Classify(buffer, &textStart) : TLiteralScan::lkDecodeWhole;
+    if (kind != TLiteralScan::lkDecodeWhole) {
+        const QByteArrayView text = QByteArrayView(buffer).sliced(textStart);
+        QList<TSearchMatch> matches;
+        int lines = 0;
+        FScan.ScanLines(text, [&](int line, qsizetype start, qsizetype end) {
+            if (++lines % kAbortCheckLines == 0 && FAbort)
+                return false;
+            const QString lineText = TLiteralScan::Decode(kind, text.sliced(start, end - start));
+            matches.clear();
+            FEngine->FindAll(lineText, &matches);
+            if (matches.isEmpty())
+                return true;
+            TSearchEngineItem result{line, {}};
+            result.Matches.reserve(matches.size());
+            for (const TSearchMatch &m : matches)
+                result.Matches.append({m.Start + 1, m.Length});
+            item->AddLine(lineText, result);
+            found = item.get();
+            return true;
+        });
+    } else {
+        const TDecodedDocument doc = DecodeDocument(buffer, true);
+        auto itemOf = [&item] { return item.get(); };
+        if (FEngine->SingleLine()) {
+            searchTextInto(doc.Text, itemOf, &found);
+        } else {
+            const std::vector<TLineSpan> spans = splitLines(doc.Text);
+            QStringList lines;
+            lines.reserve(qsizetype(spans.size()));
+            for (const TLineSpan &span : spans)
+                lines.append(doc.Text.mid(span.Start, span.Length));
+            bool replaced = false, complete = true;
+            searchLinesInto(lines, 0, itemOf, &found, &replaced, &complete);
         }
     }
+    return found ? std::move(item) : nullptr;
+}
+
+void TWebSearchEngine::walkFolder()
+{
+    QString folder = FRun.DirectoryPath;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    FVisited.clear();
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        scanDirectory(fd, folder);
+    publishFound();
+}
+
+void TWebSearchEngine::publishFound()
+{
+    {
+        std::lock_guard lock(FListLock);
+        FFileList.append(FFound);
+    }
+    FFound.clear();
+    FListGrown.notify_all();
+}
+
+void TWebSearchEngine::scanDirectory(int fd, const QString &folder)
+{
+    // A folder reached again through a link is not walked twice.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !FVisited.insert({st.st_dev, st.st_ino}).second) {
+        ::close(fd);
+        return;
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    // Entries in the order the system lists them, hidden ones too; a link counts as what it
+    // leads to, and a broken link or a special file is left out.
+    while (!FAbort) {
+        const dirent *entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const char *raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            if (::fstatat(::dirfd(dir), raw, &st, 0) != 0)
+                continue;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        // File names are UTF-8 on Linux (what QFile::decodeName gives, without its detour).
+        if (type == DT_DIR) {
+            const QString name = QString::fromUtf8(raw);
+            if (!FRun.IncludeSubDir || isSkippedFolder(name))
+                continue;
+            const int sub = ::openat(::dirfd(dir), raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (sub >= 0)
+                scanDirectory(sub, folder + name + u'/');
+        } else if (type == DT_REG) {
+            FFound.append(folder + QString::fromUtf8(raw));
+            if (FFound.size() >= kWalkBatch)
+                publishFound();
+        }
+    }
+    ::closedir(dir);
 }
 
 void TWebSearchEngine::searchFile(const QString &path)
@@ -467,16 +682,9 @@ void TWebSearchEngine::searchFile(const QString &path)
     file.close();
     read.BytesRead = bytes.size();
     const TDecodedDocument doc = DecodeDocument(bytes, true);
-    const bool replacing = FOperation == soReplaceAll;
     auto local = std::make_unique<TSearchEngineFileItem>(path);
     TSearchEngineFileItem *item = nullptr;
     auto itemOf = [&local] { return local.get(); };
-    if (!replacing && FEngine->SingleLine()) {
-        searchTextInto(doc.Text, itemOf, &item);
-        if (item)
-            FResults->Add(std::move(local));
-        return;
-    }
     const std::vector<TLineSpan> spans = splitLines(doc.Text);
     QStringList lines;
     lines.reserve(qsizetype(spans.size()));
@@ -484,14 +692,8 @@ void TWebSearchEngine::searchFile(const QString &path)
         lines.append(doc.Text.mid(span.Start, span.Length));
     bool replaced = false, complete = true;
     searchLinesInto(lines, 0, itemOf, &item, &replaced, &complete);
-    if (!item)
-        return;
-    if (!replacing) {
-        FResults->Add(std::move(local));
-        return;
-    }
-    // A file cut off by Cancel stays as it was.
-    if (!replaced || !complete)
+    // A file without matches, or cut off by Cancel, stays as it was.
+    if (!item || !replaced || !complete)
         return;
     QString reason;
     if (doc.Encoding != seUTF16LE && doc.Encoding != seUTF16BE && bytes.contains('\0'))

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "workspace/search/uEditorSearch.h"
+#include "workspace/search/uLiteralScan.h"
 #include "workspace/search/uSearchEngineResults.h"
 #include "workspace/search/uSearchEngineSettings.h"
 
-#include <QSet>
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
+
+#include <sys/types.h>
 
 class TSearchEngineObject;
 
@@ -76,6 +81,13 @@ public:
     // Called on the worker thread when replace all has a file's new text ready, just before the
     // file is checked and written back (tests change the file here as another program would).
     std::function<void(const QString &path)> OnBeforeWrite;
+    // Threads that read and search files for find all in files (0: one per core, at most 16);
+    // replace all in files works through the files on one thread.
+    int SearchThreads = 0;
+    // Find all in files looks for a plain text in a file's bytes and decodes only the lines that
+    // hold it, where the bytes decide; off, every file is decoded whole. Both give the same
+    // results.
+    bool ByteScan = true;
 
     TXMLSearchEngineType &Settings() { return *FSettings; }
     const TXMLSearchEngineType &Settings() const { return *FSettings; }
@@ -122,7 +134,18 @@ private:
                         TSearchEngineFileItem **item);
     void runWorker();
     void threadExecute();
-    void scanDirectory(const QString &folder);
+    // Find all over the file list on several threads, while the walk (when there is one) still
+    // fills the list; results are taken in the order of the list.
+    void findAllInFiles(const QStringList &masks);
+    // Find all in one file read into the buffer; none when it has no matches.
+    std::unique_ptr<TSearchEngineFileItem> findInFile(const QString &path, QByteArray &buffer);
+    // Walks the folder of the settings into the file list.
+    void walkFolder();
+    // Walks the open folder (the descriptor is closed afterwards) whose path is given.
+    void scanDirectory(int fd, const QString &folder);
+    // Hands the files found since the last time to the file list.
+    void publishFound();
+    // Replace all in one file, written back when a replacement was made.
     void searchFile(const QString &path);
 
     std::shared_ptr<TXMLSearchEngineType> FSettings;
@@ -137,5 +160,13 @@ private:
     std::atomic<bool> FAbort{false};
     std::atomic<bool> FRunning{false};
     std::thread FWorker;
-    QSet<QString> FVisited;
+    // The folders the walk has entered (device and inode).
+    std::set<std::pair<dev_t, ino_t>> FVisited;
+    // The file list while the walk fills it and the search threads take from it.
+    std::mutex FListLock;
+    std::condition_variable FListGrown;
+    bool FWalked = true;
+    QStringList FFound;
+    TLiteralScan FScan;
+    bool FScanReady = false;
 };

@@ -10,7 +10,10 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,9 @@ constexpr int kResultFileRole = Qt::UserRole + 1;
 constexpr int kResultLineRole = Qt::UserRole + 2;
 
 constexpr char kCount[] = "<font color=\"#FF0000\">(%1)</font>";
+
+// Result lines put in the tree at a time; the rest follow on later turns of the event loop.
+constexpr int kResultLinesAtOnce = 5000;
 
 int levelOf(const QTreeWidgetItem *item)
 {
@@ -136,6 +142,7 @@ QString TfrmSearchResults::EscapeMarkup(const QString &text)
 
 void TfrmSearchResults::Clear()
 {
+    ++FFill; // a fill still due stops
     vt->clear();
     FRoot = nullptr;
     FResults.reset();
@@ -154,20 +161,54 @@ void TfrmSearchResults::ShowResults(std::shared_ptr<const TSearchEngineList> res
     FRoot = new QTreeWidgetItem(vt);
     FRoot->setFlags(Qt::ItemIsEnabled);
     if (FResults) {
+        // Items are filled in before they join the tree: the tree then reports them at once.
+        QList<QTreeWidgetItem *> files;
+        files.reserve(FResults->Count());
         for (int f = 0; f < FResults->Count(); ++f) {
-            auto *file = new QTreeWidgetItem(FRoot);
+            auto *file = new QTreeWidgetItem;
             file->setData(0, kResultFileRole, f);
-            const TSearchEngineFileItem *fileItem = FResults->Items(f);
-            for (int l = 0; l < fileItem->Count(); ++l) {
-                auto *line = new QTreeWidgetItem(file);
-                line->setData(0, kResultFileRole, f);
-                line->setData(0, kResultLineRole, l);
-            }
-            file->setExpanded(true);
+            files.append(file);
         }
+        FRoot->addChildren(files);
     }
     FRoot->setExpanded(true);
+    FFillFile = 0;
+    FFillLine = 0;
+    fillLines();
     vt->setUpdatesEnabled(true);
+}
+
+void TfrmSearchResults::fillLines()
+{
+    int budget = kResultLinesAtOnce;
+    while (FResults && FFillFile < FResults->Count() && budget > 0) {
+        const TSearchEngineFileItem *fileItem = FResults->Items(FFillFile);
+        QTreeWidgetItem *file = FRoot->child(FFillFile);
+        const int end = std::min(fileItem->Count(), FFillLine + budget);
+        QList<QTreeWidgetItem *> lines;
+        lines.reserve(end - FFillLine);
+        for (int l = FFillLine; l < end; ++l) {
+            auto *line = new QTreeWidgetItem;
+            line->setData(0, kResultFileRole, FFillFile);
+            line->setData(0, kResultLineRole, l);
+            lines.append(line);
+        }
+        file->addChildren(lines);
+        // A file opens with its first lines; the user may close it while the rest come.
+        if (FFillLine == 0)
+            file->setExpanded(true);
+        budget -= end - FFillLine;
+        FFillLine = end;
+        if (FFillLine >= fileItem->Count()) {
+            ++FFillFile;
+            FFillLine = 0;
+        }
+    }
+    if (FResults && FFillFile < FResults->Count())
+        QTimer::singleShot(0, this, [this, fill = FFill] {
+            if (fill == FFill)
+                fillLines();
+        });
 }
 
 QString TfrmSearchResults::MarkupText(const QTreeWidgetItem *item) const

@@ -48,6 +48,9 @@ protected:
 
 private:
     class TDelegate;
+    // Puts the next result lines in the tree and asks for another turn while some are left, so
+    // that a result of a million lines never holds the window.
+    void fillLines();
 
     std::shared_ptr<const TSearchEngineList> FResults;
     QTreeWidgetItem *FRoot = nullptr;
@@ -55,4 +58,8 @@ private:
     QString FReplaceText;
     bool FIsReplaceAll = false;
     QAction *FFindSeparator = nullptr;
+    // The fill in progress (a new one or Clear makes a fill still due stop) and where it is.
+    int FFill = 0;
+    int FFillFile = 0;
+    int FFillLine = 0;
 };

@@ -27,8 +27,10 @@ TSearchWaitDialog::TSearchWaitDialog(TSearchWait &wait, QWidget *parent)
     layout->addLayout(row);
     connect(FCancel, &QPushButton::clicked, this, &TSearchWaitDialog::reject);
     FClock.start();
+    // A short look at the search keeps the wait after its end short: a search over a large
+    // folder may take less time than a longer interval would add.
     auto *timer = new QTimer(this);
-    timer->setInterval(50);
+    timer->setInterval(5);
     connect(timer, &QTimer::timeout, this, &TSearchWaitDialog::poll);
     timer->start();
     poll();
@@ -40,8 +42,11 @@ void TSearchWaitDialog::poll()
         done(Accepted);
         return;
     }
-    FElapsed->setText(tr("Elapsed time: %1")
-                          .arg(QTime(0, 0).addMSecs(int(FClock.elapsed())).toString("hh:mm:ss")));
+    const QString elapsed =
+        tr("Elapsed time: %1")
+            .arg(QTime(0, 0).addMSecs(int(FClock.elapsed())).toString("hh:mm:ss"));
+    if (FElapsed->text() != elapsed)
+        FElapsed->setText(elapsed);
 }
 
 void TSearchWaitDialog::reject()
