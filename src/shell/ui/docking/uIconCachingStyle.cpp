@@ -84,8 +84,18 @@ QIcon TIconCachingStyle::standardIcon(StandardPixmap icon, const QStyleOption *o
         FIcons.clear();
         FPalette = palette;
     }
-    const TIconKey key{int(icon), direction == Qt::RightToLeft,
-                       option ? option->palette.cacheKey() : 0, option ? int(option->state) : -1};
+    QList<QRgb> colours;
+    if (option) {
+        colours.reserve(QPalette::NColorGroups * QPalette::NColorRoles);
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                colours.append(
+                    option->palette.color(QPalette::ColorGroup(group), QPalette::ColorRole(role))
+                        .rgba());
+        }
+    }
+    const TIconKey key{int(icon), direction == Qt::RightToLeft, std::move(colours),
+                       option ? int(option->state) : -1};
     auto it = FIcons.constFind(key);
     if (it == FIcons.cend()) {
         // Made later from what the option says of the picture: its direction, palette and state.
