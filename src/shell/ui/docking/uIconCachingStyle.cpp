@@ -43,7 +43,9 @@ public:
         return icon().availableSizes(mode, state);
     }
     QString iconName() override { return icon().name(); }
-    bool isNull() override { return icon().isNull(); }
+    // A stock icon is a picture the style has: asked before it is made (a button measuring
+    // itself in a panel not yet seen), it answers so without reading its images.
+    bool isNull() override { return FMake ? false : FIcon.isNull(); }
     QString key() const override { return QStringLiteral("TLazyIconEngine"); }
     QIconEngine *clone() const override { return new TLazyIconEngine(*this); }
 
@@ -86,7 +88,7 @@ QIcon TIconCachingStyle::standardIcon(StandardPixmap icon, const QStyleOption *o
     }
     QList<QRgb> colours;
     if (option) {
-        colours.reserve(QPalette::NColorGroups * QPalette::NColorRoles);
+        colours.reserve(int(QPalette::NColorGroups) * int(QPalette::NColorRoles));
         for (int group = 0; group < QPalette::NColorGroups; ++group) {
             for (int role = 0; role < QPalette::NColorRoles; ++role)
                 colours.append(
