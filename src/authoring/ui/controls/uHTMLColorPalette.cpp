@@ -2,6 +2,7 @@
 
 #include "authoring/ui/controls/uColorDialog.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QToolButton>
 
@@ -34,6 +35,19 @@ THTMLColorPalette::THTMLColorPalette(QWidget *parent) : QWidget(parent)
     auto *grid = new QGridLayout(this);
     grid->setSpacing(2);
     grid->setContentsMargins(4, 4, 4, 4);
+}
+
+bool THTMLColorPalette::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish && !FSwatchesMade)
+        makeSwatches();
+    return QWidget::event(event);
+}
+
+void THTMLColorPalette::makeSwatches()
+{
+    FSwatchesMade = true;
+    auto *grid = static_cast<QGridLayout *>(layout());
     const QList<QColor> &colors = Swatches();
     for (int i = 0; i < colors.size(); ++i) {
         auto *swatch = new QToolButton;

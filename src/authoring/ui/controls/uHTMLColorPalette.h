@@ -25,6 +25,13 @@ signals:
     // A swatch was clicked (after Changed).
     void Picked();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    // The swatches are made when the palette is first polished: its drop-down first opens.
+    void makeSwatches();
+
     QColor FColor = Qt::black;
+    bool FSwatchesMade = false;
 };
