@@ -37,17 +37,32 @@ THTMLColorPalette::THTMLColorPalette(QWidget *parent) : QWidget(parent)
     grid->setContentsMargins(4, 4, 4, 4);
 }
 
+QSize THTMLColorPalette::sizeHint() const
+{
+    makeSwatches();
+    return QWidget::sizeHint();
+}
+
+QSize THTMLColorPalette::minimumSizeHint() const
+{
+    makeSwatches();
+    return QWidget::minimumSizeHint();
+}
+
 bool THTMLColorPalette::event(QEvent *event)
 {
-    if (event->type() == QEvent::Polish && !FSwatchesMade)
+    if (event->type() == QEvent::Show)
         makeSwatches();
     return QWidget::event(event);
 }
 
-void THTMLColorPalette::makeSwatches()
+void THTMLColorPalette::makeSwatches() const
 {
+    if (FSwatchesMade)
+        return;
     FSwatchesMade = true;
-    auto *grid = static_cast<QGridLayout *>(layout());
+    auto *self = const_cast<THTMLColorPalette *>(this);
+    auto *grid = static_cast<QGridLayout *>(self->layout());
     const QList<QColor> &colors = Swatches();
     for (int i = 0; i < colors.size(); ++i) {
         auto *swatch = new QToolButton;
@@ -59,9 +74,9 @@ void THTMLColorPalette::makeSwatches()
         swatch->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid "
                                              "#808080; }")
                                   .arg(color.name()));
-        connect(swatch, &QToolButton::clicked, this, [this, color] {
-            SetColor(color);
-            emit Picked();
+        connect(swatch, &QToolButton::clicked, self, [self, color] {
+            self->SetColor(color);
+            emit self->Picked();
         });
         grid->addWidget(swatch, i / kColumns, i % kColumns);
     }

@@ -19,6 +19,10 @@ public:
     void SetColor(const QColor &color);
     // The swatches' colours, row by row.
     static const QList<QColor> &Swatches();
+    // The swatches are made when the palette is first measured or shown (its drop-down first
+    // opens), not with the window that holds it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void Changed();
@@ -29,9 +33,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    // The swatches are made when the palette is first polished: its drop-down first opens.
-    void makeSwatches();
+    void makeSwatches() const;
 
     QColor FColor = Qt::black;
-    bool FSwatchesMade = false;
+    mutable bool FSwatchesMade = false;
 };
