@@ -12,6 +12,7 @@
 #include "BareEditor.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/uConOutputCatcher.h"
+#include "shell/ui/docking/uThemes.h"
 #include "shell/ui/mainform/Main.h"
 
 #include <QProcess>
@@ -66,6 +67,8 @@ bool backgroundBusy(TMainForm &form)
 // later-KB".
 int measure(const QStringList &paths)
 {
+    // The look the program starts in, before its main window is made (as the program does).
+    TThemeSwitcher::UseStartStyle();
     TMainForm form;
     form.CreateProgramForms();
     form.show();

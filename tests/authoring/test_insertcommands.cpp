@@ -517,12 +517,17 @@ void TestInsertCommands::paletteColors()
     html->ClrDefault->trigger();
     QCOMPARE(get(edit), QString("#000000‸"));
     QVERIFY(html->ClrDefault->isChecked());
-    // A swatch clicked.
+    // A swatch of the opened drop-down clicked: it closes the drop-down.
     set(edit, "‸");
+    QMenu *dropDown = html->bColorButton->menu();
+    dropDown->popup(html->bColorButton->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(dropDown));
     auto *swatch = html->HTMLColorPalette->findChild<QToolButton *>("Swatch0000FF");
     QVERIFY(swatch);
-    swatch->click();
+    QVERIFY(swatch->isVisible());
+    QTest::mouseClick(swatch, Qt::LeftButton);
     QCOMPARE(get(edit), QString("#0000FF‸"));
+    QTRY_VERIFY(!dropDown->isVisible());
 }
 
 // Custom... confirmed inserts the chosen colour once, cancelled nothing; More Colors... the same

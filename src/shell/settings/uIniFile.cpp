@@ -15,6 +15,7 @@ bool TIniFile::Load(const QString &fileName)
 void TIniFile::LoadBytes(const QByteArray &bytes)
 {
     FSections.clear();
+    FSectionIndex.clear();
     TSection *current = nullptr;
     for (const QString &raw : SplitTextLines(DecodeText(bytes))) {
         const QString line = raw.trimmed();
@@ -49,23 +50,20 @@ QByteArray TIniFile::SaveBytes() const
 
 TIniFile::TSection *TIniFile::section(const QString &name, bool create)
 {
-    for (TSection &s : FSections) {
-        if (s.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return &s;
-    }
+    const QString key = name.toCaseFolded();
+    if (const auto it = FSectionIndex.constFind(key); it != FSectionIndex.cend())
+        return &FSections[*it];
     if (!create)
         return nullptr;
+    FSectionIndex.insert(key, FSections.size());
     FSections.append({name, {}});
     return &FSections.last();
 }
 
 const TIniFile::TSection *TIniFile::section(const QString &name) const
 {
-    for (const TSection &s : FSections) {
-        if (s.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return &s;
-    }
-    return nullptr;
+    const auto it = FSectionIndex.constFind(name.toCaseFolded());
+    return it == FSectionIndex.cend() ? nullptr : &FSections[*it];
 }
 
 QString TIniFile::ReadString(const QString &sectionName, const QString &key,
@@ -82,7 +80,13 @@ QString TIniFile::ReadString(const QString &sectionName, const QString &key,
 
 bool TIniFile::ValueExists(const QString &sectionName, const QString &key) const
 {
-    return Keys(sectionName).contains(key, Qt::CaseInsensitive);
+    if (const TSection *s = section(sectionName)) {
+        for (const auto &v : s->Values) {
+            if (v.first.compare(key, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 void TIniFile::WriteString(const QString &sectionName, const QString &key, const QString &value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -35,4 +36,6 @@ private:
     const TSection *section(const QString &name) const;
 
     QList<TSection> FSections;
+    // Each section's place in FSections by its case-folded name (a colour scheme has dozens).
+    QHash<QString, qsizetype> FSectionIndex;
 };

@@ -393,6 +393,47 @@ private slots:
         closeForm(form);
     }
 
+    // A dock window hidden since the start lays out and shows its panel when its View item
+    // first brings it up.
+    void hiddenPanelShownByItsItem_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("itemName");
+        QTest::newRow("todo") << "frmDockTodo_1"
+                              << "MenuItemViewToDo";
+        QTest::newRow("ftp") << "frmDockFTP_1"
+                             << "MenuItemViewFTP";
+        QTest::newRow("inline bug") << "frmDockInlineBug_1"
+                                    << "MenuItemViewInsideBug";
+    }
+    void hiddenPanelShownByItsItem()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, itemName);
+        auto form = makeForm();
+        TMainForm *f = form.get();
+        auto *host = qobject_cast<TfrmDockBase *>(dock(f, qPrintable(window)));
+        QVERIFY(host);
+        QVERIFY(!host->isVisible());
+        QWidget *panel = host->AdoptedPanel;
+        QVERIFY(panel);
+        click(item(f, qPrintable(itemName)));
+        QVERIFY(host->isVisible());
+        QTRY_VERIFY(panel->isVisible());
+        QVERIFY(!panel->size().isEmpty());
+        // Its controls are shown and laid out inside it.
+        const QList<QWidget *> controls =
+            panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(!controls.isEmpty());
+        for (QWidget *control : controls) {
+            if (control->isHidden())
+                continue;
+            QVERIFY(control->isVisible());
+            QVERIFY(panel->rect().contains(control->geometry()));
+        }
+        closeForm(form);
+    }
+
     void toolbarMenus()
     {
         auto form = makeForm();

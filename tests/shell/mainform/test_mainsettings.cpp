@@ -3,10 +3,13 @@
 #include "shell/document/uDocumentText.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
+#include "syntax/WebEngine.h"
 #include "tools/ui/uMainFormToolCommands.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -146,6 +149,39 @@ private slots:
         QVERIFY(form.close());
         QVERIFY(!readAll(TMainForm::SettingsFileName()).contains("chkFutureOption"));
         QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), later);
+    }
+
+    // The colour scheme files are read after the window is first painted; whatever asks for the
+    // highlighters before then (a document opening) gets the stored colours all the same.
+    void storedColourSchemesReachTheHighlighters()
+    {
+        const QString folder = TMainForm::UserDataFolder() + QStringLiteral("Syntax");
+        QVERIFY(QDir().mkpath(folder));
+        // Every web highlighter's file holds the PHP keywords' colour: the last one read wins.
+        const QStringList files = {"/syntax_php2.dat", "/syntax_css2.dat", "/syntax_html2.dat",
+                                   "/syntax_js2.dat"};
+        for (const QString &file : files)
+            writeAll(folder + file, "[PHP: Keyword]\r\nForeground=255\r\n");
+        const TWebColor red = TWebColor::fromRgb(0xFF0000);
+        const auto keyword = [](TMainHighlighters *highlighters) {
+            return highlighters->WebEngine1->Attri(TWebAttri::PhpKey)->Foreground();
+        };
+        {
+            TMainForm form;
+            form.show();
+            QCOMPARE(keyword(form.Highlighters()), red);
+        }
+        {
+            TMainForm form;
+            auto *highlighters = form.findChild<TMainHighlighters *>();
+            QVERIFY(highlighters);
+            QVERIFY(keyword(highlighters) != red);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QTRY_COMPARE(keyword(highlighters), red);
+        }
+        for (const QString &file : files)
+            QFile::remove(folder + file);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "authoring/ui/controls/uColorDialog.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QToolButton>
 
@@ -34,6 +35,34 @@ THTMLColorPalette::THTMLColorPalette(QWidget *parent) : QWidget(parent)
     auto *grid = new QGridLayout(this);
     grid->setSpacing(2);
     grid->setContentsMargins(4, 4, 4, 4);
+}
+
+QSize THTMLColorPalette::sizeHint() const
+{
+    makeSwatches();
+    return QWidget::sizeHint();
+}
+
+QSize THTMLColorPalette::minimumSizeHint() const
+{
+    makeSwatches();
+    return QWidget::minimumSizeHint();
+}
+
+bool THTMLColorPalette::event(QEvent *event)
+{
+    if (event->type() == QEvent::Show)
+        makeSwatches();
+    return QWidget::event(event);
+}
+
+void THTMLColorPalette::makeSwatches() const
+{
+    if (FSwatchesMade)
+        return;
+    FSwatchesMade = true;
+    auto *self = const_cast<THTMLColorPalette *>(this);
+    auto *grid = static_cast<QGridLayout *>(self->layout());
     const QList<QColor> &colors = Swatches();
     for (int i = 0; i < colors.size(); ++i) {
         auto *swatch = new QToolButton;
@@ -45,9 +74,9 @@ THTMLColorPalette::THTMLColorPalette(QWidget *parent) : QWidget(parent)
         swatch->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid "
                                              "#808080; }")
                                   .arg(color.name()));
-        connect(swatch, &QToolButton::clicked, this, [this, color] {
-            SetColor(color);
-            emit Picked();
+        connect(swatch, &QToolButton::clicked, self, [self, color] {
+            self->SetColor(color);
+            emit self->Picked();
         });
         grid->addWidget(swatch, i / kColumns, i % kColumns);
     }

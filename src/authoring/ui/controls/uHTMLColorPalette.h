@@ -19,12 +19,22 @@ public:
     void SetColor(const QColor &color);
     // The swatches' colours, row by row.
     static const QList<QColor> &Swatches();
+    // The swatches are made when the palette is first measured or shown (its drop-down first
+    // opens), not with the window that holds it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void Changed();
     // A swatch was clicked (after Changed).
     void Picked();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    void makeSwatches() const;
+
     QColor FColor = Qt::black;
+    mutable bool FSwatchesMade = false;
 };

@@ -46,7 +46,15 @@ void AdoptPanel(TfrmDockBase *window, QWidget *panel)
     window->PreviousParent = panel->parentWidget();
     window->Content()->layout()->addWidget(panel);
     panel->installEventFilter(window);
-    panel->show();
+    if (window->isVisible()) {
+        panel->show();
+        return;
+    }
+    // Shown as show() leaves a child of a hidden window (no longer hidden, shown on purpose),
+    // without polishing every control and laying it out now: that happens when the window is
+    // first shown, and most dock windows stay hidden for a whole session.
+    panel->setAttribute(Qt::WA_WState_ExplicitShowHide);
+    panel->setAttribute(Qt::WA_WState_Hidden, false);
 }
 
 void ReleasePanel(TfrmDockBase *window)

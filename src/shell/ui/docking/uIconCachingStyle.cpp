@@ -43,7 +43,9 @@ public:
         return icon().availableSizes(mode, state);
     }
     QString iconName() override { return icon().name(); }
-    bool isNull() override { return icon().isNull(); }
+    // A stock icon is a picture the style has: asked before it is made (a button measuring
+    // itself in a panel not yet seen), it answers so without reading its images.
+    bool isNull() override { return FMake ? false : FIcon.isNull(); }
     QString key() const override { return QStringLiteral("TLazyIconEngine"); }
     QIconEngine *clone() const override { return new TLazyIconEngine(*this); }
 
@@ -84,8 +86,18 @@ QIcon TIconCachingStyle::standardIcon(StandardPixmap icon, const QStyleOption *o
         FIcons.clear();
         FPalette = palette;
     }
-    const TIconKey key{int(icon), direction == Qt::RightToLeft,
-                       option ? option->palette.cacheKey() : 0, option ? int(option->state) : -1};
+    QList<QRgb> colours;
+    if (option) {
+        colours.reserve(int(QPalette::NColorGroups) * int(QPalette::NColorRoles));
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                colours.append(
+                    option->palette.color(QPalette::ColorGroup(group), QPalette::ColorRole(role))
+                        .rgba());
+        }
+    }
+    const TIconKey key{int(icon), direction == Qt::RightToLeft, std::move(colours),
+                       option ? int(option->state) : -1};
     auto it = FIcons.constFind(key);
     if (it == FIcons.cend()) {
         // Made later from what the option says of the picture: its direction, palette and state.

@@ -44,12 +44,16 @@ private:
     {
         int Icon;
         bool RightToLeft;
-        qint64 Palette;
+        // The colours of the option's palette (none without an option): each widget holds a
+        // copy of its palette of its own, so the copies' cache keys differ where the colours
+        // do not.
+        QList<QRgb> Palette;
         int State;
         bool operator==(const TIconKey &) const = default;
         friend size_t qHash(const TIconKey &key, size_t seed = 0)
         {
-            return qHashMulti(seed, key.Icon, key.RightToLeft, key.Palette, key.State);
+            return qHashMulti(seed, key.Icon, key.RightToLeft,
+                              qHashRange(key.Palette.cbegin(), key.Palette.cend()), key.State);
         }
     };
     mutable QHash<TIconKey, QIcon> FIcons;

@@ -26,6 +26,7 @@
 #include "shell/ui/mainform/commands/uMainPrintCommands.h"
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uDocumentOpenQueue.h"
+#include "shell/ui/mainform/uFirstShown.h"
 #include "shell/ui/mainform/uLanguages.h"
 #include "shell/ui/mainform/uMainActions.h"
 #include "shell/ui/mainform/uMainItems.h"
@@ -85,6 +86,8 @@
 Q_LOGGING_CATEGORY(lcStartup, "tarvelo.startup", QtWarningMsg)
 
 namespace {
+
+void applyCodeManagerSettings(TWebCodeManager *manager, const TSettingsStore &s);
 
 QTimer *makeTimer(QObject *parent, const char *name, int intervalMs)
 {
@@ -308,7 +311,20 @@ void TMainForm::StorageRestorePlacement()
     FThemes->ReadLookSettings();
     FThemes->actSetThemeExecute();
     FThemes->ApplyMenuAnimation();
-    ApplyHighlighterSettings();
+    // The colour scheme files are made now when missing, and read once the window is on the
+    // screen: no document is open before then, and whatever asks for the highlighters sooner
+    // has them applied first.
+    FHighlighters->actSetSyntaxExecute(UserDataFolder() +
+                                       QLatin1String(UserDataFile::SyntaxFolder));
+    applyCodeManagerSettings(FCodeManager, FSettings);
+    FHighlighterSettingsPending = true;
+    WhenFirstShown(this, [this] {
+        // After the other steps that wait for the first painting.
+        QTimer::singleShot(0, this, [this] {
+            if (FHighlighterSettingsPending)
+                ApplyHighlighterSettings();
+        });
+    });
     TimerOnUpstart->start();
     FSettingsApplied = true;
     WorkspaceCommands->actLoadFileListExecute();
@@ -1261,8 +1277,16 @@ void applyCodeManagerSettings(TWebCodeManager *manager, const TSettingsStore &s)
 
 } // namespace
 
+TMainHighlighters *TMainForm::Highlighters() const
+{
+    if (FHighlighterSettingsPending)
+        const_cast<TMainForm *>(this)->ApplyHighlighterSettings();
+    return FHighlighters;
+}
+
 void TMainForm::ApplyHighlighterSettings()
 {
+    FHighlighterSettingsPending = false;
     FHighlighters->ApplySettings(FSettings,
                                  UserDataFolder() + QLatin1String(UserDataFile::SyntaxFolder));
     applyCodeManagerSettings(FCodeManager, FSettings);

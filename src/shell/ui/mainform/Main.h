@@ -153,8 +153,9 @@ public:
     TMainChildForm *ActiveDocument() const;
     QList<TMainChildForm *> Documents() const;
     TWebCodeManager *CodeManager() const { return FCodeManager; }
-    // The highlighters every document window shares.
-    TMainHighlighters *Highlighters() const { return FHighlighters; }
+    // The highlighters every document window shares, with the stored settings applied to them
+    // first while that waits (start-up applies them once the window is on the screen).
+    TMainHighlighters *Highlighters() const;
     // The stored highlighter settings and colour schemes into the highlighters.
     void ApplyHighlighterSettings();
     // Every open document window re-reads its editor options.
@@ -424,6 +425,8 @@ private:
     QStringList FParams;
     bool FHandOverGate = false;
     bool FSettingsApplied = false;
+    // The stored highlighter settings wait to be applied (start-up, until the first painting).
+    bool FHighlighterSettingsPending = false;
     int FPanelHideDelay = 1000;
     bool FFirstShowDone = false;
     bool FClosing = false;
