@@ -734,9 +734,11 @@ bool TWebCodeManager::WaitForParsedFile(PCodeFileItem entry, int budgetMs)
 // ---- the parser thread's side
 // ---------------------------------------------------------------------
 
-bool TWebCodeManager::PickNextFile(PCodeFileItem &entry, QString &fileName, bool &inEditor,
-                                   bool &completion, int &caretX, int &caretY)
+bool TWebCodeManager::PickNextFile(PCodeFileItem &entry, QString &fileName, qint64 &key,
+                                   bool &inEditor, bool &completion, int &caretX, int &caretY,
+                                   QList<TCodeFileReader::TFile> &ahead)
 {
+    ahead.clear();
     std::lock_guard lock(FQueueLock);
     entry = nullptr;
     const quint64 wake = FThread->WakeCount();
@@ -754,12 +756,18 @@ bool TWebCodeManager::PickNextFile(PCodeFileItem &entry, QString &fileName, bool
     entry->State = cfsParsing;
     entry->ChangedWhileParsing = false;
     fileName = entry->FileName;
+    key = entry->Order;
     inEditor = entry->InEditor && entry->Editor;
     completion = entry == FCurrentFile && FCompletionRequest == 1;
     if (completion)
         FCompletionRequest = 2;
     caretX = FCaretX;
     caretY = FCaretY;
+    for (auto it = FPending.begin();
+         it != FPending.end() && ahead.size() < TCodeFileReader::MaxFilesAhead; ++it) {
+        if (!(it->second->InEditor && it->second->Editor))
+            ahead.append({it->second->FileName, it->second->Order});
+    }
     return true;
 }
 
