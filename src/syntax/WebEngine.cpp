@@ -14,6 +14,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct AttriDefault
@@ -266,15 +270,48 @@ void TWebEngine::SetLine(QByteArrayView line, int lineNumber)
     InstallLanguage(false);
 }
 
+namespace {
+
+// The scanners read one byte per character: NUL becomes a blank and a character above U+00FF a
+// letter, so the scan stops only at the line's end and such characters read as part of a name.
+inline uchar engineByte(char16_t u)
+{
+    return u == 0 ? uchar(' ') : (u <= 0xFF ? uchar(u) : uchar('a'));
+}
+
+void narrowEngineLine(const QChar *text, qsizetype length, uchar *d)
+{
+    const auto *u = reinterpret_cast<const char16_t *>(text);
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen characters at a time while none is NUL or above U+00FF (nearly every line).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i highByte = _mm_set1_epi16(short(0xFF00));
+    for (; i + 16 <= length; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i + 8));
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero)),
+                         _mm_and_si128(_mm_or_si128(a, b), highByte));
+        if (_mm_movemask_epi8(special) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(a, b));
+            continue;
+        }
+        for (qsizetype j = i; j < i + 16; ++j)
+            d[j] = engineByte(u[j]);
+    }
+#endif
+    for (; i < length; ++i)
+        d[i] = engineByte(u[i]);
+}
+
+} // namespace
+
 void TWebEngine::SetLine(const QChar *text, qsizetype length, int lineNumber)
 {
     TWebInstance &s = *I;
     s.LineStr.resize(length);
-    auto *d = reinterpret_cast<uchar *>(s.LineStr.data());
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t u = text[i].unicode();
-        d[i] = u == 0 ? uchar(' ') : (u <= 0xFF ? uchar(u) : uchar('a'));
-    }
+    narrowEngineLine(text, length, reinterpret_cast<uchar *>(s.LineStr.data()));
     s.Line = reinterpret_cast<const uchar *>(s.LineStr.constData());
     s.Run = 0;
     s.LineNumber = lineNumber;
