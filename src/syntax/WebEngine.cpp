@@ -284,21 +284,37 @@ void narrowEngineLine(const QChar *text, qsizetype length, uchar *d)
     const auto *u = reinterpret_cast<const char16_t *>(text);
     qsizetype i = 0;
 #if defined(__SSE2__)
-    // Sixteen characters at a time while none is NUL or above U+00FF (nearly every line).
+    // Sixteen characters at a time, each block taken at once when none is NUL or above U+00FF
+    // (nearly always); the last block of a line overlaps the one before, and a line shorter
+    // than that takes eight at once.
     const __m128i zero = _mm_setzero_si128();
     const __m128i highByte = _mm_set1_epi16(short(0xFF00));
-    for (; i + 16 <= length; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i + 8));
-        const __m128i special =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero)),
-                         _mm_and_si128(_mm_or_si128(a, b), highByte));
-        if (_mm_movemask_epi8(special) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(a, b));
-            continue;
+    const auto plain = [&](__m128i v) {
+        return _mm_movemask_epi8(
+                   _mm_or_si128(_mm_cmpeq_epi16(v, zero), _mm_and_si128(v, highByte))) == 0;
+    };
+    const auto block16 = [&](qsizetype at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + at + 8));
+        if (plain(a) && plain(b)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + at), _mm_packus_epi16(a, b));
+            return;
         }
-        for (qsizetype j = i; j < i + 16; ++j)
+        for (qsizetype j = at; j < at + 16; ++j)
             d[j] = engineByte(u[j]);
+    };
+    for (; i + 16 <= length; i += 16)
+        block16(i);
+    if (i < length && length >= 16) {
+        block16(length - 16);
+        return;
+    }
+    if (i + 8 <= length) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+        if (plain(a)) {
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(a, zero));
+            i += 8;
+        }
     }
 #endif
     for (; i < length; ++i)
@@ -310,8 +326,12 @@ void narrowEngineLine(const QChar *text, qsizetype length, uchar *d)
 void TWebEngine::SetLine(const QChar *text, qsizetype length, int lineNumber)
 {
     TWebInstance &s = *I;
-    s.LineStr.resize(length);
-    narrowEngineLine(text, length, reinterpret_cast<uchar *>(s.LineStr.data()));
+    // The buffer only grows: the line ends at the NUL written after it (it holds no other).
+    if (s.LineStr.size() <= length)
+        s.LineStr.resize(qMax(length + 1, s.LineStr.size() * 2));
+    auto *d = reinterpret_cast<uchar *>(s.LineStr.data());
+    narrowEngineLine(text, length, d);
+    d[length] = 0;
     s.Line = reinterpret_cast<const uchar *>(s.LineStr.constData());
     s.Run = 0;
     s.LineNumber = lineNumber;
