@@ -24,6 +24,14 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
 
 TCodeEditorTextReader &defaultEditorTextReader()
@@ -914,10 +922,9 @@ TCodeItemManager *TWebCodeManager::ItemManager() const
 struct TWebCodeManager::TProjectWalk
 {
     TProjectFilterClass Filter;
-    // The paths queued by this load (paths compare exactly, as the file system does).
-    QSet<QString> Queued;
-    // The real paths of the folders being walked, so a link back to one of them is not followed.
-    QSet<QString> OnWalk;
+    // The folders being walked (device and inode), so a link back to one of them is not
+    // followed.
+    std::set<std::pair<quint64, quint64>> OnWalk;
 };
 
 namespace {
@@ -925,6 +932,39 @@ namespace {
 QString withDelimiter(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// One entry of a folder as the walk reads it.
+struct TWalkEntry
+{
+    QString Name;
+    bool Folder = false;
+};
+
+// The entries of a folder in name order (compared as QDir sorts by name), "." and ".." left out;
+// empty when it cannot be read. A link (or an entry whose type the file system does not say) is
+// a folder when what it points to is one; a link to nothing is a file.
+void readWalkFolder(const QString &folder, std::vector<TWalkEntry> &entries)
+{
+    entries.clear();
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    while (const dirent *e = ::readdir(dir)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        bool isFolder = e->d_type == DT_DIR;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            isFolder = ::stat((path + n).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        entries.push_back({QFile::decodeName(n), isFolder});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const TWalkEntry &a, const TWalkEntry &b) { return a.Name < b.Name; });
 }
 
 } // namespace
@@ -951,19 +991,21 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
 {
     if (FCancelLoadProject)
         return;
-    const QString real = QFileInfo(folder).canonicalFilePath();
-    if (real.isEmpty() || walk.OnWalk.contains(real))
-        return; // vanished, unreadable, or a link back into the walk
-    walk.OnWalk.insert(real);
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return; // vanished or unreadable
+    const std::pair<quint64, quint64> id{quint64(st.st_dev), quint64(st.st_ino)};
+    if (!walk.OnWalk.insert(id).second)
+        return; // a link back into the walk
     if (OnProjectWalkFolder)
         OnProjectWalkFolder(folder);
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &entry : entries) {
+    std::vector<TWalkEntry> entries;
+    readWalkFolder(folder, entries);
+    for (const TWalkEntry &entry : entries) {
         if (FCancelLoadProject)
             break;
-        const QString name = entry.fileName();
-        if (entry.isDir()) {
+        const QString &name = entry.Name;
+        if (entry.Folder) {
             if (forParser && walk.Filter.AcceptFolder(name, pftCodeParser))
                 walkProjectFolder(walk, folder + name + QLatin1Char('/'), true);
             else if (walk.Filter.AcceptFolder(name, pftProjectList))
@@ -971,15 +1013,14 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
             continue;
         }
         const QString path = folder + name;
-        if (forParser && walk.Filter.AcceptFile(name, pftCodeParser) &&
-            !walk.Queued.contains(path)) {
-            walk.Queued.insert(path);
+        // Each file is queued once, however often the walk reaches it (the queue was emptied
+        // when the load began).
+        if (forParser && walk.Filter.AcceptFile(name, pftCodeParser) && !FByName.contains(path))
             addEntry(path);
-        }
         if (walk.Filter.AcceptFile(name, pftProjectList))
             FProjectFiles.append(path);
     }
-    walk.OnWalk.remove(real);
+    walk.OnWalk.erase(id);
 }
 
 void TWebCodeManager::GetProjectFiles(QStringList &files) const
