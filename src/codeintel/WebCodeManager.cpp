@@ -941,16 +941,13 @@ struct TWalkEntry
     bool Folder = false;
 };
 
-// The entries of a folder in name order (compared as QDir sorts by name), "." and ".." left out;
-// empty when it cannot be read. A link (or an entry whose type the file system does not say) is
-// a folder when what it points to is one; a link to nothing is a file.
-void readWalkFolder(const QString &folder, std::vector<TWalkEntry> &entries)
+// The entries of an open folder in name order (compared as QDir sorts by name), "." and ".."
+// left out. A link (or an entry whose type the file system does not say) is a folder when what it
+// points to is one; a link to nothing is a file.
+void readWalkFolder(DIR *dir, std::vector<TWalkEntry> &entries)
 {
     entries.clear();
-    const QByteArray path = QFile::encodeName(folder);
-    DIR *dir = ::opendir(path.constData());
-    if (!dir)
-        return;
+    const int fd = ::dirfd(dir);
     while (const dirent *e = ::readdir(dir)) {
         const char *n = e->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
@@ -958,11 +955,10 @@ void readWalkFolder(const QString &folder, std::vector<TWalkEntry> &entries)
         bool isFolder = e->d_type == DT_DIR;
         if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
             struct stat st;
-            isFolder = ::stat((path + n).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+            isFolder = ::fstatat(fd, n, &st, 0) == 0 && S_ISDIR(st.st_mode);
         }
         entries.push_back({QFile::decodeName(n), isFolder});
     }
-    ::closedir(dir);
     std::sort(entries.begin(), entries.end(),
               [](const TWalkEntry &a, const TWalkEntry &b) { return a.Name < b.Name; });
 }
@@ -991,16 +987,29 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
 {
     if (FCancelLoadProject)
         return;
+    // Opened once: its identity and its entries come from the open folder.
+    const QByteArray encoded = QFile::encodeName(folder);
+    DIR *dir = ::opendir(encoded.constData());
     struct stat st;
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return; // vanished or unreadable
+    if (dir ? ::fstat(::dirfd(dir), &st) != 0
+            : ::stat(encoded.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (dir)
+            ::closedir(dir);
+        return; // vanished
+    }
     const std::pair<quint64, quint64> id{quint64(st.st_dev), quint64(st.st_ino)};
-    if (!walk.OnWalk.insert(id).second)
+    if (!walk.OnWalk.insert(id).second) {
+        if (dir)
+            ::closedir(dir);
         return; // a link back into the walk
+    }
     if (OnProjectWalkFolder)
         OnProjectWalkFolder(folder);
     std::vector<TWalkEntry> entries;
-    readWalkFolder(folder, entries);
+    if (dir) {
+        readWalkFolder(dir, entries);
+        ::closedir(dir); // before going deeper, so a deep tree holds no descriptors
+    }
     for (const TWalkEntry &entry : entries) {
         if (FCancelLoadProject)
             break;
