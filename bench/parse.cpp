@@ -137,11 +137,11 @@ int main(int argc, char **argv)
             texts << std::move(text);
     }
     const qint64 readNs = readTimer.nsecsElapsed();
-    std::printf(
-        "read    %6lld files %8.2f MiB once        %8.0f files/s %7.1f MiB/s   (part of the queue "
-        "figure)\n",
-        static_cast<long long>(texts.size()), mb(bytes),
-        double(texts.size()) / (double(readNs) / 1e9), mb(bytes) / (double(readNs) / 1e9));
+    std::printf("read    %6lld files %8.2f MiB once        %8.0f files/s %7.1f MiB/s   (overlapped "
+                "with the "
+                "parse in the queue figure)\n",
+                static_cast<long long>(texts.size()), mb(bytes),
+                double(texts.size()) / (double(readNs) / 1e9), mb(bytes) / (double(readNs) / 1e9));
 
     // the parser alone, on text already split into lines
     TCodeItemManager items;
