@@ -1,23 +1,22 @@
 // Times the parser thread parsing a corpus's .php files through the queue, beside token_get_all.
 //
 // Parsing speed of the code manager over a corpus folder (scripts/bench-corpus unpacks one):
-// every .php file is queued, read and parsed by the parser thread and published on the main
-// thread, as when a project is loaded. Printed: files/s, MiB/s, the memory the models hold once
-// every file is parsed, and in the same run PHP's own token_get_all over the same files (timed
-// inside one php process that has read them first), with the ratio. Further lines give the
-// reading alone (files read, decoded and split into lines) and the parser alone on text already
-// in memory. Each figure is the best of N passes, so that other work on the machine disturbs the
-// comparison less; both sides are measured the same way.
+// every .php file is queued, read (by the thread's reader, ahead of the parse) and parsed by the
+// parser thread and published on the main thread, as when a project is loaded. Printed: files/s,
+// MiB/s, the memory the models hold once every file is parsed, and in the same run PHP's own
+// token_get_all over the same files (timed inside one php process that has read them first), with
+// the ratio. Further lines give the reading alone (files read, decoded and split into lines) and
+// the parser alone on text already in memory. Each figure is the best of N passes, so that other
+// work on the machine disturbs the comparison less; both sides are measured the same way.
 //
 // usage: parse [--repeat N] FOLDER
 
 #include "BenchPeers.h"
 #include "codeintel/CodeContainer.h"
+#include "codeintel/CodeFileReader.h"
 #include "codeintel/CodeItemManager.h"
 #include "codeintel/CodeParser.h"
 #include "codeintel/WebCodeManager.h"
-#include "syntax/WebLineSource.h"
-#include "syntax/WebTextFile.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -128,21 +127,21 @@ int main(int argc, char **argv)
     else
         std::printf("   (php not found)\n");
 
-    // reading alone: the files read, decoded and split into lines as the thread does
-    QList<QStringList> texts;
+    // reading alone: the files read, decoded and split into lines as the thread's reader does
+    QList<TCodeFileText> texts;
     QElapsedTimer readTimer;
     readTimer.start();
     for (const QString &f : files) {
-        QFile file(f);
-        if (file.open(QIODevice::ReadOnly))
-            texts << TWebLineList::SplitLines(WebDecodeText(file.readAll()));
+        TCodeFileText text;
+        if (ReadCodeFileText(f, text))
+            texts << std::move(text);
     }
     const qint64 readNs = readTimer.nsecsElapsed();
-    std::printf(
-        "read    %6lld files %8.2f MiB once        %8.0f files/s %7.1f MiB/s   (part of the queue "
-        "figure)\n",
-        static_cast<long long>(texts.size()), mb(bytes),
-        double(texts.size()) / (double(readNs) / 1e9), mb(bytes) / (double(readNs) / 1e9));
+    std::printf("read    %6lld files %8.2f MiB once        %8.0f files/s %7.1f MiB/s   (overlapped "
+                "with the "
+                "parse in the queue figure)\n",
+                static_cast<long long>(texts.size()), mb(bytes),
+                double(texts.size()) / (double(readNs) / 1e9), mb(bytes) / (double(readNs) / 1e9));
 
     // the parser alone, on text already split into lines
     TCodeItemManager items;
@@ -152,8 +151,8 @@ int main(int argc, char **argv)
     for (int r = 0; r < repeat; ++r) {
         QElapsedTimer t;
         t.start();
-        for (const QStringList &lines : std::as_const(texts))
-            parser.ParseFile(lines, &container);
+        for (const TCodeFileText &text : std::as_const(texts))
+            parser.ParseFile(text.Lines, &container);
         parserNs = std::min(parserNs, t.nsecsElapsed());
     }
     std::printf("parser  %6lld files %8.2f MiB best of %d   %8.0f files/s %7.1f MiB/s",

@@ -1,6 +1,7 @@
 #include "codeintel/CodeManagerThread.h"
 
 #include "codeintel/CodeContainer.h"
+#include "codeintel/CodeFileReader.h"
 #include "codeintel/CodeItemManager.h"
 #include "codeintel/CodeParser.h"
 #include "codeintel/WebCodeManager.h"
@@ -29,6 +30,7 @@ TCodeManagerThread::TCodeManagerThread(TWebCodeManager *manager)
       FCompletionScope(std::make_unique<TCodeCompletionScope>(FItemManager.get()))
 {
     setObjectName(QStringLiteral("WebCodeManagerThread"));
+    FReader = std::make_unique<TCodeFileReader>();
     FEngine->Options()->SetPhpAspTags(true);
     FHighlighter->SetEngine(FEngine.get());
     FHighlighter->BaseOptions()->SetUseEngineOptions(true);
@@ -175,10 +177,13 @@ void TCodeManagerThread::ReportStatus(bool working)
         syncCall([this, working] { FManager->fireThreadStatus(working); });
 }
 
-bool TCodeManagerThread::readText(TCodeFileItem *entry, bool inEditor, const QString &fileName)
+bool TCodeManagerThread::readText(TCodeFileItem *entry, bool inEditor,
+                                  const TCodeFileReader::TFile &file,
+                                  const QList<TCodeFileReader::TFile> &ahead)
 {
     FLines.clear();
     if (inEditor) {
+        FReader->Expect(ahead);
         // Only the copy is made on the user-interface thread; it is decoded and split here.
         QByteArray bytes;
         int read = 0;
@@ -190,18 +195,15 @@ bool TCodeManagerThread::readText(TCodeFileItem *entry, bool inEditor, const QSt
             return read == 1;
         // Nothing can read this editor: take the file as it is on disk.
     }
-    QByteArray bytes;
-    QString error;
-    if (ReadDocumentFile(fileName, &bytes, &error) != TReadResult::Ok)
-        return false;
     // The lines point into the decoded text instead of copying it; both go after the parse.
-    FText = WebDecodeText(bytes);
-    bytes.clear();
-    const QChar *text = FText.constData();
-    ForEachTextLine(FText, [&](qsizetype start, qsizetype length, qsizetype) {
-        FLines.append(QString::fromRawData(text + start, length));
-    });
-    return true;
+    TCodeFileText text;
+    int read = FReader->Take(file, text);
+    FReader->Expect(ahead);
+    if (read < 0)
+        read = ReadCodeFileText(file.FileName, text) ? 1 : 0;
+    FText = std::move(text.Text);
+    FLines = std::move(text.Lines);
+    return read == 1;
 }
 
 void TCodeManagerThread::run()
@@ -217,14 +219,16 @@ void TCodeManagerThread::run()
         ReportStatus(true);
         TCodeFileItem *entry = nullptr;
         QString fileName;
+        qint64 key = 0;
+        QList<TCodeFileReader::TFile> ahead;
         bool inEditor = false;
         bool completion = false;
         int caretX = 0;
         int caretY = 0;
-        while (!FTerminated &&
-               FManager->PickNextFile(entry, fileName, inEditor, completion, caretX, caretY)) {
+        while (!FTerminated && FManager->PickNextFile(entry, fileName, key, inEditor, completion,
+                                                      caretX, caretY, ahead)) {
             ReportProcess(cpsBegin, fileName);
-            const bool read = readText(entry, inEditor, fileName);
+            const bool read = readText(entry, inEditor, {fileName, key}, ahead);
             if (read) {
                 ReportProcess(cpsProcessing, fileName);
                 std::lock_guard lock(FManager->FParserLock);
@@ -248,6 +252,7 @@ void TCodeManagerThread::run()
                 pause(WaitAfterProcess);
         }
         // Nothing more to do once every result is out.
+        FReader->Expect({});
         waitForPublications();
         ReportStatus(false);
     }

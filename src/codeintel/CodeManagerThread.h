@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codeintel/CodeFileReader.h"
 #include "codeintel/insight/CodeCompletionScope.h"
 
 #include <QStringList>
@@ -30,7 +31,8 @@ enum TCodeProcessState
 };
 
 // The code manager's parser thread: takes the first pending file from the front of the queue,
-// reads its text (from its editor on the user-interface thread, else from disk), parses it into
+// reads its text (from its editor on the user-interface thread, else from disk, where a reader
+// of its own has usually read it while the file before was parsed), parses it into
 // a spare container with its own engine and highlighter, and publishes the result on the
 // user-interface thread, one file at a time. It sleeps on its wake event while nothing is pending.
 //
@@ -72,7 +74,9 @@ protected:
     void run() override;
 
 private:
-    bool readText(TCodeFileItem *entry, bool inEditor, const QString &fileName);
+    // Reads the entry's text into FText and FLines; `ahead` names the files read ahead meanwhile.
+    bool readText(TCodeFileItem *entry, bool inEditor, const TCodeFileReader::TFile &file,
+                  const QList<TCodeFileReader::TFile> &ahead);
     void ReportProcess(TCodeProcessState state, const QString &fileName);
     void ReportStatus(bool working);
     // Runs fn on the user-interface thread and waits; false when a stop came first.
@@ -94,6 +98,8 @@ private:
     TCodeFileContainer *FContainer = nullptr;
     std::vector<TCodeFileContainer *> FSpares;
     std::vector<TCodeFileContainer *> FPublishing;
+    // Reads the next queued files from disk while the current one is parsed.
+    std::unique_ptr<TCodeFileReader> FReader;
     QStringList FLines;
     QString FText; // a file's text, which FLines point into while it is parsed
     TCodeProcessState FProcessState = cpsEnd;

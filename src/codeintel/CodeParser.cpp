@@ -345,12 +345,14 @@ QString TCodeParser::tokenText() const
 
 QByteArrayView TCodeParser::tokenBytes()
 {
-    FToken.resize(0); // keeps the buffer for the next token
+    // The buffer only grows; the view says how much of it is the token.
+    if (FToken.isEmpty())
+        FToken.resize(256);
     if (FLineIndex >= FLines->size())
-        return FToken;
+        return QByteArrayView(FToken.constData(), 0);
     const QString &line = FLines->at(FLineIndex);
     const int pos = FH->GetTokenPos();
-    const int len = qMin(FH->GetTokenLen(), int(line.size()) - pos);
+    const int len = qMax(0, qMin(FH->GetTokenLen(), int(line.size()) - pos));
     const QChar *p = line.constData() + pos;
     bool ascii = true;
     for (int i = 0; i < len; ++i) {
@@ -359,14 +361,16 @@ QByteArrayView TCodeParser::tokenBytes()
             break;
         }
     }
-    if (ascii) {
-        FToken.resize(len);
-        for (int i = 0; i < len; ++i)
-            FToken[i] = char(p[i].unicode());
-    } else {
+    if (!ascii) {
         FToken = QStringView(p, len).toUtf8();
+        return FToken;
     }
-    return FToken;
+    if (FToken.size() < len)
+        FToken.resize(qMax(qsizetype(len), FToken.size() * 2));
+    char *d = FToken.data();
+    for (int i = 0; i < len; ++i)
+        d[i] = char(p[i].unicode());
+    return QByteArrayView(d, len);
 }
 
 void TCodeParser::advance()

@@ -24,6 +24,14 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
 
 TCodeEditorTextReader &defaultEditorTextReader()
@@ -734,9 +742,11 @@ bool TWebCodeManager::WaitForParsedFile(PCodeFileItem entry, int budgetMs)
 // ---- the parser thread's side
 // ---------------------------------------------------------------------
 
-bool TWebCodeManager::PickNextFile(PCodeFileItem &entry, QString &fileName, bool &inEditor,
-                                   bool &completion, int &caretX, int &caretY)
+bool TWebCodeManager::PickNextFile(PCodeFileItem &entry, QString &fileName, qint64 &key,
+                                   bool &inEditor, bool &completion, int &caretX, int &caretY,
+                                   QList<TCodeFileReader::TFile> &ahead)
 {
+    ahead.clear();
     std::lock_guard lock(FQueueLock);
     entry = nullptr;
     const quint64 wake = FThread->WakeCount();
@@ -754,12 +764,18 @@ bool TWebCodeManager::PickNextFile(PCodeFileItem &entry, QString &fileName, bool
     entry->State = cfsParsing;
     entry->ChangedWhileParsing = false;
     fileName = entry->FileName;
+    key = entry->Order;
     inEditor = entry->InEditor && entry->Editor;
     completion = entry == FCurrentFile && FCompletionRequest == 1;
     if (completion)
         FCompletionRequest = 2;
     caretX = FCaretX;
     caretY = FCaretY;
+    for (auto it = FPending.begin();
+         it != FPending.end() && ahead.size() < TCodeFileReader::MaxFilesAhead; ++it) {
+        if (!(it->second->InEditor && it->second->Editor))
+            ahead.append({it->second->FileName, it->second->Order});
+    }
     return true;
 }
 
@@ -906,10 +922,9 @@ TCodeItemManager *TWebCodeManager::ItemManager() const
 struct TWebCodeManager::TProjectWalk
 {
     TProjectFilterClass Filter;
-    // The paths queued by this load (paths compare exactly, as the file system does).
-    QSet<QString> Queued;
-    // The real paths of the folders being walked, so a link back to one of them is not followed.
-    QSet<QString> OnWalk;
+    // The folders being walked (device and inode), so a link back to one of them is not
+    // followed.
+    std::set<std::pair<quint64, quint64>> OnWalk;
 };
 
 namespace {
@@ -917,6 +932,35 @@ namespace {
 QString withDelimiter(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// One entry of a folder as the walk reads it.
+struct TWalkEntry
+{
+    QString Name;
+    bool Folder = false;
+};
+
+// The entries of an open folder in name order (compared as QDir sorts by name), "." and ".."
+// left out. A link (or an entry whose type the file system does not say) is a folder when what it
+// points to is one; a link to nothing is a file.
+void readWalkFolder(DIR *dir, std::vector<TWalkEntry> &entries)
+{
+    entries.clear();
+    const int fd = ::dirfd(dir);
+    while (const dirent *e = ::readdir(dir)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        bool isFolder = e->d_type == DT_DIR;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            isFolder = ::fstatat(fd, n, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        entries.push_back({QFile::decodeName(n), isFolder});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const TWalkEntry &a, const TWalkEntry &b) { return a.Name < b.Name; });
 }
 
 } // namespace
@@ -943,19 +987,34 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
 {
     if (FCancelLoadProject)
         return;
-    const QString real = QFileInfo(folder).canonicalFilePath();
-    if (real.isEmpty() || walk.OnWalk.contains(real))
-        return; // vanished, unreadable, or a link back into the walk
-    walk.OnWalk.insert(real);
+    // Opened once: its identity and its entries come from the open folder.
+    const QByteArray encoded = QFile::encodeName(folder);
+    DIR *dir = ::opendir(encoded.constData());
+    struct stat st;
+    if (dir ? ::fstat(::dirfd(dir), &st) != 0
+            : ::stat(encoded.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (dir)
+            ::closedir(dir);
+        return; // vanished
+    }
+    const std::pair<quint64, quint64> id{quint64(st.st_dev), quint64(st.st_ino)};
+    if (!walk.OnWalk.insert(id).second) {
+        if (dir)
+            ::closedir(dir);
+        return; // a link back into the walk
+    }
     if (OnProjectWalkFolder)
         OnProjectWalkFolder(folder);
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &entry : entries) {
+    std::vector<TWalkEntry> entries;
+    if (dir) {
+        readWalkFolder(dir, entries);
+        ::closedir(dir); // before going deeper, so a deep tree holds no descriptors
+    }
+    for (const TWalkEntry &entry : entries) {
         if (FCancelLoadProject)
             break;
-        const QString name = entry.fileName();
-        if (entry.isDir()) {
+        const QString &name = entry.Name;
+        if (entry.Folder) {
             if (forParser && walk.Filter.AcceptFolder(name, pftCodeParser))
                 walkProjectFolder(walk, folder + name + QLatin1Char('/'), true);
             else if (walk.Filter.AcceptFolder(name, pftProjectList))
@@ -963,15 +1022,14 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
             continue;
         }
         const QString path = folder + name;
-        if (forParser && walk.Filter.AcceptFile(name, pftCodeParser) &&
-            !walk.Queued.contains(path)) {
-            walk.Queued.insert(path);
+        // Each file is queued once, however often the walk reaches it (the queue was emptied
+        // when the load began).
+        if (forParser && walk.Filter.AcceptFile(name, pftCodeParser) && !FByName.contains(path))
             addEntry(path);
-        }
         if (walk.Filter.AcceptFile(name, pftProjectList))
             FProjectFiles.append(path);
     }
-    walk.OnWalk.remove(real);
+    walk.OnWalk.erase(id);
 }
 
 void TWebCodeManager::GetProjectFiles(QStringList &files) const

@@ -358,8 +358,11 @@ private:
     bool CopyEditorText(QByteArray &text);
 
     // parser thread side
-    bool PickNextFile(PCodeFileItem &entry, QString &fileName, bool &inEditor, bool &completion,
-                      int &caretX, int &caretY);
+    // Takes the first pending entry (`key` is its queue key); `ahead` gets the next few pending
+    // entries read from disk, which the thread reads ahead.
+    bool PickNextFile(PCodeFileItem &entry, QString &fileName, qint64 &key, bool &inEditor,
+                      bool &completion, int &caretX, int &caretY,
+                      QList<TCodeFileReader::TFile> &ahead);
     bool finishParse(PCodeFileItem entry, bool read);
     // user-interface side of the thread's synchronised calls
     // 1 read, 0 not read, -1 no reader for editors (the file is then read from disk).

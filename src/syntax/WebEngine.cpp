@@ -14,6 +14,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct AttriDefault
@@ -266,15 +270,68 @@ void TWebEngine::SetLine(QByteArrayView line, int lineNumber)
     InstallLanguage(false);
 }
 
+namespace {
+
+// The scanners read one byte per character: NUL becomes a blank and a character above U+00FF a
+// letter, so the scan stops only at the line's end and such characters read as part of a name.
+inline uchar engineByte(char16_t u)
+{
+    return u == 0 ? uchar(' ') : (u <= 0xFF ? uchar(u) : uchar('a'));
+}
+
+void narrowEngineLine(const QChar *text, qsizetype length, uchar *d)
+{
+    const auto *u = reinterpret_cast<const char16_t *>(text);
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen characters at a time, each block taken at once when none is NUL or above U+00FF
+    // (nearly always); the last block of a line overlaps the one before, and a line shorter
+    // than that takes eight at once.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i highByte = _mm_set1_epi16(short(0xFF00));
+    const auto plain = [&](__m128i v) {
+        return _mm_movemask_epi8(
+                   _mm_or_si128(_mm_cmpeq_epi16(v, zero), _mm_and_si128(v, highByte))) == 0;
+    };
+    const auto block16 = [&](qsizetype at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + at + 8));
+        if (plain(a) && plain(b)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + at), _mm_packus_epi16(a, b));
+            return;
+        }
+        for (qsizetype j = at; j < at + 16; ++j)
+            d[j] = engineByte(u[j]);
+    };
+    for (; i + 16 <= length; i += 16)
+        block16(i);
+    if (i < length && length >= 16) {
+        block16(length - 16);
+        return;
+    }
+    if (i + 8 <= length) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+        if (plain(a)) {
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(a, zero));
+            i += 8;
+        }
+    }
+#endif
+    for (; i < length; ++i)
+        d[i] = engineByte(u[i]);
+}
+
+} // namespace
+
 void TWebEngine::SetLine(const QChar *text, qsizetype length, int lineNumber)
 {
     TWebInstance &s = *I;
-    s.LineStr.resize(length);
+    // The buffer only grows: the line ends at the NUL written after it (it holds no other).
+    if (s.LineStr.size() <= length)
+        s.LineStr.resize(qMax(length + 1, s.LineStr.size() * 2));
     auto *d = reinterpret_cast<uchar *>(s.LineStr.data());
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t u = text[i].unicode();
-        d[i] = u == 0 ? uchar(' ') : (u <= 0xFF ? uchar(u) : uchar('a'));
-    }
+    narrowEngineLine(text, length, d);
+    d[length] = 0;
     s.Line = reinterpret_cast<const uchar *>(s.LineStr.constData());
     s.Run = 0;
     s.LineNumber = lineNumber;

@@ -1054,24 +1054,25 @@ void TWebPhpScanner::rangeDocComment()
         --s.Run;
     }
 
-    // Text, up to "*/" (taken) or before the next tag.
+    // Text, up to "*/" (taken) or before the next tag, or to the line's end. Only "*", "@", "{"
+    // and the end can stop it, so every other character is passed over at once.
     s.TokenKind = stkPhpDocComment;
-    for (;;) {
-        if (atClose()) {
-            s.Run += 2;
+    int r = s.Run;
+    for (;; ++r) {
+        const uchar d = L[r];
+        if (d != '*' && d != '@' && d != '{' && d != 0)
+            continue;
+        if (d == '*' && L[r + 1] == '/') {
+            s.Run = r + 2;
             SetRange(sprCode);
             return;
         }
-        const uchar d = L[s.Run];
-        if (s.Run != s.TokenPos &&
-            ((d == '@' && phpIs(L[s.Run + 1], ccLetter)) ||
-             (d == '{' && L[s.Run + 1] == '@' && phpIs(L[s.Run + 2], ccLetter))))
+        if (d == 0 ||
+            (r != s.TokenPos && ((d == '@' && phpIs(L[r + 1], ccLetter)) ||
+                                 (d == '{' && L[r + 1] == '@' && phpIs(L[r + 2], ccLetter))))) {
+            s.Run = r;
             return;
-        if (d == 0)
-            return;
-        ++s.Run;
-        if (L[s.Run] == 0)
-            return;
+        }
     }
 }
 

@@ -88,6 +88,7 @@ private slots:
     void init();
     void filesAreParsedOnceInTheBackground();
     void manyFilesAreTakenInQueueOrder();
+    void filesReadAheadAreTakenOnlyAsQueued();
     void editorLifecycle();
     void backgroundEditGoesFirstAtOnce();
     void editDuringParseIsNotLost();
@@ -186,6 +187,45 @@ void TestCodeManager::manyFilesAreTakenInQueueOrder()
     for (const QString &f : std::as_const(files))
         QCOMPARE(m.FileState(f), int(cfsParsed));
     QCOMPARE(m.QueuedFiles(), newestFirst);
+}
+
+// The thread reads the next queued files while it parses (and here, rests after) one; a text read
+// ahead is parsed only for the queue entry it was read for. A file queued again after it changed
+// on disk is parsed from its new text, one bound to an editor meanwhile from the editor.
+void TestCodeManager::filesReadAheadAreTakenOnlyAsQueued()
+{
+    TWebCodeManager m;
+    m.SetEditorTextReader(readFakeEditor);
+    m.SetThreadWaitAfterProcess(300);
+    TRecorder r;
+    r.attach(m);
+    QStringList files;
+    for (int i = 0; i < 6; ++i)
+        files << write(QString("r%1.php").arg(i),
+                       QString("<?php function old%1() {}\n").arg(i).toUtf8());
+    m.LockQueue();
+    for (const QString &f : std::as_const(files))
+        m.AddFile(f); // the last one goes first
+    m.UnlockQueue();
+    QTRY_COMPARE(r.Ends.size(), 1);
+    QTest::qWait(100); // the reader reads the next files meanwhile
+    TFakeEditor editor;
+    editor.Text = "<?php function inEditor3() {}\n";
+    m.LockQueue();
+    m.RemoveFile(files[4]);
+    write("r4.php", "<?php function new4() {}\n");
+    m.AddFile(files[4]);
+    m.OpenEditor(files[3], &editor);
+    m.UnlockQueue();
+    QTRY_VERIFY_WITH_TIMEOUT(!m.IsThreadWorking() && r.Ends.size() == files.size(), 20000);
+    const QStringList expected[] = {{"old0"},      {"old1"}, {"old2"},
+                                    {"inEditor3"}, {"new4"}, {"old5"}};
+    for (int i = 0; i < files.size(); ++i) {
+        QCOMPARE(m.FileState(files[i]), int(cfsParsed));
+        QCOMPARE(names(m.FileContainer(files[i])->Functions), expected[i]);
+        QCOMPARE(r.Begins.value(files[i]), 1);
+    }
+    QCOMPARE(editor.Reads, 1);
 }
 
 void TestCodeManager::editorLifecycle()

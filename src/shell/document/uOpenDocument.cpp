@@ -11,6 +11,12 @@
 
 #include <algorithm>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct THighlighterRow
@@ -168,34 +174,56 @@ QString FileExtension(const QString &path)
 
 TReadResult ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error)
 {
+    // One stat, open, read and close: a project load reads thousands of files this way.
     bytes->clear();
-    const QFileInfo info(path);
-    if (!info.exists())
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0)
         return TReadResult::Missing;
-    if (info.isDir()) {
+    if (S_ISDIR(st.st_mode)) {
         *error = trMainForm("It is a folder, not a file.");
         return TReadResult::Refused;
     }
-    if (!info.isFile()) {
+    if (!S_ISREG(st.st_mode)) {
         *error = trMainForm("It is not a regular file (a pipe, socket or device).");
         return TReadResult::Refused;
     }
-    if (info.size() > kMaxDocumentBytes) {
+    if (st.st_size > kMaxDocumentBytes) {
         *error = trMainForm("The file is too large to edit (%1 MB; the limit is %2 MB).")
-                     .arg(info.size() / (1024 * 1024))
+                     .arg(qint64(st.st_size) / (1024 * 1024))
                      .arg(kMaxDocumentBytes / (1024 * 1024));
         return TReadResult::Refused;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    // Non-blocking, so that a pipe put in the file's place since the stat cannot block.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        *error = qt_error_string(errno);
         return TReadResult::Refused;
     }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        bytes->clear();
-        return TReadResult::Refused;
+    // A file that says it is empty (as those of /proc do) is read to its end in steps.
+    const bool unsized = st.st_size == 0;
+    QByteArray data(unsized ? qsizetype(65536) : qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == data.size()) {
+            if (!unsized || done >= kMaxDocumentBytes)
+                break;
+            data.resize(qMin(done * 2, qsizetype(kMaxDocumentBytes)));
+        }
+        const ssize_t n = ::read(fd, data.data() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *error = qt_error_string(errno);
+            ::close(fd);
+            return TReadResult::Refused;
+        }
+        if (n == 0)
+            break; // shorter than when it was measured
+        done += n;
     }
+    ::close(fd);
+    data.truncate(done);
+    *bytes = std::move(data);
     return TReadResult::Ok;
 }

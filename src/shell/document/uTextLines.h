@@ -29,14 +29,24 @@ inline qsizetype LineBreakLength(QStringView text, qsizetype i)
 template <typename Visit> void ForEachTextLine(QStringView text, Visit &&visit)
 {
     const qsizetype n = text.size();
+    // The next LF and CR are found by Qt's vectorised search; a text without CR (most) is
+    // searched for it once.
+    const auto next = [&](char16_t c, qsizetype from) {
+        const qsizetype i = text.indexOf(QChar(c), from);
+        return i < 0 ? n : i;
+    };
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (!IsLineBreakChar(text[i]))
-            continue;
+    qsizetype lf = next(u'\n', 0);
+    qsizetype cr = next(u'\r', 0);
+    while (lf < n || cr < n) {
+        const qsizetype i = qMin(lf, cr);
         const qsizetype breakLength = LineBreakLength(text, i);
         visit(start, i - start, breakLength);
-        i += breakLength - 1;
-        start = i + 1;
+        start = i + breakLength;
+        if (lf < start)
+            lf = next(u'\n', start);
+        if (cr < start)
+            cr = next(u'\r', start);
     }
     visit(start, n - start, qsizetype(0));
 }
