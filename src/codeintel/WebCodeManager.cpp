@@ -7,6 +7,7 @@
 #include "codeintel/CodeItemManager.h"
 #include "codeintel/insight/CodeCompletionFill.h"
 #include "codeintel/uConOutputCatcher.h"
+#include "shell/document/uFolderEntries.h"
 #include "shell/document/uTextLines.h"
 #include "shell/uPhpRun.h"
 #include "syntax/WebEngine.h"
@@ -947,18 +948,10 @@ struct TWalkEntry
 void readWalkFolder(DIR *dir, std::vector<TWalkEntry> &entries)
 {
     entries.clear();
-    const int fd = ::dirfd(dir);
-    while (const dirent *e = ::readdir(dir)) {
-        const char *n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-            continue;
-        bool isFolder = e->d_type == DT_DIR;
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            struct stat st;
-            isFolder = ::fstatat(fd, n, &st, 0) == 0 && S_ISDIR(st.st_mode);
-        }
-        entries.push_back({QFile::decodeName(n), isFolder});
-    }
+    ForEachFolderEntry(dir, [&entries](const char *name, TFolderEntryKind kind) {
+        entries.push_back({QFile::decodeName(name), kind == TFolderEntryKind::Folder});
+        return true;
+    });
     std::sort(entries.begin(), entries.end(),
               [](const TWalkEntry &a, const TWalkEntry &b) { return a.Name < b.Name; });
 }

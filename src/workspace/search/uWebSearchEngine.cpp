@@ -4,6 +4,7 @@
 #include "shell/document/uDocumentText.h"
 #include "shell/document/uDocumentWriter.h"
 #include "shell/document/uFileStamp.h"
+#include "shell/document/uFolderEntries.h"
 #include "workspace/search/uSearchMethods.h"
 
 #include <QFile>
@@ -70,6 +71,16 @@ std::vector<TLineSpan> splitLines(QStringView text)
     if (spans.size() > 1 && spans.back().Length == 0 && spans.back().Start == text.size())
         spans.pop_back();
     return spans;
+}
+
+// The text of each line the spans give, without its line break.
+QStringList spanTexts(const QString &text, const std::vector<TLineSpan> &spans)
+{
+    QStringList lines;
+    lines.reserve(qsizetype(spans.size()));
+    for (const TLineSpan &span : spans)
+        lines.append(text.mid(span.Start, span.Length));
+    return lines;
 }
 
 // Reads a whole file into the buffer, whose memory is used again for the next file. False when
@@ -590,11 +601,7 @@ std::unique_ptr<TSearchEngineFileItem> TWebSearchEngine::findInFile(const QStrin
         if (FEngine->SingleLine()) {
             searchTextInto(doc.Text, itemOf, &found);
         } else {
-            const std::vector<TLineSpan> spans = splitLines(doc.Text);
-            QStringList lines;
-            lines.reserve(qsizetype(spans.size()));
-            for (const TLineSpan &span : spans)
-                lines.append(doc.Text.mid(span.Start, span.Length));
+            QStringList lines = spanTexts(doc.Text, splitLines(doc.Text));
             bool replaced = false, complete = true;
             searchLinesInto(lines, 0, itemOf, &found, &replaced, &complete);
         }
@@ -640,33 +647,24 @@ void TWebSearchEngine::scanDirectory(int fd, const QString &folder)
     }
     // Entries in the order the system lists them, hidden ones too; a link counts as what it
     // leads to, and a broken link or a special file is left out.
-    while (!FAbort) {
-        const dirent *entry = ::readdir(dir);
-        if (!entry)
-            break;
-        const char *raw = entry->d_name;
-        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
-            continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_LNK || type == DT_UNKNOWN) {
-            if (::fstatat(::dirfd(dir), raw, &st, 0) != 0)
-                continue;
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
-        }
+    ForEachFolderEntry(dir, [&](const char *raw, TFolderEntryKind kind) {
+        if (FAbort)
+            return false;
         // File names are UTF-8 on Linux (what QFile::decodeName gives, without its detour).
-        if (type == DT_DIR) {
+        if (kind == TFolderEntryKind::Folder) {
             const QString name = QString::fromUtf8(raw);
             if (!FRun.IncludeSubDir || isSkippedFolder(name))
-                continue;
+                return true;
             const int sub = ::openat(::dirfd(dir), raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (sub >= 0)
                 scanDirectory(sub, folder + name + u'/');
-        } else if (type == DT_REG) {
+        } else if (kind == TFolderEntryKind::File) {
             FFound.append(folder + QString::fromUtf8(raw));
             if (FFound.size() >= kWalkBatch)
                 publishFound();
         }
-    }
+        return true;
+    });
     ::closedir(dir);
 }
 
@@ -686,10 +684,7 @@ void TWebSearchEngine::searchFile(const QString &path)
     TSearchEngineFileItem *item = nullptr;
     auto itemOf = [&local] { return local.get(); };
     const std::vector<TLineSpan> spans = splitLines(doc.Text);
-    QStringList lines;
-    lines.reserve(qsizetype(spans.size()));
-    for (const TLineSpan &span : spans)
-        lines.append(doc.Text.mid(span.Start, span.Length));
+    QStringList lines = spanTexts(doc.Text, spans);
     bool replaced = false, complete = true;
     searchLinesInto(lines, 0, itemOf, &item, &replaced, &complete);
     // A file without matches, or cut off by Cancel, stays as it was.
