@@ -99,8 +99,8 @@ void TCodeItemManager::FreeItem(TCodeItem *item)
         work.pop_back();
         switch (it->Kind) {
         case cikFunction:
-            if (it->FirstParam)
-                work.push_back(it->FirstParam);
+            if (it->FirstParam())
+                work.push_back(it->FirstParam());
             break;
         case cikParameter:
             if (it->DefaultValue())

@@ -64,12 +64,10 @@ int TCodeItemSortedList::AddChained(TCodeItem *item)
 {
     int index;
     if (Find(item, index)) {
-        TCodeItem *head = FItems[index];
-        if (head->Last)
-            head->Last->Next = item;
-        else
-            head->Next = item;
-        head->Last = item;
+        TCodeItem *last = FItems[index];
+        while (last->Next)
+            last = last->Next;
+        last->Next = item;
     } else {
         InsertAt(index, item);
     }

@@ -274,7 +274,7 @@ void TCodeNavigator::WriteFunctionComment(const TCodeItem *function, ICodeNaviga
         lines << QStringLiteral(" * %1()").arg(function->NameText());
     lines << QStringLiteral(" * ");
     if (!withoutParameters)
-        for (const TCodeItem *p = function->FirstParam; p; p = p->Next)
+        for (const TCodeItem *p = function->FirstParam(); p; p = p->Next)
             lines << QStringLiteral(" * @param %1 $%2").arg(paramType(p), p->NameText());
     lines << (hasReturn ? QStringLiteral(" * @return") : QStringLiteral(" * @return void"));
     lines << QStringLiteral(" */");

@@ -205,7 +205,7 @@ void TCodeParamHint::Build(const TCodeParamStackItem &call,
             line += QStringLiteral("\\color{clNavy}%1\\color{clBlack}::").arg(owner->OwnerName());
         line += QStringLiteral("\\color{clGreen}%1\\color{clBlack}(\",").arg(function->NameText());
         int count = 0;
-        for (const TCodeItem *param = function->FirstParam; param; param = param->Next) {
+        for (const TCodeItem *param = function->FirstParam(); param; param = param->Next) {
             line += QStringLiteral(" \"%1;\",").arg(hintParameter(param));
             ++count;
         }

@@ -436,7 +436,7 @@ QString TCodeInsightPhp::GetDisplayText(int shownIndex) const
         text += name;
         if (FOptions & ccoPhpShowFunctionParameters) {
             QStringList params;
-            for (const TCodeItem *param = item->FirstParam; param; param = param->Next)
+            for (const TCodeItem *param = item->FirstParam(); param; param = param->Next)
                 params.append(ParameterText(param));
             text += QLatin1Char('(') + params.join(QLatin1String(", ")) + QLatin1Char(')');
         }

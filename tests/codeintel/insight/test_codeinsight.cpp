@@ -184,7 +184,7 @@ private slots:
         b->SetOptional(true);
         b->SetByRef(true);
         b->SetDefaultValue(m.NewItem("1", cikDefaultValue));
-        method->FirstParam = a;
+        method->SetFirstParam(a);
         a->Next = b;
         TCodeItem *prop = members->AddVariable("count");
         prop->Flags = cifProtected | cifVar;
