@@ -125,8 +125,14 @@ struct TCodeItem
     void SetByRef(bool on) { SlotA = withByte(SlotA, 0, on); }
     bool Optional() const { return slotByte(SlotA, 1); }
     void SetOptional(bool on) { SlotA = withByte(SlotA, 1, on); }
-    TCodeItem *DefaultValue() const { return reinterpret_cast<TCodeItem *>(SlotB); }
-    void SetDefaultValue(TCodeItem *v) { SlotB = reinterpret_cast<quintptr>(v); }
+    // The default value's text lies behind the name's NUL, in the same allocation (see
+    // TCodeItemManager::NewParameter); SlotB holds its length plus one, 0 when there is none.
+    bool HasDefaultValue() const { return SlotB != 0; }
+    QByteArrayView DefaultValueView() const
+    {
+        return SlotB ? QByteArrayView(Name + NameLen + 1, qsizetype(SlotB - 1)) : QByteArrayView();
+    }
+    QString DefaultValueText() const { return QString::fromUtf8(DefaultValueView()); }
     // variable and constant: the class of a property or class constant
     TCodeInterfaceContainer *MemberOwner() const
     {

@@ -247,10 +247,9 @@ void writeLines(const TCodeItem *item, ICodeNavigatorEditor &editor, const QStri
 
 QString paramType(const TCodeItem *param)
 {
-    const TCodeItem *value = param->DefaultValue();
-    if (!value)
+    if (!param->HasDefaultValue())
         return QStringLiteral("mixed");
-    const QString text = value->NameText().trimmed();
+    const QString text = param->DefaultValueText().trimmed();
     if (text.compare(u"true", Qt::CaseInsensitive) == 0 ||
         text.compare(u"false", Qt::CaseInsensitive) == 0)
         return QStringLiteral("bool");

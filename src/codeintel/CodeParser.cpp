@@ -1279,8 +1279,10 @@ bool TCodeParser::ParseParameter(TCodeItem *function, TCodeClassContainer *promo
         NextSignificant();
     }
     if (param && !text.isEmpty()) {
-        param->SetOptional(true);
-        param->SetDefaultValue(FManager->NewItem(text, cikDefaultValue));
+        // The parameter takes its default value's text into its own allocation.
+        TCodeItem *valued = FManager->NewParameter(param->NameView(), text.toUtf8());
+        FManager->MoveParameter(function, param, valued);
+        valued->SetOptional(true);
     }
     return true;
 }

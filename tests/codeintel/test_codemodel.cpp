@@ -142,8 +142,7 @@ void TestCodeModel::freeingAClassFreesEverythingBelow()
         QCOMPARE(members->OwnerName(), QStringLiteral("Shop"));
         QCOMPARE(m.Classes.Count(), 1);
         TCodeItem *method = members->AddFunction(QByteArrayView("buy"));
-        TCodeItem *param = m.NewItem("qty", cikParameter);
-        param->SetDefaultValue(m.NewItem("1", cikDefaultValue));
+        TCodeItem *param = m.NewParameter("qty", "1");
         method->SetFirstParam(param);
         TCodeItem *p2 = m.NewItem("note", cikParameter);
         param->Next = p2;

@@ -69,8 +69,8 @@ struct TParsed
                         (p->ByRef() ? QStringLiteral("&$") : QStringLiteral("$")) + p->NameText();
                     if (p->TypeItem)
                         t += QLatin1Char(':') + p->TypeItem->NameText();
-                    if (p->DefaultValue())
-                        t += QLatin1Char('=') + p->DefaultValue()->NameText();
+                    if (p->HasDefaultValue())
+                        t += QLatin1Char('=') + p->DefaultValueText();
                     else if (p->Optional())
                         t = QLatin1Char('[') + t + QLatin1Char(']');
                     params << t;
@@ -460,7 +460,9 @@ void TestCodeParser::classDetails()
     QVERIFY(!pa->ByRef() && !pa->Optional());
     QCOMPARE(pb->NameText(), QStringLiteral("b"));
     QVERIFY(pb->ByRef() && pb->Optional());
-    QCOMPARE(pb->DefaultValue()->NameText(), QStringLiteral("array(1,2)"));
+    QCOMPARE(pb->DefaultValueText(), QStringLiteral("array(1,2)"));
+    QCOMPARE(pb->NameText(), QStringLiteral("b"));
+    QVERIFY(!pa->HasDefaultValue());
     QCOMPARE(pb->Next, nullptr);
     QCOMPARE(a->Destructor, p.find("function", "__destruct"));
     QCOMPARE(p.find("function", "hidden")->Flags, quint8(cifPrivate));

@@ -165,8 +165,8 @@ QString TCodeInsightPhp::ParameterText(const TCodeItem *param)
     if (!name.contains(QLatin1Char('$')))
         name.prepend(QLatin1Char('$'));
     QString text = param->ByRef() ? QLatin1Char('&') + name : name;
-    if (param->DefaultValue())
-        text += QLatin1String(" = ") + param->DefaultValue()->NameText();
+    if (param->HasDefaultValue())
+        text += QLatin1String(" = ") + param->DefaultValueText();
     return param->Optional() ? QLatin1Char('[') + text + QLatin1Char(']') : text;
 }
 

@@ -663,8 +663,8 @@ QString TWebCodeExplorer::NodeHint(const TCodeExplorerNode *node) const
         for (const TCodeItem *p = item->FirstParam(); p; p = p->Next) {
             QString text =
                 (p->ByRef() ? QStringLiteral("&$") : QStringLiteral("$")) + p->NameText();
-            if (p->DefaultValue())
-                text += QStringLiteral(" = ") + p->DefaultValue()->NameText();
+            if (p->HasDefaultValue())
+                text += QStringLiteral(" = ") + p->DefaultValueText();
             params << text;
         }
         hint += params.join(QStringLiteral(", ")) + u')';

@@ -180,10 +180,9 @@ private slots:
         method->SetFunctionOwner(members);
         method->SetReturnsByRef(true);
         TCodeItem *a = m.NewItem("a", cikParameter);
-        TCodeItem *b = m.NewItem("b", cikParameter);
+        TCodeItem *b = m.NewParameter("b", "1");
         b->SetOptional(true);
         b->SetByRef(true);
-        b->SetDefaultValue(m.NewItem("1", cikDefaultValue));
         method->SetFirstParam(a);
         a->Next = b;
         TCodeItem *prop = members->AddVariable("count");
