@@ -241,7 +241,9 @@ void TCodeManagerThread::run()
             // it.
             if (read && kept && !FTerminated)
                 publish(entry, completion);
-            FLines.clear();
+            // Given back, not just emptied: a list keeps its room when cleared, and the room of a
+            // long file's lines would stay with the idle thread.
+            FLines = QStringList();
             FText.clear();
             ReportProcess(cpsEnd, fileName);
             if (WaitAfterProcess > 0)
