@@ -461,7 +461,6 @@ void TestCodeParser::classDetails()
     QCOMPARE(pb->NameText(), QStringLiteral("b"));
     QVERIFY(pb->ByRef() && pb->Optional());
     QCOMPARE(pb->DefaultValueText(), QStringLiteral("array(1,2)"));
-    QCOMPARE(pb->NameText(), QStringLiteral("b"));
     QVERIFY(!pa->HasDefaultValue());
     QCOMPARE(pb->Next, nullptr);
     QCOMPARE(a->Destructor, p.find("function", "__destruct"));
