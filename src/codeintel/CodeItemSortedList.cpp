@@ -125,6 +125,19 @@ void TCodeItemSortedList::reallocate(int count)
     FAllocated = count;
 }
 
+void TCodeItemSortedList::Squeeze()
+{
+    if (FAllocated <= FCount)
+        return;
+    if (FCount == 0) {
+        std::free(FItems);
+        FItems = nullptr;
+        FAllocated = 0;
+        return;
+    }
+    reallocate(FCount);
+}
+
 void TCodeItemSortedList::Grow()
 {
     int delta = 4;

@@ -233,6 +233,7 @@ void TCodeManagerThread::run()
                                                 caretY);
                 else
                     FParser->ParseFile(FLines, FContainer);
+                FContainer->Squeeze();
             } else {
                 ReportProcess(cpsFailed, fileName);
             }
