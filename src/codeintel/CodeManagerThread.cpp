@@ -15,6 +15,10 @@
 
 #include <chrono>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Results posted to the user-interface thread before the thread waits for their publication.
@@ -252,6 +256,11 @@ void TCodeManagerThread::run()
         }
         // Nothing more to do once every result is out.
         waitForPublications();
+#ifdef __GLIBC__
+        // The files' texts, lines and tokens are freed by now, but the allocator keeps their pages
+        // resident between the models' items until asked to give them back.
+        malloc_trim(0);
+#endif
         ReportStatus(false);
     }
     FFinished = true;
