@@ -342,13 +342,7 @@ void TCodeBuiltInContainer::addFunctions(const TVirtualXmlNode *group, TCodeCont
                 TCodeItem *param = Manager->NewItem(name, cikParameter);
                 param->SetOptional(isOne(part, "o"));
                 param->SetByRef(isOne(part, "r"));
-                if (!item->FirstParam) {
-                    item->FirstParam = param;
-                } else {
-                    TCodeItem *first = item->FirstParam;
-                    (first->Last ? first->Last->Next : first->Next) = param;
-                    first->Last = param;
-                }
+                item->AddParam(param);
                 break;
             }
             default:

@@ -38,6 +38,21 @@ void TCodeContainer::Recount()
             Classes.Count() + Locals.Count();
 }
 
+void TCodeContainer::Squeeze()
+{
+    for (TCodeItemSortedList *list :
+         {&Functions, &Variables, &Constants, &Interfaces, &Classes, &Locals})
+        list->Squeeze();
+    for (const TCodeItemSortedList *list : {&Interfaces, &Classes}) {
+        for (TCodeItem *head : *list) {
+            for (TCodeItem *item = head; item; item = item->Next) {
+                if (TCodeInterfaceContainer *members = item->Members())
+                    members->Squeeze();
+            }
+        }
+    }
+}
+
 TCodeItem *TCodeContainer::add(TCodeItemSortedList &list, QByteArrayView name, quint8 kind)
 {
     TCodeItem *item = Manager->NewItem(name, kind);
@@ -107,6 +122,12 @@ void TCodeFileContainer::Clear()
 {
     TCodeContainer::Clear();
     ClearList(Includes);
+}
+
+void TCodeFileContainer::Squeeze()
+{
+    TCodeContainer::Squeeze();
+    Includes.Squeeze();
 }
 
 void TCodeFileContainer::TakeItems(std::vector<TCodeItem *> &items)

@@ -25,6 +25,9 @@ public:
     void ClearList(TCodeItemSortedList &list);
     virtual void Clear();
     virtual void Recount();
+    // Shrinks the lists of this container and of its classes' and interfaces' members to what
+    // they hold, once it is filled for good (a parsed file's model).
+    virtual void Squeeze();
 
     TCodeItem *AddFunction(QByteArrayView name) { return add(Functions, name, cikFunction); }
     TCodeItem *AddVariable(QByteArrayView name) { return add(Variables, name, cikVariable); }
@@ -85,6 +88,7 @@ public:
     using TCodeContainer::TCodeContainer;
     ~TCodeFileContainer() override;
     void Clear() override;
+    void Squeeze() override;
     void TakeItems(std::vector<TCodeItem *> &items) override;
 
     TCodeItem *AddInclude(QByteArrayView name) { return add(Includes, name, cikInclude); }

@@ -4,7 +4,10 @@
 // NameLen bytes plus a NUL, kept in the same allocation as the record (a built-in name may point
 // into the engine's name table instead, and is then not owned). Doc items hold UTF-16 text.
 //
-// SlotA and SlotB mean different things by kind; the inline accessors below name them.
+// SlotA and SlotB mean different things by kind; the inline accessors below name them. The record
+// is kept at 64 bytes, since every declaration of every parsed file and of the built-in
+// definitions is one: a same-name chain is appended to by walking it (such chains are short), and
+// a function keeps its first parameter in SlotA.
 
 #include <QByteArrayView>
 #include <QString>
@@ -65,14 +68,12 @@ struct TCodeItem
     quint8 Kind;
     quint8 Flags;
     TCodeItem *Next;
-    TCodeItem *Last;
     qint32 Char;
     qint32 Line;
     TCodeItem *Doc;
     TCodeItem *TypeItem;
     quintptr SlotA;
     quintptr SlotB;
-    TCodeItem *FirstParam;
 
     QByteArrayView NameView() const { return QByteArrayView(Name, Name ? NameLen : 0); }
     // The name as text (doc items: their UTF-16 text).
@@ -93,21 +94,45 @@ struct TCodeItem
         return (slot & ~(quintptr(0xFF) << (8 * n))) | (quintptr(v) << (8 * n));
     }
 
-    // function
-    bool ReturnsByRef() const { return slotByte(SlotA, 0); }
-    void SetReturnsByRef(bool on) { SlotA = withByte(SlotA, 0, on); }
+    // function: the first parameter in SlotA (the others follow by Next); the owner in SlotB, whose
+    // lowest bit (free in an aligned pointer) says whether the function returns by reference
+    TCodeItem *FirstParam() const { return reinterpret_cast<TCodeItem *>(SlotA); }
+    void SetFirstParam(TCodeItem *param) { SlotA = reinterpret_cast<quintptr>(param); }
+    // Appends a parameter to the function's list.
+    void AddParam(TCodeItem *param)
+    {
+        if (!SlotA) {
+            SetFirstParam(param);
+            return;
+        }
+        TCodeItem *last = FirstParam();
+        while (last->Next)
+            last = last->Next;
+        last->Next = param;
+    }
+    bool ReturnsByRef() const { return SlotB & 1; }
+    void SetReturnsByRef(bool on) { SlotB = (SlotB & ~quintptr(1)) | quintptr(on); }
     TCodeClassContainer *FunctionOwner() const
     {
-        return reinterpret_cast<TCodeClassContainer *>(SlotB);
+        return reinterpret_cast<TCodeClassContainer *>(SlotB & ~quintptr(1));
     }
-    void SetFunctionOwner(TCodeClassContainer *c) { SlotB = reinterpret_cast<quintptr>(c); }
+    void SetFunctionOwner(TCodeClassContainer *c)
+    {
+        SlotB = reinterpret_cast<quintptr>(c) | (SlotB & 1);
+    }
     // parameter
     bool ByRef() const { return slotByte(SlotA, 0); }
     void SetByRef(bool on) { SlotA = withByte(SlotA, 0, on); }
     bool Optional() const { return slotByte(SlotA, 1); }
     void SetOptional(bool on) { SlotA = withByte(SlotA, 1, on); }
-    TCodeItem *DefaultValue() const { return reinterpret_cast<TCodeItem *>(SlotB); }
-    void SetDefaultValue(TCodeItem *v) { SlotB = reinterpret_cast<quintptr>(v); }
+    // The default value's text lies behind the name's NUL, in the same allocation (see
+    // TCodeItemManager::NewParameter); SlotB holds its length plus one, 0 when there is none.
+    bool HasDefaultValue() const { return SlotB != 0; }
+    QByteArrayView DefaultValueView() const
+    {
+        return SlotB ? QByteArrayView(Name + NameLen + 1, qsizetype(SlotB - 1)) : QByteArrayView();
+    }
+    QString DefaultValueText() const { return QString::fromUtf8(DefaultValueView()); }
     // variable and constant: the class of a property or class constant
     TCodeInterfaceContainer *MemberOwner() const
     {
@@ -131,6 +156,7 @@ struct TCodeItem
     // type name
     qint32 RefCount() const { return qint32(SlotA); }
 };
+static_assert(sizeof(void *) != 8 || sizeof(TCodeItem) == 64, "a code item is 64 bytes");
 
 // Display names of the flag bits, the class modifiers and the include kinds.
 QString CodeFlagName(int bit);

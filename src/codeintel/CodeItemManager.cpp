@@ -37,6 +37,46 @@ TCodeItem *TCodeItemManager::NewItem(QByteArrayView name, quint8 kind)
     return item;
 }
 
+TCodeItem *TCodeItemManager::NewParameter(QByteArrayView name, QByteArrayView defaultValue)
+{
+    if (defaultValue.isEmpty())
+        return NewItem(name, cikParameter);
+    const int length = int(name.size());
+    const int valueLength = int(defaultValue.size());
+    TCodeItem *item = allocate(length + 1 + valueLength, cikParameter);
+    item->Name = reinterpret_cast<char *>(item + 1);
+    if (length > 0)
+        std::memcpy(item->Name, name.data(), size_t(length));
+    std::memcpy(item->Name + length + 1, defaultValue.data(), size_t(valueLength));
+    item->NameLen = length;
+    item->SlotB = quintptr(valueLength) + 1;
+    return item;
+}
+
+void TCodeItemManager::MoveParameter(TCodeItem *function, TCodeItem *from, TCodeItem *to)
+{
+    to->Flags = from->Flags;
+    to->Char = from->Char;
+    to->Line = from->Line;
+    to->SlotA = from->SlotA;
+    to->Next = from->Next;
+    to->Doc = from->Doc;
+    to->TypeItem = from->TypeItem;
+    from->Next = nullptr;
+    from->Doc = nullptr;
+    from->TypeItem = nullptr;
+    if (function->FirstParam() == from) {
+        function->SetFirstParam(to);
+    } else {
+        TCodeItem *before = function->FirstParam();
+        while (before && before->Next != from)
+            before = before->Next;
+        if (before)
+            before->Next = to;
+    }
+    FreeItem(from);
+}
+
 TCodeItem *TCodeItemManager::NewItemStaticName(const char *name, int length, quint8 kind)
 {
     TCodeItem *item = allocate(0, kind);
@@ -99,12 +139,8 @@ void TCodeItemManager::FreeItem(TCodeItem *item)
         work.pop_back();
         switch (it->Kind) {
         case cikFunction:
-            if (it->FirstParam)
-                work.push_back(it->FirstParam);
-            break;
-        case cikParameter:
-            if (it->DefaultValue())
-                work.push_back(it->DefaultValue());
+            if (it->FirstParam())
+                work.push_back(it->FirstParam());
             break;
         case cikInterface:
         case cikClass: {

@@ -41,6 +41,11 @@ public:
         return NewItem(QByteArrayView(name), kind);
     }
     TCodeItem *NewItem(const QString &name, quint8 kind) { return NewItem(name.toUtf8(), kind); }
+    // A parameter item holding its default value (empty: none) behind its name.
+    TCodeItem *NewParameter(QByteArrayView name, QByteArrayView defaultValue);
+    // Puts `to` in the place of the parameter `from` in the function's list, with its position,
+    // flags and type, and frees `from`.
+    void MoveParameter(TCodeItem *function, TCodeItem *from, TCodeItem *to);
     // An item whose name points at text it does not own (built-in names from a static table).
     TCodeItem *NewItemStaticName(const char *name, int length, quint8 kind);
     // Frees the item with everything it owns: its chain, parameters, default value, doc item and

@@ -64,12 +64,10 @@ int TCodeItemSortedList::AddChained(TCodeItem *item)
 {
     int index;
     if (Find(item, index)) {
-        TCodeItem *head = FItems[index];
-        if (head->Last)
-            head->Last->Next = item;
-        else
-            head->Next = item;
-        head->Last = item;
+        TCodeItem *last = FItems[index];
+        while (last->Next)
+            last = last->Next;
+        last->Next = item;
     } else {
         InsertAt(index, item);
     }
@@ -125,6 +123,19 @@ void TCodeItemSortedList::reallocate(int count)
         throw std::bad_alloc();
     FItems = static_cast<TCodeItem **>(p);
     FAllocated = count;
+}
+
+void TCodeItemSortedList::Squeeze()
+{
+    if (FAllocated <= FCount)
+        return;
+    if (FCount == 0) {
+        std::free(FItems);
+        FItems = nullptr;
+        FAllocated = 0;
+        return;
+    }
+    reallocate(FCount);
 }
 
 void TCodeItemSortedList::Grow()

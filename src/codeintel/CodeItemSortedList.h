@@ -55,6 +55,8 @@ public:
     void Clear() { FCount = 0; }
     void SetCapacity(int capacity);
     void Grow();
+    // Shrinks the array to the items it holds (none: no array), once a list is filled for good.
+    void Squeeze();
 
     static int Compare(QByteArrayView a, QByteArrayView b);
 

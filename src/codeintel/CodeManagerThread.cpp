@@ -16,6 +16,10 @@
 
 #include <chrono>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Results posted to the user-interface thread before the thread waits for their publication.
@@ -237,6 +241,7 @@ void TCodeManagerThread::run()
                                                 caretY);
                 else
                     FParser->ParseFile(FLines, FContainer);
+                FContainer->Squeeze();
             } else {
                 ReportProcess(cpsFailed, fileName);
             }
@@ -245,7 +250,9 @@ void TCodeManagerThread::run()
             // it.
             if (read && kept && !FTerminated)
                 publish(entry, completion);
-            FLines.clear();
+            // Given back, not just emptied: a list keeps its room when cleared, and the room of a
+            // long file's lines would stay with the idle thread.
+            FLines = QStringList();
             FText.clear();
             ReportProcess(cpsEnd, fileName);
             if (WaitAfterProcess > 0)
@@ -254,6 +261,11 @@ void TCodeManagerThread::run()
         // Nothing more to do once every result is out.
         FReader->Expect({});
         waitForPublications();
+#ifdef __GLIBC__
+        // The files' texts, lines and tokens are freed by now, but the allocator keeps their pages
+        // resident between the models' items until asked to give them back.
+        malloc_trim(0);
+#endif
         ReportStatus(false);
     }
     FFinished = true;

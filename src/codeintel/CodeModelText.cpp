@@ -34,11 +34,11 @@ QString kindName(const TCodeItem *item)
 QString CodeParameterText(const TCodeItem *function)
 {
     QStringList parts;
-    for (const TCodeItem *p = function ? function->FirstParam : nullptr; p; p = p->Next) {
+    for (const TCodeItem *p = function ? function->FirstParam() : nullptr; p; p = p->Next) {
         QString text = p->ByRef() ? QStringLiteral("&$") : QStringLiteral("$");
         text += p->NameText();
-        if (p->Optional() && p->DefaultValue())
-            text += QStringLiteral(" = ") + p->DefaultValue()->NameText();
+        if (p->Optional() && p->HasDefaultValue())
+            text += QStringLiteral(" = ") + p->DefaultValueText();
         parts.append(text);
     }
     return parts.join(QStringLiteral(", "));

@@ -247,10 +247,9 @@ void writeLines(const TCodeItem *item, ICodeNavigatorEditor &editor, const QStri
 
 QString paramType(const TCodeItem *param)
 {
-    const TCodeItem *value = param->DefaultValue();
-    if (!value)
+    if (!param->HasDefaultValue())
         return QStringLiteral("mixed");
-    const QString text = value->NameText().trimmed();
+    const QString text = param->DefaultValueText().trimmed();
     if (text.compare(u"true", Qt::CaseInsensitive) == 0 ||
         text.compare(u"false", Qt::CaseInsensitive) == 0)
         return QStringLiteral("bool");
@@ -274,7 +273,7 @@ void TCodeNavigator::WriteFunctionComment(const TCodeItem *function, ICodeNaviga
         lines << QStringLiteral(" * %1()").arg(function->NameText());
     lines << QStringLiteral(" * ");
     if (!withoutParameters)
-        for (const TCodeItem *p = function->FirstParam; p; p = p->Next)
+        for (const TCodeItem *p = function->FirstParam(); p; p = p->Next)
             lines << QStringLiteral(" * @param %1 $%2").arg(paramType(p), p->NameText());
     lines << (hasReturn ? QStringLiteral(" * @return") : QStringLiteral(" * @return void"));
     lines << QStringLiteral(" */");

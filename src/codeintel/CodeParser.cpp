@@ -1156,7 +1156,7 @@ void TCodeParser::OpenFunctionBody(const TCodeItem *function, TCodeClassContaine
     PushScope(skFunctionBody, nullptr);
     if (self)
         FCurrent->Locals.AddChained(self);
-    for (TCodeItem *param = function->FirstParam; param; param = param->Next) {
+    for (TCodeItem *param = function->FirstParam(); param; param = param->Next) {
         TCodeItem *local = FManager->NewItem(param->NameView(), cikVariable);
         setPosition(local, {param->Char, param->Line});
         if (param->TypeItem)
@@ -1247,16 +1247,7 @@ bool TCodeParser::ParseParameter(TCodeItem *function, TCodeClassContainer *promo
         param->SetOptional(variadic);
         if (!type.isEmpty())
             FManager->SetItemType(type, param);
-        if (!function->FirstParam) {
-            function->FirstParam = param;
-        } else {
-            TCodeItem *first = function->FirstParam;
-            if (first->Last)
-                first->Last->Next = param;
-            else
-                first->Next = param;
-            first->Last = param;
-        }
+        function->AddParam(param);
         if (promoted && promoteTo) {
             TCodeItem *property = promoteTo->AddVariable(param->NameView());
             property->Flags = visibility ? visibility : quint8(cifPublic);
@@ -1292,8 +1283,10 @@ bool TCodeParser::ParseParameter(TCodeItem *function, TCodeClassContainer *promo
         NextSignificant();
     }
     if (param && !text.isEmpty()) {
-        param->SetOptional(true);
-        param->SetDefaultValue(FManager->NewItem(text, cikDefaultValue));
+        // The parameter takes its default value's text into its own allocation.
+        TCodeItem *valued = FManager->NewParameter(param->NameView(), text.toUtf8());
+        FManager->MoveParameter(function, param, valued);
+        valued->SetOptional(true);
     }
     return true;
 }

@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(fn->Flags, quint8(0));
         QCOMPARE(fn->Doc->Kind, quint8(cikDoc));
         QCOMPARE(fn->Doc->NameText(), QStringLiteral("a &lt; b > c & d &quot;"));
-        TCodeItem *p1 = fn->FirstParam;
+        TCodeItem *p1 = fn->FirstParam();
         QCOMPARE(p1->NameView(), "string $s");
         QVERIFY(!p1->Optional() && !p1->ByRef());
         TCodeItem *p2 = p1->Next;
@@ -381,7 +381,7 @@ private slots:
         QVERIFY2(fn, qPrintable(name));
         QVERIFY2(fn->Doc, "described by the interpreter");
         int count = 0;
-        for (TCodeItem *a = fn->FirstParam; a; a = a->Next)
+        for (TCodeItem *a = fn->FirstParam(); a; a = a->Next)
             ++count;
         QCOMPARE(count, parameters);
     }
@@ -421,7 +421,7 @@ private slots:
             if (!fn->Doc || !reflected.contains(name))
                 continue;
             QString flags;
-            for (TCodeItem *a = fn->FirstParam; a; a = a->Next)
+            for (TCodeItem *a = fn->FirstParam(); a; a = a->Next)
                 flags += QString(a->Optional() ? "o" : "-") + (a->ByRef() ? "r" : "-");
             const QString expected = reflected.value(name).toString();
             if (flags != expected)

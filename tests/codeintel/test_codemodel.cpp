@@ -59,7 +59,7 @@ void TestCodeModel::sameNameChain()
     QCOMPARE(c.Variables.Get(0), a1);
     QCOMPARE(a1->Next, a2);
     QCOMPARE(a2->Next, a3);
-    QCOMPARE(a1->Last, a3);
+    QCOMPARE(a3->Next, nullptr);
     QCOMPARE(m.ItemCount(), 4);
     c.Clear();
     QCOMPARE(m.ItemCount(), 0);
@@ -142,12 +142,10 @@ void TestCodeModel::freeingAClassFreesEverythingBelow()
         QCOMPARE(members->OwnerName(), QStringLiteral("Shop"));
         QCOMPARE(m.Classes.Count(), 1);
         TCodeItem *method = members->AddFunction(QByteArrayView("buy"));
-        TCodeItem *param = m.NewItem("qty", cikParameter);
-        param->SetDefaultValue(m.NewItem("1", cikDefaultValue));
-        method->FirstParam = param;
+        TCodeItem *param = m.NewParameter("qty", "1");
+        method->SetFirstParam(param);
         TCodeItem *p2 = m.NewItem("note", cikParameter);
         param->Next = p2;
-        param->Last = p2;
         method->Doc = m.NewItem(QByteArray("d\0o\0c\0", 6), cikDoc);
         TCodeItem *prop = members->AddVariable(QByteArrayView("cart"));
         m.SetItemType("Cart", prop);

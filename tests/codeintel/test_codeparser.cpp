@@ -64,13 +64,13 @@ struct TParsed
                 row += QStringLiteral(" :") + item->TypeItem->NameText();
             if (item->Kind == cikFunction) {
                 QStringList params;
-                for (const TCodeItem *p = item->FirstParam; p; p = p->Next) {
+                for (const TCodeItem *p = item->FirstParam(); p; p = p->Next) {
                     QString t =
                         (p->ByRef() ? QStringLiteral("&$") : QStringLiteral("$")) + p->NameText();
                     if (p->TypeItem)
                         t += QLatin1Char(':') + p->TypeItem->NameText();
-                    if (p->DefaultValue())
-                        t += QLatin1Char('=') + p->DefaultValue()->NameText();
+                    if (p->HasDefaultValue())
+                        t += QLatin1Char('=') + p->DefaultValueText();
                     else if (p->Optional())
                         t = QLatin1Char('[') + t + QLatin1Char(']');
                     params << t;
@@ -454,14 +454,15 @@ void TestCodeParser::classDetails()
     QCOMPARE(a->Constructor, ctor);
     QCOMPARE(ctor->Flags, quint8(cifPublic));
     QCOMPARE(ctor->FunctionOwner(), a);
-    const TCodeItem *pa = ctor->FirstParam;
+    const TCodeItem *pa = ctor->FirstParam();
     const TCodeItem *pb = pa->Next;
     QCOMPARE(pa->NameText(), QStringLiteral("a"));
     QVERIFY(!pa->ByRef() && !pa->Optional());
     QCOMPARE(pb->NameText(), QStringLiteral("b"));
     QVERIFY(pb->ByRef() && pb->Optional());
-    QCOMPARE(pb->DefaultValue()->NameText(), QStringLiteral("array(1,2)"));
-    QCOMPARE(ctor->FirstParam->Last, pb);
+    QCOMPARE(pb->DefaultValueText(), QStringLiteral("array(1,2)"));
+    QVERIFY(!pa->HasDefaultValue());
+    QCOMPARE(pb->Next, nullptr);
     QCOMPARE(a->Destructor, p.find("function", "__destruct"));
     QCOMPARE(p.find("function", "hidden")->Flags, quint8(cifPrivate));
 

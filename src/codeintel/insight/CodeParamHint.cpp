@@ -21,10 +21,10 @@ QString hintParameter(const TCodeItem *param)
     if (!name.contains(QLatin1Char('$')))
         name.prepend(QLatin1Char('$'));
     QString text;
-    if (!param->Optional() && !param->DefaultValue())
+    if (!param->Optional() && !param->HasDefaultValue())
         text = name;
-    else if (param->DefaultValue())
-        text = QStringLiteral("[%1='%2']").arg(name, param->DefaultValue()->NameText());
+    else if (param->HasDefaultValue())
+        text = QStringLiteral("[%1='%2']").arg(name, param->DefaultValueText());
     else
         text = QStringLiteral("[%1]").arg(name);
     return text.replace(QLatin1Char('"'), QLatin1Char('\''));
@@ -205,7 +205,7 @@ void TCodeParamHint::Build(const TCodeParamStackItem &call,
             line += QStringLiteral("\\color{clNavy}%1\\color{clBlack}::").arg(owner->OwnerName());
         line += QStringLiteral("\\color{clGreen}%1\\color{clBlack}(\",").arg(function->NameText());
         int count = 0;
-        for (const TCodeItem *param = function->FirstParam; param; param = param->Next) {
+        for (const TCodeItem *param = function->FirstParam(); param; param = param->Next) {
             line += QStringLiteral(" \"%1;\",").arg(hintParameter(param));
             ++count;
         }

@@ -165,8 +165,8 @@ QString TCodeInsightPhp::ParameterText(const TCodeItem *param)
     if (!name.contains(QLatin1Char('$')))
         name.prepend(QLatin1Char('$'));
     QString text = param->ByRef() ? QLatin1Char('&') + name : name;
-    if (param->DefaultValue())
-        text += QLatin1String(" = ") + param->DefaultValue()->NameText();
+    if (param->HasDefaultValue())
+        text += QLatin1String(" = ") + param->DefaultValueText();
     return param->Optional() ? QLatin1Char('[') + text + QLatin1Char(']') : text;
 }
 
@@ -436,7 +436,7 @@ QString TCodeInsightPhp::GetDisplayText(int shownIndex) const
         text += name;
         if (FOptions & ccoPhpShowFunctionParameters) {
             QStringList params;
-            for (const TCodeItem *param = item->FirstParam; param; param = param->Next)
+            for (const TCodeItem *param = item->FirstParam(); param; param = param->Next)
                 params.append(ParameterText(param));
             text += QLatin1Char('(') + params.join(QLatin1String(", ")) + QLatin1Char(')');
         }

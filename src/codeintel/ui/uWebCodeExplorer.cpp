@@ -599,7 +599,7 @@ QString TWebCodeExplorer::NodeText(const TCodeExplorerNode *node) const
         if (!FShowFunctionParams || !item)
             return name;
         QStringList params;
-        for (const TCodeItem *p = item->FirstParam; p; p = p->Next)
+        for (const TCodeItem *p = item->FirstParam(); p; p = p->Next)
             params << (p->ByRef() ? QStringLiteral("&$") : QStringLiteral("$")) + p->NameText();
         return (item->ReturnsByRef() ? QStringLiteral("&") : QString()) + cut(name) + u'(' +
                params.join(QStringLiteral(", ")) + u')';
@@ -660,11 +660,11 @@ QString TWebCodeExplorer::NodeHint(const TCodeExplorerNode *node) const
         hint += tr("Function").toLower() +
                 (item->ReturnsByRef() ? QStringLiteral(" &") : QStringLiteral(" ")) + name + u'(';
         QStringList params;
-        for (const TCodeItem *p = item->FirstParam; p; p = p->Next) {
+        for (const TCodeItem *p = item->FirstParam(); p; p = p->Next) {
             QString text =
                 (p->ByRef() ? QStringLiteral("&$") : QStringLiteral("$")) + p->NameText();
-            if (p->DefaultValue())
-                text += QStringLiteral(" = ") + p->DefaultValue()->NameText();
+            if (p->HasDefaultValue())
+                text += QStringLiteral(" = ") + p->DefaultValueText();
             params << text;
         }
         hint += params.join(QStringLiteral(", ")) + u')';

@@ -13,6 +13,10 @@ namespace {
 constexpr int kDefaultStyle = 0;
 // Lines styled beyond the last one shown when a long document gets its highlighter.
 constexpr int kAttachLookAheadLines = 200;
+// The scan buffers keep their room between calls up to this size (a keystroke's few lines); a
+// larger one, left by styling a whole screen or a long line, is given back, so an open document
+// does not keep it.
+constexpr qsizetype kKeptBufferBytes = 16 * 1024;
 
 } // namespace
 
@@ -262,6 +266,16 @@ quint32 TWebLexer::scanLine(quint32 range, const char *bytes, int length, int li
     return h.GetRange();
 }
 
+void TWebLexer::releaseLargeBuffers()
+{
+    if (FPendingStyles.capacity() > kKeptBufferBytes)
+        FPendingStyles = QByteArray();
+    if (FLineStyles.capacity() > kKeptBufferBytes)
+        FLineStyles = QByteArray();
+    if (FOffsets.capacity() * qsizetype(sizeof(int)) > kKeptBufferBytes)
+        FOffsets = QVector<int>();
+}
+
 void TWebLexer::styleText(int start, int end)
 {
     QsciScintilla *ed = editor();
@@ -270,6 +284,11 @@ void TWebLexer::styleText(int start, int end)
     if (FEngine != (FHighlighter ? FHighlighter->Engine() : nullptr))
         bindEngine();
     using SB = QsciScintillaBase;
+    struct TBufferRelease
+    {
+        TWebLexer *Lexer;
+        ~TBufferRelease() { Lexer->releaseLargeBuffers(); }
+    } release{this};
     const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
     const int docLength = int(ed->SendScintilla(SB::SCI_GETLENGTH));
     int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, start));

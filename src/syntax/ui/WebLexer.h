@@ -68,6 +68,8 @@ private:
     void bindEngine();
     void documentModified(int position, int modificationType, int linesAdded);
     quint32 scanLine(quint32 range, const char *bytes, int length, int lineNumber);
+    // Gives back scan buffers grown past what a keystroke needs.
+    void releaseLargeBuffers();
     QColor attributeColor(const TWebAttribute *a, bool foreground) const;
 
     QPointer<TWebBase> FHighlighter;

@@ -180,11 +180,10 @@ private slots:
         method->SetFunctionOwner(members);
         method->SetReturnsByRef(true);
         TCodeItem *a = m.NewItem("a", cikParameter);
-        TCodeItem *b = m.NewItem("b", cikParameter);
+        TCodeItem *b = m.NewParameter("b", "1");
         b->SetOptional(true);
         b->SetByRef(true);
-        b->SetDefaultValue(m.NewItem("1", cikDefaultValue));
-        method->FirstParam = a;
+        method->SetFirstParam(a);
         a->Next = b;
         TCodeItem *prop = members->AddVariable("count");
         prop->Flags = cifProtected | cifVar;
