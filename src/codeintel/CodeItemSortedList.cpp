@@ -64,10 +64,13 @@ int TCodeItemSortedList::AddChained(TCodeItem *item)
 {
     int index;
     if (Find(item, index)) {
-        TCodeItem *last = FItems[index];
+        TCodeItem *head = FItems[index];
+        TCodeItem *&tail = FTails[head];
+        TCodeItem *last = tail ? tail : head;
         while (last->Next)
             last = last->Next;
         last->Next = item;
+        tail = item;
     } else {
         InsertAt(index, item);
     }
@@ -100,6 +103,7 @@ void TCodeItemSortedList::Remove(const TCodeItem *item)
         return;
     for (int i = index; i < FCount; ++i) {
         if (FItems[i] == item) {
+            FTails.remove(item);
             std::memmove(FItems + i, FItems + i + 1, sizeof(TCodeItem *) * size_t(FCount - i - 1));
             --FCount;
             return;
@@ -127,6 +131,7 @@ void TCodeItemSortedList::reallocate(int count)
 
 void TCodeItemSortedList::Squeeze()
 {
+    FTails = {};
     if (FAllocated <= FCount)
         return;
     if (FCount == 0) {

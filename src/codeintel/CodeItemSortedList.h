@@ -3,6 +3,7 @@
 #include "codeintel/CodeItem.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 // A growable array of items ordered by name: names compare byte by byte as unsigned values over
@@ -52,7 +53,11 @@ public:
     void InsertAt(int index, TCodeItem *item);
     // Removes exactly this item (by identity), when present.
     void Remove(const TCodeItem *item);
-    void Clear() { FCount = 0; }
+    void Clear()
+    {
+        FCount = 0;
+        FTails.clear();
+    }
     void SetCapacity(int capacity);
     void Grow();
     // Shrinks the array to the items it holds (none: no array), once a list is filled for good.
@@ -67,4 +72,8 @@ private:
     int FCount = 0;
     int FCapacity = InitialCapacity;
     int FAllocated = 0;
+    // The last item of each same-name chain of more than one item, so that appending to a chain
+    // stays constant-time however long it grows (a generated file may declare one name many
+    // thousands of times). Only a hint: an entry missing after Squeeze means walking the chain.
+    QHash<const TCodeItem *, TCodeItem *> FTails;
 };

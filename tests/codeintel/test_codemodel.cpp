@@ -61,6 +61,13 @@ void TestCodeModel::sameNameChain()
     QCOMPARE(a2->Next, a3);
     QCOMPARE(a3->Next, nullptr);
     QCOMPARE(m.ItemCount(), 4);
+    // A list squeezed once it was filled still appends at the end of the chain.
+    c.Variables.Squeeze();
+    TCodeItem *a4 = c.AddVariable(QByteArrayView("a"));
+    TCodeItem *a5 = c.AddVariable(QByteArrayView("a"));
+    QCOMPARE(a3->Next, a4);
+    QCOMPARE(a4->Next, a5);
+    QCOMPARE(a5->Next, nullptr);
     c.Clear();
     QCOMPARE(m.ItemCount(), 0);
     QCOMPARE(c.Variables.Capacity(), TCodeItemSortedList::InitialCapacity);
