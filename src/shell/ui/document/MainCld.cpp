@@ -238,10 +238,20 @@ void TMainChildForm::CreateEditorAids()
             FMainForm->CodeCommands->GotoDeclaration(name);
     };
     FTypingAids->GotoDeclaration = FContextMenu->GotoDeclaration;
+    // Made on the first right-click: its items take the state the commands have now.
+    FContextMenu->ItemsMade = [this] {
+        const bool selection = EditMemo->hasSelectedText();
+        FContextMenu->Item(cmd::EditPopupCut)->setEnabled(selection);
+        FContextMenu->Item(cmd::EditPopupCopy)->setEnabled(selection);
+        FContextMenu->Item(cmd::EditPopupPaste)->setEnabled(clipboardHasText());
+        FContextMenu->Item(cmd::itemWordwrap)
+            ->setChecked(EditMemo->wrapMode() != QsciScintilla::WrapNone);
+    };
     FGutter->ShowBookmarkMenu = [this](const QPoint &at) { FContextMenu->PopupForGutter(at); };
     EditMemo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(EditMemo, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { FContextMenu->EditPopup->exec(EditMemo->mapToGlobal(at)); });
+    connect(EditMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        FContextMenu->EditPopup()->exec(EditMemo->mapToGlobal(at));
+    });
 }
 
 bool TMainChildForm::JumpToMatchingBrace()
