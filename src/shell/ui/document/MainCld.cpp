@@ -913,12 +913,10 @@ void TMainChildForm::SelectHighlighterItem(const QString &itemName)
     }
     for (QAction *item : FindItems(this, nullptr, cmd::btn_localhost))
         item->setEnabled(localhost);
-    for (const char *name :
-         {cmd::btn_preview, cmd::btn_externalpreview_ie, cmd::btn_externalpreview_netscape,
-          cmd::btn_externalpreview_firefox, cmd::btn_externalpreview_opera}) {
-        for (QAction *item : FindItems(this, nullptr, QLatin1String(name)))
-            item->setEnabled(preview);
-    }
+    for (QAction *item : FindItems(this, nullptr, cmd::btn_preview))
+        item->setEnabled(preview);
+    if (FPreview)
+        FPreview->SetRunItemsEnabled(preview);
     if (!preview) {
         QAction *edit = FindItems(this, nullptr, cmd::btn_edit).value(0);
         if (edit && !(edit->isCheckable() && edit->isChecked()))

@@ -122,29 +122,23 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     btn_edit->setChecked(true);
     SetBoldButton(btn_edit);
 
+    // The browser menus get their items when one of them first opens.
     PopupEditorRun = new QMenu(client);
     PopupEditorRun->setObjectName(cmd::PopupEditorRun);
-    addBrowserItems(PopupEditorRun, "btn_externalpreview_",
-                    [this](TPreviewTarget target) { RunInBrowserClick(target); });
     PopupEditorPreview = new QMenu(client);
     PopupEditorPreview->setObjectName(cmd::PopupEditorPreview);
-    addBrowserItems(PopupEditorPreview, "btn_internalpreview_",
-                    [this](TPreviewTarget target) { PreviewInBrowserClick(target); });
     PopupEditorLocalhost = new QMenu(client);
     PopupEditorLocalhost->setObjectName(cmd::PopupEditorLocalhost);
-    addBrowserItems(PopupEditorLocalhost, "btn_localhost_",
-                    [this](TPreviewTarget target) { LocalhostInBrowserClick(target); });
-    QAction *root = new QAction(tr("Localhost Folder..."), PopupEditorLocalhost);
-    root->setObjectName(cmd::btn_localhost_root);
-    PopupEditorLocalhost->insertAction(PopupEditorLocalhost->actions().value(5), root);
-    connect(root, &QAction::triggered, this, &TDocumentPreview::btn_localhost_rootClick);
     for (auto [button, menu] : {std::pair{btn_preview, PopupEditorRun},
                                 std::pair{btn_internalpreview, PopupEditorPreview},
                                 std::pair{btn_localhost, PopupEditorLocalhost}}) {
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
         QMenu *m = menu;
-        connect(menu, &QMenu::aboutToShow, this, [this, m] { PopupMenuPopup(m); });
+        connect(menu, &QMenu::aboutToShow, this, [this, m] {
+            makeBrowserItems();
+            PopupMenuPopup(m);
+        });
     }
 
     connect(btn_edit, &QToolButton::clicked, this, &TDocumentPreview::btn_editClick);
@@ -252,6 +246,46 @@ void TDocumentPreview::makePreviewPanel()
     previewLayout->addWidget(lbl_statusbar);
     FStack->addWidget(panel_preview);
     connect(btnStopRun, &QPushButton::clicked, FRun, &TPhpRun::Stop);
+}
+
+void TDocumentPreview::makeBrowserItems()
+{
+    if (FBrowserItemsMade)
+        return;
+    FBrowserItemsMade = true;
+    addBrowserItems(PopupEditorRun, "btn_externalpreview_",
+                    [this](TPreviewTarget target) { RunInBrowserClick(target); });
+    addBrowserItems(PopupEditorPreview, "btn_internalpreview_",
+                    [this](TPreviewTarget target) { PreviewInBrowserClick(target); });
+    addBrowserItems(PopupEditorLocalhost, "btn_localhost_",
+                    [this](TPreviewTarget target) { LocalhostInBrowserClick(target); });
+    QAction *root = new QAction(tr("Localhost Folder..."), PopupEditorLocalhost);
+    root->setObjectName(cmd::btn_localhost_root);
+    PopupEditorLocalhost->insertAction(PopupEditorLocalhost->actions().value(5), root);
+    connect(root, &QAction::triggered, this, &TDocumentPreview::btn_localhost_rootClick);
+    SetRunItemsEnabled(FRunItemsEnabled);
+}
+
+QAction *TDocumentPreview::BrowserItem(const QString &name)
+{
+    makeBrowserItems();
+    for (QMenu *menu : {PopupEditorRun, PopupEditorPreview, PopupEditorLocalhost}) {
+        if (QAction *item = menu->findChild<QAction *>(name))
+            return item;
+    }
+    return nullptr;
+}
+
+void TDocumentPreview::SetRunItemsEnabled(bool enabled)
+{
+    FRunItemsEnabled = enabled;
+    if (!FBrowserItemsMade)
+        return;
+    for (const char *name : {cmd::btn_externalpreview_ie, cmd::btn_externalpreview_netscape,
+                             cmd::btn_externalpreview_firefox, cmd::btn_externalpreview_opera}) {
+        if (QAction *item = PopupEditorRun->findChild<QAction *>(QLatin1String(name)))
+            item->setEnabled(enabled);
+    }
 }
 
 void TDocumentPreview::addBrowserItems(QMenu *menu, const char *prefix,
