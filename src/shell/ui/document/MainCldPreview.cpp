@@ -9,6 +9,8 @@
 #include "shell/uPhpRun.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/uDocumentHighlighterMenu.h"
+#include "shell/ui/document/uElidedToolButton.h"
 #include "shell/ui/document/uPreviewRuler.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/uArgumentsDialog.h"
@@ -56,7 +58,9 @@ constexpr TBrowserItem kBrowserItems[] = {
     {"safari", QT_TRANSLATE_NOOP("TDocumentPreview", "Safari"), TMainForm::ptSafari, true},
 };
 
-QToolButton *viewButton(QToolBar *bar, QButtonGroup *group, const char *name, const QString &text)
+// A view button on the bar, in front of `before` (at the end without it).
+QToolButton *viewButton(QToolBar *bar, QAction *before, QButtonGroup *group, const char *name,
+                        const QString &text)
 {
     auto *button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));
@@ -64,7 +68,7 @@ QToolButton *viewButton(QToolBar *bar, QButtonGroup *group, const char *name, co
     button->setToolTip(text);
     button->setCheckable(true);
     group->addButton(button);
-    bar->addWidget(button);
+    bar->insertWidget(before, button);
     return button;
 }
 
@@ -108,17 +112,31 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ViewToolbar = new QToolBar(client);
-    ViewToolbar->setObjectName(wnd::ToolbarView);
-    ViewToolbar->setIconSize(QSize(16, 16));
+    // The view buttons lead the window's toolbar, apart from its other buttons; a window without
+    // one gets a toolbar of its own for them.
+    ViewToolbar =
+        window->HighlighterMenu()
+            ? qobject_cast<QToolBar *>(window->HighlighterMenu()->btn_syntax->parentWidget())
+            : nullptr;
+    QAction *before = nullptr;
+    if (ViewToolbar) {
+        before = ViewToolbar->actions().value(0);
+        ViewToolbar->insertSeparator(before);
+        before = ViewToolbar->actions().value(0);
+    } else {
+        ViewToolbar = new QToolBar(client);
+        ViewToolbar->setObjectName(wnd::ToolbarView);
+        ViewToolbar->setIconSize(QSize(16, 16));
+        layout->addWidget(ViewToolbar);
+    }
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
-    btn_edit = viewButton(ViewToolbar, group, cmd::btn_edit, tr("Edit"));
-    btn_debug = viewButton(ViewToolbar, group, cmd::btn_debug, tr("PHP :: Debug"));
-    btn_preview = viewButton(ViewToolbar, group, cmd::btn_preview, tr("PHP :: Run"));
+    btn_edit = viewButton(ViewToolbar, before, group, cmd::btn_edit, tr("Edit"));
+    btn_debug = viewButton(ViewToolbar, before, group, cmd::btn_debug, tr("PHP :: Debug"));
+    btn_preview = viewButton(ViewToolbar, before, group, cmd::btn_preview, tr("PHP :: Run"));
     btn_internalpreview =
-        viewButton(ViewToolbar, group, cmd::btn_internalpreview, tr("HTML :: Preview"));
-    btn_localhost = viewButton(ViewToolbar, group, cmd::btn_localhost, tr("Localhost"));
+        viewButton(ViewToolbar, before, group, cmd::btn_internalpreview, tr("HTML :: Preview"));
+    btn_localhost = viewButton(ViewToolbar, before, group, cmd::btn_localhost, tr("Localhost"));
     btn_edit->setChecked(true);
     SetBoldButton(btn_edit);
 
@@ -151,7 +169,6 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
         if (QAction *run = FMainForm->findChild<QAction *>(cmd::tbRun))
             run->trigger();
     });
-    layout->addWidget(ViewToolbar);
 
     FStack = new QStackedWidget(client);
     FStack->setObjectName(QStringLiteral("panel_views"));
