@@ -224,7 +224,7 @@ private slots:
             });
             QAction *action = m_form->findChild<QAction *>(item);
             if (!action)
-                action = window->findChild<QAction *>(item);
+                action = window->ContextMenu()->Item(item);
             QVERIFY2(action, item);
             action->trigger();
             QCOMPARE(page, 13);

@@ -145,13 +145,28 @@ void TWebLexer::SetBaseStyle(const QFont &font, const QColor &foreground, const 
     setDefaultFont(FBaseFont);
     setDefaultColor(FBaseColor);
     setDefaultPaper(FBasePaper);
+    // Each refresh sets every style of the editor again: the editor that has these styles already
+    // keeps them.
+    if (editor() && FStyledEditor == editor() && FStyledKey == styleKey())
+        return;
     RefreshStyles();
+}
+
+QString TWebLexer::styleKey() const
+{
+    const QPalette palette = QGuiApplication::palette();
+    return FBaseFont.key() + QLatin1Char('|') + FBaseColor.name(QColor::HexArgb) +
+           FBasePaper.name(QColor::HexArgb) +
+           palette.color(QPalette::Active, QPalette::ToolTipBase).name(QColor::HexArgb) +
+           palette.color(QPalette::Disabled, QPalette::Text).name(QColor::HexArgb);
 }
 
 void TWebLexer::RefreshStyles()
 {
     if (!editor())
         return;
+    FStyledEditor = editor();
+    FStyledKey = styleKey();
     // The editor's default style first: Scintilla copies it into the styles it does not set.
     editor()->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_DEFAULT,
                             FBaseColor);
@@ -183,6 +198,9 @@ void TWebLexer::setEditor(QsciScintilla *ed)
     if (editor())
         disconnect(FModifiedConnection);
     QsciLexerCustom::setEditor(ed);
+    // The editor takes every style from the lexer as it attaches it.
+    FStyledEditor = ed;
+    FStyledKey = ed ? styleKey() : QString();
     FValidLines = 0;
     FDirty = false;
     FAttaching = ed != nullptr;

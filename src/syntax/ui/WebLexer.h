@@ -71,6 +71,7 @@ private:
     // Gives back scan buffers grown past what a keystroke needs.
     void releaseLargeBuffers();
     QColor attributeColor(const TWebAttribute *a, bool foreground) const;
+    QString styleKey() const;
 
     QPointer<TWebBase> FHighlighter;
     TWebEngine *FEngine = nullptr;
@@ -79,6 +80,10 @@ private:
     QFont FBaseFont;
     QColor FBaseColor = Qt::black;
     QColor FBasePaper = Qt::white;
+    // What the editor's styles were last given (on attaching, or by RefreshStyles): the editor,
+    // the base style and the platform colours the attributes may take.
+    QPointer<QsciScintilla> FStyledEditor;
+    QString FStyledKey;
 
     // Lines [0, FValidLines) hold styles and end words that follow from the text, except the
     // changed lines [FDirtyFrom, FDirtyTo] while FDirty.

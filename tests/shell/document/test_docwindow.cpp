@@ -5,6 +5,7 @@
 #include "codeintel/WebCodeManager.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 
@@ -18,7 +19,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
@@ -272,6 +275,79 @@ private slots:
         QCOMPARE(tabText(window), QString("state.php"));
         QCOMPARE(m_form->ModifiedLabel->text(), QString());
         QVERIFY(!item(m_form, "MenuItemFileSave")->isEnabled());
+    }
+
+    // A document's context menu is made at the first right-click: it has its items, Cut and Copy
+    // enabled by the selection made with keys just before. A document whose menu was never shown
+    // runs its items' keys all the same (Ctrl+D: Jump to Declaration, not the editor's own
+    // duplicate).
+    void contextMenuOnFirstUse()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QVERIFY(m_form->OpenDocument(file("menu.php", "<?php\nnote();\n")));
+        TMainChildForm *window = m_form->ActiveDocument();
+        window->EditMemo->setFocus();
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_Down);
+        QTest::keyClick(focus, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(focus, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(window->EditMemo->selectedText(), QString("no"));
+
+        QStringList shown;
+        QMap<QString, bool> enabled;
+        bool popped = false;
+        // The menu is read and closed as soon as it is up.
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            watch.stop();
+            popped = true;
+            for (QAction *a : menu->actions()) {
+                if (a->isVisible() && !a->isSeparator())
+                    shown << a->objectName();
+                enabled[a->objectName()] = a->isEnabled();
+            }
+            menu->close();
+        });
+        watch.start(10);
+        // Through the window, as a real click comes: it makes the context menu event.
+        QWidget *viewport = window->EditMemo->viewport();
+        QTest::mouseClick(viewport->window()->windowHandle(), Qt::RightButton, {},
+                          viewport->mapTo(viewport->window(), QPoint(40, 5)));
+        QTRY_VERIFY(popped);
+        for (const char *name : {"btn_jumptodeclaration", "EditPopupOpenInclude", "EditPopupUndo",
+                                 "EditPopupCut", "EditPopupCopy", "EditPopupPaste", "itemWordwrap",
+                                 "miToggleBookmarks", "EditPopupMakeSnippet", "EditComment1"})
+            QVERIFY2(shown.contains(QLatin1String(name)), name);
+        QVERIFY(!shown.contains("btn_configure_gutter"));
+        QVERIFY(enabled.value("EditPopupCut"));
+        QVERIFY(enabled.value("EditPopupCopy"));
+
+        // The selection gone: Cut and Copy follow at once.
+        QTest::keyClick(focus, Qt::Key_Right);
+        QVERIFY(!window->ContextMenu()->Item("EditPopupCut")->isEnabled());
+        QVERIFY(!window->ContextMenu()->Item("EditPopupCopy")->isEnabled());
+
+        QVERIFY(m_form->OpenDocument(file("keys.php", "<?php\nnote();\n")));
+        TMainChildForm *other = m_form->ActiveDocument();
+        QVERIFY(other != window);
+        QVERIFY(!other->ContextMenu()->MenuMade());
+        QStringList asked;
+        other->ContextMenu()->GotoDeclaration = [&asked](const QString &name) { asked << name; };
+        other->EditMemo->setFocus();
+        focus = QApplication::focusWidget();
+        QTest::keyClick(focus, Qt::Key_Down);
+        QTest::keyClick(focus, Qt::Key_Right);
+        QTest::keyClick(focus, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(asked, QStringList({"note"}));
+        QCOMPARE(other->EditMemo->text(), QString("<?php\nnote();\n"));
+        // Once more, now through the menu's own item.
+        QTest::keyClick(focus, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(asked, QStringList({"note", "note"}));
     }
 
     // The close question: Cancel keeps the window and stops Close All; a save that fails or a

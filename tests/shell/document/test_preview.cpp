@@ -385,7 +385,7 @@ private slots:
         QFile::setPermissions(path("html/browser.sh"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         set("edt_browser_firefox.Text", path("html/browser.sh"));
-        window->findChild<QAction *>("btn_internalpreview_firefox")->trigger();
+        window->Preview()->BrowserItem("btn_internalpreview_firefox")->trigger();
         QVERIFY(p->btn_edit->isChecked());
         QTRY_VERIFY(QFileInfo::exists(args));
         QTRY_COMPARE(QString::fromUtf8(readFile(args)).trimmed(),
@@ -393,7 +393,7 @@ private slots:
         set("edt_browser_opera.Text", path("html/no-browser"));
         {
             TModalReply answer({closeModal, closeModal});
-            window->findChild<QAction *>("btn_internalpreview_opera")->trigger();
+            window->Preview()->BrowserItem("btn_internalpreview_opera")->trigger();
             QVERIFY(answer.Seen >= 1); // and the preferences, where that dialog exists
             QCOMPARE(answer.Text, QString("The selected browser could not found. In order to show "
                                           "the output from the debugger you must specify a browser "

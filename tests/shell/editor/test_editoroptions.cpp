@@ -123,6 +123,8 @@ private slots:
         QVERIFY(w);
         TDocumentHighlighterMenu *menu = w->HighlighterMenu();
         QVERIFY(menu);
+        // The drop-down's items are made when it first opens.
+        emit menu->PopupEditorHighlighters->aboutToShow();
         auto checkedItems = [menu] {
             QStringList names;
             for (QAction *a : menu->PopupEditorHighlighters->findChildren<QAction *>())

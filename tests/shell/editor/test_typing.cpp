@@ -779,12 +779,12 @@ void TestTyping::gutterPopup()
     f.editor->LoadText(QStringLiteral("a\nb\n"));
     QStringList shown;
     bool configure = false;
-    QTimer::singleShot(0, f.menu->EditPopup, [&] {
-        for (QAction *a : f.menu->EditPopup->actions())
+    QTimer::singleShot(0, f.menu->EditPopup(), [&] {
+        for (QAction *a : f.menu->EditPopup()->actions())
             if (a->isVisible() && !a->isSeparator())
                 shown << a->objectName();
         configure = f.menu->Item(QStringLiteral("btn_configure_gutter"))->isVisible();
-        f.menu->EditPopup->close();
+        f.menu->EditPopup()->close();
     });
     f.menu->PopupForGutter(QPoint(10, 10));
     QCOMPARE(shown, QStringList({"miToggleBreakpoint", "miToggleBookmarks", "miGotoBookmarks",

@@ -238,10 +238,20 @@ void TMainChildForm::CreateEditorAids()
             FMainForm->CodeCommands->GotoDeclaration(name);
     };
     FTypingAids->GotoDeclaration = FContextMenu->GotoDeclaration;
+    // Made on the first right-click: its items take the state the commands have now.
+    FContextMenu->ItemsMade = [this] {
+        const bool selection = EditMemo->hasSelectedText();
+        FContextMenu->Item(cmd::EditPopupCut)->setEnabled(selection);
+        FContextMenu->Item(cmd::EditPopupCopy)->setEnabled(selection);
+        FContextMenu->Item(cmd::EditPopupPaste)->setEnabled(clipboardHasText());
+        FContextMenu->Item(cmd::itemWordwrap)
+            ->setChecked(EditMemo->wrapMode() != QsciScintilla::WrapNone);
+    };
     FGutter->ShowBookmarkMenu = [this](const QPoint &at) { FContextMenu->PopupForGutter(at); };
     EditMemo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(EditMemo, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { FContextMenu->EditPopup->exec(EditMemo->mapToGlobal(at)); });
+    connect(EditMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        FContextMenu->EditPopup()->exec(EditMemo->mapToGlobal(at));
+    });
 }
 
 bool TMainChildForm::JumpToMatchingBrace()
@@ -903,12 +913,10 @@ void TMainChildForm::SelectHighlighterItem(const QString &itemName)
     }
     for (QAction *item : FindItems(this, nullptr, cmd::btn_localhost))
         item->setEnabled(localhost);
-    for (const char *name :
-         {cmd::btn_preview, cmd::btn_externalpreview_ie, cmd::btn_externalpreview_netscape,
-          cmd::btn_externalpreview_firefox, cmd::btn_externalpreview_opera}) {
-        for (QAction *item : FindItems(this, nullptr, QLatin1String(name)))
-            item->setEnabled(preview);
-    }
+    for (QAction *item : FindItems(this, nullptr, cmd::btn_preview))
+        item->setEnabled(preview);
+    if (FPreview)
+        FPreview->SetRunItemsEnabled(preview);
     if (!preview) {
         QAction *edit = FindItems(this, nullptr, cmd::btn_edit).value(0);
         if (edit && !(edit->isCheckable() && edit->isChecked()))

@@ -9,6 +9,8 @@
 #include "shell/uPhpRun.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/uDocumentHighlighterMenu.h"
+#include "shell/ui/document/uElidedToolButton.h"
 #include "shell/ui/document/uPreviewRuler.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/uArgumentsDialog.h"
@@ -56,7 +58,9 @@ constexpr TBrowserItem kBrowserItems[] = {
     {"safari", QT_TRANSLATE_NOOP("TDocumentPreview", "Safari"), TMainForm::ptSafari, true},
 };
 
-QToolButton *viewButton(QToolBar *bar, QButtonGroup *group, const char *name, const QString &text)
+// A view button on the bar, in front of `before` (at the end without it).
+QToolButton *viewButton(QToolBar *bar, QAction *before, QButtonGroup *group, const char *name,
+                        const QString &text)
 {
     auto *button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));
@@ -64,7 +68,7 @@ QToolButton *viewButton(QToolBar *bar, QButtonGroup *group, const char *name, co
     button->setToolTip(text);
     button->setCheckable(true);
     group->addButton(button);
-    bar->addWidget(button);
+    bar->insertWidget(before, button);
     return button;
 }
 
@@ -108,43 +112,51 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ViewToolbar = new QToolBar(client);
-    ViewToolbar->setObjectName(wnd::ToolbarView);
-    ViewToolbar->setIconSize(QSize(16, 16));
+    // The view buttons lead the window's toolbar, apart from its other buttons; a window without
+    // one gets a toolbar of its own for them.
+    ViewToolbar =
+        window->HighlighterMenu()
+            ? qobject_cast<QToolBar *>(window->HighlighterMenu()->btn_syntax->parentWidget())
+            : nullptr;
+    QAction *before = nullptr;
+    if (ViewToolbar) {
+        before = ViewToolbar->actions().value(0);
+        ViewToolbar->insertSeparator(before);
+        before = ViewToolbar->actions().value(0);
+    } else {
+        ViewToolbar = new QToolBar(client);
+        ViewToolbar->setObjectName(wnd::ToolbarView);
+        ViewToolbar->setIconSize(QSize(16, 16));
+        layout->addWidget(ViewToolbar);
+    }
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
-    btn_edit = viewButton(ViewToolbar, group, cmd::btn_edit, tr("Edit"));
-    btn_debug = viewButton(ViewToolbar, group, cmd::btn_debug, tr("PHP :: Debug"));
-    btn_preview = viewButton(ViewToolbar, group, cmd::btn_preview, tr("PHP :: Run"));
+    btn_edit = viewButton(ViewToolbar, before, group, cmd::btn_edit, tr("Edit"));
+    btn_debug = viewButton(ViewToolbar, before, group, cmd::btn_debug, tr("PHP :: Debug"));
+    btn_preview = viewButton(ViewToolbar, before, group, cmd::btn_preview, tr("PHP :: Run"));
     btn_internalpreview =
-        viewButton(ViewToolbar, group, cmd::btn_internalpreview, tr("HTML :: Preview"));
-    btn_localhost = viewButton(ViewToolbar, group, cmd::btn_localhost, tr("Localhost"));
+        viewButton(ViewToolbar, before, group, cmd::btn_internalpreview, tr("HTML :: Preview"));
+    btn_localhost = viewButton(ViewToolbar, before, group, cmd::btn_localhost, tr("Localhost"));
     btn_edit->setChecked(true);
     SetBoldButton(btn_edit);
 
+    // The browser menus get their items when one of them first opens.
     PopupEditorRun = new QMenu(client);
     PopupEditorRun->setObjectName(cmd::PopupEditorRun);
-    addBrowserItems(PopupEditorRun, "btn_externalpreview_",
-                    [this](TPreviewTarget target) { RunInBrowserClick(target); });
     PopupEditorPreview = new QMenu(client);
     PopupEditorPreview->setObjectName(cmd::PopupEditorPreview);
-    addBrowserItems(PopupEditorPreview, "btn_internalpreview_",
-                    [this](TPreviewTarget target) { PreviewInBrowserClick(target); });
     PopupEditorLocalhost = new QMenu(client);
     PopupEditorLocalhost->setObjectName(cmd::PopupEditorLocalhost);
-    addBrowserItems(PopupEditorLocalhost, "btn_localhost_",
-                    [this](TPreviewTarget target) { LocalhostInBrowserClick(target); });
-    QAction *root = new QAction(tr("Localhost Folder..."), PopupEditorLocalhost);
-    root->setObjectName(cmd::btn_localhost_root);
-    PopupEditorLocalhost->insertAction(PopupEditorLocalhost->actions().value(5), root);
-    connect(root, &QAction::triggered, this, &TDocumentPreview::btn_localhost_rootClick);
     for (auto [button, menu] : {std::pair{btn_preview, PopupEditorRun},
                                 std::pair{btn_internalpreview, PopupEditorPreview},
                                 std::pair{btn_localhost, PopupEditorLocalhost}}) {
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
         QMenu *m = menu;
-        connect(menu, &QMenu::aboutToShow, this, [this, m] { PopupMenuPopup(m); });
+        connect(menu, &QMenu::aboutToShow, this, [this, m] {
+            makeBrowserItems();
+            PopupMenuPopup(m);
+        });
     }
 
     connect(btn_edit, &QToolButton::clicked, this, &TDocumentPreview::btn_editClick);
@@ -157,7 +169,6 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
         if (QAction *run = FMainForm->findChild<QAction *>(cmd::tbRun))
             run->trigger();
     });
-    layout->addWidget(ViewToolbar);
 
     FStack = new QStackedWidget(client);
     FStack->setObjectName(QStringLiteral("panel_views"));
@@ -252,6 +263,46 @@ void TDocumentPreview::makePreviewPanel()
     previewLayout->addWidget(lbl_statusbar);
     FStack->addWidget(panel_preview);
     connect(btnStopRun, &QPushButton::clicked, FRun, &TPhpRun::Stop);
+}
+
+void TDocumentPreview::makeBrowserItems()
+{
+    if (FBrowserItemsMade)
+        return;
+    FBrowserItemsMade = true;
+    addBrowserItems(PopupEditorRun, "btn_externalpreview_",
+                    [this](TPreviewTarget target) { RunInBrowserClick(target); });
+    addBrowserItems(PopupEditorPreview, "btn_internalpreview_",
+                    [this](TPreviewTarget target) { PreviewInBrowserClick(target); });
+    addBrowserItems(PopupEditorLocalhost, "btn_localhost_",
+                    [this](TPreviewTarget target) { LocalhostInBrowserClick(target); });
+    QAction *root = new QAction(tr("Localhost Folder..."), PopupEditorLocalhost);
+    root->setObjectName(cmd::btn_localhost_root);
+    PopupEditorLocalhost->insertAction(PopupEditorLocalhost->actions().value(5), root);
+    connect(root, &QAction::triggered, this, &TDocumentPreview::btn_localhost_rootClick);
+    SetRunItemsEnabled(FRunItemsEnabled);
+}
+
+QAction *TDocumentPreview::BrowserItem(const QString &name)
+{
+    makeBrowserItems();
+    for (QMenu *menu : {PopupEditorRun, PopupEditorPreview, PopupEditorLocalhost}) {
+        if (QAction *item = menu->findChild<QAction *>(name))
+            return item;
+    }
+    return nullptr;
+}
+
+void TDocumentPreview::SetRunItemsEnabled(bool enabled)
+{
+    FRunItemsEnabled = enabled;
+    if (!FBrowserItemsMade)
+        return;
+    for (const char *name : {cmd::btn_externalpreview_ie, cmd::btn_externalpreview_netscape,
+                             cmd::btn_externalpreview_firefox, cmd::btn_externalpreview_opera}) {
+        if (QAction *item = PopupEditorRun->findChild<QAction *>(QLatin1String(name)))
+            item->setEnabled(enabled);
+    }
 }
 
 void TDocumentPreview::addBrowserItems(QMenu *menu, const char *prefix,

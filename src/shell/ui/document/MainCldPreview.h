@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -75,6 +76,12 @@ public:
     QLabel *lbl_run = nullptr;
     QPushButton *btnStopRun = nullptr;
 
+    // An item of the browser menus by name (btn_externalpreview_firefox, btn_localhost_root,
+    // ...); the menus' items are made if they were not.
+    QAction *BrowserItem(const QString &name);
+    // Whether the run menu's browser items can be chosen (the document's language has a run).
+    void SetRunItemsEnabled(bool enabled);
+
     // The embedded browser (made on first use).
     QWidget *BrowserPreview();
     bool PreviewShown() const;
@@ -116,6 +123,7 @@ protected:
 
 private:
     void makePreviewPanel();
+    void makeBrowserItems();
     void ShowPreview(QToolButton *button);
     void SetBoldButton(QToolButton *button);
     void runDone(const TPhpRunResult &result, TPreviewTarget target, const QString &script,
@@ -134,4 +142,6 @@ private:
     QStackedWidget *FStack = nullptr;
     QWidget *FBrowser = nullptr;
     TPhpRun *FRun = nullptr;
+    bool FBrowserItemsMade = false;
+    bool FRunItemsEnabled = true;
 };

@@ -47,6 +47,56 @@ const char *const kSearchActions[] = {
     cmd::aSearchPHP,        cmd::aSearchGoogle,    cmd::aSearchLive,  cmd::aSearchYahoo,
     cmd::aSearchAltervista, cmd::aSearchWikipedia, cmd::aSearchKoders};
 
+// The items that hold a key: the main window's action they take it from, and the menu's own key
+// until then.
+struct TPopupKeyRow
+{
+    QString Item;
+    QString Action;
+    QKeySequence Key;
+};
+
+const QList<TPopupKeyRow> &popupKeyRows()
+{
+    static const QList<TPopupKeyRow> rows = [] {
+        static const char *const table[][3] = {
+            {cmd::btn_jumptodeclaration, cmd::aJumpToDeclaration, "Ctrl+D"},
+            {cmd::EditPopupOpenInclude, cmd::aOpenFileAtCursor, "Ctrl+Return"},
+            {cmd::EditPopupLookupPHP, cmd::aPHPManual, "F1"},
+            {cmd::EditPopupUndo, cmd::aUndo, "Ctrl+Z"},
+            {cmd::EditPopupRedo, cmd::aRedo, "Ctrl+Y"},
+            {cmd::EditPopupCut, cmd::aCut, "Ctrl+X"},
+            {cmd::EditPopupCopy, cmd::aCopy, "Ctrl+C"},
+            {cmd::itemWordwrap, cmd::aWordwrap, "Ctrl+R"},
+            {cmd::btn_popup_selectbraces, cmd::aSelectMatchingTag, ""},
+            {cmd::btn_popup_jumpbraces, cmd::aFindMatchingTag, "Ctrl+M"},
+            {cmd::EditPopupInlineTodo, cmd::aTodoPHP, ""},
+            {cmd::EditPopupInlineTodo2, cmd::aTodoHTML, ""},
+            {cmd::EditPopupInlineBug, cmd::aBugPHP, ""},
+            {cmd::EditPopupInlineBug2, cmd::aBugHTML, ""},
+            {cmd::EditComment1, cmd::aComment, "Ctrl+L"},
+            {cmd::EditUnComment1, cmd::aUnComment, "Ctrl+Shift+L"},
+        };
+        QList<TPopupKeyRow> list;
+        for (const auto &row : table)
+            list.append({QLatin1String(row[0]), QLatin1String(row[1]),
+                         QKeySequence(QLatin1String(row[2]))});
+        for (int i = 0; i < 7; ++i)
+            list.append({QLatin1String(kSearchEngines[i].item), QLatin1String(kSearchActions[i]),
+                         QKeySequence()});
+        for (int n = 0; n <= 9; ++n) {
+            const auto digit = Qt::Key(Qt::Key_0 + n);
+            list.append({QLatin1String(cmd::ToggleBookmarkItems[n]),
+                         QStringLiteral("aBookmarkToogle%1").arg(n),
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | digit)});
+            list.append({QLatin1String(cmd::GotoBookmarkItems[n]),
+                         QStringLiteral("aBookmarkGoto%1").arg(n), QKeySequence(Qt::CTRL | digit)});
+        }
+        return list;
+    }();
+    return rows;
+}
+
 bool isHexDigit(QChar c)
 {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
@@ -61,11 +111,22 @@ TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingA
                                            TEditorMatching *matching, TEditorGutter *gutter,
                                            const TSettingsStore *settings, QWidget *parent)
     : QObject(parent), FEditor(editor), FAids(aids), FMatching(matching), FGutter(gutter),
-      FSettings(settings)
+      FSettings(settings), FParent(parent)
+{}
+
+QMenu *TDocumentContextMenu::EditPopup()
 {
-    EditPopup = new QMenu(parent);
-    EditPopup->setObjectName(cmd::EditPopup);
-    QMenu *m = EditPopup;
+    makeMenu();
+    return FPopup;
+}
+
+void TDocumentContextMenu::makeMenu()
+{
+    if (FPopup)
+        return;
+    FPopup = new QMenu(FParent);
+    FPopup->setObjectName(cmd::EditPopup);
+    QMenu *m = FPopup;
     addItem(m, cmd::btnEditColor, tr("Edit color..."), [this] { btnEditColorClick(); });
     addItem(m, cmd::btn_jumptodeclaration, tr("Jump to Declaration"), [this] {
         const QString word = wordAtCaret();
@@ -219,30 +280,78 @@ TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingA
                              cmd::btnEditColor,          cmd::btn_phpdocumentor,
                              cmd::btn_popup_svn})
         FGutterHidden << Item(QLatin1String(name));
-    connect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
+    connect(FPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
 
-    // The menu's own keys, until the main window's actions give theirs.
-    static const char *const defaultKeys[][2] = {
-        {cmd::btn_jumptodeclaration, "Ctrl+D"}, {cmd::EditPopupOpenInclude, "Ctrl+Return"},
-        {cmd::EditPopupLookupPHP, "F1"},        {cmd::EditPopupUndo, "Ctrl+Z"},
-        {cmd::EditPopupRedo, "Ctrl+Y"},         {cmd::EditPopupCut, "Ctrl+X"},
-        {cmd::EditPopupCopy, "Ctrl+C"},         {cmd::itemWordwrap, "Ctrl+R"},
-        {cmd::btn_popup_jumpbraces, "Ctrl+M"},  {cmd::EditComment1, "Ctrl+L"},
-        {cmd::EditUnComment1, "Ctrl+Shift+L"},
-    };
-    // Read from their text once for every document.
-    static const QList<QKeySequence> defaultSequences = [] {
-        QList<QKeySequence> keys;
-        for (const auto &row : defaultKeys)
-            keys << QKeySequence(QLatin1String(row[1]));
-        return keys;
-    }();
-    for (qsizetype i = 0; i < defaultSequences.size(); ++i)
-        Item(QLatin1String(defaultKeys[i][0]))->setShortcut(defaultSequences[i]);
-    for (int n = 0; n <= 9; ++n) {
-        const auto digit = Qt::Key(Qt::Key_0 + n);
-        FToggleItems[n]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | digit));
-        FGotoItems[n]->setShortcut(QKeySequence(Qt::CTRL | digit));
+    // The menu's own keys until the main window's actions give theirs, or the keys taken from
+    // those actions already; put aside while the document is not active.
+    for (const TPopupKeyRow &row : popupKeyRows()) {
+        QAction *item = Item(row.Item);
+        const QKeySequence key = keyOf(row.Item);
+        if (!FKeysHeld)
+            item->setShortcut(key);
+        else if (!key.isEmpty())
+            FHeldKeys.append({item, {key}});
+    }
+    // The editor runs the items themselves from now on.
+    for (const auto &[name, standIn] : std::as_const(FStandIns))
+        FEditor->addAction(Item(name));
+    dropStandIns();
+    FKeys.clear();
+    if (ItemsMade)
+        ItemsMade();
+}
+
+QKeySequence TDocumentContextMenu::keyOf(const QString &item) const
+{
+    if (const auto found = FKeys.constFind(item); found != FKeys.constEnd())
+        return *found;
+    for (const TPopupKeyRow &row : popupKeyRows()) {
+        if (row.Item == item)
+            return row.Key;
+    }
+    return QKeySequence();
+}
+
+void TDocumentContextMenu::dropStandIns()
+{
+    // A stand-in may be the one whose key is being handled: it goes once that is over.
+    for (const auto &[name, standIn] : std::as_const(FStandIns)) {
+        FEditor->removeAction(standIn);
+        standIn->setShortcuts({});
+        standIn->deleteLater();
+    }
+    FStandIns.clear();
+}
+
+void TDocumentContextMenu::setStandInKeys()
+{
+    FKeysHeld = false;
+    dropStandIns();
+    if (!MainItem)
+        return;
+    for (const TPopupKeyRow &row : popupKeyRows()) {
+        if (QAction *source = MainItem(row.Action))
+            FKeys.insert(row.Item, source->shortcut());
+    }
+    if (!MainKeys)
+        return;
+    // What the made menu's items would do: a key the main window leaves free runs the item from
+    // the editor. Its stand-in makes the menu and runs the item.
+    const QList<QKeySequence> mainKeys = MainKeys();
+    for (const TPopupKeyRow &row : popupKeyRows()) {
+        const QKeySequence key = keyOf(row.Item);
+        if (key.isEmpty() || mainKeys.contains(key))
+            continue;
+        auto *standIn = new QAction(this);
+        standIn->setShortcut(key);
+        standIn->setShortcutContext(Qt::WidgetShortcut);
+        const QString name = row.Item;
+        connect(standIn, &QAction::triggered, this, [this, name] {
+            if (QAction *item = Item(name))
+                item->trigger();
+        });
+        FEditor->addAction(standIn);
+        FStandIns.append({name, standIn});
     }
 }
 
@@ -274,9 +383,10 @@ void TDocumentContextMenu::mirrorMainMenu(QMenu *parent, const char *name, const
     });
 }
 
-QAction *TDocumentContextMenu::Item(const QString &name) const
+QAction *TDocumentContextMenu::Item(const QString &name)
 {
-    return EditPopup->findChild<QAction *>(name);
+    makeMenu();
+    return FPopup->findChild<QAction *>(name);
 }
 
 void TDocumentContextMenu::forward(const char *mainItem)
@@ -321,13 +431,14 @@ void TDocumentContextMenu::EditPopupPopup()
 
 void TDocumentContextMenu::PopupForGutter(const QPoint &globalPos)
 {
+    makeMenu();
     for (QAction *a : FGutterHidden)
         a->setVisible(false);
     Item(cmd::btn_configure_gutter)->setVisible(true);
     // The popup handler decides the colour item again when the menu opens normally.
-    disconnect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
-    EditPopup->exec(globalPos);
-    connect(EditPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
+    disconnect(FPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
+    FPopup->exec(globalPos);
+    connect(FPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
     for (QAction *a : FGutterHidden)
         a->setVisible(true);
     Item(cmd::btn_configure_gutter)->setVisible(false);
@@ -335,9 +446,14 @@ void TDocumentContextMenu::PopupForGutter(const QPoint &globalPos)
 
 void TDocumentContextMenu::HoldKeys()
 {
+    if (!FPopup) {
+        FKeysHeld = true;
+        dropStandIns();
+        return;
+    }
     if (!FHeldKeys.isEmpty())
         return;
-    for (QAction *item : EditPopup->findChildren<QAction *>()) {
+    for (QAction *item : FPopup->findChildren<QAction *>()) {
         if (item->shortcuts().isEmpty())
             continue;
         FHeldKeys.append({item, item->shortcuts()});
@@ -347,48 +463,25 @@ void TDocumentContextMenu::HoldKeys()
 
 void TDocumentContextMenu::actSetShortcutPopUp()
 {
+    if (!FPopup)
+        return setStandInKeys();
     for (const auto &[item, keys] : std::as_const(FHeldKeys))
         if (item)
             item->setShortcuts(keys);
     FHeldKeys.clear();
     if (!MainItem)
         return;
-    static const char *const table[][2] = {
-        {cmd::btn_jumptodeclaration, cmd::aJumpToDeclaration},
-        {cmd::EditPopupOpenInclude, cmd::aOpenFileAtCursor},
-        {cmd::EditPopupLookupPHP, cmd::aPHPManual},
-        {cmd::EditPopupUndo, cmd::aUndo},
-        {cmd::EditPopupRedo, cmd::aRedo},
-        {cmd::EditPopupCut, cmd::aCut},
-        {cmd::EditPopupCopy, cmd::aCopy},
-        {cmd::itemWordwrap, cmd::aWordwrap},
-        {cmd::btn_popup_selectbraces, cmd::aSelectMatchingTag},
-        {cmd::btn_popup_jumpbraces, cmd::aFindMatchingTag},
-        {cmd::EditPopupInlineTodo, cmd::aTodoPHP},
-        {cmd::EditPopupInlineTodo2, cmd::aTodoHTML},
-        {cmd::EditPopupInlineBug, cmd::aBugPHP},
-        {cmd::EditPopupInlineBug2, cmd::aBugHTML},
-        {cmd::EditComment1, cmd::aComment},
-        {cmd::EditUnComment1, cmd::aUnComment},
-    };
-    auto copy = [this](QAction *item, const QString &actionName) {
-        if (QAction *source = MainItem(actionName); source && item)
+    for (const TPopupKeyRow &row : popupKeyRows()) {
+        QAction *item = Item(row.Item);
+        if (QAction *source = MainItem(row.Action); source && item)
             item->setShortcut(source->shortcut());
-    };
-    for (const auto &row : table)
-        copy(Item(QLatin1String(row[0])), QLatin1String(row[1]));
-    for (int i = 0; i < FSearchItems.size(); ++i)
-        copy(FSearchItems[i], QLatin1String(kSearchActions[i]));
-    for (int n = 0; n <= 9; ++n) {
-        copy(FToggleItems[n], QStringLiteral("aBookmarkToogle%1").arg(n));
-        copy(FGotoItems[n], QStringLiteral("aBookmarkGoto%1").arg(n));
     }
     if (!MainKeys)
         return;
     // A key belongs to one action only (Qt fires none of two): the editor runs the menu's items
     // whose keys the main window leaves free.
     const QList<QKeySequence> mainKeys = MainKeys();
-    for (QAction *item : EditPopup->findChildren<QAction *>()) {
+    for (QAction *item : FPopup->findChildren<QAction *>()) {
         if (item->menu() || item->shortcut().isEmpty())
             continue;
         if (mainKeys.contains(item->shortcut()))

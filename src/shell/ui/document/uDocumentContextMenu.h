@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -19,7 +20,10 @@ class TEditorTypingAids;
 class TSettingsStore;
 
 // The context menu of a document's editor. Most items act on the word at the caret or the
-// selection; many forward to an item of the main window so both places behave alike.
+// selection; many forward to an item of the main window so both places behave alike. The menu
+// and its items are made when first asked for: most documents never show it. Until then the
+// keys its items would hand to the editor run through stand-ins that make the menu and run the
+// item.
 class TDocumentContextMenu : public QObject
 {
     Q_OBJECT
@@ -28,7 +32,11 @@ public:
     TDocumentContextMenu(QsciScintilla *editor, TEditorTypingAids *aids, TEditorMatching *matching,
                          TEditorGutter *gutter, const TSettingsStore *settings, QWidget *parent);
 
-    QMenu *EditPopup;
+    // The menu, made at the first call.
+    QMenu *EditPopup();
+    bool MenuMade() const { return FPopup != nullptr; }
+    // Run once the menu has been made: the window gives the items the state of its commands.
+    std::function<void()> ItemsMade;
 
     // The main window's item (action) of that name; null when there is none.
     std::function<QAction *(const QString &name)> MainItem;
@@ -54,8 +62,9 @@ public:
     // The snippet list was changed and saved (the panel shows it again).
     std::function<void()> SnippetsChanged;
 
-    // The menu's items by object name (btnEditColor, EditPopupLookupPHP, ...).
-    QAction *Item(const QString &name) const;
+    // The menu's items by object name (btnEditColor, EditPopupLookupPHP, ...); the menu is made
+    // if it was not.
+    QAction *Item(const QString &name);
 
     // Run each time the menu opens: visibility, enabled state and captions.
     void EditPopupPopup();
@@ -96,6 +105,12 @@ public:
     void aConvertCharsToCodeAll();
 
 private:
+    void makeMenu();
+    // The key an item holds, or would hold once made.
+    QKeySequence keyOf(const QString &item) const;
+    // The keys the editor runs before the menu is made.
+    void setStandInKeys();
+    void dropStandIns();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption,
                      std::function<void()> run);
     void forward(const char *mainItem);
@@ -118,4 +133,11 @@ private:
     QList<QAction *> FGotoItems;
     QList<QAction *> FGutterHidden;
     QList<QPair<QPointer<QAction>, QList<QKeySequence>>> FHeldKeys;
+    QMenu *FPopup = nullptr;
+    QWidget *FParent;
+    // Before the menu is made: the keys its items took from the main window's actions, whether
+    // they are put aside, and the stand-ins the editor runs (by item name).
+    QHash<QString, QKeySequence> FKeys;
+    bool FKeysHeld = false;
+    QList<QPair<QString, QAction *>> FStandIns;
 };

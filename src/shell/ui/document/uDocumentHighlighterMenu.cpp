@@ -68,6 +68,22 @@ TDocumentHighlighterMenu::TDocumentHighlighterMenu(QToolBar *toolbar,
 {
     PopupEditorHighlighters = new QMenu(toolbar);
     PopupEditorHighlighters->setObjectName(cmd::PopupEditorHighlighters);
+    connect(PopupEditorHighlighters, &QMenu::aboutToShow, this, [this] { makeItems(); });
+
+    btn_syntax = new TElidedToolButton(toolbar);
+    btn_syntax->setObjectName(cmd::btn_syntax);
+    btn_syntax->setMenu(PopupEditorHighlighters);
+    btn_syntax->setPopupMode(QToolButton::InstantPopup);
+    btn_syntax->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btn_syntax->SetCaption(QStringLiteral("PHP"));
+    toolbar->addWidget(btn_syntax);
+    actSetSyntax();
+}
+
+void TDocumentHighlighterMenu::makeItems()
+{
+    if (FGroup)
+        return;
     FGroup = new QActionGroup(this);
     FGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
 
@@ -93,7 +109,7 @@ TDocumentHighlighterMenu::TDocumentHighlighterMenu(QToolBar *toolbar,
         auto *item = new QAction(tr(kSqlDialects[d].caption), FSqlMenu);
         item->setObjectName(QLatin1String(kSqlDialects[d].name));
         item->setCheckable(true);
-        item->setChecked(d == 0);
+        item->setChecked(d == FSqlDialect);
         FSqlGroup->addAction(item);
         FSqlMenu->addAction(item);
         connect(item, &QAction::triggered, this, [this, d] {
@@ -110,17 +126,52 @@ TDocumentHighlighterMenu::TDocumentHighlighterMenu(QToolBar *toolbar,
         if (Configure)
             Configure();
     });
-    // A new window: no item checked, the PHP item bold.
-    setActionBold(Item(cmd::SyntaxItemPHP), true);
-
-    btn_syntax = new TElidedToolButton(toolbar);
-    btn_syntax->setObjectName(cmd::btn_syntax);
-    btn_syntax->setMenu(PopupEditorHighlighters);
-    btn_syntax->setPopupMode(QToolButton::InstantPopup);
-    btn_syntax->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btn_syntax->SetCaption(QStringLiteral("PHP"));
-    toolbar->addWidget(btn_syntax);
+    // The chosen item checked and bold; with none chosen yet the PHP item bold.
+    if (FChecked.isEmpty()) {
+        setActionBold(Item(cmd::SyntaxItemPHP), true);
+    } else {
+        QAction *chosen = Item(FChecked);
+        chosen->setChecked(true);
+        setActionBold(chosen, true);
+        setActionBold(Item(cmd::SyntaxItemMulti), FChecked == cmd::SyntaxItemMulti2);
+    }
     actSetSyntax();
+}
+
+QString TDocumentHighlighterMenu::itemText(const QString &name) const
+{
+    if (FGroup) {
+        const QAction *item =
+            name == cmd::SyntaxItemSQL
+                ? FSqlMenu->menuAction()
+                : PopupEditorHighlighters->findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+        return item ? item->text() : QString();
+    }
+    // The captions the items are made with, the versioned ones as actSetSyntax gives them.
+    const QString php = version("cbVersionPHP.ItemIndex", kPhpVersions, 1);
+    const QString html = version("cbVersionHTML.ItemIndex", kHtmlVersions, 4);
+    const QString css = version("cbVersionCSS.ItemIndex", kCssVersions, 1);
+    if (name == cmd::SyntaxItemMulti2)
+        return TfrmConstants::Text(TMsg::lblIntelligentHighlighting) + QStringLiteral(" (") + php +
+               QStringLiteral(", ") + html + QStringLiteral(", ") + css +
+               QStringLiteral(" && JavaScript)");
+    if (name == cmd::SyntaxItemPHP)
+        return php;
+    if (name == cmd::SyntaxItemHTML)
+        return QStringLiteral("HTML (") + html + QLatin1Char(')');
+    if (name == cmd::SyntaxItemCSS)
+        return css;
+    if (name == cmd::SyntaxItemSQL)
+        return QStringLiteral("SQL ");
+    for (const THighlighterItemRow &row : kItemsBeforeSql) {
+        if (name == QLatin1String(row.name))
+            return tr(row.caption);
+    }
+    for (const THighlighterItemRow &row : kItemsAfterSql) {
+        if (name == QLatin1String(row.name))
+            return tr(row.caption);
+    }
+    return QString();
 }
 
 QAction *TDocumentHighlighterMenu::addItem(QMenu *menu, const char *name, const QString &caption)
@@ -138,8 +189,9 @@ QAction *TDocumentHighlighterMenu::addItem(QMenu *menu, const char *name, const 
     return item;
 }
 
-QAction *TDocumentHighlighterMenu::Item(const QString &name) const
+QAction *TDocumentHighlighterMenu::Item(const QString &name)
 {
+    makeItems();
     if (name == cmd::SyntaxItemSQL)
         return FSqlMenu->menuAction();
     return PopupEditorHighlighters->findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
@@ -147,6 +199,8 @@ QAction *TDocumentHighlighterMenu::Item(const QString &name) const
 
 QString TDocumentHighlighterMenu::CheckedItem() const
 {
+    if (!FGroup)
+        return FChecked;
     QAction *checked = FGroup->checkedAction();
     return checked ? checked->objectName() : QString();
 }
@@ -159,12 +213,18 @@ QString TDocumentHighlighterMenu::ButtonCaption() const
 void TDocumentHighlighterMenu::ItemChosen(const QString &itemName, int buttonWidth)
 {
     const QString name = itemName == cmd::SyntaxItemMulti ? cmd::SyntaxItemMulti2 : itemName;
-    QAction *chosen = Item(name);
-    if (!chosen)
+    const QString caption = itemText(name);
+    if (caption.isEmpty())
         return;
-    btn_syntax->SetCaption(chosen->text());
+    btn_syntax->SetCaption(caption);
     if (buttonWidth > 0)
         btn_syntax->setMinimumWidth(buttonWidth);
+    if (!FGroup) {
+        FChecked = name;
+        actSetSyntax();
+        return;
+    }
+    QAction *chosen = Item(name);
     for (QAction *item : FGroup->actions()) {
         item->setChecked(item == chosen);
         setActionBold(item, item == chosen);
@@ -176,6 +236,11 @@ void TDocumentHighlighterMenu::ItemChosen(const QString &itemName, int buttonWid
 
 void TDocumentHighlighterMenu::ShowSqlDialect(int dialect)
 {
+    if (!FGroup) {
+        if (dialect >= 0 && dialect < int(std::size(kSqlDialects)))
+            FSqlDialect = dialect;
+        return;
+    }
     const QList<QAction *> items = FSqlGroup->actions();
     if (dialect >= 0 && dialect < items.size())
         items[dialect]->setChecked(true);
@@ -219,6 +284,8 @@ void TDocumentHighlighterMenu::actSetSyntax()
     }
     // The button keeps this width; a longer caption is shortened, whole in the tooltip.
     btn_syntax->setMinimumWidth(width);
+    if (!FGroup)
+        return;
 
     Item(cmd::SyntaxItemMulti2)
         ->setText(intelligent + QStringLiteral(" (") + php + QStringLiteral(", ") + html +

@@ -16,6 +16,8 @@ class TSettingsStore;
 // PopupEditorHighlighters (one radio group of highlighter items, the SQL dialect submenu and
 // "Configure highlighters..."), the check mark and bold caption of the chosen item, and the
 // button's caption, hint and width from the language versions of the settings (actSetSyntax).
+// The drop-down's items are made when it first opens (or an item is asked for); until then the
+// chosen item and dialect are kept as names.
 class TDocumentHighlighterMenu : public QObject
 {
     Q_OBJECT
@@ -42,13 +44,17 @@ public:
     // Checks the dialect item of the shared SQL dialect.
     void ShowSqlDialect(int dialect);
 
-    QAction *Item(const QString &name) const;
+    // An item of the drop-down by name; the items are made if they were not.
+    QAction *Item(const QString &name);
     // The checked item's name; empty when none is checked.
     QString CheckedItem() const;
     // The caption the button shows (the doubled ampersand of the intelligent caption as one).
     QString ButtonCaption() const;
 
 private:
+    void makeItems();
+    // An item's caption, as the made item shows it; empty for a name that is no item.
+    QString itemText(const QString &name) const;
     QAction *addItem(QMenu *menu, const char *name, const QString &caption);
     QString version(const char *setting, const QStringList &names, int defaultIndex) const;
 
@@ -56,4 +62,7 @@ private:
     QActionGroup *FGroup = nullptr;
     QActionGroup *FSqlGroup = nullptr;
     QMenu *FSqlMenu = nullptr;
+    // Before the items are made: the checked item and the checked dialect.
+    QString FChecked;
+    int FSqlDialect = 0;
 };

@@ -71,8 +71,17 @@ TEditorMatching::TEditorMatching(QsciScintilla *editor, TEditorLineSource *lines
         ClearHighlightedLine();
         UpdateDisplay();
     });
-    connect(FEditor, &QsciScintilla::selectionChanged, this, &TEditorMatching::UpdateDisplay);
-    connect(FEditor, &QsciScintilla::textChanged, this, &TEditorMatching::UpdateDisplay);
+    connect(FEditor, &QsciScintilla::selectionChanged, this, [this] {
+        if (FShownRevision == FRevision && FShownHighlighter == FLines->Highlighter() &&
+            FShownSelection == FEditor->hasSelectedText() &&
+            FShownPos == FEditor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS))
+            return;
+        UpdateDisplay();
+    });
+    connect(FEditor, &QsciScintilla::textChanged, this, [this] {
+        ++FRevision;
+        UpdateDisplay();
+    });
 }
 
 int TEditorMatching::FindMatchAtCaret(TSynTokenMatched &matched, bool *keywordStage) const
@@ -204,6 +213,10 @@ void TEditorMatching::UpdateDisplay()
 {
     if (FMatchPainting)
         return;
+    FShownPos = FEditor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    FShownSelection = FEditor->hasSelectedText();
+    FShownHighlighter = FLines->Highlighter();
+    FShownRevision = FRevision;
     FMatchPainting = true;
     clearDisplay();
     FMatchPainting = false;

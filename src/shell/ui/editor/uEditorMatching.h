@@ -67,4 +67,12 @@ private:
     bool FDrawn = false;
     // The colour the indicators were last given (invalid before the first).
     QColor FIndicatorColour;
+    // What the display was last worked out from: caret, selection, highlighter and the text's
+    // revision (counted by its changes). A selection change that leaves them all as they were
+    // (the caret set again where it stands) has nothing to redo.
+    long FShownPos = -1;
+    bool FShownSelection = false;
+    const void *FShownHighlighter = nullptr;
+    quint64 FShownRevision = 0;
+    quint64 FRevision = 0;
 };
