@@ -338,7 +338,10 @@ private slots:
         QVERIFY(!other->ContextMenu()->MenuMade());
         QStringList asked;
         other->ContextMenu()->GotoDeclaration = [&asked](const QString &name) { asked << name; };
+        // The window is active again once the menu is gone (keys of items count only there).
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
         other->EditMemo->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(other->EditMemo));
         focus = QApplication::focusWidget();
         QTest::keyClick(focus, Qt::Key_Down);
         QTest::keyClick(focus, Qt::Key_Right);
