@@ -13,6 +13,7 @@
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
+#include "shell/ui/document/uDocumentHighlighterMenu.h"
 #include "shell/ui/document/uPreviewRuler.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uMainHighlighters.h"
@@ -405,6 +406,39 @@ private slots:
         window->EditMemo->SetModified(false);
         window->close();
         QTRY_VERIFY(!QFileInfo::exists(copy));
+    }
+
+    // The view buttons follow the language chosen in the highlighter drop-down: one without a
+    // preview disables Run and Localhost and goes back to the editor; XML keeps Run only.
+    void viewButtonsFollowLanguage()
+    {
+        TMainChildForm *window = open("lang/a.html", "<html><body><p>x</p></body></html>\n");
+        TDocumentPreview *p = preview(window);
+        auto choose = [window](const char *item) {
+            QAction *action = window->HighlighterMenu()->Item(QLatin1String(item));
+            QVERIFY2(action, item);
+            action->trigger();
+        };
+        choose("SyntaxItemHTML");
+        QVERIFY(p->btn_preview->isEnabled());
+        QVERIFY(p->btn_localhost->isEnabled());
+        p->btn_internalpreview->click();
+        QVERIFY(p->PreviewShown());
+        choose("SyntaxItemCSS");
+        QVERIFY(!p->btn_preview->isEnabled());
+        QVERIFY(!p->btn_localhost->isEnabled());
+        QVERIFY(p->btn_edit->isChecked());
+        QVERIFY(!p->PreviewShown());
+        QVERIFY(!window->Preview()->BrowserItem("btn_externalpreview_firefox")->isEnabled());
+        choose("SyntaxItemXML");
+        QVERIFY(p->btn_preview->isEnabled());
+        QVERIFY(!p->btn_localhost->isEnabled());
+        choose("SyntaxItemPHP");
+        QVERIFY(p->btn_preview->isEnabled());
+        QVERIFY(p->btn_localhost->isEnabled());
+        QVERIFY(window->Preview()->BrowserItem("btn_externalpreview_firefox")->isEnabled());
+        window->EditMemo->SetModified(false);
+        window->close();
     }
 
     // The browser's page process killed while a preview shows: that page ends, the program and

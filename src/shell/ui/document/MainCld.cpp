@@ -59,6 +59,7 @@
 #include <QTabBar>
 #include <QThread>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <Qsci/qscilexer.h>
@@ -911,16 +912,12 @@ void TMainChildForm::SelectHighlighterItem(const QString &itemName)
             localhost = row.localhost;
         }
     }
-    for (QAction *item : FindItems(this, nullptr, cmd::btn_localhost))
-        item->setEnabled(localhost);
-    for (QAction *item : FindItems(this, nullptr, cmd::btn_preview))
-        item->setEnabled(preview);
-    if (FPreview)
+    if (FPreview) {
+        FPreview->btn_localhost->setEnabled(localhost);
+        FPreview->btn_preview->setEnabled(preview);
         FPreview->SetRunItemsEnabled(preview);
-    if (!preview) {
-        QAction *edit = FindItems(this, nullptr, cmd::btn_edit).value(0);
-        if (edit && !(edit->isCheckable() && edit->isChecked()))
-            edit->trigger();
+        if (!preview && !FPreview->btn_edit->isChecked())
+            FPreview->btn_edit->click();
     }
     // The main window's attribute list follows the new highlighter.
     if (auto *editCommands = FMainForm->findChild<TMainEditCommands *>())
