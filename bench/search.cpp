@@ -200,5 +200,6 @@ int main(int argc, char **argv)
     std::printf(failures ? "matching-line counts differ in %d files\n"
                          : "matching-line totals agree\n",
                 failures);
-    return 0;
+    // A figure for other matches than the peers' is no figure: say so to a script as well.
+    return failures ? 1 : 0;
 }
