@@ -430,11 +430,11 @@ private slots:
         rig.events.clear();
         rig.s->Stop();
         QVERIFY(rig.WaitFor("end:two"));
-        QCOMPARE(
-            rig.events,
-            (QStringList{"sessions:one=Break",
-                         QStringLiteral("break:%1:%2::").arg(script.path).arg(script.breakLine),
-                         "stdout-done:before the break\n", "end:two"}));
+        const QStringList expected{
+            "sessions:one=Break",
+            QStringLiteral("break:%1:%2::").arg(script.path).arg(script.breakLine),
+            "stdout-done:before the break\n", "end:two"};
+        QVERIFY2(rig.events == expected, qPrintable(rig.events.join(" | ")));
         QVERIFY(rig.s->ActiveSessionId() != active);
         QTRY_COMPARE_WITH_TIMEOUT(stripId(relay.At(1).Commands().last()), QString("detach"),
                                   WaitMs);
