@@ -270,8 +270,11 @@ void TDocumentPreview::makeBrowserItems()
     if (FBrowserItemsMade)
         return;
     FBrowserItemsMade = true;
-    addBrowserItems(PopupEditorRun, "btn_externalpreview_",
-                    [this](TPreviewTarget target) { RunInBrowserClick(target); });
+    FRunItems = addBrowserItems(PopupEditorRun, "btn_externalpreview_",
+                                [this](TPreviewTarget target) { RunInBrowserClick(target); });
+    FRunItems.removeIf([](const QAction *item) {
+        return item->property("tvTarget").toInt() == int(TMainForm::ptSafari);
+    });
     addBrowserItems(PopupEditorPreview, "btn_internalpreview_",
                     [this](TPreviewTarget target) { PreviewInBrowserClick(target); });
     addBrowserItems(PopupEditorLocalhost, "btn_localhost_",
@@ -296,18 +299,15 @@ QAction *TDocumentPreview::BrowserItem(const QString &name)
 void TDocumentPreview::SetRunItemsEnabled(bool enabled)
 {
     FRunItemsEnabled = enabled;
-    if (!FBrowserItemsMade)
-        return;
-    for (const char *name : {cmd::btn_externalpreview_ie, cmd::btn_externalpreview_netscape,
-                             cmd::btn_externalpreview_firefox, cmd::btn_externalpreview_opera}) {
-        if (QAction *item = PopupEditorRun->findChild<QAction *>(QLatin1String(name)))
-            item->setEnabled(enabled);
-    }
+    for (QAction *item : std::as_const(FRunItems))
+        item->setEnabled(enabled);
 }
 
-void TDocumentPreview::addBrowserItems(QMenu *menu, const char *prefix,
-                                       const std::function<void(TPreviewTarget)> &handler)
+QList<QAction *>
+TDocumentPreview::addBrowserItems(QMenu *menu, const char *prefix,
+                                  const std::function<void(TPreviewTarget)> &handler)
 {
+    QList<QAction *> items;
     for (const TBrowserItem &row : kBrowserItems) {
         QAction *item = menu->addAction(tr(row.caption));
         item->setObjectName(QLatin1String(prefix) + QLatin1String(row.suffix));
@@ -315,11 +315,13 @@ void TDocumentPreview::addBrowserItems(QMenu *menu, const char *prefix,
         item->setProperty("tvTarget", int(row.target));
         const TPreviewTarget target = row.target;
         connect(item, &QAction::triggered, this, [handler, target] { handler(target); });
+        items.append(item);
     }
     menu->addSeparator();
     QAction *configure = menu->addAction(tr("Configure External Browsers..."));
     connect(configure, &QAction::triggered, this,
             [this] { FMainForm->ShowPreferencesPage(QStringLiteral("browsers")); });
+    return items;
 }
 
 void TDocumentPreview::PopupMenuPopup(QMenu *menu)

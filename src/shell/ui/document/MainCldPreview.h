@@ -134,8 +134,9 @@ private:
     QString documentExtension() const;
     bool documentSaved() const;
     void PopupMenuPopup(QMenu *menu);
-    void addBrowserItems(QMenu *menu, const char *prefix,
-                         const std::function<void(TPreviewTarget)> &handler);
+    // Adds one item a browser; returns them in the order of the browser table.
+    QList<QAction *> addBrowserItems(QMenu *menu, const char *prefix,
+                                     const std::function<void(TPreviewTarget)> &handler);
 
     TMainChildForm *FWindow;
     TMainForm *FMainForm;
@@ -144,4 +145,6 @@ private:
     TPhpRun *FRun = nullptr;
     bool FBrowserItemsMade = false;
     bool FRunItemsEnabled = true;
+    // The Run menu's items the document's language enables (all but Safari's), once made.
+    QList<QAction *> FRunItems;
 };
