@@ -14,6 +14,7 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/document/uDocumentHighlighterMenu.h"
+#include "shell/ui/document/uElidedToolButton.h"
 #include "shell/ui/document/uPreviewRuler.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uMainHighlighters.h"
@@ -414,15 +415,36 @@ private slots:
     {
         TMainChildForm *window = open("lang/a.html", "<html><body><p>x</p></body></html>\n");
         TDocumentPreview *p = preview(window);
+        // Through the drop-down with the mouse: the button opens it, the item is clicked in it.
         auto choose = [window](const char *item) {
-            QAction *action = window->HighlighterMenu()->Item(QLatin1String(item));
-            QVERIFY2(action, item);
-            action->trigger();
+            QToolButton *button = window->HighlighterMenu()->btn_syntax;
+            bool clicked = false;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                watch.stop();
+                for (QAction *action : menu->actions()) {
+                    if (action->objectName() == QLatin1String(item)) {
+                        QTest::mouseClick(menu, Qt::LeftButton, {},
+                                          menu->actionGeometry(action).center());
+                        clicked = true;
+                    }
+                }
+                if (!clicked)
+                    menu->close();
+            });
+            watch.start(10);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTRY_VERIFY2(!watch.isActive(), item);
+            QVERIFY2(clicked, item);
+            QTRY_COMPARE(window->CheckedHighlighterItem(), QString::fromLatin1(item));
         };
         choose("SyntaxItemHTML");
         QVERIFY(p->btn_preview->isEnabled());
         QVERIFY(p->btn_localhost->isEnabled());
-        p->btn_internalpreview->click();
+        QTest::mouseClick(p->btn_internalpreview, Qt::LeftButton);
         QVERIFY(p->PreviewShown());
         choose("SyntaxItemCSS");
         QVERIFY(!p->btn_preview->isEnabled());
