@@ -950,7 +950,9 @@ private slots:
                                     paths(warned).join('\n'));
         QCOMPARE(answer.Texts, expectedWarnings);
         if (highlighter.isEmpty()) {
-            QCOMPARE(documentNames(), paths(opened));
+            // The open queue opens files in slices from the event loop: on a busy machine the
+            // later ones come after the call returns.
+            QTRY_COMPARE(documentNames(), paths(opened));
         } else {
             QCOMPARE(m_form->Documents().size(), 1);
             QVERIFY(m_form->ActiveDocument()->FFileName.startsWith("Untitled "));
@@ -959,7 +961,7 @@ private slots:
         auto *central = m_form->findChild<QStackedWidget *>("MainClient");
         QTRY_COMPARE(central->currentWidget()->objectName(),
                      QString(m_form->Documents().isEmpty() ? "OpstartPanel" : "TabMDI"));
-        QCOMPARE(m_form->RecentFiles(), paths(recentAfter));
+        QTRY_COMPARE(m_form->RecentFiles(), paths(recentAfter));
     }
 
     // The last project is loaded before the start-up documents when the setting asks for it and
