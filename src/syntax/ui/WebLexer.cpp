@@ -20,6 +20,14 @@ constexpr qsizetype kKeptBufferBytes = 16 * 1024;
 
 } // namespace
 
+struct TWebLexer::TScanBuffers
+{
+    QByteArray LineStyles;
+    QByteArray PendingStyles;
+    QVector<int> Offsets;
+    bool InUse = false;
+};
+
 TWebLexer::TWebLexer(TWebBase *highlighter, QObject *parent)
     : QsciLexerCustom(parent), FHighlighter(highlighter)
 {
@@ -238,15 +246,17 @@ void TWebLexer::documentModified(int position, int modificationType, int linesAd
 
 quint32 TWebLexer::scanLine(quint32 range, const char *bytes, int length, int lineNumber)
 {
-    FLineStyles.fill(char(kDefaultStyle), length);
+    QByteArray &lineStyles = FBuffers->LineStyles;
+    QVector<int> &offsets = FBuffers->Offsets;
+    lineStyles.fill(char(kDefaultStyle), length);
     const QString text = QString::fromUtf8(bytes, length);
     const bool ascii = text.size() == length;
     if (!ascii) {
         // Byte offset of each UTF-16 unit; a surrogate pair takes four bytes at its first unit.
-        FOffsets.resize(text.size() + 1);
+        offsets.resize(text.size() + 1);
         int off = 0;
         for (int i = 0; i < text.size(); ++i) {
-            FOffsets[i] = off;
+            offsets[i] = off;
             const char16_t c = text.at(i).unicode();
             if (c < 0x80)
                 off += 1;
@@ -259,18 +269,18 @@ quint32 TWebLexer::scanLine(quint32 range, const char *bytes, int length, int li
             else
                 off += 3;
         }
-        FOffsets[text.size()] = off;
+        offsets[text.size()] = off;
     }
     auto byteAt = [&](int unit) {
         if (ascii)
             return unit;
-        return qMin(FOffsets[qBound(0, unit, int(text.size()))], length);
+        return qMin(offsets[qBound(0, unit, int(text.size()))], length);
     };
 
     TWebBase &h = *FHighlighter;
     h.SetRange(range);
     h.SetLine(text, lineNumber);
-    char *styles = FLineStyles.data();
+    char *styles = lineStyles.data();
     while (!h.GetEol()) {
         const int style = FStyles.value(h.GetTokenAttribute(), kDefaultStyle);
         const int from = byteAt(h.GetTokenPos());
@@ -284,14 +294,14 @@ quint32 TWebLexer::scanLine(quint32 range, const char *bytes, int length, int li
     return h.GetRange();
 }
 
-void TWebLexer::releaseLargeBuffers()
+void TWebLexer::releaseLargeBuffers(TScanBuffers &buffers)
 {
-    if (FPendingStyles.capacity() > kKeptBufferBytes)
-        FPendingStyles = QByteArray();
-    if (FLineStyles.capacity() > kKeptBufferBytes)
-        FLineStyles = QByteArray();
-    if (FOffsets.capacity() * qsizetype(sizeof(int)) > kKeptBufferBytes)
-        FOffsets = QVector<int>();
+    if (buffers.PendingStyles.capacity() > kKeptBufferBytes)
+        buffers.PendingStyles = QByteArray();
+    if (buffers.LineStyles.capacity() > kKeptBufferBytes)
+        buffers.LineStyles = QByteArray();
+    if (buffers.Offsets.capacity() * qsizetype(sizeof(int)) > kKeptBufferBytes)
+        buffers.Offsets = QVector<int>();
 }
 
 void TWebLexer::styleText(int start, int end)
@@ -302,11 +312,27 @@ void TWebLexer::styleText(int start, int end)
     if (FEngine != (FHighlighter ? FHighlighter->Engine() : nullptr))
         bindEngine();
     using SB = QsciScintillaBase;
+    // The shared buffers, or buffers of this call's own should a styling call ever come while
+    // another one uses them.
+    static TScanBuffers shared;
+    TScanBuffers own;
+    TScanBuffers &buffers = shared.InUse ? own : shared;
+    buffers.InUse = true;
     struct TBufferRelease
     {
         TWebLexer *Lexer;
-        ~TBufferRelease() { Lexer->releaseLargeBuffers(); }
-    } release{this};
+        TScanBuffers &Buffers;
+        TScanBuffers *Outer;
+        ~TBufferRelease()
+        {
+            releaseLargeBuffers(Buffers);
+            Buffers.InUse = false;
+            Lexer->FBuffers = Outer;
+        }
+    } release{this, buffers, FBuffers};
+    FBuffers = &buffers;
+    QByteArray &lineStyles = buffers.LineStyles;
+    QByteArray &pendingStyles = buffers.PendingStyles;
     const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
     const int docLength = int(ed->SendScintilla(SB::SCI_GETLENGTH));
     int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, start));
@@ -328,8 +354,8 @@ void TWebLexer::styleText(int start, int end)
 
     if (!FHighlighter || !FEngine) {
         // Nothing to scan with: plain text.
-        FLineStyles.fill(char(kDefaultStyle), docLength - lineStart);
-        ed->SendScintilla(SB::SCI_SETSTYLINGEX, docLength - lineStart, FLineStyles.constData());
+        lineStyles.fill(char(kDefaultStyle), docLength - lineStart);
+        ed->SendScintilla(SB::SCI_SETSTYLINGEX, docLength - lineStart, lineStyles.constData());
         return;
     }
 
@@ -349,12 +375,12 @@ void TWebLexer::styleText(int start, int end)
 
     // The styles of every line go to the editor at once: each call tells the editor's views that
     // styles changed, and a wrapped view re-checks its line layouts each time.
-    FPendingStyles.resize(0);
+    pendingStyles.resize(0);
     auto flush = [&] {
-        if (!FPendingStyles.isEmpty())
-            ed->SendScintilla(SB::SCI_SETSTYLINGEX, FPendingStyles.size(),
-                              FPendingStyles.constData());
-        FPendingStyles.resize(0);
+        if (!pendingStyles.isEmpty())
+            ed->SendScintilla(SB::SCI_SETSTYLINGEX, pendingStyles.size(),
+                              pendingStyles.constData());
+        pendingStyles.resize(0);
     };
     while (line < lineCount) {
         const int lineEnd = int(ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, line));
@@ -362,9 +388,9 @@ void TWebLexer::styleText(int start, int end)
                              ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line + 1))
                              : docLength;
         const quint32 newRange = scanLine(range, textAt(lineStart), lineEnd - lineStart, line);
-        FPendingStyles.append(FLineStyles);
+        pendingStyles.append(lineStyles);
         // The line break takes the default style.
-        FPendingStyles.append(next - lineEnd, char(kDefaultStyle));
+        pendingStyles.append(next - lineEnd, char(kDefaultStyle));
         const quint32 old = quint32(ed->SendScintilla(SB::SCI_GETLINESTATE, line));
         ed->SendScintilla(SB::SCI_SETLINESTATE, line, long(qint32(newRange)));
         ++FLinesStyled;

@@ -65,11 +65,12 @@ public:
     void ResetLinesStyled() { FLinesStyled = 0; }
 
 private:
+    struct TScanBuffers;
     void bindEngine();
     void documentModified(int position, int modificationType, int linesAdded);
     quint32 scanLine(quint32 range, const char *bytes, int length, int lineNumber);
     // Gives back scan buffers grown past what a keystroke needs.
-    void releaseLargeBuffers();
+    static void releaseLargeBuffers(TScanBuffers &buffers);
     QColor attributeColor(const TWebAttribute *a, bool foreground) const;
     QString styleKey() const;
 
@@ -95,8 +96,8 @@ private:
     // The editor was just attached: its first request is for the whole text.
     bool FAttaching = false;
 
-    QByteArray FLineStyles;
-    QByteArray FPendingStyles;
-    QVector<int> FOffsets;
+    // The scan buffers of the styleText call under way: one set shared by every adapter (styling
+    // runs on the user-interface thread, one call at a time), so an open document keeps none.
+    TScanBuffers *FBuffers = nullptr;
     QMetaObject::Connection FModifiedConnection;
 };
