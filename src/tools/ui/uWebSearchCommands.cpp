@@ -32,7 +32,7 @@ void TWebSearchCommands::CreateCommands()
     FEngines = new QActionGroup(this);
     FEngines->setExclusive(true);
     for (int i = 0; i < 7; ++i) {
-        QAction *item = FMainForm->findChild<QAction *>(kEngineItems[i]);
+        QAction *item = FMainForm->Binder()->Items(kEngineItems[i]).value(0);
         if (!item)
             continue;
         FItems[i] = item;
@@ -48,7 +48,7 @@ void TWebSearchCommands::CreateCommands()
         FItems[0]->setText(tr("PHP (www.php.net)"));
 
     QMenu *menu = nullptr;
-    QAction *search = FMainForm->findChild<QAction *>(cmd::btnWebSearch);
+    QAction *search = FMainForm->Binder()->Items(cmd::btnWebSearch).value(0);
     if (search)
         menu = search->menu();
     if (menu) {

@@ -666,6 +666,49 @@ private slots:
         closeForm(form);
     }
 
+    // The toolbars come back at the next start where the last one left them; where the stored
+    // last layout names fewer toolbars than the stored places, the others keep their places.
+    void toolbarPlacesFollowTheNextStart_data()
+    {
+        QTest::addColumn<bool>("partialLayout");
+        QTest::newRow("closed") << false;
+        QTest::newRow("layout names fewer") << true;
+    }
+
+    void toolbarPlacesFollowTheNextStart()
+    {
+        QFETCH(bool, partialLayout);
+        auto form = makeForm();
+        auto toolbar = [&form](const char *name) { return form->findChild<QToolBar *>(name); };
+        form->addToolBar(Qt::BottomToolBarArea, toolbar("ToolbarHTML"));
+        toolbar("ToolbarHTML")->show();
+        form->addToolBarBreak(Qt::TopToolBarArea);
+        form->addToolBar(Qt::TopToolBarArea, toolbar("ToolbarPHP"));
+        toolbar("ToolbarPHP")->show();
+        toolbar("ToolbarClipboard")->hide();
+        QCoreApplication::processEvents();
+        const QList<TToolbarPlace> closed = form->Customizer()->Capture();
+        closeForm(form);
+        if (partialLayout) {
+            // The last layout puts the PHP toolbar on the left and says nothing of the others.
+            auto store = TRegistry::Open();
+            TRegistry::WriteList(*store, "Toolbars/LayoutsList/LastLayout/Items",
+                                 {"Toolbar.ToolbarPHP=1,0,0,1"});
+        }
+
+        form = makeForm();
+        QCoreApplication::processEvents();
+        QCOMPARE(form->toolBarArea(toolbar("ToolbarHTML")), Qt::BottomToolBarArea);
+        QVERIFY(toolbar("ToolbarHTML")->isVisible());
+        QVERIFY(!toolbar("ToolbarClipboard")->isVisible());
+        if (partialLayout) {
+            QCOMPARE(form->toolBarArea(toolbar("ToolbarPHP")), Qt::LeftToolBarArea);
+        } else {
+            QCOMPARE(form->Customizer()->Capture(), closed);
+        }
+        closeForm(form);
+    }
+
     void storedToolbarPlaces_data()
     {
         QTest::addColumn<QString>("text");

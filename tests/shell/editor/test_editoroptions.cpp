@@ -75,10 +75,11 @@ private slots:
         m_form->Settings().Reset();
     }
 
+    // Written once the window is on the screen.
     void schemeFilesWrittenAtStart()
     {
         const QString folder = m_form->UserDataFolder() + QStringLiteral("Syntax");
-        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 12);
+        QTRY_COMPARE(QDir(folder).entryList(QDir::Files).size(), 12);
     }
 
     void highlighterByItem_data()

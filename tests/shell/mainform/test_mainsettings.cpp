@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -151,8 +152,9 @@ private slots:
         QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), later);
     }
 
-    // The colour scheme files are read after the window is first painted; whatever asks for the
-    // highlighters before then (a document opening) gets the stored colours all the same.
+    // The colour scheme files are read after the window is first painted, and the missing ones
+    // written then; whatever asks for the highlighters before then (a document opening) gets the
+    // stored colours all the same.
     void storedColourSchemesReachTheHighlighters()
     {
         const QString folder = TMainForm::UserDataFolder() + QStringLiteral("Syntax");
@@ -176,9 +178,11 @@ private slots:
             auto *highlighters = form.findChild<TMainHighlighters *>();
             QVERIFY(highlighters);
             QVERIFY(keyword(highlighters) != red);
+            QFile::remove(folder + "/syntax_java.dat");
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             QTRY_COMPARE(keyword(highlighters), red);
+            QVERIFY(QFileInfo::exists(folder + "/syntax_java.dat"));
         }
         for (const QString &file : files)
             QFile::remove(folder + file);

@@ -182,11 +182,11 @@ void TToolbarCustomizer::writeItems(QSettings &store, const QString &key, bool w
     TRegistry::WriteList(store, key + QLatin1Char('/') + kExtraOptions, {kThemeOption + theme});
 }
 
-bool TToolbarCustomizer::readItems(QSettings &store, const QString &key, bool withShortcuts)
+bool TToolbarCustomizer::readItems(QSettings &store, const QString &key, bool withShortcuts,
+                                   QList<TToolbarPlace> *places)
 {
     if (!TRegistry::KeyExists(store, key + QLatin1Char('/') + kItems))
         return false;
-    QList<TToolbarPlace> places;
     for (const QString &item : TRegistry::ReadList(store, key + QLatin1Char('/') + kItems)) {
         const qsizetype eq = item.indexOf(QLatin1Char('='));
         if (eq < 0)
@@ -196,7 +196,7 @@ bool TToolbarCustomizer::readItems(QSettings &store, const QString &key, bool wi
         if (name.startsWith(kToolbarPrefix)) {
             TToolbarPlace place;
             if (ParsePlace(name.mid(kToolbarPrefix.size()), value, &place))
-                places.append(place);
+                places->append(place);
         } else if (withShortcuts && FActions && name.startsWith(kShortcutPrefix)) {
             QAction *action = FActions->Action(name.mid(kShortcutPrefix.size()));
             const QKeySequence key = QKeySequence::fromString(value, QKeySequence::PortableText);
@@ -208,7 +208,6 @@ bool TToolbarCustomizer::readItems(QSettings &store, const QString &key, bool wi
                 action->setShortcut(key);
         }
     }
-    Apply(places);
     return true;
 }
 
@@ -217,7 +216,8 @@ void TToolbarCustomizer::Load()
     auto store = TRegistry::Open();
     if (!TRegistry::KeyExists(*store, kToolbarsGroup))
         return;
-    readItems(*store, kToolbarsGroup, true);
+    QList<TToolbarPlace> places;
+    readItems(*store, kToolbarsGroup, true, &places);
     FStoredTheme.clear();
     for (const QString &option :
          TRegistry::ReadList(*store, kToolbarsGroup + '/' + kExtraOptions)) {
@@ -231,7 +231,21 @@ void TToolbarCustomizer::Load()
         if (TRegistry::IsValidKeyName(name) && !FLayouts.contains(name))
             FLayouts.append(name);
     }
-    readItems(*store, toolbarLayoutKey(LastLayoutName()), false);
+    // The last layout's places follow. Moving a toolbar costs a relayout of its area, so the
+    // first places are skipped when the layout places every toolbar they name, as it does when
+    // both were written at the same closing.
+    QList<TToolbarPlace> last;
+    if (readItems(*store, toolbarLayoutKey(LastLayoutName()), false, &last)) {
+        const bool covered = std::all_of(places.cbegin(), places.cend(), [&](const auto &place) {
+            return std::any_of(last.cbegin(), last.cend(),
+                               [&](const auto &l) { return l.name == place.name; });
+        });
+        if (!covered)
+            Apply(places);
+        Apply(last);
+    } else {
+        Apply(places);
+    }
 }
 
 void TToolbarCustomizer::Save()
@@ -260,7 +274,11 @@ bool TToolbarCustomizer::LoadLayout(const QString &name)
     if (!TRegistry::IsValidKeyName(name))
         return false;
     auto store = TRegistry::Open();
-    return readItems(*store, toolbarLayoutKey(name), false);
+    QList<TToolbarPlace> places;
+    if (!readItems(*store, toolbarLayoutKey(name), false, &places))
+        return false;
+    Apply(places);
+    return true;
 }
 
 void TToolbarCustomizer::DeleteLayout(const QString &name)

@@ -72,7 +72,9 @@ signals:
 
 private:
     void writeItems(QSettings &store, const QString &key, bool withShortcuts) const;
-    bool readItems(QSettings &store, const QString &key, bool withShortcuts);
+    // The places stored under the key (and its shortcuts, when asked); false when it has none.
+    bool readItems(QSettings &store, const QString &key, bool withShortcuts,
+                   QList<TToolbarPlace> *places);
     QToolBar *toolbar(const QString &name) const;
 
     QMainWindow *FWindow;

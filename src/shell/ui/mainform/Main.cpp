@@ -311,11 +311,9 @@ void TMainForm::StorageRestorePlacement()
     FThemes->ReadLookSettings();
     FThemes->actSetThemeExecute();
     FThemes->ApplyMenuAnimation();
-    // The colour scheme files are made now when missing, and read once the window is on the
-    // screen: no document is open before then, and whatever asks for the highlighters sooner
-    // has them applied first.
-    FHighlighters->actSetSyntaxExecute(UserDataFolder() +
-                                       QLatin1String(UserDataFile::SyntaxFolder));
+    // The colour scheme files are made when missing and read once the window is on the screen:
+    // no document is open before then, and whatever asks for the highlighters sooner has them
+    // applied first.
     applyCodeManagerSettings(FCodeManager, FSettings);
     FHighlighterSettingsPending = true;
     WhenFirstShown(this, [this] {

@@ -534,11 +534,15 @@ void TMainMenus::aSetShortcutExecute()
                 items.append({item, key});
     }
     FForm->FShortcutRouter->Apply(items);
-    QList<QKeySequence> itemKeys;
-    for (const QAction *action : FForm->findChildren<QAction *>())
-        itemKeys << action->shortcuts();
-    for (QMdiSubWindow *window : FForm->FMdiArea->subWindowList())
-        leaveCommandKeys(window, FForm, &itemKeys);
+    // The keys of every item of the program, documents' own included, for the open documents.
+    if (const QList<QMdiSubWindow *> windows = FForm->FMdiArea->subWindowList();
+        !windows.isEmpty()) {
+        QList<QKeySequence> itemKeys;
+        for (const QAction *action : FForm->findChildren<QAction *>())
+            itemKeys << action->shortcuts();
+        for (QMdiSubWindow *window : windows)
+            leaveCommandKeys(window, FForm, &itemKeys);
+    }
     emit FForm->completionShortcutChanged(CompletionShortcut());
 }
 

@@ -60,7 +60,7 @@ void TMainNewDocuments::CreateNewFileDropDown()
 void TMainNewDocuments::CreateNewDocumentCommands()
 {
     auto connectItem = [this](const char *name, std::function<void()> handler) {
-        for (QAction *item : FForm->findChildren<QAction *>(QLatin1String(name)))
+        for (QAction *item : FForm->Binder()->Items(name))
             FForm->Binder()->Bind(item, this, handler);
     };
     if (auto *toolbar = FForm->findChild<QToolBar *>(cmd::ToolbarStandard)) {

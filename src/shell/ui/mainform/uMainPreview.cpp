@@ -66,7 +66,7 @@ void TMainPreview::CreatePreviewCommands()
 
     // Run without the debugger: the document's Run button; with parameters: the run asks for
     // the script's arguments first and shows its page in the document window.
-    if (QAction *run = FForm->findChild<QAction *>(cmd::MenuItemRunDebug)) {
+    if (QAction *run = FForm->Binder()->Items(cmd::MenuItemRunDebug).value(0)) {
         FForm->Binder()->Bind(run, this, [this] {
             if (TMainChildForm *window = FForm->ActiveDocument()) {
                 if (auto *b = window->findChild<QToolButton *>(cmd::btn_preview))
@@ -74,7 +74,7 @@ void TMainPreview::CreatePreviewCommands()
             }
         });
     }
-    if (QAction *run = FForm->findChild<QAction *>(cmd::MenuItemRunDebugParameters)) {
+    if (QAction *run = FForm->Binder()->Items(cmd::MenuItemRunDebugParameters).value(0)) {
         FForm->Binder()->Bind(run, this, [this] {
             if (TDocumentPreview *preview = previewOf(FForm->ActiveDocument())) {
                 // Messages of an earlier run must not send this one back to the editor.
@@ -89,7 +89,7 @@ void TMainPreview::CreatePreviewCommands()
                                        std::pair{cmd::btnPageViewPHP, cmd::btn_preview},
                                        std::pair{cmd::btnPageViewHTML, cmd::btn_internalpreview},
                                        std::pair{cmd::btnPageViewLocalhost, cmd::btn_localhost}}) {
-        QAction *action = FForm->findChild<QAction *>(QLatin1String(item));
+        QAction *action = FForm->Binder()->Items(item).value(0);
         if (!action)
             continue;
         const QString buttonName = QLatin1String(button);

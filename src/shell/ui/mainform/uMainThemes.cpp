@@ -133,6 +133,12 @@ const char *const kDefaultTabPainter =
 
 TMainThemes::TMainThemes(TMainForm *form) : QObject(form), FForm(form) {}
 
+QAction *TMainThemes::mainItem(const QString &name) const
+{
+    // Through the window's item index: a search of the window by name walks all its objects.
+    return FForm->Binder()->Items(name).value(0);
+}
+
 void TMainThemes::CreateUserInterfaceMenu(QMenu *ui)
 {
     FThemeGroup = new QActionGroup(ui);
@@ -141,7 +147,7 @@ void TMainThemes::CreateUserInterfaceMenu(QMenu *ui)
         QAction *item = addCheckItem(ui, theme.item, tr(theme.caption), FThemeGroup);
         FForm->Binder()->Bind(item, this, [this, item] { ThemeItemClick(item); });
     }
-    FForm->findChild<QAction *>(cmd::Theme9)->setChecked(true);
+    mainItem(cmd::Theme9)->setChecked(true);
     ui->addSeparator();
 
     QAction *style = addCheckItem(ui, cmd::ThemeStyle, tr("Visual Style"), nullptr);
@@ -161,7 +167,7 @@ void TMainThemes::CreateUserInterfaceMenu(QMenu *ui)
         const int mode = row.mode;
         FForm->Binder()->Bind(item, this, [mode] { setMenuAnimation(mode); });
     }
-    FForm->findChild<QAction *>(cmd::MenuAnimation_fade)->setChecked(true);
+    mainItem(cmd::MenuAnimation_fade)->setChecked(true);
 
     QMenu *fileTab = ui->addMenu(tr("File Tab"));
     fileTab->setObjectName(cmd::TBXSubmenuItem26);
@@ -227,7 +233,7 @@ QStringList TMainThemes::LookSettingItems()
 void TMainThemes::ReadLookSettings()
 {
     for (const QString &name : LookSettingItems()) {
-        if (QAction *item = FForm->findChild<QAction *>(name))
+        if (QAction *item = mainItem(name))
             item->setChecked(FForm->Settings().Checked(name + QStringLiteral(".Checked")));
     }
     FForm->ThemeSwitcher()->SetTheme(FForm->Settings().Text(QStringLiteral("ThemeLayout.Theme")));
@@ -237,7 +243,7 @@ void TMainThemes::ReadLookSettings()
 void TMainThemes::WriteLookSettings()
 {
     for (const QString &name : LookSettingItems()) {
-        if (const QAction *item = FForm->findChild<QAction *>(name))
+        if (const QAction *item = mainItem(name))
             FForm->Settings().SetValue(name + QStringLiteral(".Checked"), item->isChecked());
     }
     FForm->Settings().SetValue(QStringLiteral("ThemeLayout.Theme"),
@@ -268,8 +274,7 @@ void TMainThemes::ApplyThemeColors()
 
 void TMainThemes::actThemeStyleExecute()
 {
-    FForm->ThemeSwitcher()->SetUseVisualStyles(
-        FForm->findChild<QAction *>(cmd::ThemeStyle)->isChecked());
+    FForm->ThemeSwitcher()->SetUseVisualStyles(mainItem(cmd::ThemeStyle)->isChecked());
 }
 
 void TMainThemes::ThemeItemClick(QAction *item)
@@ -282,7 +287,7 @@ void TMainThemes::ThemeItemClick(QAction *item)
         return;
     item->setChecked(true);
     auto tabLayout = [this] {
-        if (QAction *action = FForm->findChild<QAction *>(cmd::actTabLayout))
+        if (QAction *action = mainItem(cmd::actTabLayout))
             action->trigger();
     };
     const QString theme = QString::fromLatin1(row->theme);
@@ -290,7 +295,7 @@ void TMainThemes::ThemeItemClick(QAction *item)
     case TThemeSteps::None:
         actThemeStyleExecute();
         SetTheme(theme);
-        FForm->findChild<QAction *>(cmd::ThemeStyle)->setChecked(true);
+        mainItem(cmd::ThemeStyle)->setChecked(true);
         FForm->ThemeSwitcher()->SetUseVisualStyles(true);
         ApplyThemeColors();
         tabLayout();
@@ -316,9 +321,9 @@ void TMainThemes::ThemeItemClick(QAction *item)
 
 void TMainThemes::ThemeStyleClick()
 {
-    QAction *style = FForm->findChild<QAction *>(cmd::ThemeStyle);
+    QAction *style = mainItem(cmd::ThemeStyle);
     FForm->ThemeSwitcher()->SetUseVisualStyles(style->isChecked());
-    if (FForm->findChild<QAction *>(cmd::Theme0)->isChecked()) {
+    if (mainItem(cmd::Theme0)->isChecked()) {
         FForm->ThemeSwitcher()->SetUseVisualStyles(true);
         style->setChecked(true);
     }
@@ -329,23 +334,21 @@ void TMainThemes::actSetThemeExecute()
 {
     actThemeStyleExecute();
     for (const TThemeItem &row : kThemeItems) {
-        QAction *item = FForm->findChild<QAction *>(QLatin1String(row.item));
+        QAction *item = mainItem(QLatin1String(row.item));
         if (item && item->isChecked()) {
             ThemeItemClick(item);
             break;
         }
     }
-    const bool fixedColours = FForm->findChild<QAction *>(cmd::btn_filetab_default)->isChecked();
-    FForm
-        ->findChild<QAction *>(
-            QLatin1String(fixedColours ? cmd::btn_filetab_default : cmd::btn_filetab_theme))
+    const bool fixedColours = mainItem(cmd::btn_filetab_default)->isChecked();
+    mainItem(QLatin1String(fixedColours ? cmd::btn_filetab_default : cmd::btn_filetab_theme))
         ->trigger();
 }
 
 void TMainThemes::ApplyMenuAnimation()
 {
     for (const TAnimationItem &row : kAnimationItems) {
-        QAction *item = FForm->findChild<QAction *>(QLatin1String(row.item));
+        QAction *item = mainItem(QLatin1String(row.item));
         if (item && item->isChecked()) {
             setMenuAnimation(row.mode);
             return;
@@ -355,7 +358,7 @@ void TMainThemes::ApplyMenuAnimation()
 
 void TMainThemes::TransparentModeClick()
 {
-    QAction *mode = FForm->findChild<QAction *>(cmd::TransparentMode);
+    QAction *mode = mainItem(cmd::TransparentMode);
     if (mode->isChecked()) {
         if (FForm->windowOpacity() >= 1.0)
             QMessageBox::information(FForm, QString(), TfrmConstants::Text(TMsg::lblAppTrans1));

@@ -38,6 +38,9 @@ public:
     void WriteLookSettings();
 
 private:
+    // The window's first item of that name.
+    QAction *mainItem(const QString &name) const;
+
     TMainForm *FForm;
     QComboBox *TransparentValue = nullptr;
     QActionGroup *FThemeGroup = nullptr;

@@ -83,7 +83,7 @@ TMainWindowMenu::TMainWindowMenu(TMainForm *form) : QObject(form), FForm(form) {
 void TMainWindowMenu::CreateWindowCommands()
 {
     auto connectItem = [this](const char *name, std::function<void()> handler) {
-        if (QAction *item = FForm->findChild<QAction *>(QLatin1String(name)))
+        if (QAction *item = FForm->Binder()->Items(name).value(0))
             FForm->Binder()->Bind(item, this, handler);
     };
     connectItem(cmd::MenuItemWindowTileVertical, [this] { TileVertical(); });

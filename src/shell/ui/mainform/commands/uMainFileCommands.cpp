@@ -47,10 +47,10 @@ void TMainFileCommands::CreateFileCommands()
 {
     QMenu *file = FForm->findChild<QMenu *>(cmd::MenuItemFile);
     auto connectItem = [this](const char *name, void (TMainFileCommands::*handler)()) {
-        if (QAction *item = FForm->findChild<QAction *>(QLatin1String(name)))
+        if (QAction *item = FForm->Binder()->Items(name).value(0))
             FForm->Binder()->Bind(item, this, handler);
     };
-    if (QAction *saveAs = FForm->findChild<QAction *>(cmd::MenuItemFileSaveAs)) {
+    if (QAction *saveAs = FForm->Binder()->Items(cmd::MenuItemFileSaveAs).value(0)) {
         FForm->Binder()->Bind(saveAs, this, [this] {
             if (TMainChildForm *window = FForm->ActiveDocument())
                 window->actSaveAs();

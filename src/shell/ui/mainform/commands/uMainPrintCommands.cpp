@@ -103,7 +103,7 @@ void TMainPrintCommands::CreatePrintCommands()
 {
     TMainForm *form = FForm;
     auto connectItem = [this, form](const char *name, auto handler) {
-        if (QAction *item = form->findChild<QAction *>(QLatin1String(name)))
+        if (QAction *item = form->Binder()->Items(name).value(0))
             form->Binder()->Bind(item, this, handler);
     };
     connectItem(cmd::MenuItemFilePrint, [this] { actPrint(); });
@@ -114,9 +114,9 @@ void TMainPrintCommands::CreatePrintCommands()
     connectItem(cmd::MenuItemFileExportLATEX,
                 [this] { ExportActiveDocument(int(TExportFormat::Tex)); });
     // "Printer Setup..." after "Print...".
-    QAction *print = form->findChild<QAction *>(cmd::MenuItemFilePrint);
+    QAction *print = form->Binder()->Items(cmd::MenuItemFilePrint).value(0);
     auto *menu = print ? qobject_cast<QMenu *>(print->parent()) : nullptr;
-    if (menu && !form->findChild<QAction *>(cmd::MenuItemFilePrinterSetup)) {
+    if (menu && form->Binder()->Items(cmd::MenuItemFilePrinterSetup).isEmpty()) {
         auto *setup = new QAction(tr("Prin&ter Setup..."), menu);
         setup->setObjectName(cmd::MenuItemFilePrinterSetup);
         const QList<QAction *> actions = menu->actions();
