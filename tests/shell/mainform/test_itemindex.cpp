@@ -116,6 +116,15 @@ void TestItemIndex::keepsTheWalkOrder()
     third->lower();
     QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("go"))),
              (QStringList{"go@third", "go@second", "go@first"}));
+    // A widget holding no action moves none when raised or lowered; a holder still does.
+    auto *plain = new QWidget(&root);
+    plain->lower();
+    QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("go"))),
+             (QStringList{"go@third", "go@second", "go@first"}));
+    plain->raise();
+    third->raise();
+    QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("go"))),
+             (QStringList{"go@second", "go@first", "go@third"}));
     // Without its index the root is walked.
     index.reset();
     named(second, "go");

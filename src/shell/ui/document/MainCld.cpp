@@ -140,7 +140,6 @@ void TMainChildForm::FormCreate()
     EditMemo = new TCodeEditor(panel_edit);
     layout->addWidget(EditMemo);
     setWidget(panel_edit);
-    setWindowTitle(TfrmConstants::Text(TMsg::lblDefaultFilename));
 
     FTabItem = nullptr;
     FTempFiles.clear();
@@ -285,7 +284,7 @@ void TMainChildForm::actOpenInclude()
 void TMainChildForm::AttachTab()
 {
     FTabItem = FMainForm->MDIArea() ? FMainForm->MDIArea()->findChild<QTabBar *>() : nullptr;
-    updateTab();
+    UpdateDocumentCaption();
 }
 
 int TMainChildForm::tabIndex() const
@@ -450,7 +449,10 @@ void TMainChildForm::UpdateDocumentCaption()
                                  : GetFileName(FFileName);
     if (EditMemo->Modified())
         caption += QStringLiteral(" *");
-    if (windowTitle() != caption)
+    // A new window takes its title with its tab: joining the document area and the first
+    // showing measure and elide the title of the frame (hidden under the tabs) over and over.
+    const bool titleHeld = !FTabItem && !isVisible();
+    if (!titleHeld && windowTitle() != caption)
         setWindowTitle(caption);
     // The document area names the tab after the caption; the tab shows the file name.
     updateTab();

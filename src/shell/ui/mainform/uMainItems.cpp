@@ -62,8 +62,12 @@ protected:
              type != QEvent::ZOrderChange) ||
             FRoots.isEmpty())
             return false;
-        // A widget raised or lowered reorders its parent's children, and so the walk's order.
+        // A widget raised or lowered reorders its parent's children, and so the walk's order: the
+        // order of the actions only when it holds some (a scroll bar or a view raised over its
+        // siblings moves none).
         const bool reordered = type == QEvent::ZOrderChange;
+        if (reordered && !holdsActions(watched))
+            return false;
         const QObject *changed = reordered ? watched->parent() : watched;
         QObject *child = reordered ? nullptr : static_cast<QChildEvent *>(event)->child();
         // A child leaving is whole (moving elsewhere) or being deleted (its own parts and

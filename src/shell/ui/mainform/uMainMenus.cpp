@@ -15,7 +15,6 @@
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/mainform/uDocumentArea.h"
 #include "shell/ui/mainform/uMainActions.h"
-#include "shell/ui/mainform/uMainItems.h"
 #include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/mainform/uMainThemes.h"
 #include "shell/ui/mainform/uShortcutRouter.h"
@@ -126,9 +125,8 @@ namespace {
 // window's own menu (Close on Ctrl+W and Ctrl+F4) gives up those keys, since Qt fires neither of
 // two holders, and its editor gives up the editor commands bound to them (Ctrl+Shift+T copies
 // the line there), since a bound key never reaches a shortcut.
-// `keys` are the keys of every item of the window when the caller has them; without them a new
-// document takes those of the main window and its own (every other document's items carry the
-// same menu's keys or copies of the main window's).
+// `itemKeys` are the keys of every item when the keys changed; a window joining the document area
+// has none given, and its editor gives up the keys when the window becomes active.
 void leaveCommandKeys(QMdiSubWindow *window, TMainForm *form,
                       const QList<QKeySequence> *itemKeys = nullptr)
 {
@@ -142,15 +140,11 @@ void leaveCommandKeys(QMdiSubWindow *window, TMainForm *form,
                 action->setShortcuts(keys);
         }
     }
-    if (auto *document = qobject_cast<TMainChildForm *>(window); document && document->EditMemo) {
-        QList<QKeySequence> keys;
-        if (!itemKeys) {
-            for (const QAction *action :
-                 FindItems(form, form->MDIArea()) + FindItems(document, nullptr))
-                keys << action->shortcuts();
-        }
-        ReleaseEditorKeys(document->EditMemo, itemKeys ? *itemKeys : keys);
-    }
+    // A document joining the area gives up its editor's keys when it becomes active, as at every
+    // activation.
+    auto *document = qobject_cast<TMainChildForm *>(window);
+    if (document && document->EditMemo && itemKeys)
+        ReleaseEditorKeys(document->EditMemo, *itemKeys);
 }
 
 // Takes the command keys off every document window as it joins the document area.
