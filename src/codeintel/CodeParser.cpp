@@ -428,7 +428,7 @@ bool TCodeParser::ParseFile(const QStringList &lines, TCodeFileContainer *contai
     FInPhp = false;
     FUnwinding = false;
     FEndIsStatementEnd = false;
-    FDoc.clear();
+    FDoc.resize(0);
     FPendingType.clear();
 
     FH->ResetRange();
@@ -1555,7 +1555,7 @@ void TCodeParser::appendDoc(QStringView text)
 void TCodeParser::ReadDocComment()
 {
     static const QString crlf = QStringLiteral("\r\n");
-    FDoc.clear();
+    FDoc.resize(0);
     auto endsComment = [this] { return FH->GetPhpRange() == sprCode; };
     QStringView first = tokenView();
     if (first.startsWith(QLatin1String("/**")))
@@ -1617,6 +1617,6 @@ TCodeItem *TCodeParser::TakeDocComment()
         return nullptr;
     TCodeItem *doc = FManager->NewItem(
         QByteArrayView(reinterpret_cast<const char *>(FDoc.constData()), FDoc.size() * 2), cikDoc);
-    FDoc.clear();
+    FDoc.resize(0);
     return doc;
 }

@@ -183,6 +183,7 @@ private:
     std::vector<TScopeEntry> FScopes;
     std::vector<TCodeContainer *> FPool;
 
+    // The doc comment being read; emptied with resize(0), which keeps its room (clear() frees it).
     QString FDoc;
     QByteArray FPendingType;
     QByteArray FToken;
