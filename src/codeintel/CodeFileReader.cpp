@@ -61,9 +61,16 @@ bool TCodeFileReader::nextToRead(TFile &file) const
     return false;
 }
 
+bool TCodeFileReader::readerWanted() const
+{
+    TFile file;
+    return (FFilling || int(FDone.size()) <= RefillBelow) && nextToRead(file);
+}
+
 void TCodeFileReader::Expect(const QList<TFile> &files)
 {
     std::vector<TDone> dropped; // freed outside the lock
+    bool wake = false;
     {
         std::lock_guard lock(FMutex);
         FExpected = files;
@@ -75,8 +82,10 @@ void TCodeFileReader::Expect(const QList<TFile> &files)
                 it = FDone.erase(it);
             }
         }
+        wake = readerWanted();
     }
-    FCv.notify_all();
+    if (wake)
+        FCv.notify_all();
 }
 
 int TCodeFileReader::Take(const TFile &file, TCodeFileText &text)
@@ -93,8 +102,10 @@ int TCodeFileReader::Take(const TFile &file, TCodeFileText &text)
     const bool ok = it->Ok;
     text = std::move(it->Text);
     FDone.erase(it);
+    const bool wake = readerWanted();
     lock.unlock();
-    FCv.notify_all(); // room for the next read
+    if (wake)
+        FCv.notify_all(); // room for the next reads
     return ok ? 1 : 0;
 }
 
@@ -103,9 +114,12 @@ void TCodeFileReader::run()
     std::unique_lock lock(FMutex);
     for (;;) {
         TFile file;
-        FCv.wait(lock, [&] { return FStop || nextToRead(file); });
+        FCv.wait(lock, [&] {
+            return FStop || ((FFilling || int(FDone.size()) <= RefillBelow) && nextToRead(file));
+        });
         if (FStop)
             return;
+        FFilling = true;
         FBusy = true;
         FReading = file;
         lock.unlock();
@@ -115,8 +129,13 @@ void TCodeFileReader::run()
         lock.lock();
         FBusy = false;
         // A file the parser took meanwhile (it waits for this read) is still handed over.
-        if (file == FTaking || FExpected.contains(file))
+        const bool taking = file == FTaking;
+        if (taking || FExpected.contains(file))
             FDone.push_back(std::move(done));
-        FCv.notify_all();
+        TFile next;
+        if (!nextToRead(next))
+            FFilling = false; // full (or nothing more expected): sleep until the parser took some
+        if (taking)
+            FCv.notify_all();
     }
 }

@@ -51,6 +51,9 @@ public:
     // At most this many files, and about this many bytes of text, are held read ahead.
     static constexpr int MaxFilesAhead = 4;
     static constexpr qsizetype MaxBytesAhead = qsizetype(32) * 1024 * 1024;
+    // Once full, the reader sleeps until the parser has taken all but this many, and then reads
+    // until full again: it wakes once for several files instead of once per file taken.
+    static constexpr int RefillBelow = MaxFilesAhead / 2;
 
 private:
     struct TDone
@@ -64,14 +67,17 @@ private:
     qsizetype heldBytes() const;
     // The first expected file neither held nor being read (false: none, or no room).
     bool nextToRead(TFile &file) const;
+    // Whether the idle reader has a file to read now (see RefillBelow).
+    bool readerWanted() const;
 
     std::mutex FMutex;
     std::condition_variable FCv;
     QList<TFile> FExpected;
     std::vector<TDone> FDone;
     bool FBusy = false;
-    TFile FReading; // while FBusy
-    TFile FTaking;  // the file Take waits for (empty name: none)
+    bool FFilling = false; // reading ahead until full
+    TFile FReading;        // while FBusy
+    TFile FTaking;         // the file Take waits for (empty name: none)
     bool FStop = false;
     std::thread FThread;
 };

@@ -2,6 +2,8 @@
 
 #include "codeintel/CodeContainer.h"
 
+#include <QVarLengthArray>
+
 #include <cstring>
 #include <new>
 #include <vector>
@@ -107,7 +109,13 @@ void TCodeItemManager::ReleaseItemType(TCodeItem *item)
 
 void TCodeItemManager::SetItemType(QByteArrayView typeName, TCodeItem *item)
 {
-    QByteArray upper = typeName.toByteArray().toUpper();
+    // Type names are short: upper-cased on the stack, not in a new array per item.
+    QVarLengthArray<char, 64> upperBytes(typeName.size());
+    for (qsizetype i = 0; i < typeName.size(); ++i) {
+        const char c = typeName[i];
+        upperBytes[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    }
+    const QByteArrayView upper(upperBytes.constData(), upperBytes.size());
     ReleaseItemType(item);
     std::lock_guard lock(FListsLock);
     int index;
@@ -130,13 +138,17 @@ void TCodeItemManager::SetItemType(QByteArrayView typeName, TCodeItem *item)
 
 void TCodeItemManager::FreeItem(TCodeItem *item)
 {
-    if (!item)
-        return;
+    // The chain is followed in place; only what an item owns besides it (parameters, members, a
+    // doc item, a type item) waits in the work list, which most items never need.
     std::vector<TCodeItem *> work;
-    work.push_back(item);
-    while (!work.empty()) {
-        TCodeItem *it = work.back();
-        work.pop_back();
+    TCodeItem *it = item;
+    for (;;) {
+        if (!it) {
+            if (work.empty())
+                return;
+            it = work.back();
+            work.pop_back();
+        }
         switch (it->Kind) {
         case cikFunction:
             if (it->FirstParam())
@@ -166,9 +178,9 @@ void TCodeItemManager::FreeItem(TCodeItem *item)
             work.push_back(it->Doc);
         if (TCodeItem *type = dropType(it))
             work.push_back(type);
-        if (it->Next)
-            work.push_back(it->Next);
+        TCodeItem *next = it->Next;
         FItemCount.fetch_sub(1, std::memory_order_relaxed);
         ::operator delete(it);
+        it = next;
     }
 }

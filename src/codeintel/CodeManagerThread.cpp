@@ -142,6 +142,7 @@ void TCodeManagerThread::publish(TCodeFileItem *entry, bool wait)
         return;
     }
     TCodeFileContainer *parsed = FContainer;
+    bool post = false;
     {
         std::unique_lock lock(FSyncMutex);
         FSyncCv.wait(lock, [this] { return !FSpares.empty() || FTerminated.load(); });
@@ -150,23 +151,38 @@ void TCodeManagerThread::publish(TCodeFileItem *entry, bool wait)
         FContainer = FSpares.back();
         FSpares.pop_back();
         FPublishing.push_back(parsed);
+        FToPublish.push_back({entry, parsed});
+        post = !FPublishPosted;
+        FPublishPosted = true;
     }
+    // One posted call publishes every result waiting when it runs, so a user-interface thread
+    // that is busy (or slower to wake than a file is to parse) takes several results per wake-up.
     // Posted to the manager: a manager being destroyed never runs it, and it stops the thread
     // before the thread object goes.
-    QMetaObject::invokeMethod(
-        FManager,
-        [this, entry, parsed] {
-            TCodeFileContainer *spare = parsed;
-            if (!FTerminated)
-                FManager->PublishResult(entry, spare); // spare: the previous model, cleared
-            {
-                std::lock_guard lock(FSyncMutex);
-                std::erase(FPublishing, parsed);
-                FSpares.push_back(spare);
-            }
-            FSyncCv.notify_all();
-        },
-        Qt::QueuedConnection);
+    if (post)
+        QMetaObject::invokeMethod(
+            FManager, [this] { publishPosted(); }, Qt::QueuedConnection);
+}
+
+void TCodeManagerThread::publishPosted()
+{
+    std::vector<TPublication> batch;
+    {
+        std::lock_guard lock(FSyncMutex);
+        batch.swap(FToPublish);
+        FPublishPosted = false;
+    }
+    for (const TPublication &p : batch) {
+        TCodeFileContainer *spare = p.Parsed;
+        if (!FTerminated)
+            FManager->PublishResult(p.Entry, spare); // spare: the previous model, cleared
+        {
+            std::lock_guard lock(FSyncMutex);
+            std::erase(FPublishing, p.Parsed);
+            FSpares.push_back(spare);
+        }
+        FSyncCv.notify_all();
+    }
 }
 
 void TCodeManagerThread::ReportProcess(TCodeProcessState state, const QString &fileName)

@@ -83,6 +83,8 @@ private:
     bool syncCall(const std::function<void()> &fn);
     // Publishes the parsed entry: posted when wait is false, else run while the thread waits.
     void publish(TCodeFileItem *entry, bool wait);
+    // On the user-interface thread: publishes the results waiting in FToPublish, in order.
+    void publishPosted();
     // Until every posted publication has run (or a stop came).
     void waitForPublications();
     void pause(int ms);
@@ -98,6 +100,15 @@ private:
     TCodeFileContainer *FContainer = nullptr;
     std::vector<TCodeFileContainer *> FSpares;
     std::vector<TCodeFileContainer *> FPublishing;
+    // Parsed results waiting for publication, in queue order, and whether a call to publish them
+    // is posted (both guarded by FSyncMutex).
+    struct TPublication
+    {
+        TCodeFileItem *Entry;
+        TCodeFileContainer *Parsed;
+    };
+    std::vector<TPublication> FToPublish;
+    bool FPublishPosted = false;
     // Reads the next queued files from disk while the current one is parsed.
     std::unique_ptr<TCodeFileReader> FReader;
     QStringList FLines;

@@ -153,7 +153,7 @@ void TCodeParser::NextToken()
         return;
     }
     if (FLineIndex + 1 >= FLines->size()) {
-        if (FInPhp)
+        if (FInPhp && !FEndIsStatementEnd)
             throw ECodeUnexceptedEndOfFile();
         FLineIndex = int(FLines->size());
         return;
@@ -380,6 +380,16 @@ void TCodeParser::advance()
         NextSignificant();
 }
 
+// The statement loop's own step to its next token: the text ending here, between statements, is
+// no error to unwind from, so it ends the loop like the end of text outside PHP does (a file
+// that does not close its PHP block ends this way).
+void TCodeParser::nextStatement()
+{
+    FEndIsStatementEnd = true;
+    advance();
+    FEndIsStatementEnd = false;
+}
+
 // ---- the file
 // -------------------------------------------------------------------------------------
 
@@ -417,7 +427,8 @@ bool TCodeParser::ParseFile(const QStringList &lines, TCodeFileContainer *contai
     FLineIndex = 0;
     FInPhp = false;
     FUnwinding = false;
-    FDoc.clear();
+    FEndIsStatementEnd = false;
+    FDoc.resize(0);
     FPendingType.clear();
 
     FH->ResetRange();
@@ -495,7 +506,7 @@ void TCodeParser::ParsePhpBlock()
         if (k == stkPhpKey) {
             const int id = FH->GetPhpKeywordId();
             if (id >= 0 && isArgumentLabel()) {
-                advance();
+                nextStatement();
                 continue;
             }
             if (ParseSoftKeyword())
@@ -514,28 +525,28 @@ void TCodeParser::ParsePhpBlock()
                 continue;
             case kwClass:
                 if (ParseClass(0, ckClass))
-                    advance();
+                    nextStatement();
                 continue;
             case kwInterface:
                 if (ParseInterface())
-                    advance();
+                    nextStatement();
                 continue;
             case kwFunction:
                 if (ParseFunction(0))
-                    advance();
+                    nextStatement();
                 continue;
             case kwConst:
                 NextSignificant();
                 if (!inClassBody())
-                    advance();
+                    nextStatement();
                 else if (ParseClassConstants(cifPublic))
-                    advance();
+                    nextStatement();
                 continue;
             case kwCase:
                 // In a class body only an enum's case.
                 NextSignificant();
                 if (inClassBody() && ParseClassConstants(cifPublic))
-                    advance();
+                    nextStatement();
                 continue;
             case kwVar: {
                 NextSignificant();
@@ -555,13 +566,13 @@ void TCodeParser::ParsePhpBlock()
                                            : id == kwRequire     ? cikdRequire
                                                                  : cikdRequireOnce;
                 if (ParseInclude(includeKind))
-                    advance();
+                    nextStatement();
                 continue;
             }
             case kwGlobal:
                 if (FCompletion && FScopeTop > 0 && FScopes[FScopeTop].Kind == skFunctionBody)
                     ParseGlobal();
-                advance();
+                nextStatement();
                 continue;
             case kwNew:
                 EnterCompletionScope(ccstNewInstance, tokenLength(), true);
@@ -570,16 +581,16 @@ void TCodeParser::ParsePhpBlock()
                 if (isNameToken() && tokenView().compare(u"class", Qt::CaseInsensitive) == 0 &&
                     !ParseAnonymousClass())
                     continue;
-                advance();
+                nextStatement();
                 continue;
             case kwInstanceof:
                 EnterCompletionScope(ccstNewInstance, tokenLength(), true);
                 NextSignificant();
                 LeaveCompletionScope(tokenLength(), true);
-                advance();
+                nextStatement();
                 continue;
             default:
-                advance();
+                nextStatement();
                 continue;
             }
         }
@@ -597,7 +608,7 @@ void TCodeParser::ParsePhpBlock()
             else if (s == spsBraceClose)
                 PopScope();
         }
-        advance();
+        nextStatement();
     }
     if (FLineIndex >= FLines->size())
         return;
@@ -1544,7 +1555,7 @@ void TCodeParser::appendDoc(QStringView text)
 void TCodeParser::ReadDocComment()
 {
     static const QString crlf = QStringLiteral("\r\n");
-    FDoc.clear();
+    FDoc.resize(0);
     auto endsComment = [this] { return FH->GetPhpRange() == sprCode; };
     QStringView first = tokenView();
     if (first.startsWith(QLatin1String("/**")))
@@ -1606,6 +1617,6 @@ TCodeItem *TCodeParser::TakeDocComment()
         return nullptr;
     TCodeItem *doc = FManager->NewItem(
         QByteArrayView(reinterpret_cast<const char *>(FDoc.constData()), FDoc.size() * 2), cikDoc);
-    FDoc.clear();
+    FDoc.resize(0);
     return doc;
 }

@@ -102,6 +102,7 @@ private:
     void ParsePhpBlock();
     bool ParseSoftKeyword();
     void advance();
+    void nextStatement();
     int kind() const;
     int keywordId() const;
     int symbolId() const;
@@ -173,6 +174,8 @@ private:
     const QStringList *FLines = nullptr;
     int FLineIndex = 0;
     bool FInPhp = false;
+    // The text may end at the next step without unwinding (see nextStatement).
+    bool FEndIsStatementEnd = false;
 
     int FScopeTop = 0;
     TCodeFileContainer *FRoot = nullptr;
@@ -180,6 +183,7 @@ private:
     std::vector<TScopeEntry> FScopes;
     std::vector<TCodeContainer *> FPool;
 
+    // The doc comment being read; emptied with resize(0), which keeps its room (clear() frees it).
     QString FDoc;
     QByteArray FPendingType;
     QByteArray FToken;

@@ -1,6 +1,7 @@
 #include "syntax/WebHighlighter.h"
 
 #include "syntax/WebEngine.h"
+#include "syntax/WebPhpScanner.h"
 #include "syntax/tables/WebKeywords.h"
 
 #include <QDebug>
@@ -141,7 +142,14 @@ void TWebBase::Next()
         return;
     }
     FEngine->SetInstance(&FInstance);
-    FEngine->Next();
+    if (FInstance.ScanProc == &TWebEngine::PhpNext) {
+        // Inside PHP (most tokens of a PHP file) the scanner is called without the engine's
+        // step through its scan procedure, which would only call it.
+        FInstance.Switched = 0;
+        FEngine->Php().Next();
+    } else {
+        FEngine->Next();
+    }
     if (FInstance.Run > FInstance.TokenPos || FInstance.TokenKind == stkNull) {
         FStalledSteps = 0;
         return;

@@ -232,6 +232,9 @@ int TWebPhpNames::find(const uint8_t *word, int length, int phpVersion)
         return -1;
     for (int i = s.begin[h]; i < s.begin[h + 1]; ++i) {
         const int id = s.ids[i];
+        // A slot holds many names of other lengths: those are passed over before anything else.
+        if (s.length[id] != length)
+            continue;
         const uint32_t m = Names[id].mask;
         const uint32_t k = m & MaskKind;
         if ((k != KindKeyword && k != KindFunction) || !(m & versionBit))

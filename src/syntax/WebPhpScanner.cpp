@@ -202,6 +202,14 @@ void TWebPhpScanner::Next()
     s.TokenPos = s.Run;
     if (E.CheckEol(true))
         return;
+    // Blanks in code, a third of the tokens of a PHP file, are taken here: what the range and
+    // code tables would lead to (rangeCode, then codeBlank) without the two calls through them.
+    const quint32 r = s.Range;
+    if (!WebRange::bit(r, BitHeredoc) && WebRange::get(r, WebRange::PhpRange) == sprCode &&
+        phpIs(s.Line[s.Run], ccBlank)) {
+        codeBlank();
+        return;
+    }
     (this->*FRangeTable[size_t(GetRange())])();
     // Every token but the line end takes at least one character, whatever state the range word
     // came with; otherwise the editor would ask for the same empty token forever.

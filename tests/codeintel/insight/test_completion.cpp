@@ -77,15 +77,18 @@ struct TSession
             return static_cast<TInsightTestEditor *>(e);
         };
     }
-    // Queues the file, binds it to the editor and waits for its parse.
+    // Queues the file, binds it to the editor and waits for its parse. The queue is held
+    // meanwhile, as the main window holds it, so the thread reads the editor, not the empty file.
     void open(const QString &name, TInsightTestEditor &editor, bool activate = true)
     {
         const QString path = dir.filePath(name);
         writeAll(path, QByteArray());
+        m.LockQueue();
         m.AddFile(path);
         m.OpenEditor(path, &editor);
         if (activate)
             m.SetActiveEditor(&editor);
+        m.UnlockQueue();
         QTRY_COMPARE_WITH_TIMEOUT(m.FileState(path), int(cfsParsed), 20000);
     }
     // Asks for the list at the editor's caret and waits for it.

@@ -43,8 +43,11 @@ struct TDocument
         QObject::connect(&Editor, &QsciScintilla::textChanged, &Editor,
                          [&m, this] { m.EditorChanged(&Editor); });
         writeAll(path, QByteArray());
+        // Held as the main window holds it, so the thread reads the editor, not the empty file.
+        m.LockQueue();
         m.AddFile(path);
         m.OpenEditor(path, &Editor);
+        m.UnlockQueue();
     }
     TWebEngine Engine;
     TWebPhpCliSyn Highlighter;
