@@ -54,3 +54,20 @@ function(tarvelo_add_test name)
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;${ARG_ENV}")
 endfunction()
+
+# tarvelo_packed_relocations(<target>...)
+# Links programs that hold the whole of the program's code (the program, and the benches that
+# measure it in their own process) with packed relative relocations: at start the loader then
+# reads a few kilobytes of relocations instead of some hundreds, which stay resident as long as
+# the program runs. Debian 12's lld cannot write them in the form the C library asks for; the
+# system linker can, and its default layout also keeps the code the compiler marks as rarely run
+# apart from the rest. The test programs keep lld, which links them faster.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=bfd;-Wl,-z,pack-relative-relocs" TARVELO_PACKED_RELOCATIONS)
+function(tarvelo_packed_relocations)
+  if(TARVELO_PACKED_RELOCATIONS)
+    foreach(target IN LISTS ARGN)
+      target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+    endforeach()
+  endif()
+endfunction()

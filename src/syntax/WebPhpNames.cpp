@@ -16,7 +16,7 @@ constexpr uint32_t P5 = TWebPhpNames::MaskPhp5;
 constexpr uint32_t Decl = TWebPhpNames::SubKindDeclaredName << TWebPhpNames::SubKindShift;
 constexpr uint32_t List = TWebPhpNames::SubKindNameList << TWebPhpNames::SubKindShift;
 
-struct Entry
+struct TNameSource
 {
     const char *name;
     uint32_t mask;
@@ -25,8 +25,9 @@ struct Entry
 constexpr uint32_t Kw = TWebPhpNames::KindKeyword;
 constexpr uint32_t Fn = TWebPhpNames::KindFunction;
 
-// Keywords by id. The order is part of the interface (token ids).
-constexpr Entry Names[] = {
+// Keywords by id. The order is part of the interface (token ids). Read while compiling only: the
+// program holds the table below, made from it.
+constexpr TNameSource NameSource[] = {
     {"__CLASS__", Kw | B},
     {"__FILE__", Kw | B},
     {"__FUNCTION__", Kw | B},
@@ -128,12 +129,54 @@ constexpr Entry Names[] = {
     {"__TRAIT__", Kw | P5},
 };
 
+// The names' characters, each name ended by a NUL, in id order, and for each id where its name
+// begins and its kinds: tables of plain numbers, with no pointer the loader would have to
+// relocate (and so copy into memory of the process's own) at every start.
+constexpr size_t NameTextSize = [] {
+    size_t size = 0;
+    for (const TNameSource &source : NameSource)
+        size += std::string_view(source.name).size() + 1;
+    return size;
+}();
+
+constexpr std::array<char, NameTextSize> NameText = [] {
+    std::array<char, NameTextSize> text{};
+    size_t at = 0;
+    for (const TNameSource &source : NameSource) {
+        for (const char c : std::string_view(source.name))
+            text[at++] = c;
+        text[at++] = '\0';
+    }
+    return text;
+}();
+
+struct Entry
+{
+    uint32_t offset;
+    uint32_t mask;
+};
+
+constexpr std::array<Entry, std::size(NameSource)> Names = [] {
+    std::array<Entry, std::size(NameSource)> names{};
+    uint32_t at = 0;
+    for (size_t id = 0; id < std::size(NameSource); ++id) {
+        names[id] = {at, NameSource[id].mask};
+        at += uint32_t(std::string_view(NameSource[id].name).size() + 1);
+    }
+    return names;
+}();
+
+constexpr const char *nameText(int id)
+{
+    return NameText.data() + Names[size_t(id)].offset;
+}
+
 static_assert(std::size(Names) == TWebPhpNames::NameCount, "PHP name table size");
-static_assert(std::string_view(Names[TWebPhpNames::kwTrue].name) == "true");
-static_assert(std::string_view(Names[TWebPhpNames::FirstFunctionId].name) == "__halt_compiler");
-static_assert(std::string_view(Names[TWebPhpNames::LaterKeywordId - 1].name) ==
+static_assert(std::string_view(nameText(TWebPhpNames::kwTrue)) == "true");
+static_assert(std::string_view(nameText(TWebPhpNames::FirstFunctionId)) == "__halt_compiler");
+static_assert(std::string_view(nameText(TWebPhpNames::LaterKeywordId - 1)) ==
               "zlib_get_coding_type");
-static_assert(std::string_view(Names[TWebPhpNames::kwTraitConst].name) == "__TRAIT__");
+static_assert(std::string_view(nameText(TWebPhpNames::kwTraitConst)) == "__TRAIT__");
 
 using WebWordFamily::fold;
 using WebWordFamily::Weights;
@@ -150,9 +193,9 @@ struct Slots
         std::array<int, TWebPhpNames::NameCount> h{};
         std::array<int, TWebPhpNames::SlotCount> count{};
         for (int id = 0; id < TWebPhpNames::NameCount; ++id) {
-            const size_t n = std::strlen(Names[id].name);
+            const size_t n = std::strlen(nameText(id));
             length[id] = uint8_t(n);
-            h[id] = TWebPhpNames::hash(reinterpret_cast<const uint8_t *>(Names[id].name), int(n));
+            h[id] = TWebPhpNames::hash(reinterpret_cast<const uint8_t *>(nameText(id)), int(n));
             ++count[h[id]];
         }
         for (int s = 0; s < TWebPhpNames::SlotCount; ++s)
@@ -174,7 +217,7 @@ const Slots &slotTable()
 
 const char *TWebPhpNames::name(int id)
 {
-    return (id >= 0 && id < NameCount) ? Names[id].name : nullptr;
+    return (id >= 0 && id < NameCount) ? nameText(id) : nullptr;
 }
 
 int TWebPhpNames::nameLength(int id)
@@ -213,7 +256,7 @@ bool TWebPhpNames::nameEquals(int id, const uint8_t *word, int length)
 {
     if (id < 0 || id >= NameCount || slotTable().length[id] != length)
         return false;
-    const auto *n = reinterpret_cast<const uint8_t *>(Names[id].name);
+    const auto *n = reinterpret_cast<const uint8_t *>(nameText(id));
     for (int i = 0; i < length; ++i) {
         if (fold(word[i]) != fold(n[i]))
             return false;

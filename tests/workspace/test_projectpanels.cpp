@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -271,6 +272,31 @@ private slots:
         browser->InsertFileBrowserFilenameClick();
         const QString br = LineBreakText(editor->LineEnding());
         QCOMPARE(editor->text(), "index.php" + br + "notes.txt" + br);
+    }
+
+    // Each file's type is the one its name gives, shown and sorted on like the other columns.
+    void fileBrowserTypes()
+    {
+        TMainForm form;
+        form.CreateProgramForms();
+        TFileBrowserPanel *browser = form.WorkspaceCommands->FileBrowser;
+        browser->Browser->SetActive(true);
+        browser->Browser->SetListFolder(path("web"));
+        browser->btn_filebrowser_filter_allClick();
+        QTreeWidget *list = browser->FileList;
+        QCOMPARE(list->topLevelItemCount(), 7);
+        const QMimeDatabase mimes;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = list->topLevelItem(i);
+            const QString name = path("web/" + item->text(0));
+            QCOMPARE(item->text(2),
+                     mimes.mimeTypeForFile(name, QMimeDatabase::MatchExtension).comment());
+        }
+        list->sortByColumn(2, Qt::DescendingOrder);
+        for (int i = 1; i < list->topLevelItemCount(); ++i)
+            QVERIFY2(list->topLevelItem(i - 1)->text(2).compare(list->topLevelItem(i)->text(2),
+                                                                Qt::CaseInsensitive) >= 0,
+                     qPrintable(list->topLevelItem(i)->text(0)));
     }
 
     // Snapshots: save, the same name again, delete the middle of three; the list and the tree

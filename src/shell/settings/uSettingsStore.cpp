@@ -13,6 +13,11 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
 namespace {
 
 const QString kRootElement = QStringLiteral("Configuration");
@@ -31,21 +36,73 @@ const QStringList &storedValueNames()
     return names;
 }
 
+// A letter of the element name that a setting's storage key gives (ElementName of StorageKey),
+// made from the letter of its name at `at`.
+char keyLetter(char c, size_t at)
+{
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    const bool digit = (c >= '0' && c <= '9') || c == '-';
+    return letter || (at > 0 && digit) ? c : '_';
+}
+
+// The element name of a setting's key against another string's letters: <0, 0 or >0.
+template <typename Letter> int compareKeys(const char *name, qsizetype size, Letter letter)
+{
+    const qsizetype length = qsizetype(std::strlen(name));
+    for (qsizetype i = 0; i < length && i < size; ++i) {
+        const int a = uchar(keyLetter(name[i], size_t(i)));
+        const int b = letter(i);
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return length < size ? -1 : (length > size ? 1 : 0);
+}
+
+// The settings by name and by element name, as ids sorted for halving: the names stay where the
+// table holds them instead of being copied into hashed strings at every start.
 struct TDefs
 {
     const TSettingDef *defs = nullptr;
     int count = 0;
-    QHash<QString, int> byName;
-    QHash<QString, int> byKey;
+    std::vector<qint16> byName;
+    std::vector<qint16> byKey;
 
     TDefs()
     {
         defs = SettingDefs(&count);
-        for (int i = 0; i < count; ++i) {
-            const QString name = QString::fromLatin1(defs[i].name);
-            byName.insert(name, i);
-            byKey.insert(TSettingsStore::ElementName(TSettingsStore::StorageKey(name)), i);
-        }
+        byName.resize(size_t(count));
+        std::iota(byName.begin(), byName.end(), qint16(0));
+        byKey = byName;
+        std::stable_sort(byName.begin(), byName.end(), [this](qint16 a, qint16 b) {
+            return std::strcmp(defs[a].name, defs[b].name) < 0;
+        });
+        std::stable_sort(byKey.begin(), byKey.end(), [this](qint16 a, qint16 b) {
+            const char *other = defs[b].name;
+            return compareKeys(defs[a].name, qsizetype(std::strlen(other)), [other](qsizetype i) {
+                       return int(uchar(keyLetter(other[i], size_t(i))));
+                   }) < 0;
+        });
+    }
+
+    // The id of a name or element name (the last of equal ones); -1 when there is none.
+    template <typename Compare> int find(const std::vector<qint16> &ids, Compare compare) const
+    {
+        const auto end = std::partition_point(ids.begin(), ids.end(),
+                                              [&](qint16 id) { return compare(id) <= 0; });
+        return end != ids.begin() && compare(*(end - 1)) == 0 ? *(end - 1) : -1;
+    }
+    int indexOfName(const QString &name) const
+    {
+        return find(byName, [&](qint16 id) {
+            return QString::compare(QLatin1StringView(defs[id].name), name, Qt::CaseSensitive);
+        });
+    }
+    int indexOfKey(QStringView key) const
+    {
+        return find(byKey, [&](qint16 id) {
+            return compareKeys(defs[id].name, key.size(),
+                               [key](qsizetype i) { return int(key.at(i).unicode()); });
+        });
     }
 };
 
@@ -134,7 +191,7 @@ const TSettingDef &TSettingsStore::Def(int index)
 
 int TSettingsStore::IndexOf(const QString &name)
 {
-    return defs().byName.value(name, -1);
+    return defs().indexOfName(name);
 }
 
 QString TSettingsStore::StorageKey(const QString &name)
@@ -421,7 +478,7 @@ TSettingsLoadResult TSettingsStore::LoadFromFile(const QString &fileName)
         }
         while (!xml.hasError() && xml.readNextStartElement()) {
             const QString key = xml.name().toString();
-            const int index = defs().byKey.value(key, -1);
+            const int index = defs().indexOfKey(key);
             if (index >= 0 && Def(index).type == TSettingType::Font) {
                 TFontSetting font = FValues.at(index).value<TFontSetting>();
                 bool fontOk = true;

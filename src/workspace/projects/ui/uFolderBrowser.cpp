@@ -3,6 +3,7 @@
 #include "shell/settings/uSettingsStore.h"
 #include "workspace/projects/uFolderOps.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
@@ -46,7 +47,11 @@ constexpr quint32 kViewsMagic = 0x54565653;   // "TVVS"
 constexpr quint32 kLayoutsMagic = 0x54564C53; // "TVLS"
 constexpr int PathRole = Qt::UserRole;
 
-// List rows sort names by text, sizes and dates by value.
+constexpr int TypeColumn = 2;
+
+// List rows sort names by text, sizes and dates by value. A file's type is looked up the first
+// time it is shown or sorted on: it comes from the MIME database, which is large, and a list
+// filled while its panel is hidden needs none of it.
 class TListItem : public QTreeWidgetItem
 {
 public:
@@ -58,6 +63,40 @@ public:
             return data(column, Qt::UserRole).toLongLong() <
                    other.data(column, Qt::UserRole).toLongLong();
         return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+    // The type column of a file shows the type its name gives.
+    void SetFileType() { FTypePending = true; }
+    QVariant data(int column, int role) const override
+    {
+        if (column != TypeColumn || (role != Qt::DisplayRole && role != Qt::EditRole) ||
+            (!FTypePending && FType.isNull()))
+            return QTreeWidgetItem::data(column, role);
+        if (FTypePending) {
+            const QFileInfo info(QTreeWidgetItem::data(0, PathRole).toString());
+            FType = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+            FTypePending = false;
+        }
+        return FType;
+    }
+
+private:
+    mutable QString FType;
+    mutable bool FTypePending = false;
+};
+
+// The tree shows folders only: the files its model reads in each folder need no icon or type,
+// and looking those up would load the MIME database as soon as the tree has a root.
+class TFolderIconProvider : public QAbstractFileIconProvider
+{
+public:
+    using QAbstractFileIconProvider::icon;
+    QIcon icon(const QFileInfo &info) const override
+    {
+        return info.isDir() ? QAbstractFileIconProvider::icon(info) : QIcon();
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        return info.isDir() ? QAbstractFileIconProvider::type(info) : QString();
     }
 };
 
@@ -94,8 +133,9 @@ QString cleanFolder(const QString &path)
 TFolderBrowser::TFolderBrowser(QWidget *parent, const QString &treeName, const QString &listName)
     : QObject(parent), Tree(new QTreeView(parent)), List(new QTreeWidget(parent)),
       FModel(new QFileSystemModel(this)), FProxy(new TFolderTreeFilter(this)),
-      FWatcher(new QFileSystemWatcher(this))
+      FWatcher(new QFileSystemWatcher(this)), FIcons(std::make_unique<TFolderIconProvider>())
 {
+    FModel->setIconProvider(FIcons.get());
     Tree->setObjectName(treeName);
     List->setObjectName(listName);
     FModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -139,7 +179,11 @@ TFolderBrowser::TFolderBrowser(QWidget *parent, const QString &treeName, const Q
     });
 }
 
-TFolderBrowser::~TFolderBrowser() = default;
+TFolderBrowser::~TFolderBrowser()
+{
+    // The model's reader thread asks the icon provider until the model is gone.
+    delete FModel;
+}
 
 void TFolderBrowser::SetActive(bool active)
 {
@@ -271,7 +315,6 @@ void TFolderBrowser::fillList()
         if (FKinds & fkHidden)
             filters |= QDir::Hidden;
         const QLocale locale = QLocale::system();
-        const QMimeDatabase mimes;
         for (const QFileInfo &info : QDir(FListFolder).entryInfoList(filters)) {
             if (FEnumFilter && !FEnumFilter(info))
                 continue;
@@ -282,10 +325,9 @@ void TFolderBrowser::fillList()
                 item->setText(1, locale.formattedDataSize(info.size()));
                 item->setData(1, Qt::UserRole, info.size());
                 item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-                item->setText(2,
-                              mimes.mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment());
+                item->SetFileType();
             } else {
-                item->setText(2, tr("Folder"));
+                item->setText(TypeColumn, tr("Folder"));
             }
             const QDateTime modified = info.lastModified();
             item->setText(3, locale.toString(modified, QLocale::ShortFormat));

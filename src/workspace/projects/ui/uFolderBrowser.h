@@ -9,7 +9,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class QAbstractFileIconProvider;
 class QFileSystemModel;
 class TSettingsStore;
 class QFileSystemWatcher;
@@ -141,6 +143,7 @@ private:
     QFileSystemModel *FModel;
     TFolderTreeFilter *FProxy;
     QFileSystemWatcher *FWatcher;
+    std::unique_ptr<QAbstractFileIconProvider> FIcons;
     bool FActive = false;
     QString FRootPath;
     QString FListFolder;
