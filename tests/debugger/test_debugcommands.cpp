@@ -394,6 +394,9 @@ private slots:
         engine.AnswerAll();
         engine.SendInit();
         QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().contains("run"), WaitMs);
+        // The engine's break is handled first (it enables the step commands again): a hover
+        // request queued before it would be dropped by it.
+        QTRY_VERIFY_WITH_TIMEOUT(w.debug->Action(cmd::acDebugStepOver)->isEnabled(), WaitMs);
         const QByteArray head = "<response xmlns=\"urn:debugger_protocol_v1\" command=\"";
         auto reply = [&](const char *command, int id, const QByteArray &body) {
             engine.Send(head + command + "\" transaction_id=\"" + QByteArray::number(id) + "\">" +
