@@ -630,14 +630,15 @@ private slots:
     void hugeValue()
     {
         // A 32 MB base64 value, delivered in socket-sized pieces (bigger ones only make the test
-        // slow on a loaded machine).
+        // slow on a loaded machine). The reader's clock stands still: the step time-outs have
+        // their own test, and on a loaded machine feeding the pieces may take longer than one.
         const QByteArray value(24 * 1024 * 1024, 'v');
         const QByteArray body = QByteArray(Head) + "<response " + Ns +
                                 " command=\"eval\" transaction_id=\"1\"><property type=\"string\" "
                                 "encoding=\"base64\"><![CDATA[" +
                                 value.toBase64() + "]]></property></response>";
         const QByteArray stream = frame(body);
-        XdebugPacketReader reader;
+        XdebugPacketReader reader([] { return qint64(0); });
         for (qsizetype at = 0; at < stream.size(); at += 65536)
             reader.Append(stream.mid(at, 65536));
         const auto result = reader.Read();

@@ -282,13 +282,19 @@ private slots:
         QCOMPARE(w.debug->Action(cmd::acDebugRun)->text(), QString("Continue"));
         QVERIFY(w.debug->Action(cmd::acDebugStop)->isEnabled());
 
-        // At the break the session continues: no second interpreter.
+        // At the break the session continues: no second interpreter. Each command waits for the
+        // engine's break to be handled, which enables the step commands again: a command queued
+        // while the session runs is dropped by that break, and a disabled one does nothing.
+        QAction *stepOver = w.debug->Action(cmd::acDebugStepOver);
+        QTRY_VERIFY_WITH_TIMEOUT(stepOver->isEnabled(), WaitMs);
         w.Trigger(cmd::acDebugRun);
         QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().count("run") == 2, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stepOver->isEnabled(), WaitMs);
         w.Trigger(cmd::acDebugStepOver);
         QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().contains("step_over"), WaitMs);
         QCOMPARE(w.starts.size(), 1);
 
+        QTRY_VERIFY_WITH_TIMEOUT(stepOver->isEnabled(), WaitMs);
         w.Trigger(cmd::acDebugStop);
         QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().contains("stop"), WaitMs);
         engine.m_socket.disconnectFromHost();
@@ -388,6 +394,9 @@ private slots:
         engine.AnswerAll();
         engine.SendInit();
         QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().contains("run"), WaitMs);
+        // The engine's break is handled first (it enables the step commands again): a hover
+        // request queued before it would be dropped by it.
+        QTRY_VERIFY_WITH_TIMEOUT(w.debug->Action(cmd::acDebugStepOver)->isEnabled(), WaitMs);
         const QByteArray head = "<response xmlns=\"urn:debugger_protocol_v1\" command=\"";
         auto reply = [&](const char *command, int id, const QByteArray &body) {
             engine.Send(head + command + "\" transaction_id=\"" + QByteArray::number(id) + "\">" +

@@ -180,6 +180,10 @@ private slots:
         QTest::keyClick(&w.form, Qt::Key_F8);
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->SynEditManager()->RunMark().Line, nextLine, WaitMs);
         QCOMPARE(w.debug->ExecutionPointLine, nextLine);
+        // The step's break is read before going on: its context requests are then queued ahead
+        // of the run, so none reaches the engine after the script has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            anyRow(w.form.frmXdebugContextVariables->VariablesTree, "$sum|int|12"), WaitMs);
 
         // To the end: the session waits in "Stopping" until it is ended.
         QTest::keyClick(&w.form, Qt::Key_F9);

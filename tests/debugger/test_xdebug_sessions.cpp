@@ -347,14 +347,16 @@ private slots:
         QCOMPARE(rig.From("break:").first(),
                  QStringLiteral("break:%1:%2::").arg(script.path).arg(script.breakLine + 1));
         QVERIFY(relay.At(0).Commands().filter(" -r 1 ").size() == 1);
-        QVERIFY(rig.WaitFor("context:0:"));
+        // Every context of this break too, or a late one would be counted among the stop's events.
+        QVERIFY(rig.WaitFor("context:", contexts));
 
         // Stopping: the end events, then stop and detach went out, and the script ends.
         rig.events.clear();
         QVERIFY(rig.s->Stop() > 0);
         QVERIFY(rig.WaitFor("end:tv1"));
-        QCOMPARE(rig.events,
-                 (QStringList{"sessions:", "stdout-done:before the break\n", "end:tv1"}));
+        QVERIFY2(rig.events ==
+                     (QStringList{"sessions:", "stdout-done:before the break\n", "end:tv1"}),
+                 qPrintable(rig.events.join(" | ")));
         QTRY_COMPARE_WITH_TIMEOUT(stripId(relay.At(0).Commands().last()), QString("detach"),
                                   WaitMs);
         QCOMPARE(stripId(relay.At(0).Commands().at(relay.At(0).Commands().size() - 2)),
@@ -398,10 +400,16 @@ private slots:
         Php one, two;
         one.Start(script.path, relay.Port(), "one");
         QVERIFY2(rig.WaitFor("sessions:one=Break"), qPrintable(rig.events.join('\n')));
-        QVERIFY(rig.WaitFor("stack:"));
+        // Each break is handled whole (stack, context names, every context) before going on:
+        // the second engine's break would drop what the first still has to send, and a late
+        // context reply would land among the events of the stop below.
+        QVERIFY(rig.WaitFor("contextnames:"));
+        const int contexts = rig.From("contextnames:").first().section(':', 1).toInt();
+        QVERIFY(rig.WaitFor("context:", contexts));
         two.Start(script.path, relay.Port(), "two");
         QVERIFY(rig.WaitFor("sessions:one=Break,two=Break"));
-        QVERIFY(rig.WaitFor("stack:", 2));
+        QVERIFY2(rig.WaitFor("context:", 2 * contexts), qPrintable(rig.events.join('\n')));
+        QCOMPARE(rig.Count("stack:"), 2);
         QCOMPARE(rig.s->SessionCount(), 2);
         const int active = rig.s->ActiveSessionId();
         QCOMPARE(relay.Count(), 2);
