@@ -23,9 +23,11 @@
 #include <QIODevice>
 #include <QMetaMethod>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
@@ -935,25 +937,38 @@ QString withDelimiter(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// One entry of a folder as the walk reads it.
+// One entry of a folder as the walk reads it: the folder's path followed by the entry's name.
 struct TWalkEntry
 {
-    QString Name;
+    QString Path;
     bool Folder = false;
 };
 
 // The entries of an open folder in name order (compared as QDir sorts by name), "." and ".."
-// left out. A link (or an entry whose type the file system does not say) is a folder when what it
-// points to is one; a link to nothing is a file.
-void readWalkFolder(DIR *dir, std::vector<TWalkEntry> &entries)
+// left out, each made into one path of `folder` (which ends with the delimiter) and its name.
+// A link (or an entry whose type the file system does not say) is a folder when what it points
+// to is one; a link to nothing is a file.
+void readWalkFolder(DIR *dir, const QString &folder, std::vector<TWalkEntry> &entries)
 {
     entries.clear();
-    ForEachFolderEntry(dir, [&entries](const char *name, TFolderEntryKind kind) {
-        entries.push_back({QFile::decodeName(name), kind == TFolderEntryKind::Folder});
+    // The names decoded as QFile::decodeName does, straight into their paths.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    const qsizetype prefix = folder.size();
+    ForEachFolderEntry(dir, [&](const char *name, TFolderEntryKind kind) {
+        const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
+        // One allocation per entry, with room for the delimiter a folder's path takes.
+        QString path(prefix + decoder.requiredSpace(bytes.size()) + 1, Qt::Uninitialized);
+        QChar *start = path.data();
+        std::copy_n(folder.constData(), prefix, start);
+        QChar *end = decoder.appendToBuffer(start + prefix, bytes);
+        path.truncate(end - start);
+        entries.push_back({std::move(path), kind == TFolderEntryKind::Folder});
         return true;
     });
-    std::sort(entries.begin(), entries.end(),
-              [](const TWalkEntry &a, const TWalkEntry &b) { return a.Name < b.Name; });
+    std::sort(entries.begin(), entries.end(), [prefix](const TWalkEntry &a, const TWalkEntry &b) {
+        return QStringView(a.Path).sliced(prefix) < QStringView(b.Path).sliced(prefix);
+    });
 }
 
 } // namespace
@@ -1000,27 +1015,29 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
         OnProjectWalkFolder(folder);
     std::vector<TWalkEntry> entries;
     if (dir) {
-        readWalkFolder(dir, entries);
+        readWalkFolder(dir, folder, entries);
         ::closedir(dir); // before going deeper, so a deep tree holds no descriptors
     }
-    for (const TWalkEntry &entry : entries) {
+    const qsizetype nameStart = folder.size();
+    for (TWalkEntry &entry : entries) {
         if (FCancelLoadProject)
             break;
-        const QString &name = entry.Name;
+        const QStringView name = QStringView(entry.Path).sliced(nameStart);
         if (entry.Folder) {
-            if (forParser && walk.Filter.AcceptFolder(name, pftCodeParser))
-                walkProjectFolder(walk, folder + name + QLatin1Char('/'), true);
-            else if (walk.Filter.AcceptFolder(name, pftProjectList))
-                walkProjectFolder(walk, folder + name + QLatin1Char('/'), false);
+            const bool parse = forParser && walk.Filter.AcceptFolder(name, pftCodeParser);
+            if (parse || walk.Filter.AcceptFolder(name, pftProjectList)) {
+                entry.Path += QLatin1Char('/');
+                walkProjectFolder(walk, entry.Path, parse);
+            }
             continue;
         }
-        const QString path = folder + name;
         // Each file is queued once, however often the walk reaches it (the queue was emptied
         // when the load began).
-        if (forParser && walk.Filter.AcceptFile(name, pftCodeParser) && !FByName.contains(path))
-            addEntry(path);
+        if (forParser && walk.Filter.AcceptFile(name, pftCodeParser) &&
+            !FByName.contains(entry.Path))
+            addEntry(entry.Path);
         if (walk.Filter.AcceptFile(name, pftProjectList))
-            FProjectFiles.append(path);
+            FProjectFiles.append(entry.Path);
     }
     walk.OnWalk.erase(id);
 }

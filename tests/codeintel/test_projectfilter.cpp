@@ -60,6 +60,10 @@ private slots:
                                      << "ABBBC" << true;
         QTest::newRow("star middle miss") << "A*C"
                                           << "ABBBD" << false;
+        QTest::newRow("star text again") << "*AB"
+                                         << "XAAB" << true;
+        QTest::newRow("star text absent") << "*A?"
+                                          << "BBA" << false;
         QTest::newRow("exact case") << "abc"
                                     << "ABC" << false;
         QTest::newRow("empty both") << ""
