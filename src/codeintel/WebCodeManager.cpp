@@ -52,6 +52,7 @@ TWebCodeManager::TWebCodeManager(QObject *parent) : QObject(parent)
     connect(FReparseTimer, &QTimer::timeout, this, &TWebCodeManager::ReparseTimerTick);
     FReparseTimer->start();
     FThread = new TCodeManagerThread(this);
+    FNoModel = std::make_unique<TCodeFileContainer>(FThread->ItemManager());
     FNavigator = std::make_unique<TCodeNavigator>(this);
     FAutoTimer = new QTimer(this);
     FAutoTimer->setInterval(FCompletionAutoTimer);
@@ -106,6 +107,7 @@ TWebCodeManager::~TWebCodeManager()
     FByEditor.clear();
     FEntries.clear();
     FBuiltIn.reset();
+    FNoModel.reset();
     delete FThread;
     FThread = nullptr;
 }
@@ -188,7 +190,7 @@ void TWebCodeManager::addEntry(const QString &fileName)
 {
     auto *entry = new TCodeFileItem;
     entry->FileName = fileName;
-    entry->Container = new TCodeFileContainer(FThread->ItemManager());
+    entry->Container = FNoModel.get();
     entry->Order = --FFrontKey;
     FQueue.emplace_hint(FQueue.begin(), entry->Order, entry);
     FEntries.insert(entry);
@@ -259,7 +261,8 @@ void TWebCodeManager::dropEntry(PCodeFileItem entry)
 
 void TWebCodeManager::freeEntry(PCodeFileItem entry)
 {
-    delete entry->Container;
+    if (entry->Container != FNoModel.get())
+        delete entry->Container;
     delete entry;
 }
 
@@ -829,7 +832,13 @@ void TWebCodeManager::PublishResult(PCodeFileItem entry, TCodeFileContainer *&sp
         }
         if (entry->State != cfsParsing)
             return;
-        std::swap(spare, entry->Container);
+        if (entry->Container != FNoModel.get()) {
+            std::swap(spare, entry->Container);
+        } else {
+            // The entry's first model: the thread keeps as many spares as before.
+            entry->Container = spare;
+            spare = new TCodeFileContainer(FThread->ItemManager());
+        }
         setState(entry, cfsParsed);
         // The hint's candidates may point into the model just replaced.
         FParamHint.Forget();

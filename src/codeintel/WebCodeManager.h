@@ -64,6 +64,7 @@ struct TCodeFileItem
     quint8 State = cfsPending;
     quint8 InEditor = 0;
     QObject *Editor = nullptr;
+    // The file's model; until its first parse is published, the manager's one empty model.
     TCodeFileContainer *Container = nullptr;
     std::unique_ptr<TCodeTreeState> TreeState;
     // A change came while the entry was being parsed: it is parsed again once published.
@@ -401,6 +402,9 @@ private:
     QThread::Priority FThreadPriority = QThread::NormalPriority;
     bool FBuiltInLoaded = false;
     std::unique_ptr<TCodeBuiltInContainer> FBuiltIn;
+    // The model of every entry not parsed yet (read only), so a project's files do not each
+    // hold an empty one.
+    std::unique_ptr<TCodeFileContainer> FNoModel;
     std::unique_ptr<TCodeNavigator> FNavigator;
     std::mutex FBuiltInLock;
     bool FCompletionVisible = false;
