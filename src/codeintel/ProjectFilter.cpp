@@ -132,50 +132,66 @@ bool TProjectFilterClass::HasFilters() const
     return false;
 }
 
-bool TProjectFilterClass::matches(const TEntryList &wildcards, const TEntryList &regExprs,
-                                  QStringView name, int target) const
+int TProjectFilterClass::matches(const TEntryList &wildcards, const TEntryList &regExprs,
+                                 QStringView name, int targets) const
 {
-    const int bit = 1 << target;
+    int found = 0;
     for (const TEntry &e : wildcards) {
-        if ((e.Kind & bit) && matchWildcard<TUpperAsciiChar>(e.Pattern, name))
-            return true;
+        if ((e.Kind & targets & ~found) && matchWildcard<TUpperAsciiChar>(e.Pattern, name)) {
+            found |= e.Kind & targets;
+            if (found == targets)
+                return found;
+        }
     }
     for (const TEntry &e : regExprs) {
-        if (!(e.Kind & bit))
+        if (!(e.Kind & targets & ~found))
             continue;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
         if (e.Expression.matchView(name).hasMatch())
 #else
         if (e.Expression.match(name).hasMatch())
 #endif
-            return true;
+        {
+            found |= e.Kind & targets;
+            if (found == targets)
+                return found;
+        }
     }
-    return false;
+    return found;
 }
 
-bool TProjectFilterClass::accept(const TEntryList &includeWildcards,
-                                 const TEntryList &includeRegExprs,
-                                 const TEntryList &excludeWildcards,
-                                 const TEntryList &excludeRegExprs, QStringView name,
-                                 int target) const
+int TProjectFilterClass::accept(const TEntryList &includeWildcards,
+                                const TEntryList &includeRegExprs,
+                                const TEntryList &excludeWildcards,
+                                const TEntryList &excludeRegExprs, QStringView name,
+                                int targets) const
 {
-    const bool included = (includeWildcards.isEmpty() && includeRegExprs.isEmpty()) ||
-                          matches(includeWildcards, includeRegExprs, name, target);
-    if (!included)
-        return false;
-    if (excludeWildcards.isEmpty() && excludeRegExprs.isEmpty())
-        return true;
-    return !matches(excludeWildcards, excludeRegExprs, name, target);
+    const int included = includeWildcards.isEmpty() && includeRegExprs.isEmpty()
+                             ? targets
+                             : matches(includeWildcards, includeRegExprs, name, targets);
+    if (!included || (excludeWildcards.isEmpty() && excludeRegExprs.isEmpty()))
+        return included;
+    return included & ~matches(excludeWildcards, excludeRegExprs, name, included);
 }
 
 bool TProjectFilterClass::AcceptFile(QStringView fileName, int target) const
 {
-    return accept(FFileIncludeMasks, FFileIncludeRegExprs, FFileExcludeMasks, FFileExcludeRegExprs,
-                  fileName, target);
+    return AcceptedFileTargets(fileName, 1 << target) != 0;
 }
 
 bool TProjectFilterClass::AcceptFolder(QStringView folderName, int target) const
 {
+    return AcceptedFolderTargets(folderName, 1 << target) != 0;
+}
+
+int TProjectFilterClass::AcceptedFileTargets(QStringView fileName, int targets) const
+{
+    return accept(FFileIncludeMasks, FFileIncludeRegExprs, FFileExcludeMasks, FFileExcludeRegExprs,
+                  fileName, targets);
+}
+
+int TProjectFilterClass::AcceptedFolderTargets(QStringView folderName, int targets) const
+{
     return accept(FFolderIncludeMasks, FFolderIncludeRegExprs, FFolderExcludeMasks,
-                  FFolderExcludeRegExprs, folderName, target);
+                  FFolderExcludeRegExprs, folderName, targets);
 }

@@ -63,6 +63,10 @@ public:
     // ASCII letters in either case.
     bool AcceptFile(QStringView fileName, int target) const;
     bool AcceptFolder(QStringView folderName, int target) const;
+    // The targets among `targets` (a mask of 1 << target bits) the name is accepted for, all
+    // tested in one pass over the lists.
+    int AcceptedFileTargets(QStringView fileName, int targets) const;
+    int AcceptedFolderTargets(QStringView folderName, int targets) const;
 
 private:
     // An entry: its pattern (a wildcard's upper-cased) and the targets it applies to (bit 1
@@ -77,11 +81,12 @@ private:
 
     void loadPair(const QList<TProjectFilterItem> &items, TEntryList &wildcards,
                   TEntryList &regExprs);
-    bool matches(const TEntryList &wildcards, const TEntryList &regExprs, QStringView name,
-                 int target) const;
-    bool accept(const TEntryList &includeWildcards, const TEntryList &includeRegExprs,
-                const TEntryList &excludeWildcards, const TEntryList &excludeRegExprs,
-                QStringView name, int target) const;
+    // The targets among `targets` that an entry of the lists matches the name for.
+    int matches(const TEntryList &wildcards, const TEntryList &regExprs, QStringView name,
+                int targets) const;
+    int accept(const TEntryList &includeWildcards, const TEntryList &includeRegExprs,
+               const TEntryList &excludeWildcards, const TEntryList &excludeRegExprs,
+               QStringView name, int targets) const;
 
     TEntryList FFileIncludeMasks;
     TEntryList FFileExcludeMasks;

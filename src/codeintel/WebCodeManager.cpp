@@ -1028,24 +1028,27 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
         ::closedir(dir); // before going deeper, so a deep tree holds no descriptors
     }
     const qsizetype nameStart = folder.size();
+    constexpr int parserBit = 1 << pftCodeParser;
+    constexpr int listBit = 1 << pftProjectList;
+    const int targets = forParser ? parserBit | listBit : listBit;
     for (TWalkEntry &entry : entries) {
         if (FCancelLoadProject)
             break;
         const QStringView name = QStringView(entry.Path).sliced(nameStart);
         if (entry.Folder) {
-            const bool parse = forParser && walk.Filter.AcceptFolder(name, pftCodeParser);
-            if (parse || walk.Filter.AcceptFolder(name, pftProjectList)) {
+            const int accepted = walk.Filter.AcceptedFolderTargets(name, targets);
+            if (accepted) {
                 entry.Path += QLatin1Char('/');
-                walkProjectFolder(walk, entry.Path, parse);
+                walkProjectFolder(walk, entry.Path, accepted & parserBit);
             }
             continue;
         }
+        const int accepted = walk.Filter.AcceptedFileTargets(name, targets);
         // Each file is queued once, however often the walk reaches it (the queue was emptied
         // when the load began).
-        if (forParser && walk.Filter.AcceptFile(name, pftCodeParser) &&
-            !FByName.contains(entry.Path))
+        if ((accepted & parserBit) && !FByName.contains(entry.Path))
             addEntry(entry.Path);
-        if (walk.Filter.AcceptFile(name, pftProjectList))
+        if (accepted & listBit)
             FProjectFiles.append(entry.Path);
     }
     walk.OnWalk.erase(id);

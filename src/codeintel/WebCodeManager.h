@@ -60,19 +60,20 @@ enum TCodeFileState : quint8
 // One queue entry.
 struct TCodeFileItem
 {
+    // Fields by size, so an entry takes no padding: a project queues one for each file.
     QString FileName;
-    quint8 State = cfsPending;
-    quint8 InEditor = 0;
     QObject *Editor = nullptr;
     // The file's model; until its first parse is published, the manager's one empty model.
     TCodeFileContainer *Container = nullptr;
     std::unique_ptr<TCodeTreeState> TreeState;
-    // A change came while the entry was being parsed: it is parsed again once published.
-    bool ChangedWhileParsing = false;
     // The wake-up in which reading the text last failed (0: none); it is retried after a later one.
     quint64 FailedWake = 0;
     // The entry's place in the queue: a smaller key stands nearer the front.
     qint64 Order = 0;
+    quint8 State = cfsPending;
+    quint8 InEditor = 0;
+    // A change came while the entry was being parsed: it is parsed again once published.
+    bool ChangedWhileParsing = false;
     // Pending, but its text could not be read in the wake-up FailedWake: it waits for a later one.
     bool Retrying = false;
 };

@@ -161,6 +161,10 @@ private slots:
         };
         QCOMPARE(test(pftCodeParser), parser);
         QCOMPARE(test(pftProjectList), project);
+        // Both targets in one pass give the same answers.
+        const int both = 1 << pftCodeParser | 1 << pftProjectList;
+        QCOMPARE(folder ? f.AcceptedFolderTargets(name, both) : f.AcceptedFileTargets(name, both),
+                 (parser ? 1 << pftCodeParser : 0) | (project ? 1 << pftProjectList : 0));
     }
 
     void loadReplacesAndClear()
