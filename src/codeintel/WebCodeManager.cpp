@@ -98,8 +98,11 @@ TWebCodeManager::~TWebCodeManager()
     ClearFiles();
     FThread->Terminate();
     FThread->wait();
-    for (const auto &[order, entry] : FQueue)
+    for (PCodeFileItem entry = FQueue.Front(); entry;) {
+        const PCodeFileItem next = entry->QueueNext;
         freeEntry(entry);
+        entry = next;
+    }
     FQueue.clear();
     FPending.clear();
     FRetry.clear();
@@ -192,7 +195,7 @@ void TWebCodeManager::addEntry(const QString &fileName)
     entry->FileName = fileName;
     entry->Container = FNoModel.get();
     entry->Order = --FFrontKey;
-    FQueue.emplace_hint(FQueue.begin(), entry->Order, entry);
+    FQueue.PushFront(entry);
     FEntries.insert(entry);
     FByName.insert(fileName, entry);
     indexPending(entry);
@@ -223,23 +226,23 @@ void TWebCodeManager::setState(PCodeFileItem entry, quint8 state)
 
 void TWebCodeManager::moveToFront(PCodeFileItem entry)
 {
-    if (!FQueue.empty() && FQueue.begin()->second == entry)
+    if (FQueue.Front() == entry)
         return;
     const bool pending = entry->State == cfsPending;
     if (pending)
         unindexPending(entry);
-    FQueue.erase(entry->Order);
+    FQueue.Remove(entry);
     entry->Order = --FFrontKey;
-    FQueue.emplace_hint(FQueue.begin(), entry->Order, entry);
+    FQueue.PushFront(entry);
     if (pending)
         indexPending(entry);
 }
 
 void TWebCodeManager::retryLater(PCodeFileItem entry)
 {
-    FQueue.erase(entry->Order);
+    FQueue.Remove(entry);
     entry->Order = ++FBackKey;
-    FQueue.emplace_hint(FQueue.end(), entry->Order, entry);
+    FQueue.PushBack(entry);
     entry->State = cfsPending;
     entry->FailedWake = FThread->WakeCount();
     entry->Retrying = true;
@@ -254,7 +257,7 @@ void TWebCodeManager::dropEntry(PCodeFileItem entry)
         FByName.remove(entry->FileName, entry);
     if (entry->Editor)
         FByEditor.remove(entry->Editor, entry);
-    FQueue.erase(entry->Order);
+    FQueue.Remove(entry);
     FEntries.remove(entry);
     freeEntry(entry);
 }
@@ -322,8 +325,8 @@ void TWebCodeManager::ClearFiles()
     DeactivateCurrentFile();
     std::vector<PCodeFileItem> entries;
     entries.reserve(FQueue.size());
-    for (auto it = FQueue.rbegin(); it != FQueue.rend(); ++it)
-        entries.push_back(it->second);
+    for (PCodeFileItem entry = FQueue.Back(); entry; entry = entry->QueuePrev)
+        entries.push_back(entry);
     for (PCodeFileItem entry : entries) {
         entry->TreeState.reset();
         unbindEditor(entry);
@@ -630,7 +633,7 @@ bool TWebCodeManager::SearchDeclarations(quint32 kinds, TCodeSearchRecArray &res
     results.clear();
     const QByteArray wanted = name.toUtf8();
     std::lock_guard lock(FQueueLock);
-    for (const auto &[order, entry] : FQueue) {
+    for (PCodeFileItem entry : FQueue) {
         // Linux file names differ by letter case: the filter compares them exactly.
         if (entry->State != cfsParsed || !entry->Container ||
             (!fileName.isEmpty() && entry->FileName != fileName))
@@ -697,7 +700,7 @@ void TWebCodeManager::ReleaseHeldFiles()
     std::lock_guard lock(FQueueLock);
     FPhpInsight.Clear();
     bool wake = false;
-    for (const auto &[order, entry] : FQueue) {
+    for (PCodeFileItem entry : FQueue) {
         if (entry->State == cfsHeld) {
             setState(entry, cfsParsed);
         } else if (entry->State == cfsReparseWanted) {
@@ -712,7 +715,7 @@ void TWebCodeManager::ReleaseHeldFiles()
 void TWebCodeManager::HoldParsedFiles()
 {
     std::lock_guard lock(FQueueLock);
-    for (const auto &[order, entry] : FQueue) {
+    for (PCodeFileItem entry : FQueue) {
         if (entry->State == cfsParsed)
             setState(entry, cfsHeld);
     }
@@ -884,7 +887,7 @@ QStringList TWebCodeManager::QueuedFiles() const
     std::lock_guard lock(FQueueLock);
     QStringList files;
     files.reserve(qsizetype(FQueue.size()));
-    for (const auto &[order, entry] : FQueue) {
+    for (PCodeFileItem entry : FQueue) {
         if (entry->State != cfsRemoveAfterParse)
             files.append(entry->FileName);
     }
@@ -1219,7 +1222,7 @@ void TWebCodeManager::ShowPhpCompletion()
     int total = 0;
     {
         std::lock_guard lock(FQueueLock);
-        for (const auto &[order, entry] : FQueue) {
+        for (PCodeFileItem entry : FQueue) {
             if (entry->State == cfsParsed)
                 setState(entry, cfsHeld);
             if (entry->State == cfsHeld && entry->Container) {
@@ -1268,7 +1271,7 @@ void TWebCodeManager::BuildParamHint(ICodeInsightEditor &editor, TCodeParamHintR
     std::vector<const TCodeContainer *> containers;
     if (FBuiltIn)
         containers.push_back(FBuiltIn.get());
-    for (const auto &[order, entry] : FQueue) {
+    for (PCodeFileItem entry : FQueue) {
         if ((entry->State == cfsParsed || entry->State == cfsHeld) && entry->Container)
             containers.push_back(entry->Container);
     }
