@@ -13,6 +13,22 @@ QString upperAscii(const QString &s)
     return r;
 }
 
+struct TExactChar
+{
+    static char16_t of(QChar c) { return c.unicode(); }
+};
+
+// The text's characters as upper-case ASCII, for a pattern stored upper-cased.
+struct TUpperAsciiChar
+{
+    static char16_t of(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u >= 'a' && u <= 'z' ? char16_t(u - 'a' + 'A') : u;
+    }
+};
+
+template <typename Fold>
 bool matchFrom(const QChar *p, const QChar *pEnd, const QChar *t, const QChar *tEnd)
 {
     for (;;) {
@@ -25,16 +41,30 @@ bool matchFrom(const QChar *p, const QChar *pEnd, const QChar *t, const QChar *t
         if (p == pEnd)
             return false;
         if (*p == QLatin1Char('*')) {
-            if (matchFrom(p + 1, pEnd, t, tEnd))
+            // A plain character after the star: the rest can only begin where it stands.
+            if (p + 1 != pEnd && p[1] != QLatin1Char('*') && p[1] != QLatin1Char('?')) {
+                while (t != tEnd && Fold::of(*t) != p[1].unicode())
+                    ++t;
+                if (t == tEnd)
+                    return false;
+            }
+            if (matchFrom<Fold>(p + 1, pEnd, t, tEnd))
                 return true;
             ++t; // the star takes one more character
             continue;
         }
-        if (*p != QLatin1Char('?') && *p != *t)
+        if (*p != QLatin1Char('?') && p->unicode() != Fold::of(*t))
             return false;
         ++p;
         ++t;
     }
+}
+
+template <typename Fold> bool matchWildcard(QStringView pattern, QStringView text)
+{
+    // Names of any length compare in full.
+    return matchFrom<Fold>(pattern.data(), pattern.data() + pattern.size(), text.data(),
+                           text.data() + text.size());
 }
 
 int kindOf(const TProjectFilterItem &item)
@@ -44,17 +74,12 @@ int kindOf(const TProjectFilterItem &item)
 
 } // namespace
 
-bool MatchWildcard(const QString &pattern, const QString &text)
+bool MatchWildcard(QStringView pattern, QStringView text)
 {
-    // Names of any length compare in full.
-    return matchFrom(pattern.constData(), pattern.constData() + pattern.size(), text.constData(),
-                     text.constData() + text.size());
+    return matchWildcard<TExactChar>(pattern, text);
 }
 
-TProjectFilterClass::TProjectFilterClass()
-{
-    FRegExpr.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
-}
+TProjectFilterClass::TProjectFilterClass() = default;
 
 void TProjectFilterClass::loadPair(const QList<TProjectFilterItem> &items, TEntryList &wildcards,
                                    TEntryList &regExprs)
@@ -66,12 +91,15 @@ void TProjectFilterClass::loadPair(const QList<TProjectFilterItem> &items, TEntr
             continue;
         const int kind = kindOf(item);
         if (item.RegExpr) {
-            FRegExpr.setPattern(item.MatchPattern);
-            if (!FRegExpr.isValid())
+            QRegularExpression expression(item.MatchPattern,
+                                          QRegularExpression::CaseInsensitiveOption);
+            if (!expression.isValid())
                 continue; // an expression that cannot be used is left out
-            regExprs.append({item.MatchPattern, kind});
+            // Compiled once here rather than at the first name it is tested on.
+            expression.optimize();
+            regExprs.append({item.MatchPattern, kind, expression});
         } else {
-            wildcards.append({upperAscii(item.MatchPattern), kind});
+            wildcards.append({upperAscii(item.MatchPattern), kind, {}});
         }
     }
 }
@@ -104,49 +132,66 @@ bool TProjectFilterClass::HasFilters() const
     return false;
 }
 
-bool TProjectFilterClass::matches(const TEntryList &wildcards, const TEntryList &regExprs,
-                                  const QString &name, int target)
+int TProjectFilterClass::matches(const TEntryList &wildcards, const TEntryList &regExprs,
+                                 QStringView name, int targets) const
 {
-    const int bit = 1 << target;
-    if (!wildcards.isEmpty()) {
-        const QString upper = upperAscii(name);
-        for (const TEntry &e : wildcards) {
-            if ((e.Kind & bit) && MatchWildcard(e.Pattern, upper))
-                return true;
+    int found = 0;
+    for (const TEntry &e : wildcards) {
+        if ((e.Kind & targets & ~found) && matchWildcard<TUpperAsciiChar>(e.Pattern, name)) {
+            found |= e.Kind & targets;
+            if (found == targets)
+                return found;
         }
     }
     for (const TEntry &e : regExprs) {
-        if (!(e.Kind & bit))
+        if (!(e.Kind & targets & ~found))
             continue;
-        FRegExpr.setPattern(e.Pattern);
-        if (FRegExpr.match(name).hasMatch())
-            return true;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        if (e.Expression.matchView(name).hasMatch())
+#else
+        if (e.Expression.match(name).hasMatch())
+#endif
+        {
+            found |= e.Kind & targets;
+            if (found == targets)
+                return found;
+        }
     }
-    return false;
+    return found;
 }
 
-bool TProjectFilterClass::accept(const TEntryList &includeWildcards,
-                                 const TEntryList &includeRegExprs,
-                                 const TEntryList &excludeWildcards,
-                                 const TEntryList &excludeRegExprs, const QString &name, int target)
+int TProjectFilterClass::accept(const TEntryList &includeWildcards,
+                                const TEntryList &includeRegExprs,
+                                const TEntryList &excludeWildcards,
+                                const TEntryList &excludeRegExprs, QStringView name,
+                                int targets) const
 {
-    const bool included = (includeWildcards.isEmpty() && includeRegExprs.isEmpty()) ||
-                          matches(includeWildcards, includeRegExprs, name, target);
-    if (!included)
-        return false;
-    if (excludeWildcards.isEmpty() && excludeRegExprs.isEmpty())
-        return true;
-    return !matches(excludeWildcards, excludeRegExprs, name, target);
+    const int included = includeWildcards.isEmpty() && includeRegExprs.isEmpty()
+                             ? targets
+                             : matches(includeWildcards, includeRegExprs, name, targets);
+    if (!included || (excludeWildcards.isEmpty() && excludeRegExprs.isEmpty()))
+        return included;
+    return included & ~matches(excludeWildcards, excludeRegExprs, name, included);
 }
 
-bool TProjectFilterClass::AcceptFile(const QString &fileName, int target)
+bool TProjectFilterClass::AcceptFile(QStringView fileName, int target) const
+{
+    return AcceptedFileTargets(fileName, 1 << target) != 0;
+}
+
+bool TProjectFilterClass::AcceptFolder(QStringView folderName, int target) const
+{
+    return AcceptedFolderTargets(folderName, 1 << target) != 0;
+}
+
+int TProjectFilterClass::AcceptedFileTargets(QStringView fileName, int targets) const
 {
     return accept(FFileIncludeMasks, FFileIncludeRegExprs, FFileExcludeMasks, FFileExcludeRegExprs,
-                  fileName, target);
+                  fileName, targets);
 }
 
-bool TProjectFilterClass::AcceptFolder(const QString &folderName, int target)
+int TProjectFilterClass::AcceptedFolderTargets(QStringView folderName, int targets) const
 {
     return accept(FFolderIncludeMasks, FFolderIncludeRegExprs, FFolderExcludeMasks,
-                  FFolderExcludeRegExprs, folderName, target);
+                  FFolderExcludeRegExprs, folderName, targets);
 }

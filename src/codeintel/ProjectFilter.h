@@ -46,9 +46,8 @@ enum TProjectFilterTarget : int
 // True when the text matches the wildcard pattern ("*" any run, "?" one character); characters
 // compare exactly, so callers wanting case-insensitive matching upper-case both sides. A pattern
 // rest of two or more stars needs at least one more character; "?" never matches the end.
-bool MatchWildcard(const QString &pattern, const QString &text);
+bool MatchWildcard(QStringView pattern, QStringView text);
 
-// Not safe for use from two threads at once.
 class TProjectFilterClass
 {
 public:
@@ -60,29 +59,35 @@ public:
     void Clear();
     bool HasFilters() const;
 
-    // The name is a bare file or folder name, without its parent path.
-    bool AcceptFile(const QString &fileName, int target);
-    bool AcceptFolder(const QString &folderName, int target);
+    // The name is a bare file or folder name, without its parent path. Wildcards compare with
+    // ASCII letters in either case.
+    bool AcceptFile(QStringView fileName, int target) const;
+    bool AcceptFolder(QStringView folderName, int target) const;
+    // The targets among `targets` (a mask of 1 << target bits) the name is accepted for, all
+    // tested in one pass over the lists.
+    int AcceptedFileTargets(QStringView fileName, int targets) const;
+    int AcceptedFolderTargets(QStringView folderName, int targets) const;
 
 private:
-    // An entry: its pattern and the targets it applies to (bit 1 code parser, bit 2 project
-    // list).
+    // An entry: its pattern (a wildcard's upper-cased) and the targets it applies to (bit 1
+    // code parser, bit 2 project list); a regular expression's compiled form.
     struct TEntry
     {
         QString Pattern;
         int Kind = 0;
+        QRegularExpression Expression;
     };
     using TEntryList = QList<TEntry>;
 
     void loadPair(const QList<TProjectFilterItem> &items, TEntryList &wildcards,
                   TEntryList &regExprs);
-    bool matches(const TEntryList &wildcards, const TEntryList &regExprs, const QString &name,
-                 int target);
-    bool accept(const TEntryList &includeWildcards, const TEntryList &includeRegExprs,
-                const TEntryList &excludeWildcards, const TEntryList &excludeRegExprs,
-                const QString &name, int target);
+    // The targets among `targets` that an entry of the lists matches the name for.
+    int matches(const TEntryList &wildcards, const TEntryList &regExprs, QStringView name,
+                int targets) const;
+    int accept(const TEntryList &includeWildcards, const TEntryList &includeRegExprs,
+               const TEntryList &excludeWildcards, const TEntryList &excludeRegExprs,
+               QStringView name, int targets) const;
 
-    QRegularExpression FRegExpr;
     TEntryList FFileIncludeMasks;
     TEntryList FFileExcludeMasks;
     TEntryList FFolderIncludeMasks;

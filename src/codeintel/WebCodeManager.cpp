@@ -23,9 +23,11 @@
 #include <QIODevice>
 #include <QMetaMethod>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
@@ -50,6 +52,7 @@ TWebCodeManager::TWebCodeManager(QObject *parent) : QObject(parent)
     connect(FReparseTimer, &QTimer::timeout, this, &TWebCodeManager::ReparseTimerTick);
     FReparseTimer->start();
     FThread = new TCodeManagerThread(this);
+    FNoModel = std::make_unique<TCodeFileContainer>(FThread->ItemManager());
     FNavigator = std::make_unique<TCodeNavigator>(this);
     FAutoTimer = new QTimer(this);
     FAutoTimer->setInterval(FCompletionAutoTimer);
@@ -95,8 +98,11 @@ TWebCodeManager::~TWebCodeManager()
     ClearFiles();
     FThread->Terminate();
     FThread->wait();
-    for (const auto &[order, entry] : FQueue)
+    for (PCodeFileItem entry = FQueue.Front(); entry;) {
+        const PCodeFileItem next = entry->QueueNext;
         freeEntry(entry);
+        entry = next;
+    }
     FQueue.clear();
     FPending.clear();
     FRetry.clear();
@@ -104,6 +110,7 @@ TWebCodeManager::~TWebCodeManager()
     FByEditor.clear();
     FEntries.clear();
     FBuiltIn.reset();
+    FNoModel.reset();
     delete FThread;
     FThread = nullptr;
 }
@@ -186,9 +193,9 @@ void TWebCodeManager::addEntry(const QString &fileName)
 {
     auto *entry = new TCodeFileItem;
     entry->FileName = fileName;
-    entry->Container = new TCodeFileContainer(FThread->ItemManager());
+    entry->Container = FNoModel.get();
     entry->Order = --FFrontKey;
-    FQueue.emplace_hint(FQueue.begin(), entry->Order, entry);
+    FQueue.PushFront(entry);
     FEntries.insert(entry);
     FByName.insert(fileName, entry);
     indexPending(entry);
@@ -219,23 +226,23 @@ void TWebCodeManager::setState(PCodeFileItem entry, quint8 state)
 
 void TWebCodeManager::moveToFront(PCodeFileItem entry)
 {
-    if (!FQueue.empty() && FQueue.begin()->second == entry)
+    if (FQueue.Front() == entry)
         return;
     const bool pending = entry->State == cfsPending;
     if (pending)
         unindexPending(entry);
-    FQueue.erase(entry->Order);
+    FQueue.Remove(entry);
     entry->Order = --FFrontKey;
-    FQueue.emplace_hint(FQueue.begin(), entry->Order, entry);
+    FQueue.PushFront(entry);
     if (pending)
         indexPending(entry);
 }
 
 void TWebCodeManager::retryLater(PCodeFileItem entry)
 {
-    FQueue.erase(entry->Order);
+    FQueue.Remove(entry);
     entry->Order = ++FBackKey;
-    FQueue.emplace_hint(FQueue.end(), entry->Order, entry);
+    FQueue.PushBack(entry);
     entry->State = cfsPending;
     entry->FailedWake = FThread->WakeCount();
     entry->Retrying = true;
@@ -250,14 +257,15 @@ void TWebCodeManager::dropEntry(PCodeFileItem entry)
         FByName.remove(entry->FileName, entry);
     if (entry->Editor)
         FByEditor.remove(entry->Editor, entry);
-    FQueue.erase(entry->Order);
+    FQueue.Remove(entry);
     FEntries.remove(entry);
     freeEntry(entry);
 }
 
 void TWebCodeManager::freeEntry(PCodeFileItem entry)
 {
-    delete entry->Container;
+    if (entry->Container != FNoModel.get())
+        delete entry->Container;
     delete entry;
 }
 
@@ -317,8 +325,8 @@ void TWebCodeManager::ClearFiles()
     DeactivateCurrentFile();
     std::vector<PCodeFileItem> entries;
     entries.reserve(FQueue.size());
-    for (auto it = FQueue.rbegin(); it != FQueue.rend(); ++it)
-        entries.push_back(it->second);
+    for (PCodeFileItem entry = FQueue.Back(); entry; entry = entry->QueuePrev)
+        entries.push_back(entry);
     for (PCodeFileItem entry : entries) {
         entry->TreeState.reset();
         unbindEditor(entry);
@@ -625,7 +633,7 @@ bool TWebCodeManager::SearchDeclarations(quint32 kinds, TCodeSearchRecArray &res
     results.clear();
     const QByteArray wanted = name.toUtf8();
     std::lock_guard lock(FQueueLock);
-    for (const auto &[order, entry] : FQueue) {
+    for (PCodeFileItem entry : FQueue) {
         // Linux file names differ by letter case: the filter compares them exactly.
         if (entry->State != cfsParsed || !entry->Container ||
             (!fileName.isEmpty() && entry->FileName != fileName))
@@ -692,7 +700,7 @@ void TWebCodeManager::ReleaseHeldFiles()
     std::lock_guard lock(FQueueLock);
     FPhpInsight.Clear();
     bool wake = false;
-    for (const auto &[order, entry] : FQueue) {
+    for (PCodeFileItem entry : FQueue) {
         if (entry->State == cfsHeld) {
             setState(entry, cfsParsed);
         } else if (entry->State == cfsReparseWanted) {
@@ -707,7 +715,7 @@ void TWebCodeManager::ReleaseHeldFiles()
 void TWebCodeManager::HoldParsedFiles()
 {
     std::lock_guard lock(FQueueLock);
-    for (const auto &[order, entry] : FQueue) {
+    for (PCodeFileItem entry : FQueue) {
         if (entry->State == cfsParsed)
             setState(entry, cfsHeld);
     }
@@ -827,7 +835,13 @@ void TWebCodeManager::PublishResult(PCodeFileItem entry, TCodeFileContainer *&sp
         }
         if (entry->State != cfsParsing)
             return;
-        std::swap(spare, entry->Container);
+        if (entry->Container != FNoModel.get()) {
+            std::swap(spare, entry->Container);
+        } else {
+            // The entry's first model: the thread keeps as many spares as before.
+            entry->Container = spare;
+            spare = new TCodeFileContainer(FThread->ItemManager());
+        }
         setState(entry, cfsParsed);
         // The hint's candidates may point into the model just replaced.
         FParamHint.Forget();
@@ -873,7 +887,7 @@ QStringList TWebCodeManager::QueuedFiles() const
     std::lock_guard lock(FQueueLock);
     QStringList files;
     files.reserve(qsizetype(FQueue.size()));
-    for (const auto &[order, entry] : FQueue) {
+    for (PCodeFileItem entry : FQueue) {
         if (entry->State != cfsRemoveAfterParse)
             files.append(entry->FileName);
     }
@@ -935,25 +949,38 @@ QString withDelimiter(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// One entry of a folder as the walk reads it.
+// One entry of a folder as the walk reads it: the folder's path followed by the entry's name.
 struct TWalkEntry
 {
-    QString Name;
+    QString Path;
     bool Folder = false;
 };
 
 // The entries of an open folder in name order (compared as QDir sorts by name), "." and ".."
-// left out. A link (or an entry whose type the file system does not say) is a folder when what it
-// points to is one; a link to nothing is a file.
-void readWalkFolder(DIR *dir, std::vector<TWalkEntry> &entries)
+// left out, each made into one path of `folder` (which ends with the delimiter) and its name.
+// A link (or an entry whose type the file system does not say) is a folder when what it points
+// to is one; a link to nothing is a file.
+void readWalkFolder(DIR *dir, const QString &folder, std::vector<TWalkEntry> &entries)
 {
     entries.clear();
-    ForEachFolderEntry(dir, [&entries](const char *name, TFolderEntryKind kind) {
-        entries.push_back({QFile::decodeName(name), kind == TFolderEntryKind::Folder});
+    // The names decoded as QFile::decodeName does, straight into their paths.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    const qsizetype prefix = folder.size();
+    ForEachFolderEntry(dir, [&](const char *name, TFolderEntryKind kind) {
+        const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
+        // One allocation per entry, with room for the delimiter a folder's path takes.
+        QString path(prefix + decoder.requiredSpace(bytes.size()) + 1, Qt::Uninitialized);
+        QChar *start = path.data();
+        std::copy_n(folder.constData(), prefix, start);
+        QChar *end = decoder.appendToBuffer(start + prefix, bytes);
+        path.truncate(end - start);
+        entries.push_back({std::move(path), kind == TFolderEntryKind::Folder});
         return true;
     });
-    std::sort(entries.begin(), entries.end(),
-              [](const TWalkEntry &a, const TWalkEntry &b) { return a.Name < b.Name; });
+    std::sort(entries.begin(), entries.end(), [prefix](const TWalkEntry &a, const TWalkEntry &b) {
+        return QStringView(a.Path).sliced(prefix) < QStringView(b.Path).sliced(prefix);
+    });
 }
 
 } // namespace
@@ -1000,27 +1027,32 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
         OnProjectWalkFolder(folder);
     std::vector<TWalkEntry> entries;
     if (dir) {
-        readWalkFolder(dir, entries);
+        readWalkFolder(dir, folder, entries);
         ::closedir(dir); // before going deeper, so a deep tree holds no descriptors
     }
-    for (const TWalkEntry &entry : entries) {
+    const qsizetype nameStart = folder.size();
+    constexpr int parserBit = 1 << pftCodeParser;
+    constexpr int listBit = 1 << pftProjectList;
+    const int targets = forParser ? parserBit | listBit : listBit;
+    for (TWalkEntry &entry : entries) {
         if (FCancelLoadProject)
             break;
-        const QString &name = entry.Name;
+        const QStringView name = QStringView(entry.Path).sliced(nameStart);
         if (entry.Folder) {
-            if (forParser && walk.Filter.AcceptFolder(name, pftCodeParser))
-                walkProjectFolder(walk, folder + name + QLatin1Char('/'), true);
-            else if (walk.Filter.AcceptFolder(name, pftProjectList))
-                walkProjectFolder(walk, folder + name + QLatin1Char('/'), false);
+            const int accepted = walk.Filter.AcceptedFolderTargets(name, targets);
+            if (accepted) {
+                entry.Path += QLatin1Char('/');
+                walkProjectFolder(walk, entry.Path, accepted & parserBit);
+            }
             continue;
         }
-        const QString path = folder + name;
+        const int accepted = walk.Filter.AcceptedFileTargets(name, targets);
         // Each file is queued once, however often the walk reaches it (the queue was emptied
         // when the load began).
-        if (forParser && walk.Filter.AcceptFile(name, pftCodeParser) && !FByName.contains(path))
-            addEntry(path);
-        if (walk.Filter.AcceptFile(name, pftProjectList))
-            FProjectFiles.append(path);
+        if ((accepted & parserBit) && !FByName.contains(entry.Path))
+            addEntry(entry.Path);
+        if (accepted & listBit)
+            FProjectFiles.append(entry.Path);
     }
     walk.OnWalk.erase(id);
 }
@@ -1190,7 +1222,7 @@ void TWebCodeManager::ShowPhpCompletion()
     int total = 0;
     {
         std::lock_guard lock(FQueueLock);
-        for (const auto &[order, entry] : FQueue) {
+        for (PCodeFileItem entry : FQueue) {
             if (entry->State == cfsParsed)
                 setState(entry, cfsHeld);
             if (entry->State == cfsHeld && entry->Container) {
@@ -1239,7 +1271,7 @@ void TWebCodeManager::BuildParamHint(ICodeInsightEditor &editor, TCodeParamHintR
     std::vector<const TCodeContainer *> containers;
     if (FBuiltIn)
         containers.push_back(FBuiltIn.get());
-    for (const auto &[order, entry] : FQueue) {
+    for (PCodeFileItem entry : FQueue) {
         if ((entry->State == cfsParsed || entry->State == cfsHeld) && entry->Container)
             containers.push_back(entry->Container);
     }

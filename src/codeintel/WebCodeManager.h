@@ -60,22 +60,91 @@ enum TCodeFileState : quint8
 // One queue entry.
 struct TCodeFileItem
 {
+    // Fields by size, so an entry takes no padding: a project queues one for each file.
     QString FileName;
-    quint8 State = cfsPending;
-    quint8 InEditor = 0;
     QObject *Editor = nullptr;
+    // The file's model; until its first parse is published, the manager's one empty model.
     TCodeFileContainer *Container = nullptr;
     std::unique_ptr<TCodeTreeState> TreeState;
-    // A change came while the entry was being parsed: it is parsed again once published.
-    bool ChangedWhileParsing = false;
     // The wake-up in which reading the text last failed (0: none); it is retried after a later one.
     quint64 FailedWake = 0;
     // The entry's place in the queue: a smaller key stands nearer the front.
     qint64 Order = 0;
+    quint8 State = cfsPending;
+    quint8 InEditor = 0;
+    // A change came while the entry was being parsed: it is parsed again once published.
+    bool ChangedWhileParsing = false;
     // Pending, but its text could not be read in the wake-up FailedWake: it waits for a later one.
     bool Retrying = false;
+    // The entries before and after it in the queue.
+    TCodeFileItem *QueuePrev = nullptr;
+    TCodeFileItem *QueueNext = nullptr;
 };
 using PCodeFileItem = TCodeFileItem *;
+
+// The queue's entries in their order, linked through the entries themselves, so queueing a file
+// takes no memory beyond its entry. Entries are added at either end and removed from anywhere.
+class TCodeFileQueue
+{
+public:
+    class iterator
+    {
+    public:
+        explicit iterator(PCodeFileItem entry) : FEntry(entry) {}
+        PCodeFileItem operator*() const { return FEntry; }
+        iterator &operator++()
+        {
+            FEntry = FEntry->QueueNext;
+            return *this;
+        }
+        bool operator==(const iterator &other) const = default;
+
+    private:
+        PCodeFileItem FEntry;
+    };
+
+    iterator begin() const { return iterator(FFront); }
+    iterator end() const { return iterator(nullptr); }
+    PCodeFileItem Front() const { return FFront; }
+    PCodeFileItem Back() const { return FBack; }
+    bool empty() const { return FFront == nullptr; }
+    size_t size() const { return FSize; }
+
+    void PushFront(PCodeFileItem entry)
+    {
+        entry->QueuePrev = nullptr;
+        entry->QueueNext = FFront;
+        (FFront ? FFront->QueuePrev : FBack) = entry;
+        FFront = entry;
+        ++FSize;
+    }
+    void PushBack(PCodeFileItem entry)
+    {
+        entry->QueueNext = nullptr;
+        entry->QueuePrev = FBack;
+        (FBack ? FBack->QueueNext : FFront) = entry;
+        FBack = entry;
+        ++FSize;
+    }
+    void Remove(PCodeFileItem entry)
+    {
+        (entry->QueuePrev ? entry->QueuePrev->QueueNext : FFront) = entry->QueueNext;
+        (entry->QueueNext ? entry->QueueNext->QueuePrev : FBack) = entry->QueuePrev;
+        entry->QueuePrev = entry->QueueNext = nullptr;
+        --FSize;
+    }
+    // Forgets the entries without touching them.
+    void clear()
+    {
+        FFront = FBack = nullptr;
+        FSize = 0;
+    }
+
+private:
+    PCodeFileItem FFront = nullptr;
+    PCodeFileItem FBack = nullptr;
+    size_t FSize = 0;
+};
 
 // The completion popup as the code manager drives it (the window lives in the user interface).
 class ICodeCompletionPopup
@@ -384,10 +453,11 @@ private:
     int FCaretX = 0;
     int FCaretY = 0;
     bool FCurrentFileChanged = false;
-    // The queue in its order (keyed by each entry's Order) and, in the same order, the pending
-    // entries the thread may take now and those waiting for a later wake-up; the thread takes
+    // The queue in its order (each entry's Order grows from front to end) and, in the same order
+    // (keyed by Order), the pending entries the thread may take now and those waiting for a
+    // later wake-up; the thread takes
     // the first of FPending, so picking a file costs the same however many are parsed.
-    std::map<qint64, PCodeFileItem> FQueue;
+    TCodeFileQueue FQueue;
     std::map<qint64, PCodeFileItem> FPending;
     std::map<qint64, PCodeFileItem> FRetry;
     qint64 FFrontKey = 0;
@@ -401,6 +471,9 @@ private:
     QThread::Priority FThreadPriority = QThread::NormalPriority;
     bool FBuiltInLoaded = false;
     std::unique_ptr<TCodeBuiltInContainer> FBuiltIn;
+    // The model of every entry not parsed yet (read only), so a project's files do not each
+    // hold an empty one.
+    std::unique_ptr<TCodeFileContainer> FNoModel;
     std::unique_ptr<TCodeNavigator> FNavigator;
     std::mutex FBuiltInLock;
     bool FCompletionVisible = false;

@@ -10,6 +10,11 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 TProjectFilterItem mask(const QString &pattern, int kind)
@@ -90,6 +95,38 @@ private slots:
         manager.GetProjectFiles(files);
         QVERIFY(files.isEmpty());
         QVERIFY(manager.QueuedFiles().isEmpty());
+    }
+
+    // Names are decoded as QFile::decodeName does (bytes that are not UTF-8 included) and
+    // listed in QString order.
+    void names()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        const QList<QByteArray> names = {"b.php", "Z.php", "\xc3\xa9t\xc3\xa9.php",
+                                         "bad\xff\xfe.php", QByteArray(200, 'x') + ".php"};
+        for (const QByteArray &name : names) {
+            const int fd = ::open((root + '/' + name).constData(), O_WRONLY | O_CREAT, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "<?php\n", 6), 6);
+            ::close(fd);
+        }
+        QStringList expected;
+        for (const QByteArray &name : names)
+            expected << QFile::decodeName(root + '/' + name);
+        expected.sort();
+        TProjectSource source;
+        source.RootFolder = dir.path();
+        TWebCodeManager manager;
+        manager.LockQueue();
+        manager.LoadProject(source);
+        QStringList queued = manager.QueuedFiles();
+        manager.UnlockQueue();
+        QStringList files;
+        manager.GetProjectFiles(files);
+        QCOMPARE(files, expected);
+        std::reverse(queued.begin(), queued.end());
+        QCOMPARE(queued, expected);
     }
 
     void cancel()

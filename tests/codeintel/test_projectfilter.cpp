@@ -60,6 +60,10 @@ private slots:
                                      << "ABBBC" << true;
         QTest::newRow("star middle miss") << "A*C"
                                           << "ABBBD" << false;
+        QTest::newRow("star text again") << "*AB"
+                                         << "XAAB" << true;
+        QTest::newRow("star text absent") << "*A?"
+                                          << "BBA" << false;
         QTest::newRow("exact case") << "abc"
                                     << "ABC" << false;
         QTest::newRow("empty both") << ""
@@ -157,6 +161,10 @@ private slots:
         };
         QCOMPARE(test(pftCodeParser), parser);
         QCOMPARE(test(pftProjectList), project);
+        // Both targets in one pass give the same answers.
+        const int both = 1 << pftCodeParser | 1 << pftProjectList;
+        QCOMPARE(folder ? f.AcceptedFolderTargets(name, both) : f.AcceptedFileTargets(name, both),
+                 (parser ? 1 << pftCodeParser : 0) | (project ? 1 << pftProjectList : 0));
     }
 
     void loadReplacesAndClear()

@@ -190,7 +190,7 @@ private slots:
         manager->GetProjectFiles(listed);
         QVERIFY(listed.contains(tree("site/readme.txt")));
         QVERIFY(!listed.contains(tree("site/.svn/entries.php")));
-        QVERIFY(pc->ProjectFilter().AcceptFile("x.php", pftCodeParser));
+        QVERIFY(pc->ProjectFilter().AcceptFile(u"x.php", pftCodeParser));
         QCOMPARE(pc->ActiveProjectFolders(), (QStringList{tree("site"), tree("lib")}));
 
         // The debugger's lists and the evaluate box come from the project.
