@@ -56,6 +56,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QThread>
 #include <QToolBar>
@@ -67,6 +68,17 @@
 Q_LOGGING_CATEGORY(lcDocument, "tarvelo.document", QtWarningMsg)
 
 namespace {
+
+// One of the two places the document's toolbar docks in, above and below the editor.
+QWidget *makeToolbarDock(QWidget *parent, const char *name)
+{
+    auto *dock = new QWidget(parent);
+    dock->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(dock);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return dock;
+}
 
 // Whether the clipboard holds text, asked again only after the clipboard changed: on X11 each
 // question is a round trip to the program that owns the clipboard, and the paste items follow
@@ -133,13 +145,33 @@ void TMainChildForm::FormCreate()
     FOptions = new TDocumentOptions(this, FMainForm);
     FSave = new TMainCldSave(this, FMainForm);
     FKeys = new TMainCldKeys(this, FMainForm);
-    auto *panel_edit = new QWidget(this);
-    panel_edit->setObjectName(QStringLiteral("panel_edit"));
-    auto *layout = new QVBoxLayout(panel_edit);
+    // The window's widgets are made in their places: the toolbar in its upper dock, the views
+    // (the editor's panel; the preview's joins when first shown) and the lower dock, hidden.
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("panel_client"));
+    auto *layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QWidget *dockTop = makeToolbarDock(client, "DockTop");
+    auto *toolbar = new QToolBar(dockTop);
+    toolbar->setObjectName(wnd::EditorToolbar);
+    toolbar->setIconSize(QSize(16, 16));
+    dockTop->layout()->addWidget(toolbar);
+    auto *views = new QStackedWidget(client);
+    views->setObjectName(QStringLiteral("panel_views"));
+    auto *panel_edit = new QWidget(views);
+    panel_edit->setObjectName(QStringLiteral("panel_edit"));
+    auto *editLayout = new QVBoxLayout(panel_edit);
+    editLayout->setContentsMargins(0, 0, 0, 0);
     EditMemo = new TCodeEditor(panel_edit);
-    layout->addWidget(EditMemo);
-    setWidget(panel_edit);
+    editLayout->addWidget(EditMemo);
+    views->addWidget(panel_edit);
+    QWidget *dockBottom = makeToolbarDock(client, "DockBottom");
+    dockBottom->hide();
+    layout->addWidget(dockTop);
+    layout->addWidget(views, 1);
+    layout->addWidget(dockBottom);
+    setWidget(client);
 
     FTabItem = nullptr;
     FTempFiles.clear();
@@ -870,13 +902,6 @@ const TItemButtons kWebItems[] = {
 void TMainChildForm::CreateHighlighterMenu()
 {
     auto *toolbar = findChild<QToolBar *>(wnd::EditorToolbar);
-    if (!toolbar) {
-        toolbar = new QToolBar(widget());
-        toolbar->setObjectName(wnd::EditorToolbar);
-        toolbar->setIconSize(QSize(16, 16));
-        if (auto *layout = qobject_cast<QBoxLayout *>(widget()->layout()))
-            layout->insertWidget(0, toolbar);
-    }
     FHighlighterMenu = new TDocumentHighlighterMenu(toolbar, &FMainForm->Settings(), this);
     FHighlighterMenu->ChooseItem = [this](const QString &item) { SelectHighlighterItem(item); };
     FHighlighterMenu->ChooseSqlDialect = [this](int dialect) { SelectSqlDialect(dialect); };

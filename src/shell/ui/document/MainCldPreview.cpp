@@ -103,32 +103,15 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     : QObject(window), FWindow(window), FMainForm(mainForm)
 {
     setObjectName(QStringLiteral("DocumentPreview"));
-    panel_edit = window->widget();
-    window->setWidget(nullptr);
-
-    auto *client = new QWidget;
-    client->setObjectName(QStringLiteral("panel_client"));
-    auto *layout = new QVBoxLayout(client);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    // The view buttons lead the window's toolbar, apart from its other buttons; a window without
-    // one gets a toolbar of its own for them.
-    ViewToolbar =
-        window->HighlighterMenu()
-            ? qobject_cast<QToolBar *>(window->HighlighterMenu()->btn_syntax->parentWidget())
-            : nullptr;
-    QAction *before = nullptr;
-    if (ViewToolbar) {
-        before = ViewToolbar->actions().value(0);
-        ViewToolbar->insertSeparator(before);
-        before = ViewToolbar->actions().value(0);
-    } else {
-        ViewToolbar = new QToolBar(client);
-        ViewToolbar->setObjectName(wnd::ToolbarView);
-        ViewToolbar->setIconSize(QSize(16, 16));
-        layout->addWidget(ViewToolbar);
-    }
+    // The window made the views with the editor's panel in them, and the toolbar the view
+    // buttons lead, apart from its other buttons.
+    QWidget *client = window->widget();
+    FStack = client->findChild<QStackedWidget *>(QStringLiteral("panel_views"),
+                                                 Qt::FindDirectChildrenOnly);
+    panel_edit = FStack->widget(0);
+    ViewToolbar = qobject_cast<QToolBar *>(window->HighlighterMenu()->btn_syntax->parentWidget());
+    ViewToolbar->insertSeparator(ViewToolbar->actions().value(0));
+    QAction *before = ViewToolbar->actions().value(0);
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
     btn_edit = viewButton(ViewToolbar, before, group, cmd::btn_edit, tr("Edit"));
@@ -170,17 +153,7 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
             run->trigger();
     });
 
-    FStack = new QStackedWidget(client);
-    FStack->setObjectName(QStringLiteral("panel_views"));
-    FStack->addWidget(panel_edit);
-
-    FStack->setCurrentWidget(panel_edit);
-    layout->addWidget(FStack, 1);
-
     FRun = new TPhpRun(this);
-
-    window->setWidget(client);
-    panel_edit->show();
 }
 
 TDocumentPreview::~TDocumentPreview()

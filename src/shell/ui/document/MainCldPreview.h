@@ -41,7 +41,7 @@ class TDocumentPreview : public QObject
 public:
     using TPreviewTarget = TMainForm::TPreviewTarget;
 
-    // Puts the window's edit panel under the view buttons, beside a preview panel.
+    // Puts the view buttons at the head of the window's toolbar.
     TDocumentPreview(TMainChildForm *window, TMainForm *mainForm);
     ~TDocumentPreview() override;
 

@@ -9,19 +9,8 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWidgetAction>
 
 namespace {
-
-QWidget *makeDock(QWidget *parent, const char *name)
-{
-    auto *dock = new QWidget(parent);
-    dock->setObjectName(QLatin1String(name));
-    auto *layout = new QVBoxLayout(dock);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return dock;
-}
 
 void takeOut(QWidget *widget)
 {
@@ -36,41 +25,12 @@ void takeOut(QWidget *widget)
 TDocumentToolbar::TDocumentToolbar(TMainChildForm *window) : QObject(window), FWindow(window)
 {
     setObjectName(QStringLiteral("DocumentToolbar"));
+    // The window made the two docks with the toolbar in the upper one.
     QWidget *client = window->widget();
-    auto *layout = client ? qobject_cast<QBoxLayout *>(client->layout()) : nullptr;
-
-    EditorToolbar = window->findChild<QToolBar *>(wnd::EditorToolbar);
-    if (EditorToolbar) {
-        takeOut(EditorToolbar);
-    } else {
-        EditorToolbar = new QToolBar;
-        EditorToolbar->setObjectName(wnd::EditorToolbar);
-        EditorToolbar->setIconSize(QSize(16, 16));
-    }
-    DockTop = makeDock(client, "DockTop");
-    DockBottom = makeDock(client, "DockBottom");
-    if (layout) {
-        layout->insertWidget(0, DockTop);
-        layout->addWidget(DockBottom);
-    }
-
-    // The view buttons come first: they move over from the toolbar they were made on.
-    if (auto *views = window->findChild<QToolBar *>(wnd::ToolbarView);
-        views && views != EditorToolbar) {
-        QAction *first = EditorToolbar->actions().value(0);
-        const QList<QAction *> items = views->actions();
-        for (QAction *item : items) {
-            views->removeAction(item);
-            item->setParent(EditorToolbar);
-            EditorToolbar->insertAction(first, item);
-            if (auto *widgetItem = qobject_cast<QWidgetAction *>(item))
-                if (QWidget *button = widgetItem->defaultWidget())
-                    button->show();
-        }
-        EditorToolbar->insertSeparator(first);
-        takeOut(views);
-        views->hide();
-    }
+    DockTop = client->findChild<QWidget *>(QStringLiteral("DockTop"), Qt::FindDirectChildrenOnly);
+    DockBottom =
+        client->findChild<QWidget *>(QStringLiteral("DockBottom"), Qt::FindDirectChildrenOnly);
+    EditorToolbar = DockTop->findChild<QToolBar *>(wnd::EditorToolbar, Qt::FindDirectChildrenOnly);
 
     EditorToolbar->addSeparator();
     TBXButton2 = EditorToolbar->addAction(tr("Select files..."));
@@ -110,8 +70,6 @@ TDocumentToolbar::TDocumentToolbar(TMainChildForm *window) : QObject(window), FW
     EditorToolbar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(EditorToolbar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupEditorDock->popup(EditorToolbar->mapToGlobal(at)); });
-
-    SetDock(true);
 }
 
 void TDocumentToolbar::SetDock(bool top)

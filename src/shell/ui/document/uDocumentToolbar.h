@@ -18,8 +18,8 @@ class TDocumentToolbar : public QObject
     Q_OBJECT
 
 public:
-    // Gathers the window's toolbar buttons made so far (the view buttons and the highlighter
-    // button) into one toolbar docked at the top, and adds the remaining buttons.
+    // Adds the remaining buttons to the window's toolbar (docked at the top, after the view
+    // buttons and the highlighter button) and its pop-up menu.
     explicit TDocumentToolbar(TMainChildForm *window);
 
     QToolBar *EditorToolbar = nullptr;
