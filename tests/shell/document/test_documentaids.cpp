@@ -276,22 +276,43 @@ private slots:
         QVERIFY(toolbar->mapTo(window, QPoint()).y() <
                 window->EditMemo->mapTo(window, QPoint()).y());
 
-        QMenu *dock = bar->PopupEditorDock;
+        // The pop-up menu as a right-click on the toolbar opens it (made on the first one).
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        const auto openDockMenu = [&]() -> QMenu * {
+            const QPoint at(toolbar->width() - 2, toolbar->height() / 2);
+            QTest::mouseClick(toolbar->window()->windowHandle(), Qt::RightButton, {},
+                              toolbar->mapTo(toolbar->window(), at));
+            // The menu comes up once the click's events are handled.
+            if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }))
+                return nullptr;
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            return menu && menu == bar->PopupEditorDock ? menu : nullptr;
+        };
+        const auto checks = [](QMenu *menu) {
+            QString marks;
+            for (const QAction *item : menu->actions())
+                marks += item->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
+            return marks;
+        };
+        QMenu *dock = openDockMenu();
+        QVERIFY(dock);
         const QList<QAction *> items = dock->actions();
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0]->text(), QStringLiteral("Editor Toolbar Position: Top"));
         QCOMPARE(items[1]->text(), QStringLiteral("Editor Toolbar Position: Bottom"));
-        emit dock->aboutToShow();
-        QVERIFY(items[0]->isChecked() && !items[1]->isChecked());
-        items[1]->trigger();
+        QCOMPARE(checks(dock), QStringLiteral("x-"));
+        QTest::mouseClick(dock, Qt::LeftButton, {}, dock->actionGeometry(items[1]).center());
+        QTRY_VERIFY(!dock->isVisible());
         QVERIFY(!bar->DockedAtTop());
         QCOMPARE(toolbar->parentWidget(), bar->DockBottom);
         QTRY_VERIFY(toolbar->isVisible());
         QVERIFY(toolbar->mapTo(window, QPoint()).y() >
                 window->EditMemo->mapTo(window, QPoint()).y());
-        emit dock->aboutToShow();
-        QVERIFY(!items[0]->isChecked() && items[1]->isChecked());
-        items[0]->trigger();
+        QCOMPARE(openDockMenu(), dock);
+        QCOMPARE(checks(dock), QStringLiteral("-x"));
+        QTest::mouseClick(dock, Qt::LeftButton, {}, dock->actionGeometry(items[0]).center());
+        QTRY_VERIFY(!dock->isVisible());
         QVERIFY(bar->DockedAtTop());
 
         // The debug button's drop-down: the main window's debug commands and the preferences.

@@ -55,6 +55,18 @@ TDocumentToolbar::TDocumentToolbar(TMainChildForm *window) : QObject(window), FW
                 &TDocumentToolbar::PopupEditorDebugPopup);
     }
 
+    // The pop-up menu is made on the first right-click.
+    EditorToolbar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(EditorToolbar, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        makeDockMenu();
+        PopupEditorDock->popup(EditorToolbar->mapToGlobal(at));
+    });
+}
+
+void TDocumentToolbar::makeDockMenu()
+{
+    if (PopupEditorDock)
+        return;
     PopupEditorDock = new QMenu(EditorToolbar);
     PopupEditorDock->setObjectName(cmd::PopupEditorDock);
     auto *group = new QActionGroup(PopupEditorDock);
@@ -67,9 +79,6 @@ TDocumentToolbar::TDocumentToolbar(TMainChildForm *window) : QObject(window), FW
     connect(FDockTopItem, &QAction::triggered, this, [this] { SetDock(true); });
     connect(FDockBottomItem, &QAction::triggered, this, [this] { SetDock(false); });
     connect(PopupEditorDock, &QMenu::aboutToShow, this, &TDocumentToolbar::PopupEditorDockPopup);
-    EditorToolbar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(EditorToolbar, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupEditorDock->popup(EditorToolbar->mapToGlobal(at)); });
 }
 
 void TDocumentToolbar::SetDock(bool top)

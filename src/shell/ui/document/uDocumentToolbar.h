@@ -25,6 +25,7 @@ public:
     QToolBar *EditorToolbar = nullptr;
     QWidget *DockTop = nullptr;
     QWidget *DockBottom = nullptr;
+    // The toolbar's pop-up menu, made on the first right-click.
     QMenu *PopupEditorDock = nullptr;
     QMenu *PopupEditorDebug = nullptr;
     QAction *TBXButton2 = nullptr; // "Select files..."
@@ -45,6 +46,7 @@ signals:
     void dockChanged(bool top);
 
 private:
+    void makeDockMenu();
     void PopupEditorDockPopup();
     void PopupEditorDebugPopup();
     void runMainAction(const char *name);
