@@ -146,7 +146,7 @@ void TMainChildForm::FormCreate()
     FSave = new TMainCldSave(this, FMainForm);
     FKeys = new TMainCldKeys(this, FMainForm);
     // The window's widgets are made in their places: the toolbar in its upper dock, the views
-    // (the editor's panel; the preview's joins when first shown) and the lower dock, hidden.
+    // (the editor; the preview's panel joins when first shown) and the lower dock, hidden.
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("panel_client"));
     auto *layout = new QVBoxLayout(client);
@@ -159,13 +159,8 @@ void TMainChildForm::FormCreate()
     dockTop->layout()->addWidget(toolbar);
     auto *views = new QStackedWidget(client);
     views->setObjectName(QStringLiteral("panel_views"));
-    auto *panel_edit = new QWidget(views);
-    panel_edit->setObjectName(QStringLiteral("panel_edit"));
-    auto *editLayout = new QVBoxLayout(panel_edit);
-    editLayout->setContentsMargins(0, 0, 0, 0);
-    EditMemo = new TCodeEditor(panel_edit);
-    editLayout->addWidget(EditMemo);
-    views->addWidget(panel_edit);
+    EditMemo = new TCodeEditor(views);
+    views->addWidget(EditMemo);
     QWidget *dockBottom = makeToolbarDock(client, "DockBottom");
     dockBottom->hide();
     layout->addWidget(dockTop);

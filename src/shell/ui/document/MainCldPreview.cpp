@@ -103,7 +103,7 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     : QObject(window), FWindow(window), FMainForm(mainForm)
 {
     setObjectName(QStringLiteral("DocumentPreview"));
-    // The window made the views with the editor's panel in them, and the toolbar the view
+    // The window made the views with the editor in them, and the toolbar the view
     // buttons lead, apart from its other buttons.
     QWidget *client = window->widget();
     FStack = client->findChild<QStackedWidget *>(QStringLiteral("panel_views"),

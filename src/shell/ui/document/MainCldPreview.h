@@ -49,6 +49,7 @@ public:
     // "1"); the workspace side sets it. Unset or false: the settings apply.
     static std::function<bool(TMainForm *, TServerMapping *)> ProjectMapping;
 
+    // The editor's page of the views.
     QWidget *panel_edit = nullptr;
     QToolBar *ViewToolbar = nullptr;
     QToolButton *btn_edit = nullptr;
