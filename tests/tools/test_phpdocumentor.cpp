@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -215,6 +216,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(phpdoc()->ConsoleText.contains(first + "\n"), 30000);
         QVERIFY(phpdoc()->ConsoleText.contains(" " + path("phpdoc") + " -t "));
         QVERIFY(view->isVisible());
+        // Its monospace font, set when the console was first shown.
+        QCOMPARE(view->font().family(),
+                 QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        QCOMPARE(view->font().pixelSize(), 13);
         {
             TModalReply answer(fillWizard(QString(), {}, path("src dir/"), output));
             m_form->findChild<QAction *>(cmd::btnPhpdoc)->trigger();

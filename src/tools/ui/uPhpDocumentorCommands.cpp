@@ -11,6 +11,7 @@
 #include "tools/ui/uMainFormToolCommands.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMessageBox>
@@ -31,9 +32,9 @@ TPhpDocumentorCommands::TPhpDocumentorCommands(TMainForm *mainForm)
     RichEdit1->setObjectName(wnd::RichEdit1);
     RichEdit1->setReadOnly(true);
     RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(13);
-    RichEdit1->setFont(font);
+    // The console's monospace font is set when the view is first shown: loading it costs an idle
+    // program memory for a panel most sessions never open.
+    RichEdit1->installEventFilter(this);
     QPalette palette = RichEdit1->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
@@ -51,6 +52,17 @@ TPhpDocumentorCommands::TPhpDocumentorCommands(TMainForm *mainForm)
             });
     connect(VirtualCommandLineRedirector1, &TConsoleRedirector::Input, this,
             &TPhpDocumentorCommands::VirtualCommandLineRedirector1Input);
+}
+
+bool TPhpDocumentorCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == RichEdit1 && event->type() == QEvent::Show) {
+        RichEdit1->removeEventFilter(this);
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPixelSize(13);
+        RichEdit1->setFont(font);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TPhpDocumentorCommands::CreateCommands()

@@ -42,6 +42,9 @@ public:
     QString ConsoleText;
     bool SkipLeadingLineBreaks = false;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void append(const QString &text);
 

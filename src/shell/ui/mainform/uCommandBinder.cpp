@@ -2,6 +2,8 @@
 
 #include "shell/ui/mainform/uMainItems.h"
 
+#include <algorithm>
+
 TCommandBinder::TCommandBinder(QObject *window, const QObject *skip)
     : QObject(window), FWindow(window), FSkip(skip)
 {}
@@ -18,15 +20,24 @@ QList<QAction *> TCommandBinder::Items(const QString &name) const
 
 bool TCommandBinder::IsBound(const QAction *item) const
 {
-    return item && FBound.contains(item);
+    if (!item)
+        return false;
+    const auto it = FBound.constFind(item);
+    return it != FBound.cend() && it->data() == item;
 }
 
 void TCommandBinder::record(QAction *item)
 {
     if (IsBound(item))
         return;
-    FBound.insert(item);
-    connect(item, &QObject::destroyed, this, [this, item] { FBound.remove(item); });
+    // Entries of items gone since are dropped whenever the set has doubled since the last sweep,
+    // which keeps it within twice the items alive.
+    if (FBound.size() >= 2 * FBoundAfterSweep) {
+        for (auto it = FBound.begin(); it != FBound.end();)
+            it = it->isNull() ? FBound.erase(it) : std::next(it);
+        FBoundAfterSweep = std::max<qsizetype>(FBound.size(), 64);
+    }
+    FBound.insert(item, item);
 }
 
 void TCommandBinder::recordName(const char *name, qsizetype itemCount)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -57,9 +58,11 @@ private:
 
     QObject *FWindow;
     const QObject *FSkip;
-    // The bound items alive: an item leaves the set when it is destroyed, so an address used
-    // again by a new item is not taken for a bound one. A set, since lists of thousands of items
-    // (projects) are bound anew each time they change.
-    QSet<const QAction *> FBound;
+    // The bound items, each with a guard that turns null when it is destroyed, so that an address
+    // used again by a new item is not taken for a bound one (a guard costs an item less than a
+    // connection to its destruction). A hash, since lists of thousands of items (projects) are
+    // bound anew each time they change.
+    QHash<const QAction *, QPointer<const QAction>> FBound;
+    qsizetype FBoundAfterSweep = 64;
     QStringList FNamesWithoutItems;
 };

@@ -161,8 +161,16 @@ QList<QAction *> TItemIndex::Items(const QString &name) const
     if (!FValid)
         build();
     QList<QAction *> items;
-    for (const QPointer<QAction> &action : name.isEmpty() ? FAll : FByName.value(name)) {
-        if (action)
+    if (name.isEmpty()) {
+        for (const QPointer<QAction> &action : std::as_const(FAll)) {
+            if (action)
+                items.append(action);
+        }
+        return items;
+    }
+    const auto named = FByName.constFind(name);
+    for (int at = named == FByName.cend() ? -1 : named->first; at >= 0; at = FNext.at(at)) {
+        if (QAction *action = FAll.at(at))
             items.append(action);
     }
     return items;
@@ -205,8 +213,9 @@ bool TItemIndex::addJoined() const
         const QString name = action->objectName();
         if (name.isEmpty())
             continue;
-        for (const QPointer<QAction> &held : FByName.value(name)) {
-            if (held)
+        const auto named = FByName.constFind(name);
+        for (int at = named == FByName.cend() ? -1 : named->first; at >= 0; at = FNext.at(at)) {
+            if (FAll.at(at))
                 return false;
         }
     }
@@ -228,9 +237,18 @@ bool TItemIndex::inTree(const QObject *object) const
 
 void TItemIndex::add(QAction *action) const
 {
+    const int at = int(FAll.size());
     FAll.append(action);
-    if (!action->objectName().isEmpty())
-        FByName[action->objectName()].append(action);
+    FNext.append(-1);
+    if (const QString name = action->objectName(); !name.isEmpty()) {
+        auto named = FByName.find(name);
+        if (named == FByName.end()) {
+            FByName.insert(name, {at, at});
+        } else {
+            FNext[named->second] = at;
+            named->second = at;
+        }
+    }
     // A renamed action moves to another name.
     connect(action, &QObject::objectNameChanged, const_cast<TItemIndex *>(this),
             &TItemIndex::Invalidate, Qt::UniqueConnection);
@@ -241,7 +259,10 @@ void TItemIndex::build() const
     QList<QAction *> all;
     collect(FRoot, FSkip, QString(), &all);
     FAll.clear();
+    FNext.clear();
     FByName.clear();
+    FAll.reserve(all.size());
+    FNext.reserve(all.size());
     for (QAction *action : std::as_const(all))
         add(action);
     FValid = true;

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <utility>
+
 class QAction;
 
 // The actions below `root` named `name` (every action when the name is empty), without looking
@@ -46,6 +48,10 @@ private:
     const QObject *FSkip;
     mutable bool FValid = false;
     mutable QList<QPointer<QObject>> FChanged;
+    // The actions in the walk's order; for each, the position of the next one of its name (-1
+    // after the last); and for each name the positions of its first and last action: no list of
+    // its own for each of the window's names.
     mutable QList<QPointer<QAction>> FAll;
-    mutable QHash<QString, QList<QPointer<QAction>>> FByName;
+    mutable QList<int> FNext;
+    mutable QHash<QString, std::pair<int, int>> FByName;
 };

@@ -132,20 +132,14 @@ QString cleanFolder(const QString &path)
 
 TFolderBrowser::TFolderBrowser(QWidget *parent, const QString &treeName, const QString &listName)
     : QObject(parent), Tree(new QTreeView(parent)), List(new QTreeWidget(parent)),
-      FModel(new QFileSystemModel(this)), FProxy(new TFolderTreeFilter(this)),
-      FWatcher(new QFileSystemWatcher(this)), FIcons(std::make_unique<TFolderIconProvider>())
+      FProxy(new TFolderTreeFilter(this)), FWatcher(new QFileSystemWatcher(this)),
+      FIcons(std::make_unique<TFolderIconProvider>())
 {
-    FModel->setIconProvider(FIcons.get());
     Tree->setObjectName(treeName);
     List->setObjectName(listName);
-    FModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    FModel->setReadOnly(false);
-    FProxy->setSourceModel(FModel);
     FProxy->setRecursiveFilteringEnabled(false);
     Tree->setModel(FProxy);
     Tree->setHeaderHidden(true);
-    for (int column = 1; column < FModel->columnCount(); ++column)
-        Tree->hideColumn(column);
     Tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
     Tree->setSelectionMode(QAbstractItemView::SingleSelection);
 
@@ -185,16 +179,35 @@ TFolderBrowser::~TFolderBrowser()
     delete FModel;
 }
 
+void TFolderBrowser::ensureModel()
+{
+    // The file model reads folders on a thread of its own from the moment it is made: it is
+    // made when the tree first shows a folder, and a tree without one shows nothing.
+    if (FModel)
+        return;
+    FModel = new QFileSystemModel(this);
+    FModel->setIconProvider(FIcons.get());
+    FModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    FModel->setReadOnly(false);
+    FProxy->setSourceModel(FModel);
+    for (int column = 1; column < FModel->columnCount(); ++column)
+        Tree->hideColumn(column);
+}
+
 void TFolderBrowser::SetActive(bool active)
 {
     if (FActive == active)
         return;
     FActive = active;
     FProxy->Root = active ? FRootPath : QString();
-    FModel->setRootPath(active ? FRootPath : QString());
+    if (active && !FRootPath.isEmpty())
+        ensureModel();
+    if (FModel)
+        FModel->setRootPath(active ? FRootPath : QString());
     FProxy->invalidate();
     if (active) {
-        Tree->setRootIndex(FProxy->mapFromSource(FModel->index(FRootPath).parent()));
+        Tree->setRootIndex(FModel ? FProxy->mapFromSource(FModel->index(FRootPath).parent())
+                                  : QModelIndex());
         if (!FRootPath.isEmpty() && SelectedPath().isEmpty())
             SelectFolder(FRootPath);
     }
@@ -207,9 +220,12 @@ void TFolderBrowser::SetRootPath(const QString &path)
     FRootPath = cleanFolder(path);
     if (FActive) {
         FProxy->Root = FRootPath;
-        FModel->setRootPath(FRootPath);
+        if (!FRootPath.isEmpty())
+            ensureModel();
+        if (FModel)
+            FModel->setRootPath(FRootPath);
         FProxy->invalidate();
-        Tree->setRootIndex(FRootPath.isEmpty()
+        Tree->setRootIndex(FRootPath.isEmpty() || !FModel
                                ? QModelIndex()
                                : FProxy->mapFromSource(FModel->index(FRootPath).parent()));
     }
@@ -234,14 +250,14 @@ void TFolderBrowser::SetEnumFilter(std::function<bool(const QFileInfo &)> filter
 
 QString TFolderBrowser::pathOf(const QModelIndex &treeIndex) const
 {
-    if (!treeIndex.isValid())
+    if (!treeIndex.isValid() || !FModel)
         return QString();
     return cleanFolder(FModel->filePath(FProxy->mapToSource(treeIndex)));
 }
 
 QModelIndex TFolderBrowser::indexOf(const QString &path) const
 {
-    if (path.isEmpty() || !FActive)
+    if (path.isEmpty() || !FActive || !FModel)
         return QModelIndex();
     return FProxy->mapFromSource(FModel->index(path));
 }

@@ -132,6 +132,7 @@ private:
         qint32 Scroll = 0;
     };
 
+    void ensureModel();
     QString pathOf(const QModelIndex &treeIndex) const;
     QModelIndex indexOf(const QString &path) const;
     void collectExpanded(const QModelIndex &parent, QStringList *paths) const;
@@ -140,7 +141,7 @@ private:
     void watch();
     void listItemChanged(QTreeWidgetItem *item, int column);
 
-    QFileSystemModel *FModel;
+    QFileSystemModel *FModel = nullptr;
     TFolderTreeFilter *FProxy;
     QFileSystemWatcher *FWatcher;
     std::unique_ptr<QAbstractFileIconProvider> FIcons;
