@@ -236,7 +236,7 @@ void TWebCodeManager::retryLater(PCodeFileItem entry)
     entry->Order = ++FBackKey;
     FQueue.PushBack(entry);
     entry->State = cfsPending;
-    entry->FailedWake = FThread->WakeCount();
+    entry->FailedWake = quint32(FThread->WakeCount());
     entry->Retrying = true;
     FRetry.Insert(entry);
 }
@@ -255,6 +255,7 @@ void TWebCodeManager::dropEntry(PCodeFileItem entry)
 
 void TWebCodeManager::freeEntry(PCodeFileItem entry)
 {
+    FTreeStates.remove(entry);
     if (entry->Container != FNoModel.get())
         delete entry->Container;
     delete entry;
@@ -299,7 +300,7 @@ void TWebCodeManager::RemoveFile(const QString &fileName)
         return;
     if (entry == FCurrentFile)
         DeactivateCurrentFile();
-    entry->TreeState.reset();
+    FTreeStates.remove(entry);
     unbindEditor(entry);
     if (entry->State == cfsParsing) {
         FByName.Remove(entry->FileName, entry);
@@ -319,9 +320,9 @@ void TWebCodeManager::ClearFiles()
     FByName.clear();
     FPending.clear();
     FRetry.clear();
+    FTreeStates.clear();
     for (PCodeFileItem entry = FQueue.Front(); entry;) {
         const PCodeFileItem next = entry->QueueNext;
-        entry->TreeState.reset();
         unbindEditor(entry);
         entry->Retrying = false;
         entry->PendingIn = 0;
@@ -347,7 +348,7 @@ void TWebCodeManager::OpenEditor(const QString &fileName, QObject *editor)
             if (editor && entry->Editor != editor)
                 FByEditor.insert(editor, entry);
             entry->Editor = editor;
-            entry->TreeState = std::make_unique<TCodeTreeState>();
+            FTreeStates.insert(entry, TCodeTreeState());
             // Every bound editor is watched, so an editor destroyed without CloseEditor never
             // leaves a dangling binding for the parser thread to read.
             if (editor)
@@ -406,7 +407,7 @@ void TWebCodeManager::CloseEditor(QObject *editor)
             setState(entry, cfsPending);
         else if (entry->State == cfsParsing)
             entry->ChangedWhileParsing = true;
-        entry->TreeState.reset();
+        FTreeStates.remove(entry);
     }
     wakeThread();
 }
@@ -434,8 +435,10 @@ bool TWebCodeManager::SetActiveEditor(QObject *editor)
     std::lock_guard lock(FQueueLock);
     if (editor == (FCurrentFile ? FCurrentFile->Editor : nullptr))
         return false;
-    if (FCodeExplorer && FCurrentFile && FCurrentFile->TreeState)
-        FCodeExplorer->SaveTreeState(*FCurrentFile->TreeState);
+    if (FCodeExplorer && FCurrentFile) {
+        if (const auto state = FTreeStates.find(FCurrentFile); state != FTreeStates.end())
+            FCodeExplorer->SaveTreeState(state.value());
+    }
     DeactivateCurrentFile();
     if (!editor)
         return true;
@@ -447,8 +450,10 @@ bool TWebCodeManager::SetActiveEditor(QObject *editor)
     if (FCodeExplorer) {
         FCodeExplorer->BeginUpdate();
         RefreshExplorer();
-        if (FCurrentFile && FCurrentFile->TreeState)
-            FCodeExplorer->RestoreTreeState(*FCurrentFile->TreeState);
+        if (FCurrentFile) {
+            if (const auto state = FTreeStates.find(FCurrentFile); state != FTreeStates.end())
+                FCodeExplorer->RestoreTreeState(state.value());
+        }
         FCodeExplorer->EndUpdate();
     }
     RestartSyntaxCheck();
@@ -765,7 +770,7 @@ bool TWebCodeManager::PickNextFile(PCodeFileItem &entry, QString &fileName, qint
     const quint64 wake = FThread->WakeCount();
     // A file whose text could not be read waits for the next wake-up before it is tried again;
     // the retry list is in the order of the failures, so those of earlier wake-ups come first.
-    while (!FRetry.empty() && FRetry.First()->FailedWake != wake) {
+    while (!FRetry.empty() && FRetry.First()->FailedWake != quint32(wake)) {
         PCodeFileItem e = FRetry.First();
         FRetry.Erase(e);
         indexPending(e);

@@ -60,24 +60,25 @@ enum TCodeFileState : quint8
 // One queue entry.
 struct TCodeFileItem
 {
-    // Fields by size, so an entry takes no padding: a project queues one for each file.
+    // Fields by size, so an entry takes no padding: a project queues one for each file, so the
+    // entry is kept within 88 bytes (what the explorer keeps for an open file is kept apart).
     QString FileName;
     QObject *Editor = nullptr;
     // The file's model; until its first parse is published, the manager's one empty model.
     TCodeFileContainer *Container = nullptr;
-    std::unique_ptr<TCodeTreeState> TreeState;
-    // The wake-up in which reading the text last failed (0: none); it is retried after a later one.
-    quint64 FailedWake = 0;
     // The entry's place in the queue: a smaller key stands nearer the front.
     qint64 Order = 0;
     quint8 State = cfsPending;
-    quint8 InEditor = 0;
+    quint8 InEditor : 1 = 0;
     // A change came while the entry was being parsed: it is parsed again once published.
-    bool ChangedWhileParsing = false;
+    quint8 ChangedWhileParsing : 1 = 0;
     // Pending, but its text could not be read in the wake-up FailedWake: it waits for a later one.
-    bool Retrying = false;
+    quint8 Retrying : 1 = 0;
     // Where a pending entry is kept in its index: 0 none, 1 the linked run, 2 the ordered map.
-    quint8 PendingIn = 0;
+    quint8 PendingIn : 2 = 0;
+    // The wake-up in which reading the text last failed (its low 32 bits; 0: none); the entry is
+    // retried after a later one.
+    quint32 FailedWake = 0;
     // The entries before and after it in the queue.
     TCodeFileItem *QueuePrev = nullptr;
     TCodeFileItem *QueueNext = nullptr;
@@ -86,6 +87,7 @@ struct TCodeFileItem
     TCodeFileItem *PendingNext = nullptr;
 };
 using PCodeFileItem = TCodeFileItem *;
+static_assert(sizeof(TCodeFileItem) <= 88, "a queue entry grew");
 
 // The queue's entries in their order, linked through the entries themselves, so queueing a file
 // takes no memory beyond its entry. Entries are added at either end and removed from anywhere.
@@ -609,6 +611,8 @@ private:
     // Look-ups by file name (entries marked remove after parse left out) and by editor.
     TCodeNameIndex FByName;
     QMultiHash<const QObject *, PCodeFileItem> FByEditor;
+    // The explorer's tree state of each file opened in an editor.
+    QHash<PCodeFileItem, TCodeTreeState> FTreeStates;
     QTimer *FReparseTimer = nullptr;
     int FWaitAfterFileChange = 1500;
     QThread::Priority FThreadPriority = QThread::NormalPriority;
