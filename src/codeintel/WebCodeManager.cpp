@@ -108,7 +108,6 @@ TWebCodeManager::~TWebCodeManager()
     FRetry.clear();
     FByName.clear();
     FByEditor.clear();
-    FEntries.clear();
     FBuiltIn.reset();
     FNoModel.reset();
     delete FThread;
@@ -160,22 +159,11 @@ template <typename Hash, typename Key> PCodeFileItem firstInQueue(const Hash &ha
     return first;
 }
 
-// Inserts at the right place, cheaply when that is either end (as it nearly always is).
-void insertInOrder(std::map<qint64, PCodeFileItem> &index, PCodeFileItem entry)
-{
-    if (index.empty() || entry->Order > index.rbegin()->first)
-        index.emplace_hint(index.end(), entry->Order, entry);
-    else if (entry->Order < index.begin()->first)
-        index.emplace_hint(index.begin(), entry->Order, entry);
-    else
-        index.emplace(entry->Order, entry);
-}
-
 } // namespace
 
 PCodeFileItem TWebCodeManager::IndexOfFile(const QString &fileName) const
 {
-    return firstInQueue(FByName, fileName);
+    return FByName.First(fileName);
 }
 
 PCodeFileItem TWebCodeManager::indexOfEditor(const QObject *editor) const
@@ -191,25 +179,29 @@ PCodeFileItem TWebCodeManager::FindFile(const QString &fileName)
 
 void TWebCodeManager::addEntry(const QString &fileName)
 {
+    FByName.Insert(fileName, newEntry(fileName));
+}
+
+PCodeFileItem TWebCodeManager::newEntry(const QString &fileName)
+{
     auto *entry = new TCodeFileItem;
     entry->FileName = fileName;
     entry->Container = FNoModel.get();
     entry->Order = --FFrontKey;
     FQueue.PushFront(entry);
-    FEntries.insert(entry);
-    FByName.insert(fileName, entry);
     indexPending(entry);
+    return entry;
 }
 
 void TWebCodeManager::indexPending(PCodeFileItem entry)
 {
     entry->Retrying = false;
-    insertInOrder(FPending, entry);
+    FPending.Insert(entry);
 }
 
 void TWebCodeManager::unindexPending(PCodeFileItem entry)
 {
-    (entry->Retrying ? FRetry : FPending).erase(entry->Order);
+    (entry->Retrying ? FRetry : FPending).Erase(entry);
     entry->Retrying = false;
 }
 
@@ -244,9 +236,9 @@ void TWebCodeManager::retryLater(PCodeFileItem entry)
     entry->Order = ++FBackKey;
     FQueue.PushBack(entry);
     entry->State = cfsPending;
-    entry->FailedWake = FThread->WakeCount();
+    entry->FailedWake = quint32(FThread->WakeCount());
     entry->Retrying = true;
-    insertInOrder(FRetry, entry);
+    FRetry.Insert(entry);
 }
 
 void TWebCodeManager::dropEntry(PCodeFileItem entry)
@@ -254,16 +246,16 @@ void TWebCodeManager::dropEntry(PCodeFileItem entry)
     if (entry->State == cfsPending)
         unindexPending(entry);
     if (entry->State != cfsRemoveAfterParse)
-        FByName.remove(entry->FileName, entry);
+        FByName.Remove(entry->FileName, entry);
     if (entry->Editor)
         FByEditor.remove(entry->Editor, entry);
     FQueue.Remove(entry);
-    FEntries.remove(entry);
     freeEntry(entry);
 }
 
 void TWebCodeManager::freeEntry(PCodeFileItem entry)
 {
+    FTreeStates.remove(entry);
     if (entry->Container != FNoModel.get())
         delete entry->Container;
     delete entry;
@@ -308,10 +300,10 @@ void TWebCodeManager::RemoveFile(const QString &fileName)
         return;
     if (entry == FCurrentFile)
         DeactivateCurrentFile();
-    entry->TreeState.reset();
+    FTreeStates.remove(entry);
     unbindEditor(entry);
     if (entry->State == cfsParsing) {
-        FByName.remove(entry->FileName, entry);
+        FByName.Remove(entry->FileName, entry);
         setState(entry, cfsRemoveAfterParse);
     } else {
         dropEntry(entry);
@@ -323,19 +315,24 @@ void TWebCodeManager::ClearFiles()
     std::lock_guard lock(FQueueLock);
     FProjectFiles.clear();
     DeactivateCurrentFile();
-    std::vector<PCodeFileItem> entries;
-    entries.reserve(FQueue.size());
-    for (PCodeFileItem entry = FQueue.Back(); entry; entry = entry->QueuePrev)
-        entries.push_back(entry);
-    for (PCodeFileItem entry : entries) {
-        entry->TreeState.reset();
+    // Every entry leaves the name and pending indexes, so they are emptied whole rather than one
+    // entry at a time; an entry being parsed stays in the queue until its parse ends.
+    FByName.clear();
+    FPending.clear();
+    FRetry.clear();
+    FTreeStates.clear();
+    for (PCodeFileItem entry = FQueue.Front(); entry;) {
+        const PCodeFileItem next = entry->QueueNext;
         unbindEditor(entry);
+        entry->Retrying = false;
+        entry->PendingIn = 0;
         if (entry->State == cfsParsing) {
-            FByName.remove(entry->FileName, entry);
-            setState(entry, cfsRemoveAfterParse);
+            entry->State = cfsRemoveAfterParse;
         } else if (entry->State != cfsRemoveAfterParse) {
-            dropEntry(entry);
+            FQueue.Remove(entry);
+            freeEntry(entry);
         }
+        entry = next;
     }
 }
 
@@ -351,7 +348,7 @@ void TWebCodeManager::OpenEditor(const QString &fileName, QObject *editor)
             if (editor && entry->Editor != editor)
                 FByEditor.insert(editor, entry);
             entry->Editor = editor;
-            entry->TreeState = std::make_unique<TCodeTreeState>();
+            FTreeStates.insert(entry, TCodeTreeState());
             // Every bound editor is watched, so an editor destroyed without CloseEditor never
             // leaves a dangling binding for the parser thread to read.
             if (editor)
@@ -410,7 +407,7 @@ void TWebCodeManager::CloseEditor(QObject *editor)
             setState(entry, cfsPending);
         else if (entry->State == cfsParsing)
             entry->ChangedWhileParsing = true;
-        entry->TreeState.reset();
+        FTreeStates.remove(entry);
     }
     wakeThread();
 }
@@ -419,9 +416,9 @@ void TWebCodeManager::RenameEditorFile(const QString &fileName, QObject *editor)
 {
     std::lock_guard lock(FQueueLock);
     if (PCodeFileItem entry = indexOfEditor(editor)) {
-        FByName.remove(entry->FileName, entry);
+        FByName.Remove(entry->FileName, entry);
         entry->FileName = fileName;
-        FByName.insert(fileName, entry);
+        FByName.Insert(fileName, entry);
     }
     RefreshExplorer();
 }
@@ -438,8 +435,10 @@ bool TWebCodeManager::SetActiveEditor(QObject *editor)
     std::lock_guard lock(FQueueLock);
     if (editor == (FCurrentFile ? FCurrentFile->Editor : nullptr))
         return false;
-    if (FCodeExplorer && FCurrentFile && FCurrentFile->TreeState)
-        FCodeExplorer->SaveTreeState(*FCurrentFile->TreeState);
+    if (FCodeExplorer && FCurrentFile) {
+        if (const auto state = FTreeStates.find(FCurrentFile); state != FTreeStates.end())
+            FCodeExplorer->SaveTreeState(state.value());
+    }
     DeactivateCurrentFile();
     if (!editor)
         return true;
@@ -451,8 +450,10 @@ bool TWebCodeManager::SetActiveEditor(QObject *editor)
     if (FCodeExplorer) {
         FCodeExplorer->BeginUpdate();
         RefreshExplorer();
-        if (FCurrentFile && FCurrentFile->TreeState)
-            FCodeExplorer->RestoreTreeState(*FCurrentFile->TreeState);
+        if (FCurrentFile) {
+            if (const auto state = FTreeStates.find(FCurrentFile); state != FTreeStates.end())
+                FCodeExplorer->RestoreTreeState(state.value());
+        }
         FCodeExplorer->EndUpdate();
     }
     RestartSyntaxCheck();
@@ -725,7 +726,15 @@ bool TWebCodeManager::WaitForParsedFile(PCodeFileItem entry, int budgetMs)
 {
     for (;;) {
         FQueueLock.lock();
-        if (!FEntries.contains(entry)) {
+        // Still queued? (A dropped entry is freed, so it is looked for, not looked at.)
+        bool queued = false;
+        for (PCodeFileItem e : FQueue) {
+            if (e == entry) {
+                queued = true;
+                break;
+            }
+        }
+        if (!queued) {
             FQueueLock.unlock();
             return false;
         }
@@ -761,15 +770,15 @@ bool TWebCodeManager::PickNextFile(PCodeFileItem &entry, QString &fileName, qint
     const quint64 wake = FThread->WakeCount();
     // A file whose text could not be read waits for the next wake-up before it is tried again;
     // the retry list is in the order of the failures, so those of earlier wake-ups come first.
-    while (!FRetry.empty() && FRetry.begin()->second->FailedWake != wake) {
-        PCodeFileItem e = FRetry.begin()->second;
-        FRetry.erase(FRetry.begin());
+    while (!FRetry.empty() && FRetry.First()->FailedWake != quint32(wake)) {
+        PCodeFileItem e = FRetry.First();
+        FRetry.Erase(e);
         indexPending(e);
     }
     if (FPending.empty())
         return false;
-    entry = FPending.begin()->second;
-    FPending.erase(FPending.begin());
+    entry = FPending.First();
+    FPending.Erase(entry);
     entry->State = cfsParsing;
     entry->ChangedWhileParsing = false;
     fileName = entry->FileName;
@@ -780,11 +789,13 @@ bool TWebCodeManager::PickNextFile(PCodeFileItem &entry, QString &fileName, qint
         FCompletionRequest = 2;
     caretX = FCaretX;
     caretY = FCaretY;
-    for (auto it = FPending.begin();
-         it != FPending.end() && ahead.size() < TCodeFileReader::MaxFilesAhead; ++it) {
-        if (!(it->second->InEditor && it->second->Editor))
-            ahead.append({it->second->FileName, it->second->Order});
-    }
+    FPending.ForEach([&ahead](PCodeFileItem next) {
+        if (ahead.size() >= TCodeFileReader::MaxFilesAhead)
+            return false;
+        if (!(next->InEditor && next->Editor))
+            ahead.append({next->FileName, next->Order});
+        return true;
+    });
     return true;
 }
 
@@ -1049,8 +1060,11 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
         const int accepted = walk.Filter.AcceptedFileTargets(name, targets);
         // Each file is queued once, however often the walk reaches it (the queue was emptied
         // when the load began).
-        if ((accepted & parserBit) && !FByName.contains(entry.Path))
-            addEntry(entry.Path);
+        if (accepted & parserBit) {
+            PCodeFileItem &queued = FByName.Slot(entry.Path);
+            if (!queued)
+                queued = newEntry(entry.Path);
+        }
         if (accepted & listBit)
             FProjectFiles.append(entry.Path);
     }

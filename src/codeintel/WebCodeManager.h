@@ -60,27 +60,34 @@ enum TCodeFileState : quint8
 // One queue entry.
 struct TCodeFileItem
 {
-    // Fields by size, so an entry takes no padding: a project queues one for each file.
+    // Fields by size, so an entry takes no padding: a project queues one for each file, so the
+    // entry is kept within 88 bytes (what the explorer keeps for an open file is kept apart).
     QString FileName;
     QObject *Editor = nullptr;
     // The file's model; until its first parse is published, the manager's one empty model.
     TCodeFileContainer *Container = nullptr;
-    std::unique_ptr<TCodeTreeState> TreeState;
-    // The wake-up in which reading the text last failed (0: none); it is retried after a later one.
-    quint64 FailedWake = 0;
     // The entry's place in the queue: a smaller key stands nearer the front.
     qint64 Order = 0;
     quint8 State = cfsPending;
-    quint8 InEditor = 0;
+    quint8 InEditor : 1 = 0;
     // A change came while the entry was being parsed: it is parsed again once published.
-    bool ChangedWhileParsing = false;
+    quint8 ChangedWhileParsing : 1 = 0;
     // Pending, but its text could not be read in the wake-up FailedWake: it waits for a later one.
-    bool Retrying = false;
+    quint8 Retrying : 1 = 0;
+    // Where a pending entry is kept in its index: 0 none, 1 the linked run, 2 the ordered map.
+    quint8 PendingIn : 2 = 0;
+    // The wake-up in which reading the text last failed (its low 32 bits; 0: none); the entry is
+    // retried after a later one.
+    quint32 FailedWake = 0;
     // The entries before and after it in the queue.
     TCodeFileItem *QueuePrev = nullptr;
     TCodeFileItem *QueueNext = nullptr;
+    // The entries before and after it in its pending index's linked run.
+    TCodeFileItem *PendingPrev = nullptr;
+    TCodeFileItem *PendingNext = nullptr;
 };
 using PCodeFileItem = TCodeFileItem *;
+static_assert(sizeof(TCodeFileItem) <= 88, "a queue entry grew");
 
 // The queue's entries in their order, linked through the entries themselves, so queueing a file
 // takes no memory beyond its entry. Entries are added at either end and removed from anywhere.
@@ -144,6 +151,143 @@ private:
     PCodeFileItem FFront = nullptr;
     PCodeFileItem FBack = nullptr;
     size_t FSize = 0;
+};
+
+// Entries in the order of their queue keys, the smallest first. An entry that comes before or
+// after all others (as nearly every one does: files are queued at the front, retried at the end)
+// is linked in through the entry itself, so indexing it takes no memory; one that falls between
+// them goes to an ordered map.
+class TCodePendingIndex
+{
+public:
+    bool empty() const { return FFront == nullptr && FMiddle.empty(); }
+    // The entry with the smallest key (nullptr when empty).
+    PCodeFileItem First() const
+    {
+        if (FMiddle.empty())
+            return FFront;
+        PCodeFileItem middle = FMiddle.begin()->second;
+        return FFront && FFront->Order < middle->Order ? FFront : middle;
+    }
+    // Calls `visit` with the entries in key order until it returns false.
+    template <typename Visit> void ForEach(Visit visit) const
+    {
+        PCodeFileItem linked = FFront;
+        auto middle = FMiddle.begin();
+        while (linked || middle != FMiddle.end()) {
+            PCodeFileItem entry;
+            if (middle == FMiddle.end() || (linked && linked->Order < middle->first)) {
+                entry = linked;
+                linked = linked->PendingNext;
+            } else {
+                entry = middle->second;
+                ++middle;
+            }
+            if (!visit(entry))
+                return;
+        }
+    }
+    void Insert(PCodeFileItem entry)
+    {
+        if (!FFront) {
+            entry->PendingPrev = entry->PendingNext = nullptr;
+            FFront = FBack = entry;
+        } else if (entry->Order < FFront->Order) {
+            entry->PendingPrev = nullptr;
+            entry->PendingNext = FFront;
+            FFront->PendingPrev = entry;
+            FFront = entry;
+        } else if (entry->Order > FBack->Order) {
+            entry->PendingNext = nullptr;
+            entry->PendingPrev = FBack;
+            FBack->PendingNext = entry;
+            FBack = entry;
+        } else {
+            FMiddle.emplace(entry->Order, entry);
+            entry->PendingIn = 2;
+            return;
+        }
+        entry->PendingIn = 1;
+    }
+    void Erase(PCodeFileItem entry)
+    {
+        if (entry->PendingIn == 1) {
+            (entry->PendingPrev ? entry->PendingPrev->PendingNext : FFront) = entry->PendingNext;
+            (entry->PendingNext ? entry->PendingNext->PendingPrev : FBack) = entry->PendingPrev;
+            entry->PendingPrev = entry->PendingNext = nullptr;
+        } else if (entry->PendingIn == 2) {
+            FMiddle.erase(entry->Order);
+        }
+        entry->PendingIn = 0;
+    }
+    // Forgets the entries without touching them.
+    void clear()
+    {
+        FFront = FBack = nullptr;
+        FMiddle.clear();
+    }
+
+private:
+    PCodeFileItem FFront = nullptr;
+    PCodeFileItem FBack = nullptr;
+    std::map<qint64, PCodeFileItem> FMiddle;
+};
+
+// Entries by file name. A name's first entry is kept in a plain hash (one node, no chain), the
+// rare further ones (a document renamed to a queued file's name) beside it.
+class TCodeNameIndex
+{
+public:
+    bool Contains(const QString &name) const { return FFirst.contains(name); }
+    // The entry of the name nearest the queue front (nullptr when none).
+    PCodeFileItem First(const QString &name) const
+    {
+        PCodeFileItem first = FFirst.value(name);
+        if (first && !FMore.isEmpty()) {
+            for (auto [it, end] = FMore.equal_range(name); it != end; ++it) {
+                if (it.value()->Order < first->Order)
+                    first = it.value();
+            }
+        }
+        return first;
+    }
+    // The place of the name's first entry, made empty (nullptr) when the name has none, so a
+    // caller that looks a name up to add it when missing looks it up once.
+    PCodeFileItem &Slot(const QString &name) { return FFirst[name]; }
+    void Insert(const QString &name, PCodeFileItem entry)
+    {
+        PCodeFileItem &slot = FFirst[name];
+        if (!slot)
+            slot = entry;
+        else
+            FMore.insert(name, entry);
+    }
+    void Remove(const QString &name, PCodeFileItem entry)
+    {
+        const auto it = FFirst.find(name);
+        if (it == FFirst.end())
+            return;
+        if (it.value() != entry) {
+            FMore.remove(name, entry);
+            return;
+        }
+        const auto more = FMore.find(name);
+        if (more == FMore.end()) {
+            FFirst.erase(it);
+        } else {
+            it.value() = more.value();
+            FMore.erase(more);
+        }
+    }
+    void clear()
+    {
+        FFirst.clear();
+        FMore.clear();
+    }
+
+private:
+    QHash<QString, PCodeFileItem> FFirst;
+    QMultiHash<QString, PCodeFileItem> FMore;
 };
 
 // The completion popup as the code manager drives it (the window lives in the user interface).
@@ -405,6 +549,8 @@ private:
     void RefreshExplorer();
     // A new pending entry of the file at the queue front.
     void addEntry(const QString &fileName);
+    // The same, left out of the name index (the caller puts it there).
+    PCodeFileItem newEntry(const QString &fileName);
     void moveToFront(PCodeFileItem entry);
     // The entry's text could not be read: it goes pending to the queue end until a later wake-up.
     void retryLater(PCodeFileItem entry);
@@ -458,14 +604,15 @@ private:
     // later wake-up; the thread takes
     // the first of FPending, so picking a file costs the same however many are parsed.
     TCodeFileQueue FQueue;
-    std::map<qint64, PCodeFileItem> FPending;
-    std::map<qint64, PCodeFileItem> FRetry;
+    TCodePendingIndex FPending;
+    TCodePendingIndex FRetry;
     qint64 FFrontKey = 0;
     qint64 FBackKey = 0;
     // Look-ups by file name (entries marked remove after parse left out) and by editor.
-    QMultiHash<QString, PCodeFileItem> FByName;
+    TCodeNameIndex FByName;
     QMultiHash<const QObject *, PCodeFileItem> FByEditor;
-    QSet<PCodeFileItem> FEntries;
+    // The explorer's tree state of each file opened in an editor.
+    QHash<PCodeFileItem, TCodeTreeState> FTreeStates;
     QTimer *FReparseTimer = nullptr;
     int FWaitAfterFileChange = 1500;
     QThread::Priority FThreadPriority = QThread::NormalPriority;

@@ -94,6 +94,8 @@ private slots:
     void editDuringParseIsNotLost();
     void unreadableFilesFailAndTheQueueMovesOn();
     void removeWhileParsing();
+    void clearWhileParsing();
+    void documentRenamedToAQueuedFile();
     void largeAndDeletedFiles();
     void destroyedEditorFallsBackToDisk();
     void completionParseOfTheCurrentFile();
@@ -415,6 +417,74 @@ void TestCodeManager::removeWhileParsing()
     m.RemoveFile(small);
     QCOMPARE(m.ItemManager()->ItemCount(), 0);
     QCOMPARE(m.ItemManager()->Classes.Count(), 0);
+}
+
+// Emptying the queue while a file is parsed (as loading another project does): the file
+// leaves when its parse ends, the pending ones at once, and files queued afterwards are parsed.
+void TestCodeManager::clearWhileParsing()
+{
+    QByteArray big = "<?php\n";
+    for (int i = 0; i < 40000; ++i)
+        big += "function f" + QByteArray::number(i) + "($a) { $x = new Thing; }\n";
+    const QString path = write("big.php", big);
+    QStringList small;
+    for (int i = 0; i < 3; ++i)
+        small << write(QString("s%1.php").arg(i), "<?php $s = 1;\n");
+    TWebCodeManager m;
+    TRecorder r;
+    r.attach(m);
+    bool cleared = false;
+    connect(&m, &TWebCodeManager::OnProcess, &m, [&](const QString &file, TCodeProcessState s) {
+        if (s == cpsProcessing && file == path && !cleared) {
+            cleared = true;
+            m.ClearFiles();
+            QVERIFY(m.QueuedFiles().isEmpty());
+            QVERIFY(!m.IsQueued(path));
+            m.AddFile(small[1]);
+            m.AddFile(path); // queued anew beside the one being dropped
+        }
+    });
+    m.LockQueue();
+    for (const QString &f : std::as_const(small))
+        m.AddFile(f);
+    m.AddFile(path);
+    m.UnlockQueue();
+    QTRY_VERIFY(cleared);
+    QTRY_COMPARE_WITH_TIMEOUT(m.FileState(small[1]), int(cfsParsed), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m.FileState(path), int(cfsParsed), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m.IsThreadWorking(), 20000);
+    QCOMPARE(m.QueuedFiles(), (QStringList{path, small[1]}));
+    QCOMPARE(r.Begins.value(small[0]), 0);
+    QCOMPARE(r.Begins.value(small[2]), 0);
+    QCOMPARE(names(m.FileContainer(path)->Functions).size(), 40000);
+}
+
+// A document saved under the name of a queued file: both entries are known by that name, the
+// one nearer the queue front first, and removing the name drops them one at a time.
+void TestCodeManager::documentRenamedToAQueuedFile()
+{
+    const QString a = write("a.php", "<?php $a = 1;\n");
+    const QString b = write("b.php", "<?php $b = 1;\n");
+    TWebCodeManager m;
+    m.SetEditorTextReader(readFakeEditor);
+    TFakeEditor editor;
+    editor.Text = "<?php $e = 1;\n";
+    m.LockQueue();
+    m.AddFile(a);
+    openDocument(m, b, &editor, false);
+    m.RenameEditorFile(a, &editor);
+    QCOMPARE(m.QueuedFiles(), (QStringList{a, a}));
+    QCOMPARE(m.EditorOf(a), &editor); // the renamed document stands nearer the front
+    QVERIFY(!m.IsQueued(b));
+    m.RemoveFile(a);
+    QVERIFY(m.IsQueued(a));
+    QCOMPARE(m.EditorOf(a), nullptr);
+    m.AddFile(a); // still queued: not added again
+    QCOMPARE(m.QueuedFiles(), QStringList{a});
+    m.RemoveFile(a);
+    QVERIFY(!m.IsQueued(a));
+    QVERIFY(m.QueuedFiles().isEmpty());
+    m.UnlockQueue();
 }
 
 void TestCodeManager::largeAndDeletedFiles()
