@@ -98,18 +98,23 @@ TWebCodeManager::~TWebCodeManager()
     ClearFiles();
     FThread->Terminate();
     FThread->wait();
-    for (PCodeFileItem entry = FQueue.Front(); entry;) {
-        const PCodeFileItem next = entry->QueueNext;
-        freeEntry(entry);
-        entry = next;
+    {
+        // The thread has ended; the lock orders these frees after its last hold of the queue in
+        // a way thread checkers see too (the wait's own ordering is inside Qt).
+        std::lock_guard lock(FQueueLock);
+        for (PCodeFileItem entry = FQueue.Front(); entry;) {
+            const PCodeFileItem next = entry->QueueNext;
+            freeEntry(entry);
+            entry = next;
+        }
+        FQueue.clear();
+        FPending.clear();
+        FRetry.clear();
+        FByName.clear();
+        FByEditor.clear();
+        FBuiltIn.reset();
+        FNoModel.reset();
     }
-    FQueue.clear();
-    FPending.clear();
-    FRetry.clear();
-    FByName.clear();
-    FByEditor.clear();
-    FBuiltIn.reset();
-    FNoModel.reset();
     delete FThread;
     FThread = nullptr;
 }
