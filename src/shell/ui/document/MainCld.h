@@ -10,7 +10,9 @@
 
 #include <memory>
 
+class QStackedWidget;
 class QTabBar;
+class QToolBar;
 class QsciLexer;
 class TCodeEditor;
 class TDocumentContextMenu;
@@ -118,6 +120,11 @@ public:
     QString CheckedHighlighterItem() const { return FSyntaxItem; }
     // The highlighter button and its menu on the window's toolbar.
     TDocumentHighlighterMenu *HighlighterMenu() const { return FHighlighterMenu; }
+    // The window's frame, made with it: the toolbar's two docks, the toolbar and the views.
+    QWidget *DockTop() const { return FDockTop; }
+    QWidget *DockBottom() const { return FDockBottom; }
+    QToolBar *EditorToolbar() const { return FEditorToolbar; }
+    QStackedWidget *Views() const { return FViews; }
     void actSetHighlighterPHP() { SelectHighlighterItem(cmd::SyntaxItemPHP); }
     void actSetHighlighterMulti() { SelectHighlighterItem(cmd::SyntaxItemMulti2); }
 
@@ -197,6 +204,10 @@ public:
     QString FNewFileKind;
     bool FCheckingChange = false;
     QStringList FTempFiles;
+    QWidget *FDockTop = nullptr;
+    QWidget *FDockBottom = nullptr;
+    QToolBar *FEditorToolbar = nullptr;
+    QStackedWidget *FViews = nullptr;
     int FHighlightedLine = -1;
 
 signals:

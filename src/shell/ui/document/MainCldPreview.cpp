@@ -106,8 +106,7 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     // The window made the views with the editor in them, and the toolbar the view
     // buttons lead, apart from its other buttons.
     QWidget *client = window->widget();
-    FStack = client->findChild<QStackedWidget *>(QStringLiteral("panel_views"),
-                                                 Qt::FindDirectChildrenOnly);
+    FStack = window->Views();
     panel_edit = FStack->widget(0);
     ViewToolbar = qobject_cast<QToolBar *>(window->HighlighterMenu()->btn_syntax->parentWidget());
     ViewToolbar->insertSeparator(ViewToolbar->actions().value(0));

@@ -26,11 +26,9 @@ TDocumentToolbar::TDocumentToolbar(TMainChildForm *window) : QObject(window), FW
 {
     setObjectName(QStringLiteral("DocumentToolbar"));
     // The window made the two docks with the toolbar in the upper one.
-    QWidget *client = window->widget();
-    DockTop = client->findChild<QWidget *>(QStringLiteral("DockTop"), Qt::FindDirectChildrenOnly);
-    DockBottom =
-        client->findChild<QWidget *>(QStringLiteral("DockBottom"), Qt::FindDirectChildrenOnly);
-    EditorToolbar = DockTop->findChild<QToolBar *>(wnd::EditorToolbar, Qt::FindDirectChildrenOnly);
+    DockTop = window->DockTop();
+    DockBottom = window->DockBottom();
+    EditorToolbar = window->EditorToolbar();
 
     EditorToolbar->addSeparator();
     TBXButton2 = EditorToolbar->addAction(tr("Select files..."));
