@@ -422,7 +422,7 @@ bool TCodeParser::ParseFile(const QStringList &lines, TCodeFileContainer *contai
     FCompletionStack[0] = ccstGlobalScope;
     FCompletionTop = 0;
     FScopes.assign(kStackStep, TScopeEntry{});
-    FScopes[0] = {container, skClassBody};
+    FScopes[0] = {container, skClassBody, false};
     FScopeTop = 0;
     FLineIndex = 0;
     FInPhp = false;
@@ -721,6 +721,9 @@ void TCodeParser::parseDefine()
 
 void TCodeParser::PushScope(TScopeKind kind, TCodeContainer *container)
 {
+    bool dropped = kind == skFunctionBody || kind == skDiscard;
+    if (kind == skBlock && FScopeTop >= 0)
+        dropped = FScopes[FScopeTop].Dropped;
     ++FScopeTop;
     if (FScopeTop >= int(FScopes.size()))
         FScopes.resize(FScopes.size() + kStackStep);
@@ -732,7 +735,7 @@ void TCodeParser::PushScope(TScopeKind kind, TCodeContainer *container)
             container = new TCodeContainer(FManager);
         }
     }
-    FScopes[FScopeTop] = {container, kind};
+    FScopes[FScopeTop] = {container, kind, dropped};
     FCurrent = container;
 }
 
@@ -761,6 +764,13 @@ void TCodeParser::PopScope()
     if (FScopeTop < -1)
         FScopeTop = -1;
     FCurrent = FScopeTop >= 0 ? FScopes[FScopeTop].Container : FRoot;
+}
+
+// Outside completion the variables of a scope whose container is dropped at its end are read
+// over without being made: nobody would see them.
+bool TCodeParser::keepsVariables() const
+{
+    return FCompletion || FScopeTop < 0 || !FScopes[FScopeTop].Dropped;
 }
 
 bool TCodeParser::inClassBody() const
@@ -1158,6 +1168,12 @@ void TCodeParser::ParseArrowFunction()
 // for each parameter.
 void TCodeParser::OpenFunctionBody(const TCodeItem *function, TCodeClassContainer *owner)
 {
+    if (!FCompletion) {
+        // The body's locals serve completion alone, and the body's container is dropped at its
+        // end: outside completion there is nothing to make.
+        PushScope(skFunctionBody, nullptr);
+        return;
+    }
     TCodeItem *self = nullptr;
     if (owner) {
         self = FManager->NewItem(QByteArrayView("this"), cikVariable);
@@ -1316,7 +1332,7 @@ void TCodeParser::typeFromNew(TCodeItem *variable)
     }
     if (isNameToken() || isNamespaceSeparator() || isKeyword(kwException)) {
         const QByteArray type = ReadName();
-        if (!type.isEmpty())
+        if (!type.isEmpty() && variable)
             FManager->SetItemType(type, variable);
     }
 }
@@ -1330,29 +1346,40 @@ void TCodeParser::ParseVariables(quint8 flags, const QByteArray &declaredType)
         NextSignificant();
         if (kind() != stkPhpVariable)
             return;
-        const TPosition p = TokenPosition();
-        TCodeItem *var = FCurrent->AddVariable(tokenBytes());
-        if (!FPendingType.isEmpty()) {
-            FManager->SetItemType(FPendingType, var);
+        TCodeItem *var = nullptr;
+        bool isThis = false;
+        if (keepsVariables()) {
+            const TPosition p = TokenPosition();
+            var = FCurrent->AddVariable(tokenBytes());
+            if (!FPendingType.isEmpty()) {
+                FManager->SetItemType(FPendingType, var);
+                FPendingType.clear();
+            } else if (!declaredType.isEmpty()) {
+                FManager->SetItemType(declaredType, var);
+            }
+            var->Flags = flags;
+            setPosition(var, p);
+            if (cls)
+                var->SetMemberOwner(cls);
+            var->Doc = TakeDocComment();
+            isThis = var->NameView() == "this";
+        } else {
+            // What the variable would have taken is used up all the same.
             FPendingType.clear();
-        } else if (!declaredType.isEmpty()) {
-            FManager->SetItemType(declaredType, var);
+            FDoc.resize(0);
+            isThis = tokenView() == u"this";
         }
-        var->Flags = flags;
-        setPosition(var, p);
-        if (cls)
-            var->SetMemberOwner(cls);
-        var->Doc = TakeDocComment();
         NextSignificant();
         if (isSymbol(spsAssign)) {
-            var->SetAssigned(true);
+            if (var)
+                var->SetAssigned(true);
             NextSignificant();
             if (!cls) {
                 typeFromNew(var);
                 return;
             }
             SkipExpression();
-        } else if (isSymbol(spsArrow) && var->NameView() == "this" && FScopeTop >= 1 &&
+        } else if (isSymbol(spsArrow) && isThis && FScopeTop >= 1 &&
                    FScopes[FScopeTop - 1].Kind == skClassBody &&
                    FScopes[FScopeTop - 1].Container != FRoot) {
             // $this->property = new Name: the property gets the type

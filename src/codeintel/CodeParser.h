@@ -85,6 +85,9 @@ private:
     {
         TCodeContainer *Container = nullptr;
         TScopeKind Kind = skBlock;
+        // The container is dropped when its scope closes (a function body, or a discarded
+        // body, or a block inside one of them).
+        bool Dropped = false;
     };
     struct TPosition
     {
@@ -155,6 +158,7 @@ private:
     void PushScope(TScopeKind kind, TCodeContainer *container);
     void PopScope();
     bool inClassBody() const;
+    bool keepsVariables() const;
     TCodeInterfaceContainer *classBody() const;
     TCodeClassContainer *enclosingClass() const;
     TCodeContainer *declarationContainer() const;
