@@ -146,16 +146,16 @@ TWebBase *TCodeParser::highlighter()
 
 void TCodeParser::NextToken()
 {
-    if (FLineIndex >= FLines->size())
+    if (FLineIndex >= FLineCount)
         return;
     if (!FH->GetEol()) {
         FH->Next();
         return;
     }
-    if (FLineIndex + 1 >= FLines->size()) {
+    if (FLineIndex + 1 >= FLineCount) {
         if (FInPhp && !FEndIsStatementEnd)
             throw ECodeUnexceptedEndOfFile();
-        FLineIndex = int(FLines->size());
+        FLineIndex = FLineCount;
         return;
     }
     if (AbortFlag && AbortFlag->load(std::memory_order_relaxed))
@@ -168,7 +168,7 @@ void TCodeParser::NextSignificant()
 {
     NextToken();
     for (;;) {
-        if (FLineIndex >= FLines->size())
+        if (FLineIndex >= FLineCount)
             return;
         const int k = FH->GetTokenKind();
         if (k == stkPhpDocComment) {
@@ -195,7 +195,7 @@ void TCodeParser::SkipAttribute()
     FH->RescanFrom(FH->GetTokenPos() + 2);
     int depth = 1;
     for (;;) {
-        if (FLineIndex >= FLines->size() || isMarkupTag())
+        if (FLineIndex >= FLineCount || isMarkupTag())
             return;
         const int k = kind();
         if (k == stkPhpSymbol) {
@@ -215,33 +215,33 @@ void TCodeParser::SkipAttribute()
     }
 }
 
-int TCodeParser::kind() const
+inline int TCodeParser::kind() const
 {
-    return FLineIndex < FLines->size() ? FH->GetTokenKind() : stkNull;
+    return FLineIndex < FLineCount ? FH->GetTokenKind() : stkNull;
 }
 
-int TCodeParser::keywordId() const
+inline int TCodeParser::keywordId() const
 {
-    return FLineIndex < FLines->size() ? FH->GetPhpKeywordId() : -1;
+    return FLineIndex < FLineCount ? FH->GetPhpKeywordId() : -1;
 }
 
-int TCodeParser::symbolId() const
+inline int TCodeParser::symbolId() const
 {
-    return FLineIndex < FLines->size() ? FH->GetPhpSymbolId() : -1;
+    return FLineIndex < FLineCount ? FH->GetPhpSymbolId() : -1;
 }
 
-bool TCodeParser::isDollar() const
+inline bool TCodeParser::isDollar() const
 {
     return kind() == stkPhpKey && keywordId() == sptVariableStart;
 }
 
-bool TCodeParser::isNameToken() const
+inline bool TCodeParser::isNameToken() const
 {
     const int k = kind();
     return k == stkPhpIdentifier || k == stkPhpFunction || k == stkPhpConst;
 }
 
-bool TCodeParser::isMarkupTag() const
+inline bool TCodeParser::isMarkupTag() const
 {
     return kind() == stkMLTag;
 }
@@ -323,7 +323,7 @@ bool TCodeParser::stringEndsHere() const
 
 int TCodeParser::tokenLength() const
 {
-    return FLineIndex < FLines->size() ? FH->GetTokenLen() : 0;
+    return FLineIndex < FLineCount ? FH->GetTokenLen() : 0;
 }
 
 TCodeParser::TPosition TCodeParser::TokenPosition() const
@@ -333,7 +333,7 @@ TCodeParser::TPosition TCodeParser::TokenPosition() const
 
 QStringView TCodeParser::tokenView() const
 {
-    if (FLineIndex >= FLines->size())
+    if (FLineIndex >= FLineCount)
         return QStringView();
     return QStringView(FLines->at(FLineIndex)).mid(FH->GetTokenPos(), FH->GetTokenLen());
 }
@@ -348,7 +348,7 @@ QByteArrayView TCodeParser::tokenBytes()
     // The buffer only grows; the view says how much of it is the token.
     if (FToken.isEmpty())
         FToken.resize(256);
-    if (FLineIndex >= FLines->size())
+    if (FLineIndex >= FLineCount)
         return QByteArrayView(FToken.constData(), 0);
     const QString &line = FLines->at(FLineIndex);
     const int pos = FH->GetTokenPos();
@@ -418,6 +418,7 @@ bool TCodeParser::ParseFile(const QStringList &lines, TCodeFileContainer *contai
     FCurrent = container;
     FH = highlighter();
     FLines = &lines;
+    FLineCount = int(lines.size());
     FCompletionStack.assign(kStackStep, ccstNone);
     FCompletionStack[0] = ccstGlobalScope;
     FCompletionTop = 0;
@@ -448,13 +449,14 @@ bool TCodeParser::ParseFile(const QStringList &lines, TCodeFileContainer *contai
     FUnwinding = false;
     FCompletion = false;
     FLines = nullptr;
+    FLineCount = 0;
     return true;
 }
 
 bool TCodeParser::SkipToPhp()
 {
     for (;;) {
-        if (FLineIndex >= FLines->size())
+        if (FLineIndex >= FLineCount)
             return false;
         if (FH->GetTokenKind() != stkNull && IsPhpLanguage(FH->GetLanguage()))
             break;
@@ -501,7 +503,7 @@ bool TCodeParser::ParseSoftKeyword()
 void TCodeParser::ParsePhpBlock()
 {
     FPendingType.clear();
-    while (FLineIndex < FLines->size() && !isMarkupTag()) {
+    while (FLineIndex < FLineCount && !isMarkupTag()) {
         const int k = FH->GetTokenKind();
         if (k == stkPhpKey) {
             const int id = FH->GetPhpKeywordId();
@@ -610,12 +612,12 @@ void TCodeParser::ParsePhpBlock()
         }
         nextStatement();
     }
-    if (FLineIndex >= FLines->size())
+    if (FLineIndex >= FLineCount)
         return;
     // the close tag
     NextToken();
     FInPhp = false;
-    if (FLineIndex < FLines->size() && FH->GetEol())
+    if (FLineIndex < FLineCount && FH->GetEol())
         NextToken();
 }
 
@@ -680,7 +682,7 @@ void TCodeParser::SkipUse()
 {
     NextSignificant();
     int depth = 0;
-    while (FLineIndex < FLines->size() && !isMarkupTag()) {
+    while (FLineIndex < FLineCount && !isMarkupTag()) {
         if (isSymbol(spsBraceOpen)) {
             ++depth;
         } else if (isSymbol(spsBraceClose)) {
@@ -851,8 +853,7 @@ bool TCodeParser::EnterCompletionScope(TCodeCompletionScopeType type, int length
     if (FCompletionTop >= int(FCompletionStack.size()))
         FCompletionStack.resize(FCompletionStack.size() + kStackStep, ccstNone);
     FCompletionStack[FCompletionTop] = type;
-    if (!FUnwinding && FLineIndex < FLines->size() &&
-        ComparePositions(TokenPosition(), length) > 0) {
+    if (!FUnwinding && FLineIndex < FLineCount && ComparePositions(TokenPosition(), length) > 0) {
         FScope->ScopeType = type;
         return true;
     }
@@ -869,8 +870,7 @@ bool TCodeParser::LeaveCompletionScope(int length, bool keep)
         return false;
     if (FCompletionTop > 0)
         --FCompletionTop;
-    if (!FUnwinding && FLineIndex < FLines->size() &&
-        ComparePositions(TokenPosition(), length) > 0) {
+    if (!FUnwinding && FLineIndex < FLineCount && ComparePositions(TokenPosition(), length) > 0) {
         FScope->ScopeType = FCompletionStack[FCompletionTop];
         return true;
     }
@@ -1009,7 +1009,7 @@ bool TCodeParser::ParseAnonymousClass()
 {
     NextSignificant();
     int depth = 0;
-    while (FLineIndex < FLines->size() && !isMarkupTag()) {
+    while (FLineIndex < FLineCount && !isMarkupTag()) {
         const int s = symbolId();
         if (depth == 0 && s == spsBraceOpen) {
             PushScope(skDiscard, nullptr);
@@ -1212,7 +1212,7 @@ bool TCodeParser::ParseParameterList(TCodeItem *function, TCodeClassContainer *p
             break;
     }
     int depth = 0;
-    while (FLineIndex < FLines->size() && !isMarkupTag()) {
+    while (FLineIndex < FLineCount && !isMarkupTag()) {
         const int s = symbolId();
         if (s == spsParenOpen || s == spsBracketOpen) {
             ++depth;
@@ -1292,7 +1292,7 @@ bool TCodeParser::ParseParameter(TCodeItem *function, TCodeClassContainer *promo
     QString text;
     int depth = 0;
     for (;;) {
-        if (FLineIndex >= FLines->size() || isMarkupTag())
+        if (FLineIndex >= FLineCount || isMarkupTag())
             return false;
         const int s = symbolId();
         if (depth == 0 && (s == spsComma || s == spsParenClose))
@@ -1426,7 +1426,7 @@ bool TCodeParser::ParseClassConstants(quint8 flags)
         bool named = false;
         bool afterWord = false;
         try {
-            while (FLineIndex < FLines->size() && !isMarkupTag() && !isSymbol(spsAssign) &&
+            while (FLineIndex < FLineCount && !isMarkupTag() && !isSymbol(spsAssign) &&
                    !isSymbol(spsComma) && !isSymbol(spsSemicolon)) {
                 if (isConstantName()) {
                     if (named)
@@ -1465,7 +1465,7 @@ bool TCodeParser::ParseClassConstants(quint8 flags)
 void TCodeParser::SkipExpression()
 {
     int depth = 0;
-    while (FLineIndex < FLines->size() && !isMarkupTag()) {
+    while (FLineIndex < FLineCount && !isMarkupTag()) {
         const int s = symbolId();
         if (depth == 0 && (s == spsComma || s == spsSemicolon))
             return;
@@ -1517,7 +1517,7 @@ bool TCodeParser::ParseInclude(quint8 includeKind)
         }
     }
     bool endedAtTag = false;
-    while (FLineIndex < FLines->size()) {
+    while (FLineIndex < FLineCount) {
         if (isMarkupTag()) {
             endedAtTag = true;
             break;
@@ -1535,7 +1535,7 @@ bool TCodeParser::ParseInclude(quint8 includeKind)
         text += tokenView();
     }
     // The close tag ends the statement but is no part of the expression.
-    if (endedAtTag && !text.isEmpty() && FLineIndex < FLines->size())
+    if (endedAtTag && !text.isEmpty() && FLineIndex < FLineCount)
         text.chop(qMin(text.size(), qsizetype(tokenLength())));
     if (text.endsWith(QLatin1Char(';')))
         text.chop(1);
@@ -1596,13 +1596,13 @@ void TCodeParser::ReadDocComment()
     }
     appendDoc(trimmed(first));
     NextToken();
-    if (FLineIndex < FLines->size() && FH->GetEol()) {
+    if (FLineIndex < FLineCount && FH->GetEol()) {
         NextToken();
         FDoc += crlf;
     }
     bool lineStart = true;
     bool stepped = false;
-    while (FLineIndex < FLines->size() && !(FH->GetTokenKind() != stkNull && endsComment())) {
+    while (FLineIndex < FLineCount && !(FH->GetTokenKind() != stkNull && endsComment())) {
         stepped = false;
         const int k = FH->GetTokenKind();
         if (k == stkNull) {
@@ -1629,7 +1629,7 @@ void TCodeParser::ReadDocComment()
         if (!stepped)
             NextToken();
     }
-    if (FLineIndex >= FLines->size())
+    if (FLineIndex >= FLineCount)
         return;
     QStringView last = tokenView();
     if (last.endsWith(QLatin1String("*/")))

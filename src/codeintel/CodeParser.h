@@ -176,6 +176,7 @@ private:
     std::unique_ptr<TWebBase> FOwnHighlighter;
     TWebBase *FH = nullptr;
     const QStringList *FLines = nullptr;
+    int FLineCount = 0; // of *FLines, read at every token
     int FLineIndex = 0;
     bool FInPhp = false;
     // The text may end at the next step without unwinding (see nextStatement).
