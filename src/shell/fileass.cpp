@@ -2,14 +2,19 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcInstance, "tarvelo.instance", QtWarningMsg)
 
@@ -39,6 +44,10 @@ TInstanceGuard::~TInstanceGuard()
 {
     if (m_server)
         m_server->close();
+    // The file stays: a start that opened it just now then waits on the same file instead of
+    // making a new one beside a copy that still runs.
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
 }
 
 QString TInstanceGuard::RuntimeFolder()
@@ -72,21 +81,31 @@ bool TInstanceGuard::AlreadyRunning(const QString &name, bool sendParams, bool l
     m_called = true;
     m_name = GetInstanceMapName(name, localOnly);
 
-    m_lock = std::make_unique<QLockFile>(lockPath(m_name));
-    // A lock whose process is gone counts as stale and is taken over.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    // A lock of the kernel's, which goes with its process however it ends, so no lock is ever
+    // stale; and nothing is written or synced to disk at start-up.
+    const QString path = lockPath(m_name);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // The runtime folder is unusable: run without single-instance protection rather than
+        // refuse to start.
+        qCWarning(lcInstance) << "cannot take the instance lock" << path;
+        return false;
+    }
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked == 0) {
+        m_lockFd = fd;
         qCInfo(lcInstance) << "first instance";
         return false;
     }
-    if (m_lock->error() != QLockFile::LockFailedError) {
-        // The runtime folder is unusable: run without single-instance protection rather than
-        // refuse to start.
-        qCWarning(lcInstance) << "cannot take the instance lock" << lockPath(m_name);
-        m_lock.reset();
+    const int error = errno;
+    ::close(fd);
+    if (error != EWOULDBLOCK) {
+        qCWarning(lcInstance) << "cannot take the instance lock" << path;
         return false;
     }
-    m_lock.reset();
     if (sendParams && !params.isEmpty())
         SendParamsToFirstInstance(params);
     return true;

@@ -8,12 +8,12 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 class QTimer;
 
-// One copy of the program per user session. The first start takes a lock file in the user's
-// runtime folder and, once its main window exists, listens on a local socket beside it; a later
-// start hands its command line over that socket and ends.
+// One copy of the program per user session. The first start locks a file in the user's
+// runtime folder (the lock goes with the process, however it ends) and, once its main window
+// exists, listens on a local socket beside it; a later start hands its command line over that
+// socket and ends.
 //
 // Hand-over message: "TVHO", the parameter count (32-bit, big-endian), the text's byte length
 // (32-bit, big-endian) and the text in UTF-8: the single parameter unchanged, or every parameter
@@ -73,7 +73,8 @@ private:
 
     QString m_name;
     bool m_called = false;
-    std::unique_ptr<QLockFile> m_lock;
+    // The locked file's descriptor, held by the first instance for its life; -1 otherwise.
+    int m_lockFd = -1;
     QLocalServer *m_server = nullptr;
     ParameterHandler m_onParameter;
 };
