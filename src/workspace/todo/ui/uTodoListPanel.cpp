@@ -151,16 +151,16 @@ TTodoListPanel::TTodoListPanel(TMainForm *mainForm, TKind kind, QObject *parent)
                                                      const QString &text) {
                 TGridNotePopup *&popup = milestone ? FMilestonePopup : FNotesPopup;
                 if (!popup) {
-                    if (FKind == Todo && FMainForm->uTodoNoteEdit)
-                        popup = new TGridNotePopup(FMainForm->uTodoNoteEdit,
-                                                   FMainForm->uTodoNoteEdit->mTodoNotes, this);
-                    else if (FKind == Bug && !milestone && FMainForm->uBugNoteEdit)
-                        popup = new TGridNotePopup(FMainForm->uBugNoteEdit,
-                                                   FMainForm->uBugNoteEdit->mBugNotes, this);
-                    else if (milestone && FMainForm->uBugMilestoneEdit)
-                        popup =
-                            new TGridNotePopup(FMainForm->uBugMilestoneEdit,
-                                               FMainForm->uBugMilestoneEdit->mBugMilestone, this);
+                    if (FKind == Todo) {
+                        TuTodoNoteEdit *edit = FMainForm->uTodoNoteEdit();
+                        popup = new TGridNotePopup(edit, edit->mTodoNotes, this);
+                    } else if (!milestone) {
+                        TuBugNoteEdit *edit = FMainForm->uBugNoteEdit();
+                        popup = new TGridNotePopup(edit, edit->mBugNotes, this);
+                    } else {
+                        TuBugMilestoneEdit *edit = FMainForm->uBugMilestoneEdit();
+                        popup = new TGridNotePopup(edit, edit->mBugMilestone, this);
+                    }
                 }
                 NoteButtonClick(popup, index, editor, text);
             };
