@@ -364,9 +364,9 @@ private slots:
         TForm f;
         TInlineItemsPanel *todo = f.form.WorkspaceCommands->InlineTodo;
         TInlineItemsPanel *bug = f.form.WorkspaceCommands->InlineBug;
-        QCOMPARE(todo->List->objectName(), QString("vstTodoItems"));
+        QCOMPARE(todo->List()->objectName(), QString("vstTodoItems"));
         QCOMPARE(todo->Panel->objectName(), QString("PanelContainerInlineTodo"));
-        QCOMPARE(bug->List->objectName(), QString("vstBugItems"));
+        QCOMPARE(bug->List()->objectName(), QString("vstBugItems"));
         todo->PopupPopup();
         QVERIFY(!todo->ItemPHP->isEnabled());
         TSettingsStore &settings = f.form.Settings();
@@ -380,15 +380,15 @@ private slots:
         writeAll(path, "<?php\n$a = 1; //TODO: check the input  \n?>\n");
         QVERIFY(f.form.OpenDocument(path));
         TCodeEditor *editor = f.form.ActiveDocument()->EditMemo;
-        QTRY_COMPARE_WITH_TIMEOUT(todo->List->topLevelItemCount(), 1, 30000);
-        QTreeWidgetItem *node = todo->List->topLevelItem(0);
+        QTRY_COMPARE_WITH_TIMEOUT(todo->List()->topLevelItemCount(), 1, 30000);
+        QTreeWidgetItem *node = todo->List()->topLevelItem(0);
         const TCodeUserItem item = TInlineItemsPanel::NodeItem(node);
         QCOMPARE(item.Line, 2);
         QCOMPARE(node->text(0), QString("Ln 2 : Col %1").arg(item.Column));
         QCOMPARE(node->text(1), QString("check the input"));
-        QCOMPARE(bug->List->topLevelItemCount(), 0);
+        QCOMPARE(bug->List()->topLevelItemCount(), 0);
         editor->SetCaret(1, 1);
-        emit todo->List->itemDoubleClicked(node, 0);
+        emit todo->List()->itemDoubleClicked(node, 0);
         QCOMPARE(editor->selectedText(), item.Text);
         QCOMPARE(editor->selectedText().trimmed(), QString("check the input"));
 
@@ -407,9 +407,9 @@ private slots:
             QCOMPARE(reply.Seen, 1);
         }
         QCOMPARE(editor->text(3), QString("<!--BUG:broken-->"));
-        QTRY_COMPARE_WITH_TIMEOUT(bug->List->topLevelItemCount(), 1, 30000);
-        QCOMPARE(bug->List->topLevelItem(0)->text(1), QString("broken"));
-        QCOMPARE(todo->List->topLevelItemCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bug->List()->topLevelItemCount(), 1, 30000);
+        QCOMPARE(bug->List()->topLevelItem(0)->text(1), QString("broken"));
+        QCOMPARE(todo->List()->topLevelItemCount(), 1);
     }
 
     // Two runs of the main window: what the first leaves in the lists comes back in the second,

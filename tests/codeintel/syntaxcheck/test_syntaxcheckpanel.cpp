@@ -142,13 +142,13 @@ private slots:
         QCOMPARE(form.lblSyntaxError->text(), QString("PHP error!"));
         QCOMPARE(rowTexts(form.frmWebSyntaxCheck->WebSyntaxCheckList()),
                  QStringList{"HTML|Ln 1 : Col 2|Invalid tag \"foo\""});
-        QCOMPARE(rowTexts(form.WorkspaceCommands->vstTodoItems),
+        QCOMPARE(rowTexts(form.WorkspaceCommands->vstTodoItems()),
                  QStringList{"Ln 4 : Col 8|tidy up"});
-        QCOMPARE(form.WorkspaceCommands->vstBugItems->topLevelItemCount(), 0);
+        QCOMPARE(form.WorkspaceCommands->vstBugItems()->topLevelItemCount(), 0);
         QVERIFY(FindDockForm("frmDockInlineTodo_1")
-                    ->isAncestorOf(form.WorkspaceCommands->vstTodoItems));
-        QVERIFY(
-            FindDockForm("frmDockInlineBug_1")->isAncestorOf(form.WorkspaceCommands->vstBugItems));
+                    ->isAncestorOf(form.WorkspaceCommands->vstTodoItems()));
+        QVERIFY(FindDockForm("frmDockInlineBug_1")
+                    ->isAncestorOf(form.WorkspaceCommands->vstBugItems()));
 
         window->EditMemo->SetCaret(1, 1);
         QTest::mouseClick(form.lblSyntaxError, Qt::LeftButton);
@@ -158,7 +158,7 @@ private slots:
         window->EditMemo->setText("<?php\necho 'ok';\n");
         QTRY_COMPARE_WITH_TIMEOUT(form.lblSyntaxError->text(), QString(), 30000);
         QCOMPARE(gutter->PhpErrorLine(), -1);
-        QCOMPARE(form.WorkspaceCommands->vstTodoItems->topLevelItemCount(), 0);
+        QCOMPARE(form.WorkspaceCommands->vstTodoItems()->topLevelItemCount(), 0);
         QCOMPARE(form.frmWebSyntaxCheck->WebSyntaxCheckList()->topLevelItemCount(), 0);
         // A check that finds no error takes a mark away.
         window->ShowPhpErrorMark(2, "stale");

@@ -421,16 +421,18 @@ private slots:
         QVERIFY(host->isVisible());
         QTRY_VERIFY(panel->isVisible());
         QVERIFY(!panel->size().isEmpty());
-        // Its controls are shown and laid out inside it.
-        const QList<QWidget *> controls =
-            panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-        QVERIFY(!controls.isEmpty());
-        for (QWidget *control : controls) {
-            if (control->isHidden())
-                continue;
-            QVERIFY(control->isVisible());
-            QVERIFY(panel->rect().contains(control->geometry()));
-        }
+        // Its controls (made once the window is seen, for a panel that makes them late) are
+        // shown and laid out inside it.
+        const auto laidOut = [panel] {
+            const QList<QWidget *> controls =
+                panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+            return !controls.isEmpty() &&
+                   std::all_of(controls.begin(), controls.end(), [panel](QWidget *control) {
+                       return control->isHidden() ||
+                              (control->isVisible() && panel->rect().contains(control->geometry()));
+                   });
+        };
+        QTRY_VERIFY(laidOut());
         closeForm(form);
     }
 
