@@ -76,7 +76,8 @@ TInlineItemsPanel::TInlineItemsPanel(TMainForm *mainForm, TKind kind, QObject *p
 
 void TInlineItemsPanel::CreateControls(QWidget *panel)
 {
-    QLayout *layout = panel->layout();
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
     const TKind kind = FKind;
     FList = new QTreeWidget(panel);
     FList->setObjectName(kind == Todo ? wnd::vstTodoItems : wnd::vstBugItems);

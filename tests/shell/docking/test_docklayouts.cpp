@@ -405,6 +405,10 @@ private slots:
                              << "MenuItemViewFTP";
         QTest::newRow("inline bug") << "frmDockInlineBug_1"
                                     << "MenuItemViewInsideBug";
+        QTest::newRow("snippets") << "frmDockCodeSnippets"
+                                  << "itemTabSnippets";
+        QTest::newRow("templates") << "frmDockTemplates"
+                                   << "itemTabTemplate";
     }
     void hiddenPanelShownByItsItem()
     {

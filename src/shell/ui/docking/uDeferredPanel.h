@@ -12,7 +12,7 @@ class TDeferredPanel : public QWidget
     Q_OBJECT
 
 public:
-    // Fills the panel (its layout is there, empty).
+    // Fills the panel, layout and all.
     using TFill = std::function<void(QWidget *panel)>;
 
     // A hidden direct child of the main window named panelName, for its dock window to adopt.
