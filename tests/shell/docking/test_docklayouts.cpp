@@ -767,6 +767,9 @@ private slots:
         auto form = makeForm();
         QDockWidget *host = dock(form.get(), window.toLatin1().constData());
         QVERIFY(host);
+        // Shown floating first: a panel that makes its controls late makes them then.
+        host->setFloating(true);
+        host->show();
         auto *widget = host->findChild<QWidget *>(control);
         auto *dockForm = qobject_cast<TfrmDockBase *>(host);
         QWidget *panel = dockForm ? dockForm->AdoptedPanel.data() : nullptr;
@@ -777,8 +780,6 @@ private slots:
             static_cast<QBoxLayout *>(panel->layout())->insertWidget(0, widget);
         }
         QVERIFY(widget);
-        host->setFloating(true);
-        host->show();
         for (const int width : {1400, 1250}) {
             host->resize(width, 300);
             QCoreApplication::processEvents();

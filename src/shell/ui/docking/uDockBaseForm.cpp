@@ -32,8 +32,11 @@ void TfrmDockBase::resizeEvent(QResizeEvent *event)
 
 void TfrmDockBase::CreateContent()
 {
-    if (auto *panel = qobject_cast<TDeferredPanel *>(AdoptedPanel.data()))
+    if (auto *panel = qobject_cast<TDeferredPanel *>(AdoptedPanel.data())) {
         panel->Ensure();
+        // The controls just made are sized as a resize of the panel sizes them.
+        PanelResize();
+    }
 }
 
 bool TfrmDockBase::eventFilter(QObject *watched, QEvent *event)
