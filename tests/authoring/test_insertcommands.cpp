@@ -963,7 +963,7 @@ void TestInsertCommands::enterInTemplateCategories()
     TMainFormAuthoringCommands *authoring = m_form->AuthoringCommands;
     int documents = 0;
     for (TSnippetListPanel *panel :
-         {authoring->Snippets, authoring->Templates, authoring->StartTemplates}) {
+         {authoring->Snippets(), authoring->Templates(), authoring->StartTemplates}) {
         QTest::keyClick(panel->Categories, Qt::Key_Return);
         ++documents;
         QCOMPARE(int(m_form->Documents().size()), documents);

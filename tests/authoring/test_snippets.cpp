@@ -49,8 +49,8 @@ class TestSnippets : public QObject
         ReadBinaryFile(path, &bytes);
         return bytes;
     }
-    TSnippetListPanel *snippets() { return m_form->AuthoringCommands->Snippets; }
-    TSnippetListPanel *templates() { return m_form->AuthoringCommands->Templates; }
+    TSnippetListPanel *snippets() { return m_form->AuthoringCommands->Snippets(); }
+    TSnippetListPanel *templates() { return m_form->AuthoringCommands->Templates(); }
     QString folder() const { return m_folder->path() + QLatin1Char('/'); }
 
     void prepare(TSnippetListPanel *panel)

@@ -344,7 +344,7 @@ private slots:
                         "\"><stack where=\"pick\" level=\"0\" type=\"file\" filename=\"" + uri +
                         "\" lineno=\"" + QByteArray::number(line) + "\"/></response>");
         };
-        QTreeView *stack = w.form.frmXdebugCallStack->CallStackTree;
+        QTreeView *stack = w.form.frmXdebugCallStack->CallStackTree();
         const QString top = QStringLiteral("pick|%1|") + script;
 
         int lineShown = 0;
@@ -403,7 +403,7 @@ private slots:
                         body + "</response>");
         };
 
-        TfrmXdebugEvaluateTip *tip = w.form.frmXdebugEvaluateTip;
+        TfrmXdebugEvaluateTip *tip = w.form.frmXdebugEvaluateTip();
         tip->EvaluateAt("$a->b", QPoint(10, 10));
         QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().contains("property_get -n $a->b"), WaitMs);
         reply("property_get", engine.LastId("property_get"),

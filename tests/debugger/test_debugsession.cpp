@@ -14,6 +14,7 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "debugger/ui/uMainFormDebugHandlers.h"
 #include "debugger/ui/uMainFormProfilerCommands.h"
+#include "debugger/ui/uPropertyTreeModel.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/document/MainCld.h"
@@ -126,6 +127,63 @@ class TestDebugSession : public QObject
 private slots:
     void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
 
+    // The windows that the first arrangement keeps behind the breakpoints, and the event log
+    // it keeps hidden, make their lists when the user opens them from the Debug menu: a break
+    // that came before fills them all the same, its contexts opened as they arrived.
+    void windowsOpenedAfterBreak()
+    {
+        QTemporaryDir dir;
+        copyFixture("include_main.php", dir.path());
+        copyFixture("include_total.php", dir.path());
+        const QString main = dir.filePath("include_main.php");
+        const QString total = dir.filePath("include_total.php");
+
+        Window w;
+        QVERIFY(w.Listening());
+        TXdebugSessions *sessions = w.debug->Sessions();
+        sessions->Breakpoints()->ToggleBreakpoint(total, markedLine(total, "// BREAK"));
+        sessions->Watches()->AddExpression("$sum");
+        QVERIFY(w.form.OpenDocument(main));
+        QTest::keyClick(&w.form, Qt::Key_F9);
+        TfrmXdebugContextVariables *context = w.form.frmXdebugContextVariables;
+        TfrmXdebugWatches *watches = w.form.frmXdebugWatches;
+        QTRY_VERIFY_WITH_TIMEOUT(context->Model()->rowCount() > 1, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(watches->HasValues(), WaitMs);
+        QCoreApplication::processEvents();
+        for (TDockableForm *window :
+             std::initializer_list<TDockableForm *>{context, watches, w.form.frmXdebugEventLog})
+            QVERIFY2(!window->ContentCreated(), qPrintable(window->objectName()));
+
+        const auto open = [&](const char *item, TDockableForm *window,
+                              const char *treeName) -> QTreeView * {
+            w.Trigger(item);
+            QTreeView *tree = nullptr;
+            const bool shown = QTest::qWaitFor([&] {
+                tree = window->findChild<QTreeView *>(QLatin1String(treeName));
+                return tree && tree->isVisible();
+            });
+            return shown ? tree : nullptr;
+        };
+        QTreeView *variables = open(cmd::acDebugWinContextVariables, context, "VariablesTree");
+        QVERIFY(variables);
+        QVERIFY(anyRow(variables, "$sum|int|6"));
+        QVERIFY(variables->model()->rowCount() > 1);
+        for (int row = 0; row < variables->model()->rowCount(); ++row)
+            QVERIFY(variables->isExpanded(variables->model()->index(row, 0)));
+
+        QTreeView *watched = open(cmd::acDebugWinWatches, watches, "WatchesTree");
+        QVERIFY(watched);
+        QVERIFY(anyRow(watched, "$sum|int|6"));
+
+        // The listener's start was logged before the log was first shown.
+        QTreeView *log = open(cmd::acDebugWinEventLog, w.form.frmXdebugEventLog, "EventLogList");
+        QVERIFY(log);
+        QVERIFY(log->model()->rowCount() > 0);
+
+        w.Trigger(cmd::acDebugStop);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+    }
+
     // F9 on a script that includes a file with a breakpoint: the break shows in the included
     // file with its stack, variables and watch; F8 steps, F9 runs to the end, Terminate ends the
     // session and the output page shows.
@@ -163,13 +221,13 @@ private slots:
         QVERIFY(w.debug->Action(cmd::acDebugShowExecutionPoint)->isEnabled());
 
         // The replies that follow the break fill the windows.
-        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugCallStack->CallStackTree, "total|"),
+        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugCallStack->CallStackTree(), "total|"),
                                  WaitMs);
-        QVERIFY(anyRow(w.form.frmXdebugCallStack->CallStackTree, "{main}|"));
+        QVERIFY(anyRow(w.form.frmXdebugCallStack->CallStackTree(), "{main}|"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.frmXdebugContextVariables->VariablesTree, "$sum|int|6"), WaitMs);
-        QVERIFY(anyRow(w.form.frmXdebugContextVariables->VariablesTree, "$list|array"));
-        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugWatches->WatchesTree, "$sum|int|6"),
+            anyRow(w.form.frmXdebugContextVariables->VariablesTree(), "$sum|int|6"), WaitMs);
+        QVERIFY(anyRow(w.form.frmXdebugContextVariables->VariablesTree(), "$list|array"));
+        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugWatches->WatchesTree(), "$sum|int|6"),
                                  WaitMs);
 
         // A double-click in the call stack is one.
@@ -183,7 +241,7 @@ private slots:
         // The step's break is read before going on: its context requests are then queued ahead
         // of the run, so none reaches the engine after the script has ended.
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.frmXdebugContextVariables->VariablesTree, "$sum|int|12"), WaitMs);
+            anyRow(w.form.frmXdebugContextVariables->VariablesTree(), "$sum|int|12"), WaitMs);
 
         // To the end: the session waits in "Stopping" until it is ended.
         QTest::keyClick(&w.form, Qt::Key_F9);
@@ -255,9 +313,10 @@ private slots:
         QVERIFY(helperWindow->EditMemo->isVisible());
         QCOMPARE(w.debug->SynEditManager()->RunMark().Editor, helperWindow->EditMemo);
         QCOMPARE(w.debug->SynEditManager()->RunMark().Line, warningLine);
-        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugCallStack->CallStackTree, "pick|"), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugCallStack->CallStackTree(), "pick|"),
+                                 WaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.frmXdebugContextVariables->VariablesTree, "$first|int|1"), WaitMs);
+            anyRow(w.form.frmXdebugContextVariables->VariablesTree(), "$first|int|1"), WaitMs);
 
         // Back in the main window once the dialog has gone, as the user is.
         w.form.activateWindow();
@@ -267,11 +326,11 @@ private slots:
         QCOMPARE(w.debug->ExecutionPointFile, main);
         QCOMPARE(w.debug->SynEditManager()->RunMark().Line, nextLine);
         QCOMPARE(w.form.ActiveDocument()->FFileName, main);
-        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugCallStack->CallStackTree, "{main}|"),
+        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugCallStack->CallStackTree(), "{main}|"),
                                  WaitMs);
-        QVERIFY(!anyRow(w.form.frmXdebugCallStack->CallStackTree, "pick|"));
+        QVERIFY(!anyRow(w.form.frmXdebugCallStack->CallStackTree(), "pick|"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.frmXdebugContextVariables->VariablesTree, "$value|int|1"), WaitMs);
+            anyRow(w.form.frmXdebugContextVariables->VariablesTree(), "$value|int|1"), WaitMs);
         QCOMPARE(reply.Seen, 1);
 
         w.Trigger(cmd::acDebugStop);

@@ -143,6 +143,7 @@ struct BreakpointsWindow
     {
         debugger.sessions.OnBreakpoints = [this](auto...) { window.RefreshBreakpoints(); };
         window.SetSessions(&debugger.sessions);
+        window.show();
     }
 };
 
@@ -183,21 +184,21 @@ private slots:
             "<stack where=\"{main}\" level=\"1\" type=\"file\" filename=\"file:///srv/index.php\" "
             "lineno=\"3\"/>"));
         window.ShowCallStack(&stack);
-        QCOMPARE(rows(window.CallStackTree->model()),
+        QCOMPARE(rows(window.CallStackTree()->model()),
                  (QStringList{"Cart->total|12|/srv/my shop/cart.php", "{main}|3|/srv/index.php"}));
 
         QSignalSpy jumps(&window, &TfrmXdebugCallStack::GotoFilePositionRequested);
-        doubleClickRow(window.CallStackTree, window.CallStackTree->model()->index(1, 1));
+        doubleClickRow(window.CallStackTree(), window.CallStackTree()->model()->index(1, 1));
         QCOMPARE(jumps.size(), 1);
         QCOMPARE(jumps.first(), (QVariantList{"/srv/index.php", 3}));
 
         // Copy takes the focused cell.
-        window.CallStackTree->setCurrentIndex(window.CallStackTree->model()->index(0, 2));
+        window.CallStackTree()->setCurrentIndex(window.CallStackTree()->model()->index(0, 2));
         window.actCopy->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QString("/srv/my shop/cart.php"));
 
         window.ShowCallStack(nullptr);
-        QCOMPARE(window.CallStackTree->model()->rowCount(), 0);
+        QCOMPARE(window.CallStackTree()->model()->rowCount(), 0);
         QVERIFY(window.Items().isEmpty());
     }
 
@@ -209,7 +210,7 @@ private slots:
         window.show();
         for (int line : {10, 20, 30, 40, 50})
             list->ToggleBreakpoint("/w/a.php", line);
-        QAbstractItemModel *model = window.BreakpointsTree->model();
+        QAbstractItemModel *model = window.BreakpointsTree()->model();
         QCOMPARE(rows(model), (QStringList{"10|/w/a.php", "20|/w/a.php", "30|/w/a.php",
                                            "40|/w/a.php", "50|/w/a.php"}));
         QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
@@ -230,7 +231,7 @@ private slots:
         QCOMPARE(list->Items(2)->Filename(), QString("/w/b.php"));
 
         // Disable, then enable, the selected ones; all at once.
-        selectRows(window.BreakpointsTree, {0, 3});
+        selectRows(window.BreakpointsTree(), {0, 3});
         window.actDisable->trigger();
         QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QCOMPARE(list->Items(3)->State(), xbsDisabled);
@@ -241,19 +242,19 @@ private slots:
         window.actDisableAll->trigger();
         for (int i = 0; i < list->Count(); ++i)
             QCOMPARE(list->Items(i)->State(), xbsDisabled);
-        selectRows(window.BreakpointsTree, {4});
+        selectRows(window.BreakpointsTree(), {4});
         window.actEnable->trigger();
         QCOMPARE(list->Items(4)->State(), xbsEnabled);
         QCOMPARE(list->Items(0)->State(), xbsDisabled);
 
         // Three selected out of five: exactly those go.
-        selectRows(window.BreakpointsTree, {0, 2, 4});
+        selectRows(window.BreakpointsTree(), {0, 2, 4});
         window.actDelete->trigger();
         QCOMPARE(lines(list), (QList<int>{20, 40}));
         QCOMPARE(rows(model), (QStringList{"20|/w/a.php", "40|/w/a.php"}));
 
         QSignalSpy jumps(&window, &TfrmXdebugBreakpoints::GotoFilePositionRequested);
-        doubleClickRow(window.BreakpointsTree, model->index(1, 1));
+        doubleClickRow(window.BreakpointsTree(), model->index(1, 1));
         QCOMPARE(jumps.size(), 1);
         QCOMPARE(jumps.first(), (QVariantList{"/w/a.php", 40}));
 
@@ -270,14 +271,14 @@ private slots:
         window.show();
         list->ToggleBreakpoint("/w/a.php", 5);
         // "Edit" opens the focused cell's editor; Enter hands the text to the list.
-        window.BreakpointsTree->setCurrentIndex(window.BreakpointsTree->model()->index(0, 0));
+        window.BreakpointsTree()->setCurrentIndex(window.BreakpointsTree()->model()->index(0, 0));
         window.actEdit->trigger();
-        auto *editor = window.BreakpointsTree->findChild<QLineEdit *>();
+        auto *editor = window.BreakpointsTree()->findChild<QLineEdit *>();
         QVERIFY(editor);
         editor->setText("8");
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(list->Items(0)->Lineno(), 8);
-        QCOMPARE(window.BreakpointsTree->model()->index(0, 0).data().toString(), QString("8"));
+        QCOMPARE(window.BreakpointsTree()->model()->index(0, 0).data().toString(), QString("8"));
     }
 
     void breakpointsAdd_data()
@@ -317,7 +318,7 @@ private slots:
                  added);
         QCOMPARE(list->Items(0)->BreakpointType(), xbtLine);
         QVERIFY(list->Items(0)->Enabled());
-        QCOMPARE(window.BreakpointsTree->model()->rowCount(), 1);
+        QCOMPARE(window.BreakpointsTree()->model()->rowCount(), 1);
     }
 
     void watches()
@@ -353,16 +354,16 @@ private slots:
                                            "  $cart[1]|string|pen", "$none||"}));
 
         // The expanded value is expanded again after the next break's reset.
-        window.WatchesTree->expand(model->index(1, 0));
+        window.WatchesTree()->expand(model->index(1, 0));
         window.ResetWatches();
         QCOMPARE(rows(model), (QStringList{"$total||", "$cart||", "$none||"}));
         window.ShowWatchValue(cart);
-        QVERIFY(window.WatchesTree->isExpanded(model->index(1, 0)));
+        QVERIFY(window.WatchesTree()->isExpanded(model->index(1, 0)));
 
         // Editing a name changes the watch; the list resets the window.
-        window.WatchesTree->setCurrentIndex(model->index(2, 0));
+        window.WatchesTree()->setCurrentIndex(model->index(2, 0));
         window.actEdit->trigger();
-        auto *editor = window.WatchesTree->findChild<QLineEdit *>();
+        auto *editor = window.WatchesTree()->findChild<QLineEdit *>();
         QVERIFY(editor);
         editor->setText("$count");
         QTest::keyClick(editor, Qt::Key_Return);
@@ -375,7 +376,7 @@ private slots:
 
         // Go to declaration without the "$".
         QSignalSpy declarations(&window, &TfrmXdebugWatches::GotoDeclarationRequested);
-        doubleClickRow(window.WatchesTree, model->index(0, 1));
+        doubleClickRow(window.WatchesTree(), model->index(0, 1));
         QCOMPARE(declarations.size(), 1);
         QCOMPARE(declarations.first().first().toString(), QString("total"));
 
@@ -390,7 +391,7 @@ private slots:
         }
         QCOMPARE(list->Count(), 4);
 
-        selectRows(window.WatchesTree, {0, 2});
+        selectRows(window.WatchesTree(), {0, 2});
         window.actDelete->trigger();
         QCOMPARE(list->SaveToProject(), (QStringList{"$cart", "$tax"}));
         window.actDeleteAll->trigger();
@@ -429,7 +430,7 @@ private slots:
         showResult(window, evalResult(prop("$GLOBALS['a']", "array",
                                            prop("$a[0]", "int", value("1")), true)));
         QCOMPARE(rows(model), (QStringList{"$a|array|", "  $a[0]|int|1"}));
-        QVERIFY(window.EvaluateTree->isExpanded(model->index(0, 0)));
+        QVERIFY(window.EvaluateTree()->isExpanded(model->index(0, 0)));
 
         // A reply holding only an error reads as an empty property.
         const auto error = GetEvalResponse(
@@ -485,17 +486,17 @@ private slots:
         QCOMPARE(rows(model), (QStringList{"Superglobals||", "  $o|class Shop|",
                                            "    $o->n|string|name", "Locals||", "  $a|int|1",
                                            "  $o|object|", "    $o->n|string|bmFtZQ=="}));
-        QVERIFY(window.VariablesTree->isExpanded(model->index(0, 0)));
+        QVERIFY(window.VariablesTree()->isExpanded(model->index(0, 0)));
         // A second reply for a context adds a second row.
         window.AddContext(locals);
         QCOMPARE(topRows(model), (QStringList{"Superglobals", "Locals", "Locals"}));
 
         // Add watch: a variable at any depth, not a context row.
-        window.VariablesTree->setCurrentIndex(model->index(0, 0));
+        window.VariablesTree()->setCurrentIndex(model->index(0, 0));
         window.actAddWatch->trigger();
         QCOMPARE(debugger.sessions.Watches()->Count(), 0);
         const QModelIndex member = model->index(0, 0, model->index(0, 0, model->index(0, 0)));
-        window.VariablesTree->setCurrentIndex(member);
+        window.VariablesTree()->setCurrentIndex(member);
         window.actAddWatch->trigger();
         QCOMPARE(debugger.sessions.Watches()->SaveToProject(), QStringList{"$o->n"});
         window.actCopy->trigger();
@@ -521,7 +522,7 @@ private slots:
         const QString today =
             QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
         QVERIFY2(lines[1].startsWith(today + ' '), qPrintable(lines[1]));
-        window.EventLogList->setCurrentIndex(window.EventLogList->model()->index(1, 0));
+        window.EventLogList()->setCurrentIndex(window.EventLogList()->model()->index(1, 0));
         window.actCopy->trigger();
         QCOMPARE(QApplication::clipboard()->text(), lines[1]);
         window.actClear->trigger();
@@ -670,7 +671,7 @@ private slots:
         });
         QTRY_VERIFY_WITH_TIMEOUT(context.Model()->rowCount() > 0, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(watches.HasValues(), 20000);
-        QCOMPARE(rows(stack.CallStackTree->model()).first(),
+        QCOMPARE(rows(stack.CallStackTree()->model()).first(),
                  QString("show|%1|%2").arg(line).arg(script));
         QCOMPARE(rows(watches.Model()), QStringList{"$greeting|string|héllo"});
         const QStringList locals = rows(context.Model());
@@ -720,7 +721,7 @@ private slots:
         QVERIFY(!marks->Marks(editorA).first().Disabled);
 
         // The check box reaches the list and the mark.
-        QAbstractItemModel *model = form.frmXdebugBreakpoints->BreakpointsTree->model();
+        QAbstractItemModel *model = form.frmXdebugBreakpoints->BreakpointsTree()->model();
         QVERIFY(model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
         QVERIFY(!sessions->Breakpoints()->Items(0)->Enabled());
         QVERIFY(marks->Marks(editorA).first().Disabled);
@@ -733,7 +734,7 @@ private slots:
                       .arg(PathToFileUri(b))));
         form.frmXdebugCallStack->ShowCallStack(&stack);
         form.frmXdebugCallStack->show();
-        QTreeView *tree = form.frmXdebugCallStack->CallStackTree;
+        QTreeView *tree = form.frmXdebugCallStack->CallStackTree();
         doubleClickRow(tree, tree->model()->index(0, 0));
         QCOMPARE(form.ActiveDocument()->FFileName, b);
         QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 4);

@@ -242,7 +242,7 @@ private slots:
         m_search->RunSearch(2);
         TfrmSearchResults *panel = m_form->frmSearchResults;
         QTRY_VERIFY(panel->isVisible());
-        QTreeWidgetItem *root = panel->vt->topLevelItem(0);
+        QTreeWidgetItem *root = panel->vt()->topLevelItem(0);
         QCOMPARE(panel->MarkupText(root),
                  QString("<b>\"&lt;b&gt;&amp;amp;\"</b>  <font color=\"#FF0000\">(3)</font>"));
         QCOMPARE(root->childCount(), 2);
@@ -252,8 +252,8 @@ private slots:
         QCOMPARE(panel->MarkupText(root->child(0)->child(0)),
                  QString("Line 2 <font color=\"#FF0000\">(2)</font>: <b>&lt;b&gt;&amp;amp;</b> "
                          "<b>&lt;b&gt;&amp;amp;</b>"));
-        panel->vt->setCurrentItem(root->child(1));
-        QTest::keyClick(panel->vt, Qt::Key_Return);
+        panel->vt()->setCurrentItem(root->child(1));
+        QTest::keyClick(panel->vt(), Qt::Key_Return);
         QTRY_VERIFY(m_form->ActiveDocument() &&
                     m_form->ActiveDocument()->FFileName == folder + "/z.php");
         QCOMPARE(m_form->ActiveDocument()->EditMemo->CaretLine(), 4);
@@ -263,7 +263,7 @@ private slots:
             TModalReply answer(press(QMessageBox::Yes)); // the open document reloads
             m_search->RunSearch(4);
         }
-        QCOMPARE(panel->MarkupText(panel->vt->topLevelItem(0)),
+        QCOMPARE(panel->MarkupText(panel->vt()->topLevelItem(0)),
                  QString("<b>\"&lt;b&gt;&amp;amp;\"</b> -&gt; <b>\"&lt;i&gt;\"</b> "
                          "<font color=\"#FF0000\">(3)</font>"));
         QCOMPARE(readAll(folder + "/a&<b>.php"), QByteArray("x\n<i> <i>\n"));
@@ -286,7 +286,7 @@ private slots:
         settings().DirectoryPath = folder;
         m_search->RunSearch(2);
         TfrmSearchResults *panel = m_form->frmSearchResults;
-        QTreeWidgetItem *root = panel->vt->topLevelItem(0);
+        QTreeWidgetItem *root = panel->vt()->topLevelItem(0);
         QCOMPARE(root->childCount(), 2);
         QTreeWidgetItem *large = root->child(0);
         QVERIFY2(large->childCount() < 30000, qPrintable(QString::number(large->childCount())));
@@ -301,7 +301,7 @@ private slots:
         settings().SearchText = "small";
         m_search->RunSearch(2);
         QTest::qWait(50);
-        root = panel->vt->topLevelItem(0);
+        root = panel->vt()->topLevelItem(0);
         QCOMPARE(root->childCount(), 1);
         QCOMPARE(root->child(0)->childCount(), 1);
         QCOMPARE(panel->MarkupText(root), QString("<b>\"small\"</b>  <font color=\"#FF0000\">"

@@ -92,8 +92,8 @@ private slots:
     void newRowsAndDrawing()
     {
         TForm f;
-        QCOMPARE(f.todo->Grid->objectName(), QString("TodoManager"));
-        QCOMPARE(f.bug->Grid->objectName(), QString("BugManager"));
+        QCOMPARE(f.todo->Grid()->objectName(), QString("TodoManager"));
+        QCOMPARE(f.bug->Grid()->objectName(), QString("BugManager"));
         const QString path = m_files.filePath("notes.php");
         writeAll(path, "<?php\n");
         QVERIFY(f.form.OpenDocument(path));
@@ -141,15 +141,15 @@ private slots:
         TForm f;
         TTodoListPanel *list = f.todo;
         addNamedRows(list, {"A", "B", "C", "D"});
-        QCOMPARE(list->Grid->SelectedRow(), -1);
+        QCOMPARE(list->Grid()->SelectedRow(), -1);
 
         // The Delete column asks first; No keeps the row, Yes deletes it.
         {
             TModalReply reply({press(QMessageBox::No), press(QMessageBox::Yes)});
-            clickCell(list->Grid, 1, 9);
+            clickCell(list->Grid(), 1, 9);
             QTRY_VERIFY_WITH_TIMEOUT(reply.Seen == 1, 10000);
             QCOMPARE(notes(list), (QStringList{"A", "B", "C", "D"}));
-            clickCell(list->Grid, 1, 9);
+            clickCell(list->Grid(), 1, 9);
             QTRY_VERIFY_WITH_TIMEOUT(reply.Seen == 2, 10000);
             QCOMPARE(reply.Text, QString("Are you sure you want to delete the selected item?"));
         }
@@ -158,42 +158,70 @@ private slots:
         list->Model->Layout().Rows[0][9] = "1";
         {
             TModalReply reply(press(QMessageBox::Yes));
-            clickCell(list->Grid, 0, 9);
+            clickCell(list->Grid(), 0, 9);
             QTRY_VERIFY_WITH_TIMEOUT(reply.Seen == 1, 10000);
         }
         QCOMPARE(notes(list), (QStringList{"A", "C", "D"}));
 
         // Moving: up and down keep the row selected; nothing beyond the ends.
-        list->Grid->SelectRow(2);
+        list->Grid()->SelectRow(2);
         list->btnMoveUp->trigger();
         QCOMPARE(notes(list), (QStringList{"A", "D", "C"}));
-        QCOMPARE(list->Grid->SelectedRow(), 1);
+        QCOMPARE(list->Grid()->SelectedRow(), 1);
         list->btnMoveUp->trigger();
         list->btnMoveUp->trigger();
         QCOMPARE(notes(list), (QStringList{"D", "A", "C"}));
-        QCOMPARE(list->Grid->SelectedRow(), 0);
+        QCOMPARE(list->Grid()->SelectedRow(), 0);
         list->btnMoveDown->trigger();
         QCOMPARE(notes(list), (QStringList{"A", "D", "C"}));
         list->btnMoveDown->trigger();
         list->btnMoveDown->trigger();
         QCOMPARE(notes(list), (QStringList{"A", "C", "D"}));
-        QCOMPARE(list->Grid->SelectedRow(), 2);
+        QCOMPARE(list->Grid()->SelectedRow(), 2);
         // Dragging a row by its indicator.
-        list->Grid->verticalHeader()->moveSection(0, 2);
+        list->Grid()->verticalHeader()->moveSection(0, 2);
         QCOMPARE(notes(list), (QStringList{"C", "D", "A"}));
-        QCOMPARE(list->Grid->verticalHeader()->visualIndex(0), 0);
+        QCOMPARE(list->Grid()->verticalHeader()->visualIndex(0), 0);
 
         // The Delete command deletes without asking and selects the row now in its place.
-        list->Grid->SelectRow(1);
+        list->Grid()->SelectRow(1);
         list->btnDelete->trigger();
         QCOMPARE(notes(list), (QStringList{"C", "A"}));
-        QCOMPARE(list->Grid->SelectedRow(), 1);
+        QCOMPARE(list->Grid()->SelectedRow(), 1);
         list->btnDelete->trigger();
         QCOMPARE(notes(list), QStringList{"C"});
-        QCOMPARE(list->Grid->SelectedRow(), 0);
-        list->Grid->SelectRow(-1);
+        QCOMPARE(list->Grid()->SelectedRow(), 0);
+        list->Grid()->SelectRow(-1);
         list->btnDelete->trigger();
         QCOMPARE(notes(list), QStringList{"C"});
+    }
+
+    // A list whose window was never shown keeps the layout and rows it was given, stores them as
+    // they came, and shows them when the View menu first brings it up.
+    void layoutOfListNeverShown()
+    {
+        TForm f;
+        TTodoListPanel *list = f.todo;
+        TGridTable given = list->Model->Table();
+        given.Columns[3].Visible = false;
+        given.Columns[2].Width = 333;
+        given.Rows = {QStringList(given.Columns.size(), QString())};
+        given.Rows[0][0] = "kept";
+        const QByteArray ini = SaveGridLayout(given);
+        const QByteArray rows = SaveGridRows(given);
+        QCOMPARE(list->LoadFiles(ini, rows), QString());
+
+        QByteArray storedIni, storedRows;
+        list->StoreFiles(&storedIni, &storedRows);
+        QCOMPARE(storedIni, ini);
+        QCOMPARE(storedRows, rows);
+
+        f.form.findChild<QAction *>("MenuItemViewToDo")->trigger();
+        TTodoGridView *grid = nullptr;
+        QTRY_VERIFY((grid = f.form.findChild<TTodoGridView *>("TodoManager")) && grid->isVisible());
+        QVERIFY(grid->isColumnHidden(3));
+        QCOMPARE(grid->columnWidth(2), 333);
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("kept"));
     }
 
     void sortByHeader()
@@ -208,7 +236,7 @@ private slots:
         table.Rows[0][10] = "9";
         table.Rows[1][10] = "10";
         table.Rows[2][10] = "100";
-        QHeaderView *header = list->Grid->horizontalHeader();
+        QHeaderView *header = list->Grid()->horizontalHeader();
         emit header->sectionClicked(5); // dates, not their texts
         QCOMPARE(notes(list), (QStringList{"a", "c", "b"}));
         emit header->sectionClicked(5);
@@ -226,7 +254,7 @@ private slots:
         const QString missing = m_files.filePath("gone/none.php");
         addNamedRows(list, {"x;y", "two\r\nlines"});
         list->Model->Layout().Rows[0][2] = missing;
-        list->Grid->SelectRow(0);
+        list->Grid()->SelectRow(0);
         {
             TModalReply reply(press(QMessageBox::Ok));
             list->btnOpenFile->trigger();
@@ -259,7 +287,7 @@ private slots:
         QCOMPARE(readAll(csv), SaveGridRows(list->Model->Table()));
         const QString html = m_files.filePath("bugs.html");
         f.bug->AddRows(1);
-        f.bug->Grid->setColumnHidden(3, true);
+        f.bug->Grid()->setColumnHidden(3, true);
         {
             TModalReply reply(exportTo(html, "bug.html"));
             f.bug->btnExportHtml->trigger();
@@ -284,23 +312,23 @@ private slots:
         TTodoListPanel *list = f.todo;
         addNamedRows(list, {"first\r\nsecond", "other"});
         const QModelIndex cell = list->Model->index(0, 0);
-        list->Grid->setCurrentIndex(cell);
-        list->Grid->edit(cell);
-        auto *button = list->Grid->viewport()->findChild<QToolButton *>("NoteButton");
+        list->Grid()->setCurrentIndex(cell);
+        list->Grid()->edit(cell);
+        auto *button = list->Grid()->viewport()->findChild<QToolButton *>("NoteButton");
         QVERIFY(button);
         button->click();
-        TuTodoNoteEdit *popup = f.form.uTodoNoteEdit;
+        TuTodoNoteEdit *popup = f.form.uTodoNoteEdit();
         QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 10000);
-        const QRect rect = list->Grid->visualRect(cell);
+        const QRect rect = list->Grid()->visualRect(cell);
         QCOMPARE(popup->pos(),
-                 list->Grid->viewport()->mapToGlobal(rect.topLeft() + QPoint(0, rect.height())));
-        QCOMPARE(popup->width(), list->Grid->columnWidth(0));
+                 list->Grid()->viewport()->mapToGlobal(rect.topLeft() + QPoint(0, rect.height())));
+        QCOMPARE(popup->width(), list->Grid()->columnWidth(0));
         QCOMPARE(popup->mTodoNotes->toPlainText(), QString("first\nsecond"));
         popup->mTodoNotes->setPlainText("one\ntwo\nthree");
         QTest::keyClick(popup->mTodoNotes, Qt::Key_Escape);
         QVERIFY(!popup->isVisible());
         // Leaving the cell commits its editor with the text from the pop-up.
-        list->Grid->setCurrentIndex(list->Model->index(1, 2));
+        list->Grid()->setCurrentIndex(list->Model->index(1, 2));
         QTRY_COMPARE_WITH_TIMEOUT(list->Model->Table().Rows.at(0).at(0),
                                   QString("one\r\ntwo\r\nthree"), 10000);
     }
@@ -364,9 +392,9 @@ private slots:
         TForm f;
         TInlineItemsPanel *todo = f.form.WorkspaceCommands->InlineTodo;
         TInlineItemsPanel *bug = f.form.WorkspaceCommands->InlineBug;
-        QCOMPARE(todo->List->objectName(), QString("vstTodoItems"));
+        QCOMPARE(todo->List()->objectName(), QString("vstTodoItems"));
         QCOMPARE(todo->Panel->objectName(), QString("PanelContainerInlineTodo"));
-        QCOMPARE(bug->List->objectName(), QString("vstBugItems"));
+        QCOMPARE(bug->List()->objectName(), QString("vstBugItems"));
         todo->PopupPopup();
         QVERIFY(!todo->ItemPHP->isEnabled());
         TSettingsStore &settings = f.form.Settings();
@@ -380,15 +408,15 @@ private slots:
         writeAll(path, "<?php\n$a = 1; //TODO: check the input  \n?>\n");
         QVERIFY(f.form.OpenDocument(path));
         TCodeEditor *editor = f.form.ActiveDocument()->EditMemo;
-        QTRY_COMPARE_WITH_TIMEOUT(todo->List->topLevelItemCount(), 1, 30000);
-        QTreeWidgetItem *node = todo->List->topLevelItem(0);
+        QTRY_COMPARE_WITH_TIMEOUT(todo->List()->topLevelItemCount(), 1, 30000);
+        QTreeWidgetItem *node = todo->List()->topLevelItem(0);
         const TCodeUserItem item = TInlineItemsPanel::NodeItem(node);
         QCOMPARE(item.Line, 2);
         QCOMPARE(node->text(0), QString("Ln 2 : Col %1").arg(item.Column));
         QCOMPARE(node->text(1), QString("check the input"));
-        QCOMPARE(bug->List->topLevelItemCount(), 0);
+        QCOMPARE(bug->List()->topLevelItemCount(), 0);
         editor->SetCaret(1, 1);
-        emit todo->List->itemDoubleClicked(node, 0);
+        emit todo->List()->itemDoubleClicked(node, 0);
         QCOMPARE(editor->selectedText(), item.Text);
         QCOMPARE(editor->selectedText().trimmed(), QString("check the input"));
 
@@ -407,9 +435,9 @@ private slots:
             QCOMPARE(reply.Seen, 1);
         }
         QCOMPARE(editor->text(3), QString("<!--BUG:broken-->"));
-        QTRY_COMPARE_WITH_TIMEOUT(bug->List->topLevelItemCount(), 1, 30000);
-        QCOMPARE(bug->List->topLevelItem(0)->text(1), QString("broken"));
-        QCOMPARE(todo->List->topLevelItemCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bug->List()->topLevelItemCount(), 1, 30000);
+        QCOMPARE(bug->List()->topLevelItem(0)->text(1), QString("broken"));
+        QCOMPARE(todo->List()->topLevelItemCount(), 1);
     }
 
     // Two runs of the main window: what the first leaves in the lists comes back in the second,
@@ -431,10 +459,10 @@ private slots:
             f.todo->Today = [] { return QDate(2008, 3, 5); };
             addNamedRows(f.todo, {"say \"hi\"; then\r\nleave", QString::fromUtf8("Grüße")});
             f.todo->Model->setData(f.todo->Model->index(1, 8), "100");
-            f.todo->Grid->setColumnHidden(3, true);
-            f.todo->Grid->setColumnWidth(2, 150);
-            emit f.todo->Grid->horizontalHeader()->sectionClicked(0);
-            emit f.todo->Grid->horizontalHeader()->sectionClicked(0);
+            f.todo->Grid()->setColumnHidden(3, true);
+            f.todo->Grid()->setColumnWidth(2, 150);
+            emit f.todo->Grid()->horizontalHeader()->sectionClicked(0);
+            emit f.todo->Grid()->horizontalHeader()->sectionClicked(0);
             rows = f.todo->Model->Table().Rows;
             QVERIFY(f.form.close());
         }
@@ -446,9 +474,9 @@ private slots:
         {
             TForm f;
             QCOMPARE(f.todo->Model->Table().Rows, rows);
-            QVERIFY(f.todo->Grid->isColumnHidden(3));
-            QCOMPARE(f.todo->Grid->columnWidth(2), 150);
-            QHeaderView *header = f.todo->Grid->horizontalHeader();
+            QVERIFY(f.todo->Grid()->isColumnHidden(3));
+            QCOMPARE(f.todo->Grid()->columnWidth(2), 150);
+            QHeaderView *header = f.todo->Grid()->horizontalHeader();
             QCOMPARE(header->sortIndicatorSection(), 0);
             QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
             QVERIFY(f.form.close());

@@ -242,10 +242,10 @@ private slots:
     void todoAndBugLists()
     {
         TMainForm form;
-        // The inline todo and bug lists exist with their two columns.
-        for (const char *name : {"vstTodoItems", "vstBugItems"}) {
-            auto *tree = form.findChild<QTreeWidget *>(name);
-            QVERIFY2(tree && tree->columnCount() == 2, name);
+        // The inline todo and bug lists have their two columns.
+        for (QTreeWidget *tree :
+             {form.WorkspaceCommands->vstTodoItems(), form.WorkspaceCommands->vstBugItems()}) {
+            QVERIFY2(tree && tree->columnCount() == 2, qPrintable(tree->objectName()));
             QCOMPARE(tree->headerItem()->text(0), QString("Position"));
         }
     }

@@ -103,19 +103,19 @@ void TMainFormAuthoringCommands::connectSnippetCommands(TMainChildForm *window)
     // categories, its list and file, its dialog.
     menu->SelectSnippetCategory = [this](const QString &caption) {
         const TSnippetCategory *category = FindSnippetCategory(caption.toLower());
-        return category && Snippets->SelectCategory(QLatin1String(category->Key));
+        return category && Snippets()->SelectCategory(QLatin1String(category->Key));
     };
     menu->SelectedSnippetCategory = [this] {
-        const TSnippetCategory *category = Snippets->SelectedCategory();
+        const TSnippetCategory *category = Snippets()->SelectedCategory();
         return category ? QString::fromLatin1(category->Caption) : QString();
     };
-    menu->SnippetList = [this] { return Snippets->WritableItems(); };
-    menu->SnippetFolder = [this] { return Snippets->Folder; };
+    menu->SnippetList = [this] { return Snippets()->WritableItems(); };
+    menu->SnippetFolder = [this] { return Snippets()->Folder; };
     menu->AskSnippet = [this](QString *name, QString *text) {
-        return Snippets->WritableItems() &&
-               Snippets->AskItem(TfrmConstants::Text(TMsg::lblSnippetHeaderNew), name, text);
+        return Snippets()->WritableItems() &&
+               Snippets()->AskItem(TfrmConstants::Text(TMsg::lblSnippetHeaderNew), name, text);
     };
-    menu->SnippetsChanged = [this] { Snippets->LoadList(); };
+    menu->SnippetsChanged = [this] { Snippets()->LoadList(); };
 }
 
 TSynAutoComplete *TMainFormAuthoringCommands::AutoCompleteOf(TMainChildForm *window)
@@ -151,21 +151,32 @@ void TMainFormAuthoringCommands::CreateCommands()
     createSnippetPanels();
     if (QAction *item = FMainForm->findChild<QAction *>(cmd::itemTabCodeLib))
         FMainForm->Binder()->Bind(item, FMainForm, [this] { itemTabCodeLibClick(); });
-    watchCategoryTrees();
     if (TMainNewDocuments *documents = FMainForm->NewDocuments())
         documents->AskNewFile = [this] { btn_new_fileClick(); };
 }
 
-void TMainFormAuthoringCommands::watchCategoryTrees()
+void TMainFormAuthoringCommands::watchCategoryTree(TSnippetListPanel *panel)
 {
-    for (TSnippetListPanel *panel : {Snippets, Templates, StartTemplates}) {
-        if (!panel || !panel->Categories)
-            continue;
-        panel->Categories->installEventFilter(new TEnterRunsAction(panel->Categories, [this] {
-            if (QAction *run = FMainForm->findChild<QAction *>(cmd::actNewDocumentTreeRun))
-                run->trigger();
-        }));
-    }
+    if (!panel || !panel->Categories)
+        return;
+    panel->Categories->installEventFilter(new TEnterRunsAction(panel->Categories, [this] {
+        if (QAction *run = FMainForm->findChild<QAction *>(cmd::actNewDocumentTreeRun))
+            run->trigger();
+    }));
+}
+
+TSnippetListPanel *TMainFormAuthoringCommands::Snippets()
+{
+    if (FSnippetsPanel)
+        FSnippetsPanel->Ensure();
+    return FSnippets;
+}
+
+TSnippetListPanel *TMainFormAuthoringCommands::Templates()
+{
+    if (FTemplatesPanel)
+        FTemplatesPanel->Ensure();
+    return FTemplates;
 }
 
 void TMainFormAuthoringCommands::btn_new_fileClick()
@@ -206,22 +217,27 @@ void TMainFormAuthoringCommands::FreeCodeLibrary()
 
 void TMainFormAuthoringCommands::createSnippetPanels()
 {
-    // The panels the snippet and template dock windows adopt.
-    auto container = [this](const char *name) {
-        auto *panel = new QWidget(FMainForm);
-        panel->setObjectName(QLatin1String(name));
-        panel->hide();
-        return panel;
-    };
-    Snippets =
-        new TSnippetListPanel(TSnippetListPanel::pkSnippets,
-                              container(wnd::PanelContainerCodeSnippets), FMainForm, Channel);
-    Snippets->ShowPanel = [this] {
-        if (QAction *item = FMainForm->findChild<QAction *>(cmd::itemTabSnippets))
-            item->trigger();
-    };
-    Templates = new TSnippetListPanel(TSnippetListPanel::pkTemplatePanel,
-                                      container(wnd::PanelContainerTemplates), FMainForm, Channel);
+    // The panels the snippet and template dock windows adopt; their lists are made when the
+    // windows are first seen or a command needs them.
+    FSnippetsPanel = new TDeferredPanel(
+        FMainForm, QLatin1String(wnd::PanelContainerCodeSnippets), [this](QWidget *panel) {
+            FSnippets =
+                new TSnippetListPanel(TSnippetListPanel::pkSnippets, panel, FMainForm, Channel);
+            FSnippets->ShowPanel = [this] {
+                if (QAction *item = FMainForm->findChild<QAction *>(cmd::itemTabSnippets))
+                    item->trigger();
+            };
+            watchCategoryTree(FSnippets);
+        });
+    FTemplatesPanel = new TDeferredPanel(
+        FMainForm, QLatin1String(wnd::PanelContainerTemplates), [this](QWidget *panel) {
+            FTemplates = new TSnippetListPanel(TSnippetListPanel::pkTemplatePanel, panel, FMainForm,
+                                               Channel);
+            FTemplates->Twin = StartTemplates;
+            if (StartTemplates)
+                StartTemplates->Twin = FTemplates;
+            watchCategoryTree(FTemplates);
+        });
 
     // The start page's template area, below its other lists.
     QWidget *start = FMainForm->StartPage();
@@ -235,8 +251,7 @@ void TMainFormAuthoringCommands::createSnippetPanels()
     layout->insertWidget(layout->count() - 1, area, 1);
     StartTemplates =
         new TSnippetListPanel(TSnippetListPanel::pkStartPage, area, FMainForm, Channel);
-    StartTemplates->Twin = Templates;
-    Templates->Twin = StartTemplates;
+    watchCategoryTree(StartTemplates);
     // The start page shows the general templates from the start.
     StartTemplates->LoadList();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/uXmlLists.h"
+#include "shell/ui/docking/uDeferredPanel.h"
 
 #include <QComboBox>
 #include <QObject>
@@ -45,9 +46,10 @@ public:
     // Frees the code library tree's records and clears it.
     void FreeCodeLibrary();
 
-    // The snippet panel, the templates panel and the start page's template area.
-    TSnippetListPanel *Snippets = nullptr;
-    TSnippetListPanel *Templates = nullptr;
+    // The snippet panel and the templates panel, made when their dock windows are first seen or
+    // when a command needs them; the start page's template area, made with the commands.
+    TSnippetListPanel *Snippets();
+    TSnippetListPanel *Templates();
     TSnippetListPanel *StartTemplates = nullptr;
 
     // Reads "autocomplete.xml" of the user data folder again and gives its entries to every
@@ -77,8 +79,12 @@ public:
 private:
     void createSnippetPanels();
     void connectSnippetCommands(TMainChildForm *window);
-    // Enter in the templates' category trees runs the new-document tree's entry.
-    void watchCategoryTrees();
+    // Enter in a panel's category tree runs the new-document tree's entry.
+    void watchCategoryTree(TSnippetListPanel *panel);
 
     TMainForm *FMainForm;
+    QPointer<TDeferredPanel> FSnippetsPanel;
+    QPointer<TDeferredPanel> FTemplatesPanel;
+    TSnippetListPanel *FSnippets = nullptr;
+    TSnippetListPanel *FTemplates = nullptr;
 };

@@ -22,53 +22,73 @@ constexpr int kProblemColumnRole = Qt::UserRole + 1;
 TfrmWebSyntaxCheck::TfrmWebSyntaxCheck(TMainForm *mainForm)
     : TDockableForm(QStringLiteral("frmWebSyntaxCheck"), tr("Syntax Check"), mainForm),
       FMainForm(mainForm)
+{}
+
+void TfrmWebSyntaxCheck::CreateContent()
 {
-    WebSyntaxCheckList = new QTreeWidget(Content());
-    WebSyntaxCheckList->setObjectName(QStringLiteral("WebSyntaxCheckList"));
-    WebSyntaxCheckList->setRootIsDecorated(false);
-    WebSyntaxCheckList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    WebSyntaxCheckList->setSelectionMode(QAbstractItemView::SingleSelection);
-    WebSyntaxCheckList->setHeaderLabels({tr("Type"), tr("Position"), tr("Description")});
-    WebSyntaxCheckList->setColumnWidth(0, 60);
-    WebSyntaxCheckList->setColumnWidth(1, 120);
-    WebSyntaxCheckList->setColumnWidth(2, 500);
-    Content()->layout()->addWidget(WebSyntaxCheckList);
-    connect(WebSyntaxCheckList, &QTreeWidget::itemDoubleClicked, this,
+    FList = new QTreeWidget(Content());
+    FList->setObjectName(QStringLiteral("WebSyntaxCheckList"));
+    FList->setRootIsDecorated(false);
+    FList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FList->setSelectionMode(QAbstractItemView::SingleSelection);
+    FList->setHeaderLabels({tr("Type"), tr("Position"), tr("Description")});
+    FList->setColumnWidth(0, 60);
+    FList->setColumnWidth(1, 120);
+    FList->setColumnWidth(2, 500);
+    Content()->layout()->addWidget(FList);
+    connect(FList, &QTreeWidget::itemDoubleClicked, this,
             &TfrmWebSyntaxCheck::WebSyntaxCheckListDblClick);
+    fillList();
+}
+
+QTreeWidget *TfrmWebSyntaxCheck::WebSyntaxCheckList()
+{
+    EnsureContent();
+    return FList;
 }
 
 void TfrmWebSyntaxCheck::Clear()
 {
-    WebSyntaxCheckList->clear();
+    FErrors.clear();
+    if (FList)
+        FList->clear();
 }
 
 void TfrmWebSyntaxCheck::ShowErrors(const TCodeSyntaxErrorItems &errors)
 {
-    WebSyntaxCheckList->setUpdatesEnabled(false);
-    WebSyntaxCheckList->clear();
+    // Kept for a list made later; a list already made shows them now.
+    FErrors = errors.mid(0, MaxRows);
+    if (FList)
+        fillList();
+}
+
+void TfrmWebSyntaxCheck::fillList()
+{
+    FList->setUpdatesEnabled(false);
+    FList->clear();
     const QString position = TfrmConstants::Text(TMsg::lblLine) + QStringLiteral(" %1 : ") +
                              TfrmConstants::Text(TMsg::lblCol) + QStringLiteral(" %2");
     QList<QTreeWidgetItem *> rows;
-    for (const TCodeSyntaxErrorItem &error : errors.mid(0, MaxRows)) {
+    for (const TCodeSyntaxErrorItem &error : std::as_const(FErrors)) {
         auto *row = new QTreeWidgetItem(
             {error.Kind, position.arg(error.Line).arg(error.Column), error.Message});
         row->setData(0, kProblemLineRole, error.Line);
         row->setData(0, kProblemColumnRole, error.Column);
         rows.append(row);
     }
-    WebSyntaxCheckList->addTopLevelItems(rows);
-    WebSyntaxCheckList->setUpdatesEnabled(true);
+    FList->addTopLevelItems(rows);
+    FList->setUpdatesEnabled(true);
 }
 
 int TfrmWebSyntaxCheck::SelectedLine() const
 {
-    const QTreeWidgetItem *row = WebSyntaxCheckList->currentItem();
+    const QTreeWidgetItem *row = FList ? FList->currentItem() : nullptr;
     return row && row->isSelected() ? row->data(0, kProblemLineRole).toInt() : 0;
 }
 
 int TfrmWebSyntaxCheck::SelectedColumn() const
 {
-    const QTreeWidgetItem *row = WebSyntaxCheckList->currentItem();
+    const QTreeWidgetItem *row = FList ? FList->currentItem() : nullptr;
     return row && row->isSelected() ? row->data(0, kProblemColumnRole).toInt() : 0;
 }
 
@@ -84,7 +104,7 @@ void TfrmWebSyntaxCheck::WebSyntaxCheckListDblClick()
     // The token the message quotes: from the first double quote to the last.
     static const QRegularExpression quoted(QStringLiteral("\"(.*)\""),
                                            QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = quoted.match(WebSyntaxCheckList->currentItem()->text(2));
+    const QRegularExpressionMatch m = quoted.match(FList->currentItem()->text(2));
     if (m.hasMatch())
         editor->setSelection(line - 1, column - 1, line - 1, column - 1 + int(m.capturedLength(1)));
     QTimer::singleShot(0, window, [window] { window->EditMemo->setFocus(); });

@@ -29,8 +29,17 @@ public:
     // message quotes, and gives the document the focus; nothing without a selected row.
     void WebSyntaxCheckListDblClick();
 
-    QTreeWidget *WebSyntaxCheckList = nullptr;
+    // The list, made when first needed.
+    QTreeWidget *WebSyntaxCheckList();
+
+protected:
+    void CreateContent() override;
 
 private:
+    // Shows the kept errors in the list.
+    void fillList();
+
     TMainForm *FMainForm;
+    TCodeSyntaxErrorItems FErrors;
+    QTreeWidget *FList = nullptr;
 };

@@ -35,29 +35,40 @@ TfrmXdebugBreakpoints::TfrmXdebugBreakpoints(QWidget *parent)
       FModel(new QStandardItemModel(0, 2, this))
 {
     FModel->setHorizontalHeaderLabels({tr("Line"), tr("File name")});
-    BreakpointsTree = NewXdebugTreeView(Content(), FModel, {80, 460});
-    BreakpointsTree->setObjectName(QStringLiteral("BreakpointsTree"));
-    BreakpointsTree->setRootIsDecorated(false);
-    BreakpointsTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Content()->layout()->addWidget(BreakpointsTree);
-
-    actAdd = AddPopupItem(BreakpointsTree, tr("Add"), [this] { addExecute(); });
-    actEdit = AddPopupItem(BreakpointsTree, tr("Edit"), [this] { editExecute(); });
-    AddPopupSeparator(BreakpointsTree);
-    actEnable =
-        AddPopupItem(BreakpointsTree, tr("Enable"), [this] { setStates(xbsEnabled, false); });
-    actDisable =
-        AddPopupItem(BreakpointsTree, tr("Disable"), [this] { setStates(xbsDisabled, false); });
-    actEnableAll =
-        AddPopupItem(BreakpointsTree, tr("Enable all"), [this] { setStates(xbsEnabled, true); });
-    actDisableAll =
-        AddPopupItem(BreakpointsTree, tr("Disable all"), [this] { setStates(xbsDisabled, true); });
-    AddPopupSeparator(BreakpointsTree);
-    actDelete = AddPopupItem(BreakpointsTree, tr("Delete"), [this] { deleteExecute(); });
-    actDeleteAll = AddPopupItem(BreakpointsTree, tr("Delete all"), [this] { deleteAllExecute(); });
-
     connect(FModel, &QStandardItemModel::itemChanged, this, &TfrmXdebugBreakpoints::itemChanged);
-    connect(BreakpointsTree, &QTreeView::doubleClicked, this, &TfrmXdebugBreakpoints::treeDblClick);
+}
+
+void TfrmXdebugBreakpoints::CreateContent()
+{
+    FBreakpointsTree = NewXdebugTreeView(Content(), FModel, {80, 460});
+    FBreakpointsTree->setObjectName(QStringLiteral("BreakpointsTree"));
+    FBreakpointsTree->setRootIsDecorated(false);
+    FBreakpointsTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Content()->layout()->addWidget(FBreakpointsTree);
+
+    actAdd = AddPopupItem(FBreakpointsTree, tr("Add"), [this] { addExecute(); });
+    actEdit = AddPopupItem(FBreakpointsTree, tr("Edit"), [this] { editExecute(); });
+    AddPopupSeparator(FBreakpointsTree);
+    actEnable =
+        AddPopupItem(FBreakpointsTree, tr("Enable"), [this] { setStates(xbsEnabled, false); });
+    actDisable =
+        AddPopupItem(FBreakpointsTree, tr("Disable"), [this] { setStates(xbsDisabled, false); });
+    actEnableAll =
+        AddPopupItem(FBreakpointsTree, tr("Enable all"), [this] { setStates(xbsEnabled, true); });
+    actDisableAll =
+        AddPopupItem(FBreakpointsTree, tr("Disable all"), [this] { setStates(xbsDisabled, true); });
+    AddPopupSeparator(FBreakpointsTree);
+    actDelete = AddPopupItem(FBreakpointsTree, tr("Delete"), [this] { deleteExecute(); });
+    actDeleteAll = AddPopupItem(FBreakpointsTree, tr("Delete all"), [this] { deleteAllExecute(); });
+
+    connect(FBreakpointsTree, &QTreeView::doubleClicked, this,
+            &TfrmXdebugBreakpoints::treeDblClick);
+}
+
+QTreeView *TfrmXdebugBreakpoints::BreakpointsTree()
+{
+    EnsureContent();
+    return FBreakpointsTree;
 }
 
 void TfrmXdebugBreakpoints::SetSessions(TXdebugSessions *sessions)
@@ -146,9 +157,9 @@ void TfrmXdebugBreakpoints::addExecute()
 
 void TfrmXdebugBreakpoints::editExecute()
 {
-    const QModelIndex focused = BreakpointsTree->currentIndex();
+    const QModelIndex focused = FBreakpointsTree->currentIndex();
     if (focused.isValid())
-        BreakpointsTree->edit(focused);
+        FBreakpointsTree->edit(focused);
 }
 
 void TfrmXdebugBreakpoints::setStates(TXdebugBreakpointState state, bool all)
@@ -161,32 +172,32 @@ void TfrmXdebugBreakpoints::setStates(TXdebugBreakpointState state, bool all)
         for (int row = 0; row < breakpoints->Count(); ++row)
             rows.append(row);
     else
-        rows = SelectedTopLevelRows(BreakpointsTree);
-    BreakpointsTree->setUpdatesEnabled(false);
+        rows = SelectedTopLevelRows(FBreakpointsTree);
+    FBreakpointsTree->setUpdatesEnabled(false);
     for (int row : rows)
         if (TXdebugBreakpoint *breakpoint = breakpointAt(row))
             breakpoint->SetState(state);
-    BreakpointsTree->setUpdatesEnabled(true);
+    FBreakpointsTree->setUpdatesEnabled(true);
 }
 
 void TfrmXdebugBreakpoints::deleteExecute()
 {
     if (TXdebugBreakpointList *breakpoints = list())
-        DeleteSelectedRows(BreakpointsTree, breakpoints->Count(),
+        DeleteSelectedRows(FBreakpointsTree, breakpoints->Count(),
                            [breakpoints](int row) { breakpoints->Delete(row); });
 }
 
 void TfrmXdebugBreakpoints::deleteAllExecute()
 {
     if (TXdebugBreakpointList *breakpoints = list()) {
-        BreakpointsTree->setUpdatesEnabled(false);
+        FBreakpointsTree->setUpdatesEnabled(false);
         breakpoints->Clear();
-        BreakpointsTree->setUpdatesEnabled(true);
+        FBreakpointsTree->setUpdatesEnabled(true);
     }
 }
 
 void TfrmXdebugBreakpoints::treeDblClick()
 {
-    if (const TXdebugBreakpoint *breakpoint = breakpointAt(BreakpointsTree->currentIndex().row()))
+    if (const TXdebugBreakpoint *breakpoint = breakpointAt(FBreakpointsTree->currentIndex().row()))
         emit GotoFilePositionRequested(breakpoint->Filename(), breakpoint->Lineno());
 }

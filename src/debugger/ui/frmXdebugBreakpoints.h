@@ -24,7 +24,8 @@ public:
     // Shows the breakpoint list again.
     void RefreshBreakpoints();
 
-    QTreeView *BreakpointsTree = nullptr;
+    // Made when first needed.
+    QTreeView *BreakpointsTree();
     QAction *actAdd = nullptr;
     QAction *actEdit = nullptr;
     QAction *actEnable = nullptr;
@@ -37,6 +38,9 @@ public:
 signals:
     // A row was double-clicked: the main window goes to the breakpoint's line.
     void GotoFilePositionRequested(const QString &file, int line);
+
+protected:
+    void CreateContent() override;
 
 private:
     TXdebugBreakpointList *list() const;
@@ -54,4 +58,5 @@ private:
     QStandardItemModel *FModel;
     // Set while the window writes the rows itself, so that is not taken for an edit.
     bool FFilling = false;
+    QTreeView *FBreakpointsTree = nullptr;
 };

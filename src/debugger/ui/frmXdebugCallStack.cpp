@@ -12,14 +12,24 @@ TfrmXdebugCallStack::TfrmXdebugCallStack(QWidget *parent)
       FModel(new QStandardItemModel(0, 3, this))
 {
     FModel->setHorizontalHeaderLabels({tr("Function"), tr("Line"), tr("File name")});
-    CallStackTree = NewXdebugTreeView(Content(), FModel, {200, 80, 291});
-    CallStackTree->setObjectName(QStringLiteral("CallStackTree"));
-    CallStackTree->setRootIsDecorated(false);
-    CallStackTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Content()->layout()->addWidget(CallStackTree);
-    actCopy = AddPopupItem(CallStackTree, tr("Copy"), [this] { CopyFocusedCell(CallStackTree); });
-    connect(CallStackTree, &QTreeView::doubleClicked, this,
+}
+
+void TfrmXdebugCallStack::CreateContent()
+{
+    FCallStackTree = NewXdebugTreeView(Content(), FModel, {200, 80, 291});
+    FCallStackTree->setObjectName(QStringLiteral("CallStackTree"));
+    FCallStackTree->setRootIsDecorated(false);
+    FCallStackTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Content()->layout()->addWidget(FCallStackTree);
+    actCopy = AddPopupItem(FCallStackTree, tr("Copy"), [this] { CopyFocusedCell(FCallStackTree); });
+    connect(FCallStackTree, &QTreeView::doubleClicked, this,
             &TfrmXdebugCallStack::CallStackTreeDblClick);
+}
+
+QTreeView *TfrmXdebugCallStack::CallStackTree()
+{
+    EnsureContent();
+    return FCallStackTree;
 }
 
 void TfrmXdebugCallStack::ShowCallStack(const IXMLResponseStackType *ACallStack)
@@ -45,7 +55,7 @@ void TfrmXdebugCallStack::ShowCallStack(const IXMLResponseStackType *ACallStack)
 
 void TfrmXdebugCallStack::CallStackTreeDblClick()
 {
-    const QModelIndex focused = CallStackTree->currentIndex();
+    const QModelIndex focused = FCallStackTree->currentIndex();
     if (!focused.isValid() || focused.row() >= FItems.size())
         return;
     const TXdebugStackItem item = FItems.at(focused.row());

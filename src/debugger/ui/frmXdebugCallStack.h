@@ -30,7 +30,8 @@ public:
 
     const QList<TXdebugStackItem> &Items() const { return FItems; }
 
-    QTreeView *CallStackTree = nullptr;
+    // The tree, made when first needed.
+    QTreeView *CallStackTree();
     QAction *actCopy = nullptr;
 
 signals:
@@ -38,9 +39,13 @@ signals:
     // history, no execution mark).
     void GotoFilePositionRequested(const QString &file, int line);
 
+protected:
+    void CreateContent() override;
+
 private:
     void CallStackTreeDblClick();
 
     QStandardItemModel *FModel;
+    QTreeView *FCallStackTree = nullptr;
     QList<TXdebugStackItem> FItems;
 };

@@ -10,13 +10,25 @@
 TfrmXdebugContextVariables::TfrmXdebugContextVariables(QWidget *parent)
     : TDockableForm(QStringLiteral("frmXdebugContextVariables"), tr("Context variables"), parent),
       FModel(new TPropertyTreeModel({tr("Name"), tr("Type"), tr("Value")}, this))
+{}
+
+void TfrmXdebugContextVariables::CreateContent()
 {
-    VariablesTree = NewXdebugTreeView(Content(), FModel, {250, 80, 210});
-    VariablesTree->setObjectName(QStringLiteral("VariablesTree"));
-    VariablesTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Content()->layout()->addWidget(VariablesTree);
-    actAddWatch = AddPopupItem(VariablesTree, tr("Add watch"), [this] { addWatchExecute(); });
-    actCopy = AddPopupItem(VariablesTree, tr("Copy"), [this] { CopyFocusedCell(VariablesTree); });
+    FVariablesTree = NewXdebugTreeView(Content(), FModel, {250, 80, 210});
+    FVariablesTree->setObjectName(QStringLiteral("VariablesTree"));
+    FVariablesTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Content()->layout()->addWidget(FVariablesTree);
+    actAddWatch = AddPopupItem(FVariablesTree, tr("Add watch"), [this] { addWatchExecute(); });
+    actCopy = AddPopupItem(FVariablesTree, tr("Copy"), [this] { CopyFocusedCell(FVariablesTree); });
+    // The contexts that arrived before, opened as each is when it arrives.
+    for (int row = 0; row < FModel->rowCount(); ++row)
+        FVariablesTree->expand(FModel->index(row, 0));
+}
+
+QTreeView *TfrmXdebugContextVariables::VariablesTree()
+{
+    EnsureContent();
+    return FVariablesTree;
 }
 
 void TfrmXdebugContextVariables::SetSessions(TXdebugSessions *sessions)
@@ -26,8 +38,9 @@ void TfrmXdebugContextVariables::SetSessions(TXdebugSessions *sessions)
 
 void TfrmXdebugContextVariables::SetContextNames(const IXMLResponseContextNamesType *AContextNames)
 {
-    if (FModel->rowCount() > 0)
-        TreeState.SaveState(VariablesTree);
+    // A tree never made has no state of its own to keep.
+    if (FVariablesTree && FModel->rowCount() > 0)
+        TreeState.SaveState(FVariablesTree);
     FModel->Clear();
     FContextNames.clear();
     if (!AContextNames)
@@ -45,15 +58,17 @@ void TfrmXdebugContextVariables::AddContext(const IXMLResponseContextType &ACont
         TPropertyTreeNode *row = FModel->AddRow(nullptr, {context.Name, {}, {}});
         for (const IXMLPropertyType &property : AContext.Properties())
             FModel->AddProperty(row, property);
-        VariablesTree->expand(FModel->IndexOf(row));
-        TreeState.RestoreState(VariablesTree);
+        if (FVariablesTree) {
+            FVariablesTree->expand(FModel->IndexOf(row));
+            TreeState.RestoreState(FVariablesTree);
+        }
         return;
     }
 }
 
 void TfrmXdebugContextVariables::addWatchExecute()
 {
-    const QModelIndex focused = VariablesTree->currentIndex();
+    const QModelIndex focused = FVariablesTree->currentIndex();
     // A context row is no variable.
     if (!focused.isValid() || !focused.parent().isValid() || !FSessions)
         return;

@@ -39,15 +39,20 @@ public:
     const QList<TXdebugContextName> &ContextNames() const { return FContextNames; }
     TPropertyTreeModel *Model() const { return FModel; }
 
-    QTreeView *VariablesTree = nullptr;
+    // The tree, made when first needed.
+    QTreeView *VariablesTree();
     QAction *actAddWatch = nullptr;
     QAction *actCopy = nullptr;
     TVirtualTreeStateManager TreeState;
+
+protected:
+    void CreateContent() override;
 
 private:
     void addWatchExecute();
 
     TXdebugSessions *FSessions = nullptr;
     TPropertyTreeModel *FModel;
+    QTreeView *FVariablesTree = nullptr;
     QList<TXdebugContextName> FContextNames;
 };

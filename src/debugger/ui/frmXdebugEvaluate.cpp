@@ -26,18 +26,28 @@ TfrmXdebugEvaluate::TfrmXdebugEvaluate(QWidget *parent)
     auto *bar = new QHBoxLayout;
     bar->addWidget(cbEval, 1);
     bar->addWidget(btnEvaluate);
-
-    EvaluateTree = NewXdebugTreeView(Content(), FModel, {250, 80, 229});
-    EvaluateTree->setObjectName(QStringLiteral("EvaluateTree"));
-    actCopy = AddPopupItem(EvaluateTree, tr("Copy"), [this] { CopyFocusedCell(EvaluateTree); });
-
-    auto *layout = static_cast<QVBoxLayout *>(Content()->layout());
-    layout->addLayout(bar);
-    layout->addWidget(EvaluateTree, 1);
+    static_cast<QVBoxLayout *>(Content()->layout())->addLayout(bar);
 
     connect(cbEval->lineEdit(), &QLineEdit::returnPressed, this,
             &TfrmXdebugEvaluate::EvaluateExpression);
     connect(btnEvaluate, &QPushButton::clicked, this, &TfrmXdebugEvaluate::EvaluateExpression);
+}
+
+void TfrmXdebugEvaluate::CreateContent()
+{
+    FEvaluateTree = NewXdebugTreeView(Content(), FModel, {250, 80, 229});
+    FEvaluateTree->setObjectName(QStringLiteral("EvaluateTree"));
+    actCopy = AddPopupItem(FEvaluateTree, tr("Copy"), [this] { CopyFocusedCell(FEvaluateTree); });
+    static_cast<QVBoxLayout *>(Content()->layout())->addWidget(FEvaluateTree, 1);
+    // A result that arrived before, opened as it is when it arrives.
+    for (int row = 0; row < FModel->rowCount(); ++row)
+        FEvaluateTree->expand(FModel->index(row, 0));
+}
+
+QTreeView *TfrmXdebugEvaluate::EvaluateTree()
+{
+    EnsureContent();
+    return FEvaluateTree;
 }
 
 void TfrmXdebugEvaluate::SetSessions(TXdebugSessions *sessions)
@@ -52,8 +62,9 @@ void TfrmXdebugEvaluate::ClearResult()
 
 void TfrmXdebugEvaluate::EvaluateExpression()
 {
-    if (FModel->rowCount() > 0)
-        TreeState.SaveState(EvaluateTree);
+    // A tree never made has no state of its own to keep.
+    if (FEvaluateTree && FModel->rowCount() > 0)
+        TreeState.SaveState(FEvaluateTree);
     FModel->Clear();
     const QString text = cbEval->currentText();
     if (text.isEmpty())
@@ -78,9 +89,11 @@ void TfrmXdebugEvaluate::ShowResult(const IXMLPropertyType *AProperty)
         TPropertyTreeNode *node = FModel->AddProperty(nullptr, *AProperty);
         // The row shows the expression as typed, whatever name the engine gave it.
         FModel->SetName(node, cbEval->currentText());
-        EvaluateTree->expand(FModel->IndexOf(node));
+        if (FEvaluateTree)
+            FEvaluateTree->expand(FModel->IndexOf(node));
     } else {
         FModel->AddRow(nullptr, {tr("<cannot evaluate expression>"), {}, {}});
     }
-    TreeState.RestoreState(EvaluateTree);
+    if (FEvaluateTree)
+        TreeState.RestoreState(FEvaluateTree);
 }

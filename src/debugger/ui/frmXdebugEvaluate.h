@@ -37,12 +37,17 @@ public:
     // The expression box: its text is the current expression, its list the history.
     QComboBox *cbEval;
     QPushButton *btnEvaluate = nullptr;
-    QTreeView *EvaluateTree = nullptr;
+    // Made when first needed.
+    QTreeView *EvaluateTree();
     QAction *actCopy = nullptr;
     TVirtualTreeStateManager TreeState;
+
+protected:
+    void CreateContent() override;
 
 private:
     TXdebugSessions *FSessions = nullptr;
     TPropertyTreeModel *FModel;
     int FPendingTransactionId = -1;
+    QTreeView *FEvaluateTree = nullptr;
 };

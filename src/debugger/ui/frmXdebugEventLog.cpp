@@ -13,16 +13,25 @@
 TfrmXdebugEventLog::TfrmXdebugEventLog(QWidget *parent)
     : TDockableForm(QStringLiteral("frmXdebugEventLog"), tr("Event log"), parent),
       FModel(new QStandardItemModel(0, 1, this))
+{}
+
+void TfrmXdebugEventLog::CreateContent()
 {
-    EventLogList = NewXdebugTreeView(Content(), FModel, {});
-    EventLogList->setObjectName(QStringLiteral("EventLogList"));
-    EventLogList->setHeaderHidden(true);
-    EventLogList->setRootIsDecorated(false);
-    EventLogList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Content()->layout()->addWidget(EventLogList);
-    actCopy = AddPopupItem(EventLogList, tr("Copy"), [this] { copyExecute(); });
-    actClear = AddPopupItem(EventLogList, tr("Clear"),
+    FEventLogList = NewXdebugTreeView(Content(), FModel, {});
+    FEventLogList->setObjectName(QStringLiteral("EventLogList"));
+    FEventLogList->setHeaderHidden(true);
+    FEventLogList->setRootIsDecorated(false);
+    FEventLogList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Content()->layout()->addWidget(FEventLogList);
+    actCopy = AddPopupItem(FEventLogList, tr("Copy"), [this] { copyExecute(); });
+    actClear = AddPopupItem(FEventLogList, tr("Clear"),
                             [this] { FModel->removeRows(0, FModel->rowCount()); });
+}
+
+QTreeView *TfrmXdebugEventLog::EventLogList()
+{
+    EnsureContent();
+    return FEventLogList;
 }
 
 TfrmXdebugEventLog::~TfrmXdebugEventLog()
@@ -56,7 +65,7 @@ QStringList TfrmXdebugEventLog::Lines() const
 
 void TfrmXdebugEventLog::copyExecute()
 {
-    const QModelIndex selected = EventLogList->currentIndex();
+    const QModelIndex selected = FEventLogList->currentIndex();
     if (selected.isValid())
         QApplication::clipboard()->setText(selected.data().toString());
 }

@@ -21,13 +21,18 @@ public:
     // The lines, newest first.
     QStringList Lines() const;
 
-    QTreeView *EventLogList = nullptr;
+    // The list, made when first needed.
+    QTreeView *EventLogList();
     QAction *actCopy = nullptr;
     QAction *actClear = nullptr;
+
+protected:
+    void CreateContent() override;
 
 private:
     void copyExecute();
 
     QStandardItemModel *FModel;
+    QTreeView *FEventLogList = nullptr;
     bool FDestroying = false;
 };

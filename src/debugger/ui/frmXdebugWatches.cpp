@@ -19,18 +19,28 @@ TfrmXdebugWatches::TfrmXdebugWatches(QWidget *parent)
     FModel->OnEdited = [this](const QModelIndex &index, const QString &text) {
         nameEdited(index, text);
     };
-    WatchesTree = NewXdebugTreeView(Content(), FModel, {250, 80, 210});
-    WatchesTree->setObjectName(QStringLiteral("WatchesTree"));
-    WatchesTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Content()->layout()->addWidget(WatchesTree);
+}
 
-    actCopy = AddPopupItem(WatchesTree, tr("Copy"), [this] { CopyFocusedCell(WatchesTree); });
-    AddPopupSeparator(WatchesTree);
-    actAdd = AddPopupItem(WatchesTree, tr("Add"), [this] { addExecute(); });
-    actEdit = AddPopupItem(WatchesTree, tr("Edit"), [this] { editExecute(); });
-    actDelete = AddPopupItem(WatchesTree, tr("Delete"), [this] { deleteExecute(); });
-    actDeleteAll = AddPopupItem(WatchesTree, tr("Delete all"), [this] { deleteAllExecute(); });
-    connect(WatchesTree, &QTreeView::doubleClicked, this, &TfrmXdebugWatches::acGoToDeclExecute);
+void TfrmXdebugWatches::CreateContent()
+{
+    FWatchesTree = NewXdebugTreeView(Content(), FModel, {250, 80, 210});
+    FWatchesTree->setObjectName(QStringLiteral("WatchesTree"));
+    FWatchesTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Content()->layout()->addWidget(FWatchesTree);
+
+    actCopy = AddPopupItem(FWatchesTree, tr("Copy"), [this] { CopyFocusedCell(FWatchesTree); });
+    AddPopupSeparator(FWatchesTree);
+    actAdd = AddPopupItem(FWatchesTree, tr("Add"), [this] { addExecute(); });
+    actEdit = AddPopupItem(FWatchesTree, tr("Edit"), [this] { editExecute(); });
+    actDelete = AddPopupItem(FWatchesTree, tr("Delete"), [this] { deleteExecute(); });
+    actDeleteAll = AddPopupItem(FWatchesTree, tr("Delete all"), [this] { deleteAllExecute(); });
+    connect(FWatchesTree, &QTreeView::doubleClicked, this, &TfrmXdebugWatches::acGoToDeclExecute);
+}
+
+QTreeView *TfrmXdebugWatches::WatchesTree()
+{
+    EnsureContent();
+    return FWatchesTree;
 }
 
 void TfrmXdebugWatches::SetSessions(TXdebugSessions *sessions)
@@ -46,8 +56,9 @@ TXdebugWatchesList *TfrmXdebugWatches::list() const
 
 void TfrmXdebugWatches::ResetWatches()
 {
-    if (FHasValues)
-        TreeState.SaveState(WatchesTree);
+    // A tree never made has no state of its own to keep.
+    if (FHasValues && FWatchesTree)
+        TreeState.SaveState(FWatchesTree);
     FHasValues = false;
     FModel->Clear();
     if (TXdebugWatchesList *watches = list())
@@ -69,7 +80,8 @@ void TfrmXdebugWatches::ShowWatchValue(const IXMLPropertyType &AProperty)
         FModel->DeleteRow(old);
         break;
     }
-    TreeState.RestoreState(WatchesTree);
+    if (FWatchesTree)
+        TreeState.RestoreState(FWatchesTree);
 }
 
 void TfrmXdebugWatches::nameEdited(const QModelIndex &index, const QString &text)
@@ -95,15 +107,15 @@ void TfrmXdebugWatches::addExecute()
 
 void TfrmXdebugWatches::editExecute()
 {
-    const QModelIndex focused = WatchesTree->currentIndex();
+    const QModelIndex focused = FWatchesTree->currentIndex();
     if (focused.isValid())
-        WatchesTree->edit(focused);
+        FWatchesTree->edit(focused);
 }
 
 void TfrmXdebugWatches::deleteExecute()
 {
     if (TXdebugWatchesList *watches = list())
-        DeleteSelectedRows(WatchesTree, watches->Count(),
+        DeleteSelectedRows(FWatchesTree, watches->Count(),
                            [watches](int row) { watches->Delete(row); });
 }
 
@@ -115,7 +127,7 @@ void TfrmXdebugWatches::deleteAllExecute()
 
 void TfrmXdebugWatches::acGoToDeclExecute()
 {
-    const QModelIndex focused = WatchesTree->currentIndex();
+    const QModelIndex focused = FWatchesTree->currentIndex();
     if (!focused.isValid())
         return;
     QString name = focused.siblingAtColumn(0).data(Qt::DisplayRole).toString();

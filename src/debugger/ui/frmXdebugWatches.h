@@ -31,7 +31,8 @@ public:
     bool HasValues() const { return FHasValues; }
     TPropertyTreeModel *Model() const { return FModel; }
 
-    QTreeView *WatchesTree = nullptr;
+    // The tree, made when first needed.
+    QTreeView *WatchesTree();
     QAction *actCopy = nullptr;
     QAction *actAdd = nullptr;
     QAction *actEdit = nullptr;
@@ -42,6 +43,9 @@ public:
 signals:
     // Go to declaration of a watched name (without its leading "$").
     void GotoDeclarationRequested(const QString &name);
+
+protected:
+    void CreateContent() override;
 
 private:
     TXdebugWatchesList *list() const;
@@ -54,5 +58,6 @@ private:
 
     TXdebugSessions *FSessions = nullptr;
     TPropertyTreeModel *FModel;
+    QTreeView *FWatchesTree = nullptr;
     bool FHasValues = false;
 };

@@ -131,7 +131,7 @@ void TMainFormDebugHandlers::ClearExecutionPoint()
         w->ClearResult();
     if (auto *w = FMainForm->frmXdebugWatches)
         w->ResetWatches();
-    if (auto *w = FMainForm->frmXdebugEvaluateTip)
+    if (auto *w = FMainForm->MadeXdebugEvaluateTip())
         w->HideTip();
     FDebug->Action(cmd::acDebugShowExecutionPoint)->setEnabled(false);
     FDebug->ExecutionPointFile.clear();
@@ -236,7 +236,7 @@ void TMainFormDebugHandlers::WebXdebugServerSessionsEvaluate(int ATransactionID,
 {
     // Only the reply the window waits for: one for an older expression is dropped.
     TfrmXdebugEvaluate *evaluate = FMainForm->frmXdebugEvaluate;
-    TfrmXdebugEvaluateTip *tip = FMainForm->frmXdebugEvaluateTip;
+    TfrmXdebugEvaluateTip *tip = FMainForm->MadeXdebugEvaluateTip();
     if (evaluate && ATransactionID == evaluate->PendingTransactionId())
         evaluate->ShowResult(&AProperty);
     else if (tip && ATransactionID == tip->PendingTransactionId())

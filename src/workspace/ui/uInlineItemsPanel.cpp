@@ -1,6 +1,7 @@
 #include "workspace/ui/uInlineItemsPanel.h"
 
 #include "shell/dlgConstants.h"
+#include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -68,24 +69,27 @@ TInlineItemsPanel::TInlineItemsPanel(TMainForm *mainForm, TKind kind, QObject *p
     : QObject(parent), FMainForm(mainForm), FKind(kind)
 {
     // The dock window adopts this panel when the docks are made.
-    Panel = new QWidget(mainForm);
-    Panel->setObjectName(kind == Todo ? wnd::PanelContainerInlineTodo
-                                      : wnd::PanelContainerInlineBug);
-    Panel->hide();
-    auto *layout = new QVBoxLayout(Panel);
+    Panel = new TDeferredPanel(
+        mainForm, kind == Todo ? wnd::PanelContainerInlineTodo : wnd::PanelContainerInlineBug,
+        [this](QWidget *panel) { CreateControls(panel); });
+}
+
+void TInlineItemsPanel::CreateControls(QWidget *panel)
+{
+    auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
+    const TKind kind = FKind;
+    FList = new QTreeWidget(panel);
+    FList->setObjectName(kind == Todo ? wnd::vstTodoItems : wnd::vstBugItems);
+    FList->setRootIsDecorated(false);
+    FList->setHeaderLabels({tr("Position"), tr("Description")});
+    FList->setColumnWidth(0, 100);
+    FList->header()->setStretchLastSection(true);
+    FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FList->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(FList);
 
-    List = new QTreeWidget(Panel);
-    List->setObjectName(kind == Todo ? wnd::vstTodoItems : wnd::vstBugItems);
-    List->setRootIsDecorated(false);
-    List->setHeaderLabels({tr("Position"), tr("Description")});
-    List->setColumnWidth(0, 100);
-    List->header()->setStretchLastSection(true);
-    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(List);
-
-    Popup = new QMenu(Panel);
+    Popup = new QMenu(panel);
     Popup->setObjectName(kind == Todo ? wnd::popup_insidetodo : wnd::popup_insidebug);
     ItemPHP = Popup->addAction(kind == Todo ? tr("New Inline Todo Item #PHP...")
                                             : tr("New Inline Bug Item #PHP..."));
@@ -94,13 +98,13 @@ TInlineItemsPanel::TInlineItemsPanel(TMainForm *mainForm, TKind kind, QObject *p
                                              : tr("New Inline Bug Item #HTML..."));
     ItemHTML->setObjectName(QLatin1String(kind == Todo ? cmd::InlineTodoHTML : cmd::InlineBugHTML));
 
-    connect(List, &QTreeWidget::currentItemChanged, this,
+    connect(FList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node) { SelectInDocument(node); });
-    connect(List, &QTreeWidget::itemDoubleClicked, this, &TInlineItemsPanel::ListDblClick);
-    List->installEventFilter(new TEnterFilter([this] { ListKeyEnter(); }, this));
-    connect(List, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    connect(FList, &QTreeWidget::itemDoubleClicked, this, &TInlineItemsPanel::ListDblClick);
+    FList->installEventFilter(new TEnterFilter([this] { ListKeyEnter(); }, this));
+    connect(FList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupPopup();
-        Popup->popup(List->viewport()->mapToGlobal(at));
+        Popup->popup(FList->viewport()->mapToGlobal(at));
     });
     connect(Popup, &QMenu::aboutToShow, this, &TInlineItemsPanel::PopupPopup);
     // Each runs the active document window's command of the same name.
@@ -111,16 +115,31 @@ TInlineItemsPanel::TInlineItemsPanel(TMainForm *mainForm, TKind kind, QObject *p
     connect(ItemPHP, &QAction::triggered, this, [insert] { insert(true); });
     connect(ItemHTML, &QAction::triggered, this, [insert] { insert(false); });
     PopupPopup();
+    FillList();
+}
+
+QTreeWidget *TInlineItemsPanel::List()
+{
+    if (Panel)
+        Panel->Ensure();
+    return FList;
 }
 
 void TInlineItemsPanel::SetItems(const TCodeUserItems &items)
 {
-    const QSignalBlocker block(List);
-    List->clear();
+    FItems = items;
+    if (FList)
+        FillList();
+}
+
+void TInlineItemsPanel::FillList()
+{
+    const QSignalBlocker block(FList);
+    FList->clear();
     const QString position = TfrmConstants::Text(TMsg::lblLine) + QStringLiteral(" %1 : ") +
                              TfrmConstants::Text(TMsg::lblCol) + QStringLiteral(" %2");
     QList<QTreeWidgetItem *> nodes;
-    for (const TCodeUserItem &item : items) {
+    for (const TCodeUserItem &item : std::as_const(FItems)) {
         auto *node = new QTreeWidgetItem(
             QStringList{position.arg(item.Line).arg(item.Column), description(item.Text)});
         node->setData(0, LineRole, item.Line);
@@ -128,7 +147,7 @@ void TInlineItemsPanel::SetItems(const TCodeUserItems &items)
         node->setData(0, TextRole, item.Text);
         nodes.append(node);
     }
-    List->addTopLevelItems(nodes);
+    FList->addTopLevelItems(nodes);
 }
 
 TCodeUserItem TInlineItemsPanel::NodeItem(const QTreeWidgetItem *node)
@@ -169,6 +188,8 @@ void TInlineItemsPanel::ListKeyEnter()
 
 void TInlineItemsPanel::PopupPopup()
 {
+    if (!Popup)
+        return;
     const bool open = FMainForm->ActiveDocument() != nullptr;
     ItemPHP->setEnabled(open);
     ItemHTML->setEnabled(open);

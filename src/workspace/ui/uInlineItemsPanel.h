@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codeintel/uWebSyntaxCheck.h"
+#include "shell/ui/docking/uDeferredPanel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,14 +30,16 @@ public:
     TInlineItemsPanel(TMainForm *mainForm, TKind kind, QObject *parent);
 
     // The panel ("PanelContainerInlineTodo" or "PanelContainerInlineBug"), null once the dock
-    // windows took it down with them.
-    QPointer<QWidget> Panel;
-    QTreeWidget *List; // vstTodoItems or vstBugItems
-    QMenu *Popup;      // popup_insidetodo or popup_insidebug
-    QAction *ItemPHP;
-    QAction *ItemHTML;
+    // windows took it down with them. Its controls are made when its dock window is first seen
+    // or when the list is asked for.
+    QPointer<TDeferredPanel> Panel;
+    // vstTodoItems or vstBugItems, made when first needed.
+    QTreeWidget *List();
+    QMenu *Popup = nullptr; // popup_insidetodo or popup_insidebug
+    QAction *ItemPHP = nullptr;
+    QAction *ItemHTML = nullptr;
 
-    // Empties the list and adds one node per item.
+    // Empties the list and adds one node per item (kept for a list made later).
     void SetItems(const TCodeUserItems &items);
     // The item a node holds.
     static TCodeUserItem NodeItem(const QTreeWidgetItem *node);
@@ -48,6 +51,11 @@ public:
     void PopupPopup();
 
 private:
+    void CreateControls(QWidget *panel);
+    void FillList();
+
     TMainForm *FMainForm;
     TKind FKind;
+    TCodeUserItems FItems;
+    QTreeWidget *FList = nullptr;
 };

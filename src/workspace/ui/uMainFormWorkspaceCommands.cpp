@@ -28,8 +28,6 @@ void TMainFormWorkspaceCommands::CreateCommands()
 {
     InlineTodo = new TInlineItemsPanel(FMainForm, TInlineItemsPanel::Todo, this);
     InlineBug = new TInlineItemsPanel(FMainForm, TInlineItemsPanel::Bug, this);
-    vstTodoItems = InlineTodo->List;
-    vstBugItems = InlineBug->List;
     if (TWebCodeManager *manager = FMainForm->CodeManager())
         connect(manager, &TWebCodeManager::OnUserItemsCheck, this,
                 &TMainFormWorkspaceCommands::WebCodeManagerUserItemsCheck);
@@ -38,6 +36,16 @@ void TMainFormWorkspaceCommands::CreateCommands()
     TodoList = new TTodoListPanel(FMainForm, TTodoListPanel::Todo, this);
     BugList = new TTodoListPanel(FMainForm, TTodoListPanel::Bug, this);
     FileBrowser = new TFileBrowserPanel(FMainForm);
+}
+
+QTreeWidget *TMainFormWorkspaceCommands::vstTodoItems()
+{
+    return InlineTodo->List();
+}
+
+QTreeWidget *TMainFormWorkspaceCommands::vstBugItems()
+{
+    return InlineBug->List();
 }
 
 void TMainFormWorkspaceCommands::actLoadFileListExecute()

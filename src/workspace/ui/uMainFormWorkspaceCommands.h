@@ -33,9 +33,9 @@ public:
     void actSaveProjListExecute();
     // The File Browser (made with the commands).
     TFileBrowserPanel *FileBrowser = nullptr;
-    // The inline todo and bug lists (made with the commands), in their dock windows' panels.
-    QTreeWidget *vstTodoItems = nullptr;
-    QTreeWidget *vstBugItems = nullptr;
+    // The inline todo and bug lists, in their dock windows' panels, made when first needed.
+    QTreeWidget *vstTodoItems();
+    QTreeWidget *vstBugItems();
     // While the settings are restored: the panels take their layouts and snapshots from the
     // session files, the File Browser its filter and folder.
     void RestorePanels();

@@ -64,7 +64,7 @@ private slots:
         TMainForm form(QStringList{});
         QVERIFY(openInForm(form, file));
         TfrmWebSyntaxCheck *panel = form.frmWebSyntaxCheck;
-        QTreeWidget *list = panel->WebSyntaxCheckList;
+        QTreeWidget *list = panel->WebSyntaxCheckList();
         QCOMPARE(list->headerItem()->text(0), QString("Type"));
         QCOMPARE(list->headerItem()->text(1), QString("Position"));
         QCOMPARE(list->headerItem()->text(2), QString("Description"));
@@ -112,7 +112,7 @@ private slots:
         panel->WebSyntaxCheckListDblClick();
         QCOMPARE(editor->CaretLine(), 1);
         QCOMPARE(editor->CaretColumn(), 1);
-        panel->WebSyntaxCheckList->setCurrentItem(panel->WebSyntaxCheckList->topLevelItem(1));
+        panel->WebSyntaxCheckList()->setCurrentItem(panel->WebSyntaxCheckList()->topLevelItem(1));
         panel->WebSyntaxCheckListDblClick();
         QCOMPARE(editor->selectedText(), selected);
         int l = 0, c = 0, l2 = 0, c2 = 0;
@@ -140,15 +140,15 @@ private slots:
         TEditorGutter *gutter = window->Gutter();
         QTRY_COMPARE_WITH_TIMEOUT(gutter->PhpErrorLine(), 4, 30000);
         QCOMPARE(form.lblSyntaxError->text(), QString("PHP error!"));
-        QCOMPARE(rowTexts(form.frmWebSyntaxCheck->WebSyntaxCheckList),
+        QCOMPARE(rowTexts(form.frmWebSyntaxCheck->WebSyntaxCheckList()),
                  QStringList{"HTML|Ln 1 : Col 2|Invalid tag \"foo\""});
-        QCOMPARE(rowTexts(form.WorkspaceCommands->vstTodoItems),
+        QCOMPARE(rowTexts(form.WorkspaceCommands->vstTodoItems()),
                  QStringList{"Ln 4 : Col 8|tidy up"});
-        QCOMPARE(form.WorkspaceCommands->vstBugItems->topLevelItemCount(), 0);
+        QCOMPARE(form.WorkspaceCommands->vstBugItems()->topLevelItemCount(), 0);
         QVERIFY(FindDockForm("frmDockInlineTodo_1")
-                    ->isAncestorOf(form.WorkspaceCommands->vstTodoItems));
-        QVERIFY(
-            FindDockForm("frmDockInlineBug_1")->isAncestorOf(form.WorkspaceCommands->vstBugItems));
+                    ->isAncestorOf(form.WorkspaceCommands->vstTodoItems()));
+        QVERIFY(FindDockForm("frmDockInlineBug_1")
+                    ->isAncestorOf(form.WorkspaceCommands->vstBugItems()));
 
         window->EditMemo->SetCaret(1, 1);
         QTest::mouseClick(form.lblSyntaxError, Qt::LeftButton);
@@ -158,8 +158,8 @@ private slots:
         window->EditMemo->setText("<?php\necho 'ok';\n");
         QTRY_COMPARE_WITH_TIMEOUT(form.lblSyntaxError->text(), QString(), 30000);
         QCOMPARE(gutter->PhpErrorLine(), -1);
-        QCOMPARE(form.WorkspaceCommands->vstTodoItems->topLevelItemCount(), 0);
-        QCOMPARE(form.frmWebSyntaxCheck->WebSyntaxCheckList->topLevelItemCount(), 0);
+        QCOMPARE(form.WorkspaceCommands->vstTodoItems()->topLevelItemCount(), 0);
+        QCOMPARE(form.frmWebSyntaxCheck->WebSyntaxCheckList()->topLevelItemCount(), 0);
         // A check that finds no error takes a mark away.
         window->ShowPhpErrorMark(2, "stale");
         QCOMPARE(gutter->PhpErrorLine(), 1);

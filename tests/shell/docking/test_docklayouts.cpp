@@ -405,6 +405,10 @@ private slots:
                              << "MenuItemViewFTP";
         QTest::newRow("inline bug") << "frmDockInlineBug_1"
                                     << "MenuItemViewInsideBug";
+        QTest::newRow("snippets") << "frmDockCodeSnippets"
+                                  << "itemTabSnippets";
+        QTest::newRow("templates") << "frmDockTemplates"
+                                   << "itemTabTemplate";
     }
     void hiddenPanelShownByItsItem()
     {
@@ -421,16 +425,18 @@ private slots:
         QVERIFY(host->isVisible());
         QTRY_VERIFY(panel->isVisible());
         QVERIFY(!panel->size().isEmpty());
-        // Its controls are shown and laid out inside it.
-        const QList<QWidget *> controls =
-            panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-        QVERIFY(!controls.isEmpty());
-        for (QWidget *control : controls) {
-            if (control->isHidden())
-                continue;
-            QVERIFY(control->isVisible());
-            QVERIFY(panel->rect().contains(control->geometry()));
-        }
+        // Its controls (made once the window is seen, for a panel that makes them late) are
+        // shown and laid out inside it.
+        const auto laidOut = [panel] {
+            const QList<QWidget *> controls =
+                panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+            return !controls.isEmpty() &&
+                   std::all_of(controls.begin(), controls.end(), [panel](QWidget *control) {
+                       return control->isHidden() ||
+                              (control->isVisible() && panel->rect().contains(control->geometry()));
+                   });
+        };
+        QTRY_VERIFY(laidOut());
         closeForm(form);
     }
 
@@ -761,6 +767,9 @@ private slots:
         auto form = makeForm();
         QDockWidget *host = dock(form.get(), window.toLatin1().constData());
         QVERIFY(host);
+        // Shown floating first: a panel that makes its controls late makes them then.
+        host->setFloating(true);
+        host->show();
         auto *widget = host->findChild<QWidget *>(control);
         auto *dockForm = qobject_cast<TfrmDockBase *>(host);
         QWidget *panel = dockForm ? dockForm->AdoptedPanel.data() : nullptr;
@@ -771,8 +780,6 @@ private slots:
             static_cast<QBoxLayout *>(panel->layout())->insertWidget(0, widget);
         }
         QVERIFY(widget);
-        host->setFloating(true);
-        host->show();
         for (const int width : {1400, 1250}) {
             host->resize(width, 300);
             QCoreApplication::processEvents();

@@ -1,5 +1,6 @@
 // The main window's life, offscreen: created with its long-lived windows, shown, closed, destroyed.
 #include "../../ModalReply.h"
+#include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "debugger/ui/frmXdebugEvaluateTip.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
@@ -71,8 +72,10 @@ private slots:
         for (const char *name : {"frmWebSyntaxCheck", "frmXdebugBreakpoints", "frmXdebugCallStack",
                                  "frmXdebugWatches", "frmSearchResults"})
             QVERIFY2(form->findChild<QDockWidget *>(QString::fromLatin1(name)), name);
+        // A hidden window makes its list when it is first seen or needed.
+        QVERIFY(!form->findChild<QTreeWidget *>("WebSyntaxCheckList"));
         QVERIFY(form->findChild<QDockWidget *>("frmWebSyntaxCheck")
-                    ->findChild<QTreeWidget *>("WebSyntaxCheckList"));
+                    ->isAncestorOf(form->frmWebSyntaxCheck->WebSyntaxCheckList()));
 
         QSignalSpy startup(form, &TMainForm::startupDocumentsDone);
         form->show();

@@ -1,5 +1,6 @@
 #include "shell/ui/docking/uDockBaseForm.h"
 
+#include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/docking/uDockForms.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -27,6 +28,15 @@ void TfrmDockBase::resizeEvent(QResizeEvent *event)
 {
     TDockableForm::resizeEvent(event);
     FormResize();
+}
+
+void TfrmDockBase::CreateContent()
+{
+    if (auto *panel = qobject_cast<TDeferredPanel *>(AdoptedPanel.data())) {
+        panel->Ensure();
+        // The controls just made are sized as a resize of the panel sizes them.
+        PanelResize();
+    }
 }
 
 bool TfrmDockBase::eventFilter(QObject *watched, QEvent *event)

@@ -39,6 +39,9 @@ protected:
     virtual void FormResize() {}
     virtual void PanelResize() {}
 
+    // Fills a deferred panel when the window is first seen.
+    void CreateContent() override;
+
 private:
     QString m_className;
 };

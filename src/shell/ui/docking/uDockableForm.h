@@ -4,6 +4,10 @@
 
 // A window that lives as long as the program and takes part in the docking layouts. It is known
 // by its component name (the object name), which stored layouts use.
+//
+// The window itself is made at start-up, so that layouts, menus and commands know it; its
+// controls are made by CreateContent when the window is first seen (shown, and not a tab behind
+// others) or first needed (EnsureContent), since most windows stay hidden for a whole session.
 class TDockableForm : public QDockWidget
 {
     Q_OBJECT
@@ -14,6 +18,23 @@ public:
     // The window's content; subclasses and the features that own it fill it.
     QWidget *Content() const { return m_content; }
 
+    // Makes the window's controls when they are not made yet.
+    void EnsureContent();
+    bool ContentCreated() const { return m_contentCreated; }
+
+protected:
+    // Makes the window's controls in Content(); called once.
+    virtual void CreateContent() {}
+
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
 private:
+    void queueSeenCheck();
+    // Makes the controls once the window is on the screen.
+    void createWhenSeen();
+
     QWidget *m_content;
+    bool m_contentCreated = false;
+    bool m_seenCheckQueued = false;
 };

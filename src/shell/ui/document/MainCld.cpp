@@ -217,16 +217,15 @@ void TMainChildForm::CreateEditorAids()
         return FMainForm->DebugCommands ? FMainForm->DebugCommands->SessionCount() : 0;
     };
     FTypingAids->EvaluatedExpression = [this] {
-        return FMainForm->frmXdebugEvaluateTip ? FMainForm->frmXdebugEvaluateTip->Expression()
-                                               : QString();
+        const TfrmXdebugEvaluateTip *tip = FMainForm->MadeXdebugEvaluateTip();
+        return tip ? tip->Expression() : QString();
     };
     FTypingAids->EvaluateAt = [this](const QString &expression, const QPoint &at) {
-        if (FMainForm->frmXdebugEvaluateTip)
-            FMainForm->frmXdebugEvaluateTip->EvaluateAt(expression, at);
+        FMainForm->frmXdebugEvaluateTip()->EvaluateAt(expression, at);
     };
     FTypingAids->HideEvaluateTip = [this] {
-        if (FMainForm->frmXdebugEvaluateTip)
-            FMainForm->frmXdebugEvaluateTip->HideIfMouseOutside();
+        if (TfrmXdebugEvaluateTip *tip = FMainForm->MadeXdebugEvaluateTip())
+            tip->HideIfMouseOutside();
     };
     FTypingAids->OpenDocument = [this](const QString &path) {
         return FMainForm->OpenDocument(path);

@@ -265,19 +265,23 @@ public:
     void actSetUpstartExecute();
     bool SettingsApplied() const { return FSettingsApplied; }
 
-    // The long-lived windows (made by CreateProgramForms).
+    // The long-lived dockable windows (made by CreateProgramForms; each makes its controls when
+    // it is first seen or needed).
     TfrmWebSyntaxCheck *frmWebSyntaxCheck = nullptr;
     TfrmXdebugBreakpoints *frmXdebugBreakpoints = nullptr;
     TfrmXdebugContextVariables *frmXdebugContextVariables = nullptr;
     TfrmXdebugEvaluate *frmXdebugEvaluate = nullptr;
-    TfrmXdebugEvaluateTip *frmXdebugEvaluateTip = nullptr;
     TfrmXdebugEventLog *frmXdebugEventLog = nullptr;
     TfrmXdebugCallStack *frmXdebugCallStack = nullptr;
     TfrmXdebugWatches *frmXdebugWatches = nullptr;
-    TuTodoNoteEdit *uTodoNoteEdit = nullptr;
-    TuBugNoteEdit *uBugNoteEdit = nullptr;
-    TuBugMilestoneEdit *uBugMilestoneEdit = nullptr;
     TfrmSearchResults *frmSearchResults = nullptr;
+    // The debugger's hover window and the grids' pop-up note editors, made on their first use.
+    TfrmXdebugEvaluateTip *frmXdebugEvaluateTip();
+    TuTodoNoteEdit *uTodoNoteEdit();
+    TuBugNoteEdit *uBugNoteEdit();
+    TuBugMilestoneEdit *uBugMilestoneEdit();
+    // The hover window once it has been made, else null.
+    TfrmXdebugEvaluateTip *MadeXdebugEvaluateTip() const { return FXdebugEvaluateTip; }
 
     QMdiArea *MDIArea() const { return FMdiArea; }
     // The start page shown while no document is open.
@@ -389,6 +393,10 @@ private:
     void CreateSubsystemCommands();
     // Gives the debugger windows the session registry and connects their jumps.
     void ConnectDebuggerWindows();
+    TfrmXdebugEvaluateTip *FXdebugEvaluateTip = nullptr;
+    TuTodoNoteEdit *FTodoNoteEdit = nullptr;
+    TuBugNoteEdit *FBugNoteEdit = nullptr;
+    TuBugMilestoneEdit *FBugMilestoneEdit = nullptr;
     friend class TMainMenus;
     friend class TMainWindowMenu;
 

@@ -57,14 +57,10 @@ void TMainForm::CreateProgramForms()
     frmXdebugBreakpoints = new TfrmXdebugBreakpoints(this);
     frmXdebugContextVariables = new TfrmXdebugContextVariables(this);
     frmXdebugEvaluate = new TfrmXdebugEvaluate(this);
-    frmXdebugEvaluateTip = new TfrmXdebugEvaluateTip(this);
     frmXdebugEventLog = new TfrmXdebugEventLog(this);
     frmXdebugCallStack = new TfrmXdebugCallStack(this);
     frmXdebugWatches = new TfrmXdebugWatches(this);
     ConnectDebuggerWindows();
-    uTodoNoteEdit = new TuTodoNoteEdit(this);
-    uBugNoteEdit = new TuBugNoteEdit(this);
-    uBugMilestoneEdit = new TuBugMilestoneEdit(this);
     frmSearchResults = new TfrmSearchResults(this);
 
     CreateDockForms(this);
@@ -78,7 +74,6 @@ void TMainForm::ConnectDebuggerWindows()
     frmXdebugBreakpoints->SetSessions(sessions);
     frmXdebugContextVariables->SetSessions(sessions);
     frmXdebugEvaluate->SetSessions(sessions);
-    frmXdebugEvaluateTip->SetSessions(sessions);
     frmXdebugWatches->SetSessions(sessions);
     // Moves from the call stack and the breakpoints are recorded in the navigation history.
     const auto gotoPosition = [this](const QString &file, int line) {
@@ -90,4 +85,34 @@ void TMainForm::ConnectDebuggerWindows()
             gotoPosition);
     connect(frmXdebugWatches, &TfrmXdebugWatches::GotoDeclarationRequested, CodeCommands,
             &TMainFormCodeCommands::GotoDeclaration);
+}
+
+TfrmXdebugEvaluateTip *TMainForm::frmXdebugEvaluateTip()
+{
+    if (!FXdebugEvaluateTip) {
+        FXdebugEvaluateTip = new TfrmXdebugEvaluateTip(this);
+        FXdebugEvaluateTip->SetSessions(DebugCommands->WebXdebugServer()->GetSessions());
+    }
+    return FXdebugEvaluateTip;
+}
+
+TuTodoNoteEdit *TMainForm::uTodoNoteEdit()
+{
+    if (!FTodoNoteEdit)
+        FTodoNoteEdit = new TuTodoNoteEdit(this);
+    return FTodoNoteEdit;
+}
+
+TuBugNoteEdit *TMainForm::uBugNoteEdit()
+{
+    if (!FBugNoteEdit)
+        FBugNoteEdit = new TuBugNoteEdit(this);
+    return FBugNoteEdit;
+}
+
+TuBugMilestoneEdit *TMainForm::uBugMilestoneEdit()
+{
+    if (!FBugMilestoneEdit)
+        FBugMilestoneEdit = new TuBugMilestoneEdit(this);
+    return FBugMilestoneEdit;
 }

@@ -45,7 +45,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        const QTreeWidgetItem *item = FForm->vt->itemFromIndex(index);
+        const QTreeWidgetItem *item = FForm->FTree->itemFromIndex(index);
         if (!item)
             return;
         const bool selected = option.state & QStyle::State_Selected;
@@ -76,8 +76,8 @@ public:
             QStyleOptionFocusRect focus;
             focus.rect = option.rect;
             focus.state = option.state;
-            FForm->vt->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter,
-                                              FForm->vt);
+            FForm->FTree->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter,
+                                                 FForm->FTree);
         }
     }
 
@@ -94,17 +94,21 @@ TfrmSearchResults::TfrmSearchResults(QWidget *parent)
     : TDockableForm(QStringLiteral("frmSearchResults"), tr("Search Results"), parent)
 {
     resize(656, 223);
-    vt = new QTreeWidget(Content());
-    vt->setObjectName(QStringLiteral("vt"));
-    vt->setColumnCount(1);
-    vt->header()->hide();
-    vt->setItemDelegate(new TDelegate(this));
-    vt->setUniformRowHeights(true);
-    vt->setSelectionMode(QAbstractItemView::SingleSelection);
-    vt->setExpandsOnDoubleClick(true);
-    vt->setContextMenuPolicy(Qt::CustomContextMenu);
-    vt->installEventFilter(this);
-    Content()->layout()->addWidget(vt);
+}
+
+void TfrmSearchResults::CreateContent()
+{
+    FTree = new QTreeWidget(Content());
+    FTree->setObjectName(QStringLiteral("vt"));
+    FTree->setColumnCount(1);
+    FTree->header()->hide();
+    FTree->setItemDelegate(new TDelegate(this));
+    FTree->setUniformRowHeights(true);
+    FTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    FTree->setExpandsOnDoubleClick(true);
+    FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    FTree->installEventFilter(this);
+    Content()->layout()->addWidget(FTree);
 
     pop = new QMenu(this);
     pop->setObjectName(QStringLiteral("pop"));
@@ -114,21 +118,31 @@ TfrmSearchResults::TfrmSearchResults(QWidget *parent)
     QAction *collapse =
         pop->addAction(tr("Collapse all"), this, &TfrmSearchResults::btnCollapseClick);
     collapse->setObjectName(QStringLiteral("btnCollapse"));
-    connect(vt, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { pop->popup(vt->viewport()->mapToGlobal(at)); });
-    connect(vt, &QTreeWidget::itemDoubleClicked, this, [this] { vtDblClick(); });
+    connect(FTree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { pop->popup(FTree->viewport()->mapToGlobal(at)); });
+    connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this] { vtDblClick(); });
     // The root line stays open and never takes the selection.
-    connect(vt, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+    connect(FTree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
         if (item == FRoot)
-            vt->expandItem(item);
+            FTree->expandItem(item);
     });
+    if (FFindAction)
+        pop->insertAction(FFindSeparator, FFindAction);
+}
+
+QTreeWidget *TfrmSearchResults::vt()
+{
+    EnsureContent();
+    return FTree;
 }
 
 void TfrmSearchResults::SetFindAction(QAction *find)
 {
-    if (!find)
+    if (!find || FFindAction)
         return;
-    pop->insertAction(FFindSeparator, find);
+    FFindAction = find;
+    if (pop)
+        pop->insertAction(FFindSeparator, find);
 }
 
 QString TfrmSearchResults::EscapeMarkup(const QString &text)
@@ -143,7 +157,8 @@ QString TfrmSearchResults::EscapeMarkup(const QString &text)
 void TfrmSearchResults::Clear()
 {
     ++FFill; // a fill still due stops
-    vt->clear();
+    if (FTree)
+        FTree->clear();
     FRoot = nullptr;
     FResults.reset();
 }
@@ -152,13 +167,14 @@ void TfrmSearchResults::ShowResults(std::shared_ptr<const TSearchEngineList> res
                                     const QString &searchText, const QString &replaceText,
                                     bool isReplaceAll)
 {
-    vt->setUpdatesEnabled(false);
+    // Results are shown as they come, so the tree is made for them.
+    vt()->setUpdatesEnabled(false);
     Clear();
     FResults = std::move(results);
     FSearchText = EscapeMarkup(searchText);
     FReplaceText = EscapeMarkup(replaceText);
     FIsReplaceAll = isReplaceAll;
-    FRoot = new QTreeWidgetItem(vt);
+    FRoot = new QTreeWidgetItem(FTree);
     FRoot->setFlags(Qt::ItemIsEnabled);
     if (FResults) {
         // Items are filled in before they join the tree: the tree then reports them at once.
@@ -175,7 +191,7 @@ void TfrmSearchResults::ShowResults(std::shared_ptr<const TSearchEngineList> res
     FFillFile = 0;
     FFillLine = 0;
     fillLines();
-    vt->setUpdatesEnabled(true);
+    FTree->setUpdatesEnabled(true);
 }
 
 void TfrmSearchResults::fillLines()
@@ -257,7 +273,7 @@ QString TfrmSearchResults::MarkupText(const QTreeWidgetItem *item) const
 
 void TfrmSearchResults::vtDblClick()
 {
-    QTreeWidgetItem *item = vt->currentItem();
+    QTreeWidgetItem *item = FTree->currentItem();
     if (!item || !FResults || !OnJump)
         return;
     const int level = levelOf(item);
@@ -295,7 +311,7 @@ void TfrmSearchResults::btnCollapseClick()
 
 bool TfrmSearchResults::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == vt && event->type() == QEvent::KeyPress) {
+    if (watched == FTree && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             vtDblClick();

@@ -40,10 +40,12 @@ public:
     void btnExpandClick();
     void btnCollapseClick();
 
-    QTreeWidget *vt;
-    QMenu *pop;
+    // The tree, made when first needed.
+    QTreeWidget *vt();
+    QMenu *pop = nullptr;
 
 protected:
+    void CreateContent() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -57,7 +59,9 @@ private:
     QString FSearchText;
     QString FReplaceText;
     bool FIsReplaceAll = false;
+    QTreeWidget *FTree = nullptr;
     QAction *FFindSeparator = nullptr;
+    QAction *FFindAction = nullptr;
     // The fill in progress (a new one or Clear makes a fill still due stop) and where it is.
     int FFill = 0;
     int FFillFile = 0;

@@ -123,77 +123,9 @@ QAction *listToolAction(QToolBar *bar, const char *name, const QString &caption,
 TTodoListPanel::TTodoListPanel(TMainForm *mainForm, TKind kind, QObject *parent)
     : QObject(parent), FMainForm(mainForm), FKind(kind)
 {
-    // The dock window adopts this panel when the docks are made.
-    Panel = new QWidget(mainForm);
-    Panel->setObjectName(kind == Todo ? wnd::PanelContainerTodo : wnd::PanelContainerBug);
-    Panel->hide();
-    auto *layout = new QHBoxLayout(Panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
     Model = new TTodoGridModel(
         kind == Todo ? todoColumns() : bugColumns(),
         TfrmConstants::Text(kind == Todo ? TMsg::lblDeleteTodoHint : TMsg::lblDeleteBugHint), this);
-    Grid = new TTodoGridView(Model, Panel);
-    Grid->setObjectName(kind == Todo ? wnd::TodoManager : wnd::BugManager);
-    CreateToolbar();
-    layout->addWidget(Toolbar);
-    layout->addWidget(Grid, 1);
-
-    QStyle *style = Panel->style();
-    for (int i = 0; i < Model->columnCount(); ++i) {
-        QStyledItemDelegate *delegate = nullptr;
-        switch (Model->Kind(i)) {
-        case TGridColumnKind::Notes: {
-            auto *notes = new TGridNoteDelegate(Grid);
-            const bool milestone = kind == Bug && i == 9;
-            notes->OnButtonClick = [this, milestone](const QModelIndex &index, QWidget *editor,
-                                                     const QString &text) {
-                TGridNotePopup *&popup = milestone ? FMilestonePopup : FNotesPopup;
-                if (!popup) {
-                    if (FKind == Todo && FMainForm->uTodoNoteEdit)
-                        popup = new TGridNotePopup(FMainForm->uTodoNoteEdit,
-                                                   FMainForm->uTodoNoteEdit->mTodoNotes, this);
-                    else if (FKind == Bug && !milestone && FMainForm->uBugNoteEdit)
-                        popup = new TGridNotePopup(FMainForm->uBugNoteEdit,
-                                                   FMainForm->uBugNoteEdit->mBugNotes, this);
-                    else if (milestone && FMainForm->uBugMilestoneEdit)
-                        popup =
-                            new TGridNotePopup(FMainForm->uBugMilestoneEdit,
-                                               FMainForm->uBugMilestoneEdit->mBugMilestone, this);
-                }
-                NoteButtonClick(popup, index, editor, text);
-            };
-            delegate = notes;
-            break;
-        }
-        case TGridColumnKind::Rating:
-            delegate = new TGridRatingDelegate(Grid);
-            break;
-        case TGridColumnKind::Date:
-            delegate = new TGridDateDelegate(Grid);
-            break;
-        case TGridColumnKind::PickList:
-            delegate = new TGridPickListDelegate(Model->Items(i), Grid);
-            break;
-        case TGridColumnKind::Progress:
-            delegate = new TGridProgressDelegate(Grid);
-            break;
-        case TGridColumnKind::Image:
-            delegate =
-                new TGridImageDelegate(style->standardIcon(QStyle::SP_DialogDiscardButton), Grid);
-            Model->SetHeaderImage(style->standardIcon(QStyle::SP_DialogDiscardButton));
-            Grid->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Fixed);
-            break;
-        case TGridColumnKind::Text:
-            break;
-        }
-        if (delegate)
-            Grid->setItemDelegateForColumn(i, delegate);
-    }
-    Grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
-
-    connect(Grid, &TTodoGridView::deleteCellClicked, this, &TTodoListPanel::GridDeleteCellClick);
     // Told once the edit is over: the editor closing must not meet a modal message.
     connect(
         Model, &TTodoGridModel::valueRefused, this,
@@ -202,6 +134,88 @@ TTodoListPanel::TTodoListPanel(TMainForm *mainForm, TKind kind, QObject *parent)
                                  TfrmConstants::Text(TMsg::lblTodoWrongInput));
         },
         Qt::QueuedConnection);
+    // The dock window adopts this panel when the docks are made; the grid and the toolbar are
+    // made when the window is first seen or the grid is asked for.
+    Panel = new TDeferredPanel(mainForm,
+                               kind == Todo ? wnd::PanelContainerTodo : wnd::PanelContainerBug,
+                               [this](QWidget *panel) { CreateControls(panel); });
+}
+
+void TTodoListPanel::CreateControls(QWidget *panel)
+{
+    const TKind kind = FKind;
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FGrid = new TTodoGridView(Model, Panel);
+    FGrid->setObjectName(kind == Todo ? wnd::TodoManager : wnd::BugManager);
+    CreateToolbar();
+    layout->addWidget(Toolbar);
+    layout->addWidget(FGrid, 1);
+
+    QStyle *style = Panel->style();
+    for (int i = 0; i < Model->columnCount(); ++i) {
+        QStyledItemDelegate *delegate = nullptr;
+        switch (Model->Kind(i)) {
+        case TGridColumnKind::Notes: {
+            auto *notes = new TGridNoteDelegate(FGrid);
+            const bool milestone = kind == Bug && i == 9;
+            notes->OnButtonClick = [this, milestone](const QModelIndex &index, QWidget *editor,
+                                                     const QString &text) {
+                TGridNotePopup *&popup = milestone ? FMilestonePopup : FNotesPopup;
+                if (!popup) {
+                    if (FKind == Todo) {
+                        TuTodoNoteEdit *edit = FMainForm->uTodoNoteEdit();
+                        popup = new TGridNotePopup(edit, edit->mTodoNotes, this);
+                    } else if (!milestone) {
+                        TuBugNoteEdit *edit = FMainForm->uBugNoteEdit();
+                        popup = new TGridNotePopup(edit, edit->mBugNotes, this);
+                    } else {
+                        TuBugMilestoneEdit *edit = FMainForm->uBugMilestoneEdit();
+                        popup = new TGridNotePopup(edit, edit->mBugMilestone, this);
+                    }
+                }
+                NoteButtonClick(popup, index, editor, text);
+            };
+            delegate = notes;
+            break;
+        }
+        case TGridColumnKind::Rating:
+            delegate = new TGridRatingDelegate(FGrid);
+            break;
+        case TGridColumnKind::Date:
+            delegate = new TGridDateDelegate(FGrid);
+            break;
+        case TGridColumnKind::PickList:
+            delegate = new TGridPickListDelegate(Model->Items(i), FGrid);
+            break;
+        case TGridColumnKind::Progress:
+            delegate = new TGridProgressDelegate(FGrid);
+            break;
+        case TGridColumnKind::Image:
+            delegate =
+                new TGridImageDelegate(style->standardIcon(QStyle::SP_DialogDiscardButton), FGrid);
+            Model->SetHeaderImage(style->standardIcon(QStyle::SP_DialogDiscardButton));
+            FGrid->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Fixed);
+            break;
+        case TGridColumnKind::Text:
+            break;
+        }
+        if (delegate)
+            FGrid->setItemDelegateForColumn(i, delegate);
+    }
+    FGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+
+    connect(FGrid, &TTodoGridView::deleteCellClicked, this, &TTodoListPanel::GridDeleteCellClick);
+    // The layout the files gave, or the designed one.
+    ApplyLayout();
+}
+
+TTodoGridView *TTodoListPanel::Grid()
+{
+    if (Panel)
+        Panel->Ensure();
+    return FGrid;
 }
 
 void TTodoListPanel::CreateToolbar()
@@ -257,7 +271,8 @@ void TTodoListPanel::AddRows(int count)
     const TMainChildForm *window = FMainForm->ActiveDocument();
     const QString fileName = window ? window->FFileName : QString();
     const QString user = UserName();
-    Grid->setUpdatesEnabled(false);
+    if (FGrid)
+        FGrid->setUpdatesEnabled(false);
     Model->AppendRows(count, [&](QStringList &row) {
         row[kFilenameColumn] = fileName;
         row[kResourcesColumn] = user;
@@ -268,35 +283,36 @@ void TTodoListPanel::AddRows(int count)
         if (FKind == Todo)
             row[kTodoStatusColumn] = TfrmConstants::Text(TMsg::lblNotStarted);
     });
-    Grid->setUpdatesEnabled(true);
+    if (FGrid)
+        FGrid->setUpdatesEnabled(true);
 }
 
 void TTodoListPanel::btnDeleteClick()
 {
-    const int row = Grid->SelectedRow();
+    const int row = FGrid->SelectedRow();
     if (row < 0)
         return;
     Model->removeRow(row);
-    Grid->SelectRow(qMin(row, Model->rowCount() - 1));
-    Grid->viewport()->update();
+    FGrid->SelectRow(qMin(row, Model->rowCount() - 1));
+    FGrid->viewport()->update();
 }
 
 void TTodoListPanel::btnMoveUpClick()
 {
-    const int row = Grid->SelectedRow();
+    const int row = FGrid->SelectedRow();
     if (row <= 0)
         return;
     Model->moveRow(QModelIndex(), row, QModelIndex(), row - 1);
-    Grid->SelectRow(row - 1);
+    FGrid->SelectRow(row - 1);
 }
 
 void TTodoListPanel::btnMoveDownClick()
 {
-    const int row = Grid->SelectedRow();
+    const int row = FGrid->SelectedRow();
     if (row < 0 || row + 1 >= Model->rowCount())
         return;
     Model->moveRow(QModelIndex(), row, QModelIndex(), row + 2);
-    Grid->SelectRow(row + 1);
+    FGrid->SelectRow(row + 1);
 }
 
 void TTodoListPanel::GridDeleteCellClick(int row)
@@ -315,7 +331,7 @@ void TTodoListPanel::GridDeleteCellClick(int row)
 
 void TTodoListPanel::btnOpenFileClick()
 {
-    const int row = Grid->SelectedRow();
+    const int row = FGrid->SelectedRow();
     if (row < 0)
         return;
     const QString path = Model->Table().Rows.at(row).value(kFilenameColumn);
@@ -363,7 +379,7 @@ void TTodoListPanel::btnExportHtmlClick()
     if (fileName.isEmpty())
         return;
     ReadLayout();
-    const QString window = Grid->palette().color(QPalette::Base).name();
+    const QString window = FGrid->palette().color(QPalette::Base).name();
     QString error;
     if (!WriteBinaryFile(fileName, GridToHtml(Model->Table(), window), &error))
         QMessageBox::warning(FMainForm, FMainForm->windowTitle(), error);
@@ -373,14 +389,16 @@ void TTodoListPanel::NoteButtonClick(TGridNotePopup *popup, const QModelIndex &i
                                      QWidget *editor, const QString &text)
 {
     if (popup)
-        popup->Show(Grid, index, editor, text);
+        popup->Show(FGrid, index, editor, text);
 }
 
 QString TTodoListPanel::LoadFiles(const QByteArray &ini, const QByteArray &rows)
 {
     if (!ini.isEmpty()) {
         LoadGridLayout(Model->Layout(), ini);
-        ApplyLayout();
+        // A grid made later takes the layout then.
+        if (FGrid)
+            ApplyLayout();
     }
     if (rows.isEmpty())
         return {};
@@ -400,11 +418,11 @@ void TTodoListPanel::StoreFiles(QByteArray *ini, QByteArray *rows) const
 void TTodoListPanel::ApplyLayout()
 {
     const TGridTable &table = Model->Table();
-    QHeaderView *header = Grid->horizontalHeader();
+    QHeaderView *header = FGrid->horizontalHeader();
     for (int i = 0; i < table.Columns.size(); ++i) {
         const TGridColumn &c = table.Columns.at(i);
-        Grid->setColumnWidth(i, c.Width);
-        Grid->setColumnHidden(i, !c.Visible);
+        FGrid->setColumnWidth(i, c.Width);
+        FGrid->setColumnHidden(i, !c.Visible);
         if (c.Sorted) {
             header->setSortIndicatorShown(true);
             header->setSortIndicator(i, c.Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -420,10 +438,11 @@ void TTodoListPanel::ApplyLayout()
 
 void TTodoListPanel::ReadLayout() const
 {
-    if (!Panel)
+    // A grid never made leaves the layout as it was read.
+    if (!Panel || !FGrid)
         return;
     TGridTable &table = Model->Layout();
-    const QHeaderView *header = Grid->horizontalHeader();
+    const QHeaderView *header = FGrid->horizontalHeader();
     for (int i = 0; i < table.Columns.size(); ++i) {
         TGridColumn &c = table.Columns[i];
         c.Visible = !header->isSectionHidden(i);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/docking/uDeferredPanel.h"
+
 #include <QDate>
 #include <QObject>
 #include <QPointer>
@@ -33,19 +35,20 @@ public:
 
     TKind Kind() const { return FKind; }
     // The panel ("PanelContainerTodo" or "PanelContainerBug"), null once the dock windows took
-    // it down with them.
-    QPointer<QWidget> Panel;
-    QToolBar *Toolbar;
+    // it down with them. Its grid and toolbar are made when its dock window is first seen or
+    // the grid is asked for; the rows and the layout live in the model from the start.
+    QPointer<TDeferredPanel> Panel;
+    QToolBar *Toolbar = nullptr;
     TTodoGridModel *Model;
-    TTodoGridView *Grid;
-    QAction *btnInsert;
-    QAction *btnDelete;
-    QAction *btnMoveUp;
-    QAction *btnMoveDown;
-    QMenu *FileMenu;
-    QAction *btnOpenFile;
-    QAction *btnExportCsv;
-    QAction *btnExportHtml;
+    TTodoGridView *Grid();
+    QAction *btnInsert = nullptr;
+    QAction *btnDelete = nullptr;
+    QAction *btnMoveUp = nullptr;
+    QAction *btnMoveDown = nullptr;
+    QMenu *FileMenu = nullptr;
+    QAction *btnOpenFile = nullptr;
+    QAction *btnExportCsv = nullptr;
+    QAction *btnExportHtml = nullptr;
 
     // Today's date for new rows (the system's date unless a test sets it).
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
@@ -70,6 +73,7 @@ public:
     void StoreFiles(QByteArray *ini, QByteArray *rows) const;
 
 private:
+    void CreateControls(QWidget *panel);
     void CreateToolbar();
     void ApplyLayout();
     void ReadLayout() const;
@@ -81,4 +85,5 @@ private:
     TKind FKind;
     TGridNotePopup *FNotesPopup = nullptr;
     TGridNotePopup *FMilestonePopup = nullptr;
+    TTodoGridView *FGrid = nullptr;
 };
