@@ -73,7 +73,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        // The shipped list became the user's own, entry for entry.
+        // The shipped list became the user's own, entry for entry, once the window was painted.
+        QTRY_VERIFY(QFile::exists(userFolder + "autocomplete.xml"));
         TItemList shipped, copied;
         QCOMPARE(LoadAutoCompleteXml(&shipped, QFileInfo(kShipped).path(), "autocomplete_org.xml"),
                  TListLoadResult::Loaded);

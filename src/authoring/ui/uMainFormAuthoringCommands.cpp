@@ -73,6 +73,11 @@ void TMainFormAuthoringCommands::actLoadAutoCompleteExecute()
     TItemList entries;
     LoadAutoCompleteXml(&entries, TMainForm::UserDataFolder(),
                         QLatin1String(UserDataFile::AutoComplete));
+    SetAutoCompleteItems(entries);
+}
+
+void TMainFormAuthoringCommands::SetAutoCompleteItems(const TItemList &entries)
+{
     AutoCompleteItems = entries;
     AutoCompleteLoad = AutoCompleteDefinitionText(entries);
     const TAutoCompleteEntries parsed = CompletionEntriesFromItems(entries);

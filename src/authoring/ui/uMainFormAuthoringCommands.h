@@ -55,6 +55,8 @@ public:
     // Reads "autocomplete.xml" of the user data folder again and gives its entries to every
     // document window's auto-completion.
     void actLoadAutoCompleteExecute();
+    // Gives the open documents' completion this list, as read from the user's file.
+    void SetAutoCompleteItems(const TItemList &entries);
     // The auto-complete definition text of the entries of "autocomplete.xml".
     QString AutoCompleteLoad;
     // The entries themselves, which the document windows' auto-completion takes.

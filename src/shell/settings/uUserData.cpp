@@ -163,8 +163,22 @@ QStringList TUserSessionFiles::Load(const QString &folder, const QString &progra
         QStringList indent;
         if (ReadTextLines(ProgramDataFolder(programFolder) + QStringLiteral("tab.dat"), &indent))
             IndentText = indent.join(QLatin1Char('\n'));
+    }
+    // The auto-complete list is read once here; a missing one is the program's default, copied
+    // in after the window is on the screen.
+    AutoComplete.clear();
+    AutoCompleteCopyPending = false;
+    const QString autoCompleteName = QString::fromLatin1(UserDataFile::AutoComplete);
+    if (QFileInfo::exists(inFolder(folder, UserDataFile::AutoComplete))) {
+        LoadAutoCompleteXml(&AutoComplete, folder, autoCompleteName);
+    } else if (!programFolder.isEmpty()) {
         error.clear();
-        if (!EnsureAutoCompleteList(programFolder, folder, &error) || !error.isEmpty())
+        const TListLoadResult loaded = LoadAutoCompleteXml(
+            &AutoComplete, ProgramDataFolder(programFolder) + QStringLiteral("Libraries"),
+            QStringLiteral("autocomplete_org.xml"), &error);
+        if (loaded == TListLoadResult::Loaded)
+            AutoCompleteCopyPending = true;
+        else if (!error.isEmpty())
             problems.append(error);
     }
     ReadTextLines(inFolder(folder, UserDataFile::DebugArguments), &DebugArguments);
@@ -193,6 +207,18 @@ QStringList TUserSessionFiles::Load(const QString &folder, const QString &progra
     ReadBinaryFile(inFolder(folder, UserDataFile::ProjectListLayout), &ProjectListLayout);
     ReadTextLines(inFolder(folder, UserDataFile::LastOpenedFiles), &LastOpenedFiles);
     return problems;
+}
+
+bool TUserSessionFiles::WriteAutoCompleteCopy(const QString &folder, QString *error)
+{
+    if (!AutoCompleteCopyPending)
+        return true;
+    if (!QFileInfo::exists(inFolder(folder, UserDataFile::AutoComplete)) &&
+        !SaveAutoCompleteXml(AutoComplete, folder, QString::fromLatin1(UserDataFile::AutoComplete),
+                             error))
+        return false;
+    AutoCompleteCopyPending = false;
+    return true;
 }
 
 bool TUserSessionFiles::Save(const QString &folder, QStringList *errors) const

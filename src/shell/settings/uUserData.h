@@ -60,13 +60,23 @@ struct TUserSessionFiles
     QByteArray FileListLayout;
     QByteArray ProjectListLayout;
     QStringList LastOpenedFiles;
+    // The auto-complete list: the user's "autocomplete.xml", or the program's default list while
+    // the user data folder has none; `AutoCompleteCopyPending` then says the default is still to
+    // be copied in as the user's own (WriteAutoCompleteCopy).
+    QList<QStringList> AutoComplete;
+    bool AutoCompleteCopyPending = false;
 
     // Reads the files in the order the main window applies them: "mru.ini", the todo and bug
-    // files, "database.xml", the program folder's "Data/tab.dat", the default auto-complete
-    // list (copied into the user data folder when it has none), then the rest. Returns the
-    // files that exist but could not be used (a damaged XML file is kept beside as ".bak").
+    // files, "database.xml", the program folder's "Data/tab.dat", the auto-complete list (the
+    // default one when the user data folder has none), then the rest. Returns the files that
+    // exist but could not be used (a damaged XML file is kept beside as ".bak"). Load writes
+    // nothing.
     QStringList Load(const QString &userDataFolder, const QString &programFolder = QString());
     bool Save(const QString &userDataFolder, QStringList *errors) const;
+    // Writes the default auto-complete list read by Load into the user data folder when it is
+    // still pending there and the folder still has no list of its own; false with `error` set
+    // when it cannot be written (it is then tried again at the next call).
+    bool WriteAutoCompleteCopy(const QString &userDataFolder, QString *error = nullptr);
 };
 
 // The new-PHP-document template: the file's text (lines joined by "\n") or the built-in one.

@@ -214,8 +214,9 @@ void TestUserData::missingFilesLeaveTargets()
 
 void TestUserData::firstStartFiles()
 {
-    // An empty user data folder: the default auto-complete list is copied in, the indent text
-    // comes from the program folder, and nothing else is written until the window closes.
+    // An empty user data folder: the default auto-complete list is read and then copied in, the
+    // indent text comes from the program folder, and nothing else is written until the window
+    // closes.
     QTemporaryDir user, program;
     QDir(program.path()).mkpath("Data/Libraries");
     writeAll(program.filePath("Data/Libraries/autocomplete_org.xml"),
@@ -223,6 +224,11 @@ void TestUserData::firstStartFiles()
     writeAll(program.filePath("Data/tab.dat"), "\t\r\n");
     TUserSessionFiles in;
     QVERIFY(in.Load(user.path(), program.path()).isEmpty());
+    QVERIFY(QDir(user.path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(in.AutoComplete, (TItemList{{"fe", "foreach"}}));
+    QVERIFY(in.AutoCompleteCopyPending);
+    QVERIFY(in.WriteAutoCompleteCopy(user.path()));
+    QVERIFY(!in.AutoCompleteCopyPending);
     QCOMPARE(QDir(user.path()).entryList(QDir::Files), QStringList{"autocomplete.xml"});
     TItemList list;
     QCOMPARE(LoadAutoCompleteXml(&list, user.path(), "autocomplete.xml"), TListLoadResult::Loaded);
@@ -239,6 +245,8 @@ void TestUserData::firstStartFiles()
     // A user's own list is never replaced by the default.
     QVERIFY(SaveAutoCompleteXml({{"mine", "x"}}, user.path(), "autocomplete.xml"));
     in.Load(user.path(), program.path());
+    QCOMPARE(in.AutoComplete, (TItemList{{"mine", "x"}}));
+    QVERIFY(!in.AutoCompleteCopyPending);
     LoadAutoCompleteXml(&list, user.path(), "autocomplete.xml");
     QCOMPARE(list, (TItemList{{"mine", "x"}}));
 }

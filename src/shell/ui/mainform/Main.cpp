@@ -298,7 +298,7 @@ void TMainForm::StorageRestorePlacement()
     actTabLayout();
     LoadDataFiles();
     WorkspaceCommands->RestorePanels();
-    AuthoringCommands->actLoadAutoCompleteExecute();
+    AuthoringCommands->SetAutoCompleteItems(FSessionFiles.AutoComplete);
     ToolCommands->FillDatabaseList();
     FRecent->actLoadMRU();
     if (QWidget *db = findChild<QWidget *>(wnd::frmDockDB_1);
@@ -321,6 +321,7 @@ void TMainForm::StorageRestorePlacement()
         QTimer::singleShot(0, this, [this] {
             if (FHighlighterSettingsPending)
                 ApplyHighlighterSettings();
+            WriteAutoCompleteCopy();
         });
     });
     TimerOnUpstart->start();
@@ -432,6 +433,20 @@ void TMainForm::LoadDataFiles()
                                    "beside as it was, with the extension \".bak\"."),
                                 QMessageBox::Ok, this);
     box->setDetailedText(problems.join(QLatin1Char('\n')));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TMainForm::WriteAutoCompleteCopy()
+{
+    QString error;
+    if (FSessionFiles.WriteAutoCompleteCopy(UserDataFolder(), &error))
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                tr("The default auto-complete list could not be copied into the "
+                                   "user data folder."),
+                                QMessageBox::Ok, this);
+    box->setDetailedText(error);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

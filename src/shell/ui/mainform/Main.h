@@ -239,6 +239,9 @@ public:
     // The session files of the user data folder, read while the settings are applied and
     // written at closing.
     TUserSessionFiles &SessionFiles() { return FSessionFiles; }
+    // Copies the default auto-complete list into the user data folder when it has none yet
+    // (done once the window is painted; whatever reads the user's file first calls it sooner).
+    void WriteAutoCompleteCopy();
     // The new-PHP-document template.
     QString &TemplatePHP() { return FTemplatePHP; }
 

@@ -254,6 +254,8 @@ bool TPreferenceAutoLists::SaveAutoCorrect(QString *error) const
 void TPreferenceAutoLists::AutoCompletePageOpening()
 {
     const QString folder = FDialog->UserDataPath;
+    if (TMainForm *form = FDialog->MainForm())
+        form->WriteAutoCompleteCopy();
     if (!QFileInfo::exists(folder + QLatin1String(UserDataFile::AutoComplete)))
         return;
     TItemList items;
