@@ -104,6 +104,14 @@ void TestItemIndex::keepsTheWalkOrder()
     first->raise();
     QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("go"))),
              (QStringList{"go@second", "go@first"}));
+    // Renamed after the index was made again, and back.
+    QAction *renamed = FindItems(&root, nullptr, QStringLiteral("go")).value(1);
+    renamed->setObjectName(QStringLiteral("went"));
+    QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("went"))), QStringList{"went@first"});
+    QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("go"))), QStringList{"go@second"});
+    renamed->setObjectName(QStringLiteral("go"));
+    QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("go"))),
+             (QStringList{"go@second", "go@first"}));
     // A name joining earlier in the walk than the one holding it comes first.
     named(second, "new");
     QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("new"))), QStringList{"new@second"});

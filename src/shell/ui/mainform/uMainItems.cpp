@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 void collect(const QObject *object, const QObject *skip, const QString &name, QList<QAction *> *out)
@@ -235,7 +238,7 @@ bool TItemIndex::inTree(const QObject *object) const
     return false;
 }
 
-void TItemIndex::add(QAction *action) const
+void TItemIndex::add(QAction *action, bool watched) const
 {
     const int at = int(FAll.size());
     FAll.append(action);
@@ -250,20 +253,32 @@ void TItemIndex::add(QAction *action) const
         }
     }
     // A renamed action moves to another name.
-    connect(action, &QObject::objectNameChanged, const_cast<TItemIndex *>(this),
-            &TItemIndex::Invalidate, Qt::UniqueConnection);
+    if (!watched)
+        connect(action, &QObject::objectNameChanged, const_cast<TItemIndex *>(this),
+                &TItemIndex::Invalidate, Qt::UniqueConnection);
 }
 
 void TItemIndex::build() const
 {
     QList<QAction *> all;
     collect(FRoot, FSkip, QString(), &all);
+    // The actions of the last index still alive are watched for renames already: a live pointer
+    // held there is the same action (a deleted one's entry is null). Connecting them again
+    // would cost a search of each one's connections at every rebuild.
+    std::vector<const QAction *> watched;
+    watched.reserve(FAll.size());
+    for (const QPointer<QAction> &action : std::as_const(FAll)) {
+        if (action)
+            watched.push_back(action.data());
+    }
+    std::sort(watched.begin(), watched.end());
     FAll.clear();
     FNext.clear();
     FByName.clear();
     FAll.reserve(all.size());
     FNext.reserve(all.size());
+    FByName.reserve(all.size());
     for (QAction *action : std::as_const(all))
-        add(action);
+        add(action, std::binary_search(watched.cbegin(), watched.cend(), action));
     FValid = true;
 }

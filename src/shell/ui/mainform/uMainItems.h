@@ -42,7 +42,8 @@ private:
     void build() const;
     bool addJoined() const;
     bool inTree(const QObject *object) const;
-    void add(QAction *action) const;
+    // `watched`: the action is known to be watched for renames by this index already.
+    void add(QAction *action, bool watched = false) const;
 
     const QObject *FRoot;
     const QObject *FSkip;
