@@ -26,6 +26,14 @@ QString toolbarLayoutKey(const QString &name)
     return kToolbarsGroup + QStringLiteral("/LayoutsList/") + name;
 }
 
+// Whether anything is stored under `group`. A list written there at every save, `listInGroup`,
+// answers by its count when present: looking for any key of the group reads all its keys.
+bool storedUnder(QSettings &store, const QString &group, const QString &listInGroup)
+{
+    return store.contains(listInGroup + QStringLiteral("/Count")) ||
+           TRegistry::KeyExists(store, group);
+}
+
 bool isArea(int area)
 {
     return area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea ||
@@ -185,9 +193,10 @@ void TToolbarCustomizer::writeItems(QSettings &store, const QString &key, bool w
 bool TToolbarCustomizer::readItems(QSettings &store, const QString &key, bool withShortcuts,
                                    QList<TToolbarPlace> *places)
 {
-    if (!TRegistry::KeyExists(store, key + QLatin1Char('/') + kItems))
+    const QString itemsKey = key + QLatin1Char('/') + kItems;
+    if (!storedUnder(store, itemsKey, itemsKey))
         return false;
-    for (const QString &item : TRegistry::ReadList(store, key + QLatin1Char('/') + kItems)) {
+    for (const QString &item : TRegistry::ReadList(store, itemsKey)) {
         const qsizetype eq = item.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
@@ -214,7 +223,7 @@ bool TToolbarCustomizer::readItems(QSettings &store, const QString &key, bool wi
 void TToolbarCustomizer::Load()
 {
     auto store = TRegistry::Open();
-    if (!TRegistry::KeyExists(*store, kToolbarsGroup))
+    if (!storedUnder(*store, kToolbarsGroup, kToolbarsGroup + QLatin1Char('/') + kItems))
         return;
     QList<TToolbarPlace> places;
     readItems(*store, kToolbarsGroup, true, &places);
