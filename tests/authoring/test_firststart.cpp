@@ -11,6 +11,7 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "tools/ui/preferences/dlgPreferences.h"
 
 #include "EditorMarks.h"
 
@@ -109,6 +110,36 @@ private slots:
         // Nothing is written beside the program.
         QVERIFY(!QFile::exists(TMainForm::ProgramFolder() + "Data/autocomplete.xml"));
         editor->SetModified(false);
+        form.close();
+    }
+
+    // The default list is copied in once the window is painted; the preferences opened sooner
+    // still list it as the user's own, and so a change there keeps the other items.
+    void completionPageBeforeFirstPaint()
+    {
+        const QString userFolder = TMainForm::UserDataFolder();
+        QFile::remove(userFolder + "autocomplete.xml");
+        TItemList shipped;
+        QCOMPARE(LoadAutoCompleteXml(&shipped, QFileInfo(kShipped).path(), "autocomplete_org.xml"),
+                 TListLoadResult::Loaded);
+        TMainForm form;
+        form.CreateProgramForms();
+        form.show(); // the settings are applied; nothing has been painted yet
+        QVERIFY(!QFile::exists(userFolder + "autocomplete.xml"));
+        Tdlg_preferences dialog(&form);
+        QTreeWidgetItemIterator node(dialog.Tree());
+        while (*node && (*node)->text(0) != "Auto Completions")
+            ++node;
+        QVERIFY(*node);
+        dialog.Tree()->setCurrentItem(*node);
+        auto *list = dialog.findChild<QTreeWidget *>("lvAutoComplete");
+        QVERIFY(list);
+        QCOMPARE(list->topLevelItemCount(), shipped.size());
+        QCOMPARE(list->topLevelItem(0)->text(0), shipped.first().value(0));
+        TItemList copied;
+        QCOMPARE(LoadAutoCompleteXml(&copied, userFolder, "autocomplete.xml"),
+                 TListLoadResult::Loaded);
+        QCOMPARE(copied, shipped);
         form.close();
     }
 
