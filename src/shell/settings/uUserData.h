@@ -69,8 +69,8 @@ struct TUserSessionFiles
     // Reads the files in the order the main window applies them: "mru.ini", the todo and bug
     // files, "database.xml", the program folder's "Data/tab.dat", the auto-complete list (the
     // default one when the user data folder has none), then the rest. Returns the files that
-    // exist but could not be used (a damaged XML file is kept beside as ".bak"). Load writes
-    // nothing.
+    // exist but could not be used (a damaged XML file is kept beside as ".bak"); the default
+    // auto-complete list is not copied here.
     QStringList Load(const QString &userDataFolder, const QString &programFolder = QString());
     bool Save(const QString &userDataFolder, QStringList *errors) const;
     // Writes the default auto-complete list read by Load into the user data folder when it is
