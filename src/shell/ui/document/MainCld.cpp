@@ -250,15 +250,6 @@ void TMainChildForm::CreateEditorAids()
     FContextMenu->MainItem = [this](const QString &name) {
         return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
     };
-    FContextMenu->MainKeys = [this] {
-        // The document windows' own menus do not count.
-        QList<QKeySequence> keys;
-        for (const QAction *action : FindItems(FMainForm, FMainForm->MDIArea())) {
-            if (!action->shortcut().isEmpty())
-                keys << action->shortcuts();
-        }
-        return keys;
-    };
     FContextMenu->GotoDeclaration = [this](const QString &name) {
         if (FMainForm->CodeCommands)
             FMainForm->CodeCommands->GotoDeclaration(name);
@@ -565,13 +556,21 @@ void TMainChildForm::FormActivate()
         FMainForm->CodeManager()->SetActiveEditor(EditMemo) && FMainForm->frmWebSyntaxCheck)
         FMainForm->frmWebSyntaxCheck->Clear();
     EditMemo->update();
-    // The main window's keys reach its actions, not the editor's own commands.
-    QList<QKeySequence> keys;
-    for (const QAction *action :
-         FindItems(FMainForm, FMainForm->MDIArea()) + FindItems(this, nullptr))
+    // The main window's keys reach its actions, not the editor's own commands. The main window's
+    // items are gathered once for both: the editor and the popup menu's items.
+    QList<QKeySequence> keys, mainKeys;
+    for (const QAction *action : FindItems(FMainForm, FMainForm->MDIArea())) {
+        const QList<QKeySequence> shortcuts = action->shortcuts();
+        keys << shortcuts;
+        // The popup menu counts an item by its first key (the document windows' own menus do
+        // not count).
+        if (!shortcuts.isEmpty() && !shortcuts.first().isEmpty())
+            mainKeys << shortcuts;
+    }
+    for (const QAction *action : FindItems(this, nullptr))
         keys << action->shortcuts();
     ReleaseEditorKeys(EditMemo, keys);
-    FContextMenu->actSetShortcutPopUp();
+    FContextMenu->actSetShortcutPopUp(mainKeys);
     InitializeEditorCaret();
     ShowFileFormat();
     UpdateDocumentState();

@@ -323,7 +323,7 @@ void TDocumentContextMenu::dropStandIns()
     FStandIns.clear();
 }
 
-void TDocumentContextMenu::setStandInKeys()
+void TDocumentContextMenu::setStandInKeys(const QList<QKeySequence> &mainKeys)
 {
     FKeysHeld = false;
     dropStandIns();
@@ -333,11 +333,8 @@ void TDocumentContextMenu::setStandInKeys()
         if (QAction *source = MainItem(row.Action))
             FKeys.insert(row.Item, source->shortcut());
     }
-    if (!MainKeys)
-        return;
     // What the made menu's items would do: a key the main window leaves free runs the item from
     // the editor. Its stand-in makes the menu and runs the item.
-    const QList<QKeySequence> mainKeys = MainKeys();
     for (const TPopupKeyRow &row : popupKeyRows()) {
         const QKeySequence key = keyOf(row.Item);
         if (key.isEmpty() || mainKeys.contains(key))
@@ -461,10 +458,10 @@ void TDocumentContextMenu::HoldKeys()
     }
 }
 
-void TDocumentContextMenu::actSetShortcutPopUp()
+void TDocumentContextMenu::actSetShortcutPopUp(const QList<QKeySequence> &mainKeys)
 {
     if (!FPopup)
-        return setStandInKeys();
+        return setStandInKeys(mainKeys);
     for (const auto &[item, keys] : std::as_const(FHeldKeys))
         if (item)
             item->setShortcuts(keys);
@@ -476,11 +473,8 @@ void TDocumentContextMenu::actSetShortcutPopUp()
         if (QAction *source = MainItem(row.Action); source && item)
             item->setShortcut(source->shortcut());
     }
-    if (!MainKeys)
-        return;
     // A key belongs to one action only (Qt fires none of two): the editor runs the menu's items
     // whose keys the main window leaves free.
-    const QList<QKeySequence> mainKeys = MainKeys();
     for (QAction *item : FPopup->findChildren<QAction *>()) {
         if (item->menu() || item->shortcut().isEmpty())
             continue;

@@ -40,8 +40,6 @@ public:
 
     // The main window's item (action) of that name; null when there is none.
     std::function<QAction *(const QString &name)> MainItem;
-    // Every key the main window's items hold now.
-    std::function<QList<QKeySequence>()> MainKeys;
     // Services of the main window.
     std::function<void(const QString &name)> GotoDeclaration;
     std::function<void(const QString &url)> OpenUrl;
@@ -73,7 +71,8 @@ public:
     // The items take the shortcuts of the main window's actions. An item keeping a key that no
     // main-window item holds (Jump to Declaration on Ctrl+D, Open File at Cursor on Ctrl+Enter)
     // runs from that key in the editor.
-    void actSetShortcutPopUp();
+    // `mainKeys`: every key the main window's items hold now.
+    void actSetShortcutPopUp(const QList<QKeySequence> &mainKeys);
     // The document is no longer active: its items put their keys aside until the next
     // actSetShortcutPopUp. The program's shortcut list is searched whole each time any action
     // is enabled, so only the active document's items are in it.
@@ -109,7 +108,7 @@ private:
     // The key an item holds, or would hold once made.
     QKeySequence keyOf(const QString &item) const;
     // The keys the editor runs before the menu is made.
-    void setStandInKeys();
+    void setStandInKeys(const QList<QKeySequence> &mainKeys);
     void dropStandIns();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption,
                      std::function<void()> run);
