@@ -3,6 +3,11 @@
 #include "shell/document/uFileIO.h"
 #include "shell/settings/uUserData.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QPointer>
+
 #include <algorithm>
 
 namespace {
@@ -75,6 +80,78 @@ bool LoadAutoCorrectFile(const QString &fileName, QList<TAutoCorrectEntry> *entr
         return false;
     *entries = AutoCorrectEntries(lines);
     return true;
+}
+
+namespace {
+
+// The list file as last read, kept while a watch on the file and its folder says it is unchanged.
+// Lives with the application object, on its thread.
+class TAutoCorrectFileCache : public QObject
+{
+public:
+    explicit TAutoCorrectFileCache(QObject *parent) : QObject(parent)
+    {
+        connect(&FWatcher, &QFileSystemWatcher::fileChanged, this, [this] { Forget(); });
+        connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { Forget(); });
+    }
+
+    bool Load(const QString &fileName, QList<TAutoCorrectEntry> *entries)
+    {
+        if (!FCurrent || fileName != FFileName) {
+            Forget();
+            FFileName = fileName;
+            FFound = LoadAutoCorrectFile(fileName, &FEntries);
+            // Without a watch on its folder a change could go unseen: read again next time.
+            FCurrent = watch(QFileInfo(fileName).absolutePath()) && (!FFound || watch(fileName));
+        }
+        if (FFound)
+            *entries = FEntries;
+        return FFound;
+    }
+
+    void Forget()
+    {
+        FCurrent = false;
+        FFound = false;
+        FEntries.clear();
+        if (!FWatcher.files().isEmpty())
+            FWatcher.removePaths(FWatcher.files());
+        if (!FWatcher.directories().isEmpty())
+            FWatcher.removePaths(FWatcher.directories());
+    }
+
+private:
+    bool watch(const QString &path)
+    {
+        return FWatcher.files().contains(path) || FWatcher.directories().contains(path) ||
+               FWatcher.addPath(path);
+    }
+
+    QFileSystemWatcher FWatcher;
+    QString FFileName;
+    QList<TAutoCorrectEntry> FEntries;
+    bool FFound = false;
+    bool FCurrent = false;
+};
+
+QPointer<TAutoCorrectFileCache> autoCorrectCache;
+
+} // namespace
+
+bool LoadSharedAutoCorrectFile(const QString &fileName, QList<TAutoCorrectEntry> *entries)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return LoadAutoCorrectFile(fileName, entries);
+    if (!autoCorrectCache)
+        autoCorrectCache = new TAutoCorrectFileCache(app);
+    return autoCorrectCache->Load(fileName, entries);
+}
+
+void ForgetAutoCorrectFiles()
+{
+    if (autoCorrectCache)
+        autoCorrectCache->Forget();
 }
 
 QString AutoCorrectReplacement(const TAutoCorrectEntry &entry, const QString &matched,

@@ -31,6 +31,11 @@ TAutoCorrectEntry SplitAutoCorrectEntry(const QString &line);
 QList<TAutoCorrectEntry> AutoCorrectEntries(const QStringList &lines);
 // Reads the list file; false (and `entries` untouched) when it is missing or unreadable.
 bool LoadAutoCorrectFile(const QString &fileName, QList<TAutoCorrectEntry> *entries);
+// The same, read once for the whole program: the file is read again only after it or its folder
+// changed on disk (seen once events are processed) or after ForgetAutoCorrectFiles.
+bool LoadSharedAutoCorrectFile(const QString &fileName, QList<TAutoCorrectEntry> *entries);
+// The next LoadSharedAutoCorrectFile reads its file again.
+void ForgetAutoCorrectFiles();
 
 // The correction of the text `matched` found for `entry`, with the case kept as the options say.
 QString AutoCorrectReplacement(const TAutoCorrectEntry &entry, const QString &matched,

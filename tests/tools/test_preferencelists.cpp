@@ -4,6 +4,7 @@
 #include "shell/settings/uRegistry.h"
 #include "shell/settings/uUserDataFiles.h"
 #include "shell/uXmlLists.h"
+#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "tools/ui/preferences/dlgPreferences.h"
@@ -12,6 +13,7 @@
 
 #include "../ModalReply.h"
 
+#include <QDir>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
@@ -207,6 +209,40 @@ private slots:
             dialog.ButtonOKClick();
         }
         QCOMPARE(readFile(userFile("AutoCorrect.dat")), QByteArray("keep\tme\r\nteh\tthe\r\n"));
+    }
+
+    // A correction added with OK works in a document opened afterwards, though a document opened
+    // before had the list read already.
+    void autoCorrectAddedThenTyped()
+    {
+        const QString folder =
+            QDir::tempPath() +
+            QStringLiteral("/autocorrect-%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(userFile("AutoCorrect.dat"), "keep\tme\n");
+        TMainForm form;
+        form.Settings().SetValue(QStringLiteral("chkEditorAutoCorrectEnabled.Checked"), true);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        writeFile(folder + QStringLiteral("/before.txt"), "");
+        QVERIFY(form.OpenDocument(folder + QStringLiteral("/before.txt")));
+        {
+            Tdlg_preferences dialog(&form);
+            showNode(dialog, kAutoCorrectNode);
+            TModalReply answer({input("teh"), input("the")});
+            dialog.Pages()->Button("btnAdd")->click();
+            dialog.ButtonOKClick();
+        }
+        writeFile(folder + QStringLiteral("/after.txt"), "");
+        QVERIFY(form.OpenDocument(folder + QStringLiteral("/after.txt")));
+        QTRY_VERIFY(QApplication::focusWidget() == form.ActiveDocument()->EditMemo);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("teh "));
+        QCOMPARE(form.ActiveDocument()->EditMemo->text(), QStringLiteral("the "));
+        for (TMainChildForm *window : form.Documents()) {
+            window->EditMemo->SetModified(false);
+            window->close();
+        }
+        QDir(folder).removeRecursively();
     }
 
     // The completion items: every change is written at once; Delete asks once for all selected

@@ -7,6 +7,11 @@ void TDocumentFile::MarkSaved()
     FFileAge = FIsRemote ? TFileStamp() : FileStamp(FFileName);
 }
 
+void TDocumentFile::MarkSaved(const TFileStamp &stamp)
+{
+    FFileAge = FIsRemote ? TFileStamp() : stamp;
+}
+
 void TDocumentFile::SetRemoteAccount(const QString &site, const QString &host, int port,
                                      const QString &user, const QString &password, bool passive)
 {

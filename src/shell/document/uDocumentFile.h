@@ -29,6 +29,8 @@ struct TDocumentFile
     // The file was just read or written: its stamp on disk now (none for a remote document or a
     // missing file).
     void MarkSaved();
+    // The same with the stamp the file had when it was read.
+    void MarkSaved(const TFileStamp &stamp);
     // Makes the document a remote one, from the account's site, server and login.
     void SetRemoteAccount(const QString &site, const QString &host, int port, const QString &user,
                           const QString &password, bool passive);

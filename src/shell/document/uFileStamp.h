@@ -15,3 +15,5 @@ struct TFileStamp
 
 // The file's stamp; invalid when there is no such file.
 TFileStamp FileStamp(const QString &path);
+// The stamp of a regular file from its last-write time (since the epoch) and its size.
+TFileStamp RegularFileStamp(qint64 seconds, qint64 nanoseconds, qint64 size);

@@ -172,7 +172,8 @@ QString FileExtension(const QString &path)
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-TReadResult ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error)
+TReadResult ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error,
+                             TFileStamp *stamp)
 {
     // One stat, open, read and close: a project load reads thousands of files this way.
     bytes->clear();
@@ -225,5 +226,7 @@ TReadResult ReadDocumentFile(const QString &path, QByteArray *bytes, QString *er
     ::close(fd);
     data.truncate(done);
     *bytes = std::move(data);
+    if (stamp)
+        *stamp = RegularFileStamp(st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size);
     return TReadResult::Ok;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/document/uFileStamp.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -73,5 +75,6 @@ enum class TReadResult
 };
 
 // Reads a whole local file for a document. Never opens anything but a regular file, so a pipe or
-// device cannot block the program.
-TReadResult ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error);
+// device cannot block the program. `stamp`, when given, gets the file's stamp as it was read.
+TReadResult ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error,
+                             TFileStamp *stamp = nullptr);

@@ -65,6 +65,9 @@ class TestDocumentAids : public QObject
         QFile file(listFile());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(lines);
+        file.close();
+        // As on a desktop, the program sees the change before the next document opens.
+        QCoreApplication::processEvents();
     }
 
     QAction *mainItem(const char *name) const

@@ -1072,7 +1072,8 @@ void TMainChildForm::LoadAutoCorrect()
         return;
     const TSettingsStore &s = FMainForm->Settings();
     // A missing list file keeps the list as it is.
-    FAutoCorrect->LoadFromFile(FMainForm->UserDataFolder() + QLatin1String(AutoCorrectFileName));
+    LoadSharedAutoCorrectFile(FMainForm->UserDataFolder() + QLatin1String(AutoCorrectFileName),
+                              &FAutoCorrect->Items);
     FAutoCorrect->Enabled = s.Checked(QStringLiteral("chkEditorAutoCorrectEnabled.Checked"));
     FAutoCorrect->Options.MaintainCase =
         s.Checked(QStringLiteral("chkEditorAutoCorrectMaintainCase.Checked"));

@@ -175,6 +175,7 @@ public:
     const TDocumentFile &File() const { return FFile; }
     // The file was just read or written: changes are checked against its stamp from now.
     void MarkFileSaved() { FFile.MarkSaved(); }
+    void MarkFileSaved(const TFileStamp &stamp) { FFile.MarkSaved(stamp); }
     // Makes the document a remote one, from the account it came from.
     void SetRemoteAccount(const QString &site, const QString &host, int port, const QString &user,
                           const QString &password, bool passive);

@@ -10,6 +10,7 @@
 #include "shell/document/uDocumentText.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/settings/uUserData.h"
+#include "shell/uAutoCorrect.h"
 #include "shell/uGeneral.h"
 #include "shell/uRecentFiles.h"
 #include "shell/ui/docking/uDockBaseForm.h"
@@ -926,17 +927,31 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
     const QString ext = extension.isNull() ? FileExtension(path) : extension;
     TMainChildForm *window = nullptr;
     QString name;
+    TFileStamp stamp; // of a local file as read
 
     if (!IsRemoteDocumentName(path)) {
         name = NormalizeLocalPath(path);
-        if (name.isEmpty() || !QFileInfo::exists(name))
+        if (name.isEmpty())
             return false;
-        qCInfo(lcStartup).noquote() << "open document:" << path;
-        if (ActivateOpenDocument(name))
-            return true;
-        window = CreateDocumentFromFile(name);
+        // A file not there is not opened, nor its open document activated. The read tells for
+        // a new document, without a look of its own.
+        const auto opened = [&] {
+            for (TMainChildForm *open : Documents()) {
+                if (SameFileName(open->DocumentName(), name))
+                    return true;
+            }
+            return false;
+        };
+        if (opened()) {
+            if (!QFileInfo::exists(name))
+                return false;
+            qCInfo(lcStartup).noquote() << "open document:" << path;
+            return ActivateOpenDocument(name);
+        }
+        window = CreateDocumentFromFile(name, &stamp);
         if (!window)
             return false;
+        qCInfo(lcStartup).noquote() << "open document:" << path;
     } else if (!remote) {
         // The FTP side has just made the active window from the downloaded bytes.
         window = ActiveDocument();
@@ -966,7 +981,10 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
     window->SetDocumentFileName(name);
     window->EditMemo->SetModified(false);
     AddRecentFile(window->FIsRemote ? window->GetFtpDocumentUrl() : name);
-    window->MarkFileSaved();
+    if (stamp.IsValid())
+        window->MarkFileSaved(stamp);
+    else
+        window->MarkFileSaved();
     window->actUpdate();
     window->EditMemo->SetModified(false);
     window->EditMemo->SetCaret(1, 1);
@@ -987,11 +1005,16 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
     return true;
 }
 
-TMainChildForm *TMainForm::CreateDocumentFromFile(const QString &path)
+TMainChildForm *TMainForm::CreateDocumentFromFile(const QString &path, TFileStamp *stamp)
 {
     QByteArray bytes;
     QString error;
-    if (ReadDocumentFile(path, &bytes, &error) == TReadResult::Refused) {
+    switch (ReadDocumentFile(path, &bytes, &error, stamp)) {
+    case TReadResult::Ok:
+        break;
+    case TReadResult::Missing:
+        return nullptr;
+    case TReadResult::Refused:
         // An empty document under the name of a file that could not be read would overwrite
         // the file with nothing at the next save.
         showOpenError(path, error);
@@ -1310,6 +1333,8 @@ void TMainForm::actSetChangesExecute()
     FHighlighters->ApplyWebEngineOptions(FSettings);
     applyCodeManagerSettings(FCodeManager, FSettings);
     actSetCodeManagerCompletionOptionsExecute();
+    // Lists the preferences may have written are read again.
+    ForgetAutoCorrectFiles();
     for (TMainChildForm *window : Documents())
         window->actUpdate();
 }

@@ -19,6 +19,7 @@ class QDropEvent;
 class QLabel;
 class QListWidget;
 class THelpPanel;
+struct TFileStamp;
 class QMdiArea;
 class QMenu;
 class QStackedWidget;
@@ -107,7 +108,9 @@ public:
     bool IsDocumentOpen(const QString &path) const;
     // A new document window read from the file; a missing file gives an empty document of that
     // name, a file that cannot be read gives a message and null.
-    TMainChildForm *CreateDocumentFromFile(const QString &path);
+    // Null when the file is missing or cannot be read (the latter said in a message box).
+    // `stamp`, when given, gets the stamp of the file as read.
+    TMainChildForm *CreateDocumentFromFile(const QString &path, TFileStamp *stamp = nullptr);
     TMainChildForm *CreateDocumentFromStream(const QByteArray &bytes, const QString &name);
     // A remote document: a new window from the bytes, or the given window renamed (upload).
     TMainChildForm *OpenRemoteDocument(const QByteArray &bytes, const QString &host,
