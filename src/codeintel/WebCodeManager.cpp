@@ -189,7 +189,7 @@ void TWebCodeManager::addEntry(const QString &fileName)
 
 PCodeFileItem TWebCodeManager::newEntry(const QString &fileName)
 {
-    auto *entry = new TCodeFileItem;
+    auto *entry = new (FStore.NewEntry()) TCodeFileItem;
     entry->FileName = fileName;
     entry->Container = FNoModel.get();
     entry->Order = --FFrontKey;
@@ -263,7 +263,8 @@ void TWebCodeManager::freeEntry(PCodeFileItem entry)
     FTreeStates.remove(entry);
     if (entry->Container != FNoModel.get())
         delete entry->Container;
-    delete entry;
+    entry->~TCodeFileItem();
+    FStore.FreeEntry(entry);
 }
 
 void TWebCodeManager::unbindEditor(PCodeFileItem entry)
@@ -339,6 +340,8 @@ void TWebCodeManager::ClearFiles()
         }
         entry = next;
     }
+    // The walk's paths go back with the last references to them.
+    FStore.Trim();
 }
 
 void TWebCodeManager::OpenEditor(const QString &fileName, QObject *editor)
@@ -965,37 +968,38 @@ QString withDelimiter(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// One entry of a folder as the walk reads it: the folder's path followed by the entry's name.
-struct TWalkEntry
+// One entry of a folder as the walk reads it: where its name lies in the folder's names.
+struct TWalkName
 {
-    QString Path;
+    qsizetype Start = 0;
+    qsizetype Size = 0;
     bool Folder = false;
 };
 
 // The entries of an open folder in name order (compared as QDir sorts by name), "." and ".."
-// left out, each made into one path of `folder` (which ends with the delimiter) and its name.
-// A link (or an entry whose type the file system does not say) is a folder when what it points
-// to is one; a link to nothing is a file.
-void readWalkFolder(DIR *dir, const QString &folder, std::vector<TWalkEntry> &entries)
+// left out, their names decoded one after another into `names`. A link (or an entry whose type
+// the file system does not say) is a folder when what it points to is one; a link to nothing is
+// a file.
+void readWalkFolder(DIR *dir, QString &names, std::vector<TWalkName> &entries)
 {
     entries.clear();
-    // The names decoded as QFile::decodeName does, straight into their paths.
+    names.clear();
+    // The names decoded as QFile::decodeName does.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
-    const qsizetype prefix = folder.size();
     ForEachFolderEntry(dir, [&](const char *name, TFolderEntryKind kind) {
         const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
-        // One allocation per entry, with room for the delimiter a folder's path takes.
-        QString path(prefix + decoder.requiredSpace(bytes.size()) + 1, Qt::Uninitialized);
-        QChar *start = path.data();
-        std::copy_n(folder.constData(), prefix, start);
-        QChar *end = decoder.appendToBuffer(start + prefix, bytes);
-        path.truncate(end - start);
-        entries.push_back({std::move(path), kind == TFolderEntryKind::Folder});
+        const qsizetype start = names.size();
+        names.resize(start + decoder.requiredSpace(bytes.size()));
+        QChar *end = decoder.appendToBuffer(names.data() + start, bytes);
+        const qsizetype size = end - (names.constData() + start);
+        names.truncate(start + size);
+        entries.push_back({start, size, kind == TFolderEntryKind::Folder});
         return true;
     });
-    std::sort(entries.begin(), entries.end(), [prefix](const TWalkEntry &a, const TWalkEntry &b) {
-        return QStringView(a.Path).sliced(prefix) < QStringView(b.Path).sliced(prefix);
+    const QStringView all(names);
+    std::sort(entries.begin(), entries.end(), [all](const TWalkName &a, const TWalkName &b) {
+        return all.sliced(a.Start, a.Size) < all.sliced(b.Start, b.Size);
     });
 }
 
@@ -1041,37 +1045,43 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
     }
     if (OnProjectWalkFolder)
         OnProjectWalkFolder(folder);
-    std::vector<TWalkEntry> entries;
+    std::vector<TWalkName> entries;
+    QString names;
     if (dir) {
-        readWalkFolder(dir, folder, entries);
+        readWalkFolder(dir, names, entries);
         ::closedir(dir); // before going deeper, so a deep tree holds no descriptors
     }
-    const qsizetype nameStart = folder.size();
     constexpr int parserBit = 1 << pftCodeParser;
     constexpr int listBit = 1 << pftProjectList;
     const int targets = forParser ? parserBit | listBit : listBit;
-    for (TWalkEntry &entry : entries) {
+    for (const TWalkName &entry : entries) {
         if (FCancelLoadProject)
             break;
-        const QStringView name = QStringView(entry.Path).sliced(nameStart);
+        const QStringView name = QStringView(names).sliced(entry.Start, entry.Size);
         if (entry.Folder) {
             const int accepted = walk.Filter.AcceptedFolderTargets(name, targets);
             if (accepted) {
-                entry.Path += QLatin1Char('/');
-                walkProjectFolder(walk, entry.Path, accepted & parserBit);
+                QString path;
+                path.reserve(folder.size() + name.size() + 1);
+                path.append(folder).append(name).append(QLatin1Char('/'));
+                walkProjectFolder(walk, path, accepted & parserBit);
             }
             continue;
         }
         const int accepted = walk.Filter.AcceptedFileTargets(name, targets);
+        if (!accepted)
+            continue;
+        // One string for the queue entry, the name index and the list.
+        const QString path = FStore.NewPath(folder, name);
         // Each file is queued once, however often the walk reaches it (the queue was emptied
         // when the load began).
         if (accepted & parserBit) {
-            PCodeFileItem &queued = FByName.Slot(entry.Path);
+            PCodeFileItem &queued = FByName.Slot(path);
             if (!queued)
-                queued = newEntry(entry.Path);
+                queued = newEntry(path);
         }
         if (accepted & listBit)
-            FProjectFiles.append(entry.Path);
+            FProjectFiles.append(path);
     }
     walk.OnWalk.erase(id);
 }

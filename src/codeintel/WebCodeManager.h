@@ -12,6 +12,7 @@
 // guards the parser thread's parser and highlighter while a file is parsed. No path holds both.
 
 #include "codeintel/CodeExplorerLink.h"
+#include "codeintel/CodeFileStore.h"
 #include "codeintel/CodeManagerThread.h"
 #include "codeintel/CodeSearchRec.h"
 #include "codeintel/ProjectFilter.h"
@@ -603,6 +604,9 @@ private:
     // (keyed by Order), the pending entries the thread may take now and those waiting for a
     // later wake-up; the thread takes
     // the first of FPending, so picking a file costs the same however many are parsed.
+    // The entries and the walk's paths are kept in FStore, which outlives every holder of them
+    // among the members below.
+    TCodeFileStore FStore{sizeof(TCodeFileItem), alignof(TCodeFileItem)};
     TCodeFileQueue FQueue;
     TCodePendingIndex FPending;
     TCodePendingIndex FRetry;
