@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 
 #include <sys/mman.h>
@@ -89,6 +90,30 @@ void TCodeFileStore::unmapBlock(char *start, size_t size)
 size_t TCodeFileStore::nextBlockSize(size_t blocks) const
 {
     return blocks == 0 ? kStoreFirstBlock : kStoreHugeBlock;
+}
+
+// ---- tables
+
+void *TCodeFileStore::NewTable(size_t bytes)
+{
+    if (bytes < kStoreHugeBlock) {
+        void *table = std::calloc(1, bytes);
+        if (!table)
+            throw std::bad_alloc();
+        return table;
+    }
+    char *table = mapBlock(roundUpTo(bytes, kStoreHugeBlock));
+    if (!table)
+        throw std::bad_alloc();
+    return table;
+}
+
+void TCodeFileStore::FreeTable(void *table, size_t bytes)
+{
+    if (bytes < kStoreHugeBlock)
+        std::free(table);
+    else if (table)
+        unmapBlock(static_cast<char *>(table), roundUpTo(bytes, kStoreHugeBlock));
 }
 
 // ---- entries

@@ -37,6 +37,10 @@ public:
     // Returns the path blocks no string of which is referenced outside the store any more.
     void Trim();
 
+    // Zeroed room for a table of `bytes`; a large one in huge pages. Freed with its size.
+    void *NewTable(size_t bytes);
+    void FreeTable(void *table, size_t bytes);
+
     // Bytes the store holds from the system (for tests).
     size_t MappedBytes() const { return FMappedBytes; }
 

@@ -148,6 +148,97 @@ void TWebCodeManager::disconnectNotify(const QMetaMethod &signal)
         drop(FStatusListeners);
 }
 
+// ---- the name index
+
+size_t TCodeNameIndex::hashOf(const QString &name) const
+{
+    return qHash(name, size_t(QHashSeed::globalSeed()));
+}
+
+PCodeFileItem *TCodeNameIndex::slotOf(const QString &name) const
+{
+    const size_t mask = FCapacity - 1;
+    for (size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+        PCodeFileItem *slot = FSlots + i;
+        if (!*slot || (*slot)->FileName == name)
+            return slot;
+    }
+}
+
+void TCodeNameIndex::reserveOneMore()
+{
+    // At most half the table taken, so a look-up meets few others.
+    if ((FCount + 1) * 2 <= FCapacity)
+        return;
+    const size_t capacity = std::max<size_t>(16, FCapacity * 2);
+    auto *table = static_cast<PCodeFileItem *>(FStore.NewTable(capacity * sizeof(PCodeFileItem)));
+    for (size_t i = 0; i < FCapacity; ++i) {
+        if (PCodeFileItem entry = FSlots[i]) {
+            size_t at = hashOf(entry->FileName) & (capacity - 1);
+            while (table[at])
+                at = (at + 1) & (capacity - 1);
+            table[at] = entry;
+        }
+    }
+    FStore.FreeTable(FSlots, FCapacity * sizeof(PCodeFileItem));
+    FSlots = table;
+    FCapacity = capacity;
+}
+
+void TCodeNameIndex::Insert(const QString &name, PCodeFileItem entry)
+{
+    reserveOneMore();
+    PCodeFileItem *slot = slotOf(name);
+    if (*slot) {
+        FMore.insert(name, entry);
+    } else {
+        *slot = entry;
+        ++FCount;
+    }
+}
+
+void TCodeNameIndex::Remove(const QString &name, PCodeFileItem entry)
+{
+    if (!FSlots)
+        return;
+    PCodeFileItem *slot = slotOf(name);
+    if (!*slot)
+        return;
+    if (*slot != entry) {
+        FMore.remove(name, entry);
+        return;
+    }
+    if (const auto more = FMore.find(name); more != FMore.end()) {
+        *slot = more.value();
+        FMore.erase(more);
+        return;
+    }
+    // The slot empties; entries after it in its run move back where their look-up still finds
+    // them, so no run is broken.
+    const size_t mask = FCapacity - 1;
+    size_t hole = size_t(slot - FSlots);
+    for (size_t i = (hole + 1) & mask; FSlots[i]; i = (i + 1) & mask) {
+        const size_t home = hashOf(FSlots[i]->FileName) & mask;
+        // The entry stays when its home lies after the hole, up to its own slot (cyclically).
+        const bool stays = hole <= i ? hole < home && home <= i : hole < home || home <= i;
+        if (!stays) {
+            FSlots[hole] = FSlots[i];
+            hole = i;
+        }
+    }
+    FSlots[hole] = nullptr;
+    --FCount;
+}
+
+void TCodeNameIndex::clear()
+{
+    FStore.FreeTable(FSlots, FCapacity * sizeof(PCodeFileItem));
+    FSlots = nullptr;
+    FCapacity = 0;
+    FCount = 0;
+    FMore.clear();
+}
+
 // ---- queue helpers (under the queue lock)
 // ---------------------------------------------------------
 
@@ -1076,9 +1167,7 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
         // Each file is queued once, however often the walk reaches it (the queue was emptied
         // when the load began).
         if (accepted & parserBit) {
-            PCodeFileItem &queued = FByName.Slot(path);
-            if (!queued)
-                queued = newEntry(path);
+            FByName.InsertIfMissing(path, [&] { return newEntry(path); });
         }
         if (accepted & listBit)
             FProjectFiles.append(path);

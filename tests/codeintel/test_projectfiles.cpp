@@ -235,6 +235,50 @@ private slots:
         store.Trim();
         QCOMPARE(store.MappedBytes(), size_t(0));
     }
+
+    // The index by name finds every entry it holds and no other, whatever order entries are
+    // added and removed in (removal moves entries within the table), duplicates included.
+    void nameIndex()
+    {
+        constexpr int count = 3000;
+        TCodeFileStore store(sizeof(TCodeFileItem), alignof(TCodeFileItem));
+        TCodeNameIndex index(store);
+        std::vector<TCodeFileItem> entries(count + 2);
+        for (int i = 0; i < count; ++i) {
+            entries[i].FileName = QStringLiteral("/p/f%1.php").arg(i);
+            entries[i].Order = i;
+            index.InsertIfMissing(entries[i].FileName, [&] { return &entries[i]; });
+        }
+        // A second entry of a name; it is the name's first when nearer the queue front.
+        entries[count].FileName = entries[7].FileName;
+        entries[count].Order = -1;
+        index.Insert(entries[count].FileName, &entries[count]);
+        QCOMPARE(index.First(entries[7].FileName), &entries[count]);
+        index.InsertIfMissing(entries[8].FileName, [&] { return &entries[count + 1]; });
+        QCOMPARE(index.First(entries[8].FileName), &entries[8]);
+
+        std::vector<int> order(count);
+        for (int i = 0; i < count; ++i)
+            order[i] = int((quint64(i) * 7919) % count);
+        std::vector<bool> present(count, true);
+        for (int step = 0; step < count; ++step) {
+            const int i = order[step];
+            index.Remove(entries[i].FileName, &entries[i]);
+            present[i] = false;
+            if (step % 97 != 0 && step != count - 1)
+                continue;
+            for (int j = 0; j < count; ++j) {
+                // Name 7's second entry takes its place when the first goes.
+                const PCodeFileItem expected = j == 7       ? &entries[count]
+                                               : present[j] ? &entries[j]
+                                                            : nullptr;
+                QCOMPARE(index.First(entries[j].FileName), expected);
+                QCOMPARE(index.Contains(entries[j].FileName), expected != nullptr);
+            }
+        }
+        index.Remove(entries[count].FileName, &entries[count]);
+        QVERIFY(!index.Contains(entries[7].FileName));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProjectFiles)
