@@ -410,7 +410,8 @@ void TWebCodeManager::RemoveFile(const QString &fileName)
 void TWebCodeManager::ClearFiles()
 {
     std::lock_guard lock(FQueueLock);
-    FProjectFiles.clear();
+    // Emptied with its room, which a large project's list makes megabytes of.
+    FProjectFiles = QStringList();
     DeactivateCurrentFile();
     // Every entry leaves the name and pending indexes, so they are emptied whole rather than one
     // entry at a time; an entry being parsed stays in the queue until its parse ends.

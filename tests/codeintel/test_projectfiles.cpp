@@ -187,6 +187,10 @@ private slots:
             changed += QStringLiteral(".bak");
             QCOMPARE(changed, root + QStringLiteral("/index.phX.bak"));
             manager.ClearFiles();
+            // The list's room goes with its names.
+            QStringList none;
+            manager.GetProjectFiles(none);
+            QCOMPARE(none.capacity(), 0);
             for (int i = 0; i < 3; ++i) {
                 manager.LoadProject(source);
                 manager.ClearFiles();
