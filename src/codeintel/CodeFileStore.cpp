@@ -16,6 +16,9 @@ namespace {
 // at about the cost of one small page.
 constexpr size_t kStoreFirstBlock = size_t(64) << 10;
 constexpr size_t kStoreHugeBlock = size_t(2) << 20;
+// A table from this size on takes a huge page: the system would hand its small pages out one
+// first touch at a time.
+constexpr size_t kStoreHugeTable = size_t(512) << 10;
 constexpr size_t kStoreHeader = sizeof(QArrayData);
 using TStoreChars = QTypedArrayData<char16_t>;
 
@@ -96,7 +99,7 @@ size_t TCodeFileStore::nextBlockSize(size_t blocks) const
 
 void *TCodeFileStore::NewTable(size_t bytes)
 {
-    if (bytes < kStoreHugeBlock) {
+    if (bytes < kStoreHugeTable) {
         void *table = std::calloc(1, bytes);
         if (!table)
             throw std::bad_alloc();
@@ -110,7 +113,7 @@ void *TCodeFileStore::NewTable(size_t bytes)
 
 void TCodeFileStore::FreeTable(void *table, size_t bytes)
 {
-    if (bytes < kStoreHugeBlock)
+    if (bytes < kStoreHugeTable)
         std::free(table);
     else if (table)
         unmapBlock(static_cast<char *>(table), roundUpTo(bytes, kStoreHugeBlock));
