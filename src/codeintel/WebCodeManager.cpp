@@ -148,6 +148,97 @@ void TWebCodeManager::disconnectNotify(const QMetaMethod &signal)
         drop(FStatusListeners);
 }
 
+// ---- the name index
+
+size_t TCodeNameIndex::hashOf(const QString &name) const
+{
+    return qHash(name, size_t(QHashSeed::globalSeed()));
+}
+
+PCodeFileItem *TCodeNameIndex::slotOf(const QString &name) const
+{
+    const size_t mask = FCapacity - 1;
+    for (size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+        PCodeFileItem *slot = FSlots + i;
+        if (!*slot || (*slot)->FileName == name)
+            return slot;
+    }
+}
+
+void TCodeNameIndex::reserveOneMore()
+{
+    // At most half the table taken, so a look-up meets few others.
+    if ((FCount + 1) * 2 <= FCapacity)
+        return;
+    const size_t capacity = std::max<size_t>(16, FCapacity * 2);
+    auto *table = static_cast<PCodeFileItem *>(FStore.NewTable(capacity * sizeof(PCodeFileItem)));
+    for (size_t i = 0; i < FCapacity; ++i) {
+        if (PCodeFileItem entry = FSlots[i]) {
+            size_t at = hashOf(entry->FileName) & (capacity - 1);
+            while (table[at])
+                at = (at + 1) & (capacity - 1);
+            table[at] = entry;
+        }
+    }
+    FStore.FreeTable(FSlots, FCapacity * sizeof(PCodeFileItem));
+    FSlots = table;
+    FCapacity = capacity;
+}
+
+void TCodeNameIndex::Insert(const QString &name, PCodeFileItem entry)
+{
+    reserveOneMore();
+    PCodeFileItem *slot = slotOf(name);
+    if (*slot) {
+        FMore.insert(name, entry);
+    } else {
+        *slot = entry;
+        ++FCount;
+    }
+}
+
+void TCodeNameIndex::Remove(const QString &name, PCodeFileItem entry)
+{
+    if (!FSlots)
+        return;
+    PCodeFileItem *slot = slotOf(name);
+    if (!*slot)
+        return;
+    if (*slot != entry) {
+        FMore.remove(name, entry);
+        return;
+    }
+    if (const auto more = FMore.find(name); more != FMore.end()) {
+        *slot = more.value();
+        FMore.erase(more);
+        return;
+    }
+    // The slot empties; entries after it in its run move back where their look-up still finds
+    // them, so no run is broken.
+    const size_t mask = FCapacity - 1;
+    size_t hole = size_t(slot - FSlots);
+    for (size_t i = (hole + 1) & mask; FSlots[i]; i = (i + 1) & mask) {
+        const size_t home = hashOf(FSlots[i]->FileName) & mask;
+        // The entry stays when its home lies after the hole, up to its own slot (cyclically).
+        const bool stays = hole <= i ? hole < home && home <= i : hole < home || home <= i;
+        if (!stays) {
+            FSlots[hole] = FSlots[i];
+            hole = i;
+        }
+    }
+    FSlots[hole] = nullptr;
+    --FCount;
+}
+
+void TCodeNameIndex::clear()
+{
+    FStore.FreeTable(FSlots, FCapacity * sizeof(PCodeFileItem));
+    FSlots = nullptr;
+    FCapacity = 0;
+    FCount = 0;
+    FMore.clear();
+}
+
 // ---- queue helpers (under the queue lock)
 // ---------------------------------------------------------
 
@@ -189,7 +280,7 @@ void TWebCodeManager::addEntry(const QString &fileName)
 
 PCodeFileItem TWebCodeManager::newEntry(const QString &fileName)
 {
-    auto *entry = new TCodeFileItem;
+    auto *entry = new (FStore.NewEntry()) TCodeFileItem;
     entry->FileName = fileName;
     entry->Container = FNoModel.get();
     entry->Order = --FFrontKey;
@@ -263,7 +354,8 @@ void TWebCodeManager::freeEntry(PCodeFileItem entry)
     FTreeStates.remove(entry);
     if (entry->Container != FNoModel.get())
         delete entry->Container;
-    delete entry;
+    entry->~TCodeFileItem();
+    FStore.FreeEntry(entry);
 }
 
 void TWebCodeManager::unbindEditor(PCodeFileItem entry)
@@ -318,7 +410,8 @@ void TWebCodeManager::RemoveFile(const QString &fileName)
 void TWebCodeManager::ClearFiles()
 {
     std::lock_guard lock(FQueueLock);
-    FProjectFiles.clear();
+    // Emptied with its room, which a large project's list makes megabytes of.
+    FProjectFiles = QStringList();
     DeactivateCurrentFile();
     // Every entry leaves the name and pending indexes, so they are emptied whole rather than one
     // entry at a time; an entry being parsed stays in the queue until its parse ends.
@@ -339,6 +432,8 @@ void TWebCodeManager::ClearFiles()
         }
         entry = next;
     }
+    // The walk's paths go back with the last references to them.
+    FStore.Trim();
 }
 
 void TWebCodeManager::OpenEditor(const QString &fileName, QObject *editor)
@@ -965,37 +1060,38 @@ QString withDelimiter(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// One entry of a folder as the walk reads it: the folder's path followed by the entry's name.
-struct TWalkEntry
+// One entry of a folder as the walk reads it: where its name lies in the folder's names.
+struct TWalkName
 {
-    QString Path;
+    qsizetype Start = 0;
+    qsizetype Size = 0;
     bool Folder = false;
 };
 
 // The entries of an open folder in name order (compared as QDir sorts by name), "." and ".."
-// left out, each made into one path of `folder` (which ends with the delimiter) and its name.
-// A link (or an entry whose type the file system does not say) is a folder when what it points
-// to is one; a link to nothing is a file.
-void readWalkFolder(DIR *dir, const QString &folder, std::vector<TWalkEntry> &entries)
+// left out, their names decoded one after another into `names`. A link (or an entry whose type
+// the file system does not say) is a folder when what it points to is one; a link to nothing is
+// a file.
+void readWalkFolder(DIR *dir, QString &names, std::vector<TWalkName> &entries)
 {
     entries.clear();
-    // The names decoded as QFile::decodeName does, straight into their paths.
+    names.clear();
+    // The names decoded as QFile::decodeName does.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
-    const qsizetype prefix = folder.size();
     ForEachFolderEntry(dir, [&](const char *name, TFolderEntryKind kind) {
         const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
-        // One allocation per entry, with room for the delimiter a folder's path takes.
-        QString path(prefix + decoder.requiredSpace(bytes.size()) + 1, Qt::Uninitialized);
-        QChar *start = path.data();
-        std::copy_n(folder.constData(), prefix, start);
-        QChar *end = decoder.appendToBuffer(start + prefix, bytes);
-        path.truncate(end - start);
-        entries.push_back({std::move(path), kind == TFolderEntryKind::Folder});
+        const qsizetype start = names.size();
+        names.resize(start + decoder.requiredSpace(bytes.size()));
+        QChar *end = decoder.appendToBuffer(names.data() + start, bytes);
+        const qsizetype size = end - (names.constData() + start);
+        names.truncate(start + size);
+        entries.push_back({start, size, kind == TFolderEntryKind::Folder});
         return true;
     });
-    std::sort(entries.begin(), entries.end(), [prefix](const TWalkEntry &a, const TWalkEntry &b) {
-        return QStringView(a.Path).sliced(prefix) < QStringView(b.Path).sliced(prefix);
+    const QStringView all(names);
+    std::sort(entries.begin(), entries.end(), [all](const TWalkName &a, const TWalkName &b) {
+        return all.sliced(a.Start, a.Size) < all.sliced(b.Start, b.Size);
     });
 }
 
@@ -1041,37 +1137,41 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
     }
     if (OnProjectWalkFolder)
         OnProjectWalkFolder(folder);
-    std::vector<TWalkEntry> entries;
+    std::vector<TWalkName> entries;
+    QString names;
     if (dir) {
-        readWalkFolder(dir, folder, entries);
+        readWalkFolder(dir, names, entries);
         ::closedir(dir); // before going deeper, so a deep tree holds no descriptors
     }
-    const qsizetype nameStart = folder.size();
     constexpr int parserBit = 1 << pftCodeParser;
     constexpr int listBit = 1 << pftProjectList;
     const int targets = forParser ? parserBit | listBit : listBit;
-    for (TWalkEntry &entry : entries) {
+    for (const TWalkName &entry : entries) {
         if (FCancelLoadProject)
             break;
-        const QStringView name = QStringView(entry.Path).sliced(nameStart);
+        const QStringView name = QStringView(names).sliced(entry.Start, entry.Size);
         if (entry.Folder) {
             const int accepted = walk.Filter.AcceptedFolderTargets(name, targets);
             if (accepted) {
-                entry.Path += QLatin1Char('/');
-                walkProjectFolder(walk, entry.Path, accepted & parserBit);
+                QString path;
+                path.reserve(folder.size() + name.size() + 1);
+                path.append(folder).append(name).append(QLatin1Char('/'));
+                walkProjectFolder(walk, path, accepted & parserBit);
             }
             continue;
         }
         const int accepted = walk.Filter.AcceptedFileTargets(name, targets);
+        if (!accepted)
+            continue;
+        // One string for the queue entry, the name index and the list.
+        const QString path = FStore.NewPath(folder, name);
         // Each file is queued once, however often the walk reaches it (the queue was emptied
         // when the load began).
         if (accepted & parserBit) {
-            PCodeFileItem &queued = FByName.Slot(entry.Path);
-            if (!queued)
-                queued = newEntry(entry.Path);
+            FByName.InsertIfMissing(path, [&] { return newEntry(path); });
         }
         if (accepted & listBit)
-            FProjectFiles.append(entry.Path);
+            FProjectFiles.append(path);
     }
     walk.OnWalk.erase(id);
 }

@@ -12,6 +12,7 @@
 // guards the parser thread's parser and highlighter while a file is parsed. No path holds both.
 
 #include "codeintel/CodeExplorerLink.h"
+#include "codeintel/CodeFileStore.h"
 #include "codeintel/CodeManagerThread.h"
 #include "codeintel/CodeSearchRec.h"
 #include "codeintel/ProjectFilter.h"
@@ -233,16 +234,22 @@ private:
     std::map<qint64, PCodeFileItem> FMiddle;
 };
 
-// Entries by file name. A name's first entry is kept in a plain hash (one node, no chain), the
-// rare further ones (a document renamed to a queued file's name) beside it.
+// Entries by file name. A name's first entry sits in an open-addressed table of entry pointers
+// (the entry holds the name, so a slot takes one pointer, and a large table lies in the store's
+// huge pages), the rare further ones (a document renamed to a queued file's name) beside it.
 class TCodeNameIndex
 {
 public:
-    bool Contains(const QString &name) const { return FFirst.contains(name); }
+    explicit TCodeNameIndex(TCodeFileStore &store) : FStore(store) {}
+    ~TCodeNameIndex() { clear(); }
+    TCodeNameIndex(const TCodeNameIndex &) = delete;
+    TCodeNameIndex &operator=(const TCodeNameIndex &) = delete;
+
+    bool Contains(const QString &name) const { return FSlots && *slotOf(name); }
     // The entry of the name nearest the queue front (nullptr when none).
     PCodeFileItem First(const QString &name) const
     {
-        PCodeFileItem first = FFirst.value(name);
+        PCodeFileItem first = FSlots ? *slotOf(name) : nullptr;
         if (first && !FMore.isEmpty()) {
             for (auto [it, end] = FMore.equal_range(name); it != end; ++it) {
                 if (it.value()->Order < first->Order)
@@ -251,42 +258,30 @@ public:
         }
         return first;
     }
-    // The place of the name's first entry, made empty (nullptr) when the name has none, so a
-    // caller that looks a name up to add it when missing looks it up once.
-    PCodeFileItem &Slot(const QString &name) { return FFirst[name]; }
-    void Insert(const QString &name, PCodeFileItem entry)
+    void Insert(const QString &name, PCodeFileItem entry);
+    // Adds the entry that `make` returns unless the name has one; the name is looked up once.
+    template <typename Make> void InsertIfMissing(const QString &name, Make make)
     {
-        PCodeFileItem &slot = FFirst[name];
-        if (!slot)
-            slot = entry;
-        else
-            FMore.insert(name, entry);
-    }
-    void Remove(const QString &name, PCodeFileItem entry)
-    {
-        const auto it = FFirst.find(name);
-        if (it == FFirst.end())
-            return;
-        if (it.value() != entry) {
-            FMore.remove(name, entry);
-            return;
-        }
-        const auto more = FMore.find(name);
-        if (more == FMore.end()) {
-            FFirst.erase(it);
-        } else {
-            it.value() = more.value();
-            FMore.erase(more);
+        reserveOneMore();
+        PCodeFileItem *slot = slotOf(name);
+        if (!*slot) {
+            *slot = make();
+            ++FCount;
         }
     }
-    void clear()
-    {
-        FFirst.clear();
-        FMore.clear();
-    }
+    void Remove(const QString &name, PCodeFileItem entry);
+    void clear();
 
 private:
-    QHash<QString, PCodeFileItem> FFirst;
+    size_t hashOf(const QString &name) const;
+    // The slot holding the name's entry, else the empty slot where it would go.
+    PCodeFileItem *slotOf(const QString &name) const;
+    void reserveOneMore();
+
+    TCodeFileStore &FStore;
+    PCodeFileItem *FSlots = nullptr;
+    size_t FCapacity = 0; // a power of two, or 0 without a table
+    size_t FCount = 0;
     QMultiHash<QString, PCodeFileItem> FMore;
 };
 
@@ -603,13 +598,16 @@ private:
     // (keyed by Order), the pending entries the thread may take now and those waiting for a
     // later wake-up; the thread takes
     // the first of FPending, so picking a file costs the same however many are parsed.
+    // The entries and the walk's paths are kept in FStore, which outlives every holder of them
+    // among the members below.
+    TCodeFileStore FStore{sizeof(TCodeFileItem), alignof(TCodeFileItem)};
     TCodeFileQueue FQueue;
     TCodePendingIndex FPending;
     TCodePendingIndex FRetry;
     qint64 FFrontKey = 0;
     qint64 FBackKey = 0;
     // Look-ups by file name (entries marked remove after parse left out) and by editor.
-    TCodeNameIndex FByName;
+    TCodeNameIndex FByName{FStore};
     QMultiHash<const QObject *, PCodeFileItem> FByEditor;
     // The explorer's tree state of each file opened in an editor.
     QHash<PCodeFileItem, TCodeTreeState> FTreeStates;

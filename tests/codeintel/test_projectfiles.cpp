@@ -1,6 +1,8 @@
 // The code manager's project walk over a real folder tree: what is queued for the parser, what is
-// listed as the project's files, and a walk cancelled from the user-interface thread.
+// listed as the project's files, a walk cancelled from the user-interface thread, and the
+// memory the walk's entries and paths are kept in.
 
+#include "codeintel/CodeFileStore.h"
 #include "codeintel/WebCodeManager.h"
 
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -157,6 +161,127 @@ private slots:
         QStringList queued = manager.QueuedFiles();
         queued.sort();
         QCOMPARE(queued, under(root, {".hidden.php", "index.php"}));
+    }
+
+    // The walk's paths live in the manager's own memory: a list handed out keeps its names
+    // through a clear, a new load that reuses the memory, and the manager's end; a copy that is
+    // changed leaves the others as they were.
+    void namesHandedOut()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        const TProjectSource source = makeTree(root);
+        const QStringList expected =
+            under(root, {".hidden.php", "docs/x.php", "index.php", "lib/a.inc", "readme.txt",
+                         "vendor/v.php", "vendor/v.php"});
+        QStringList files, queued;
+        {
+            TWebCodeManager manager;
+            manager.LockQueue();
+            manager.LoadProject(source);
+            queued = manager.QueuedFiles();
+            manager.UnlockQueue();
+            manager.GetProjectFiles(files);
+            QString changed = files.at(2);
+            changed[changed.size() - 1] = QLatin1Char('X');
+            changed += QStringLiteral(".bak");
+            QCOMPARE(changed, root + QStringLiteral("/index.phX.bak"));
+            manager.ClearFiles();
+            // The list's room goes with its names.
+            QStringList none;
+            manager.GetProjectFiles(none);
+            QCOMPARE(none.capacity(), 0);
+            for (int i = 0; i < 3; ++i) {
+                manager.LoadProject(source);
+                manager.ClearFiles();
+            }
+            QCOMPARE(files, expected);
+        }
+        QCOMPARE(files, expected);
+        QCOMPARE(queued, under(root, {"vendor/v.php", "lib/a.inc", "index.php", ".hidden.php"}));
+    }
+
+    // Blocks go back to the system once nothing in them is used: entries when freed, paths when
+    // no string outside the store refers to them any more.
+    void storeReturnsMemory()
+    {
+        constexpr int count = 60000;
+        TCodeFileStore store(88, 8);
+        std::vector<void *> entries;
+        QStringList paths;
+        for (int i = 0; i < count; ++i) {
+            entries.push_back(store.NewEntry());
+            std::memset(entries.back(), 0xA5, 88);
+            paths.append(
+                store.NewPath(u"/project/folder/", QString::number(i) + QStringLiteral(".php")));
+        }
+        QCOMPARE(paths.at(count - 1), QStringLiteral("/project/folder/59999.php"));
+        const size_t full = store.MappedBytes();
+        QVERIFY(full >= size_t(count) * (88 + 60));
+        // Entries freed in another order than taken, a few taken again in between.
+        for (int i = 0; i < count; i += 2)
+            store.FreeEntry(entries[i]);
+        for (int i = 0; i < 100; i += 2)
+            entries[i] = store.NewEntry();
+        QCOMPARE(store.MappedBytes(), full);
+        for (int i = 1; i < count; i += 2)
+            store.FreeEntry(entries[i]);
+        for (int i = 0; i < 100; i += 2)
+            store.FreeEntry(entries[i]);
+
+        QString kept = paths.at(10);
+        paths.clear();
+        store.Trim();
+        // The held string keeps its block (the first, 64 KB), nothing else is left.
+        QCOMPARE(store.MappedBytes(), size_t(64) << 10);
+        QCOMPARE(kept, QStringLiteral("/project/folder/10.php"));
+        kept.clear();
+        store.Trim();
+        QCOMPARE(store.MappedBytes(), size_t(0));
+    }
+
+    // The index by name finds every entry it holds and no other, whatever order entries are
+    // added and removed in (removal moves entries within the table), duplicates included.
+    void nameIndex()
+    {
+        constexpr int count = 3000;
+        TCodeFileStore store(sizeof(TCodeFileItem), alignof(TCodeFileItem));
+        TCodeNameIndex index(store);
+        std::vector<TCodeFileItem> entries(count + 2);
+        for (int i = 0; i < count; ++i) {
+            entries[i].FileName = QStringLiteral("/p/f%1.php").arg(i);
+            entries[i].Order = i;
+            index.InsertIfMissing(entries[i].FileName, [&] { return &entries[i]; });
+        }
+        // A second entry of a name; it is the name's first when nearer the queue front.
+        entries[count].FileName = entries[7].FileName;
+        entries[count].Order = -1;
+        index.Insert(entries[count].FileName, &entries[count]);
+        QCOMPARE(index.First(entries[7].FileName), &entries[count]);
+        index.InsertIfMissing(entries[8].FileName, [&] { return &entries[count + 1]; });
+        QCOMPARE(index.First(entries[8].FileName), &entries[8]);
+
+        std::vector<int> order(count);
+        for (int i = 0; i < count; ++i)
+            order[i] = int((quint64(i) * 7919) % count);
+        std::vector<bool> present(count, true);
+        for (int step = 0; step < count; ++step) {
+            const int i = order[step];
+            index.Remove(entries[i].FileName, &entries[i]);
+            present[i] = false;
+            if (step % 97 != 0 && step != count - 1)
+                continue;
+            for (int j = 0; j < count; ++j) {
+                // Name 7's second entry takes its place when the first goes.
+                const PCodeFileItem expected = j == 7       ? &entries[count]
+                                               : present[j] ? &entries[j]
+                                                            : nullptr;
+                QCOMPARE(index.First(entries[j].FileName), expected);
+                QCOMPARE(index.Contains(entries[j].FileName), expected != nullptr);
+            }
+        }
+        index.Remove(entries[count].FileName, &entries[count]);
+        QVERIFY(!index.Contains(entries[7].FileName));
     }
 };
 

@@ -1,0 +1,240 @@
+#include "codeintel/CodeFileStore.h"
+
+#include <QArrayData>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace {
+
+// A store's first block is small, so a few open documents take little memory; every later one
+// is a huge page where the system has them, which the system makes present at the first touch
+// at about the cost of one small page.
+constexpr size_t kStoreFirstBlock = size_t(64) << 10;
+constexpr size_t kStoreHugeBlock = size_t(2) << 20;
+// A table from this size on takes a huge page: the system would hand its small pages out one
+// first touch at a time.
+constexpr size_t kStoreHugeTable = size_t(512) << 10;
+constexpr size_t kStoreHeader = sizeof(QArrayData);
+using TStoreChars = QTypedArrayData<char16_t>;
+
+constexpr size_t roundUpTo(size_t n, size_t unit)
+{
+    return (n + unit - 1) / unit * unit;
+}
+
+// The bytes a string of `length` characters takes in a path block: header, characters, the
+// terminating null, rounded so the next header is aligned.
+constexpr size_t storedPathBytes(size_t length)
+{
+    return roundUpTo(kStoreHeader + (length + 1) * sizeof(char16_t), alignof(QArrayData));
+}
+
+} // namespace
+
+TCodeFileStore::TCodeFileStore(size_t entrySize, size_t entryAlign)
+    : FEntrySize(
+          roundUpTo(std::max(entrySize, sizeof(void *)), std::max(entryAlign, alignof(void *))))
+{}
+
+TCodeFileStore::~TCodeFileStore()
+{
+    for (auto &[start, block] : FEntryBlocks)
+        unmapBlock(start, block.Size);
+    // A block whose strings are still held (a list of names handed out that outlives the
+    // manager) stays mapped for them.
+    for (const TPathBlock &block : FPathBlocks) {
+        if (pathBlockUnused(block))
+            unmapBlock(block.Start, block.Size);
+    }
+}
+
+char *TCodeFileStore::mapBlock(size_t size)
+{
+    const bool huge = size >= kStoreHugeBlock;
+    // A huge-page block is placed on a huge-page boundary: more is reserved, the ends cut off.
+    const size_t reserve = huge ? size + kStoreHugeBlock : size;
+    void *mapped =
+        ::mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    char *start = static_cast<char *>(mapped);
+    if (huge) {
+        char *aligned = reinterpret_cast<char *>(
+            roundUpTo(reinterpret_cast<uintptr_t>(start), kStoreHugeBlock));
+        if (aligned > start)
+            ::munmap(start, size_t(aligned - start));
+        if (char *end = aligned + size; end < start + reserve)
+            ::munmap(end, size_t(start + reserve - end));
+        start = aligned;
+#ifdef MADV_HUGEPAGE
+        ::madvise(start, size, MADV_HUGEPAGE);
+#endif
+    }
+    // Every page made present in one call (where the system has no huge pages for the block,
+    // that still saves a trip into the kernel per page); without it, at first touch.
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(start, size, MADV_POPULATE_WRITE);
+#endif
+    FMappedBytes += size;
+    return start;
+}
+
+void TCodeFileStore::unmapBlock(char *start, size_t size)
+{
+    ::munmap(start, size);
+    FMappedBytes -= size;
+}
+
+size_t TCodeFileStore::nextBlockSize(size_t blocks) const
+{
+    return blocks == 0 ? kStoreFirstBlock : kStoreHugeBlock;
+}
+
+// ---- tables
+
+void *TCodeFileStore::NewTable(size_t bytes)
+{
+    if (bytes < kStoreHugeTable) {
+        void *table = std::calloc(1, bytes);
+        if (!table)
+            throw std::bad_alloc();
+        return table;
+    }
+    char *table = mapBlock(roundUpTo(bytes, kStoreHugeBlock));
+    if (!table)
+        throw std::bad_alloc();
+    return table;
+}
+
+void TCodeFileStore::FreeTable(void *table, size_t bytes)
+{
+    if (bytes < kStoreHugeTable)
+        std::free(table);
+    else if (table)
+        unmapBlock(static_cast<char *>(table), roundUpTo(bytes, kStoreHugeBlock));
+}
+
+// ---- entries
+
+TCodeFileStore::TEntryBlock *TCodeFileStore::entryBlockWithRoom()
+{
+    const auto hasRoom = [this](const TEntryBlock &block) {
+        return block.Free || block.Used + FEntrySize <= block.Size;
+    };
+    if (FEntryCurrent && hasRoom(*FEntryCurrent))
+        return FEntryCurrent;
+    for (auto &[start, block] : FEntryBlocks) {
+        if (hasRoom(block))
+            return FEntryCurrent = &block;
+    }
+    const size_t size = nextBlockSize(FEntryBlocks.size());
+    char *start = mapBlock(size);
+    if (!start)
+        return nullptr;
+    TEntryBlock &block = FEntryBlocks[start];
+    block.Start = start;
+    block.Size = size;
+    return FEntryCurrent = &block;
+}
+
+void *TCodeFileStore::NewEntry()
+{
+    TEntryBlock *block = entryBlockWithRoom();
+    if (!block)
+        throw std::bad_alloc();
+    void *entry;
+    if (block->Free) {
+        entry = block->Free;
+        block->Free = *static_cast<void **>(entry);
+    } else {
+        entry = block->Start + block->Used;
+        block->Used += FEntrySize;
+    }
+    ++block->Live;
+    return entry;
+}
+
+void TCodeFileStore::FreeEntry(void *entry)
+{
+    if (!entry)
+        return;
+    char *at = static_cast<char *>(entry);
+    auto it = FEntryBlocks.upper_bound(at);
+    if (it == FEntryBlocks.begin())
+        return;
+    --it;
+    TEntryBlock &block = it->second;
+    if (at >= block.Start + block.Size)
+        return;
+    if (--block.Live == 0) {
+        releaseEntryBlock(it);
+        return;
+    }
+    *static_cast<void **>(entry) = block.Free;
+    block.Free = entry;
+}
+
+void TCodeFileStore::releaseEntryBlock(std::map<char *, TEntryBlock>::iterator it)
+{
+    if (FEntryCurrent == &it->second)
+        FEntryCurrent = nullptr;
+    unmapBlock(it->second.Start, it->second.Size);
+    FEntryBlocks.erase(it);
+}
+
+// ---- paths
+
+QString TCodeFileStore::NewPath(QStringView prefix, QStringView name)
+{
+    const qsizetype length = prefix.size() + name.size();
+    const size_t bytes = storedPathBytes(size_t(length));
+    if (FPathBlocks.empty() || FPathBlocks.back().Used + bytes > FPathBlocks.back().Size) {
+        const size_t size =
+            std::max(nextBlockSize(FPathBlocks.size()), roundUpTo(bytes, kStoreFirstBlock));
+        char *start = mapBlock(size);
+        if (!start) { // no block: an ordinary string
+            QString path;
+            path.reserve(length);
+            return path.append(prefix).append(name);
+        }
+        FPathBlocks.push_back({start, size, 0});
+    }
+    TPathBlock &block = FPathBlocks.back();
+    auto *header = reinterpret_cast<TStoreChars *>(block.Start + block.Used);
+    block.Used += bytes;
+    // One reference for the store, one for the string returned.
+    header->ref_.storeRelaxed(2);
+    header->flags = QArrayData::ArrayOptionDefault;
+    header->alloc = length;
+    char16_t *chars = TStoreChars::dataStart(header, alignof(TStoreChars::AlignmentDummy));
+    std::copy_n(prefix.utf16(), prefix.size(), chars);
+    std::copy_n(name.utf16(), name.size(), chars + prefix.size());
+    chars[length] = 0;
+    return QString(QString::DataPointer(header, chars, length));
+}
+
+bool TCodeFileStore::pathBlockUnused(const TPathBlock &block)
+{
+    for (size_t at = 0; at < block.Used;) {
+        const auto *header = reinterpret_cast<const QArrayData *>(block.Start + at);
+        if (header->ref_.loadAcquire() != 1)
+            return false;
+        at += storedPathBytes(size_t(header->alloc));
+    }
+    return true;
+}
+
+void TCodeFileStore::Trim()
+{
+    std::erase_if(FPathBlocks, [this](const TPathBlock &block) {
+        if (!pathBlockUnused(block))
+            return false;
+        unmapBlock(block.Start, block.Size);
+        return true;
+    });
+}
