@@ -15,52 +15,110 @@ namespace {
 
 // An icon made the first time it is drawn or measured. Qt's stock icons read and decode every
 // size of their picture when they are made, and a window asks for many it never shows (the
-// buttons of hidden tool windows, a search box's clear button before there is text).
+// buttons of hidden tool windows, a search box's clear button before there is text). Once made,
+// it keeps only the pictures and measures asked of it: a stock icon holds its largest sizes (up
+// to 128 pixels, 64 KB each) though a window draws only the small ones. A size not asked before
+// makes the icon once more.
 class TLazyIconEngine : public QIconEngine
 {
 public:
     explicit TLazyIconEngine(std::function<QIcon()> make) : FMake(std::move(make)) {}
 
+    // As Qt's icons paint: the picture for the rectangle in the device's pixels, drawn into it.
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+        const QPaintDevice *device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, picture(rect.size() * ratio, 1.0, mode, state));
     }
+    // A picture of that many pixels.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return icon().pixmap(size, mode, state);
+        return picture(size, 1.0, mode, state);
     }
+    // A picture of that many pixels for a device of that pixel ratio: the icon is asked for the
+    // size in the device's units (the size is in pixels already).
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override
     {
-        return icon().pixmap(size, scale, mode, state);
+        return scale > 1.0 ? picture(size / scale, scale, mode, state)
+                           : picture(size, 1.0, mode, state);
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return icon().actualSize(size, mode, state);
+        // The icon measures for the program's pixel ratio.
+        const TAsked asked{size, qApp->devicePixelRatio(), int(mode), int(state)};
+        if (const auto it = FSizes.constFind(asked); it != FSizes.cend())
+            return *it;
+        return keep(&FSizes, asked, made().actualSize(size, mode, state));
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        return icon().availableSizes(mode, state);
+        return made().availableSizes(mode, state);
     }
-    QString iconName() override { return icon().name(); }
+    QString iconName() override
+    {
+        if (!FMade)
+            made();
+        return FName;
+    }
     // A stock icon is a picture the style has: asked before it is made (a button measuring
     // itself in a panel not yet seen), it answers so without reading its images.
-    bool isNull() override { return FMake ? false : FIcon.isNull(); }
+    bool isNull() override { return FMade && FNull; }
     QString key() const override { return QStringLiteral("TLazyIconEngine"); }
     QIconEngine *clone() const override { return new TLazyIconEngine(*this); }
 
 private:
-    QIcon &icon()
+    struct TAsked
     {
-        if (FMake) {
-            FIcon = FMake();
-            FMake = nullptr;
+        QSize Size;
+        qreal Scale;
+        int Mode;
+        int State;
+        bool operator==(const TAsked &) const = default;
+        friend size_t qHash(const TAsked &asked, size_t seed = 0)
+        {
+            return qHashMulti(seed, asked.Size.width(), asked.Size.height(), asked.Scale,
+                              asked.Mode, asked.State);
         }
-        return FIcon;
+    };
+
+    // The icon's picture of `size` (in the units of a device of pixel ratio `scale`).
+    QPixmap picture(const QSize &size, qreal scale, QIcon::Mode mode, QIcon::State state)
+    {
+        const TAsked asked{size, scale, int(mode), int(state)};
+        if (const auto it = FPictures.constFind(asked); it != FPictures.cend())
+            return *it;
+        return keep(&FPictures, asked, made().pixmap(size, scale, mode, state));
+    }
+
+    // Whatever asks for sizes without end (an animation, say) keeps at most a few of them.
+    template <typename T> static T keep(QHash<TAsked, T> *kept, const TAsked &asked, const T &value)
+    {
+        if (kept->size() >= 32)
+            kept->clear();
+        kept->insert(asked, value);
+        return value;
+    }
+
+    // The icon, made for the one question at hand and let go after it.
+    QIcon made()
+    {
+        QIcon icon = FMake();
+        if (!FMade) {
+            FMade = true;
+            FNull = icon.isNull();
+            FName = icon.name();
+        }
+        return icon;
     }
 
     std::function<QIcon()> FMake;
-    QIcon FIcon;
+    bool FMade = false;
+    bool FNull = false;
+    QString FName;
+    QHash<TAsked, QPixmap> FPictures;
+    QHash<TAsked, QSize> FSizes;
 };
 
 } // namespace
