@@ -59,10 +59,15 @@ void TestItemIndex::followsTheTree()
     QCOMPARE(names(FindItems(&root, skip, QStringLiteral("save"))),
              (QStringList{"save@menu", "save@sub"}));
 
-    // Renamed after it was indexed.
-    late->setObjectName(QStringLiteral("open"));
-    QCOMPARE(names(FindItems(&root, skip, QStringLiteral("save"))), QStringList{"save@menu"});
+    // Renamed after it was indexed: found under its new name first.
+    SetItemName(late, QStringLiteral("open"));
     QCOMPARE(names(FindItems(&root, skip, QStringLiteral("open"))), QStringList{"open@sub"});
+    QCOMPARE(names(FindItems(&root, skip, QStringLiteral("save"))), QStringList{"save@menu"});
+    // Renamed behind the index's back, it is no longer found under its old name.
+    late->setObjectName(QStringLiteral("print"));
+    QVERIFY(FindItems(&root, skip, QStringLiteral("open")).isEmpty());
+    QCOMPARE(names(FindItems(&root, skip, QStringLiteral("print"))), QStringList{"print@sub"});
+    SetItemName(late, QStringLiteral("open"));
 
     // Moved into the skipped part, and deleted.
     late->setParent(skip);

@@ -7,9 +7,6 @@
 #include <QSet>
 #include <QVarLengthArray>
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
 void collect(const QObject *object, const QObject *skip, const QString &name, QList<QAction *> *out)
@@ -56,6 +53,12 @@ public:
     }
 
     TItemIndex *Index(const QObject *root) const { return FRoots.value(root); }
+
+    void InvalidateAll()
+    {
+        for (TItemIndex *index : std::as_const(FRoots))
+            index->Invalidate();
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -122,6 +125,15 @@ QList<QAction *> FindItems(const QObject *root, const QObject *skip, const QStri
     return items;
 }
 
+void SetItemName(QAction *action, const QString &name)
+{
+    if (!action || action->objectName() == name)
+        return;
+    action->setObjectName(name);
+    if (gWatcher)
+        gWatcher->InvalidateAll();
+}
+
 TItemIndex::TItemIndex(const QObject *root, const QObject *skip) : FRoot(root), FSkip(skip)
 {
     if (TItemIndexWatcher *w = watcher())
@@ -173,8 +185,15 @@ QList<QAction *> TItemIndex::Items(const QString &name) const
     }
     const auto named = FByName.constFind(name);
     for (int at = named == FByName.cend() ? -1 : named->first; at >= 0; at = FNext.at(at)) {
-        if (QAction *action = FAll.at(at))
-            items.append(action);
+        QAction *action = FAll.at(at);
+        if (!action)
+            continue;
+        // Renamed otherwise than with SetItemName: the index is made again.
+        if (action->objectName() != name) {
+            build();
+            return Items(name);
+        }
+        items.append(action);
     }
     return items;
 }
@@ -238,7 +257,7 @@ bool TItemIndex::inTree(const QObject *object) const
     return false;
 }
 
-void TItemIndex::add(QAction *action, bool watched) const
+void TItemIndex::add(QAction *action) const
 {
     const int at = int(FAll.size());
     FAll.append(action);
@@ -252,26 +271,12 @@ void TItemIndex::add(QAction *action, bool watched) const
             named->second = at;
         }
     }
-    // A renamed action moves to another name.
-    if (!watched)
-        connect(action, &QObject::objectNameChanged, const_cast<TItemIndex *>(this),
-                &TItemIndex::Invalidate, Qt::UniqueConnection);
 }
 
 void TItemIndex::build() const
 {
     QList<QAction *> all;
     collect(FRoot, FSkip, QString(), &all);
-    // The actions of the last index still alive are watched for renames already: a live pointer
-    // held there is the same action (a deleted one's entry is null). Connecting them again
-    // would cost a search of each one's connections at every rebuild.
-    std::vector<const QAction *> watched;
-    watched.reserve(FAll.size());
-    for (const QPointer<QAction> &action : std::as_const(FAll)) {
-        if (action)
-            watched.push_back(action.data());
-    }
-    std::sort(watched.begin(), watched.end());
     FAll.clear();
     FNext.clear();
     FByName.clear();
@@ -279,6 +284,6 @@ void TItemIndex::build() const
     FNext.reserve(all.size());
     FByName.reserve(all.size());
     for (QAction *action : std::as_const(all))
-        add(action, std::binary_search(watched.cbegin(), watched.cend(), action));
+        add(action);
     FValid = true;
 }

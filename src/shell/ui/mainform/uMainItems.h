@@ -17,10 +17,15 @@ class QAction;
 // its index; any other is walked.
 QList<QAction *> FindItems(const QObject *root, const QObject *skip, const QString &name = {});
 
+// Gives an action a new name once it may have been looked up: the indexes hear of it. (Indexes do
+// not listen to each of a window's hundreds of actions for the rare rename; naming an action
+// that has just been made, before the next lookup, needs nothing of this.)
+void SetItemName(QAction *action, const QString &name);
+
 // The actions below a root (outside `skip`) by name, in the order a walk of the tree finds them,
 // kept for FindItems so that a lookup costs the items found rather than the whole tree. The index
 // is made again at the first lookup after an action (or an object holding actions) joins or leaves
-// the tree, or an indexed action is renamed. Lives no longer than its root.
+// the tree, or an indexed action is renamed with SetItemName. Lives no longer than its root.
 class TItemIndex : public QObject
 {
 public:
@@ -42,8 +47,7 @@ private:
     void build() const;
     bool addJoined() const;
     bool inTree(const QObject *object) const;
-    // `watched`: the action is known to be watched for renames by this index already.
-    void add(QAction *action, bool watched = false) const;
+    void add(QAction *action) const;
 
     const QObject *FRoot;
     const QObject *FSkip;
