@@ -297,6 +297,9 @@ void TMainFormCodeCommands::fillList(QComboBox *list, TCodeSearchRecArray &resul
     results.clear();
     if (TWebCodeManager *manager = FMainForm->CodeManager())
         manager->SearchDeclarations(kinds, results, QString(), fileName);
+    // Kept while the document is shown: without the room the search grew it by (thousands of
+    // records for a file of a few hundred functions).
+    results.squeeze();
     QStringList names;
     names.reserve(results.size());
     for (const TCodeSearchRec &rec : std::as_const(results))
