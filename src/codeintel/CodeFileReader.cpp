@@ -14,13 +14,20 @@ bool ReadCodeFileText(const QString &fileName, TCodeFileText &text)
     QString error;
     if (ReadDocumentFile(fileName, &bytes, &error) != TReadResult::Ok)
         return false;
-    text.Text = WebDecodeText(bytes);
+    QString decoded = WebDecodeText(bytes);
     bytes = QByteArray();
+    SetCodeFileText(text, std::move(decoded));
+    return true;
+}
+
+void SetCodeFileText(TCodeFileText &text, QString decoded)
+{
+    text.Lines.clear();
+    text.Text = std::move(decoded);
     const QChar *data = text.Text.constData();
     ForEachTextLine(text.Text, [&](qsizetype start, qsizetype length, qsizetype) {
         text.Lines.append(QString::fromRawData(data + start, length));
     });
-    return true;
 }
 
 TCodeFileReader::TCodeFileReader() : FThread([this] { run(); }) {}

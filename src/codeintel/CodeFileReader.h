@@ -23,6 +23,8 @@ struct TCodeFileText
 // Reads a file from disk as the parser thread reads it: the whole file in one read, decoded as
 // UTF-8 (else windows-1252) and cut into lines without copying them. False when it cannot be read.
 bool ReadCodeFileText(const QString &fileName, TCodeFileText &text);
+// Takes the decoded text and cuts it into lines that point into it, without copying them.
+void SetCodeFileText(TCodeFileText &text, QString decoded);
 
 class TCodeFileReader
 {

@@ -211,8 +211,17 @@ bool TCodeManagerThread::readText(TCodeFileItem *entry, bool inEditor,
         int read = 0;
         if (!syncCall([&] { read = FManager->ReadEditorText(entry, bytes); }))
             return false;
-        if (read == 1)
-            FLines = SplitTextLines(QString::fromUtf8(bytes));
+        if (read == 1) {
+            // Decoded once; the lines point into the text, as for a file read from disk, so a
+            // long document's lines are not each a small block of their own among the model's
+            // items (whose pages the freed blocks would keep resident after the parse).
+            TCodeFileText text;
+            QString decoded = QString::fromUtf8(bytes);
+            bytes = QByteArray();
+            SetCodeFileText(text, std::move(decoded));
+            FText = std::move(text.Text);
+            FLines = std::move(text.Lines);
+        }
         if (read >= 0)
             return read == 1;
         // Nothing can read this editor: take the file as it is on disk.
