@@ -357,6 +357,13 @@ private slots:
         QMenu *edit = m_form->findChild<QMenu *>(QStringLiteral("MenuItemEdit"));
         emit edit->aboutToShow();
         QCOMPARE(item("MenuItemEditWordwrap")->isChecked(), !wrapped);
+        // Either way, lines keep their layouts for the shown page only, never all of them (a
+        // layout of every line of a long document costs more memory than its text).
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(e->SendScintilla(QsciScintillaBase::SCI_GETLAYOUTCACHE) !=
+                    QsciScintillaBase::SC_CACHE_DOCUMENT);
+            item("MenuItemEditWordwrap")->trigger();
+        }
 
         // The "Selected Text" parts follow the selection.
         QMenu *caseMenu = m_form->findChild<QMenu *>(QStringLiteral("btn_case"));

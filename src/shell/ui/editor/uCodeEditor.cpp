@@ -131,6 +131,13 @@ void TCodeEditor::setText(const QString &text)
     setReadOnly(wasReadOnly);
 }
 
+void TCodeEditor::setWrapMode(WrapMode mode)
+{
+    QsciScintilla::setWrapMode(mode);
+    if (mode != WrapNone)
+        SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+}
+
 void TCodeEditor::LoadText(const QString &text)
 {
     // The text leaves its saved state and comes back to it: the flag is told once, at the end.

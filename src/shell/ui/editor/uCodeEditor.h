@@ -26,6 +26,10 @@ public:
     // Replaces the whole text as one load: no undo step, not modified, caret at the start.
     void LoadText(const QString &text);
 
+    // Wrapping keeps the laid-out lines of the shown page only, as without wrapping: a layout
+    // kept for every line of the document costs more memory than the text itself.
+    void setWrapMode(WrapMode mode) override;
+
     // The whole text, and one line's text with its line break, read by length: a NUL in the
     // document is a character like any other (QsciScintilla's own readers stop at it).
     using QsciScintilla::text;
