@@ -84,6 +84,8 @@ private slots:
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         QTRY_VERIFY(!QApplication::activeModalWidget());
+        // The console's view is made when first needed.
+        QVERIFY(!m_form->findChild<QPlainTextEdit *>(wnd::RichEdit1));
         // The package's script, and the name the preferences are given for it.
         writeFile(path("phpdoc"), "#!/usr/bin/env php\n<?php\n"
                                   "foreach (array_slice($argv, 1) as $a) {\n"
@@ -212,8 +214,10 @@ private slots:
                         "[-f]",  "[" + path("a.php") + "," + path("b c.php") + "]",
                         "[-ti]", "[My API docs]"}
                 .join('\n');
-        QPlainTextEdit *view = phpdoc()->RichEdit1;
         QTRY_VERIFY_WITH_TIMEOUT(phpdoc()->ConsoleText.contains(first + "\n"), 30000);
+        // The view, made when the run brought its window up, holds what was printed before.
+        QPlainTextEdit *view = nullptr;
+        QTRY_VERIFY(view = m_form->findChild<QPlainTextEdit *>(wnd::RichEdit1));
         QVERIFY(phpdoc()->ConsoleText.contains(" " + path("phpdoc") + " -t "));
         QVERIFY(view->isVisible());
         // Its monospace font, set when the console was first shown.
@@ -236,7 +240,7 @@ private slots:
     {
         set("editDebugPathPHPInterpreter.Text", "php");
         phpdoc()->ConsoleText.clear();
-        phpdoc()->RichEdit1->clear();
+        phpdoc()->Console()->clear();
         const QStringList one{path("phpdoc"), "1a", "1b", "1c", "1d"};
         const QStringList two{path("phpdoc"), "2a", "2b"};
         phpdoc()->Generate(one);

@@ -132,6 +132,34 @@ private slots:
 
     void cleanup() { closeAll(); }
 
+    // The message list is made when first needed: a check that finds nothing leaves it unmade,
+    // and the messages of a run listed before it existed show in it once the panel opens.
+    void listMadeWhenNeeded()
+    {
+        QVERIFY(!m_form->findChild<TPhpMessageList *>());
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
+        QVERIFY(open("late/clean.php", "<?php\necho 1;\n"));
+        {
+            TModalReply answer(closeModal);
+            check();
+            QCOMPARE(answer.Text, QString("No syntax error found!"));
+        }
+        QVERIFY(!panel()->isVisible());
+        QVERIFY(!m_form->findChild<TPhpMessageList *>());
+
+        TMainChildForm *window = open("late/fatal.php", kNoticeThenFatal);
+        QVERIFY(window);
+        runInWindow(window);
+        QVERIFY(panel()->isVisible());
+        const auto *shown = panel()->findChild<TPhpMessageList *>();
+        QVERIFY(shown);
+        QCOMPARE(shown->model()->rowCount(), 2);
+        QCOMPARE(shown->model()->index(0, TPhpMessageModel::colType).data().toString(),
+                 QString("Fatal error"));
+        QCOMPARE(shown->model()->index(1, TPhpMessageModel::colLine).data().toString(),
+                 QString("2"));
+    }
+
     // A notice before a fatal error, through php and php-cgi, in a .php and a .phtml document:
     // the fatal error is listed first, both with their lines and the document's own name, the
     // window goes back to the editor with the panel shown, and Jump to Source opens the

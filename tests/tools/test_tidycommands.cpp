@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -119,6 +120,24 @@ private slots:
     }
     void cleanupTestCase() { delete m_form; }
 
+    // The message list is made when its window is first seen: there is none before the first
+    // run, and the run's messages are in it once the run brings the window up.
+    void listMadeWhenSeen()
+    {
+        QVERIFY(!m_form->findChild<QTreeWidget *>(wnd::lv_tidy_msg));
+        TMainChildForm *window = open("first.htm", "<p>a<foo>b</foo></p>\n");
+        QVERIFY(window);
+        item(cmd::btnTidyStandard)->trigger();
+        QDockWidget *dock = m_form->DockableWindow("frmDockDebugTidy");
+        QVERIFY(dock && dock->isVisible());
+        QTRY_VERIFY(dock->findChild<QTreeWidget *>(wnd::lv_tidy_msg));
+        QVERIFY(listed(dock->findChild<QTreeWidget *>(wnd::lv_tidy_msg))
+                    .contains("line 1 column 5 - Error: <foo> is not recognized!"));
+        window->EditMemo->SetModified(false);
+        window->close();
+        QTRY_VERIFY(!m_form->Documents().contains(window));
+    }
+
     void commands_data()
     {
         QTest::addColumn<QString>("item");
@@ -166,9 +185,9 @@ private slots:
         QCOMPARE(editor->CaretLine(), 4);
         QCOMPARE(editor->CaretColumn(), 8);
 
-        const QStringList messages = listed(tidy()->lv_tidy_msg);
+        const QStringList messages = listed(tidy()->MessageList());
         QVERIFY(messages.contains("line 4 column 14 - Warning: missing </b> before </body>"));
-        QCOMPARE(listed(tidy()->lv_tidy_filename), QStringList(messages.size(), window->FFileName));
+        QCOMPARE(tidy()->MessageFiles(), QStringList(messages.size(), window->FFileName));
         QVERIFY(window->FTempFiles.contains(TTidyCommands::OutputFile()));
         QVERIFY(window->FTempFiles.contains(TTidyCommands::MessagesFile()));
 
@@ -188,7 +207,7 @@ private slots:
         QVERIFY(window);
         item(cmd::btnTidyStandard)->trigger();
         QCOMPARE(window->EditMemo->text(), QString::fromUtf8(text));
-        QVERIFY(listed(tidy()->lv_tidy_msg)
+        QVERIFY(listed(tidy()->MessageList())
                     .contains("line 1 column 5 - Error: <foo> is not recognized!"));
         window->EditMemo->undo();
         QCOMPARE(window->EditMemo->text(), QString::fromUtf8(text));
@@ -207,7 +226,7 @@ private slots:
         TMainChildForm *other = open("other.htm", "<p>x</p>\n");
         QVERIFY(other && m_form->ActiveDocument() == other);
 
-        QTreeWidget *list = tidy()->lv_tidy_msg;
+        QTreeWidget *list = tidy()->MessageList();
         QTreeWidgetItem *message = nullptr;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             if (list->topLevelItem(i)->text(0).startsWith("line 4 column 14"))

@@ -1189,7 +1189,6 @@ inline constexpr char frmSearchReplace[] = "frmSearchReplace";
 inline constexpr char SearchList[] = "SearchList";
 inline constexpr char PopupSearchEdit[] = "PopupSearchEdit";
 inline constexpr char lv_tidy_msg[] = "lv_tidy_msg";
-inline constexpr char lv_tidy_filename[] = "lv_tidy_filename";
 inline constexpr char PanelContainerDebugTidy[] = "PanelContainerDebugTidy";
 inline constexpr char PanelContainerDebugPHPdoc[] = "PanelContainerDebugPHPdoc";
 inline constexpr char RichEdit1[] = "RichEdit1";

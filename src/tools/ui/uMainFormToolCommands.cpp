@@ -8,6 +8,7 @@
 #include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserData.h"
 #include "shell/settings/uUserDataFiles.h"
+#include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/docking/uDockForms.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
@@ -26,12 +27,14 @@
 #include "tools/ui/uExternalToolCommands.h"
 #include "tools/ui/uPhpDocumentorCommands.h"
 #include "tools/ui/uPhpMessageList.h"
+#include "tools/ui/uPhpMessageModel.h"
 #include "tools/ui/uPhpSyntaxCheck.h"
 #include "tools/ui/uSvnCommands.h"
 #include "tools/ui/uTidyCommands.h"
 #include "tools/ui/uWebSearchCommands.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
@@ -47,16 +50,19 @@
 TMainFormToolCommands::TMainFormToolCommands(TMainForm *mainForm)
     : QObject(mainForm), FMainForm(mainForm), FWebSearch(new TWebSearchCommands(mainForm)),
       FExternalTools(new TExternalToolCommands(mainForm)),
-      FDatabasePanel(new TDatabasePanelCommands(mainForm))
+      FDatabasePanel(new TDatabasePanelCommands(mainForm)), FPhpMessages(new TPhpMessageModel(this))
 {
-    // The message list's panel, for its dock window to adopt.
-    auto *messages = new QWidget(FMainForm);
-    messages->setObjectName(wnd::PanelContainerDebugPHP);
-    messages->hide();
-    auto *layout = new QVBoxLayout(messages);
-    layout->setContentsMargins(0, 0, 0, 0);
-    FCompilerOutput = new TPhpMessageList(FMainForm, messages);
-    layout->addWidget(FCompilerOutput);
+    // The message list's panel, for its dock window to adopt; the list is made when the window
+    // is first seen or a command needs it.
+    FPhpMessagesPanel = new TDeferredPanel(
+        FMainForm, QLatin1String(wnd::PanelContainerDebugPHP), [this](QWidget *panel) {
+            auto *layout = new QVBoxLayout(panel);
+            layout->setContentsMargins(0, 0, 0, 0);
+            FCompilerOutput = new TPhpMessageList(FMainForm, FPhpMessages, panel);
+            layout->addWidget(FCompilerOutput);
+            FMainForm->Binder()->Bind(FCompilerOutput->btn_debug_jump, FCompilerOutput,
+                                      &TPhpMessageList::btn_debug_jumpClick);
+        });
     FSyntaxCheck = new TPhpSyntaxCheck(FMainForm);
     TidyExe = new TAppMyExec(this);
     TidyExe->ExeName = QStringLiteral("tidy");
@@ -139,8 +145,6 @@ void TMainFormToolCommands::createPhpCommands()
 {
     FMainForm->Binder()->On(cmd::btn_SyntaxCheck, this,
                             &TMainFormToolCommands::btn_SyntaxCheckClick);
-    FMainForm->Binder()->Bind(FCompilerOutput->btn_debug_jump, FCompilerOutput,
-                              &TPhpMessageList::btn_debug_jumpClick);
     FSyntaxCheckItems = FMainForm->Binder()->Items(cmd::btn_SyntaxCheck);
     for (const char *name : {cmd::btnPageViewEdit, cmd::btnPageViewHTML, cmd::btnPageViewPHP,
                              cmd::btnPageViewLocalhost, cmd::btnPageViewDebug})
@@ -154,7 +158,32 @@ void TMainFormToolCommands::createPhpCommands()
 bool TMainFormToolCommands::ParsePhpOutput(QStringList &lines, const QString &copyName,
                                            TMainChildForm *window)
 {
-    return FCompilerOutput->ParsePhpOutput(lines, copyName, window);
+    QList<TPhpMessage> found;
+    if (!::ParsePhpOutput(lines, copyName, window ? window->FFileName : QString(), found))
+        return false;
+    FPhpMessages->Append(found);
+    return true;
+}
+
+TPhpMessageList *TMainFormToolCommands::CompilerOutput()
+{
+    FPhpMessagesPanel->Ensure();
+    return FCompilerOutput;
+}
+
+void TMainFormToolCommands::ShowPhpMessages(bool show)
+{
+    if (show) {
+        CompilerOutput()->ShowPanel(true);
+        return;
+    }
+    // Hiding needs no list: the dock window that adopted the panel, if one did, is hidden.
+    for (QWidget *w = FPhpMessagesPanel->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *dock = qobject_cast<QDockWidget *>(w)) {
+            dock->hide();
+            return;
+        }
+    }
 }
 
 void TMainFormToolCommands::CheckPhpSyntax()

@@ -12,6 +12,8 @@ class TMainChildForm;
 class TMainForm;
 class TAppMyExec;
 class TPhpMessageList;
+class TPhpMessageModel;
+class TDeferredPanel;
 class TPhpSyntaxCheck;
 class TSettingsStore;
 class TExternalToolCommands;
@@ -75,10 +77,17 @@ public:
     void btnToolsFileAsscClick();
 
     // --- The PHP messages and the syntax check ---
-    // The list of the interpreter's messages in the "Messages :: PHP" panel.
-    TPhpMessageList *CompilerOutput() const { return FCompilerOutput; }
-    // Lists the messages of a run's or check's output lines for the document window that ran.
+    // The interpreter's messages of the last run or check, kept whether or not their panel was
+    // ever seen.
+    TPhpMessageModel *PhpMessages() const { return FPhpMessages; }
+    // The list of the messages in the "Messages :: PHP" panel, made on first use.
+    TPhpMessageList *CompilerOutput();
+    // Lists the messages of a run's or check's output lines for the document window that ran,
+    // whose script copy was named copyName; the lines are rewritten in place. True when one was
+    // added.
     bool ParsePhpOutput(QStringList &lines, const QString &copyName, TMainChildForm *window);
+    // The messages' dock window shown (and brought up, its list made) or hidden.
+    void ShowPhpMessages(bool show);
     TPhpSyntaxCheck *SyntaxCheck() const { return FSyntaxCheck; }
     // The starter of HTML Tidy: its program, its words and a waited run; the folder is set
     // before each use.
@@ -108,6 +117,8 @@ private:
     TSvnCommands *FSvn = nullptr;
     TPhpDocumentorCommands *FPhpDocumentor = nullptr;
     QPointer<TCFProgressForm> FBeautifierProgressForm;
+    TPhpMessageModel *FPhpMessages;
+    TDeferredPanel *FPhpMessagesPanel;
     TPhpMessageList *FCompilerOutput = nullptr;
     TPhpSyntaxCheck *FSyntaxCheck = nullptr;
     QList<QAction *> FSyntaxCheckItems;

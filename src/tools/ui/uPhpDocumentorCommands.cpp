@@ -2,6 +2,7 @@
 
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uPhpRun.h"
+#include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/docking/uDockForms.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"
@@ -22,24 +23,11 @@
 TPhpDocumentorCommands::TPhpDocumentorCommands(TMainForm *mainForm)
     : QObject(mainForm), FMainForm(mainForm)
 {
-    // The panel, for its dock window to adopt: one read-only view of the console.
-    PanelContainerDebugPHPdoc = new QWidget(FMainForm);
-    PanelContainerDebugPHPdoc->setObjectName(wnd::PanelContainerDebugPHPdoc);
-    PanelContainerDebugPHPdoc->hide();
-    auto *layout = new QVBoxLayout(PanelContainerDebugPHPdoc);
-    layout->setContentsMargins(0, 0, 0, 0);
-    RichEdit1 = new QPlainTextEdit(PanelContainerDebugPHPdoc);
-    RichEdit1->setObjectName(wnd::RichEdit1);
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // The console's monospace font is set when the view is first shown: loading it costs an idle
-    // program memory for a panel most sessions never open.
-    RichEdit1->installEventFilter(this);
-    QPalette palette = RichEdit1->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    RichEdit1->setPalette(palette);
-    layout->addWidget(RichEdit1);
+    // The panel, for its dock window to adopt: one read-only view of the console, made when the
+    // window is first seen or Console is called.
+    PanelContainerDebugPHPdoc =
+        new TDeferredPanel(FMainForm, QLatin1String(wnd::PanelContainerDebugPHPdoc),
+                           [this](QWidget *panel) { createConsole(panel); });
 
     VirtualCommandLineRedirector1 = new TConsoleRedirector(this);
     connect(VirtualCommandLineRedirector1, &TConsoleRedirector::Started, this,
@@ -54,9 +42,36 @@ TPhpDocumentorCommands::TPhpDocumentorCommands(TMainForm *mainForm)
             &TPhpDocumentorCommands::VirtualCommandLineRedirector1Input);
 }
 
+void TPhpDocumentorCommands::createConsole(QWidget *panel)
+{
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    RichEdit1 = new QPlainTextEdit(panel);
+    RichEdit1->setObjectName(wnd::RichEdit1);
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The console's monospace font is set when the view is first shown: loading it costs an idle
+    // program memory for a panel most sessions never open.
+    RichEdit1->installEventFilter(this);
+    QPalette palette = RichEdit1->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    RichEdit1->setPalette(palette);
+    layout->addWidget(RichEdit1);
+    // What the runs printed before the view was made.
+    if (!ConsoleText.isEmpty())
+        showAtEnd(ConsoleText);
+}
+
+QPlainTextEdit *TPhpDocumentorCommands::Console()
+{
+    PanelContainerDebugPHPdoc->Ensure();
+    return RichEdit1;
+}
+
 bool TPhpDocumentorCommands::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == RichEdit1 && event->type() == QEvent::Show) {
+    if (RichEdit1 && watched == RichEdit1 && event->type() == QEvent::Show) {
         RichEdit1->removeEventFilter(this);
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setPixelSize(13);
@@ -149,6 +164,12 @@ void TPhpDocumentorCommands::VirtualCommandLineRedirector1Input(const QString &n
 void TPhpDocumentorCommands::append(const QString &text)
 {
     ConsoleText += text;
+    if (RichEdit1)
+        showAtEnd(text);
+}
+
+void TPhpDocumentorCommands::showAtEnd(const QString &text)
+{
     // The view follows the console's end.
     QTextCursor cursor(RichEdit1->document());
     cursor.movePosition(QTextCursor::End);

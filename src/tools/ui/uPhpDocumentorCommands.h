@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QPlainTextEdit;
+class TDeferredPanel;
 class QWidget;
 class TConsoleRedirector;
 class TMainForm;
@@ -35,8 +36,9 @@ public:
     static QString InterpreterMissingText();
     static QString ScriptMissingText();
 
-    QWidget *PanelContainerDebugPHPdoc;
-    QPlainTextEdit *RichEdit1;
+    TDeferredPanel *PanelContainerDebugPHPdoc;
+    // The panel's view of the console, made on first use.
+    QPlainTextEdit *Console();
     TConsoleRedirector *VirtualCommandLineRedirector1;
     // Everything the console showed so far.
     QString ConsoleText;
@@ -46,7 +48,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createConsole(QWidget *panel);
     void append(const QString &text);
+    // Adds text at the view's end and scrolls there.
+    void showAtEnd(const QString &text);
 
     TMainForm *FMainForm;
+    QPlainTextEdit *RichEdit1 = nullptr;
 };

@@ -14,8 +14,8 @@
 #include <QMessageBox>
 #include <QStyle>
 
-TPhpMessageList::TPhpMessageList(TMainForm *mainForm, QWidget *parent)
-    : QTableView(parent), FMainForm(mainForm), FModel(new TPhpMessageModel(this))
+TPhpMessageList::TPhpMessageList(TMainForm *mainForm, TPhpMessageModel *model, QWidget *parent)
+    : QTableView(parent), FMainForm(mainForm), FModel(model)
 {
     setObjectName(wnd::CompilerOutput);
     setModel(FModel);
@@ -38,7 +38,6 @@ TPhpMessageList::TPhpMessageList(TMainForm *mainForm, QWidget *parent)
     popup_debug->setObjectName(cmd::popup_debug);
     btn_debug_jump = popup_debug->addAction(tr("Jump to Source"));
     btn_debug_jump->setObjectName(cmd::btn_debug_jump);
-    connect(btn_debug_jump, &QAction::triggered, this, &TPhpMessageList::btn_debug_jumpClick);
     connect(popup_debug, &QMenu::aboutToShow, this, &TPhpMessageList::popup_debugPopup);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -60,16 +59,6 @@ const QList<TPhpMessage> &TPhpMessageList::Messages() const
 void TPhpMessageList::Clear()
 {
     FModel->Clear();
-}
-
-bool TPhpMessageList::ParsePhpOutput(QStringList &lines, const QString &copyName,
-                                     TMainChildForm *window)
-{
-    QList<TPhpMessage> found;
-    if (!::ParsePhpOutput(lines, copyName, window ? window->FFileName : QString(), found))
-        return false;
-    FModel->Append(found);
-    return true;
 }
 
 void TPhpMessageList::popup_debugPopup()

@@ -2,13 +2,11 @@
 
 #include "tools/uPhpMessages.h"
 
-#include <QStringList>
 #include <QTableView>
 
 class QAction;
 class QDockWidget;
 class QMenu;
-class TMainChildForm;
 class TMainForm;
 class TPhpMessageModel;
 
@@ -20,7 +18,8 @@ class TPhpMessageList : public QTableView
     Q_OBJECT
 
 public:
-    TPhpMessageList(TMainForm *mainForm, QWidget *parent);
+    // Shows the messages model holds, which outlives the list.
+    TPhpMessageList(TMainForm *mainForm, TPhpMessageModel *model, QWidget *parent);
 
     QMenu *popup_debug = nullptr;
     QAction *btn_debug_jump = nullptr;
@@ -28,10 +27,6 @@ public:
     int Count() const;
     const QList<TPhpMessage> &Messages() const;
     void Clear();
-
-    // Lists the messages of the interpreter's output lines for the document that was run, whose
-    // script copy was named copyName; the lines are rewritten in place. True when one was added.
-    bool ParsePhpOutput(QStringList &lines, const QString &copyName, TMainChildForm *window);
 
     // The selected message's file and line in the editor.
     void CompilerOutputDblClick();

@@ -5,7 +5,7 @@
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/mainform/Main.h"
-#include "tools/ui/uPhpMessageList.h"
+#include "tools/ui/uPhpMessageModel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,17 +88,17 @@ void TPhpSyntaxCheck::checkDone(const TPhpRunResult &result, const QString &copy
     QFile output(result.OutputFile);
     if (output.open(QIODevice::ReadOnly))
         lines = QString::fromUtf8(output.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    TPhpMessageList *list = FMainForm->CompilerOutput();
+    TPhpMessageModel *messages = FMainForm->PhpMessages();
     if (!lines.isEmpty()) {
-        list->Clear();
-        list->ParsePhpOutput(lines, GetFileName(copy), window);
+        messages->Clear();
+        FMainForm->ParsePhpOutput(lines, GetFileName(copy), window);
     }
-    if (list->Count() == 0) {
-        list->ShowPanel(false);
+    if (messages->Messages().isEmpty()) {
+        FMainForm->ShowPhpMessages(false);
         QMessageBox::information(FMainForm, FMainForm->windowTitle(), tr("No syntax error found!"));
         emit checkFinished();
         return;
     }
-    list->ShowPanel(true);
+    FMainForm->ShowPhpMessages(true);
     emit checkFinished();
 }

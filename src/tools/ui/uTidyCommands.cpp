@@ -3,23 +3,26 @@
 #include "shell/dlgConstants.h"
 #include "shell/document/uFileIO.h"
 #include "shell/uGeneral.h"
+#include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/docking/uDockForms.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
-#include "shell/ui/uGeneralUi.h"
 #include "tools/myappexec.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -73,17 +76,49 @@ QString withLineEnding(QString text, int lineEnding)
 TTidyCommands::TTidyCommands(TMainForm *mainForm, TAppMyExec *tidyExe)
     : QObject(mainForm), FMainForm(mainForm), TidyExe(tidyExe)
 {
-    // The panel with its message list, for its dock window to adopt; beside the list, hidden,
-    // the list of the documents the messages belong to.
     PanelContainerDebugTidy =
-        CreateHostedPanel(FMainForm, QString::fromLatin1(wnd::PanelContainerDebugTidy));
-    lv_tidy_msg = PanelContainerDebugTidy->findChild<QTreeWidget *>(wnd::lv_tidy_msg);
-    lv_tidy_filename = new QTreeWidget(PanelContainerDebugTidy);
-    lv_tidy_filename->setObjectName(wnd::lv_tidy_filename);
-    lv_tidy_filename->setHeaderLabels({tr("Filename")});
-    lv_tidy_filename->hide();
+        new TDeferredPanel(FMainForm, QLatin1String(wnd::PanelContainerDebugTidy),
+                           [this](QWidget *panel) { createMessageList(panel); });
+}
+
+void TTidyCommands::createMessageList(QWidget *panel)
+{
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    lv_tidy_msg = new QTreeWidget(panel);
+    lv_tidy_msg->setObjectName(wnd::lv_tidy_msg);
+    lv_tidy_msg->setHeaderLabels({QCoreApplication::translate("TMainForm", "Message")});
+    lv_tidy_msg->setRootIsDecorated(false);
+    lv_tidy_msg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv_tidy_msg->setFrameShape(QFrame::NoFrame);
+    // The panel's resize handler sizes the column.
+    lv_tidy_msg->header()->setStretchLastSection(false);
     lv_tidy_msg->setSelectionMode(QAbstractItemView::SingleSelection);
     lv_tidy_msg->viewport()->installEventFilter(this);
+    layout->addWidget(lv_tidy_msg);
+    // Shown and placed now, not on a later pass of the event loop: the panel's resize handler,
+    // run right after this, sizes the column to the list's width.
+    lv_tidy_msg->show();
+    layout->activate();
+    listMessages();
+}
+
+QTreeWidget *TTidyCommands::MessageList()
+{
+    PanelContainerDebugTidy->Ensure();
+    return lv_tidy_msg;
+}
+
+void TTidyCommands::listMessages()
+{
+    if (!lv_tidy_msg)
+        return;
+    lv_tidy_msg->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(FMessages.size());
+    for (const QString &message : std::as_const(FMessages))
+        items.append(new QTreeWidgetItem(QStringList{message}));
+    lv_tidy_msg->addTopLevelItems(items);
 }
 
 void TTidyCommands::CreateCommands()
@@ -211,13 +246,11 @@ void TTidyCommands::RunTidy(TTidyKind kind)
     editor->endUndoAction();
     editor->SetCaret(line, column);
 
+    FMessages.clear();
+    ReadTextLines(messages, &FMessages);
+    FMessageFiles = QStringList(FMessages.size(), window->FFileName);
+    listMessages();
     ShowPanelDock(PanelContainerDebugTidy);
-    QStringList lines;
-    ReadTextLines(messages, &lines);
-    lv_tidy_msg->clear();
-    lv_tidy_filename->clear();
-    for (const QString &message : std::as_const(lines))
-        AddParallelListItems(lv_tidy_msg, lv_tidy_filename, message, window->FFileName);
     for (const QString &file : {output, messages}) {
         if (!window->FTempFiles.contains(file))
             window->FTempFiles.append(file);
@@ -227,21 +260,21 @@ void TTidyCommands::RunTidy(TTidyKind kind)
 bool TTidyCommands::eventFilter(QObject *watched, QEvent *event)
 {
     // After the view has handled the press: the message under the mouse is the selected one.
-    if (event->type() == QEvent::MouseButtonDblClick && watched == lv_tidy_msg->viewport())
+    if (event->type() == QEvent::MouseButtonDblClick && lv_tidy_msg &&
+        watched == lv_tidy_msg->viewport())
         QMetaObject::invokeMethod(this, &TTidyCommands::lv_tidy_msgDblClick, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
 void TTidyCommands::lv_tidy_msgDblClick()
 {
-    QTreeWidgetItem *item = lv_tidy_msg->currentItem();
+    QTreeWidgetItem *item = lv_tidy_msg ? lv_tidy_msg->currentItem() : nullptr;
     if (!item || !item->isSelected())
         return;
     const int index = lv_tidy_msg->indexOfTopLevelItem(item);
-    const QTreeWidgetItem *file = lv_tidy_filename->topLevelItem(index);
-    if (!file)
+    if (index < 0 || index >= FMessageFiles.size())
         return;
-    const QString path = file->text(0);
+    const QString path = FMessageFiles.at(index);
     if (!FMainForm->OpenDocument(path, QFileInfo(path).suffix(), false))
         return;
     TMainChildForm *window = FMainForm->ActiveDocument();

@@ -6,6 +6,7 @@
 
 class QTreeWidget;
 class QWidget;
+class TDeferredPanel;
 class TAppMyExec;
 class TMainForm;
 
@@ -26,7 +27,7 @@ public:
         tkXML,    // "Upgrade to XML"
     };
 
-    // Makes the messages panel; TidyExe runs HTML Tidy.
+    // TidyExe runs HTML Tidy.
     TTidyCommands(TMainForm *mainForm, TAppMyExec *tidyExe);
 
     void CreateCommands();
@@ -47,10 +48,14 @@ public:
     // The selected message's document, and the caret on its line.
     void lv_tidy_msgDblClick();
 
-    QWidget *PanelContainerDebugTidy;
-    // The messages, and beside them (hidden) the path of the document each belongs to.
-    QTreeWidget *lv_tidy_msg;
-    QTreeWidget *lv_tidy_filename;
+    // The panel, for its dock window to adopt; its list is made when the window is first seen
+    // or MessageList is called.
+    TDeferredPanel *PanelContainerDebugTidy;
+    // The list of the last run's messages in the panel, made on first use.
+    QTreeWidget *MessageList();
+    // The last run's messages, and the path of the document each belongs to.
+    const QStringList &Messages() const { return FMessages; }
+    const QStringList &MessageFiles() const { return FMessageFiles; }
 
     // The exchange files, in the private temporary folder, which is Tidy's working folder.
     static QString OutputFile();
@@ -61,6 +66,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Makes the list in the panel, showing the messages there are.
+    void createMessageList(QWidget *panel);
+    // The list, when made, shows the messages.
+    void listMessages();
+
     TMainForm *FMainForm;
     TAppMyExec *TidyExe;
+    QStringList FMessages;
+    QStringList FMessageFiles;
+    QTreeWidget *lv_tidy_msg = nullptr;
 };

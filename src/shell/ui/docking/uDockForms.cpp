@@ -115,17 +115,6 @@ QWidget *CreateHostedPanel(QMainWindow *mainWindow, const QString &panelName)
     panel->hide();
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (panelName == QLatin1String("PanelContainerDebugTidy")) {
-        auto *list = new QTreeWidget(panel);
-        list->setObjectName(wnd::lv_tidy_msg);
-        list->setHeaderLabels({QCoreApplication::translate("TMainForm", "Message")});
-        list->setRootIsDecorated(false);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setFrameShape(QFrame::NoFrame);
-        // The panel's resize handler sizes the column.
-        list->header()->setStretchLastSection(false);
-        layout->addWidget(list);
-    }
     return panel;
 }
 

@@ -15,7 +15,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
-#include "tools/ui/uPhpMessageList.h"
+#include "tools/ui/uPhpMessageModel.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -485,7 +485,7 @@ void TDocumentPreview::btn_previewClick()
         }
         FMainForm->ShowPhpMessages(true);
         ShowPreview(btn_preview);
-        FMainForm->CompilerOutput()->Clear();
+        FMainForm->PhpMessages()->Clear();
         RunPhpScript(TMainForm::ptInternal);
         return;
     }
@@ -526,7 +526,7 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
             return;
         }
         FMainForm->ShowPhpMessages(false);
-        FMainForm->CompilerOutput()->Clear();
+        FMainForm->PhpMessages()->Clear();
         RunPhpScript(target);
         return;
     }
@@ -650,11 +650,11 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     if (page.open(QIODevice::ReadOnly))
         lines += QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!lines.isEmpty()) {
-        FMainForm->CompilerOutput()->Clear();
+        FMainForm->PhpMessages()->Clear();
         FMainForm->ShowPhpMessages(askArguments);
         FMainForm->ParsePhpOutput(lines, GetFileName(script), FWindow);
     }
-    const bool listed = FMainForm->CompilerOutput()->Count() > 0;
+    const bool listed = !FMainForm->PhpMessages()->Messages().isEmpty();
     if (target == TMainForm::ptInternal) {
         ShowPreview(btn_preview);
         BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(result.OutputFile));

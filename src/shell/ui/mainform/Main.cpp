@@ -667,9 +667,14 @@ TPhpMessageList *TMainForm::CompilerOutput() const
     return ToolCommands->CompilerOutput();
 }
 
+TPhpMessageModel *TMainForm::PhpMessages() const
+{
+    return ToolCommands->PhpMessages();
+}
+
 void TMainForm::ShowPhpMessages(bool show)
 {
-    ToolCommands->CompilerOutput()->ShowPanel(show);
+    ToolCommands->ShowPhpMessages(show);
 }
 
 bool TMainForm::ParsePhpOutput(QStringList &lines, const QString &copyName, TMainChildForm *window)

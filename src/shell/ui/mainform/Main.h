@@ -48,6 +48,7 @@ class TMainFormDebugCommands;
 class TMainFormAuthoringCommands;
 class TMainFormToolCommands;
 class TPhpMessageList;
+class TPhpMessageModel;
 class TWebUpdate;
 class TMainChildForm;
 class TWebCodeManager;
@@ -359,7 +360,8 @@ public:
     bool StartBrowser(TPreviewTarget target, const QStringList &arguments);
     // The localhost preview counter, kept for the whole run.
     int &PreviewCounter() { return FPreviewCounter; }
-    // The list of the PHP interpreter's messages, and the panel that holds it.
+    // The PHP interpreter's messages of the last run or check, and their list (made on first use).
+    TPhpMessageModel *PhpMessages() const;
     TPhpMessageList *CompilerOutput() const;
     void ShowPhpMessages(bool show);
     // Lists the messages of a run's or check's output lines for the document window that ran

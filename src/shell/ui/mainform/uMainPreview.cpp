@@ -13,7 +13,7 @@
 #include "shell/ui/mainform/commands/uMainHelp.h"
 #include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
-#include "tools/ui/uPhpMessageList.h"
+#include "tools/ui/uPhpMessageModel.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -78,7 +78,7 @@ void TMainPreview::CreatePreviewCommands()
         FForm->Binder()->Bind(run, this, [this] {
             if (TDocumentPreview *preview = previewOf(FForm->ActiveDocument())) {
                 // Messages of an earlier run must not send this one back to the editor.
-                FForm->CompilerOutput()->Clear();
+                FForm->PhpMessages()->Clear();
                 preview->RunPhpScript(TMainForm::ptInternal, true);
             }
         });
