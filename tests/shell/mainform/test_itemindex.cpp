@@ -111,10 +111,10 @@ void TestItemIndex::keepsTheWalkOrder()
              (QStringList{"go@second", "go@first"}));
     // Renamed after the index was made again, and back.
     QAction *renamed = FindItems(&root, nullptr, QStringLiteral("go")).value(1);
-    renamed->setObjectName(QStringLiteral("went"));
+    SetItemName(renamed, QStringLiteral("went"));
     QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("went"))), QStringList{"went@first"});
     QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("go"))), QStringList{"go@second"});
-    renamed->setObjectName(QStringLiteral("go"));
+    SetItemName(renamed, QStringLiteral("go"));
     QCOMPARE(names(FindItems(&root, nullptr, QStringLiteral("go"))),
              (QStringList{"go@second", "go@first"}));
     // A name joining earlier in the walk than the one holding it comes first.
