@@ -1,5 +1,6 @@
 #include "shell/ui/docking/uDockableForm.h"
 
+#include <QMainWindow>
 #include <QMetaObject>
 #include <QVBoxLayout>
 
@@ -27,12 +28,45 @@ void TDockableForm::EnsureContent()
 void TDockableForm::showEvent(QShowEvent *event)
 {
     QDockWidget::showEvent(event);
-    // A floating window is seen at once. A docked one is looked at once the main window has
-    // placed it: a tab behind others is shown too, but kept off the window's area.
-    if (isFloating())
+    // A floating window is seen at once, and so is a docked one that shares no tabs: its
+    // controls are made before the main window lays it out, which gives it room by their size.
+    // A tab may be shown behind others, kept off the window's area: it is looked at once the
+    // main window has placed it.
+    if (isFloating() || m_contentCreated) {
         EnsureContent();
-    else
+    } else if (!sharesTabs()) {
+        EnsureContent();
+        giveRoomOfContent();
+    } else {
         queueSeenCheck();
+    }
+}
+
+void TDockableForm::giveRoomOfContent()
+{
+    // The main window placed the window by the size of its empty content before the controls
+    // were made: it gets the room its controls ask for along its dock area, as it would have
+    // had they been there all along.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            auto *window = qobject_cast<QMainWindow *>(parentWidget());
+            if (!window || isFloating() || !isVisible())
+                return;
+            const QSize wanted = sizeHint();
+            const Qt::DockWidgetArea area = window->dockWidgetArea(this);
+            if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea)
+                window->resizeDocks({this}, {wanted.width()}, Qt::Horizontal);
+            else if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
+                window->resizeDocks({this}, {wanted.height()}, Qt::Vertical);
+        },
+        Qt::QueuedConnection);
+}
+
+bool TDockableForm::sharesTabs()
+{
+    auto *window = qobject_cast<QMainWindow *>(parentWidget());
+    return window && !window->tabifiedDockWidgets(this).isEmpty();
 }
 
 void TDockableForm::moveEvent(QMoveEvent *event)

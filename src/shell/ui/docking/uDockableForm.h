@@ -30,6 +30,10 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    // Whether the window is docked as one of several tabs.
+    bool sharesTabs();
+    // Sizes the window by its controls once the main window has placed it.
+    void giveRoomOfContent();
     void queueSeenCheck();
     // Makes the controls once the window is on the screen.
     void createWhenSeen();
