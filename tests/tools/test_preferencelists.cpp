@@ -229,9 +229,14 @@ private slots:
         {
             Tdlg_preferences dialog(&form);
             showNode(dialog, kAutoCorrectNode);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             TModalReply answer({input("teh"), input("the")});
             dialog.Pages()->Button("btnAdd")->click();
-            dialog.ButtonOKClick();
+            auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("ButtonOK"));
+            QVERIFY(ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QTRY_VERIFY(!dialog.isVisible());
         }
         writeFile(folder + QStringLiteral("/after.txt"), "");
         QVERIFY(form.OpenDocument(folder + QStringLiteral("/after.txt")));
