@@ -14,7 +14,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -309,19 +312,28 @@ private slots:
     }
 
     // Replace all over a folder: the open document of a rewritten file offers to reload, files
-    // that cannot be written back are named.
+    // that cannot be written back are named. The rewrite keeps the file's size, and here its
+    // time too, as a write within the clock tick of the document's read does.
     void replaceAllInFiles()
     {
         const QString folder = path("files");
         QDir().mkpath(folder);
         writeAll(folder + "/binary.php", QByteArray("old\0", 4));
         TMainChildForm *w = open("files/open.php", "<?php old();\n");
+        const QDateTime read = QFileInfo(folder + "/open.php").lastModified();
         settings().SearchText = "old";
         settings().ReplaceText = "new";
         settings().SearchScope = 5;
         settings().DirectoryPath = folder;
+        auto sameTick = [folder, read](QWidget *box) {
+            QFile file(folder + "/open.php");
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(read, QFileDevice::FileModificationTime));
+            file.close();
+            press(QMessageBox::Ok)(box);
+        };
         {
-            TModalReply answer({press(QMessageBox::Ok), press(QMessageBox::Yes)});
+            TModalReply answer({sameTick, press(QMessageBox::Yes)});
             m_search->RunSearch(4);
             QCOMPARE(answer.Seen, 2);
             QVERIFY(answer.Texts[0].startsWith("These files could not be written"));

@@ -244,6 +244,7 @@ bool TWebSearchEngine::Execute(int operation)
     FOperation = operation;
     FResults = std::make_shared<TSearchEngineList>();
     FNotWritten.clear();
+    FWritten.clear();
     FAbort = false;
     if (operation < soFind || operation > soFindPrevious)
         return false;
@@ -719,5 +720,6 @@ void TWebSearchEngine::searchFile(const QString &path)
         FNotWritten.append(path + QStringLiteral(": ") + reason);
         return;
     }
+    FWritten.append(path);
     FResults->Add(std::move(local));
 }

@@ -106,6 +106,8 @@ public:
     // "file: reason" for every file that the last replace all did not write back; such a file
     // keeps its content (read-only, changed by another program since it was read, a failed write).
     const QStringList &NotWritten() const { return FNotWritten; }
+    // The files that the last replace all wrote back.
+    const QStringList &Written() const { return FWritten; }
     // The last file search was cancelled.
     bool Aborted() const { return FAbort; }
     // The files of the last folder walk or project operation.
@@ -157,6 +159,7 @@ private:
     int FOperation = 0;
     std::shared_ptr<TSearchEngineList> FResults;
     QStringList FNotWritten;
+    QStringList FWritten;
     std::atomic<bool> FAbort{false};
     std::atomic<bool> FRunning{false};
     std::thread FWorker;

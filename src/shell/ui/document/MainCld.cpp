@@ -812,9 +812,9 @@ void TMainChildForm::actGetFileFormat()
     FSave->actGetFileFormat();
 }
 
-void TMainChildForm::CheckExternalChange(bool force)
+void TMainChildForm::CheckExternalChange(bool force, bool rewritten)
 {
-    FSave->CheckExternalChange(force);
+    FSave->CheckExternalChange(force, rewritten);
 }
 
 void TMainChildForm::showEvent(QShowEvent *event)

@@ -101,7 +101,7 @@ public:
     bool SaveDocumentAs(const QString &path);
     QByteArray WriteDocumentToStream(qsizetype *unmappable = nullptr);
     void actGetFileFormat();
-    void CheckExternalChange(bool force);
+    void CheckExternalChange(bool force, bool rewritten = false);
     // The close question alone (Yes saves): false when the user cancelled.
     bool CloseQuery() { return FormCloseQuery(); }
 

@@ -315,7 +315,7 @@ bool TMainCldSave::reloadFromDisk()
     return true;
 }
 
-void TMainCldSave::CheckExternalChange(bool force)
+void TMainCldSave::CheckExternalChange(bool force, bool rewritten)
 {
     if (!force && !FMainForm->Settings().Checked(
                       QStringLiteral("chk_automatic_detect_document_changes.Checked")))
@@ -324,7 +324,7 @@ void TMainCldSave::CheckExternalChange(bool force)
         return;
     FWindow->FCheckingChange = true;
     const TFileStamp stamp = FileStamp(FWindow->FFileName);
-    if (stamp != FWindow->FFileAge) {
+    if (rewritten || stamp != FWindow->FFileAge) {
         // Asked once per change: the stamp is taken whatever the answer.
         FWindow->FFile.FFileAge = stamp;
         FMainForm->ActivateDocument(FWindow);

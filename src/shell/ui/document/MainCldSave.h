@@ -36,8 +36,10 @@ public:
     // The line ending was changed by command: the document must be saved.
     void actGetFileFormat();
     // Offers to reload the file when another program changed it since it was loaded, saved or
-    // last checked. Without force only while the setting asks for it.
-    void CheckExternalChange(bool force);
+    // last checked. Without force only while the setting asks for it. A file this program just
+    // rewrote itself (replace all in files) is offered whatever its stamp says: a write within
+    // the clock tick of the last read keeps the time, and the same size keeps the size.
+    void CheckExternalChange(bool force, bool rewritten = false);
 
 private:
     // Before Save writes over the file: when another program changed it since it was read or

@@ -84,6 +84,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcStartup, "tarvelo.startup", QtWarningMsg)
 
 namespace {
@@ -713,10 +715,16 @@ void TMainForm::SetSaveDialogState(const QString &folder, const QString &suffix)
     FSaveDialogSuffix = suffix;
 }
 
-void TMainForm::CheckExternalChanges(bool force)
+void TMainForm::CheckExternalChanges(bool force, const QStringList &rewritten)
 {
-    for (TMainChildForm *window : Documents())
-        window->CheckExternalChange(force);
+    for (TMainChildForm *window : Documents()) {
+        const bool ours =
+            !window->FIsRemote &&
+            std::any_of(rewritten.begin(), rewritten.end(), [window](const QString &path) {
+                return SameFileName(window->FFileName, path);
+            });
+        window->CheckExternalChange(force, ours);
+    }
 }
 
 void TMainForm::MenuItemFileSaveAllClick()

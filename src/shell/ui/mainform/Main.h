@@ -197,8 +197,9 @@ public:
     void ItemTabCloseOtherClick();
     void MenuItemFileRevertClick();
     void MenuItemFileRenameClick();
-    // Every document window checks whether its file changed on disk.
-    void CheckExternalChanges(bool force);
+    // Every document window checks whether its file changed on disk; the documents of the
+    // files in `rewritten` are offered a reload whatever their stamps say.
+    void CheckExternalChanges(bool force, const QStringList &rewritten = {});
     // Sends a remote document's bytes to its server (the FTP side sets it); unset, remote
     // documents cannot be saved.
     std::function<bool(TMainChildForm *, const QByteArray &)> RemoteDocumentUploader;

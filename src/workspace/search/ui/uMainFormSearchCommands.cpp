@@ -365,7 +365,7 @@ void TMainFormSearchCommands::RunSearch(int operation)
             panel->show();
             panel->raise();
         }
-        FMainForm->CheckExternalChanges(true);
+        FMainForm->CheckExternalChanges(true, SearchEngine.Written());
     }
     if (TMainChildForm *window = FMainForm->ActiveDocument())
         window->EditMemo->viewport()->update();
