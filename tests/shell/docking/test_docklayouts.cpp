@@ -672,6 +672,53 @@ private slots:
         closeForm(form);
     }
 
+    // Putting the toolbars where they stand leaves them alone; a change in one area moves the
+    // toolbars of the areas it concerns only.
+    void toolbarPlacesAppliedTouchOnlyWhatDiffers()
+    {
+        auto form = makeForm();
+        TMainForm *f = form.get();
+        auto toolbar = [f](const char *name) { return f->findChild<QToolBar *>(name); };
+        f->addToolBar(Qt::LeftToolBarArea, toolbar("ToolbarFormat"));
+        toolbar("ToolbarFormat")->show();
+        QCoreApplication::processEvents();
+        const QList<TToolbarPlace> places = f->Customizer()->Capture();
+        f->Customizer()->Apply(places);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->Customizer()->Capture(), places);
+
+        QList<std::shared_ptr<QSignalSpy>> spies;
+        for (QToolBar *tb : f->UserToolbars())
+            spies.append(std::make_shared<QSignalSpy>(tb, &QToolBar::visibilityChanged));
+        f->Customizer()->Apply(places);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->Customizer()->Capture(), places);
+        for (int i = 0; i < spies.size(); ++i)
+            QVERIFY2(spies[i]->isEmpty(), qPrintable(f->UserToolbars()[i]->objectName()));
+
+        // The format toolbar goes from the left to the bottom: the top line stays as it is.
+        QList<TToolbarPlace> moved = places;
+        for (TToolbarPlace &place : moved) {
+            if (place.name == QLatin1String("ToolbarFormat")) {
+                place.area = Qt::BottomToolBarArea;
+                place.line = 0;
+                place.index = 0;
+            }
+        }
+        f->Customizer()->Apply(moved);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->toolBarArea(toolbar("ToolbarFormat")), Qt::BottomToolBarArea);
+        QVERIFY(toolbar("ToolbarFormat")->isVisible());
+        for (int i = 0; i < spies.size(); ++i) {
+            QToolBar *tb = f->UserToolbars()[i];
+            if (tb != toolbar("ToolbarFormat"))
+                QVERIFY2(spies[i]->isEmpty(), qPrintable(tb->objectName()));
+        }
+        QCOMPARE(f->toolBarArea(toolbar("ToolbarStandard")), Qt::TopToolBarArea);
+        QVERIFY(toolbar("ToolbarStandard")->isVisible());
+        closeForm(form);
+    }
+
     // The toolbars come back at the next start where the last one left them; where the stored
     // last layout names fewer toolbars than the stored places, the others keep their places.
     void toolbarPlacesFollowTheNextStart_data()

@@ -6,7 +6,10 @@
 #include "shell/ui/mainform/uMainActions.h"
 
 #include <QAction>
+#include <QHash>
+#include <QLayout>
 #include <QMainWindow>
+#include <QSet>
 #include <QToolBar>
 
 #include <algorithm>
@@ -142,6 +145,27 @@ QList<TToolbarPlace> TToolbarCustomizer::Capture() const
     return places;
 }
 
+QHash<int, QList<QList<QToolBar *>>> TToolbarCustomizer::currentLines() const
+{
+    // The window's layout holds the toolbars area by area and line by line, in their order
+    // along each line, whether or not it has placed them on the screen yet.
+    QHash<int, QList<QList<QToolBar *>>> lines;
+    QLayout *layout = FWindow->layout();
+    for (int i = 0; layout; ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (!item)
+            break;
+        auto *tb = qobject_cast<QToolBar *>(item->widget());
+        if (!tb || tb->parentWidget() != FWindow)
+            continue;
+        QList<QList<QToolBar *>> &area = lines[int(FWindow->toolBarArea(tb))];
+        if (area.isEmpty() || FWindow->toolBarBreak(tb))
+            area.append(QList<QToolBar *>());
+        area.last().append(tb);
+    }
+    return lines;
+}
+
 void TToolbarCustomizer::Apply(const QList<TToolbarPlace> &places)
 {
     QList<QPair<TToolbarPlace, QToolBar *>> known;
@@ -159,18 +183,106 @@ void TToolbarCustomizer::Apply(const QList<TToolbarPlace> &places)
             return a.first.line < b.first.line;
         return a.first.index < b.first.index;
     });
-    for (const auto &[place, tb] : std::as_const(known))
-        FWindow->removeToolBar(tb);
+
+    // Moving a toolbar costs a relayout of its area: an area whose toolbars stand on the lines
+    // asked for, in that order, keeps them; the others are made again. A floating toolbar counts
+    // as out of place in the area it comes from and the one it goes to.
+    QHash<int, QList<QList<QToolBar *>>> wanted;
     int previousArea = -1;
     int previousLine = -1;
     for (const auto &[place, tb] : std::as_const(known)) {
-        const auto area = Qt::ToolBarArea(place.area);
-        if (place.area == previousArea && place.line != previousLine)
-            FWindow->addToolBarBreak(area);
-        FWindow->addToolBar(area, tb);
-        tb->setVisible(place.visible);
+        QList<QList<QToolBar *>> &area = wanted[place.area];
+        if (place.area != previousArea || place.line != previousLine)
+            area.append(QList<QToolBar *>());
+        area.last().append(tb);
         previousArea = place.area;
         previousLine = place.line;
+    }
+    const QHash<int, QList<QList<QToolBar *>>> current = currentLines();
+    QSet<int> changed;
+    QSet<int> floating;
+    for (const auto &[place, tb] : std::as_const(known)) {
+        if (tb->isFloating()) {
+            floating.insert(place.area);
+            floating.insert(int(FWindow->toolBarArea(tb)));
+        }
+    }
+    changed = floating;
+    for (int area : {int(Qt::LeftToolBarArea), int(Qt::RightToolBarArea), int(Qt::TopToolBarArea),
+                     int(Qt::BottomToolBarArea)}) {
+        const QList<QList<QToolBar *>> now = current.value(area);
+        const QList<QList<QToolBar *>> asked = wanted.value(area);
+        if (now == asked)
+            continue;
+        // One line holding the same toolbars in another order (hidden toolbars come back at the
+        // end of the line): only those out of order move.
+        if (!floating.contains(area) && now.size() == 1 && asked.size() == 1 &&
+            sameToolbars(now.first(), asked.first()))
+            reorderLine(Qt::ToolBarArea(area), now.first(), asked.first());
+        else
+            changed.insert(area);
+    }
+
+    for (const auto &[place, tb] : std::as_const(known)) {
+        if (changed.contains(int(FWindow->toolBarArea(tb))) || changed.contains(place.area))
+            FWindow->removeToolBar(tb);
+    }
+    previousArea = -1;
+    previousLine = -1;
+    for (const auto &[place, tb] : std::as_const(known)) {
+        const auto area = Qt::ToolBarArea(place.area);
+        if (changed.contains(place.area)) {
+            if (place.area == previousArea && place.line != previousLine)
+                FWindow->addToolBarBreak(area);
+            FWindow->addToolBar(area, tb);
+            tb->setVisible(place.visible);
+        } else if (tb->isHidden() == place.visible) {
+            tb->setVisible(place.visible);
+        }
+        previousArea = place.area;
+        previousLine = place.line;
+    }
+}
+
+bool TToolbarCustomizer::sameToolbars(QList<QToolBar *> a, QList<QToolBar *> b)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+void TToolbarCustomizer::reorderLine(Qt::ToolBarArea area, const QList<QToolBar *> &now,
+                                     const QList<QToolBar *> &asked)
+{
+    // The longest run of the asked order that stands in that order now stays; each of the others,
+    // from the end, goes before the toolbar asked after it, which stands where it belongs.
+    const qsizetype count = asked.size();
+    QList<qsizetype> at(count);
+    for (qsizetype i = 0; i < count; ++i)
+        at[i] = now.indexOf(asked[i]);
+    QList<int> length(count, 1);
+    QList<qsizetype> previous(count, -1);
+    qsizetype best = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        for (qsizetype j = 0; j < i; ++j) {
+            if (at[j] < at[i] && length[j] + 1 > length[i]) {
+                length[i] = length[j] + 1;
+                previous[i] = j;
+            }
+        }
+        if (length[i] > length[best])
+            best = i;
+    }
+    QList<bool> stays(count, false);
+    for (qsizetype i = count > 0 ? best : -1; i >= 0; i = previous[i])
+        stays[i] = true;
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        if (stays[i])
+            continue;
+        if (i + 1 < count)
+            FWindow->insertToolBar(asked[i + 1], asked[i]);
+        else
+            FWindow->addToolBar(area, asked[i]);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -76,6 +77,12 @@ private:
     bool readItems(QSettings &store, const QString &key, bool withShortcuts,
                    QList<TToolbarPlace> *places);
     QToolBar *toolbar(const QString &name) const;
+    // The toolbars of each area (by Qt::ToolBarArea), line by line, in their order on the line.
+    QHash<int, QList<QList<QToolBar *>>> currentLines() const;
+    static bool sameToolbars(QList<QToolBar *> a, QList<QToolBar *> b);
+    // Puts the toolbars of a line of `area`, standing in the order `now`, in the order `asked`.
+    void reorderLine(Qt::ToolBarArea area, const QList<QToolBar *> &now,
+                     const QList<QToolBar *> &asked);
 
     QMainWindow *FWindow;
     QList<QToolBar *> FToolbars;
