@@ -3,6 +3,7 @@
 #include "shell/settings/uRegistry.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/docking/uToolbarCustomizer.h"
 #include "shell/ui/mainform/Main.h"
@@ -253,6 +254,43 @@ private slots:
         QVERIFY(!dock(form.get(), "frmDockProjects")->isVisible());
         for (TfrmDockBase *window : std::as_const(DockWindowList))
             QVERIFY(window->AdoptedPanel);
+        closeForm(form);
+    }
+
+    // Restored from the last arrangement, the debugger windows behind the breakpoints tab make
+    // their controls only once they are brought to the front, as on a first start.
+    void restoredTabsBehindMakeTheirControlsWhenSeen()
+    {
+        auto form = makeForm();
+        closeForm(form);
+        form = makeForm();
+        QCoreApplication::processEvents();
+        auto content = [&form](const char *name) {
+            auto *window = qobject_cast<TDockableForm *>(dock(form.get(), name));
+            return window && window->ContentCreated();
+        };
+        QDockWidget *breakpoints = dock(form.get(), "frmXdebugBreakpoints");
+        QCOMPARE(frontPage(form.get(), breakpoints), breakpoints->windowTitle());
+        QVERIFY(content("frmXdebugBreakpoints"));
+        for (const char *name : {"frmXdebugCallStack", "frmXdebugEvaluate", "frmXdebugWatches",
+                                 "frmXdebugContextVariables"})
+            QVERIFY2(!content(name), name);
+
+        // The call stack's tab clicked: it is seen, and made.
+        QTabBar *bar = nullptr;
+        for (QTabBar *b : form->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+            for (int i = 0; b->isVisible() && i < b->count(); ++i) {
+                if (b->tabText(i) == dock(form.get(), "frmXdebugCallStack")->windowTitle())
+                    bar = b;
+            }
+        }
+        QVERIFY(bar);
+        for (int i = 0; i < bar->count(); ++i) {
+            if (bar->tabText(i) == dock(form.get(), "frmXdebugCallStack")->windowTitle())
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        }
+        QTRY_VERIFY(content("frmXdebugCallStack"));
+        QVERIFY(!content("frmXdebugWatches"));
         closeForm(form);
     }
 

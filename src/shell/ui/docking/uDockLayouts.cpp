@@ -14,6 +14,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/docking/uToolbarCustomizer.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/search/ui/uSearchResultsForm.h"
@@ -198,8 +199,11 @@ void TDockLayouts::LoadDockLayout(const QString &name)
     }
     // The tree records the toolbars as well; they keep the places they have now.
     const QList<TToolbarPlace> toolbars = FForm->Customizer()->Capture();
-    if (!FForm->restoreState(tree.toByteArray(), kDockTreeVersion))
-        qCWarning(lcLayout).noquote() << "layout" << name << "could not be read; ignored";
+    {
+        const TDockableForm::TRearranging rearranging;
+        if (!FForm->restoreState(tree.toByteArray(), kDockTreeVersion))
+            qCWarning(lcLayout).noquote() << "layout" << name << "could not be read; ignored";
+    }
     FForm->Customizer()->Apply(toolbars);
 }
 

@@ -4,6 +4,22 @@
 #include <QMetaObject>
 #include <QVBoxLayout>
 
+namespace {
+
+int gDockableFormsRearranging = 0;
+
+} // namespace
+
+TDockableForm::TRearranging::TRearranging()
+{
+    ++gDockableFormsRearranging;
+}
+
+TDockableForm::TRearranging::~TRearranging()
+{
+    --gDockableFormsRearranging;
+}
+
 TDockableForm::TDockableForm(const QString &componentName, const QString &caption, QWidget *parent)
     : QDockWidget(caption, parent), m_content(new QWidget(this))
 {
@@ -28,6 +44,25 @@ void TDockableForm::EnsureContent()
 void TDockableForm::showEvent(QShowEvent *event)
 {
     QDockWidget::showEvent(event);
+    if (gDockableFormsRearranging == 0 || isFloating() || m_contentCreated) {
+        contentOnShow();
+        return;
+    }
+    if (m_showCheckQueued)
+        return;
+    m_showCheckQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_showCheckQueued = false;
+            if (isVisible() && !m_contentCreated)
+                contentOnShow();
+        },
+        Qt::QueuedConnection);
+}
+
+void TDockableForm::contentOnShow()
+{
     // A floating window is seen at once, and so is a docked one that shares no tabs: its
     // controls are made before the main window lays it out, which gives it room by their size.
     // A tab may be shown behind others, kept off the window's area: it is looked at once the

@@ -22,6 +22,19 @@ public:
     void EnsureContent();
     bool ContentCreated() const { return m_contentCreated; }
 
+    // While one lives, the main window is rearranging its docks (restoring a stored tree): a
+    // window shown meanwhile decides about its controls once the rearranging is done, when it
+    // knows whether it is a tab behind others. Without it every window of a tab group is shown
+    // alone for a moment and made at once.
+    class TRearranging
+    {
+    public:
+        TRearranging();
+        ~TRearranging();
+        TRearranging(const TRearranging &) = delete;
+        TRearranging &operator=(const TRearranging &) = delete;
+    };
+
 protected:
     // Makes the window's controls in Content(); called once.
     virtual void CreateContent() {}
@@ -30,6 +43,8 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    // Makes the controls of a window just shown, or waits until it is seen.
+    void contentOnShow();
     // Whether the window is docked as one of several tabs.
     bool sharesTabs();
     // Sizes the window by its controls once the main window has placed it.
@@ -41,4 +56,5 @@ private:
     QWidget *m_content;
     bool m_contentCreated = false;
     bool m_seenCheckQueued = false;
+    bool m_showCheckQueued = false;
 };
