@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace {
 
 void collect(const QObject *object, const QObject *skip, const QString &name, QList<QAction *> *out)
@@ -170,13 +172,15 @@ QList<QAction *> TItemIndex::Items(const QString &name) const
 {
     // An object gone since (deleted: its actions went before it) or holding no action leaves the
     // index as it is; the actions of one that joined are added to it.
-    if (FValid && !FChanged.isEmpty() && !addJoined())
-        FValid = false;
+    if (FValid && !FChanged.isEmpty())
+        addJoined();
     FChanged.clear();
     if (!FValid)
         build();
     QList<QAction *> items;
     if (name.isEmpty()) {
+        if (!FAllInWalkOrder)
+            build();
         for (const QPointer<QAction> &action : std::as_const(FAll)) {
             if (action)
                 items.append(action);
@@ -198,7 +202,7 @@ QList<QAction *> TItemIndex::Items(const QString &name) const
     return items;
 }
 
-bool TItemIndex::addJoined() const
+void TItemIndex::addJoined() const
 {
     // Each object is walked once: one inside another that joined is found by that one's walk.
     QSet<const QObject *> pending;
@@ -229,21 +233,19 @@ bool TItemIndex::addJoined() const
             }
         }
     }
-    // Where a name is held already the walk's order decides which comes first: the index is
-    // made again.
-    for (const QAction *action : std::as_const(joined)) {
-        const QString name = action->objectName();
-        if (name.isEmpty())
-            continue;
-        const auto named = FByName.constFind(name);
-        for (int at = named == FByName.cend() ? -1 : named->first; at >= 0; at = FNext.at(at)) {
-            if (FAll.at(at))
-                return false;
-        }
-    }
+    // Where a name is held already the walk's order decides which comes first: the action takes
+    // its place among the others of its name.
     for (QAction *action : std::as_const(joined))
-        add(action);
-    return true;
+        add(action, true);
+}
+
+QVarLengthArray<int, 16> TItemIndex::walkPath(const QObject *object) const
+{
+    QVarLengthArray<int, 16> path;
+    for (const QObject *o = object; o && o != FRoot && o->parent(); o = o->parent())
+        path.append(int(o->parent()->children().indexOf(o)));
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 bool TItemIndex::inTree(const QObject *object) const
@@ -257,20 +259,44 @@ bool TItemIndex::inTree(const QObject *object) const
     return false;
 }
 
-void TItemIndex::add(QAction *action) const
+void TItemIndex::add(QAction *action, bool inWalkOrder) const
 {
     const int at = int(FAll.size());
     FAll.append(action);
     FNext.append(-1);
-    if (const QString name = action->objectName(); !name.isEmpty()) {
-        auto named = FByName.find(name);
-        if (named == FByName.end()) {
-            FByName.insert(name, {at, at});
-        } else {
-            FNext[named->second] = at;
-            named->second = at;
+    const QString name = action->objectName();
+    if (name.isEmpty())
+        return;
+    auto named = FByName.find(name);
+    if (named == FByName.end()) {
+        FByName.insert(name, {at, at});
+        return;
+    }
+    if (inWalkOrder) {
+        // The list of all keeps the order of a walk only where no two share a name.
+        FAllInWalkOrder = false;
+        // Before the first of its name that a walk finds after it (a parent comes before its
+        // children, siblings in their order).
+        const QVarLengthArray<int, 16> path = walkPath(action);
+        int previous = -1;
+        for (int other = named->first; other >= 0; previous = other, other = FNext.at(other)) {
+            const QAction *held = FAll.at(other);
+            if (!held)
+                continue;
+            const QVarLengthArray<int, 16> heldPath = walkPath(held);
+            if (!std::lexicographical_compare(path.begin(), path.end(), heldPath.begin(),
+                                              heldPath.end()))
+                continue;
+            FNext[at] = other;
+            if (previous < 0)
+                named->first = at;
+            else
+                FNext[previous] = at;
+            return;
         }
     }
+    FNext[named->second] = at;
+    named->second = at;
 }
 
 void TItemIndex::build() const
@@ -286,4 +312,5 @@ void TItemIndex::build() const
     for (QAction *action : std::as_const(all))
         add(action);
     FValid = true;
+    FAllInWalkOrder = true;
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <utility>
 
@@ -23,9 +24,11 @@ QList<QAction *> FindItems(const QObject *root, const QObject *skip, const QStri
 void SetItemName(QAction *action, const QString &name);
 
 // The actions below a root (outside `skip`) by name, in the order a walk of the tree finds them,
-// kept for FindItems so that a lookup costs the items found rather than the whole tree. The index
-// is made again at the first lookup after an action (or an object holding actions) joins or leaves
-// the tree, or an indexed action is renamed with SetItemName. Lives no longer than its root.
+// kept for FindItems so that a lookup costs the items found rather than the whole tree. Actions
+// that joined the tree are added at the next lookup, each in its place in the walk among the
+// others of its name; the index is made again at the first lookup after an action (or an object
+// holding actions) leaves the tree or moves among its siblings, or an indexed action is renamed
+// with SetItemName. Lives no longer than its root.
 class TItemIndex : public QObject
 {
 public:
@@ -45,9 +48,13 @@ public:
 
 private:
     void build() const;
-    bool addJoined() const;
+    void addJoined() const;
     bool inTree(const QObject *object) const;
-    void add(QAction *action) const;
+    // Adds an action at the end of the walk, or, asked to, among the others of its name where a
+    // walk of the tree finds it.
+    void add(QAction *action, bool inWalkOrder = false) const;
+    // The position of each object on the way down from the root to `object`.
+    QVarLengthArray<int, 16> walkPath(const QObject *object) const;
 
     const QObject *FRoot;
     const QObject *FSkip;
@@ -59,4 +66,6 @@ private:
     mutable QList<QPointer<QAction>> FAll;
     mutable QList<int> FNext;
     mutable QHash<QString, std::pair<int, int>> FByName;
+    // False once an action joined among others of its name: the list of all is made again.
+    mutable bool FAllInWalkOrder = true;
 };
