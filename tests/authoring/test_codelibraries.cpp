@@ -72,14 +72,14 @@ class TestCodeLibraries : public QObject
 
     void choose(int library)
     {
-        m_panel->cb_lib_selector->setCurrentIndex(library);
+        m_panel->Controls().cb_lib_selector->setCurrentIndex(library);
         m_panel->cb_lib_selectorChange();
-        QVERIFY(m_panel->CodeLib->topLevelItemCount() > 0);
+        QVERIFY(m_panel->Controls().CodeLib->topLevelItemCount() > 0);
     }
     // The search results entry of that value.
     QTreeWidgetItem *found(const QString &filter, const QString &value)
     {
-        m_panel->edtCodeLibSearch->setText(filter);
+        m_panel->Controls().edtCodeLibSearch->setText(filter);
         m_panel->btnCodeLibSearchClick();
         QTreeWidgetItem *results = m_panel->SearchResults();
         for (int i = 0; results && i < results->childCount(); ++i)
@@ -92,9 +92,11 @@ class TestCodeLibraries : public QObject
         QTreeWidgetItem *node = nullptr;
         for (const QString &step : path) {
             QTreeWidgetItem *next = nullptr;
-            const int count = node ? node->childCount() : m_panel->CodeLib->topLevelItemCount();
+            const int count =
+                node ? node->childCount() : m_panel->Controls().CodeLib->topLevelItemCount();
             for (int i = 0; i < count && !next; ++i) {
-                QTreeWidgetItem *c = node ? node->child(i) : m_panel->CodeLib->topLevelItem(i);
+                QTreeWidgetItem *c =
+                    node ? node->child(i) : m_panel->Controls().CodeLib->topLevelItem(i);
                 if (c->text(0) == step)
                     next = c;
             }
@@ -118,7 +120,7 @@ private slots:
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         FindDockForm("frmDockCodeLibraries")->show();
-        QTRY_VERIFY(m_panel->CodeLib->isVisible());
+        QTRY_VERIFY(m_panel->Controls().CodeLib->isVisible());
     }
     void cleanupTestCase()
     {
@@ -189,9 +191,9 @@ private slots:
     void filter()
     {
         choose(clHTML);
-        QTreeWidgetItem *top = m_panel->CodeLib->topLevelItem(0);
+        QTreeWidgetItem *top = m_panel->Controls().CodeLib->topLevelItem(0);
         // Typing waits half a second after the last key.
-        m_panel->edtCodeLibSearch->setText("TAB");
+        m_panel->Controls().edtCodeLibSearch->setText("TAB");
         QVERIFY(m_panel->CodeLibFilter->isActive());
         QTRY_VERIFY(m_panel->SearchResults());
         QTreeWidgetItem *results = m_panel->SearchResults();
@@ -204,22 +206,23 @@ private slots:
         QVERIFY(values.contains("<table>"));   // a tag whose first child is a leaf
         for (const QString &value : values)
             QVERIFY(value.contains("tab", Qt::CaseInsensitive));
-        QCOMPARE(TreeNodeText(m_panel->CodeLib, results), QString("Search results"));
-        QCOMPARE(TreeNodeStaticText(m_panel->CodeLib, results), QString("(%1)").arg(values.size()));
+        QCOMPARE(TreeNodeText(m_panel->Controls().CodeLib, results), QString("Search results"));
+        QCOMPARE(TreeNodeStaticText(m_panel->Controls().CodeLib, results),
+                 QString("(%1)").arg(values.size()));
         // Clearing shows the library again.
-        m_panel->edtCodeLibSearch->clear();
+        m_panel->Controls().edtCodeLibSearch->clear();
         m_panel->btnCodeLibSearchClick();
         QVERIFY(!m_panel->SearchResults());
         QVERIFY(!top->isHidden());
         // Characters with a meaning elsewhere are plain text here.
         for (const char *text : {"*", "(", "\\"}) {
-            m_panel->edtCodeLibSearch->setText(text);
+            m_panel->Controls().edtCodeLibSearch->setText(text);
             m_panel->btnCodeLibSearchClick();
             QCOMPARE(m_panel->SearchResults()->childCount(), 0);
         }
         choose(clSmarty);
         QVERIFY(found("(", "capitalize()"));
-        m_panel->edtCodeLibSearch->clear();
+        m_panel->Controls().edtCodeLibSearch->clear();
         m_panel->btnCodeLibSearchClick();
     }
 
@@ -228,8 +231,8 @@ private slots:
     void filterClickScrollsFocusedNode()
     {
         choose(clPHP);
-        QTreeWidget *tree = m_panel->CodeLib;
-        QLineEdit *field = m_panel->edtCodeLibSearch;
+        QTreeWidget *tree = m_panel->Controls().CodeLib;
+        QLineEdit *field = m_panel->Controls().edtCodeLibSearch;
         field->setText("a");
         m_panel->btnCodeLibSearchClick();
         QTreeWidgetItem *results = m_panel->SearchResults();
@@ -330,13 +333,13 @@ private slots:
         choose(library);
         QTreeWidgetItem *node = filter.isEmpty() ? byPath(path) : found(filter, path.value(0));
         QVERIFY(node);
-        m_panel->CodeLib->setCurrentItem(node);
+        m_panel->Controls().CodeLib->setCurrentItem(node);
         m_panel->CodeLibOldDblClick();
         QCOMPARE(get(window->EditMemo), expected);
         window->EditMemo->SetModified(false);
         window->close();
         QTRY_VERIFY(m_form->Documents().isEmpty());
-        m_panel->edtCodeLibSearch->clear();
+        m_panel->Controls().edtCodeLibSearch->clear();
         m_panel->btnCodeLibSearchClick();
     }
 
@@ -346,19 +349,20 @@ private slots:
         choose(clPHP);
         QTreeWidgetItem *strlen = found("strlen", "strlen");
         QVERIFY(strlen);
-        m_panel->CodeLib->setCurrentItem(strlen);
+        m_panel->Controls().CodeLib->setCurrentItem(strlen);
         m_panel->popup_codelibPopup();
-        QVERIFY(m_panel->btn_codelib_lookup->isVisible());
-        QVERIFY(!m_panel->btn_codelib_insert->isEnabled());
-        QCOMPARE(m_panel->btn_codelib_lookup->text(), QString("strlen \u00bb PHP Manual"));
+        QVERIFY(m_panel->Controls().btn_codelib_lookup->isVisible());
+        QVERIFY(!m_panel->Controls().btn_codelib_insert->isEnabled());
+        QCOMPARE(m_panel->Controls().btn_codelib_lookup->text(),
+                 QString("strlen \u00bb PHP Manual"));
         m_panel->CodeLibOldDblClick();
         QCOMPARE(m_lookups, QStringList{"strlen"});
         // Other libraries do nothing.
         choose(clHTML);
-        m_panel->CodeLib->setCurrentItem(byPath({"HTML", "Tables", "<table>"}));
+        m_panel->Controls().CodeLib->setCurrentItem(byPath({"HTML", "Tables", "<table>"}));
         m_panel->CodeLibOldDblClick();
         QCOMPARE(m_lookups.size(), 1);
-        m_panel->edtCodeLibSearch->clear();
+        m_panel->Controls().edtCodeLibSearch->clear();
         m_panel->btnCodeLibSearchClick();
     }
 

@@ -7,6 +7,8 @@
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "authoring/ui/uSynAutoComplete.h"
+#include "shell/settings/uRegistry.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
@@ -57,11 +59,12 @@ private slots:
         panel->LibraryFolder = libraries.path() + "/";
         QStringList warnings;
         panel->ShowWarning = [&warnings](const QString &text) { warnings << text; };
-        QTreeWidget *tree = form.findChild<QTreeWidget *>("CodeLib");
+        const TCodeLibraryControls &controls = panel->Controls();
+        QTreeWidget *tree = controls.CodeLib;
         QVERIFY(tree);
-        QCOMPARE(tree, panel->CodeLib);
-        QCOMPARE(panel->cb_lib_selector->count(), 13);
-        QCOMPARE(panel->cb_lib_selector->currentText(), QString("PHP"));
+        QCOMPARE(form.findChild<QTreeWidget *>("CodeLib"), tree);
+        QCOMPARE(controls.cb_lib_selector->count(), 13);
+        QCOMPARE(controls.cb_lib_selector->currentText(), QString("PHP"));
 
         TfrmDockBase *dock = FindDockForm("frmDockCodeLibraries");
         QVERIFY(dock);
@@ -98,10 +101,10 @@ private slots:
 
         // The selector loads the library of its index; a missing one warns and keeps the tree.
         writeLibrary(libraries.filePath("codelib_js.xml"), "JavaScript");
-        panel->cb_lib_selector->setCurrentIndex(5);
+        controls.cb_lib_selector->setCurrentIndex(5);
         panel->cb_lib_selectorChange();
         QCOMPARE(tree->topLevelItem(0)->text(0), QString("JavaScript"));
-        panel->cb_lib_selector->setCurrentIndex(12);
+        controls.cb_lib_selector->setCurrentIndex(12);
         panel->cb_lib_selectorChange();
         QCOMPARE(warnings.size(), 2);
         QCOMPARE(tree->topLevelItem(0)->text(0), QString("JavaScript"));
@@ -120,6 +123,53 @@ private slots:
         item->trigger();
         QVERIFY(dock->isVisible());
         QCOMPARE(warnings.size(), 3);
+        form.close();
+    }
+
+    // The window is there from the start with its caption, but its controls are made only when
+    // it is first seen: not while it is hidden, nor as a tab behind another window. Brought to
+    // the front by the View menu item, it shows the PHP library at once.
+    void controlsMadeWhenFirstSeen()
+    {
+        QTemporaryDir libraries;
+        writeLibrary(libraries.filePath("codelib_php.xml"), "PHP");
+        // Fresh settings: the first start's arrangement, where the window is hidden.
+        QFile::remove(TRegistry::FileName());
+        QFile::remove(TSettingsStore::DefaultFileName());
+        TMainForm form;
+        form.CreateProgramForms();
+        TCodeLibraryPanel *panel = form.AuthoringCommands->CodeLibrary;
+        panel->LibraryFolder = libraries.path() + "/";
+        panel->ShowWarning = [](const QString &text) { QFAIL(qPrintable(text)); };
+        TfrmDockBase *dock = FindDockForm("frmDockCodeLibraries");
+        QVERIFY(dock);
+        QCOMPARE(dock->windowTitle(), QString("Code Libraries"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!form.findChild<QTreeWidget *>("CodeLib"));
+
+        TfrmDockBase *snippets = FindDockForm("frmDockCodeSnippets");
+        form.addDockWidget(Qt::LeftDockWidgetArea, snippets);
+        form.tabifyDockWidget(snippets, dock);
+        snippets->show();
+        dock->show();
+        snippets->raise();
+        QTRY_VERIFY(snippets->ContentCreated());
+        QCoreApplication::processEvents();
+        QVERIFY(dock->isVisible());
+        QVERIFY(!form.findChild<QTreeWidget *>("CodeLib"));
+
+        QAction *item = form.findChild<QAction *>("itemTabCodeLib");
+        QVERIFY(item);
+        item->trigger();
+        QTRY_VERIFY(dock->ContentCreated());
+        QTreeWidget *tree = form.findChild<QTreeWidget *>("CodeLib");
+        QVERIFY(tree);
+        QCOMPARE(panel->Controls().CodeLib, tree);
+        QTRY_VERIFY(tree->isVisible());
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QString("PHP"));
+        QVERIFY(tree->topLevelItem(0)->isExpanded());
         form.close();
     }
 

@@ -104,8 +104,8 @@ private slots:
         panel->ShowWarning = [](const QString &text) { QFAIL(qPrintable(text)); };
         FindDockForm("frmDockCodeLibraries")->show();
         form.AuthoringCommands->LoadDefaultCodeLibrary();
-        QTRY_COMPARE(panel->CodeLib->topLevelItemCount(), 1);
-        QCOMPARE(panel->CodeLib->topLevelItem(0)->text(0), QString("PHP"));
+        QTRY_COMPARE(panel->Controls().CodeLib->topLevelItemCount(), 1);
+        QCOMPARE(panel->Controls().CodeLib->topLevelItem(0)->text(0), QString("PHP"));
 
         // Nothing is written beside the program.
         QVERIFY(!QFile::exists(TMainForm::ProgramFolder() + "Data/autocomplete.xml"));

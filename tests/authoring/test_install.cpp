@@ -35,7 +35,7 @@ int installedCheck(int argc, char **argv)
     form.show();
     FindDockForm("frmDockCodeLibraries")->show();
     form.AuthoringCommands->LoadDefaultCodeLibrary();
-    QTreeWidget *tree = panel->CodeLib;
+    QTreeWidget *tree = panel->Controls().CodeLib;
     int functions = 0;
     QTreeWidgetItem *top = tree->topLevelItem(0);
     for (int i = 0; top && i < top->childCount(); ++i)

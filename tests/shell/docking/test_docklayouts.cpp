@@ -946,9 +946,20 @@ private slots:
         closeForm(form);
     }
 
-    // Showing the manual window returns its browser to the last manual page.
+    // Showing the manual window returns its browser to the last manual page. Its controls and
+    // browser are made when it is first seen: floating at once, as a tab behind another window
+    // only once that tab is brought to the front.
+    void helpWindowShowsLastPage_data()
+    {
+        QTest::addColumn<bool>("tabbed");
+        QTest::newRow("floating") << false;
+        QTest::newRow("tab behind another") << true;
+    }
+
     void helpWindowShowsLastPage()
     {
+        QFETCH(bool, tabbed);
+        resetStore();
         QTemporaryDir pages;
         QFile file(pages.filePath("function.trim.html"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -958,8 +969,25 @@ private slots:
         auto form = makeForm();
         form->LastHelpUrl = address;
         QDockWidget *host = dock(form.get(), "frmDockHelp_1");
-        host->setFloating(true);
-        host->show();
+        QVERIFY(!host->findChild<QToolBar *>("TBXToolbarManual"));
+        if (tabbed) {
+            QDockWidget *front = dock(form.get(), "frmDockCodeSnippets");
+            form->addDockWidget(Qt::LeftDockWidgetArea, front);
+            form->tabifyDockWidget(front, host);
+            front->show();
+            host->show();
+            front->raise();
+            QTRY_VERIFY(qobject_cast<TDockableForm *>(front)->ContentCreated());
+            QCoreApplication::processEvents();
+            QVERIFY(host->isVisible());
+            QVERIFY(!host->findChild<QToolBar *>("TBXToolbarManual"));
+            QVERIFY(!host->findChild<QWebEngineView *>("BrowserHelpPHP"));
+            host->raise();
+            QTRY_VERIFY(host->findChild<QToolBar *>("TBXToolbarManual"));
+        } else {
+            host->setFloating(true);
+            host->show();
+        }
         auto *browser = host->findChild<QWebEngineView *>("BrowserHelpPHP");
         QVERIFY(browser);
         QTRY_COMPARE(browser->url().toString(), address);

@@ -990,17 +990,17 @@ private slots:
                  QString("str_replace from the folder"));
         QVERIFY(m_form->DockableWindow("frmDockHelp_1")->isVisible());
         QTRY_VERIFY(!panel->TimerHelp->isActive());
-        QVERIFY(panel->PanelError->isHidden());
+        QVERIFY(panel->PanelError()->isHidden());
         QTRY_COMPARE(m_form->LastHelpUrl, page.toString());
 
         // A word the manual lacks.
         window->EditMemo->setCursorPosition(2, 3);
         lookup->trigger();
         QVERIFY(panel->TimerHelp->isActive());
-        QVERIFY(panel->PanelError->isHidden());
+        QVERIFY(panel->PanelError()->isHidden());
         QTRY_VERIFY(!panel->TimerHelp->isActive());
-        QVERIFY(!panel->PanelError->isHidden());
-        QCOMPARE(panel->PanelError->text(), QString("Function not found!"));
+        QVERIFY(!panel->PanelError()->isHidden());
+        QCOMPARE(panel->PanelError()->text(), QString("Function not found!"));
 
         // The extended edition has no language folder; a selection is looked up as it is.
         set("chk_extended_phpmanual.Checked", true);
@@ -1009,7 +1009,7 @@ private slots:
         const QUrl extended = QUrl::fromLocalFile(folder + "/function.str-replace.html");
         QVERIFY(waitForPage(panel->BrowserHelpPHP(), [&](const QUrl &u) { return u == extended; }));
         QTRY_VERIFY(!panel->TimerHelp->isActive());
-        QVERIFY(panel->PanelError->isHidden());
+        QVERIFY(panel->PanelError()->isHidden());
         set("chk_extended_phpmanual.Checked", false);
 
         // The same manual compiled into a CHM file, read through chmlib.
@@ -1034,12 +1034,12 @@ private slots:
         QCOMPARE(bodyText(panel->BrowserHelpPHP()).trimmed(),
                  QString("str_replace from the folder"));
         QTRY_VERIFY(!panel->TimerHelp->isActive());
-        QVERIFY(panel->PanelError->isHidden());
+        QVERIFY(panel->PanelError()->isHidden());
 
         window->EditMemo->setCursorPosition(2, 3);
         lookup->trigger();
         QTRY_VERIFY(!panel->TimerHelp->isActive());
-        QVERIFY(!panel->PanelError->isHidden());
+        QVERIFY(!panel->PanelError()->isHidden());
 
         // Reopened, the panel returns to the last page it showed.
         QCOMPARE(m_form->LastHelpUrl, chmPage.toString());
@@ -1084,7 +1084,7 @@ private slots:
             QTRY_VERIFY(!panel->TimerHelp->isActive());
             QCOMPARE(none.Seen, 0);
         }
-        QVERIFY(!panel->PanelError->isHidden());
+        QVERIFY(!panel->PanelError()->isHidden());
         set("edtHelpPHP.Text", "");
     }
 
@@ -1108,7 +1108,7 @@ private slots:
             writeFile(path("big.chm"), QByteArray(5245542, '\0'));
         set("edtHelpPHP.Text", manual.isEmpty() ? manual : path(manual));
         QMenu *php = m_form->findChild<QMenu *>("itemMenu_phpmanual");
-        QMenu *panel = m_form->HelpPanel()->PopupMenuPanelManual;
+        QMenu *panel = m_form->HelpPanel()->PopupMenuPanelManual();
         emit php->aboutToShow();
         emit panel->aboutToShow();
         for (const char *name : {"MenuItemHelpSearchPHPTOC", "MenuItemHelpSearchPHPGettingStarted",

@@ -4,6 +4,7 @@
 #include "authoring/ui/uInsertionChannel.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uUserData.h"
+#include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
@@ -98,25 +99,46 @@ TCodeLibraryPanel::TCodeLibraryPanel(TMainForm *mainForm, TInsertionChannel *cha
     };
     Lookup = [this](const QString &name) { FMainForm->actLookup(name); };
 
-    // The panel the code library dock window adopts.
-    Panel = new QWidget(FMainForm);
-    Panel->setObjectName(QStringLiteral("PanelContainerCodeLib"));
-    Panel->hide();
-    auto *layout = new QVBoxLayout(Panel);
+    CodeLibFilter = new QTimer(this);
+    CodeLibFilter->setObjectName(QStringLiteral("CodeLibFilter"));
+    CodeLibFilter->setInterval(500);
+    CodeLibFilter->setSingleShot(true);
+    connect(CodeLibFilter, &QTimer::timeout, this, &TCodeLibraryPanel::btnCodeLibSearchClick);
+
+    // The panel the code library dock window adopts; its controls are made when it is seen.
+    Panel = new TDeferredPanel(FMainForm, QStringLiteral("PanelContainerCodeLib"),
+                               [this](QWidget *panel) { createControls(panel); });
+}
+
+const TCodeLibraryControls &TCodeLibraryPanel::Controls()
+{
+    if (Panel)
+        Panel->Ensure();
+    return FControls;
+}
+
+bool TCodeLibraryPanel::controlsMade() const
+{
+    return Panel && FControls.CodeLib;
+}
+
+void TCodeLibraryPanel::createControls(QWidget *panel)
+{
+    auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(2, 2, 2, 2);
-    cb_lib_selector = new QComboBox(Panel);
-    cb_lib_selector->setObjectName(QStringLiteral("cb_lib_selector"));
-    cb_lib_selector->setToolTip(tr("Code libraries"));
+    auto *selector = new QComboBox(panel);
+    selector->setObjectName(QStringLiteral("cb_lib_selector"));
+    selector->setToolTip(tr("Code libraries"));
     for (const TCodeLibraryInfo &library : CodeLibraries())
-        cb_lib_selector->addItem(QLatin1String(library.Caption));
-    cb_lib_selector->setMaxVisibleItems(cb_lib_selector->count());
-    cb_lib_selector->setCurrentIndex(clPHP);
-    layout->addWidget(cb_lib_selector);
-    edtCodeLibSearch = new QLineEdit(Panel);
-    edtCodeLibSearch->setObjectName(QStringLiteral("edtCodeLibSearch"));
-    edtCodeLibSearch->setClearButtonEnabled(true);
-    layout->addWidget(edtCodeLibSearch);
-    auto *toolbar = new QToolBar(Panel);
+        selector->addItem(QLatin1String(library.Caption));
+    selector->setMaxVisibleItems(selector->count());
+    selector->setCurrentIndex(clPHP);
+    layout->addWidget(selector);
+    auto *search = new QLineEdit(panel);
+    search->setObjectName(QStringLiteral("edtCodeLibSearch"));
+    search->setClearButtonEnabled(true);
+    layout->addWidget(search);
+    auto *toolbar = new QToolBar(panel);
     toolbar->setObjectName(QStringLiteral("ToolbarCodelib"));
     toolbar->hide();
     auto *group = new QActionGroup(toolbar);
@@ -130,56 +152,57 @@ TCodeLibraryPanel::TCodeLibraryPanel(TMainForm *mainForm, TInsertionChannel *cha
         connect(item, &QAction::triggered, this, [this, file] { LoadHiddenLibrary(file); });
     }
     layout->addWidget(toolbar);
-    CodeLib = new QTreeWidget(Panel);
-    CodeLib->setObjectName(QStringLiteral("CodeLib"));
-    CodeLib->setHeaderHidden(true);
-    CodeLib->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(CodeLib, 1);
+    auto *tree = new QTreeWidget(panel);
+    tree->setObjectName(QStringLiteral("CodeLib"));
+    tree->setHeaderHidden(true);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(tree, 1);
+    FControls.cb_lib_selector = selector;
+    FControls.edtCodeLibSearch = search;
+    FControls.CodeLib = tree;
 
-    CodeLibFilter = new QTimer(this);
-    CodeLibFilter->setObjectName(QStringLiteral("CodeLibFilter"));
-    CodeLibFilter->setInterval(500);
-    CodeLibFilter->setSingleShot(true);
-    connect(CodeLibFilter, &QTimer::timeout, this, &TCodeLibraryPanel::btnCodeLibSearchClick);
-    connect(edtCodeLibSearch, &QLineEdit::textChanged, this, [this] {
+    connect(search, &QLineEdit::textChanged, this, [this] {
         CodeLibFilter->stop();
         CodeLibFilter->start();
     });
-    edtCodeLibSearch->installEventFilter(new TLibraryEnterKey(edtCodeLibSearch, [this] {
-        if (edtCodeLibSearch->text().isEmpty())
+    search->installEventFilter(new TLibraryEnterKey(search, [this, search, tree] {
+        if (search->text().isEmpty())
             return false;
         // Search again has nothing to do; without a focused node the filter runs now.
-        if (!CodeLib->currentItem())
+        if (!tree->currentItem())
             btnCodeLibSearchClick();
         return true;
     }));
-    edtCodeLibSearch->installEventFilter(
-        new TLibrarySearchClick(edtCodeLibSearch, [this] { edtCodeLibSearchClick(); }));
-    CodeLib->installEventFilter(new TLibraryEnterKey(CodeLib, [this] {
+    search->installEventFilter(
+        new TLibrarySearchClick(search, [this] { edtCodeLibSearchClick(); }));
+    tree->installEventFilter(new TLibraryEnterKey(tree, [this] {
         CodeLibOldDblClick();
         return true;
     }));
-    connect(CodeLib, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        CodeLib->setCurrentItem(item);
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, tree](QTreeWidgetItem *item) {
+        tree->setCurrentItem(item);
         CodeLibOldDblClick();
     });
-    connect(cb_lib_selector, &QComboBox::activated, this,
-            &TCodeLibraryPanel::cb_lib_selectorChange);
+    connect(selector, &QComboBox::activated, this, &TCodeLibraryPanel::cb_lib_selectorChange);
 
-    popup_codelib = new QMenu(CodeLib);
-    popup_codelib->setObjectName(QStringLiteral("popup_codelib"));
-    btn_codelib_lookup = popup_codelib->addAction(QString());
-    btn_codelib_lookup->setObjectName(QStringLiteral("btn_codelib_lookup"));
-    popup_codelib->addSeparator();
-    btn_codelib_insert = popup_codelib->addAction(tr("Insert"));
-    btn_codelib_insert->setObjectName(QStringLiteral("btn_codelib_insert"));
-    connect(btn_codelib_lookup, &QAction::triggered, this,
-            &TCodeLibraryPanel::btn_codelib_lookupClick);
-    connect(btn_codelib_insert, &QAction::triggered, this, &TCodeLibraryPanel::CodeLibOldDblClick);
-    connect(popup_codelib, &QMenu::aboutToShow, this, &TCodeLibraryPanel::popup_codelibPopup);
-    connect(CodeLib, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        popup_codelib->popup(CodeLib->viewport()->mapToGlobal(at));
-    });
+    auto *popup = new QMenu(tree);
+    popup->setObjectName(QStringLiteral("popup_codelib"));
+    QAction *lookup = popup->addAction(QString());
+    lookup->setObjectName(QStringLiteral("btn_codelib_lookup"));
+    popup->addSeparator();
+    QAction *insert = popup->addAction(tr("Insert"));
+    insert->setObjectName(QStringLiteral("btn_codelib_insert"));
+    FControls.popup_codelib = popup;
+    FControls.btn_codelib_lookup = lookup;
+    FControls.btn_codelib_insert = insert;
+    connect(lookup, &QAction::triggered, this, &TCodeLibraryPanel::btn_codelib_lookupClick);
+    connect(insert, &QAction::triggered, this, &TCodeLibraryPanel::CodeLibOldDblClick);
+    connect(popup, &QMenu::aboutToShow, this, &TCodeLibraryPanel::popup_codelibPopup);
+    connect(tree, &QWidget::customContextMenuRequested, this,
+            [popup, tree](const QPoint &at) { popup->popup(tree->viewport()->mapToGlobal(at)); });
+
+    // Made as the window is seen, the tree shows the PHP library.
+    LoadDefaultLibrary();
 }
 
 QString TCodeLibraryPanel::LibraryFile(int index) const
@@ -192,7 +215,8 @@ QString TCodeLibraryPanel::LibraryFile(int index) const
 
 bool TCodeLibraryPanel::visible() const
 {
-    return Panel && CodeLib->isVisibleTo(FMainForm);
+    // The panel itself: controls made while it is on the screen are shown a moment later.
+    return Panel && Panel->isVisibleTo(FMainForm);
 }
 
 QList<QIcon> TCodeLibraryPanel::images() const
@@ -239,41 +263,42 @@ bool TCodeLibraryPanel::loadFile(const QString &fileName)
             ShowWarning(TfrmConstants::Text(TMsg::lblCodeLibNotInstalled));
         return false;
     }
-    LoadTreeFromXml(CodeLib, fileName, images());
-    if (QTreeWidgetItem *top = CodeLib->topLevelItem(0))
+    LoadTreeFromXml(FControls.CodeLib, fileName, images());
+    if (QTreeWidgetItem *top = FControls.CodeLib->topLevelItem(0))
         top->setExpanded(true);
     return true;
 }
 
 void TCodeLibraryPanel::cb_lib_selectorChange()
 {
-    if (!visible())
+    if (!controlsMade() || !visible())
         return;
-    CodeLib->setEnabled(false);
-    loadFile(LibraryFile(cb_lib_selector->currentIndex()));
-    CodeLib->setEnabled(true);
+    FControls.CodeLib->setEnabled(false);
+    loadFile(LibraryFile(FControls.cb_lib_selector->currentIndex()));
+    FControls.CodeLib->setEnabled(true);
     btnCodeLibSearchClick();
 }
 
 void TCodeLibraryPanel::LoadDefaultLibrary()
 {
-    if (!visible() || CodeLib->topLevelItemCount() > 0)
+    if (!controlsMade() || !visible() || FControls.CodeLib->topLevelItemCount() > 0)
         return;
     loadFile(LibraryFile(clPHP));
 }
 
 void TCodeLibraryPanel::LoadHiddenLibrary(const QString &file)
 {
-    if (!Panel)
+    if (!controlsMade())
         return;
     loadFile(LibraryFolder + file);
 }
 
 QTreeWidgetItem *TCodeLibraryPanel::SearchResults() const
 {
-    for (int i = 0; i < CodeLib->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *node = CodeLib->topLevelItem(i);
-        if (!GetTreeNodeRecord(CodeLib, node))
+    QTreeWidget *tree = controlsMade() ? FControls.CodeLib : nullptr;
+    for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *node = tree->topLevelItem(i);
+        if (!GetTreeNodeRecord(tree, node))
             return node;
     }
     return nullptr;
@@ -289,14 +314,16 @@ int TCodeLibraryPanel::Level(const QTreeWidgetItem *node)
 
 void TCodeLibraryPanel::btnCodeLibSearchClick()
 {
-    const QString text = edtCodeLibSearch->text();
-    const bool html = cb_lib_selector->currentIndex() == clHTML;
-    CodeLib->setUpdatesEnabled(false);
+    const TCodeLibraryControls &controls = Controls();
+    QTreeWidget *tree = controls.CodeLib;
+    const QString text = controls.edtCodeLibSearch->text();
+    const bool html = controls.cb_lib_selector->currentIndex() == clHTML;
+    tree->setUpdatesEnabled(false);
     QTreeWidgetItem *results = nullptr;
     QList<QTreeWidgetItem *> library;
-    for (int i = CodeLib->topLevelItemCount() - 1; i >= 0; --i) {
-        QTreeWidgetItem *node = CodeLib->topLevelItem(i);
-        if (GetTreeNodeRecord(CodeLib, node)) {
+    for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem *node = tree->topLevelItem(i);
+        if (GetTreeNodeRecord(tree, node)) {
             node->setHidden(!text.isEmpty());
             library.prepend(node);
         } else if (text.isEmpty()) {
@@ -306,19 +333,19 @@ void TCodeLibraryPanel::btnCodeLibSearchClick()
         }
     }
     if (text.isEmpty()) {
-        CodeLib->setUpdatesEnabled(true);
+        tree->setUpdatesEnabled(true);
         return;
     }
     if (results) {
         qDeleteAll(results->takeChildren());
     } else {
         results = new QTreeWidgetItem;
-        CodeLib->addTopLevelItem(results);
+        tree->addTopLevelItem(results);
     }
     // Each value once, compared without regard to case.
     QSet<QString> added;
     std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *node) {
-        TVirtualTreeNode *record = GetTreeNodeRecord(CodeLib, node);
+        TVirtualTreeNode *record = GetTreeNodeRecord(tree, node);
         if (!record)
             return;
         const bool entry = node->childCount() == 0 || (html && node->child(0)->childCount() == 0);
@@ -334,30 +361,32 @@ void TCodeLibraryPanel::btnCodeLibSearchClick()
     };
     for (QTreeWidgetItem *node : std::as_const(library))
         walk(node);
-    results->setText(0, TreeNodeText(CodeLib, results));
+    results->setText(0, TreeNodeText(tree, results));
     results->setExpanded(true);
-    CodeLib->setUpdatesEnabled(true);
+    tree->setUpdatesEnabled(true);
 }
 
 void TCodeLibraryPanel::edtCodeLibSearchClick()
 {
-    if (edtCodeLibSearch->text().isEmpty())
+    const TCodeLibraryControls &controls = Controls();
+    if (controls.edtCodeLibSearch->text().isEmpty())
         return;
-    if (QTreeWidgetItem *focused = CodeLib->currentItem())
-        CodeLib->scrollToItem(focused, QAbstractItemView::PositionAtTop);
-    if (QTreeWidgetItem *top = CodeLib->itemAt(QPoint(0, 0)))
+    if (QTreeWidgetItem *focused = controls.CodeLib->currentItem())
+        controls.CodeLib->scrollToItem(focused, QAbstractItemView::PositionAtTop);
+    if (QTreeWidgetItem *top = controls.CodeLib->itemAt(QPoint(0, 0)))
         top->setExpanded(true);
 }
 
 void TCodeLibraryPanel::CodeLibOldDblClick()
 {
-    TVirtualTreeNode *record = GetTreeNodeRecord(CodeLib, CodeLib->currentItem());
+    const TCodeLibraryControls &controls = Controls();
+    TVirtualTreeNode *record = GetTreeNodeRecord(controls.CodeLib, controls.CodeLib->currentItem());
     if (!record || !record->Node)
         return;
     const bool hasDocument = FChannel->ActiveDocument() != nullptr;
     const TCodeLibInsertAction action =
-        CodeLibInsertAction(cb_lib_selector->currentIndex(), Level(record->Node), record->Caption,
-                            record->ImageIndex, hasDocument);
+        CodeLibInsertAction(controls.cb_lib_selector->currentIndex(), Level(record->Node),
+                            record->Caption, record->ImageIndex, hasDocument);
     switch (action.Kind) {
     case TCodeLibInsertAction::Stop:
         return;
@@ -389,28 +418,30 @@ void TCodeLibraryPanel::CodeLibOldDblClick()
 
 void TCodeLibraryPanel::popup_codelibPopup()
 {
-    QTreeWidgetItem *node = CodeLib->currentItem();
-    const TVirtualTreeNode *record = GetTreeNodeRecord(CodeLib, node);
+    const TCodeLibraryControls &controls = Controls();
+    QTreeWidgetItem *node = controls.CodeLib->currentItem();
+    const TVirtualTreeNode *record = GetTreeNodeRecord(controls.CodeLib, node);
     // A search result stands for its library entry.
     const QTreeWidgetItem *entry = record && record->Node ? record->Node : node;
-    btn_codelib_lookup->setVisible(cb_lib_selector->currentIndex() == clPHP && entry &&
-                                   Level(entry) == 2);
-    btn_codelib_insert->setEnabled(FChannel->ActiveDocument() != nullptr);
+    controls.btn_codelib_lookup->setVisible(controls.cb_lib_selector->currentIndex() == clPHP &&
+                                            entry && Level(entry) == 2);
+    controls.btn_codelib_insert->setEnabled(FChannel->ActiveDocument() != nullptr);
     if (record)
-        btn_codelib_lookup->setText(record->Caption + QStringLiteral(" \u00bb ") +
-                                    tr("PHP Manual"));
+        controls.btn_codelib_lookup->setText(record->Caption + QStringLiteral(" \u00bb ") +
+                                             tr("PHP Manual"));
 }
 
 void TCodeLibraryPanel::btn_codelib_lookupClick()
 {
-    const TVirtualTreeNode *record = GetTreeNodeRecord(CodeLib, CodeLib->currentItem());
+    const TCodeLibraryControls &controls = Controls();
+    const TVirtualTreeNode *record =
+        GetTreeNodeRecord(controls.CodeLib, controls.CodeLib->currentItem());
     if (record && Lookup)
         Lookup(record->Caption);
 }
 
 void TCodeLibraryPanel::FreeCodeLibrary()
 {
-    if (!Panel)
-        return;
-    FreeTreeNodeRecords(CodeLib);
+    if (controlsMade())
+        FreeTreeNodeRecords(FControls.CodeLib);
 }

@@ -58,6 +58,12 @@ void TfrmDockCodeLibraries::FormResize()
     SetControlWidth(AdoptedPanel->findChild<QWidget *>(wnd::cb_lib_selector), width);
 }
 
+void TfrmDockCodeLibraries::CreateContent()
+{
+    TfrmDockBase::CreateContent();
+    FormResize();
+}
+
 void TfrmDockDB::FormShow()
 {
     auto *form = qobject_cast<TMainForm *>(parentWidget());

@@ -17,6 +17,8 @@ public:
 
 protected:
     void FormResize() override;
+    // The controls made when the window is first seen take its width at once.
+    void CreateContent() override;
 };
 
 // Returns to the database page shown last, or opens the configured start address.

@@ -103,10 +103,20 @@ bool TChmSchemeHandler::Serve(const QUrl &url, QByteArray *bytes, QByteArray *ty
 
 // --- The manual panel ----------------------------------------------------------------------------
 
-THelpPanel::THelpPanel(TMainForm *mainForm) : QWidget(mainForm), FMainForm(mainForm)
+THelpPanel::THelpPanel(TMainForm *mainForm)
+    : TDeferredPanel(mainForm, QStringLiteral("PanelContainerHelp"),
+                     [this](QWidget *) { createControls(); }),
+      FMainForm(mainForm)
 {
-    setObjectName(QStringLiteral("PanelContainerHelp"));
-    hide();
+    TimerHelp = new QTimer(this);
+    TimerHelp->setObjectName(QStringLiteral("TimerHelp"));
+    TimerHelp->setSingleShot(true);
+    TimerHelp->setInterval(250);
+    connect(TimerHelp, &QTimer::timeout, this, &THelpPanel::TimerHelpTimer);
+}
+
+void THelpPanel::createControls()
+{
     FLayout = new QVBoxLayout(this);
     FLayout->setContentsMargins(0, 0, 0, 0);
     FLayout->setSpacing(0);
@@ -130,9 +140,9 @@ THelpPanel::THelpPanel(TMainForm *mainForm) : QWidget(mainForm), FMainForm(mainF
     toolbar->addWidget(navigation);
     FLayout->addWidget(toolbar);
 
-    PopupMenuPanelManual = new QMenu(this);
-    PopupMenuPanelManual->setObjectName(cmd::PopupMenuPanelManual);
-    navigation->setMenu(PopupMenuPanelManual);
+    FPopupMenu = new QMenu(this);
+    FPopupMenu->setObjectName(cmd::PopupMenuPanelManual);
+    navigation->setMenu(FPopupMenu);
     QList<QAction *> pageItems;
     for (const auto &[name, caption, page] :
          {std::tuple{cmd::btn_phpmanual_content, QT_TR_NOOP("Table of Contents"), "index"},
@@ -141,21 +151,21 @@ THelpPanel::THelpPanel(TMainForm *mainForm) : QWidget(mainForm), FMainForm(mainF
           std::tuple{cmd::btn_phpmanual_functionref, QT_TR_NOOP("Function Reference"), "funcref"},
           std::tuple{cmd::btn_phpmanual_languageref, QT_TR_NOOP("Language Reference"),
                      "langref"}}) {
-        QAction *item = PopupMenuPanelManual->addAction(tr(caption));
+        QAction *item = FPopupMenu->addAction(tr(caption));
         item->setObjectName(QLatin1String(name));
         const QString pageName = QLatin1String(page);
         FMainForm->Binder()->Bind(item, this,
                                   [this, pageName] { FMainForm->OpenPhpManualPage(pageName); });
         pageItems << item;
     }
-    PopupMenuPanelManual->addSeparator();
-    QAction *configure = PopupMenuPanelManual->addAction(tr("Configure PHP Manual..."));
+    FPopupMenu->addSeparator();
+    QAction *configure = FPopupMenu->addAction(tr("Configure PHP Manual..."));
     configure->setObjectName(cmd::btn_phpmanual_configure);
     FMainForm->Binder()->Bind(
         configure, this, [this] { FMainForm->ShowPreferencesPage(QStringLiteral("phpmanual")); });
     // As in the Help menu: the page items need the manual to exist (one that cannot be used
     // still lets them show the notice).
-    connect(PopupMenuPanelManual, &QMenu::aboutToShow, this, [this, pageItems] {
+    connect(FPopupMenu, &QMenu::aboutToShow, this, [this, pageItems] {
         const bool exists = QFileInfo::exists(panelSetting(FMainForm, "edtHelpPHP.Text"));
         for (QAction *item : pageItems)
             item->setEnabled(exists);
@@ -166,23 +176,35 @@ THelpPanel::THelpPanel(TMainForm *mainForm) : QWidget(mainForm), FMainForm(mainF
     connect(btn_browser_forward, &QToolButton::clicked, this,
             [this] { BrowserEngine()->Forward(BrowserHelpPHP()); });
 
-    PanelError = new QLabel(tr("Function not found!"), this);
-    PanelError->setObjectName(QStringLiteral("PanelError"));
-    PanelError->setAlignment(Qt::AlignCenter);
-    PanelError->setStyleSheet(QStringLiteral("QLabel { background: #FFE1E1; padding: 4px; }"));
-    PanelError->hide();
+    FPanelError = new QLabel(tr("Function not found!"), this);
+    FPanelError->setObjectName(QStringLiteral("PanelError"));
+    FPanelError->setAlignment(Qt::AlignCenter);
+    FPanelError->setStyleSheet(QStringLiteral("QLabel { background: #FFE1E1; padding: 4px; }"));
+    FPanelError->hide();
     FLayout->addStretch(1);
-    FLayout->addWidget(PanelError);
+    FLayout->addWidget(FPanelError);
 
-    TimerHelp = new QTimer(this);
-    TimerHelp->setObjectName(QStringLiteral("TimerHelp"));
-    TimerHelp->setSingleShot(true);
-    TimerHelp->setInterval(250);
-    connect(TimerHelp, &QTimer::timeout, this, &THelpPanel::TimerHelpTimer);
+    // Made as the window is seen, the panel shows its page.
+    if (isVisibleTo(FMainForm))
+        showLastPage();
+}
+
+QLabel *THelpPanel::PanelError()
+{
+    Ensure();
+    return FPanelError;
+}
+
+QMenu *THelpPanel::PopupMenuPanelManual()
+{
+    Ensure();
+    return FPopupMenu;
 }
 
 QWidget *THelpPanel::BrowserHelpPHP()
 {
+    // The browser goes in the place the controls keep for it.
+    Ensure();
     if (FBrowser)
         return FBrowser;
     TBrowserEvents events;
@@ -264,9 +286,15 @@ void THelpPanel::ShowManualNotice()
 
 void THelpPanel::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
-    // The panel returns to the last page; the first time it opens the function reference when
-    // a manual is at hand (no notice from merely showing a panel).
+    TDeferredPanel::showEvent(event);
+    // Until the controls are made, their making shows the page.
+    if (Filled())
+        showLastPage();
+}
+
+void THelpPanel::showLastPage()
+{
+    // No notice from merely showing a panel.
     if (FBrowser && !BrowserEngine()->Url(FBrowser).isEmpty())
         return;
     const TManualKind kind = ManualKind();
@@ -302,5 +330,5 @@ void THelpPanel::TimerHelpTimer()
     TimerHelp->stop();
     const bool notFound = FBrowser && BrowserEngine()->Url(FBrowser).toString().contains(
                                           QLatin1String("about:blank"));
-    PanelError->setVisible(notFound);
+    PanelError()->setVisible(notFound);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "shell/ui/docking/uDeferredPanel.h"
+
 #include <QUrl>
-#include <QWidget>
 
 #include <memory>
 
@@ -42,8 +43,9 @@ private:
 };
 
 // The PHP manual panel: the embedded browser with its back, next and navigation buttons, and the
-// "Function not found!" line under it.
-class THelpPanel : public QWidget
+// "Function not found!" line under it. The buttons and the line are made when the panel's dock
+// window is first seen or when a command needs them; the browser when a page is first shown.
+class THelpPanel : public TDeferredPanel
 {
     Q_OBJECT
 
@@ -53,11 +55,10 @@ public:
     // The browser (made on first use: the web engine starts only when the manual is used).
     QWidget *BrowserHelpPHP();
     bool HasBrowser() const { return FBrowser != nullptr; }
-    QLabel *PanelError = nullptr;
+    // The controls, made by the first call.
+    QLabel *PanelError();
+    QMenu *PopupMenuPanelManual();
     QTimer *TimerHelp = nullptr;
-    QToolButton *btn_browser_back = nullptr;
-    QToolButton *btn_browser_forward = nullptr;
-    QMenu *PopupMenuPanelManual = nullptr;
 
     // How the configured manual is read.
     enum TManualKind
@@ -83,6 +84,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void createControls();
+    // The panel returns to the last page; the first time it opens the function reference when
+    // a manual is at hand.
+    void showLastPage();
     void BrowserHelpPHPNavigateComplete2(bool ok);
     void BrowserHelpPHPCommandStateChange();
     void TimerHelpTimer();
@@ -90,4 +95,8 @@ private:
     TMainForm *FMainForm;
     QVBoxLayout *FLayout = nullptr;
     QWidget *FBrowser = nullptr;
+    QLabel *FPanelError = nullptr;
+    QMenu *FPopupMenu = nullptr;
+    QToolButton *btn_browser_back = nullptr;
+    QToolButton *btn_browser_forward = nullptr;
 };

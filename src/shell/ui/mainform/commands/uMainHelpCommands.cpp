@@ -86,7 +86,7 @@ void TMainHelpCommands::OpenPhpManualPage(const QString &page)
         kind = FForm->HelpPanel()->ManualKind();
     }
     FForm->HelpPanel()->ShowPanel();
-    FForm->HelpPanel()->PanelError->hide();
+    FForm->HelpPanel()->PanelError()->hide();
     FForm->HelpPanel()->Navigate(page);
     FForm->LastHelpUrl = BrowserEngine()->Url(FForm->HelpPanel()->BrowserHelpPHP()).toString();
 }
@@ -99,7 +99,7 @@ void TMainHelpCommands::actPHPManual()
         return;
     }
     FForm->HelpPanel()->ShowPanel();
-    FForm->HelpPanel()->PanelError->hide();
+    FForm->HelpPanel()->PanelError()->hide();
     const QString word = lookupWord(FForm);
     FForm->HelpPanel()->Navigate(PhpManualFunctionPage(word));
     FForm->HelpPanel()->TimerHelp->start();
@@ -131,7 +131,7 @@ void TMainHelpCommands::actLookup(const QString &name)
         return;
     }
     FForm->HelpPanel()->ShowPanel();
-    FForm->HelpPanel()->PanelError->hide();
+    FForm->HelpPanel()->PanelError()->hide();
     FForm->HelpPanel()->Navigate(PhpManualFunctionPage(name));
 }
 
