@@ -247,7 +247,7 @@ int fileMode(const QString &path)
 
 QAction *panelItem(TMainForm &form, const char *name)
 {
-    for (QAction *action : form.FtpCommands->FtpToolbar->actions())
+    for (QAction *action : form.FtpCommands->Toolbar()->actions())
         if (action->objectName() == QLatin1String(name))
             return action;
     return nullptr;
@@ -666,8 +666,8 @@ private slots:
         QVERIFY2(message.startsWith(failed + "\n\n"), qPrintable(message));
         const QString reason = message.mid(failed.size() + 2);
         QVERIFY(!reason.trimmed().isEmpty());
-        QVERIFY2(form.FtpCommands->FTPview->LogPanel->Lines().contains(failed + ' ' + reason),
-                 qPrintable(form.FtpCommands->FTPview->LogPanel->Lines().join('\n')));
+        QVERIFY2(form.FtpCommands->View()->LogPanel->Lines().contains(failed + ' ' + reason),
+                 qPrintable(form.FtpCommands->View()->LogPanel->Lines().join('\n')));
         QVERIFY(window->EditMemo->isModified());
         QCOMPARE(window->EditMemo->text(), text);
         QVERIFY(readAll(remote).size() < text.size());
@@ -706,7 +706,7 @@ private slots:
         QVERIFY2(connectSite(form, *server), qPrintable(server->Error));
         const int port = server->Port;
         TMainFormFtpCommands *ftp = form.FtpCommands;
-        TBTVisualFTP *view = ftp->FTPview;
+        TBTVisualFTP *view = ftp->View();
         QTemporaryDir local;
         const QString target = local.filePath("big.bin");
         view->OnGetLocalFile = [&target](QObject *, const QString &, QString &name) {
@@ -783,7 +783,7 @@ private slots:
         TMainForm form;
         form.CreateProgramForms();
         TMainFormFtpCommands *ftp = form.FtpCommands;
-        TBTVisualFTP *view = ftp->FTPview;
+        TBTVisualFTP *view = ftp->View();
         QVERIFY(!panelItem(form, cmd::btn_ftp_disconnect)->isEnabled());
         connectPanel(form, "site");
         QVERIFY(ftp->FtpConnected());
@@ -896,7 +896,7 @@ private slots:
         QVERIFY(form.OpenDocument(local.filePath("page.php")));
         QAction *copy = panelItem(form, cmd::btn_ftp_copy);
         QVERIFY(copy && copy->isEnabled());
-        QWidget *button = form.FtpCommands->FtpToolbar->widgetForAction(copy);
+        QWidget *button = form.FtpCommands->Toolbar()->widgetForAction(copy);
         QVERIFY(button);
         {
             TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
@@ -905,8 +905,8 @@ private slots:
             const QString expected = "Could not upload \"" + local.filePath("page.php") + "\": ";
             QVERIFY2(answer.Text.startsWith(expected) && answer.Text.contains("552"),
                      qPrintable(answer.Text));
-            QVERIFY2(form.FtpCommands->FTPview->LogPanel->Lines().contains(answer.Text),
-                     qPrintable(form.FtpCommands->FTPview->LogPanel->Lines().join('\n')));
+            QVERIFY2(form.FtpCommands->View()->LogPanel->Lines().contains(answer.Text),
+                     qPrintable(form.FtpCommands->View()->LogPanel->Lines().join('\n')));
         }
         QVERIFY(!QFileInfo::exists(root.filePath("www/page.php")));
     }
@@ -940,7 +940,7 @@ private slots:
         QCOMPARE(readAll(root.filePath("www/one.txt")), QByteArray("local one.txt"));
         QCOMPARE(readAll(root.filePath("www/three.txt")), QByteArray("local three.txt"));
         QCOMPARE(readAll(root.filePath("www/listed.txt")), QByteArray("server"));
-        QVERIFY(listed(ftp->FTPview, "three.txt"));
+        QVERIFY(listed(ftp->View(), "three.txt"));
 
         // Copy: the document's file under its own name.
         writeFile(local.filePath("page.php"), "<?php echo 'on disk';");
@@ -974,7 +974,7 @@ private slots:
         QVERIFY(window->FIsRemote);
         QCOMPARE(window->GetFtpDocumentUrl(), QString("ftp://[site]/www/up.php"));
         QVERIFY(!window->EditMemo->isModified());
-        QVERIFY(listed(ftp->FTPview, "up.php"));
+        QVERIFY(listed(ftp->View(), "up.php"));
         form.FtpCommands->DisconnectFtp();
     }
 
@@ -993,17 +993,17 @@ private slots:
         QVERIFY(logIn(other, server.Port));
         QVERIFY(other.Quote("XKCK"));
         const int connects =
-            int(ftp->FTPview->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester"));
+            int(ftp->View()->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester"));
         ftp->tKeepFTPaliveTimer();
         QVERIFY(ftp->FtpConnected());
-        QCOMPARE(int(ftp->FTPview->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester")),
+        QCOMPARE(int(ftp->View()->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester")),
                  connects + 1);
         QCOMPARE(ftp->FtpCurrentFolder(), QString("/www/"));
-        QVERIFY(listed(ftp->FTPview, "a.php"));
+        QVERIFY(listed(ftp->View(), "a.php"));
         QVERIFY(ftp->tKeepFTPalive->isActive());
         // A session that is alive stays as it is.
         ftp->tKeepFTPaliveTimer();
-        QCOMPARE(int(ftp->FTPview->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester")),
+        QCOMPARE(int(ftp->View()->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester")),
                  connects + 1);
 
         ftp->btn_ftp_disconnectClick();

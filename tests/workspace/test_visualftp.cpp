@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -90,7 +91,7 @@ TFtpListViewItem *listed(const TFtpListView &list, const QString &name)
 
 QAction *panelItem(TMainFormFtpCommands *ws, const char *name)
 {
-    for (QAction *action : ws->FtpToolbar->actions())
+    for (QAction *action : ws->Toolbar()->actions())
         if (action->objectName() == QLatin1String(name))
             return action;
     return nullptr;
@@ -659,6 +660,39 @@ private slots:
         QVERIFY(!b.View.ActionRefresh->isEnabled());
     }
 
+    // The panel's controls are made when its window is first seen, not at start-up: until then
+    // the File menu's FTP items are off, as without a connection; the View menu's item brings
+    // the window up with its toolbar (only "Connect" on) and the browser, at a size to use.
+    void panelMadeWhenSeen()
+    {
+        TMainForm form(QStringList{});
+        form.CreateProgramForms();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!form.findChild<TBTVisualFTP *>());
+        QVERIFY(!form.findChild<QToolBar *>("tbFtp"));
+        QMenu *fileMenu = form.menuBar()->findChild<QMenu *>(QLatin1String(cmd::MenuItemFile));
+        QVERIFY(fileMenu);
+        emit fileMenu->aboutToShow();
+        for (const char *name : {cmd::btn_menu_ftp_copy_file, cmd::btn_menu_ftp_upload_file,
+                                 cmd::btn_menu_ftp_upload_folder, cmd::btn_menu_ftp_upload_project})
+            QVERIFY2(!form.findChild<QAction *>(name)->isEnabled(), name);
+
+        form.findChild<QAction *>(cmd::MenuItemViewFTP)->trigger();
+        QDockWidget *dock = form.DockableWindow("frmDockFTP_1");
+        QVERIFY(dock && dock->isVisible());
+        TBTVisualFTP *view = nullptr;
+        QTRY_VERIFY((view = form.findChild<TBTVisualFTP *>()) && view->isVisible());
+        QVERIFY(dock->isAncestorOf(view));
+        QCOMPARE(form.FtpCommands->View(), view);
+        QStringList enabled;
+        for (const QAction *item : form.FtpCommands->Toolbar()->actions())
+            if (item->isEnabled() && item->isVisible())
+                enabled.append(item->objectName());
+        QCOMPARE(enabled, QStringList({cmd::btn_ftp_connect}));
+        QTRY_VERIFY(view->ListView->height() >= 50 && view->ListView->width() >= 100);
+    }
+
     void mainWindowBrowser()
     {
         QTemporaryDir root;
@@ -669,7 +703,7 @@ private slots:
         TMainForm form(QStringList{});
         form.CreateProgramForms();
         TMainFormFtpCommands *ws = form.FtpCommands;
-        TBTVisualFTP *view = ws->FTPview;
+        TBTVisualFTP *view = ws->View();
         QVERIFY(view);
         QCOMPARE(view->objectName(), QString("FTPview"));
         QCOMPARE(view->parentWidget()->objectName(), QString("PanelContainerFTP"));
@@ -719,7 +753,7 @@ private slots:
         TMainForm form(QStringList{});
         form.CreateProgramForms();
         TMainFormFtpCommands *ws = form.FtpCommands;
-        TBTVisualFTP *view = ws->FTPview;
+        TBTVisualFTP *view = ws->View();
         view->Ftp()->Host = "127.0.0.1";
         view->Ftp()->Port = server.Port;
         view->Ftp()->Username = "tester";

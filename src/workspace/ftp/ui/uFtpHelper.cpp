@@ -120,7 +120,7 @@ bool TFtpRemoteDocuments::UploadActiveFileToFtp(const QString &fileName, TMainCh
 
 bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm *window)
 {
-    if (!FCommands->FtpConnected() || !FCommands->FTPview)
+    if (!FCommands->FtpConnected())
         return false;
     // A name from outside stays in the panel's folder.
     if (fileName.isEmpty() || fileName.contains(u'/') || fileName == QLatin1String(".") ||
@@ -130,7 +130,7 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
     }
     const QString fullPath = JoinRemotePath(FCommands->FtpCurrentFolder(), fileName);
     const QString remoteName = RemoteDocumentName(FCommands->FtpSiteName, fullPath);
-    TFtpListView *list = FCommands->FTPview->ListView;
+    TFtpListView *list = FCommands->View()->ListView;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const TExtraFileData &entry = list->Item(i)->Data;
         if (entry.FileName != fileName)
@@ -173,8 +173,7 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
         showError(text + QStringLiteral("\n\n") + why);
         return true;
     }
-    if (FCommands->FTPview)
-        FCommands->FTPview->Refresh();
+    FCommands->RefreshView();
     const std::shared_ptr<TFtpConnection> client = FCommands->FTP;
     FMainForm->OpenRemoteDocument(stream->data(), client->Host, window, FCommands->FtpSiteName,
                                   client->Passive, client->Port, fullPath, client->Password,
@@ -248,6 +247,5 @@ QString TFtpRemoteDocuments::failureReason(const QString &reason)
 
 void TFtpRemoteDocuments::logError(const QString &text)
 {
-    if (FCommands->FTPview)
-        FCommands->FTPview->FtpLogger->Error(text);
+    FCommands->LogError(text);
 }

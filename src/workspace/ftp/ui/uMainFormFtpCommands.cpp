@@ -2,6 +2,7 @@
 
 #include "shell/dlgConstants.h"
 #include "shell/document/uOpenDocument.h"
+#include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"
@@ -61,43 +62,9 @@ void TMainFormFtpCommands::CreateCommands()
     connect(tKeepFTPalive, &QTimer::timeout, this, &TMainFormFtpCommands::tKeepFTPaliveTimer);
 
     // The dock window for FTP adopts this panel when the docks are made.
-    auto *panel = new QWidget(FMainForm);
-    panel->setObjectName(QStringLiteral("PanelContainerFTP"));
-    panel->hide();
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    createToolbar(panel);
-    layout->addWidget(FtpToolbar);
-    FTPview = new TBTVisualFTP(panel);
-    FTPview->setObjectName(QStringLiteral("FTPview"));
-    layout->addWidget(FTPview, 1);
-
+    FPanel = new TDeferredPanel(FMainForm, QStringLiteral("PanelContainerFTP"),
+                                [this](QWidget *panel) { createView(panel); });
     FTP = std::make_shared<TFtpConnection>();
-    FTPview->SetFtp(FTP);
-    FTPview->FtpClientPrivileges =
-        cpAllowDelete | cpAllowDownload | cpAllowNewFolder | cpAllowUpload | cpAllowRename;
-    FTPview->SetFtpHistory({QStringLiteral("/")});
-    FTPview->FtpOptionsBehaviour->AutoVerifyFile = false;
-    FTPview->FtpOptionsBehaviour->ShowErrorDialog = true;
-    FTPview->FtpOptionsBehaviour->ShowPasswordDialog = true;
-    FTPview->FtpOptionsView->AutoWidth = true;
-    FTPview->FtpOptionsView->ShowLogWindow = true;
-    FTPview->FtpOptionsView->ShowRemoteDirectory = true;
-    FTPview->OnChange = [this](QObject *) { FTPviewChange(); };
-    FTPview->OnConnect = [this](QObject *) { FTPviewConnect(); };
-    FTPview->OnDisconnect = [this](QObject *) { FTPviewDisconnect(); };
-    FTPview->OnFileProgress = [](IProgressIndicator *, qint64 position, qint64 maximum) {
-        // Hands the browser's transfer progress to the running task's dialog.
-        if (TFtpProgressTask *task = CurrentFtpProgressTask()) {
-            if (maximum > 0)
-                task->SetMax(maximum);
-            task->SetPosition(position);
-        }
-    };
-    FTPview->OnEditFile = [this] { btn_ftp_editClick(); };
-    FTPview->Loaded();
-    createPopupItems();
 
     RemoteDocuments = new TFtpRemoteDocuments(this, FMainForm);
     FMainForm->RemoteDocumentUploader = [this](TMainChildForm *window, const QByteArray &bytes) {
@@ -130,6 +97,75 @@ void TMainFormFtpCommands::CreateCommands()
     connect(FMainForm, &TMainForm::commandStateUpdated, this,
             &TMainFormFtpCommands::UpdateCommandState);
     UpdateCommandState(-1);
+}
+
+void TMainFormFtpCommands::createView(QWidget *panel)
+{
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createToolbar(panel);
+    layout->addWidget(FtpToolbar);
+    FTPview = new TBTVisualFTP(panel);
+    FTPview->setObjectName(QStringLiteral("FTPview"));
+    layout->addWidget(FTPview, 1);
+
+    FTPview->SetFtp(FTP);
+    FTPview->FtpClientPrivileges =
+        cpAllowDelete | cpAllowDownload | cpAllowNewFolder | cpAllowUpload | cpAllowRename;
+    FTPview->SetFtpHistory({QStringLiteral("/")});
+    FTPview->FtpOptionsBehaviour->AutoVerifyFile = false;
+    FTPview->FtpOptionsBehaviour->ShowErrorDialog = true;
+    FTPview->FtpOptionsBehaviour->ShowPasswordDialog = true;
+    FTPview->FtpOptionsView->AutoWidth = true;
+    FTPview->FtpOptionsView->ShowLogWindow = true;
+    FTPview->FtpOptionsView->ShowRemoteDirectory = true;
+    FTPview->OnChange = [this](QObject *) { FTPviewChange(); };
+    FTPview->OnConnect = [this](QObject *) { FTPviewConnect(); };
+    FTPview->OnDisconnect = [this](QObject *) { FTPviewDisconnect(); };
+    FTPview->OnFileProgress = [](IProgressIndicator *, qint64 position, qint64 maximum) {
+        // Hands the browser's transfer progress to the running task's dialog.
+        if (TFtpProgressTask *task = CurrentFtpProgressTask()) {
+            if (maximum > 0)
+                task->SetMax(maximum);
+            task->SetPosition(position);
+        }
+    };
+    FTPview->OnEditFile = [this] { btn_ftp_editClick(); };
+    FTPview->Loaded();
+    createPopupItems();
+
+    for (const QString &line : std::as_const(FPendingLog))
+        FTPview->FtpLogger->Error(line);
+    FPendingLog.clear();
+}
+
+TBTVisualFTP *TMainFormFtpCommands::View()
+{
+    if (FPanel)
+        FPanel->Ensure();
+    return FTPview;
+}
+
+QToolBar *TMainFormFtpCommands::Toolbar()
+{
+    if (FPanel)
+        FPanel->Ensure();
+    return FtpToolbar;
+}
+
+void TMainFormFtpCommands::LogError(const QString &text)
+{
+    if (FTPview)
+        FTPview->FtpLogger->Error(text);
+    else
+        FPendingLog.append(text);
+}
+
+void TMainFormFtpCommands::RefreshView()
+{
+    if (FTPview)
+        FTPview->Refresh();
 }
 
 void TMainFormFtpCommands::createToolbar(QWidget *panel)
@@ -187,7 +223,7 @@ void TMainFormFtpCommands::createToolbar(QWidget *panel)
         action->setObjectName(QLatin1String(item.name));
         action->setToolTip(tr(item.hint));
         action->setStatusTip(tr(item.hint));
-        action->setEnabled(qstrcmp(item.name, cmd::btn_ftp_connect) == 0);
+        action->setEnabled(isEnabled(item.name));
         FtpToolbar->addAction(action);
         if (item.handler)
             FMainForm->Binder()->Bind(action, this, [this, h = item.handler] { (this->*h)(); });
@@ -265,8 +301,14 @@ QAction *TMainFormFtpCommands::panelAction(const char *name)
 
 void TMainFormFtpCommands::setEnabled(const char *name, bool enabled)
 {
+    FItemEnabled.insert(QByteArray(name), enabled);
     if (QAction *action = panelAction(name))
         action->setEnabled(enabled);
+}
+
+bool TMainFormFtpCommands::isEnabled(const char *name) const
+{
+    return FItemEnabled.value(QByteArray(name), qstrcmp(name, cmd::btn_ftp_connect) == 0);
 }
 
 bool TMainFormFtpCommands::FtpConnected() const
@@ -319,17 +361,18 @@ void TMainFormFtpCommands::btn_ftp_connectClick()
             return;
         row = manager.SelectedRow();
     }
-    if (row.isEmpty())
+    TBTVisualFTP *view = View();
+    if (row.isEmpty() || !view)
         return;
     FtpSiteName = row.value(0);
     FTP->Username = row.value(1);
     FTP->Host = row.value(2);
     FTP->Password = row.value(3);
     FTP->Port = row.value(4).trimmed().toInt();
-    FTPview->FtpRemoteDir = row.value(6);
+    view->FtpRemoteDir = row.value(6);
     FTP->Passive = row.value(5) != QLatin1String("0");
     try {
-        FTPview->Connect();
+        view->Connect();
     } catch (const TFtpSettingsError &error) {
         QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(), error.Message);
     }
@@ -457,10 +500,8 @@ void TMainFormFtpCommands::MenuItemFilePopup()
                  {cmd::btn_menu_ftp_upload_file, cmd::btn_ftp_upload_file},
                  {cmd::btn_menu_ftp_upload_folder, cmd::btn_ftp_upload_folder},
                  {cmd::btn_menu_ftp_upload_project, cmd::btn_ftp_upload_project}};
-    for (const auto &pair : pairs) {
-        const QAction *panel = panelAction(pair.panel);
-        FMainForm->SetItemEnabled(pair.item, panel && panel->isEnabled());
-    }
+    for (const auto &pair : pairs)
+        FMainForm->SetItemEnabled(pair.item, isEnabled(pair.panel));
 }
 
 // --- Commands -----------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -11,6 +13,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class TBTVisualFTP;
+class TDeferredPanel;
 class TFtpConnection;
 class TFtpRemoteDocuments;
 class TMainForm;
@@ -18,6 +21,10 @@ class TMainForm;
 // The main window's FTP panel: the browser with its toolbar and pop-up items, the FTP entries of
 // the File and Tools menus, the connection through the FTP Manager, the keep-alive timer, the
 // enabling of the panel's commands and the progress hand-over to a running transfer task.
+//
+// The browser and its toolbar are made when the FTP dock window is first seen or a command needs
+// them (View, Toolbar). Until then the client, the remote documents, the commands' enabled state
+// and the lines for the browser's log live here, and go to the controls when they are made.
 class TMainFormFtpCommands : public QObject
 {
     Q_OBJECT
@@ -26,20 +33,26 @@ public:
     explicit TMainFormFtpCommands(TMainForm *mainForm);
     ~TMainFormFtpCommands() override;
 
-    // Makes the panel, its commands and the timer once the main window's menus exist.
+    // Makes the panel (its controls come later), its commands and the timer once the main
+    // window's menus exist.
     void CreateCommands();
 
-    // The browser, placed in the FTP dock's panel "PanelContainerFTP"; null once the dock
-    // windows took it down with them.
-    QPointer<TBTVisualFTP> FTPview;
+    // The browser, in the FTP dock's panel "PanelContainerFTP", made with the panel's controls
+    // on first use; null once the dock windows took it down with them.
+    TBTVisualFTP *View();
+    // The browser's toolbar, in the same panel, made with the browser.
+    QToolBar *Toolbar();
     // The browser's client.
     std::shared_ptr<TFtpConnection> FTP;
     // The account last connected through the FTP Manager.
     QString FtpSiteName;
     QTimer *tKeepFTPalive = nullptr;
-    // The browser's toolbar, in the same panel: null once the dock windows took it down.
-    QPointer<QToolBar> FtpToolbar;
     TFtpRemoteDocuments *RemoteDocuments = nullptr;
+
+    // A line at error level in the browser's log; kept until the browser is made.
+    void LogError(const QString &text);
+    // Lists the browser's folder again, when the browser is made.
+    void RefreshView();
 
     bool FtpConnected() const;
     // The browser's folder, with a trailing "/".
@@ -99,14 +112,26 @@ public:
     void ShowFtpPanel();
 
 private:
+    // Makes the toolbar and the browser in the panel.
+    void createView(QWidget *panel);
     QAction *panelAction(const char *name);
     void createToolbar(QWidget *panel);
     void createPopupItems();
+    // Records an item's enabled state and gives it to the item when it is made.
     void setEnabled(const char *name, bool enabled);
+    bool isEnabled(const char *name) const;
     bool HasProject() const;
     // Sends a local file into the current remote folder under its own name; a refusal or a lost
     // connection is logged and shown with its reason.
     void uploadLocalFile(const QString &path);
 
     TMainForm *FMainForm;
+    QPointer<TDeferredPanel> FPanel;
+    QPointer<TBTVisualFTP> FTPview;
+    QPointer<QToolBar> FtpToolbar;
+    // The enabled state of the toolbar's and the pop-up's items by name; an item not named is
+    // in its first state (only "Connect" enabled).
+    QHash<QByteArray, bool> FItemEnabled;
+    // Error lines logged before the browser was made.
+    QStringList FPendingLog;
 };
