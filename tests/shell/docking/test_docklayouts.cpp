@@ -413,6 +413,8 @@ private slots:
                                    << "itemTabTemplate" << false;
         QTest::newRow("database connections") << "frmDockDatabaseConnections"
                                               << "itemTabDB" << true;
+        QTest::newRow("projects overview") << "frmDockProjectOverview_1"
+                                           << "MenuItemViewProjectsOverview" << true;
     }
     void hiddenPanelShownByItsItem()
     {
