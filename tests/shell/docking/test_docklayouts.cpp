@@ -415,6 +415,8 @@ private slots:
                                               << "itemTabDB" << true;
         QTest::newRow("projects overview") << "frmDockProjectOverview_1"
                                            << "MenuItemViewProjectsOverview" << true;
+        QTest::newRow("snapshots") << "frmDockFileSnapShots_1"
+                                   << "MenuItemFileBrowserSnapshots" << true;
     }
     void hiddenPanelShownByItsItem()
     {
