@@ -8,6 +8,7 @@
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/docking/uDockForms.h"
+#include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -395,8 +396,15 @@ void TDatabasePanelCommands::btn_phpmyadminClick()
 
 void TDatabasePanelCommands::actLoadDBExecute()
 {
+    // A window not seen yet (a tab behind others) gets its browser when it is: it opens the
+    // configured address then.
+    auto *dock =
+        qobject_cast<TDockableForm *>(FMainForm->DockableWindow(QLatin1String(wnd::frmDockDB_1)));
     QWidget *panel = FMainForm->findChild<QWidget *>(wnd::PanelContainerDB);
-    QWidget *browser = panel ? DatabaseBrowser(panel) : nullptr;
+    QWidget *browser =
+        panel && (!dock || dock->ContentCreated()) ? DatabaseBrowser(panel) : nullptr;
+    if (!browser)
+        FMainForm->LastDatabaseUrl.clear();
     if (browser)
         BrowserEngine()->SetUrl(browser, QUrl(QStringLiteral("about:blank")));
     const QString address = FMainForm->Settings().Text(QStringLiteral("edt_database.Text"));
