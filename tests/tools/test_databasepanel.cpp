@@ -303,6 +303,37 @@ private slots:
         QTRY_VERIFY(m_form->Documents().isEmpty());
     }
 
+    // A management window kept behind another tab makes no browser until its tab comes to the
+    // front, which opens the configured page.
+    void managementPageWhenSeen()
+    {
+        TPageServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const QString address =
+            QStringLiteral("http://127.0.0.1:%1/phpmyadmin/index.php").arg(server.serverPort());
+        m_form->Settings().SetValue("edt_database.Text", address);
+        m_form->LastDatabaseUrl.clear();
+        QDockWidget *connections = m_form->DockableWindow("frmDockDatabaseConnections");
+        QDockWidget *management = m_form->DockableWindow(wnd::frmDockDB_1);
+        QVERIFY(connections->isVisible() && !management->isVisible());
+        m_form->tabifyDockWidget(connections, management);
+        management->show();
+        connections->raise();
+        // As start-up and the preferences do for a visible window.
+        m_form->ToolCommands->actLoadDBExecute();
+        QTRY_VERIFY(!connections->visibleRegion().isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(!m_form->findChild<QWebEngineView *>(wnd::BrowserDB));
+
+        management->raise();
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->LastDatabaseUrl, address, 30000);
+        auto *browser = m_form->findChild<QWebEngineView *>(wnd::BrowserDB);
+        QVERIFY(browser && browser->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QString("phpMyAdmin here"), 30000);
+        management->hide();
+        m_form->Settings().SetValue("edt_database.Text", QString());
+    }
+
     // phpMyAdmin: an empty address says so and opens the preferences; a set one is shown in the
     // management panel, whose last address is kept.
     void phpMyAdmin()
@@ -329,6 +360,9 @@ private slots:
             QStringLiteral("http://127.0.0.1:%1/phpmyadmin/index.php").arg(server.serverPort());
         m_form->Settings().SetValue("edt_database.Text", address);
         m_form->LastDatabaseUrl.clear();
+        // The command opens the page of the window in view (start-up and the preferences run it
+        // for a visible window only).
+        m_form->DockableWindow(wnd::frmDockDB_1)->show();
         m_form->ToolCommands->actLoadDBExecute();
         QTRY_COMPARE_WITH_TIMEOUT(m_form->LastDatabaseUrl, address, 30000);
         QVERIFY(server.Requests > 0);

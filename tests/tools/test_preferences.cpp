@@ -153,8 +153,11 @@ private slots:
         form.CreateProgramForms();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto *list = form.findChild<QTreeWidget *>("ListViewDB");
-        QVERIFY(list);
+        // The list is made when its window is first seen, from the View menu.
+        QVERIFY(!form.findChild<QTreeWidget *>("ListViewDB"));
+        form.findChild<QAction *>("itemTabDB")->trigger();
+        QTreeWidget *list = nullptr;
+        QTRY_VERIFY((list = form.findChild<QTreeWidget *>("ListViewDB")) && list->isVisible());
         QCOMPARE(list->parentWidget()->objectName(), QString("PanelContainerDatabaseConnections"));
         QCOMPARE(list->topLevelItemCount(), 1);
         const QTreeWidgetItem *item = list->topLevelItem(0);

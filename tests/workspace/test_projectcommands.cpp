@@ -210,7 +210,7 @@ private slots:
                  QString("Project - Site"));
         QVERIFY(pc->ListViewProjects->topLevelItem(0)->font(0).bold());
         QVERIFY(!pc->ListViewProjects->topLevelItem(1)->font(0).bold());
-        QVERIFY(pc->ListViewProjectsOverview->item(0)->font().bold());
+        QVERIFY(pc->ListViewProjectsOverview()->item(0)->font().bold());
         QVERIFY(pc->ProjectBrowserActive());
 
         // The project maps previews to its local web server.
@@ -330,7 +330,10 @@ private slots:
                  (QStringList{"Site", "Gone", "Web", "miProjectSeparator|", "Project Manager...",
                               "Project Files...", "|", "Reload", "Close"}));
         QCOMPARE(pc->ListViewProjects->topLevelItemCount(), 3);
-        QCOMPARE(pc->ListViewProjectsOverview->count(), 3);
+        // The overview's list is made when it is first needed, with the projects read before.
+        QVERIFY(!form.findChild<QListWidget *>(wnd::ListViewProjectsOverview));
+        QCOMPARE(pc->ListViewProjectsOverview()->count(), 3);
+        QCOMPARE(pc->ListViewProjectsOverview()->item(2)->text(), QString("Web"));
 
         // Reload and Close only with a project; the pop-ups by the selection.
         emit menu->aboutToShow();
@@ -363,7 +366,7 @@ private slots:
         QVERIFY(!pc->HasProject());
         {
             TModalReply reply(closeModal);
-            pc->ListViewProjectsOverview->setCurrentRow(1);
+            pc->ListViewProjectsOverview()->setCurrentRow(1);
             pc->actProjectLoad2();
             QCOMPARE(reply.Text, "The project directory does not exist!\n\n" + tree("gone"));
         }
@@ -439,7 +442,7 @@ private slots:
             form.CreateProgramForms();
             TMainFormProjectCommands *pc = form.ProjectCommands;
             QCOMPARE(pc->ListViewProjects->topLevelItemCount(), kCount);
-            QCOMPARE(pc->ListViewProjectsOverview->count(), kCount);
+            QCOMPARE(pc->ListViewProjectsOverview()->count(), kCount);
             auto *menu = form.findChild<QMenu *>(cmd::btnProject);
             QVERIFY(menu);
             const QList<QAction *> items = menu->actions();

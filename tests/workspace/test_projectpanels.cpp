@@ -324,33 +324,48 @@ private slots:
             save("one", path("snap/c"));
             save("two", path("snap/a"));
             save("three", path("web"));
-            QCOMPARE(views(browser->ListBoxViews), (QStringList{"one", "two", "three"}));
-            QCOMPARE(browser->ListBoxViews->currentRow(), 2);
+            QCOMPARE(views(browser->SnapshotList()), (QStringList{"one", "two", "three"}));
+            QCOMPARE(browser->SnapshotList()->currentRow(), 2);
             QVERIFY(browser->btnSnapshotsDelete->isEnabled());
-            browser->ListBoxViews->setCurrentRow(1);
+            browser->SnapshotList()->setCurrentRow(1);
             browser->btnSnapshotsDeleteClick();
-            QCOMPARE(views(browser->ListBoxViews), (QStringList{"one", "three"}));
-            QCOMPARE(browser->ListBoxViews->currentItem()->text(), QString("three"));
+            QCOMPARE(views(browser->SnapshotList()), (QStringList{"one", "three"}));
+            QCOMPARE(browser->SnapshotList()->currentItem()->text(), QString("three"));
             QStringList lines;
             QVERIFY(ReadTextLines(content, &lines));
             QCOMPARE(lines, (QStringList{"one", "three"}));
             // The same name again: the view is replaced, the list gets a second entry.
             browser->FileDir->expand(browser->FileDir->currentIndex());
             save("one", path("snap/a/b"));
-            QCOMPARE(views(browser->ListBoxViews), (QStringList{"one", "three", "one"}));
+            QCOMPARE(views(browser->SnapshotList()), (QStringList{"one", "three", "one"}));
             QVERIFY(form->close());
             delete form;
         }
         QVERIFY(QFileInfo(data).size() > 0);
+        // A run that never shows the snapshots makes no list and keeps them as they were.
+        const QByteArray storedData = readAll(data);
+        {
+            auto *form = new TMainForm;
+            form->CreateProgramForms();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QVERIFY(!form->findChild<QListWidget *>(wnd::ListBoxViews));
+            QVERIFY(form->close());
+            delete form;
+        }
+        QCOMPARE(readAll(data), storedData);
+        QStringList kept;
+        QVERIFY(ReadTextLines(content, &kept));
+        QCOMPARE(kept, (QStringList{"one", "three", "one"}));
         {
             auto *form = new TMainForm;
             form->CreateProgramForms();
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form));
             TFileBrowserPanel *browser = form->WorkspaceCommands->FileBrowser;
-            QCOMPARE(views(browser->ListBoxViews), (QStringList{"one", "three", "one"}));
+            QCOMPARE(views(browser->SnapshotList()), (QStringList{"one", "three", "one"}));
             QVERIFY(!browser->btnSnapshotsOpen->isEnabled());
-            browser->ListBoxViews->setCurrentRow(0);
+            browser->SnapshotList()->setCurrentRow(0);
             QVERIFY(browser->btnSnapshotsOpen->isEnabled());
             browser->btnSnapshotsOpenClick();
             QCOMPARE(browser->Browser->RootPath(), QString("/"));
@@ -359,8 +374,8 @@ private slots:
             QVERIFY(browser->FileDir->isExpanded(browser->FileDir->currentIndex().parent()));
             // Deleting one entry deletes its view: the other entry of that name opens nothing.
             browser->btnSnapshotsDeleteClick();
-            QCOMPARE(views(browser->ListBoxViews), (QStringList{"three", "one"}));
-            browser->ListBoxViews->setCurrentRow(1);
+            QCOMPARE(views(browser->SnapshotList()), (QStringList{"three", "one"}));
+            browser->SnapshotList()->setCurrentRow(1);
             browser->Browser->SelectFolder(path("web"));
             browser->btnSnapshotsOpenClick();
             QCOMPARE(browser->Browser->SelectedPath(), path("web"));
@@ -374,7 +389,7 @@ private slots:
             form.CreateProgramForms();
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
-            QCOMPARE(form.WorkspaceCommands->FileBrowser->ListBoxViews->count(), 0);
+            QCOMPARE(form.WorkspaceCommands->FileBrowser->SnapshotList()->count(), 0);
         }
     }
 

@@ -6,7 +6,9 @@
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/browser/uBrowserEngine.h"
+#include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/docking/uDockForms.h"
+#include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -73,44 +75,51 @@ QTreeWidgetItem *newConnectionItem(const QStringList &connection)
 TDatabasePanelCommands::TDatabasePanelCommands(TMainForm *mainForm)
     : QObject(mainForm), FMainForm(mainForm)
 {
-    // The panel, for its dock window to adopt.
-    FPanel = new QWidget(FMainForm);
-    FPanel->setObjectName(wnd::PanelContainerDatabaseConnections);
-    FPanel->hide();
-    auto *layout = new QVBoxLayout(FPanel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    FPanel = new TDeferredPanel(FMainForm, QLatin1String(wnd::PanelContainerDatabaseConnections),
+                                [this](QWidget *panel) { createPanel(panel); });
 }
 
 QTreeWidget *TDatabasePanelCommands::ListViewDB()
 {
-    if (FList)
-        return FList;
-    FList = new QTreeWidget(FPanel ? FPanel.data() : static_cast<QWidget *>(FMainForm));
-    FList->setObjectName(wnd::ListViewDB);
-    FList->setRootIsDecorated(false);
-    FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FList->setSelectionMode(QAbstractItemView::SingleSelection);
-    FList->setMouseTracking(true);
-    FList->setHeaderLabels(
+    if (FPanel)
+        FPanel->Ensure();
+    if (!FList) {
+        // The panel went with its dock window at closing: a list of its own, never shown.
+        FList = newList(FMainForm);
+        FList->hide();
+        FillDatabaseList();
+    }
+    return FList;
+}
+
+QTreeWidget *TDatabasePanelCommands::newList(QWidget *parent)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(wnd::ListViewDB);
+    list->setRootIsDecorated(false);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setMouseTracking(true);
+    list->setHeaderLabels(
         {tr("Name"), tr("Server"), tr("User name"), tr("Password"), tr("Database"), tr("Port")});
     // The names alone are shown; the other fields stay with their connection.
-    FList->setHeaderHidden(true);
+    list->setHeaderHidden(true);
     for (int column = 1; column < kFieldCount; ++column)
-        FList->setColumnHidden(column, true);
-    if (FPanel)
-        FPanel->layout()->addWidget(FList);
-    else
-        FList->hide();
-    return FList;
+        list->setColumnHidden(column, true);
+    return list;
 }
 
 void TDatabasePanelCommands::FillDatabaseList()
 {
-    QTreeWidget *list = ListViewDB();
-    list->clear();
+    // Until the panel is made, the connections read from "database.xml" wait in the session
+    // files, where the panel takes them from when it is made.
+    if (!FList)
+        return;
+    FList->clear();
+    QList<QTreeWidgetItem *> items;
     for (const QStringList &connection : std::as_const(FMainForm->SessionFiles().DbConnections))
-        list->addTopLevelItem(newConnectionItem(connection));
+        items.append(newConnectionItem(connection));
+    FList->addTopLevelItems(items);
     ListViewDBChange();
 }
 
@@ -134,10 +143,18 @@ QMenu *TDatabasePanelCommands::newCodeMenu(const QString &title, QWidget *parent
 
 void TDatabasePanelCommands::CreateCommands()
 {
-    TCommandBinder *binder = FMainForm->Binder();
-    QTreeWidget *list = ListViewDB();
+    FMainForm->Binder()->On(cmd::btn_phpmyadmin, this,
+                            &TDatabasePanelCommands::btn_phpmyadminClick);
+}
 
-    FToolbar = new QToolBar(FPanel);
+void TDatabasePanelCommands::createPanel(QWidget *panel)
+{
+    TCommandBinder *binder = FMainForm->Binder();
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    FToolbar = new QToolBar(panel);
     FToolbar->setObjectName(QStringLiteral("ToolbarDB"));
     FToolbar->setIconSize(QSize(16, 16));
     const auto button = [this, binder](const char *name, const QString &hint, auto handler) {
@@ -165,7 +182,11 @@ void TDatabasePanelCommands::CreateCommands()
     FToolbar->addSeparator();
     TBXButton4 =
         button(cmd::TBXButton4, tr("Export to XML"), &TDatabasePanelCommands::TBXButton4Click);
-    static_cast<QBoxLayout *>(FPanel->layout())->insertWidget(0, FToolbar);
+    layout->addWidget(FToolbar);
+
+    QTreeWidget *list = newList(panel);
+    FList = list;
+    layout->addWidget(list);
 
     popup_db = new QMenu(list);
     popup_db->setObjectName(QStringLiteral("popup_db"));
@@ -191,9 +212,7 @@ void TDatabasePanelCommands::CreateCommands()
     // The code needs an open document.
     connect(FMainForm->MDIArea(), &QMdiArea::subWindowActivated, this,
             &TDatabasePanelCommands::ListViewDBChange);
-
-    binder->On(cmd::btn_phpmyadmin, this, &TDatabasePanelCommands::btn_phpmyadminClick);
-    ListViewDBChange();
+    FillDatabaseList();
 }
 
 QStringList TDatabasePanelCommands::selectedConnection() const
@@ -208,11 +227,12 @@ QStringList TDatabasePanelCommands::selectedConnection() const
 
 bool TDatabasePanelCommands::saveList()
 {
+    const QTreeWidget *list = ListViewDB();
     TItemList connections;
-    for (int i = 0; i < FList->topLevelItemCount(); ++i) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QStringList fields;
         for (int column = 0; column < kFieldCount; ++column)
-            fields.append(FList->topLevelItem(i)->text(column));
+            fields.append(list->topLevelItem(i)->text(column));
         connections.append(fields);
     }
     FMainForm->SessionFiles().DbConnections = connections;
@@ -376,8 +396,15 @@ void TDatabasePanelCommands::btn_phpmyadminClick()
 
 void TDatabasePanelCommands::actLoadDBExecute()
 {
+    // A window not seen yet (a tab behind others) gets its browser when it is: it opens the
+    // configured address then.
+    auto *dock =
+        qobject_cast<TDockableForm *>(FMainForm->DockableWindow(QLatin1String(wnd::frmDockDB_1)));
     QWidget *panel = FMainForm->findChild<QWidget *>(wnd::PanelContainerDB);
-    QWidget *browser = panel ? DatabaseBrowser(panel) : nullptr;
+    QWidget *browser =
+        panel && (!dock || dock->ContentCreated()) ? DatabaseBrowser(panel) : nullptr;
+    if (!browser)
+        FMainForm->LastDatabaseUrl.clear();
     if (browser)
         BrowserEngine()->SetUrl(browser, QUrl(QStringLiteral("about:blank")));
     const QString address = FMainForm->Settings().Text(QStringLiteral("edt_database.Text"));

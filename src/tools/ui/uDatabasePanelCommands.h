@@ -14,6 +14,7 @@ class QMenu;
 class QToolBar;
 class QTreeWidget;
 class QWidget;
+class TDeferredPanel;
 class TMainForm;
 
 // The "Database Connections" panel: its list of connections with New, Edit, Remove and Export to
@@ -26,12 +27,14 @@ class TDatabasePanelCommands : public QObject
 public:
     explicit TDatabasePanelCommands(TMainForm *mainForm);
 
-    // Makes the panel's toolbar, list and menus and binds their items.
+    // Binds the main window's item of the "Database Management" panel. The panel's toolbar,
+    // list and menus are made when its dock window is first seen or ListViewDB is called.
     void CreateCommands();
 
-    // The list of connections (caption: name; then server, user name, password, database, port).
+    // The list of connections (caption: name; then server, user name, password, database, port),
+    // made with the panel on first use.
     QTreeWidget *ListViewDB();
-    // Fills the list from the connections read from "database.xml".
+    // Shows the connections read from "database.xml" in the list, once the list is made.
     void FillDatabaseList();
 
     QAction *btn_db_new = nullptr;
@@ -68,6 +71,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Makes the toolbar, the list with its pop-up menu, and shows the connections.
+    void createPanel(QWidget *panel);
+    QTreeWidget *newList(QWidget *parent);
     QMenu *newCodeMenu(const QString &title, QWidget *parent, QList<QAction *> *dbxItems);
     void insertCode(TDbCodeKind kind);
     // The selected connection's six fields, empty without one.
@@ -77,7 +83,7 @@ private:
 
     TMainForm *FMainForm;
     // The panel goes with its dock window, which may be before this object at closing.
-    QPointer<QWidget> FPanel;
+    QPointer<TDeferredPanel> FPanel;
     QPointer<QTreeWidget> FList;
     QPointer<QToolBar> FToolbar;
     QList<QAction *> FToolbarDbxItems;

@@ -437,21 +437,30 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("itemName");
+        // Whether the panel has no controls until its window is first seen.
+        QTest::addColumn<bool>("madeWhenSeen");
         QTest::newRow("todo") << "frmDockTodo_1"
-                              << "MenuItemViewToDo";
+                              << "MenuItemViewToDo" << false;
         QTest::newRow("ftp") << "frmDockFTP_1"
-                             << "MenuItemViewFTP";
+                             << "MenuItemViewFTP" << false;
         QTest::newRow("inline bug") << "frmDockInlineBug_1"
-                                    << "MenuItemViewInsideBug";
+                                    << "MenuItemViewInsideBug" << false;
         QTest::newRow("snippets") << "frmDockCodeSnippets"
-                                  << "itemTabSnippets";
+                                  << "itemTabSnippets" << false;
         QTest::newRow("templates") << "frmDockTemplates"
-                                   << "itemTabTemplate";
+                                   << "itemTabTemplate" << false;
+        QTest::newRow("database connections") << "frmDockDatabaseConnections"
+                                              << "itemTabDB" << true;
+        QTest::newRow("projects overview") << "frmDockProjectOverview_1"
+                                           << "MenuItemViewProjectsOverview" << true;
+        QTest::newRow("snapshots") << "frmDockFileSnapShots_1"
+                                   << "MenuItemFileBrowserSnapshots" << true;
     }
     void hiddenPanelShownByItsItem()
     {
         QFETCH(QString, window);
         QFETCH(QString, itemName);
+        QFETCH(bool, madeWhenSeen);
         auto form = makeForm();
         TMainForm *f = form.get();
         auto *host = qobject_cast<TfrmDockBase *>(dock(f, qPrintable(window)));
@@ -459,6 +468,8 @@ private slots:
         QVERIFY(!host->isVisible());
         QWidget *panel = host->AdoptedPanel;
         QVERIFY(panel);
+        if (madeWhenSeen)
+            QVERIFY(panel->findChildren<QWidget *>().isEmpty());
         click(item(f, qPrintable(itemName)));
         QVERIFY(host->isVisible());
         QTRY_VERIFY(panel->isVisible());

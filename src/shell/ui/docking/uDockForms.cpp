@@ -64,7 +64,29 @@ void TfrmDockCodeLibraries::CreateContent()
     FormResize();
 }
 
+void TfrmDockDB::showEvent(QShowEvent *event)
+{
+    FInShowEvent = true;
+    TfrmDockBase::showEvent(event);
+    FInShowEvent = false;
+}
+
+void TfrmDockDB::CreateContent()
+{
+    TfrmDockBase::CreateContent();
+    // A tab brought to the front for the first time shows its page now; a window seen as it is
+    // shown shows it from FormShow, and a command that needs the browser opens its own page.
+    if (!FInShowEvent && isVisible())
+        showLastPage();
+}
+
 void TfrmDockDB::FormShow()
+{
+    if (ContentCreated())
+        showLastPage();
+}
+
+void TfrmDockDB::showLastPage()
 {
     auto *form = qobject_cast<TMainForm *>(parentWidget());
     if (!form || !AdoptedPanel)

@@ -21,7 +21,8 @@ protected:
     void CreateContent() override;
 };
 
-// Returns to the database page shown last, or opens the configured start address.
+// Returns to the database page shown last, or opens the configured start address, once the
+// window is seen: its browser is made then, not for a tab kept behind others.
 class TfrmDockDB : public TfrmDockBase
 {
     Q_OBJECT
@@ -30,7 +31,14 @@ public:
     using TfrmDockBase::TfrmDockBase;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void FormShow() override;
+    void CreateContent() override;
+
+private:
+    void showLastPage();
+
+    bool FInShowEvent = false;
 };
 
 // The todo grid's progress column takes the room the other columns leave.
@@ -81,8 +89,9 @@ QWidget *CreateHostedPanel(QMainWindow *mainWindow, const QString &panelName);
 // Shows the dock window that holds the panel, on top of the windows tabbed with it.
 void ShowPanelDock(QWidget *panel);
 
-// The database panel's browser, made the first time it is needed. Each finished navigation is
-// remembered as the main window's last database address.
+// The database panel's browser, made the first time it is needed (the panel's window is seen, or
+// a page is opened in it). Each finished navigation is remembered as the main window's last
+// database address.
 QWidget *DatabaseBrowser(QWidget *panel);
 
 // The hosted panels' resize handlers.

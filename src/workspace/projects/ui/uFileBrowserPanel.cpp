@@ -3,6 +3,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/document/uFileIO.h"
 #include "shell/settings/uUserData.h"
+#include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uFolderOps.h"
@@ -152,34 +153,11 @@ TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm) : QObject(mainForm), F
     TimerFileBrowserNewFolder->setInterval(500);
     TimerFileBrowserNewFolder->setSingleShot(true);
 
-    // The snapshots dock adopts this panel.
-    PanelContainerFileSnapshots = new QWidget(mainForm);
-    PanelContainerFileSnapshots->setObjectName(wnd::PanelContainerFileSnapshots);
-    PanelContainerFileSnapshots->hide();
-    auto *snapshots = new QVBoxLayout(PanelContainerFileSnapshots);
-    snapshots->setContentsMargins(0, 0, 0, 0);
-    snapshots->setSpacing(0);
-    TBXToolbar3 = new QToolBar(tr("File Browser"), PanelContainerFileSnapshots);
-    TBXToolbar3->setObjectName(wnd::TBXToolbar3);
-    TBXToolbar3->setIconSize(QSize(16, 16));
-    btnSnapshotsOpen =
-        named(TBXToolbar3->addAction(style->standardIcon(QStyle::SP_DialogOpenButton),
-                                     tr("Load file browser snapshot")),
-              cmd::btnSnapshotsOpen);
-    TBXToolbar3->addSeparator();
-    btnSnapshotsAdd = named(TBXToolbar3->addAction(style->standardIcon(QStyle::SP_DialogSaveButton),
-                                                   tr("Save file browser snapshot")),
-                            cmd::btnSnapshotsAdd);
-    btnSnapshotsDelete = named(TBXToolbar3->addAction(style->standardIcon(QStyle::SP_TrashIcon),
-                                                      tr("Delete file browser snapshot")),
-                               cmd::btnSnapshotsDelete);
-    btnSnapshotsOpen->setEnabled(false);
-    btnSnapshotsDelete->setEnabled(false);
-    snapshots->addWidget(TBXToolbar3);
-    ListBoxViews = new QListWidget(PanelContainerFileSnapshots);
-    ListBoxViews->setObjectName(wnd::ListBoxViews);
-    ListBoxViews->setSelectionMode(QAbstractItemView::SingleSelection);
-    snapshots->addWidget(ListBoxViews, 1);
+    // The snapshots dock adopts this panel; its toolbar and list are made when the dock is first
+    // seen or a snapshot command needs them.
+    PanelContainerFileSnapshots =
+        new TDeferredPanel(mainForm, QLatin1String(wnd::PanelContainerFileSnapshots),
+                           [this](QWidget *panel) { createSnapshots(panel); });
 
     connect(InsertFileBrowser, &QAction::triggered, this,
             &TFileBrowserPanel::InsertFileBrowserClick);
@@ -207,15 +185,6 @@ TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm) : QObject(mainForm), F
             &TFileBrowserPanel::btn_filebrowser_filter_allClick);
     connect(btnFileBrowserNewFolder, &QAction::triggered, this, &TFileBrowserPanel::aCreateFolder);
     connect(btnFileBrowserNewFile, &QAction::triggered, this, &TFileBrowserPanel::aCreateFile);
-    connect(btnSnapshotsAdd, &QAction::triggered, this, &TFileBrowserPanel::btnSnapshotsAddClick);
-    connect(btnSnapshotsOpen, &QAction::triggered, this, &TFileBrowserPanel::btnSnapshotsOpenClick);
-    connect(btnSnapshotsDelete, &QAction::triggered, this,
-            &TFileBrowserPanel::btnSnapshotsDeleteClick);
-    connect(ListBoxViews, &QListWidget::itemSelectionChanged, this,
-            &TFileBrowserPanel::ListBoxViewsClick);
-    connect(ListBoxViews, &QListWidget::itemDoubleClicked, this,
-            &TFileBrowserPanel::btnSnapshotsOpenClick);
-
     connect(Browser, &TFolderBrowser::ListSelectionChanged, this,
             &TFileBrowserPanel::FileListChange);
     connect(Browser, &TFolderBrowser::ListActivated, this, [this] {
@@ -256,6 +225,52 @@ TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm) : QObject(mainForm), F
         Browser->RefreshTree();
         Browser->Rebuild();
     });
+}
+
+void TFileBrowserPanel::createSnapshots(QWidget *panel)
+{
+    QStyle *style = FMainForm->style();
+    auto *snapshots = new QVBoxLayout(panel);
+    snapshots->setContentsMargins(0, 0, 0, 0);
+    snapshots->setSpacing(0);
+    TBXToolbar3 = new QToolBar(tr("File Browser"), panel);
+    TBXToolbar3->setObjectName(wnd::TBXToolbar3);
+    TBXToolbar3->setIconSize(QSize(16, 16));
+    btnSnapshotsOpen =
+        named(TBXToolbar3->addAction(style->standardIcon(QStyle::SP_DialogOpenButton),
+                                     tr("Load file browser snapshot")),
+              cmd::btnSnapshotsOpen);
+    TBXToolbar3->addSeparator();
+    btnSnapshotsAdd = named(TBXToolbar3->addAction(style->standardIcon(QStyle::SP_DialogSaveButton),
+                                                   tr("Save file browser snapshot")),
+                            cmd::btnSnapshotsAdd);
+    btnSnapshotsDelete = named(TBXToolbar3->addAction(style->standardIcon(QStyle::SP_TrashIcon),
+                                                      tr("Delete file browser snapshot")),
+                               cmd::btnSnapshotsDelete);
+    snapshots->addWidget(TBXToolbar3);
+    ListBoxViews = new QListWidget(panel);
+    ListBoxViews->setObjectName(wnd::ListBoxViews);
+    ListBoxViews->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBoxViews->addItems(FSnapshotNames);
+    snapshots->addWidget(ListBoxViews, 1);
+    ListBoxViewsClick();
+
+    connect(btnSnapshotsAdd, &QAction::triggered, this, &TFileBrowserPanel::btnSnapshotsAddClick);
+    connect(btnSnapshotsOpen, &QAction::triggered, this, &TFileBrowserPanel::btnSnapshotsOpenClick);
+    connect(btnSnapshotsDelete, &QAction::triggered, this,
+            &TFileBrowserPanel::btnSnapshotsDeleteClick);
+    connect(ListBoxViews, &QListWidget::itemSelectionChanged, this,
+            &TFileBrowserPanel::ListBoxViewsClick);
+    connect(ListBoxViews, &QListWidget::itemDoubleClicked, this,
+            &TFileBrowserPanel::btnSnapshotsOpenClick);
+}
+
+QListWidget *TFileBrowserPanel::SnapshotList()
+{
+    if (!PanelContainerFileSnapshots)
+        return nullptr;
+    PanelContainerFileSnapshots->Ensure();
+    return ListBoxViews;
 }
 
 QString TFileBrowserPanel::DesktopFolder()
@@ -448,9 +463,7 @@ void TFileBrowserPanel::writeSnapshots()
 {
     TUserSessionFiles &files = FMainForm->SessionFiles();
     files.SnapshotsData = Browser->SaveViews();
-    files.SnapshotsContent.clear();
-    for (int i = 0; i < ListBoxViews->count(); ++i)
-        files.SnapshotsContent.append(ListBoxViews->item(i)->text());
+    files.SnapshotsContent = FSnapshotNames;
     const QString folder = TMainForm::UserDataFolder();
     QString error;
     if (!WriteBinaryFile(folder + QLatin1String(UserDataFile::SnapshotsData), files.SnapshotsData,
@@ -462,6 +475,9 @@ void TFileBrowserPanel::writeSnapshots()
 
 void TFileBrowserPanel::btnSnapshotsAddClick()
 {
+    QListWidget *list = SnapshotList();
+    if (!list)
+        return;
     // The File Browser comes into view, where the snapshot is taken from.
     if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockFileBrowser))
         dock->show();
@@ -472,14 +488,16 @@ void TFileBrowserPanel::btnSnapshotsAddClick()
     if (!ok)
         return;
     Browser->TakeView(name);
-    ListBoxViews->addItem(name);
-    ListBoxViews->setCurrentRow(ListBoxViews->count() - 1);
+    FSnapshotNames.append(name);
+    list->addItem(name);
+    list->setCurrentRow(list->count() - 1);
     writeSnapshots();
 }
 
 void TFileBrowserPanel::btnSnapshotsOpenClick()
 {
-    const QListWidgetItem *item = ListBoxViews->currentItem();
+    QListWidget *list = SnapshotList();
+    const QListWidgetItem *item = list ? list->currentItem() : nullptr;
     if (!item || !item->isSelected())
         return;
     if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockFileBrowser))
@@ -490,20 +508,24 @@ void TFileBrowserPanel::btnSnapshotsOpenClick()
 
 void TFileBrowserPanel::btnSnapshotsDeleteClick()
 {
-    const int row = ListBoxViews->currentRow();
-    if (row < 0 || !ListBoxViews->item(row)->isSelected())
+    QListWidget *list = SnapshotList();
+    const int row = list ? list->currentRow() : -1;
+    if (row < 0 || !list->item(row)->isSelected())
         return;
-    Browser->DeleteView(ListBoxViews->item(row)->text());
-    delete ListBoxViews->takeItem(row);
+    Browser->DeleteView(list->item(row)->text());
+    delete list->takeItem(row);
+    FSnapshotNames.removeAt(row);
     // The entry that took its place is selected (the last one when the last went).
-    if (ListBoxViews->count() > 0)
-        ListBoxViews->setCurrentRow(qMin(row, ListBoxViews->count() - 1));
+    if (list->count() > 0)
+        list->setCurrentRow(qMin(row, list->count() - 1));
     ListBoxViewsClick();
     writeSnapshots();
 }
 
 void TFileBrowserPanel::ListBoxViewsClick()
 {
+    if (!ListBoxViews)
+        return;
     const bool selected = !ListBoxViews->selectedItems().isEmpty();
     btnSnapshotsOpen->setEnabled(selected);
     btnSnapshotsDelete->setEnabled(selected);
@@ -516,11 +538,15 @@ void TFileBrowserPanel::Restore()
     if (!alive())
         return;
     const TUserSessionFiles &files = FMainForm->SessionFiles();
-    ListBoxViews->clear();
     // A store that cannot be read leaves no snapshots.
+    FSnapshotNames.clear();
     if (Browser->LoadViews(files.SnapshotsData))
-        ListBoxViews->addItems(files.SnapshotsContent);
-    ListBoxViewsClick();
+        FSnapshotNames = files.SnapshotsContent;
+    if (ListBoxViews) {
+        ListBoxViews->clear();
+        ListBoxViews->addItems(FSnapshotNames);
+        ListBoxViewsClick();
+    }
     Browser->LoadLayouts(files.FileListLayout);
     if (FMainForm->Settings().Checked(QStringLiteral("btn_filebrowser_filter_web.Checked")))
         btn_filebrowser_filter_webClick();
@@ -544,7 +570,5 @@ void TFileBrowserPanel::Store()
     TUserSessionFiles &files = FMainForm->SessionFiles();
     files.FileListLayout = Browser->SaveLayouts();
     files.SnapshotsData = Browser->SaveViews();
-    files.SnapshotsContent.clear();
-    for (int i = 0; i < ListBoxViews->count(); ++i)
-        files.SnapshotsContent.append(ListBoxViews->item(i)->text());
+    files.SnapshotsContent = FSnapshotNames;
 }

@@ -14,6 +14,7 @@ class QToolBar;
 class QTreeView;
 class QTreeWidget;
 class QWidget;
+class TDeferredPanel;
 class TFolderBrowser;
 class TMainForm;
 class TNewItemMenu;
@@ -57,12 +58,18 @@ public:
     // The filter's masks while "Web Files" is chosen.
     QString FileBrowserFilter;
 
-    QPointer<QWidget> PanelContainerFileSnapshots;
-    QToolBar *TBXToolbar3;
-    QAction *btnSnapshotsOpen;
-    QAction *btnSnapshotsAdd;
-    QAction *btnSnapshotsDelete;
-    QListWidget *ListBoxViews;
+    // The snapshots panel, for its dock window to adopt: its toolbar and list are made when the
+    // window is first seen or SnapshotList is called. The snapshots' names are kept apart from
+    // the list until then.
+    QPointer<TDeferredPanel> PanelContainerFileSnapshots;
+    QToolBar *TBXToolbar3 = nullptr;
+    QAction *btnSnapshotsOpen = nullptr;
+    QAction *btnSnapshotsAdd = nullptr;
+    QAction *btnSnapshotsDelete = nullptr;
+    QListWidget *ListBoxViews = nullptr;
+    // The list of snapshots in the panel, made on first use; null once the dock windows took it
+    // down with them.
+    QListWidget *SnapshotList();
 
     // The special places: "Desktop" the XDG desktop folder, "Personal" the home folder,
     // "Drives" "/", "Network" the gvfs mounts of the session (disabled when there are none).
@@ -104,6 +111,8 @@ private:
     {
         return !TaskPanelMainBrowser.isNull() && !PanelContainerFileSnapshots.isNull();
     }
+    // Makes the snapshots' toolbar and list, listing the names.
+    void createSnapshots(QWidget *panel);
     void setRoot(const QString &folder);
     // The list read again keeping its columns, sort and scroll position.
     void rereadList();
@@ -113,4 +122,6 @@ private:
     bool dockVisible() const;
 
     TMainForm *FMainForm;
+    // The snapshots' names in their order; each names a view of the tree kept by the browser.
+    QStringList FSnapshotNames;
 };

@@ -5,6 +5,7 @@
 #include "debugger/ui/frmXdebugEvaluate.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
+#include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -197,22 +198,28 @@ void TMainFormProjectCommands::CreateLists()
         PopupProjects->popup(ListViewProjects->viewport()->mapToGlobal(at));
     });
 
-    // The Projects overview dock adopts this panel when the docks are made.
-    auto *panel = new QWidget(FMainForm);
-    panel->setObjectName(wnd::PanelContainerProjectOverview);
-    panel->hide();
+    // The Projects overview dock adopts this panel when the docks are made; its list is made
+    // when the dock is first seen.
+    FOverviewPanel =
+        new TDeferredPanel(FMainForm, QLatin1String(wnd::PanelContainerProjectOverview),
+                           [this](QWidget *panel) { createOverview(panel); });
+}
+
+void TMainFormProjectCommands::createOverview(QWidget *panel)
+{
+    TCommandBinder *binder = FMainForm->Binder();
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    ListViewProjectsOverview = new QListWidget(panel);
-    ListViewProjectsOverview->setObjectName(wnd::ListViewProjectsOverview);
-    ListViewProjectsOverview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListViewProjectsOverview->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(ListViewProjectsOverview);
-    connect(ListViewProjectsOverview, &QListWidget::itemDoubleClicked, this, [this] {
+    FOverviewList = new QListWidget(panel);
+    FOverviewList->setObjectName(wnd::ListViewProjectsOverview);
+    FOverviewList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FOverviewList->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(FOverviewList);
+    connect(FOverviewList, &QListWidget::itemDoubleClicked, this, [this] {
         actProjectLoad2();
         actProjectCheckError();
     });
-    PopupProjectsOverview = new QMenu(ListViewProjectsOverview);
+    PopupProjectsOverview = new QMenu(FOverviewList);
     PopupProjectsOverview->setObjectName(wnd::PopupProjectsOverview);
     FOpenProjectOverview = PopupProjectsOverview->addAction(tr("Open Project"));
     FOpenProjectOverview->setObjectName(cmd::btn_projectoverviewopen);
@@ -220,11 +227,38 @@ void TMainFormProjectCommands::CreateLists()
     overviewManager->setObjectName(cmd::TBXItem182);
     binder->Bind(overviewManager, this, &TMainFormProjectCommands::btn_project_overviewClick);
     binder->Bind(FOpenProjectOverview, this, &TMainFormProjectCommands::actProjectLoad2);
-    connect(ListViewProjectsOverview, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) {
-                PopupProjectsOverviewPopup();
-                PopupProjectsOverview->popup(ListViewProjectsOverview->viewport()->mapToGlobal(at));
-            });
+    connect(FOverviewList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupProjectsOverviewPopup();
+        PopupProjectsOverview->popup(FOverviewList->viewport()->mapToGlobal(at));
+    });
+    if (FProjects)
+        listOverview(projectTitles(FProjects->Projects()));
+}
+
+QStringList TMainFormProjectCommands::projectTitles(const QList<IXMLProjectType> &projects)
+{
+    QStringList titles;
+    titles.reserve(projects.size());
+    for (const IXMLProjectType &project : projects)
+        titles.append(project.Title());
+    return titles;
+}
+
+QListWidget *TMainFormProjectCommands::ListViewProjectsOverview()
+{
+    if (FOverviewPanel)
+        FOverviewPanel->Ensure();
+    return FOverviewList;
+}
+
+void TMainFormProjectCommands::listOverview(const QStringList &titles)
+{
+    if (!FOverviewList)
+        return;
+    FOverviewList->clear();
+    const int current = FMainForm->ProjectIndex();
+    for (int i = 0, n = int(titles.size()); i < n; ++i)
+        setProjectItemBold(new QListWidgetItem(titles.at(i), FOverviewList), i == current);
 }
 
 QLabel *TMainFormProjectCommands::projectLabel() const
@@ -444,21 +478,14 @@ void TMainFormProjectCommands::FillProjectLists()
         return;
     const int current = FMainForm->ProjectIndex();
     ListViewProjects->clear();
-    if (ListViewProjectsOverview)
-        ListViewProjectsOverview->clear();
     // One walk of the document: with thousands of projects, reading each by its index would
     // walk from the first one every time.
     const QList<IXMLProjectType> projects = FProjects->Projects();
-    QStringList titles;
-    titles.reserve(projects.size());
-    for (const IXMLProjectType &project : projects)
-        titles.append(project.Title());
-    for (int i = 0, n = int(titles.size()); i < n; ++i) {
-        const QString &title = titles.at(i);
-        setProjectItemBold(new QTreeWidgetItem(ListViewProjects, {title}), i == current);
-        if (ListViewProjectsOverview)
-            setProjectItemBold(new QListWidgetItem(title, ListViewProjectsOverview), i == current);
-    }
+    const QStringList titles = projectTitles(projects);
+    for (int i = 0, n = int(titles.size()); i < n; ++i)
+        setProjectItemBold(new QTreeWidgetItem(ListViewProjects, {titles.at(i)}), i == current);
+    // The overview lists them once it is made; until then the projects document holds them.
+    listOverview(titles);
     if (!FProjectMenu)
         return;
     // The project items before the separator are made anew.
@@ -494,12 +521,10 @@ void TMainFormProjectCommands::actProjectLoad()
 
 void TMainFormProjectCommands::actProjectLoad2()
 {
-    const QListWidgetItem *item =
-        ListViewProjectsOverview ? ListViewProjectsOverview->currentItem() : nullptr;
+    const QListWidgetItem *item = FOverviewList ? FOverviewList->currentItem() : nullptr;
     if (!item || !item->isSelected())
         return;
-    loadFromList(ListViewProjectsOverview->row(item),
-                 TfrmConstants::Text(TMsg::lblProjectDoNotExits));
+    loadFromList(FOverviewList->row(item), TfrmConstants::Text(TMsg::lblProjectDoNotExits));
 }
 
 void TMainFormProjectCommands::loadFromList(int index, const QString &missingRootText)
@@ -573,10 +598,10 @@ void TMainFormProjectCommands::PopupProjectsPopup()
 void TMainFormProjectCommands::PopupProjectsOverviewPopup()
 {
     // The pop-up goes with the list.
-    if (!ListViewProjectsOverview)
+    if (!FOverviewList)
         return;
-    const QListWidgetItem *item = ListViewProjectsOverview->currentItem();
-    const int index = item && item->isSelected() ? ListViewProjectsOverview->row(item) : -1;
+    const QListWidgetItem *item = FOverviewList->currentItem();
+    const int index = item && item->isSelected() ? FOverviewList->row(item) : -1;
     FOpenProjectOverview->setEnabled(index >= 0 && index != FMainForm->ProjectIndex());
 }
 

@@ -14,6 +14,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTreeWidget;
+class TDeferredPanel;
 class TMainForm;
 class TProjectLoadDialog;
 class TProjectPanel;
@@ -91,8 +92,9 @@ public:
     void InfoLabelMouseMove();
 
     QTreeWidget *ListViewProjects = nullptr;
-    // In the Projects overview dock; null once the dock windows took it down with them.
-    QPointer<QListWidget> ListViewProjectsOverview;
+    // The list of the Projects overview dock, made with its panel on first use; null once the
+    // dock windows took it down with them.
+    QListWidget *ListViewProjectsOverview();
     QMenu *PopupProjects = nullptr;
     QMenu *PopupProjectsOverview = nullptr;
     // The Projects panel (made with the commands).
@@ -112,6 +114,11 @@ protected:
 
 private:
     void CreateLists();
+    // Makes the overview's list and pop-up menu and lists the projects.
+    void createOverview(QWidget *panel);
+    static QStringList projectTitles(const QList<IXMLProjectType> &projects);
+    // The overview, when made, lists the projects' titles, the current one bold.
+    void listOverview(const QStringList &titles);
     // Loads the project at the index of a list after checking its root folder.
     void loadFromList(int index, const QString &missingRootText);
     // The debugger's breakpoints and watches and the evaluate box from and into the project.
@@ -136,4 +143,6 @@ private:
     QAction *FOpenProject = nullptr;
     QAction *FCloseProject = nullptr;
     QAction *FOpenProjectOverview = nullptr;
+    QPointer<TDeferredPanel> FOverviewPanel;
+    QPointer<QListWidget> FOverviewList;
 };
