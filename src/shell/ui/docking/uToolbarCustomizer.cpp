@@ -151,10 +151,9 @@ QHash<int, QList<QList<QToolBar *>>> TToolbarCustomizer::currentLines() const
     // along each line, whether or not it has placed them on the screen yet.
     QHash<int, QList<QList<QToolBar *>>> lines;
     QLayout *layout = FWindow->layout();
-    for (int i = 0; layout; ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (!item)
-            break;
+    if (!layout)
+        return lines;
+    for (int i = 0; QLayoutItem *item = layout->itemAt(i); ++i) {
         auto *tb = qobject_cast<QToolBar *>(item->widget());
         if (!tb || tb->parentWidget() != FWindow)
             continue;
@@ -199,7 +198,6 @@ void TToolbarCustomizer::Apply(const QList<TToolbarPlace> &places)
         previousLine = place.line;
     }
     const QHash<int, QList<QList<QToolBar *>>> current = currentLines();
-    QSet<int> changed;
     QSet<int> floating;
     for (const auto &[place, tb] : std::as_const(known)) {
         if (tb->isFloating()) {
@@ -207,7 +205,7 @@ void TToolbarCustomizer::Apply(const QList<TToolbarPlace> &places)
             floating.insert(int(FWindow->toolBarArea(tb)));
         }
     }
-    changed = floating;
+    QSet<int> changed = floating;
     for (int area : {int(Qt::LeftToolBarArea), int(Qt::RightToolBarArea), int(Qt::TopToolBarArea),
                      int(Qt::BottomToolBarArea)}) {
         const QList<QList<QToolBar *>> now = current.value(area);

@@ -361,8 +361,10 @@ void TMainFormFtpCommands::btn_ftp_connectClick()
             return;
         row = manager.SelectedRow();
     }
+    if (row.isEmpty())
+        return;
     TBTVisualFTP *view = View();
-    if (row.isEmpty() || !view)
+    if (!view)
         return;
     FtpSiteName = row.value(0);
     FTP->Username = row.value(1);
