@@ -199,6 +199,57 @@ private slots:
             QTRY_VERIFY(window->EditMemo->updatesEnabled());
     }
 
+    // Maximized documents stay so from tab to tab: the one a tab click brings to the front is
+    // maximized and takes the keys. Once the active one is restored the others are as well;
+    // tiled, a click leaves each document as it is; a new document joins in the active one's
+    // state.
+    void maximizedTabs()
+    {
+        QStringList paths;
+        for (int i = 0; i < 3; ++i)
+            paths.append(file(QStringLiteral("tab%1.php").arg(i)));
+        for (const QString &path : paths)
+            QVERIFY(m_form->OpenDocument(path));
+        const QList<TMainChildForm *> windows = m_form->Documents();
+        QTabBar *bar = windows.first()->TabItem();
+        QVERIFY(bar);
+        const auto clickTab = [bar](int index) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        };
+        QTRY_VERIFY(bar->isVisible());
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        for (int index : {0, 1, 2, 0}) {
+            clickTab(index);
+            QCOMPARE(m_form->ActiveDocument(), windows[index]);
+            QVERIFY(windows[index]->isMaximized());
+            QTRY_COMPARE(QApplication::focusWidget(), windows[index]->EditMemo);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QCOMPARE(windows[0]->EditMemo->text(), QStringLiteral("xhello\n"));
+
+        windows[0]->showNormal();
+        for (TMainChildForm *window : windows)
+            QTRY_VERIFY(!window->isMaximized());
+        QCOMPARE(m_form->ActiveDocument(), windows[0]);
+        windows[0]->showMaximized();
+        clickTab(2);
+        QVERIFY(windows[2]->isMaximized());
+
+        item(m_form, "MenuItemWindowTileVertical")->trigger();
+        QCOMPARE(m_form->ActiveDocument(), windows[2]);
+        clickTab(1);
+        QCOMPARE(m_form->ActiveDocument(), windows[1]);
+        for (TMainChildForm *window : windows)
+            QVERIFY(!window->isMaximized());
+        QVERIFY(m_form->OpenDocument(file("tab3.php")));
+        QVERIFY(!m_form->ActiveDocument()->isMaximized());
+        m_form->ActiveDocument()->showMaximized();
+        QVERIFY(m_form->OpenDocument(file("tab4.php")));
+        QVERIFY(m_form->ActiveDocument()->isMaximized());
+        QCOMPARE(m_form->ActiveDocument()->FFileName, file("tab4.php"));
+    }
+
     // A file that is valid UTF-8 opens as UTF-8 wherever its first multi-byte character stands,
     // and what the user types is written back in UTF-8; a file that is not valid UTF-8 opens as
     // Ansi and keeps every byte.

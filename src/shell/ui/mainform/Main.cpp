@@ -26,6 +26,7 @@
 #include "shell/ui/mainform/commands/uMainHelpCommands.h"
 #include "shell/ui/mainform/commands/uMainPrintCommands.h"
 #include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/mainform/uDocumentArea.h"
 #include "shell/ui/mainform/uDocumentOpenQueue.h"
 #include "shell/ui/mainform/uFirstShown.h"
 #include "shell/ui/mainform/uLanguages.h"
@@ -1041,17 +1042,12 @@ TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, con
     auto *window = new TMainChildForm(this);
     if (AuthoringCommands)
         AuthoringCommands->DocumentCreated(window);
-    const bool first = Documents().isEmpty();
     // Named before it joins the document area: each change of a tab's text lays out every tab.
     window->SetDocumentFileName(name);
     FWindowMenu->DocumentAdded(window);
     // The document area is shown first: a window added to a hidden area is never activated.
     FCentral->setCurrentWidget(FMdiArea);
-    FMdiArea->addSubWindow(window);
-    if (first)
-        window->showMaximized();
-    else
-        window->show();
+    static_cast<TDocumentArea *>(FMdiArea)->AddDocument(window);
     window->AttachTab();
     window->SetDocumentFileName(name);
     FCentral->setCurrentWidget(FMdiArea);

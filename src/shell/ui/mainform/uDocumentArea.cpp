@@ -4,8 +4,15 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
+#include <QWindowStateChangeEvent>
 
-TDocumentArea::TDocumentArea(QWidget *parent) : QMdiArea(parent) {}
+TDocumentArea::TDocumentArea(QWidget *parent) : QMdiArea(parent)
+{
+    // The area's own maximizing on activation restores the window left behind; here the
+    // documents behind the active one keep their state instead.
+    setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    connect(this, &QMdiArea::subWindowActivated, this, &TDocumentArea::documentActivated);
+}
 
 QSize TDocumentArea::sizeHint() const
 {
@@ -26,4 +33,101 @@ QSize TDocumentArea::minimumSizeHint() const
     if (const QMdiSubWindow *shown = currentSubWindow())
         size = size.expandedTo(shown->minimumSizeHint());
     return size;
+}
+
+void TDocumentArea::AddDocument(QMdiSubWindow *window)
+{
+    connect(window, &QMdiSubWindow::windowStateChanged, this,
+            [this, window](Qt::WindowStates oldState, Qt::WindowStates newState) {
+                documentStateChanged(window, oldState, newState);
+            });
+    const QMdiSubWindow *shown = currentSubWindow();
+    addSubWindow(window);
+    if (shown && !shown->isMaximized()) {
+        window->show();
+        return;
+    }
+    window->showMaximized();
+    // Maximizing the window brought to the front brings its main window to the front as well:
+    // after a dialog the keys go to the new document.
+    if (!window->isActiveWindow())
+        window->activateWindow();
+}
+
+void TDocumentArea::RestoreDocuments()
+{
+    FRestorePending = false;
+    const QPointer<QMdiSubWindow> active(currentSubWindow());
+    FRestoring = true;
+    for (QMdiSubWindow *window : subWindowList()) {
+        if (window != active && window->isMaximized())
+            window->showNormal();
+    }
+    if (active && currentSubWindow() != active)
+        setActiveSubWindow(active);
+    FRestoring = false;
+    if (active && active->isMaximized())
+        active->showNormal();
+}
+
+void TDocumentArea::TileDocuments()
+{
+    RestoreDocuments();
+    tileSubWindows();
+}
+
+void TDocumentArea::CascadeDocuments()
+{
+    RestoreDocuments();
+    cascadeSubWindows();
+}
+
+bool TDocumentArea::eventFilter(QObject *object, QEvent *event)
+{
+    // The base class watches its windows: a change of state is seen before the window's own.
+    if (event->type() == QEvent::WindowStateChange &&
+        !static_cast<QWindowStateChangeEvent *>(event)->isOverride()) {
+        if (auto *window = qobject_cast<QMdiSubWindow *>(object))
+            FChanging = window;
+    }
+    return QMdiArea::eventFilter(object, event);
+}
+
+void TDocumentArea::documentActivated(QMdiSubWindow *window)
+{
+    // None: the area lost the activation; the last active window stays the one shown.
+    if (!window)
+        return;
+    // The one left behind still maximized (or closing so): the one in front is maximized too,
+    // unless it is being restored.
+    if (FShown && FShown != window && FShown->isMaximized() && !window->isMaximized() &&
+        window != FChanging)
+        window->showMaximized();
+    FShown = window;
+}
+
+void TDocumentArea::documentStateChanged(QMdiSubWindow *window, Qt::WindowStates oldState,
+                                         Qt::WindowStates newState)
+{
+    // A change of activation alone is no change of state.
+    if (!((oldState ^ newState) & ~Qt::WindowActive))
+        return;
+    if (window == FChanging)
+        FChanging = nullptr;
+    // The active document leaves the maximized state: the ones behind it come out as well, once
+    // its own change is done.
+    if (FRestoring || FRestorePending || window != FShown || !(oldState & Qt::WindowMaximized) ||
+        (newState & Qt::WindowMaximized))
+        return;
+    FRestorePending = true;
+    QMetaObject::invokeMethod(this, &TDocumentArea::restorePending, Qt::QueuedConnection);
+}
+
+void TDocumentArea::restorePending()
+{
+    // Unless the active document is maximized again by now.
+    const QMdiSubWindow *active = currentSubWindow();
+    if (FRestorePending && active && !active->isMaximized())
+        RestoreDocuments();
+    FRestorePending = false;
 }

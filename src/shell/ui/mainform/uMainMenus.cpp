@@ -269,10 +269,11 @@ void TMainMenus::CreateMenus()
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     });
-    FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowCascade).value(0),
-                          FForm->FMdiArea, &QMdiArea::cascadeSubWindows);
-    FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowTileHorizontal).value(0),
-                          FForm->FMdiArea, &QMdiArea::tileSubWindows);
+    auto *area = static_cast<TDocumentArea *>(FForm->FMdiArea);
+    FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowCascade).value(0), area,
+                          &TDocumentArea::CascadeDocuments);
+    FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowTileHorizontal).value(0), area,
+                          &TDocumentArea::TileDocuments);
     FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowNext).value(0), FForm->FMdiArea,
                           &QMdiArea::activateNextSubWindow);
     FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowPrevious).value(0),

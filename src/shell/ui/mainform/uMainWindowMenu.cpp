@@ -9,6 +9,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/mainform/uDocumentArea.h"
 #include "shell/ui/mainform/uDocumentTabMarks.h"
 #include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/mainform/uMainRecentFiles.h"
@@ -87,7 +88,7 @@ void TMainWindowMenu::CreateWindowCommands()
             FForm->Binder()->Bind(item, this, handler);
     };
     connectItem(cmd::MenuItemWindowTileVertical, [this] { TileVertical(); });
-    connectItem(cmd::MenuItemWindowArrangeIcons, [this] { FForm->FMdiArea->tileSubWindows(); });
+    connectItem(cmd::MenuItemWindowArrangeIcons, [this] { documentArea()->TileDocuments(); });
     connectItem(cmd::MenuItemWindowMinimizeAll, [this] {
         const QList<TMainChildForm *> windows = FForm->Documents();
         for (qsizetype i = windows.size() - 1; i >= 0; --i)
@@ -177,8 +178,8 @@ void TMainWindowMenu::CreateWindowCommands()
 
 void TMainWindowMenu::DocumentAdded(TMainChildForm *window)
 {
-    // Connected before the document area's own handler: the window it deactivates is restored
-    // from maximized while the switch is going on, which uncovers nothing.
+    // Connected before the document area's own handler: the window brought to the front is
+    // maximized while the switch is going on, which uncovers nothing.
     connect(window, &QMdiSubWindow::aboutToActivate, this, [this] { FSwitching = true; });
     connect(window, &QMdiSubWindow::windowStateChanged, this,
             &TMainWindowMenu::DocumentStateChanged);
@@ -230,11 +231,17 @@ void TMainWindowMenu::UncoverDocuments()
     }
 }
 
+TDocumentArea *TMainWindowMenu::documentArea() const
+{
+    return static_cast<TDocumentArea *>(FForm->FMdiArea);
+}
+
 void TMainWindowMenu::TileVertical()
 {
     const QList<TMainChildForm *> windows = FForm->Documents();
     if (windows.isEmpty())
         return;
+    documentArea()->RestoreDocuments();
     const QRect area = FForm->FMdiArea->viewport()->rect();
     const int width = area.width() / int(windows.size());
     for (int i = 0; i < windows.size(); ++i) {

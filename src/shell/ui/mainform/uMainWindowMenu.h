@@ -9,6 +9,7 @@ class QMenu;
 class QPoint;
 class QTimer;
 class TMainChildForm;
+class TDocumentArea;
 class TDocumentTabMarks;
 class TMainForm;
 
@@ -48,6 +49,7 @@ private:
     void btnWindowsPopup(QMenu *menu, bool lastFocusedFirst);
     void PopupTabsPopup(const QPoint &at);
     void TileVertical();
+    TDocumentArea *documentArea() const;
 
     TMainForm *FForm;
     QMenu *PopupTabs = nullptr;
