@@ -939,7 +939,10 @@ void TMainChildForm::SelectHighlighterItem(const QString &itemName)
         if (!preview && !FPreview->btn_edit->isChecked())
             FPreview->btn_edit->click();
     }
-    // The main window's attribute list follows the new highlighter.
+    // The main window's attribute list follows the new highlighter of the active document (a
+    // window being opened gets it when it becomes active).
+    if (FMainForm->ActiveDocument() != this)
+        return;
     if (auto *editCommands = FMainForm->findChild<TMainEditCommands *>())
         editCommands->actGetCurrentAttrExecute();
 }
