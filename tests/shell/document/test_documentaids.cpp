@@ -1,7 +1,7 @@
 // Document windows, offscreen: the auto-correction list from the user data folder (whole text on
 // command, the word before the caret while typing), the intelligent highlighter following the
-// language at the caret, the window's toolbar and its dock menu, and snippets dropped onto the
-// editor.
+// language at the caret, the match at the caret of a document as it opens, the window's toolbar
+// and its dock menu, and snippets dropped onto the editor.
 #include "../../ModalReply.h"
 #include "shell/uAutoCorrect.h"
 #include "shell/ui/docking/uThemes.h"
@@ -10,6 +10,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorAutoCorrect.h"
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/editor/uEditorMatching.h"
 #include "shell/ui/editor/uEditorSnippetDrop.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
@@ -32,6 +33,27 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+namespace {
+
+// Indicator ranges "start-end" (byte positions) of an indicator over the whole text.
+QString docAidsIndicatorRuns(QsciScintilla *e, int indicator)
+{
+    QStringList runs;
+    const int length = e->length();
+    int pos = 0;
+    while (pos < length) {
+        const int end = int(e->SendScintilla(QsciScintilla::SCI_INDICATOREND, indicator, pos));
+        if (e->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, indicator, pos))
+            runs << QStringLiteral("%1-%2").arg(pos).arg(end);
+        if (end <= pos)
+            break;
+        pos = end;
+    }
+    return runs.join(QLatin1Char(' '));
+}
+
+} // namespace
 
 class TestDocumentAids : public QObject
 {
@@ -212,6 +234,30 @@ private slots:
         m_form->Settings().SetValue(QStringLiteral("cb_intelligent_highlighter_color.Checked"),
                                     false);
         m_form->Highlighters()->ApplyWebEngineOptions(m_form->Settings());
+    }
+
+    // The bracket at the caret of a document as it opens is marked with its counterpart once the
+    // document is seen: at once for the one in front, and for one opened behind another when it
+    // is brought to the front.
+    void matchShownWhenOpened()
+    {
+        TMainChildForm *first = open(QStringLiteral("(a)\n"), QStringLiteral("js"));
+        TMainChildForm *second = open(QStringLiteral("[b] + c\n"), QStringLiteral("js"));
+        QVERIFY(first && second);
+        QTRY_COMPARE(docAidsIndicatorRuns(second->EditMemo, TEditorMatching::IndicatorFill),
+                     QStringLiteral("0-1 2-3"));
+        m_form->ActivateDocument(first);
+        QTRY_COMPARE(docAidsIndicatorRuns(first->EditMemo, TEditorMatching::IndicatorFill),
+                     QStringLiteral("0-1 2-3"));
+        // Then the display follows the caret and the typing as ever.
+        first->EditMemo->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QTRY_COMPARE(docAidsIndicatorRuns(first->EditMemo, TEditorMatching::IndicatorFill),
+                     QStringLiteral("1-2 3-4"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTRY_COMPARE(docAidsIndicatorRuns(first->EditMemo, TEditorMatching::IndicatorFill),
+                     QString());
     }
 
     // The Window menu's "Files" list: each document by its path, the last one in focus first,

@@ -124,6 +124,9 @@ private slots:
         QVERIFY(w);
         TDocumentHighlighterMenu *menu = w->HighlighterMenu();
         QVERIFY(menu);
+        // The button as the document opens shows the versions, shortened to its width.
+        const QString opened = menu->btn_syntax->text().replace("&&", "&");
+        QVERIFY2(opened.startsWith("PHP 5") && opened.endsWith(QChar(0x2026)), qPrintable(opened));
         // The drop-down's items are made when it first opens.
         emit menu->PopupEditorHighlighters->aboutToShow();
         auto checkedItems = [menu] {

@@ -118,11 +118,6 @@ TMainChildForm::TMainChildForm(TMainForm *mainForm) : QMdiSubWindow(nullptr), FM
     frame.setStyleStrategy(QFont::PreferNoShaping);
     setFont(frame);
     FormCreate();
-    if (QWidget *contents = widget()) {
-        QFont usual = contents->font();
-        usual.setStyleStrategy(QFont::PreferDefault);
-        contents->setFont(usual);
-    }
 }
 
 TMainChildForm::~TMainChildForm()
@@ -149,6 +144,11 @@ void TMainChildForm::FormCreate()
     // (the editor; the preview's panel joins when first shown) and the lower dock, hidden.
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("panel_client"));
+    // The window's contents keep the usual text shaping. Set before they are made, each widget
+    // takes the font as it is made instead of each being told of a change afterwards.
+    QFont usual = client->font();
+    usual.setStyleStrategy(QFont::PreferDefault);
+    client->setFont(usual);
     auto *layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -939,7 +939,10 @@ void TMainChildForm::SelectHighlighterItem(const QString &itemName)
         if (!preview && !FPreview->btn_edit->isChecked())
             FPreview->btn_edit->click();
     }
-    // The main window's attribute list follows the new highlighter.
+    // The main window's attribute list follows the new highlighter of the active document (a
+    // window being opened gets it when it becomes active).
+    if (FMainForm->ActiveDocument() != this)
+        return;
     if (auto *editCommands = FMainForm->findChild<TMainEditCommands *>())
         editCommands->actGetCurrentAttrExecute();
 }

@@ -46,10 +46,9 @@ void TDocumentOptions::actFirstTimeSettings()
     if (editor()->eolVisibility() != special)
         editor()->setEolVisibility(special);
     const bool gutter = s.Checked(QStringLiteral("chkEditorShowGutter.Checked"));
-    editor()->setMarginWidth(0, gutter ? QStringLiteral("0") +
-                                             QString::number(qMax(editor()->lines(), 1000))
-                                       : QString());
-    if (!gutter)
+    if (gutter)
+        editor()->SetLineNumberWidth(editor()->LineNumberDigits());
+    else
         editor()->setMarginWidth(0, 0);
     editor()->setWrapMode(s.Checked(QStringLiteral("chkEditorWordWrap.Checked"))
                               ? QsciScintilla::WrapWord
@@ -72,10 +71,9 @@ void TDocumentOptions::actUpdate()
 
     // Gutter, right edge, line spacing, tabs.
     const bool gutter = s.Checked(QStringLiteral("chkEditorShowGutter.Checked"));
-    editor()->setMarginWidth(0, gutter ? QStringLiteral("0") +
-                                             QString::number(qMax(editor()->lines(), 1000))
-                                       : QString());
-    if (!gutter)
+    if (gutter)
+        editor()->SetLineNumberWidth(editor()->LineNumberDigits());
+    else
         editor()->setMarginWidth(0, 0);
     const int edge = s.Int(QStringLiteral("edtRightEdgeUpDown.Position"));
     editor()->setEdgeMode(edge > 0 ? QsciScintilla::EdgeLine : QsciScintilla::EdgeNone);

@@ -8,7 +8,12 @@ TElidedToolButton::TElidedToolButton(QWidget *parent) : QToolButton(parent) {}
 
 void TElidedToolButton::SetCaption(const QString &caption)
 {
+    if (caption == FCaption)
+        return;
     FCaption = caption;
+    // A button not shown yet is measured when it is: its width is not known before.
+    if (!isVisible())
+        return;
     updateText();
     updateGeometry();
 }
@@ -27,8 +32,29 @@ void TElidedToolButton::resizeEvent(QResizeEvent *event)
     updateText();
 }
 
+void TElidedToolButton::showEvent(QShowEvent *event)
+{
+    updateText();
+    QToolButton::showEvent(event);
+}
+
+void TElidedToolButton::changeEvent(QEvent *event)
+{
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        FElidedWidth = -1;
+        if (isVisible())
+            updateText();
+    }
+}
+
 void TElidedToolButton::updateText()
 {
+    // Each showing and resizing asks again: the same caption at the same width fits as it did.
+    if (FCaption == FElidedCaption && width() == FElidedWidth)
+        return;
+    FElidedCaption = FCaption;
+    FElidedWidth = width();
     // The room the style leaves for the text: the button's width less its frame and the arrow of
     // its menu, as measured on a button with no text at all.
     QStyleOptionToolButton option;

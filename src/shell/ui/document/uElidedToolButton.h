@@ -20,9 +20,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void updateText();
 
     QString FCaption;
+    // The caption and width the shown text was last made for.
+    QString FElidedCaption;
+    int FElidedWidth = -1;
 };

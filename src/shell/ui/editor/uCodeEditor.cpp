@@ -43,12 +43,11 @@ TCodeEditor::TCodeEditor(QWidget *parent) : QsciScintilla(parent)
     setMarginsFont(editorFont(11));
     setMarginsForegroundColor(Qt::gray);
     setMarginsBackgroundColor(QColor(0xF8, 0xF8, 0xF8));
-    setMarginWidth(0, QStringLiteral("00000"));
+    SetLineNumberWidth(LineNumberDigits());
     // The marks margin holds a bookmark's box with its digit whole.
     setMarginWidth(TEditorGutter::MarkMargin, TEditorGutter::MarkMarginWidth);
-    connect(this, &QsciScintilla::linesChanged, this, [this] {
-        setMarginWidth(0, QStringLiteral("0") + QString::number(qMax(lines(), 1000)));
-    });
+    connect(this, &QsciScintilla::linesChanged, this,
+            [this] { SetLineNumberWidth(LineNumberDigits()); });
 
     setAutoIndent(true);
     setTabIndents(true);
@@ -155,6 +154,27 @@ void TCodeEditor::LoadText(const QString &text)
     FHoldModifiedChange = false;
     SetModified(false);
     SetCaret(1, 1);
+}
+
+QString TCodeEditor::LineNumberDigits() const
+{
+    return QStringLiteral("0") + QString::number(qMax(lines(), 1000));
+}
+
+void TCodeEditor::SetLineNumberWidth(const QString &digits)
+{
+    // The margin's font as the control holds it: reading it lays nothing out.
+    QByteArray font(256, '\0');
+    font.truncate(SendScintilla(SCI_STYLEGETFONT, STYLE_LINENUMBER, font.data()));
+    font += '/' + QByteArray::number(SendScintilla(SCI_STYLEGETSIZEFRACTIONAL, STYLE_LINENUMBER)) +
+            '/' + QByteArray::number(SendScintilla(SCI_STYLEGETWEIGHT, STYLE_LINENUMBER)) + '/' +
+            QByteArray::number(SendScintilla(SCI_STYLEGETITALIC, STYLE_LINENUMBER));
+    if (digits == FNumberDigits && font == FNumberFont && marginWidth(0) == FNumberWidth)
+        return;
+    setMarginWidth(0, digits);
+    FNumberDigits = digits;
+    FNumberFont = font;
+    FNumberWidth = marginWidth(0);
 }
 
 int TCodeEditor::CaretLine() const

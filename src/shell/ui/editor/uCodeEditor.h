@@ -38,6 +38,13 @@ public:
     // Replaces the whole text, NUL characters included; the undo history is emptied.
     void setText(const QString &text);
 
+    // Sizes the line-number margin to hold `digits` in the margin's font. Measuring lays out the
+    // editor's styles again: the same digits in the same font at the width they gave are not
+    // measured again.
+    void SetLineNumberWidth(const QString &digits);
+    // The digits the line-number margin holds for the current line count.
+    QString LineNumberDigits() const;
+
     // Caret line and column, counted from 1.
     int CaretLine() const;
     int CaretColumn() const;
@@ -71,4 +78,8 @@ private:
     bool FHoldModifiedChange = false;
     bool FSmartEnd = false;
     QList<QKeySequence> FCompletionKeys;
+    // What the line-number margin was last measured for: digits, margin font, and the width.
+    QString FNumberDigits;
+    QByteArray FNumberFont;
+    int FNumberWidth = -1;
 };

@@ -70,14 +70,16 @@ TEditorGutter::TEditorGutter(QsciScintilla *editor, const TSettingsStore *settin
 
 QImage TEditorGutter::BookmarkImage(int digit)
 {
-    // Every editor takes the same ten pictures: they are drawn once for the program's font.
+    // Every editor takes the same ten pictures: they are drawn once for the program's font
+    // family (the digit is drawn in a size of its own). The family is asked for, not a key of
+    // the whole font: this runs ten times for every document opened.
     static QImage made[10];
     static QString madeFor;
-    const QString fontKey = QFont().key();
-    if (fontKey != madeFor) {
+    const QString family = QFont().family();
+    if (family != madeFor) {
         for (QImage &image : made)
             image = QImage();
-        madeFor = fontKey;
+        madeFor = family;
     }
     if (digit >= 0 && digit <= 9 && !made[digit].isNull())
         return made[digit];

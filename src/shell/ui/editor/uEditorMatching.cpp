@@ -8,6 +8,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QColor>
+#include <QEvent>
 
 namespace {
 
@@ -72,16 +73,43 @@ TEditorMatching::TEditorMatching(QsciScintilla *editor, TEditorLineSource *lines
         UpdateDisplay();
     });
     connect(FEditor, &QsciScintilla::selectionChanged, this, [this] {
-        if (FShownRevision == FRevision && FShownHighlighter == FLines->Highlighter() &&
+        const bool sameCaret =
+            FShownHighlighter == FLines->Highlighter() &&
             FShownSelection == FEditor->hasSelectedText() &&
-            FShownPos == FEditor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS))
+            FShownPos == FEditor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        if (sameCaret && (FShownRevision == FRevision || leftToFirstPaint()))
             return;
         UpdateDisplay();
     });
     connect(FEditor, &QsciScintilla::textChanged, this, [this] {
         ++FRevision;
-        UpdateDisplay();
+        if (!leftToFirstPaint())
+            UpdateDisplay();
     });
+    FEditor->viewport()->installEventFilter(this);
+}
+
+bool TEditorMatching::leftToFirstPaint()
+{
+    // A text not shown yet (a document being opened, or opened behind others) is matched when
+    // it is first painted; once shown, when the caret or the selection moves, or when asked for
+    // directly, the display follows at once.
+    if (FPainted || FShownRevision == FRevision)
+        return false;
+    FDisplayPending = true;
+    return true;
+}
+
+bool TEditorMatching::eventFilter(QObject *watched, QEvent *event)
+{
+    // The first paint: the display the text's changes left is worked out before it is drawn.
+    if (event->type() == QEvent::Paint && watched == FEditor->viewport()) {
+        FPainted = true;
+        FEditor->viewport()->removeEventFilter(this);
+        if (FDisplayPending)
+            UpdateDisplay();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 int TEditorMatching::FindMatchAtCaret(TSynTokenMatched &matched, bool *keywordStage) const
@@ -213,6 +241,7 @@ void TEditorMatching::UpdateDisplay()
 {
     if (FMatchPainting)
         return;
+    FDisplayPending = false;
     FShownPos = FEditor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     FShownSelection = FEditor->hasSelectedText();
     FShownHighlighter = FLines->Highlighter();

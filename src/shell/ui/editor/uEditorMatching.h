@@ -53,7 +53,11 @@ public:
     void ClearHighlightedLine();
     int HighlightedLine() const { return FHighlightedLine; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool leftToFirstPaint();
     int findJumpMatch(TSynTokenMatched &matched, bool *tagStage) const;
     void clearDisplay();
     void markToken(const QString &text, TBufferCoord pos);
@@ -75,4 +79,8 @@ private:
     const void *FShownHighlighter = nullptr;
     quint64 FShownRevision = 0;
     quint64 FRevision = 0;
+    // Until the editor first paints, a change of its text leaves the display to that paint: a
+    // document opened behind others is never matched until it is seen.
+    bool FPainted = false;
+    bool FDisplayPending = false;
 };

@@ -939,7 +939,11 @@ void TMainForm::showOpenError(const QString &path, const QString &reason)
 bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool remote)
 {
     const QString ext = extension.isNull() ? FileExtension(path) : extension;
+    const QString item = SyntaxItemForHighlighterIndex(
+        HighlighterIndexForExtension(ext),
+        FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked")));
     TMainChildForm *window = nullptr;
+    bool attached = false; // the new window took the highlighter before its text
     QString name;
     TFileStamp stamp; // of a local file as read
 
@@ -962,9 +966,10 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
             qCInfo(lcStartup).noquote() << "open document:" << path;
             return ActivateOpenDocument(name);
         }
-        window = CreateDocumentFromFile(name, &stamp);
+        window = CreateDocumentFromFile(name, &stamp, item);
         if (!window)
             return false;
+        attached = true;
         qCInfo(lcStartup).noquote() << "open document:" << path;
     } else if (!remote) {
         // The FTP side has just made the active window from the downloaded bytes.
@@ -987,10 +992,7 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
     }
 
     // Set-up of the new document window.
-    const QString item = SyntaxItemForHighlighterIndex(
-        HighlighterIndexForExtension(ext),
-        FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked")));
-    if (!item.isEmpty())
+    if (!item.isEmpty() && !attached)
         window->SelectHighlighterItem(item);
     window->SetDocumentFileName(name);
     window->EditMemo->SetModified(false);
@@ -1019,7 +1021,8 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
     return true;
 }
 
-TMainChildForm *TMainForm::CreateDocumentFromFile(const QString &path, TFileStamp *stamp)
+TMainChildForm *TMainForm::CreateDocumentFromFile(const QString &path, TFileStamp *stamp,
+                                                  const QString &syntaxItem)
 {
     QByteArray bytes;
     QString error;
@@ -1034,16 +1037,21 @@ TMainChildForm *TMainForm::CreateDocumentFromFile(const QString &path, TFileStam
         showOpenError(path, error);
         return nullptr;
     }
-    return CreateDocumentFromStream(bytes, path);
+    return CreateDocumentFromStream(bytes, path, syntaxItem);
 }
 
-TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, const QString &name)
+TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, const QString &name,
+                                                    const QString &syntaxItem)
 {
     auto *window = new TMainChildForm(this);
     if (AuthoringCommands)
         AuthoringCommands->DocumentCreated(window);
     // Named before it joins the document area: each change of a tab's text lays out every tab.
     window->SetDocumentFileName(name);
+    // The highlighter goes on while the editor is empty and hidden: attached to a text, it
+    // would colour and wrap all of it at once.
+    if (!syntaxItem.isEmpty())
+        window->SelectHighlighterItem(syntaxItem);
     FWindowMenu->DocumentAdded(window);
     // The document area is shown first: a window added to a hidden area is never activated.
     FCentral->setCurrentWidget(FMdiArea);

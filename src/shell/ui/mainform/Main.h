@@ -110,9 +110,12 @@ public:
     // A new document window read from the file; a missing file gives an empty document of that
     // name, a file that cannot be read gives a message and null.
     // Null when the file is missing or cannot be read (the latter said in a message box).
-    // `stamp`, when given, gets the stamp of the file as read.
-    TMainChildForm *CreateDocumentFromFile(const QString &path, TFileStamp *stamp = nullptr);
-    TMainChildForm *CreateDocumentFromStream(const QByteArray &bytes, const QString &name);
+    // `stamp`, when given, gets the stamp of the file as read. A highlighter item, when given, is
+    // attached before the text goes in, so the editor colours only what it shows.
+    TMainChildForm *CreateDocumentFromFile(const QString &path, TFileStamp *stamp = nullptr,
+                                           const QString &syntaxItem = QString());
+    TMainChildForm *CreateDocumentFromStream(const QByteArray &bytes, const QString &name,
+                                             const QString &syntaxItem = QString());
     // A remote document: a new window from the bytes, or the given window renamed (upload).
     TMainChildForm *OpenRemoteDocument(const QByteArray &bytes, const QString &host,
                                        TMainChildForm *window, const QString &account, bool passive,
