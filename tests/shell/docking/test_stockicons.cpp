@@ -112,14 +112,31 @@ void TestStockIcons::madeOnceWhileTheEventLoopWaits()
         }
     QCOMPARE(counting->Made, 1);
 
-    // Once the event loop has turned, the icon is let go: a picture drawn before is kept, a new
-    // size makes the icon again, once.
+    // Once the event loop has turned without making icons, the icon is let go: a picture drawn
+    // before is kept, a new size makes the icon again, once.
     QCoreApplication::processEvents();
     painted(icon, QSize(16, 16), 1.0, QIcon::Selected);
     QCOMPARE(counting->Made, 1);
     painted(icon, QSize(32, 32), 1.0, QIcon::Normal);
     painted(icon, QSize(32, 32), 1.0, QIcon::Disabled);
     QCOMPARE(counting->Made, 2);
+
+    // Turns that make other icons keep the first one held as well: a window measured in one
+    // turn and painted in a later one makes each of its icons once.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    painted(icon, QSize(40, 40), 1.0, QIcon::Normal);
+    QCOMPARE(counting->Made, 3);
+    QList<QIcon> others;
+    for (const QStyle::StandardPixmap sp :
+         {QStyle::SP_FileIcon, QStyle::SP_TrashIcon, QStyle::SP_ArrowUp}) {
+        others.append(style.standardIcon(sp));
+        painted(others.last(), QSize(16, 16), 1.0, QIcon::Normal);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(counting->Made, 6);
+    painted(icon, QSize(48, 48), 1.0, QIcon::Normal);
+    QCOMPARE(counting->Made, 6);
 }
 
 QTEST_MAIN(TestStockIcons)

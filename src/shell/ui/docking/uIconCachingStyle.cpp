@@ -126,13 +126,30 @@ private:
             FHeld = icon;
             QSet<TLazyIconEngine *> &held = heldEngines();
             if (held.isEmpty())
-                QTimer::singleShot(0, QCoreApplication::instance(), [] {
-                    for (TLazyIconEngine *engine : std::exchange(heldEngines(), {}))
-                        engine->FHeld.reset();
-                });
+                letGoWhenIdle();
             held.insert(this);
+            madeThisTurn() = true;
         }
         return icon;
+    }
+
+    // The held icons are let go at the first turn of the event loop that made none: a window
+    // being laid out and painted over several turns makes each of its icons once.
+    static void letGoWhenIdle()
+    {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            if (std::exchange(madeThisTurn(), false)) {
+                letGoWhenIdle();
+                return;
+            }
+            for (TLazyIconEngine *engine : std::exchange(heldEngines(), {}))
+                engine->FHeld.reset();
+        });
+    }
+    static bool &madeThisTurn()
+    {
+        static bool made = false;
+        return made;
     }
 
     void letGo()
