@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QtTest>
 
@@ -15,6 +16,7 @@ class TestStockIcons : public QObject
 
 private slots:
     void drawAsTheStyleUnderneath();
+    void madeOnceWhileTheEventLoopWaits();
 };
 
 namespace {
@@ -28,6 +30,20 @@ QImage painted(const QIcon &icon, const QSize &size, qreal ratio, QIcon::Mode mo
     icon.paint(&painter, QRect(QPoint(0, 0), size), Qt::AlignCenter, mode);
     return image;
 }
+
+// A style that counts the stock icons asked of it.
+class TStockIconsCountingStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option,
+                       const QWidget *widget) const override
+    {
+        ++Made;
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    mutable int Made = 0;
+};
 
 } // namespace
 
@@ -79,6 +95,48 @@ void TestStockIcons::drawAsTheStyleUnderneath()
             QCOMPARE(ours.name(), theirs.name());
         }
     }
+}
+
+void TestStockIcons::madeOnceWhileTheEventLoopWaits()
+{
+    // A list draws its items' icon in each mode and measures it at each size in one go: the
+    // stock icon's images are read once for all of them, not once per question.
+    auto *counting = new TStockIconsCountingStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    TIconCachingStyle style(counting);
+    const QIcon icon = style.standardIcon(QStyle::SP_DirIcon);
+    QCOMPARE(counting->Made, 0);
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Selected, QIcon::Active, QIcon::Disabled})
+        for (const int extent : {16, 20, 24}) {
+            icon.actualSize(QSize(extent, extent), mode);
+            painted(icon, QSize(extent, extent), 1.0, mode);
+        }
+    QCOMPARE(counting->Made, 1);
+
+    // Once the event loop has turned without making icons, the icon is let go: a picture drawn
+    // before is kept, a new size makes the icon again, once.
+    QCoreApplication::processEvents();
+    painted(icon, QSize(16, 16), 1.0, QIcon::Selected);
+    QCOMPARE(counting->Made, 1);
+    painted(icon, QSize(32, 32), 1.0, QIcon::Normal);
+    painted(icon, QSize(32, 32), 1.0, QIcon::Disabled);
+    QCOMPARE(counting->Made, 2);
+
+    // Turns that make other icons keep the first one held as well: a window measured in one
+    // turn and painted in a later one makes each of its icons once.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    painted(icon, QSize(40, 40), 1.0, QIcon::Normal);
+    QCOMPARE(counting->Made, 3);
+    QList<QIcon> others;
+    for (const QStyle::StandardPixmap sp :
+         {QStyle::SP_FileIcon, QStyle::SP_TrashIcon, QStyle::SP_ArrowUp}) {
+        others.append(style.standardIcon(sp));
+        painted(others.last(), QSize(16, 16), 1.0, QIcon::Normal);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(counting->Made, 6);
+    painted(icon, QSize(48, 48), 1.0, QIcon::Normal);
+    QCOMPARE(counting->Made, 6);
 }
 
 QTEST_MAIN(TestStockIcons)

@@ -135,11 +135,11 @@ private slots:
         QVERIFY(QFile::exists(userData + "LastOpenedFiles.txt"));
 
         // The language in use and the number of languages are stored with the settings.
-        QString count;
-        QString index;
-        TLanguages::ReadStoredChoice(TSettingsStore::DefaultFileName(), count, index);
-        QCOMPARE(count, QString("1"));
-        QCOMPARE(index, QString("0"));
+        TSettingsStore stored;
+        QCOMPARE(stored.LoadFromFile(TSettingsStore::DefaultFileName()).status,
+                 TSettingsLoadResult::Loaded);
+        QCOMPARE(stored.Text("edtLanguageCount.Text"), QString("1"));
+        QCOMPARE(stored.Text("edtLanguageIndex.Text"), QString("0"));
     }
 
     void interfaceLanguages()
@@ -193,20 +193,6 @@ private slots:
         QCOMPARE(languages.Current(), 0);
         QVERIFY(!languages.Scan(folder.path() + "/missing"));
         QCOMPARE(languages.Count(), 1);
-
-        // The stored texts are read from the settings file alone.
-        TSettingsStore store;
-        QVERIFY(store.SetValue("edtLanguageCount.Text", QString("2")));
-        QVERIFY(store.SetValue("edtLanguageIndex.Text", QString("1")));
-        const QString file = folder.path() + "/settings.xml";
-        QVERIFY(store.SaveToFile(file));
-        QString count;
-        QString index;
-        TLanguages::ReadStoredChoice(file, count, index);
-        QCOMPARE(count, QString("2"));
-        QCOMPARE(index, QString("1"));
-        TLanguages::ReadStoredChoice(folder.path() + "/none.xml", count, index);
-        QVERIFY(count.isEmpty() && index.isEmpty());
     }
 
     void evaluateHoverWindow()

@@ -152,6 +152,31 @@ private slots:
         QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), later);
     }
 
+    // The program reads the settings file once, before the main window is made (the interface
+    // language is chosen from it): the window takes that store, and what reading it found, at its
+    // first showing instead of reading the file again.
+    void settingsReadBeforehandAreTaken()
+    {
+        const QByteArray damaged("<Configuration><MainForm><edt_port_Text>83</edt_port_Text><chk");
+        writeAll(TMainForm::SettingsFileName(), damaged);
+        TSettingsStore read;
+        const TSettingsLoadResult result = read.LoadFromFile(TMainForm::SettingsFileName());
+        QCOMPARE(result.status, TSettingsLoadResult::Damaged);
+        writeAll(TMainForm::SettingsFileName(), "<Configuration><MainForm><edt_port_Text>84"
+                                                "</edt_port_Text></MainForm></Configuration>");
+        TMainForm form;
+        form.UseReadSettings(read, result);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.Settings().Text("edt_port.Text"), QString("83"));
+        auto *box = form.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QVERIFY(box->text().contains(".bak"));
+        box->close();
+        QVERIFY(form.close());
+        QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), damaged);
+    }
+
     // The colour scheme files are read after the window is first painted, and the missing ones
     // written then; whatever asks for the highlighters before then (a document opening) gets the
     // stored colours all the same.

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLoggingCategory>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
 
@@ -61,6 +62,14 @@ const char *const kCollapsibleWindows[] = {
 QString dockLayoutKey(const QString &name)
 {
     return kDockPanels + QLatin1Char('/') + name;
+}
+
+// Whether Qt reads the tree, tried on a bare window: a tree that fails half way through leaves
+// the window it was read into without a usable arrangement.
+bool dockLayoutsTreeReadable(const QByteArray &tree)
+{
+    QMainWindow probe;
+    return probe.restoreState(tree, kDockTreeVersion);
 }
 
 QString areaPanelName(Qt::DockWidgetArea area)
@@ -124,85 +133,126 @@ void TDockLayouts::AddDockableWindows()
 
 void TDockLayouts::ArrangeDockForms()
 {
-    if (!FForm->frmXdebugBreakpoints)
+    if (!placeDockForms())
         return;
     // Debugger windows as one tab group at the bottom with the breakpoints in front; the code
     // explorer, projects and file browser as one tab group at the right.
-    const QList<QDockWidget *> bottom = {FForm->frmXdebugBreakpoints, FForm->frmXdebugCallStack,
-                                         FForm->frmXdebugEvaluate, FForm->frmXdebugWatches,
-                                         FForm->frmXdebugContextVariables};
+    for (QDockWidget *dock : fixedBottomGroup())
+        dock->show();
+    FForm->frmXdebugBreakpoints->raise();
+    const QList<QDockWidget *> right = fixedRightGroup();
+    if (right.isEmpty())
+        return;
+    for (QDockWidget *dock : right)
+        dock->show();
+    right.last()->raise();
+    FForm->resizeDocks({FForm->frmXdebugBreakpoints}, {180}, Qt::Vertical);
+    FForm->resizeDocks({right.first()}, {260}, Qt::Horizontal);
+}
+
+QList<QDockWidget *> TDockLayouts::fixedBottomGroup() const
+{
+    return {FForm->frmXdebugBreakpoints, FForm->frmXdebugCallStack, FForm->frmXdebugEvaluate,
+            FForm->frmXdebugWatches, FForm->frmXdebugContextVariables};
+}
+
+QList<QDockWidget *> TDockLayouts::fixedRightGroup() const
+{
+    QDockWidget *explorer = DockableWindow(QStringLiteral("frmDockCodeExplorer"));
+    QDockWidget *projects = DockableWindow(QStringLiteral("frmDockProjects"));
+    QDockWidget *files = DockableWindow(QStringLiteral("frmDockFileBrowser"));
+    if (!explorer || !projects || !files)
+        return {};
+    return {explorer, projects, files};
+}
+
+bool TDockLayouts::placeDockForms()
+{
+    if (!FForm->frmXdebugBreakpoints)
+        return false;
+    const QList<QDockWidget *> bottom = fixedBottomGroup();
     for (QDockWidget *dock : bottom) {
         dock->setFloating(false);
         FForm->addDockWidget(Qt::BottomDockWidgetArea, dock);
     }
     for (int i = 1; i < bottom.size(); ++i)
         FForm->tabifyDockWidget(bottom.first(), bottom[i]);
-    for (QDockWidget *dock : bottom)
-        dock->show();
-    FForm->frmXdebugBreakpoints->raise();
-
-    QDockWidget *explorer = DockableWindow(QStringLiteral("frmDockCodeExplorer"));
-    QDockWidget *projects = DockableWindow(QStringLiteral("frmDockProjects"));
-    QDockWidget *files = DockableWindow(QStringLiteral("frmDockFileBrowser"));
-    if (!explorer || !projects || !files)
-        return;
-    for (QDockWidget *dock : {explorer, projects, files}) {
+    const QList<QDockWidget *> right = fixedRightGroup();
+    for (QDockWidget *dock : right) {
         dock->setFloating(false);
         FForm->addDockWidget(Qt::RightDockWidgetArea, dock);
     }
-    FForm->tabifyDockWidget(explorer, projects);
-    FForm->tabifyDockWidget(explorer, files);
-    for (QDockWidget *dock : {explorer, projects, files})
-        dock->show();
-    files->raise();
-    FForm->resizeDocks({FForm->frmXdebugBreakpoints}, {180}, Qt::Vertical);
-    FForm->resizeDocks({explorer}, {260}, Qt::Horizontal);
+    for (int i = 1; i < right.size(); ++i)
+        FForm->tabifyDockWidget(right.first(), right[i]);
+    return true;
 }
 
 void TDockLayouts::LoadDockLayout(const QString &name)
 {
     AddDockableWindows();
-    ArrangeDockForms();
 
     auto store = TRegistry::Open();
     const bool named = TRegistry::IsValidKeyName(name);
-    // Windows the layout had collapsed to a side channel come back hidden (the side channels
-    // are tabbed docks here).
-    if (named) {
-        for (const char *windowName : kCollapsibleWindows) {
-            const QString parent =
-                store
-                    ->value(dockLayoutKey(name) + QStringLiteral("/Forms/") +
-                            QLatin1String(windowName) + QStringLiteral("/ParentName"))
-                    .toString();
-            QDockWidget *window = DockableWindow(QLatin1String(windowName));
-            if (window && parent.contains(QLatin1String("_PopupPanel"))) {
-                window->show();
-                window->hide();
-            }
+    QByteArray tree;
+    bool hasTree = false;
+    if (named && store->contains(dockLayoutKey(name) + QLatin1Char('/') + kTreeValue)) {
+        const QVariant stored = store->value(dockLayoutKey(name) + QLatin1Char('/') + kTreeValue);
+        const int version =
+            store->value(dockLayoutKey(name) + QLatin1Char('/') + kVersionValue).toInt();
+        hasTree = stored.typeId() == QMetaType::QByteArray && version == kDockTreeVersion;
+        if (hasTree) {
+            tree = stored.toByteArray();
+            hasTree = dockLayoutsTreeReadable(tree);
+            if (!hasTree)
+                qCWarning(lcLayout).noquote() << "layout" << name << "could not be read; ignored";
+        } else {
+            qCWarning(lcLayout).noquote()
+                << "layout" << name << "has no usable docking tree; ignored";
         }
     }
 
-    if (QDockWidget *explorer = DockableWindow(QStringLiteral("frmDockCodeExplorer"))) {
-        explorer->show();
-        explorer->raise();
-    }
+    // A stored tree shows the windows it names itself: the fixed groups are only placed under
+    // it, hidden, and shown when there is no tree or it cannot be read.
+    const auto arrange = [this, &store, named, &name](bool fixed) {
+        if (fixed)
+            ArrangeDockForms();
+        else
+            placeDockForms();
+        // Windows the layout had collapsed to a side channel come back hidden (the side
+        // channels are tabbed docks here).
+        if (named) {
+            for (const char *windowName : kCollapsibleWindows) {
+                const QString parent =
+                    store
+                        ->value(dockLayoutKey(name) + QStringLiteral("/Forms/") +
+                                QLatin1String(windowName) + QStringLiteral("/ParentName"))
+                        .toString();
+                QDockWidget *window = DockableWindow(QLatin1String(windowName));
+                if (window && parent.contains(QLatin1String("_PopupPanel"))) {
+                    window->show();
+                    window->hide();
+                }
+            }
+        }
+        if (QDockWidget *explorer = DockableWindow(QStringLiteral("frmDockCodeExplorer"))) {
+            explorer->show();
+            explorer->raise();
+        }
+    };
+    arrange(!hasTree);
+    if (!hasTree)
+        return;
 
-    if (!named || !store->contains(dockLayoutKey(name) + QLatin1Char('/') + kTreeValue))
-        return;
-    const QVariant tree = store->value(dockLayoutKey(name) + QLatin1Char('/') + kTreeValue);
-    const int version =
-        store->value(dockLayoutKey(name) + QLatin1Char('/') + kVersionValue).toInt();
-    if (tree.typeId() != QMetaType::QByteArray || version != kDockTreeVersion) {
-        qCWarning(lcLayout).noquote() << "layout" << name << "has no usable docking tree; ignored";
-        return;
-    }
     // The tree records the toolbars as well; they keep the places they have now.
     const QList<TToolbarPlace> toolbars = FForm->Customizer()->Capture();
+    bool restored;
     {
         const TDockableForm::TRearranging rearranging;
-        if (!FForm->restoreState(tree.toByteArray(), kDockTreeVersion))
-            qCWarning(lcLayout).noquote() << "layout" << name << "could not be read; ignored";
+        restored = FForm->restoreState(tree, kDockTreeVersion);
+    }
+    if (!restored) {
+        qCWarning(lcLayout).noquote() << "layout" << name << "could not be read; ignored";
+        arrange(true);
     }
     FForm->Customizer()->Apply(toolbars);
 }

@@ -50,5 +50,13 @@ public:
     void btnViewLayoutManagerClick();
 
 private:
+    // The windows of the fixed groups: the debugger's at the bottom, breakpoints first; the code
+    // explorer, projects and file browser at the right (none when one of them is missing).
+    QList<QDockWidget *> fixedBottomGroup() const;
+    QList<QDockWidget *> fixedRightGroup() const;
+    // Puts the fixed groups in their places as tab groups without showing them; false when the
+    // debugger windows are not made.
+    bool placeDockForms();
+
     TMainForm *FForm;
 };

@@ -6,10 +6,12 @@
 #include <QPointer>
 #include <QSet>
 #include <QTabBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -17,12 +19,19 @@ namespace {
 // size of their picture when they are made, and a window asks for many it never shows (the
 // buttons of hidden tool windows, a search box's clear button before there is text). Once made,
 // it keeps only the pictures and measures asked of it: a stock icon holds its largest sizes (up
-// to 128 pixels, 64 KB each) though a window draws only the small ones. A size not asked before
-// makes the icon once more.
+// to 128 pixels, 64 KB each) though a window draws only the small ones. The made icon itself is
+// held until the event loop next takes a turn, since a layout or a paint asks one icon for
+// several sizes and modes in a row (a list's items, selected or not, a dock window's title
+// buttons measured and drawn); a size asked after that makes the icon once more.
 class TLazyIconEngine : public QIconEngine
 {
 public:
     explicit TLazyIconEngine(std::function<QIcon()> make) : FMake(std::move(make)) {}
+    TLazyIconEngine(const TLazyIconEngine &other)
+        : QIconEngine(other), FMake(other.FMake), FMade(other.FMade), FNull(other.FNull),
+          FName(other.FName), FPictures(other.FPictures), FSizes(other.FSizes)
+    {}
+    ~TLazyIconEngine() override { letGo(); }
 
     // As Qt's icons paint: the picture for the rectangle in the device's pixels, drawn into it.
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
@@ -52,9 +61,10 @@ public:
             return *it;
         return keep(&FSizes, asked, made().actualSize(size, mode, state));
     }
+    // As a fresh icon tells them: Qt's icon tells the true size of a picture once drawn.
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        return made().availableSizes(mode, state);
+        return FMake().availableSizes(mode, state);
     }
     QString iconName() override
     {
@@ -101,19 +111,64 @@ private:
         return value;
     }
 
-    // The icon, made for the one question at hand and let go after it.
+    // The icon, made for the questions at hand and let go when the event loop next turns.
     QIcon made()
     {
+        if (FHeld)
+            return *FHeld;
         QIcon icon = FMake();
         if (!FMade) {
             FMade = true;
             FNull = icon.isNull();
             FName = icon.name();
         }
+        if (QCoreApplication::instance()) {
+            FHeld = icon;
+            QSet<TLazyIconEngine *> &held = heldEngines();
+            if (held.isEmpty())
+                letGoWhenIdle();
+            held.insert(this);
+            madeThisTurn() = true;
+        }
         return icon;
     }
 
+    // The held icons are let go at the first turn of the event loop that made none: a window
+    // being laid out and painted over several turns makes each of its icons once.
+    static void letGoWhenIdle()
+    {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            if (std::exchange(madeThisTurn(), false)) {
+                letGoWhenIdle();
+                return;
+            }
+            for (TLazyIconEngine *engine : std::exchange(heldEngines(), {}))
+                engine->FHeld.reset();
+        });
+    }
+    static bool &madeThisTurn()
+    {
+        static bool made = false;
+        return made;
+    }
+
+    void letGo()
+    {
+        if (FHeld) {
+            FHeld.reset();
+            heldEngines().remove(this);
+        }
+    }
+
+    // The engines holding their made icon until the event loop turns.
+    static QSet<TLazyIconEngine *> &heldEngines()
+    {
+        static QSet<TLazyIconEngine *> engines;
+        return engines;
+    }
+
     std::function<QIcon()> FMake;
+    std::optional<QIcon> FHeld;
     bool FMade = false;
     bool FNull = false;
     QString FName;

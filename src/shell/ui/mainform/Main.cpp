@@ -1242,9 +1242,23 @@ QString TMainForm::SettingsFileName()
     return TSettingsStore::DefaultFileName();
 }
 
+void TMainForm::UseReadSettings(TSettingsStore settings, const TSettingsLoadResult &result)
+{
+    FReadSettings.emplace(std::move(settings), result);
+}
+
 void TMainForm::RestoreSettingsStore()
 {
-    const TSettingsLoadResult result = FSettings.LoadFromFile(SettingsFileName());
+    // Nothing sets a setting before the first showing: the store read beforehand stands for
+    // reading the file into this one now.
+    TSettingsLoadResult result;
+    if (FReadSettings) {
+        FSettings = std::move(FReadSettings->first);
+        result = std::move(FReadSettings->second);
+        FReadSettings.reset();
+    } else {
+        result = FSettings.LoadFromFile(SettingsFileName());
+    }
 
     const TWindowPlacement placement = FSettings.Placement();
     if (placement.Valid) {

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QActionGroup;
 class QComboBox;
@@ -267,6 +269,10 @@ public:
     const TSettingsStore &Settings() const { return FSettings; }
     TSettingsStore &Settings() { return FSettings; }
     static QString SettingsFileName();
+    // The settings file as the program read it before this window was made (for the interface
+    // language): the first showing takes these, with what reading them found, instead of
+    // reading the file once more.
+    void UseReadSettings(TSettingsStore settings, const TSettingsLoadResult &result);
     // Index of the current project in the projects document, -1 for none.
     int ProjectIndex() const { return FProjectIndex; }
     void SetProjectIndex(int index) { FProjectIndex = index; }
@@ -441,6 +447,7 @@ private:
     void tFixGettingStartedTimer();
 
     TSettingsStore FSettings;
+    std::optional<std::pair<TSettingsStore, TSettingsLoadResult>> FReadSettings;
     int FProjectIndex = -1;
     QStringList FParams;
     bool FHandOverGate = false;

@@ -1,17 +1,14 @@
 #include "shell/ui/mainform/uLanguages.h"
 
-#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/mainform/uCommandBinder.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QTranslator>
-#include <QXmlStreamReader>
 
 TLanguages &TLanguages::Instance()
 {
@@ -119,40 +116,5 @@ void TLanguages::FillMenu(QMenu *menu, TCommandBinder *binder)
             binder->Bind(item, this, choose);
         else
             connect(item, &QAction::triggered, this, choose);
-    }
-}
-
-void TLanguages::ReadStoredChoice(const QString &settingsFile, QString &countText,
-                                  QString &indexText)
-{
-    countText.clear();
-    indexText.clear();
-    QFile file(settingsFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QString countKey = TSettingsStore::ElementName(
-        TSettingsStore::StorageKey(QStringLiteral("edtLanguageCount.Text")));
-    const QString indexKey = TSettingsStore::ElementName(
-        TSettingsStore::StorageKey(QStringLiteral("edtLanguageIndex.Text")));
-    QXmlStreamReader xml(&file);
-    // Configuration / MainForm / values: only the third level holds them.
-    int depth = 0;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            --depth;
-            continue;
-        }
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        ++depth;
-        if (depth != 3)
-            continue;
-        const bool isCount = xml.name() == countKey;
-        if (isCount || xml.name() == indexKey) {
-            const QString value = xml.readElementText(QXmlStreamReader::SkipChildElements);
-            --depth; // the end element is read with the text
-            (isCount ? countText : indexText) = value;
-        }
     }
 }

@@ -37,12 +37,6 @@ public:
     // checked; choosing an item selects that language (the handler is bound through `binder`).
     void FillMenu(QMenu *menu, TCommandBinder *binder = nullptr);
 
-    // Reads the stored language count and index from the settings file without loading the
-    // rest, so the language can be chosen before the first window is made. Empty texts when the
-    // file or the values are missing.
-    static void ReadStoredChoice(const QString &settingsFile, QString &countText,
-                                 QString &indexText);
-
 private:
     TLanguages() = default;
 

@@ -114,21 +114,23 @@ int RunProgram(int argc, char *argv[])
         qCInfo(lcStartup) << "no splash";
     }
 
-    // The stored interface language, chosen before the first window is made so that every window
-    // shows it.
+    // The settings file, read once: the stored interface language is chosen before the first
+    // window is made so that every window shows it, and the main window takes the rest.
+    TSettingsStore settings;
+    const TSettingsLoadResult read = settings.LoadFromFile(TMainForm::SettingsFileName());
     {
         TLanguages &languages = TLanguages::Instance();
         languages.Scan(TLanguages::Folder());
-        QString count;
-        QString index;
-        TLanguages::ReadStoredChoice(TSettingsStore::DefaultFileName(), count, index);
-        const int choice = languages.StoredChoice(count, index);
+        const int choice =
+            languages.StoredChoice(settings.Text(QStringLiteral("edtLanguageCount.Text")),
+                                   settings.Text(QStringLiteral("edtLanguageIndex.Text")));
         if (choice >= 0)
             languages.Select(choice);
     }
 
     QApplication::setApplicationDisplayName(QString());
     TMainForm mainForm(params);
+    mainForm.UseReadSettings(std::move(settings), read);
     mainForm.CreateProgramForms();
     qCInfo(lcStartup) << "tool windows created";
     guard.Listen([&mainForm](const QString &path) { mainForm.AcceptFileParameter(path); });
