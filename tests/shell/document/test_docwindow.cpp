@@ -238,6 +238,10 @@ private slots:
 
         item(m_form, "MenuItemWindowTileVertical")->trigger();
         QCOMPARE(m_form->ActiveDocument(), windows[2]);
+        // The keys still go to the document in front once the windows are arranged.
+        QTRY_COMPARE(QApplication::focusWidget(), windows[2]->EditMemo);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("y"));
+        QCOMPARE(windows[2]->EditMemo->text(), QStringLiteral("yhello\n"));
         clickTab(1);
         QCOMPARE(m_form->ActiveDocument(), windows[1]);
         for (TMainChildForm *window : windows)

@@ -1,6 +1,6 @@
 #include "shell/ui/mainform/uDocumentArea.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
@@ -54,7 +54,29 @@ void TDocumentArea::AddDocument(QMdiSubWindow *window)
         window->activateWindow();
 }
 
+QWidget *TDocumentArea::documentFocus() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    const QMdiSubWindow *active = currentSubWindow();
+    return focus && active && active->isAncestorOf(focus) ? focus : nullptr;
+}
+
+void TDocumentArea::giveFocusBack(QWidget *focus)
+{
+    // Restoring and arranging hide and show the windows' contents, which hands the keys on to
+    // the next widget in the chain (the document's toolbar): the widget that had them keeps them.
+    if (focus && focus->isVisible() && QApplication::focusWidget() != focus)
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
 void TDocumentArea::RestoreDocuments()
+{
+    const QPointer<QWidget> focus(documentFocus());
+    restoreAll();
+    giveFocusBack(focus);
+}
+
+void TDocumentArea::restoreAll()
 {
     FRestorePending = false;
     const QPointer<QMdiSubWindow> active(currentSubWindow());
@@ -72,14 +94,18 @@ void TDocumentArea::RestoreDocuments()
 
 void TDocumentArea::TileDocuments()
 {
-    RestoreDocuments();
+    const QPointer<QWidget> focus(documentFocus());
+    restoreAll();
     tileSubWindows();
+    giveFocusBack(focus);
 }
 
 void TDocumentArea::CascadeDocuments()
 {
-    RestoreDocuments();
+    const QPointer<QWidget> focus(documentFocus());
+    restoreAll();
     cascadeSubWindows();
+    giveFocusBack(focus);
 }
 
 bool TDocumentArea::eventFilter(QObject *object, QEvent *event)

@@ -40,6 +40,10 @@ private:
     void documentStateChanged(QMdiSubWindow *window, Qt::WindowStates oldState,
                               Qt::WindowStates newState);
     void restorePending();
+    void restoreAll();
+    // The widget of the active document that has the keys, if one has.
+    QWidget *documentFocus() const;
+    static void giveFocusBack(QWidget *focus);
 
     QPointer<QMdiSubWindow> FShown;
     // The window whose change of state is under way: restoring a window activates it, and that
