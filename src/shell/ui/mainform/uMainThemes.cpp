@@ -259,17 +259,20 @@ void TMainThemes::SetTheme(const QString &name)
 
 void TMainThemes::ApplyThemeColors()
 {
-    const QColor colour = FForm->ThemeSwitcher()->CheckedTextColor();
-    for (const char *name : {"splitProject", "splitTemplates", "SplitFileBrowser", "panelFileCB"}) {
-        QWidget *widget = FForm->findChild<QWidget *>(QLatin1String(name));
-        if (!widget)
-            continue;
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, colour);
-        palette.setColor(QPalette::Button, colour);
-        widget->setPalette(palette);
-        widget->setAutoFillBackground(true);
-    }
+    FPanelColour = FForm->ThemeSwitcher()->CheckedTextColor();
+    for (const char *name : {"splitProject", "splitTemplates", "SplitFileBrowser", "panelFileCB"})
+        ApplyThemeColorsTo(FForm->findChild<QWidget *>(QLatin1String(name)));
+}
+
+void TMainThemes::ApplyThemeColorsTo(QWidget *widget) const
+{
+    if (!widget || !FPanelColour)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, *FPanelColour);
+    palette.setColor(QPalette::Button, *FPanelColour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
 }
 
 void TMainThemes::actThemeStyleExecute()

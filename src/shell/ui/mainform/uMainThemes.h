@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QObject>
 #include <QStringList>
+
+#include <optional>
 
 class QAction;
 class QActionGroup;
 class QComboBox;
 class QMenu;
+class QWidget;
 class TMainForm;
 
 // The look of the main window: themes, visual style, menu animation, document tab look,
@@ -26,6 +30,8 @@ public:
     void actThemeStyleExecute();
     void SetTheme(const QString &name);
     void ApplyThemeColors();
+    // A panel made after the theme colours were applied takes them now.
+    void ApplyThemeColorsTo(QWidget *widget) const;
     // The first checked menu animation item takes effect.
     void ApplyMenuAnimation();
     void ThemeItemClick(QAction *item);
@@ -44,4 +50,6 @@ private:
     TMainForm *FForm;
     QComboBox *TransparentValue = nullptr;
     QActionGroup *FThemeGroup = nullptr;
+    // The colour the themed panels were given, none before the first theme is applied.
+    std::optional<QColor> FPanelColour;
 };
