@@ -451,8 +451,10 @@ private slots:
             QCOMPARE(listed(browser->FileList).size(), 7);
             QCOMPARE(browser->Browser->SortColumn(), 1);
             QCOMPARE(browser->Browser->SortDirection(), Qt::AscendingOrder);
-            // The theme's panel colour reaches the panel made after the theme was applied.
+            // The theme's panel colour reaches the panel made after the theme was applied, and
+            // the one made before it.
             QVERIFY(form.findChild<QWidget *>("SplitFileBrowser")->autoFillBackground());
+            QVERIFY(form.findChild<QWidget *>("splitProject")->autoFillBackground());
         }
     }
 

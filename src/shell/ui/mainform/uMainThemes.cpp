@@ -260,19 +260,25 @@ void TMainThemes::SetTheme(const QString &name)
 void TMainThemes::ApplyThemeColors()
 {
     FPanelColour = FForm->ThemeSwitcher()->CheckedTextColor();
-    for (const char *name : {"splitProject", "splitTemplates", "SplitFileBrowser", "panelFileCB"})
-        ApplyThemeColorsTo(FForm->findChild<QWidget *>(QLatin1String(name)));
+    for (QWidget *panel : std::as_const(FThemedPanels))
+        colourPanel(panel);
 }
 
-void TMainThemes::ApplyThemeColorsTo(QWidget *widget) const
+void TMainThemes::AddThemedPanel(QWidget *panel)
 {
-    if (!widget || !FPanelColour)
+    FThemedPanels.append(panel);
+    colourPanel(panel);
+}
+
+void TMainThemes::colourPanel(QWidget *panel) const
+{
+    if (!panel || !FPanelColour)
         return;
-    QPalette palette = widget->palette();
+    QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, *FPanelColour);
     palette.setColor(QPalette::Button, *FPanelColour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
 }
 
 void TMainThemes::actThemeStyleExecute()

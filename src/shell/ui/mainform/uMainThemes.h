@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <optional>
@@ -29,9 +31,11 @@ public:
     void actSetThemeExecute();
     void actThemeStyleExecute();
     void SetTheme(const QString &name);
+    // Gives the themed panels the checked theme's colour.
     void ApplyThemeColors();
-    // A panel made after the theme colours were applied takes them now.
-    void ApplyThemeColorsTo(QWidget *widget) const;
+    // A panel that takes the theme's colour: at once when a theme was applied, and again at
+    // each theme applied later.
+    void AddThemedPanel(QWidget *panel);
     // The first checked menu animation item takes effect.
     void ApplyMenuAnimation();
     void ThemeItemClick(QAction *item);
@@ -50,6 +54,9 @@ private:
     TMainForm *FForm;
     QComboBox *TransparentValue = nullptr;
     QActionGroup *FThemeGroup = nullptr;
+    void colourPanel(QWidget *panel) const;
+
     // The colour the themed panels were given, none before the first theme is applied.
     std::optional<QColor> FPanelColour;
+    QList<QPointer<QWidget>> FThemedPanels;
 };

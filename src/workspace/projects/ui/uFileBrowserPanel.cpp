@@ -243,7 +243,7 @@ void TFileBrowserPanel::createBrowser(QWidget *panel)
     });
 
     if (TMainThemes *themes = FMainForm->Themes())
-        themes->ApplyThemeColorsTo(split);
+        themes->AddThemedPanel(split);
     if (FRestoreWaiting)
         restoreState();
     if (FSortWaiting)
