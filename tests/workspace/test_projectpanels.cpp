@@ -17,6 +17,7 @@
 #include "workspace/projects/ui/uProjectPanel.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -253,8 +254,8 @@ private slots:
         TMainForm form;
         form.CreateProgramForms();
         TFileBrowserPanel *browser = form.WorkspaceCommands->FileBrowser;
-        browser->Browser->SetActive(true);
-        browser->Browser->SetListFolder(path("web"));
+        browser->FolderBrowser()->SetActive(true);
+        browser->FolderBrowser()->SetListFolder(path("web"));
         browser->btn_filebrowser_filter_webClick();
         QCOMPARE(listed(browser->FileList),
                  (QStringList{".env.php", "index.php", "notes.txt", "style.css", "x.h"}));
@@ -280,8 +281,8 @@ private slots:
         TMainForm form;
         form.CreateProgramForms();
         TFileBrowserPanel *browser = form.WorkspaceCommands->FileBrowser;
-        browser->Browser->SetActive(true);
-        browser->Browser->SetListFolder(path("web"));
+        browser->FolderBrowser()->SetActive(true);
+        browser->FolderBrowser()->SetListFolder(path("web"));
         browser->btn_filebrowser_filter_allClick();
         QTreeWidget *list = browser->FileList;
         QCOMPARE(list->topLevelItemCount(), 7);
@@ -311,12 +312,12 @@ private slots:
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form));
             TFileBrowserPanel *browser = form->WorkspaceCommands->FileBrowser;
-            QVERIFY(browser->Browser->Active());
+            QVERIFY(browser->FolderBrowser()->Active());
             browser->BrowserItemOptionsDrivesClick();
-            QCOMPARE(browser->Browser->RootPath(), QString("/"));
+            QCOMPARE(browser->FolderBrowser()->RootPath(), QString("/"));
             const auto save = [&](const QString &name, const QString &folder) {
-                browser->Browser->SelectFolder(folder);
-                QCOMPARE(browser->Browser->SelectedPath(), folder);
+                browser->FolderBrowser()->SelectFolder(folder);
+                QCOMPARE(browser->FolderBrowser()->SelectedPath(), folder);
                 TModalReply reply(type(name));
                 browser->btnSnapshotsAddClick();
                 QCOMPARE(reply.Seen, 1);
@@ -368,17 +369,17 @@ private slots:
             browser->SnapshotList()->setCurrentRow(0);
             QVERIFY(browser->btnSnapshotsOpen->isEnabled());
             browser->btnSnapshotsOpenClick();
-            QCOMPARE(browser->Browser->RootPath(), QString("/"));
-            QCOMPARE(browser->Browser->SelectedPath(), path("snap/a/b"));
-            QCOMPARE(browser->Browser->ListFolder(), path("snap/a/b"));
+            QCOMPARE(browser->FolderBrowser()->RootPath(), QString("/"));
+            QCOMPARE(browser->FolderBrowser()->SelectedPath(), path("snap/a/b"));
+            QCOMPARE(browser->FolderBrowser()->ListFolder(), path("snap/a/b"));
             QVERIFY(browser->FileDir->isExpanded(browser->FileDir->currentIndex().parent()));
             // Deleting one entry deletes its view: the other entry of that name opens nothing.
             browser->btnSnapshotsDeleteClick();
             QCOMPARE(views(browser->SnapshotList()), (QStringList{"three", "one"}));
             browser->SnapshotList()->setCurrentRow(1);
-            browser->Browser->SelectFolder(path("web"));
+            browser->FolderBrowser()->SelectFolder(path("web"));
             browser->btnSnapshotsOpenClick();
-            QCOMPARE(browser->Browser->SelectedPath(), path("web"));
+            QCOMPARE(browser->FolderBrowser()->SelectedPath(), path("web"));
             QVERIFY(form->close());
             delete form;
         }
@@ -390,6 +391,70 @@ private slots:
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             QCOMPARE(form.WorkspaceCommands->FileBrowser->SnapshotList()->count(), 0);
+        }
+    }
+
+    // The File Browser starts as a tab behind the code explorer: it has no controls until it is
+    // brought to the front, then shows the stored folder, filter and sort; a run that never
+    // brings it up stores its files back unchanged.
+    void fileBrowserMadeWhenSeen()
+    {
+        const QString folderFile = TMainForm::UserDataFolder() + "filebrowser.txt";
+        const QString layoutFile = TMainForm::UserDataFolder() + "filelist_layout.dat";
+        const auto start = [](TMainForm *form) {
+            form->CreateProgramForms();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QVERIFY(!form->findChild<QWidget *>(wnd::FileDir));
+        };
+        // Brought to the front the way its tab is; its controls follow once it is seen.
+        const auto bringUp = [](TMainForm *form) {
+            form->DockableWindow(wnd::frmDockFileBrowser)->raise();
+            QTRY_VERIFY(form->findChild<QWidget *>(wnd::FileDir));
+        };
+        {
+            TMainForm form;
+            start(&form);
+            if (QTest::currentTestFailed())
+                return;
+            bringUp(&form);
+            TFileBrowserPanel *browser = form.WorkspaceCommands->FileBrowser;
+            browser->btn_filebrowser_filter_allClick();
+            browser->Browser->SetListFolder(path("web"));
+            browser->FileList->header()->setSortIndicator(1, Qt::AscendingOrder);
+            // Left behind the code explorer again for the next runs.
+            form.DockableWindow("frmDockCodeExplorer")->raise();
+            QVERIFY(form.close());
+        }
+        const QByteArray storedFolder = readAll(folderFile);
+        const QByteArray storedLayout = readAll(layoutFile);
+        QVERIFY(storedFolder.startsWith(path("web").toUtf8()));
+        {
+            TMainForm form;
+            start(&form);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(form.close());
+        }
+        QCOMPARE(readAll(folderFile), storedFolder);
+        QCOMPARE(readAll(layoutFile), storedLayout);
+        {
+            TMainForm form;
+            start(&form);
+            if (QTest::currentTestFailed())
+                return;
+            bringUp(&form);
+            TFileBrowserPanel *browser = form.WorkspaceCommands->FileBrowser;
+            QCOMPARE(browser->Browser->ListFolder(), path("web"));
+            QCOMPARE(browser->FileCB->currentText(), path("web"));
+            QVERIFY(browser->btn_filebrowser_filter_all->isChecked());
+            QCOMPARE(listed(browser->FileList).size(), 7);
+            QCOMPARE(browser->Browser->SortColumn(), 1);
+            QCOMPARE(browser->Browser->SortDirection(), Qt::AscendingOrder);
+            // The theme's panel colour reaches the panel made after the theme was applied, and
+            // the one made before it.
+            QVERIFY(form.findChild<QWidget *>("SplitFileBrowser")->autoFillBackground());
+            QVERIFY(form.findChild<QWidget *>("splitProject")->autoFillBackground());
         }
     }
 

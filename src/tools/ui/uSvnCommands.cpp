@@ -90,9 +90,9 @@ QString TSvnCommands::SvnFolder() const
     }
     if (settings.Checked(QStringLiteral("rbSvnFileBrowser.Checked"))) {
         const TMainFormWorkspaceCommands *workspace = FMainForm->WorkspaceCommands;
-        return workspace && workspace->FileBrowser
-                   ? asFolder(workspace->FileBrowser->Browser->RootPath())
-                   : QString();
+        const TFolderBrowser *browser =
+            workspace && workspace->FileBrowser ? workspace->FileBrowser->FolderBrowser() : nullptr;
+        return browser ? asFolder(browser->RootPath()) : QString();
     }
     return QString();
 }

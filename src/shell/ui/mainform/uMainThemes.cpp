@@ -259,17 +259,26 @@ void TMainThemes::SetTheme(const QString &name)
 
 void TMainThemes::ApplyThemeColors()
 {
-    const QColor colour = FForm->ThemeSwitcher()->CheckedTextColor();
-    for (const char *name : {"splitProject", "splitTemplates", "SplitFileBrowser", "panelFileCB"}) {
-        QWidget *widget = FForm->findChild<QWidget *>(QLatin1String(name));
-        if (!widget)
-            continue;
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, colour);
-        palette.setColor(QPalette::Button, colour);
-        widget->setPalette(palette);
-        widget->setAutoFillBackground(true);
-    }
+    FPanelColour = FForm->ThemeSwitcher()->CheckedTextColor();
+    for (QWidget *panel : std::as_const(FThemedPanels))
+        colourPanel(panel);
+}
+
+void TMainThemes::AddThemedPanel(QWidget *panel)
+{
+    FThemedPanels.append(panel);
+    colourPanel(panel);
+}
+
+void TMainThemes::colourPanel(QWidget *panel) const
+{
+    if (!panel || !FPanelColour)
+        return;
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, *FPanelColour);
+    palette.setColor(QPalette::Button, *FPanelColour);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
 }
 
 void TMainThemes::actThemeStyleExecute()

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+
+#include <optional>
 
 class QAction;
 class QActionGroup;
 class QComboBox;
 class QMenu;
+class QWidget;
 class TMainForm;
 
 // The look of the main window: themes, visual style, menu animation, document tab look,
@@ -25,7 +31,11 @@ public:
     void actSetThemeExecute();
     void actThemeStyleExecute();
     void SetTheme(const QString &name);
+    // Gives the themed panels the checked theme's colour.
     void ApplyThemeColors();
+    // A panel that takes the theme's colour: at once when a theme was applied, and again at
+    // each theme applied later.
+    void AddThemedPanel(QWidget *panel);
     // The first checked menu animation item takes effect.
     void ApplyMenuAnimation();
     void ThemeItemClick(QAction *item);
@@ -44,4 +54,9 @@ private:
     TMainForm *FForm;
     QComboBox *TransparentValue = nullptr;
     QActionGroup *FThemeGroup = nullptr;
+    void colourPanel(QWidget *panel) const;
+
+    // The colour the themed panels were given, none before the first theme is applied.
+    std::optional<QColor> FPanelColour;
+    QList<QPointer<QWidget>> FThemedPanels;
 };

@@ -3,6 +3,7 @@
 #include "shell/ui/mainform/uMainWindowMenu.h"
 
 #include "authoring/ui/uMainFormAuthoringCommands.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 #include "shell/ui/document/MainCld.h"
@@ -396,9 +397,10 @@ void TMainWindowMenu::UpdateCommandState(int count)
             FForm->EncodingFormat->hide();
         if (FForm->ProjectLabel)
             FForm->ProjectLabel->setStyleSheet(QStringLiteral("color: black"));
-        for (const char *name : {"ClassList", "FunctionList"})
-            if (auto *box = FForm->findChild<QComboBox *>(QLatin1String(name)))
-                box->clear();
+        if (const TMainFormCodeCommands *code = FForm->CodeCommands)
+            for (QComboBox *box : {code->ClassList(), code->FunctionList()})
+                if (box)
+                    box->clear();
         FForm->FCentral->setCurrentWidget(FForm->OpstartPanel);
         FForm->FRecent->actLoadMRU();
     }

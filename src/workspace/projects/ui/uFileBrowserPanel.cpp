@@ -5,6 +5,7 @@
 #include "shell/settings/uUserData.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainThemes.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uFolderOps.h"
 #include "workspace/projects/ui/uFolderBrowser.h"
@@ -47,16 +48,38 @@ QToolButton *buttonOf(QToolBar *bar, QAction *action)
 
 TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm) : QObject(mainForm), FMainForm(mainForm)
 {
-    QStyle *style = mainForm->style();
-    // The File Browser dock adopts this panel when the docks are made.
-    TaskPanelMainBrowser = new QWidget(mainForm);
-    TaskPanelMainBrowser->setObjectName(wnd::TaskPanelMainBrowser);
-    TaskPanelMainBrowser->hide();
-    auto *layout = new QVBoxLayout(TaskPanelMainBrowser);
+    // The File Browser dock adopts this panel when the docks are made; it mostly starts as a tab
+    // behind others, so its controls wait until it is seen.
+    TaskPanelMainBrowser = new TDeferredPanel(mainForm, QLatin1String(wnd::TaskPanelMainBrowser),
+                                              [this](QWidget *panel) { createBrowser(panel); });
+    // The snapshots dock adopts this panel; its toolbar and list are made when the dock is first
+    // seen or a snapshot command needs them.
+    PanelContainerFileSnapshots =
+        new TDeferredPanel(mainForm, QLatin1String(wnd::PanelContainerFileSnapshots),
+                           [this](QWidget *panel) { createSnapshots(panel); });
+}
+
+bool TFileBrowserPanel::made() const
+{
+    return alive() && TaskPanelMainBrowser->Filled();
+}
+
+TFolderBrowser *TFileBrowserPanel::FolderBrowser()
+{
+    if (!alive())
+        return nullptr;
+    TaskPanelMainBrowser->Ensure();
+    return Browser;
+}
+
+void TFileBrowserPanel::createBrowser(QWidget *panel)
+{
+    QStyle *style = FMainForm->style();
+    auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    BrowserToolbar = new QToolBar(tr("File Browser"), TaskPanelMainBrowser);
+    BrowserToolbar = new QToolBar(tr("File Browser"), panel);
     BrowserToolbar->setObjectName(wnd::BrowserToolbar);
     BrowserToolbar->setIconSize(QSize(16, 16));
     InsertFileBrowser =
@@ -64,7 +87,7 @@ TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm) : QObject(mainForm), F
                                         tr("Open or insert file")),
               cmd::InsertFileBrowser);
     InsertFileBrowser->setEnabled(false);
-    PopupMenuPanelFileBrowser1 = new QMenu(TaskPanelMainBrowser);
+    PopupMenuPanelFileBrowser1 = new QMenu(panel);
     PopupMenuPanelFileBrowser1->setObjectName(QStringLiteral("PopupMenuPanelFileBrowser1"));
     InsertFileBrowserFilename =
         named(PopupMenuPanelFileBrowser1->addAction(tr("Insert Filename(s)")),
@@ -81,7 +104,7 @@ TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm) : QObject(mainForm), F
         named(BrowserToolbar->addAction(style->standardIcon(QStyle::SP_FileDialogDetailedView),
                                         tr("Options")),
               cmd::BrowserItemOptions);
-    PopupMenuPanelFileBrowser2 = new QMenu(TaskPanelMainBrowser);
+    PopupMenuPanelFileBrowser2 = new QMenu(panel);
     PopupMenuPanelFileBrowser2->setObjectName(QStringLiteral("PopupMenuPanelFileBrowser2"));
     BrowserItemOptionsDesktop =
         named(PopupMenuPanelFileBrowser2->addAction(tr("Desktop")), cmd::BrowserItemOptionsDesktop);
@@ -116,7 +139,7 @@ TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm) : QObject(mainForm), F
         named(BrowserToolbar->addAction(style->standardIcon(QStyle::SP_FileDialogNewFolder),
                                         tr("Create a new file/folder")),
               cmd::TBXButton2);
-    PopupMenuFileBrowserNew = new QMenu(TaskPanelMainBrowser);
+    PopupMenuFileBrowserNew = new QMenu(panel);
     PopupMenuFileBrowserNew->setObjectName(QStringLiteral("PopupMenuFileBrowserNew"));
     btnFileBrowserNewFolder = named(PopupMenuFileBrowserNew->addAction(tr("New Folder...")),
                                     cmd::btnFileBrowserNewFolder);
@@ -127,13 +150,13 @@ TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm) : QObject(mainForm), F
         button->setPopupMode(QToolButton::InstantPopup);
     layout->addWidget(BrowserToolbar);
 
-    FileCB = new QComboBox(TaskPanelMainBrowser);
+    FileCB = new QComboBox(panel);
     FileCB->setObjectName(wnd::FileCB);
     FileCB->setEditable(true);
     FileCB->setInsertPolicy(QComboBox::NoInsert);
     layout->addWidget(FileCB);
 
-    auto *split = new QSplitter(Qt::Vertical, TaskPanelMainBrowser);
+    auto *split = new QSplitter(Qt::Vertical, panel);
     split->setObjectName(QStringLiteral("SplitFileBrowser"));
     Browser = new TFolderBrowser(split, wnd::FileDir, wnd::FileList);
     FileDir = Browser->Tree;
@@ -146,18 +169,11 @@ TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm) : QObject(mainForm), F
     FileDir->setContextMenuPolicy(Qt::CustomContextMenu);
     FileList->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    VirtualShellNewMenu1 =
-        new TNewItemMenu(QStringLiteral("VirtualShellNewMenu1"), TaskPanelMainBrowser);
+    VirtualShellNewMenu1 = new TNewItemMenu(QStringLiteral("VirtualShellNewMenu1"), panel);
     TimerFileBrowserNewFolder = new QTimer(this);
     TimerFileBrowserNewFolder->setObjectName(QStringLiteral("TimerFileBrowserNewFolder"));
     TimerFileBrowserNewFolder->setInterval(500);
     TimerFileBrowserNewFolder->setSingleShot(true);
-
-    // The snapshots dock adopts this panel; its toolbar and list are made when the dock is first
-    // seen or a snapshot command needs them.
-    PanelContainerFileSnapshots =
-        new TDeferredPanel(mainForm, QLatin1String(wnd::PanelContainerFileSnapshots),
-                           [this](QWidget *panel) { createSnapshots(panel); });
 
     connect(InsertFileBrowser, &QAction::triggered, this,
             &TFileBrowserPanel::InsertFileBrowserClick);
@@ -225,10 +241,19 @@ TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm) : QObject(mainForm), F
         Browser->RefreshTree();
         Browser->Rebuild();
     });
+
+    if (TMainThemes *themes = FMainForm->Themes())
+        themes->AddThemedPanel(split);
+    if (FRestoreWaiting)
+        restoreState();
+    if (FSortWaiting)
+        actLoadFileList();
 }
 
 void TFileBrowserPanel::createSnapshots(QWidget *panel)
 {
+    // The snapshots' names are read with the views the browser keeps.
+    FolderBrowser();
     QStyle *style = FMainForm->style();
     auto *snapshots = new QVBoxLayout(panel);
     snapshots->setContentsMargins(0, 0, 0, 0);
@@ -416,7 +441,7 @@ void TFileBrowserPanel::InsertFileBrowserFilenameFullClick()
 
 QString TFileBrowserPanel::TargetFolder() const
 {
-    if (!Browser->Active())
+    if (!made() || !Browser->Active())
         return QString();
     const QString folder =
         Browser->ListFolder().isEmpty() ? Browser->SelectedPath() : Browser->ListFolder();
@@ -443,7 +468,7 @@ void TFileBrowserPanel::aCreateFolder()
 
 void TFileBrowserPanel::actSaveFileList()
 {
-    if (!alive())
+    if (!made())
         return;
     Browser->SaveSort(FMainForm->Settings(), QStringLiteral("edtFileListSort.Text"),
                       QStringLiteral("edtFileListDirection.Text"));
@@ -451,7 +476,8 @@ void TFileBrowserPanel::actSaveFileList()
 
 void TFileBrowserPanel::actLoadFileList()
 {
-    if (!alive())
+    FSortWaiting = !made();
+    if (FSortWaiting)
         return;
     Browser->LoadSort(FMainForm->Settings(), QStringLiteral("edtFileListSort.Text"),
                       QStringLiteral("edtFileListDirection.Text"));
@@ -535,8 +561,14 @@ void TFileBrowserPanel::ListBoxViewsClick()
 
 void TFileBrowserPanel::Restore()
 {
-    if (!alive())
-        return;
+    FRestoreWaiting = !made();
+    if (!FRestoreWaiting)
+        restoreState();
+}
+
+void TFileBrowserPanel::restoreState()
+{
+    FRestoreWaiting = false;
     const TUserSessionFiles &files = FMainForm->SessionFiles();
     // A store that cannot be read leaves no snapshots.
     FSnapshotNames.clear();
@@ -564,7 +596,7 @@ void TFileBrowserPanel::Restore()
 
 void TFileBrowserPanel::Store()
 {
-    if (!alive())
+    if (!made())
         return;
     rememberFolder();
     TUserSessionFiles &files = FMainForm->SessionFiles();

@@ -29,32 +29,37 @@ class TFileBrowserPanel : public QObject
 public:
     explicit TFileBrowserPanel(TMainForm *mainForm);
 
-    // The panel, null once the dock windows took it down with them (the views go with it).
-    QPointer<QWidget> TaskPanelMainBrowser;
-    QToolBar *BrowserToolbar;
-    QComboBox *FileCB;
-    TFolderBrowser *Browser;
-    QTreeView *FileDir;
-    QTreeWidget *FileList;
-    QAction *InsertFileBrowser;
-    QAction *InsertFileBrowserFilename;
-    QAction *InsertFileBrowserFilenameFull;
-    QAction *BrowserItemOptions;
-    QAction *BrowserItemOptionsDesktop;
-    QAction *BrowserItemOptionsPersonal;
-    QAction *BrowserItemOptionsDrives;
-    QAction *BrowserItemOptionsNetwork;
-    QAction *btn_filebrowser_localhost;
-    QAction *btn_filebrowser_filter_web;
-    QAction *btn_filebrowser_filter_all;
-    QAction *TBXButton2;
-    QAction *btnFileBrowserNewFolder;
-    QAction *btnFileBrowserNewFile;
-    QMenu *PopupMenuPanelFileBrowser1;
-    QMenu *PopupMenuPanelFileBrowser2;
-    QMenu *PopupMenuFileBrowserNew;
-    TNewItemMenu *VirtualShellNewMenu1;
-    QTimer *TimerFileBrowserNewFolder;
+    // The panel, for its dock window to adopt: its controls are made when the window is first
+    // seen or FolderBrowser is called; what is read at start waits for them. Null once the dock
+    // windows took it down with them (the views go with it).
+    QPointer<TDeferredPanel> TaskPanelMainBrowser;
+    QToolBar *BrowserToolbar = nullptr;
+    QComboBox *FileCB = nullptr;
+    TFolderBrowser *Browser = nullptr;
+    QTreeView *FileDir = nullptr;
+    QTreeWidget *FileList = nullptr;
+    QAction *InsertFileBrowser = nullptr;
+    QAction *InsertFileBrowserFilename = nullptr;
+    QAction *InsertFileBrowserFilenameFull = nullptr;
+    QAction *BrowserItemOptions = nullptr;
+    QAction *BrowserItemOptionsDesktop = nullptr;
+    QAction *BrowserItemOptionsPersonal = nullptr;
+    QAction *BrowserItemOptionsDrives = nullptr;
+    QAction *BrowserItemOptionsNetwork = nullptr;
+    QAction *btn_filebrowser_localhost = nullptr;
+    QAction *btn_filebrowser_filter_web = nullptr;
+    QAction *btn_filebrowser_filter_all = nullptr;
+    QAction *TBXButton2 = nullptr;
+    QAction *btnFileBrowserNewFolder = nullptr;
+    QAction *btnFileBrowserNewFile = nullptr;
+    QMenu *PopupMenuPanelFileBrowser1 = nullptr;
+    QMenu *PopupMenuPanelFileBrowser2 = nullptr;
+    QMenu *PopupMenuFileBrowserNew = nullptr;
+    TNewItemMenu *VirtualShellNewMenu1 = nullptr;
+    QTimer *TimerFileBrowserNewFolder = nullptr;
+    // The folder tree and file list, made on first use with the state read at start; null once
+    // the dock windows took them down with them.
+    TFolderBrowser *FolderBrowser();
     // The filter's masks while "Web Files" is chosen.
     QString FileBrowserFilter;
 
@@ -98,10 +103,10 @@ public:
     void btnSnapshotsDeleteClick();
     void ListBoxViewsClick();
 
-    // While the settings are restored: the session files' snapshots and layout, the stored
-    // filter, the views activated and pointed at the saved folder.
+    // While the settings are restored: the stored state is applied once the controls are made.
     void Restore();
-    // At closing: the folder, the layout and the snapshots into the session files.
+    // At closing: the folder, the layout and the snapshots into the session files; a run that
+    // never made the controls leaves them as they were read.
     void Store();
     // The folder new files and folders go to: the tree's selected folder, else the list's.
     QString TargetFolder() const;
@@ -111,8 +116,15 @@ private:
     {
         return !TaskPanelMainBrowser.isNull() && !PanelContainerFileSnapshots.isNull();
     }
+    // Whether the folder tree and file list are made (and not gone with the dock windows).
+    bool made() const;
+    // Makes the toolbar, path box, tree and list, then applies what was read at start.
+    void createBrowser(QWidget *panel);
     // Makes the snapshots' toolbar and list, listing the names.
     void createSnapshots(QWidget *panel);
+    // The session files' snapshots and layout, the stored filter, the views activated and
+    // pointed at the saved folder.
+    void restoreState();
     void setRoot(const QString &folder);
     // The list read again keeping its columns, sort and scroll position.
     void rereadList();
@@ -124,4 +136,7 @@ private:
     TMainForm *FMainForm;
     // The snapshots' names in their order; each names a view of the tree kept by the browser.
     QStringList FSnapshotNames;
+    // Restore and actLoadFileList came before the controls were made: they wait for them.
+    bool FRestoreWaiting = false;
+    bool FSortWaiting = false;
 };

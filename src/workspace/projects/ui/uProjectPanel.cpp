@@ -1,6 +1,7 @@
 #include "workspace/projects/ui/uProjectPanel.h"
 
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainThemes.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uFolderOps.h"
 #include "workspace/projects/ui/uFolderBrowser.h"
@@ -100,6 +101,8 @@ TProjectPanel::TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *comm
 
     auto *split = new QSplitter(Qt::Vertical, PanelContainerProject);
     split->setObjectName(QStringLiteral("splitProject"));
+    if (TMainThemes *themes = mainForm->Themes())
+        themes->AddThemedPanel(split);
     Browser = new TFolderBrowser(split, wnd::ProjDir, wnd::ProjList);
     ProjDir = Browser->Tree;
     ProjList = Browser->List;
