@@ -54,6 +54,24 @@ QAction *item(TMainForm *form, const char *name)
     return form->findChild<QAction *>(QLatin1String(name));
 }
 
+// Counts the show and hide events the document editors get.
+class TDocWindowEditorShows : public QObject
+{
+public:
+    int Shown = 0;
+    int Hidden = 0;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (qobject_cast<TCodeEditor *>(object)) {
+            Shown += event->type() == QEvent::Show;
+            Hidden += event->type() == QEvent::Hide;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestDocWindow : public QObject
@@ -252,6 +270,29 @@ private slots:
         QVERIFY(m_form->OpenDocument(file("tab4.php")));
         QVERIFY(m_form->ActiveDocument()->isMaximized());
         QCOMPARE(m_form->ActiveDocument()->FFileName, file("tab4.php"));
+    }
+
+    // A document opened in front of maximized ones is shown once, maximized: its editor is not
+    // shown, hidden and shown again on the way; its contents fill the window at once and the
+    // keys go to its editor.
+    void openedMaximizedShownOnce()
+    {
+        QVERIFY(m_form->OpenDocument(file("once0.php")));
+        QVERIFY(m_form->ActiveDocument()->isMaximized());
+        TDocWindowEditorShows shows;
+        qApp->installEventFilter(&shows);
+        QVERIFY(m_form->OpenDocument(file("once1.php")));
+        qApp->removeEventFilter(&shows);
+        TMainChildForm *window = m_form->ActiveDocument();
+        QCOMPARE(window->FFileName, file("once1.php"));
+        QVERIFY(window->isMaximized());
+        QCOMPARE(shows.Hidden, 0);
+        QCOMPARE(shows.Shown, 1);
+        QCOMPARE(window->widget()->geometry(), window->contentsRect());
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QCOMPARE(window->EditMemo->text(), QStringLiteral("xhello\n"));
     }
 
     // A file that is valid UTF-8 opens as UTF-8 wherever its first multi-byte character stands,

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 TDocumentArea::TDocumentArea(QWidget *parent) : QMdiArea(parent)
@@ -47,10 +48,21 @@ void TDocumentArea::AddDocument(QMdiSubWindow *window)
         window->show();
         return;
     }
+    // Maximizing a hidden window shows it, hides it and shows it again at its new size: its
+    // contents stay out of that and are shown once, in place.
+    QWidget *contents = window->widget();
+    const bool holdContents = contents && !contents->isHidden();
+    if (holdContents)
+        contents->hide();
     window->showMaximized();
+    if (holdContents) {
+        contents->show();
+        window->layout()->activate();
+    }
     // Maximizing the window brought to the front brings its main window to the front as well:
     // after a dialog the keys go to the new document.
-    if (!window->isActiveWindow())
+    const QWindow *top = window->window()->windowHandle();
+    if (!window->isActiveWindow() || (top && !top->isActive()))
         window->activateWindow();
 }
 
