@@ -1,6 +1,7 @@
 #include "shell/ui/mainform/uDocumentArea.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
@@ -57,7 +58,8 @@ void TDocumentArea::AddDocument(QMdiSubWindow *window)
     window->showMaximized();
     if (holdContents) {
         contents->show();
-        window->layout()->activate();
+        if (QLayout *layout = window->layout())
+            layout->activate();
     }
     // Maximizing the window brought to the front brings its main window to the front as well:
     // after a dialog the keys go to the new document.
