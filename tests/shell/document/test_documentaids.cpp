@@ -2,6 +2,7 @@
 // command, the word before the caret while typing), the intelligent highlighter following the
 // language at the caret, the match at the caret of a document as it opens, the window's toolbar
 // and its dock menu, and snippets dropped onto the editor.
+#include "../../IndicatorRuns.h"
 #include "../../ModalReply.h"
 #include "shell/uAutoCorrect.h"
 #include "shell/ui/docking/uThemes.h"
@@ -33,27 +34,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-
-namespace {
-
-// Indicator ranges "start-end" (byte positions) of an indicator over the whole text.
-QString docAidsIndicatorRuns(QsciScintilla *e, int indicator)
-{
-    QStringList runs;
-    const int length = e->length();
-    int pos = 0;
-    while (pos < length) {
-        const int end = int(e->SendScintilla(QsciScintilla::SCI_INDICATOREND, indicator, pos));
-        if (e->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, indicator, pos))
-            runs << QStringLiteral("%1-%2").arg(pos).arg(end);
-        if (end <= pos)
-            break;
-        pos = end;
-    }
-    return runs.join(QLatin1Char(' '));
-}
-
-} // namespace
 
 class TestDocumentAids : public QObject
 {
@@ -244,20 +224,19 @@ private slots:
         TMainChildForm *first = open(QStringLiteral("(a)\n"), QStringLiteral("js"));
         TMainChildForm *second = open(QStringLiteral("[b] + c\n"), QStringLiteral("js"));
         QVERIFY(first && second);
-        QTRY_COMPARE(docAidsIndicatorRuns(second->EditMemo, TEditorMatching::IndicatorFill),
+        QTRY_COMPARE(IndicatorRuns(second->EditMemo, TEditorMatching::IndicatorFill),
                      QStringLiteral("0-1 2-3"));
         m_form->ActivateDocument(first);
-        QTRY_COMPARE(docAidsIndicatorRuns(first->EditMemo, TEditorMatching::IndicatorFill),
+        QTRY_COMPARE(IndicatorRuns(first->EditMemo, TEditorMatching::IndicatorFill),
                      QStringLiteral("0-1 2-3"));
         // Then the display follows the caret and the typing as ever.
         first->EditMemo->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
-        QTRY_COMPARE(docAidsIndicatorRuns(first->EditMemo, TEditorMatching::IndicatorFill),
+        QTRY_COMPARE(IndicatorRuns(first->EditMemo, TEditorMatching::IndicatorFill),
                      QStringLiteral("1-2 3-4"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-        QTRY_COMPARE(docAidsIndicatorRuns(first->EditMemo, TEditorMatching::IndicatorFill),
-                     QString());
+        QTRY_COMPARE(IndicatorRuns(first->EditMemo, TEditorMatching::IndicatorFill), QString());
     }
 
     // The Window menu's "Files" list: each document by its path, the last one in focus first,

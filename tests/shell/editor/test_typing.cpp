@@ -1,6 +1,7 @@
 // The editor aids of the document windows, on a real editor offscreen: brackets, quotes and tags
 // closed while typing, phpDoc continuation, the matching display, the jump and select commands,
 // keys the program's actions own, gutter bookmarks and Open File at Cursor.
+#include "../../IndicatorRuns.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/document/uDocumentContextMenu.h"
@@ -79,23 +80,6 @@ struct TFixture
     TEditorGutter *gutter = nullptr;
     TDocumentContextMenu *menu = nullptr;
 };
-
-// Indicator ranges "start-end" (byte positions) of an indicator over the whole text.
-QString indicatorRuns(QsciScintilla *e, int indicator)
-{
-    QStringList runs;
-    const int length = e->length();
-    int pos = 0;
-    while (pos < length) {
-        const int end = int(e->SendScintilla(QsciScintilla::SCI_INDICATOREND, indicator, pos));
-        if (e->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, indicator, pos))
-            runs << QStringLiteral("%1-%2").arg(pos).arg(end);
-        if (end <= pos)
-            break;
-        pos = end;
-    }
-    return runs.join(QLatin1Char(' '));
-}
 
 } // namespace
 
@@ -263,7 +247,7 @@ void TestTyping::matchingDisplay()
     f.set("chkMatchingIfElse.Checked", ifElse);
     f.setText(text);
     f.matching->UpdateDisplay();
-    QCOMPARE(indicatorRuns(f.editor, TEditorMatching::IndicatorFill), runs);
+    QCOMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorFill), runs);
     if (!colour.isEmpty()) {
         const long fore = f.editor->SendScintilla(QsciScintilla::SCI_INDICGETFORE,
                                                   TEditorMatching::IndicatorFill);
@@ -278,22 +262,22 @@ void TestTyping::matchingStyles()
     f.setText(QStringLiteral("<?php f|(a); ?>"));
     // A selection suppresses the drawing and still erases the previous match.
     f.matching->UpdateDisplay();
-    QVERIFY(!indicatorRuns(f.editor, TEditorMatching::IndicatorFill).isEmpty());
+    QVERIFY(!IndicatorRuns(f.editor, TEditorMatching::IndicatorFill).isEmpty());
     f.editor->setSelection(0, 0, 0, 3);
-    QCOMPARE(indicatorRuns(f.editor, TEditorMatching::IndicatorFill), QString());
+    QCOMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorFill), QString());
     // Bold and underline colour the text and underline it instead of filling the background.
     f.set("rb_bracket_style_normal.Checked", false);
     f.set("rb_bracket_style_bold_underline.Checked", true);
     f.editor->SetCaret(1, 8);
     f.matching->UpdateDisplay();
-    QCOMPARE(indicatorRuns(f.editor, TEditorMatching::IndicatorFill), QString());
-    QCOMPARE(indicatorRuns(f.editor, TEditorMatching::IndicatorText), QStringLiteral("7-8 9-10"));
-    QCOMPARE(indicatorRuns(f.editor, TEditorMatching::IndicatorUnderline),
+    QCOMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorFill), QString());
+    QCOMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorText), QStringLiteral("7-8 9-10"));
+    QCOMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorUnderline),
              QStringLiteral("7-8 9-10"));
     // Switched off: nothing.
     f.set("chkEditorBracket.Checked", false);
     f.matching->UpdateDisplay();
-    QCOMPARE(indicatorRuns(f.editor, TEditorMatching::IndicatorText), QString());
+    QCOMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorText), QString());
 }
 
 void TestTyping::jumpAndSelect_data()
