@@ -295,6 +295,23 @@ private slots:
         QCOMPARE(window->EditMemo->text(), QStringLiteral("xhello\n"));
     }
 
+    // The text goes in before the window is shown: once shown, the editor wraps a long line to
+    // its width and shows the text from its first line, the caret at its start.
+    void openedTextWrapped()
+    {
+        QByteArray text = "<?php\n$a = '";
+        text += QByteArray(2000, 'w').replace(QByteArray(10, 'w'), "wwwwwwwww ") + "';\n";
+        QVERIFY(m_form->OpenDocument(file("wrapped.php", text + QByteArray(200, '\n'))));
+        TCodeEditor *editor = m_form->ActiveDocument()->EditMemo;
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->wrapMode(), QsciScintilla::WrapWord);
+        QTRY_VERIFY(editor->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, 1) > 1);
+        QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, 0), 1);
+        QCOMPARE(editor->firstVisibleLine(), 0);
+        QCOMPARE(editor->CaretLine(), 1);
+        QCOMPARE(editor->CaretColumn(), 1);
+    }
+
     // A file that is valid UTF-8 opens as UTF-8 wherever its first multi-byte character stands,
     // and what the user types is written back in UTF-8; a file that is not valid UTF-8 opens as
     // Ansi and keeps every byte.

@@ -1052,6 +1052,10 @@ TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, con
     // would colour and wrap all of it at once.
     if (!syntaxItem.isEmpty())
         window->SelectHighlighterItem(syntaxItem);
+    // The text goes in while the editor is hidden: its wrap goes off and on around the text, and
+    // on a shown editor each switch lays out its scroll bars again.
+    window->ApplyDefaultFileFormat();
+    readDocument(window, bytes);
     FWindowMenu->DocumentAdded(window);
     // The document area is shown first: a window added to a hidden area is never activated.
     FCentral->setCurrentWidget(FMdiArea);
@@ -1061,8 +1065,6 @@ TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, con
     FCentral->setCurrentWidget(FMdiArea);
     FMdiArea->setActiveSubWindow(window);
 
-    window->ApplyDefaultFileFormat();
-    readDocument(window, bytes);
     window->ShowFileFormat();
     UpdateCommandState(-1);
     return window;
