@@ -131,7 +131,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, target);
         QVERIFY(m_form->OpenDocument(path("site dir/sub/index.php")));
-        m_form->ProjectCommands->Panel->Browser->SetRootPath(path("browsed project"));
+        m_form->ProjectCommands->Panel->FolderBrowser()->SetRootPath(path("browsed project"));
         m_form->WorkspaceCommands->FileBrowser->FolderBrowser()->SetRootPath(path("browsed files"));
         for (int i = 0; i < 4; ++i)
             m_form->Settings().SetValue(kRadios[i], i == radio);

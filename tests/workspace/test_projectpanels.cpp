@@ -111,6 +111,7 @@ private slots:
         form.CreateProgramForms();
         TMainFormProjectCommands *pc = form.ProjectCommands;
         TProjectPanel *panel = pc->Panel;
+        panel->FolderBrowser();
         pc->LoadProject(pc->Projects()->Project(1));
         QVERIFY(panel->Browser->Active());
         QCOMPARE(listed(panel->ProjList), QStringList({"m.php"}));
@@ -130,6 +131,7 @@ private slots:
         form.CreateProgramForms();
         TMainFormProjectCommands *pc = form.ProjectCommands;
         TProjectPanel *panel = pc->Panel;
+        panel->FolderBrowser();
         QVERIFY(!panel->btn_project_import->isEnabled());
         QVERIFY(!panel->Browser->Active());
         pc->LoadProject(pc->Projects()->Project(0));
@@ -232,6 +234,7 @@ private slots:
         TMainForm form;
         form.CreateProgramForms();
         TProjectPanel *panel = form.ProjectCommands->Panel;
+        panel->FolderBrowser();
         form.Settings().SetValue("edtProjListSort.Text", "x");
         form.Settings().SetValue("edtProjListDirection.Text", "1");
         form.ProjectCommands->LoadProject(form.ProjectCommands->Projects()->Project(0));
@@ -451,10 +454,72 @@ private slots:
             QCOMPARE(listed(browser->FileList).size(), 7);
             QCOMPARE(browser->Browser->SortColumn(), 1);
             QCOMPARE(browser->Browser->SortDirection(), Qt::AscendingOrder);
-            // The theme's panel colour reaches the panel made after the theme was applied, and
-            // the one made before it.
+            // The theme's panel colour reaches the panel made after the theme was applied.
             QVERIFY(form.findChild<QWidget *>("SplitFileBrowser")->autoFillBackground());
+        }
+    }
+
+    // The Projects panel starts as a tab behind the code explorer: it has no controls until it
+    // is brought to the front, then shows the project loaded and the list layouts read before;
+    // a run that never brings it up stores the layouts back unchanged.
+    void projectPanelMadeWhenSeen()
+    {
+        const QString layoutFile = TMainForm::UserDataFolder() + "projectlist_layout.dat";
+        const auto start = [](TMainForm *form) {
+            form->CreateProgramForms();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QVERIFY(!form->findChild<QWidget *>(wnd::ProjDir));
+            QVERIFY(!form->findChild<QWidget *>(wnd::ToolbarProject));
+        };
+        const auto bringUp = [](TMainForm *form) {
+            form->DockableWindow(wnd::frmDockProjects)->raise();
+            QTRY_VERIFY(form->findChild<QWidget *>(wnd::ProjDir));
+        };
+        {
+            TMainForm form;
+            start(&form);
+            if (QTest::currentTestFailed())
+                return;
+            bringUp(&form);
+            TProjectPanel *panel = form.ProjectCommands->Panel;
+            panel->Browser->SetActive(true);
+            panel->Browser->SetRootPath(path("web"));
+            panel->ProjList->header()->setSortIndicator(2, Qt::DescendingOrder);
+            form.DockableWindow("frmDockCodeExplorer")->raise();
+            QVERIFY(form.close());
+        }
+        const QByteArray storedLayout = readAll(layoutFile);
+        QVERIFY(storedLayout.contains(path("web").toUtf8()));
+        {
+            TMainForm form;
+            start(&form);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(form.close());
+        }
+        QCOMPARE(readAll(layoutFile), storedLayout);
+        {
+            // A project loaded while the panel is unmade is what it shows once seen.
+            TMainForm form;
+            start(&form);
+            if (QTest::currentTestFailed())
+                return;
+            TMainFormProjectCommands *pc = form.ProjectCommands;
+            pc->LoadProject(pc->Projects()->Project(0));
+            QVERIFY(!form.findChild<QWidget *>(wnd::ProjDir));
+            bringUp(&form);
+            TProjectPanel *panel = pc->Panel;
+            QVERIFY(panel->Browser->Active());
+            QCOMPARE(panel->Browser->RootPath(), path("site"));
+            // Files only, by the project's filter.
+            const QStringList files = listed(panel->ProjList);
+            QVERIFY(files.contains("a.php"));
+            QVERIFY(!files.contains("notes.txt"));
+            QVERIFY(!files.contains("sub"));
+            QVERIFY(panel->btn_project_import->isEnabled());
             QVERIFY(form.findChild<QWidget *>("splitProject")->autoFillBackground());
+            pc->UnloadProject(true);
         }
     }
 

@@ -85,8 +85,9 @@ QString TSvnCommands::SvnFolder() const
     }
     if (settings.Checked(QStringLiteral("rbSvnProjectBrowser.Checked"))) {
         const TMainFormProjectCommands *projects = FMainForm->ProjectCommands;
-        return projects && projects->Panel ? asFolder(projects->Panel->Browser->RootPath())
-                                           : QString();
+        const TFolderBrowser *browser =
+            projects && projects->Panel ? projects->Panel->FolderBrowser() : nullptr;
+        return browser ? asFolder(browser->RootPath()) : QString();
     }
     if (settings.Checked(QStringLiteral("rbSvnFileBrowser.Checked"))) {
         const TMainFormWorkspaceCommands *workspace = FMainForm->WorkspaceCommands;

@@ -1,5 +1,6 @@
 #include "workspace/projects/ui/uProjectPanel.h"
 
+#include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uMainThemes.h"
 #include "shell/ui/uCommandNames.h"
@@ -23,6 +24,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QAction *projectToolAction(QToolBar *bar, const char *name, const QString &hint, QIcon icon)
@@ -38,18 +41,40 @@ QAction *projectToolAction(QToolBar *bar, const char *name, const QString &hint,
 TProjectPanel::TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *commands)
     : QObject(commands), FMainForm(mainForm), FCommands(commands)
 {
-    // The Projects dock adopts this panel when the docks are made.
-    PanelContainerProject = new QWidget(mainForm);
-    PanelContainerProject->setObjectName(wnd::PanelContainerProject);
-    PanelContainerProject->hide();
-    auto *layout = new QVBoxLayout(PanelContainerProject);
+    // The Projects dock adopts this panel when the docks are made; it mostly starts as a tab
+    // behind others, so its controls wait until it is seen.
+    PanelContainerProject = new TDeferredPanel(mainForm, QLatin1String(wnd::PanelContainerProject),
+                                               [this](QWidget *panel) { createPanel(panel); });
+    connect(commands, &TMainFormProjectCommands::ProjectRootChanged, this,
+            &TProjectPanel::projectRootChanged);
+    connect(commands, &TMainFormProjectCommands::ProjectBrowserActiveChanged, this,
+            &TProjectPanel::browserActiveChanged);
+}
+
+bool TProjectPanel::made() const
+{
+    return alive() && PanelContainerProject->Filled();
+}
+
+TFolderBrowser *TProjectPanel::FolderBrowser()
+{
+    if (!alive())
+        return nullptr;
+    PanelContainerProject->Ensure();
+    return Browser;
+}
+
+void TProjectPanel::createPanel(QWidget *panel)
+{
+    TMainFormProjectCommands *commands = FCommands;
+    auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ToolbarProject = new QToolBar(tr("Project"), PanelContainerProject);
+    ToolbarProject = new QToolBar(tr("Project"), panel);
     ToolbarProject->setObjectName(wnd::ToolbarProject);
     ToolbarProject->setIconSize(QSize(16, 16));
-    QStyle *style = PanelContainerProject->style();
+    QStyle *style = panel->style();
     btn_project_overview =
         projectToolAction(ToolbarProject, cmd::btn_project_overview, tr("Project manager"),
                           style->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -64,7 +89,7 @@ TProjectPanel::TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *comm
     btn_project_open =
         projectToolAction(ToolbarProject, cmd::btn_project_open, tr("Open or insert file"),
                           style->standardIcon(QStyle::SP_DialogOpenButton));
-    PopupMenuPanelProject1 = new QMenu(PanelContainerProject);
+    PopupMenuPanelProject1 = new QMenu(panel);
     PopupMenuPanelProject1->setObjectName(QStringLiteral("PopupMenuPanelProject1"));
     btn_project_insert_filename = PopupMenuPanelProject1->addAction(tr("Insert Filename (s)"));
     btn_project_insert_filename->setObjectName(cmd::btn_project_insert_filename);
@@ -83,7 +108,7 @@ TProjectPanel::TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *comm
     btn_newfilefolder =
         projectToolAction(ToolbarProject, cmd::btn_newfilefolder, tr("Create a new folder"),
                           style->standardIcon(QStyle::SP_FileDialogNewFolder));
-    PopupMenuProjectBrowserNew = new QMenu(PanelContainerProject);
+    PopupMenuProjectBrowserNew = new QMenu(panel);
     PopupMenuProjectBrowserNew->setObjectName(QStringLiteral("PopupMenuProjectBrowserNew"));
     btnProjectBrowserNewFolder = PopupMenuProjectBrowserNew->addAction(tr("New Folder..."));
     btnProjectBrowserNewFolder->setObjectName(cmd::btnProjectBrowserNewFolder);
@@ -99,9 +124,9 @@ TProjectPanel::TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *comm
                           style->standardIcon(QStyle::SP_DialogCloseButton));
     layout->addWidget(ToolbarProject);
 
-    auto *split = new QSplitter(Qt::Vertical, PanelContainerProject);
+    auto *split = new QSplitter(Qt::Vertical, panel);
     split->setObjectName(QStringLiteral("splitProject"));
-    if (TMainThemes *themes = mainForm->Themes())
+    if (TMainThemes *themes = FMainForm->Themes())
         themes->AddThemedPanel(split);
     Browser = new TFolderBrowser(split, wnd::ProjDir, wnd::ProjList);
     ProjDir = Browser->Tree;
@@ -112,8 +137,7 @@ TProjectPanel::TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *comm
     ProjDir->setContextMenuPolicy(Qt::CustomContextMenu);
     ProjList->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    VirtualShellNewMenu2 =
-        new TNewItemMenu(QStringLiteral("VirtualShellNewMenu2"), PanelContainerProject);
+    VirtualShellNewMenu2 = new TNewItemMenu(QStringLiteral("VirtualShellNewMenu2"), panel);
     TimerProjectNewFolder = new QTimer(this);
     TimerProjectNewFolder->setObjectName(QStringLiteral("TimerProjectNewFolder"));
     TimerProjectNewFolder->setInterval(500);
@@ -173,22 +197,26 @@ TProjectPanel::TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *comm
     connect(TimerProjectNewFolder, &QTimer::timeout, this,
             &TProjectPanel::TimerProjectNewFolderTimer);
 
-    connect(commands, &TMainFormProjectCommands::ProjectRootChanged, this,
-            &TProjectPanel::projectRootChanged);
-    connect(commands, &TMainFormProjectCommands::ProjectBrowserActiveChanged, this,
-            &TProjectPanel::browserActiveChanged);
+    // What came before the controls: the layouts read at start, then the project loaded (its
+    // browser made active before its root is shown, as loading does).
+    if (!FLayoutWaiting.isNull())
+        Browser->LoadLayouts(std::exchange(FLayoutWaiting, QByteArray()));
+    if (commands->HasProject()) {
+        Browser->SetActive(commands->ProjectBrowserActive());
+        projectRootChanged(commands->Project().RootFolder());
+    }
 }
 
 void TProjectPanel::browserActiveChanged(bool active)
 {
-    if (!alive())
+    if (!made())
         return;
     Browser->SetActive(active);
 }
 
 void TProjectPanel::projectRootChanged(const QString &root)
 {
-    if (!alive())
+    if (!made())
         return;
     const bool loaded = !root.isEmpty();
     for (QAction *action : {btn_project_import, btn_reparseproject, btn_newfilefolder})
@@ -224,7 +252,7 @@ void TProjectPanel::projectRootChanged(const QString &root)
 
 QString TProjectPanel::TargetFolder() const
 {
-    if (!alive())
+    if (!made())
         return QString();
     if (!FCommands->HasProject() || !Browser->Active())
         return QString();
@@ -327,7 +355,7 @@ void TProjectPanel::TimerProjectNewFolderTimer()
 
 void TProjectPanel::actSaveProjList()
 {
-    if (!alive())
+    if (!made())
         return;
     Browser->SaveSort(FMainForm->Settings(), QStringLiteral("edtProjListSort.Text"),
                       QStringLiteral("edtProjListDirection.Text"));
@@ -335,7 +363,7 @@ void TProjectPanel::actSaveProjList()
 
 void TProjectPanel::actLoadProjList()
 {
-    if (!alive() || FProjListSortLoaded)
+    if (!made() || FProjListSortLoaded)
         return;
     Browser->LoadSort(FMainForm->Settings(), QStringLiteral("edtProjListSort.Text"),
                       QStringLiteral("edtProjListDirection.Text"));
@@ -344,14 +372,16 @@ void TProjectPanel::actLoadProjList()
 
 void TProjectPanel::LoadLayout(const QByteArray &bytes)
 {
-    if (!alive())
+    if (!made()) {
+        FLayoutWaiting = bytes;
         return;
+    }
     Browser->LoadLayouts(bytes);
 }
 
 QByteArray TProjectPanel::SaveLayout()
 {
-    if (!alive())
-        return QByteArray();
+    if (!made())
+        return FLayoutWaiting;
     return Browser->SaveLayouts();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,6 +16,7 @@ class QWidget;
 class TFolderBrowser;
 class TMainForm;
 class TMainFormProjectCommands;
+class TDeferredPanel;
 class TNewItemMenu;
 
 // The Projects panel: the current project's folders over the files of the selected folder,
@@ -28,27 +30,32 @@ class TProjectPanel : public QObject
 public:
     TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *commands);
 
-    // The panel, null once the dock windows took it down with them (the views go with it).
-    QPointer<QWidget> PanelContainerProject;
-    QToolBar *ToolbarProject;
-    TFolderBrowser *Browser;
-    QTreeView *ProjDir;
-    QTreeWidget *ProjList;
-    QAction *btn_project_overview;
-    QAction *btn_projectlist;
-    QAction *btn_project_import;
-    QAction *btn_project_open;
-    QAction *btn_project_insert_filename;
-    QAction *btn_project_insert_filename_full;
-    QAction *btn_reparseproject;
-    QAction *btn_newfilefolder;
-    QAction *btnProjectBrowserNewFolder;
-    QAction *btnProjectBrowserNewFile;
-    QAction *btn_projectclose;
-    QMenu *PopupMenuPanelProject1;
-    QMenu *PopupMenuProjectBrowserNew;
-    TNewItemMenu *VirtualShellNewMenu2;
-    QTimer *TimerProjectNewFolder;
+    // The panel, for its dock window to adopt: its controls are made when the window is first
+    // seen or FolderBrowser is called, and then show the project loaded and the layouts read
+    // before. Null once the dock windows took it down with them (the views go with it).
+    QPointer<TDeferredPanel> PanelContainerProject;
+    QToolBar *ToolbarProject = nullptr;
+    TFolderBrowser *Browser = nullptr;
+    QTreeView *ProjDir = nullptr;
+    QTreeWidget *ProjList = nullptr;
+    QAction *btn_project_overview = nullptr;
+    QAction *btn_projectlist = nullptr;
+    QAction *btn_project_import = nullptr;
+    QAction *btn_project_open = nullptr;
+    QAction *btn_project_insert_filename = nullptr;
+    QAction *btn_project_insert_filename_full = nullptr;
+    QAction *btn_reparseproject = nullptr;
+    QAction *btn_newfilefolder = nullptr;
+    QAction *btnProjectBrowserNewFolder = nullptr;
+    QAction *btnProjectBrowserNewFile = nullptr;
+    QAction *btn_projectclose = nullptr;
+    QMenu *PopupMenuPanelProject1 = nullptr;
+    QMenu *PopupMenuProjectBrowserNew = nullptr;
+    TNewItemMenu *VirtualShellNewMenu2 = nullptr;
+    QTimer *TimerProjectNewFolder = nullptr;
+    // The folder tree and file list, made on first use; null once the dock windows took them
+    // down with them.
+    TFolderBrowser *FolderBrowser();
 
     // The folder new files, folders and imports go to: the tree's selected folder, else the
     // project's root; empty without a project or for a folder outside the root.
@@ -66,12 +73,17 @@ public:
     void actSaveProjList();
     void actLoadProjList();
 
-    // The list's per-folder layout, from and into projectlist_layout.dat's bytes.
+    // The list's per-folder layout, from and into projectlist_layout.dat's bytes; until the
+    // controls are made the bytes read are kept, and given back as they were.
     void LoadLayout(const QByteArray &bytes);
     QByteArray SaveLayout();
 
 private:
     bool alive() const { return !PanelContainerProject.isNull(); }
+    // Whether the controls are made (and not gone with the dock windows).
+    bool made() const;
+    // Makes the toolbar, tree and list, then shows what the project commands hold.
+    void createPanel(QWidget *panel);
     void projectRootChanged(const QString &root);
     void browserActiveChanged(bool active);
     void showListPopup(const QPoint &at);
@@ -82,4 +94,6 @@ private:
     TMainForm *FMainForm;
     TMainFormProjectCommands *FCommands;
     bool FProjListSortLoaded = false;
+    // The layouts read before the controls were made.
+    QByteArray FLayoutWaiting;
 };
