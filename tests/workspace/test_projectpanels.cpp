@@ -62,6 +62,22 @@ QStringList views(const QListWidget *list)
     return names;
 }
 
+// Starts the main window with a panel that is a tab behind another: its controls are not made.
+void startWithPanelBehind(TMainForm *form, const char *control)
+{
+    form->CreateProgramForms();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(!form->findChild<QWidget *>(control));
+}
+
+// Brings a panel to the front the way its tab does; its controls follow once it is seen.
+void bringUpPanel(TMainForm *form, const char *dock, const char *control)
+{
+    form->DockableWindow(dock)->raise();
+    QTRY_VERIFY(form->findChild<QWidget *>(control));
+}
+
 } // namespace
 
 class TestProjectPanels : public QObject
@@ -404,16 +420,9 @@ private slots:
     {
         const QString folderFile = TMainForm::UserDataFolder() + "filebrowser.txt";
         const QString layoutFile = TMainForm::UserDataFolder() + "filelist_layout.dat";
-        const auto start = [](TMainForm *form) {
-            form->CreateProgramForms();
-            form->show();
-            QVERIFY(QTest::qWaitForWindowExposed(form));
-            QVERIFY(!form->findChild<QWidget *>(wnd::FileDir));
-        };
-        // Brought to the front the way its tab is; its controls follow once it is seen.
+        const auto start = [](TMainForm *form) { startWithPanelBehind(form, wnd::FileDir); };
         const auto bringUp = [](TMainForm *form) {
-            form->DockableWindow(wnd::frmDockFileBrowser)->raise();
-            QTRY_VERIFY(form->findChild<QWidget *>(wnd::FileDir));
+            bringUpPanel(form, wnd::frmDockFileBrowser, wnd::FileDir);
         };
         {
             TMainForm form;
@@ -466,15 +475,11 @@ private slots:
     {
         const QString layoutFile = TMainForm::UserDataFolder() + "projectlist_layout.dat";
         const auto start = [](TMainForm *form) {
-            form->CreateProgramForms();
-            form->show();
-            QVERIFY(QTest::qWaitForWindowExposed(form));
-            QVERIFY(!form->findChild<QWidget *>(wnd::ProjDir));
+            startWithPanelBehind(form, wnd::ProjDir);
             QVERIFY(!form->findChild<QWidget *>(wnd::ToolbarProject));
         };
         const auto bringUp = [](TMainForm *form) {
-            form->DockableWindow(wnd::frmDockProjects)->raise();
-            QTRY_VERIFY(form->findChild<QWidget *>(wnd::ProjDir));
+            bringUpPanel(form, wnd::frmDockProjects, wnd::ProjDir);
         };
         {
             TMainForm form;
