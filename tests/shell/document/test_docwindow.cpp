@@ -22,6 +22,7 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
@@ -254,7 +255,21 @@ private slots:
         clickTab(2);
         QVERIFY(windows[2]->isMaximized());
 
-        item(m_form, "MenuItemWindowTileVertical")->trigger();
+        // Window > Tile Vertical, chosen with the mouse from the menu bar.
+        QAction *tile = item(m_form, "MenuItemWindowTileVertical");
+        QMenuBar *menuBar = m_form->menuBar();
+        QMenu *windowMenu = nullptr;
+        for (QAction *top : menuBar->actions()) {
+            if (top->menu() && top->menu()->actions().contains(tile))
+                windowMenu = top->menu();
+        }
+        QVERIFY(windowMenu);
+        QTest::mouseClick(menuBar, Qt::LeftButton, {},
+                          menuBar->actionGeometry(windowMenu->menuAction()).center());
+        QTRY_VERIFY(windowMenu->isVisible());
+        QTest::mouseClick(windowMenu, Qt::LeftButton, {},
+                          windowMenu->actionGeometry(tile).center());
+        QTRY_VERIFY(!windowMenu->isVisible());
         QCOMPARE(m_form->ActiveDocument(), windows[2]);
         // The keys still go to the document in front once the windows are arranged.
         QTRY_COMPARE(QApplication::focusWidget(), windows[2]->EditMemo);
