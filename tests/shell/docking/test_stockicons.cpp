@@ -17,17 +17,19 @@ class TestStockIcons : public QObject
 private slots:
     void drawAsTheStyleUnderneath();
     void madeOnceWhileTheEventLoopWaits();
+    void plainStyleReadsOnlyTheFileDrawn();
 };
 
 namespace {
 
-QImage painted(const QIcon &icon, const QSize &size, qreal ratio, QIcon::Mode mode)
+QImage painted(const QIcon &icon, const QSize &size, qreal ratio, QIcon::Mode mode,
+               QIcon::State state = QIcon::Off)
 {
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    icon.paint(&painter, QRect(QPoint(0, 0), size), Qt::AlignCenter, mode);
+    icon.paint(&painter, QRect(QPoint(0, 0), size), Qt::AlignCenter, mode, state);
     return image;
 }
 
@@ -60,7 +62,8 @@ void TestStockIcons::drawAsTheStyleUnderneath()
                                                   QStyle::SP_LineEditClearButton,
                                                   QStyle::SP_DialogOkButton,
                                                   QStyle::SP_ArrowLeft,
-                                                  QStyle::SP_BrowserReload};
+                                                  QStyle::SP_BrowserReload,
+                                                  QStyle::SP_ToolBarHorizontalExtensionButton};
         // Small sizes first, then larger ones and back: sizes asked later make the icon again.
         const QList<int> extents{16, 22, 24, 32, 16, 48, 22};
         for (const QStyle::StandardPixmap sp : icons) {
@@ -69,29 +72,37 @@ void TestStockIcons::drawAsTheStyleUnderneath()
             QVERIFY(!ours.isNull());
             for (const int extent : extents) {
                 for (const qreal ratio : {1.0, 2.0}) {
-                    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
-                        const QSize size(extent, extent);
-                        const QByteArray what = QByteArray::number(int(sp)) + " at " +
-                                                QByteArray::number(extent) + " x" +
-                                                QByteArray::number(ratio) + " mode " +
-                                                QByteArray::number(int(mode));
-                        QVERIFY2(ours.actualSize(size, mode) == theirs.actualSize(size, mode),
-                                 what.constData());
-                        QVERIFY2(ours.pixmap(size, ratio, mode).toImage() ==
-                                     theirs.pixmap(size, ratio, mode).toImage(),
-                                 what.constData());
-                        QVERIFY2(ours.pixmap(size, mode).toImage() ==
-                                     theirs.pixmap(size, mode).toImage(),
-                                 what.constData());
-                        QVERIFY2(painted(ours, size, ratio, mode) ==
-                                     painted(theirs, size, ratio, mode),
-                                 what.constData());
+                    for (const QIcon::Mode mode :
+                         {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                        for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
+                            const QSize size(extent, extent);
+                            const QByteArray what =
+                                base.toUtf8() + " " + QByteArray::number(int(sp)) + " at " +
+                                QByteArray::number(extent) + " x" + QByteArray::number(ratio) +
+                                " mode " + QByteArray::number(int(mode)) + " state " +
+                                QByteArray::number(int(state));
+                            QVERIFY2(ours.actualSize(size, mode, state) ==
+                                         theirs.actualSize(size, mode, state),
+                                     what.constData());
+                            QVERIFY2(ours.pixmap(size, ratio, mode, state).toImage() ==
+                                         theirs.pixmap(size, ratio, mode, state).toImage(),
+                                     what.constData());
+                            QVERIFY2(ours.pixmap(size, mode, state).toImage() ==
+                                         theirs.pixmap(size, mode, state).toImage(),
+                                     what.constData());
+                            QVERIFY2(painted(ours, size, ratio, mode, state) ==
+                                         painted(theirs, size, ratio, mode, state),
+                                     what.constData());
+                        }
                     }
                 }
             }
             // As a fresh icon tells them (Qt's own icon tells the true size of a picture once
             // drawn).
-            QCOMPARE(ours.availableSizes(), plain->standardIcon(sp).availableSizes());
+            for (const QIcon::State state : {QIcon::Off, QIcon::On})
+                for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+                    QCOMPARE(ours.availableSizes(mode, state),
+                             plain->standardIcon(sp).availableSizes(mode, state));
             QCOMPARE(ours.name(), theirs.name());
         }
     }
@@ -137,6 +148,38 @@ void TestStockIcons::madeOnceWhileTheEventLoopWaits()
     QCOMPARE(counting->Made, 6);
     painted(icon, QSize(48, 48), 1.0, QIcon::Normal);
     QCOMPARE(counting->Made, 6);
+}
+
+void TestStockIcons::plainStyleReadsOnlyTheFileDrawn()
+{
+    // The folders of a list are measured while the window is laid out and drawn at 16 pixels
+    // when it is painted: the plain style's icon is not made whole for that, with its pictures of
+    // up to 128 pixels, but read from the one file drawn.
+    auto *counting = new TStockIconsCountingStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    TIconCachingStyle style(counting);
+    for (const QStyle::StandardPixmap sp :
+         {QStyle::SP_DirIcon, QStyle::SP_FileIcon, QStyle::SP_TitleBarCloseButton,
+          QStyle::SP_TitleBarNormalButton, QStyle::SP_ToolBarHorizontalExtensionButton}) {
+        const QIcon icon = style.standardIcon(sp);
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Selected, QIcon::Disabled}) {
+            QVERIFY(!icon.actualSize(QSize(16, 16), mode).isEmpty());
+            QVERIFY(!painted(icon, QSize(16, 16), 1.0, mode).isNull());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!icon.availableSizes().isEmpty());
+    }
+    QCOMPARE(counting->Made, 0);
+
+    // A picture for a denser screen is the style's own.
+    style.standardIcon(QStyle::SP_DirIcon).pixmap(QSize(16, 16), 2.0);
+    QCOMPARE(counting->Made, 1);
+
+    // Right to left, the extension button is the style's own too.
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &rightToLeft)
+        .actualSize(QSize(16, 16));
+    QCOMPARE(counting->Made, 2);
 }
 
 QTEST_MAIN(TestStockIcons)

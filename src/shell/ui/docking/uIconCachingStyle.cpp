@@ -1,5 +1,7 @@
 #include "shell/ui/docking/uIconCachingStyle.h"
 
+#include "shell/ui/docking/uStockIconFiles.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
@@ -229,7 +231,10 @@ QIcon TIconCachingStyle::standardIcon(StandardPixmap icon, const QStyleOption *o
             const QStyle *style = base ? base.data() : QApplication::style();
             return style->standardIcon(icon, kept ? &*kept : nullptr, asker.data());
         };
-        it = FIcons.insert(key, QIcon(new TLazyIconEngine(std::move(make))));
+        const QIcon whole(new TLazyIconEngine(std::move(make)));
+        // Where the style's files are known, only the file of each size drawn is read.
+        const QIcon files = TStockIconFiles::Icon(icon, baseStyle(), direction, whole);
+        it = FIcons.insert(key, files.isNull() ? whole : files);
     }
     return *it;
 }
