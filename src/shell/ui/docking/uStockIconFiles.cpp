@@ -3,9 +3,10 @@
 #include "shell/ui/docking/uIconCachingStyle.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPainter>
+#include <QtEndian>
 
 #include <array>
 #include <initializer_list>
@@ -44,6 +45,24 @@ struct TStockIconFile
     QSize Size;
     QIcon Picture;
 };
+
+// The size a PNG file's header gives, read without decoding the picture or asking the image
+// readers which of them knows the file; an empty size for anything else.
+QSize stockIconPngSize(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(24);
+    if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return {};
+    const auto *bytes = reinterpret_cast<const uchar *>(head.constData());
+    const quint32 width = qFromBigEndian<quint32>(bytes + 16);
+    const quint32 height = qFromBigEndian<quint32>(bytes + 20);
+    if (width > 4096 || height > 4096)
+        return {};
+    return QSize(int(width), int(height));
+}
 
 class TStockFileIconEngine : public QIconEngine
 {
@@ -141,7 +160,7 @@ private:
             return !FBroken;
         FRead = true;
         for (TStockIconFile &file : FFiles) {
-            file.Size = QImageReader(file.Path).size();
+            file.Size = stockIconPngSize(file.Path);
             if (!file.Size.isValid() || file.Size.isEmpty())
                 FBroken = true;
         }
