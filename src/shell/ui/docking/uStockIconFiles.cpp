@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
 
@@ -64,6 +65,15 @@ QSize stockIconPngSize(const QString &path)
     return QSize(int(width), int(height));
 }
 
+// The picture of a PNG file, as Qt's icon reads it. The format is named: left to find it out, the
+// image readers would first load every image format plugin and ask each whether it reads the file.
+QPixmap stockIconPngPicture(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 class TStockFileIconEngine : public QIconEngine
 {
 public:
@@ -82,8 +92,12 @@ public:
         TStockIconFile *file = bestFile(size, state);
         if (!file)
             return FWhole.pixmap(size, mode, state);
-        if (file->Picture.isNull())
-            file->Picture.addFile(file->Path, file->Size, QIcon::Normal, file->State);
+        if (file->Picture.isNull()) {
+            const QPixmap picture = stockIconPngPicture(file->Path);
+            if (picture.isNull())
+                return FWhole.pixmap(size, mode, state);
+            file->Picture.addPixmap(picture, QIcon::Normal, file->State);
+        }
         return file->Picture.pixmap(size, mode, state);
     }
     // Pixels for a device of a higher ratio are left to the style's own icon, which picks its
