@@ -4,9 +4,11 @@
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/docking/uDockableForm.h"
+#include "shell/ui/docking/uIconCachingStyle.h"
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/docking/uToolbarCustomizer.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uMainThemes.h"
 #include "shell/ui/uColors.h"
 
 #include <QAction>
@@ -101,6 +103,22 @@ void click(QAction *action)
 {
     action->trigger();
 }
+
+// Counts the palette changes of the application that reach the program's objects.
+class TPaletteChangeCount : public QObject
+{
+public:
+    TPaletteChangeCount() { qApp->installEventFilter(this); }
+    int Seen = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ApplicationPaletteChange)
+            ++Seen;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 void checkFixedGroups(TMainForm *form)
 {
@@ -565,6 +583,52 @@ private slots:
         f->ThemeSwitcher()->SetTheme("Stripes");
         f->actSetThemeExecute();
         QCOMPARE(f->ThemeSwitcher()->Theme(), QString("OfficeK"));
+        closeForm(form);
+    }
+
+    void storedLookTakenBeforeTheWindow_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("theme");
+        // Themes in the program's own style (the desktop's style is another matter).
+        const char *const rows[][3] = {{"Office 2007", "Theme9", "Office2007"},
+                                       {"OfficeK", "Theme14", "OfficeK"},
+                                       {"Aluminum", "Theme1", "Aluminum"}};
+        for (const auto &row : rows)
+            QTest::newRow(row[0]) << QString::fromLatin1(row[1]) << QString::fromLatin1(row[2]);
+    }
+
+    void storedLookTakenBeforeTheWindow()
+    {
+        // A run chooses a theme from the menu and ends; the next start takes the stored look
+        // before it makes the main window, as the program does: making and showing the window
+        // then recolours and restyles nothing, and the window has the look the run left.
+        QFETCH(QString, item);
+        QFETCH(QString, theme);
+        auto form = makeForm();
+        click(::item(form.get(), qPrintable(item)));
+        const bool visualStyles = form->ThemeSwitcher()->UseVisualStyles();
+        const QString style = TIconCachingStyle::BaseName(QApplication::style());
+        closeForm(form);
+
+        TSettingsStore settings;
+        QCOMPARE(settings.LoadFromFile(TSettingsStore::DefaultFileName()).status,
+                 TSettingsLoadResult::Loaded);
+        TThemeSwitcher::UseStartStyle();
+        TMainThemes::UseStoredLook(settings);
+        // What the look changes for the windows still about is done before the count.
+        QCoreApplication::processEvents();
+        const QStyle *started = QApplication::style();
+        QCOMPARE(TIconCachingStyle::BaseName(started), style);
+        TPaletteChangeCount changes;
+        form = makeForm();
+        QCOMPARE(form->ThemeSwitcher()->Theme(), theme);
+        QCOMPARE(form->ThemeSwitcher()->UseVisualStyles(), visualStyles);
+        QVERIFY(::item(form.get(), qPrintable(item))->isChecked());
+        QCOMPARE(changes.Seen, 0);
+        QCOMPARE(QApplication::style(), started);
+        QCOMPARE(QApplication::palette().color(QPalette::Window),
+                 form->ThemeSwitcher()->Palette().color(QPalette::Window));
         closeForm(form);
     }
 

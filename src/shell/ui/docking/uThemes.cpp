@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <utility>
+
 namespace {
 
 // A theme: the window, button, base, highlight and accent colours its palette is made from.
@@ -92,6 +94,26 @@ void TThemeSwitcher::UseStartStyle()
     look.apply();
 }
 
+void TThemeSwitcher::UseStartLook(const QString &theme, bool visualStyles)
+{
+    TThemeSwitcher look;
+    if (IsKnown(theme))
+        look.FTheme = theme;
+    look.FUseVisualStyles = visualStyles;
+    look.apply();
+}
+
+TThemeSwitcher::THold::THold(TThemeSwitcher *switcher) : FSwitcher(switcher)
+{
+    ++FSwitcher->FHeld;
+}
+
+TThemeSwitcher::THold::~THold()
+{
+    if (--FSwitcher->FHeld == 0 && std::exchange(FSwitcher->FApplyPending, false))
+        FSwitcher->apply();
+}
+
 QStringList TThemeSwitcher::ThemeNames()
 {
     QStringList names;
@@ -134,12 +156,16 @@ QColor TThemeSwitcher::CheckedTextColor() const
 {
     const TThemeDef *def = findTheme(FTheme);
     if (!def || !def->accent)
-        return QApplication::palette().color(QPalette::Mid);
+        return Palette().color(QPalette::Mid);
     return QColor(def->accent);
 }
 
 void TThemeSwitcher::apply()
 {
+    if (FHeld > 0) {
+        FApplyPending = true;
+        return;
+    }
     // The desktop's style with visual styles on; the flat classic style otherwise. A style that
     // is not installed falls back to Fusion, which every Qt has.
     // The classic style draws its frames and title buttons in fixed dark shades, which vanish

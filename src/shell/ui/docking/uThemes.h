@@ -22,6 +22,9 @@ public:
     // are not made in the desktop's style and polished again in the program's. The desktop's
     // style is remembered for the "visual styles" look.
     static void UseStartStyle();
+    // Before the main window: the look the stored settings give it (an unknown theme is the
+    // default one), so that its windows are not all coloured again once it is made.
+    static void UseStartLook(const QString &theme, bool visualStyles);
     static bool IsKnown(const QString &name);
 
     QString Theme() const { return FTheme; }
@@ -36,11 +39,28 @@ public:
     QColor CheckedTextColor() const;
     QPalette Palette() const;
 
+    // While one lives, the switcher applies no look: the one asked last is applied once when it
+    // ends (the stored settings set the theme and the style in several steps).
+    class THold
+    {
+    public:
+        explicit THold(TThemeSwitcher *switcher);
+        ~THold();
+        THold(const THold &) = delete;
+        THold &operator=(const THold &) = delete;
+
+    private:
+        TThemeSwitcher *FSwitcher;
+    };
+
 signals:
     void themeChanged(const QString &name);
 
 private:
     void apply();
+
+    int FHeld = 0;
+    bool FApplyPending = false;
 
     QString FTheme = QStringLiteral("Default");
     bool FUseVisualStyles = false;

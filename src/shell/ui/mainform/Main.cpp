@@ -312,8 +312,12 @@ void TMainForm::StorageRestorePlacement()
     ToolCommands->actDetectProgramsExecute();
     CodeCommands->ApplySyntaxCheckSettings();
     RefreshLayoutList(QStringLiteral("default"));
-    FThemes->ReadLookSettings();
-    FThemes->actSetThemeExecute();
+    {
+        // The theme and the style are applied once, as the settings leave them.
+        const TThemeSwitcher::THold look(ThemeSwitcher());
+        FThemes->ReadLookSettings();
+        FThemes->actSetThemeExecute();
+    }
     FThemes->ApplyMenuAnimation();
     // The colour scheme files are made when missing and read once the window is on the screen:
     // no document is open before then, and whatever asks for the highlighters sooner has them

@@ -230,6 +230,27 @@ QStringList TMainThemes::LookSettingItems()
     return names;
 }
 
+void TMainThemes::UseStoredLook(const TSettingsStore &settings)
+{
+    // As ReadLookSettings and then actSetThemeExecute leave it: the first checked theme item
+    // decides, the theme named in the settings when none is checked; "None" takes the visual
+    // style.
+    const auto checked = [&settings](const char *item) {
+        return settings.Checked(QLatin1String(item) + QStringLiteral(".Checked"));
+    };
+    QString theme = settings.Text(QStringLiteral("ThemeLayout.Theme"));
+    bool visualStyles = checked(cmd::ThemeStyle);
+    for (const TThemeItem &row : kThemeItems) {
+        if (checked(row.item)) {
+            theme = QString::fromLatin1(row.theme);
+            if (row.steps == TThemeSteps::None)
+                visualStyles = true;
+            break;
+        }
+    }
+    TThemeSwitcher::UseStartLook(theme, visualStyles);
+}
+
 void TMainThemes::ReadLookSettings()
 {
     for (const QString &name : LookSettingItems()) {

@@ -15,6 +15,7 @@ class QComboBox;
 class QMenu;
 class QWidget;
 class TMainForm;
+class TSettingsStore;
 
 // The look of the main window: themes, visual style, menu animation, document tab look,
 // transparency and the status bar switch of the "User Interface" submenu.
@@ -44,6 +45,9 @@ public:
     void ShowCustomizer();
     // The look's check marks, theme name and status bar between the window and the settings.
     static QStringList LookSettingItems();
+    // Before the main window is made: the theme and style its stored look settings give once it
+    // reads them and applies the checked theme.
+    static void UseStoredLook(const TSettingsStore &settings);
     void ReadLookSettings();
     void WriteLookSettings();
 

@@ -7,6 +7,7 @@
 #include "shell/ui/mainform/dlgSplash.h"
 #include "shell/ui/mainform/uFirstShown.h"
 #include "shell/ui/mainform/uLanguages.h"
+#include "shell/ui/mainform/uMainThemes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -127,6 +128,9 @@ int RunProgram(int argc, char *argv[])
         if (choice >= 0)
             languages.Select(choice);
     }
+    // The stored look too: taken once the main window is made, every one of its widgets would
+    // take its colours anew.
+    TMainThemes::UseStoredLook(settings);
 
     QApplication::setApplicationDisplayName(QString());
     TMainForm mainForm(params);
