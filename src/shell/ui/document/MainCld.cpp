@@ -32,6 +32,7 @@
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/commands/uMainEditCommands.h"
+#include "shell/ui/mainform/uDocumentArea.h"
 #include "shell/ui/mainform/uMainItems.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
@@ -300,7 +301,7 @@ void TMainChildForm::actOpenInclude()
 
 void TMainChildForm::AttachTab()
 {
-    FTabItem = FMainForm->MDIArea() ? FMainForm->MDIArea()->findChild<QTabBar *>() : nullptr;
+    FTabItem = FMainForm->DocumentArea() ? FMainForm->DocumentArea()->TabBar() : nullptr;
     UpdateDocumentCaption();
 }
 

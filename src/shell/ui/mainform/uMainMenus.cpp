@@ -269,7 +269,7 @@ void TMainMenus::CreateMenus()
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     });
-    auto *area = static_cast<TDocumentArea *>(FForm->FMdiArea);
+    TDocumentArea *area = FForm->FMdiArea;
     FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowCascade).value(0), area,
                           &TDocumentArea::CascadeDocuments);
     FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowTileHorizontal).value(0), area,
