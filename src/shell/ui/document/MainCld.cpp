@@ -827,6 +827,16 @@ void TMainChildForm::showEvent(QShowEvent *event)
     }
 }
 
+bool TMainChildForm::focusNextPrevChild(bool next)
+{
+    // Hiding the window that has the keys hands them to its next child: a hidden window has none
+    // to take them (joining the area maximized shows, hides and shows it again), and the search
+    // for one walks every widget of every open document.
+    if (isHidden())
+        return false;
+    return QMdiSubWindow::focusNextPrevChild(next);
+}
+
 void TMainChildForm::SetCompletionShortcut()
 {
     FKeys->SetCompletionShortcut();
