@@ -32,6 +32,7 @@
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/commands/uMainEditCommands.h"
+#include "shell/ui/mainform/uDocumentArea.h"
 #include "shell/ui/mainform/uMainItems.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
@@ -300,7 +301,7 @@ void TMainChildForm::actOpenInclude()
 
 void TMainChildForm::AttachTab()
 {
-    FTabItem = FMainForm->MDIArea() ? FMainForm->MDIArea()->findChild<QTabBar *>() : nullptr;
+    FTabItem = FMainForm->DocumentArea() ? FMainForm->DocumentArea()->TabBar() : nullptr;
     UpdateDocumentCaption();
 }
 
@@ -824,6 +825,16 @@ void TMainChildForm::showEvent(QShowEvent *event)
         FShown = true;
         FollowFindWindow();
     }
+}
+
+bool TMainChildForm::focusNextPrevChild(bool next)
+{
+    // Hiding the window that has the keys hands them to its next child: a hidden window has none
+    // to take them (joining the area maximized shows, hides and shows it again), and the search
+    // for one walks every widget of every open document.
+    if (isHidden())
+        return false;
+    return QMdiSubWindow::focusNextPrevChild(next);
 }
 
 void TMainChildForm::SetCompletionShortcut()

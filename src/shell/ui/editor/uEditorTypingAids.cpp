@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -59,10 +60,12 @@ void ReleaseEditorKeys(QsciScintilla *editor, const QList<QKeySequence> &keys)
         (Qt::CTRL | Qt::Key_A).toCombined(), (Qt::CTRL | Qt::Key_C).toCombined(),
         (Qt::CTRL | Qt::Key_X).toCombined(), (Qt::CTRL | Qt::Key_V).toCombined(),
         (Qt::CTRL | Qt::Key_Z).toCombined(), (Qt::CTRL | Qt::Key_Y).toCombined()};
-    QList<int> codes;
+    // Every item's keys come here at each activation: a set answers each command at once.
+    QSet<int> codes;
+    codes.reserve(keys.size());
     for (const QKeySequence &k : keys)
         if (int c = combined(k); c && !kept.contains(c))
-            codes << c;
+            codes.insert(c);
     for (QsciCommand *command : editor->standardCommands()->commands()) {
         if (command->key() && codes.contains(command->key()))
             command->setKey(0);

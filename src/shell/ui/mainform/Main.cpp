@@ -880,6 +880,11 @@ QList<TMainChildForm *> TMainForm::Documents() const
     return windows;
 }
 
+QMdiArea *TMainForm::MDIArea() const
+{
+    return FMdiArea;
+}
+
 TMainChildForm *TMainForm::ActiveDocument() const
 {
     return FMdiArea ? qobject_cast<TMainChildForm *>(FMdiArea->currentSubWindow()) : nullptr;
@@ -1063,7 +1068,7 @@ TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, con
     FWindowMenu->DocumentAdded(window);
     // The document area is shown first: a window added to a hidden area is never activated.
     FCentral->setCurrentWidget(FMdiArea);
-    static_cast<TDocumentArea *>(FMdiArea)->AddDocument(window);
+    FMdiArea->AddDocument(window);
     window->AttachTab();
     window->SetDocumentFileName(name);
     FCentral->setCurrentWidget(FMdiArea);

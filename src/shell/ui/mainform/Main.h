@@ -23,6 +23,7 @@ class QListWidget;
 class THelpPanel;
 struct TFileStamp;
 class QMdiArea;
+class TDocumentArea;
 class QMenu;
 class QStackedWidget;
 class QTimer;
@@ -300,7 +301,8 @@ public:
     // The hover window once it has been made, else null.
     TfrmXdebugEvaluateTip *MadeXdebugEvaluateTip() const { return FXdebugEvaluateTip; }
 
-    QMdiArea *MDIArea() const { return FMdiArea; }
+    QMdiArea *MDIArea() const;
+    TDocumentArea *DocumentArea() const { return FMdiArea; }
     // The start page shown while no document is open.
     QWidget *StartPage() const { return OpstartPanel; }
 
@@ -470,7 +472,7 @@ private:
 
     QStackedWidget *FCentral = nullptr;
     QWidget *OpstartPanel = nullptr;
-    QMdiArea *FMdiArea = nullptr;
+    TDocumentArea *FMdiArea = nullptr;
     TWebCodeManager *FCodeManager = nullptr;
     TMainHighlighters *FHighlighters = nullptr;
     QString FOpenDialogFolder;

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
+#include <QTabBar>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -35,6 +36,13 @@ QSize TDocumentArea::minimumSizeHint() const
     if (const QMdiSubWindow *shown = currentSubWindow())
         size = size.expandedTo(shown->minimumSizeHint());
     return size;
+}
+
+QTabBar *TDocumentArea::TabBar() const
+{
+    if (!FTabBar && viewMode() == QMdiArea::TabbedView)
+        FTabBar = findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+    return FTabBar;
 }
 
 void TDocumentArea::AddDocument(QMdiSubWindow *window)

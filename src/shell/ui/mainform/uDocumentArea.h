@@ -3,6 +3,8 @@
 #include <QMdiArea>
 #include <QPointer>
 
+class QTabBar;
+
 // The area the document windows are shown in, one at a time under their tabs. Its size hints
 // follow the document on show only: every other document window is hidden under it, and asking
 // each of them (the base class's way) made every layout pass of the main window cost as much
@@ -22,6 +24,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // The bar of the documents' tabs (made by the tabbed view), found once and kept: each
+    // document asks for it as it joins.
+    QTabBar *TabBar() const;
 
     // Joins a window to the area and shows it: maximized when it is the first or the active one
     // is maximized, else in its normal state.
@@ -45,6 +51,7 @@ private:
     QWidget *documentFocus() const;
     static void giveFocusBack(QWidget *focus);
 
+    mutable QPointer<QTabBar> FTabBar;
     QPointer<QMdiSubWindow> FShown;
     // The window whose change of state is under way: restoring a window activates it, and that
     // activation leaves it as it is going to be.

@@ -36,6 +36,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
@@ -269,7 +270,7 @@ void TMainMenus::CreateMenus()
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     });
-    auto *area = static_cast<TDocumentArea *>(FForm->FMdiArea);
+    TDocumentArea *area = FForm->FMdiArea;
     FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowCascade).value(0), area,
                           &TDocumentArea::CascadeDocuments);
     FForm->Binder()->Bind(FForm->Binder()->Items(cmd::MenuItemWindowTileHorizontal).value(0), area,
@@ -543,14 +544,23 @@ void TMainMenus::aSetShortcutExecute()
 
 QList<QKeySequence> TMainMenus::CommandKeys() const
 {
+    // Gathered for each window joining the document area: each key is looked up in a set, not
+    // in the list of those before it.
     QList<QKeySequence> keys;
+    QSet<QKeySequence> seen;
+    const auto add = [&keys, &seen](const QKeySequence &key) {
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            keys.append(key);
+        }
+    };
     for (const QAction *action : FForm->FMainActions->Actions()) {
-        if (action->objectName() != cmd::aAutoCompletion && !action->shortcut().isEmpty() &&
-            !keys.contains(action->shortcut()))
-            keys.append(action->shortcut());
-        for (const QKeySequence &key : TMainActions::AlternateShortcuts(action->objectName()))
-            if (!keys.contains(key))
-                keys.append(key);
+        const QString name = action->objectName();
+        if (const QKeySequence key = action->shortcut();
+            name != QLatin1String(cmd::aAutoCompletion) && !key.isEmpty())
+            add(key);
+        for (const QKeySequence &key : TMainActions::AlternateShortcuts(name))
+            add(key);
     }
     return keys;
 }

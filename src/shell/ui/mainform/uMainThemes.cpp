@@ -8,6 +8,7 @@
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/docking/uToolbarCustomizer.h"
 #include "shell/ui/mainform/uCommandBinder.h"
+#include "shell/ui/mainform/uDocumentArea.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
@@ -176,7 +177,7 @@ void TMainThemes::CreateUserInterfaceMenu(QMenu *ui)
     QAction *tabTheme = addCheckItem(fileTab, cmd::btn_filetab_theme, tr("Theme"), tabGroup);
     tabTheme->setChecked(true);
     auto paintTabs = [this](bool fixedColours) {
-        if (QTabBar *tabs = FForm->MDIArea()->findChild<QTabBar *>())
+        if (QTabBar *tabs = FForm->DocumentArea()->TabBar())
             tabs->setStyleSheet(fixedColours ? QString::fromLatin1(kDefaultTabPainter) : QString());
     };
     FForm->Binder()->Bind(tabDefault, this, [paintTabs] { paintTabs(true); });

@@ -160,7 +160,7 @@ void TMainWindowMenu::CreateWindowCommands()
     TimerAllowTabMoving->setInterval(1000);
     TimerAllowTabMoving->setSingleShot(true);
     connect(TimerAllowTabMoving, &QTimer::timeout, this, [this] {
-        if (auto *bar = FForm->FMdiArea->findChild<QTabBar *>())
+        if (auto *bar = FForm->FMdiArea->TabBar())
             bar->setMovable(FForm->FSettings.Checked(QStringLiteral("chk_tab_reorder.Checked")));
     });
     actTabLayout();
@@ -234,7 +234,7 @@ void TMainWindowMenu::UncoverDocuments()
 
 TDocumentArea *TMainWindowMenu::documentArea() const
 {
-    return static_cast<TDocumentArea *>(FForm->FMdiArea);
+    return FForm->FMdiArea;
 }
 
 void TMainWindowMenu::TileVertical()
@@ -291,7 +291,7 @@ void TMainWindowMenu::btnWindowsPopup(QMenu *menu, bool lastFocusedFirst)
 
 void TMainWindowMenu::PopupTabsPopup(const QPoint &at)
 {
-    auto *bar = FForm->FMdiArea->findChild<QTabBar *>();
+    auto *bar = FForm->FMdiArea->TabBar();
     if (!bar)
         return;
     // A right click selects the tab under the mouse.
@@ -322,7 +322,7 @@ void TMainWindowMenu::actTabLayout()
                 !FForm->FSettings.Checked(QStringLiteral("rb_tab_top.Checked"))
             ? QTabWidget::South
             : QTabWidget::North);
-    auto *bar = FForm->FMdiArea->findChild<QTabBar *>();
+    auto *bar = FForm->FMdiArea->TabBar();
     if (!bar)
         return;
     const bool fresh = !FTabMarks || FTabMarks->parent() != bar;
