@@ -17,6 +17,8 @@
 #include "shell/ui/mainform/uMainActions.h"
 #include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/mainform/uMainThemes.h"
+#include "shell/ui/mainform/uMainToolbar.h"
+#include "shell/ui/mainform/uMenuWiring.h"
 #include "shell/ui/mainform/uShortcutRouter.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -216,6 +218,7 @@ void TMainMenus::CreateMenus()
 {
     FForm->FMainActions = new TMainActions(FForm);
     FForm->FShortcutRouter = new TShortcutRouter(FForm);
+    FMenuWiring = new TMenuWiring(this);
 
     QMenuBar *bar = FForm->menuBar();
     QList<QMenu *> stack;
@@ -234,6 +237,7 @@ void TMainMenus::CreateMenus()
                 menu = bar->addMenu(trMain(row.caption));
                 menu->setObjectName(name);
                 menu->menuAction()->setObjectName(name);
+                FMenuWiring->Defer(menu);
             } else {
                 menu = addMainSubmenu(stack.last(), name, trMain(row.caption));
             }
@@ -392,9 +396,11 @@ void TMainMenus::FillToolbarMenu(QMenu *menu, bool viewMenu)
 
 QToolBar *TMainMenus::AddUserToolbar(const QString &name, const QString &caption, bool visible)
 {
-    QToolBar *toolbar = FForm->addToolBar(caption);
+    auto *toolbar = new TMainToolbar(caption, FForm);
+    FForm->addToolBar(toolbar);
     toolbar->setObjectName(name);
     toolbar->setVisible(visible);
+    FMenuWiring->WatchChildren(toolbar);
     FForm->FUserToolbars.append(toolbar);
     return toolbar;
 }
@@ -437,6 +443,7 @@ void TMainMenus::CreateToolbars()
     FillToolbarMenu(FToolbarsMenu, true);
     PopupToolbars = new QMenu(FForm);
     PopupToolbars->setObjectName(cmd::PopupToolbars);
+    FMenuWiring->Defer(PopupToolbars);
     FillToolbarMenu(PopupToolbars, false);
     // The toolbar-dock context menu opens over every toolbar but the jump history and debug
     // toolbars.
