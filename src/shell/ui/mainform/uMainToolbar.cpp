@@ -4,6 +4,8 @@
 #include <QActionEvent>
 #include <QWidgetAction>
 
+#include <utility>
+
 TMainToolbar::TMainToolbar(const QString &title, QWidget *parent) : QToolBar(title, parent) {}
 
 void TMainToolbar::setVisible(bool visible)
@@ -44,7 +46,7 @@ void TMainToolbar::makeButtons()
     if (!FDeferring)
         return;
     FDeferring = false;
-    const QList<QPointer<QAction>> held = std::exchange(FHeld, {});
+    const QList<QAction *> held = std::exchange(FHeld, {});
     if (held.isEmpty())
         return;
     // From the last: the item each one goes before has its place already.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QToolBar>
 
 class QAction;
@@ -27,5 +26,6 @@ private:
 
     // Until first shown.
     bool FDeferring = true;
-    QList<QPointer<QAction>> FHeld;
+    // An item deleted leaves the toolbar first, so none held is gone.
+    QList<QAction *> FHeld;
 };

@@ -80,8 +80,7 @@ bool TMenuWiring::eventFilter(QObject *watched, QEvent *event)
             Defer(submenu);
         break;
     case QEvent::ActionChanged:
-        if (!held->contains(action))
-            return false;
+        // The menu only marks its items to be measured again, for any item.
         break;
     default:
         if (held->removeAll(action) == 0)
@@ -106,7 +105,7 @@ void TMenuWiring::takeIn(QMenu *menu)
     const auto held = FHeld.find(menu);
     if (held == FHeld.end())
         return;
-    const QList<QPointer<QAction>> items = *held;
+    const QList<QAction *> items = *held;
     // From here on the menu's events reach it as they come.
     FHeld.erase(held);
     menu->removeEventFilter(this);

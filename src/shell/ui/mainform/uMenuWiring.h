@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 
 class QAction;
@@ -37,8 +36,9 @@ private:
     void takeIn(QMenu *menu);
     static void itemsChanged(QMenu *menu);
 
-    // The deferred menus, each with its items not taken in yet.
-    QHash<const QObject *, QList<QPointer<QAction>>> FHeld;
+    // The deferred menus, each with its items not taken in yet (an item deleted leaves its menus
+    // first, so none held is gone).
+    QHash<const QObject *, QList<QAction *>> FHeld;
     QSet<const QObject *> FParents;
     // Widgets made inside a deferred menu or a watched widget: a child joins its parent while it
     // is being made, so whether it is a menu is known at its first item.
