@@ -201,11 +201,13 @@ void TMainFormCodeCommands::CreateDeclarationCommands()
         list->setObjectName(QLatin1String(name));
         list->setToolTip(caption);
         list->setEditable(false);
+        // Filled whole after each parse: a string list takes thousands of names at once. Given
+        // before the size policy, which makes the box's drop-down list: the list is made with this
+        // model, not made with the box's first one and then switched over.
+        list->setModel(new QStringListModel(list));
         list->setMinimumContentsLength(16);
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         list->setFocusPolicy(Qt::ClickFocus);
-        // Filled whole after each parse: a string list takes thousands of names at once.
-        list->setModel(new QStringListModel(list));
         if (toolbar)
             toolbar->addWidget(list);
         else

@@ -1,5 +1,6 @@
 // Command keys: every shipped key reaches the item that shows it, a key wanted by two items goes
-// to exactly one of them, keys edited in the customizer move to their items and are kept.
+// to exactly one of them, keys edited in the customizer move to their items and are kept; menus
+// and hidden toolbars take in their items when first shown, their keys working before.
 #include "shell/settings/uRegistry.h"
 #include "shell/ui/docking/dlgCustomize.h"
 #include "shell/ui/docking/uToolbarCustomizer.h"
@@ -7,6 +8,9 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uMainActions.h"
+#include "shell/ui/mainform/uMainMenus.h"
+#include "shell/ui/mainform/uMainToolbar.h"
+#include "shell/ui/mainform/uMenuWiring.h"
 #include "shell/ui/mainform/uShortcutRouter.h"
 
 #include <QAction>
@@ -14,14 +18,34 @@
 #include <QKeySequenceEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
 namespace {
+
+// The menus holding an item, from the menu bar's menu down to the item's own.
+QList<QMenu *> menuPath(const QMainWindow *window, QAction *item)
+{
+    QList<QMenu *> path;
+    for (QAction *at = item; at && !window->menuBar()->actions().contains(at);) {
+        QMenu *holder = nullptr;
+        for (QObject *object : at->associatedObjects())
+            holder = holder ? holder : qobject_cast<QMenu *>(object);
+        if (!holder)
+            break;
+        path.prepend(holder);
+        at = holder->menuAction();
+    }
+    return path;
+}
 
 QStringList g_warnings;
 
@@ -329,6 +353,128 @@ private slots:
         QCOMPARE(form->findChild<QAction *>("btnEscapeSingleQuotesExtended")->shortcut(),
                  key("Ctrl+Alt+Q"));
         QVERIFY(form->findChild<QAction *>("btnConvertToPHP9")->shortcut().isEmpty());
+        form->close();
+    }
+
+    void menusTakeInTheirItemsWhenFirstShown()
+    {
+        // Break Line sits in a submenu of HTML; no menu has been opened yet. The window is wide
+        // enough for the menu bar to show every menu.
+        auto form = makeForm();
+        form->resize(1600, form->height());
+        TMenuWiring *wiring = form->Menus()->MenuWiring();
+        TItemRecorder recorder(form.get());
+        QAction *item = form->findChild<QAction *>("btn_item_breakline");
+        QVERIFY(item);
+        const QList<QMenu *> path = menuPath(form.get(), item);
+        QCOMPARE(path.size(), 2);
+        QVERIFY(form->menuBar()->actions().contains(path.first()->menuAction()));
+        for (QMenu *menu : path)
+            QVERIFY2(wiring->Pending(menu), qPrintable(menu->objectName()));
+
+        // Its key reaches it all the same, wherever the keys are.
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        press(focus, key("Alt+Return"));
+        QCOMPARE(recorder.fired, QStringList{"btn_item_breakline"});
+
+        // Opened with the mouse, level by level: each menu takes in its items as it shows and
+        // reports the item chosen in it.
+        QSignalSpy chosen(path.last(), &QMenu::triggered);
+        QTest::mouseClick(form->menuBar(), Qt::LeftButton, {},
+                          form->menuBar()->actionGeometry(path.first()->menuAction()).center());
+        for (qsizetype level = 0; level < path.size(); ++level) {
+            QMenu *menu = path.at(level);
+            QTRY_VERIFY(menu->isVisible());
+            QVERIFY(!wiring->Pending(menu));
+            QAction *next = level + 1 < path.size() ? path.at(level + 1)->menuAction() : item;
+            QVERIFY(menu->actions().contains(next));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(next).center());
+        }
+        QTRY_VERIFY(!path.first()->isVisible());
+        QCOMPARE(recorder.fired, (QStringList{"btn_item_breakline", "btn_item_breakline"}));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().first().value<QAction *>(), item);
+        form->close();
+    }
+
+    void hiddenToolbarsMakeTheirButtonsWhenFirstShown()
+    {
+        // The PHP toolbar starts hidden: its items wait for their buttons. It is put on a row of
+        // its own, wide enough to show them all.
+        auto form = makeForm();
+        form->resize(1600, form->height());
+        auto *toolbar = dynamic_cast<TMainToolbar *>(form->findChild<QToolBar *>("ToolbarPHP"));
+        QVERIFY(toolbar);
+        QVERIFY(!toolbar->isVisible());
+        QVERIFY(toolbar->ButtonsPending());
+        QAction *comment = form->findChild<QAction *>("btn_item_php_linecomment");
+        QVERIFY(toolbar->actions().contains(comment));
+        QVERIFY(!toolbar->widgetForAction(comment));
+
+        // View > Toolbars > PHP, chosen with the mouse.
+        QAction *show = form->findChild<QAction *>("MenuItemOptionsToolbarPHP");
+        const QList<QMenu *> path = menuPath(form.get(), show);
+        QCOMPARE(path.size(), 2);
+        QTest::mouseClick(form->menuBar(), Qt::LeftButton, {},
+                          form->menuBar()->actionGeometry(path.first()->menuAction()).center());
+        QTRY_VERIFY(path.first()->isVisible());
+        QTest::mouseClick(path.first(), Qt::LeftButton, {},
+                          path.first()->actionGeometry(path.last()->menuAction()).center());
+        QTRY_VERIFY(path.last()->isVisible());
+        QVERIFY(!show->isChecked());
+        QTest::mouseClick(path.last(), Qt::LeftButton, {},
+                          path.last()->actionGeometry(show).center());
+        QTRY_VERIFY(toolbar->isVisible());
+        QVERIFY(!toolbar->ButtonsPending());
+        form->insertToolBarBreak(toolbar);
+
+        // Every item has its widget, in the order of the items.
+        int left = -1;
+        for (QAction *item : toolbar->actions()) {
+            QWidget *widget = toolbar->widgetForAction(item);
+            QVERIFY2(widget, qPrintable(item->objectName()));
+            if (!widget->isVisible())
+                continue;
+            QVERIFY2(widget->x() > left, qPrintable(item->objectName()));
+            left = widget->x();
+        }
+        // A button runs its item.
+        TItemRecorder recorder(form.get());
+        auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(comment));
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(recorder.fired, QStringList{"btn_item_php_linecomment"});
+
+        // A drop-down button's menu takes in its items when it first opens, and runs the one
+        // chosen.
+        QMenu *statements = form->findChild<QMenu *>("ItemPHPStatementsMenu");
+        QVERIFY(statements);
+        QVERIFY(form->Menus()->MenuWiring()->Pending(statements));
+        auto *dropDown = qobject_cast<QToolButton *>(
+            toolbar->widgetForAction(form->findChild<QAction *>("ItemPHPStatements")));
+        QVERIFY(dropDown);
+        QTRY_VERIFY(dropDown->isVisible());
+        QAction *first = statements->actions().value(0);
+        QVERIFY(first);
+        bool pendingWhenShown = true;
+        // The button holds the menu open until an item is chosen: the item is clicked once the
+        // menu is up, and the menu closed should the click not close it.
+        const QMetaObject::Connection choose = connect(statements, &QMenu::aboutToShow, [&] {
+            pendingWhenShown = form->Menus()->MenuWiring()->Pending(statements);
+            QTimer::singleShot(0, statements, [&] {
+                QTest::mouseClick(statements, Qt::LeftButton, {},
+                                  statements->actionGeometry(first).center());
+                if (statements->isVisible())
+                    statements->close();
+            });
+        });
+        QTest::mouseClick(dropDown, Qt::LeftButton);
+        disconnect(choose);
+        QTRY_VERIFY(!statements->isVisible());
+        QVERIFY(!pendingWhenShown);
+        QCOMPARE(recorder.fired, (QStringList{"btn_item_php_linecomment", first->objectName()}));
         form->close();
     }
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QHash>
 
 namespace {
 
@@ -373,6 +374,22 @@ QKeySequence keyFromTable(const char *text)
     return QKeySequence::fromString(key, QKeySequence::PortableText);
 }
 
+// The shipped table by action name (the first row of a name counts), made at the first look-up:
+// the keys of all the window's actions are looked up whenever they are reset.
+const QHash<QString, const char *> &mainActionDefaultKeys()
+{
+    static const QHash<QString, const char *> keys = [] {
+        QHash<QString, const char *> byName;
+        for (const TDefaultShortcut &row : kDefaultShortcuts) {
+            const QString name = QString::fromLatin1(row.action);
+            if (!byName.contains(name))
+                byName.insert(name, row.key);
+        }
+        return byName;
+    }();
+    return keys;
+}
+
 } // namespace
 
 TMainActions::TMainActions(QObject *parent) : QObject(parent)
@@ -408,11 +425,8 @@ QList<TShortcutCopyRow> TMainActions::CopyTable()
 
 QKeySequence TMainActions::DefaultShortcut(const QString &actionName)
 {
-    for (const TDefaultShortcut &row : kDefaultShortcuts) {
-        if (actionName == QLatin1String(row.action))
-            return keyFromTable(row.key);
-    }
-    return {};
+    const char *key = mainActionDefaultKeys().value(actionName);
+    return key ? keyFromTable(key) : QKeySequence();
 }
 
 QList<QKeySequence> TMainActions::AlternateShortcuts(const QString &actionName)

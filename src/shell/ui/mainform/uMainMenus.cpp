@@ -17,6 +17,8 @@
 #include "shell/ui/mainform/uMainActions.h"
 #include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/mainform/uMainThemes.h"
+#include "shell/ui/mainform/uMainToolbar.h"
+#include "shell/ui/mainform/uMenuWiring.h"
 #include "shell/ui/mainform/uShortcutRouter.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -217,6 +219,7 @@ void TMainMenus::CreateMenus()
 {
     FForm->FMainActions = new TMainActions(FForm);
     FForm->FShortcutRouter = new TShortcutRouter(FForm);
+    FMenuWiring = new TMenuWiring(this);
 
     QMenuBar *bar = FForm->menuBar();
     QList<QMenu *> stack;
@@ -235,6 +238,7 @@ void TMainMenus::CreateMenus()
                 menu = bar->addMenu(trMain(row.caption));
                 menu->setObjectName(name);
                 menu->menuAction()->setObjectName(name);
+                FMenuWiring->Defer(menu);
             } else {
                 menu = addMainSubmenu(stack.last(), name, trMain(row.caption));
             }
@@ -393,9 +397,11 @@ void TMainMenus::FillToolbarMenu(QMenu *menu, bool viewMenu)
 
 QToolBar *TMainMenus::AddUserToolbar(const QString &name, const QString &caption, bool visible)
 {
-    QToolBar *toolbar = FForm->addToolBar(caption);
+    auto *toolbar = new TMainToolbar(caption, FForm);
+    FForm->addToolBar(toolbar);
     toolbar->setObjectName(name);
     toolbar->setVisible(visible);
+    FMenuWiring->WatchChildren(toolbar);
     FForm->FUserToolbars.append(toolbar);
     return toolbar;
 }
@@ -438,6 +444,7 @@ void TMainMenus::CreateToolbars()
     FillToolbarMenu(FToolbarsMenu, true);
     PopupToolbars = new QMenu(FForm);
     PopupToolbars->setObjectName(cmd::PopupToolbars);
+    FMenuWiring->Defer(PopupToolbars);
     FillToolbarMenu(PopupToolbars, false);
     // The toolbar-dock context menu opens over every toolbar but the jump history and debug
     // toolbars.

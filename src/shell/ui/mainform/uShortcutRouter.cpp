@@ -2,16 +2,30 @@
 
 #include <QAction>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
 
-const char *const kBaseCaption = "tvBaseCaption";
+// Each item's caption without its key, kept beside the item (a property of its own would be
+// looked up by name among the item's declared ones first, twice for each of hundreds of items
+// whenever the keys are applied). An entry whose item is gone no longer counts.
+struct TRouterBaseCaption
+{
+    QPointer<const QAction> item;
+    QString caption;
+};
+
+QHash<const QAction *, TRouterBaseCaption> &routerBaseCaptions()
+{
+    static QHash<const QAction *, TRouterBaseCaption> captions;
+    return captions;
+}
 
 void showKeyInCaption(QAction *item, const QKeySequence &key)
 {
     const QString base = TShortcutRouter::BaseCaption(item);
-    item->setProperty(kBaseCaption, base);
+    routerBaseCaptions().insert(item, {item, base});
     item->setText(
         key.isEmpty() ? base : base + QLatin1Char('\t') + key.toString(QKeySequence::NativeText));
     // Toolbar buttons show the caption alone.
@@ -25,9 +39,10 @@ TShortcutRouter::TShortcutRouter(QWidget *window) : QObject(window), FWindow(win
 
 QString TShortcutRouter::BaseCaption(const QAction *item)
 {
-    const QVariant stored = item->property(kBaseCaption);
-    if (stored.isValid())
-        return stored.toString();
+    const auto &captions = routerBaseCaptions();
+    if (const auto stored = captions.constFind(item);
+        stored != captions.cend() && stored->item.data() == item)
+        return stored->caption;
     return item->text().section(QLatin1Char('\t'), 0, 0);
 }
 
@@ -52,9 +67,10 @@ void TShortcutRouter::Apply(const QList<QPair<QAction *, QKeySequence>> &items)
     QList<QAction *> seen;
     QHash<QAction *, QKeySequence> firstKey;
     for (const auto &[item, key] : items) {
-        if (!item || (seen.contains(item) && (key.isEmpty() || firstKey.value(item) == key)))
+        const bool again = firstKey.contains(item);
+        if (!item || (again && (key.isEmpty() || firstKey.value(item) == key)))
             continue;
-        if (!seen.contains(item)) {
+        if (!again) {
             seen.append(item);
             firstKey.insert(item, key);
         }
