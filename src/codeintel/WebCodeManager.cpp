@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -1068,6 +1069,32 @@ struct TWalkName
     bool Folder = false;
 };
 
+// Whether one name sorts before the other as QString compares them (code unit by code unit, a
+// name before the longer ones it begins), but inline and four units at a time: names in a folder
+// often share their first characters, and a folder of n entries takes about n log n comparisons.
+bool walkNameLess(const char16_t *a, qsizetype aSize, const char16_t *b, qsizetype bSize)
+{
+    const qsizetype common = std::min(aSize, bSize);
+    qsizetype i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= common; i += 4) {
+            quint64 x, y;
+            std::memcpy(&x, a + i, sizeof x);
+            std::memcpy(&y, b + i, sizeof y);
+            if (x != y) {
+                // The lowest differing bit lies in the first differing unit.
+                const int unit = std::countr_zero(x ^ y) / 16;
+                return a[i + unit] < b[i + unit];
+            }
+        }
+    }
+    for (; i < common; ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i];
+    }
+    return aSize < bSize;
+}
+
 // The entries of an open folder in name order (compared as QDir sorts by name), "." and ".."
 // left out, their names decoded one after another into `names`. A link (or an entry whose type
 // the file system does not say) is a folder when what it points to is one; a link to nothing is
@@ -1082,16 +1109,20 @@ void readWalkFolder(DIR *dir, QString &names, std::vector<TWalkName> &entries)
     ForEachFolderEntry(dir, [&](const char *name, TFolderEntryKind kind) {
         const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
         const qsizetype start = names.size();
-        names.resize(start + decoder.requiredSpace(bytes.size()));
-        QChar *end = decoder.appendToBuffer(names.data() + start, bytes);
-        const qsizetype size = end - (names.constData() + start);
-        names.truncate(start + size);
-        entries.push_back({start, size, kind == TFolderEntryKind::Folder});
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
+            // Nearly every name is ASCII, which decodes to itself.
+            names.append(QLatin1StringView(bytes.data(), bytes.size()));
+        } else {
+            names.resize(start + decoder.requiredSpace(bytes.size()));
+            QChar *end = decoder.appendToBuffer(names.data() + start, bytes);
+            names.truncate(end - names.constData());
+        }
+        entries.push_back({start, names.size() - start, kind == TFolderEntryKind::Folder});
         return true;
     });
-    const QStringView all(names);
+    const char16_t *all = reinterpret_cast<const char16_t *>(names.constData());
     std::sort(entries.begin(), entries.end(), [all](const TWalkName &a, const TWalkName &b) {
-        return all.sliced(a.Start, a.Size) < all.sliced(b.Start, b.Size);
+        return walkNameLess(all + a.Start, a.Size, all + b.Start, b.Size);
     });
 }
 
@@ -1171,9 +1202,33 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
             FByName.InsertIfMissing(path, [&] { return newEntry(path); });
         }
         if (accepted & listBit)
-            FProjectFiles.append(path);
+            appendProjectFile(path);
     }
     walk.OnWalk.erase(id);
+}
+
+void TWebCodeManager::appendProjectFile(const QString &path)
+{
+    FProjectFiles.append(path);
+    // A large list's room comes fresh from the system as it grows; the room ahead of its end is
+    // made present a run of pages at a time instead of a page at each first touch (and no
+    // further than the walk fills, so the spare room it grew by stays untouched).
+    constexpr size_t ahead = size_t(64) << 10;
+    const char *base = reinterpret_cast<const char *>(FProjectFiles.constData());
+    const char *end =
+        reinterpret_cast<const char *>(FProjectFiles.constData() + FProjectFiles.size());
+    if (base != FProjectFilesBase) {
+        // A new (or moved) room: what lies before its end is present already.
+        FProjectFilesBase = base;
+        FProjectFilesPresent = end;
+    }
+    if (end + sizeof(QString) > FProjectFilesPresent) {
+        const char *limit =
+            reinterpret_cast<const char *>(FProjectFiles.constData() + FProjectFiles.capacity());
+        const size_t bytes = std::min(ahead, size_t(limit - end));
+        TCodeFileStore::Prefault(end, bytes);
+        FProjectFilesPresent = end + bytes;
+    }
 }
 
 void TWebCodeManager::GetProjectFiles(QStringList &files) const

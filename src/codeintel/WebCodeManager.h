@@ -631,6 +631,10 @@ private:
 
     struct TProjectWalk;
     void walkProjectFolder(TProjectWalk &walk, const QString &folder, bool forParser);
+    void appendProjectFile(const QString &path);
     std::atomic<bool> FCancelLoadProject{false};
     QStringList FProjectFiles;
+    // The project file list's room and how far into it the walk has made its pages present.
+    const char *FProjectFilesBase = nullptr;
+    const char *FProjectFilesPresent = nullptr;
 };
