@@ -156,12 +156,13 @@ size_t TCodeNameIndex::hashOf(const QString &name) const
     return qHash(name, size_t(QHashSeed::globalSeed()));
 }
 
-PCodeFileItem *TCodeNameIndex::slotOf(const QString &name) const
+quintptr *TCodeNameIndex::slotOf(const QString &name, size_t hash) const
 {
     const size_t mask = FCapacity - 1;
-    for (size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
-        PCodeFileItem *slot = FSlots + i;
-        if (!*slot || (*slot)->FileName == name)
+    const quintptr tag = tagOf(hash);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        quintptr *slot = FSlots + i;
+        if (!*slot || ((*slot & ~kPointerBits) == tag && entryOf(*slot)->FileName == name))
             return slot;
     }
 }
@@ -172,16 +173,16 @@ void TCodeNameIndex::reserveOneMore()
     if ((FCount + 1) * 2 <= FCapacity)
         return;
     const size_t capacity = std::max<size_t>(16, FCapacity * 2);
-    auto *table = static_cast<PCodeFileItem *>(FStore.NewTable(capacity * sizeof(PCodeFileItem)));
+    auto *table = static_cast<quintptr *>(FStore.NewTable(capacity * sizeof(quintptr)));
     for (size_t i = 0; i < FCapacity; ++i) {
-        if (PCodeFileItem entry = FSlots[i]) {
-            size_t at = hashOf(entry->FileName) & (capacity - 1);
+        if (const quintptr value = FSlots[i]) {
+            size_t at = hashOf(entryOf(value)->FileName) & (capacity - 1);
             while (table[at])
                 at = (at + 1) & (capacity - 1);
-            table[at] = entry;
+            table[at] = value;
         }
     }
-    FStore.FreeTable(FSlots, FCapacity * sizeof(PCodeFileItem));
+    FStore.FreeTable(FSlots, FCapacity * sizeof(quintptr));
     FSlots = table;
     FCapacity = capacity;
 }
@@ -189,11 +190,12 @@ void TCodeNameIndex::reserveOneMore()
 void TCodeNameIndex::Insert(const QString &name, PCodeFileItem entry)
 {
     reserveOneMore();
-    PCodeFileItem *slot = slotOf(name);
+    const size_t hash = hashOf(name);
+    quintptr *slot = slotOf(name, hash);
     if (*slot) {
         FMore.insert(name, entry);
     } else {
-        *slot = entry;
+        *slot = slotValue(entry, hash);
         ++FCount;
     }
 }
@@ -202,15 +204,16 @@ void TCodeNameIndex::Remove(const QString &name, PCodeFileItem entry)
 {
     if (!FSlots)
         return;
-    PCodeFileItem *slot = slotOf(name);
+    const size_t hash = hashOf(name);
+    quintptr *slot = slotOf(name, hash);
     if (!*slot)
         return;
-    if (*slot != entry) {
+    if (entryOf(*slot) != entry) {
         FMore.remove(name, entry);
         return;
     }
     if (const auto more = FMore.find(name); more != FMore.end()) {
-        *slot = more.value();
+        *slot = slotValue(more.value(), hash);
         FMore.erase(more);
         return;
     }
@@ -219,7 +222,7 @@ void TCodeNameIndex::Remove(const QString &name, PCodeFileItem entry)
     const size_t mask = FCapacity - 1;
     size_t hole = size_t(slot - FSlots);
     for (size_t i = (hole + 1) & mask; FSlots[i]; i = (i + 1) & mask) {
-        const size_t home = hashOf(FSlots[i]->FileName) & mask;
+        const size_t home = hashOf(entryOf(FSlots[i])->FileName) & mask;
         // The entry stays when its home lies after the hole, up to its own slot (cyclically).
         const bool stays = hole <= i ? hole < home && home <= i : hole < home || home <= i;
         if (!stays) {
@@ -227,13 +230,13 @@ void TCodeNameIndex::Remove(const QString &name, PCodeFileItem entry)
             hole = i;
         }
     }
-    FSlots[hole] = nullptr;
+    FSlots[hole] = 0;
     --FCount;
 }
 
 void TCodeNameIndex::clear()
 {
-    FStore.FreeTable(FSlots, FCapacity * sizeof(PCodeFileItem));
+    FStore.FreeTable(FSlots, FCapacity * sizeof(quintptr));
     FSlots = nullptr;
     FCapacity = 0;
     FCount = 0;
