@@ -2,14 +2,14 @@
 //
 // The walk fills the code manager's queue and the project file list with a new project's filter;
 // beside it `find ROOT -type f | wc -l` over the same folder (the file counts printed side by
-// side). The two run in turn: each side's cold run comes right after the folder was made cold
-// by the same method (see BenchCache.h), the warm figure is the best of the later runs. Then
-// the time until the parser thread has parsed every queued file, and that time per file. The
-// folders are given, or made: `--synthetic 10000,100000` writes projects of that many small PHP
-// files (100 to a folder) and runs each, so the per-file parse time at each size can be
-// compared; `--bad` makes 30 % of those files unreadable (links to nothing, and without read
-// permission where the user is not root) and adds links that loop (a folder linked to its
-// parent, two files linked to each other). Ratios are ours / find.
+// side), and the page faults of our first and last walk. The two run in turn: each side's cold run
+// comes right after the folder was made cold by the same method (see BenchCache.h), the warm figure
+// is the best of the later runs. Then the time until the parser thread has parsed every queued
+// file, and that time per file. The folders are given, or made: `--synthetic 10000,100000` writes
+// projects of that many small PHP files (100 to a folder) and runs each, so the per-file parse time
+// at each size can be compared; `--bad` makes 30 % of those files unreadable (links to nothing, and
+// without read permission where the user is not root) and adds links that loop (a folder linked to
+// its parent, two files linked to each other). Ratios are ours / find.
 //
 // usage: projectload [--repeat N] [--cold fadvise|drop] [--synthetic N[,N...]] [--bad]
 //                    [FOLDER...]
@@ -31,6 +31,7 @@
 #include <limits>
 #include <memory>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,13 @@ constexpr int kParseBudgetMs = 10 * 60 * 1000;
 double ms(qint64 ns)
 {
     return double(ns) / 1e6;
+}
+
+// The process's minor page faults so far (memory touched for the first time).
+long minorFaults()
+{
+    struct rusage usage;
+    return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt : 0;
 }
 
 // find's count and time; -1 when find cannot run.
@@ -113,15 +121,18 @@ void loadProject(const QString &root, int repeat, TColdMethod cold)
     qint64 oursFirst = 0, oursBest = std::numeric_limits<qint64>::max();
     qint64 peerFirst = 0, peerBest = std::numeric_limits<qint64>::max();
     int listed = 0, queued = 0, found = 0;
+    long faultsFirst = 0, faultsLast = 0;
     for (int pass = 0; pass < repeat; ++pass) {
         if (pass == 0 && !makeCold(root, cold))
             std::exit(1);
         // The queue stays locked, so the parser thread does not compete with the walk.
         manager.LockQueue();
+        const long faultsBefore = minorFaults();
         QElapsedTimer t;
         t.start();
         manager.LoadProject(project);
         const qint64 ns = t.nsecsElapsed();
+        (pass == 0 ? faultsFirst : faultsLast) = minorFaults() - faultsBefore;
         queued = manager.QueuedFiles().size();
         manager.UnlockQueue();
         QStringList files;
@@ -143,6 +154,7 @@ void loadProject(const QString &root, int repeat, TColdMethod cold)
     std::printf("  walk   cold %8.1f ms  warm best %8.1f ms  files listed %d, queued for "
                 "the parser %d\n",
                 ms(oursFirst), ms(oursBest), listed, queued);
+    std::printf("         page faults: first walk %ld, last walk %ld\n", faultsFirst, faultsLast);
     std::printf("  find   cold %8.1f ms  warm best %8.1f ms  files %d\n", ms(peerFirst),
                 ms(peerBest), found);
     if (peerFirst > 0 && peerBest > 0)

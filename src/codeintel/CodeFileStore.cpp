@@ -16,9 +16,12 @@ namespace {
 // at about the cost of one small page.
 constexpr size_t kStoreFirstBlock = size_t(64) << 10;
 constexpr size_t kStoreHugeBlock = size_t(2) << 20;
-// A table from this size on takes a huge page: the system would hand its small pages out one
-// first touch at a time.
+// A table from this size on is mapped and made present in one call: the heap's room of that size
+// comes from the system too, but a small page at each first touch.
+constexpr size_t kStoreMappedTable = size_t(32) << 10;
+// From this size on, it takes huge pages.
 constexpr size_t kStoreHugeTable = size_t(512) << 10;
+constexpr size_t kStorePage = size_t(4) << 10;
 constexpr size_t kStoreHeader = sizeof(QArrayData);
 using TStoreChars = QTypedArrayData<char16_t>;
 
@@ -95,17 +98,41 @@ size_t TCodeFileStore::nextBlockSize(size_t blocks) const
     return blocks == 0 ? kStoreFirstBlock : kStoreHugeBlock;
 }
 
+void TCodeFileStore::Prefault(const void *start, size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    // Whole pages: a page that is present already is left as it is.
+    const uintptr_t from = reinterpret_cast<uintptr_t>(start) / kStorePage * kStorePage;
+    const uintptr_t to = roundUpTo(reinterpret_cast<uintptr_t>(start) + bytes, kStorePage);
+    if (bytes > 0)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
+
 // ---- tables
+
+namespace {
+
+// The bytes a mapped table of `bytes` takes.
+constexpr size_t mappedTableBytes(size_t bytes)
+{
+    return roundUpTo(bytes, bytes < kStoreHugeTable ? kStorePage : kStoreHugeBlock);
+}
+
+} // namespace
 
 void *TCodeFileStore::NewTable(size_t bytes)
 {
-    if (bytes < kStoreHugeTable) {
+    if (bytes < kStoreMappedTable) {
         void *table = std::calloc(1, bytes);
         if (!table)
             throw std::bad_alloc();
         return table;
     }
-    char *table = mapBlock(roundUpTo(bytes, kStoreHugeBlock));
+    char *table = mapBlock(mappedTableBytes(bytes));
     if (!table)
         throw std::bad_alloc();
     return table;
@@ -113,10 +140,10 @@ void *TCodeFileStore::NewTable(size_t bytes)
 
 void TCodeFileStore::FreeTable(void *table, size_t bytes)
 {
-    if (bytes < kStoreHugeTable)
+    if (bytes < kStoreMappedTable)
         std::free(table);
     else if (table)
-        unmapBlock(static_cast<char *>(table), roundUpTo(bytes, kStoreHugeBlock));
+        unmapBlock(static_cast<char *>(table), mappedTableBytes(bytes));
 }
 
 // ---- entries

@@ -37,9 +37,14 @@ public:
     // Returns the path blocks no string of which is referenced outside the store any more.
     void Trim();
 
-    // Zeroed room for a table of `bytes`; a large one in huge pages. Freed with its size.
+    // Zeroed room for a table of `bytes`: a small one from the heap, a larger one present at
+    // once, a large one in huge pages. Freed with its size.
     void *NewTable(size_t bytes);
     void FreeTable(void *table, size_t bytes);
+
+    // Makes the pages the range lies in present in one call, for room outside the store that the
+    // caller is about to fill (a growing list's end).
+    static void Prefault(const void *start, size_t bytes);
 
     // Bytes the store holds from the system (for tests).
     size_t MappedBytes() const { return FMappedBytes; }

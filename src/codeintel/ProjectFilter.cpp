@@ -67,6 +67,17 @@ template <typename Fold> bool matchWildcard(QStringView pattern, QStringView tex
                            text.data() + text.size());
 }
 
+// True when the text, upper-cased as TUpperAsciiChar does, holds the upper-cased literal at `at`.
+bool foldedAt(QStringView text, qsizetype at, QStringView literal)
+{
+    const QChar *t = text.data() + at;
+    for (QChar c : literal) {
+        if (TUpperAsciiChar::of(*t++) != c.unicode())
+            return false;
+    }
+    return true;
+}
+
 int kindOf(const TProjectFilterItem &item)
 {
     return (item.IsForParser ? 1 : 0) | (item.IsForProject ? 2 : 0);
@@ -81,6 +92,50 @@ bool MatchWildcard(QStringView pattern, QStringView text)
 
 TProjectFilterClass::TProjectFilterClass() = default;
 
+void TProjectFilterClass::shapeWildcard(TEntry &entry)
+{
+    const QString &p = entry.Pattern;
+    const bool starFirst = p.startsWith(QLatin1Char('*'));
+    const bool starLast = p.size() > 1 && p.endsWith(QLatin1Char('*'));
+    const QStringView inner = QStringView(p).sliced(
+        starFirst ? 1 : 0, p.size() - (starFirst ? 1 : 0) - (starLast ? 1 : 0));
+    entry.Shape = wsGeneral;
+    if (p == QLatin1String("*")) {
+        entry.Shape = wsAny;
+    } else if (!inner.isEmpty() && !inner.contains(QLatin1Char('*')) &&
+               !inner.contains(QLatin1Char('?'))) {
+        entry.Shape =
+            starFirst ? (starLast ? wsContains : wsSuffix) : (starLast ? wsPrefix : wsExact);
+        entry.Literal = inner.toString();
+    }
+}
+
+bool TProjectFilterClass::matchShaped(const TEntry &entry, QStringView name)
+{
+    const QStringView literal(entry.Literal);
+    const qsizetype room = name.size() - literal.size();
+    switch (entry.Shape) {
+    case wsAny:
+        return true;
+    case wsExact:
+        return room == 0 && foldedAt(name, 0, literal);
+    case wsPrefix:
+        return room >= 0 && foldedAt(name, 0, literal);
+    case wsSuffix:
+        return room >= 0 && foldedAt(name, room, literal);
+    case wsContains:
+        // From the end: a name holds the text of such a pattern ("*.php*") mostly at its end.
+        for (qsizetype at = room; at >= 0; --at) {
+            if (TUpperAsciiChar::of(name[at]) == literal.front() && foldedAt(name, at, literal))
+                return true;
+        }
+        return false;
+    case wsGeneral:
+        break;
+    }
+    return matchWildcard<TUpperAsciiChar>(entry.Pattern, name);
+}
+
 void TProjectFilterClass::loadPair(const QList<TProjectFilterItem> &items, TEntryList &wildcards,
                                    TEntryList &regExprs)
 {
@@ -89,17 +144,21 @@ void TProjectFilterClass::loadPair(const QList<TProjectFilterItem> &items, TEntr
     for (const TProjectFilterItem &item : items) {
         if (item.MatchPattern.isEmpty())
             continue;
-        const int kind = kindOf(item);
+        TEntry entry;
+        entry.Kind = kindOf(item);
         if (item.RegExpr) {
-            QRegularExpression expression(item.MatchPattern,
-                                          QRegularExpression::CaseInsensitiveOption);
-            if (!expression.isValid())
+            entry.Pattern = item.MatchPattern;
+            entry.Expression =
+                QRegularExpression(item.MatchPattern, QRegularExpression::CaseInsensitiveOption);
+            if (!entry.Expression.isValid())
                 continue; // an expression that cannot be used is left out
             // Compiled once here rather than at the first name it is tested on.
-            expression.optimize();
-            regExprs.append({item.MatchPattern, kind, expression});
+            entry.Expression.optimize();
+            regExprs.append(entry);
         } else {
-            wildcards.append({upperAscii(item.MatchPattern), kind, {}});
+            entry.Pattern = upperAscii(item.MatchPattern);
+            shapeWildcard(entry);
+            wildcards.append(entry);
         }
     }
 }
@@ -137,7 +196,7 @@ int TProjectFilterClass::matches(const TEntryList &wildcards, const TEntryList &
 {
     int found = 0;
     for (const TEntry &e : wildcards) {
-        if ((e.Kind & targets & ~found) && matchWildcard<TUpperAsciiChar>(e.Pattern, name)) {
+        if ((e.Kind & targets & ~found) && matchShaped(e, name)) {
             found |= e.Kind & targets;
             if (found == targets)
                 return found;

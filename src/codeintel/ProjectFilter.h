@@ -69,14 +69,30 @@ public:
     int AcceptedFolderTargets(QStringView folderName, int targets) const;
 
 private:
+    // How a wildcard's pattern is matched: the usual shapes ("*", "*.php", "*.php*", "cvs",
+    // "tmp*") by comparing its literal text straight, any other by the general matcher.
+    enum TWildcardShape : quint8
+    {
+        wsGeneral,
+        wsAny,      // *
+        wsExact,    // text
+        wsPrefix,   // text*
+        wsSuffix,   // *text
+        wsContains, // *text*
+    };
     // An entry: its pattern (a wildcard's upper-cased) and the targets it applies to (bit 1
-    // code parser, bit 2 project list); a regular expression's compiled form.
+    // code parser, bit 2 project list); a wildcard's shape and the text between its stars; a
+    // regular expression's compiled form.
     struct TEntry
     {
         QString Pattern;
         int Kind = 0;
         QRegularExpression Expression;
+        TWildcardShape Shape = wsGeneral;
+        QString Literal;
     };
+    static void shapeWildcard(TEntry &entry);
+    static bool matchShaped(const TEntry &entry, QStringView name);
     using TEntryList = QList<TEntry>;
 
     void loadPair(const QList<TProjectFilterItem> &items, TEntryList &wildcards,

@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -155,12 +156,13 @@ size_t TCodeNameIndex::hashOf(const QString &name) const
     return qHash(name, size_t(QHashSeed::globalSeed()));
 }
 
-PCodeFileItem *TCodeNameIndex::slotOf(const QString &name) const
+quintptr *TCodeNameIndex::slotOf(const QString &name, size_t hash) const
 {
     const size_t mask = FCapacity - 1;
-    for (size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
-        PCodeFileItem *slot = FSlots + i;
-        if (!*slot || (*slot)->FileName == name)
+    const quintptr tag = tagOf(hash);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        quintptr *slot = FSlots + i;
+        if (!*slot || ((*slot & ~kPointerBits) == tag && entryOf(*slot)->FileName == name))
             return slot;
     }
 }
@@ -171,16 +173,16 @@ void TCodeNameIndex::reserveOneMore()
     if ((FCount + 1) * 2 <= FCapacity)
         return;
     const size_t capacity = std::max<size_t>(16, FCapacity * 2);
-    auto *table = static_cast<PCodeFileItem *>(FStore.NewTable(capacity * sizeof(PCodeFileItem)));
+    auto *table = static_cast<quintptr *>(FStore.NewTable(capacity * sizeof(quintptr)));
     for (size_t i = 0; i < FCapacity; ++i) {
-        if (PCodeFileItem entry = FSlots[i]) {
-            size_t at = hashOf(entry->FileName) & (capacity - 1);
+        if (const quintptr value = FSlots[i]) {
+            size_t at = hashOf(entryOf(value)->FileName) & (capacity - 1);
             while (table[at])
                 at = (at + 1) & (capacity - 1);
-            table[at] = entry;
+            table[at] = value;
         }
     }
-    FStore.FreeTable(FSlots, FCapacity * sizeof(PCodeFileItem));
+    FStore.FreeTable(FSlots, FCapacity * sizeof(quintptr));
     FSlots = table;
     FCapacity = capacity;
 }
@@ -188,11 +190,12 @@ void TCodeNameIndex::reserveOneMore()
 void TCodeNameIndex::Insert(const QString &name, PCodeFileItem entry)
 {
     reserveOneMore();
-    PCodeFileItem *slot = slotOf(name);
+    const size_t hash = hashOf(name);
+    quintptr *slot = slotOf(name, hash);
     if (*slot) {
         FMore.insert(name, entry);
     } else {
-        *slot = entry;
+        *slot = slotValue(entry, hash);
         ++FCount;
     }
 }
@@ -201,15 +204,16 @@ void TCodeNameIndex::Remove(const QString &name, PCodeFileItem entry)
 {
     if (!FSlots)
         return;
-    PCodeFileItem *slot = slotOf(name);
+    const size_t hash = hashOf(name);
+    quintptr *slot = slotOf(name, hash);
     if (!*slot)
         return;
-    if (*slot != entry) {
+    if (entryOf(*slot) != entry) {
         FMore.remove(name, entry);
         return;
     }
     if (const auto more = FMore.find(name); more != FMore.end()) {
-        *slot = more.value();
+        *slot = slotValue(more.value(), hash);
         FMore.erase(more);
         return;
     }
@@ -218,7 +222,7 @@ void TCodeNameIndex::Remove(const QString &name, PCodeFileItem entry)
     const size_t mask = FCapacity - 1;
     size_t hole = size_t(slot - FSlots);
     for (size_t i = (hole + 1) & mask; FSlots[i]; i = (i + 1) & mask) {
-        const size_t home = hashOf(FSlots[i]->FileName) & mask;
+        const size_t home = hashOf(entryOf(FSlots[i])->FileName) & mask;
         // The entry stays when its home lies after the hole, up to its own slot (cyclically).
         const bool stays = hole <= i ? hole < home && home <= i : hole < home || home <= i;
         if (!stays) {
@@ -226,13 +230,13 @@ void TCodeNameIndex::Remove(const QString &name, PCodeFileItem entry)
             hole = i;
         }
     }
-    FSlots[hole] = nullptr;
+    FSlots[hole] = 0;
     --FCount;
 }
 
 void TCodeNameIndex::clear()
 {
-    FStore.FreeTable(FSlots, FCapacity * sizeof(PCodeFileItem));
+    FStore.FreeTable(FSlots, FCapacity * sizeof(quintptr));
     FSlots = nullptr;
     FCapacity = 0;
     FCount = 0;
@@ -1068,6 +1072,32 @@ struct TWalkName
     bool Folder = false;
 };
 
+// Whether one name sorts before the other as QString compares them (code unit by code unit, a
+// name before the longer ones it begins), but inline and four units at a time: names in a folder
+// often share their first characters, and a folder of n entries takes about n log n comparisons.
+bool walkNameLess(const char16_t *a, qsizetype aSize, const char16_t *b, qsizetype bSize)
+{
+    const qsizetype common = std::min(aSize, bSize);
+    qsizetype i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= common; i += 4) {
+            quint64 x, y;
+            std::memcpy(&x, a + i, sizeof x);
+            std::memcpy(&y, b + i, sizeof y);
+            if (x != y) {
+                // The lowest differing bit lies in the first differing unit.
+                const int unit = std::countr_zero(x ^ y) / 16;
+                return a[i + unit] < b[i + unit];
+            }
+        }
+    }
+    for (; i < common; ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i];
+    }
+    return aSize < bSize;
+}
+
 // The entries of an open folder in name order (compared as QDir sorts by name), "." and ".."
 // left out, their names decoded one after another into `names`. A link (or an entry whose type
 // the file system does not say) is a folder when what it points to is one; a link to nothing is
@@ -1082,16 +1112,20 @@ void readWalkFolder(DIR *dir, QString &names, std::vector<TWalkName> &entries)
     ForEachFolderEntry(dir, [&](const char *name, TFolderEntryKind kind) {
         const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
         const qsizetype start = names.size();
-        names.resize(start + decoder.requiredSpace(bytes.size()));
-        QChar *end = decoder.appendToBuffer(names.data() + start, bytes);
-        const qsizetype size = end - (names.constData() + start);
-        names.truncate(start + size);
-        entries.push_back({start, size, kind == TFolderEntryKind::Folder});
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
+            // Nearly every name is ASCII, which decodes to itself.
+            names.append(QLatin1StringView(bytes.data(), bytes.size()));
+        } else {
+            names.resize(start + decoder.requiredSpace(bytes.size()));
+            QChar *end = decoder.appendToBuffer(names.data() + start, bytes);
+            names.truncate(end - names.constData());
+        }
+        entries.push_back({start, names.size() - start, kind == TFolderEntryKind::Folder});
         return true;
     });
-    const QStringView all(names);
+    const char16_t *all = reinterpret_cast<const char16_t *>(names.constData());
     std::sort(entries.begin(), entries.end(), [all](const TWalkName &a, const TWalkName &b) {
-        return all.sliced(a.Start, a.Size) < all.sliced(b.Start, b.Size);
+        return walkNameLess(all + a.Start, a.Size, all + b.Start, b.Size);
     });
 }
 
@@ -1171,9 +1205,35 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
             FByName.InsertIfMissing(path, [&] { return newEntry(path); });
         }
         if (accepted & listBit)
-            FProjectFiles.append(path);
+            appendProjectFile(path);
     }
     walk.OnWalk.erase(id);
+}
+
+void TWebCodeManager::appendProjectFile(const QString &path)
+{
+    FProjectFiles.append(path);
+    // A large list's room comes fresh from the system as it grows; the room just past its end is
+    // made present a run of pages at a time instead of a page at each first touch (a run at a
+    // time, so most of the spare room it grew by stays untouched).
+    constexpr size_t ahead = size_t(64) << 10;
+    const QString *first = FProjectFiles.constData();
+    const QString *last = first + FProjectFiles.size();
+    const char *base = reinterpret_cast<const char *>(first);
+    const char *end = reinterpret_cast<const char *>(last);
+    if (base != FProjectFilesBase) {
+        // A new (or moved) room: what lies before its end is present already.
+        FProjectFilesBase = base;
+        FProjectFilesPresent = end;
+    }
+    if (end + sizeof(QString) > FProjectFilesPresent) {
+        // Only appended to, so its spare room all lies past its end.
+        const size_t room =
+            size_t(FProjectFiles.capacity() - FProjectFiles.size()) * sizeof(QString);
+        const size_t bytes = std::min(ahead, room);
+        TCodeFileStore::Prefault(end, bytes);
+        FProjectFilesPresent = end + bytes;
+    }
 }
 
 void TWebCodeManager::GetProjectFiles(QStringList &files) const

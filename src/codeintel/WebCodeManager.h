@@ -236,7 +236,9 @@ private:
 
 // Entries by file name. A name's first entry sits in an open-addressed table of entry pointers
 // (the entry holds the name, so a slot takes one pointer, and a large table lies in the store's
-// huge pages), the rare further ones (a document renamed to a queued file's name) beside it.
+// huge pages), the rare further ones (a document renamed to a queued file's name) beside it. A
+// slot keeps 16 bits of its name's hash in the pointer's unused top bits, so a look-up passes
+// other names' slots without reaching into their entries.
 class TCodeNameIndex
 {
 public:
@@ -245,11 +247,11 @@ public:
     TCodeNameIndex(const TCodeNameIndex &) = delete;
     TCodeNameIndex &operator=(const TCodeNameIndex &) = delete;
 
-    bool Contains(const QString &name) const { return FSlots && *slotOf(name); }
+    bool Contains(const QString &name) const { return FSlots && *slotOf(name, hashOf(name)); }
     // The entry of the name nearest the queue front (nullptr when none).
     PCodeFileItem First(const QString &name) const
     {
-        PCodeFileItem first = FSlots ? *slotOf(name) : nullptr;
+        PCodeFileItem first = FSlots ? entryOf(*slotOf(name, hashOf(name))) : nullptr;
         if (first && !FMore.isEmpty()) {
             for (auto [it, end] = FMore.equal_range(name); it != end; ++it) {
                 if (it.value()->Order < first->Order)
@@ -263,9 +265,10 @@ public:
     template <typename Make> void InsertIfMissing(const QString &name, Make make)
     {
         reserveOneMore();
-        PCodeFileItem *slot = slotOf(name);
+        const size_t hash = hashOf(name);
+        quintptr *slot = slotOf(name, hash);
         if (!*slot) {
-            *slot = make();
+            *slot = slotValue(make(), hash);
             ++FCount;
         }
     }
@@ -273,13 +276,27 @@ public:
     void clear();
 
 private:
+    static_assert(sizeof(quintptr) == 8, "slots keep a hash tag in a 64-bit pointer's top bits");
+    static constexpr int kTagShift = 48;
+    static constexpr quintptr kPointerBits = (quintptr(1) << kTagShift) - 1;
+
     size_t hashOf(const QString &name) const;
+    static quintptr tagOf(size_t hash) { return quintptr(hash >> kTagShift) << kTagShift; }
+    // A slot's value: the entry (user-space addresses lie below the top 16 bits) and the tag.
+    static quintptr slotValue(PCodeFileItem entry, size_t hash)
+    {
+        return quintptr(entry) | tagOf(hash);
+    }
+    static PCodeFileItem entryOf(quintptr slot)
+    {
+        return reinterpret_cast<PCodeFileItem>(slot & kPointerBits);
+    }
     // The slot holding the name's entry, else the empty slot where it would go.
-    PCodeFileItem *slotOf(const QString &name) const;
+    quintptr *slotOf(const QString &name, size_t hash) const;
     void reserveOneMore();
 
     TCodeFileStore &FStore;
-    PCodeFileItem *FSlots = nullptr;
+    quintptr *FSlots = nullptr;
     size_t FCapacity = 0; // a power of two, or 0 without a table
     size_t FCount = 0;
     QMultiHash<QString, PCodeFileItem> FMore;
@@ -631,6 +648,10 @@ private:
 
     struct TProjectWalk;
     void walkProjectFolder(TProjectWalk &walk, const QString &folder, bool forParser);
+    void appendProjectFile(const QString &path);
     std::atomic<bool> FCancelLoadProject{false};
     QStringList FProjectFiles;
+    // The project file list's room and how far into it the walk has made its pages present.
+    const char *FProjectFilesBase = nullptr;
+    const char *FProjectFilesPresent = nullptr;
 };

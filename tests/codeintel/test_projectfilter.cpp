@@ -167,6 +167,37 @@ private slots:
                  (parser ? 1 << pftCodeParser : 0) | (project ? 1 << pftProjectList : 0));
     }
 
+    // The usual pattern shapes ("*", "*.php", "*.php*", "cvs", "tmp*") are matched by comparing
+    // their text straight; every answer is the general matcher's on the ASCII upper-cased pair.
+    void shapedPatternsMatchAsWildcards()
+    {
+        const auto upper = [](QString s) {
+            for (QChar &c : s)
+                if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                    c = QChar(c.unicode() - 'a' + 'A');
+            return s;
+        };
+        const QStringList patterns = {"*",    "*.php",   "*.PHP*", "*.inc", "cvs",   "CVS",
+                                      "tmp*", "*cache*", "*a",     "a*",    "*aa*",  "x",
+                                      ".svn", "*?",      "a*b",    "**",    "*a*a*", "?x*"};
+        const QStringList names = {
+            "",    "a",   "A",    "x",          "index.php", "INDEX.PHP5", "x.php.bak",  "a.ph",
+            "cvs", "Cvs", "cvsx", "tmpdir",     "atmp",      "cache",      "myCacheDir", "aa",
+            "aaa", "ba",  "ab",   "\u00e9.php", ".svn",      ".SVN.old",   "php",        "xphp"};
+        for (const QString &pattern : patterns) {
+            TProjectFilterSettings settings;
+            settings.FileIncludes = {mask(pattern, 3)};
+            TProjectFilterClass f;
+            f.LoadFromProject(settings);
+            for (const QString &name : names) {
+                const bool expected = MatchWildcard(upper(pattern), upper(name));
+                if (f.AcceptFile(name, pftCodeParser) != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 on \"%2\" should give %3")
+                                         .arg(pattern, name, expected ? "true" : "false")));
+            }
+        }
+    }
+
     void loadReplacesAndClear()
     {
         TProjectFilterClass f;
