@@ -7,6 +7,8 @@
 #include <QStyleFactory>
 #include <QtTest>
 
+#include <functional>
+
 // The program's style hands out stock icons that are made on first use and keep only the
 // pictures asked of them: each must draw as the style underneath draws it, at every size, pixel
 // ratio and mode, whatever was asked before.
@@ -18,6 +20,7 @@ private slots:
     void drawAsTheStyleUnderneath();
     void madeOnceWhileTheEventLoopWaits();
     void plainStyleReadsOnlyTheFileDrawn();
+    void optionPaletteColoursPickTheIcon();
 };
 
 namespace {
@@ -42,9 +45,12 @@ public:
                        const QWidget *widget) const override
     {
         ++Made;
+        if (option)
+            Text = option->palette.color(QPalette::Disabled, QPalette::WindowText);
         return QProxyStyle::standardIcon(icon, option, widget);
     }
     mutable int Made = 0;
+    mutable QColor Text;
 };
 
 } // namespace
@@ -184,3 +190,63 @@ void TestStockIcons::plainStyleReadsOnlyTheFileDrawn()
 
 QTEST_MAIN(TestStockIcons)
 #include "test_stockicons.moc"
+
+void TestStockIcons::optionPaletteColoursPickTheIcon()
+{
+    // A dock window's title buttons ask with their own copy of the palette: copies with the same
+    // colours share one icon, and a palette whose colours change, even in place after it was
+    // asked with, gets an icon in its new colours.
+    auto *counting = new TStockIconsCountingStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    TIconCachingStyle style(counting);
+    const auto make = [&style, counting](const QStyleOption &option) {
+        const QIcon icon = style.standardIcon(QStyle::SP_BrowserReload, &option);
+        painted(icon, QSize(16, 16), 1.0, QIcon::Normal);
+        return std::pair(icon.cacheKey(), counting->Text);
+    };
+    QStyleOption first;
+    first.palette = QPalette(Qt::darkCyan);
+    const auto [firstIcon, firstText] = make(first);
+    QCOMPARE(firstText, first.palette.color(QPalette::Disabled, QPalette::WindowText));
+
+    QStyleOption same;
+    same.palette = QPalette(Qt::darkCyan);
+    QCOMPARE(make(same).first, firstIcon);
+    QCOMPARE(make(first).first, firstIcon);
+    QCOMPARE(counting->Made, 1);
+
+    struct TChange
+    {
+        const char *Name;
+        std::function<void(QStyleOption &)> Apply;
+    };
+    const QList<TChange> changes{
+        {"changed in place",
+         [](QStyleOption &option) {
+             option.palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::red);
+         }},
+        {"changed after a copy was let go",
+         [](QStyleOption &option) {
+             {
+                 QPalette copy = option.palette;
+                 copy.setColor(QPalette::Disabled, QPalette::WindowText, Qt::green);
+             }
+             option.palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::blue);
+         }},
+        {"another palette",
+         [](QStyleOption &option) { option.palette = QPalette(Qt::darkMagenta); }},
+    };
+    QList<qint64> seen{firstIcon};
+    for (const TChange &change : changes) {
+        change.Apply(first);
+        const int made = counting->Made;
+        const auto [icon, text] = make(first);
+        QVERIFY2(!seen.contains(icon), change.Name);
+        QVERIFY2(counting->Made == made + 1, change.Name);
+        QVERIFY2(text == first.palette.color(QPalette::Disabled, QPalette::WindowText),
+                 change.Name);
+        seen.append(icon);
+    }
+    // Back to the first colours: the first icon again.
+    first.palette = QPalette(Qt::darkCyan);
+    QCOMPARE(make(first).first, firstIcon);
+}

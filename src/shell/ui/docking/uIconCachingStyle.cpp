@@ -189,6 +189,29 @@ QString TIconCachingStyle::BaseName(const QStyle *style)
     return style ? style->name() : QString();
 }
 
+int TIconCachingStyle::paletteNumber(const QPalette &palette) const
+{
+    if (const auto it = FPaletteNumbers.constFind(palette.cacheKey()); it != FPaletteNumbers.cend())
+        return it->second;
+    QList<QRgb> colours;
+    colours.reserve(int(QPalette::NColorGroups) * int(QPalette::NColorRoles));
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            colours.append(
+                palette.color(QPalette::ColorGroup(group), QPalette::ColorRole(role)).rgba());
+    }
+    auto known = FColourNumbers.constFind(colours);
+    if (known == FColourNumbers.cend())
+        known = FColourNumbers.insert(colours, int(FColourNumbers.size()));
+    const int number = *known;
+    // Palettes come and go with the widgets that hold them: those held are let go now and then
+    // (their colours keep their numbers).
+    if (FPaletteNumbers.size() >= 512)
+        FPaletteNumbers.clear();
+    FPaletteNumbers.insert(palette.cacheKey(), {palette, number});
+    return number;
+}
+
 QIcon TIconCachingStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
                                       const QWidget *widget) const
 {
@@ -199,19 +222,12 @@ QIcon TIconCachingStyle::standardIcon(StandardPixmap icon, const QStyleOption *o
                : (widget ? widget->layoutDirection() : QGuiApplication::layoutDirection());
     if (const qint64 palette = QGuiApplication::palette().cacheKey(); palette != FPalette) {
         FIcons.clear();
+        FColourNumbers.clear();
+        FPaletteNumbers.clear();
         FPalette = palette;
     }
-    QList<QRgb> colours;
-    if (option) {
-        colours.reserve(int(QPalette::NColorGroups) * int(QPalette::NColorRoles));
-        for (int group = 0; group < QPalette::NColorGroups; ++group) {
-            for (int role = 0; role < QPalette::NColorRoles; ++role)
-                colours.append(
-                    option->palette.color(QPalette::ColorGroup(group), QPalette::ColorRole(role))
-                        .rgba());
-        }
-    }
-    const TIconKey key{int(icon), direction == Qt::RightToLeft, std::move(colours),
+    const TIconKey key{int(icon), direction == Qt::RightToLeft,
+                       option ? paletteNumber(option->palette) : -1,
                        option ? int(option->state) : -1};
     auto it = FIcons.constFind(key);
     if (it == FIcons.cend()) {

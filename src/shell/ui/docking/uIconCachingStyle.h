@@ -2,8 +2,11 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QStyleOptionTab>
+
+#include <utility>
 
 // The program's style: the chosen Qt style, with its stock icons made once. Qt reads and decodes
 // the image files of a stock icon each time one is asked for, and every document window asks for
@@ -44,18 +47,24 @@ private:
     {
         int Icon;
         bool RightToLeft;
-        // The colours of the option's palette (none without an option): each widget holds a
-        // copy of its palette of its own, so the copies' cache keys differ where the colours
-        // do not.
-        QList<QRgb> Palette;
+        // The colours of the option's palette, as the number given to them (-1 without an
+        // option): each widget holds a copy of its palette of its own, so the copies' cache keys
+        // differ where the colours do not.
+        int Palette;
         int State;
         bool operator==(const TIconKey &) const = default;
         friend size_t qHash(const TIconKey &key, size_t seed = 0)
         {
-            return qHashMulti(seed, key.Icon, key.RightToLeft,
-                              qHashRange(key.Palette.cbegin(), key.Palette.cend()), key.State);
+            return qHashMulti(seed, key.Icon, key.RightToLeft, key.Palette, key.State);
         }
     };
+    int paletteNumber(const QPalette &palette) const;
+
     mutable QHash<TIconKey, QIcon> FIcons;
+    // Each set of colours met is given a number, found again for a palette by its cache key
+    // without reading the colours. The palette is held with it: its colours are then shared and
+    // a change of them, even in the palette that was asked with, makes a copy with a new key.
+    mutable QHash<QList<QRgb>, int> FColourNumbers;
+    mutable QHash<qint64, std::pair<QPalette, int>> FPaletteNumbers;
     mutable qint64 FPalette = 0;
 };
