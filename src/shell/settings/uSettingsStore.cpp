@@ -1,6 +1,7 @@
 #include "shell/settings/uSettingsStore.h"
 
 #include "shell/document/uFileIO.h"
+#include "shell/settings/uPlainXmlReader.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlText.h"
 
@@ -444,6 +445,82 @@ QVariant TSettingsStore::ParseValue(const TSettingDef &def, const QString &text,
     return {};
 }
 
+template <typename Reader>
+void TSettingsStore::readFormElements(Reader &xml, TSettingsLoadResult *result)
+{
+    const auto problem = [result](const QString &key, const QString &what) {
+        result->problems.append(QStringLiteral("%1: %2").arg(key, what));
+    };
+    while (!xml.hasError() && xml.readNextStartElement()) {
+        const QString key = xml.name().toString();
+        const int index = defs().indexOfKey(key);
+        if (index >= 0 && Def(index).type == TSettingType::Font) {
+            TFontSetting font = FValues.at(index).value<TFontSetting>();
+            bool fontOk = true;
+            int fields = 0;
+            while (!xml.hasError() && xml.readNextStartElement()) {
+                ++fields;
+                const QString field = xml.name().toString();
+                const QString text = xml.readElementText();
+                int n = 0;
+                if (field == QLatin1String("Name"))
+                    font.Name = text;
+                else if (field == QLatin1String("Pitch"))
+                    font.Pitch = text;
+                else if (field == QLatin1String("Style"))
+                    fontOk = parseSet(text, &font.Style) && fontOk;
+                else if (!parseInt(text, &n))
+                    fontOk = false;
+                else if (field == QLatin1String("Height"))
+                    font.Height = n;
+                else if (field == QLatin1String("Charset"))
+                    font.Charset = n;
+                else if (field == QLatin1String("Color"))
+                    font.Color = n;
+            }
+            if (xml.hasError())
+                break;
+            if (fontOk && fields > 0)
+                FValues[index] = QVariant::fromValue(font);
+            else
+                problem(key, QStringLiteral("not a font"));
+            continue;
+        }
+        const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+        if (xml.hasError())
+            break;
+        if (index >= 0) {
+            QString why;
+            const QVariant v = ParseValue(Def(index), text, &why);
+            if (v.isValid())
+                FValues[index] = v;
+            else
+                problem(key, QStringLiteral("\"%1\" is %2").arg(text, why));
+        } else if (storedValueNames().contains(key)) {
+            int v = 0;
+            if (parseInt(text, &v))
+                FStored.insert(key, v);
+            else if (!text.trimmed().isEmpty())
+                problem(key, QStringLiteral("\"%1\" is not a whole number").arg(text));
+        } else if (key == kPlacementLeft || key == kPlacementTop || key == kPlacementWidth ||
+                   key == kPlacementHeight) {
+            int v = 0;
+            if (parseInt(text, &v)) {
+                (key == kPlacementLeft    ? FPlacement.Left
+                 : key == kPlacementTop   ? FPlacement.Top
+                 : key == kPlacementWidth ? FPlacement.Width
+                                          : FPlacement.Height) = v;
+                FPlacement.Valid = FPlacement.Width > 0 && FPlacement.Height > 0;
+            }
+        } else if (key == kPlacementMaximized) {
+            bool ok = false;
+            FPlacement.Maximized = ParseBool(text, &ok);
+        } else {
+            result->ignoredKeys.append(key);
+        }
+    }
+}
+
 TSettingsLoadResult TSettingsStore::LoadFromFile(const QString &fileName)
 {
     TSettingsLoadResult result;
@@ -460,97 +537,37 @@ TSettingsLoadResult TSettingsStore::LoadFromFile(const QString &fileName)
     if (bytes.trimmed().isEmpty())
         return result;
 
-    const auto problem = [&](const QString &key, const QString &what) {
-        result.problems.append(QStringLiteral("%1: %2").arg(key, what));
-    };
-
-    QXmlStreamReader xml(bytes);
-    bool sawRoot = false;
-    if (xml.readNextStartElement()) {
-        sawRoot = xml.name() == kRootElement;
-        if (!sawRoot)
-            xml.raiseError(QStringLiteral("the root element is not \"Configuration\""));
-    }
-    while (sawRoot && !xml.hasError() && xml.readNextStartElement()) {
-        if (xml.name() != kFormElement) {
-            xml.skipCurrentElement();
-            continue;
+    // The file as this program writes it is read by the plain reader; anything else, and any
+    // error, by the full one.
+    TPlainXmlReader plain;
+    if (plain.Read(bytes) && plain.readNextStartElement() && plain.name() == kRootElement) {
+        while (plain.readNextStartElement()) {
+            if (plain.name() == kFormElement)
+                readFormElements(plain, &result);
+            else
+                plain.skipCurrentElement();
         }
-        while (!xml.hasError() && xml.readNextStartElement()) {
-            const QString key = xml.name().toString();
-            const int index = defs().indexOfKey(key);
-            if (index >= 0 && Def(index).type == TSettingType::Font) {
-                TFontSetting font = FValues.at(index).value<TFontSetting>();
-                bool fontOk = true;
-                int fields = 0;
-                while (!xml.hasError() && xml.readNextStartElement()) {
-                    ++fields;
-                    const QString field = xml.name().toString();
-                    const QString text = xml.readElementText();
-                    int n = 0;
-                    if (field == QLatin1String("Name"))
-                        font.Name = text;
-                    else if (field == QLatin1String("Pitch"))
-                        font.Pitch = text;
-                    else if (field == QLatin1String("Style"))
-                        fontOk = parseSet(text, &font.Style) && fontOk;
-                    else if (!parseInt(text, &n))
-                        fontOk = false;
-                    else if (field == QLatin1String("Height"))
-                        font.Height = n;
-                    else if (field == QLatin1String("Charset"))
-                        font.Charset = n;
-                    else if (field == QLatin1String("Color"))
-                        font.Color = n;
-                }
-                if (xml.hasError())
-                    break;
-                if (fontOk && fields > 0)
-                    FValues[index] = QVariant::fromValue(font);
-                else
-                    problem(key, QStringLiteral("not a font"));
-                continue;
-            }
-            const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
-            if (xml.hasError())
-                break;
-            if (index >= 0) {
-                QString why;
-                const QVariant v = ParseValue(Def(index), text, &why);
-                if (v.isValid())
-                    FValues[index] = v;
-                else
-                    problem(key, QStringLiteral("\"%1\" is %2").arg(text, why));
-            } else if (storedValueNames().contains(key)) {
-                int v = 0;
-                if (parseInt(text, &v))
-                    FStored.insert(key, v);
-                else if (!text.trimmed().isEmpty())
-                    problem(key, QStringLiteral("\"%1\" is not a whole number").arg(text));
-            } else if (key == kPlacementLeft || key == kPlacementTop || key == kPlacementWidth ||
-                       key == kPlacementHeight) {
-                int v = 0;
-                if (parseInt(text, &v)) {
-                    (key == kPlacementLeft    ? FPlacement.Left
-                     : key == kPlacementTop   ? FPlacement.Top
-                     : key == kPlacementWidth ? FPlacement.Width
-                                              : FPlacement.Height) = v;
-                    FPlacement.Valid = FPlacement.Width > 0 && FPlacement.Height > 0;
-                }
-            } else if (key == kPlacementMaximized) {
-                bool ok = false;
-                FPlacement.Maximized = ParseBool(text, &ok);
-            } else {
-                result.ignoredKeys.append(key);
-            }
+    } else {
+        QXmlStreamReader xml(bytes);
+        bool sawRoot = false;
+        if (xml.readNextStartElement()) {
+            sawRoot = xml.name() == kRootElement;
+            if (!sawRoot)
+                xml.raiseError(QStringLiteral("the root element is not \"Configuration\""));
         }
-    }
-    if (xml.hasError()) {
-        result.problems.prepend(QStringLiteral("%1:%2:%3: %4")
-                                    .arg(QFileInfo(fileName).fileName())
-                                    .arg(xml.lineNumber())
-                                    .arg(xml.columnNumber())
-                                    .arg(xml.errorString()));
+        while (sawRoot && !xml.hasError() && xml.readNextStartElement()) {
+            if (xml.name() == kFormElement)
+                readFormElements(xml, &result);
+            else
+                xml.skipCurrentElement();
+        }
+        if (xml.hasError()) {
+            result.problems.prepend(QStringLiteral("%1:%2:%3: %4")
+                                        .arg(QFileInfo(fileName).fileName())
+                                        .arg(xml.lineNumber())
+                                        .arg(xml.columnNumber())
+                                        .arg(xml.errorString()));
+        }
     }
     result.status =
         result.problems.isEmpty() ? TSettingsLoadResult::Loaded : TSettingsLoadResult::Damaged;

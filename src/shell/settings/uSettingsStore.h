@@ -110,6 +110,8 @@ public:
 
 private:
     bool valueIsValid(int index, const QVariant &value) const;
+    // Takes the elements of the form element the reader stands in, until its end.
+    template <typename Reader> void readFormElements(Reader &xml, TSettingsLoadResult *result);
 
     QVector<QVariant> FValues;
     QHash<QString, int> FStored;

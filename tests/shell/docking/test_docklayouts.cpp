@@ -275,6 +275,32 @@ private slots:
         closeForm(form);
     }
 
+    // The first arrangement kept unchanged comes back as it was; one that differs from it only
+    // in a group's size comes back with that size.
+    void storedSizesFollowTheNextStart()
+    {
+        auto form = makeForm();
+        closeForm(form);
+        form = makeForm();
+        checkFirstStartArrangement(form.get());
+        QDockWidget *breakpoints = dock(form.get(), "frmXdebugBreakpoints");
+        QDockWidget *explorer = dock(form.get(), "frmDockCodeExplorer");
+        const QSize first(explorer->width(), breakpoints->height());
+        form->resizeDocks({breakpoints}, {first.height() + 60}, Qt::Vertical);
+        form->resizeDocks({explorer}, {first.width() + 40}, Qt::Horizontal);
+        QCoreApplication::processEvents();
+        const QSize changed(explorer->width(), breakpoints->height());
+        QVERIFY(changed.width() > first.width() && changed.height() > first.height());
+        closeForm(form);
+
+        form = makeForm();
+        checkFirstStartArrangement(form.get());
+        QCOMPARE(QSize(dock(form.get(), "frmDockCodeExplorer")->width(),
+                       dock(form.get(), "frmXdebugBreakpoints")->height()),
+                 changed);
+        closeForm(form);
+    }
+
     // Restored from the last arrangement, the debugger windows behind the breakpoints tab make
     // their controls only once they are brought to the front, as on a first start.
     void restoredTabsBehindMakeTheirControlsWhenSeen()

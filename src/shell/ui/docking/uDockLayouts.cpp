@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLoggingCategory>
@@ -70,6 +71,80 @@ bool dockLayoutsTreeReadable(const QByteArray &tree)
 {
     QMainWindow probe;
     return probe.restoreState(tree, kDockTreeVersion);
+}
+
+// Reads one dock area's arrangement as Qt writes it: a tab group or a row (with the tab in
+// front), its orientation and its items, each a window or a nested row.
+bool skipDockAreaInfo(QDataStream &in, int depth)
+{
+    constexpr uchar kSequence = 0xfc, kTabs = 0xfa, kWindow = 0xfb;
+    uchar marker = 0, orientation = 0;
+    qint32 count = 0, n = 0;
+    in >> marker;
+    if (marker == kTabs)
+        in >> n;
+    else if (marker != kSequence)
+        return false;
+    in >> orientation >> count;
+    if (in.status() != QDataStream::Ok || count < 0 || depth > 16)
+        return false;
+    for (qint32 i = 0; i < count; ++i) {
+        uchar item = 0, flags = 0;
+        QString name;
+        in >> item;
+        if (item == kWindow)
+            in >> name >> flags;
+        else if (item != kSequence)
+            return false;
+        for (int k = 0; k < 4; ++k)
+            in >> n;
+        if (in.status() != QDataStream::Ok ||
+            (item == kSequence && !skipDockAreaInfo(in, depth + 1)))
+            return false;
+    }
+    return in.status() == QDataStream::Ok;
+}
+
+// The docking half of a tree saveState wrote: its header, the dock areas and any floating tab
+// groups, up to where the toolbars' half begins. Empty when the tree has another shape.
+QByteArray dockingHalf(const QByteArray &tree)
+{
+    constexpr qint32 kVersionMarker = 0xff;
+    constexpr uchar kDockAreas = 0xfd, kFloatingTabs = 0xf9, kToolbars = 0xfe, kToolbarsEx = 0xfc;
+    QDataStream in(tree);
+    qint32 marker = 0, version = 0, n = 0;
+    in >> marker >> version;
+    if (in.status() != QDataStream::Ok || marker != kVersionMarker)
+        return {};
+    while (!in.atEnd()) {
+        const qint64 start = in.device()->pos();
+        uchar section = 0;
+        in >> section;
+        if (section == kToolbars || section == kToolbarsEx)
+            return tree.left(start);
+        if (section == kFloatingTabs) {
+            for (int k = 0; k < 4; ++k)
+                in >> n;
+            if (!skipDockAreaInfo(in, 0))
+                return {};
+            continue;
+        }
+        if (section != kDockAreas)
+            return {};
+        qint32 areas = 0;
+        in >> areas;
+        for (qint32 a = 0; a < areas && in.status() == QDataStream::Ok; ++a) {
+            for (int k = 0; k < 3; ++k) // the area and its size
+                in >> n;
+            if (!skipDockAreaInfo(in, 0))
+                return {};
+        }
+        for (int k = 0; k < 6; ++k) // the central widget's size and the four corners
+            in >> n;
+        if (in.status() != QDataStream::Ok)
+            return {};
+    }
+    return tree;
 }
 
 QString areaPanelName(Qt::DockWidgetArea area)
@@ -200,26 +275,17 @@ void TDockLayouts::LoadDockLayout(const QString &name)
         const int version =
             store->value(dockLayoutKey(name) + QLatin1Char('/') + kVersionValue).toInt();
         hasTree = stored.typeId() == QMetaType::QByteArray && version == kDockTreeVersion;
-        if (hasTree) {
+        if (hasTree)
             tree = stored.toByteArray();
-            hasTree = dockLayoutsTreeReadable(tree);
-            if (!hasTree)
-                qCWarning(lcLayout).noquote() << "layout" << name << "could not be read; ignored";
-        } else {
+        else
             qCWarning(lcLayout).noquote()
                 << "layout" << name << "has no usable docking tree; ignored";
-        }
     }
 
-    // A stored tree shows the windows it names itself: the fixed groups are only placed under
-    // it, hidden, and shown when there is no tree or it cannot be read.
-    const auto arrange = [this, &store, named, &name](bool fixed) {
-        if (fixed)
-            ArrangeDockForms();
-        else
-            placeDockForms();
-        // Windows the layout had collapsed to a side channel come back hidden (the side
-        // channels are tabbed docks here).
+    // The fixed groups first; windows the layout had collapsed to a side channel come back
+    // hidden (the side channels are tabbed docks here).
+    const auto arrange = [this, &store, named, &name]() {
+        ArrangeDockForms();
         if (named) {
             for (const char *windowName : kCollapsibleWindows) {
                 const QString parent =
@@ -239,9 +305,20 @@ void TDockLayouts::LoadDockLayout(const QString &name)
             explorer->raise();
         }
     };
-    arrange(!hasTree);
+    arrange();
     if (!hasTree)
         return;
+    // A tree that docks every window as the window now has it (the usual case after a session
+    // that left the first arrangement alone) changes nothing; rebuilding the dock areas from it
+    // would only cost the time. Its toolbar half is not looked at: the customizer places them.
+    const QByteArray docking = dockingHalf(tree);
+    FForm->layout()->activate(); // the areas' sizes as the window shows them
+    if (!docking.isEmpty() && docking == dockingHalf(FForm->saveState(kDockTreeVersion)))
+        return;
+    if (!dockLayoutsTreeReadable(tree)) {
+        qCWarning(lcLayout).noquote() << "layout" << name << "could not be read; ignored";
+        return;
+    }
 
     // The tree records the toolbars as well; they keep the places they have now.
     const QList<TToolbarPlace> toolbars = FForm->Customizer()->Capture();
@@ -252,7 +329,7 @@ void TDockLayouts::LoadDockLayout(const QString &name)
     }
     if (!restored) {
         qCWarning(lcLayout).noquote() << "layout" << name << "could not be read; ignored";
-        arrange(true);
+        arrange();
     }
     FForm->Customizer()->Apply(toolbars);
 }
