@@ -114,14 +114,14 @@ bool readText(const char *&p, const char *end, QString *out)
 }
 
 // An element name at `p`; ASCII letters, digits, '_', '-' and '.' only.
-bool readName(const char *&p, const char *end, QString *out)
+bool readName(const char *&p, const char *end, QByteArrayView *out)
 {
     const char *start = p;
     if (p == end || !isNameStart(*p))
         return false;
     while (p < end && isNameLetter(*p))
         ++p;
-    *out = QString::fromLatin1(start, p - start);
+    *out = QByteArrayView(start, p - start);
     return true;
 }
 
@@ -144,7 +144,8 @@ bool TPlainXmlReader::Read(const QByteArray &bytes)
     else if (end - p >= 2 && p[0] == '<' && p[1] == '?')
         return false;
 
-    std::vector<QString> open;
+    FItems.reserve(size_t(bytes.size() / 16));
+    std::vector<QByteArrayView> open;
     bool rootDone = false;
     while (p < end) {
         if (*p != '<') {
@@ -165,7 +166,7 @@ bool TPlainXmlReader::Read(const QByteArray &bytes)
         ++p;
         if (p < end && *p == '/') {
             ++p;
-            QString name;
+            QByteArrayView name;
             if (!readName(p, end, &name))
                 return false;
             while (p < end && isSpace(*p))
@@ -174,11 +175,11 @@ bool TPlainXmlReader::Read(const QByteArray &bytes)
                 return false;
             ++p;
             open.pop_back();
-            FItems.push_back({TToken::End, std::move(name)});
+            FItems.push_back({TToken::End, QString()});
             rootDone = open.empty();
             continue;
         }
-        QString name;
+        QByteArrayView name;
         if (rootDone || !readName(p, end, &name))
             return false; // a second root, a comment, a processing instruction or CDATA
         while (p < end && isSpace(*p))
@@ -191,11 +192,11 @@ bool TPlainXmlReader::Read(const QByteArray &bytes)
         ++p;
         if (open.size() >= kMaxDepth)
             return false;
-        FItems.push_back({TToken::Start, name});
+        FItems.push_back({TToken::Start, QString::fromLatin1(name)});
         if (empty)
-            FItems.push_back({TToken::End, std::move(name)});
+            FItems.push_back({TToken::End, QString()});
         else
-            open.push_back(std::move(name));
+            open.push_back(name);
         rootDone = open.empty();
     }
     if (!open.empty() || !rootDone) {
@@ -227,7 +228,7 @@ bool TPlainXmlReader::readNextStartElement()
 
 QStringView TPlainXmlReader::name() const
 {
-    if (FAt == 0 || FItems[FAt - 1].token == TToken::Text)
+    if (FAt == 0 || FItems[FAt - 1].token != TToken::Start)
         return {};
     return FItems[FAt - 1].text;
 }

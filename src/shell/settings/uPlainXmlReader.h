@@ -19,7 +19,7 @@ public:
     // Takes the whole document; false when it is not in the plain shape (nothing is read then).
     bool Read(const QByteArray &bytes);
 
-    // As QXmlStreamReader's calls of the same names.
+    // As QXmlStreamReader's calls of the same names; name() is known at a start element only.
     bool readNextStartElement();
     QStringView name() const;
     QString readElementText(QXmlStreamReader::ReadElementTextBehaviour behaviour =
@@ -37,7 +37,7 @@ private:
     struct TItem
     {
         TToken token;
-        QString text; // the element's name, or the text
+        QString text; // the element's name at its start, or the text
     };
 
     bool next();

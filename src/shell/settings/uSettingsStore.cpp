@@ -46,19 +46,6 @@ char keyLetter(char c, size_t at)
     return letter || (at > 0 && digit) ? c : '_';
 }
 
-// The element name of a setting's key against another string's letters: <0, 0 or >0.
-template <typename Letter> int compareKeys(const char *name, qsizetype size, Letter letter)
-{
-    const qsizetype length = qsizetype(std::strlen(name));
-    for (qsizetype i = 0; i < length && i < size; ++i) {
-        const int a = uchar(keyLetter(name[i], size_t(i)));
-        const int b = letter(i);
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
-    return length < size ? -1 : (length > size ? 1 : 0);
-}
-
 // The settings by name and by element name, as ids sorted for halving: the names stay where the
 // table holds them instead of being copied into hashed strings at every start.
 struct TDefs
@@ -67,6 +54,7 @@ struct TDefs
     int count = 0;
     std::vector<qint16> byName;
     std::vector<qint16> byKey;
+    std::vector<QByteArray> keys; // each setting's element name
 
     TDefs()
     {
@@ -74,15 +62,18 @@ struct TDefs
         byName.resize(size_t(count));
         std::iota(byName.begin(), byName.end(), qint16(0));
         byKey = byName;
+        keys.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            QByteArray key(defs[i].name);
+            for (qsizetype at = 0; at < key.size(); ++at)
+                key[at] = keyLetter(key[at], size_t(at));
+            keys.push_back(key);
+        }
         std::stable_sort(byName.begin(), byName.end(), [this](qint16 a, qint16 b) {
             return std::strcmp(defs[a].name, defs[b].name) < 0;
         });
-        std::stable_sort(byKey.begin(), byKey.end(), [this](qint16 a, qint16 b) {
-            const char *other = defs[b].name;
-            return compareKeys(defs[a].name, qsizetype(std::strlen(other)), [other](qsizetype i) {
-                       return int(uchar(keyLetter(other[i], size_t(i))));
-                   }) < 0;
-        });
+        std::stable_sort(byKey.begin(), byKey.end(),
+                         [this](qint16 a, qint16 b) { return keys[size_t(a)] < keys[size_t(b)]; });
     }
 
     // The id of a name or element name (the last of equal ones); -1 when there is none.
@@ -101,8 +92,7 @@ struct TDefs
     int indexOfKey(QStringView key) const
     {
         return find(byKey, [&](qint16 id) {
-            return compareKeys(defs[id].name, key.size(),
-                               [key](qsizetype i) { return int(key.at(i).unicode()); });
+            return QtPrivate::compareStrings(QLatin1StringView(keys[size_t(id)]), key);
         });
     }
 };

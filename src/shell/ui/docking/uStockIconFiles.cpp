@@ -142,6 +142,17 @@ private:
     // state when it has none) the smallest that covers the size, else the largest.
     TStockIconFile *bestFile(const QSize &size, QIcon::State state)
     {
+        // Layouts ask the same size again and again (a dock title's buttons at every measuring).
+        if (FLastBest >= 0 && size == FLastSize && state == FLastState)
+            return &FFiles[FLastBest];
+        TStockIconFile *best = findBestFile(size, state);
+        FLastBest = best ? int(best - FFiles.data()) : -1;
+        FLastSize = size;
+        FLastState = state;
+        return best;
+    }
+    TStockIconFile *findBestFile(const QSize &size, QIcon::State state)
+    {
         if (!readSizes())
             return nullptr;
         const QIcon::State other = state == QIcon::On ? QIcon::Off : QIcon::On;
@@ -185,6 +196,10 @@ private:
     QIcon FWhole;
     bool FRead = false;
     bool FBroken = false;
+    // The last size and state asked, and the file found for them (-1: none).
+    QSize FLastSize;
+    QIcon::State FLastState = QIcon::Off;
+    int FLastBest = -1;
 };
 
 } // namespace
