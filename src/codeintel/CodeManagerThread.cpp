@@ -275,8 +275,14 @@ void TCodeManagerThread::run()
             const bool kept = FManager->finishParse(entry, read);
             // After this the entry is no longer the thread's: the user-interface thread may free
             // it.
-            if (read && kept && !FTerminated)
+            if (read && kept && !FTerminated) {
                 publish(entry, completion);
+            } else if (read) {
+                // The file left the queue while it was parsed: its model goes now, not when the
+                // next file is parsed into the same container (an idle thread would keep it).
+                std::lock_guard lock(FManager->FParserLock);
+                FContainer->Clear();
+            }
             // Given back, not just emptied: a list keeps its room when cleared, and the room of a
             // long file's lines would stay with the idle thread.
             FUntrimmed += FText.size();

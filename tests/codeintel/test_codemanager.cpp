@@ -94,6 +94,7 @@ private slots:
     void editDuringParseIsNotLost();
     void unreadableFilesFailAndTheQueueMovesOn();
     void removeWhileParsing();
+    void removedWhileParsedLeavesNoModelBehind();
     void clearWhileParsing();
     void documentRenamedToAQueuedFile();
     void largeAndDeletedFiles();
@@ -417,6 +418,31 @@ void TestCodeManager::removeWhileParsing()
     m.RemoveFile(small);
     QCOMPARE(m.ItemManager()->ItemCount(), 0);
     QCOMPARE(m.ItemManager()->Classes.Count(), 0);
+}
+
+// A file removed while it is parsed, with no other file parsed after it: once the thread is
+// idle, none of the model it was parsed into is left.
+void TestCodeManager::removedWhileParsedLeavesNoModelBehind()
+{
+    QByteArray big = "<?php\nclass Big {\n";
+    for (int i = 0; i < 5000; ++i)
+        big += "  public $p" + QByteArray::number(i) + " = 1; function f" + QByteArray::number(i) +
+               "($a) { $x = new Thing; }\n";
+    big += "}\n";
+    const QString path = write("alone.php", big);
+    TWebCodeManager m;
+    bool removed = false;
+    connect(&m, &TWebCodeManager::OnProcess, &m, [&](const QString &file, TCodeProcessState s) {
+        if (s == cpsProcessing && file == path && !removed) {
+            removed = true;
+            m.RemoveFile(path);
+        }
+    });
+    m.AddFile(path);
+    QTRY_VERIFY(removed);
+    QTRY_VERIFY_WITH_TIMEOUT(!m.IsThreadWorking(), 20000);
+    QVERIFY(!m.IsQueued(path));
+    QCOMPARE(m.ItemManager()->ItemCount(), 0);
 }
 
 // Emptying the queue while a file is parsed (as loading another project does): the file
