@@ -78,6 +78,17 @@ QStringList names(const TCodeItemSortedList &list)
     return out;
 }
 
+// A file of one class with `members` properties and as many methods: long to parse.
+QByteArray bigClassFile(int members)
+{
+    QByteArray big = "<?php\nclass Big {\n";
+    for (int i = 0; i < members; ++i)
+        big += "  public $p" + QByteArray::number(i) + " = 1; function f" + QByteArray::number(i) +
+               "($a) { $x = new Thing; }\n";
+    big += "}\n";
+    return big;
+}
+
 } // namespace
 
 class TestCodeManager : public QObject
@@ -389,12 +400,7 @@ void TestCodeManager::unreadableFilesFailAndTheQueueMovesOn()
 
 void TestCodeManager::removeWhileParsing()
 {
-    QByteArray big = "<?php\nclass Big {\n";
-    for (int i = 0; i < 40000; ++i)
-        big += "  public $p" + QByteArray::number(i) + " = 1; function f" + QByteArray::number(i) +
-               "($a) { $x = new Thing; }\n";
-    big += "}\n";
-    const QString path = write("big.php", big);
+    const QString path = write("big.php", bigClassFile(40000));
     const QString small = write("small.php", "<?php $s = 1;\n");
     TWebCodeManager m;
     bool removed = false;
@@ -424,12 +430,7 @@ void TestCodeManager::removeWhileParsing()
 // idle, none of the model it was parsed into is left.
 void TestCodeManager::removedWhileParsedLeavesNoModelBehind()
 {
-    QByteArray big = "<?php\nclass Big {\n";
-    for (int i = 0; i < 5000; ++i)
-        big += "  public $p" + QByteArray::number(i) + " = 1; function f" + QByteArray::number(i) +
-               "($a) { $x = new Thing; }\n";
-    big += "}\n";
-    const QString path = write("alone.php", big);
+    const QString path = write("alone.php", bigClassFile(5000));
     TWebCodeManager m;
     bool removed = false;
     connect(&m, &TWebCodeManager::OnProcess, &m, [&](const QString &file, TCodeProcessState s) {
