@@ -599,6 +599,36 @@ private slots:
         QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("second\r\n"));
     }
 
+    // A reload puts the caret at the start of the new text with nothing selected, and the view at
+    // its top left, wherever the user had scrolled and selected.
+    void reloadShowsTheStart()
+    {
+        QByteArray text;
+        for (int i = 0; i < 300; ++i)
+            text += "line " + QByteArray::number(i) + ' ' + QByteArray(300, 'x') + '\n';
+        const QString path = file("scrolled.txt", text);
+        QVERIFY(m_form->OpenDocument(path));
+        TCodeEditor *editor = m_form->ActiveDocument()->EditMemo;
+        editor->setWrapMode(QsciScintilla::WrapNone);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ShiftModifier);
+        QTRY_VERIFY(editor->firstVisibleLine() > 0);
+        QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET) > 0);
+        QVERIFY(editor->hasSelectedText());
+
+        writeAll(path, text.left(text.size() - 10) + "changed\n");
+        QVERIFY(m_form->ReloadActiveDocument(path));
+        QVERIFY(editor->text().endsWith(QStringLiteral("changed\n")));
+        QCOMPARE(editor->CaretLine(), 1);
+        QCOMPARE(editor->CaretColumn(), 1);
+        QVERIFY(!editor->hasSelectedText());
+        QCOMPARE(editor->firstVisibleLine(), 0);
+        QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0);
+    }
+
     // Dropped files open; those that cannot be opened does not stop the others.
     void dropFiles()
     {

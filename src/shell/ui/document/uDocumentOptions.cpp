@@ -54,7 +54,7 @@ void TDocumentOptions::actFirstTimeSettings()
                               ? QsciScintilla::WrapWord
                               : QsciScintilla::WrapNone);
     editor()->SetModified(false);
-    editor()->SetCaret(1, 1);
+    editor()->CaretToStart();
     FWindow->InitializeEditorCaret();
 }
 

@@ -153,7 +153,7 @@ void TCodeEditor::LoadText(const QString &text)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     FHoldModifiedChange = false;
     SetModified(false);
-    SetCaret(1, 1);
+    CaretToStart();
 }
 
 QString TCodeEditor::LineNumberDigits() const
@@ -194,6 +194,18 @@ int TCodeEditor::CaretColumn() const
 void TCodeEditor::SetCaret(int line, int column)
 {
     setCursorPosition(qMax(line, 1) - 1, qMax(column, 1) - 1);
+}
+
+void TCodeEditor::CaretToStart()
+{
+    // Also where the caret and anchor stand at the start already: a load that replaced a
+    // selection moved them there without telling the editor's own record of a selection.
+    SendScintilla(SCI_SETEMPTYSELECTION, 0);
+    // Each of these redraws and sets the scroll bars again, even to where they are.
+    if (SendScintilla(SCI_GETFIRSTVISIBLELINE) != 0)
+        SendScintilla(SCI_SETFIRSTVISIBLELINE, 0);
+    if (SendScintilla(SCI_GETXOFFSET) != 0)
+        SendScintilla(SCI_SETXOFFSET, 0);
 }
 
 void TCodeEditor::AddCompletionKey(const QKeySequence &key)

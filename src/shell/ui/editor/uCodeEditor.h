@@ -49,6 +49,9 @@ public:
     int CaretLine() const;
     int CaretColumn() const;
     void SetCaret(int line, int column);
+    // Caret at the start of the text, nothing selected, the view at its top left. Unlike
+    // SetCaret(1, 1) it lays out no line to see whether the caret is in view: it is, there.
+    void CaretToStart();
 
     // The keys of the completion command: pressing one asks for the completion list
     // (completionRequested) instead of typing or running another editor command.

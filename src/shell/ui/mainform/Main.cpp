@@ -1012,8 +1012,7 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
         window->MarkFileSaved();
     window->actUpdate();
     window->EditMemo->SetModified(false);
-    window->EditMemo->SetCaret(1, 1);
-    window->EditMemo->ensureCursorVisible();
+    window->EditMemo->CaretToStart();
     window->UpdateDocumentState();
     // The status bar shows the new document even before its window is first activated.
     InfoLabel->setText(QStringLiteral(" ") + QFileInfo(window->FFileName).path() +

@@ -139,10 +139,11 @@ QString TMainEditCommands::AttributeCaption(TWebBase *h, const IWebLineSource &l
 void TMainEditCommands::actGetCurrentAttrExecute()
 {
     FAttributeLabel->clear();
-    cbxAttrSelect->clear();
     TMainChildForm *window = document();
-    if (!window)
+    if (!window) {
+        cbxAttrSelect->clear();
         return;
+    }
     QStringList names;
     if (TWebBase *web = window->LineSource()->Highlighter()) {
         for (int i = 0; i < web->GetAttribCount(); ++i)
@@ -154,7 +155,15 @@ void TMainEditCommands::actGetCurrentAttrExecute()
                 names << name;
         }
     }
-    cbxAttrSelect->addItems(names);
+    // Documents of one highlighter follow each other as they are opened and switched: their
+    // list is the one shown already, and making its items again is most of the work here.
+    bool same = cbxAttrSelect->count() == names.size();
+    for (int i = 0; same && i < names.size(); ++i)
+        same = cbxAttrSelect->itemText(i) == names.at(i);
+    if (!same) {
+        cbxAttrSelect->clear();
+        cbxAttrSelect->addItems(names);
+    }
     if (!names.isEmpty())
         cbxAttrSelect->setCurrentIndex(0);
 }
