@@ -340,8 +340,10 @@ void TDocumentContextMenu::setStandInKeys(const QList<QKeySequence> &mainKeys)
         if (key.isEmpty() || mainKeys.contains(key))
             continue;
         auto *standIn = new QAction(this);
-        standIn->setShortcut(key);
+        // The context first: a key is entered in the program's list of keys with its context,
+        // and each change of either takes it out and puts it back.
         standIn->setShortcutContext(Qt::WidgetShortcut);
+        standIn->setShortcut(key);
         const QString name = row.Item;
         connect(standIn, &QAction::triggered, this, [this, name] {
             if (QAction *item = Item(name))
