@@ -6,6 +6,7 @@
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/dlgSplash.h"
 #include "shell/ui/mainform/uFirstShown.h"
+#include "shell/ui/mainform/uFontPreload.h"
 #include "shell/ui/mainform/uLanguages.h"
 #include "shell/ui/mainform/uMainThemes.h"
 
@@ -84,6 +85,7 @@ int RunProgram(int argc, char *argv[])
     // The embedded browsers' engine is loaded when first used, with the GL context its views
     // share (asking Qt for that context here would start GL with every start of the program).
     allowBrowserAsRoot();
+    TFontPreload fonts;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo 2008"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVELO_VERSION));
@@ -102,6 +104,8 @@ int RunProgram(int argc, char *argv[])
 
     // The marker file that turns the splash off lives in the user data folder, since an installed
     // program's folder is not writable; one beside the program is honoured too.
+    // The splash draws the program's first text; without it the main window does.
+    fonts.Wait();
     std::unique_ptr<TSplash> splash;
     if (!QFile::exists(QCoreApplication::applicationDirPath() +
                        QStringLiteral("/nosplashscreen.dat")) &&
