@@ -85,6 +85,7 @@ int RunProgram(int argc, char *argv[])
     // The embedded browsers' engine is loaded when first used, with the GL context its views
     // share (asking Qt for that context here would start GL with every start of the program).
     allowBrowserAsRoot();
+    // The font configuration is read beside the making of the application object.
     TFontPreload fonts;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo 2008"));
@@ -102,10 +103,10 @@ int RunProgram(int argc, char *argv[])
     TThemeSwitcher::UseStartStyle();
     qCInfo(lcStartup) << "look applied";
 
-    // The marker file that turns the splash off lives in the user data folder, since an installed
-    // program's folder is not writable; one beside the program is honoured too.
     // The splash draws the program's first text; without it the main window does.
     fonts.Wait();
+    // The marker file that turns the splash off lives in the user data folder, since an installed
+    // program's folder is not writable; one beside the program is honoured too.
     std::unique_ptr<TSplash> splash;
     if (!QFile::exists(QCoreApplication::applicationDirPath() +
                        QStringLiteral("/nosplashscreen.dat")) &&
