@@ -14,6 +14,7 @@
 #include "codeintel/uConOutputCatcher.h"
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uStartupHeap.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -65,7 +66,7 @@ bool backgroundBusy(TMainForm &form)
 
 // The child on our side: opens the files in our main window and prints "idle-KB loaded-KB
 // later-KB".
-int measure(const QStringList &paths)
+int measure(const QStringList &paths, TStartupHeap &heap)
 {
     // The look the program starts in, before its main window is made (as the program does).
     TThemeSwitcher::UseStartStyle();
@@ -74,6 +75,8 @@ int measure(const QStringList &paths)
     form.show();
     const auto busy = [&form] { return backgroundBusy(form); };
     runEventLoopFor(MemoryQuietMs, busy);
+    // The program hands the heap's held stretch back once its window is shown.
+    heap.Release();
     const long idle = residentKilobytes();
     for (const QString &path : paths)
         form.OpenDocument(path);
@@ -91,8 +94,10 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 2 && qstrcmp(argv[1], "--ours") == 0) {
+        // The heap laid out as the program lays it out.
+        TStartupHeap heap;
         QApplication app(argc, argv);
-        return measure(app.arguments().mid(2));
+        return measure(app.arguments().mid(2), heap);
     }
     QCoreApplication app(argc, argv);
     const int documents = argc > 1 ? qMax(1, atoi(argv[1])) : 20;

@@ -9,6 +9,7 @@
 #include "shell/ui/mainform/uFontPreload.h"
 #include "shell/ui/mainform/uLanguages.h"
 #include "shell/ui/mainform/uMainThemes.h"
+#include "shell/ui/mainform/uStartupHeap.h"
 
 #include <QApplication>
 #include <QFile>
@@ -82,6 +83,8 @@ void CloseOnTerminationSignals(QWidget *mainWindow)
 
 int RunProgram(int argc, char *argv[])
 {
+    // Before any other thread runs: the heap the window is built in is laid out first.
+    TStartupHeap heap;
     // The embedded browsers' engine is loaded when first used, with the GL context its views
     // share (asking Qt for that context here would start GL with every start of the program).
     allowBrowserAsRoot();
@@ -145,7 +148,10 @@ int RunProgram(int argc, char *argv[])
     guard.Listen([&mainForm](const QString &path) { mainForm.AcceptFileParameter(path); });
 
     CloseOnTerminationSignals(&mainForm);
-    WhenFirstShown(&mainForm, [] { qCInfo(lcStartup) << "main window shown"; });
+    WhenFirstShown(&mainForm, [&heap] {
+        heap.Release();
+        qCInfo(lcStartup) << "main window shown";
+    });
     mainForm.show();
     if (splash)
         QTimer::singleShot(0, splash.get(), &QWidget::close);
