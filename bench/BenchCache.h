@@ -7,13 +7,19 @@
 // the files' inodes stay cached, so a walk is not made cold this way. `drop` writes 3 to
 // /proc/sys/vm/drop_caches (root only): the whole machine's clean page, folder-entry and inode
 // caches go, which also slows whatever else runs there; use it on a machine doing nothing else.
+// Either way the side timed next starts a moment later: evicting the data of 100,000 files leaves
+// the kernel work (freeing their pages, finishing the write-back `sync` started) that would
+// otherwise land on whichever side comes first, ours in this process before a peer's process has
+// even started.
 
 #include <QByteArray>
 #include <QDirIterator>
 #include <QFile>
 #include <QString>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,6 +45,9 @@ inline bool readColdOption(const QStringList &args, int &i, TColdMethod &method)
     return true;
 }
 
+// How long the kernel is left to settle after an eviction.
+constexpr std::chrono::milliseconds ColdSettle{300};
+
 // Makes the folder cold; false (with a message) when the method cannot be used.
 inline bool makeCold(const QString &folder, TColdMethod method)
 {
@@ -49,6 +58,8 @@ inline bool makeCold(const QString &folder, TColdMethod method)
             std::fprintf(stderr, "cannot write /proc/sys/vm/drop_caches (root only)\n");
             return false;
         }
+        drop.close();
+        std::this_thread::sleep_for(ColdSettle);
         return true;
     }
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
@@ -61,5 +72,6 @@ inline bool makeCold(const QString &folder, TColdMethod method)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
         ::close(fd);
     }
+    std::this_thread::sleep_for(ColdSettle);
     return true;
 }
