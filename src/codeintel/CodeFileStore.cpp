@@ -3,9 +3,13 @@
 #include <QArrayData>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <thread>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -37,26 +41,9 @@ constexpr size_t storedPathBytes(size_t length)
     return roundUpTo(kStoreHeader + (length + 1) * sizeof(char16_t), alignof(QArrayData));
 }
 
-} // namespace
-
-TCodeFileStore::TCodeFileStore(size_t entrySize, size_t entryAlign)
-    : FEntrySize(
-          roundUpTo(std::max(entrySize, sizeof(void *)), std::max(entryAlign, alignof(void *))))
-{}
-
-TCodeFileStore::~TCodeFileStore()
-{
-    for (auto &[start, block] : FEntryBlocks)
-        unmapBlock(start, block.Size);
-    // A block whose strings are still held (a list of names handed out that outlives the
-    // manager) stays mapped for them.
-    for (const TPathBlock &block : FPathBlocks) {
-        if (pathBlockUnused(block))
-            unmapBlock(block.Start, block.Size);
-    }
-}
-
-char *TCodeFileStore::mapBlock(size_t size)
+// A block of `size` bytes fresh from the system, every page of it present (nullptr when the
+// system has none): on a huge-page boundary and advised for huge pages when it is that large.
+char *mapFreshBlock(size_t size)
 {
     const bool huge = size >= kStoreHugeBlock;
     // A huge-page block is placed on a huge-page boundary: more is reserved, the ends cut off.
@@ -83,7 +70,105 @@ char *TCodeFileStore::mapBlock(size_t size)
 #ifdef MADV_POPULATE_WRITE
     ::madvise(start, size, MADV_POPULATE_WRITE);
 #endif
-    FMappedBytes += size;
+    return start;
+}
+
+} // namespace
+
+// Makes one huge block ready at a time on its own thread, the next as soon as the last is taken.
+// Memory the system hands out for the first time in a while costs the most to make present (on
+// a virtual machine, the host may have to find it first), and a project walk fills a block in a
+// few milliseconds: made ready beside the walk, that cost leaves the walk's own time.
+class TCodeFileStore::TBlockAhead
+{
+public:
+    TBlockAhead() : FThread([this] { run(); }) {}
+    ~TBlockAhead()
+    {
+        {
+            std::lock_guard lock(FMutex);
+            FStop = true;
+        }
+        FChanged.notify_all();
+        FThread.join();
+        if (FReady)
+            ::munmap(FReady, kStoreHugeBlock);
+    }
+    TBlockAhead(const TBlockAhead &) = delete;
+    TBlockAhead &operator=(const TBlockAhead &) = delete;
+
+    // The block made ready (waiting while it is being made), or nullptr when the system had none.
+    char *Take()
+    {
+        std::unique_lock lock(FMutex);
+        FChanged.wait(lock, [this] { return !FWanted; });
+        char *block = std::exchange(FReady, nullptr);
+        FWanted = true;
+        lock.unlock();
+        FChanged.notify_all();
+        return block;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(FMutex);
+        for (;;) {
+            FChanged.wait(lock, [this] { return FStop || FWanted; });
+            if (FStop)
+                return;
+            lock.unlock();
+            char *block = mapFreshBlock(kStoreHugeBlock);
+            lock.lock();
+            FReady = block;
+            FWanted = false;
+            FChanged.notify_all();
+        }
+    }
+
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    char *FReady = nullptr;
+    bool FWanted = true; // a block is to be made (or is being made)
+    bool FStop = false;
+    std::thread FThread; // last: started once the rest is set
+};
+
+TCodeFileStore::TBurst::TBurst(TCodeFileStore &store) : FStore(store)
+{
+    if (!FStore.FAhead)
+        FStore.FAhead = std::make_unique<TBlockAhead>();
+}
+
+TCodeFileStore::TBurst::~TBurst()
+{
+    FStore.FAhead.reset();
+}
+
+TCodeFileStore::TCodeFileStore(size_t entrySize, size_t entryAlign)
+    : FEntrySize(
+          roundUpTo(std::max(entrySize, sizeof(void *)), std::max(entryAlign, alignof(void *))))
+{}
+
+TCodeFileStore::~TCodeFileStore()
+{
+    for (auto &[start, block] : FEntryBlocks)
+        unmapBlock(start, block.Size);
+    // A block whose strings are still held (a list of names handed out that outlives the
+    // manager) stays mapped for them.
+    for (const TPathBlock &block : FPathBlocks) {
+        if (pathBlockUnused(block))
+            unmapBlock(block.Start, block.Size);
+    }
+}
+
+char *TCodeFileStore::mapBlock(size_t size)
+{
+    char *start = size == kStoreHugeBlock && FAhead ? FAhead->Take() : nullptr;
+    if (!start)
+        start = mapFreshBlock(size);
+    if (start)
+        FMappedBytes += size;
     return start;
 }
 

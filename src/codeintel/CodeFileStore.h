@@ -6,6 +6,9 @@
 // fresh heap a small page at a time, and the first touch of each page costs more than reading
 // the folder entry it is for.
 //
+// During a burst of additions (a project walk) the next huge block is made present ahead, on a
+// thread of its own, while the last one fills.
+//
 // Entries are freed one by one; a block whose entries are all freed goes back to the system.
 // Paths are ordinary shared QStrings whose data lies in a block: the store keeps one reference
 // to each, so no copy ever frees it (or changes it in place: a copy that changes detaches), and
@@ -18,6 +21,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <vector>
 
 class TCodeFileStore
@@ -49,7 +53,23 @@ public:
     // Bytes the store holds from the system (for tests).
     size_t MappedBytes() const { return FMappedBytes; }
 
+    // While one lives, the store's huge blocks are made ready one ahead; when it ends, a block
+    // made ready and not taken goes back to the system.
+    class TBurst
+    {
+    public:
+        explicit TBurst(TCodeFileStore &store);
+        ~TBurst();
+        TBurst(const TBurst &) = delete;
+        TBurst &operator=(const TBurst &) = delete;
+
+    private:
+        TCodeFileStore &FStore;
+    };
+
 private:
+    class TBlockAhead;
+
     struct TEntryBlock
     {
         char *Start = nullptr;
@@ -80,4 +100,6 @@ private:
     // Path blocks in the order they were made; strings are added to the last.
     std::vector<TPathBlock> FPathBlocks;
     size_t FMappedBytes = 0;
+    // Set during a burst.
+    std::unique_ptr<TBlockAhead> FAhead;
 };

@@ -1137,6 +1137,7 @@ void TWebCodeManager::LoadProject(const TProjectSource &project)
     ClearFiles();
     TProjectWalk walk;
     std::lock_guard lock(FQueueLock);
+    const TCodeFileStore::TBurst burst(FStore);
     walk.Filter.LoadFromProject(project.Filter);
     if (!project.RootFolder.isEmpty())
         walkProjectFolder(walk, withDelimiter(project.RootFolder), true);
