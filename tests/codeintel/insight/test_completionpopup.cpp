@@ -309,6 +309,28 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&doc.Editor));
     }
 
+    // The list holds the keyboard while it shows, so keys typed fast reach its window even after
+    // a key closed it: they still type into the editor, in order, none lost.
+    void keysSentToTheClosedList()
+    {
+        TSession s;
+        TDocument &doc = s.open("f.php", "<?php\nfunction zqfoo($a) {}\n$x = zq");
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&doc.Editor));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(s.waitForList());
+        QWindow *listWindow = s.popup().windowHandle();
+        QVERIFY(listWindow);
+        QTest::keyClick(QApplication::focusWidget(), ' ');
+        QVERIFY(!s.popup().isVisible());
+        // What the window system had already sent to the list's window when it closed.
+        QTest::keyClick(listWindow, '=');
+        QTest::keyClick(listWindow, ' ');
+        QTest::keyClick(listWindow, Qt::Key_Backspace);
+        QTest::keyClick(listWindow, '1');
+        QCOMPARE(doc.Editor.text(2), QStringLiteral("$x = zq =1"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&doc.Editor));
+    }
+
     // The addresses in the description pane show as links; a click on one opens it, a click
     // elsewhere opens nothing.
     void descriptionLinks()

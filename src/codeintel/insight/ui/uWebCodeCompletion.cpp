@@ -403,6 +403,15 @@ void TWebCodeCompletion::typeChar(QChar c)
 
 bool TWebCodeCompletion::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == VT &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && isHidden()) {
+        // The list holds the keyboard while it shows: keys the window system sent before it
+        // learnt that the list closed still come here. They go where the focus is now.
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus != this && !isAncestorOf(focus))
+            QApplication::sendEvent(focus, event);
+        return true;
+    }
     if (watched == VT && event->type() == QEvent::KeyPress)
         return keyDown(static_cast<QKeyEvent *>(event));
     if (watched == Doc->viewport()) {
