@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -41,9 +42,19 @@ constexpr size_t storedPathBytes(size_t length)
     return roundUpTo(kStoreHeader + (length + 1) * sizeof(char16_t), alignof(QArrayData));
 }
 
+// How a fresh block's pages are made present.
+enum class TMakePresent
+{
+    // In one call. It holds the process's address-space lock while the pages are made, so
+    // another thread mapping memory meanwhile waits.
+    Populate,
+    // By writing to each page, which takes no lock beyond the block's own.
+    Touch,
+};
+
 // A block of `size` bytes fresh from the system, every page of it present (nullptr when the
 // system has none): on a huge-page boundary and advised for huge pages when it is that large.
-char *mapFreshBlock(size_t size)
+char *mapFreshBlock(size_t size, TMakePresent how)
 {
     const bool huge = size >= kStoreHugeBlock;
     // A huge-page block is placed on a huge-page boundary: more is reserved, the ends cut off.
@@ -65,6 +76,12 @@ char *mapFreshBlock(size_t size)
         ::madvise(start, size, MADV_HUGEPAGE);
 #endif
     }
+    if (how == TMakePresent::Touch) {
+        // A huge page comes whole at the first write; the later writes to it cost nothing.
+        for (size_t at = 0; at < size; at += kStorePage)
+            static_cast<volatile char *>(start)[at] = 0;
+        return start;
+    }
     // Every page made present in one call (where the system has no huge pages for the block,
     // that still saves a trip into the kernel per page); without it, at first touch.
 #ifdef MADV_POPULATE_WRITE
@@ -75,14 +92,16 @@ char *mapFreshBlock(size_t size)
 
 } // namespace
 
-// Makes one huge block ready at a time on its own thread, the next as soon as the last is taken.
-// Memory the system hands out for the first time in a while costs the most to make present (on
-// a virtual machine, the host may have to find it first), and a project walk fills a block in a
-// few milliseconds: made ready beside the walk, that cost leaves the walk's own time.
+// Makes huge blocks present on a thread of its own, one ahead of the one the store fills, while
+// a burst wants them. Memory the system hands out for the first time in a while costs the most
+// to make present (on a virtual machine, the host may have to find it first), and a project
+// walk fills a block in a few milliseconds: made ready beside the walk, that cost leaves the
+// walk's own time. The thread starts when a burst first takes a huge block and then waits for
+// the next burst; a burst never waits for it to finish a block nobody wants any more.
 class TCodeFileStore::TBlockAhead
 {
 public:
-    TBlockAhead() : FThread([this] { run(); }) {}
+    TBlockAhead() = default;
     ~TBlockAhead()
     {
         {
@@ -90,23 +109,45 @@ public:
             FStop = true;
         }
         FChanged.notify_all();
-        FThread.join();
+        if (FThread.joinable())
+            FThread.join();
         if (FReady)
             ::munmap(FReady, kStoreHugeBlock);
     }
     TBlockAhead(const TBlockAhead &) = delete;
     TBlockAhead &operator=(const TBlockAhead &) = delete;
 
-    // The block made ready (waiting while it is being made), or nullptr when the system had none.
+    // A block made ready, waiting while one is being made; nullptr when none is (the caller
+    // makes its own). The next is made ready meanwhile.
     char *Take()
     {
         std::unique_lock lock(FMutex);
-        FChanged.wait(lock, [this] { return !FWanted; });
-        char *block = std::exchange(FReady, nullptr);
+        if (!FThread.joinable()) {
+            try {
+                FThread = std::thread([this] { run(); });
+            } catch (const std::system_error &) {
+                return nullptr; // no thread to be had: blocks are made when taken
+            }
+        }
         FWanted = true;
+        FChanged.wait(lock, [this] { return FReady || !FMaking; });
+        char *block = std::exchange(FReady, nullptr);
         lock.unlock();
         FChanged.notify_all();
         return block;
+    }
+    // No block is wanted until the next Take: a ready one goes back to the system, one being
+    // made does once it is.
+    void Stop()
+    {
+        char *block;
+        {
+            std::lock_guard lock(FMutex);
+            FWanted = false;
+            block = std::exchange(FReady, nullptr);
+        }
+        if (block)
+            ::munmap(block, kStoreHugeBlock);
     }
 
 private:
@@ -114,14 +155,18 @@ private:
     {
         std::unique_lock lock(FMutex);
         for (;;) {
-            FChanged.wait(lock, [this] { return FStop || FWanted; });
+            FChanged.wait(lock, [this] { return FStop || (FWanted && !FReady); });
             if (FStop)
                 return;
+            FMaking = true;
             lock.unlock();
-            char *block = mapFreshBlock(kStoreHugeBlock);
+            char *block = mapFreshBlock(kStoreHugeBlock, TMakePresent::Touch);
             lock.lock();
-            FReady = block;
-            FWanted = false;
+            FMaking = false;
+            if (FWanted)
+                FReady = block;
+            else if (block)
+                ::munmap(block, kStoreHugeBlock);
             FChanged.notify_all();
         }
     }
@@ -129,20 +174,27 @@ private:
     std::mutex FMutex;
     std::condition_variable FChanged;
     char *FReady = nullptr;
-    bool FWanted = true; // a block is to be made (or is being made)
+    bool FWanted = false; // within a burst that has taken a huge block
+    bool FMaking = false; // the thread is making a block
     bool FStop = false;
-    std::thread FThread; // last: started once the rest is set
+    std::thread FThread;
 };
 
 TCodeFileStore::TBurst::TBurst(TCodeFileStore &store) : FStore(store)
 {
-    if (!FStore.FAhead)
-        FStore.FAhead = std::make_unique<TBlockAhead>();
+    if (FStore.FInBurst)
+        return; // within another burst
+    FStore.FInBurst = true;
+    FOwner = true;
 }
 
 TCodeFileStore::TBurst::~TBurst()
 {
-    FStore.FAhead.reset();
+    if (!FOwner)
+        return;
+    FStore.FInBurst = false;
+    if (FStore.FAhead)
+        FStore.FAhead->Stop();
 }
 
 TCodeFileStore::TCodeFileStore(size_t entrySize, size_t entryAlign)
@@ -164,9 +216,14 @@ TCodeFileStore::~TCodeFileStore()
 
 char *TCodeFileStore::mapBlock(size_t size)
 {
-    char *start = size == kStoreHugeBlock && FAhead ? FAhead->Take() : nullptr;
+    char *start = nullptr;
+    if (size == kStoreHugeBlock && FInBurst) {
+        if (!FAhead)
+            FAhead = std::make_unique<TBlockAhead>();
+        start = FAhead->Take();
+    }
     if (!start)
-        start = mapFreshBlock(size);
+        start = mapFreshBlock(size, TMakePresent::Populate);
     if (start)
         FMappedBytes += size;
     return start;

@@ -54,7 +54,7 @@ public:
     size_t MappedBytes() const { return FMappedBytes; }
 
     // While one lives, the store's huge blocks are made ready one ahead; when it ends, a block
-    // made ready and not taken goes back to the system.
+    // made ready and not taken goes back to the system. One within another changes nothing.
     class TBurst
     {
     public:
@@ -65,6 +65,7 @@ public:
 
     private:
         TCodeFileStore &FStore;
+        bool FOwner = false; // false within another burst
     };
 
 private:
@@ -100,6 +101,7 @@ private:
     // Path blocks in the order they were made; strings are added to the last.
     std::vector<TPathBlock> FPathBlocks;
     size_t FMappedBytes = 0;
-    // Set during a burst.
+    bool FInBurst = false;
+    // Made when a burst first takes a huge block.
     std::unique_ptr<TBlockAhead> FAhead;
 };

@@ -241,8 +241,8 @@ private slots:
     }
 
     // During a burst, the blocks made ready ahead serve entries, paths and tables as any other
-    // block does: each is handed out once, a table's is zeroed, and a burst ends at once whether
-    // a block is ready, being made, or none was taken.
+    // block does: each is handed out once, a table's is zeroed, and a burst ends whether a block
+    // is ready, being made, or none was taken.
     void storeBurst()
     {
         constexpr int count = 60000; // several huge blocks of entries and of paths
@@ -252,35 +252,38 @@ private slots:
             const TCodeFileStore::TBurst idle(store);
         }
         QCOMPARE(store.MappedBytes(), size_t(0));
-        std::vector<unsigned char *> entries;
-        QStringList paths;
-        {
-            const TCodeFileStore::TBurst burst(store);
-            for (int i = 0; i < count; ++i) {
-                entries.push_back(static_cast<unsigned char *>(store.NewEntry()));
-                std::memset(entries.back(), i & 0xFF, 88);
-                paths.append(store.NewPath(u"/project/folder/", QString::number(i)));
-                if (i == count / 2) {
-                    auto *table = static_cast<unsigned char *>(store.NewTable(tableBytes));
-                    QVERIFY(std::all_of(table, table + tableBytes,
-                                        [](unsigned char c) { return c == 0; }));
-                    std::memset(table, 0x5A, tableBytes);
-                    store.FreeTable(table, tableBytes);
+        // A second burst finds the thread that made the first one's blocks waiting.
+        for (int burstNo = 0; burstNo < 2; ++burstNo) {
+            std::vector<unsigned char *> entries;
+            QStringList paths;
+            {
+                const TCodeFileStore::TBurst burst(store);
+                for (int i = 0; i < count; ++i) {
+                    entries.push_back(static_cast<unsigned char *>(store.NewEntry()));
+                    std::memset(entries.back(), i & 0xFF, 88);
+                    paths.append(store.NewPath(u"/project/folder/", QString::number(i)));
+                    if (i == count / 2) {
+                        auto *table = static_cast<unsigned char *>(store.NewTable(tableBytes));
+                        QVERIFY(std::all_of(table, table + tableBytes,
+                                            [](unsigned char c) { return c == 0; }));
+                        std::memset(table, 0x5A, tableBytes);
+                        store.FreeTable(table, tableBytes);
+                    }
                 }
             }
+            for (int i = 0; i < count; ++i) {
+                const unsigned char *entry = entries[size_t(i)];
+                QVERIFY2(std::all_of(entry, entry + 88,
+                                     [i](unsigned char c) { return c == (i & 0xFF); }),
+                         qPrintable(QStringLiteral("entry %1 was overwritten").arg(i)));
+                QCOMPARE(paths.at(i), QStringLiteral("/project/folder/%1").arg(i));
+            }
+            for (unsigned char *entry : entries)
+                store.FreeEntry(entry);
+            paths.clear();
+            store.Trim();
+            QCOMPARE(store.MappedBytes(), size_t(0));
         }
-        for (int i = 0; i < count; ++i) {
-            const unsigned char *entry = entries[size_t(i)];
-            QVERIFY2(
-                std::all_of(entry, entry + 88, [i](unsigned char c) { return c == (i & 0xFF); }),
-                qPrintable(QStringLiteral("entry %1 was overwritten").arg(i)));
-            QCOMPARE(paths.at(i), QStringLiteral("/project/folder/%1").arg(i));
-        }
-        for (unsigned char *entry : entries)
-            store.FreeEntry(entry);
-        paths.clear();
-        store.Trim();
-        QCOMPARE(store.MappedBytes(), size_t(0));
     }
 
     // The index by name finds every entry it holds and no other, whatever order entries are
