@@ -27,6 +27,11 @@ constexpr size_t kStoreMappedTable = size_t(32) << 10;
 // From this size on, it takes huge pages.
 constexpr size_t kStoreHugeTable = size_t(512) << 10;
 constexpr size_t kStorePage = size_t(4) << 10;
+// The huge blocks of entries and paths a burst takes before the next ones are made ahead.
+// Making them ahead costs the burst a little too (the thread that makes them maps memory, which
+// holds the process's address-space lock): a walk of 10,000 files takes two such blocks and is
+// over too soon to gain.
+constexpr size_t kStoreBlocksBeforeAhead = 3;
 constexpr size_t kStoreHeader = sizeof(QArrayData);
 using TStoreChars = QTypedArrayData<char16_t>;
 
@@ -96,8 +101,8 @@ char *mapFreshBlock(size_t size, TMakePresent how)
 // a burst wants them. Memory the system hands out for the first time in a while costs the most
 // to make present (on a virtual machine, the host may have to find it first), and a project
 // walk fills a block in a few milliseconds: made ready beside the walk, that cost leaves the
-// walk's own time. The thread starts when a burst first takes a huge block and then waits for
-// the next burst; a burst never waits for it to finish a block nobody wants any more.
+// walk's own time. It starts once a burst has taken a few huge blocks, and then waits for the
+// next burst; a burst never waits for it to finish a block nobody wants any more.
 class TCodeFileStore::TBlockAhead
 {
 public:
@@ -185,6 +190,7 @@ TCodeFileStore::TBurst::TBurst(TCodeFileStore &store) : FStore(store)
     if (FStore.FInBurst)
         return; // within another burst
     FStore.FInBurst = true;
+    FStore.FBurstHugeBlocks = 0;
     FOwner = true;
 }
 
@@ -214,10 +220,11 @@ TCodeFileStore::~TCodeFileStore()
     }
 }
 
-char *TCodeFileStore::mapBlock(size_t size)
+char *TCodeFileStore::mapBlock(size_t size, bool forTable)
 {
     char *start = nullptr;
-    if (size == kStoreHugeBlock && FInBurst) {
+    if (size == kStoreHugeBlock && !forTable && FInBurst &&
+        ++FBurstHugeBlocks >= kStoreBlocksBeforeAhead) {
         if (!FAhead)
             FAhead = std::make_unique<TBlockAhead>();
         start = FAhead->Take();
@@ -274,7 +281,7 @@ void *TCodeFileStore::NewTable(size_t bytes)
             throw std::bad_alloc();
         return table;
     }
-    char *table = mapBlock(mappedTableBytes(bytes));
+    char *table = mapBlock(mappedTableBytes(bytes), true);
     if (!table)
         throw std::bad_alloc();
     return table;

@@ -86,7 +86,9 @@ private:
         size_t Used = 0;
     };
 
-    char *mapBlock(size_t size);
+    // A block for entries or paths, which a burst takes one after another (a table comes now
+    // and then, and is never made ahead).
+    char *mapBlock(size_t size, bool forTable = false);
     void unmapBlock(char *start, size_t size);
     size_t nextBlockSize(size_t blocks) const;
     TEntryBlock *entryBlockWithRoom();
@@ -102,6 +104,7 @@ private:
     std::vector<TPathBlock> FPathBlocks;
     size_t FMappedBytes = 0;
     bool FInBurst = false;
-    // Made when a burst first takes a huge block.
+    size_t FBurstHugeBlocks = 0; // taken in this burst
+    // Made when a burst has taken a few huge blocks.
     std::unique_ptr<TBlockAhead> FAhead;
 };
