@@ -53,7 +53,7 @@ enum class TMakePresent
     // In one call. It holds the process's address-space lock while the pages are made, so
     // another thread mapping memory meanwhile waits.
     Populate,
-    // By writing to each page, which takes no lock beyond the block's own.
+    // By writing to each page, a fault at a time, without holding that lock across the block.
     Touch,
 };
 
@@ -179,7 +179,7 @@ private:
     std::mutex FMutex;
     std::condition_variable FChanged;
     char *FReady = nullptr;
-    bool FWanted = false; // within a burst that has taken a huge block
+    bool FWanted = false; // within a burst, from its first block taken here on
     bool FMaking = false; // the thread is making a block
     bool FStop = false;
     std::thread FThread;
