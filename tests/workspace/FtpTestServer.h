@@ -43,6 +43,14 @@ public:
     int Port = 0;
     QString Error;
 
+    // What the server printed after its port line so far (some variants report commands).
+    QByteArray Output()
+    {
+        FOutput += FProcess.readAllStandardOutput();
+        return FOutput;
+    }
+
 private:
     QProcess FProcess;
+    QByteArray FOutput;
 };

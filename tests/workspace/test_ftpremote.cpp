@@ -137,6 +137,21 @@ private:
     QElapsedTimer FSince;
 };
 
+// Counts the paint events a widget receives once installed as its event filter.
+class TPaintWatch : public QObject
+{
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
+
 // Keeps the folder upload window's log and totals when it closes.
 class TUploadWatcher : public QObject
 {
@@ -1074,6 +1089,151 @@ private slots:
         QVERIFY2(watcher.Log.contains("failed! Error: "), qPrintable(watcher.Log));
         QVERIFY(watcher.Log.count("Uploading file") < 3);
         QVERIFY(watcher.Log.contains("Uploading file"));
+    }
+
+    // A server that stops sending part-way through a download: the window keeps painting, and
+    // the click on Abort is taken while the server is still stalled; the download ends as
+    // aborted, leaves no file, and the panel is connected again.
+    void stalledDownloadAborted()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/big.bin"), QByteArray(1024 * 1024, 'b'));
+        constexpr int kSent = 64 * 1024;
+        TFtpTestServer server(root.path(), {"--stall-retr", QString::number(kSent)});
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TBTVisualFTP *view = ftp->View();
+        // Only the click, not the time-out for a stalled transfer, may end the download.
+        ftp->FTP->StallTimeoutMs = 20000;
+        form.show();
+        ftp->ShowFtpPanel();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TFtpListViewItem *row = listed(view, "big.bin");
+        QVERIFY(row);
+        QTest::mouseClick(view->ListView->viewport(), Qt::LeftButton, {},
+                          view->ListView->visualItemRect(row).center());
+        QWidget *download = ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_download));
+        QWidget *abort = ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_abort));
+        QVERIFY(download && download->isEnabled() && abort && abort->isEnabled());
+
+        // Once all the server will send has come: a paint of the main window, then the click.
+        TPaintWatch paints;
+        int stage = 0;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, &probe, [&] {
+            if (stage == 0 && view->FileProgress->Position() >= kSent) {
+                stage = 1;
+                form.installEventFilter(&paints);
+                form.update();
+            } else if (stage == 1 && paints.Count > 0) {
+                stage = 2;
+                QTest::mouseClick(abort, Qt::LeftButton);
+            }
+        });
+        probe.start(20);
+        QTemporaryDir local;
+        const QString target = local.filePath("big.bin");
+        {
+            TModalReply reply(choose(target));
+            QTest::mouseClick(download, Qt::LeftButton);
+        }
+        probe.stop();
+        QCOMPARE(stage, 2);
+        const QStringList lines = view->LogPanel->Lines();
+        QVERIFY2(lines.contains("\"big.bin\" failed: Transfer aborted"),
+                 qPrintable(lines.join('\n')));
+        QVERIFY(!lines.join('\n').contains("File download complete"));
+        QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // The aborted session is replaced by a new one in the same folder.
+        QTRY_VERIFY(ftp->FtpConnected() && !view->Busy() && listed(view, "big.bin"));
+        QCOMPARE(ftp->FtpCurrentFolder(), QString("/www/"));
+        ftp->DisconnectFtp();
+    }
+
+    // A folder whose listing stops part-way and never ends: the listing fails with its reason
+    // (never "Transfer completed"), the panel connects again once, and when the listing fails
+    // again it ends disconnected, saying why, without listing a third time.
+    void endlessListing()
+    {
+        QTemporaryDir root;
+        for (int i = 0; i < 20; ++i)
+            writeFile(root.filePath(QString("www/partial/file%1.txt").arg(i)), "x");
+        TFtpTestServer server(root.path(), {"--partial-list", "100"});
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TBTVisualFTP *view = ftp->View();
+        constexpr int kStallMs = 1500;
+        ftp->FTP->StallTimeoutMs = kStallMs;
+        form.show();
+        ftp->ShowFtpPanel();
+        view->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        TFtpListViewItem *row = listed(view, "partial");
+        QVERIFY(row);
+        QTest::mouseClick(view->ListView->viewport(), Qt::LeftButton, {},
+                          view->ListView->visualItemRect(row).center());
+        QCOMPARE(QApplication::focusWidget(), view->ListView);
+        {
+            TModalReply none;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!ftp->FtpConnected() && !view->Busy(), 30000);
+        }
+        const QStringList lines = view->LogPanel->Lines();
+        const QString log = lines.join('\n');
+        const qsizetype entered = lines.indexOf("Transferring data for /www/partial");
+        QVERIFY2(entered >= 0, qPrintable(log));
+        QVERIFY2(!lines.mid(entered).join('\n').contains("Transfer completed"), qPrintable(log));
+        QCOMPARE(int(lines.count("Transferring data for /www/partial")), 2);
+        QCOMPARE(int(std::count_if(lines.begin(), lines.end(),
+                                   [](const QString &line) {
+                                       return line.startsWith("Could not list /www/partial: ");
+                                   })),
+                 2);
+        QVERIFY2(lines.last().startsWith("Connection to 127.0.0.1 lost: "), qPrintable(log));
+        QVERIFY(lines.last().size() > QString("Connection to 127.0.0.1 lost: ").size());
+        QVERIFY(panelItem(form, cmd::btn_ftp_connect)->isEnabled());
+        QVERIFY(!panelItem(form, cmd::btn_ftp_disconnect)->isEnabled());
+        // The server saw the folder listed twice: once, and once after the one reconnect.
+        QTest::qWait(2 * kStallMs);
+        QCOMPARE(int(server.Output().count("LIST /www/partial")), 2);
+        QVERIFY(!ftp->FtpConnected());
+    }
+
+    // Upload Folder to a server that refuses every file (552): one message names each file with
+    // the server's reason, and the FTP log holds the same line for each.
+    void folderUploadRefused()
+    {
+        QTemporaryDir local;
+        writeFile(local.filePath("site/index.php"), "<?php");
+        writeFile(local.filePath("site/css/a.css"), "body{}");
+        writeFile(local.filePath("site/img/b.png"), "png");
+        QTemporaryDir root;
+        QDir().mkpath(root.filePath("www"));
+        TFtpTestServer server(root.path(), {"--stor-reply", "552 Quota exceeded."});
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TMainFormFtpCommands *ftp = form.FtpCommands;
+        QWidget *button =
+            ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_upload_folder));
+        QVERIFY(button && button->isEnabled());
+        QString message;
+        {
+            TModalReply reply({choose(local.filePath("site")),
+                               [](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); }});
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(reply.Texts.size(), 1);
+            message = reply.Text;
+        }
+        const QStringList lines = ftp->View()->LogPanel->Lines();
+        for (const char *file : {"index.php", "css/a.css", "img/b.png"}) {
+            const QString line = "\"/www/" + QString(file) + "\" failed: Quota exceeded.";
+            QVERIFY2(message.contains(line), qPrintable(message));
+            QVERIFY2(lines.contains(line), qPrintable(lines.join('\n')));
+        }
+        QVERIFY(!QFileInfo::exists(root.filePath("www/index.php")));
+        ftp->DisconnectFtp();
     }
 };
 

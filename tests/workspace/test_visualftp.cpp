@@ -489,14 +489,18 @@ private slots:
         }
         QCOMPARE(readAll(target), QByteArray(1536, 'x'));
         QVERIFY(b.Lines.contains("File download complete for \"index.php\" (1536 bytes)"));
-        // A download that fails keeps the local file as it was.
+        // A download that fails keeps the local file as it was, and is told with its reason.
         const QString kept = local.filePath("gone.txt");
         writeAll(kept, "mine");
         QFile::remove(root.filePath("www/gone.txt"));
         select({"gone.txt"});
         {
-            TModalReply reply({choose(kept), press(QMessageBox::Yes)});
+            TModalReply reply({choose(kept), press(QMessageBox::Yes), press(QMessageBox::Ok)});
             b.View.OpenSelected();
+            QCOMPARE(reply.Texts.size(), 2);
+            QVERIFY2(reply.Texts.last().startsWith("\"gone.txt\" failed: "),
+                     qPrintable(reply.Texts.last()));
+            QVERIFY(b.Lines.contains(reply.Texts.last()));
         }
         QCOMPARE(readAll(kept), QByteArray("mine"));
         // Without the download privilege nothing is asked.

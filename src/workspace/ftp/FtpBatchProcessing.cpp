@@ -23,6 +23,12 @@ QStringList FtpNameLines(const QString &names)
     return lines;
 }
 
+QString FtpTransferFailure(const QString &name, const QString &reason)
+{
+    return FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "\"%0:s\" failed: %1:s")),
+                     {name, reason.trimmed()});
+}
+
 namespace {
 
 QString joinRemote(const QString &dir, const QString &name)
@@ -145,9 +151,11 @@ void TFtpFileUploader::Upload(const QString &names)
     if (!RemoteDirs.isEmpty())
         LogFormat(QT_TRANSLATE_NOOP("visualftp", "Create %s directories"),
                   {QString::number(RemoteDirs.size())});
+    Failures.clear();
     for (const QString &dir : std::as_const(RemoteDirs)) {
         if (!FConnection->MakeDir(dir)) {
             LogFormat(QT_TRANSLATE_NOOP("visualftp", "Failed to create directory \"%s\""), {dir});
+            Failures.append(FtpTransferFailure(dir, FConnection->LastError()));
             break;
         }
     }
@@ -162,6 +170,7 @@ void TFtpFileUploader::Upload(const QString &names)
         LogFormat(QT_TRANSLATE_NOOP("visualftp", "Put %s"), {RemoteFiles.at(i)});
         if (!FConnection->Upload(LocalFiles.at(i), RemoteFiles.at(i))) {
             LogFormat(QT_TRANSLATE_NOOP("visualftp", "Failed to put %s"), {RemoteFiles.at(i)});
+            Failures.append(FtpTransferFailure(LocalFiles.at(i), FConnection->LastError()));
             break;
         }
         if (FFilesProgress)
@@ -244,11 +253,16 @@ void TFtpFileDownloader::Download(IFtpFileCollector &collector)
         else
             LogFormat(QT_TRANSLATE_NOOP("visualftp", "Failed to create directory \"%s\""), {local});
     }
+    Failures.clear();
     int done = 0;
     for (const QString &remote : collector.Files()) {
         const QString local = LocalPath(workingDir, remote);
         if (local.isEmpty() || !FConnection->Download(remote, local)) {
             LogFormat(QT_TRANSLATE_NOOP("visualftp", "Failed to get %s"), {remote});
+            Failures.append(FtpTransferFailure(
+                remote, local.isEmpty()
+                            ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Not a plain file name"))
+                            : FConnection->LastError()));
             return;
         }
         ++done;

@@ -87,6 +87,8 @@ public:
     QStringList LocalFiles;
     QStringList RemoteDirs;
     QStringList RemoteFiles;
+    // The last upload's failure, one line with the name and the reason (FtpTransferFailure).
+    QStringList Failures;
 
 private:
     void AddLocalPath(const QString &path);
@@ -102,6 +104,8 @@ public:
     void Download(IFtpFileCollector &collector) override;
     QString GetLocalDir() const override { return FLocalDir; }
     void SetLocalDir(const QString &value) override { FLocalDir = value; }
+    // The last download's failure, one line with the name and the reason (FtpTransferFailure).
+    QStringList Failures;
 
 private:
     // The local path for a remote path below the working directory; empty when the remote path

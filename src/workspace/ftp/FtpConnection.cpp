@@ -7,7 +7,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -18,8 +18,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -98,7 +100,9 @@ struct TFtpConnection::TRequest
     // Progress bookkeeping.
     bool begun = false;
     qint64 lastCount = -1;
-    QElapsedTimer pump;
+    // While a caller on the event loop's thread waits for the call: an object of that thread,
+    // through which the work events reach it in order.
+    QObject *context = nullptr;
 };
 
 // Claims the session for one command; a second claim while one holds fails.
@@ -190,20 +194,29 @@ struct TCurlCallbacks
                 size = announcedSize(*request);
             if (!request->begun && (store || size > 0 || dlnow > 0)) {
                 request->begun = true;
-                if (self->OnWorkBegin)
-                    self->OnWorkBegin(mode, size);
+                deliver(request, [self, mode, size] {
+                    if (self->OnWorkBegin)
+                        self->OnWorkBegin(mode, size);
+                });
             }
             if (request->begun && now != request->lastCount && now > 0) {
                 request->lastCount = now;
-                if (self->OnWork)
-                    self->OnWork(mode, now);
+                deliver(request, [self, mode, now] {
+                    if (self->OnWork)
+                        self->OnWork(mode, now);
+                });
             }
-        } else if (request && onEventThread() && request->pump.elapsed() >= 100) {
-            // Waiting for a slow server: keep the window alive.
-            request->pump.restart();
-            QCoreApplication::processEvents();
         }
         return self->FAbort ? 1 : 0;
+    }
+
+    // A work event, on the thread whose caller waits for the call.
+    static void deliver(TFtpConnection::TRequest *request, std::function<void()> event)
+    {
+        if (request->context)
+            QMetaObject::invokeMethod(request->context, std::move(event), Qt::QueuedConnection);
+        else
+            event();
     }
 
     static curl_socket_t open(void *user, curlsocktype, struct curl_sockaddr *address)
@@ -214,6 +227,10 @@ struct TCurlCallbacks
         if (control && !(self->FRequest && self->FRequest->allowConnect))
             return CURL_SOCKET_BAD;
         const int fd = ::socket(address->family, address->socktype, address->protocol);
+        if (fd >= 0) {
+            std::lock_guard<std::mutex> lock(self->FSocketLock);
+            self->FSockets.push_back(fd);
+        }
         if (fd >= 0 && control) {
             self->FControlSocket = fd;
             std::lock_guard<std::mutex> lock(self->FStateLock);
@@ -227,6 +244,12 @@ struct TCurlCallbacks
     static int close(void *user, curl_socket_t fd)
     {
         auto *self = static_cast<TFtpConnection *>(user);
+        {
+            // Forgotten before it is closed: an abort never shuts down a number reused meanwhile.
+            std::lock_guard<std::mutex> lock(self->FSocketLock);
+            self->FSockets.erase(std::remove(self->FSockets.begin(), self->FSockets.end(), int(fd)),
+                                 self->FSockets.end());
+        }
         if (self->FControlSocket == fd) {
             self->FControlSocket = kNoSocket;
             if (!self->FClosing)
@@ -242,17 +265,38 @@ TFtpConnection::TFtpConnection() : FControlSocket(kNoSocket) {}
 TFtpConnection::~TFtpConnection()
 {
     FDisconnectPending = false;
-    if (FCurl)
-        TCurlLibrary::Get()->EasyCleanup(static_cast<CURL *>(FCurl));
+    ReleaseHandle();
+}
+
+void TFtpConnection::ReleaseHandle()
+{
+    if (!FCurl)
+        return;
+    // Cleaning up the handle closes its connection, telling the server first (QUIT) and waiting
+    // for its answer: a server that stalls would hold the caller. The handle is cleaned up on a
+    // thread of its own, with nothing of this session left in it.
+    const TCurlLibrary *lib = TCurlLibrary::Get();
+    CURL *curl = static_cast<CURL *>(FCurl);
+    FCurl = nullptr;
+    lib->EasySetopt(curl, CURLOPT_DEBUGFUNCTION, nullptr);
+    lib->EasySetopt(curl, CURLOPT_DEBUGDATA, nullptr);
+    lib->EasySetopt(curl, CURLOPT_VERBOSE, 0L);
+    lib->EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, nullptr);
+    lib->EasySetopt(curl, CURLOPT_NOPROGRESS, 1L);
+    lib->EasySetopt(curl, CURLOPT_CLOSESOCKETFUNCTION, nullptr);
+    lib->EasySetopt(curl, CURLOPT_CLOSESOCKETDATA, nullptr);
+    lib->EasySetopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 5L);
+    {
+        std::lock_guard<std::mutex> lock(FSocketLock);
+        FSockets.clear();
+    }
+    std::thread([lib, curl] { lib->EasyCleanup(curl); }).detach();
 }
 
 void TFtpConnection::ResetHandle()
 {
-    // Cleaning up the handle closes its connection, telling the server first (QUIT).
     FClosing = true;
-    if (FCurl)
-        TCurlLibrary::Get()->EasyCleanup(static_cast<CURL *>(FCurl));
-    FCurl = nullptr;
+    ReleaseHandle();
     FControlSocket = kNoSocket;
     FClosing = false;
     FSessionLost = false;
@@ -302,6 +346,8 @@ void TFtpConnection::SetReply(int code, const QString &text)
     std::lock_guard<std::mutex> lock(FStateLock);
     FLastReplyCode = code;
     FLastReplyText = text;
+    // A local failure (a file that cannot be read or written) is the reason the command failed.
+    FLastError = text;
 }
 
 void TFtpConnection::CommandSent(const QString &line)
@@ -473,11 +519,16 @@ bool TFtpConnection::Perform(TRequest &request)
         break;
     }
 
-    request.pump.start();
     FRequest = &request;
     const bool hadSession = Connected();
-    const CURLcode result = lib->EasyPerform(curl);
+    CURLcode result = CURLE_OK;
+    RunOffEventThread([&](QObject *context) {
+        request.context = context;
+        result = lib->EasyPerform(curl);
+        request.context = nullptr;
+    });
     FRequest = nullptr;
+    FLastAborted = FAbort && result != CURLE_OK;
     if (hadSession && FSessionLost && OnSessionLost)
         OnSessionLost();
     FLastResult = int(result);
@@ -504,7 +555,8 @@ bool TFtpConnection::Perform(TRequest &request)
     QString error = QString::fromUtf8(errorBuffer).trimmed();
     if (error.isEmpty())
         error = QString::fromUtf8(lib->EasyStrerror(result));
-    if (result == CURLE_ABORTED_BY_CALLBACK)
+    // An abort shuts the session's sockets down: whatever libcurl then met, the user stopped it.
+    if (result == CURLE_ABORTED_BY_CALLBACK || FLastAborted)
         error = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
     std::lock_guard<std::mutex> lock(FStateLock);
     FLastError = error;
@@ -634,13 +686,60 @@ bool TFtpConnection::List(QList<TFtpListItem> *items)
     request.path = CurrentDir();
     request.sink = &buffer;
     const bool ok = Perform(request);
-    *items = ParseFtpListing(buffer.data());
+    // A listing may run to millions of lines: it is read off the window's thread too.
+    const QByteArray &listing = buffer.data();
+    if (listing.size() < 256 * 1024)
+        *items = ParseFtpListing(listing);
+    else
+        RunOffEventThread([&](QObject *) { *items = ParseFtpListing(listing); });
     return ok;
 }
 
 void TFtpConnection::AbortTransfer()
 {
     FAbort = true;
+    ++FAbortCount;
+    if (FBusy)
+        ShutDownSockets();
+}
+
+void TFtpConnection::ShutDownSockets()
+{
+    // libcurl waits on these sockets: shut down, they wake it at once, and the command ends
+    // without waiting for a server that does not answer.
+    std::lock_guard<std::mutex> lock(FSocketLock);
+    for (int fd : FSockets)
+        ::shutdown(fd, SHUT_RDWR);
+}
+
+void TFtpConnection::RunOffEventThread(const std::function<void(QObject *context)> &call)
+{
+    if (!onEventThread()) {
+        call(nullptr);
+        return;
+    }
+    // The window's thread waits in an event loop of its own: it keeps painting and answering
+    // (Abort and Disconnect among all else) until the call is done.
+    QEventLoop loop;
+    QObject context;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        call(&context);
+        done = true;
+        QMetaObject::invokeMethod(
+            &context, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    while (!done) {
+        loop.exec();
+        // Left early (the application quits): the call is stopped rather than waited for.
+        if (!done) {
+            FAbort = true;
+            ShutDownSockets();
+            worker.join();
+        }
+    }
+    if (worker.joinable())
+        worker.join();
 }
 
 bool TFtpConnection::Quote(const QString &command)
@@ -714,9 +813,10 @@ bool TFtpConnection::Connect(const QString &startDir)
 void TFtpConnection::Disconnect()
 {
     if (FBusy) {
-        // The running command ends first; the session closes as soon as it has.
+        // The running command ends at once; the session closes as soon as it has.
         FAbort = true;
         FDisconnectPending = true;
+        ShutDownSockets();
         return;
     }
     ResetHandle();

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 class QIODevice;
 class TLogger;
@@ -26,9 +27,11 @@ enum class TFtpTransferType
 //
 // libcurl is told never to change folders by itself: the session keeps the working directory as
 // an absolute path, learnt from PWD after every change, and builds every URL and command from it.
-// A blocking call runs one command at a time: a call that arrives while another runs (a handler
-// reached through event processing during a transfer) answers false, since libcurl cannot be
-// re-entered. Events are processed only on the thread that runs the application's event loop.
+// A call runs one command at a time: a call that arrives while another runs (a handler reached
+// through event processing during a transfer) answers false, since libcurl cannot be re-entered.
+// Called on the thread of the application's event loop, libcurl works on a thread of its own
+// while the caller waits in a local event loop: the window keeps painting and answering, and the
+// work events reach the caller's thread in order. Called on any other thread, it works there.
 class TFtpConnection : public IFtpConnection, public TFtpClient
 {
 public:
@@ -61,8 +64,8 @@ public:
     int LastReplyCode() const;
     // The server's feature list, as asked after the login.
     QStringList Features() const;
-    // Why the last plain command failed.
-    QString LastError() const;
+    // Why the last command failed.
+    QString LastError() const override;
     // True while a command runs.
     bool Busy() const { return FBusy; }
     // Whether a logged-in session lost its control connection (the server closed it, or an
@@ -75,7 +78,14 @@ public:
     bool SendChangeDir(const QString &dir);
     bool SendChangeDirUp();
     bool List(QList<TFtpListItem> *items);
+    // Ends the running command at once (its sockets are shut down, so the session is lost and
+    // must be connected again); safe from any thread. Nothing happens while no command runs.
     void AbortTransfer() override;
+    // Counts the aborts asked for: work that spans several commands (filling a long listing,
+    // a walk of folders) stops once it changes.
+    quint64 AbortCount() const { return FAbortCount; }
+    // Whether the last command was ended by an abort or a disconnect.
+    bool LastAborted() const { return FLastAborted; }
     // One raw command ("SITE CHMOD 644 a.php", "MKD /www/new"), not logged; true on a positive
     // reply. The reply stays in LastReplyText.
     bool Quote(const QString &command);
@@ -132,6 +142,11 @@ private:
     void ReplyLine(const QString &line);
     void CommandSent(const QString &line);
     void ResetHandle();
+    void ReleaseHandle();
+    void ShutDownSockets();
+    // Runs a blocking call away from the event loop's thread (see the class comment); `context`
+    // is the waiting thread's object to post work events to, null when the call runs in place.
+    void RunOffEventThread(const std::function<void(QObject *context)> &call);
 
     void *FCurl = nullptr;
     TLogger *FLogger = nullptr;
@@ -143,7 +158,12 @@ private:
     // Set while the session closes its connection on purpose.
     std::atomic<bool> FClosing{false};
     std::atomic<long long> FControlSocket;
+    std::atomic<quint64> FAbortCount{0};
+    std::atomic<bool> FLastAborted{false};
     int FLastResult = 0;
+    // Every socket libcurl opened for the session and has not closed.
+    std::mutex FSocketLock;
+    std::vector<int> FSockets;
 
     mutable std::mutex FStateLock;
     QString FCurrentDir;

@@ -63,6 +63,8 @@ public:
     virtual bool RemoveDir(const QString &dir) = 0;
     virtual bool Rename(const QString &oldName, const QString &newName) = 0;
     virtual void LogLastReply() = 0;
+    // Why the last operation failed: the server's refusal or the connection's own failure.
+    virtual QString LastError() const = 0;
 };
 
 // Walks the selected remote folders and collects every folder and file below them.
@@ -117,3 +119,5 @@ public:
 
 // Splits a text of CR LF-ended lines into its non-empty lines.
 QStringList FtpNameLines(const QString &names);
+// The line that tells a failed transfer: the name and the reason.
+QString FtpTransferFailure(const QString &name, const QString &reason);

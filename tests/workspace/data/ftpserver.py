@@ -5,7 +5,11 @@ Serves one user from a folder on 127.0.0.1 (port 0 picks a free one) and prints
 "PORT <n>" once it listens. The command XKCK closes every other session. Options add a digest command to the feature list
 (right or deliberately wrong digests), slow every transfer down, or drop the connection
 during transfers; --quota and --stor-reply make storing fail as on a full disk or with a
-refusal, and --port starts a server again where a stopped one listened.
+refusal, and --port starts a server again where a stopped one listened. Misbehaving
+variants: --stall-greeting never answers a new connection, --stall-retr and --partial-list stop
+a download or a listing part-way and then send nothing more (the session stays open), --cut-data
+closes the data connection of every download and listing after its first byte, and
+--list-entries lists a great many made-up files.
 """
 import argparse
 import errno
@@ -16,7 +20,7 @@ import os
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -36,6 +40,17 @@ def main():
                     help="bytes a stored file may hold before the disk is full (0: no limit)")
     ap.add_argument("--stor-reply", default="",
                     help="reply every STOR with this line instead of storing")
+    ap.add_argument("--stall-greeting", action="store_true",
+                    help="accept connections but never send the greeting")
+    ap.add_argument("--stall-retr", type=int, default=-1,
+                    help="send this many bytes of every RETR, then nothing more (-1: off)")
+    ap.add_argument("--partial-list", type=int, default=-1,
+                    help="send this many bytes of the listing of a folder named 'partial', "
+                         "then nothing more; every LIST is printed as 'LIST <path>' (-1: off)")
+    ap.add_argument("--cut-data", action="store_true",
+                    help="close the data connection of every RETR and LIST after one byte")
+    ap.add_argument("--list-entries", type=int, default=0,
+                    help="every listing holds this many made-up files instead (0: off)")
     args = ap.parse_args()
 
     class QuotaFile:
@@ -61,8 +76,18 @@ def main():
                 return QuotaFile(file)
             return file
 
+        # --list-entries: a listing far longer than any real folder, made up in blocks.
+        def made_up_listing(self):
+            line = "-rw-r--r--   1 owner    group        1234 Jan 01 12:00 file%07d.txt\r\n"
+            for start in range(0, args.list_entries, 1000):
+                end = min(args.list_entries, start + 1000)
+                yield "".join(line % i for i in range(start, end)).encode()
+
         # A folder named "hostile" also lists names that try to leave the folder.
         def format_list(self, basedir, listing, ignore_err=True):
+            if args.list_entries:
+                yield from self.made_up_listing()
+                return
             for line in AbstractedFS.format_list(self, basedir, listing, ignore_err):
                 yield line
             if os.path.basename(basedir.rstrip("/")) == "hostile":
@@ -73,8 +98,54 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
 
+    class MisbehavingDTP(DTPHandler):
+        """A data connection that stops sending part-way (--stall-retr, --partial-list) or is cut
+        off after its first byte (--cut-data)."""
+
+        def use_sendfile(self):
+            return False
+
+        def limit(self):
+            kind = getattr(self.cmd_channel, "transfer_kind", "")
+            if args.cut_data and kind in ("RETR", "LIST"):
+                return 1
+            if kind == "RETR" and args.stall_retr >= 0:
+                return args.stall_retr
+            if kind == "LIST-partial":
+                return args.partial_list
+            return None
+
+        def send(self, data):
+            limit = self.limit()
+            if limit is None:
+                return DTPHandler.send(self, data)
+            room = limit - self.tot_bytes_sent
+            sent = DTPHandler.send(self, data[:room]) if room > 0 else 0
+            if self.tot_bytes_sent >= limit and not getattr(self, "stopped", False):
+                self.stopped = True
+                if args.cut_data:
+                    # Closed with data still to send: the server replies 426.
+                    self.ioloop.call_later(0, self.handle_close, _errback=self.handle_error)
+                else:
+                    # Nothing more is sent and no reply follows; the connections stay open.
+                    self.del_channel()
+            return sent
+
     class Handler(FTPHandler):
         proto_cmds = dict(FTPHandler.proto_cmds)
+        transfer_kind = ""
+
+        def handle(self):
+            if not args.stall_greeting:
+                FTPHandler.handle(self)
+
+        def ftp_LIST(self, path):
+            self.transfer_kind = "LIST"
+            if args.partial_list >= 0:
+                print("LIST %s" % self.fs.fs2ftp(path), flush=True)
+                if os.path.basename(path.rstrip("/")) == "partial":
+                    self.transfer_kind = "LIST-partial"
+            return FTPHandler.ftp_LIST(self, path)
         if args.digest != "none":
             proto_cmds["XMD5"] = dict(perm="r", auth=True, arg=True,
                                       help="Syntax: XMD5 <SP> file-name (MD5 digest).")
@@ -115,6 +186,7 @@ def main():
                 self.ioloop.call_later(0.3, self.close, _errback=self.handle_error)
 
         def ftp_RETR(self, file):
+            self.transfer_kind = "RETR"
             result = FTPHandler.ftp_RETR(self, file)
             self._drop_later()
             return result
@@ -136,6 +208,8 @@ def main():
         dtp.read_limit = args.throttle or 32 * 1024
         dtp.write_limit = args.throttle or 32 * 1024
         Handler.dtp_handler = dtp
+    if args.stall_retr >= 0 or args.partial_list >= 0 or args.cut_data:
+        Handler.dtp_handler = MisbehavingDTP
 
     server = FTPServer(("127.0.0.1", args.port), Handler)
     print("PORT %d" % server.address[1], flush=True)

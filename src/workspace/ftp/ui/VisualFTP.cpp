@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QThread>
@@ -294,9 +295,20 @@ bool TBTVisualFTP::Connect()
     }
     log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "Connecting to %0:s as %1:s"),
         {FFtp->Host, FFtp->Username});
-    if (!FFtp->Connect(FtpRemoteDir)) {
-        ShowError(FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not connect to %0:s")),
-                            {FFtp->Host}));
+    if (!FRecovering)
+        FQuietReconnects = 0;
+    const QPointer<TBTVisualFTP> self(this);
+    const bool connected = FFtp->Connect(FtpRemoteDir);
+    if (!self)
+        return false;
+    if (!connected) {
+        const QString text = FtpFormat(
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not connect to %0:s")), {FFtp->Host});
+        // Stopped by the user (Abort, Disconnect): logged, not shown.
+        if (FFtp->LastAborted())
+            FtpLogger->Error(text);
+        else
+            ShowError(text);
         ActionListUpdate();
         return false;
     }
@@ -351,8 +363,14 @@ void TBTVisualFTP::RecoverSession()
         QTimer::singleShot(100, this, &TBTVisualFTP::RecoverSession);
         return;
     }
+    QString reason = FFtp->LastError();
+    if (reason.isEmpty())
+        reason = FLastFailure;
     // As after a connection the server closed: disconnect, then connect again quietly, back
-    // into the folder that was shown. When that fails the panel stays disconnected.
+    // into the folder that was shown; but only once until a listing succeeds again, so that a
+    // server that loses every session is not asked again and again. When the one reconnect does
+    // not hold, the panel stays disconnected and its log tells why.
+    const QPointer<TBTVisualFTP> self(this);
     FRecovering = true;
     const bool showErrors = FtpOptionsBehaviour->ShowErrorDialog;
     const QString startDir = FtpRemoteDir;
@@ -360,13 +378,25 @@ void TBTVisualFTP::RecoverSession()
     if (!FShownDir.isEmpty())
         FtpRemoteDir = FShownDir;
     Disconnect();
-    try {
-        Connect();
-    } catch (const TFtpSettingsError &) {
+    if (FQuietReconnects == 0) {
+        ++FQuietReconnects;
+        try {
+            Connect();
+        } catch (const TFtpSettingsError &) {
+        }
+        if (!self)
+            return;
+        if (!Connected() && !FFtp->LastError().isEmpty())
+            reason = FFtp->LastError();
     }
     FtpRemoteDir = startDir;
     FtpOptionsBehaviour->ShowErrorDialog = showErrors;
     FRecovering = false;
+    // The panel shows itself disconnected; the log says why.
+    if (!Connected())
+        FtpLogger->Error(
+            FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Connection to %0:s lost: %1:s")),
+                      {FFtp->Host, reason}));
 }
 
 void TBTVisualFTP::ClearView()
@@ -395,13 +425,19 @@ void TBTVisualFTP::BeginListing()
     log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "Transferring data for %0:s"), {dir});
 }
 
-void TBTVisualFTP::EndListing()
+void TBTVisualFTP::EndListing(const QString &failure)
 {
-    log(FtpLogger,
-        QT_TRANSLATE_NOOP("visualftp",
-                          "Transfer completed (%0:s bytes in %1:s files and %2:s directories)"),
-        {QLocale::system().toString(ListView->TotalBytes), QString::number(ListView->FileCount),
-         QString::number(ListView->FolderCount)});
+    // A listing that failed or was stopped is never told as completed.
+    if (failure.isEmpty()) {
+        FQuietReconnects = 0;
+        log(FtpLogger,
+            QT_TRANSLATE_NOOP("visualftp",
+                              "Transfer completed (%0:s bytes in %1:s files and %2:s directories)"),
+            {QLocale::system().toString(ListView->TotalBytes), QString::number(ListView->FileCount),
+             QString::number(ListView->FolderCount)});
+    } else {
+        FLastFailure = failure;
+    }
     ListView->Sort();
     UpdateColumns();
     SetBusy(false);
@@ -415,14 +451,48 @@ void TBTVisualFTP::Refresh()
 {
     if (!Connected() || FBusy)
         return;
+    const QPointer<TBTVisualFTP> self(this);
     BeginListing();
-    if (FFtp->CurrentDir() != QLatin1String("/"))
+    const QString dir = FShownDir;
+    if (dir != QLatin1String("/"))
         ListView->AddParentItem();
+    const quint64 aborts = FFtp->AbortCount();
     QList<TFtpListItem> items;
-    if (!FFtp->List(&items))
-        FtpLogger->Info(FFtp->LastError());
-    for (const TFtpListItem &item : std::as_const(items))
-        ListView->AddListItem(item);
+    const bool listed = FFtp->List(&items);
+    if (!self)
+        return;
+    if (!listed) {
+        const QString reason = FFtp->LastError();
+        const QString text = FtpFormat(
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")), {dir, reason});
+        EndListing(reason);
+        // A lost session is connected again quietly, once (RecoverSession), and an abort was
+        // the user's: both are only logged.
+        if (FFtp->SessionLost() || FFtp->LastAborted())
+            FtpLogger->Error(text);
+        else
+            ShowError(text);
+        return;
+    }
+    // A long listing goes into the list in turns, and the window answers between them: Abort
+    // or Disconnect stop the filling there.
+    constexpr qsizetype kTurn = 2000;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        ListView->AddListItem(items.at(i));
+        if ((i + 1) % kTurn != 0 || i + 1 == items.size())
+            continue;
+        QCoreApplication::processEvents();
+        if (!self)
+            return;
+        if (FFtp->AbortCount() != aborts || !Connected()) {
+            const QString reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
+            FtpLogger->Error(
+                FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")),
+                          {dir, reason}));
+            EndListing(reason);
+            return;
+        }
+    }
     EndListing();
 }
 
@@ -455,9 +525,13 @@ void TBTVisualFTP::UploadFiles(const QString &names)
 {
     if (!Connected() || FBusy || !CanUpload())
         return;
+    const QPointer<TBTVisualFTP> self(this);
     SetBusy(true);
     Uploader->Upload(names);
+    if (!self)
+        return;
     SetBusy(false);
+    TellFailures(Uploader->Failures, FFtp->LastAborted());
     Refresh();
     if (OnUploadComplete)
         OnUploadComplete(this);
@@ -634,16 +708,42 @@ void TBTVisualFTP::OpenSelected()
         return;
     FileProgress->SetMax(data.Size);
     FileProgress->Start();
-    const auto confirm = FFtp->OnConfirmOverwrite;
-    FFtp->OnConfirmOverwrite = [](const QString &) { return true; };
-    const bool ok = FFtp->Download(data.FileName, local);
-    FFtp->OnConfirmOverwrite = confirm;
+    const QPointer<TBTVisualFTP> self(this);
+    const std::shared_ptr<TFtpConnection> client = FFtp;
+    const auto confirm = client->OnConfirmOverwrite;
+    client->OnConfirmOverwrite = [](const QString &) { return true; };
+    const bool ok = client->Download(data.FileName, local);
+    client->OnConfirmOverwrite = confirm;
+    if (!self)
+        return;
     if (ok)
         log(FtpLogger,
             QT_TRANSLATE_NOOP("visualftp", "File download complete for \"%0:s\" (%1:s bytes)"),
             {data.FileName, QString::number(data.Size)});
+    else
+        TellFailures({FtpTransferFailure(data.FileName, client->LastError())},
+                     client->LastAborted());
     if (OnDownloadComplete)
         OnDownloadComplete(this);
+}
+
+void TBTVisualFTP::TellFailures(const QStringList &failures, bool aborted)
+{
+    if (failures.isEmpty())
+        return;
+    for (const QString &line : failures)
+        FtpLogger->Error(line);
+    // A single transfer the user stopped is not put to them again.
+    if (aborted && failures.size() == 1)
+        return;
+    // The box stays on the screen; the log holds every line.
+    constexpr qsizetype kShown = 25;
+    QStringList shown = failures.mid(0, kShown);
+    if (failures.size() > kShown)
+        shown.append(FtpFormat(
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "... and %0:s more (see the FTP log)")),
+            {QString::number(failures.size() - kShown)}));
+    FtpOptionsBehaviour->ShowError(shown.join(u'\n'));
 }
 
 void TBTVisualFTP::ListDblClick()
@@ -676,11 +776,30 @@ void TBTVisualFTP::DownloadSelectedFolders()
     QString dirNames, fileNames;
     qint64 sizeKB = 0;
     ListView->GetSelection(dirNames, fileNames, sizeKB);
+    const QPointer<TBTVisualFTP> self(this);
+    const std::shared_ptr<TFtpConnection> client = FFtp;
     TFtpFileCollector collector;
-    collector.SetFtp(FFtp.get());
+    collector.SetFtp(client.get());
     SetBusy(true);
-    collector.Collect(dirNames, fileNames);
+    const quint64 aborts = client->AbortCount();
+    const bool collected = collector.Collect(dirNames, fileNames);
+    if (!self)
+        return;
     SetBusy(false);
+    // A walk that failed or was stopped offers nothing: Abort ends the whole command.
+    if (!collected || client->AbortCount() != aborts || !Connected()) {
+        const QString reason = client->AbortCount() != aborts
+                                   ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"))
+                                   : collector.ErrorText();
+        const QString text =
+            FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")),
+                      {client->CurrentDir(), reason});
+        if (client->AbortCount() != aborts)
+            FtpLogger->Error(text);
+        else
+            ShowError(text);
+        return;
+    }
     if (!Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp",
                                            "Download %0:s KB in %1:s files and %2:s directories?")),
                  {QString::number(sizeKB + collector.GetTotalSize()),
@@ -689,6 +808,9 @@ void TBTVisualFTP::DownloadSelectedFolders()
         return;
     SetBusy(true);
     Downloader->Download(collector);
+    if (!self)
+        return;
+    TellFailures(Downloader->Failures, client->LastAborted());
     if (OnDownloadComplete)
         OnDownloadComplete(this);
     SetBusy(false);

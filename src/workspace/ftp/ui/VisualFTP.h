@@ -127,8 +127,9 @@ public:
     // Lists the server's working directory.
     void Refresh();
     // After the session was lost (closed by the server, or by an aborted transfer): disconnects
-    // the browser and connects it again into the folder it showed, without error boxes. Waits
-    // while a command runs; nothing when the session is fine.
+    // the browser and connects it again into the folder it showed, without error boxes, once
+    // until a listing succeeds again; after that the browser stays disconnected and tells why.
+    // Waits while a command runs; nothing when the session is fine.
     void RecoverSession();
     void ChangeDirectory(const QString &dir);
     void GoBack();
@@ -169,6 +170,9 @@ public:
     // The control's own helpers: a confirmation of a formatted text, an error logged and shown.
     bool Confirm(const QString &pattern, const QStringList &args);
     void ShowError(const QString &message);
+    // Failed transfers of one command: each line logged as an error, then all of them shown in
+    // one message, unless the one failure is a transfer the user stopped (aborted).
+    void TellFailures(const QStringList &failures, bool aborted);
     void LogTransferProgress(const TTransferProgressInfo &info);
 
     // Work events of the client.
@@ -184,7 +188,8 @@ protected:
 private:
     void SetBusy(bool value);
     void BeginListing();
-    void EndListing();
+    // Ends a listing; with a failure (the reason) it is not told as completed.
+    void EndListing(const QString &failure = QString());
     void ClearView();
     void UpdateColumns();
     void ListChange();
@@ -197,6 +202,10 @@ private:
     // The folder of the last listing.
     QString FShownDir;
     bool FRecovering = false;
+    // Quiet reconnects since the last listing that succeeded.
+    int FQuietReconnects = 0;
+    // Why the last listing failed.
+    QString FLastFailure;
 
     std::shared_ptr<TFtpConnection> FFtp;
     bool FBusy = false;

@@ -1,6 +1,7 @@
 #include "workspace/ftp/ui/uFtpUploadDir.h"
 
 #include "workspace/ftp/FtpConnection.h"
+#include "workspace/ftp/FtpInterfaces.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -184,6 +185,8 @@ void TFtpUploadDirTask::Run()
             else
                 ok = FConnection->Put(&file, remotePath, &error);
             AddResult(ok ? QStringLiteral("done!") : QStringLiteral("failed! Error: ") + error);
+            if (!ok)
+                Failures->append(FtpTransferFailure(remotePath, error));
             BytesDone += entry.Size;
             ++FilesDone;
         } else {
@@ -198,8 +201,10 @@ void TFtpUploadDirTask::Run()
                 AddResult(QStringLiteral("already exists!"));
             else if (FConnection->Quote(QStringLiteral("MKD ") + dir))
                 AddResult(QStringLiteral("done!"));
-            else
+            else {
                 AddResult(QStringLiteral("failed! Error: ") + FConnection->LastError());
+                Failures->append(FtpTransferFailure(remotePath, FConnection->LastError()));
+            }
             SetPosition(1);
             ++DirectoriesDone;
         }

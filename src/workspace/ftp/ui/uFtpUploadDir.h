@@ -47,6 +47,9 @@ public:
     int DirectoriesTotal = 0;
     int FilesDone = 0;
     int DirectoriesDone = 0;
+    // Each file or folder that failed, with its reason (FtpTransferFailure); the caller keeps a
+    // copy of the pointer, since the task is gone when the dialog returns.
+    std::shared_ptr<QStringList> Failures = std::make_shared<QStringList>();
 
 private:
     struct TEntry

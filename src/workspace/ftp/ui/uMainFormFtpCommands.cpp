@@ -373,11 +373,16 @@ void TMainFormFtpCommands::btn_ftp_connectClick()
     FTP->Port = row.value(4).trimmed().toInt();
     view->FtpRemoteDir = row.value(6);
     FTP->Passive = row.value(5) != QLatin1String("0");
+    // A server may take its time to answer, or never answer: Abort and Disconnect end the try.
+    setEnabled(cmd::btn_ftp_abort, true);
+    setEnabled(cmd::btn_ftp_disconnect, true);
     try {
         view->Connect();
     } catch (const TFtpSettingsError &error) {
         QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(), error.Message);
     }
+    if (!FtpConnected())
+        FTPviewDisconnect();
     tKeepFTPalive->start();
     ShowFtpPanel();
 }
@@ -628,10 +633,16 @@ void TMainFormFtpCommands::UploadDirectoryToFtp(const QString &localFolder,
     TKeepAlivePause pause(this);
     TProjectFilterClass *filter =
         FMainForm->ProjectCommands ? &FMainForm->ProjectCommands->ProjectFilter() : nullptr;
-    RunProgressTask(new TFtpUploadDirTask(FTP, remoteFolder, localFolder, filter));
+    auto *task = new TFtpUploadDirTask(FTP, remoteFolder, localFolder, filter);
+    const std::shared_ptr<QStringList> failures = task->Failures;
+    const bool done = RunProgressTask(task);
     FTP->SendChangeDir(remoteFolder);
+    if (!FTPview)
+        return;
+    FTPview->Refresh();
+    // Every file that did not go up is told, in the log and in one message.
     if (FTPview)
-        FTPview->Refresh();
+        FTPview->TellFailures(*failures, !done);
 }
 
 void TMainFormFtpCommands::btn_ftp_permissionsClick()
