@@ -275,7 +275,8 @@ private slots:
         QTemporaryDir root, local;
         writeFile(root.filePath("big.bin"), QByteArray(256 * 1024, 'y'));
         QDir(root.path()).mkpath("docs");
-        TFtpTestServer server(root.path());
+        // Slow enough that a work event comes while the transfer still runs.
+        TFtpTestServer server(root.path(), {"--throttle", "65536"});
         QVERIFY2(server.Port, qPrintable(server.Error));
         TSession s(server.Port);
         QVERIFY(s.Ftp->Connect(QString()));

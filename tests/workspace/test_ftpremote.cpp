@@ -229,6 +229,20 @@ void selectOnly(TBTVisualFTP *view, const QString &name)
     item->setSelected(true);
 }
 
+// Shows the main window with its FTP panel and clicks the panel's row of that name.
+void showAndClickRow(TMainForm &form, const QString &name)
+{
+    form.show();
+    form.FtpCommands->ShowFtpPanel();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TBTVisualFTP *view = form.FtpCommands->View();
+    TFtpListViewItem *row = listed(view, name);
+    QVERIFY2(row, qPrintable(name));
+    QTest::mouseClick(view->ListView->viewport(), Qt::LeftButton, {},
+                      view->ListView->visualItemRect(row).center());
+}
+
 // Chooses several files of one folder in an open dialog by typing their quoted names, as a user
 // would, and accepts once the dialog holds them all.
 void typeFileNames(QFileDialog *dialog, const QString &folder, const QStringList &names,
@@ -1106,13 +1120,8 @@ private slots:
         TBTVisualFTP *view = ftp->View();
         // Only the click, not the time-out for a stalled transfer, may end the download.
         ftp->FTP->StallTimeoutMs = 20000;
-        form.show();
-        ftp->ShowFtpPanel();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        TFtpListViewItem *row = listed(view, "big.bin");
-        QVERIFY(row);
-        QTest::mouseClick(view->ListView->viewport(), Qt::LeftButton, {},
-                          view->ListView->visualItemRect(row).center());
+        showAndClickRow(form, "big.bin");
+        QVERIFY(!QTest::currentTestFailed());
         QWidget *download = ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_download));
         QWidget *abort = ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_abort));
         QVERIFY(download && download->isEnabled() && abort && abort->isEnabled());
@@ -1166,26 +1175,24 @@ private slots:
         TBTVisualFTP *view = ftp->View();
         constexpr int kStallMs = 1500;
         ftp->FTP->StallTimeoutMs = kStallMs;
-        form.show();
-        ftp->ShowFtpPanel();
-        view->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(view->window()));
-        TFtpListViewItem *row = listed(view, "partial");
-        QVERIFY(row);
-        QTest::mouseClick(view->ListView->viewport(), Qt::LeftButton, {},
-                          view->ListView->visualItemRect(row).center());
+        showAndClickRow(form, "partial");
+        QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(QApplication::focusWidget(), view->ListView);
         {
             TModalReply none;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QTRY_VERIFY_WITH_TIMEOUT(!ftp->FtpConnected() && !view->Busy(), 30000);
+            // Until the panel has given up: disconnected, saying why.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !ftp->FtpConnected() && !view->Busy() &&
+                    view->LogPanel->Lines().last().startsWith("Connection to 127.0.0.1 lost: "),
+                30000);
         }
         const QStringList lines = view->LogPanel->Lines();
         const QString log = lines.join('\n');
         const qsizetype entered = lines.indexOf("Transferring data for /www/partial");
         QVERIFY2(entered >= 0, qPrintable(log));
         QVERIFY2(!lines.mid(entered).join('\n').contains("Transfer completed"), qPrintable(log));
-        QCOMPARE(int(lines.count("Transferring data for /www/partial")), 2);
+        QVERIFY2(lines.count("Transferring data for /www/partial") == 2, qPrintable(log));
         QCOMPARE(int(std::count_if(lines.begin(), lines.end(),
                                    [](const QString &line) {
                                        return line.startsWith("Could not list /www/partial: ");
@@ -1199,6 +1206,97 @@ private slots:
         QTest::qWait(2 * kStallMs);
         QCOMPARE(int(server.Output().count("LIST /www/partial")), 2);
         QVERIFY(!ftp->FtpConnected());
+    }
+
+    // Abort while Download walks the selected folder (a listing the server stops part-way): the
+    // whole command ends; nothing collected so far is offered or fetched.
+    void abortWhileCollecting()
+    {
+        QTemporaryDir root;
+        for (int i = 0; i < 20; ++i)
+            writeFile(root.filePath(QString("www/partial/file%1.txt").arg(i)), "x");
+        TFtpTestServer server(root.path(), {"--partial-list", "100"});
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TBTVisualFTP *view = ftp->View();
+        ftp->FTP->StallTimeoutMs = 20000;
+        showAndClickRow(form, "partial");
+        QVERIFY(!QTest::currentTestFailed());
+        QWidget *download = ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_download));
+        QWidget *abort = ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_abort));
+        QVERIFY(download && download->isEnabled());
+        bool clicked = false;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, &probe, [&] {
+            if (!clicked && server.Output().contains("LIST /www/partial")) {
+                clicked = true;
+                QTest::mouseClick(abort, Qt::LeftButton);
+            }
+        });
+        probe.start(20);
+        QTemporaryDir local;
+        {
+            // The folder to download into, and no question after it.
+            TModalReply reply(choose(local.path()));
+            QTest::mouseClick(download, Qt::LeftButton);
+            QCOMPARE(reply.Seen, 1);
+        }
+        probe.stop();
+        QVERIFY(clicked);
+        QCOMPARE(QDir(local.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        QVERIFY2(view->LogPanel->Lines().contains("Could not list /www/partial: Transfer aborted"),
+                 qPrintable(view->LogPanel->Lines().join('\n')));
+        QTRY_VERIFY(ftp->FtpConnected() && !view->Busy() && listed(view, "partial"));
+        ftp->DisconnectFtp();
+    }
+
+    // A listing of a million entries: the panel fills in turns while the window paints and
+    // answers, and Abort stops the filling; the panel stays connected and usable.
+    void millionEntries()
+    {
+        QTemporaryDir root;
+        QDir().mkpath(root.filePath("www"));
+        TFtpTestServer server(root.path(), {"--list-entries", "1000000"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("site", server.Port, "/www")}, userData()));
+        TMainForm form;
+        form.CreateProgramForms();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TBTVisualFTP *view = ftp->View();
+        QWidget *abort = ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_abort));
+        TPaintWatch paints;
+        int stage = 0;
+        int filled = 0;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, &probe, [&] {
+            if (stage == 0 && view->ListView->topLevelItemCount() >= 10000) {
+                stage = 1;
+                form.installEventFilter(&paints);
+                form.update();
+            } else if (stage == 1 && paints.Count > 0) {
+                stage = 2;
+                filled = view->ListView->topLevelItemCount();
+                QTest::mouseClick(abort, Qt::LeftButton);
+            }
+        });
+        probe.start(20);
+        connectPanel(form, "site");
+        probe.stop();
+        QCOMPARE(stage, 2);
+        QVERIFY(filled < 1000000);
+        QVERIFY(view->ListView->topLevelItemCount() < 1000000);
+        const QStringList lines = view->LogPanel->Lines();
+        QVERIFY2(lines.contains("Could not list /www: Transfer aborted"),
+                 qPrintable(lines.mid(lines.size() - 10).join('\n')));
+        QVERIFY(!lines.join('\n').contains("Transfer completed"));
+        QVERIFY(ftp->FtpConnected() && !view->Busy());
+        QVERIFY(panelItem(form, cmd::btn_ftp_refresh)->isEnabled());
+        ftp->DisconnectFtp();
+        QCOMPARE(view->ListView->topLevelItemCount(), 0);
     }
 
     // Upload Folder to a server that refuses every file (552): one message names each file with

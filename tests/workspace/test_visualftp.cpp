@@ -649,6 +649,34 @@ private slots:
         QCOMPARE(readAll(root.filePath("A.TXT")), QByteArray("server"));
     }
 
+    // A server that closes the data connection after the first byte of every listing and
+    // download: the listing is told as failed, never as completed, and is not tried again and
+    // again; a download fails with its reason and leaves no file.
+    void dataConnectionCut()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("a.txt"), QByteArray(5000, 'a'));
+        TFtpTestServer server(root.path(), {"--cut-data"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        TBrowser b(server.Port);
+        b.View.Loaded();
+        QVERIFY(b.View.Connect());
+        QVERIFY(!b.View.Busy());
+        const QString failed = "Could not list /: ";
+        QVERIFY2(b.Lines.last().startsWith(failed) && b.Lines.last().contains("426"),
+                 qPrintable(b.Lines.join('\n')));
+        QVERIFY(!b.Lines.join('\n').contains("Transfer completed"));
+        // The server answered: the session goes on, and nothing lists again by itself.
+        QTest::qWait(300);
+        QVERIFY(b.Lines.last().startsWith(failed));
+        QVERIFY(b.View.Connected());
+        QTemporaryDir local;
+        QVERIFY(!b.Client->Download("a.txt", local.filePath("a.txt")));
+        QVERIFY2(b.Lines.last() == b.Client->LastError() && !b.Lines.last().isEmpty(),
+                 qPrintable(b.Lines.join('\n')));
+        QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void failedConnect()
     {
         QTemporaryDir root;

@@ -70,6 +70,7 @@ bool TFtpFileCollector::Collect(const QString &dirNames, const QString &fileName
 {
     FTotalSize = 0;
     FErrorText.clear();
+    FErrorFolder.clear();
     FDirectories.clear();
     FFiles.clear();
     if (!FFtp)
@@ -91,8 +92,10 @@ bool TFtpFileCollector::Collect(const QString &dirNames, const QString &fileName
     while (!queue.isEmpty()) {
         const TQueued folder = queue.first();
         QList<TFtpListItem> items;
-        if (!FFtp->SendChangeDir(folder.path) || !FFtp->List(&items))
+        if (!FFtp->SendChangeDir(folder.path) || !FFtp->List(&items)) {
+            FErrorFolder = folder.path;
             return Fail();
+        }
         const QString dir = FFtp->CurrentDir();
         for (const TFtpListItem &item : std::as_const(items)) {
             const TExtraFileData data = TExtraFileData::CreateFromListItem(item);
@@ -281,6 +284,9 @@ void TFtpFileDeleter::Delete(IFtpFileCollector &collector)
             QThread::msleep(ms);
     };
     for (const QString &path : collector.Files()) {
+        // A session that was lost (aborted) deletes nothing more.
+        if (!FConnection->Connected())
+            return;
         LogDebug(QStringLiteral("Delete ") + path);
         if (!FConnection->DeleteFile(path))
             LogFormat(QT_TRANSLATE_NOOP("visualftp", "\"%s\" not deleted"), {path});

@@ -27,6 +27,8 @@ public:
     const QStringList &Files() const override { return FFiles; }
     bool Collect(const QString &dirNames, const QString &fileNames) override;
     QString ErrorText() const override { return FErrorText; }
+    // The folder the walk could not enter or list.
+    QString ErrorFolder() const { return FErrorFolder; }
 
     bool FollowLinks = true;
     int MaxDepth = 32;
@@ -39,6 +41,7 @@ private:
     QStringList FDirectories;
     QStringList FFiles;
     QString FErrorText;
+    QString FErrorFolder;
     QString FStartDir;
 };
 

@@ -22,6 +22,7 @@
 #include <array>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -228,8 +229,8 @@ struct TCurlCallbacks
             return CURL_SOCKET_BAD;
         const int fd = ::socket(address->family, address->socktype, address->protocol);
         if (fd >= 0) {
-            std::lock_guard<std::mutex> lock(self->FSocketLock);
-            self->FSockets.push_back(fd);
+            std::lock_guard<std::mutex> lock(self->FBook->Lock);
+            self->FBook->Sockets.push_back(fd);
         }
         if (fd >= 0 && control) {
             self->FControlSocket = fd;
@@ -241,16 +242,16 @@ struct TCurlCallbacks
         return fd;
     }
 
+    // Called with the book of the handle that opened the socket: a handle being cleaned up on
+    // its own thread closes its sockets after its session has moved on, or is gone.
     static int close(void *user, curl_socket_t fd)
     {
-        auto *self = static_cast<TFtpConnection *>(user);
-        {
-            // Forgotten before it is closed: an abort never shuts down a number reused meanwhile.
-            std::lock_guard<std::mutex> lock(self->FSocketLock);
-            self->FSockets.erase(std::remove(self->FSockets.begin(), self->FSockets.end(), int(fd)),
-                                 self->FSockets.end());
-        }
-        if (self->FControlSocket == fd) {
+        auto *book = static_cast<TFtpConnection::TSocketBook *>(user);
+        std::lock_guard<std::mutex> lock(book->Lock);
+        // Forgotten before it is closed: an abort never shuts down a number reused meanwhile.
+        book->Sockets.erase(std::remove(book->Sockets.begin(), book->Sockets.end(), int(fd)),
+                            book->Sockets.end());
+        if (TFtpConnection *self = book->Owner; self && self->FControlSocket == fd) {
             self->FControlSocket = kNoSocket;
             if (!self->FClosing)
                 self->FSessionLost = true;
@@ -260,12 +261,16 @@ struct TCurlCallbacks
 };
 
 // The handle is made by the first request: the library is loaded then.
-TFtpConnection::TFtpConnection() : FControlSocket(kNoSocket) {}
+TFtpConnection::TFtpConnection()
+    : FControlSocket(kNoSocket), FBook(std::make_shared<TSocketBook>(this))
+{}
 
 TFtpConnection::~TFtpConnection()
 {
     FDisconnectPending = false;
     ReleaseHandle();
+    std::lock_guard<std::mutex> lock(FBook->Lock);
+    FBook->Owner = nullptr;
 }
 
 void TFtpConnection::ReleaseHandle()
@@ -283,14 +288,20 @@ void TFtpConnection::ReleaseHandle()
     lib->EasySetopt(curl, CURLOPT_VERBOSE, 0L);
     lib->EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, nullptr);
     lib->EasySetopt(curl, CURLOPT_NOPROGRESS, 1L);
-    lib->EasySetopt(curl, CURLOPT_CLOSESOCKETFUNCTION, nullptr);
-    lib->EasySetopt(curl, CURLOPT_CLOSESOCKETDATA, nullptr);
     lib->EasySetopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 5L);
+    // Its connections close their sockets through the book they were opened with, which the
+    // cleanup keeps; the session starts a new one.
+    std::shared_ptr<TSocketBook> book;
     {
-        std::lock_guard<std::mutex> lock(FSocketLock);
-        FSockets.clear();
+        std::lock_guard<std::mutex> lock(FStateLock);
+        book = std::exchange(FBook, std::make_shared<TSocketBook>(this));
     }
-    std::thread([lib, curl] { lib->EasyCleanup(curl); }).detach();
+    {
+        std::lock_guard<std::mutex> lock(book->Lock);
+        book->Owner = nullptr;
+        book->Sockets.clear();
+    }
+    std::thread([lib, curl, book] { lib->EasyCleanup(curl); }).detach();
 }
 
 void TFtpConnection::ResetHandle()
@@ -437,6 +448,7 @@ bool TFtpConnection::Perform(TRequest &request)
     CURL *curl = static_cast<CURL *>(FCurl);
     lib->EasyReset(curl);
     FAbort = false;
+    FSocketsShutDown = false;
     {
         std::lock_guard<std::mutex> lock(FStateLock);
         FLastError.clear();
@@ -486,7 +498,7 @@ bool TFtpConnection::Perform(TRequest &request)
     lib->EasySetopt(curl, CURLOPT_OPENSOCKETFUNCTION, &TCurlCallbacks::open);
     lib->EasySetopt(curl, CURLOPT_OPENSOCKETDATA, this);
     lib->EasySetopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &TCurlCallbacks::close);
-    lib->EasySetopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+    lib->EasySetopt(curl, CURLOPT_CLOSESOCKETDATA, FBook.get());
     lib->EasySetopt(curl, CURLOPT_TRANSFERTEXT,
                     TransferType == TFtpTransferType::ftASCII ? 1L : 0L);
 
@@ -529,11 +541,19 @@ bool TFtpConnection::Perform(TRequest &request)
     });
     FRequest = nullptr;
     FLastAborted = FAbort && result != CURLE_OK;
-    if (hadSession && FSessionLost && OnSessionLost)
-        OnSessionLost();
     FLastResult = int(result);
     lib->SlistFreeAll(quotes);
     lib->EasySetopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    const bool shutDown = FSocketsShutDown.exchange(false);
+    if (shutDown) {
+        // The abort shut the session's sockets down, whatever libcurl made of that: the session
+        // is over, and its handle goes.
+        ReleaseHandle();
+        FControlSocket = kNoSocket;
+        FSessionLost = true;
+    }
+    if (hadSession && FSessionLost && OnSessionLost)
+        OnSessionLost();
 
     if (request.work) {
         const TWorkMode mode =
@@ -547,7 +567,7 @@ bool TFtpConnection::Perform(TRequest &request)
     if (result == CURLE_OK) {
         // The connection may have been opened by this call (the login).
         curl_socket_t active = CURL_SOCKET_BAD;
-        if (lib->EasyGetinfo(curl, CURLINFO_ACTIVESOCKET, &active) == CURLE_OK &&
+        if (!shutDown && lib->EasyGetinfo(curl, CURLINFO_ACTIVESOCKET, &active) == CURLE_OK &&
             active != CURL_SOCKET_BAD)
             FControlSocket = active;
         return QuotesAnswered(request);
@@ -707,9 +727,16 @@ void TFtpConnection::ShutDownSockets()
 {
     // libcurl waits on these sockets: shut down, they wake it at once, and the command ends
     // without waiting for a server that does not answer.
-    std::lock_guard<std::mutex> lock(FSocketLock);
-    for (int fd : FSockets)
+    std::shared_ptr<TSocketBook> book;
+    {
+        std::lock_guard<std::mutex> lock(FStateLock);
+        book = FBook;
+    }
+    std::lock_guard<std::mutex> lock(book->Lock);
+    for (int fd : book->Sockets)
         ::shutdown(fd, SHUT_RDWR);
+    if (!book->Sockets.empty())
+        FSocketsShutDown = true;
 }
 
 void TFtpConnection::RunOffEventThread(const std::function<void(QObject *context)> &call)

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -161,9 +162,18 @@ private:
     std::atomic<quint64> FAbortCount{0};
     std::atomic<bool> FLastAborted{false};
     int FLastResult = 0;
-    // Every socket libcurl opened for the session and has not closed.
-    std::mutex FSocketLock;
-    std::vector<int> FSockets;
+    // Every socket the handle opened and has not closed, and the session they belong to (none
+    // once the handle is being cleaned up); shared with the cleanup, which may outlive it.
+    struct TSocketBook
+    {
+        explicit TSocketBook(TFtpConnection *owner) : Owner(owner) {}
+        std::mutex Lock;
+        std::vector<int> Sockets;
+        TFtpConnection *Owner;
+    };
+    std::shared_ptr<TSocketBook> FBook;
+    // An abort shut the running command's sockets down: the session cannot go on.
+    std::atomic<bool> FSocketsShutDown{false};
 
     mutable std::mutex FStateLock;
     QString FCurrentDir;

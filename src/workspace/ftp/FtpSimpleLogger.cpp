@@ -1,8 +1,5 @@
 #include "workspace/ftp/FtpSimpleLogger.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 TLogger::TLogger(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("Logger"));
@@ -22,11 +19,6 @@ void TLogger::Log(TLogLevel level, const QString &message)
     QObject *owner = parent();
     if (!OnLog || !owner)
         return;
-    {
-        std::lock_guard<std::recursive_mutex> lock(FLock);
-        OnLog(owner, level, message);
-    }
-    // Outside the lock: a handler run by the event processing may wait for a worker that logs.
-    if (QCoreApplication::instance() && QThread::currentThread() == qApp->thread())
-        QCoreApplication::processEvents();
+    std::lock_guard<std::recursive_mutex> lock(FLock);
+    OnLog(owner, level, message);
 }

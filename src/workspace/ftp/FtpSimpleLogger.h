@@ -22,10 +22,9 @@ using TLogEvent = std::function<void(QObject *sender, TLogLevel level, const QSt
 
 // The FTP browser's logger: drops lines below its level and hands the others to OnLog with its
 // owner as the sender. Lines from any thread are serialised by a lock that the holding thread may
-// take again (a handler that logs while it handles a line). On the user-interface thread each line
-// then lets the window process its pending events, so it stays responsive during blocking
-// transfers; the lock is not held meanwhile, so a worker that logs never waits on a handler that
-// waits for it.
+// take again (a handler that logs while it handles a line). A line processes no events: the
+// network waits run off the window's thread, and a line never lets another command run in the
+// middle of the one that logs it.
 class TLogger : public QObject
 {
     Q_OBJECT

@@ -1,8 +1,6 @@
 #include "workspace/ftp/FtpTransferProgress.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +54,4 @@ void TProgressIndicator::Calculate(qint64 bytes, TTransferProgressInfo &info)
         info.Changed = info.Percent > 0 && info.Percent != LastPercent;
         LastPercent = info.Percent;
     }
-    if (QCoreApplication::instance() && QThread::currentThread() == qApp->thread())
-        QCoreApplication::processEvents();
 }

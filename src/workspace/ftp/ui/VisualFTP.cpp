@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -59,6 +60,12 @@ TBTVisualFTP::TBTVisualFTP(QWidget *parent) : QWidget(parent)
     Uploader = std::make_shared<TFtpFileUploader>();
     Downloader = std::make_shared<TFtpFileDownloader>();
     Deleter = std::make_shared<TFtpFileDeleter>();
+    // The deleter's pauses let the window answer meanwhile.
+    Deleter->Wait = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
     for (IFtpFileTransporter *transporter : {static_cast<IFtpFileTransporter *>(Uploader.get()),
                                              static_cast<IFtpFileTransporter *>(Downloader.get()),
                                              static_cast<IFtpFileTransporter *>(Deleter.get())}) {
@@ -639,8 +646,6 @@ void TBTVisualFTP::WorkEnd(TWorkMode)
     FileProgress->SetPosition(FileProgress->GetMax());
     // The next transfer's percentages are of its own size only.
     FileProgress->SetMax(0);
-    if (QThread::currentThread() == qApp->thread())
-        QCoreApplication::processEvents();
 }
 
 void TBTVisualFTP::SetTransferType(TFtpTransferType type)
@@ -779,27 +784,8 @@ void TBTVisualFTP::DownloadSelectedFolders()
     const QPointer<TBTVisualFTP> self(this);
     const std::shared_ptr<TFtpConnection> client = FFtp;
     TFtpFileCollector collector;
-    collector.SetFtp(client.get());
-    SetBusy(true);
-    const quint64 aborts = client->AbortCount();
-    const bool collected = collector.Collect(dirNames, fileNames);
-    if (!self)
+    if (!CollectSelection(collector, dirNames, fileNames))
         return;
-    SetBusy(false);
-    // A walk that failed or was stopped offers nothing: Abort ends the whole command.
-    if (!collected || client->AbortCount() != aborts || !Connected()) {
-        const QString reason = client->AbortCount() != aborts
-                                   ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"))
-                                   : collector.ErrorText();
-        const QString text =
-            FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")),
-                      {client->CurrentDir(), reason});
-        if (client->AbortCount() != aborts)
-            FtpLogger->Error(text);
-        else
-            ShowError(text);
-        return;
-    }
     if (!Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp",
                                            "Download %0:s KB in %1:s files and %2:s directories?")),
                  {QString::number(sizeKB + collector.GetTotalSize()),
@@ -816,6 +802,34 @@ void TBTVisualFTP::DownloadSelectedFolders()
     SetBusy(false);
 }
 
+bool TBTVisualFTP::CollectSelection(TFtpFileCollector &collector, const QString &dirNames,
+                                    const QString &fileNames)
+{
+    const QPointer<TBTVisualFTP> self(this);
+    const std::shared_ptr<TFtpConnection> client = FFtp;
+    collector.SetFtp(client.get());
+    SetBusy(true);
+    const quint64 aborts = client->AbortCount();
+    const bool collected = collector.Collect(dirNames, fileNames);
+    if (!self)
+        return false;
+    SetBusy(false);
+    const bool aborted = client->AbortCount() != aborts;
+    if (collected && !aborted && Connected())
+        return true;
+    // A walk that failed or was stopped offers nothing: Abort ends the whole command.
+    const QString reason = aborted ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"))
+                                   : collector.ErrorText();
+    const QString folder = collector.ErrorFolder().isEmpty() ? FShownDir : collector.ErrorFolder();
+    const QString text = FtpFormat(
+        FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")), {folder, reason});
+    if (aborted)
+        FtpLogger->Error(text);
+    else
+        ShowError(text);
+    return false;
+}
+
 void TBTVisualFTP::DeleteSelected()
 {
     if (!Connected() || FBusy || !CanDelete())
@@ -830,12 +844,11 @@ void TBTVisualFTP::DeleteSelected()
         return;
     TFtpFileCollector collector;
     collector.FollowLinks = false;
-    collector.SetFtp(FFtp.get());
-    SetBusy(true);
-    collector.Collect(dirs.isEmpty() ? QString()
-                                     : dirs.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
-                      fileNames);
-    SetBusy(false);
+    if (!CollectSelection(
+            collector,
+            dirs.isEmpty() ? QString() : dirs.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+            fileNames))
+        return;
     if (!Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp", "Delete %0:s files and %1:s directories?")),
                  {QString::number(collector.Files().size()),
                   QString::number(collector.Directories().size())}))

@@ -24,6 +24,7 @@ class TProgressIndicator;
 class TFtpFileUploader;
 class TFtpFileDownloader;
 class TFtpFileDeleter;
+class TFtpFileCollector;
 class QTreeWidgetItem;
 
 // What the FTP client may be asked to do through the browser.
@@ -187,6 +188,10 @@ protected:
 
 private:
     void SetBusy(bool value);
+    // Walks the selection for Download or Delete; false, after telling why, when the walk
+    // failed or was aborted, and the command then ends.
+    bool CollectSelection(TFtpFileCollector &collector, const QString &dirNames,
+                          const QString &fileNames);
     void BeginListing();
     // Ends a listing; with a failure (the reason) it is not told as completed.
     void EndListing(const QString &failure = QString());
