@@ -153,7 +153,7 @@ void XdebugPacketReader::CloseInput()
     }
 }
 
-XdebugPacketReader::Result XdebugPacketReader::Read()
+XdebugPacketReader::Result XdebugPacketReader::Read(bool parse)
 {
     if (m_ready.empty())
         checkTimeout();
@@ -164,7 +164,9 @@ XdebugPacketReader::Result XdebugPacketReader::Read()
     Result result;
     result.kind = framed.kind;
     result.error = framed.error;
-    if (framed.kind == Result::Packet) {
+    if (framed.kind == Result::Packet && !parse) {
+        result.body = std::move(framed.body);
+    } else if (framed.kind == Result::Packet) {
         result.document = ParsePacket(framed.body, &result.error);
         if (!result.document) {
             // Nothing after a broken packet is trusted.

@@ -34,6 +34,8 @@ public:
         };
         Kind kind = NeedMore;
         TXdebugDocument document;
+        // The packet's body, when it was read without parsing.
+        QByteArray body;
         QString error;
     };
 
@@ -43,8 +45,9 @@ public:
     // The peer closed the connection: a packet cut short becomes an error.
     void CloseInput();
     // The next packet, error or end, in stream order. A step that has waited past its time-out
-    // gives the error at once.
-    Result Read();
+    // gives the error at once. Without parse a packet comes as its body, for the caller to parse
+    // (ParsePacket) wherever it likes.
+    Result Read(bool parse = true);
     // Milliseconds until the current step times out (0 when it has); -1 while no packet is
     // partly received.
     qint64 MsUntilTimeout() const;

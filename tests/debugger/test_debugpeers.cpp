@@ -277,6 +277,8 @@ private slots:
             engine.AnswerAll();
             engine.SendInit();
             QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
+            // At its first break: a stop before it would be dropped by the break.
+            QVERIFY(QTest::qWaitFor([&] { return engine.LastId("context_names") > 0; }, WaitMs));
             w.debug->Action(cmd::acDebugStop)->trigger();
             QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
         }
@@ -362,6 +364,7 @@ private slots:
         engine.AnswerAll();
         engine.Send("<init " + Ns + " fileuri=\"file:///etc/shadow\" idekey=\"x\"/>");
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
+        QVERIFY(QTest::qWaitFor([&] { return engine.LastId("context_names") > 0; }, WaitMs));
         w.debug->Action(cmd::acDebugStop)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
         const QFileInfo after(shadow);

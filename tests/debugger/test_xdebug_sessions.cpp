@@ -359,8 +359,10 @@ private slots:
         QCOMPARE(rig.From("break:").first(),
                  QStringLiteral("break:%1:%2::").arg(script.path).arg(script.breakLine + 1));
         QVERIFY(relay.At(0).Commands().filter(" -r 1 ").size() == 1);
-        // Every context of this break too, or a late one would be counted among the stop's events.
+        // Every context and watch of this break too, or a late one would be counted among the
+        // stop's events.
         QVERIFY(rig.WaitFor("context:", contexts));
+        QVERIFY(rig.WaitFor("watch:$nosuch="));
 
         // Stopping: the end events, then stop and detach went out, and the script ends.
         rig.events.clear();
