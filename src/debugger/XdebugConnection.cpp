@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QTcpSocket>
+#include <QtConcurrent/QtConcurrentRun>
 
 XdebugConnection::XdebugConnection(QTcpSocket *socket, QObject *parent, int stepTimeoutMs)
     : QObject(parent), m_socket(socket), m_reader({}, stepTimeoutMs)
@@ -68,8 +69,8 @@ void XdebugConnection::drain()
         return;
     m_draining = true;
     QPointer<XdebugConnection> alive(this);
-    while (!m_ended) {
-        XdebugPacketReader::Result result = m_reader.Read();
+    while (!m_ended && !m_parsing) {
+        XdebugPacketReader::Result result = m_reader.Read(false);
         switch (result.kind) {
         case XdebugPacketReader::Result::NeedMore: {
             const qint64 wait = m_reader.MsUntilTimeout();
@@ -81,7 +82,7 @@ void XdebugConnection::drain()
             return;
         }
         case XdebugPacketReader::Result::Packet:
-            emit packetReceived(result.document);
+            parse(std::move(result.body));
             break;
         case XdebugPacketReader::Result::Error:
             m_ended = true;
@@ -98,4 +99,39 @@ void XdebugConnection::drain()
             return;
     }
     m_draining = false;
+}
+
+void XdebugConnection::parse(QByteArray body)
+{
+    m_parsing = new QFutureWatcher<Parsed>(this);
+    connect(m_parsing, &QFutureWatcher<Parsed>::finished, this, &XdebugConnection::parsed);
+    m_parsing->setFuture(QtConcurrent::run([body = std::move(body)] {
+        Parsed result;
+        result.document = XdebugPacketReader::ParsePacket(body, &result.error);
+        return result;
+    }));
+}
+
+void XdebugConnection::parsed()
+{
+    const Parsed result = m_parsing->result();
+    m_parsing->deleteLater();
+    m_parsing = nullptr;
+    if (m_ended)
+        return;
+    if (!result.document) {
+        // Nothing after a broken packet is trusted.
+        m_ended = true;
+        m_stepTimer.stop();
+        emit failed(result.error);
+        return;
+    }
+    // Its receiver may run a nested event loop: the packets after it wait until it has returned.
+    QPointer<XdebugConnection> alive(this);
+    m_draining = true;
+    emit packetReceived(result.document);
+    if (!alive)
+        return;
+    m_draining = false;
+    drain();
 }

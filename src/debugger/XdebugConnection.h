@@ -2,6 +2,7 @@
 
 #include "debugger/XdebugPacketReader.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QTimer>
 
@@ -17,7 +18,8 @@ class TXdebugRequest;
 // whatever a receiver of a packet does (a dialog, a nested event loop, slow work) the socket
 // keeps being read. The drain hands the packets out one after the other, in stream order: a
 // packet that arrives while a receiver is still busy comes out as soon as that receiver has
-// returned, without waiting for more data.
+// returned, without waiting for more data. Each body is parsed on a worker thread, one at a
+// time, so a large packet never holds the connection's thread.
 class XdebugConnection : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,8 @@ private:
     void peerClosed();
     void scheduleDrain();
     void drain();
+    void parse(QByteArray body);
+    void parsed();
 
     QTcpSocket *m_socket;
     XdebugPacketReader m_reader;
@@ -50,4 +54,11 @@ private:
     bool m_drainScheduled = false;
     // A drain is handing out packets (its receiver may be running a nested event loop).
     bool m_draining = false;
+    struct Parsed
+    {
+        TXdebugDocument document;
+        QString error;
+    };
+    // The body being parsed; the packets after it wait.
+    QFutureWatcher<Parsed> *m_parsing = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "debugger/XdebugPacketDispatch.h"
 
+#include "debugger/dbgp/xmlXdebug_eval.h"
 #include "debugger/dbgp/xmlXdebug_response.h"
 #include "debugger/dbgp/xmlXdebug_stream.h"
 
@@ -14,8 +15,23 @@ TXdebugDispatch XdebugDispatchPacket(TXdebugRequestQueue &queue, const TXdebugDo
         result.PacketKind = TXdebugDispatch::Response;
         const TXMLResponseType response(root);
         result.Answered = queue.TakeSent(response.Transaction_id());
-        if (result.Answered)
-            result.Answered->DoResponse(document);
+        const IXMLErrorType error = GetEvalResponse(document).Error();
+        if (!error.IsNull()) {
+            result.HasError = true;
+            result.ErrorMessage = error.Message();
+            try {
+                result.ErrorCode = error.Code();
+            } catch (const EXdebugConvertError &) {
+                // The message says enough.
+            }
+        }
+        if (result.Answered) {
+            try {
+                result.Answered->DoResponse(document);
+            } catch (const EXdebugConvertError &e) {
+                result.ReplyFailure = QString::fromUtf8(e.what());
+            }
+        }
         result.State = response.State();
         if (result.State == TXdebugSessionState::Break) {
             const TXMLMessageType message = response.Message();

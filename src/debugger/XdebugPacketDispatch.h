@@ -28,6 +28,12 @@ struct TXdebugDispatch
     // Response: the request it answered (its reply handler has run), null when no sent request
     // has its id.
     TXdebugRequestPtr Answered;
+    // Response: the engine's error element (code and message); absent when the command went well.
+    bool HasError = false;
+    int ErrorCode = 0;
+    QString ErrorMessage;
+    // The reply handler could not read the reply: why. Only that request has failed.
+    QString ReplyFailure;
     // Response: the state the status names (compared without regard to case); none when it
     // names none or is empty.
     std::optional<TXdebugSessionState> State;
@@ -44,7 +50,7 @@ struct TXdebugDispatch
     QString Output;
 };
 
-// Dispatches one parsed packet against the session's request queue. A conversion error (a
-// transaction id or break line that is no number, or one inside the reply handler) goes on to
-// the caller as EXdebugConvertError; an answered request has left the queue by then.
+// Dispatches one parsed packet against the session's request queue. A conversion error of the
+// packet itself (a transaction id or break line that is no number) goes on to the caller as
+// EXdebugConvertError; one inside the reply handler ends that request only (ReplyFailure).
 TXdebugDispatch XdebugDispatchPacket(TXdebugRequestQueue &queue, const TXdebugDocument &document);

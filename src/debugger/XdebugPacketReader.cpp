@@ -7,15 +7,14 @@
 
 namespace {
 
-// A length of more digits than this cannot be a real packet.
-constexpr int MaxLengthDigits = 18;
 // Far deeper than any reply the session asks for. The document builder takes time growing with
 // the square of the nesting depth, so a deeper body is refused before it is built.
 constexpr int MaxNestingDepth = 512;
 
-// Scans the markup for its nesting depth without building anything. A document type
-// declaration is refused too: the engine never sends one, and its entities are not wanted.
-bool shallowEnough(const QByteArray &body)
+// Scans the markup for its nesting depth and the attributes of each element without building
+// anything; an empty text when the body may be parsed, else why not. A document type declaration
+// is refused too: the engine never sends one, and its entities are not wanted.
+QString checkMarkup(const QByteArray &body)
 {
     const char *p = body.constData();
     const qsizetype n = body.size();
@@ -38,13 +37,15 @@ bool shallowEnough(const QByteArray &body)
         } else if (rest.startsWith("<?")) {
             i = skipPast(i + 2, "?>");
         } else if (rest.startsWith("<!")) {
-            return false;
+            return XdebugPacketReader::InvalidStreamMessage();
         } else if (rest.startsWith("</")) {
             --depth;
             i = skipPast(i + 2, ">");
         } else {
-            // A start tag: up to its '>' outside quoted attribute values.
+            // A start tag: up to its '>' outside quoted attribute values, each of which is one
+            // attribute.
             char quote = 0;
+            int attributes = 0;
             qsizetype j = i + 1;
             for (; j < n; ++j) {
                 if (quote) {
@@ -52,18 +53,20 @@ bool shallowEnough(const QByteArray &body)
                         quote = 0;
                 } else if (p[j] == '"' || p[j] == '\'') {
                     quote = p[j];
+                    if (++attributes > XdebugPacketReader::MaxAttributes)
+                        return XdebugPacketReader::TooManyAttributesMessage();
                 } else if (p[j] == '>') {
                     break;
                 }
             }
             if (j >= n || p[j - 1] != '/') {
                 if (++depth > MaxNestingDepth)
-                    return false;
+                    return XdebugPacketReader::InvalidStreamMessage();
             }
             i = j + 1;
         }
     }
-    return true;
+    return QString();
 }
 
 qint64 monotonicMs()
@@ -90,6 +93,23 @@ QString XdebugPacketReader::InvalidLengthMessage()
 QString XdebugPacketReader::InvalidStreamMessage()
 {
     return QCoreApplication::translate("XdebugPacketReader", "Invalid response stream!");
+}
+
+QString XdebugPacketReader::TooLongMessage(const QByteArray &declaredLength)
+{
+    return QCoreApplication::translate(
+               "XdebugPacketReader",
+               "The engine announced a packet of %1 bytes; packets above %2 MB are refused.")
+        .arg(QString::fromLatin1(declaredLength))
+        .arg(MaxPacketLength / (1024 * 1024));
+}
+
+QString XdebugPacketReader::TooManyAttributesMessage()
+{
+    return QCoreApplication::translate(
+               "XdebugPacketReader",
+               "The engine sent an element with more than %1 attributes; the packet is refused.")
+        .arg(MaxAttributes);
 }
 
 void XdebugPacketReader::Append(const QByteArray &bytes)
@@ -133,7 +153,7 @@ void XdebugPacketReader::CloseInput()
     }
 }
 
-XdebugPacketReader::Result XdebugPacketReader::Read()
+XdebugPacketReader::Result XdebugPacketReader::Read(bool parse)
 {
     if (m_ready.empty())
         checkTimeout();
@@ -144,7 +164,9 @@ XdebugPacketReader::Result XdebugPacketReader::Read()
     Result result;
     result.kind = framed.kind;
     result.error = framed.error;
-    if (framed.kind == Result::Packet) {
+    if (framed.kind == Result::Packet && !parse) {
+        result.body = std::move(framed.body);
+    } else if (framed.kind == Result::Packet) {
         result.document = ParsePacket(framed.body, &result.error);
         if (!result.document) {
             // Nothing after a broken packet is trusted.
@@ -167,13 +189,13 @@ qint64 XdebugPacketReader::MsUntilTimeout() const
 
 TXdebugDocument XdebugPacketReader::ParsePacket(const QByteArray &body, QString *error)
 {
+    const QString refused = body.isEmpty() ? InvalidStreamMessage() : checkMarkup(body);
     auto document = std::make_shared<QDomDocument>();
     // The engine declares iso-8859-1 but writes UTF-8: decoding first makes the parser ignore
     // the declaration.
-    if (body.isEmpty() || !shallowEnough(body) ||
-        !document->setContent(QString::fromUtf8(body), true)) {
+    if (!refused.isEmpty() || !document->setContent(QString::fromUtf8(body), true)) {
         if (error)
-            *error = InvalidStreamMessage();
+            *error = refused.isEmpty() ? InvalidStreamMessage() : refused;
         return nullptr;
     }
     return document;
@@ -241,10 +263,18 @@ void XdebugPacketReader::process()
                 m_bodyLength = m_lengthText.toLongLong();
                 m_body.clear();
                 beginStep(m_bodyLength > 0 ? Step::Body : Step::Terminator);
-            } else if (c < '0' || c > '9' || m_lengthText.size() >= MaxLengthDigits) {
+            } else if (c < '0' || c > '9') {
                 fail(InvalidLengthMessage());
             } else {
                 m_lengthText += c;
+                // Refused as soon as the digits say so: nothing of such a body is kept.
+                if (m_lengthText.size() > 18 || m_lengthText.toLongLong() > MaxPacketLength) {
+                    // The rest of the number, as far as it has arrived, for the message.
+                    qsizetype end = m_offset;
+                    while (end < m_buffer.size() && m_buffer[end] >= '0' && m_buffer[end] <= '9')
+                        ++end;
+                    fail(TooLongMessage(m_lengthText + m_buffer.mid(m_offset, end - m_offset)));
+                }
             }
             break;
         }

@@ -9,7 +9,9 @@
 #include <functional>
 
 // Cuts the engine's byte stream into packets (decimal length, NUL, XML body, NUL) and parses
-// each body. Fed with whatever the socket delivered, in pieces of any size; never blocks. Each
+// each body. A packet announced longer than MaxPacketLength, or holding an element with more than
+// MaxAttributes attributes, is refused: no peer can make the program hold more than that or parse
+// for long. Fed with whatever the socket delivered, in pieces of any size; never blocks. Each
 // step of a packet (length, body, terminator) must complete within the step time-out from the
 // moment it began, so a peer that stalls mid-packet ends the session instead of hanging it.
 class XdebugPacketReader
@@ -17,6 +19,9 @@ class XdebugPacketReader
 public:
     using Clock = std::function<qint64()>; // monotonic milliseconds
     static constexpr int DefaultStepTimeoutMs = 10000;
+    static constexpr qint64 MaxPacketLength = 64 * 1024 * 1024;
+    // DBGp elements have a dozen at most.
+    static constexpr int MaxAttributes = 256;
 
     struct Result
     {
@@ -29,6 +34,8 @@ public:
         };
         Kind kind = NeedMore;
         TXdebugDocument document;
+        // The packet's body, when it was read without parsing.
+        QByteArray body;
         QString error;
     };
 
@@ -38,8 +45,9 @@ public:
     // The peer closed the connection: a packet cut short becomes an error.
     void CloseInput();
     // The next packet, error or end, in stream order. A step that has waited past its time-out
-    // gives the error at once.
-    Result Read();
+    // gives the error at once. Without parse a packet comes as its body, for the caller to parse
+    // (ParsePacket) wherever it likes.
+    Result Read(bool parse = true);
     // Milliseconds until the current step times out (0 when it has); -1 while no packet is
     // partly received.
     qint64 MsUntilTimeout() const;
@@ -50,6 +58,8 @@ public:
 
     static QString InvalidLengthMessage();
     static QString InvalidStreamMessage();
+    static QString TooLongMessage(const QByteArray &declaredLength);
+    static QString TooManyAttributesMessage();
 
 private:
     enum class Step

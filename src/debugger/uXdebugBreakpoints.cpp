@@ -296,9 +296,8 @@ TXdebugBreakpointRequest::TXdebugBreakpointRequest(const TXdebugBreakpoint &brea
             AddOption(QStringLiteral("n"), QString::number(breakpoint.Lineno()));
             AddOption(QStringLiteral("f"), PathToFileUri(breakpoint.Filename()));
         } else if (breakpoint.BreakpointType() == xbtException) {
-            // The names hold blanks: quoted, the engine takes them as one value.
-            AddOption(QStringLiteral("x"),
-                      QLatin1Char('"') + breakpoint.ExceptionName() + QLatin1Char('"'));
+            // A name with a blank goes out quoted, as one value.
+            AddOption(QStringLiteral("x"), breakpoint.ExceptionName());
         }
         break;
     case Remove:

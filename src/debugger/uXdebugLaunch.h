@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The command line of a PHP run that the Xdebug engine debugs or profiles. The interpreter is
-// run as CGI: the text after the script is its query string, and the Xdebug trigger in it starts
-// the debugging session (the IDE key is the trigger's value) or the profiler.
+// How a PHP run that the Xdebug engine debugs or profiles is started. The interpreter runs as
+// CGI: it finds the script and its query string in the CGI variables, so the script's $_GET holds
+// exactly the query the user gave, and the Xdebug trigger travels in the environment too.
 struct TXdebugLaunch
 {
     // The php.ini to read; empty for PHP's own.
@@ -15,15 +15,14 @@ struct TXdebugLaunch
     // Where the profiler writes its files; empty for a run without the profiler.
     QString ProfilerOutputFolder;
     QString Script;
-    // The query string: "XDEBUG_SESSION_START=tarv", maybe with arguments after an "&".
+    // The query string the script gets, as the user gave it ("a=1&b=2"); empty for none.
     QString Query;
+    // The key the debugging session starts with ("nodebug": the listener refuses it).
+    QString IdeKey;
 
-    // The interpreter's arguments: the php.ini, the Xdebug settings of this run, the script and
-    // the query string, each one argument.
+    // The interpreter's arguments: the php.ini and the Xdebug settings of this run.
     QStringList Arguments() const;
+    // The variables added to the interpreter's environment, each "NAME=value": the CGI request
+    // for the script with the query string, and the triggers of the debugger and the profiler.
+    QStringList Environment() const;
 };
-
-// The query strings of the debug and profile runs.
-QString XdebugDebugQuery(const QString &ideKey, const QString &arguments = QString(),
-                         bool withArguments = false);
-QString XdebugProfileQuery(const QString &arguments = QString(), bool withArguments = false);

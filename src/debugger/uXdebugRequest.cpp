@@ -12,9 +12,31 @@ TXdebugRequest::TXdebugRequest(const QString &command, int transactionId)
 
 TXdebugRequest::~TXdebugRequest() = default;
 
+namespace {
+
+// A value the engine would split or misread goes in double quotes, with its double quotes and
+// backslashes escaped by a backslash; any other value goes out as it stands.
+QString quotedValue(const QString &value)
+{
+    const bool plain = !value.isEmpty() && std::none_of(value.begin(), value.end(), [](QChar c) {
+        return c.unicode() <= 32 || c == QLatin1Char('"');
+    });
+    if (plain)
+        return value;
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    return quoted + QLatin1Char('"');
+}
+
+} // namespace
+
 void TXdebugRequest::AddOption(const QString &letter, const QString &value)
 {
-    m_options += QStringLiteral(" -%1 %2").arg(letter, value);
+    m_options += QStringLiteral(" -%1 %2").arg(letter, quotedValue(value));
 }
 
 void TXdebugRequest::DoResponse(const TXdebugDocument &reply)

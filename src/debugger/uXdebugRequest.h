@@ -24,8 +24,9 @@ public:
     TXdebugRequest(const TXdebugRequest &) = delete;
     TXdebugRequest &operator=(const TXdebugRequest &) = delete;
 
-    // Appends " -letter value". The value goes out as it stands: a value with a blank reaches
-    // the engine as two words.
+    // Appends " -letter value". A value that is empty or holds a blank, a control character or
+    // a double quote is sent in double quotes, its double quotes and backslashes escaped with a
+    // backslash, so the engine reads it as one word.
     virtual void AddOption(const QString &letter, const QString &value);
     // Runs the reply handler, when there is one.
     virtual void DoResponse(const TXdebugDocument &reply);

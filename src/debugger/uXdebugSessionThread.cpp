@@ -5,6 +5,7 @@
 #include "debugger/dbgp/xmlXdebug_breakpoint.h"
 #include "debugger/dbgp/xmlXdebug_eval.h"
 #include "debugger/dbgp/xmlXdebug_init.h"
+#include "debugger/dbgp/xmlXdebug_response.h"
 #include "debugger/uXdebugSessions.h"
 
 #include <QTcpSocket>
@@ -171,6 +172,19 @@ void TXdebugSessionThread::DispatchPacket(const TXdebugDocument &document)
     const TXdebugDispatch d = XdebugDispatchPacket(FQueue, document);
     if (FFinished)
         return;
+    if (d.PacketKind == TXdebugDispatch::Response) {
+        const QString command = d.Answered
+                                    ? d.Answered->Command()
+                                    : TXMLResponseType(XdebugRootElement(document)).Command();
+        // A reply handler reports the errors of its own requests; these are the others.
+        if (!d.ReplyFailure.isEmpty())
+            reportError({TXdebugRequestError::Other, command, 0, QString(), 0, d.ReplyFailure});
+        else if (d.HasError && !(d.Answered && d.Answered->ReplyHandler()))
+            reportError(
+                {TXdebugRequestError::Other, command, 0, QString(), d.ErrorCode, d.ErrorMessage});
+        if (FFinished)
+            return;
+    }
     if (d.PacketKind == TXdebugDispatch::Response && d.State) {
         if (*d.State == TXdebugSessionState::Break && d.HasBreakPlace) {
             FBreakFile = d.BreakFilename;
@@ -222,13 +236,16 @@ void TXdebugSessionThread::QueueWatches()
 {
     TXdebugWatchesList *watches = FRegistry->Watches();
     for (int i = 0; i < watches->Count(); ++i) {
-        auto get = option(request(QStringLiteral("property_get")), QStringLiteral("n"),
-                          watches->Items(i)->Expression());
-        get->SetReplyHandler(handler(&TXdebugSessionThread::WatchReply));
-        QueueRequest(std::move(get), true);
+        const QString expression = watches->Items(i)->Expression();
+        QueueRequest(
+            EvaluationRequest(expression, true,
+                              [this, expression](TXdebugRequest &r, const TXdebugDocument &reply) {
+                                  WatchReply(r, reply, expression);
+                              }),
+            true);
     }
     if (FRegistry->OnWatches)
-        FRegistry->OnWatches(this, nullptr);
+        FRegistry->OnWatches(this, nullptr, QString());
 }
 
 void TXdebugSessionThread::BreakpointChanged(TXdebugBreakpoint *breakpoint,
@@ -261,73 +278,127 @@ void TXdebugSessionThread::BreakpointChanged(TXdebugBreakpoint *breakpoint,
     }
 }
 
-void TXdebugSessionThread::StackReply(TXdebugRequest &, const TXdebugDocument &reply)
+void TXdebugSessionThread::StackReply(TXdebugRequest &r, const TXdebugDocument &reply)
 {
+    // An error shows as an empty stack, after its message.
+    reportReplyError(TXdebugRequestError::Other, r.Command(), reply);
     if (FRegistry->OnCallStack)
         FRegistry->OnCallStack(FUserData, GetStackResponse(reply));
 }
 
-void TXdebugSessionThread::ContextNamesReply(TXdebugRequest &, const TXdebugDocument &reply)
+void TXdebugSessionThread::ContextNamesReply(TXdebugRequest &r, const TXdebugDocument &reply)
 {
+    reportReplyError(TXdebugRequestError::Other, r.Command(), reply);
     if (!FRegistry->OnContextNames)
         return;
     const IXMLResponseContextNamesType names = GetContextNamesResponse(reply);
     for (const IXMLContextType &context : names.Contexts()) {
+        const int id = context.Id();
         auto get = option(request(QStringLiteral("context_get")), QStringLiteral("c"),
-                          QString::number(context.Id()));
-        get->SetReplyHandler(handler(&TXdebugSessionThread::ContextReply));
+                          QString::number(id));
+        get->SetReplyHandler([this, id](TXdebugRequest &, const TXdebugDocument &reply) {
+            ContextReply(reply, id);
+        });
         QueueRequest(std::move(get), true);
     }
     FRegistry->OnContextNames(FUserData, names);
 }
 
-void TXdebugSessionThread::ContextReply(TXdebugRequest &, const TXdebugDocument &reply)
+void TXdebugSessionThread::ContextReply(const TXdebugDocument &reply, int contextId)
 {
+    // At a break after the script's end (an uncaught exception) the engine has no frame.
+    if (reportReplyError(TXdebugRequestError::Context, QStringLiteral("context_get"), reply, 0,
+                         QString::number(contextId)))
+        return;
     if (FRegistry->OnContext)
         FRegistry->OnContext(FUserData, GetContextResponse(reply));
 }
 
-void TXdebugSessionThread::WatchReply(TXdebugRequest &, const TXdebugDocument &reply)
+std::unique_ptr<TXdebugRequest>
+TXdebugSessionThread::EvaluationRequest(const QString &expression, bool tryProperty,
+                                        TXdebugRequest::TReplyHandler onReply)
 {
+    auto eval = request(QStringLiteral("eval"));
+    eval->SetData(expression);
+    eval->SetReplyHandler(onReply);
+    const bool plain = std::none_of(expression.begin(), expression.end(),
+                                    [](QChar c) { return c.unicode() <= 32; });
+    if (!tryProperty || !plain)
+        return eval;
+    auto get = option(request(QStringLiteral("property_get")), QStringLiteral("n"), expression);
+    get->SetReplyHandler(std::move(onReply));
+    get->SetFallback(std::move(eval));
+    return get;
+}
+
+bool TXdebugSessionThread::fallBack(TXdebugRequest &r, const TXdebugDocument &reply)
+{
+    if (!r.Fallback() || GetEvalResponse(reply).Error().IsNull())
+        return false;
+    if (FRegistry->FActiveSessionId != FSessionId)
+        return true;
+    std::unique_ptr<TXdebugRequest> fallback = r.TakeFallback();
+    fallback->SetReportedTransactionId(r.ReportedTransactionId() != 0 ? r.ReportedTransactionId()
+                                                                      : r.TransactionId());
+    QueueRequest(std::move(fallback), true);
+    return true;
+}
+
+bool TXdebugSessionThread::reportReplyError(TXdebugRequestError::Kind purpose,
+                                            const QString &command, const TXdebugDocument &reply,
+                                            int transactionId, const QString &subject)
+{
+    const IXMLErrorType error = GetEvalResponse(reply).Error();
+    if (error.IsNull())
+        return false;
+    int code = 0;
+    try {
+        code = error.Code();
+    } catch (const EXdebugConvertError &) {
+        // The message says enough.
+    }
+    reportError({purpose, command, transactionId, subject, code, error.Message()});
+    return true;
+}
+
+void TXdebugSessionThread::reportError(const TXdebugRequestError &error)
+{
+    if (FRegistry->OnRequestError)
+        FRegistry->OnRequestError(FUserData, error);
+}
+
+void TXdebugSessionThread::WatchReply(TXdebugRequest &r, const TXdebugDocument &reply,
+                                      const QString &expression)
+{
+    if (fallBack(r, reply) ||
+        reportReplyError(TXdebugRequestError::Watch, r.Command(), reply, 0, expression))
+        return;
     if (!FRegistry->OnWatches)
         return;
-    const IXMLResponseEvalType result = GetEvalResponse(reply);
-    if (result.Error().Code() != 0)
-        return;
-    const IXMLPropertyType property = result.Property();
-    FRegistry->OnWatches(FUserData, &property);
+    const IXMLPropertyType property = GetEvalResponse(reply).Property();
+    FRegistry->OnWatches(FUserData, &property, expression);
 }
 
 void TXdebugSessionThread::EvalReply(TXdebugRequest &r, const TXdebugDocument &reply)
 {
-    if (!FRegistry->OnEvaluate)
+    if (fallBack(r, reply))
         return;
     const int id = r.ReportedTransactionId() != 0 ? r.ReportedTransactionId() : r.TransactionId();
-    FRegistry->OnEvaluate(FUserData, id, GetEvalResponse(reply).Property());
-}
-
-void TXdebugSessionThread::HoverPropertyReply(TXdebugRequest &r, const TXdebugDocument &reply)
-{
-    if (!FRegistry->OnEvaluate)
+    if (reportReplyError(TXdebugRequestError::Evaluate, r.Command(), reply, id))
         return;
-    if (GetEvalResponse(reply).Error().Code() == 0) {
-        EvalReply(r, reply);
-        return;
-    }
-    if (FRegistry->FActiveSessionId != FSessionId || !r.Fallback())
-        return;
-    std::unique_ptr<TXdebugRequest> fallback = r.TakeFallback();
-    fallback->SetReportedTransactionId(r.TransactionId());
-    QueueRequest(std::move(fallback), true);
+    if (FRegistry->OnEvaluate)
+        FRegistry->OnEvaluate(FUserData, id, GetEvalResponse(reply).Property());
 }
 
 void TXdebugSessionThread::BreakpointSetReply(TXdebugRequest &r, const TXdebugDocument &reply)
 {
     qint64 engineId = -1;
-    try {
-        engineId = GetResponseBreakpoint(reply).Id();
-    } catch (const EXdebugConvertError &) {
-        // An error reply: the engine set no breakpoint.
+    if (!reportReplyError(TXdebugRequestError::Other, r.Command(), reply)) {
+        try {
+            engineId = GetResponseBreakpoint(reply).Id();
+        } catch (const EXdebugConvertError &) {
+            // No id: the engine set no breakpoint.
+        }
     }
     for (auto &held : FBreakpointMap.SetEngineId(r.TransactionId(), engineId))
         QueueRequest(std::move(held), false);

@@ -3,6 +3,7 @@
 #include "debugger/dbgp/XdebugXmlNode.h"
 #include "debugger/uXdebugBreakpointSessionMapper.h"
 #include "debugger/uXdebugRequest.h"
+#include "debugger/uXdebugSessions.h"
 #include "debugger/uXdebugTypes.h"
 
 #include <QObject>
@@ -10,7 +11,6 @@
 #include <QTimer>
 
 class QTcpSocket;
-class TXdebugSessions;
 class XdebugConnection;
 
 // One connection of the engine, from its init packet to its end. Event-driven on the main
@@ -37,6 +37,12 @@ public:
     void QueueWatches();
     void BreakpointChanged(TXdebugBreakpoint *breakpoint, TXdebugListEventType action);
     int QueueRequest(std::unique_ptr<TXdebugRequest> request, bool droppable);
+    // An evaluation of the expression whose reply (or error) goes to onReply: with tryProperty
+    // and neither blank nor control character in the expression, a property_get that falls back
+    // to an eval when the engine cannot read it as a property; otherwise the eval (its text sent
+    // base64-coded as data).
+    std::unique_ptr<TXdebugRequest> EvaluationRequest(const QString &expression, bool tryProperty,
+                                                      TXdebugRequest::TReplyHandler onReply);
     // Ends the session now: its end events when it was registered, then detach and close.
     void Terminate() { finish(QString()); }
 
@@ -56,11 +62,20 @@ private:
 
     void StackReply(TXdebugRequest &request, const TXdebugDocument &reply);
     void ContextNamesReply(TXdebugRequest &request, const TXdebugDocument &reply);
-    void ContextReply(TXdebugRequest &request, const TXdebugDocument &reply);
-    void WatchReply(TXdebugRequest &request, const TXdebugDocument &reply);
+    void ContextReply(const TXdebugDocument &reply, int contextId);
+    void WatchReply(TXdebugRequest &request, const TXdebugDocument &reply,
+                    const QString &expression);
     void EvalReply(TXdebugRequest &request, const TXdebugDocument &reply);
-    void HoverPropertyReply(TXdebugRequest &request, const TXdebugDocument &reply);
     void BreakpointSetReply(TXdebugRequest &request, const TXdebugDocument &reply);
+    // A property_get that failed and has an eval to fall back on: the eval is queued under the
+    // property_get's id while this session is the active one, dropped otherwise. True when the
+    // reply is dealt with so.
+    bool fallBack(TXdebugRequest &request, const TXdebugDocument &reply);
+    // The engine's error in the reply, when it holds one, goes to OnRequestError; true then.
+    bool reportReplyError(TXdebugRequestError::Kind purpose, const QString &command,
+                          const TXdebugDocument &reply, int transactionId = 0,
+                          const QString &subject = QString());
+    void reportError(const TXdebugRequestError &error);
     TXdebugRequest::TReplyHandler
     handler(void (TXdebugSessionThread::*method)(TXdebugRequest &, const TXdebugDocument &));
 

@@ -40,6 +40,7 @@ void TXdebugSessions::ClearEvents()
     OnSessionStart = nullptr;
     OnSessions = nullptr;
     OnSessionEnd = nullptr;
+    OnRequestError = nullptr;
 }
 
 // --- commands on the active session
@@ -68,19 +69,10 @@ int TXdebugSessions::Evaluate(const QString &expression, bool hover)
     TXdebugSessionThread *session = activeSession();
     if (!session)
         return -1;
-    auto eval = std::make_unique<TXdebugRequest>(QStringLiteral("eval"));
-    eval->SetData(expression);
-    eval->SetReplyHandler(session->handler(&TXdebugSessionThread::EvalReply));
-    const bool plain = std::none_of(expression.begin(), expression.end(),
-                                    [](QChar c) { return c.unicode() <= 32; });
-    if (hover && plain) {
-        auto get = std::make_unique<TXdebugRequest>(QStringLiteral("property_get"));
-        get->AddOption(QStringLiteral("n"), expression);
-        get->SetReplyHandler(session->handler(&TXdebugSessionThread::HoverPropertyReply));
-        get->SetFallback(std::move(eval));
-        return session->QueueRequest(std::move(get), true);
-    }
-    return session->QueueRequest(std::move(eval), true);
+    return session->QueueRequest(
+        session->EvaluationRequest(expression, hover,
+                                   session->handler(&TXdebugSessionThread::EvalReply)),
+        true);
 }
 
 int TXdebugSessions::RunToCursor(const QString &fileName, int lineNo)
@@ -160,7 +152,7 @@ void TXdebugSessions::BreakpointListChanged(TXdebugBreakpointList *list,
 void TXdebugSessions::WatchesChanged()
 {
     if (OnWatches)
-        OnWatches(this, nullptr);
+        OnWatches(this, nullptr, QString());
     std::lock_guard lock(FListLock);
     if (TXdebugSessionThread *session = activeSession())
         session->QueueWatches();

@@ -49,13 +49,34 @@ using TXdebugContextNamesEvent =
 using TXdebugContextEvent =
     std::function<void(QObject *AUserData, const IXMLResponseContextType &AContext)>;
 // A null property clears the watch values (AUserData is then the session, or the registry when
-// the watch list itself changed); otherwise one watch's value.
-using TXdebugWatchesEvent =
-    std::function<void(QObject *AUserData, const IXMLPropertyType *AProperty)>;
+// the watch list itself changed); otherwise the value of the watch with that expression.
+using TXdebugWatchesEvent = std::function<void(
+    QObject *AUserData, const IXMLPropertyType *AProperty, const QString &AExpression)>;
 using TXdebugEvaluateEvent =
     std::function<void(QObject *AUserData, int ATransactionID, const IXMLPropertyType &AProperty)>;
 using TXdebugStdoutEvent = std::function<void(QObject *AUserData, const QString &APacket,
                                               const QString &AStream, bool ADone)>;
+// A request the engine answered with an error, or whose reply could not be read. Only that
+// request has failed: the session and its break go on.
+struct TXdebugRequestError
+{
+    enum Kind
+    {
+        Other,    // any other command
+        Evaluate, // an evaluation: TransactionId is the id OnEvaluate would have reported
+        Watch,    // a watch: Subject is its expression
+        Context   // a context's variables: Subject is the context id
+    };
+    Kind Purpose = Other;
+    QString Command;
+    int TransactionId = 0;
+    QString Subject;
+    // The engine's error code; 0 when the reply could not be read.
+    int Code = 0;
+    QString Message;
+};
+using TXdebugRequestErrorEvent =
+    std::function<void(QObject *AUserData, const TXdebugRequestError &AError)>;
 using TXdebugBreakpointEvent = std::function<void(
     TXdebugBreakpointList *ASender, TXdebugBreakpoint *ABreakpoint, TXdebugListEventType AAction)>;
 
@@ -89,7 +110,8 @@ public:
     TXdebugSessionStartEvent OnSessionStart;
     TXdebugSessionEvent OnSessions;
     TXdebugSessionEndEvent OnSessionEnd;
-    // Unassigns the thirteen events above.
+    TXdebugRequestErrorEvent OnRequestError;
+    // Unassigns the events above.
     void ClearEvents();
     // Called when the breakpoint list's images or exception kinds change (the editor marks
     // take the new images).
@@ -102,8 +124,8 @@ public:
     int StepOver() { return QueueCommand(QStringLiteral("step_over")); }
     int StepOut() { return QueueCommand(QStringLiteral("step_out")); }
     int Stop() { return QueueCommand(QStringLiteral("stop")); }
-    // The id OnEvaluate reports the result under. A hover expression without blanks is first
-    // read as a property, then evaluated when that fails.
+    // The id OnEvaluate (or, when it fails, OnRequestError) reports the result under. A hover
+    // expression without blanks is first read as a property, then evaluated when that fails.
     int Evaluate(const QString &expression, bool hover);
     // A temporary breakpoint on that line, then "run" when the session is at a break.
     int RunToCursor(const QString &fileName, int lineNo);

@@ -122,12 +122,20 @@ private slots:
             << "eval" << 12 << QStringList{} << "$a" << QByteArray("eval -i 12 -- JGE=\0", 19);
         QTest::newRow("eval data is UTF-8") << "eval" << 5 << QStringList{} << QStringLiteral("$ü")
                                             << QByteArray("eval -i 5 -- JMO8\0", 18);
-        QTest::newRow("blank in a value goes out unchanged")
-            << "property_get" << 7 << QStringList{"n", "$a b"} << ""
-            << QByteArray("property_get -i 7 -n $a b\0", 26);
+        QTest::newRow("blank in a value: quoted")
+            << "property_get" << 7 << QStringList{"n", "$price * $qty"} << ""
+            << QByteArray("property_get -i 7 -n \"$price * $qty\"\0", 37);
+        QTest::newRow("quotes and backslashes escaped inside the quotes")
+            << "property_get" << 7 << QStringList{"n", "$a[\"x y\\z\"]"} << ""
+            << QByteArray("property_get -i 7 -n \"$a[\\\"x y\\\\z\\\"]\"") + '\0';
+        QTest::newRow("backslash without a blank goes out as it stands")
+            << "property_get" << 7 << QStringList{"n", "$a['x\\z']"} << ""
+            << QByteArray("property_get -i 7 -n $a['x\\z']") + '\0';
+        QTest::newRow("empty value") << "property_get" << 7 << QStringList{"n", ""} << ""
+                                     << QByteArray("property_get -i 7 -n \"\"\0", 24);
         QTest::newRow("NUL in a value cannot end the command")
             << "property_get" << 8 << QStringList{"n", QString::fromUtf8("$a\0stop -i 9", 12)} << ""
-            << QByteArray("property_get -i 8 -n $astop -i 9\0", 33);
+            << QByteArray("property_get -i 8 -n \"$astop -i 9\"\0", 35);
     }
     void commandLine()
     {
@@ -361,7 +369,24 @@ private slots:
         QTest::newRow("length not a number") << QByteArray("abc\0", 4) << QStringList{length};
         QTest::newRow("empty length") << QByteArray("\0", 1) << QStringList{length};
         QTest::newRow("negative length") << QByteArray("-5\0", 3) << QStringList{length};
-        QTest::newRow("endless length") << QByteArray(64, '7') << QStringList{length};
+        QTest::newRow("endless length")
+            << QByteArray(64, '7')
+            << QStringList{XdebugPacketReader::TooLongMessage(QByteArray(64, '7'))};
+        QTest::newRow("declared length above the limit, refused before its body")
+            << QByteArray("1000000000000000\0<init", 23)
+            << QStringList{XdebugPacketReader::TooLongMessage("1000000000000000")};
+        QTest::newRow("one byte above the limit")
+            << QByteArray::number(XdebugPacketReader::MaxPacketLength + 1) + '\0'
+            << QStringList{XdebugPacketReader::TooLongMessage(
+                   QByteArray::number(XdebugPacketReader::MaxPacketLength + 1))};
+        {
+            QByteArray many = "<init";
+            for (int i = 0; i < 100000; ++i)
+                many += " a" + QByteArray::number(i) + "=\"1\"";
+            QTest::newRow("100,000 attributes")
+                << frame(many + "/>")
+                << QStringList{XdebugPacketReader::TooManyAttributesMessage()};
+        }
         QTest::newRow("body not XML") << frame("<response") << QStringList{stream};
         QTest::newRow("empty body") << frame("") << QStringList{stream};
         QTest::newRow("terminator missing")
@@ -837,17 +862,26 @@ private slots:
         QVERIFY(d.IsStdout);
         QCOMPARE(d.Output, QString());
 
-        // A handler that fails on a conversion ends the dispatch; its request is gone already.
+        // A handler that fails on a conversion ends that request only; the state is still read.
         auto failing = std::make_unique<TXdebugRequest>(QStringLiteral("breakpoint_set"), 52);
         failing->SetReplyHandler(
             [](TXdebugRequest &, const TXdebugDocument &doc) { GetResponseBreakpoint(doc).Id(); });
         queue.Push(std::move(failing), false);
         queue.Pop();
-        QVERIFY_THROWS_EXCEPTION(
-            EXdebugConvertError,
-            XdebugDispatchPacket(queue,
-                                 parse(reply("command=\"breakpoint_set\" transaction_id=\"52\""))));
+        d = XdebugDispatchPacket(
+            queue,
+            parse(reply("command=\"breakpoint_set\" transaction_id=\"52\" status=\"break\"")));
+        QVERIFY(d.ReplyFailure.contains("attribute id"));
+        QCOMPARE(d.State, TXdebugSessionState::Break);
         QCOMPARE(queue.SentCount(), 0);
+        // An error reply: its code and message.
+        d = XdebugDispatchPacket(
+            queue, parse(reply("command=\"context_get\" transaction_id=\"7\" status=\"break\"",
+                               "<error code=\"301\"><message><![CDATA[stack depth invalid]]>"
+                               "</message></error>")));
+        QVERIFY(d.HasError);
+        QCOMPARE(d.ErrorCode, 301);
+        QCOMPARE(d.ErrorMessage, QString("stack depth invalid"));
     }
 
     void streamText_data()

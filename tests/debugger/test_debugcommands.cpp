@@ -45,6 +45,7 @@ struct TStart
     QString Program;
     QStringList Arguments;
     QString Folder;
+    QStringList Environment;
 };
 
 // A main window whose debugger starts nothing but records what it would start.
@@ -59,8 +60,8 @@ struct Window
     {
         form.CreateProgramForms();
         debug->StartProcess = [this](const QString &program, const QStringList &arguments,
-                                     const QString &folder) {
-            starts.append({program, arguments, folder});
+                                     const QString &folder, const QStringList &environment) {
+            starts.append({program, arguments, folder, environment});
         };
         // The page the preferences were asked to open at.
         if (QAction *preferences = form.findChild<QAction *>(cmd::MenuItemOptionsPreferences))
@@ -168,8 +169,15 @@ private slots:
         QTemporaryDir dir;
         const QString script = dir.filePath("a b.php");
         writeFile(script, "<?php\necho 1;\n");
-        const QStringList plain = {"-dxdebug.mode=debug", "-dxdebug.client_port=9000", script,
-                                   "XDEBUG_SESSION_START=tarv"};
+        // The script and its query go in the CGI variables, not on the command line.
+        const QStringList plain = {"-dxdebug.mode=debug", "-dxdebug.client_port=PORT"};
+        const QStringList environment = {"GATEWAY_INTERFACE=CGI/1.1", "REQUEST_METHOD=GET",
+                                         "SCRIPT_FILENAME=" + script, "QUERY_STRING=",
+                                         "REDIRECT_STATUS=200",       "XDEBUG_SESSION=tarv"};
+        const QString notListening = "The debug server is not listening, so the script would run "
+                                     "without stopping (or be debugged by whichever program "
+                                     "listens on port PORT).\n\nStart it with Debug > Debug "
+                                     "Server > Start server, then debug again.";
         const QString cgi = QStandardPaths::findExecutable("php-cgi");
         const QString notFound = TfrmConstants::Text(TMsg::lblPHPInterpreterNotFound);
         const QString modified = "The file a b.php has been modified, do you want to save the "
@@ -225,22 +233,41 @@ private slots:
              {},
              {QStringList{"-c", "/etc/my php.ini"} + plain},
              {}},
+            // Nobody would take the session: the user is told, nothing runs.
+            {"listener stopped",
+             [&](Window &w) {
+                 w.debug->WebXdebugServer()->Stop();
+                 QTRY_VERIFY(!w.debug->WebXdebugServer()->Listening());
+                 w.form.OpenDocument(script);
+             },
+             {press(QMessageBox::Ok)},
+             {notListening},
+             {},
+             {}},
         };
         for (const auto &row : rows) {
             Window w;
+            w.Listen();
             row.setUp(w);
+            const QString port = QString::number(w.debug->WebXdebugServer()->ListenPort());
             {
                 TModalReply reply(row.answers);
                 w.Trigger(cmd::acDebugRun);
                 QCOMPARE(reply.Seen, int(row.answers.size()));
-                QVERIFY2(reply.Texts == row.texts, row.name);
+                QStringList texts = row.texts;
+                texts.replaceInStrings("PORT", port);
+                QVERIFY2(reply.Texts == texts, row.name);
             }
             QList<QStringList> started;
             for (const TStart &start : w.starts) {
                 QCOMPARE(start.Program, cgi);
+                QCOMPARE(start.Environment, environment);
                 started << start.Arguments;
             }
-            QVERIFY2(started == row.starts, row.name);
+            QList<QStringList> expected = row.starts;
+            for (QStringList &arguments : expected)
+                arguments.replaceInStrings("PORT", port);
+            QVERIFY2(started == expected, row.name);
             QVERIFY2(w.preferencePages == row.pages, row.name);
             if (QByteArrayView(row.name) == "modified, Ignore")
                 QCOMPARE(readFile(script), QByteArray("<?php\necho 1;\n"));
@@ -504,6 +531,7 @@ private slots:
         const QString script = dir.filePath("p.php");
         writeFile(script, "<?php\n");
         Window w;
+        w.Listen();
         w.form.Settings().SetValue("edt_xdebug_output.Text", dir.path());
         QVERIFY(w.form.OpenDocument(script));
         w.Trigger(cmd::acDebugRunWithoutDebugger);
@@ -521,16 +549,22 @@ private slots:
             TModalReply reply(closeModal);
             w.form.findChild<QAction *>(cmd::acDebugProfilingParameter)->trigger();
         }
-        const QStringList port = {"-dxdebug.client_port=9000", script};
+        const QStringList port = {QStringLiteral("-dxdebug.client_port=%1")
+                                      .arg(w.debug->WebXdebugServer()->ListenPort())};
         const QStringList profile = {"-dxdebug.mode=debug,profile",
                                      "-dxdebug.output_dir=" + dir.path()};
+        const auto cgi = [&](const QString &query, const QString &key) {
+            return QStringList{"GATEWAY_INTERFACE=CGI/1.1", "REQUEST_METHOD=GET",
+                               "SCRIPT_FILENAME=" + script, "QUERY_STRING=" + query,
+                               "REDIRECT_STATUS=200",       "XDEBUG_SESSION=" + key};
+        };
         QCOMPARE(w.starts.size(), 3);
-        QCOMPARE(w.starts[0].Arguments, QStringList{"-dxdebug.mode=debug"} + port +
-                                            QStringList{"XDEBUG_SESSION_START=nodebug"});
-        QCOMPARE(w.starts[1].Arguments, QStringList{"-dxdebug.mode=debug"} + port +
-                                            QStringList{"XDEBUG_SESSION_START=tarv&a=1&b=%2"});
-        QCOMPARE(w.starts[2].Arguments,
-                 profile + port + QStringList{"XDEBUG_SESSION_START&XDEBUG_PROFILE"});
+        QCOMPARE(w.starts[0].Arguments, QStringList{"-dxdebug.mode=debug"} + port);
+        QCOMPARE(w.starts[0].Environment, cgi("", "nodebug"));
+        QCOMPARE(w.starts[1].Arguments, QStringList{"-dxdebug.mode=debug"} + port);
+        QCOMPARE(w.starts[1].Environment, cgi("a=1&b=%2", "tarv"));
+        QCOMPARE(w.starts[2].Arguments, profile + port);
+        QCOMPARE(w.starts[2].Environment, cgi("", "") + QStringList{"XDEBUG_PROFILE=1"});
         QVERIFY(w.debug->Profiler()->ProfilingPending);
         QCOMPARE(w.form.SessionFiles().DebugArguments.value(0), QString("a=1&b=%2"));
 

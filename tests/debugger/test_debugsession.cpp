@@ -9,6 +9,7 @@
 #include "debugger/ui/frmSelectProfileSession.h"
 #include "debugger/ui/frmXdebugCallStack.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
+#include "debugger/ui/frmXdebugEvaluate.h"
 #include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
@@ -21,14 +22,17 @@
 #include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/mainform/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -335,6 +339,95 @@ private slots:
 
         w.Trigger(cmd::acDebugStop);
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+    }
+
+    // An uncaught exception stops at the fatal error with the engine's frames gone: after OK the
+    // session is still there, Context Variables shows what the engine said, a watch and an
+    // evaluation with blanks are evaluated (or say why not), and F7 is answered.
+    void uncaughtException()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath("exc.php");
+        {
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(
+                "<?php\nfunction boom($x) {\n    throw new RuntimeException(\"bad $x\");\n}\n"
+                "$price = 3;\n$qty = 4;\nboom(5);\n");
+        }
+        Window w;
+        QVERIFY(w.Listening());
+        w.debug->Sessions()->Watches()->AddExpression("$price * $qty");
+        QVERIFY(w.form.OpenDocument(script));
+        TModalReply reply([](QWidget *modal) {
+            QTimer::singleShot(300, modal, [modal] { press(QMessageBox::Ok)(modal); });
+        });
+        QTest::keyClick(&w.form, Qt::Key_F9);
+        QTRY_COMPARE_WITH_TIMEOUT(reply.Seen, 1, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), WaitMs);
+        QVERIFY(reply.Texts.value(0).startsWith("Fatal error\n\nUncaught RuntimeException: bad 5"));
+        QCOMPARE(w.debug->ExecutionPointLine, 3);
+        QCOMPARE(w.debug->SessionCount(), 1);
+        QTreeView *variables = w.form.frmXdebugContextVariables->VariablesTree();
+        QTRY_VERIFY_WITH_TIMEOUT(anyRow(variables, "Locals|"), WaitMs);
+        QVERIFY2(anyRow(variables, "Locals|error|stack depth invalid") ||
+                     variables->model()->rowCount(variables->model()->index(0, 0)) > 0,
+                 qPrintable(rows(variables->model()).join('\n')));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            anyRow(w.form.frmXdebugWatches->WatchesTree(), "$price * $qty|int|12"), WaitMs);
+
+        // Evaluate, typed and entered as the user does.
+        w.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        TfrmXdebugEvaluate *evaluate = w.form.frmXdebugEvaluate;
+        evaluate->show();
+        QTreeView *result = evaluate->EvaluateTree();
+        evaluate->cbEval->lineEdit()->setFocus();
+        QTest::keyClicks(evaluate->cbEval->lineEdit(), "intdiv(1, 0)");
+        QTest::keyClick(evaluate->cbEval->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(anyRow(result, "intdiv(1, 0)|error|"), WaitMs);
+        QVERIFY(!anyRow(result, "intdiv(1, 0)|error||"));
+        evaluate->cbEval->setEditText(QString());
+        QTest::keyClicks(evaluate->cbEval->lineEdit(), "$price * $qty + 1");
+        QTest::keyClick(evaluate->cbEval->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(anyRow(result, "$price * $qty + 1|int|13"), WaitMs);
+        QCOMPARE(w.debug->SessionCount(), 1);
+
+        w.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        QTest::keyClick(&w.form, Qt::Key_F7);
+        QTRY_VERIFY_WITH_TIMEOUT(w.SessionItem().endsWith("[Stopping]"), WaitMs);
+        w.Trigger(cmd::acDebugStop);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+    }
+
+    // A debugged script's $_GET is the query the user gave, nothing more.
+    void queryString()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath("q.php");
+        {
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<?php\necho '<p>', json_encode($_GET), '</p>';\n");
+        }
+        Window w;
+        QVERIFY(w.Listening());
+        QVERIFY(w.form.OpenDocument(script));
+        {
+            TModalReply reply([](QWidget *modal) {
+                auto *dialog = qobject_cast<Tdlg_arguments *>(modal);
+                QVERIFY(dialog);
+                dialog->cb_arguments->setEditText("a=1&b=x%20y");
+                dialog->accept();
+            });
+            w.Trigger(cmd::acDebugXParameters);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(w.SessionItem().endsWith("[Stopping]"), WaitMs);
+        w.Trigger(cmd::acDebugStop);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+        const QString page = w.debug->Handlers()->mXdebugOutput;
+        QVERIFY2(page.contains("<p>{\"a\":\"1\",\"b\":\"x y\"}</p>"), qPrintable(page));
     }
 
     // A page larger than the browser takes directly goes through a temporary file of the window.

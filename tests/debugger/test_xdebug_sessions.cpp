@@ -187,8 +187,9 @@ struct Rig
             names.sort();
             note(QStringLiteral("context:%1:%2").arg(context.Context()).arg(names.join(',')));
         };
-        s->OnWatches = [note](QObject *, const IXMLPropertyType *property) {
-            note(property ? "watch:" + property->Name() + "=" + propertyValue(*property)
+        s->OnWatches = [note](QObject *, const IXMLPropertyType *property,
+                              const QString &expression) {
+            note(property ? "watch:" + expression + "=" + propertyValue(*property)
                           : QStringLiteral("watches:nil"));
         };
         s->OnStdout = [note](QObject *, const QString &packet, const QString &all, bool done) {
@@ -196,6 +197,13 @@ struct Rig
         };
         s->OnEvaluate = [note](QObject *, int id, const IXMLPropertyType &property) {
             note(QStringLiteral("evaluate:%1:%2").arg(id).arg(propertyValue(property)));
+        };
+        s->OnRequestError = [note](QObject *, const TXdebugRequestError &error) {
+            note(QStringLiteral("error:%1:%2:%3:%4:%5")
+                     .arg(error.Purpose)
+                     .arg(error.Command, error.Subject)
+                     .arg(error.Code)
+                     .arg(error.Message));
         };
         s->Breakpoints()->SetBreakOnExceptions({});
     }
@@ -299,6 +307,9 @@ private slots:
             "context:0:$count,$greeting,$nested,$obj"};
         for (int c = 1; c < contexts; ++c)
             expected << QStringLiteral("context:%1:").arg(c);
+        // A watch the engine cannot read as a property is evaluated.
+        QVERIFY(rig.WaitFor("watch:$nosuch="));
+        expected << "watch:$nosuch=";
         QCOMPARE(rig.From("watches:nil"), expected);
         QVERIFY(!rig.offThread);
 
@@ -313,8 +324,8 @@ private slots:
             "feature_set -n max_children -v 256",
             "feature_set -n max_data -v 4096",
             "feature_set -n max_depth -v 8",
-            "breakpoint_set -t exception -s enabled -r 0 -x \"Warning\"",
-            "breakpoint_set -t exception -s enabled -r 0 -x \"Notice\"",
+            "breakpoint_set -t exception -s enabled -r 0 -x Warning",
+            "breakpoint_set -t exception -s enabled -r 0 -x Notice",
             QStringLiteral("breakpoint_set -t line -s enabled -r 0 -n %1 -f %2")
                 .arg(script.breakLine)
                 .arg(uri),
@@ -326,6 +337,7 @@ private slots:
         };
         for (int c = 0; c < contexts; ++c)
             opening << QStringLiteral("context_get -c %1").arg(c);
+        opening << "eval -- " + QByteArray("$nosuch").toBase64();
         QCOMPARE(commands, opening);
 
         // A hover on a name is read as a property; with a blank it is evaluated; a property
@@ -347,8 +359,10 @@ private slots:
         QCOMPARE(rig.From("break:").first(),
                  QStringLiteral("break:%1:%2::").arg(script.path).arg(script.breakLine + 1));
         QVERIFY(relay.At(0).Commands().filter(" -r 1 ").size() == 1);
-        // Every context of this break too, or a late one would be counted among the stop's events.
+        // Every context and watch of this break too, or a late one would be counted among the
+        // stop's events.
         QVERIFY(rig.WaitFor("context:", contexts));
+        QVERIFY(rig.WaitFor("watch:$nosuch="));
 
         // Stopping: the end events, then stop and detach went out, and the script ends.
         rig.events.clear();

@@ -326,9 +326,10 @@ private slots:
         Debugger debugger;
         TXdebugWatchesList *list = debugger.sessions.Watches();
         TfrmXdebugWatches window;
-        debugger.sessions.OnWatches = [&](QObject *, const IXMLPropertyType *property) {
+        debugger.sessions.OnWatches = [&](QObject *, const IXMLPropertyType *property,
+                                          const QString &expression) {
             if (property)
-                window.ShowWatchValue(*property);
+                window.ShowWatchValue(*property, expression);
             else
                 window.ResetWatches();
         };
@@ -642,9 +643,10 @@ private slots:
         sessions->OnContext = [&](QObject *, const IXMLResponseContextType &reply) {
             context.AddContext(reply);
         };
-        sessions->OnWatches = [&](QObject *, const IXMLPropertyType *property) {
+        sessions->OnWatches = [&](QObject *, const IXMLPropertyType *property,
+                                  const QString &expression) {
             if (property)
-                watches.ShowWatchValue(*property);
+                watches.ShowWatchValue(*property, expression);
             else
                 watches.ResetWatches();
         };

@@ -66,6 +66,16 @@ void TfrmXdebugContextVariables::AddContext(const IXMLResponseContextType &ACont
     }
 }
 
+void TfrmXdebugContextVariables::AddContextError(int AContextId, const QString &AMessage)
+{
+    for (const TXdebugContextName &context : FContextNames) {
+        if (context.Id != AContextId)
+            continue;
+        FModel->AddRow(nullptr, {context.Name, tr("error"), AMessage});
+        return;
+    }
+}
+
 void TfrmXdebugContextVariables::addWatchExecute()
 {
     const QModelIndex focused = FVariablesTree->currentIndex();

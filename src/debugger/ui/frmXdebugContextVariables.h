@@ -35,6 +35,9 @@ public:
     void SetContextNames(const IXMLResponseContextNamesType *AContextNames);
     // The variables of one context, under a row named after it.
     void AddContext(const IXMLResponseContextType &AContext);
+    // The engine's message for a context whose variables it could not give (a break after the
+    // script's end has no frame), as that context's row.
+    void AddContextError(int AContextId, const QString &AMessage);
 
     const QList<TXdebugContextName> &ContextNames() const { return FContextNames; }
     TPropertyTreeModel *Model() const { return FModel; }

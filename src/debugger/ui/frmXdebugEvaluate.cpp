@@ -97,3 +97,9 @@ void TfrmXdebugEvaluate::ShowResult(const IXMLPropertyType *AProperty)
     if (FEvaluateTree)
         TreeState.RestoreState(FEvaluateTree);
 }
+
+void TfrmXdebugEvaluate::ShowError(const QString &AMessage)
+{
+    FModel->Clear();
+    FModel->AddRow(nullptr, {cbEval->currentText(), tr("error"), AMessage});
+}

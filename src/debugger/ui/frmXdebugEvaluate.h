@@ -29,6 +29,8 @@ public:
     int PendingTransactionId() const { return FPendingTransactionId; }
     // The reply for PendingTransactionId; null: the expression could not be evaluated.
     void ShowResult(const IXMLPropertyType *AProperty);
+    // The engine's message for the expression it could not evaluate, in the result row.
+    void ShowError(const QString &AMessage);
     // Empties the result; the expression box and its history stay.
     void ClearResult();
 

@@ -121,6 +121,14 @@ void TfrmXdebugEvaluateTip::ShowResult(const IXMLPropertyType *AProperty)
     show();
 }
 
+void TfrmXdebugEvaluateTip::ShowError(const QString &AMessage)
+{
+    FModel->Clear();
+    FModel->AddRow(nullptr, {FExpression, tr("error"), AMessage});
+    FitToContent();
+    show();
+}
+
 void TfrmXdebugEvaluateTip::FitToContent()
 {
     int rows = 0;

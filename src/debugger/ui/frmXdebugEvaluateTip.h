@@ -30,6 +30,8 @@ public:
     void HideTip();
     // The reply for PendingTransactionId; null: the expression could not be evaluated.
     void ShowResult(const IXMLPropertyType *AProperty);
+    // The engine's message for the expression it could not evaluate.
+    void ShowError(const QString &AMessage);
 
     // The transaction id of the evaluation the window waits for; -1 when none.
     int PendingTransactionId() const { return FPendingTransactionId; }

@@ -66,16 +66,35 @@ void TfrmXdebugWatches::ResetWatches()
             FModel->AddRow(nullptr, {watches->Items(i)->Expression(), {}, {}});
 }
 
-void TfrmXdebugWatches::ShowWatchValue(const IXMLPropertyType &AProperty)
+void TfrmXdebugWatches::ShowWatchValue(const IXMLPropertyType &AProperty,
+                                       const QString &AExpression)
 {
-    const QString fullname = AProperty.Fullname();
+    const QString name = AExpression.isEmpty() ? AProperty.Fullname() : AExpression;
+    replaceRow(name, [&] {
+        TPropertyTreeNode *added = FModel->AddProperty(nullptr, AProperty);
+        // An evaluated expression's result has no name of its own.
+        FModel->SetName(added, name);
+        return added;
+    });
+}
+
+void TfrmXdebugWatches::ShowWatchError(const QString &AExpression, const QString &AMessage)
+{
+    replaceRow(AExpression, [&] {
+        return FModel->AddRow(nullptr, {AExpression, tr("error"), AMessage});
+    });
+}
+
+void TfrmXdebugWatches::replaceRow(const QString &name,
+                                   const std::function<TPropertyTreeNode *()> &add)
+{
     const TPropertyTree &tree = FModel->Tree();
     for (int row = 0; row < tree.TopLevelCount(); ++row) {
         TPropertyTreeNode *old = tree.TopLevel(row);
-        if (old->Data.Name != fullname)
+        if (old->Data.Name != name)
             continue;
         FHasValues = true;
-        TPropertyTreeNode *added = FModel->AddProperty(nullptr, AProperty);
+        TPropertyTreeNode *added = add();
         FModel->MoveRow(added, row);
         FModel->DeleteRow(old);
         break;

@@ -4,9 +4,12 @@
 #include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/uVTStateManager.h"
 
+#include <functional>
+
 class QAction;
 class QTreeView;
 class TPropertyTreeModel;
+class TPropertyTreeNode;
 class TXdebugSessions;
 class TXdebugWatchesList;
 
@@ -25,8 +28,11 @@ public:
 
     // One row per watch, showing its expression, with no values.
     void ResetWatches();
-    // The value of the watch whose expression equals the property's fullname.
-    void ShowWatchValue(const IXMLPropertyType &AProperty);
+    // The value of the watch with that expression (empty: the property's fullname); the row
+    // keeps the expression as its name.
+    void ShowWatchValue(const IXMLPropertyType &AProperty, const QString &AExpression = QString());
+    // The engine's message for a watch it could not evaluate, in the watch's row.
+    void ShowWatchError(const QString &AExpression, const QString &AMessage);
 
     bool HasValues() const { return FHasValues; }
     TPropertyTreeModel *Model() const { return FModel; }
@@ -49,6 +55,8 @@ protected:
 
 private:
     TXdebugWatchesList *list() const;
+    // The first top-level row of that name gives way to the row add makes.
+    void replaceRow(const QString &name, const std::function<TPropertyTreeNode *()> &add);
     void nameEdited(const QModelIndex &index, const QString &text);
     void addExecute();
     void editExecute();

@@ -38,11 +38,20 @@
 
 namespace {
 
-void startHidden(const QString &program, const QStringList &arguments, const QString &workingFolder)
+void startHidden(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                 const QStringList &environment)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &variable : environment) {
+            const qsizetype equals = variable.indexOf(QLatin1Char('='));
+            env.insert(variable.left(equals), variable.mid(equals + 1));
+        }
+        process.setProcessEnvironment(env);
+    }
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -379,6 +388,19 @@ bool TMainFormDebugCommands::CheckDocumentForDebugging()
     return true;
 }
 
+bool TMainFormDebugCommands::CheckListening()
+{
+    if (FServer->Listening())
+        return true;
+    QMessageBox::warning(
+        FMainForm, TfrmConstants::ProgramTitle(),
+        tr("The debug server is not listening, so the script would run without stopping (or "
+           "be debugged by whichever program listens on port %1).\n\nStart it with Debug > "
+           "Debug Server > Start server, then debug again.")
+            .arg(FServer->ListenPort()));
+    return false;
+}
+
 void TMainFormDebugCommands::runDocument(bool withParameters)
 {
     if (!CheckInterpreter())
@@ -405,10 +427,12 @@ void TMainFormDebugCommands::acDebugXParametersExecute()
     runDocument(true);
 }
 
-void TMainFormDebugCommands::StartInterpreter(const QString &script, const QString &query,
-                                              bool withIniFile, const QString &profilerOutputFolder)
+void TMainFormDebugCommands::StartInterpreter(const QString &script, const QString &ideKey,
+                                              const QString &query, bool withIniFile,
+                                              const QString &profilerOutputFolder)
 {
     TXdebugLaunch launch;
+    launch.IdeKey = ideKey;
     if (withIniFile)
         launch.IniFile = PhpIniOption();
     launch.ProfilerOutputFolder = profilerOutputFolder;
@@ -418,26 +442,27 @@ void TMainFormDebugCommands::StartInterpreter(const QString &script, const QStri
     QString program = DebugInterpreterPath();
     if (program.isEmpty())
         program = FMainForm->Settings().Text(QStringLiteral("edt_php_debug.Text"));
-    StartProcess(program, launch.Arguments(), QString());
+    StartProcess(program, launch.Arguments(), QString(), launch.Environment());
 }
 
 void TMainFormDebugCommands::acDebugNewSessionExecute()
 {
-    if (TMainChildForm *window = FMainForm->ActiveDocument())
-        StartInterpreter(window->FFileName, XdebugDebugQuery(QStringLiteral("tarv")));
+    TMainChildForm *window = FMainForm->ActiveDocument();
+    if (window && CheckListening())
+        StartInterpreter(window->FFileName, QStringLiteral("tarv"));
 }
 
 void TMainFormDebugCommands::acDebugNewSessionParameterExecute()
 {
     // Without a document there is no script to run.
     TMainChildForm *window = FMainForm->ActiveDocument();
-    if (!window)
+    if (!window || !CheckListening())
         return;
     const QString path = window->FFileName;
     QString arguments;
     if (!Tdlg_arguments::Ask(FMainForm, &FMainForm->SessionFiles().DebugArguments, &arguments))
         return;
-    StartInterpreter(path, XdebugDebugQuery(QStringLiteral("tarv"), arguments, true));
+    StartInterpreter(path, QStringLiteral("tarv"), arguments);
 }
 
 void TMainFormDebugCommands::acDebugRunWithoutDebuggerExecute()
@@ -445,7 +470,7 @@ void TMainFormDebugCommands::acDebugRunWithoutDebuggerExecute()
     if (!CheckInterpreter())
         return;
     if (TMainChildForm *window = FMainForm->ActiveDocument())
-        StartInterpreter(window->FFileName, XdebugDebugQuery(QStringLiteral("nodebug")));
+        StartInterpreter(window->FFileName, QStringLiteral("nodebug"));
 }
 
 void TMainFormDebugCommands::acDebugRunToCursorExecute()
@@ -454,6 +479,8 @@ void TMainFormDebugCommands::acDebugRunToCursorExecute()
     if (!window)
         return;
     if (SessionsTag() == 0 && !RunToCursorPending) {
+        if (!CheckListening())
+            return;
         RunToCursorPending = true;
         acDebugNewSessionExecute();
         return;
@@ -497,7 +524,17 @@ void TMainFormDebugCommands::acDebugServerStartExecute()
 {
     if (QAction *start = Action(cmd::acDebugServerStart))
         start->setEnabled(false);
+    // The port the settings name, before the listener binds: it listens nowhere else first.
+    applyStoredPort(FMainForm->Settings());
     FServer->Start();
+}
+
+void TMainFormDebugCommands::applyStoredPort(const TSettingsStore &settings)
+{
+    // A new port restarts a running listener; the same one leaves its sessions alone.
+    const int port = settings.Int(QStringLiteral("up_xdebug_listenport.Position"));
+    if (port > 0 && port != FServer->ListenPort())
+        FServer->SetListenPort(port);
 }
 
 void TMainFormDebugCommands::StartServerAtStartup()
@@ -642,8 +679,5 @@ void TMainFormDebugCommands::ApplyBreakSettings(const TSettingsStore &s)
     for (const auto &row : breaks)
         kinds.setFlag(row.kind, on(row.setting));
     Sessions()->Breakpoints()->SetBreakOnExceptions(kinds);
-    // A new port restarts a running listener; the same one leaves its sessions alone.
-    const int port = s.Int(QStringLiteral("up_xdebug_listenport.Position"));
-    if (port > 0 && port != FServer->ListenPort())
-        FServer->SetListenPort(port);
+    applyStoredPort(s);
 }

@@ -74,6 +74,9 @@ public:
     // Reports a missing interpreter and opens the preferences at the debugger page; true when it
     // is there.
     bool CheckInterpreter();
+    // Tells the user that the listener is not up (a new session would never reach the program);
+    // true when it listens.
+    bool CheckListening();
 
     // Rebuilds the sessions menu from the registered debugging sessions; the active one is bold.
     void WebXdebugServerSessionsSessions(const TXdebugSessionsList &sessions, int activeId);
@@ -97,14 +100,16 @@ public:
     QString DebugInterpreterPath() const;
     // The php.ini the debugger runs with; empty for PHP's own.
     QString PhpIniOption() const;
-    // Runs the interpreter on a script with the query string, the listener's port and, for a
-    // profiling run, the profiler's output folder.
-    void StartInterpreter(const QString &script, const QString &query, bool withIniFile = true,
+    // Runs the interpreter on a script with the session's IDE key, the query string the script
+    // gets, the listener's port and, for a profiling run, the profiler's output folder.
+    void StartInterpreter(const QString &script, const QString &ideKey,
+                          const QString &query = QString(), bool withIniFile = true,
                           const QString &profilerOutputFolder = QString());
-    // Starts a program hidden, its output discarded, without waiting for it: program, arguments
-    // and working folder (empty: none). Tests put a recorder here.
+    // Starts a program hidden, its output discarded, without waiting for it: program, arguments,
+    // working folder (empty: none) and the variables added to its environment ("NAME=value").
+    // Tests put a recorder here.
     std::function<void(const QString &program, const QStringList &arguments,
-                       const QString &workingFolder)>
+                       const QString &workingFolder, const QStringList &environment)>
         StartProcess;
 
     // Where the last break was; empty and 0 when there is none.
@@ -129,6 +134,7 @@ private:
     void BreakpointsChanged(TXdebugBreakpoint *breakpoint);
     void UpdateAllEditorMarks();
     void runDocument(bool withParameters);
+    void applyStoredPort(const TSettingsStore &settings);
 
     TMainForm *FMainForm;
     TWebXdebugServer *FServer;

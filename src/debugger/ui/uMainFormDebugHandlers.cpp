@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStatusBar>
 
 #include <utility>
 
@@ -63,14 +64,17 @@ TMainFormDebugHandlers::TMainFormDebugHandlers(TMainForm *mainForm, TMainFormDeb
         if (FMainForm->frmXdebugContextVariables)
             FMainForm->frmXdebugContextVariables->AddContext(context);
     };
-    s->OnWatches = [this](QObject *, const IXMLPropertyType *property) {
+    s->OnWatches = [this](QObject *, const IXMLPropertyType *property, const QString &expression) {
         TfrmXdebugWatches *watches = FMainForm->frmXdebugWatches;
         if (!watches)
             return;
         if (property)
-            watches->ShowWatchValue(*property);
+            watches->ShowWatchValue(*property, expression);
         else
             watches->ResetWatches();
+    };
+    s->OnRequestError = [this](QObject *, const TXdebugRequestError &error) {
+        WebXdebugServerSessionsRequestError(error);
     };
     s->OnEvaluate = [this](QObject *, int id, const IXMLPropertyType &property) {
         WebXdebugServerSessionsEvaluate(id, property);
@@ -94,8 +98,11 @@ void TMainFormDebugHandlers::WebXdebugServerFatalError(const QString &AErrorMsg)
 {
     const QString text = TfrmConstants::Text(TMsg::lblXdebug1) + QLatin1Char(' ') + AErrorMsg;
     log(text);
-    if (std::exchange(QuietStartFailure, false))
+    if (std::exchange(QuietStartFailure, false)) {
+        // Where the user sees it, without a dialog taking the keyboard at start-up.
+        FMainForm->statusBar()->showMessage(text);
         return;
+    }
     // Not modal: the listener reports from its own events, which must not wait for the user.
     auto *box = new QMessageBox(QMessageBox::Critical, TfrmConstants::ProgramTitle(), text,
                                 QMessageBox::Ok, FMainForm);
@@ -241,6 +248,40 @@ void TMainFormDebugHandlers::WebXdebugServerSessionsEvaluate(int ATransactionID,
         evaluate->ShowResult(&AProperty);
     else if (tip && ATransactionID == tip->PendingTransactionId())
         tip->ShowResult(&AProperty);
+}
+
+void TMainFormDebugHandlers::WebXdebugServerSessionsRequestError(const TXdebugRequestError &AError)
+{
+    // Only the request has failed: its message goes to the log and to the window that asked.
+    QString text = tr("Xdebug error");
+    if (AError.Code != 0)
+        text += QStringLiteral(" %1").arg(AError.Code);
+    text += QStringLiteral(" (%1").arg(AError.Command);
+    if (!AError.Subject.isEmpty() && AError.Purpose == TXdebugRequestError::Watch)
+        text += QLatin1Char(' ') + AError.Subject;
+    text += QStringLiteral("): ") + AError.Message;
+    log(text);
+    switch (AError.Purpose) {
+    case TXdebugRequestError::Evaluate: {
+        TfrmXdebugEvaluate *evaluate = FMainForm->frmXdebugEvaluate;
+        TfrmXdebugEvaluateTip *tip = FMainForm->MadeXdebugEvaluateTip();
+        if (evaluate && AError.TransactionId == evaluate->PendingTransactionId())
+            evaluate->ShowError(AError.Message);
+        else if (tip && AError.TransactionId == tip->PendingTransactionId())
+            tip->ShowError(AError.Message);
+        break;
+    }
+    case TXdebugRequestError::Watch:
+        if (auto *w = FMainForm->frmXdebugWatches)
+            w->ShowWatchError(AError.Subject, AError.Message);
+        break;
+    case TXdebugRequestError::Context:
+        if (auto *w = FMainForm->frmXdebugContextVariables)
+            w->AddContextError(AError.Subject.toInt(), AError.Message);
+        break;
+    case TXdebugRequestError::Other:
+        break;
+    }
 }
 
 void TMainFormDebugHandlers::BreakpointsChanged()

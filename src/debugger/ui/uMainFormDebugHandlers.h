@@ -21,7 +21,8 @@ public:
 
     void WebXdebugServerFatalError(const QString &AErrorMsg);
     // Set while the listener the program starts on its own is starting: a port already taken
-    // (another instance listens there) then goes to the event log without a dialog.
+    // (another instance listens there) then goes to the event log and the status bar without a
+    // dialog.
     bool QuietStartFailure = false;
     void WebXdebugServerServerStart();
     void WebXdebugServerServerStop();
@@ -35,6 +36,8 @@ public:
     void WebXdebugServerSessionsContinue();
     void WebXdebugServerSessionsEvaluate(int ATransactionID, const IXMLPropertyType &AProperty);
     void WebXdebugServerSessionsStdout(const QString &AStream, bool ADone);
+    // The engine answered a request with an error: logged, and shown where it was asked for.
+    void WebXdebugServerSessionsRequestError(const TXdebugRequestError &AError);
     // The breakpoint list changed: the breakpoints window shows it again.
     void BreakpointsChanged();
 

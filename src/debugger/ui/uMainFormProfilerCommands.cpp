@@ -1,6 +1,5 @@
 #include "debugger/ui/uMainFormProfilerCommands.h"
 
-#include "debugger/uXdebugLaunch.h"
 #include "debugger/ui/frmSelectProfileSession.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
@@ -99,8 +98,8 @@ void TMainFormProfilerCommands::startProfiling(bool withParameters)
     if (withParameters &&
         !Tdlg_arguments::Ask(FMainForm, &FMainForm->SessionFiles().DebugArguments, &arguments))
         return;
-    FDebug->StartInterpreter(path, XdebugProfileQuery(arguments, withParameters), false,
-                             ProfilerOutputFolder());
+    // The profiling run is a debugging session too, under no key of its own.
+    FDebug->StartInterpreter(path, QString(), arguments, false, ProfilerOutputFolder());
     ProfilingPending = true;
 }
 
@@ -128,7 +127,7 @@ void TMainFormProfilerCommands::btnDebugWinCacheGrindClick()
     if (viewer.isEmpty())
         viewerNotFound();
     else
-        FDebug->StartProcess(viewer, {}, QString());
+        FDebug->StartProcess(viewer, {}, QString(), {});
 }
 
 void TMainFormProfilerCommands::WebXdebugServerSessionsCanAccept()
@@ -158,5 +157,5 @@ void TMainFormProfilerCommands::WMOfferProfileFiles()
         return;
     }
     // Opened from the folder it was found in.
-    FDebug->StartProcess(viewer, {list.Folder + fresh.at(index).Name}, list.Folder);
+    FDebug->StartProcess(viewer, {list.Folder + fresh.at(index).Name}, list.Folder, {});
 }

@@ -115,17 +115,23 @@ int TPropertyTreeModel::columnCount(const QModelIndex &) const
 QVariant TPropertyTreeModel::data(const QModelIndex &index, int role) const
 {
     const TPropertyTreeNode *node = Node(index);
-    if (!node || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!node || (role != Qt::DisplayRole && role != Qt::EditRole && role != FullTextRole))
         return {};
+    QString text;
     switch (index.column()) {
     case 0:
-        return role == Qt::DisplayRole && NameDisplay ? NameDisplay(node->Data.Name)
-                                                      : node->Data.Name;
+        text = role != Qt::EditRole && NameDisplay ? NameDisplay(node->Data.Name) : node->Data.Name;
+        break;
     case 1:
-        return node->Data.Type;
+        text = node->Data.Type;
+        break;
     default:
-        return node->Data.Value;
+        text = node->Data.Value;
+        break;
     }
+    if (role == Qt::DisplayRole && text.size() > DisplayLimit)
+        return text.left(DisplayLimit) + QChar(0x2026);
+    return text;
 }
 
 bool TPropertyTreeModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -14,6 +14,11 @@ class TPropertyTreeModel : public QAbstractItemModel
     Q_OBJECT
 
 public:
+    // The whole text of a cell; the display role shows a long one cut to DisplayLimit characters,
+    // so a value of megabytes is laid out as fast as a short one.
+    static constexpr int FullTextRole = Qt::UserRole + 1;
+    static constexpr int DisplayLimit = 2000;
+
     TPropertyTreeModel(const QStringList &headers, QObject *parent = nullptr);
 
     const TPropertyTree &Tree() const { return FTree; }

@@ -1,5 +1,7 @@
 #include "debugger/ui/uXdebugTreeView.h"
 
+#include "debugger/ui/uPropertyTreeModel.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -49,7 +51,10 @@ void CopyFocusedCell(const QTreeView *tree)
     const QModelIndex focused = tree->currentIndex();
     if (!focused.isValid())
         return;
-    QApplication::clipboard()->setText(focused.data(Qt::DisplayRole).toString());
+    // A long value is shown cut; the whole of it is copied.
+    const QVariant whole = focused.data(TPropertyTreeModel::FullTextRole);
+    QApplication::clipboard()->setText(whole.isValid() ? whole.toString()
+                                                       : focused.data(Qt::DisplayRole).toString());
 }
 
 QList<int> SelectedTopLevelRows(const QTreeView *tree)

@@ -19,8 +19,8 @@ QTreeView *NewXdebugTreeView(QWidget *parent, QAbstractItemModel *model,
 QAction *AddPopupItem(QTreeView *tree, const QString &caption, std::function<void()> handler);
 void AddPopupSeparator(QTreeView *tree);
 
-// Puts the text of the focused cell (focused row, focused column) on the clipboard; nothing
-// without a focused row.
+// Puts the whole text of the focused cell (focused row, focused column) on the clipboard, also
+// where the tree shows it cut; nothing without a focused row.
 void CopyFocusedCell(const QTreeView *tree);
 
 // The rows selected in the tree, top-level rows only, as row numbers in ascending order.

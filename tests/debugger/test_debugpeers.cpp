@@ -1,0 +1,378 @@
+// The main window against engines that err, flood, stall or are not there: scripted engines on a
+// free loopback port, the window driven as the user drives it.
+#include "../ModalReply.h"
+#include "XdebugPeers.h"
+#include "debugger/uXdebugServer.h"
+#include "debugger/uXdebugTypes.h"
+#include "debugger/ui/frmXdebugContextVariables.h"
+#include "debugger/ui/frmXdebugEventLog.h"
+#include "debugger/ui/uMainFormDebugCommands.h"
+#include "debugger/ui/uMainFormDebugHandlers.h"
+#include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <memory>
+
+namespace {
+
+const QByteArray Ns = "xmlns=\"urn:debugger_protocol_v1\" "
+                      "xmlns:xdebug=\"https://xdebug.org/dbgp/xdebug\"";
+
+// The main window listening on a free port (which the settings name too).
+struct Window
+{
+    TMainForm form;
+    TMainFormDebugCommands *debug = form.DebugCommands;
+
+    explicit Window(int port = 0)
+    {
+        form.CreateProgramForms();
+        form.Settings().SetValue("chkxDebugShowOutput.Checked", false);
+        form.show();
+        if (port == 0)
+            port = freeSettingsPort();
+        form.Settings().SetValue("up_xdebug_listenport.Position", port);
+        debug->WebXdebugServer()->SetListenPort(port);
+    }
+    bool Listen()
+    {
+        debug->WebXdebugServer()->Start();
+        return QTest::qWaitFor([this] { return debug->WebXdebugServer()->Listening(); }, WaitMs);
+    }
+    quint16 Port() const { return quint16(debug->WebXdebugServer()->ListenPort()); }
+    bool Logged(const QString &text) const
+    {
+        const QStringList lines = form.frmXdebugEventLog->Lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const QString &line) { return line.contains(text); });
+    }
+    QTreeView *Variables() { return form.frmXdebugContextVariables->VariablesTree(); }
+};
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+    int Count = 0;
+
+private:
+    QWidget *m_widget;
+};
+
+// An engine at a break whose context names and context replies the test writes.
+struct EngineAtBreak
+{
+    FakeEngine engine;
+    explicit EngineAtBreak(quint16 port) : engine(port)
+    {
+        engine.Held = {"context_names", "context_get", "step_into"};
+        engine.AnswerAll();
+        engine.SendInit();
+    }
+    bool WaitFor(const QString &command)
+    {
+        return QTest::qWaitFor([&] { return engine.LastId(command) > 0; }, WaitMs);
+    }
+    void Reply(const QString &command, const QByteArray &attributes, const QByteArray &inner)
+    {
+        engine.Send("<response " + Ns + " command=\"" + command.toUtf8() + "\" transaction_id=\"" +
+                    QByteArray::number(engine.LastId(command)) + "\" " + attributes + ">" + inner +
+                    "</response>");
+    }
+};
+
+} // namespace
+
+class TestDebugPeers : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
+
+    // At a break after an uncaught exception the engine answers context_get with an error: the
+    // context's row shows the engine's message, the session stays at its break and F7 is sent.
+    void errorReplyKeepsTheSession()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        EngineAtBreak e(w.Port());
+        QVERIFY(e.WaitFor("context_names"));
+        e.Reply("context_names", "",
+                "<context name=\"Locals\" id=\"0\"/><context name=\"Superglobals\" id=\"1\"/>");
+        QVERIFY(e.WaitFor("context_get -c 1"));
+        e.engine.Send("<response " + Ns + " command=\"context_get\" transaction_id=\"" +
+                      QByteArray::number(e.engine.LastId("context_get -c 0")) +
+                      "\" status=\"break\" reason=\"ok\"><error code=\"301\"><message><![CDATA["
+                      "stack depth invalid]]></message></error></response>");
+        e.engine.Send("<response " + Ns + " command=\"context_get\" transaction_id=\"" +
+                      QByteArray::number(e.engine.LastId("context_get -c 1")) +
+                      "\" context=\"1\"><property name=\"$_GET\" fullname=\"$_GET\" "
+                      "type=\"array\" children=\"0\"/></response>");
+        QTreeView *variables = w.Variables();
+        QTRY_COMPARE_WITH_TIMEOUT(variables->model()->rowCount(), 2, WaitMs);
+        QCOMPARE(rows(variables->model()), (QStringList{"Locals|error|stack depth invalid",
+                                                        "Superglobals||", "  $_GET|array|"}));
+        QVERIFY(w.Logged("Xdebug error 301 (context_get): stack depth invalid"));
+        QCOMPARE(w.debug->SessionCount(), 1);
+
+        QVERIFY(w.debug->Action(cmd::acDebugStepInto)->isEnabled());
+        QTest::keyClick(&w.form, Qt::Key_F7);
+        QVERIFY(e.WaitFor("step_into"));
+        QCOMPARE(w.debug->SessionCount(), 1);
+    }
+
+    // A packet too long or too wide ends its session with a clear line in the event log; the
+    // window goes on painting while it arrives, and a well-behaved engine is served after it.
+    void floodsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QString>("message");
+        QByteArray wide = "<init " + Ns;
+        for (int i = 0; i < 100000; ++i)
+            wide += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+        wide += "/>";
+        QTest::newRow("100,000 attributes")
+            << QByteArray::number(wide.size()) + '\0' + wide + '\0'
+            << "The engine sent an element with more than 256 attributes";
+        QTest::newRow("10^15 bytes declared")
+            << QByteArray("1000000000000000\0", 17) + QByteArray(4 << 20, 'x')
+            << "The engine announced a packet of 1000000000000000 bytes";
+    }
+    void floodsAreRefused()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(QString, message);
+        Window w;
+        QVERIFY(w.Listen());
+        TModalReply reply; // the failure's box is not modal: nothing waits for the user
+        PaintCounter paints(&w.form);
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, w.Port());
+        QVERIFY(peer.waitForConnected(WaitMs));
+        // In pieces, the window asked to paint meanwhile.
+        const int piece = 64 * 1024;
+        int paintsWhileSending = 0;
+        for (qsizetype at = 0;
+             at < stream.size() && peer.state() == QAbstractSocket::ConnectedState; at += piece) {
+            const int before = paints.Count;
+            peer.write(stream.mid(at, piece));
+            w.form.update();
+            QTest::qWait(5);
+            paintsWhileSending += paints.Count > before ? 1 : 0;
+        }
+        QVERIFY(paintsWhileSending > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged(message), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.state() != QAbstractSocket::ConnectedState ||
+                                     peer.waitForDisconnected(100),
+                                 WaitMs);
+        QCOMPARE(w.debug->SessionCount(), 0);
+
+        FakeEngine good(w.Port());
+        good.AnswerAll();
+        good.SendInit();
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
+    }
+
+    // A 5 MB string: the break shows its start in the row at once; Copy takes all of it.
+    void hugeValue()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        w.form.frmXdebugContextVariables->show();
+        EngineAtBreak e(w.Port());
+        QVERIFY(e.WaitFor("context_names"));
+        e.Reply("context_names", "", "<context name=\"Locals\" id=\"0\"/>");
+        QVERIFY(e.WaitFor("context_get -c 0"));
+        QByteArray value = "BEGIN";
+        value += QByteArray(5 << 20, 'v');
+        value += "END";
+        e.Reply("context_get", "context=\"0\"",
+                "<property name=\"$big\" fullname=\"$big\" type=\"string\" size=\"" +
+                    QByteArray::number(value.size()) + "\" encoding=\"base64\"><![CDATA[" +
+                    value.toBase64() + "]]></property>");
+        QTreeView *variables = w.Variables();
+        QTRY_COMPARE_WITH_TIMEOUT(variables->model()->rowCount(), 1, WaitMs);
+        const QModelIndex row = variables->model()->index(0, 0, variables->model()->index(0, 0));
+        const QString shown = row.siblingAtColumn(2).data().toString();
+        QVERIFY(shown.startsWith("BEGINvvv"));
+        QVERIFY2(shown.size() < 10000, qPrintable(QString::number(shown.size())));
+        QTest::qWait(50); // painted with it
+
+        variables->setFocus();
+        variables->setCurrentIndex(row.siblingAtColumn(2));
+        QAction *copy = nullptr;
+        for (QAction *a : variables->actions())
+            if (a->text() == "Copy")
+                copy = a;
+        QVERIFY(copy);
+        copy->trigger();
+        QCOMPARE(QApplication::clipboard()->text().size(), value.size());
+        QVERIFY(QApplication::clipboard()->text().endsWith("vvvEND"));
+    }
+
+    // The stored port is where the listener listens from the start, with the default port taken;
+    // a stored port that is taken is told on the status bar, not only logged.
+    void storedPortAtStartup()
+    {
+        TModalReply unexpected;
+        // A port the test holds plays the default's part.
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::AnyIPv4, freeSettingsPort()));
+        {
+            Window w(taken.serverPort());
+            const int stored = freeSettingsPort();
+            w.form.Settings().SetValue("up_xdebug_listenport.Position", stored);
+            w.debug->StartServerAtStartup();
+            QTRY_VERIFY_WITH_TIMEOUT(w.debug->WebXdebugServer()->Listening(), WaitMs);
+            QCOMPARE(w.debug->WebXdebugServer()->ListenPort(), stored);
+            FakeEngine engine{quint16(stored)};
+            engine.AnswerAll();
+            engine.SendInit();
+            QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
+        }
+        {
+            Window w;
+            w.form.Settings().SetValue("up_xdebug_listenport.Position", taken.serverPort());
+            w.debug->StartServerAtStartup();
+            QTRY_VERIFY_WITH_TIMEOUT(w.Logged("Xdebug fatal error"), WaitMs);
+            QVERIFY(!w.debug->WebXdebugServer()->Listening());
+            QVERIFY(w.form.statusBar()->currentMessage().startsWith("Xdebug fatal error"));
+            QTRY_VERIFY(w.debug->Action(cmd::acDebugServerStart)->isEnabled());
+        }
+    }
+
+    // A new window listens on the port of one that has just closed after a session.
+    void restartAfterSession()
+    {
+        TModalReply unexpected;
+        int port = 0;
+        {
+            Window w;
+            QVERIFY(w.Listen());
+            port = w.Port();
+            FakeEngine engine(w.Port());
+            engine.AnswerAll();
+            engine.SendInit();
+            QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
+            // At its first break: a stop before it would be dropped by the break.
+            QVERIFY(QTest::qWaitFor([&] { return engine.LastId("context_names") > 0; }, WaitMs));
+            w.debug->Action(cmd::acDebugStop)->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+        }
+        Window again(port);
+        QVERIFY(again.Listen());
+        FakeEngine engine(again.Port());
+        engine.AnswerAll();
+        engine.SendInit();
+        QTRY_COMPARE_WITH_TIMEOUT(again.debug->SessionCount(), 1, WaitMs);
+    }
+
+    // Peers that say nothing, or one byte at a time: the window serves a real session meanwhile.
+    void slowAndSilentPeers()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        for (int i = 0; i < 200; ++i) {
+            silent.push_back(std::make_unique<QTcpSocket>());
+            silent.back()->connectToHost(QHostAddress::LocalHost, w.Port());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(silent.begin(), silent.end(),
+                                             [](const auto &s) {
+                                                 return s->state() ==
+                                                        QAbstractSocket::ConnectedState;
+                                             }),
+                                 WaitMs);
+
+        FakeEngine slow(w.Port());
+        const QByteArray init =
+            "<init " + Ns + " fileuri=\"file:///tmp/slow.php\" idekey=\"slow\"/>";
+        const QByteArray packet = QByteArray::number(init.size()) + '\0' + init + '\0';
+        for (char c : packet) {
+            slow.m_socket.write(&c, 1);
+            slow.m_socket.flush();
+            QTest::qWait(2);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
+        QVERIFY(w.Logged("Session \"slow\" started"));
+    }
+
+    // The engine goes away while the warning of its break is open: the box still answers, the
+    // session ends.
+    void engineClosesWhileBoxOpen()
+    {
+        Window w;
+        QVERIFY(w.Listen());
+        auto engine = std::make_unique<FakeEngine>(w.Port());
+        engine->Held = {"run"};
+        engine->AnswerAll();
+        engine->SendInit();
+        QVERIFY(QTest::qWaitFor([&] { return engine->LastId("run") > 0; }, WaitMs));
+        TModalReply reply([&](QWidget *modal) {
+            engine.reset();
+            QTest::qWait(200);
+            press(QMessageBox::Ok)(modal);
+        });
+        QTemporaryDir dir;
+        const QString script = dir.filePath("w.php");
+        QFile(script).open(QIODevice::WriteOnly);
+        engine->Send("<response " + Ns + " command=\"run\" transaction_id=\"" +
+                     QByteArray::number(engine->LastId("run")) +
+                     "\" status=\"break\" reason=\"ok\"><xdebug:message filename=\"" +
+                     PathToFileUri(script).toUtf8() +
+                     "\" lineno=\"1\" exception=\"Warning\"><![CDATA[Undefined]]>"
+                     "</xdebug:message></response>");
+        QTRY_COMPARE_WITH_TIMEOUT(reply.Seen, 1, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+        QVERIFY(w.Logged("Warning: Undefined"));
+    }
+
+    // An init naming a file of the system: the file is opened as any (when readable), never
+    // written.
+    void initNamesASystemFile()
+    {
+        TModalReply unexpected;
+        const QString shadow = "/etc/shadow";
+        const QFileInfo before(shadow);
+        Window w;
+        QVERIFY(w.Listen());
+        FakeEngine engine(w.Port());
+        engine.AnswerAll();
+        engine.Send("<init " + Ns + " fileuri=\"file:///etc/shadow\" idekey=\"x\"/>");
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
+        QVERIFY(QTest::qWaitFor([&] { return engine.LastId("context_names") > 0; }, WaitMs));
+        w.debug->Action(cmd::acDebugStop)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+        const QFileInfo after(shadow);
+        QCOMPARE(after.exists(), before.exists());
+        QCOMPARE(after.lastModified(), before.lastModified());
+        QCOMPARE(after.size(), before.size());
+    }
+};
+
+QTEST_MAIN(TestDebugPeers)
+#include "test_debugpeers.moc"
