@@ -369,6 +369,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 {
     if (FClosing) {
         event->accept();
+        emit closed();
         return;
     }
     if (!FormCloseQuery()) {
@@ -380,6 +381,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     SaveSettingsStore();
     FormClose();
     event->accept();
+    emit closed();
 }
 
 bool TMainForm::FormCloseQuery()
