@@ -3,6 +3,7 @@
 // debug session's output page puts there), File > Exit (under a private X server, as the user
 // presses it) or a termination signal must end the process, freeing the lock and the debugger's
 // port.
+#include "../../PrivateXServer.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
 #include "debugger/ui/frmXdebugEventLog.h"
 #include "shell/ui/mainform/Main.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -117,27 +117,10 @@ private slots:
     void endsWithFloatingWindows()
     {
         QFETCH(QString, how);
-        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-        const QString xdotool = QStandardPaths::findExecutable("xdotool");
-        QVERIFY2(!xvfb.isEmpty() && !xdotool.isEmpty(), "Xvfb and xdotool are needed");
-
-        QProcess server;
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-        QVERIFY(server.waitForStarted(10000));
-        QVERIFY(server.waitForReadyRead(10000));
-        const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
-        const auto stopServer = qScopeGuard([&server] {
-            server.terminate();
-            server.waitForFinished(5000);
-        });
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", m_config.path());
-        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
-        env.insert("DISPLAY", display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("QT_LOGGING_RULES", "tarvelo.*.info=true");
+        TPrivateXServer x;
+        QVERIFY2(!x.Display().isEmpty(), "Xvfb and xdotool are needed");
+        const QString &xdotool = x.Xdotool;
+        const QProcessEnvironment env = x.ProgramEnvironment(m_config.path(), m_runtime.path());
 
         QProcess program;
         program.setProcessEnvironment(env);

@@ -497,6 +497,11 @@ void TMainForm::FormDestroy()
     if (FDestroyed)
         return;
     FDestroyed = true;
+    // The documents go first, while the services they use (the code manager, the debugger's
+    // marks, the command owners) are whole: the window's children are deleted in the order they
+    // were made, and those services were made before the document area.
+    const QList<TMainChildForm *> documents = Documents();
+    qDeleteAll(documents);
     FreeDockForms();
     ProjectCommands->SaveProjectsDocument();
     CodeCommands->SaveCodeFormatProfiles();
