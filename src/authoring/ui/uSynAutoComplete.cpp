@@ -65,27 +65,31 @@ bool TCustomSynAutoComplete::AddEditor(TCodeEditor *editor)
     if (!editor)
         return false;
     for (const TServed &served : std::as_const(FServed)) {
-        if (served.Editor == editor)
+        if (served.Object == editor)
             return true;
     }
     TServed served;
+    served.Object = editor;
     served.Editor = editor;
     served.Command = connect(editor, &TCodeEditor::completionRequested, this,
                              [this, editor] { Execute(editor); });
-    served.Destroyed =
-        connect(editor, &QObject::destroyed, this, [this, editor] { RemoveEditor(editor); });
+    served.Destroyed = connect(editor, &QObject::destroyed, this, &TCustomSynAutoComplete::forget);
     FServed.append(served);
     return true;
 }
 
 void TCustomSynAutoComplete::RemoveEditor(TCodeEditor *editor)
 {
+    if (FEditor == editor)
+        FEditor = nullptr;
+    forget(editor);
+}
+
+void TCustomSynAutoComplete::forget(const QObject *editor)
+{
     for (qsizetype i = 0; i < FServed.size(); ++i) {
-        // A destroyed editor's guarded pointer is already null: match it by the slot's null too.
-        if (FServed.at(i).Editor != editor && !(FServed.at(i).Editor.isNull()))
+        if (FServed.at(i).Object != editor)
             continue;
-        if (FEditor == editor)
-            FEditor = nullptr;
         disconnect(FServed.at(i).Command);
         disconnect(FServed.at(i).Destroyed);
         FServed.removeAt(i);

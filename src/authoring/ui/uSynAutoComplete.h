@@ -51,8 +51,13 @@ protected:
     QPointer<TCodeEditor> FEditor;
 
 private:
+    // Forgets an editor known by its object: one being destroyed is no longer a TCodeEditor to
+    // cast to, nor to compare as one.
+    void forget(const QObject *editor);
+
     struct TServed
     {
+        const QObject *Object = nullptr;
         QPointer<TCodeEditor> Editor;
         QMetaObject::Connection Command;
         QMetaObject::Connection Destroyed;

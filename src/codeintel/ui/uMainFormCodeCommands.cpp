@@ -73,7 +73,12 @@ TMainFormCodeCommands::TMainFormCodeCommands(TMainForm *mainForm)
     connect(mainForm, &TMainForm::documentOpened, this, &TMainFormCodeCommands::DocumentOpened);
 }
 
-TMainFormCodeCommands::~TMainFormCodeCommands() = default;
+TMainFormCodeCommands::~TMainFormCodeCommands()
+{
+    // The hooks and their completion list unhook themselves from the code manager: left to the
+    // manager's end, they would do it while it is being destroyed.
+    delete FCompletionHooks;
+}
 
 void TMainFormCodeCommands::CreateCommands()
 {
@@ -836,9 +841,11 @@ void TMainFormCodeCommands::actSetIntelligentHighlighterExecute()
 void TMainFormCodeCommands::DocumentOpened(TMainChildForm *window)
 {
     if (TWebCodeManager *manager = FMainForm->CodeManager()) {
-        // Owned by the code manager: the hooks go before the manager does.
+        // The code manager's child, deleted by this object before the manager goes.
         if (!FCompletionHooks) {
             FCompletionHooks = new TCodeCompletionHooks(manager, FMainForm);
+            connect(FCompletionHooks, &QObject::destroyed, this,
+                    [this] { FCompletionHooks = nullptr; });
             if (TWebCodeCompletion *popup = FCompletionHooks->Popup())
                 popup->OnCompletionImage = [](TCodeCompletionImage kind) {
                     return VSTImage(WebCodeManagerCompletionImageIndex(kind));

@@ -181,6 +181,8 @@ private:
     QWidget *FCodeExplorerPanel = nullptr;
     QLineEdit *FCodeExplorerFilter = nullptr;
     TWebCodeExplorer *FCodeExplorer = nullptr;
+    // Made with the code manager as their parent; deleted by this object (made before the
+    // manager, it goes before it) while the manager is whole.
     TCodeCompletionHooks *FCompletionHooks = nullptr;
     TWebJumpHistoryManager *FWebJumpHistoryManager = nullptr;
     TWebJumpHistoryButtons *FJumpHistoryButtons = nullptr;

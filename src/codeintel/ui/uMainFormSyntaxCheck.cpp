@@ -41,8 +41,9 @@ TMainFormSyntaxCheck::TMainFormSyntaxCheck(TMainForm *mainForm)
         connect(manager, &TWebCodeManager::OnPhpSyntaxCheck, this,
                 &TMainFormSyntaxCheck::WebCodeManagerPhpSyntaxCheck);
     }
-    if (mainForm->lblSyntaxError)
-        mainForm->lblSyntaxError->installEventFilter(this);
+    FErrorLabel = mainForm->lblSyntaxError;
+    if (FErrorLabel)
+        FErrorLabel->installEventFilter(this);
 }
 
 void TMainFormSyntaxCheck::WebCodeManagerWebSyntaxCheck(const TCodeSyntaxErrorItems &errors)
@@ -93,7 +94,7 @@ void TMainFormSyntaxCheck::lblSyntaxErrorClick()
 
 bool TMainFormSyntaxCheck::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FMainForm->lblSyntaxError && event->type() == QEvent::MouseButtonRelease)
+    if (watched == FErrorLabel && event->type() == QEvent::MouseButtonRelease)
         lblSyntaxErrorClick();
     return QObject::eventFilter(watched, event);
 }

@@ -31,4 +31,8 @@ protected:
 
 private:
     TMainForm *FMainForm;
+    // The status bar label the filter watches, as it was when watching began: the filter compares
+    // the object it is handed with it instead of asking the main window, which may be half
+    // destroyed by then.
+    QObject *FErrorLabel = nullptr;
 };

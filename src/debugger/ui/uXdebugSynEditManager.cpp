@@ -51,8 +51,9 @@ void TXdebugSynEditManager::watchEditor(QsciScintilla *editor)
 
 void TXdebugSynEditManager::editorDestroyed(QObject *editor)
 {
-    // The editor took its markers with it.
-    FWatched.remove(static_cast<QsciScintilla *>(editor));
+    // The editor took its markers with it. It is compared as the object it was made as: being
+    // destroyed, it is no longer a QsciScintilla to cast to.
+    FWatched.remove(editor);
     FMarks.removeIf([editor](const TXdebugSynEditMark &m) { return m.Editor == editor; });
     if (FRunMark.Editor == editor)
         FRunMark = {};

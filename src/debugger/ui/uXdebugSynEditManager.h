@@ -66,6 +66,8 @@ private:
     TXdebugSessions *FRegistry;
     QList<TXdebugSynEditMark> FMarks;
     TXdebugSynRunMark FRunMark;
-    QSet<QsciScintilla *> FWatched;
+    // Editors whose destruction is watched, by their object: a destroyed editor is no longer a
+    // QsciScintilla when it says so.
+    QSet<const QObject *> FWatched;
     bool FMoving = false;
 };

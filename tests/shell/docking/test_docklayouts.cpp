@@ -1,5 +1,6 @@
 // Docking layouts, the View menu's panel items, the toolbar menus and the themes, on a real main
 // window offscreen; and a named layout that outlives two real runs of the program.
+#include "../../PrivateXServer.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/docking/uDockBaseForm.h"
@@ -1102,9 +1103,9 @@ private slots:
 // command), must keep a named layout that was there before them.
 void TestDockLayouts::namedLayoutOutlivesTwoRuns()
 {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    QVERIFY2(!xvfb.isEmpty() && !xdotool.isEmpty(), "Xvfb and xdotool are needed");
+    TPrivateXServer x;
+    QVERIFY2(!x.Display().isEmpty(), "Xvfb and xdotool are needed");
+    const QString &xdotool = x.Xdotool;
 
     // The layout to keep: the todo window docked at the top.
     {
@@ -1117,19 +1118,7 @@ void TestDockLayouts::namedLayoutOutlivesTwoRuns()
         closeForm(form);
     }
 
-    QProcess server;
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    QVERIFY(server.waitForStarted(10000));
-    QVERIFY(server.waitForReadyRead(10000));
-    const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", m_config.path());
-    env.insert("XDG_RUNTIME_DIR", m_runtime.path());
-    env.insert("DISPLAY", display);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("QT_LOGGING_RULES", "tarvelo.*.info=true");
+    const QProcessEnvironment env = x.ProgramEnvironment(m_config.path(), m_runtime.path());
     QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::remove(m_config.path() + "/Tarvelo 2008/nosplashscreen.dat");
 
@@ -1172,8 +1161,6 @@ void TestDockLayouts::namedLayoutOutlivesTwoRuns()
         QVERIFY2(!log.contains("Ambiguous shortcut"), qPrintable(log));
         QCOMPARE(program.exitCode(), 0);
     }
-    server.terminate();
-    server.waitForFinished(5000);
 
     auto form = makeForm();
     QVERIFY(form->LayoutBox()->findText("work") >= 0);

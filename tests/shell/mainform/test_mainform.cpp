@@ -1,13 +1,25 @@
 // The main window's life, offscreen: created with its long-lived windows, shown, closed, destroyed.
+// The sanitizer run of CI runs it too: the end of a window with documents open (previewed in the
+// embedded browser, one of them stopped in by the debugger) must touch no freed memory.
 #include "../../ModalReply.h"
+#include "../../WebEngineTestMain.h"
+#include "../../debugger/XdebugPeers.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
+#include "debugger/uXdebugServer.h"
+#include "debugger/uXdebugTypes.h"
 #include "debugger/ui/frmXdebugEvaluateTip.h"
+#include "debugger/ui/frmXdebugEventLog.h"
+#include "debugger/ui/uMainFormDebugCommands.h"
+#include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/MainCldPreview.h"
+#include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uLanguages.h"
+#include "shell/ui/uCommandNames.h"
 #include "shell/ui/uGeneralUi.h"
 
 #include <QApplication>
@@ -15,6 +27,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 class TestMainForm : public QObject
@@ -142,6 +156,99 @@ private slots:
         QCOMPARE(stored.Text("edtLanguageIndex.Text"), QString("0"));
     }
 
+    // File > Exit with documents open: one shown in the embedded browser, one the debugger stopped
+    // in, the debugger's event log floating. The window closes and says so (the program ends on
+    // that), and its end deletes the documents before the services they use and removes the
+    // preview's copy.
+    void exitWithOpenDocuments()
+    {
+        TModalReply unexpected;
+        QTemporaryDir files;
+        const QString script = files.filePath("debugged.php");
+        const QString page = files.filePath("page.html");
+        const QString plain = files.filePath("plain.php");
+        for (const auto &[path, text] :
+             {std::pair{script, QByteArray("<?php\n$a = 1;\n$b = 2;\n")},
+              std::pair{page, QByteArray("<html><body><p>shown</p></body></html>\n")},
+              std::pair{plain, QByteArray("<?php echo 1;\n")}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        // The documents of an earlier test's session (their folder is gone) are not reopened.
+        QFile::remove(m_config.path() + "/Tarvelo 2008/LastOpenedFiles.txt");
+        // No listener at the start (the port the settings name may be busy): the test starts one
+        // on a free port. The break shows the line, not the script's output page.
+        TSettingsStore settings;
+        const TSettingsLoadResult read = settings.LoadFromFile(TMainForm::SettingsFileName());
+        const int port = freeSettingsPort();
+        QVERIFY(settings.SetValue("chkxDebugServer.Checked", false));
+        QVERIFY(settings.SetValue("chkxDebugShowOutput.Checked", false));
+        QVERIFY(settings.SetValue("up_xdebug_listenport.Position", port));
+        auto *form = new TMainForm();
+        form->UseReadSettings(std::move(settings), read);
+        form->CreateProgramForms();
+        QSignalSpy startup(form, &TMainForm::startupDocumentsDone);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QTRY_VERIFY_WITH_TIMEOUT(!startup.isEmpty(), 60000);
+        QVERIFY(form->OpenDocument(script));
+        QVERIFY(form->OpenDocument(page));
+        QVERIFY(form->OpenDocument(plain));
+
+        // The page in the window's own browser.
+        TMainChildForm *pageWindow = form->Documents().value(1);
+        QVERIFY(pageWindow && pageWindow->FFileName == page);
+        form->ActivateDocument(pageWindow);
+        TDocumentPreview *preview = pageWindow->Preview();
+        QTest::mouseClick(preview->btn_internalpreview, Qt::LeftButton);
+        QVERIFY(preview->PreviewShown());
+        const QString copy = files.filePath("Tarvelo_tmp.htm");
+        QVERIFY(QFile::exists(copy));
+        QTRY_COMPARE_WITH_TIMEOUT(preview->edURL->text(), QUrl::fromLocalFile(copy).toString(),
+                                  30000);
+
+        // A debug session stopped on the script's second line, its event log floating.
+        TMainFormDebugCommands *debug = form->DebugCommands;
+        QVERIFY(!debug->WebXdebugServer()->Listening());
+        debug->WebXdebugServer()->SetListenPort(port);
+        QVERIFY(debug->WebXdebugServer()->Start());
+        QTRY_VERIFY_WITH_TIMEOUT(debug->WebXdebugServer()->Listening(), WaitMs);
+        form->addDockWidget(Qt::BottomDockWidgetArea, form->frmXdebugEventLog);
+        form->frmXdebugEventLog->show();
+        form->frmXdebugEventLog->setFloating(true);
+        FakeEngine engine{quint16(port)};
+        engine.Held = {"run"};
+        engine.AnswerAll();
+        engine.SendInit();
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().contains("run"), WaitMs);
+        engine.Send("<response xmlns=\"urn:debugger_protocol_v1\" "
+                    "xmlns:xdebug=\"https://xdebug.org/dbgp/xdebug\" command=\"run\" "
+                    "transaction_id=\"" +
+                    QByteArray::number(engine.LastId("run")) +
+                    "\" status=\"break\" reason=\"ok\"><xdebug:message filename=\"" +
+                    PathToFileUri(script).toUtf8() +
+                    "\" lineno=\"2\"></xdebug:message></response>");
+        QTRY_COMPARE_WITH_TIMEOUT(debug->SynEditManager()->RunMark().Line, 2, WaitMs);
+        TMainChildForm *scriptWindow = form->Documents().value(0);
+        QVERIFY(scriptWindow && scriptWindow->FFileName == script);
+        QVERIFY(debug->SynEditManager()->RunMark().Editor == scriptWindow->EditMemo);
+        QCOMPARE(debug->SessionCount(), 1);
+
+        // File > Exit, by its key.
+        QSignalSpy closed(form, &TMainForm::closed);
+        form->activateWindow();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                    : static_cast<QWidget *>(form),
+                        Qt::Key_F4, Qt::AltModifier);
+        QTRY_COMPARE(closed.size(), 1);
+        QVERIFY(form->IsClosing());
+        QVERIFY(!form->isVisible());
+        QCOMPARE(form->Documents().size(), 3);
+        delete form;
+        QVERIFY(!QFile::exists(copy));
+    }
+
     void interfaceLanguages()
     {
         // A translation made by Qt's own tool from a small source file.
@@ -234,5 +341,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainForm)
+TARVELO_WEBENGINE_TEST_MAIN(TestMainForm)
 #include "test_mainform.moc"

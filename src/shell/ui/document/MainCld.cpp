@@ -123,14 +123,25 @@ TMainChildForm::TMainChildForm(TMainForm *mainForm) : QMdiSubWindow(nullptr), FM
 
 TMainChildForm::~TMainChildForm()
 {
-    // The program ends with the document open: the main window deletes the session's temporary
-    // files itself. Otherwise closing did the work already.
+    // The program ends with the document open (the main window deletes its documents while the
+    // code manager is whole): the editor leaves the code manager here. Otherwise closing did the
+    // work already.
     if (!FClosed && FMainForm->CodeManager())
         FMainForm->CodeManager()->CloseEditor(EditMemo);
     // Out of the main window before the parts go: each widget a tool bar lets go of would
     // otherwise walk the focus chain of every open document.
     if (parentWidget())
         setParent(nullptr);
+    // The window's parts go while it is whole, the last made first: those that watch the editor
+    // or call back into the window before the editor, the editor before the window's fields.
+    // Left to the window's base, they would go after the fields, and the editor while they
+    // still watched it.
+    disconnect(EditMemo, nullptr, this, nullptr);
+    for (QObject *part : std::initializer_list<QObject *>{
+             FSnippetDrop, FToolbar, FAutoCorrect, FPreview, FHighlighterMenu, FContextMenu,
+             FGutter, FTypingAids, FMatching, FKeys, FSave, FOptions})
+        delete part;
+    delete widget();
 }
 
 // --- Creation -----------------------------------------------------------------------------------

@@ -153,6 +153,9 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     });
 
     FRun = new TPhpRun(this);
+    FDocumentFolder = documentFolder();
+    connect(window, &TMainChildForm::fileNameChanged, this,
+            [this] { FDocumentFolder = documentFolder(); });
 }
 
 TDocumentPreview::~TDocumentPreview()
@@ -821,7 +824,7 @@ void TDocumentPreview::btn_localhost_rootClick()
 
 void TDocumentPreview::aDeleteTempFilePreview()
 {
-    const QString folder = documentFolder();
+    const QString folder = FDocumentFolder;
     if (folder.isEmpty())
         return;
     removeFile(folder + QStringLiteral("Tarvelo_tmp.htm"));

@@ -98,7 +98,8 @@ public:
     void btn_localhostClick();
     void LocalhostInBrowserClick(TPreviewTarget target);
     void btn_localhost_rootClick();
-    // Deletes the document folder's "Tarvelo_tmp.htm" and "Tarvelo_tmp.xml".
+    // Deletes the document folder's "Tarvelo_tmp.htm" and "Tarvelo_tmp.xml" (done when the
+    // preview goes with its window).
     void aDeleteTempFilePreview();
 
     // --- What the main window's services do in this window ---
@@ -148,4 +149,7 @@ private:
     bool FRunItemsEnabled = true;
     // The Run menu's items the document's language enables (all but Safari's), once made.
     QList<QAction *> FRunItems;
+    // The folder of the document's file, taken each time the window changes its name: the
+    // preview's temporary files there are deleted when the preview goes with the window.
+    QString FDocumentFolder;
 };

@@ -19,11 +19,11 @@ QString lineWithoutBreaks(QsciScintilla *editor, int line)
 } // namespace
 
 TEditorAutoCorrect::TEditorAutoCorrect(QsciScintilla *editor, QObject *parent)
-    : QObject(parent), FEditor(editor)
+    : QObject(parent), FEditor(editor), FViewport(editor->viewport())
 {
     setObjectName(QStringLiteral("acrAutoCorrect"));
     FEditor->installEventFilter(this);
-    FEditor->viewport()->installEventFilter(this);
+    FViewport->installEventFilter(this);
 }
 
 bool TEditorAutoCorrect::LoadFromFile(const QString &fileName)
@@ -87,7 +87,7 @@ bool TEditorAutoCorrect::eventFilter(QObject *watched, QEvent *event)
         if (!command && (breaks || (typed.size() == 1 && typed[0].isPrint() &&
                                     !IsAutoCorrectWordChar(typed[0]))))
             CorrectWordBeforeCaret();
-    } else if (event->type() == QEvent::MouseButtonPress && watched == FEditor->viewport() &&
+    } else if (event->type() == QEvent::MouseButtonPress && watched == FViewport &&
                CorrectOnMouseDown) {
         CorrectWordBeforeCaret();
     }

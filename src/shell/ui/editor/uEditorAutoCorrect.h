@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class QWidget;
 class QsciScintilla;
 
 // The auto-correction of a document's editor: its list of originals and corrections, the whole
@@ -34,4 +35,7 @@ protected:
 
 private:
     QsciScintilla *FEditor;
+    // The editor's viewport as it was when watching began: the filter compares the object it
+    // is handed with it instead of asking the editor, which may be half destroyed by then.
+    QWidget *FViewport;
 };

@@ -64,7 +64,8 @@ constexpr int kDisplayMatchLines = 5000;
 
 TEditorMatching::TEditorMatching(QsciScintilla *editor, TEditorLineSource *lines,
                                  const TSettingsStore *settings, QObject *parent)
-    : QObject(parent), FEditor(editor), FLines(lines), FSettings(settings)
+    : QObject(parent), FEditor(editor), FViewport(editor->viewport()), FLines(lines),
+      FSettings(settings)
 {
     FEditor->markerDefine(QsciScintilla::Background, MarkerHighlightedLine);
     FEditor->setMarkerBackgroundColor(WinColorToQColor(0xF0CAA6), MarkerHighlightedLine);
@@ -86,7 +87,7 @@ TEditorMatching::TEditorMatching(QsciScintilla *editor, TEditorLineSource *lines
         if (!leftToFirstPaint())
             UpdateDisplay();
     });
-    FEditor->viewport()->installEventFilter(this);
+    FViewport->installEventFilter(this);
 }
 
 bool TEditorMatching::leftToFirstPaint()
@@ -103,9 +104,9 @@ bool TEditorMatching::leftToFirstPaint()
 bool TEditorMatching::eventFilter(QObject *watched, QEvent *event)
 {
     // The first paint: the display the text's changes left is worked out before it is drawn.
-    if (event->type() == QEvent::Paint && watched == FEditor->viewport()) {
+    if (event->type() == QEvent::Paint && watched == FViewport) {
         FPainted = true;
-        FEditor->viewport()->removeEventFilter(this);
+        FViewport->removeEventFilter(this);
         if (FDisplayPending)
             UpdateDisplay();
     }

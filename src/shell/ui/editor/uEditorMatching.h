@@ -7,6 +7,7 @@
 
 #include <span>
 
+class QWidget;
 class QsciScintilla;
 class TEditorLineSource;
 class TSettingsStore;
@@ -64,6 +65,9 @@ private:
     void setupIndicators(const QColor &colour, int style);
 
     QsciScintilla *FEditor;
+    // The editor's viewport as it was when watching began: the filter compares the object it
+    // is handed with it instead of asking the editor, which may be half destroyed by then.
+    QWidget *FViewport;
     TEditorLineSource *FLines;
     const TSettingsStore *FSettings;
     int FHighlightedLine = -1;

@@ -5,10 +5,10 @@
 #include <QDropEvent>
 
 TEditorSnippetDrop::TEditorSnippetDrop(QsciScintilla *editor, QObject *parent)
-    : QObject(parent), FEditor(editor)
+    : QObject(parent), FEditor(editor), FViewport(editor->viewport())
 {
     setObjectName(QStringLiteral("SnippetDrop"));
-    FEditor->viewport()->installEventFilter(this);
+    FViewport->installEventFilter(this);
 }
 
 void TEditorSnippetDrop::moveCaretTo(const QPoint &viewportPos)
@@ -25,7 +25,7 @@ void TEditorSnippetDrop::moveCaretTo(const QPoint &viewportPos)
 
 bool TEditorSnippetDrop::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != FEditor->viewport())
+    if (watched != FViewport)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDropEvent;
+class QWidget;
 class QsciScintilla;
 
 // Snippets dragged from the snippets panel onto a document's editor: while such a drag moves over
@@ -29,4 +30,7 @@ private:
     void moveCaretTo(const QPoint &viewportPos);
 
     QsciScintilla *FEditor;
+    // The editor's viewport as it was when watching began: the filter compares the object it
+    // is handed with it instead of asking the editor, which may be half destroyed by then.
+    QWidget *FViewport;
 };

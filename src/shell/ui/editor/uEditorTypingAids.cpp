@@ -110,15 +110,15 @@ QString FileNameAroundColumn(const QString &line, int column)
 
 TEditorTypingAids::TEditorTypingAids(QsciScintilla *editor, TEditorLineSource *lines,
                                      const TSettingsStore *settings, QObject *parent)
-    : QObject(parent), FEditor(editor), FLines(lines), FSettings(settings),
-      tEvaluate(new QTimer(this))
+    : QObject(parent), FEditor(editor), FViewport(editor->viewport()), FLines(lines),
+      FSettings(settings), tEvaluate(new QTimer(this))
 {
     tEvaluate->setObjectName(QStringLiteral("tEvaluate"));
     tEvaluate->setSingleShot(true);
     tEvaluate->setInterval(500);
     connect(tEvaluate, &QTimer::timeout, this, &TEditorTypingAids::tEvaluateTimer);
     FEditor->installEventFilter(this);
-    FEditor->viewport()->installEventFilter(this);
+    FViewport->installEventFilter(this);
 }
 
 bool TEditorTypingAids::on(const char *setting) const
@@ -219,10 +219,10 @@ bool TEditorTypingAids::eventFilter(QObject *watched, QEvent *event)
             ShowParamHint();
         return false;
     }
-    if (watched == FEditor->viewport() && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == FViewport && event->type() == QEvent::MouseButtonRelease &&
         !(SessionCount && SessionCount() > 0) && on("chkEditorTooltip") && ShowParamHint)
         ShowParamHint();
-    if (watched == FEditor->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+    if (watched == FViewport && event->type() == QEvent::MouseButtonDblClick &&
         on("chkEditorSelectComment")) {
         // The editor selects the word first; a comment at the caret then takes its place.
         FPassing = true;
@@ -231,7 +231,7 @@ bool TEditorTypingAids::eventFilter(QObject *watched, QEvent *event)
         SelectCommentAtCaret();
         return true;
     }
-    if (watched == FEditor->viewport() && event->type() == QEvent::MouseMove) {
+    if (watched == FViewport && event->type() == QEvent::MouseMove) {
         // With Ctrl held, a word under the mouse shows the hand: a click goes to its declaration.
         auto *mouse = static_cast<QMouseEvent *>(event);
         FPassing = true;
@@ -246,7 +246,7 @@ bool TEditorTypingAids::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
-    if (watched == FEditor->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == FViewport && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if ((mouse->modifiers() & Qt::ControlModifier) && mouse->button() == Qt::LeftButton &&
             on("chkEditorCtrlClick") && GotoDeclaration) {

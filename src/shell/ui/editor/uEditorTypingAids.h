@@ -9,6 +9,7 @@
 
 class QKeyEvent;
 class QTimer;
+class QWidget;
 class QsciScintilla;
 class TEditorLineSource;
 class TSettingsStore;
@@ -94,6 +95,9 @@ private:
     static constexpr int IndicatorClosingQuote = 11;
 
     QsciScintilla *FEditor;
+    // The editor's viewport as it was when watching began: the filter compares the object it
+    // is handed with it instead of asking the editor, which may be half destroyed by then.
+    QWidget *FViewport;
     TEditorLineSource *FLines;
     const TSettingsStore *FSettings;
     bool FPassing = false;

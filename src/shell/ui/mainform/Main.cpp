@@ -369,6 +369,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 {
     if (FClosing) {
         event->accept();
+        emit closed();
         return;
     }
     if (!FormCloseQuery()) {
@@ -380,6 +381,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     SaveSettingsStore();
     FormClose();
     event->accept();
+    emit closed();
 }
 
 bool TMainForm::FormCloseQuery()
@@ -495,6 +497,11 @@ void TMainForm::FormDestroy()
     if (FDestroyed)
         return;
     FDestroyed = true;
+    // The documents go first, while the services they use (the code manager, the debugger's
+    // marks, the command owners) are whole: the window's children are deleted in the order they
+    // were made, and those services were made before the document area.
+    const QList<TMainChildForm *> documents = Documents();
+    qDeleteAll(documents);
     FreeDockForms();
     ProjectCommands->SaveProjectsDocument();
     CodeCommands->SaveCodeFormatProfiles();

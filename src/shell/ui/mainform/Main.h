@@ -399,6 +399,9 @@ signals:
     void commandStateUpdated(int count);
     // The completion key changed; every open editor binds its completion command to it.
     void completionShortcutChanged(const QKeySequence &key);
+    // The window agreed to close (File > Exit, the window's close button, a termination
+    // signal): the program ends, whatever other windows are still up.
+    void closed();
 
 protected:
     void showEvent(QShowEvent *event) override;

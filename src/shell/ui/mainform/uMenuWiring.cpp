@@ -60,10 +60,11 @@ bool TMenuWiring::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
     }
-    auto *menu = static_cast<QMenu *>(watched);
-    const auto held = FHeld.find(menu);
+    // Only menus are held: the object is looked up before it is taken for one.
+    const auto held = FHeld.find(watched);
     if (held == FHeld.end())
         return false;
+    auto *menu = static_cast<QMenu *>(watched);
     if (type == QEvent::Show) {
         takeIn(menu);
         return false;

@@ -155,7 +155,13 @@ int RunProgram(int argc, char *argv[])
     mainForm.show();
     if (splash)
         QTimer::singleShot(0, splash.get(), &QWidget::close);
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+    // The program ends once its main window has closed. The rule of the last window closed
+    // would keep it running, with its port and lock, while any other window is still up: a
+    // floating tool window, a message box of the debugger.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(
+        &mainForm, &TMainForm::closed, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     const int code = app.exec();
     splash.reset();
     return code;
