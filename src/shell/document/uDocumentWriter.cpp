@@ -95,10 +95,10 @@ TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options
             }
         }
     }
-    const bool ansi = !options.UseEncoding || options.Encoding == seAnsi;
     const QString joined = lines.join(LineBreakText(options.LineEnding));
-    const TSynEncoding encoding = ansi ? seAnsi : TSynEncoding(options.Encoding);
-    out.Bytes = EncodeDocument(joined, encoding, options.WithBom && !ansi, &out.Unmappable);
+    const auto encoding = TSynEncoding(options.WrittenEncoding());
+    out.Bytes =
+        EncodeDocument(joined, encoding, options.WithBom && encoding != seAnsi, &out.Unmappable);
     return out;
 }
 

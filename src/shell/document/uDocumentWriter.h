@@ -29,6 +29,9 @@ struct TWriteOptions
     bool UpdateTimestamp = false;
     QString Now;
     TWriteTrimMode Trim = tmNone;
+
+    // The encoding the bytes are written in (TSynEncoding; 3 is ANSI).
+    int WrittenEncoding() const { return UseEncoding ? Encoding : 3; }
 };
 
 struct TWrittenDocument

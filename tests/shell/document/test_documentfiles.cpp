@@ -363,18 +363,29 @@ private slots:
         QVERIFY(HtmlDoctype(nhXHtml10Strict).contains("xhtml1-strict.dtd"));
 
         const QStringList xhtml =
-            NewHtmlDocumentText(nhXHtml10Transitional, "Ann", "Untitled 2", "\n").split('\n');
+            NewHtmlDocumentText(nhXHtml10Transitional, "Ann", "Untitled 2", "\n", "utf-8")
+                .split('\n');
         QCOMPARE(xhtml.size(), 16);
         QCOMPARE(xhtml[4], QString("\t<meta http-equiv=\"content-type\" content=\"text/html; "
-                                   "charset=iso-8859-1\" />"));
+                                   "charset=utf-8\" />"));
         QCOMPARE(xhtml[5], QString("\t<meta name=\"author\" content=\"Ann\" />"));
         QCOMPARE(xhtml[7], QString("\t<title>Untitled 2</title>"));
         QCOMPARE(xhtml[10], QString("<body>"));
         QCOMPARE(xhtml[15], QString("</html>"));
         const QStringList html =
-            NewHtmlDocumentText(nhHtml401Strict, "Ann", "t", "\r\n").split("\r\n");
+            NewHtmlDocumentText(nhHtml401Strict, "Ann", "t", "\r\n", "windows-1252").split("\r\n");
         QCOMPARE(html.size(), 16);
+        QCOMPARE(html[4], QString("\t<meta http-equiv=\"content-type\" content=\"text/html; "
+                                  "charset=windows-1252\">"));
         QCOMPARE(html[5], QString("\t<meta name=\"author\" content=\"Ann\">"));
+        // The declaration names what the document is written in.
+        QCOMPARE(CharsetName(seUTF8), QString("utf-8"));
+        QCOMPARE(CharsetName(seUTF16BE), QString("utf-16"));
+        QCOMPARE(CharsetName(seAnsi), QString("windows-1252"));
+        LoadInstalledCodePages();
+        QVERIFY(SelectCodePage(28605) || !InstalledCodePages().contains(28605));
+        if (AnsiCodePage() == 28605)
+            QCOMPARE(CharsetName(seAnsi), QString("iso-8859-15"));
     }
 };
 
