@@ -10,7 +10,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -333,14 +332,7 @@ bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomD
 }
 
 bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, QString *error,
-                         QFileDevice::Permissions permissions)
+                         bool privateFile)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || (permissions && !file.setPermissions(permissions)) ||
-        file.write(document.toByteArray(2)) < 0 || !file.commit()) {
-        if (error)
-            *error = fileName + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return true;
+    return WriteBinaryFile(fileName, document.toByteArray(2), error, privateFile);
 }

@@ -121,7 +121,7 @@ TTreeLoadResult LoadTreeFileXml(const QString &fileName, QList<TTreeFileNode> *n
 // the file exists, keeps it beside as "<file>.bak" before anything can overwrite it.
 bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomDocument *document,
                          QString *error);
-// Writes the document indented by 2 through a save file, so a failed write keeps the old file.
-// With permissions given, the file gets exactly them.
+// Writes the document indented by 2 through a temporary file, so a failed write keeps the old file
+// and says the system's reason; a `privateFile` is readable and writable by its owner only.
 bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, QString *error,
-                         QFileDevice::Permissions permissions = {});
+                         bool privateFile = false);

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 QByteArray settingsFile(const QByteArray &mainFormBody)
@@ -432,7 +435,8 @@ void TestSettingsStore::failedWriteKeepsPreviousFile()
         TWriteFailure failure(dir.path());
         QVERIFY(!changed.SaveToFile(path, &error));
     }
-    QVERIFY(!error.isEmpty());
+    // The system's own reason, not a reason made up on the way.
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
     QCOMPARE(readAll(path), previous);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"tarvelo2008.xml"});
 }
