@@ -118,7 +118,8 @@ TTreeLoadResult LoadTreeFileXml(const QString &fileName, QList<TTreeFileNode> *n
 
 // A data file held as one XML document (projects, beautifier profiles). Reads fileName into
 // *document when it parses and its root element is rootName; otherwise says why in *error and, when
-// the file exists, keeps it beside as "<file>.bak" before anything can overwrite it.
+// the file exists, keeps it beside as "<file>.bak" (KeepBackupCopy, named in *error) before
+// anything can overwrite it.
 bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomDocument *document,
                          QString *error);
 // Writes the document indented by 2 through a temporary file, so a failed write keeps the old file

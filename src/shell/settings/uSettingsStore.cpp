@@ -150,16 +150,8 @@ TFontSetting parseFontDefault(const char *text)
 
 bool keepSettingsBackup(const QString &fileName, TSettingsLoadResult *result)
 {
-    QByteArray bytes;
-    if (!ReadBinaryFile(fileName, &bytes)) {
-        result->backupError = QStringLiteral("%1: cannot be read").arg(fileName);
-        return false;
-    }
-    const QString bak = fileName + QStringLiteral(".bak");
-    if (!WriteBinaryFile(bak, bytes, &result->backupError))
-        return false;
-    result->backupPath = bak;
-    return true;
+    result->backupPath = KeepBackupCopy(fileName, &result->backupError);
+    return !result->backupPath.isEmpty();
 }
 
 } // namespace

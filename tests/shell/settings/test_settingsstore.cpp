@@ -343,7 +343,10 @@ void TestSettingsStore::notXmlIsKeptAsBackup()
     r = store.LoadFromFile(path);
     QCOMPARE(r.status, TSettingsLoadResult::Damaged);
     QCOMPARE(store.Checked("chkAppUpdate.Checked"), false);
-    QCOMPARE(readAll(path + ".bak"), other);
+    // An earlier copy is never replaced: the second gets the next free name.
+    QCOMPARE(readAll(path + ".bak"), garbage);
+    QCOMPARE(readAll(path + ".bak.1"), other);
+    QCOMPARE(r.backupPath, path + ".bak.1");
 }
 
 void TestSettingsStore::badValuesKeepDefaults_data()
@@ -389,7 +392,8 @@ void TestSettingsStore::badValuesKeepDefaults()
     QCOMPARE(store.Value(name), TSettingsStore().Value(name));
     QCOMPARE(store.Text("edt_port.Text"), QString("8080"));
     QCOMPARE(store.StoredValue("LastProjectIdx"), QVariant(2));
-    QCOMPARE(readAll(path + ".bak"), content);
+    QVERIFY(r.backupPath.startsWith(path + ".bak"));
+    QCOMPARE(readAll(r.backupPath), content);
 }
 
 void TestSettingsStore::unknownKeysAreIgnored()
