@@ -161,10 +161,6 @@ bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error, 
     return failure == 0;
 }
 
-} // namespace
-
-namespace {
-
 // The temporary files of a save are ".<name>.tarvelo-" and six letters or digits, in the file's
 // folder. The name is cut where the whole would be too long for the file system.
 constexpr int kTempSuffixLength = 6;
