@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -66,26 +67,49 @@ QString GetLongPath(const QString &path)
 
 namespace {
 
-// Made on first use, removed with its content when the program ends.
+// Made on first use, removed with its content when the program ends: in the system's temporary
+// folder, else in the user's runtime folder, else in the user's cache folder.
 QTemporaryDir *privateTempDir()
 {
     static std::unique_ptr<QTemporaryDir> dir;
     static std::once_flag once;
     std::call_once(once, [] {
-        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tarvelo-XXXXXX"));
-        if (dir->isValid())
-            QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner);
+        // Without XDG_RUNTIME_DIR, Qt's runtime folder would itself be made in the system's
+        // temporary folder.
+        const QString bases[] = {
+            QDir::tempPath(),
+            qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")
+                ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                : QString(),
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+        };
+        for (const QString &base : bases) {
+            if (base.isEmpty() || !QDir().mkpath(base))
+                continue;
+            dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/tarvelo-XXXXXX"));
+            if (dir->isValid()) {
+                QFile::setPermissions(dir->path(), QFileDevice::ReadOwner |
+                                                       QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner);
+                return;
+            }
+        }
+        dir.reset();
     });
     return dir.get();
 }
 
 } // namespace
 
+bool HasPrivateTempFolder()
+{
+    return privateTempDir() != nullptr;
+}
+
 QString GetTempFolder()
 {
     QTemporaryDir *dir = privateTempDir();
-    return dir->isValid() ? dir->path() + QLatin1Char('/') : QDir::tempPath() + QLatin1Char('/');
+    return dir ? dir->path() + QLatin1Char('/') : QDir::tempPath() + QLatin1Char('/');
 }
 
 QString MakeTempFileName(const QString &extension)

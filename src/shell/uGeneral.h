@@ -30,8 +30,12 @@ void SplitText(QStringList &list, const QString &text, const QString &separator)
 QString GetLongPath(const QString &path);
 
 // The program's private temporary folder for this run (mode 0700, removed with everything in it
-// when the program ends), with a trailing "/".
+// when the program ends), with a trailing "/": in the system's temporary folder, else in the
+// user's runtime or cache folder. Where none of them can hold it, the system's temporary folder
+// itself, shared with others: nothing of a fixed name may be made there then (every file of
+// MakeTempFileName has a name of its own).
 QString GetTempFolder();
+bool HasPrivateTempFolder();
 
 // A new, empty file in the private temporary folder whose name ends with ".tmp" followed by the
 // extension (".php" gives ".../tvXXXXXX.tmp.php"). The caller writes it and deletes it; whatever

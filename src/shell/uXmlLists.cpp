@@ -10,7 +10,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -24,13 +23,6 @@ QString normalizeBreaks(QString text)
 {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
-void keepListBackup(const QString &path)
-{
-    QByteArray bytes;
-    if (ReadBinaryFile(path, &bytes))
-        WriteBinaryFile(path + QStringLiteral(".bak"), bytes);
 }
 
 } // namespace
@@ -83,9 +75,10 @@ TListLoadResult LoadItemListXml(TItemListKind kind, TItemList *list, const QStri
         // The list keeps what it holds, and the file is kept aside before anything can
         // overwrite it with that list.
         file.close();
-        keepListBackup(path);
+        const QString kept = KeepBackupNote(path);
         if (error)
-            *error = QStringLiteral("%1:%2:%3: %4").arg(path).arg(line).arg(column).arg(message);
+            *error =
+                QStringLiteral("%1:%2:%3: %4").arg(path).arg(line).arg(column).arg(message) + kept;
         return TListLoadResult::Failed;
     }
     const TItemListFormat &format = ItemListFormat(kind);
@@ -322,25 +315,15 @@ bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomD
     }
     if (reason.isEmpty())
         return true;
+    if (QFileInfo(fileName).isFile())
+        reason += KeepBackupNote(fileName);
     if (error)
         *error = fileName + QStringLiteral(": ") + reason;
-    if (QFileInfo(fileName).isFile()) {
-        const QString backup = fileName + QStringLiteral(".bak");
-        QFile::remove(backup);
-        QFile::copy(fileName, backup);
-    }
     return false;
 }
 
 bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, QString *error,
-                         QFileDevice::Permissions permissions)
+                         bool privateFile)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || (permissions && !file.setPermissions(permissions)) ||
-        file.write(document.toByteArray(2)) < 0 || !file.commit()) {
-        if (error)
-            *error = fileName + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return true;
+    return WriteBinaryFile(fileName, document.toByteArray(2), error, privateFile);
 }

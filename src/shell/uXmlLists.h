@@ -118,10 +118,11 @@ TTreeLoadResult LoadTreeFileXml(const QString &fileName, QList<TTreeFileNode> *n
 
 // A data file held as one XML document (projects, beautifier profiles). Reads fileName into
 // *document when it parses and its root element is rootName; otherwise says why in *error and, when
-// the file exists, keeps it beside as "<file>.bak" before anything can overwrite it.
+// the file exists, keeps it beside as "<file>.bak" (KeepBackupCopy, named in *error) before
+// anything can overwrite it.
 bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomDocument *document,
                          QString *error);
-// Writes the document indented by 2 through a save file, so a failed write keeps the old file.
-// With permissions given, the file gets exactly them.
+// Writes the document indented by 2 through a temporary file, so a failed write keeps the old file
+// and says the system's reason; a `privateFile` is readable and writable by its owner only.
 bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, QString *error,
-                         QFileDevice::Permissions permissions = {});
+                         bool privateFile = false);

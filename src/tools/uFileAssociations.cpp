@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDefaultsSection = QStringLiteral("[Default Applications]");
@@ -27,25 +29,51 @@ QString programMimeType(const QString &extension)
     return QStringLiteral("application/x-tarvelo-") + extension.mid(1);
 }
 
+// The types whose globs name "*" + the extension, the program's own left out: its types outweigh
+// the others, so the database's own choice for a name would not show them.
+QStringList typesOfGlob(const QString &extension)
+{
+    static const QHash<QString, QStringList> globs = [] {
+        QHash<QString, QStringList> map;
+        for (const QMimeType &type : QMimeDatabase().allMimeTypes()) {
+            if (type.name().startsWith(QLatin1String("application/x-tarvelo-")))
+                continue;
+            for (const QString &pattern : type.globPatterns())
+                map[pattern.toLower()].append(type.name());
+        }
+        return map;
+    }();
+    return globs.value(QLatin1Char('*') + extension.toLower());
+}
+
 QString databaseMimeType(const QString &extension, const QStringList &taken)
 {
     const QMimeDatabase db;
-    const QList<QMimeType> types = db.mimeTypesForFileName(QStringLiteral("file") + extension);
-    QStringList names;
-    for (const QMimeType &type : types)
-        if (!type.isDefault() && !type.name().startsWith(QLatin1String("application/x-tarvelo-")))
-            names.append(type.name());
+    const QStringList names = typesOfGlob(extension);
     if (names.isEmpty())
         return programMimeType(extension);
     if (names.size() > 1)
         for (const QString &name : taken)
             if (names.contains(name))
                 return name;
+    if (names.size() == 1)
+        return names.first();
     // The database's own choice when it can make one.
     const QString best =
         db.mimeTypeForFile(QStringLiteral("file") + extension, QMimeDatabase::MatchExtension)
             .name();
     return names.contains(best) ? best : names.first();
+}
+
+// The extensions of the list that have the extension's type, in the list's order.
+QStringList extensionsOfType(const QString &type);
+
+// True when the extension shares its type with other extensions of the list: it is then
+// associated on its own through a type of the program's (a sub-class of the shared one, matched
+// before it) while its type as a whole is not.
+bool isSharedType(const QString &extension)
+{
+    return extensionsOfType(MimeTypeOfExtension(extension)).size() > 1;
 }
 
 // Every extension's type, computed once in the list's order.
@@ -63,6 +91,57 @@ const QHash<QString, QString> &extensionTypes()
         }
         return map;
     }();
+    return types;
+}
+
+QStringList extensionsOfType(const QString &type)
+{
+    QStringList extensions;
+    for (const TAssociatedExtension &e : AssociatedExtensions()) {
+        if (extensionTypes().value(e.Extension) == type)
+            extensions.append(e.Extension);
+    }
+    return extensions;
+}
+
+// The type the program declares for an extension of a shared type.
+QString ownMimeType(const QString &extension)
+{
+    return programMimeType(extension);
+}
+
+// The types the desktop entry claims and the program declares for the checked extensions: a
+// shared type whose extensions are all checked, else each checked extension's own.
+QStringList claimedTypes(const QStringList &checkedExtensions)
+{
+    QStringList types;
+    for (const TAssociatedExtension &e : AssociatedExtensions()) {
+        if (!checkedExtensions.contains(e.Extension))
+            continue;
+        const QString type = MimeTypeOfExtension(e.Extension);
+        QString claimed = type;
+        if (isSharedType(e.Extension)) {
+            const QStringList siblings = extensionsOfType(type);
+            const bool all = std::all_of(siblings.begin(), siblings.end(), [&](const QString &x) {
+                return checkedExtensions.contains(x);
+            });
+            if (!all)
+                claimed = ownMimeType(e.Extension);
+        }
+        if (!types.contains(claimed))
+            types.append(claimed);
+    }
+    return types;
+}
+
+// The program's own types in use: the untyped extensions' and those of the claimed types.
+QStringList declaredOwnTypes(const QStringList &claimed)
+{
+    QStringList types = ProgramMimeTypes();
+    for (const QString &type : claimed) {
+        if (type.startsWith(QLatin1String("application/x-tarvelo-")) && !types.contains(type))
+            types.append(type);
+    }
     return types;
 }
 
@@ -275,29 +354,24 @@ QString ProgramMimePackageFile()
            QStringLiteral(".xml");
 }
 
-bool IsFileExtensionAssociated(const QString &extension)
-{
-    return TMimeAppsList().Default(MimeTypeOfExtension(extension)).contains(kProgIdMark);
-}
+namespace {
 
-void AssociateFileExtension(const QString &extension, const QString &identifier)
+// Makes the identifier's desktop entry the type's default; false when nothing changed.
+bool associateType(TMimeAppsList &list, const QString &type, const QString &identifier)
 {
-    TMimeAppsList list;
-    const QString type = MimeTypeOfExtension(extension);
     const QString value = identifier + QStringLiteral(".desktop;");
     if (list.Default(type) == value)
-        return;
+        return false;
     list.SetDefault(type, value);
-    list.Save();
+    return true;
 }
 
-void DissociateFileExtension(const QString &extension)
+// Takes the program's entry out of the type's default; false when it was not there.
+bool dissociateType(TMimeAppsList &list, const QString &type)
 {
-    TMimeAppsList list;
-    const QString type = MimeTypeOfExtension(extension);
     const QString value = list.Default(type);
     if (!value.contains(kProgIdMark))
-        return;
+        return false;
     QStringList kept;
     for (const QString &entry : value.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         if (!entry.contains(kProgIdMark))
@@ -306,58 +380,98 @@ void DissociateFileExtension(const QString &extension)
         list.RemoveDefault(type);
     else
         list.SetDefault(type, kept.join(QLatin1Char(';')) + QLatin1Char(';'));
-    list.Save();
+    return true;
+}
+
+} // namespace
+
+bool IsFileExtensionAssociated(const QString &extension)
+{
+    const TMimeAppsList list;
+    if (list.Default(MimeTypeOfExtension(extension)).contains(kProgIdMark))
+        return true;
+    return isSharedType(extension) && list.Default(ownMimeType(extension)).contains(kProgIdMark);
+}
+
+void AssociateFileExtension(const QString &extension, const QString &identifier)
+{
+    TMimeAppsList list;
+    if (associateType(list, MimeTypeOfExtension(extension), identifier))
+        list.Save();
+}
+
+void DissociateFileExtension(const QString &extension)
+{
+    TMimeAppsList list;
+    bool changed = dissociateType(list, MimeTypeOfExtension(extension));
+    if (isSharedType(extension))
+        changed = dissociateType(list, ownMimeType(extension)) || changed;
+    if (changed)
+        list.Save();
 }
 
 void ApplyFileAssociations(const QStringList &checkedExtensions)
 {
-    QStringList checkedTypes;
-    for (const QString &extension : checkedExtensions)
-        checkedTypes.append(MimeTypeOfExtension(extension));
+    const QStringList claimed = claimedTypes(checkedExtensions);
+    TMimeAppsList list;
+    bool changed = false;
     QStringList done;
-    for (const TAssociatedExtension &e : AssociatedExtensions()) {
-        const QString type = MimeTypeOfExtension(e.Extension);
+    const auto apply = [&](const QString &type) {
         if (done.contains(type))
-            continue;
+            return;
         done.append(type);
-        if (checkedTypes.contains(type))
-            AssociateFileExtension(e.Extension, QLatin1String(FileAssociationProgId));
-        else
-            DissociateFileExtension(e.Extension);
+        changed = (claimed.contains(type)
+                       ? associateType(list, type, QLatin1String(FileAssociationProgId))
+                       : dissociateType(list, type)) ||
+                  changed;
+    };
+    for (const TAssociatedExtension &e : AssociatedExtensions()) {
+        apply(MimeTypeOfExtension(e.Extension));
+        if (isSharedType(e.Extension))
+            apply(ownMimeType(e.Extension));
     }
+    if (changed)
+        list.Save();
 }
 
-void RegisterProgId(const QString &program, const QString &iconFile)
+void RegisterProgId(const QString &program, const QString &iconFile,
+                    const QStringList &checkedExtensions)
 {
-    QStringList types;
-    for (const TAssociatedExtension &e : AssociatedExtensions()) {
-        const QString type = MimeTypeOfExtension(e.Extension);
-        if (!types.contains(type))
-            types.append(type);
-    }
-    const QString entry = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Name=Tarvelo 2008\n"
-                                         "Comment=Edit PHP, HTML and other web files\n"
-                                         "Exec=%1\n"
-                                         "Icon=%2\n"
-                                         "Terminal=false\n"
-                                         "NoDisplay=true\n"
-                                         "MimeType=%3;\n")
-                              .arg(execLine(program), iconFile, types.join(QLatin1Char(';')));
+    const QStringList types = claimedTypes(checkedExtensions);
+    const QString entry =
+        QStringLiteral("[Desktop Entry]\n"
+                       "Type=Application\n"
+                       "Name=Tarvelo 2008\n"
+                       "Comment=Edit PHP, HTML and other web files\n"
+                       "Exec=%1\n"
+                       "Icon=%2\n"
+                       "Terminal=false\n"
+                       "NoDisplay=true\n")
+            .arg(execLine(program), iconFile) +
+        (types.isEmpty()
+             ? QString()
+             : QStringLiteral("MimeType=") + types.join(QLatin1Char(';')) + QStringLiteral(";\n"));
     writeFile(DesktopEntryFile(), entry.toUtf8());
 
     QString package = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
-    for (const QString &extension : untypedExtensions()) {
+    // The untyped extensions' types are always declared; an extension of a shared type gets its
+    // own while it is associated on its own, a sub-class of the shared type that outweighs it.
+    const QStringList own = declaredOwnTypes(types);
+    for (const TAssociatedExtension &e : AssociatedExtensions()) {
+        const bool untyped = untypedExtensions().contains(e.Extension);
+        if (!untyped && !own.contains(ownMimeType(e.Extension)))
+            continue;
+        const QString parent =
+            untyped ? QStringLiteral("text/plain") : MimeTypeOfExtension(e.Extension);
         package += QStringLiteral("  <mime-type type=\"%1\">\n"
                                   "    <comment>%2 file</comment>\n"
-                                  "    <sub-class-of type=\"text/plain\"/>\n"
-                                  "    <glob pattern=\"*%3\"/>\n"
+                                  "    <sub-class-of type=\"%3\"/>\n"
+                                  "    <glob pattern=\"*%4\" weight=\"80\"/>\n"
                                   "  </mime-type>\n")
-                       .arg(programMimeType(extension), escapeXml(extension.mid(1).toUpper()),
-                            escapeXml(extension));
+                       .arg(programMimeType(e.Extension), escapeXml(e.Extension.mid(1).toUpper()),
+                            escapeXml(parent), escapeXml(e.Extension));
     }
     package += QStringLiteral("</mime-info>\n");
     const QString packageFile = ProgramMimePackageFile();

@@ -7,10 +7,13 @@
 // Which file extensions the desktop opens with this program. The program registers itself as the
 // desktop entry "TarveloFiles.All.desktop" in the user's applications folder; an extension is
 // associated when the user's default application for its MIME type (mimeapps.list, section
-// "[Default Applications]") names "TarveloFiles". Extensions of one MIME type share that state.
-// Extensions the shared MIME database leaves without a type get a type of the program's own,
-// declared in the user's mime/packages folder. Every write goes to the user's XDG folders only;
-// failures are not reported.
+// "[Default Applications]") names "TarveloFiles". Each extension has a state of its own: where
+// several extensions of the list share a type, the type is associated while all of them are
+// checked, and otherwise each checked one through a type of the program's own ("application/
+// x-tarvelo-" + the extension without its dot, a sub-class of the shared type that outweighs it).
+// Extensions the shared MIME database leaves without a type always get the program's own type.
+// The program's types are declared in the user's mime/packages folder. Every write goes to the
+// user's XDG folders only; failures are not reported.
 
 // The program's desktop entry: the value mimeapps.list holds for an associated type.
 inline constexpr char FileAssociationProgId[] = "TarveloFiles.All";
@@ -38,21 +41,24 @@ QString MimeAppsListFile();
 QString DesktopEntryFile();
 QString ProgramMimePackageFile();
 
-// The default application entry of the extension's type names "TarveloFiles" (case counts).
+// The default application entry of the extension's type, or of its own type, names
+// "TarveloFiles" (case counts).
 bool IsFileExtensionAssociated(const QString &extension);
 // Makes the identifier's desktop entry the default application of the extension's type.
 void AssociateFileExtension(const QString &extension, const QString &identifier);
-// Takes the program's entry out of the extension's type's defaults; another program's default is
-// left as it is, and the type's line goes when nothing is left in it.
+// Takes the program's entry out of the defaults of the extension's type and its own type; another
+// program's default is left as it is, and the type's line goes when nothing is left in it.
 void DissociateFileExtension(const QString &extension);
 
-// Apply: in the list's order, each type is associated when one of its extensions is among the
-// checked ones and dissociated otherwise.
+// Apply: in the list's order, the types that the checked extensions claim are associated and
+// every other type of the list is dissociated.
 void ApplyFileAssociations(const QStringList &checkedExtensions);
 
-// Writes the desktop entry (Exec: the program with %f; Icon: the PNG given; MimeType: every type
-// of the list) and declares the program's own types. `program` is the executable's full path.
-void RegisterProgId(const QString &program, const QString &iconFile);
+// Writes the desktop entry (Exec: the program with %f; Icon: the PNG given; MimeType: exactly the
+// types the checked extensions claim) and declares the program's own types in use. `program` is
+// the executable's full path.
+void RegisterProgId(const QString &program, const QString &iconFile,
+                    const QStringList &checkedExtensions);
 // Runs update-mime-database and update-desktop-database on the user's folders, each when it is
 // installed, and waits a short while for them.
 void RefreshDesktopDatabases();

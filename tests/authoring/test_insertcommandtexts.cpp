@@ -236,7 +236,7 @@ void TestInsertCommandTexts::xmllint()
     if (xmllint.isEmpty())
         QSKIP("xmllint is not installed");
     const QStringList texts = {
-        NewHtmlDocumentText(nhXHtml10Transitional, "Ann & Bob", "Untitled 1", "\r\n"),
+        NewHtmlDocumentText(nhXHtml10Transitional, "Ann & Bob", "Untitled 1", "\r\n", "utf-8"),
         "<root>" + CssImportText("a b.css", false) + HorizontalLineText(3) + "</root>"};
     for (const QString &text : texts) {
         QProcess process;

@@ -137,6 +137,27 @@ private slots:
         QVERIFY(QFile::remove(name));
     }
 
+    // Run with TMPDIR naming a folder that cannot be made (see CMakeLists.txt): the private
+    // folder is made elsewhere, still the user's own, and its files have names of their own.
+    void tempFolderWithoutSystemTemp()
+    {
+        if (QDir().mkpath(QDir::tempPath()))
+            QSKIP("the system's temporary folder is usable here");
+        QVERIFY(HasPrivateTempFolder());
+        const QString folder = GetTempFolder();
+        QVERIFY(QFileInfo(folder).isDir());
+        // Made in a folder of the user's own, not one that others may write to.
+        const QFileInfo parent(QFileInfo(QDir::cleanPath(folder)).absolutePath());
+        QVERIFY2(!(parent.permissions() & QFile::WriteOther), qPrintable(folder));
+        QVERIFY2(!parent.absoluteFilePath().startsWith("/tmp"), qPrintable(folder));
+        QCOMPARE(int(QFileInfo(folder).permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)),
+                 0);
+        const QString name = MakeTempFileName(".htm");
+        QVERIFY(name.startsWith(folder));
+        QVERIFY(MakeTempFileName(".htm") != name);
+    }
+
     void messageTexts()
     {
         // The whole table, key by key and in order, against the list of texts the program shows.

@@ -103,21 +103,25 @@ private slots:
                 entry.contains("Exec=\"" + QCoreApplication::applicationFilePath() + "\" %f\n"),
                 qPrintable(entry));
             QVERIFY(entry.contains(QRegularExpression("\nIcon=/[^\n]*\\.png\n")));
-            QVERIFY(entry.contains("application/x-php;") && entry.contains("text/css;"));
+            // Nothing is associated yet but perl: the entry claims only its type.
+            QVERIFY2(entry.contains("\nMimeType=application/x-perl;\n"), qPrintable(entry));
             const QString package = readText(ProgramMimePackageFile());
             QVERIFY(package.contains("<mime-type type=\"application/x-tarvelo-inc\">"));
-            QVERIFY(package.contains("<glob pattern=\"*.htaccess\"/>"));
+            QVERIFY(package.contains("<glob pattern=\"*.htaccess\" weight=\"80\"/>"));
 
             // The perl type names the program: both of its boxes show it.
             QCOMPARE(checkedBoxes(dialog), QStringList({"chkPL", "chkPM"}));
-            // Checking one box of a type checks the others.
+            // Each box stands on its own.
+            box(dialog, "chkPHP")->click();
+            QCOMPARE(checkedBoxes(dialog), QStringList({"chkPHP", "chkPL", "chkPM"}));
+            box(dialog, "chkPHP3")->click();
             box(dialog, "chkPHP4")->click();
-            QCOMPARE(checkedBoxes(dialog),
-                     QStringList({"chkPHP", "chkPHP3", "chkPHP4", "chkPHP5", "chkPL", "chkPM"}));
+            box(dialog, "chkPHP5")->click();
             box(dialog, "chkInc")->click();
+            box(dialog, "chkHTM")->click();
             box(dialog, "chkHTML")->click();
-            box(dialog, "chkPM")->click(); // perl released
-            QVERIFY(!box(dialog, "chkPL")->isChecked());
+            box(dialog, "chkPM")->click();
+            box(dialog, "chkPL")->click(); // perl released
             TModalReply none;
             dialog.btnApply->click();
             QCOMPARE(none.Seen, 0);
@@ -135,6 +139,56 @@ private slots:
         TfrmFileAssociation again;
         QCOMPARE(checkedBoxes(again), QStringList({"chkPHP", "chkPHP3", "chkPHP4", "chkPHP5",
                                                    "chkInc", "chkHTM", "chkHTML"}));
+    }
+
+    // Unchecked boxes are claimed nowhere: neither by the desktop entry nor by mimeapps.list. A
+    // box checked without the others of its type gets a type of its own, declared by the program.
+    void claimsExactlyTheCheckedTypes()
+    {
+        QFile::remove(m_list);
+        {
+            TfrmFileAssociation dialog;
+            for (QCheckBox *b : std::as_const(dialog.CheckBoxes))
+                b->setChecked(true);
+            dialog.btnApply->click();
+        }
+        QVERIFY(readText(DesktopEntryFile()).contains("application/xml;"));
+        QVERIFY(readText(m_list).contains("application/xml=TarveloFiles.All.desktop;"));
+        {
+            TfrmFileAssociation dialog;
+            QCOMPARE(checkedBoxes(dialog).size(), 30);
+            box(dialog, "chkXML")->click();
+            box(dialog, "chkPHP3")->click();
+            dialog.btnApply->click();
+        }
+        const QString entry = readText(DesktopEntryFile());
+        const QString list = readText(m_list);
+        for (const QString &text : {entry, list}) {
+            QVERIFY2(!text.contains("application/xml;") && !text.contains("application/xml="),
+                     qPrintable(text));
+            QVERIFY2(!text.contains("application/x-php;") && !text.contains("application/x-php="),
+                     qPrintable(text));
+            // .xsd, .php, .php4 and .php5 stay associated, each by its own type.
+            for (const char *own : {"application/x-tarvelo-xsd", "application/x-tarvelo-php",
+                                    "application/x-tarvelo-php5"})
+                QVERIFY2(text.contains(own), qPrintable(own + (": " + text)));
+        }
+        QVERIFY(readText(ProgramMimePackageFile())
+                    .contains("<sub-class-of type=\"application/x-php\"/>"));
+        TfrmFileAssociation again;
+        QStringList expected;
+        for (const TAssociatedExtension &e : AssociatedExtensions()) {
+            if (e.Extension != ".xml" && e.Extension != ".php3")
+                expected.append(e.CheckBox);
+        }
+        QCOMPARE(checkedBoxes(again), expected);
+
+        // Nothing checked: the entry claims no type at all.
+        for (QCheckBox *b : std::as_const(again.CheckBoxes))
+            b->setChecked(false);
+        again.btnApply->click();
+        QVERIFY(!readText(DesktopEntryFile()).contains("MimeType="));
+        QVERIFY(!readText(m_list).contains("TarveloFiles"));
     }
 
     // Unchecking takes out only the program's entry; Close and Escape write nothing.
@@ -158,8 +212,8 @@ private slots:
         QVERIFY(before.contains("text/css=TarveloFiles.All.desktop;other.desktop;\n"));
 
         TfrmFileAssociation dialog;
-        box(dialog, "chkCSS")->click();
-        box(dialog, "chkPHP")->click();
+        for (const char *name : {"chkCSS", "chkPHP", "chkPHP3", "chkPHP4", "chkPHP5"})
+            box(dialog, name)->click();
         dialog.btnApply->click();
         QCOMPARE(readText(m_list), QString("[Default Applications]\n"
                                            "text/css=other.desktop;\n"

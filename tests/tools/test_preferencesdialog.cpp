@@ -21,6 +21,7 @@
 #include "../ModalReply.h"
 #include "../shell/TestFiles.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
@@ -579,7 +580,6 @@ private slots:
 
         // Where the reset differs from a first start.
         const QHash<QString, QVariant> reset{
-            {"chk_utf_bom.Checked", true},
             {"edtAssExt.Text", "php;php3;php4;php5"},
             {"cb_ce_general_hottrack.Checked", true},
             {"chkEditorAutoCorrectCorrectOnMouseDown.Checked", true},
@@ -610,6 +610,41 @@ private slots:
         QCOMPARE(gutter.Height, 11);
         QCOMPARE(gutter.Color, 0);
         QCOMPARE(form.TemplatePHP(), DefaultPhpTemplate());
+    }
+
+    // Default..., confirmed, then OK: a new PHP document is saved as on a first start, UTF-8
+    // without a byte-order mark.
+    void defaultsKeepNewDocumentsWithoutMark()
+    {
+        TMainForm form;
+        prepare(form);
+        QTemporaryDir dir;
+        const QString saved = dir.filePath("new.php");
+        {
+            TModalReply answer({[](QWidget *modal) {
+                                    auto *dialog = qobject_cast<Tdlg_preferences *>(modal);
+                                    if (!dialog) {
+                                        static_cast<QDialog *>(modal)->reject();
+                                        return;
+                                    }
+                                    dialog->findChild<QPushButton *>("ButtonDefault")->click();
+                                    dialog->findChild<QPushButton *>("ButtonOK")->click();
+                                },
+                                press(QMessageBox::Yes)});
+            form.ToolCommands->ShowPreferences(QString());
+            QCOMPARE(answer.Seen, 2);
+        }
+        form.findChild<QAction *>("MenuItemFileNewPHP")->trigger();
+        TMainChildForm *window = form.ActiveDocument();
+        QVERIFY(window);
+        {
+            TModalReply answer;
+            QVERIFY(window->SaveDocumentAs(saved));
+        }
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.startsWith("<?php"), bytes.left(16).toHex().constData());
     }
 
     // The controls that follow a check box, also when the box is set from code.

@@ -21,11 +21,13 @@
 #include "../ModalReply.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -442,7 +444,7 @@ private slots:
 
     // Two runs of the main window: what the first leaves in the lists comes back in the second,
     // which writes the same files again, byte for byte. A rows file that could not be read whole
-    // is kept beside as ".bak" before it is written over.
+    // is kept beside as ".bak".
     void listsSurviveARestart()
     {
         const QString folder = TMainForm::UserDataFolder();
@@ -483,6 +485,75 @@ private slots:
         }
         QCOMPARE(readAll(folder + "todo.txt"), todoRows);
         QCOMPARE(readAll(folder + "todo.ini"), todoLayout);
+    }
+
+    // A damaged list file started several times: the first start keeps it beside as ".bak", with
+    // the list file's mode, and says so; what could be read is not written back, so each later
+    // start finds the user's bytes again and keeps the same copy. Once the list is changed it is
+    // written as shown, and a later damage gets a copy of its own.
+    void damagedListStartedAgain_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QByteArray cutPair("\xFF\xFE");
+        for (const QChar c : QString("note;x\r\n"))
+            cutPair.append(char(c.unicode())).append('\0');
+        cutPair.append("\x3D\xD8", 2); // the first half of a pair, and nothing after it
+        QTest::newRow("16-bit text ending in half a pair") << cutPair;
+        QByteArray random(10 * 1024 * 1024, '\0');
+        QRandomGenerator generator(73);
+        generator.fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+        QTest::newRow("10 MB of random bytes") << random;
+    }
+    void damagedListStartedAgain()
+    {
+        QFETCH(QByteArray, damaged);
+        const QString folder = TMainForm::UserDataFolder();
+        const QString list = folder + "bug.txt";
+        for (const QString &name : QDir(folder).entryList({"bug.*"}, QDir::Files | QDir::Hidden))
+            QFile::remove(folder + name);
+        writeAll(list, damaged);
+        QVERIFY(QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner));
+        const QStringList kept = {"bug.ini", "bug.txt", "bug.txt.bak"};
+        for (int start = 1; start <= 3; ++start) {
+            {
+                TForm f;
+                auto *box = f.form.findChild<QMessageBox *>();
+                QVERIFY2(box, "the damaged list was not told");
+                QVERIFY2(box->detailedText().contains(list + ".bak"),
+                         qPrintable(box->detailedText()));
+                QVERIFY(f.form.close());
+            }
+            QCOMPARE(readAll(list), damaged);
+            QCOMPARE(readAll(list + ".bak"), damaged);
+            QCOMPARE(QFile::permissions(list + ".bak") &
+                         ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     QFile::ReadOwner | QFile::WriteOwner);
+            QCOMPARE(QDir(folder).entryList({"bug.*"}, QDir::Files | QDir::Hidden), kept);
+        }
+
+        {
+            TForm f;
+            addNamedRows(f.bug, {"mine"});
+            QVERIFY(f.form.close());
+        }
+        {
+            TForm f;
+            QVERIFY(!f.form.findChild<QMessageBox *>());
+            QCOMPARE(f.bug->Model->Table().Rows.last().first(), QString("mine"));
+            QVERIFY(f.form.close());
+        }
+        QCOMPARE(readAll(list + ".bak"), damaged);
+
+        const QByteArray other("\xFF\xFE\x00", 3);
+        writeAll(list, other);
+        {
+            TForm f;
+            QVERIFY(f.form.close());
+        }
+        QCOMPARE(readAll(list + ".bak"), damaged);
+        QCOMPARE(readAll(list + ".bak.1"), other);
+        for (const QString &name : QDir(folder).entryList({"bug.*"}, QDir::Files | QDir::Hidden))
+            QFile::remove(folder + name);
     }
 };
 

@@ -115,14 +115,17 @@ private slots:
         QCOMPARE(loaded->Project(0).Element().attribute("name"), QString("Shop"));
         QVERIFY(loaded->Project(1).IsNull());
 
-        // A damaged file or one of another kind gives no document and is kept as ".bak", so
-        // the new document saved at closing does not lose what it held.
+        // A damaged file or one of another kind gives no document and is kept as ".bak" (the
+        // next one as ".bak.1", named in the error), so the new document saved at closing does
+        // not lose what it held.
         for (const QByteArray &bad : {QByteArray("<projects><project"), QByteArray("<other/>")}) {
             writeAll(file, bad);
             QString error;
             QVERIFY(!LoadProjects(file, &error));
             QVERIFY(error.startsWith(file));
-            QFile backup(file + ".bak");
+            const QString copy = file + (bad.startsWith("<other") ? ".bak.1" : ".bak");
+            QVERIFY2(error.contains("\"" + copy + "\""), qPrintable(error));
+            QFile backup(copy);
             QVERIFY(backup.open(QIODevice::ReadOnly));
             QCOMPARE(backup.readAll(), bad);
         }

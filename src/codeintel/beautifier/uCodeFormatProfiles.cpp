@@ -1,5 +1,6 @@
 #include "codeintel/beautifier/uCodeFormatProfiles.h"
 
+#include "shell/document/uFileIO.h"
 #include "shell/uXmlLists.h"
 
 #include <QFile>
@@ -200,11 +201,9 @@ std::unique_ptr<IXMLCodeFormatType> LoadCodeFormat(const QString &fileName, QStr
     if (root.firstChildElement(kProfiles).isNull() &&
         !root.firstChildElement(QStringLiteral("profile")).isNull()) {
         // The older layout: kept aside like any other file this program cannot read.
+        const QString kept = KeepBackupNote(fileName);
         if (error)
-            *error = fileName + QStringLiteral(": the profiles are in an older layout");
-        const QString backup = fileName + QStringLiteral(".bak");
-        QFile::remove(backup);
-        QFile::copy(fileName, backup);
+            *error = fileName + QStringLiteral(": the profiles are in an older layout") + kept;
         return nullptr;
     }
     return result;

@@ -104,13 +104,14 @@ void TMainFormCodeCommands::LoadCodeFormatProfiles()
         FCodeFormat = LoadCodeFormat(fileName, &error);
         if (!FCodeFormat) {
             qCWarning(lcCodeCommands).noquote() << error;
-            // Told once the window is up; the file stays beside as ".bak".
-            QTimer::singleShot(0, FMainForm, [this, fileName] {
+            // Told once the window is up; the file stays beside as a ".bak" copy, which the
+            // error names.
+            QTimer::singleShot(0, FMainForm, [this, fileName, error] {
                 auto *box = new QMessageBox(
                     QMessageBox::Warning, FMainForm->windowTitle(),
-                    tr("The beautifier profiles in \"%1\" could not be read. The file was kept as "
-                       "\"%2\" and the profile \"Default\" is used.")
-                        .arg(fileName, fileName + QStringLiteral(".bak")),
+                    tr("The beautifier profiles in \"%1\" could not be read. The file was kept "
+                       "beside as it was and the profile \"Default\" is used.\n\n%2")
+                        .arg(fileName, error),
                     QMessageBox::Ok, FMainForm);
                 box->setAttribute(Qt::WA_DeleteOnClose);
                 box->open();

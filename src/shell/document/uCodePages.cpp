@@ -5,7 +5,10 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <clocale>
+#include <cstring>
 #include <iconv.h>
+#include <langinfo.h>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -231,6 +234,23 @@ bool SelectCodePage(int codePage)
 int AnsiCodePage()
 {
     return g_codePage;
+}
+
+QString CodePageCharsetName(int codePage)
+{
+    const QByteArray name = iconvName(codePage);
+    if (name.startsWith("CP"))
+        return QStringLiteral("windows-") + QString::fromLatin1(name.mid(2));
+    return QString::fromLatin1(name).toLower();
+}
+
+bool SystemCodeSetIsUtf8()
+{
+    const char *locale = std::setlocale(LC_CTYPE, nullptr);
+    if (!locale || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)
+        return true;
+    const char *codeSet = nl_langinfo(CODESET);
+    return codeSet && (std::strcmp(codeSet, "UTF-8") == 0 || std::strcmp(codeSet, "utf8") == 0);
 }
 
 void FillCodePageList(QList<TEncodingRecord> *list)

@@ -30,6 +30,15 @@ bool SelectCodePage(int codePage);
 // The conversion code page in force.
 int AnsiCodePage();
 
+// The registered charset name of a code page of the list ("windows-1252", "iso-8859-2"); empty
+// for any other number.
+QString CodePageCharsetName(int codePage);
+
+// True when the system's own code set, the locale's, is UTF-8 (the C locale counts, as Qt runs it
+// as C.UTF-8): text that is valid UTF-8, pure ASCII included, is then read and written as UTF-8,
+// and only other bytes go through the conversion code page.
+bool SystemCodeSetIsUtf8();
+
 // Clears the list and fills it with the offered code pages in display order; nothing for null.
 void FillCodePageList(QList<TEncodingRecord> *list);
 

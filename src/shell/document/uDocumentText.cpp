@@ -49,18 +49,27 @@ int utf8SequenceLength(const unsigned char *p, qsizetype n)
     return length;
 }
 
-// True when the bytes are valid UTF-8 throughout and hold at least one multi-byte sequence. Bytes
-// that are not valid UTF-8 keep the older verdict of the first 16384 bytes: UTF-8 when the first
-// multi-byte sequence there is complete and valid with at least one more byte after it (the
-// decoder then finds the fault and reads the text as ANSI). One pass over the bytes, eight ASCII
-// bytes at a time.
-bool looksLikeUtf8(const QByteArray &bytes)
+// What one pass over the bytes tells of UTF-8.
+struct TUtf8Scan
 {
+    bool Valid = true;      // valid UTF-8 throughout
+    bool MultiByte = false; // holds a multi-byte sequence (or a byte above 0x7F)
+    // For bytes that are not valid UTF-8, the older verdict of the first 16384 bytes: UTF-8 when
+    // the first multi-byte sequence there is complete and valid with at least one more byte after
+    // it (the decoder then finds the fault and reads the text as ANSI).
+    bool HeadVerdict = false;
+
+    // UTF-8 by the detector's rule: valid with a multi-byte sequence, else the head's verdict.
+    bool LooksLikeUtf8() const { return Valid ? MultiByte : HeadVerdict; }
+};
+
+// One pass over the bytes, eight ASCII bytes at a time.
+TUtf8Scan scanUtf8(const QByteArray &bytes)
+{
+    TUtf8Scan scan;
     const qsizetype n = bytes.size();
     const qsizetype head = qMin(n, kDetectScanBytes);
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    bool multiByte = false;
-    bool headVerdict = false;
     for (qsizetype i = 0; i < n;) {
         while (i + 8 <= n) {
             quint64 word;
@@ -77,19 +86,21 @@ bool looksLikeUtf8(const QByteArray &bytes)
             continue;
         }
         const bool lead = c >= 0xC2 && c <= 0xF4;
-        if (!multiByte) {
-            multiByte = true;
+        if (!scan.MultiByte) {
+            scan.MultiByte = true;
             if (lead && i < head) {
                 const int length = utf8SequenceLength(p + i, head - i);
-                headVerdict = length > 0 && i + length < head;
+                scan.HeadVerdict = length > 0 && i + length < head;
             }
         }
         const int length = lead ? utf8SequenceLength(p + i, n - i) : 0;
-        if (length == 0)
-            return headVerdict;
+        if (length == 0) {
+            scan.Valid = false;
+            return scan;
+        }
         i += length;
     }
-    return multiByte;
+    return scan;
 }
 
 bool hasLoneSurrogate(const QString &text)
@@ -129,13 +140,11 @@ void decodeAnsi(const QByteArray &bytes, TDecodedDocument *doc)
     doc->Lossless = lossless;
 }
 
-} // namespace
-
-TSynEncoding DetectEncoding(const QByteArray &bytes)
+TSynEncoding detectedEncoding(const QByteArray &bytes, const TUtf8Scan &scan)
 {
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))
         return seUTF8;
-    if (looksLikeUtf8(bytes))
+    if (scan.LooksLikeUtf8())
         return seUTF8;
     if (bytes.size() < 2)
         return seAnsi;
@@ -144,6 +153,13 @@ TSynEncoding DetectEncoding(const QByteArray &bytes)
     if (startsWith(bytes, {0xFE, 0xFF}))
         return seUTF16BE;
     return seAnsi;
+}
+
+} // namespace
+
+TSynEncoding DetectEncoding(const QByteArray &bytes)
+{
+    return detectedEncoding(bytes, scanUtf8(bytes));
 }
 
 TDecodedDocument DecodeDocument(const QByteArray &bytes, bool detectEncoding, bool defaultBom)
@@ -164,7 +180,8 @@ TDecodedDocument DecodeDocument(const QByteArray &bytes, bool detectEncoding, bo
         return doc;
     }
 
-    doc.Encoding = DetectEncoding(bytes);
+    const TUtf8Scan scan = scanUtf8(bytes);
+    doc.Encoding = detectedEncoding(bytes, scan);
     if (doc.Encoding != seAnsi) {
         doc.WithBom = startsWith(bytes, {0xFF, 0xFE}) || startsWith(bytes, {0xFE, 0xFF});
     } else if (bytes.size() >= 4) {
@@ -194,6 +211,13 @@ TDecodedDocument DecodeDocument(const QByteArray &bytes, bool detectEncoding, bo
         break;
     }
     case seAnsi:
+        // Left as ANSI with no multi-byte sequence: pure ASCII (or broken). The system's "ANSI"
+        // is its own code set, and where that is UTF-8 ASCII is UTF-8.
+        if (scan.Valid && SystemCodeSetIsUtf8()) {
+            doc.Encoding = seUTF8;
+            doc.Text = QString::fromUtf8(bytes);
+            break;
+        }
         decodeAnsi(bytes, &doc);
         break;
     }
@@ -265,6 +289,19 @@ QByteArray EncodeDocument(const QString &text, TSynEncoding encoding, bool withB
     if (unmappable)
         *unmappable = missing;
     return bytes;
+}
+
+QString CharsetName(int encoding)
+{
+    switch (encoding) {
+    case seUTF8:
+        return QStringLiteral("utf-8");
+    case seUTF16LE:
+    case seUTF16BE:
+        return QStringLiteral("utf-16");
+    default:
+        return CodePageCharsetName(AnsiCodePage());
+    }
 }
 
 QString EncodingName(int encoding)

@@ -47,8 +47,10 @@ struct TDecodedDocument
 TSynEncoding DetectEncoding(const QByteArray &bytes);
 
 // Reads a document. With detection on: the detector's answer, refined for BOM-less UTF-16 by the
-// zero bytes among the first four, invalid UTF-8 read again as ANSI. With detection off: ANSI
-// (a leading UTF-16 byte-order mark is still read as UTF-16), and WithBom is defaultBom.
+// zero bytes among the first four, invalid UTF-8 read again as ANSI; on a system whose code set
+// is UTF-8 (SystemCodeSetIsUtf8), bytes left as ANSI that are valid UTF-8 (pure ASCII, an empty
+// file) are UTF-8 without a mark, so what is typed into them is saved as UTF-8. With detection off:
+// ANSI (a leading UTF-16 byte-order mark is still read as UTF-16), and WithBom is defaultBom.
 TDecodedDocument DecodeDocument(const QByteArray &bytes, bool detectEncoding,
                                 bool defaultBom = false);
 
@@ -63,6 +65,10 @@ QString ConvertLineEndings(const QString &text, TSynLineEnding lineEnding);
 // lone surrogate as U+FFFD).
 QByteArray EncodeDocument(const QString &text, TSynEncoding encoding, bool withBom,
                           qsizetype *unmappable = nullptr);
+
+// The name a markup charset declaration gives an encoding code: "utf-8", "utf-16", or for ANSI the
+// conversion code page's ("windows-1252", "iso-8859-15" ...).
+QString CharsetName(int encoding);
 
 // Display name of an encoding code: "UTF-8", "UTF-16 LE", "UTF-16 BE", "Ansi".
 QString EncodingName(int encoding);

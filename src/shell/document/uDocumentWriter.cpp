@@ -6,12 +6,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,10 +99,10 @@ TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options
             }
         }
     }
-    const bool ansi = !options.UseEncoding || options.Encoding == seAnsi;
     const QString joined = lines.join(LineBreakText(options.LineEnding));
-    const TSynEncoding encoding = ansi ? seAnsi : TSynEncoding(options.Encoding);
-    out.Bytes = EncodeDocument(joined, encoding, options.WithBom && !ansi, &out.Unmappable);
+    const auto encoding = TSynEncoding(options.WrittenEncoding());
+    out.Bytes =
+        EncodeDocument(joined, encoding, options.WithBom && encoding != seAnsi, &out.Unmappable);
     return out;
 }
 
@@ -157,59 +161,176 @@ bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error, 
     return failure == 0;
 }
 
+// The temporary files of a save are ".<name>.tarvelo-" and six letters or digits, in the file's
+// folder. The name is cut where the whole would be too long for the file system.
+constexpr int kTempSuffixLength = 6;
+
+QByteArray tempPrefix(const QByteArray &baseName)
+{
+    static const QByteArray mark = ".tarvelo-";
+    const qsizetype room = NAME_MAX - 1 - mark.size() - kTempSuffixLength;
+    return '.' + baseName.left(room) + mark;
+}
+
+bool isTempName(const char *name, const QByteArray &prefix)
+{
+    const size_t length = std::strlen(name);
+    if (length != size_t(prefix.size() + kTempSuffixLength) ||
+        std::memcmp(name, prefix.constData(), size_t(prefix.size())) != 0)
+        return false;
+    for (const char *p = name + prefix.size(); *p; ++p) {
+        if (!std::isalnum(static_cast<unsigned char>(*p)))
+            return false;
+    }
+    return true;
+}
+
+// Removes what an interrupted save of the same file left: each of its temporary files that no
+// running save holds (a save keeps its file locked until it is renamed).
+void removeLeftoverTempFiles(int folderFd, const QByteArray &prefix)
+{
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return;
+    DIR *dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (isTempName(entry->d_name, prefix))
+            names.append(QByteArray(entry->d_name));
+    }
+    ::closedir(dir);
+    for (const QByteArray &name : std::as_const(names)) {
+        const int fd =
+            ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st = {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folderFd, name.constData(), 0);
+        ::close(fd);
+    }
+}
+
+// Where the bytes of `path` go: the file itself, or the file a link leads to, followed link by
+// link so that a link to a file not made yet makes that file. False with *error for a loop of
+// links (or a chain too long to follow).
+bool resolveTarget(const QString &path, QString *target, QString *error)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(current);
+        if (!info.isSymLink()) {
+            *target = current;
+            return true;
+        }
+        if (info.exists()) {
+            *target = info.canonicalFilePath();
+            return true;
+        }
+        struct stat st = {};
+        if (::stat(QFile::encodeName(current).constData(), &st) != 0 && errno == ELOOP) {
+            *error = systemError(ELOOP);
+            return false;
+        }
+        current = info.symLinkTarget();
+    }
+    *error = systemError(ELOOP);
+    return false;
+}
+
+// The temporary-file write: a new file beside the target, locked while it is written, with the
+// target's mode (and owner, for root) before any byte goes in, synced, then renamed over the
+// target.
+bool writeThroughTempFile(const QString &target, const QByteArray &bytes, QString *error,
+                          bool privateFile, const struct stat *before)
+{
+    const QFileInfo info(target);
+    const int folderFd = ::open(QFile::encodeName(info.absolutePath()).constData(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        *error = systemError(errno);
+        return false;
+    }
+    const QByteArray baseName = QFile::encodeName(info.fileName());
+    const QByteArray prefix = tempPrefix(baseName);
+    removeLeftoverTempFiles(folderFd, prefix);
+
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray tempName;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tempName = prefix;
+        for (int i = 0; i < kTempSuffixLength; ++i)
+            tempName += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        fd = ::openat(folderFd, tempName.constData(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      privateFile ? S_IRUSR | S_IWUSR : 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        *error = systemError(errno);
+        ::close(folderFd);
+        return false;
+    }
+    int failure = ::flock(fd, LOCK_EX) == 0 ? 0 : errno;
+    if (failure == 0 && before) {
+        const mode_t mode = privateFile ? (S_IRUSR | S_IWUSR) : (before->st_mode & 07777);
+        // Only root may give a file away; for anyone else the file stays theirs. The mode is set
+        // after the owner, since a change of owner clears set-id bits.
+        if (::geteuid() == 0 && ::fchown(fd, before->st_uid, before->st_gid) != 0)
+            qDebug("the owner of %s could not be kept", tempName.constData());
+        if (::fchmod(fd, mode) != 0)
+            failure = errno;
+    }
+    if (failure == 0)
+        failure = writeBytesFromStart(fd, bytes);
+    if (failure == 0 && ::fsync(fd) != 0)
+        failure = errno;
+    if (failure == 0 &&
+        ::renameat(folderFd, tempName.constData(), folderFd, baseName.constData()) != 0)
+        failure = errno;
+    if (failure != 0)
+        ::unlinkat(folderFd, tempName.constData(), 0);
+    ::close(fd);
+    ::close(folderFd);
+    if (failure != 0)
+        *error = systemError(failure);
+    return failure == 0;
+}
+
 } // namespace
 
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error, bool privateFile)
 {
-    const QFileInfo info(path);
-    if (info.isDir()) {
+    if (QFileInfo(path).isDir()) {
         *error = trDocumentWriter("A folder of that name exists.");
         return false;
     }
+    // The target a link points to is the file replaced; its mode and owner are kept.
+    QString target;
+    if (!resolveTarget(path, &target, error))
+        return false;
+    const QFileInfo info(target);
     if (!info.absoluteDir().exists()) {
         *error = trDocumentWriter("The folder %1 does not exist.").arg(info.absolutePath());
         return false;
     }
-    // The target a link points to is the file replaced; its mode and owner are kept.
-    const QString target = info.exists() ? info.canonicalFilePath() : path;
+    const QByteArray name = QFile::encodeName(target);
     struct stat before = {};
-    const bool existed = ::stat(QFile::encodeName(target).constData(), &before) == 0;
-    const QString folder = QFileInfo(target).absolutePath();
-    if (existed && ::access(QFile::encodeName(folder).constData(), W_OK) != 0 &&
-        ::access(QFile::encodeName(target).constData(), W_OK) == 0)
+    const bool existed = ::stat(name.constData(), &before) == 0;
+    // A file with more than one name is written where it is, so that every name shows the new
+    // text; so is a file whose folder refuses new files but which may itself be written.
+    if (existed && S_ISREG(before.st_mode) && ::access(name.constData(), W_OK) == 0 &&
+        (before.st_nlink > 1 ||
+         ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0))
         return writeInPlace(target, bytes, error, privateFile);
-
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (privateFile)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // The bytes go to the temporary file's descriptor directly: a write that stops part-way (a
-    // disk that fills, a size limit) then reports the system's own reason, which the buffered
-    // device loses, and a failed sync is not ignored. The old file is replaced only after both.
-    int failure = writeBytesFromStart(file.handle(), bytes);
-    if (failure == 0 && ::fsync(file.handle()) != 0)
-        failure = errno;
-    if (failure != 0) {
-        *error = systemError(failure);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    if (existed) {
-        const QByteArray name = QFile::encodeName(target);
-        const mode_t mode = privateFile ? (S_IRUSR | S_IWUSR) : (before.st_mode & 07777);
-        ::chmod(name.constData(), mode);
-        // Only root may give a file away; for anyone else the file stays theirs.
-        if (::geteuid() == 0 && ::chown(name.constData(), before.st_uid, before.st_gid) == 0)
-            ::chmod(name.constData(), mode); // chown clears set-id bits
-    }
-    return true;
+    return writeThroughTempFile(target, bytes, error, privateFile, existed ? &before : nullptr);
 }
 
 bool IsFileReadOnly(const QString &path)

@@ -29,6 +29,9 @@ struct TWriteOptions
     bool UpdateTimestamp = false;
     QString Now;
     TWriteTrimMode Trim = tmNone;
+
+    // The encoding the bytes are written in (TSynEncoding; 3 is ANSI).
+    int WrittenEncoding() const { return UseEncoding ? Encoding : 3; }
 };
 
 struct TWrittenDocument
@@ -55,12 +58,16 @@ QString TrimLine(const QString &line, TWriteTrimMode mode);
 TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options);
 
 // Writes through a temporary file renamed over the target, so a failure leaves the old file as it
-// was; only where the folder refuses new files but the file itself is writable, the file is
-// written in place, after the room for the new bytes was reserved, so a full disk is found before
-// any old byte is overwritten. A replaced file keeps its mode and, where this user may set them
+// was; the temporary file is locked while it is written, and those that an interrupted save left
+// beside the same file are removed first. A file with more than one name (hard links), and a file
+// whose folder refuses new files but which is itself writable, is written in place instead, after
+// the room for the new bytes was reserved, so a full disk is found before any old byte is
+// overwritten, and every name sees the new text. A link is followed to the file it leads to (a
+// loop of links is refused). A replaced file keeps its mode and, where this user may set them
 // (root), its owner and group; a `privateFile` is made readable and writable by its owner only
-// before any byte is written. False with *error (a sentence for the user naming the cause) when
-// the file was not written; the old file is then as it was.
+// before any byte is written. False with *error (a sentence for the user naming the cause, the
+// system's own reason where the system refused) when the file was not written; the old file is
+// then as it was.
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error,
                      bool privateFile = false);
 

@@ -105,7 +105,7 @@ bool IsXhtmlVersion(int version)
 }
 
 QString NewHtmlDocumentText(int version, const QString &author, const QString &title,
-                            const QString &lineBreak)
+                            const QString &lineBreak, const QString &charset)
 {
     const QString end = IsXhtmlVersion(version) ? QStringLiteral(" />") : QStringLiteral(">");
     // A name holding "&", "<" or a quote must not break the markup.
@@ -116,9 +116,8 @@ QString NewHtmlDocumentText(int version, const QString &author, const QString &t
         QStringLiteral("<html>"),
         QString(),
         QStringLiteral("<head>"),
-        QStringLiteral("\t<meta http-equiv=\"content-type\" content=\"text/html; "
-                       "charset=iso-8859-1\"") +
-            end,
+        QStringLiteral("\t<meta http-equiv=\"content-type\" content=\"text/html; charset=") +
+            charset.toHtmlEscaped() + QLatin1Char('"') + end,
         QStringLiteral("\t<meta name=\"author\" content=\"") + authorText + QLatin1Char('"') + end,
         QString(),
         QStringLiteral("\t<title>") + titleText + QStringLiteral("</title>"),

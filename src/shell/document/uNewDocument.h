@@ -67,8 +67,9 @@ QString DoctypeText(const TDoctypeRow &row);
 QString HtmlDoctype(int version);
 bool IsXhtmlVersion(int version);
 
-// The 16 lines of a new HTML document (the author and title escaped for markup); the caret
-// belongs on line 13, column 1.
+// The 16 lines of a new HTML document (the author and title escaped for markup); its meta line
+// declares `charset`, the encoding the document is saved in (CharsetName). The caret belongs on
+// line 13, column 1.
 inline constexpr int NewHtmlCaretLine = 13;
 QString NewHtmlDocumentText(int version, const QString &author, const QString &title,
-                            const QString &lineBreak);
+                            const QString &lineBreak, const QString &charset);

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -151,16 +150,8 @@ TFontSetting parseFontDefault(const char *text)
 
 bool keepSettingsBackup(const QString &fileName, TSettingsLoadResult *result)
 {
-    QByteArray bytes;
-    if (!ReadBinaryFile(fileName, &bytes)) {
-        result->backupError = QStringLiteral("%1: cannot be read").arg(fileName);
-        return false;
-    }
-    const QString bak = fileName + QStringLiteral(".bak");
-    if (!WriteBinaryFile(bak, bytes, &result->backupError))
-        return false;
-    result->backupPath = bak;
-    return true;
+    result->backupPath = KeepBackupCopy(fileName, &result->backupError);
+    return !result->backupPath.isEmpty();
 }
 
 } // namespace
@@ -571,13 +562,9 @@ TSettingsLoadResult TSettingsStore::LoadFromFile(const QString &fileName)
 bool TSettingsStore::SaveToFile(const QString &fileName, QString *error) const
 {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
-        return false;
-    }
-    QXmlStreamWriter xml(&file);
+    // The text is made whole first; the writer then gives the system's reason for a failure.
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(2);
     xml.writeStartDocument();
@@ -613,14 +600,5 @@ bool TSettingsStore::SaveToFile(const QString &fileName, QString *error) const
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
-    // A write that fails late shows only in flush(); commit() would still replace the file.
-    const bool written = !xml.hasError() && file.flush();
-    if (!written)
-        file.cancelWriting();
-    if (!written || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    return WriteBinaryFile(fileName, bytes, error);
 }

@@ -37,15 +37,10 @@ int firstBadColorLine(const QStringList &lines)
 }
 
 // A damaged file kept beside as "<file>.bak" before the next save replaces it; the problem the
-// user is told, with the backup's fate.
+// user is told, with the backup's name or fate.
 QString keepDamagedFile(const QString &fileName, const QString &reason)
 {
-    QByteArray bytes;
-    QString error;
-    if (!ReadBinaryFile(fileName, &bytes) ||
-        !WriteBinaryFile(fileName + QStringLiteral(".bak"), bytes, &error))
-        return QStringLiteral("%1: %2 (no copy could be kept: %3)").arg(fileName, reason, error);
-    return QStringLiteral("%1: %2").arg(fileName, reason);
+    return QStringLiteral("%1: %2").arg(fileName, reason) + KeepBackupNote(fileName);
 }
 
 } // namespace

@@ -26,8 +26,6 @@ TfrmFileAssociation::TfrmFileAssociation(QWidget *parent) : QDialog(parent)
         box->setObjectName(extensions.at(i).CheckBox);
         grid->addWidget(box, i % rows, i / rows);
         CheckBoxes.append(box);
-        connect(box, &QCheckBox::toggled, this,
-                [this, box](bool checked) { boxToggled(box, checked); });
     }
     btnApply = new QPushButton(tr("Apply"), this);
     btnApply->setObjectName(QStringLiteral("btnApply"));
@@ -49,36 +47,34 @@ TfrmFileAssociation::TfrmFileAssociation(QWidget *parent) : QDialog(parent)
 
 void TfrmFileAssociation::FormCreate()
 {
-    const QString program = QCoreApplication::applicationFilePath();
-    RegisterProgId(program, ProgramDataFolder(QCoreApplication::applicationDirPath()) +
-                                QStringLiteral("res/icon_default.png"));
     const QList<TAssociatedExtension> &extensions = AssociatedExtensions();
-    for (int i = 0; i < extensions.size(); ++i) {
-        const QSignalBlocker blocker(CheckBoxes.at(i));
+    for (int i = 0; i < extensions.size(); ++i)
         CheckBoxes.at(i)->setChecked(IsFileExtensionAssociated(extensions.at(i).Extension));
-    }
+    registerProgram();
 }
 
-void TfrmFileAssociation::boxToggled(QCheckBox *box, bool checked)
-{
-    // The extensions of the box's type follow it.
-    const QString type = MimeTypeOfExtension(box->text());
-    for (QCheckBox *other : std::as_const(CheckBoxes)) {
-        if (other == box || other->isChecked() == checked ||
-            MimeTypeOfExtension(other->text()) != type)
-            continue;
-        const QSignalBlocker blocker(other);
-        other->setChecked(checked);
-    }
-}
-
-void TfrmFileAssociation::btnApplyClick()
+QStringList TfrmFileAssociation::checkedExtensions() const
 {
     QStringList checked;
     for (QCheckBox *box : std::as_const(CheckBoxes))
         if (box->isChecked())
             checked.append(box->text());
-    ApplyFileAssociations(checked);
+    return checked;
+}
+
+void TfrmFileAssociation::registerProgram()
+{
+    RegisterProgId(QCoreApplication::applicationFilePath(),
+                   ProgramDataFolder(QCoreApplication::applicationDirPath()) +
+                       QStringLiteral("res/icon_default.png"),
+                   checkedExtensions());
+}
+
+void TfrmFileAssociation::btnApplyClick()
+{
+    ApplyFileAssociations(checkedExtensions());
+    // The desktop entry claims exactly the types now associated.
+    registerProgram();
     RefreshDesktopDatabases();
     accept();
 }

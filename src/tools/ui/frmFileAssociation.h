@@ -7,8 +7,9 @@ class QCheckBox;
 class QPushButton;
 
 // Which of the web file extensions the desktop opens with this program. Opening registers the
-// program's desktop entry; Apply sets the checked extensions' types to it, releases the others
-// and closes. Extensions of one MIME type share one state: checking one checks the others.
+// program's desktop entry; Apply sets the checked extensions' types to it, releases the others,
+// makes the desktop entry claim exactly those types and closes. Each extension's box stands on
+// its own.
 class TfrmFileAssociation : public QDialog
 {
     Q_OBJECT
@@ -29,5 +30,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void boxToggled(QCheckBox *box, bool checked);
+    // The extensions of the checked boxes, in the list's order.
+    QStringList checkedExtensions() const;
+    // Writes the desktop entry claiming the checked extensions' types.
+    void registerProgram();
 };

@@ -211,6 +211,13 @@ void TTidyCommands::RunTidy(TTidyKind kind)
                               TfrmConstants::Text(TMsg::lblTidy), QMessageBox::Ok);
         return;
     }
+    // Tidy's exchange files have fixed names: never in a folder others may write to.
+    if (!HasPrivateTempFolder()) {
+        QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
+                              tr("No private temporary folder could be made for Tidy's files."),
+                              QMessageBox::Ok);
+        return;
+    }
     TCodeEditor *editor = window->EditMemo;
     // The editor's text, unsaved changes included; Tidy reads and writes UTF-8.
     const QString output = OutputFile();

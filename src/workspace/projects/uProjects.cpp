@@ -437,8 +437,7 @@ TXMLCollectionView<IXMLProjectType> IXMLProjectsType::Items() const
 
 bool IXMLProjectsType::SaveToFile(const QString &fileName, QString *error) const
 {
-    return SaveXmlDocumentFile(fileName, FDocument, error,
-                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return SaveXmlDocumentFile(fileName, FDocument, error, true);
 }
 
 std::unique_ptr<IXMLProjectsType> NewProjects()

@@ -1,5 +1,7 @@
 #include "workspace/search/uSearchEngineSettings.h"
 
+#include "shell/document/uFileIO.h"
+
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -221,9 +223,8 @@ std::shared_ptr<TXMLSearchEngineType> LoadSearchEngine(const QString &fileName,
     }
     *result = TSearchSettingsLoad::Damaged;
     if (error)
-        *error = fileName + QStringLiteral(": ") + reason;
-    const QString backup = fileName + QStringLiteral(".bak");
-    QFile::remove(backup);
-    QFile::copy(fileName, backup);
+        *error = fileName + QStringLiteral(": ") + reason + KeepBackupNote(fileName);
+    else
+        KeepBackupCopy(fileName);
     return nullptr;
 }

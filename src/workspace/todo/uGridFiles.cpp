@@ -35,6 +35,19 @@ bool isAscii(const QByteArray &bytes)
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// A surrogate without its partner.
+bool hasBrokenPair(const QString &text)
+{
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 // The characters of a rows file and whether they could be decoded as they stand.
 QString decodeRows(const QByteArray &bytes, QString *problem)
 {
@@ -44,9 +57,15 @@ QString decodeRows(const QByteArray &bytes, QString *problem)
             *problem = QStringLiteral("the 16-bit text ends in half a character");
             body.chop(1);
         }
+        // A first half of a pair as the last character has nothing after it to pair with.
+        const qsizetype size = body.size();
+        const bool cutPair =
+            size >= 2 && (static_cast<unsigned char>(
+                              body[encoding == QStringConverter::Utf16LE ? size - 1 : size - 2]) &
+                          0xFC) == 0xD8;
         QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
         const QString text = decoder(body);
-        if (decoder.hasError() && problem->isEmpty())
+        if ((decoder.hasError() || cutPair || hasBrokenPair(text)) && problem->isEmpty())
             *problem = QStringLiteral("the 16-bit text holds broken characters");
         return text;
     };
@@ -79,6 +98,13 @@ QString escapeCell(const QString &text, QChar separator, QChar lineBreak)
                 cell += lineBreak;
         } else if (c == u'"') {
             cell += QStringLiteral("\"\"");
+        } else if (c.isNull()) {
+            // A NUL (from a damaged file) would make the file unreadable next time.
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            cell += c;
+            cell += text.at(++i);
+        } else if (c.isSurrogate()) {
+            cell += QChar(QChar::ReplacementCharacter); // half a pair, from a damaged file
         } else {
             cell += c;
         }

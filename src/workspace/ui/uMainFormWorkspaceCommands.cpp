@@ -1,6 +1,7 @@
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include "codeintel/WebCodeManager.h"
+#include "shell/document/uFileIO.h"
 #include "shell/settings/uUserData.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/document/uDocumentContextMenu.h"
@@ -91,17 +92,15 @@ void TMainFormWorkspaceCommands::LoadTodoLists()
         if (reason.isEmpty())
             continue;
         const QString fileName = FMainForm->UserDataFolder() + QString::fromLatin1(entry.rowsFile);
-        const QString backup = fileName + QStringLiteral(".bak");
-        QFile::remove(backup);
-        QFile::copy(fileName, backup);
-        problems.append(fileName + QStringLiteral(": ") + reason);
+        problems.append(fileName + QStringLiteral(": ") + reason + KeepBackupNote(fileName));
     }
     if (problems.isEmpty())
         return;
     auto *box = new QMessageBox(
         QMessageBox::Warning, FMainForm->windowTitle(),
         tr("A list file could not be read whole; the list shows what could be read, and the file "
-           "is kept beside as it was, with the extension \".bak\"."),
+           "is kept beside as it was, as a \".bak\" copy named below. The file is written again "
+           "only once the list is changed."),
         QMessageBox::Ok, FMainForm);
     box->setDetailedText(problems.join(QLatin1Char('\n')));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class TestDocumentFiles : public QObject
@@ -251,6 +252,106 @@ private slots:
             QSKIP("owner and group are kept only where the program may set them (root)");
     }
 
+    // A saved name that is a link, or one of several names of a file: every name shows the new
+    // text and stays what it was (a link stays a link); a loop of links is refused with the
+    // system's reason and nothing is made.
+    void linkedNames_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("hard link") << "hard" << true;
+        QTest::newRow("symbolic link") << "symbolic" << true;
+        QTest::newRow("link to a file not made yet") << "dangling" << true;
+        QTest::newRow("link to a link") << "chain" << true;
+        QTest::newRow("symlink loop") << "loop" << false;
+        QTest::newRow("link to itself") << "self" << false;
+    }
+    void linkedNames()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const auto at = [&dir](const char *name) { return QFile::encodeName(dir.filePath(name)); };
+        const QString saved = dir.filePath("saved.php");
+        const QString other = dir.filePath("other.php");
+        if (kind != "dangling")
+            writeAll(other, "old");
+        if (kind == "hard")
+            QCOMPARE(::link(at("other.php"), at("saved.php")), 0);
+        else if (kind == "symbolic" || kind == "dangling")
+            QCOMPARE(::symlink("other.php", at("saved.php")), 0);
+        else if (kind == "chain")
+            QVERIFY(::symlink("other.php", at("middle")) == 0 &&
+                    ::symlink("middle", at("saved.php")) == 0);
+        else if (kind == "loop")
+            QVERIFY(::symlink("back", at("saved.php")) == 0 &&
+                    ::symlink("saved.php", at("back")) == 0);
+        else
+            QCOMPARE(::symlink("saved.php", at("saved.php")), 0);
+        struct stat before = {};
+        ::lstat(at("saved.php"), &before);
+        const QStringList names =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        QString error;
+        QCOMPARE(WriteFileSafely(saved, "new", &error), written);
+        struct stat after = {};
+        QCOMPARE(::lstat(at("saved.php"), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino); // the same name: a link stays a link
+        QCOMPARE(S_ISLNK(after.st_mode), kind != "hard");
+        if (written) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(readAll(saved), QByteArray("new"));
+            QCOMPARE(readAll(other), QByteArray("new"));
+        } else {
+            QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ELOOP)));
+        }
+        QStringList expected = names;
+        if (kind == "dangling")
+            expected.append("other.php");
+        expected.sort();
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            expected);
+    }
+
+    // A save stopped part-way (the process killed by a size limit) leaves its temporary file;
+    // the next save of the same file removes it, and leaves other files alone.
+    void interruptedSaveLeavesNothingAfterTheNext()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("doc.php");
+        writeAll(path, "old");
+        writeAll(dir.filePath("doc.php.bak"), "kept");
+        writeAll(dir.filePath(".doc.php.other"), "kept");
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            rlimit none = {0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+            rlimit small = {4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            std::signal(SIGXFSZ, SIG_DFL);
+            QString error;
+            WriteFileSafely(path, QByteArray(64 * 1024, 'n'), &error);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(readAll(path), QByteArray("old"));
+        const QDir::Filters all = QDir::Files | QDir::Hidden;
+        QCOMPARE(QDir(dir.path()).entryList(all).size(), 4);
+
+        QString error;
+        QVERIFY2(WriteFileSafely(path, "new", &error), qPrintable(error));
+        QCOMPARE(readAll(path), QByteArray("new"));
+        QCOMPARE(QDir(dir.path()).entryList(all, QDir::Name),
+                 (QStringList{".doc.php.other", "doc.php", "doc.php.bak"}));
+    }
+
     // Where the file dialog opens for a document whose file, or folder, is gone.
     void nearestExistingFolder()
     {
@@ -363,18 +464,29 @@ private slots:
         QVERIFY(HtmlDoctype(nhXHtml10Strict).contains("xhtml1-strict.dtd"));
 
         const QStringList xhtml =
-            NewHtmlDocumentText(nhXHtml10Transitional, "Ann", "Untitled 2", "\n").split('\n');
+            NewHtmlDocumentText(nhXHtml10Transitional, "Ann", "Untitled 2", "\n", "utf-8")
+                .split('\n');
         QCOMPARE(xhtml.size(), 16);
         QCOMPARE(xhtml[4], QString("\t<meta http-equiv=\"content-type\" content=\"text/html; "
-                                   "charset=iso-8859-1\" />"));
+                                   "charset=utf-8\" />"));
         QCOMPARE(xhtml[5], QString("\t<meta name=\"author\" content=\"Ann\" />"));
         QCOMPARE(xhtml[7], QString("\t<title>Untitled 2</title>"));
         QCOMPARE(xhtml[10], QString("<body>"));
         QCOMPARE(xhtml[15], QString("</html>"));
         const QStringList html =
-            NewHtmlDocumentText(nhHtml401Strict, "Ann", "t", "\r\n").split("\r\n");
+            NewHtmlDocumentText(nhHtml401Strict, "Ann", "t", "\r\n", "windows-1252").split("\r\n");
         QCOMPARE(html.size(), 16);
+        QCOMPARE(html[4], QString("\t<meta http-equiv=\"content-type\" content=\"text/html; "
+                                  "charset=windows-1252\">"));
         QCOMPARE(html[5], QString("\t<meta name=\"author\" content=\"Ann\">"));
+        // The declaration names what the document is written in.
+        QCOMPARE(CharsetName(seUTF8), QString("utf-8"));
+        QCOMPARE(CharsetName(seUTF16BE), QString("utf-16"));
+        QCOMPARE(CharsetName(seAnsi), QString("windows-1252"));
+        LoadInstalledCodePages();
+        QVERIFY(SelectCodePage(28605) || !InstalledCodePages().contains(28605));
+        if (AnsiCodePage() == 28605)
+            QCOMPARE(CharsetName(seAnsi), QString("iso-8859-15"));
     }
 };
 

@@ -115,11 +115,21 @@ private slots:
             << QByteArray("ab\xC3") << int(seAnsi) << false << QString::fromUtf8("ab\xC3\x83");
         QTest::newRow("utf8-then-more")
             << QByteArray("x\xC3\xA9y") << int(seUTF8) << false << QString::fromUtf8("x\xC3\xA9y");
-        QTest::newRow("plain-ascii") << QByteArray("hello") << int(seAnsi) << false << "hello";
+        // On a system whose code set is UTF-8, ASCII is UTF-8 (without a mark); one byte that is
+        // not valid UTF-8, even the last, makes the file ANSI again, every byte kept.
+        QTest::newRow("plain-ascii") << QByteArray("hello") << int(seUTF8) << false << "hello";
+        QTest::newRow("ascii-invalid-last-byte")
+            << QByteArray("echo 'Caf';\n\xE9") << int(seAnsi) << false
+            << QString::fromUtf8("echo 'Caf';\n\xC3\xA9");
+        QTest::newRow("ascii-lone-continuation-last")
+            << QByteArray("abc\x80") << int(seAnsi) << false
+            << QString::fromUtf8("abc\xE2\x82\xAC");
         QTest::newRow("latin1-e9") << QByteArray("caf\xE9 au lait") << int(seAnsi) << false
                                    << QString::fromUtf8("caf\xC3\xA9 au lait");
-        QTest::newRow("empty") << QByteArray() << int(seAnsi) << false << "";
-        QTest::newRow("one-byte") << QByteArray("a") << int(seAnsi) << false << "a";
+        QTest::newRow("empty") << QByteArray() << int(seUTF8) << false << "";
+        QTest::newRow("one-byte") << QByteArray("a") << int(seUTF8) << false << "a";
+        QTest::newRow("one-high-byte")
+            << QByteArray("\xE9") << int(seAnsi) << false << QString::fromUtf8("\xC3\xA9");
         QTest::newRow("bom-only") << QByteArray("\xEF\xBB\xBF") << int(seUTF8) << true << "";
         QTest::newRow("overlong-is-not-utf8") << QByteArray("\xC0\xAFzz") << int(seAnsi) << false
                                               << QString::fromUtf8("\xC3\x80\xC2\xAF"

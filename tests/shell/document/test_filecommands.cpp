@@ -21,10 +21,12 @@
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -87,6 +89,19 @@ class TestFileCommands : public QObject
     }
 
     QAction *item(const char *name) { return m_form->findChild<QAction *>(QLatin1String(name)); }
+
+    // Types into the widget that has the focus, as the keyboard does.
+    static void typeText(const QString &text)
+    {
+        for (const QChar c : text) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(focus, &press);
+            QApplication::sendEvent(focus, &release);
+        }
+    }
 
     QStringList documentNames()
     {
@@ -699,8 +714,58 @@ private slots:
         TMainChildForm *css = m_form->NewKind("SyntaxItemCSS");
         QCOMPARE(css->FEncoding, int(seUTF8));
         QVERIFY(css->FWithBom);
+        // The empty document is ASCII, which on a UTF-8 system is UTF-8 without a mark.
         item("btn_newfile_python")->trigger();
-        QCOMPARE(m_form->ActiveDocument()->FEncoding, int(seAnsi));
+        QCOMPARE(m_form->ActiveDocument()->FEncoding, int(seUTF8));
+        QVERIFY(!m_form->ActiveDocument()->FWithBom);
+    }
+
+    // A pure-ASCII file is UTF-8 on a UTF-8 system: what is typed into it is saved as UTF-8, and
+    // the status bar says so. A file with a byte that is not UTF-8 stays ANSI, every byte kept.
+    void typedIntoAsciiFile()
+    {
+        TMainChildForm *window = open("ascii.php", "<?php\necho 'Caf';\n");
+        QVERIFY(window);
+        QCOMPARE(m_form->EncodingFormat->text(), QString(" Unix | UTF-8"));
+        window->EditMemo->SetCaret(2, 10);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo));
+        typeText(QStringLiteral("\u00e9"));
+        item("MenuItemFileSave")->trigger();
+        QCOMPARE(readAll(path("ascii.php")), QByteArray("<?php\necho 'Caf\xC3\xA9';\n"));
+
+        window = open("latin.php", "<?php\necho 'Caf';\n// \xE9\n");
+        QVERIFY(window);
+        QCOMPARE(m_form->EncodingFormat->text(), QString(" Unix | Ansi"));
+        window->EditMemo->SetCaret(2, 10);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo));
+        typeText(QStringLiteral("\u00fc"));
+        item("MenuItemFileSave")->trigger();
+        QCOMPARE(readAll(path("latin.php")), QByteArray("<?php\necho 'Caf\xFC';\n// \xE9\n"));
+    }
+
+    // File > New > HTML declares the encoding the document is saved in: UTF-8 by default, the
+    // code page where the documents default to ANSI.
+    void newHtmlDeclaresItsEncoding()
+    {
+        item("MenuItemFileNewHTML")->trigger();
+        TMainChildForm *window = m_form->ActiveDocument();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo));
+        typeText(QStringLiteral("Gr\u00fc\u00dfe"));
+        {
+            TModalReply answer(choose(path("new.html")));
+            item("MenuItemFileSave")->trigger();
+        }
+        const QByteArray bytes = readAll(path("new.html"));
+        QVERIFY2(bytes.contains("charset=utf-8\""), bytes.constData());
+        QVERIFY2(bytes.contains("Gr\xC3\xBC\xC3\x9F"
+                                "e"),
+                 bytes.constData());
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+
+        m_form->Settings().SetValue("rb_encoding_utf8.Checked", false);
+        m_form->Settings().SetValue("rb_encoding_ansi.Checked", true);
+        item("MenuItemFileNewHTML")->trigger();
+        QVERIFY(m_form->ActiveDocument()->EditMemo->text().contains("charset=windows-1252\""));
     }
 
     // Each item of the File > New submenu and of the toolbar New button's drop-down makes its
@@ -750,6 +815,7 @@ private slots:
         m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", false);
         m_form->Settings().SetValue("rb_encoding_ansi.Checked", false);
         m_form->Settings().SetValue("rb_encoding_utf8.Checked", true);
+        m_form->Settings().SetValue("chk_utf_bom.Checked", true);
         QAction *action = m_form->findChild<QAction *>(item);
         QVERIFY(action);
         action->trigger();
@@ -757,7 +823,9 @@ private slots:
         QVERIFY(window);
         QVERIFY(window->FFileName.startsWith("Untitled "));
         QCOMPARE(window->CheckedHighlighterItem(), highlighter);
-        QCOMPARE(window->FEncoding, int(defaultFormat ? seUTF8 : seAnsi));
+        // The empty document's format is that of ASCII on a UTF-8 system: UTF-8 without a mark.
+        QCOMPARE(window->FEncoding, int(seUTF8));
+        QCOMPARE(window->FWithBom, defaultFormat);
         QVERIFY(!window->EditMemo->Modified());
     }
 

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 QByteArray settingsFile(const QByteArray &mainFormBody)
@@ -340,7 +343,10 @@ void TestSettingsStore::notXmlIsKeptAsBackup()
     r = store.LoadFromFile(path);
     QCOMPARE(r.status, TSettingsLoadResult::Damaged);
     QCOMPARE(store.Checked("chkAppUpdate.Checked"), false);
-    QCOMPARE(readAll(path + ".bak"), other);
+    // An earlier copy is never replaced: the second gets the next free name.
+    QCOMPARE(readAll(path + ".bak"), garbage);
+    QCOMPARE(readAll(path + ".bak.1"), other);
+    QCOMPARE(r.backupPath, path + ".bak.1");
 }
 
 void TestSettingsStore::badValuesKeepDefaults_data()
@@ -386,7 +392,8 @@ void TestSettingsStore::badValuesKeepDefaults()
     QCOMPARE(store.Value(name), TSettingsStore().Value(name));
     QCOMPARE(store.Text("edt_port.Text"), QString("8080"));
     QCOMPARE(store.StoredValue("LastProjectIdx"), QVariant(2));
-    QCOMPARE(readAll(path + ".bak"), content);
+    QVERIFY(r.backupPath.startsWith(path + ".bak"));
+    QCOMPARE(readAll(r.backupPath), content);
 }
 
 void TestSettingsStore::unknownKeysAreIgnored()
@@ -432,7 +439,8 @@ void TestSettingsStore::failedWriteKeepsPreviousFile()
         TWriteFailure failure(dir.path());
         QVERIFY(!changed.SaveToFile(path, &error));
     }
-    QVERIFY(!error.isEmpty());
+    // The system's own reason, not a reason made up on the way.
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
     QCOMPARE(readAll(path), previous);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"tarvelo2008.xml"});
 }

@@ -260,13 +260,20 @@ void TestUserData::damagedConnectionsAreKeptAndReported()
     QVERIFY(in.Load(dir.path()).isEmpty());
     QCOMPARE(in.DbConnections.value(0).value(3), QString("pw"));
 
+    // The damaged file holds passwords: its copy is as private as the file (0600).
     const QByteArray damaged("<db><item name=\"x\"");
     writeAll(dir.filePath("database.xml"), damaged);
+    QVERIFY(
+        QFile::setPermissions(dir.filePath("database.xml"), QFile::ReadOwner | QFile::WriteOwner));
     const QStringList problems = in.Load(dir.path());
     QCOMPARE(problems.size(), 1);
     QVERIFY(problems.first().contains("database.xml"));
+    QVERIFY2(problems.first().contains("database.xml.bak"), qPrintable(problems.first()));
     QCOMPARE(in.DbConnections.value(0).value(0), QString("local"));
     QCOMPARE(readAll(dir.filePath("database.xml.bak")), damaged);
+    QCOMPARE(QFile::permissions(dir.filePath("database.xml.bak")) &
+                 ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void TestUserData::damagedColorsAreKeptAndReported_data()

@@ -318,7 +318,7 @@ void TSnippetListPanel::LoadList()
             FItems.clear();
             FUnreadableFile = file;
             ShowError(tr("The file \"%1\" could not be read, so this list is empty and the file is "
-                         "left as it is (a copy was kept as \"%1.bak\").\n%2")
+                         "left as it is (a copy was kept beside).\n%2")
                           .arg(file, error));
         }
     }

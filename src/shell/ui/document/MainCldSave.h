@@ -31,6 +31,8 @@ public:
     // The document's bytes: timestamps and trimming (shown in the editor), then line endings,
     // encoding and mark.
     QByteArray WriteDocumentToStream(qsizetype *unmappable = nullptr);
+    // How the document is written: its format and the settings for saving.
+    TWriteOptions WriteOptions() const;
     // Uploads a remote document through the main window's uploader; false when it failed.
     bool SaveDocumentToFtp();
     // The line ending was changed by command: the document must be saved.
@@ -47,7 +49,6 @@ private:
     bool confirmOverwriteExternalChange();
     // Reads the file again into the document (changes given up).
     bool reloadFromDisk();
-    TWriteOptions WriteOptions() const;
     QString SaveDialogFolder() const;
 
     TMainChildForm *FWindow;

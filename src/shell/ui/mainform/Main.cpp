@@ -440,7 +440,7 @@ void TMainForm::LoadDataFiles()
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
                                 tr("Some files of the user data folder could not be read; "
                                    "nothing was taken from them, and a damaged file is kept "
-                                   "beside as it was, with the extension \".bak\"."),
+                                   "beside as it was, as a \".bak\" copy named below."),
                                 QMessageBox::Ok, this);
     box->setDetailedText(problems.join(QLatin1Char('\n')));
     box->setAttribute(Qt::WA_DeleteOnClose);

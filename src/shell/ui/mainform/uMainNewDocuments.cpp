@@ -5,11 +5,13 @@
 #include "authoring/uUserValues.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uDocumentText.h"
 #include "shell/document/uDocumentWriter.h"
 #include "shell/document/uNewDocument.h"
 #include "shell/settings/uUserName.h"
 #include "shell/uGeneral.h"
 #include "shell/ui/document/MainCld.h"
+#include "shell/ui/document/MainCldSave.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/mainform/Main.h"
@@ -176,14 +178,17 @@ TMainChildForm *TMainNewDocuments::NewHTML()
     if (!FForm->Settings().Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
         window->SelectHighlighterItem(cmd::SyntaxItemHTML);
     const int version = FForm->Settings().Int(QStringLiteral("cbVersionHTML.ItemIndex"));
+    // The format first: the skeleton declares the encoding the document will be saved in.
+    window->ApplyDefaultFileFormat();
+    const QString charset = CharsetName(window->Saving()->WriteOptions().WrittenEncoding());
     window->EditMemo->LoadText(NewHtmlDocumentText(version, UserName(), window->FFileName,
-                                                   LineBreakText(window->EditMemo->LineEnding())));
+                                                   LineBreakText(window->EditMemo->LineEnding()),
+                                                   charset));
     window->FNewFileKind = QStringLiteral("html");
     window->EditMemo->SetModified(false);
     window->EditMemo->SetCaret(NewHtmlCaretLine, 1);
     window->EditMemo->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
     window->InitializeEditorCaret();
-    window->ApplyDefaultFileFormat();
     return window;
 }
 

@@ -2,6 +2,7 @@
 
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/document/uCodePages.h"
+#include "shell/document/uDocumentWriter.h"
 #include "shell/settings/uUserData.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uMainHighlighters.h"
@@ -34,7 +35,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
@@ -636,10 +636,10 @@ void Tdlg_preferences::ButtonOKClick()
                 problem = tr("%1 could not be deleted.").arg(QDir::toNativeSeparators(path));
         }
     } else {
-        QSaveFile file(marker);
-        if (!file.open(QIODevice::WriteOnly) || file.write("1") != 1 || !file.commit())
-            problem = tr("%1 could not be written: %2")
-                          .arg(QDir::toNativeSeparators(marker), file.errorString());
+        QString reason;
+        if (!WriteFileSafely(marker, "1", &reason))
+            problem =
+                tr("%1 could not be written: %2").arg(QDir::toNativeSeparators(marker), reason);
     }
     if (!problem.isEmpty())
         QMessageBox::warning(this, FMainForm->windowTitle(),

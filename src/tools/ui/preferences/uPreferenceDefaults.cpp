@@ -15,11 +15,11 @@
 
 namespace {
 
-// Where a reset differs from what a first start has.
+// Where a reset differs from what a first start has. New documents stay UTF-8 without a mark, as
+// on a first start: a mark before "<?php" breaks header() and session_start().
 const QHash<QString, QVariant> &resetValues()
 {
     static const QHash<QString, QVariant> values{
-        {QStringLiteral("chk_utf_bom.Checked"), true},
         {QStringLiteral("edtAssExt.Text"), QStringLiteral("php;php3;php4;php5")},
         {QStringLiteral("cb_ce_general_hottrack.Checked"), true},
         {QStringLiteral("chkEditorAutoCorrectCorrectOnMouseDown.Checked"), true},

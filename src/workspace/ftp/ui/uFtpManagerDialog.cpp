@@ -176,13 +176,13 @@ void Tdlg_ftp_overview::showEvent(QShowEvent *event)
     if (FLoadError.isEmpty() || FLoadErrorShown)
         return;
     FLoadErrorShown = true;
-    // Told before anything rewrites the file; the unreadable one stays as "ftp.xml.bak".
+    // Told before anything rewrites the file; the unreadable one stays beside as a ".bak" copy,
+    // which the error names.
     QTimer::singleShot(0, this, [this] {
-        QMessageBox::warning(
-            this, windowTitle(),
-            tr("The FTP accounts could not be read; the file was kept as "
-               "\"%1\".\n\n%2")
-                .arg(FtpAccountsFile::FileName() + QStringLiteral(".bak"), FLoadError));
+        QMessageBox::warning(this, windowTitle(),
+                             tr("The FTP accounts could not be read; the file was kept beside as "
+                                "it was.\n\n%1")
+                                 .arg(FLoadError));
     });
 }
 

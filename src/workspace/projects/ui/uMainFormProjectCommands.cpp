@@ -280,7 +280,7 @@ void TMainFormProjectCommands::LoadProjectsDocument()
             auto *box = new QMessageBox(
                 QMessageBox::Warning, FMainForm->windowTitle(),
                 tr("The projects file could not be read; the program starts without projects. "
-                   "The file is kept beside as it was, with the extension \".bak\"."),
+                   "The file is kept beside as it was, as a \".bak\" copy named below."),
                 QMessageBox::Ok, FMainForm);
             box->setDetailedText(fileName + QLatin1Char('\n') + error);
             box->setAttribute(Qt::WA_DeleteOnClose);

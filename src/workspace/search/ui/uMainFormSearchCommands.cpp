@@ -256,7 +256,7 @@ void TMainFormSearchCommands::LoadSearchSettings()
     auto *box = new QMessageBox(
         QMessageBox::Warning, FMainForm->windowTitle(),
         tr("The search settings file could not be read; the search starts with its defaults. "
-           "The file is kept beside as it was, with the extension \".bak\"."),
+           "The file is kept beside as it was, as a \".bak\" copy named below."),
         QMessageBox::Ok, FMainForm);
     box->setDetailedText(error);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -126,6 +126,12 @@ TTodoListPanel::TTodoListPanel(TMainForm *mainForm, TKind kind, QObject *parent)
     Model = new TTodoGridModel(
         kind == Todo ? todoColumns() : bugColumns(),
         TfrmConstants::Text(kind == Todo ? TMsg::lblDeleteTodoHint : TMsg::lblDeleteBugHint), this);
+    // Any change of the rows makes them the user's list, to be written at the end.
+    const auto changed = [this] { FRowsPartial = false; };
+    connect(Model, &QAbstractItemModel::dataChanged, this, changed);
+    connect(Model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(Model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(Model, &QAbstractItemModel::rowsMoved, this, changed);
     // Told once the edit is over: the editor closing must not meet a modal message.
     connect(
         Model, &TTodoGridModel::valueRefused, this,
@@ -405,6 +411,7 @@ QString TTodoListPanel::LoadFiles(const QByteArray &ini, const QByteArray &rows)
     TGridTable table = Model->Table();
     const TGridRowsRead read = LoadGridRows(table, rows);
     Model->SetRows(table.Rows);
+    FRowsPartial = read.Damaged;
     return read.Reason;
 }
 
@@ -412,7 +419,10 @@ void TTodoListPanel::StoreFiles(QByteArray *ini, QByteArray *rows) const
 {
     ReadLayout();
     *ini = SaveGridLayout(Model->Table());
-    *rows = SaveGridRows(Model->Table());
+    if (FRowsPartial)
+        rows->clear();
+    else
+        *rows = SaveGridRows(Model->Table());
 }
 
 void TTodoListPanel::ApplyLayout()

@@ -69,7 +69,9 @@ public:
     // Takes the layout and the rows from the list files' bytes (each only when there are any).
     // Returns why the rows file could not be taken over as it stands, empty when it could.
     QString LoadFiles(const QByteArray &ini, const QByteArray &rows);
-    // The layout and the rows as the list files hold them.
+    // The layout and the rows as the list files hold them. Rows that were not read whole and
+    // that the user has not changed since are not written back: `rows` is then empty, and the
+    // file stays as it is.
     void StoreFiles(QByteArray *ini, QByteArray *rows) const;
 
 private:
@@ -86,4 +88,6 @@ private:
     TGridNotePopup *FNotesPopup = nullptr;
     TGridNotePopup *FMilestonePopup = nullptr;
     TTodoGridView *FGrid = nullptr;
+    // The rows shown were not read whole from the file, and the user has changed nothing since.
+    bool FRowsPartial = false;
 };

@@ -2,6 +2,7 @@
 #include "shell/ui/mainform/commands/uMainPrintCommands.h"
 
 #include "shell/dlgConstants.h"
+#include "shell/document/uDocumentWriter.h"
 #include "shell/uExporters.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
-#include <QSaveFile>
 
 namespace {
 
@@ -87,13 +87,13 @@ bool TMainPrintCommands::ExportActiveDocument(int format, const QString &fileNam
             return false;
         path = dialog.selectedFiles().first();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!WriteFileSafely(path, bytes, &reason)) {
         QMessageBox::critical(FForm, FForm->windowTitle(),
                               TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') +
                                   path + QLatin1Char(' ') +
                                   TfrmConstants::Text(TMsg::lblFileSaveError2) +
-                                  QStringLiteral("\n") + file.errorString());
+                                  QStringLiteral("\n") + reason);
         return false;
     }
     return true;
