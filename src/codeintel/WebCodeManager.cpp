@@ -7,6 +7,7 @@
 #include "codeintel/CodeItemManager.h"
 #include "codeintel/insight/CodeCompletionFill.h"
 #include "codeintel/uConOutputCatcher.h"
+#include "shell/document/uFileNames.h"
 #include "shell/document/uFolderEntries.h"
 #include "shell/document/uTextLines.h"
 #include "shell/uPhpRun.h"
@@ -29,7 +30,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -1052,9 +1052,10 @@ TCodeItemManager *TWebCodeManager::ItemManager() const
 struct TWebCodeManager::TProjectWalk
 {
     TProjectFilterClass Filter;
-    // The folders being walked (device and inode), so a link back to one of them is not
-    // followed.
-    std::set<std::pair<quint64, quint64>> OnWalk;
+    // The folders walked in this load, with the targets each was walked for: a folder reached
+    // again (through links that fan out or lead back, or a library folder inside the root) is
+    // walked only for targets it was not walked for yet, so no file is listed twice.
+    TFolderVisits Visits;
 };
 
 namespace {
@@ -1099,26 +1100,21 @@ bool walkNameLess(const char16_t *a, qsizetype aSize, const char16_t *b, qsizety
 }
 
 // The entries of an open folder in name order (compared as QDir sorts by name), "." and ".."
-// left out, their names decoded one after another into `names`. A link (or an entry whose type
-// the file system does not say) is a folder when what it points to is one; a link to nothing is
-// a file.
+// left out, their names decoded one after another into `names` (bytes that are not UTF-8 kept,
+// see uFileNames.h). A link (or an entry whose type the file system does not say) is a folder
+// when what it points to is one; a link to nothing is a file.
 void readWalkFolder(DIR *dir, QString &names, std::vector<TWalkName> &entries)
 {
     entries.clear();
     names.clear();
-    // The names decoded as QFile::decodeName does.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    ForEachFolderEntry(dir, [&](const char *name, TFolderEntryKind kind) {
+    ForEachFolderEntry(dir, [&](const char *name, TFolderEntryKind kind, bool) {
         const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
         const qsizetype start = names.size();
         if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
             // Nearly every name is ASCII, which decodes to itself.
             names.append(QLatin1StringView(bytes.data(), bytes.size()));
         } else {
-            names.resize(start + decoder.requiredSpace(bytes.size()));
-            QChar *end = decoder.appendToBuffer(names.data() + start, bytes);
-            names.truncate(end - names.constData());
+            AppendFileName(names, bytes);
         }
         entries.push_back({start, names.size() - start, kind == TFolderEntryKind::Folder});
         return true;
@@ -1139,23 +1135,24 @@ void TWebCodeManager::LoadProject(const TProjectSource &project)
     std::lock_guard lock(FQueueLock);
     const TCodeFileStore::TBurst burst(FStore);
     walk.Filter.LoadFromProject(project.Filter);
+    constexpr int bothTargets = 1 << pftCodeParser | 1 << pftProjectList;
     if (!project.RootFolder.isEmpty())
-        walkProjectFolder(walk, withDelimiter(project.RootFolder), true);
+        walkProjectFolder(walk, withDelimiter(project.RootFolder), bothTargets);
     for (const QString &library : project.LibraryFolders) {
         if (FCancelLoadProject)
             break;
         if (!library.isEmpty())
-            walkProjectFolder(walk, withDelimiter(library), true);
+            walkProjectFolder(walk, withDelimiter(library), bothTargets);
     }
     wakeThread();
 }
 
-void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folder, bool forParser)
+void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folder, int targets)
 {
     if (FCancelLoadProject)
         return;
     // Opened once: its identity and its entries come from the open folder.
-    const QByteArray encoded = QFile::encodeName(folder);
+    const QByteArray encoded = FileNameBytes(folder);
     DIR *dir = ::opendir(encoded.constData());
     struct stat st;
     if (dir ? ::fstat(::dirfd(dir), &st) != 0
@@ -1164,11 +1161,11 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
             ::closedir(dir);
         return; // vanished
     }
-    const std::pair<quint64, quint64> id{quint64(st.st_dev), quint64(st.st_ino)};
-    if (!walk.OnWalk.insert(id).second) {
+    targets = walk.Visits.Enter(st, targets);
+    if (!targets) {
         if (dir)
             ::closedir(dir);
-        return; // a link back into the walk
+        return; // walked already
     }
     if (OnProjectWalkFolder)
         OnProjectWalkFolder(folder);
@@ -1180,18 +1177,19 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
     }
     constexpr int parserBit = 1 << pftCodeParser;
     constexpr int listBit = 1 << pftProjectList;
-    const int targets = forParser ? parserBit | listBit : listBit;
     for (const TWalkName &entry : entries) {
         if (FCancelLoadProject)
             break;
         const QStringView name = QStringView(names).sliced(entry.Start, entry.Size);
         if (entry.Folder) {
+            // A folder the parser takes is walked for all this walk is for; one only the list
+            // takes, for the list.
             const int accepted = walk.Filter.AcceptedFolderTargets(name, targets);
-            if (accepted) {
+            if (const int sub = accepted & parserBit ? targets : accepted & listBit) {
                 QString path;
                 path.reserve(folder.size() + name.size() + 1);
                 path.append(folder).append(name).append(QLatin1Char('/'));
-                walkProjectFolder(walk, path, accepted & parserBit);
+                walkProjectFolder(walk, path, sub);
             }
             continue;
         }
@@ -1208,7 +1206,6 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
         if (accepted & listBit)
             appendProjectFile(path);
     }
-    walk.OnWalk.erase(id);
 }
 
 void TWebCodeManager::appendProjectFile(const QString &path)

@@ -647,7 +647,8 @@ private:
     TCodeEditorTextReader FEditorTextReader;
 
     struct TProjectWalk;
-    void walkProjectFolder(TProjectWalk &walk, const QString &folder, bool forParser);
+    // Walks the folder for the targets given (bits of the project filter's targets).
+    void walkProjectFolder(TProjectWalk &walk, const QString &folder, int targets);
     void appendProjectFile(const QString &path);
     std::atomic<bool> FCancelLoadProject{false};
     QStringList FProjectFiles;

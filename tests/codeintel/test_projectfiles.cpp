@@ -4,6 +4,8 @@
 
 #include "codeintel/CodeFileStore.h"
 #include "codeintel/WebCodeManager.h"
+#include "shell/document/uFileNames.h"
+#include "shell/document/uOpenDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +29,8 @@ TProjectFilterItem mask(const QString &pattern, int kind)
 }
 
 // root/ .hidden.php  .svn/e.php  docs/x.php  index.php  lib/a.inc  loop -> root  readme.txt
-//       vendor/v.php; the library is root/vendor (so its file is reached twice).
+//       vendor/v.php; the library is root/vendor (so its folder is reached twice, and walked
+//       once).
 TProjectSource makeTree(const QString &root)
 {
     QDir dir(root);
@@ -86,7 +89,7 @@ private slots:
         QStringList files;
         manager.GetProjectFiles(files);
         QCOMPARE(files, under(root, {".hidden.php", "docs/x.php", "index.php", "lib/a.inc",
-                                     "readme.txt", "vendor/v.php", "vendor/v.php"}));
+                                     "readme.txt", "vendor/v.php"}));
 
         manager.ClearFiles();
         manager.GetProjectFiles(files);
@@ -101,8 +104,8 @@ private slots:
         QVERIFY(manager.QueuedFiles().isEmpty());
     }
 
-    // Names are decoded as QFile::decodeName does (bytes that are not UTF-8 included) and
-    // listed in QString order.
+    // Names are decoded from UTF-8, a byte that is not UTF-8 kept as its stand-in (so the path
+    // leads back to the file), and listed in QString order.
     void names()
     {
         QTemporaryDir dir;
@@ -117,7 +120,7 @@ private slots:
         }
         QStringList expected;
         for (const QByteArray &name : names)
-            expected << QFile::decodeName(root + '/' + name);
+            expected << FileNameFromBytes(root + '/' + name);
         expected.sort();
         TProjectSource source;
         source.RootFolder = dir.path();
@@ -131,6 +134,71 @@ private slots:
         QCOMPARE(files, expected);
         std::reverse(queued.begin(), queued.end());
         QCOMPARE(queued, expected);
+        // The file is read by the path listed.
+        QByteArray bytes;
+        QString error;
+        QCOMPARE(ReadDocumentFile(files.at(2), &bytes, &error), TReadResult::Ok);
+        QCOMPARE(bytes, QByteArray("<?php\n"));
+    }
+
+    // Links that fan out (two per level, each to the next level's folder, 20 levels) and lead
+    // back: each real folder is walked once, so each file is listed and queued once. A folder
+    // the list takes but the parser does not, reached again where the parser takes it, is
+    // walked again for the parser alone.
+    void linksFanOut()
+    {
+        QTemporaryDir dir;
+        constexpr int levels = 20;
+        const auto level = [&dir](int k) { return dir.filePath(QStringLiteral("l%1").arg(k)); };
+        QStringList names;
+        for (int k = 0; k <= levels; ++k) {
+            QVERIFY(QDir().mkpath(level(k)));
+            const QString name = QStringLiteral("f%1.php").arg(k);
+            QFile f(level(k) + '/' + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            names << name;
+            if (k < levels) {
+                QVERIFY(QFile::link(level(k + 1), level(k) + QStringLiteral("/a")));
+                QVERIFY(QFile::link(level(k + 1), level(k) + QStringLiteral("/b")));
+            }
+        }
+        QVERIFY(QFile::link(level(0), level(levels) + QStringLiteral("/back")));
+        // l0/0docs holds a link to l1, which the parser skips: the list gets l1's files there;
+        // l0/a, which the parser takes, leads to l1 again.
+        QVERIFY(QDir().mkpath(level(0) + QStringLiteral("/0docs")));
+        QVERIFY(QFile::link(level(1), level(0) + QStringLiteral("/0docs/aa")));
+        TProjectSource source;
+        source.RootFolder = level(0);
+        source.Filter.FolderExcludes = {mask(QStringLiteral("0docs"), 1)};
+
+        TWebCodeManager manager;
+        int walked = 0;
+        manager.OnProjectWalkFolder = [&](const QString &) {
+            // Far more folders than there are: the walk follows every path, give up.
+            if (++walked > 200)
+                manager.CancelLoadProject();
+        };
+        manager.LockQueue();
+        manager.LoadProject(source);
+        QStringList queued = manager.QueuedFiles();
+        manager.UnlockQueue();
+        QVERIFY2(walked <= 200, "the walk went through the links' every path");
+        QStringList files;
+        manager.GetProjectFiles(files);
+        QCOMPARE(files.size(), levels + 1);
+        QCOMPARE(queued.size(), levels + 1);
+        const auto baseNames = [](QStringList paths) {
+            for (QString &path : paths)
+                path = path.mid(path.lastIndexOf('/') + 1);
+            paths.sort();
+            return paths;
+        };
+        names.sort();
+        QCOMPARE(baseNames(files), names);
+        QCOMPARE(baseNames(queued), names);
+        // Through 0docs/aa first (name order): listed there, parsed through a/.
+        QVERIFY(files.contains(level(0) + QStringLiteral("/0docs/aa/f1.php")));
+        QVERIFY(queued.contains(level(0) + QStringLiteral("/a/f1.php")));
     }
 
     void cancel()
@@ -171,9 +239,8 @@ private slots:
         QTemporaryDir dir;
         const QString root = dir.path();
         const TProjectSource source = makeTree(root);
-        const QStringList expected =
-            under(root, {".hidden.php", "docs/x.php", "index.php", "lib/a.inc", "readme.txt",
-                         "vendor/v.php", "vendor/v.php"});
+        const QStringList expected = under(root, {".hidden.php", "docs/x.php", "index.php",
+                                                  "lib/a.inc", "readme.txt", "vendor/v.php"});
         QStringList files, queued;
         {
             TWebCodeManager manager;

@@ -22,11 +22,17 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +122,9 @@ private slots:
         moving.SetTitle("Moving");
         moving.SetRootFolder(path("moving"));
         writeAll(path("moving/m.php"), "x");
+        const IXMLProjectType gone = projects->Add();
+        gone.SetTitle("Gone");
+        gone.SetRootFolder(path("gone"));
         QVERIFY(projects->SaveToFile(TMainForm::UserDataFolder() + "projects.xml"));
     }
 
@@ -526,6 +535,88 @@ private slots:
             QVERIFY(form.findChild<QWidget *>("splitProject")->autoFillBackground());
             pc->UnloadProject(true);
         }
+    }
+
+    // Started with a project whose root folder is missing (two levels of it): the panel shows
+    // no folder (the file system's root least of all) and names the missing root; it fills as
+    // soon as the root is there.
+    void missingRootAtStart()
+    {
+        TMainForm form;
+        form.CreateProgramForms();
+        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TProjectPanel *panel = pc->Panel;
+        panel->FolderBrowser();
+        form.Settings().SetValue("chk_programstart_loadproject.Checked", true);
+        form.SetProjectIndex(2);
+        form.actSetUpstartExecute();
+        QVERIFY(pc->HasProject());
+        QCOMPARE(pc->Project().Title(), QString("Gone"));
+        QVERIFY(!panel->Browser->Active());
+        QVERIFY(listed(panel->ProjList).isEmpty());
+        QCOMPARE(panel->ProjDir->model()->rowCount(panel->ProjDir->rootIndex()), 0);
+        auto *note = form.findChild<QLabel *>(wnd::ProjRootMissing);
+        QVERIFY(note);
+        QVERIFY(note->isVisibleTo(panel->ProjDir->parentWidget()->parentWidget()));
+        QVERIFY2(note->text().contains(path("gone")), qPrintable(note->text()));
+
+        QVERIFY(QDir().mkpath(path("gone-parts/inner")));
+        QVERIFY(QDir().rename(path("gone-parts"), path("gone")));
+        writeAll(path("gone/g.php"), "x");
+        QTRY_VERIFY(panel->Browser->Active());
+        QTRY_COMPARE(listed(panel->ProjList), QStringList({"g.php"}));
+        QVERIFY(!note->isVisibleTo(panel->ProjDir->parentWidget()->parentWidget()));
+        pc->btn_projectunloadClick();
+        QVERIFY(QDir(path("gone")).removeRecursively());
+    }
+
+    // Importing a folder that holds a pipe, a device and a name that is not UTF-8: the import
+    // ends, copies the rest (that name as its bytes) and lists what it did not copy and why.
+    void importOddEntries()
+    {
+        QTemporaryDir dir;
+        const QByteArray from = QFile::encodeName(dir.filePath("from"));
+        QVERIFY(QDir().mkpath(dir.filePath("from")) && QDir().mkpath(dir.filePath("to")));
+        writeAll(dir.filePath("from/a.php"), "a");
+        QCOMPARE(::mkfifo(from + "/pipe", 0600), 0);
+        const bool device = ::mknod(from + "/null", S_IFCHR | 0666, makedev(1, 3)) == 0;
+        {
+            const int fd = ::open(from + "/caf\xe9.php", O_WRONLY | O_CREAT, 0640);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "cafe", 4), 4);
+            ::close(fd);
+        }
+        TMainForm form;
+        form.CreateProgramForms();
+        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TProjectPanel *panel = pc->Panel;
+        panel->FolderBrowser();
+        pc->LoadProject(pc->Projects()->Project(1));
+        // Into the root: nothing is selected in the tree.
+        const QString target = path("moving");
+        QCOMPARE(panel->TargetFolder(), target);
+        {
+            TModalReply reply({choose(dir.filePath("from")), press(QMessageBox::Ok)});
+            panel->btn_project_import->trigger();
+            QCOMPARE(reply.Seen, 2);
+            QVERIFY2(reply.Texts.value(0).contains(QFile::decodeName(from + "/pipe") + ": "),
+                     qPrintable(reply.Texts.join('|')));
+            QCOMPARE(reply.Texts.value(0).contains(QFile::decodeName(from + "/null") + ": "),
+                     device);
+        }
+        QCOMPARE(readAll(target + "/a.php"), QByteArray("a"));
+        const QByteArray odd = QFile::encodeName(target) + "/caf\xe9.php";
+        struct stat st;
+        QCOMPARE(::stat(odd.constData(), &st), 0);
+        QCOMPARE(st.st_size, off_t(4));
+        QCOMPARE(st.st_mode & 0777, mode_t(0640));
+        QVERIFY(!QFileInfo::exists(target + "/pipe"));
+        QVERIFY(!QFileInfo::exists(target + "/null"));
+        pc->btn_projectunloadClick();
+        QVERIFY(QFile::remove(target + "/a.php"));
+        QCOMPARE(::unlink(odd.constData()), 0);
+        if (!device)
+            QSKIP("no device node could be made here; the pipe was checked");
     }
 
     // Copying a folder into itself is refused however the target is reached, links included;

@@ -4,6 +4,7 @@
 #include "../ModalReply.h"
 #include "../WebEngineTestMain.h"
 #include "../shell/TestFiles.h"
+#include "shell/document/uOpenDocument.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
@@ -28,6 +29,8 @@
 #include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -341,6 +344,41 @@ private slots:
         }
         QCOMPARE(w->EditMemo->text(), QString("<?php new();\n"));
         QCOMPARE(readAll(folder + "/binary.php"), QByteArray("old\0", 4));
+    }
+
+    // Files a search over a folder passes over are named with the reason: one larger than a
+    // document may be (a sparse file here), a pipe. The others are searched.
+    void filesPassedOverAreNamed()
+    {
+        const QString folder = path("passed");
+        QDir().mkpath(folder);
+        writeAll(folder + "/small.php", "needle\n");
+        writeAll(folder + "/big.php", "needle\n");
+        QVERIFY(QFile::resize(folder + "/big.php", kMaxDocumentBytes + 1));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + "/pipe.php").constData(), 0600), 0);
+        settings().SearchText = "needle";
+        settings().ReplaceText = "pin";
+        settings().SearchScope = 5;
+        settings().DirectoryPath = folder;
+        for (const int operation : {TWebSearchEngine::soFindAll, TWebSearchEngine::soReplaceAll}) {
+            QString details;
+            TModalReply answer([&details](QWidget *box) {
+                if (auto *message = qobject_cast<QMessageBox *>(box))
+                    details = message->informativeText();
+                press(QMessageBox::Ok)(box);
+            });
+            m_search->RunSearch(operation);
+            QCOMPARE(answer.Seen, 1);
+            QCOMPARE(answer.Text, QString("These files were not searched:"));
+            const QStringList lines = details.split('\n');
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines.filter(folder + "/big.php: ").size() == 1 &&
+                         lines.filter(folder + "/pipe.php: ").size() == 1,
+                     qPrintable(details));
+            QCOMPARE(m_search->SearchEngine.Results()->Count(), 1);
+        }
+        QCOMPARE(readAll(folder + "/small.php"), QByteArray("pin\n"));
+        QCOMPARE(QFileInfo(folder + "/big.php").size(), kMaxDocumentBytes + 1);
     }
 
     void findAndReplaceWindow()

@@ -1,6 +1,8 @@
 // The search engine without windows: its settings file, the three search methods, the editor
 // command over plain lines, find all with its scopes and marks, and replace all over a folder.
 #include "../shell/SmallDisk.h"
+#include "shell/document/uFileNames.h"
+#include "shell/document/uOpenDocument.h"
 #include "workspace/search/uEditorSearch.h"
 #include "workspace/search/uSearchMethods.h"
 #include "workspace/search/uWebSearchEngine.h"
@@ -745,6 +747,83 @@ private slots:
         QCOMPARE(engine.Results()->Count(), 4);
     }
 
+    // Files a folder search meets besides plain ones: a name that is not UTF-8 is found and
+    // replaced by its bytes; a file above the size a document may have, a pipe and a device are
+    // not read and are listed with the reason; a folder reached twice through links is searched
+    // once; a file reached through a link to outside the folder is found but not written.
+    void oddFilesInFolder()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.filePath("site");
+        const QByteArray rootBytes = QFile::encodeName(root);
+        writeAll(root + "/sub/s.php", "foo\n");
+        writeAll(dir.filePath("outside/o.php"), "foo\n");
+        const QByteArray odd = rootBytes + "/caf\xe9.php";
+        {
+            const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "x foo\n", 6), 6);
+            ::close(fd);
+        }
+        // Sparse: its size is past the limit, its room on disk is nothing.
+        const QString big = root + "/big.php";
+        writeAll(big, "foo\n");
+        QVERIFY(QFile::resize(big, kMaxDocumentBytes + 1));
+        QCOMPARE(::mkfifo(QFile::encodeName(root + "/pipe.php").constData(), 0600), 0);
+        QVERIFY(QFile::link("/dev/null", root + "/null.php"));
+        QVERIFY(QFile::link(root + "/sub", root + "/again"));
+        QVERIFY(QFile::link(dir.filePath("outside"), root + "/out"));
+
+        TWebSearchEngine engine;
+        TXMLSearchEngineType &s = engine.Settings();
+        s.SearchScope = TXMLSearchEngineType::ssDirectory;
+        s.DirectoryPath = root;
+        s.DirectoryMasks = "*.php";
+        s.SearchText = "foo";
+        s.ReplaceText = "bar";
+        const QString oddName = FileNameFromBytes(odd);
+        const auto skippedFiles = [&engine] {
+            QStringList files;
+            for (const QString &line : engine.Skipped())
+                files << line.section(QStringLiteral(": "), 0, 0);
+            files.sort();
+            return files;
+        };
+        const QStringList skipped = {big, root + "/null.php", root + "/pipe.php"};
+        engine.Execute(TWebSearchEngine::soFindAll);
+        QStringList found;
+        for (int i = 0; i < engine.Results()->Count(); ++i)
+            found << engine.Results()->Items(i)->FileName();
+        QCOMPARE(found.size(), 3);
+        QVERIFY(found.contains(oddName));
+        QVERIFY(found.contains(root + "/out/o.php"));
+        QCOMPARE(skippedFiles(), skipped);
+        QVERIFY2(engine.Skipped().join('\n').contains("too large"),
+                 qPrintable(engine.Skipped().join('\n')));
+
+        engine.Execute(TWebSearchEngine::soReplaceAll);
+        QCOMPARE(readAll(QFile::decodeName(odd)), QByteArray()); // QFile cannot reach it
+        {
+            const int fd = ::open(odd.constData(), O_RDONLY);
+            QVERIFY(fd >= 0);
+            char bytes[16];
+            const ssize_t n = ::read(fd, bytes, sizeof bytes);
+            ::close(fd);
+            QCOMPARE(QByteArray(bytes, int(n)), QByteArray("x bar\n"));
+        }
+        QCOMPARE(readAll(root + "/sub/s.php"), QByteArray("bar\n"));
+        QCOMPARE(readAll(dir.filePath("outside/o.php")), QByteArray("foo\n"));
+        QCOMPARE(QFileInfo(big).size(), kMaxDocumentBytes + 1);
+        QCOMPARE(readAll(big).left(4), QByteArray("foo\n"));
+        QCOMPARE(engine.Written().size(), 2);
+        QVERIFY(engine.Written().contains(oddName));
+        QCOMPARE(engine.NotWritten().size(), 1);
+        QVERIFY2(engine.NotWritten().first().startsWith(root + "/out/o.php: ") &&
+                     engine.NotWritten().first().contains("outside the chosen folder"),
+                 qPrintable(engine.NotWritten().first()));
+        QCOMPARE(skippedFiles(), skipped);
+    }
+
     // Replace all writes a file whole or not at all. A full disk met in place, a file another
     // program changed after it was read and a 0444 file keep their bytes (and the other
     // program's) and are listed with the real reason; a file written keeps its owner and mode.
@@ -865,20 +944,16 @@ private slots:
         engine.Execute(TWebSearchEngine::soFindAll);
         QCOMPARE(engine.Results()->Count(), 300);
         QVERIFY(!engine.Aborted());
-        // Cancel part-way: a pipe among the files holds the search until the Cancel was given;
-        // the run ends there and keeps what it found before.
-        const QString pipe = dir.filePath("pipe.php");
-        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        files.insert(50, pipe);
-        engine.OnWait = [&pipe](TSearchWait &wait) {
-            wait.Cancel();
-            // Lets a search that waits at the pipe go on: it reads the pipe's end.
-            while (!wait.Finished()) {
-                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
+        // Cancel part-way: the 51st file is held until the Cancel was given; the run ends there
+        // and keeps what it found before.
+        engine.OnBeforeRead = [&](const QString &path) {
+            while (path == files.at(50) && !engine.Aborted())
                 QThread::msleep(1);
-            }
+        };
+        engine.OnWait = [](TSearchWait &wait) {
+            wait.Cancel();
+            while (!wait.Finished())
+                QThread::msleep(1);
         };
         engine.Execute(TWebSearchEngine::soFindAll);
         QVERIFY(engine.Aborted());

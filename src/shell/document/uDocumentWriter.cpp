@@ -1,6 +1,7 @@
 #include "shell/document/uDocumentWriter.h"
 
 #include "shell/document/uDocumentText.h"
+#include "shell/document/uFileNames.h"
 #include "shell/document/uTextLines.h"
 
 #include <QCoreApplication>
@@ -133,7 +134,7 @@ int writeBytesFromStart(int fd, const QByteArray &bytes)
 // then are the bytes written and the rest cut off.
 bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error, bool privateFile)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(FileNameBytes(path).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         *error = systemError(errno);
         return false;
@@ -308,6 +309,17 @@ bool writeThroughTempFile(const QString &target, const QByteArray &bytes, QStrin
 
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error, bool privateFile)
 {
+    if (!QtCanNameFile(path)) {
+        // A name that is not valid UTF-8 (kept as its bytes) cannot be given to a temporary file
+        // renamed over it: the file is written in place, its room reserved first.
+        struct stat st;
+        if (::stat(FileNameBytes(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            *error = trDocumentWriter("A file whose name is not valid UTF-8 is only written "
+                                      "where it exists.");
+            return false;
+        }
+        return writeInPlace(path, bytes, error, privateFile);
+    }
     if (QFileInfo(path).isDir()) {
         *error = trDocumentWriter("A folder of that name exists.");
         return false;
@@ -335,7 +347,7 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
 
 bool IsFileReadOnly(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileNameBytes(path);
     struct stat status = {};
     if (::stat(name.constData(), &status) != 0 || S_ISDIR(status.st_mode))
         return false;

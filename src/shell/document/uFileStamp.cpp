@@ -1,6 +1,6 @@
 #include "shell/document/uFileStamp.h"
 
-#include <QFile>
+#include "shell/document/uFileNames.h"
 
 #include <sys/stat.h>
 
@@ -16,7 +16,7 @@ TFileStamp RegularFileStamp(qint64 seconds, qint64 nanoseconds, qint64 size)
 
 TFileStamp FileStamp(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileNameBytes(path);
     struct stat st;
     if (name.isEmpty() || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};

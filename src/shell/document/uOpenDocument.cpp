@@ -1,6 +1,7 @@
 #include "shell/document/uOpenDocument.h"
 
 #include "shell/dlgConstants.h"
+#include "shell/document/uFileNames.h"
 #include "shell/settings/uSettingsStore.h"
 
 #include <QCoreApplication>
@@ -173,37 +174,45 @@ QString FileExtension(const QString &path)
 }
 
 TReadResult ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error,
-                             TFileStamp *stamp)
+                             TFileStamp *stamp, TReadRefusal *refusal)
 {
     // One stat, open, read and close: a project load reads thousands of files this way.
-    bytes->clear();
-    const QByteArray name = QFile::encodeName(path);
+    bytes->resize(0);
+    const auto refuse = [refusal](TReadRefusal why) {
+        if (refusal)
+            *refusal = why;
+        return TReadResult::Refused;
+    };
+    if (refusal)
+        *refusal = TReadRefusal::None;
+    const QByteArray name = FileNameBytes(path);
     struct stat st;
     if (name.isEmpty() || ::stat(name.constData(), &st) != 0)
         return TReadResult::Missing;
     if (S_ISDIR(st.st_mode)) {
         *error = trMainForm("It is a folder, not a file.");
-        return TReadResult::Refused;
+        return refuse(TReadRefusal::Folder);
     }
     if (!S_ISREG(st.st_mode)) {
         *error = trMainForm("It is not a regular file (a pipe, socket or device).");
-        return TReadResult::Refused;
+        return refuse(TReadRefusal::Special);
     }
     if (st.st_size > kMaxDocumentBytes) {
         *error = trMainForm("The file is too large to edit (%1 MB; the limit is %2 MB).")
                      .arg(qint64(st.st_size) / (1024 * 1024))
                      .arg(kMaxDocumentBytes / (1024 * 1024));
-        return TReadResult::Refused;
+        return refuse(TReadRefusal::TooLarge);
     }
     // Non-blocking, so that a pipe put in the file's place since the stat cannot block.
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         *error = qt_error_string(errno);
-        return TReadResult::Refused;
+        return refuse(TReadRefusal::Unreadable);
     }
     // A file that says it is empty (as those of /proc do) is read to its end in steps.
     const bool unsized = st.st_size == 0;
-    QByteArray data(unsized ? qsizetype(65536) : qsizetype(st.st_size), Qt::Uninitialized);
+    QByteArray &data = *bytes;
+    data.resize(unsized ? qsizetype(65536) : qsizetype(st.st_size));
     qsizetype done = 0;
     for (;;) {
         if (done == data.size()) {
@@ -217,15 +226,15 @@ TReadResult ReadDocumentFile(const QString &path, QByteArray *bytes, QString *er
         if (n < 0) {
             *error = qt_error_string(errno);
             ::close(fd);
-            return TReadResult::Refused;
+            data.resize(0);
+            return refuse(TReadRefusal::Unreadable);
         }
         if (n == 0)
             break; // shorter than when it was measured
         done += n;
     }
     ::close(fd);
-    data.truncate(done);
-    *bytes = std::move(data);
+    data.resize(done);
     if (stamp)
         *stamp = RegularFileStamp(st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size);
     return TReadResult::Ok;

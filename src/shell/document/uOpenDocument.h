@@ -74,7 +74,20 @@ enum class TReadResult
     Refused, // a folder, a device or pipe, too large, or unreadable: *error says which
 };
 
+// Why a file was refused.
+enum class TReadRefusal
+{
+    None,
+    Folder,
+    Special, // a pipe, socket or device
+    TooLarge,
+    Unreadable,
+};
+
 // Reads a whole local file for a document. Never opens anything but a regular file, so a pipe or
-// device cannot block the program. `stamp`, when given, gets the file's stamp as it was read.
+// device cannot block the program. `stamp`, when given, gets the file's stamp as it was read;
+// `refusal`, when given, why the file was refused. The room `bytes` has is used again (a caller
+// reading many files keeps one buffer). The path may hold bytes that are not UTF-8 (see
+// uFileNames.h).
 TReadResult ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error,
-                             TFileStamp *stamp = nullptr);
+                             TFileStamp *stamp = nullptr, TReadRefusal *refusal = nullptr);

@@ -1206,6 +1206,7 @@ inline constexpr char PanelContainerProject[] = "PanelContainerProject";
 inline constexpr char ToolbarProject[] = "ToolbarProject";
 inline constexpr char ProjDir[] = "ProjDir";
 inline constexpr char ProjList[] = "ProjList";
+inline constexpr char ProjRootMissing[] = "ProjRootMissing";
 inline constexpr char TaskPanelMainBrowser[] = "TaskPanelMainBrowser";
 inline constexpr char BrowserToolbar[] = "BrowserToolbar";
 inline constexpr char FileCB[] = "FileCB";

@@ -26,7 +26,9 @@ QString ClashFreeName(const QString &folder, const QString &name);
 
 // Copies a file, or the contents of a folder (hidden entries included), into the target
 // folder; an item whose name is taken there gets a free name (ClashFreeName). Links are copied
-// as links and never followed. False when something could not be copied (`errors` lists it).
+// as links and never followed; names are copied as their bytes (UTF-8 or not); a pipe, socket
+// or device is not copied. False when something was not copied (`errors` lists each with its
+// reason).
 bool CopyIntoFolder(const QString &source, const QString &targetFolder,
                     QStringList *errors = nullptr);
 

@@ -3,8 +3,10 @@
 #include "codeintel/ProjectFilter.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/document/uDocumentWriter.h"
+#include "shell/document/uFileNames.h"
 #include "shell/document/uFileStamp.h"
 #include "shell/document/uFolderEntries.h"
+#include "shell/document/uOpenDocument.h"
 #include "workspace/search/uSearchMethods.h"
 
 #include <QFile>
@@ -83,38 +85,20 @@ QStringList spanTexts(const QString &text, const std::vector<TLineSpan> &spans)
     return lines;
 }
 
-// Reads a whole file into the buffer, whose memory is used again for the next file. False when
-// the file cannot be opened or read (a folder among project files, no permission).
-bool readWholeFile(const QString &path, QByteArray &buffer)
+// Reads a whole file into the buffer, whose memory is used again for the next file, as a
+// document is read: only a regular file, up to the size a document may have. False when the file
+// is not read; *skipped then says why when the user is told (a file too large, a pipe, socket
+// or device), and stays empty for a file that is gone or cannot be read, which is passed over.
+bool readSearchedFile(const QString &path, QByteArray &buffer, QString *skipped,
+                      TFileStamp *stamp = nullptr)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    // One byte more than the size shows the end at once; a file that grows meanwhile is read on.
-    buffer.resize(S_ISREG(st.st_mode) ? qsizetype(st.st_size) + 1 : qsizetype(65536));
-    qsizetype size = 0;
-    while (true) {
-        const ssize_t got = ::read(fd, buffer.data() + size, size_t(buffer.size() - size));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (got == 0)
-            break;
-        size += got;
-        if (size == buffer.size())
-            buffer.resize(size * 2);
-    }
-    ::close(fd);
-    buffer.resize(size);
-    return true;
+    QString error;
+    TReadRefusal refusal = TReadRefusal::None;
+    if (ReadDocumentFile(path, &buffer, &error, stamp, &refusal) == TReadResult::Ok)
+        return true;
+    if (refusal == TReadRefusal::TooLarge || refusal == TReadRefusal::Special)
+        *skipped = path + QStringLiteral(": ") + error;
+    return false;
 }
 
 bool matchesMasks(const QStringList &masks, const QString &path)
@@ -148,7 +132,7 @@ QString writeBackRefusal(const QString &path, const TReadFileState &read)
     if (IsFileReadOnly(path))
         return QStringLiteral("the file is read-only");
     if (!read.Stamp.IsValid() || read.Stamp.Size != read.BytesRead ||
-        !(FileStamp(path) == read.Stamp) || QFileInfo(path).canonicalFilePath() != read.Target)
+        !(FileStamp(path) == read.Stamp) || CanonicalFileName(path) != read.Target)
         return QStringLiteral("the file was changed by another program after it was read");
     return {};
 }
@@ -245,6 +229,7 @@ bool TWebSearchEngine::Execute(int operation)
     FResults = std::make_shared<TSearchEngineList>();
     FNotWritten.clear();
     FWritten.clear();
+    FSkipped.clear();
     FAbort = false;
     if (operation < soFind || operation > soFindPrevious)
         return false;
@@ -512,6 +497,7 @@ void TWebSearchEngine::findAllInFiles(const QStringList &masks)
     struct TSlot
     {
         std::unique_ptr<TSearchEngineFileItem> Item;
+        QString Skipped;
         bool Done = false;
     };
     std::vector<TSlot> waiting;
@@ -532,12 +518,16 @@ void TWebSearchEngine::findAllInFiles(const QStringList &masks)
                     waiting.resize(std::size_t(index) + 1);
             }
             std::unique_ptr<TSearchEngineFileItem> item;
-            if (matchesMasks(masks, path))
-                item = findInFile(path, buffer);
+            QString skipped;
+            if (matchesMasks(masks, path)) {
+                if (OnBeforeRead)
+                    OnBeforeRead(path);
+                item = findInFile(path, buffer, &skipped);
+            }
             std::lock_guard lock(FListLock);
             if (FAbort)
                 return;
-            waiting[std::size_t(index)] = {std::move(item), true};
+            waiting[std::size_t(index)] = {std::move(item), std::move(skipped), true};
         }
     };
     const int count =
@@ -562,15 +552,17 @@ void TWebSearchEngine::findAllInFiles(const QStringList &masks)
             break;
         if (slot.Item)
             found.push_back(std::move(slot.Item));
+        if (!slot.Skipped.isEmpty())
+            FSkipped.append(slot.Skipped);
     }
     FResults->AddAll(std::move(found));
 }
 
-std::unique_ptr<TSearchEngineFileItem> TWebSearchEngine::findInFile(const QString &path,
-                                                                    QByteArray &buffer)
+std::unique_ptr<TSearchEngineFileItem>
+TWebSearchEngine::findInFile(const QString &path, QByteArray &buffer, QString *skipped)
 {
-    if (!readWholeFile(path, buffer))
-        return nullptr; // unreadable files are skipped
+    if (!readSearchedFile(path, buffer, skipped))
+        return nullptr;
     auto item = std::make_unique<TSearchEngineFileItem>(path);
     TSearchEngineFileItem *found = nullptr;
     qsizetype textStart = 0;
@@ -615,9 +607,12 @@ void TWebSearchEngine::walkFolder()
     QString folder = FRun.DirectoryPath;
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    FVisited.clear();
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FVisited.Clear();
+    // Replace all writes only files that lie in this folder.
+    FFolderCanonical = CanonicalFileName(folder);
+    if (!FFolderCanonical.endsWith(u'/'))
+        FFolderCanonical += u'/';
+    const int fd = ::open(FileNameBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0)
         scanDirectory(fd, folder);
     publishFound();
@@ -635,9 +630,9 @@ void TWebSearchEngine::publishFound()
 
 void TWebSearchEngine::scanDirectory(int fd, const QString &folder)
 {
-    // A folder reached again through a link is not walked twice.
+    // A folder reached again through links is not walked twice.
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !FVisited.insert({st.st_dev, st.st_ino}).second) {
+    if (::fstat(fd, &st) != 0 || !FVisited.Enter(st)) {
         ::close(fd);
         return;
     }
@@ -647,20 +642,20 @@ void TWebSearchEngine::scanDirectory(int fd, const QString &folder)
         return;
     }
     // Entries in the order the system lists them, hidden ones too; a link counts as what it
-    // leads to, and a broken link or a special file is left out.
-    ForEachFolderEntry(dir, [&](const char *raw, TFolderEntryKind kind) {
+    // leads to, and a broken link is left out. A pipe, socket or device is listed, so that the
+    // reading passes it over and tells so. Names keep bytes that are not UTF-8.
+    ForEachFolderEntry(dir, [&](const char *raw, TFolderEntryKind kind, bool) {
         if (FAbort)
             return false;
-        // File names are UTF-8 on Linux (what QFile::decodeName gives, without its detour).
         if (kind == TFolderEntryKind::Folder) {
-            const QString name = QString::fromUtf8(raw);
+            const QString name = FileNameFromBytes(raw);
             if (!FRun.IncludeSubDir || isSkippedFolder(name))
                 return true;
             const int sub = ::openat(::dirfd(dir), raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (sub >= 0)
                 scanDirectory(sub, folder + name + u'/');
-        } else if (kind == TFolderEntryKind::File) {
-            FFound.append(folder + QString::fromUtf8(raw));
+        } else if (kind == TFolderEntryKind::File || kind == TFolderEntryKind::Special) {
+            FFound.append(folder + FileNameFromBytes(raw));
             if (FFound.size() >= kWalkBatch)
                 publishFound();
         }
@@ -672,13 +667,14 @@ void TWebSearchEngine::scanDirectory(int fd, const QString &folder)
 void TWebSearchEngine::searchFile(const QString &path)
 {
     TReadFileState read;
-    read.Stamp = FileStamp(path);
-    read.Target = QFileInfo(path).canonicalFilePath();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return; // unreadable files are skipped
-    const QByteArray bytes = file.readAll();
-    file.close();
+    read.Target = CanonicalFileName(path);
+    QByteArray bytes;
+    QString skipped;
+    if (!readSearchedFile(path, bytes, &skipped, &read.Stamp)) {
+        if (!skipped.isEmpty())
+            FSkipped.append(skipped);
+        return;
+    }
     read.BytesRead = bytes.size();
     const TDecodedDocument doc = DecodeDocument(bytes, true);
     auto local = std::make_unique<TSearchEngineFileItem>(path);
@@ -692,7 +688,10 @@ void TWebSearchEngine::searchFile(const QString &path)
     if (!item || !replaced || !complete)
         return;
     QString reason;
-    if (doc.Encoding != seUTF16LE && doc.Encoding != seUTF16BE && bytes.contains('\0'))
+    if (FRun.SearchScope == TXMLSearchEngineType::ssDirectory &&
+        !read.Target.startsWith(FFolderCanonical))
+        reason = QStringLiteral("it lies outside the chosen folder (reached through a link)");
+    else if (doc.Encoding != seUTF16LE && doc.Encoding != seUTF16BE && bytes.contains('\0'))
         reason = QStringLiteral("binary file");
     else if (!doc.Lossless || EncodeDocument(doc.Text, doc.Encoding, doc.WithBom) != bytes)
         reason = QStringLiteral("its text does not convert back to the same bytes");

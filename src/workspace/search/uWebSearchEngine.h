@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/document/uFolderEntries.h"
 #include "workspace/search/uEditorSearch.h"
 #include "workspace/search/uLiteralScan.h"
 #include "workspace/search/uSearchEngineResults.h"
@@ -12,10 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
-
-#include <sys/types.h>
 
 class TSearchEngineObject;
 
@@ -81,6 +79,9 @@ public:
     // Called on the worker thread when replace all has a file's new text ready, just before the
     // file is checked and written back (tests change the file here as another program would).
     std::function<void(const QString &path)> OnBeforeWrite;
+    // Called on a search thread just before a file of a file search is read (tests hold the
+    // search here).
+    std::function<void(const QString &path)> OnBeforeRead;
     // Threads that read and search files for find all in files (0: one per core, at most 16);
     // replace all in files works through the files on one thread.
     int SearchThreads = 0;
@@ -108,6 +109,9 @@ public:
     const QStringList &NotWritten() const { return FNotWritten; }
     // The files that the last replace all wrote back.
     const QStringList &Written() const { return FWritten; }
+    // "file: reason" for every file that the last file search passed over without searching it:
+    // one larger than a document may be, a pipe, socket or device.
+    const QStringList &Skipped() const { return FSkipped; }
     // The last file search was cancelled.
     bool Aborted() const { return FAbort; }
     // The files of the last folder walk or project operation.
@@ -139,8 +143,10 @@ private:
     // Find all over the file list on several threads, while the walk (when there is one) still
     // fills the list; results are taken in the order of the list.
     void findAllInFiles(const QStringList &masks);
-    // Find all in one file read into the buffer; none when it has no matches.
-    std::unique_ptr<TSearchEngineFileItem> findInFile(const QString &path, QByteArray &buffer);
+    // Find all in one file read into the buffer; none when it has no matches, or was passed over
+    // (*skipped then says why, when the user is told).
+    std::unique_ptr<TSearchEngineFileItem> findInFile(const QString &path, QByteArray &buffer,
+                                                      QString *skipped);
     // Walks the folder of the settings into the file list.
     void walkFolder();
     // Walks the open folder (the descriptor is closed afterwards) whose path is given.
@@ -160,11 +166,14 @@ private:
     std::shared_ptr<TSearchEngineList> FResults;
     QStringList FNotWritten;
     QStringList FWritten;
+    QStringList FSkipped;
     std::atomic<bool> FAbort{false};
     std::atomic<bool> FRunning{false};
     std::thread FWorker;
-    // The folders the walk has entered (device and inode).
-    std::set<std::pair<dev_t, ino_t>> FVisited;
+    // The folders the walk has entered, and the walked folder with every link resolved (with
+    // a trailing "/").
+    TFolderVisits FVisited;
+    QString FFolderCanonical;
     // The file list while the walk fills it and the search threads take from it.
     std::mutex FListLock;
     std::condition_variable FListGrown;

@@ -169,6 +169,10 @@ TFolderBrowser::TFolderBrowser(QWidget *parent, const QString &treeName, const Q
     connect(FWatcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &path) {
         if (cleanFolder(path) == FListFolder)
             Rebuild();
+        // While the root is missing, the nearest folder above it that exists is watched: one
+        // that appeared on the way down is watched in its place.
+        if (!FActive)
+            watch();
         emit ChangeNotify();
     });
 }

@@ -346,7 +346,9 @@ void TMainFormProjectCommands::LoadProject(const IXMLProjectType &project)
     RegisterOpenDocuments();
     LoadDebuggerState(chosen);
     FillProjectLists();
-    setProjectBrowserActive(true);
+    // A root that is missing (at start-up, say) leaves the views inactive, never showing the
+    // file system's root in its place; they fill once it is there.
+    actProjectCheckError();
     const QString title = chosen.Title();
     if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockProjects))
         dock->setWindowTitle(TfrmConstants::Text(TMsg::lblProject) + QStringLiteral(" - ") + title);

@@ -1,5 +1,6 @@
 #include "workspace/projects/ui/uProjectPanel.h"
 
+#include "shell/dlgConstants.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/mainform/uMainThemes.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSplitter>
@@ -124,6 +126,14 @@ void TProjectPanel::createPanel(QWidget *panel)
                           style->standardIcon(QStyle::SP_DialogCloseButton));
     layout->addWidget(ToolbarProject);
 
+    ProjRootMissing = new QLabel(panel);
+    ProjRootMissing->setObjectName(wnd::ProjRootMissing);
+    ProjRootMissing->setWordWrap(true);
+    ProjRootMissing->setTextFormat(Qt::PlainText);
+    ProjRootMissing->setMargin(6);
+    ProjRootMissing->hide();
+    layout->addWidget(ProjRootMissing);
+
     auto *split = new QSplitter(Qt::Vertical, panel);
     split->setObjectName(QStringLiteral("splitProject"));
     if (TMainThemes *themes = FMainForm->Themes())
@@ -212,6 +222,17 @@ void TProjectPanel::browserActiveChanged(bool active)
     if (!made())
         return;
     Browser->SetActive(active);
+    showRootState();
+}
+
+void TProjectPanel::showRootState()
+{
+    const QString root = FCommands->HasProject() ? FCommands->Project().RootFolder() : QString();
+    const bool missing = !root.isEmpty() && !Browser->Active();
+    if (missing)
+        ProjRootMissing->setText(TfrmConstants::Text(TMsg::lblProjectDoNotExits) +
+                                 QLatin1Char('\n') + root);
+    ProjRootMissing->setVisible(missing);
 }
 
 void TProjectPanel::projectRootChanged(const QString &root)
@@ -227,6 +248,7 @@ void TProjectPanel::projectRootChanged(const QString &root)
         Browser->SetEnumFilter(nullptr);
         Browser->SetRootPath(QString());
         ProjListChange();
+        showRootState();
         return;
     }
     Browser->SetListKinds(TFolderBrowser::fkFiles);
@@ -248,6 +270,7 @@ void TProjectPanel::projectRootChanged(const QString &root)
     Browser->DeleteView(QStringLiteral("X"));
     ProjList->setUpdatesEnabled(true);
     actLoadProjList();
+    showRootState();
 }
 
 QString TProjectPanel::TargetFolder() const

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -38,6 +39,8 @@ public:
     TFolderBrowser *Browser = nullptr;
     QTreeView *ProjDir = nullptr;
     QTreeWidget *ProjList = nullptr;
+    // Shown instead of the views while the project's root folder does not exist; names it.
+    QLabel *ProjRootMissing = nullptr;
     QAction *btn_project_overview = nullptr;
     QAction *btn_projectlist = nullptr;
     QAction *btn_project_import = nullptr;
@@ -86,6 +89,8 @@ private:
     void createPanel(QWidget *panel);
     void projectRootChanged(const QString &root);
     void browserActiveChanged(bool active);
+    // The missing-root note shown or hidden by the project's root and the views' state.
+    void showRootState();
     void showListPopup(const QPoint &at);
     void showTreePopup(const QPoint &at);
     void VirtualShellNewMenu2AfterFileCreate(const QString &path);

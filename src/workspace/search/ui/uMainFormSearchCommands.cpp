@@ -341,14 +341,17 @@ void TMainFormSearchCommands::RunSearch(int operation)
         if (results->Count() == 0)
             QApplication::beep();
     }
-    if (!SearchEngine.NotWritten().isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(),
-                        tr("These files could not be written and keep their content:"),
-                        QMessageBox::Ok, FMainForm);
-        box.setInformativeText(SearchEngine.NotWritten().join(QLatin1Char('\n')));
+    const auto tell = [this](const QString &text, const QStringList &files) {
+        if (files.isEmpty())
+            return;
+        QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(), text, QMessageBox::Ok,
+                        FMainForm);
+        box.setInformativeText(files.join(QLatin1Char('\n')));
         box.setTextFormat(Qt::PlainText);
         box.exec();
-    }
+    };
+    tell(tr("These files were not searched:"), SearchEngine.Skipped());
+    tell(tr("These files could not be written and keep their content:"), SearchEngine.NotWritten());
     if (results->Count() > 0) {
         if (panel) {
             // A hidden panel joins the tab group of its dock area instead of squeezing in.

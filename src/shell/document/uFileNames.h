@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// File names as the system keeps them: bytes, UTF-8 nearly always. QFile decodes a name that is
+// not valid UTF-8 with replacement characters, so the name it gives back leads to no file (or to
+// another one). Here each byte that is not part of valid UTF-8 becomes a lone low surrogate
+// (U+DC80 to U+DCFF), which valid UTF-8 never decodes to: the name shows with a stand-in
+// character for that byte, and turns back into exactly the bytes it came from. Paths made this
+// way are opened through FileNameBytes, never through QFile.
+
+// Appends the name the bytes stand for.
+void AppendFileName(QString &to, QByteArrayView bytes);
+QString FileNameFromBytes(QByteArrayView bytes);
+// The bytes of a name: UTF-8, each stand-in turned back into its byte.
+QByteArray FileNameBytes(QStringView name);
+// True when QFile reaches the file of this name (its bytes are what QFile would make of it).
+bool QtCanNameFile(QStringView name);
+// The path with every link resolved and "." and ".." taken out; empty when some part of it does
+// not exist.
+QString CanonicalFileName(const QString &path);
