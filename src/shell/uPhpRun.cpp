@@ -1,4 +1,5 @@
 #include "shell/uPhpRun.h"
+#include "shell/uShellWords.h"
 
 #include "shell/uGeneral.h"
 
@@ -83,12 +84,14 @@ TPhpRunPlan TPhpRun::Plan(TPurpose purpose, const QString &interpreterSetting,
     return plan;
 }
 
-QStringList TPhpRun::ScriptArguments(const QString &text)
+QStringList TPhpRun::ScriptArguments(const QString &text, QString *error)
 {
-    const QStringList words = QProcess::splitCommand(text);
-    if (words.isEmpty())
+    const TShellWords split = SplitShellWords(text);
+    if (error)
+        *error = split.Error;
+    if (split.Words.isEmpty())
         return {};
-    return QStringList{QStringLiteral("--")} + words;
+    return QStringList{QStringLiteral("--")} + split.Words;
 }
 
 bool TPhpRun::Start(const QString &interpreter, const QStringList &arguments,

@@ -69,9 +69,10 @@ public:
     static QStringList SyntaxCheckArguments(const QString &script,
                                             const QString &iniFile = QString());
     // The arguments the user typed for a run, to follow Arguments(): "--" (so that words
-    // beginning with "-" reach the script instead of the interpreter), then the text split at
-    // blanks, double quotes keeping blanks inside a word. Nothing for a blank text.
-    static QStringList ScriptArguments(const QString &text);
+    // beginning with "-" reach the script instead of the interpreter), then the text split into
+    // words as a shell splits them, nothing expanded (SplitShellWords). Nothing for a blank text;
+    // nothing, and why in *error, for a text that does not split (a quote never closed).
+    static QStringList ScriptArguments(const QString &text, QString *error = nullptr);
     // The files and words of a run or a syntax check of a document. A saved document's copy and
     // output lie beside it ("Tarvelo_output_tmp" + its extension, "Tarvelo_output_tmp.htm") and
     // it runs in its folder; a document without a file uses the temporary folder for a run and

@@ -22,6 +22,7 @@
 #include "../shell/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
@@ -31,6 +32,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -711,6 +713,8 @@ private slots:
         QTest::newRow("default face") << QString() << 0;
         QTest::newRow("installed face")
             << QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family() << 16;
+        // Not installed; its name alone resolves to a proportional face (see data/fonts.conf).
+        QTest::newRow("missing face") << QString("Tarvelo Missing Mono") << 16;
     }
 
     void fontDialogStartsOnFontInUse()
@@ -758,6 +762,19 @@ private slots:
         QCOMPARE(shown.family(), drawn);
         QVERIFY2(qAbs(shown.pointSizeF() - size) < 1.0,
                  qPrintable(QString("%1 against %2").arg(shown.pointSizeF()).arg(size)));
+        // What the editor measures is what the dialog's face measures at the editor's size, and
+        // a face that stands in for a missing one is fixed-pitch, as the stored one was.
+        auto drawnWidth = [editor](const char *text) {
+            return int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                             QsciScintillaBase::STYLE_DEFAULT, text));
+        };
+        const char *probe = "iiiiiiiiiiWWWWWWWWWWmmmmm";
+        QFont atSize = shown;
+        atSize.setPointSizeF(size);
+        QVERIFY2(qAbs(QFontMetrics(atSize).horizontalAdvance(QLatin1String(probe)) -
+                      drawnWidth(probe)) <= 1,
+                 qPrintable(shown.family()));
+        QCOMPARE(drawnWidth("iiiiiiiiii"), drawnWidth("WWWWWWWWWW"));
         form.ActiveDocument()->EditMemo->SetModified(false);
     }
 
@@ -862,5 +879,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPreferencesDialog)
+int main(int argc, char **argv)
+{
+    // The system's fonts with one missing face added (read before the first font is made).
+    qputenv("FONTCONFIG_FILE", TARVELO_TEST_DATA "/fonts.conf");
+    QApplication app(argc, argv);
+    TestPreferencesDialog test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_preferencesdialog.moc"

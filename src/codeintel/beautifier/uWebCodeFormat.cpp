@@ -103,6 +103,9 @@ void TWebCodeFormat::FormatLines(const QStringList &lines, bool &success, QStrin
     FBracesInExpression = 0;
     FExtraIndent = 0;
     FParenDepth = 0;
+    FBracketDepth = 0;
+    FMatchPending = 0;
+    FMatchBodies.clear();
     FInPhp = false;
     FLastRemoved = {};
     FStack = QVector<TCodeFormatBlock>(32);
@@ -619,6 +622,8 @@ struct TKeywords
     int Switch = keywordId("switch");
     int While = keywordId("while");
     int Const = keywordId("const");
+    int Enum = keywordId("enum");
+    int Match = keywordId("match");
 };
 
 const TKeywords &kw()
@@ -658,6 +663,7 @@ enum TKeywordRule
     krElseIf,     // the elseif rules
     krEnd,        // the end-keyword rules
     krOther,      // (0, 1, wrap)
+    krMatch,      // (0, 0, wrap); its "{" opens a body of arms
 };
 
 TKeywordRule keywordRule(const QString &lower)
@@ -668,9 +674,8 @@ TKeywordRule keywordRule(const QString &lower)
                               "empty", "eval", "exit", "isset", "list", "object", "unset"})
             r.insert(QLatin1String(k), krPlain);
         // Keywords of later PHP versions keep the spacing they have, as names do.
-        for (const char *k :
-             {"__dir__", "__namespace__", "__trait__", "callable", "enum", "finally", "fn", "goto",
-              "insteadof", "match", "namespace", "readonly", "trait", "yield"})
+        for (const char *k : {"__dir__", "__namespace__", "__trait__", "callable", "finally", "fn",
+                              "goto", "insteadof", "namespace", "readonly", "trait", "yield"})
             r.insert(QLatin1String(k), krPlain);
         for (const char *k : {"array", "break"})
             r.insert(QLatin1String(k), krSpaceAfter);
@@ -680,8 +685,10 @@ TKeywordRule keywordRule(const QString &lower)
         for (const char *k :
              {"and", "as", "catch", "extends", "implements", "instanceof", "or", "xor"})
             r.insert(QLatin1String(k), krAround);
-        for (const char *k : {"class", "function", "interface"})
+        // The tokenizer reads "enum" as a keyword only where it declares an enumeration.
+        for (const char *k : {"class", "enum", "function", "interface"})
             r.insert(QLatin1String(k), krClass);
+        r.insert(QStringLiteral("match"), krMatch);
         for (const char *k : {"if", "for", "foreach", "switch"})
             r.insert(QLatin1String(k), krHeader);
         for (const char *k :
@@ -707,6 +714,28 @@ bool TWebCodeFormat::TopIsCase()
     return top.Keyword == kw().Case + 1 && top.State == 4;
 }
 
+// Whether a "case" stands among an enumeration's members rather than in a switch: the nearest
+// enumeration or switch case on the block stack decides.
+bool TWebCodeFormat::InEnumBody()
+{
+    for (int offset = 0; offset < FDepth; ++offset) {
+        const TCodeFormatBlock &e = Entry(offset);
+        if (e.Keyword == kw().Case + 1 && e.State == 4)
+            return false;
+        if (e.Keyword == kw().Enum + 1)
+            return true;
+    }
+    return false;
+}
+
+// Whether the scanner stands in the innermost match body itself, outside any bracket in it.
+bool TWebCodeFormat::AtMatchArmLevel()
+{
+    return TopIs(kw().Match) && !FMatchBodies.isEmpty() &&
+           FMatchBodies.back().ParenDepth == FParenDepth &&
+           FMatchBodies.back().BracketDepth == FBracketDepth && FBracesInExpression == 0;
+}
+
 bool TWebCodeFormat::PrevIsSymbol(const QString &text) const
 {
     return FPrevKind == stkPhpSymbol && FPrevText == text;
@@ -726,6 +755,31 @@ QString TWebCodeFormat::TextAfterToken(int count) const
             return text.mid(at, count);
     }
     return {};
+}
+
+// Whether the current "?" marks a nullable type: a name touches it, and it follows what can
+// only precede a type (a ternary "?" follows a value).
+bool TWebCodeFormat::NullableTypeMark() const
+{
+    const QString next = TextAfterToken(1);
+    if (next.isEmpty() || !(next.at(0).isLetter() || next.at(0) == u'_' || next.at(0) == u'\\') ||
+        !FollowedBy(next))
+        return false;
+    if (FPrevKind == stkPhpSymbol)
+        return FPrevText == u"(" || FPrevText == u"," || FPrevText == u":";
+    if (FPrevKind != stkPhpKey)
+        return false;
+    static const QStringList modifiers = {QStringLiteral("public"),   QStringLiteral("protected"),
+                                          QStringLiteral("private"),  QStringLiteral("static"),
+                                          QStringLiteral("readonly"), QStringLiteral("var")};
+    return modifiers.contains(FPrevText, Qt::CaseInsensitive);
+}
+
+// Whether the input goes on with the text right after the current token, on the same line.
+bool TWebCodeFormat::FollowedBy(const QString &text) const
+{
+    const QString &line = FLines->at(FLineIndex);
+    return QStringView(line).mid(FH->GetTokenPos() + FH->GetTokenLen()).startsWith(text);
 }
 
 // Whether the current token touches a "\": it is a segment of a qualified name.
@@ -920,7 +974,8 @@ bool TWebCodeFormat::KeywordRules()
         return true;
     case sptVariableStart:
         FWord = false;
-        WriteCurrentToken(0, -1, true);
+        // After a word (a type: "int $x", "Foo $x") a blank separates the two.
+        WriteCurrentToken(FPrevWord ? 1 : 0, -1, true);
         Advance();
         if (FH->GetTokenKind() == stkPhpVariable && !AtLineEnd()) {
             WriteCurrentToken(-1, 0, false);
@@ -973,10 +1028,22 @@ bool TWebCodeFormat::KeywordRules()
         WriteCurrentToken(1, 1, false);
         break;
     case krCase:
-        WriteOut(0, 1, true);
+        // An enumeration's case is a member: it stands where the other members do.
+        if (InEnumBody())
+            WriteCurrentToken(0, 1, true);
+        else
+            WriteOut(0, 1, true);
         break;
     case krDefault:
-        WriteOut(0, 0, true);
+        if (TopIs(kw().Match))
+            WriteCurrentToken(0, 0, true);
+        else
+            WriteOut(0, 0, true);
+        break;
+    case krMatch:
+        // Spaced as the switch it resembles.
+        WriteCurrentToken(0, o.SpaceAfterSwitch() ? 1 : 0, true);
+        FMatchPending = FParenDepth + 1;
         break;
     case krClass:
         WriteCurrentToken(0, 1, true);
@@ -1083,6 +1150,16 @@ bool TWebCodeFormat::SymbolRules()
     if (text.size() == 1) {
         switch (text.at(0).unicode()) {
         case '?': {
+            // The nullsafe "?->" stays one operator, written as "->" is.
+            if (FollowedBy(QStringLiteral("->"))) {
+                WriteCurrentToken(-1, 0, false);
+                return true;
+            }
+            // A nullable type ("?int") after "(", ",", ":" or a modifier keeps to its type.
+            if (NullableTypeMark()) {
+                WriteCurrentToken(0, -1, false);
+                return true;
+            }
             const int q = o.SpaceAroundQuestionMark() ? 1 : 0;
             WriteCurrentToken(q, q, false);
             return true;
@@ -1142,10 +1219,12 @@ bool TWebCodeFormat::SymbolRules()
             }
             return true;
         case '[':
+            ++FBracketDepth;
             WriteCurrentToken(0, 0, false);
             FAfterOpenBracket = true;
             return true;
         case ']':
+            FBracketDepth = qMax(0, FBracketDepth - 1);
             WriteCurrentToken(0, 0, false);
             return true;
         case '{':
@@ -1155,9 +1234,17 @@ bool TWebCodeFormat::SymbolRules()
             ClosingBraceRules();
             return true;
         case ',':
+            // A "," after an arm's "=>" ends the arm; one before it separates its conditions.
+            if (AtMatchArmLevel() && FMatchBodies.back().InResult) {
+                FMatchBodies.back().InResult = false;
+                WriteCurrentToken(-1, 0, false);
+                NewLine(true);
+                return true;
+            }
             WriteCurrentToken(-1, o.SpaceAfterComma() ? 2 : 0, false);
             return true;
         case ';':
+            FMatchPending = 0;
             if (FParenDepth > 0) {
                 WriteCurrentToken(-1, 1, false);
                 return true;
@@ -1178,7 +1265,11 @@ bool TWebCodeFormat::SymbolRules()
         }
     }
     if (text.size() == 2) {
-        if (text == u"++" || text == u"--" || text == u"->" || text == u"::")
+        if (text == u"=>" && AtMatchArmLevel())
+            FMatchBodies.back().InResult = true;
+        if (text == u"->" || text == u"::")
+            WriteCurrentToken(-1, 0, false); // "static::", like "self::"
+        else if (text == u"++" || text == u"--")
             WriteCurrentToken(0, 0, false);
         else
             WriteCurrentToken(1, 1, false);
@@ -1223,6 +1314,22 @@ void TWebCodeFormat::ColonRules()
 
 void TWebCodeFormat::OpeningBraceRules()
 {
+    if (FMatchPending == FParenDepth + 1 && FBracesInExpression == 0 &&
+        PrevIsSymbol(QStringLiteral(")"))) {
+        // A match body: an expression, so its brace stays on the line; one arm a line, one
+        // level in.
+        FMatchPending = 0;
+        WriteCurrentToken(1, -1, false);
+        if (FDepth >= 0) {
+            while (FDepth >= FStack.size())
+                FStack.resize(FStack.size() + 32);
+            FStack[FDepth] = {kw().Match + 1, 0, false};
+        }
+        ++FDepth;
+        FMatchBodies.append({FParenDepth, FBracketDepth});
+        NewLine(true);
+        return;
+    }
     if (FBracesInExpression > 0 || FPrevKind == stkPhpVariable || PrevIsSymbol("->") ||
         (FPrevKind == stkPhpKey && FPrevKeywordId == sptVariableStart)) {
         ++FBracesInExpression;
@@ -1237,8 +1344,8 @@ void TWebCodeFormat::OpeningBraceRules()
         const int prepared = Prepared().Keyword - 1;
         if (!lineBegun &&
             (FOptions.AddNewLineBeforeBrace() ||
-             (FOptions.OneTrueBrace() &&
-              (prepared == kw().Class || prepared == kw().Function || prepared == kw().Interface))))
+             (FOptions.OneTrueBrace() && (prepared == kw().Class || prepared == kw().Function ||
+                                          prepared == kw().Interface || prepared == kw().Enum))))
             NewLine(true);
     }
     const int state = TopState();
@@ -1269,6 +1376,16 @@ void TWebCodeFormat::ClosingBraceRules()
         return;
     }
     RemoveFinished(true);
+    if (TopIs(kw().Match) && !FMatchBodies.isEmpty()) {
+        // The end of a match body: on a line of its own at the statement's level, followed at
+        // once by what ends the expression ("};", "},", "})").
+        FMatchBodies.removeLast();
+        if (!FAtLineStart)
+            NewLine(true);
+        RemoveTop();
+        WriteCurrentToken(0, 0, false);
+        return;
+    }
     const int state = TopState();
     if (state == 4) {
         if (TopIsCase())

@@ -120,6 +120,8 @@ private:
     void SetTopState(int state);
     bool TopIs(int keyword) { return Entry(0).Keyword == keyword + 1; }
     bool TopIsCase();
+    bool InEnumBody();
+    bool AtMatchArmLevel();
     void Push(int keyword, int state);
     void RemoveTop();
     void RemoveFinished(bool withFive);
@@ -140,6 +142,8 @@ private:
     bool KeywordIsName() const;
     QString TextAfterToken(int count) const;
     bool TouchesBackslash() const;
+    bool FollowedBy(const QString &text) const;
+    bool NullableTypeMark() const;
     bool AtNamedArgumentColon() const;
 
     TCodeFormatOptions FOptions;
@@ -162,6 +166,17 @@ private:
     int FExtraIndent = 0;
     int FBracesInExpression = 0;
     int FParenDepth = 0;
+    int FBracketDepth = 0;
+    // After "match": the parenthesis depth it stands at plus one, until its body opens.
+    int FMatchPending = 0;
+    // The open match bodies, innermost last: the depths their arms are separated at.
+    struct TMatchBody
+    {
+        int ParenDepth = 0;
+        int BracketDepth = 0;
+        bool InResult = false; // the current arm's "=>" is written
+    };
+    QVector<TMatchBody> FMatchBodies;
     bool FContinuation = false;
     int FColumn = 0;
     int FTokensOnLine = 0;

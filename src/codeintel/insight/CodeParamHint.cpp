@@ -238,6 +238,13 @@ void TCodeParamHint::Build(const TCodeParamStackItem &call,
 
 QStringList TCodeParamHint::SplitParts(const QString &line)
 {
+    // A description line is one part from its first quotation mark to its last: the text it
+    // shows keeps its own quotes (a default value "SimpleXMLElement").
+    static const QString description = QStringLiteral("\"\\color{clGray}");
+    if (line.startsWith(description)) {
+        const qsizetype end = line.lastIndexOf(QLatin1Char('"'));
+        return {end > 0 ? line.mid(1, end - 1) : line.mid(1)};
+    }
     QStringList parts;
     qsizetype i = 0;
     while ((i = line.indexOf(QLatin1Char('"'), i)) >= 0) {

@@ -279,7 +279,7 @@ private slots:
                                    "throw new Exception\\NotFound();\n");
         same("constant names", "<?php\nclass A\n{\n    const FUNCTION = 1;\n"
                                "    const string LIST = 'a', DEFAULT = 'b';\n}\n");
-        same("enum case name", "<?php\nenum E\n{\ncase DEFAULT;\ncase Exception;\n}\n");
+        same("enum case name", "<?php\nenum E\n{\n    case DEFAULT;\n    case Exception;\n}\n");
         same("named arguments", "<?php\nf(ARRAY: 1, default: 2, name: 3);\n");
         same("member names", "<?php\n$a->LIST();\n$b = A::DEFAULT;\nclass A\n{\n"
                              "    public function &FOREACH()\n    {\n    }\n}\n");
@@ -293,6 +293,26 @@ private slots:
         QTest::newRow("keywords and constants lower-cased")
             << "<?php\nIF ($A) ECHO NULL;\nELSE Foo::LIST(TRUE, Exception: FALSE);\n"
             << "<?php\nif ($A)\n    echo null;\nelse\n    Foo::LIST(true, Exception: false);\n";
+        // PHP 8 code laid out as its PHP 5 neighbours are.
+        QTest::newRow("typed properties and parameters")
+            << "<?php\nclass A {\npublic int $x;\nprivate ?string $s = null;\n"
+               "function f(Foo $a, ?int $b, array $c) {}\n}\n"
+            << "<?php\nclass A\n{\n    public int $x;\n    private ?string $s = null;\n"
+               "    function f(Foo $a, ?int $b, array $c)\n    {\n    }\n}\n";
+        QTest::newRow("enum cases as members")
+            << "<?php\nenum Suit {\ncase Hearts;\ncase Spades;\nconst Wild = self::Spades;\n}\n"
+               "switch ($a) {\ncase 1:\nbreak;\n}\n"
+            << "<?php\nenum Suit\n{\n    case Hearts;\n    case Spades;\n"
+               "    const Wild = self::Spades;\n}\nswitch ($a)\n{\n    case 1:\n        "
+               "break;\n}\n";
+        QTest::newRow("match arms one a line")
+            << "<?php\n$v = match($a) { 1, 2 => 'low', default => f([1, 2], $b) };\n"
+               "echo match(true) {$c => 1,\n};\n"
+            << "<?php\n$v = match ($a) {\n    1, 2 => 'low',\n    default => f([1, 2], $b)\n};\n"
+               "echo match (true) {\n    $c => 1,\n};\n";
+        QTest::newRow("static and nullsafe operators")
+            << "<?php\n$a = static :: X;\n$b = $p ?-> m() ?-> n;\n$c = $d ? $e : $f;\n"
+            << "<?php\n$a = static::X;\n$b = $p?->m()?->n;\n$c = $d ? $e : $f;\n";
         // Input cut inside a token.
         same("cut name", "<?php\nnamespace X\\Excep");
         same("cut member", "<?php\n$a->LIS");

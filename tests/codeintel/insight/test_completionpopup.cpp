@@ -486,6 +486,65 @@ private slots:
         s.key(doc, Qt::Key_Escape);
         QVERIFY(!hint->isVisible());
     }
+
+    // A hint whose description holds quoted default values: the description line shows them
+    // and nothing in it is bold; the signature bolds the parameter the caret is in.
+    void parameterHintQuotedDefaults()
+    {
+        TSession s;
+        TDocument &doc = s.open("q.php", "<?php\n");
+        s.type(doc, "simplexml_load_string(");
+        s.key(doc, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+        TCodeParamHintWindow *hint = s.Hooks->HintWindow();
+        QVERIFY(hint->isVisible());
+        const QStringList lines = hint->Result().Lines;
+        QVERIFY2(lines.size() >= 2, qPrintable(lines.join(u'|')));
+        auto read = [&](int line, QString &text, QString &bold) {
+            for (const auto &run :
+                 TCodeParamHintWindow::LineRuns(lines.at(line), hint->Result().BoldIndex)) {
+                text += run.Text;
+                if (run.Bold)
+                    bold += run.Text;
+            }
+        };
+        QString signature, signatureBold, description, descriptionBold;
+        read(0, signature, signatureBold);
+        read(1, description, descriptionBold);
+        QCOMPARE(signatureBold, QString("string $data"));
+        QVERIFY2(description.startsWith("simplexml_load_string(string $data, ?string $class_name "
+                                        "= \"SimpleXMLElement\", int $options = 0, string "
+                                        "$namespace_or_prefix = \"\", bool $is_prefix = false)"),
+                 qPrintable(description));
+        QCOMPARE(descriptionBold, QString());
+        s.key(doc, Qt::Key_Escape);
+    }
+
+    // The list is as high as the rows it shows: with one or two items, one or two rows.
+    void listHeightFollowsItems()
+    {
+        TSession s;
+        TDocument &doc =
+            s.open("r.php", "<?php\nfunction zqfirst() {}\nfunction zqsecond() {}\n\n");
+        s.type(doc, "zq");
+        s.key(doc, Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(s.waitForList());
+        TWebCodeCompletion &popup = s.popup();
+        QCOMPARE(shownNames(popup), QStringList({"zqfirst", "zqsecond"}));
+        QVERIFY(popup.ListRows() > 2);
+        auto pane = [&] {
+            return popup.Description()->isVisible() ? popup.Description()->height() : 0;
+        };
+        QCOMPARE(popup.List()->height(), 2 * popup.RowHeight());
+        QCOMPARE(popup.height(), popup.List()->height() + pane());
+        s.type(doc, "s");
+        QCOMPARE(shownNames(popup), QStringList({"zqsecond"}));
+        QCOMPARE(popup.List()->height(), popup.RowHeight());
+        QCOMPARE(popup.height(), popup.List()->height() + pane());
+        s.key(doc, Qt::Key_Backspace);
+        QCOMPARE(shownNames(popup).size(), 2);
+        QCOMPARE(popup.List()->height(), 2 * popup.RowHeight());
+        s.key(doc, Qt::Key_Escape);
+    }
 };
 
 QTEST_MAIN(TestCompletionPopup)

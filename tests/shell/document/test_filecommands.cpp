@@ -852,10 +852,14 @@ private slots:
         QCOMPARE(captions.mid(1, 3), QStringList({"PHP", "HTML", "Multi - PHP/HTML/CSS/XML"}));
         QCOMPARE(captions.last(), QString("&Blank"));
 
+        // The toolbar's New: one click makes a PHP document from the template; its arrow
+        // offers every kind.
         auto *toolbar = m_form->findChild<QToolBar *>("ToolbarStandard");
-        auto *button = qobject_cast<QToolButton *>(
-            toolbar->widgetForAction(m_form->findChild<QAction *>("btn_new_file")));
-        QVERIFY(button && button->menu());
+        QAction *toolbarNew = m_form->findChild<QAction *>("ItemNew");
+        QVERIFY(toolbarNew && toolbar->actions().value(0) == toolbarNew);
+        auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(toolbarNew));
+        QVERIFY(button && button->menu() && button->isVisible());
+        QCOMPARE(button->text(), QString("New"));
         QStringList dropDown;
         for (QAction *action : button->menu()->actions())
             dropDown.append(action->objectName());
@@ -863,6 +867,13 @@ private slots:
         QVERIFY(dropDown.contains("btn_newfile_smarty"));
         QVERIFY(m_form->actions().contains(m_form->findChild<QAction *>("btn_newfile_php")));
         QCOMPARE(m_form->findChild<QAction *>("btn_newfile_html")->text(), QString("HTML/XHTML"));
+        const int before = int(m_form->Documents().size());
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+        QTRY_COMPARE(int(m_form->Documents().size()), before + 1);
+        TMainChildForm *clicked = m_form->ActiveDocument();
+        const QString text = clicked->EditMemo->text();
+        QVERIFY2(text.startsWith("<?php") && !text.contains("[$"), qPrintable(text));
+        QCOMPARE(clicked->CheckedHighlighterItem(), m_form->NewPHP()->CheckedHighlighterItem());
     }
 
     // The start page's New File tree: its popup item names the selected kind or is off, and
@@ -1272,6 +1283,33 @@ private slots:
             TModalReply answer;
             QVERIFY(other->actSave());
         }
+    }
+
+    // "Update Timestamp on Save" in the Timestamp submenu shows the setting and switches it.
+    void timestampOnSaveItem()
+    {
+        m_form->Settings().SetValue("btnTimestampOn.Checked", false);
+        TMainChildForm *window = open("stampitem.html", "<!-- Tarvelo :: Timestamp [old] -->\n");
+        QVERIFY(window);
+        QAction *stampOnSave = item("btnTimestampOn");
+        QVERIFY(stampOnSave && stampOnSave->isCheckable());
+        auto *submenu = m_form->findChild<QMenu *>("btnTimestamp");
+        QVERIFY(submenu && submenu->actions().contains(stampOnSave));
+        QCOMPARE(stampOnSave->text(), QString("Update Timestamp on Save"));
+        QVERIFY(!stampOnSave->isChecked());
+        QVERIFY(window->actSave());
+        QCOMPARE(window->EditMemo->text(), QString("<!-- Tarvelo :: Timestamp [old] -->\n"));
+
+        stampOnSave->trigger();
+        QVERIFY(stampOnSave->isChecked());
+        QVERIFY(m_form->Settings().Checked("btnTimestampOn.Checked"));
+        window->EditMemo->append("x");
+        QVERIFY(window->actSave());
+        QVERIFY2(!window->EditMemo->text().contains("[old]"), qPrintable(window->EditMemo->text()));
+
+        stampOnSave->trigger();
+        QVERIFY(!stampOnSave->isChecked());
+        QVERIFY(!m_form->Settings().Checked("btnTimestampOn.Checked"));
     }
 
     // Timestamps and trimming on save show in the editor too.

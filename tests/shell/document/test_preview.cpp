@@ -45,6 +45,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -592,7 +593,8 @@ private slots:
             modal->findChild<QPushButton *>("BtnOk")->click();
         }});
         QCOMPARE(title, QString("Debug with Parameters"));
-        QCOMPARE(label, QString("Enter argument(s), separate arguments with &&:"));
+        QCOMPARE(label, QString("Enter argument(s), separate arguments with blanks; quote one that "
+                                "holds blanks (\"a b\" or 'a b'):"));
         QCOMPARE(shown, QStringList({"old=1", "A=1&b=2"}));
         QVERIFY(p->PreviewShown());
         const QString output = path("args/Tarvelo_output_tmp.htm");
@@ -633,6 +635,64 @@ private slots:
         QVERIFY(emptied);
         QCOMPARE(history, QStringList({"k=v"}));
         history.clear();
+    }
+
+    // The typed text is split into words as a shell splits them, nothing expanded: single and
+    // double quotes group, an empty pair is an empty word, a backslash keeps a blank. A quote
+    // never closed is told, and nothing runs.
+    void runWithShellWords()
+    {
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
+        const auto restore = qScopeGuard([this] {
+            m_form->SessionFiles().DebugArguments.clear();
+            set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php-cgi"));
+        });
+        TMainChildForm *window =
+            open("words/a.php", "<?php echo json_encode(array_slice($argv, 1));\n");
+        TDocumentPreview *p = preview(window);
+        QAction *item = m_form->findChild<QAction *>("MenuItemRunDebugParameters");
+        QVERIFY(item);
+        m_form->SessionFiles().DebugArguments.clear();
+        const QString output = path("words/Tarvelo_output_tmp.htm");
+        const QString copy = path("words/Tarvelo_output_tmp.php");
+        auto typeAndOk = [](const QString &keys) {
+            return [keys](QWidget *modal) {
+                // Typed where the dialog's focus is: its combo box, which edits its text.
+                QTRY_COMPARE(QApplication::focusWidget(),
+                             static_cast<QWidget *>(modal->findChild<QComboBox *>("cb_arguments")));
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClicks(focus, keys);
+                QTest::keyClick(focus, Qt::Key_Return);
+            };
+        };
+        {
+            QSignalSpy done(p, &TDocumentPreview::runFinished);
+            TModalReply answer(typeAndOk("a 'b c' \"\" d\\ e"));
+            item->trigger();
+            QVERIFY(done.wait(60000));
+            QCOMPARE(answer.Seen, 1);
+        }
+        QCOMPARE(readFile(output), QByteArray("[\"a\",\"b c\",\"\",\"d e\"]"));
+
+        QFile::remove(output);
+        QFile::remove(copy);
+        {
+            QSignalSpy done(p, &TDocumentPreview::runFinished);
+            TModalReply answer({typeAndOk("x 'y z"), [](QWidget *modal) {
+                                    if (auto *box = qobject_cast<QMessageBox *>(modal))
+                                        box->button(QMessageBox::Ok)->click();
+                                }});
+            item->trigger();
+            QTRY_COMPARE(answer.Seen, 2);
+            QCOMPARE(answer.Text, QString("The single quote at character 3 is never closed. Close "
+                                          "it, or put a backslash before it to pass it on as it "
+                                          "is."));
+            QCOMPARE(done.count(), 0);
+        }
+        QVERIFY(!QFileInfo::exists(output));
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(m_form->SessionFiles().DebugArguments,
+                 QStringList({"x 'y z", "a 'b c' \"\" d\\ e"}));
     }
 
     // The local web server: PHP's built-in server serves the root; the document's copy gets a

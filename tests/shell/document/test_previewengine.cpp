@@ -299,25 +299,57 @@ private slots:
         QCOMPARE(readFile(m_dir.filePath("run/cgi.htm")), QByteArray("<p>42</p>off"));
     }
 
-    // The arguments typed for a run: split at blanks, quotes keep a blank inside a word, and
-    // "--" first so that a word beginning with "-" is the script's, not the interpreter's.
+    // The arguments typed for a run: split into words as a shell splits them, nothing expanded,
+    // and "--" first so that a word beginning with "-" is the script's, not the interpreter's. A
+    // quote never closed gives no words and says which.
     void scriptArguments_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("words");
-        QTest::newRow("blank") << "  " << QStringList();
-        QTest::newRow("query") << "a=1&b=2" << QStringList({"--", "a=1&b=2"});
-        QTest::newRow("words") << " one  two " << QStringList({"--", "one", "two"});
-        QTest::newRow("quoted") << "x=\"a b\" \"c d\" ''"
-                                << QStringList({"--", "x=a b", "c d", "''"});
-        QTest::newRow("option-like") << "-v --help" << QStringList({"--", "-v", "--help"});
-        QTest::newRow("unclosed quote") << "a \"b c" << QStringList({"--", "a", "b c"});
+        QTest::addColumn<QString>("error");
+        const QString none;
+        QTest::newRow("blank") << " \t\n " << QStringList() << none;
+        QTest::newRow("query") << "a=1&b=2" << QStringList({"--", "a=1&b=2"}) << none;
+        QTest::newRow("words") << " one \t two\nthree "
+                               << QStringList({"--", "one", "two", "three"}) << none;
+        QTest::newRow("shell quoting")
+            << "a 'b c' \"\" d\\ e" << QStringList({"--", "a", "b c", "", "d e"}) << none;
+        QTest::newRow("quotes join")
+            << "x=\"a b\"'c d'e ''" << QStringList({"--", "x=a bc de", ""}) << none;
+        QTest::newRow("single quotes keep all")
+            << "'a\\b \"c\" $d'" << QStringList({"--", "a\\b \"c\" $d"}) << none;
+        QTest::newRow("backslashes in double quotes")
+            << "\"\\$ \\` \\\" \\\\ \\a\"" << QStringList({"--", "$ ` \" \\ \\a"}) << none;
+        QTest::newRow("backslashes outside")
+            << "\\'a \\\" \\\\ \\x" << QStringList({"--", "'a", "\"", "\\", "x"}) << none;
+        QTest::newRow("line continuation")
+            << "a\\\nb \\\n c \"d\\\ne\"" << QStringList({"--", "ab", "c", "de"}) << none;
+        QTest::newRow("trailing backslash") << "a b\\" << QStringList({"--", "a", "b\\"}) << none;
+        QTest::newRow("nothing expanded")
+            << "$HOME ~ *.php `id` #c a;b|c"
+            << QStringList({"--", "$HOME", "~", "*.php", "`id`", "#c", "a;b|c"}) << none;
+        QTest::newRow("option-like") << "-v --help" << QStringList({"--", "-v", "--help"}) << none;
+        QTest::newRow("unclosed double quote")
+            << "a \"b c" << QStringList()
+            << "The double quote at character 3 is never closed. Close it, or put a backslash "
+               "before it to pass it on as it is.";
+        QTest::newRow("unclosed single quote")
+            << "a \"'\" 'b" << QStringList()
+            << "The single quote at character 7 is never closed. Close it, or put a backslash "
+               "before it to pass it on as it is.";
+        QTest::newRow("escaped quote at the end") << "\"a\\\"" << QStringList()
+                                                  << "The double quote at character 1 is never "
+                                                     "closed. Close it, or put a backslash before "
+                                                     "it to pass it on as it is.";
     }
     void scriptArguments()
     {
         QFETCH(QString, text);
         QFETCH(QStringList, words);
-        QCOMPARE(TPhpRun::ScriptArguments(text), words);
+        QFETCH(QString, error);
+        QString why = "not set";
+        QCOMPARE(TPhpRun::ScriptArguments(text, &why), words);
+        QCOMPARE(why, error);
     }
 
     // The words reach the script: as $argv through php, as the query ($_GET) through php-cgi.

@@ -100,6 +100,7 @@ private slots:
     void actionsOwnTheirKeys();
     void gutterBookmarks();
     void gutterModes();
+    void lineNumberClicks();
     void bookmarkCommands();
     void popupOwnKeys();
     void fileNameAroundColumn_data();
@@ -436,6 +437,37 @@ void TestTyping::gutterModes()
     f.editor->selectAll(false);
     f.gutter->GutterClick(0, {});
     QCOMPARE(menus, 1);
+    QCOMPARE(toggled, 2);
+    QVERIFY(!f.editor->hasSelectedText());
+}
+
+// A click on the line numbers is a gutter click: it acts by the gutter mode, and with "None"
+// it does nothing (the editor does not select the line either).
+void TestTyping::lineNumberClicks()
+{
+    TFixture f;
+    f.editor->LoadText(QStringLiteral("one\ntwo words\nthree\nfour\n"));
+    f.window.resize(400, 300);
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(f.editor->marginWidth(TEditorGutter::NumberMargin) > 0);
+    int toggled = -1;
+    f.gutter->ToggleBreakpoint = [&toggled](int line) { toggled = line; };
+    auto clickNumber = [&](int line) {
+        const long start = f.editor->positionFromLineIndex(line, 0);
+        const int y =
+            int(f.editor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, start)) +
+            int(f.editor->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, line)) / 2;
+        QTest::mouseClick(f.editor->viewport(), Qt::LeftButton, {},
+                          QPoint(f.editor->marginWidth(TEditorGutter::NumberMargin) / 2, y));
+    };
+    f.set("rb_gutter_bookmark_manager.Checked", false);
+    f.set("rb_gutter_breakpoint.Checked", true);
+    clickNumber(2);
+    QCOMPARE(toggled, 2);
+    f.set("rb_gutter_breakpoint.Checked", false);
+    f.set("rb_gutter_none.Checked", true);
+    clickNumber(1);
     QCOMPARE(toggled, 2);
     QVERIFY(!f.editor->hasSelectedText());
 }

@@ -21,6 +21,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
+
 // Draws the list's rows through the row painter.
 class TWebCodeCompletion::TRowDelegate : public QStyledItemDelegate
 {
@@ -147,9 +149,18 @@ int TWebCodeCompletion::paneLineHeight() const
     return QFontMetrics(Doc->font()).lineSpacing() + 1;
 }
 
+// The rows the list shows: its list rows, or fewer when fewer items are shown (one at least), so
+// that no space below the last item stays empty.
+int TWebCodeCompletion::ShownListRows() const
+{
+    if (!FProvider)
+        return FListRows;
+    return std::clamp(FProvider->ShownCount(), 1, FListRows);
+}
+
 int TWebCodeCompletion::contentHeight() const
 {
-    int height = FListRows * RowHeight();
+    int height = ShownListRows() * RowHeight();
     if (!Doc->isHidden())
         height += FDescriptionRows * paneLineHeight() + 2 * int(Doc->document()->documentMargin());
     return height;
@@ -256,6 +267,10 @@ void TWebCodeCompletion::FilterAgain(const QString &text)
     FProvider->Filter(text);
     FModel->Refresh();
     MakeSelection();
+    // The height follows the number of items shown.
+    ++FSizing;
+    resize(width(), contentHeight());
+    --FSizing;
     VT->viewport()->update();
     if (FProvider->ShownCount() == 0 && (FProvider->Options() & ccoCloseIfEmpty))
         CloseList();
@@ -312,7 +327,7 @@ void TWebCodeCompletion::RefreshDescription()
 
 void TWebCodeCompletion::PlaceForm()
 {
-    const int listHeight = FListRows * RowHeight();
+    const int listHeight = ShownListRows() * RowHeight();
     const int paneHeight = Doc->isHidden() ? 0 : contentHeight() - listHeight;
     QScreen *screen = QGuiApplication::screenAt(FAnchor);
     if (!screen)
@@ -353,7 +368,7 @@ void TWebCodeCompletion::resizeEvent(QResizeEvent *event)
     }
     // The user resizes: the list keeps whole rows, at least three.
     ++FSizing;
-    const int paneHeight = Doc->isHidden() ? 0 : contentHeight() - FListRows * RowHeight();
+    const int paneHeight = Doc->isHidden() ? 0 : contentHeight() - ShownListRows() * RowHeight();
     FListRows = std::max(3, (height() - paneHeight) / RowHeight());
     resize(std::max(100, width()), contentHeight());
     --FSizing;

@@ -46,6 +46,7 @@ public:
     QPlainTextEdit *Description() const { return Doc; }
     TCodeInsight *Provider() const { return FProvider; }
     int ListRows() const { return FListRows; }
+    int ShownListRows() const;
     int DescriptionRows() const { return FDescriptionRows; }
     int RowHeight() const;
     bool ShownAbove() const { return FShownAbove; }

@@ -568,16 +568,23 @@ void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
         lbl_run->setText(tr("The script is still running."));
         return;
     }
+    QStringList arguments = plan.Arguments;
+    if (askArguments) {
+        QString text;
+        if (Tdlg_arguments::Ask(FWindow, &FMainForm->SessionFiles().DebugArguments, &text,
+                                Tdlg_arguments::Words)) {
+            QString error;
+            arguments += TPhpRun::ScriptArguments(text, &error);
+            if (!error.isEmpty()) {
+                QMessageBox::warning(FWindow, FMainForm->windowTitle(), error);
+                return;
+            }
+        }
+    }
     const QString script = plan.ScriptCopy;
     if (!writeCopy(script)) {
         btn_editClick();
         return;
-    }
-    QStringList arguments = plan.Arguments;
-    if (askArguments) {
-        QString text;
-        if (Tdlg_arguments::Ask(FWindow, &FMainForm->SessionFiles().DebugArguments, &text))
-            arguments += TPhpRun::ScriptArguments(text);
     }
 
     lbl_run->setText(tr("Running %1 ...").arg(GetFileName(FWindow->FFileName)));

@@ -60,10 +60,12 @@ TEditorGutter::TEditorGutter(QsciScintilla *editor, const TSettingsStore *settin
         });
     connect(FEditor, &QsciScintilla::cursorPositionChanged, this,
             &TEditorGutter::showDebugLineUnderCaret);
+    // The line numbers are part of the gutter: a click on them acts by the gutter mode too.
+    FEditor->setMarginSensitivity(NumberMargin, true);
     FEditor->setMarginSensitivity(MarkMargin, true);
     connect(FEditor, &QsciScintilla::marginClicked, this,
             [this](int margin, int line, Qt::KeyboardModifiers) {
-                if (margin == MarkMargin)
+                if (margin == NumberMargin || margin == MarkMargin)
                     GutterClick(line, QCursor::pos());
             });
 }

@@ -12,15 +12,17 @@ class TEditorErrorHint;
 class TSettingsStore;
 
 // The gutter of a document's editor: bookmarks 0-9 (markers 0-9, shown with their number), the
-// other marks and the background colours of their lines, and what a click in the mark margin does
-// by the gutter mode of the preferences. Marker numbers below 24 are the marks' image indexes:
-// 0-9 bookmarks, 10, 11 and 20 marks, 13 the PHP error, 17 search results. Markers 24 to 31 colour
-// whole lines; where several lie on one line the higher number's colour shows.
+// other marks and the background colours of their lines, and what a click in the gutter (its line
+// numbers or its marks) does by the gutter mode of the preferences. Marker numbers below 24 are
+// the marks' image indexes: 0-9 bookmarks, 10, 11 and 20 marks, 13 the PHP error, 17 search
+// results. Markers 24 to 31 colour whole lines; where several lie on one line the higher number's
+// colour shows.
 class TEditorGutter : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int NumberMargin = 0;
     static constexpr int MarkMargin = 1;
     // The marks margin's width, and the size of a bookmark's image in it.
     static constexpr int MarkMarginWidth = 16;
@@ -78,7 +80,7 @@ public:
     // keeps the contrast, else white or black.
     static QColor DebugTextColour(const QColor &text, const QColor &line);
 
-    // A click in the mark margin on a 0-based line.
+    // A click in the gutter on a 0-based line.
     void GutterClick(int line, const QPoint &globalPos);
 
     // The breakpoint list's toggle and the context menu in its gutter form.

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <memory>
 
 namespace {
@@ -412,6 +413,10 @@ QFont TMainHighlighters::FontOf(const TFontSetting &setting)
     f.setItalic(setting.Style.contains(QLatin1String("fsItalic")));
     f.setUnderline(setting.Style.contains(QLatin1String("fsUnderline")));
     f.setStrikeOut(setting.Style.contains(QLatin1String("fsStrikeOut")));
+    // The editor control asks for a face by its name alone, without the fixed-pitch hint: it is
+    // given the installed face the name resolves to with the hint, so it draws that face, and
+    // every reader of the setting (the font dialog too) names the face the editor draws.
+    f.setFamily(QFontInfo(f).family());
     return f;
 }
 

@@ -89,7 +89,8 @@ public:
     void ApplyEditorStyle(QsciLexer *lexer) const;
     QFont EditorFont() const { return FEditorFont; }
 
-    // A font setting as a font (a missing face falls back to a fixed-pitch one).
+    // A font setting as a font of an installed face: the stored face, or the fixed-pitch face
+    // that stands in for it when it is missing.
     static QFont FontOf(const TFontSetting &setting);
     // The editor font and background from the store, the engine options, then the colour scheme
     // files: missing ones written, all read.

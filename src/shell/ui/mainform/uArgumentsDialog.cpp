@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tdlg_arguments::Tdlg_arguments(QStringList *history, QWidget *parent)
+Tdlg_arguments::Tdlg_arguments(QStringList *history, QWidget *parent, TKind kind)
     : QDialog(parent), FHistory(history)
 {
     setObjectName(QStringLiteral("dlg_arguments"));
@@ -17,7 +17,11 @@ Tdlg_arguments::Tdlg_arguments(QStringList *history, QWidget *parent)
     resize(512, 95);
 
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(tr("Enter argument(s), separate arguments with &&:"), this);
+    auto *label =
+        new QLabel(kind == Query ? tr("Enter argument(s), separate arguments with &&:")
+                                 : tr("Enter argument(s), separate arguments with blanks; "
+                                      "quote one that holds blanks (\"a b\" or 'a b'):"),
+                   this);
     cb_arguments = new QComboBox(this);
     cb_arguments->setObjectName(QStringLiteral("cb_arguments"));
     cb_arguments->setEditable(true);
@@ -55,9 +59,9 @@ QString Tdlg_arguments::Arguments() const
     return cb_arguments->currentText();
 }
 
-bool Tdlg_arguments::Ask(QWidget *parent, QStringList *history, QString *arguments)
+bool Tdlg_arguments::Ask(QWidget *parent, QStringList *history, QString *arguments, TKind kind)
 {
-    Tdlg_arguments dialog(history, parent);
+    Tdlg_arguments dialog(history, parent, kind);
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (ok && arguments)
         *arguments = dialog.Arguments();

@@ -14,7 +14,15 @@ class Tdlg_arguments : public QDialog
     Q_OBJECT
 
 public:
-    Tdlg_arguments(QStringList *history, QWidget *parent = nullptr);
+    // How the typed text is read, which the label tells: appended to a debug session's query,
+    // where "&" separates the arguments, or split into words as a shell splits them.
+    enum TKind
+    {
+        Query,
+        Words,
+    };
+
+    Tdlg_arguments(QStringList *history, QWidget *parent = nullptr, TKind kind = Query);
 
     QComboBox *cb_arguments = nullptr;
     QPushButton *BtnOk = nullptr;
@@ -24,7 +32,7 @@ public:
     // The text of the edit field.
     QString Arguments() const;
     // Asks; true with the text when the dialog closed with Ok.
-    static bool Ask(QWidget *parent, QStringList *history, QString *arguments);
+    static bool Ask(QWidget *parent, QStringList *history, QString *arguments, TKind kind = Query);
 
     void done(int result) override;
 

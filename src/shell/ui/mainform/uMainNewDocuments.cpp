@@ -65,8 +65,9 @@ void TMainNewDocuments::CreateNewDocumentCommands()
         for (QAction *item : FForm->Binder()->Items(name))
             FForm->Binder()->Bind(item, this, handler);
     };
+    // The toolbar's New makes a PHP document at one click; its arrow offers the other kinds.
     if (auto *toolbar = FForm->findChild<QToolBar *>(cmd::ToolbarStandard)) {
-        QAction *newItem = FForm->findChild<QAction *>(cmd::btn_new_file);
+        QAction *newItem = FForm->findChild<QAction *>(cmd::ItemNew);
         if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(newItem))) {
             button->setMenu(FForm->findChild<QMenu *>(cmd::NewFileDropDown));
             button->setPopupMode(QToolButton::MenuButtonPopup);

@@ -20,7 +20,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
-#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -347,11 +346,9 @@ void TPreferenceHandlers::pickColor(const QString &holder)
 void TPreferenceHandlers::pickFont(bool gutter)
 {
     TFontSetting &setting = gutter ? FDialog->GutterFont : FDialog->EditorFont;
-    // The dialog lists the faces that exist: it starts on the face the editor draws with (the
-    // editor asks for the stored name alone), which is that name only when the face is installed.
-    QFont font = TMainHighlighters::FontOf(setting);
-    font.setFamily(QFontInfo(QFont(font.family())).family());
-    QFontDialog dialog(font, FDialog);
+    // The dialog lists the faces that exist: it starts on the face the editor draws with, which
+    // is the stored one only when that is installed.
+    QFontDialog dialog(TMainHighlighters::FontOf(setting), FDialog);
     dialog.setObjectName(gutter ? QStringLiteral("FontDialogGutter")
                                 : QStringLiteral("FontDialog1"));
     if (dialog.exec() == QDialog::Accepted)

@@ -434,6 +434,21 @@ void TMainEditCommands::connectItems()
     for (int mode = 1; mode <= 4; ++mode)
         on(cmd::TimestampModeItems[mode - 1],
            [this, mode] { InsertTimestamp(mode, QDateTime::currentDateTime()); });
+    // "Update Timestamp on Save" shows and switches the stored setting saving reads.
+    if (QAction *stampOnSave = FForm->Binder()->Items(cmd::btnTimestampOn).value(0)) {
+        static const QString setting = QStringLiteral("btnTimestampOn.Checked");
+        stampOnSave->setCheckable(true);
+        stampOnSave->setChecked(FForm->Settings().Checked(setting));
+        if (auto *submenu = FForm->findChild<QMenu *>(cmd::btnTimestamp))
+            connect(submenu, &QMenu::aboutToShow, stampOnSave, [this, stampOnSave] {
+                stampOnSave->setChecked(FForm->Settings().Checked(setting));
+            });
+        FForm->Binder()->Bind(stampOnSave, this, [this, stampOnSave] {
+            const bool on = !FForm->Settings().Checked(setting);
+            FForm->Settings().SetValue(setting, on);
+            stampOnSave->setChecked(on);
+        });
+    }
 
     // Bookmarks.
     for (int n = 0; n <= 9; ++n) {
