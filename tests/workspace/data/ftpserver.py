@@ -5,7 +5,8 @@ Serves one user from a folder on 127.0.0.1 (port 0 picks a free one) and prints
 "PORT <n>" once it listens. The command XKCK closes every other session. Options add a digest command to the feature list
 (right or deliberately wrong digests), slow every transfer down, or drop the connection
 during transfers; --quota and --stor-reply make storing fail as on a full disk or with a
-refusal, and --port starts a server again where a stopped one listened.
+refusal, and --port starts a server again where a stopped one listened. --hostile-listing
+makes every listing lie: it also lists names that try to be paths (see hostile_listing).
 """
 import argparse
 import errno
@@ -18,6 +19,13 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
+
+
+def hostile_listing():
+    """Listing lines a lying server adds to every folder: names that are paths ("/etc/passwd",
+    "../x", "a/b"), an empty name, a name holding CR LF and a name of 10,000 characters."""
+    for name in ("/etc/passwd", "../x", "a/b", "", "two\r\nlines.txt", "n" * 10000):
+        yield ("-rw-r--r--   1 owner    group           5 Jan 01 12:00 %s\r\n" % name).encode()
 
 
 def main():
@@ -36,6 +44,8 @@ def main():
                     help="bytes a stored file may hold before the disk is full (0: no limit)")
     ap.add_argument("--stor-reply", default="",
                     help="reply every STOR with this line instead of storing")
+    ap.add_argument("--hostile-listing", action="store_true",
+                    help="add names that try to be paths to every listing")
     args = ap.parse_args()
 
     class QuotaFile:
@@ -69,6 +79,8 @@ def main():
                 for name in ("..", "../escape.txt", "sub/evil.txt"):
                     yield ("-rw-r--r--   1 owner    group           5 Jan 01 12:00 %s\r\n"
                            % name).encode()
+            if args.hostile_listing:
+                yield from hostile_listing()
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")

@@ -1,6 +1,7 @@
 #include "workspace/ftp/ui/FtpListView.h"
 
 #include "workspace/ftp/FtpTranslate.h"
+#include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/FtpOptions.h"
 
 #include <QActionGroup>
@@ -136,12 +137,20 @@ QString TFtpListView::GetTypeName(const QString &fileName, bool isFolder)
     return name;
 }
 
-void TFtpListView::GetSelection(QString &dirNames, QString &fileNames, qint64 &sizeKB) const
+void TFtpListView::GetSelection(QString &dirNames, QString &fileNames, qint64 &sizeKB,
+                                QStringList *refused) const
 {
     dirNames.clear();
     fileNames.clear();
     sizeKB = 0;
     for (const TFtpListViewItem *item : SelectedEntries()) {
+        if (item->Data.IsParentDir())
+            continue;
+        if (const QString fault = ListedNameFault(item->Data.FileName); !fault.isEmpty()) {
+            if (refused)
+                refused->append(item->Data.FileName);
+            continue;
+        }
         if (item->Data.IsDirectory) {
             dirNames += item->Data.FileName + QStringLiteral("\r\n");
         } else {

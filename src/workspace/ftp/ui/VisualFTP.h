@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/ftp/FtpBatchProcessing.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpInterfaces.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
@@ -21,9 +22,6 @@ class TLogPanel;
 class TOptionsBehaviour;
 class TOptionsView;
 class TProgressIndicator;
-class TFtpFileUploader;
-class TFtpFileDownloader;
-class TFtpFileDeleter;
 class QTreeWidgetItem;
 
 // What the FTP client may be asked to do through the browser.
@@ -169,6 +167,11 @@ public:
     // The control's own helpers: a confirmation of a formatted text, an error logged and shown.
     bool Confirm(const QString &pattern, const QStringList &args);
     void ShowError(const QString &message);
+    // Listed names a command leaves out, as they are no plain names (ListedNameFault), and
+    // entries its walk left out: one log line each from the pattern (name, reason) and one
+    // message with them all. Nothing when there are none.
+    void TellRefused(const char *pattern, const QStringList &names,
+                     const QList<TFtpFileCollector::TRefused> &found = {});
     void LogTransferProgress(const TTransferProgressInfo &info);
 
     // Work events of the client.
@@ -192,6 +195,9 @@ private:
     void LogLine(QObject *sender, TLogLevel level, const QString &message);
     void DefaultGetLocalFile(QObject *sender, const QString &remoteFileName,
                              QString &localFileName);
+    // Where downloads go unless the user chooses otherwise: the folder the last one went to, at
+    // first the current folder.
+    QString DownloadFolder() const;
     void ListEdited(QTreeWidgetItem *item, int column);
     bool FRenaming = false;
     // The folder of the last listing.

@@ -333,7 +333,7 @@ QStringList TMainFormFtpCommands::SelectedNames(bool withFolders) const
     if (!FTPview)
         return names;
     for (const TFtpListViewItem *item : FTPview->ListView->SelectedEntries()) {
-        if (item->Data.FileName == QLatin1String(".."))
+        if (item->Data.IsParentDir())
             continue;
         if (item->Data.IsDirectory && !withFolders)
             continue;
@@ -518,7 +518,9 @@ void TMainFormFtpCommands::btn_ftp_downloadClick()
 {
     if (!FTPview)
         return;
-    const QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntries();
+    QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntries();
+    // ".." is never downloaded: beside a single file, the file alone is.
+    selected.removeIf([](const TFtpListViewItem *item) { return item->Data.IsParentDir(); });
     if (selected.isEmpty())
         return;
     if (selected.size() == 1 && !selected.first()->Data.IsDirectory)
@@ -638,7 +640,8 @@ void TMainFormFtpCommands::btn_ftp_permissionsClick()
 {
     if (!FTPview || !FtpConnected())
         return;
-    const QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntries();
+    QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntries();
+    selected.removeIf([](const TFtpListViewItem *item) { return item->Data.IsParentDir(); });
     if (selected.isEmpty())
         return;
     const QString nine = selected.first()->Data.Permissions.mid(1);
