@@ -1007,16 +1007,18 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QStringList dialogFolders;
+        QStringList texts;
         {
             TModalReply reply({pressEnter(local.path(), &dialogFolders),
                                pressEnter(local.path(), &dialogFolders)});
             panel.clickDownload();
-            QCOMPARE(dialogFolders, QStringList());
-            const QString refusal = "Cannot download \"" + ShownListedName(name) + "\": " + reason;
-            QCOMPARE(reply.Texts, QStringList({refusal}));
-            QVERIFY(panel.View->LogPanel->Lines().contains(refusal));
+            texts = reply.Texts;
         }
         QCOMPARE(tree(local.path()), before);
+        QCOMPARE(dialogFolders.join(", "), QString());
+        const QString refusal = "Cannot download \"" + ShownListedName(name) + "\": " + reason;
+        QCOMPARE(texts, QStringList({refusal}));
+        QVERIFY(panel.View->LogPanel->Lines().contains(refusal));
         QVERIFY(panel.Form.Documents().isEmpty());
         // A plain name of the same listing still downloads, into the current folder.
         panel.click("ok.txt");
