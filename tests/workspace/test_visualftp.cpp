@@ -14,6 +14,7 @@
 #include "workspace/ftp/ui/FtpOptions.h"
 #include "workspace/ftp/ui/VisualFTP.h"
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
+#include "workspace/ftp/ui/uPermissionDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -144,6 +147,15 @@ QStringList tree(const QString &folder)
     return lines;
 }
 
+// The Unix mode bits of a file, or -1.
+int fileMode(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
 // A listing of tree() with more entries.
 QStringList withEntries(QStringList listing, const QStringList &entries)
 {
@@ -189,12 +201,18 @@ struct TShownPanel
                           QPoint(std::max(row.left(), 0) + 8, row.center().y()));
         QVERIFY(item->isSelected());
     }
-    // Clicks the panel's Download button.
-    void clickDownload()
+    // Brings the window to the front, as a click into it does after a message box.
+    void activate()
     {
-        QAction *download = panelItem(Form.FtpCommands, cmd::btn_ftp_download);
-        QVERIFY(download->isEnabled());
-        QWidget *button = Form.FtpCommands->Toolbar()->widgetForAction(download);
+        View->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(View->window()));
+    }
+    // Clicks a button of the panel's toolbar.
+    void clickButton(const char *name)
+    {
+        QAction *action = panelItem(Form.FtpCommands, name);
+        QVERIFY2(action->isEnabled(), name);
+        QWidget *button = Form.FtpCommands->Toolbar()->widgetForAction(action);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -1011,7 +1029,7 @@ private slots:
         {
             TModalReply reply({pressEnter(local.path(), &dialogFolders),
                                pressEnter(local.path(), &dialogFolders)});
-            panel.clickDownload();
+            panel.clickButton(cmd::btn_ftp_download);
             texts = reply.Texts;
         }
         QCOMPARE(tree(local.path()), before);
@@ -1019,12 +1037,25 @@ private slots:
         const QString refusal = "Cannot download \"" + ShownListedName(name) + "\": " + reason;
         QCOMPARE(texts, QStringList({refusal}));
         QVERIFY(panel.View->LogPanel->Lines().contains(refusal));
+        // The next Enter reaches the list, which opens the file for editing: refused as well.
+        panel.activate();
+        QTRY_COMPARE(QApplication::focusWidget(), panel.View->ListView);
+        {
+            TModalReply reply(pressEnter(local.path(), &dialogFolders));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            texts = reply.Texts;
+        }
+        const QString notOpened =
+            "Cannot open remote file \"" + ShownListedName(name) + "\": " + reason;
+        QCOMPARE(texts, QStringList({notOpened}));
+        QVERIFY(panel.View->LogPanel->Lines().contains(notOpened));
+        QCOMPARE(tree(local.path()), before);
         QVERIFY(panel.Form.Documents().isEmpty());
         // A plain name of the same listing still downloads, into the current folder.
         panel.click("ok.txt");
         {
             TModalReply reply({pressEnter(local.path(), &dialogFolders)});
-            panel.clickDownload();
+            panel.clickButton(cmd::btn_ftp_download);
         }
         QCOMPARE(dialogFolders, QStringList({chosen}));
         QCOMPARE(tree(local.path()), withEntries(before, {"parent/chosen/ok.txt 2"}));
@@ -1052,7 +1083,7 @@ private slots:
             TModalReply reply({pressEnter(local.path(), &dialogFolders),
                                pressEnter(local.path(), &dialogFolders),
                                pressEnter(local.path(), &dialogFolders)});
-            panel.clickDownload();
+            panel.clickButton(cmd::btn_ftp_download);
             QCOMPARE(dialogFolders, QStringList({chosen}));
             QCOMPARE(reply.Texts.size(), 2);
             const QStringList refused = reply.Texts.first().split(u'\n');
@@ -1068,8 +1099,9 @@ private slots:
                  withEntries(before, {"parent/chosen/docs dir", "parent/chosen/docs/ok.txt 2"}));
     }
 
-    // ".." and a file selected with the mouse: Download brings the file alone.
-    void parentAndFileDownloadsTheFile()
+    // ".." and a file selected with the mouse: Download brings the file alone, Permissions change
+    // the file's alone, Delete and Rename stay off.
+    void parentIsNeverPartOfASelection()
     {
         QTemporaryDir root;
         writeFile(root.filePath("www/one.txt"), "one");
@@ -1090,11 +1122,32 @@ private slots:
         {
             TModalReply reply({pressEnter(local.path(), &dialogFolders),
                                pressEnter(local.path(), &dialogFolders)});
-            panel.clickDownload();
+            panel.clickButton(cmd::btn_ftp_download);
             QCOMPARE(reply.Texts, QStringList());
         }
         QCOMPARE(dialogFolders, QStringList({chosen}));
         QCOMPARE(tree(local.path()), QStringList({"chosen dir", "chosen/one.txt 3"}));
+
+        QFile::setPermissions(root.filePath("www/one.txt"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const int folderMode = fileMode(root.filePath("www"));
+        panel.View->Refresh();
+        panel.click("..");
+        panel.click("one.txt", Qt::ControlModifier);
+        QCOMPARE(selectionItems(panel.Form.FtpCommands), itemStates("1", "1", "1", "0", "0"));
+        {
+            TModalReply reply([](QWidget *modal) {
+                auto *dialog = qobject_cast<TPermissionDialog *>(modal);
+                QVERIFY2(dialog, qPrintable(TModalReply::Describe(modal)));
+                QCOMPARE(dialog->ePerm->text(), QString("600"));
+                dialog->ePerm->setText("640");
+                dialog->accept();
+            });
+            panel.clickButton(cmd::btn_ftp_permissions);
+            QCOMPARE(reply.Seen, 1);
+        }
+        QCOMPARE(fileMode(root.filePath("www/one.txt")), 0640);
+        QCOMPARE(fileMode(root.filePath("www")), folderMode);
     }
 
     // Each progress line of the log gives the percentage of the transfer it describes, whatever
