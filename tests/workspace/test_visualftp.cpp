@@ -1050,6 +1050,18 @@ private slots:
         QCOMPARE(texts, QStringList({notOpened}));
         QVERIFY(panel.View->LogPanel->Lines().contains(notOpened));
         QCOMPARE(tree(local.path()), before);
+        // The Delete key refuses it as well: nothing on the server is touched.
+        const QStringList served = tree(root.path());
+        panel.activate();
+        QTRY_COMPARE(QApplication::focusWidget(), panel.View->ListView);
+        {
+            TModalReply reply(pressEnter(local.path(), &dialogFolders));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            texts = reply.Texts;
+        }
+        QCOMPARE(tree(root.path()), served);
+        QCOMPARE(texts,
+                 QStringList({"Cannot delete \"" + ShownListedName(name) + "\": " + reason}));
         QVERIFY(panel.Form.Documents().isEmpty());
         // A plain name of the same listing still downloads, into the current folder.
         panel.click("ok.txt");

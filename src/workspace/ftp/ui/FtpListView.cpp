@@ -83,7 +83,10 @@ void TFtpListView::AddListItem(const TFtpListItem &listed)
         return;
     auto *item = new TFtpListViewItem(TExtraFileData::CreateFromListItem(listed));
     TExtraFileData &data = item->Data;
-    item->setText(colName, data.FileName);
+    // A name no command takes (a line break in it, thousands of characters) is shown readably;
+    // the record keeps it as listed.
+    item->setText(colName, IsPlainListedName(data.FileName) ? data.FileName
+                                                            : ShownListedName(data.FileName));
     item->setIcon(colName, entryIcon(data));
     if (data.IsDirectory) {
         ++FolderCount;
