@@ -1062,6 +1062,21 @@ private slots:
         QCOMPARE(tree(root.path()), served);
         QCOMPARE(texts,
                  QStringList({"Cannot delete \"" + ShownListedName(name) + "\": " + reason}));
+        // So is a new name given to it in place.
+        panel.activate();
+        QTRY_COMPARE(QApplication::focusWidget(), panel.View->ListView);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QVERIFY(panel.View->ListView->Editing());
+        {
+            TModalReply reply(pressEnter(local.path(), &dialogFolders));
+            typeAndPress("renamed.txt", Qt::Key_Return);
+            // The editor hands its text over once the key is through.
+            QTRY_COMPARE(reply.Seen, 1);
+            texts = reply.Texts;
+        }
+        QCOMPARE(tree(root.path()), served);
+        QCOMPARE(texts,
+                 QStringList({"Cannot rename \"" + ShownListedName(name) + "\": " + reason}));
         QVERIFY(panel.Form.Documents().isEmpty());
         // A plain name of the same listing still downloads, into the current folder.
         panel.click("ok.txt");
