@@ -51,6 +51,13 @@ QList<TFtpListViewItem *> TFtpListView::SelectedEntries() const
     return entries;
 }
 
+QList<TFtpListViewItem *> TFtpListView::SelectedEntriesButParent() const
+{
+    QList<TFtpListViewItem *> entries = SelectedEntries();
+    entries.removeIf([](const TFtpListViewItem *item) { return item->Data.IsParentDir(); });
+    return entries;
+}
+
 QString TFtpListView::SizeText(qint64 sizeKB)
 {
     return QLocale::system().toString(sizeKB) + u' ' +
@@ -146,9 +153,7 @@ void TFtpListView::GetSelection(QString &dirNames, QString &fileNames, qint64 &s
     dirNames.clear();
     fileNames.clear();
     sizeKB = 0;
-    for (const TFtpListViewItem *item : SelectedEntries()) {
-        if (item->Data.IsParentDir())
-            continue;
+    for (const TFtpListViewItem *item : SelectedEntriesButParent()) {
         if (const QString fault = ListedNameFault(item->Data.FileName); !fault.isEmpty()) {
             if (refused)
                 refused->append(item->Data.FileName);

@@ -94,6 +94,8 @@ public:
 
     TFtpListViewItem *Item(int row) const;
     QList<TFtpListViewItem *> SelectedEntries() const;
+    // The selected entries without "..", which no command but opening takes.
+    QList<TFtpListViewItem *> SelectedEntriesButParent() const;
 
     // View styles of the View menu.
     enum TViewStyle

@@ -644,10 +644,10 @@ QString TBTVisualFTP::DownloadFolder() const
 
 void TBTVisualFTP::OpenSelected()
 {
-    QList<TFtpListViewItem *> selected = ListView->SelectedEntries();
-    // ".." beside an entry is not what is opened.
-    if (selected.size() > 1)
-        selected.removeIf([](const TFtpListViewItem *item) { return item->Data.IsParentDir(); });
+    // ".." is opened only when it is all that is selected.
+    QList<TFtpListViewItem *> selected = ListView->SelectedEntriesButParent();
+    if (selected.isEmpty())
+        selected = ListView->SelectedEntries();
     if (selected.isEmpty() || !Connected() || FBusy)
         return;
     const TExtraFileData data = selected.first()->Data;

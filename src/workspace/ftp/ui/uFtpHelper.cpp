@@ -132,8 +132,8 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
     if (!FCommands->FtpConnected())
         return false;
     // A name from outside stays in the panel's folder.
-    if (!IsPlainListedName(fileName)) {
-        showError(tr("Cannot create remote file \"%1\"").arg(fileName));
+    if (const QString fault = ListedNameFault(fileName); !fault.isEmpty()) {
+        showError(tr("Cannot create remote file \"%1\": %2").arg(ShownListedName(fileName), fault));
         return false;
     }
     const QString fullPath = JoinRemotePath(FCommands->FtpCurrentFolder(), fileName);
@@ -199,10 +199,12 @@ void TFtpRemoteDocuments::ChangeRemotePermissions(const QString &mode)
         return;
     TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
     const std::shared_ptr<TFtpConnection> client = FCommands->FTP;
+    QStringList refused;
     for (const QString &name : FCommands->SelectedNames(true)) {
         if (const QString fault = ListedNameFault(name); !fault.isEmpty()) {
-            logError(tr("Cannot change the permissions of \"%1\": %2")
-                         .arg(ShownListedName(name), fault));
+            refused.append(tr("Cannot change the permissions of \"%1\": %2")
+                               .arg(ShownListedName(name), fault));
+            logError(refused.last());
             continue;
         }
         // CHMOD goes through SITE: on its own it is no FTP command.
@@ -210,6 +212,8 @@ void TFtpRemoteDocuments::ChangeRemotePermissions(const QString &mode)
         if (TLogger *logger = client->GetLogger())
             logger->Info(QString::number(client->LastReplyCode()) + u' ' + client->LastReplyText());
     }
+    if (!refused.isEmpty())
+        showError(refused.join(u'\n'));
 }
 
 bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteArray &bytes)

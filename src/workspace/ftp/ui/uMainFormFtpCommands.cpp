@@ -332,9 +332,7 @@ QStringList TMainFormFtpCommands::SelectedNames(bool withFolders) const
     QStringList names;
     if (!FTPview)
         return names;
-    for (const TFtpListViewItem *item : FTPview->ListView->SelectedEntries()) {
-        if (item->Data.IsParentDir())
-            continue;
+    for (const TFtpListViewItem *item : FTPview->ListView->SelectedEntriesButParent()) {
         if (item->Data.IsDirectory && !withFolders)
             continue;
         names.append(item->Data.FileName);
@@ -518,9 +516,8 @@ void TMainFormFtpCommands::btn_ftp_downloadClick()
 {
     if (!FTPview)
         return;
-    QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntries();
     // ".." is never downloaded: beside a single file, the file alone is.
-    selected.removeIf([](const TFtpListViewItem *item) { return item->Data.IsParentDir(); });
+    const QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntriesButParent();
     if (selected.isEmpty())
         return;
     if (selected.size() == 1 && !selected.first()->Data.IsDirectory)
@@ -640,8 +637,7 @@ void TMainFormFtpCommands::btn_ftp_permissionsClick()
 {
     if (!FTPview || !FtpConnected())
         return;
-    QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntries();
-    selected.removeIf([](const TFtpListViewItem *item) { return item->Data.IsParentDir(); });
+    const QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntriesButParent();
     if (selected.isEmpty())
         return;
     const QString nine = selected.first()->Data.Permissions.mid(1);
