@@ -3,6 +3,7 @@
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTransferProgress.h"
 #include "workspace/ftp/FtpTranslate.h"
+#include "workspace/ftp/uRemoteFileNames.h"
 
 #include <QTest>
 
@@ -89,6 +90,66 @@ private slots:
         QCOMPARE(data.IsDirectory, type == int(TFtpItemType::ditDirectory));
         QCOMPARE(data.IsLink, type == int(TFtpItemType::ditSymbolicLink));
         QVERIFY(!data.IconName.isEmpty());
+    }
+
+    // A name holding a line break arrives as two lines: the entry keeps its whole name, with the
+    // break it had. A line that starts like an entry is never taken for the rest of a name, and
+    // an entry line without a name gives an empty name.
+    void listingNamesWithBreaks()
+    {
+        const QList<TFtpListItem> items =
+            ParseFtpListing("total 8\r\n"
+                            "-rw-r--r--   1 o g 5 Jan 01 12:00 two\r\nlines.txt\r\n"
+                            "-rw-r--r--   1 o g 5 Jan 01 12:00 lf\nonly\nthree\r\n"
+                            "-rw-r--r--   1 o g 5 Jan 01 12:00 \r\n"
+                            "crw-rw-rw-   1 root root 1, 3 Jan 01 12:00 null\r\n"
+                            "-rw-r--r--   1 o g 5 Jan 01 12:00 last.txt\r\n");
+        QStringList names;
+        for (const TFtpListItem &item : items)
+            names.append(item.FileName);
+        QCOMPARE(names,
+                 QStringList({"two\r\nlines.txt", "lf\nonly\nthree", "", "null", "last.txt"}));
+    }
+
+    // A listed name is one plain name, or it is refused with the reason.
+    void listedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("plain") << "index.php"
+                               << "";
+        QTest::newRow("blanks and dots") << " a..b "
+                                         << "";
+        QTest::newRow("255 bytes") << QString(255, u'n') << "";
+        QTest::newRow("empty") << ""
+                               << "the name is empty";
+        QTest::newRow(".") << "."
+                           << "the name stands for a folder itself";
+        QTest::newRow("..") << ".."
+                            << "the name stands for a folder itself";
+        QTest::newRow("absolute") << "/etc/passwd"
+                                  << "the name holds \"/\"";
+        QTest::newRow("upward") << "../x"
+                                << "the name holds \"/\"";
+        QTest::newRow("backslash") << "..\\x"
+                                   << "the name holds \"\\\"";
+        QTest::newRow("NUL") << QString("a") + QChar(0) + "b"
+                             << "the name holds a NUL character";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "the name holds a line break";
+        QTest::newRow("10,000 characters")
+            << QString(10000, u'n') << "the name is longer than 255 bytes";
+        QTest::newRow("256 bytes in 128 characters")
+            << QString(128, QChar(0xe9)) << "the name is longer than 255 bytes";
+    }
+    void listedNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, fault);
+        QCOMPARE(ListedNameFault(name), fault);
+        QCOMPARE(IsPlainListedName(name), fault.isEmpty());
+        QVERIFY(ShownListedName(name).size() <= 83);
+        QVERIFY(!ShownListedName(name).contains(u'\n'));
     }
 
     void progressPercentages()

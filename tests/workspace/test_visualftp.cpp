@@ -8,16 +8,20 @@
 #include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ftp/FtpBatchProcessing.h"
+#include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/FtpGuiParts.h"
 #include "workspace/ftp/ui/FtpListView.h"
 #include "workspace/ftp/ui/FtpOptions.h"
 #include "workspace/ftp/ui/VisualFTP.h"
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
+#include "workspace/ftp/ui/uPermissionDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +33,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -124,6 +130,117 @@ void typeAndPress(const QString &text, Qt::Key key)
     QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(focus, text);
     QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+// Every file and folder below a folder, with the size of each file, as "path size" lines.
+QStringList tree(const QString &folder)
+{
+    QStringList lines;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        lines.append(QDir(folder).relativeFilePath(info.filePath()) + u' ' +
+                     (info.isDir() ? QStringLiteral("dir") : QString::number(info.size())));
+    }
+    lines.sort();
+    return lines;
+}
+
+// The Unix mode bits of a file, or -1.
+int fileMode(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// A listing of tree() with more entries.
+QStringList withEntries(QStringList listing, const QStringList &entries)
+{
+    listing.append(entries);
+    listing.sort();
+    return listing;
+}
+
+// The FTP panel of a shown main window, connected to the server in "/www", with the current
+// folder (where a first download goes) set to a folder of the test's own.
+struct TShownPanel
+{
+    TShownPanel(int port, const QString &currentFolder)
+    {
+        FOldCurrent = QDir::currentPath();
+        QDir::setCurrent(currentFolder);
+        Form.CreateProgramForms();
+        View = Form.FtpCommands->View();
+        View->Ftp()->Host = "127.0.0.1";
+        View->Ftp()->Port = port;
+        View->Ftp()->Username = "tester";
+        View->Ftp()->Password = "secret";
+        View->FtpRemoteDir = "/www";
+        Form.show();
+        Form.FtpCommands->ShowFtpPanel();
+        View->window()->activateWindow();
+    }
+    ~TShownPanel()
+    {
+        Form.FtpCommands->DisconnectFtp();
+        QDir::setCurrent(FOldCurrent);
+    }
+    // Clicks an entry of the list, with the modifiers given.
+    void click(const QString &name, Qt::KeyboardModifiers modifiers = {})
+    {
+        TFtpListView *list = View->ListView;
+        TFtpListViewItem *item = listed(*list, name);
+        QVERIFY2(item, qPrintable("not listed: " + name.left(40)));
+        list->scrollToItem(item);
+        // Near the start of the row: a very long name makes the row wider than the list.
+        const QRect row = list->visualItemRect(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          QPoint(std::max(row.left(), 0) + 8, row.center().y()));
+        QVERIFY(item->isSelected());
+    }
+    // Brings the window to the front, as a click into it does after a message box.
+    void activate()
+    {
+        View->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(View->window()));
+    }
+    // Clicks a button of the panel's toolbar.
+    void clickButton(const char *name)
+    {
+        QAction *action = panelItem(Form.FtpCommands, name);
+        QVERIFY2(action->isEnabled(), name);
+        QWidget *button = Form.FtpCommands->Toolbar()->widgetForAction(action);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    TMainForm Form{QStringList{}};
+    TBTVisualFTP *View = nullptr;
+
+private:
+    QString FOldCurrent;
+};
+
+// Answers a dialog with Enter, as a user who takes what it offers; the folders file dialogs
+// opened in are kept. A file dialog outside the test's own folder is left with Escape, so that
+// nothing outside it can be touched.
+TModalReply::Handler pressEnter(const QString &testFolder, QStringList *dialogFolders)
+{
+    return [testFolder, dialogFolders](QWidget *modal) {
+        QWidget *target = modal->focusWidget() ? modal->focusWidget() : modal;
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            const QString folder = dialog->directory().absolutePath();
+            dialogFolders->append(folder);
+            if (!(folder + u'/').startsWith(testFolder + u'/')) {
+                QTest::keyClick(target, Qt::Key_Escape);
+                return;
+            }
+        }
+        QTest::keyClick(target, Qt::Key_Return);
+    };
 }
 
 } // namespace
@@ -893,6 +1010,203 @@ private slots:
         typeAndPress("www", Qt::Key_Return);
         QCOMPARE(names(*list), QStringList({"..", "docs", "page.orig.html"}));
         ws->DisconnectFtp();
+    }
+
+    // A server lists names that are paths, empty, hold a line break or are far too long: Download
+    // and Enter on every question refuse the entry with its reason, in a message and in the log.
+    // Nothing outside the folder the user would download into is created or changed, and no
+    // dialog opens elsewhere.
+    void hostileNamesStayNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("absolute") << "/etc/passwd"
+                                  << "the name holds \"/\"";
+        QTest::newRow("upward") << "../x"
+                                << "the name holds \"/\"";
+        QTest::newRow("below") << "a/b"
+                               << "the name holds \"/\"";
+        QTest::newRow("empty") << ""
+                               << "the name is empty";
+        // Listings come in text mode, where every CR LF arrives as LF, the name's own too.
+        QTest::newRow("CR LF") << "two\nlines.txt"
+                               << "the name holds a line break";
+        QTest::newRow("10,000 characters")
+            << QString(10000, u'n') << "the name is longer than 255 bytes";
+    }
+    void hostileNamesStayNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir root;
+        writeFile(root.filePath("www/ok.txt"), "ok");
+        writeFile(root.filePath("www/a/b"), "server a/b");
+        writeFile(root.filePath("x"), "server x");
+        writeFile(root.filePath("www/two"), "not this one");
+        TFtpTestServer server(root.path(), {"--hostile-listing"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        const QString chosen = local.filePath("parent/chosen");
+        writeFile(local.filePath("parent/mine.txt"), "mine");
+        QVERIFY(QDir().mkpath(chosen));
+        const QStringList before = tree(local.path());
+
+        TShownPanel panel(server.Port, chosen);
+        QVERIFY(panel.View->Connect());
+        panel.click(name);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList dialogFolders;
+        QStringList texts;
+        {
+            TModalReply reply({pressEnter(local.path(), &dialogFolders),
+                               pressEnter(local.path(), &dialogFolders)});
+            panel.clickButton(cmd::btn_ftp_download);
+            texts = reply.Texts;
+        }
+        QCOMPARE(tree(local.path()), before);
+        QCOMPARE(dialogFolders.join(", "), QString());
+        const QString refusal = "Cannot download \"" + ShownListedName(name) + "\": " + reason;
+        QCOMPARE(texts, QStringList({refusal}));
+        QVERIFY(panel.View->LogPanel->Lines().contains(refusal));
+        // The next Enter reaches the list, which opens the file for editing: refused as well.
+        panel.activate();
+        QTRY_COMPARE(QApplication::focusWidget(), panel.View->ListView);
+        {
+            TModalReply reply(pressEnter(local.path(), &dialogFolders));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            texts = reply.Texts;
+        }
+        const QString notOpened =
+            "Cannot open remote file \"" + ShownListedName(name) + "\": " + reason;
+        QCOMPARE(texts, QStringList({notOpened}));
+        QVERIFY(panel.View->LogPanel->Lines().contains(notOpened));
+        QCOMPARE(tree(local.path()), before);
+        // The Delete key refuses it as well: nothing on the server is touched.
+        const QStringList served = tree(root.path());
+        panel.activate();
+        QTRY_COMPARE(QApplication::focusWidget(), panel.View->ListView);
+        {
+            TModalReply reply(pressEnter(local.path(), &dialogFolders));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            texts = reply.Texts;
+        }
+        QCOMPARE(tree(root.path()), served);
+        QCOMPARE(texts,
+                 QStringList({"Cannot delete \"" + ShownListedName(name) + "\": " + reason}));
+        // So is a new name given to it in place.
+        panel.activate();
+        QTRY_COMPARE(QApplication::focusWidget(), panel.View->ListView);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QVERIFY(panel.View->ListView->Editing());
+        {
+            TModalReply reply(pressEnter(local.path(), &dialogFolders));
+            typeAndPress("renamed.txt", Qt::Key_Return);
+            // The editor hands its text over once the key is through.
+            QTRY_COMPARE(reply.Seen, 1);
+            texts = reply.Texts;
+        }
+        QCOMPARE(tree(root.path()), served);
+        QCOMPARE(texts,
+                 QStringList({"Cannot rename \"" + ShownListedName(name) + "\": " + reason}));
+        QVERIFY(panel.Form.Documents().isEmpty());
+        // A plain name of the same listing still downloads, into the current folder.
+        panel.click("ok.txt");
+        {
+            TModalReply reply({pressEnter(local.path(), &dialogFolders)});
+            panel.clickButton(cmd::btn_ftp_download);
+        }
+        QCOMPARE(dialogFolders, QStringList({chosen}));
+        QCOMPARE(tree(local.path()), withEntries(before, {"parent/chosen/ok.txt 2"}));
+    }
+
+    // A folder whose listing lies: the folder download leaves out every entry that is no plain
+    // name, says which and why, and brings the rest.
+    void hostileNamesInFolderDownload()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/docs/ok.txt"), "ok");
+        writeFile(root.filePath("x"), "server x");
+        TFtpTestServer server(root.path(), {"--hostile-listing"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        const QString chosen = local.filePath("parent/chosen");
+        QVERIFY(QDir().mkpath(chosen));
+        const QStringList before = tree(local.path());
+
+        TShownPanel panel(server.Port, chosen);
+        QVERIFY(panel.View->Connect());
+        panel.click("docs");
+        QStringList dialogFolders;
+        {
+            TModalReply reply({pressEnter(local.path(), &dialogFolders),
+                               pressEnter(local.path(), &dialogFolders),
+                               pressEnter(local.path(), &dialogFolders)});
+            panel.clickButton(cmd::btn_ftp_download);
+            QCOMPARE(dialogFolders, QStringList({chosen}));
+            QCOMPARE(reply.Texts.size(), 2);
+            const QStringList refused = reply.Texts.first().split(u'\n');
+            QCOMPARE(refused.size(), 6);
+            QVERIFY2(refused.contains("Cannot download \"/www/docs/two\\nlines.txt\": the name "
+                                      "holds a line break"),
+                     qPrintable(reply.Texts.first()));
+            for (const QString &line : refused)
+                QVERIFY(panel.View->LogPanel->Lines().contains(line));
+            QCOMPARE(reply.Texts.last(), QString("Download 0 KB in 1 files and 1 directories?"));
+        }
+        QCOMPARE(tree(local.path()),
+                 withEntries(before, {"parent/chosen/docs dir", "parent/chosen/docs/ok.txt 2"}));
+    }
+
+    // ".." and a file selected with the mouse: Download brings the file alone, Permissions change
+    // the file's alone, Delete and Rename stay off.
+    void parentIsNeverPartOfASelection()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/one.txt"), "one");
+        writeFile(root.filePath("www/sub/two.txt"), "two");
+        writeFile(root.filePath("other/three.txt"), "three");
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        const QString chosen = local.filePath("chosen");
+        QVERIFY(QDir().mkpath(chosen));
+
+        TShownPanel panel(server.Port, chosen);
+        QVERIFY(panel.View->Connect());
+        panel.click("..");
+        panel.click("one.txt", Qt::ControlModifier);
+        QCOMPARE(panel.View->ListView->SelectedEntries().size(), 2);
+        QStringList dialogFolders;
+        {
+            TModalReply reply({pressEnter(local.path(), &dialogFolders),
+                               pressEnter(local.path(), &dialogFolders)});
+            panel.clickButton(cmd::btn_ftp_download);
+            QCOMPARE(reply.Texts, QStringList());
+        }
+        QCOMPARE(dialogFolders, QStringList({chosen}));
+        QCOMPARE(tree(local.path()), QStringList({"chosen dir", "chosen/one.txt 3"}));
+
+        QFile::setPermissions(root.filePath("www/one.txt"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const int folderMode = fileMode(root.filePath("www"));
+        panel.View->Refresh();
+        panel.click("..");
+        panel.click("one.txt", Qt::ControlModifier);
+        QCOMPARE(selectionItems(panel.Form.FtpCommands), itemStates("1", "1", "1", "0", "0"));
+        {
+            TModalReply reply([](QWidget *modal) {
+                auto *dialog = qobject_cast<TPermissionDialog *>(modal);
+                QVERIFY2(dialog, qPrintable(TModalReply::Describe(modal)));
+                QCOMPARE(dialog->ePerm->text(), QString("600"));
+                dialog->ePerm->setText("640");
+                dialog->accept();
+            });
+            panel.clickButton(cmd::btn_ftp_permissions);
+            QCOMPARE(reply.Seen, 1);
+        }
+        QCOMPARE(fileMode(root.filePath("www/one.txt")), 0640);
+        QCOMPARE(fileMode(root.filePath("www")), folderMode);
     }
 
     // Each progress line of the log gives the percentage of the transfer it describes, whatever

@@ -4,6 +4,7 @@
 #include "workspace/ftp/FtpExtraFileData.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"
+#include "workspace/ftp/uRemoteFileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,13 +37,6 @@ QString joinRemote(const QString &dir, const QString &name)
     return dir == QLatin1String("/") ? u'/' + name : dir + u'/' + name;
 }
 
-// A listed name that is safe to append to a path.
-bool plainName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(u'/') && !name.contains(QChar(0));
-}
-
 // Whether a link's target, read relative to the folder that lists it, is that folder or one of
 // the folders above it.
 bool pointsUpward(const QString &folder, const QString &target)
@@ -73,6 +67,7 @@ bool TFtpFileCollector::Collect(const QString &dirNames, const QString &fileName
     FErrorFolder.clear();
     FDirectories.clear();
     FFiles.clear();
+    FRefused.clear();
     if (!FFtp)
         return false;
     FStartDir = FFtp->CurrentDir();
@@ -99,8 +94,12 @@ bool TFtpFileCollector::Collect(const QString &dirNames, const QString &fileName
         const QString dir = FFtp->CurrentDir();
         for (const TFtpListItem &item : std::as_const(items)) {
             const TExtraFileData data = TExtraFileData::CreateFromListItem(item);
-            if (!plainName(data.FileName))
+            if (data.FileName == QLatin1String(".") || data.FileName == QLatin1String(".."))
                 continue;
+            if (const QString fault = ListedNameFault(data.FileName); !fault.isEmpty()) {
+                FRefused.append({joinRemote(dir, data.FileName), fault});
+                continue;
+            }
             const QString path = joinRemote(dir, data.FileName);
             bool isFolder = data.IsRealDirectory();
             if (data.IsLink) {
@@ -232,7 +231,7 @@ QString TFtpFileDownloader::LocalPath(const QString &workingDir, const QString &
     const QString relative = remotePath.mid(base.size() + 1);
     const QStringList segments = relative.split(u'/');
     for (const QString &segment : segments)
-        if (!plainName(segment))
+        if (!IsPlainListedName(segment))
             return {};
     QString local = FLocalDir;
     while (local.size() > 1 && local.endsWith(u'/'))

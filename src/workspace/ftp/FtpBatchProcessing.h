@@ -10,11 +10,11 @@
 #include <memory>
 
 // Walks the selected remote folders breadth-first through the client and collects the full paths
-// of every folder and file below them. A listed name that could step out of its folder (empty,
-// ".", "..", or holding "/") is left out. Symbolic links to folders are walked unless the walk is
-// one that deletes (FollowLinks false: a link is then collected as a file, so that deleting it
-// removes the link and not what it points to); a link back to a folder on the way is not entered,
-// and the walk goes no deeper than MaxDepth folders below the selection.
+// of every folder and file below them. A listed name that is no plain name (ListedNameFault) is
+// left out and kept in Refused with the reason; "." and ".." are skipped. Symbolic links to folders
+// are walked unless the walk is one that deletes (FollowLinks false: a link is then collected as a
+// file, so that deleting it removes the link and not what it points to); a link back to a folder on
+// the way is not entered, and the walk goes no deeper than MaxDepth folders below the selection.
 class TFtpFileCollector : public IFtpFileCollector
 {
 public:
@@ -29,6 +29,13 @@ public:
     QString ErrorText() const override { return FErrorText; }
     // The folder the walk could not enter or list.
     QString ErrorFolder() const { return FErrorFolder; }
+    // The entries found below the selection that were left out: full remote path and reason.
+    struct TRefused
+    {
+        QString Path;
+        QString Reason;
+    };
+    const QList<TRefused> &Refused() const { return FRefused; }
 
     bool FollowLinks = true;
     int MaxDepth = 32;
@@ -40,6 +47,7 @@ private:
     qint64 FTotalSize = 0;
     QStringList FDirectories;
     QStringList FFiles;
+    QList<TRefused> FRefused;
     QString FErrorText;
     QString FErrorFolder;
     QString FStartDir;

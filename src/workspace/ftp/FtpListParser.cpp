@@ -18,7 +18,7 @@ int monthNumber(const QString &name)
 bool parseUnix(const QString &line, const QDateTime &now, TFtpListItem *item)
 {
     static const QRegularExpression re(QStringLiteral(
-        R"(^([\-dlbcps])([rwxsStT\-]{9})[+@.]?\s+\d+\s+(?:.+?\s+)?(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})\s+(.+)$)"));
+        R"(^([\-dlbcps])([rwxsStT\-]{9})[+@.]?\s+\d+\s+(?:.+?\s+)?(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})(?:\s+(.+)|\s*)$)"));
     const QRegularExpressionMatch m = re.match(line);
     if (!m.hasMatch())
         return false;
@@ -89,18 +89,40 @@ bool parseDos(const QString &line, TFtpListItem *item)
     return true;
 }
 
+// Whether a line that is no entry starts like one, or like the "total" line of a listing.
+bool looksLikeListingLine(const QString &line)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(?:[\-dlbcps][rwxsStT\-]{9}|\d{2}-\d{2}-\d{2,4}\s|total\s+\d+\s*$))"));
+    return re.match(line).hasMatch();
+}
+
 } // namespace
 
 QList<TFtpListItem> ParseFtpListing(const QByteArray &listing, const QDateTime &now)
 {
     QList<TFtpListItem> items;
     const QString text = QString::fromUtf8(listing);
+    // The line break that ended the entry just read, while its name may go on in the next line.
+    QString openBreak;
+    const auto lineBreak = [](bool crlf) {
+        return crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    };
     for (QString line : text.split(u'\n', Qt::SkipEmptyParts)) {
-        if (line.endsWith(u'\r'))
+        const bool crlf = line.endsWith(u'\r');
+        if (crlf)
             line.chop(1);
         TFtpListItem item;
-        if (parseUnix(line, now, &item) || parseDos(line, &item))
+        if (parseUnix(line, now, &item) || parseDos(line, &item)) {
             items.append(item);
+            openBreak = item.LinkedItemName.isEmpty() ? lineBreak(crlf) : QString();
+        } else if (!openBreak.isEmpty() && !line.isEmpty() && !looksLikeListingLine(line)) {
+            // A name holding a line break reaches us as two lines: the entry gets its whole name.
+            items.last().FileName += openBreak + line;
+            openBreak = lineBreak(crlf);
+        } else {
+            openBreak.clear();
+        }
     }
     return items;
 }

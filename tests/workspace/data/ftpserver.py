@@ -9,7 +9,8 @@ refusal, and --port starts a server again where a stopped one listened. Misbehav
 variants: --stall-greeting never answers a new connection, --stall-retr and --partial-list stop
 a download or a listing part-way and then send nothing more (the session stays open), --cut-data
 closes the data connection of every download and listing after its first byte, and
---list-entries lists a great many made-up files.
+--list-entries lists a great many made-up files. --hostile-listing
+makes every listing lie: it also lists names that try to be paths (see hostile_listing).
 """
 import argparse
 import errno
@@ -22,6 +23,13 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
+
+
+def hostile_listing():
+    """Listing lines a lying server adds to every folder: names that are paths ("/etc/passwd",
+    "../x", "a/b"), an empty name, a name holding CR LF and a name of 10,000 characters."""
+    for name in ("/etc/passwd", "../x", "a/b", "", "two\r\nlines.txt", "n" * 10000):
+        yield ("-rw-r--r--   1 owner    group           5 Jan 01 12:00 %s\r\n" % name).encode()
 
 
 def main():
@@ -51,6 +59,8 @@ def main():
                     help="close the data connection of every RETR and LIST after one byte")
     ap.add_argument("--list-entries", type=int, default=0,
                     help="every listing holds this many made-up files instead (0: off)")
+    ap.add_argument("--hostile-listing", action="store_true",
+                    help="add names that try to be paths to every listing")
     args = ap.parse_args()
 
     class QuotaFile:
@@ -94,6 +104,8 @@ def main():
                 for name in ("..", "../escape.txt", "sub/evil.txt"):
                     yield ("-rw-r--r--   1 owner    group           5 Jan 01 12:00 %s\r\n"
                            % name).encode()
+            if args.hostile_listing:
+                yield from hostile_listing()
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")

@@ -1,6 +1,7 @@
 #include "workspace/ftp/ui/FtpListView.h"
 
 #include "workspace/ftp/FtpTranslate.h"
+#include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/FtpOptions.h"
 
 #include <QActionGroup>
@@ -50,6 +51,13 @@ QList<TFtpListViewItem *> TFtpListView::SelectedEntries() const
     return entries;
 }
 
+QList<TFtpListViewItem *> TFtpListView::SelectedEntriesButParent() const
+{
+    QList<TFtpListViewItem *> entries = SelectedEntries();
+    entries.removeIf([](const TFtpListViewItem *item) { return item->Data.IsParentDir(); });
+    return entries;
+}
+
 QString TFtpListView::SizeText(qint64 sizeKB)
 {
     return QLocale::system().toString(sizeKB) + u' ' +
@@ -82,7 +90,10 @@ void TFtpListView::AddListItem(const TFtpListItem &listed)
         return;
     auto *item = new TFtpListViewItem(TExtraFileData::CreateFromListItem(listed));
     TExtraFileData &data = item->Data;
-    item->setText(colName, data.FileName);
+    // A name no command takes (a line break in it, thousands of characters) is shown readably;
+    // the record keeps it as listed.
+    item->setText(colName, IsPlainListedName(data.FileName) ? data.FileName
+                                                            : ShownListedName(data.FileName));
     item->setIcon(colName, entryIcon(data));
     if (data.IsDirectory) {
         ++FolderCount;
@@ -136,12 +147,18 @@ QString TFtpListView::GetTypeName(const QString &fileName, bool isFolder)
     return name;
 }
 
-void TFtpListView::GetSelection(QString &dirNames, QString &fileNames, qint64 &sizeKB) const
+void TFtpListView::GetSelection(QString &dirNames, QString &fileNames, qint64 &sizeKB,
+                                QStringList *refused) const
 {
     dirNames.clear();
     fileNames.clear();
     sizeKB = 0;
-    for (const TFtpListViewItem *item : SelectedEntries()) {
+    for (const TFtpListViewItem *item : SelectedEntriesButParent()) {
+        if (const QString fault = ListedNameFault(item->Data.FileName); !fault.isEmpty()) {
+            if (refused)
+                refused->append(item->Data.FileName);
+            continue;
+        }
         if (item->Data.IsDirectory) {
             dirNames += item->Data.FileName + QStringLiteral("\r\n");
         } else {

@@ -70,9 +70,11 @@ public:
     void AddListItem(const TFtpListItem &item);
     // Puts the ".." row first (outside the root folder).
     void AddParentItem();
-    // The names of the selected folders (".." included) and files, one per CR LF-ended line, and
-    // the selected files' size in KB.
-    void GetSelection(QString &dirNames, QString &fileNames, qint64 &sizeKB) const;
+    // The names of the selected folders and files, one per CR LF-ended line, and the selected
+    // files' size in KB. ".." is never part of it; a name that is no plain name (ListedNameFault)
+    // is left out and added to refused.
+    void GetSelection(QString &dirNames, QString &fileNames, qint64 &sizeKB,
+                      QStringList *refused = nullptr) const;
     void SetColumns(bool connected, const TOptionsView &options);
     void UpdateSelectionState();
     QMenu *CreateViewMenu(QWidget *owner);
@@ -92,6 +94,8 @@ public:
 
     TFtpListViewItem *Item(int row) const;
     QList<TFtpListViewItem *> SelectedEntries() const;
+    // The selected entries without "..", which no command but opening takes.
+    QList<TFtpListViewItem *> SelectedEntriesButParent() const;
 
     // View styles of the View menu.
     enum TViewStyle

@@ -3,6 +3,7 @@
 #include "workspace/ftp/FtpBatchProcessing.h"
 #include "workspace/ftp/FtpTransferProgress.h"
 #include "workspace/ftp/FtpTranslate.h"
+#include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/FtpGuiParts.h"
 #include "workspace/ftp/ui/FtpListView.h"
 #include "workspace/ftp/ui/FtpOptions.h"
@@ -605,6 +606,32 @@ void TBTVisualFTP::ShowError(const QString &message)
     FtpOptionsBehaviour->ShowError(message);
 }
 
+void TBTVisualFTP::TellRefused(const char *pattern, const QStringList &names,
+                               const QList<TFtpFileCollector::TRefused> &found)
+{
+    QList<TFtpFileCollector::TRefused> refused;
+    for (const QString &name : names)
+        refused.append({name, ListedNameFault(name)});
+    refused.append(found);
+    if (refused.isEmpty())
+        return;
+    QStringList lines;
+    for (const TFtpFileCollector::TRefused &entry : std::as_const(refused)) {
+        lines.append(FtpFormat(FtpText(pattern), {ShownListedName(entry.Path), entry.Reason}));
+        FtpLogger->Error(lines.last());
+    }
+    // The log has every line; the message stays short enough to read.
+    constexpr qsizetype kShownLines = 20;
+    if (lines.size() > kShownLines) {
+        const qsizetype more = lines.size() - kShownLines;
+        lines.resize(kShownLines);
+        lines.append(
+            FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "... and %0:s more (see the log)")),
+                      {QString::number(more)}));
+    }
+    FtpOptionsBehaviour->ShowError(lines.join(u'\n'));
+}
+
 void TBTVisualFTP::LogTransferProgress(const TTransferProgressInfo &info)
 {
     if (!info.Changed)
@@ -679,17 +706,27 @@ void TBTVisualFTP::DefaultGetLocalFile(QObject *, const QString &remoteFileName,
         filters.append(TFtpListView::GetTypeName(remoteFileName, false) + QStringLiteral(" (*.") +
                        extension + u')');
     filters.append(FtpText(QT_TRANSLATE_NOOP("visualftp", "All Files")) + QStringLiteral(" (*)"));
+    // The listed name is a plain name by now: the dialog opens in the download folder.
     // An existing file is asked about once, by the download itself.
-    localFileName = QFileDialog::getSaveFileName(this, QString(), remoteFileName,
-                                                 filters.join(QStringLiteral(";;")), nullptr,
-                                                 QFileDialog::DontConfirmOverwrite);
+    localFileName = QFileDialog::getSaveFileName(
+        this, QString(), QDir(DownloadFolder()).filePath(remoteFileName),
+        filters.join(QStringLiteral(";;")), nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+QString TBTVisualFTP::DownloadFolder() const
+{
+    const QString folder = Downloader->GetLocalDir();
+    return folder.isEmpty() ? QDir::currentPath() : folder;
 }
 
 // --- Commands -----------------------------------------------------------------------------------
 
 void TBTVisualFTP::OpenSelected()
 {
-    const QList<TFtpListViewItem *> selected = ListView->SelectedEntries();
+    // ".." is opened only when it is all that is selected.
+    QList<TFtpListViewItem *> selected = ListView->SelectedEntriesButParent();
+    if (selected.isEmpty())
+        selected = ListView->SelectedEntries();
     if (selected.isEmpty() || !Connected() || FBusy)
         return;
     const TExtraFileData data = selected.first()->Data;
@@ -699,6 +736,11 @@ void TBTVisualFTP::OpenSelected()
     }
     if (!CanDownload())
         return;
+    if (!IsPlainListedName(data.FileName)) {
+        TellRefused(QT_TRANSLATE_NOOP("visualftp", "Cannot download \"%0:s\": %1:s"),
+                    {data.FileName});
+        return;
+    }
     QString local;
     if (OnGetLocalFile)
         OnGetLocalFile(this, data.FileName, local);
@@ -721,11 +763,12 @@ void TBTVisualFTP::OpenSelected()
     client->OnConfirmOverwrite = confirm;
     if (!self)
         return;
-    if (ok)
+    if (ok) {
         log(FtpLogger,
             QT_TRANSLATE_NOOP("visualftp", "File download complete for \"%0:s\" (%1:s bytes)"),
             {data.FileName, QString::number(data.Size)});
-    else
+        Downloader->SetLocalDir(QFileInfo(local).absolutePath());
+    } else
         TellFailures({FtpTransferFailure(data.FileName, client->LastError())},
                      client->LastAborted());
     if (OnDownloadComplete)
@@ -773,19 +816,26 @@ void TBTVisualFTP::DownloadSelectedFolders()
 {
     if (!Connected() || FBusy || !CanDownload())
         return;
+    QString dirNames, fileNames;
+    qint64 sizeKB = 0;
+    QStringList refused;
+    ListView->GetSelection(dirNames, fileNames, sizeKB, &refused);
+    const char *cannot = QT_TRANSLATE_NOOP("visualftp", "Cannot download \"%0:s\": %1:s");
+    if (dirNames.isEmpty() && fileNames.isEmpty()) {
+        TellRefused(cannot, refused);
+        return;
+    }
     const QString folder = QFileDialog::getExistingDirectory(
-        this, FtpText(QT_TRANSLATE_NOOP("visualftp", "Choose")), Downloader->GetLocalDir());
+        this, FtpText(QT_TRANSLATE_NOOP("visualftp", "Choose")), DownloadFolder());
     if (folder.isEmpty())
         return;
     Downloader->SetLocalDir(folder);
-    QString dirNames, fileNames;
-    qint64 sizeKB = 0;
-    ListView->GetSelection(dirNames, fileNames, sizeKB);
     const QPointer<TBTVisualFTP> self(this);
     const std::shared_ptr<TFtpConnection> client = FFtp;
     TFtpFileCollector collector;
     if (!CollectSelection(collector, dirNames, fileNames))
         return;
+    TellRefused(cannot, refused, collector.Refused());
     if (!Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp",
                                            "Download %0:s KB in %1:s files and %2:s directories?")),
                  {QString::number(sizeKB + collector.GetTotalSize()),
@@ -836,19 +886,18 @@ void TBTVisualFTP::DeleteSelected()
         return;
     QString dirNames, fileNames;
     qint64 sizeKB = 0;
-    ListView->GetSelection(dirNames, fileNames, sizeKB);
-    // ".." is never part of what is deleted.
-    QStringList dirs = FtpNameLines(dirNames);
-    dirs.removeAll(QStringLiteral(".."));
-    if (dirs.isEmpty() && fileNames.isEmpty())
+    QStringList refused;
+    ListView->GetSelection(dirNames, fileNames, sizeKB, &refused);
+    const char *cannot = QT_TRANSLATE_NOOP("visualftp", "Cannot delete \"%0:s\": %1:s");
+    if (dirNames.isEmpty() && fileNames.isEmpty()) {
+        TellRefused(cannot, refused);
         return;
+    }
     TFtpFileCollector collector;
     collector.FollowLinks = false;
-    if (!CollectSelection(
-            collector,
-            dirs.isEmpty() ? QString() : dirs.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
-            fileNames))
+    if (!CollectSelection(collector, dirNames, fileNames))
         return;
+    TellRefused(cannot, refused, collector.Refused());
     if (!Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp", "Delete %0:s files and %1:s directories?")),
                  {QString::number(collector.Files().size()),
                   QString::number(collector.Directories().size())}))
@@ -887,10 +936,14 @@ void TBTVisualFTP::ListEdited(QTreeWidgetItem *item, int column)
 bool TBTVisualFTP::RenameItem(const QString &oldName, const QString &newName)
 {
     auto *entry = dynamic_cast<TFtpListViewItem *>(ListView->currentItem());
-    // A name from outside must stay in this folder.
-    const bool valid = !newName.isEmpty() && !newName.contains(u'/') &&
-                       newName != QLatin1String(".") && newName != QLatin1String("..");
-    if (!valid || !FFtp->Rename(oldName, newName)) {
+    // Both names stay in this folder.
+    for (const QString &name : {oldName, newName}) {
+        if (!IsPlainListedName(name)) {
+            TellRefused(QT_TRANSLATE_NOOP("visualftp", "Cannot rename \"%0:s\": %1:s"), {name});
+            return false;
+        }
+    }
+    if (!FFtp->Rename(oldName, newName)) {
         ShowError(FtpFormat(
             FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not rename \"%0:s\" (Error %1:s)")),
             {oldName, QString::number(FFtp->LastReplyCode())}));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/ftp/FtpBatchProcessing.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpInterfaces.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
@@ -174,6 +175,11 @@ public:
     // Failed transfers of one command: each line logged as an error, then all of them shown in
     // one message, unless the one failure is a transfer the user stopped (aborted).
     void TellFailures(const QStringList &failures, bool aborted);
+    // Listed names a command leaves out, as they are no plain names (ListedNameFault), and
+    // entries its walk left out: one log line each from the pattern (name, reason) and one
+    // message with them all. Nothing when there are none.
+    void TellRefused(const char *pattern, const QStringList &names,
+                     const QList<TFtpFileCollector::TRefused> &found = {});
     void LogTransferProgress(const TTransferProgressInfo &info);
 
     // Work events of the client.
@@ -202,6 +208,9 @@ private:
     void LogLine(QObject *sender, TLogLevel level, const QString &message);
     void DefaultGetLocalFile(QObject *sender, const QString &remoteFileName,
                              QString &localFileName);
+    // Where downloads go unless the user chooses otherwise: the folder the last one went to, at
+    // first the current folder.
+    QString DownloadFolder() const;
     void ListEdited(QTreeWidgetItem *item, int column);
     bool FRenaming = false;
     // The folder of the last listing.

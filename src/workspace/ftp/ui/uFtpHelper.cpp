@@ -9,6 +9,7 @@
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/uFtpAccounts.h"
+#include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/FtpListView.h"
 #include "workspace/ftp/ui/VisualFTP.h"
 #include "workspace/ftp/ui/uFtpGetFileTask.h"
@@ -87,6 +88,14 @@ void TFtpRemoteDocuments::EditRemoteFiles()
 
 void TFtpRemoteDocuments::EditRemoteFile(const QString &folder, const QString &fileName)
 {
+    // A listed name is one name in the panel's folder, never a path of its own.
+    if (const QString fault = ListedNameFault(fileName); !fault.isEmpty()) {
+        const QString text =
+            tr("Cannot open remote file \"%1\": %2").arg(ShownListedName(fileName), fault);
+        logError(text);
+        showError(text);
+        return;
+    }
     const QString fullPath = JoinRemotePath(folder, fileName);
     // Remote documents are known by their remote names.
     if (FMainForm->ActivateOpenDocument(RemoteDocumentName(FCommands->FtpSiteName, fullPath)))
@@ -123,9 +132,8 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
     if (!FCommands->FtpConnected())
         return false;
     // A name from outside stays in the panel's folder.
-    if (fileName.isEmpty() || fileName.contains(u'/') || fileName == QLatin1String(".") ||
-        fileName == QLatin1String("..")) {
-        showError(tr("Cannot create remote file \"%1\"").arg(fileName));
+    if (const QString fault = ListedNameFault(fileName); !fault.isEmpty()) {
+        showError(tr("Cannot create remote file \"%1\": %2").arg(ShownListedName(fileName), fault));
         return false;
     }
     const QString fullPath = JoinRemotePath(FCommands->FtpCurrentFolder(), fileName);
@@ -191,12 +199,21 @@ void TFtpRemoteDocuments::ChangeRemotePermissions(const QString &mode)
         return;
     TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
     const std::shared_ptr<TFtpConnection> client = FCommands->FTP;
+    QStringList refused;
     for (const QString &name : FCommands->SelectedNames(true)) {
+        if (const QString fault = ListedNameFault(name); !fault.isEmpty()) {
+            refused.append(tr("Cannot change the permissions of \"%1\": %2")
+                               .arg(ShownListedName(name), fault));
+            logError(refused.last());
+            continue;
+        }
         // CHMOD goes through SITE: on its own it is no FTP command.
         client->Quote(QStringLiteral("SITE CHMOD %1 %2").arg(mode, name));
         if (TLogger *logger = client->GetLogger())
             logger->Info(QString::number(client->LastReplyCode()) + u' ' + client->LastReplyText());
     }
+    if (!refused.isEmpty())
+        showError(refused.join(u'\n'));
 }
 
 bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteArray &bytes)

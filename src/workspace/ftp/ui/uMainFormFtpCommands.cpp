@@ -332,9 +332,7 @@ QStringList TMainFormFtpCommands::SelectedNames(bool withFolders) const
     QStringList names;
     if (!FTPview)
         return names;
-    for (const TFtpListViewItem *item : FTPview->ListView->SelectedEntries()) {
-        if (item->Data.FileName == QLatin1String(".."))
-            continue;
+    for (const TFtpListViewItem *item : FTPview->ListView->SelectedEntriesButParent()) {
         if (item->Data.IsDirectory && !withFolders)
             continue;
         names.append(item->Data.FileName);
@@ -523,7 +521,8 @@ void TMainFormFtpCommands::btn_ftp_downloadClick()
 {
     if (!FTPview)
         return;
-    const QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntries();
+    // ".." is never downloaded: beside a single file, the file alone is.
+    const QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntriesButParent();
     if (selected.isEmpty())
         return;
     if (selected.size() == 1 && !selected.first()->Data.IsDirectory)
@@ -649,7 +648,7 @@ void TMainFormFtpCommands::btn_ftp_permissionsClick()
 {
     if (!FTPview || !FtpConnected())
         return;
-    const QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntries();
+    const QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntriesButParent();
     if (selected.isEmpty())
         return;
     const QString nine = selected.first()->Data.Permissions.mid(1);
