@@ -571,17 +571,19 @@ private slots:
         }
         QCOMPARE(readFile(half), utf16);
 
-        // Characters an ANSI document cannot hold are announced too.
-        const QString plain = file("plain.txt", "abc");
+        // Characters an ANSI document cannot hold are announced too (a byte that is not UTF-8
+        // makes the file ANSI; ASCII alone would be UTF-8).
+        const QString plain = file("plain.txt", "abc\xE9");
         QVERIFY(m_form->OpenDocument(plain));
         window = m_form->ActiveDocument();
+        QCOMPARE(window->FEncoding, int(seAnsi));
         window->EditMemo->append(QString::fromUtf8("\xE4\xB8\xAD"));
         {
             TModalReply answer(press(QMessageBox::No));
             QVERIFY(!window->actSave());
             QVERIFY(answer.Text.contains("1 character"));
         }
-        QCOMPARE(readFile(plain), QByteArray("abc"));
+        QCOMPARE(readFile(plain), QByteArray("abc\xE9"));
     }
 
     // Reloading a file that has gone keeps the text instead of emptying the document.
