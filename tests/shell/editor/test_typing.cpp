@@ -172,6 +172,11 @@ void TestTyping::typing_data()
         "<script>var a = 'x'|';</script>");
     row("quote in a CSS string", multi, "<style>p { content: \"a| }</style>", "\"",
         "<style>p { content: \"a\"| }</style>");
+    // An attribute is code: its typed brackets step over the closed ones.
+    row("typed attribute", multi, "<?php\n|\nclass A {}",
+        "#[\\Attribute(\\Attribute::TARGET_CLASS)]",
+        "<?php\n#[\\Attribute(\\Attribute::TARGET_CLASS)]|\nclass A {}");
+    row("typed attribute in a PHP file", php, "<?php |", "#[A([1])]", "<?php #[A([1])]|");
     row("quote in a heredoc is closed", multi, "<?php $a = <<<EOT\nab |\nEOT;\n?>", "\"",
         "<?php $a = <<<EOT\nab \"|\"\nEOT;\n?>");
 }
