@@ -423,7 +423,7 @@ void TestTyping::gutterModes()
     TFixture f;
     f.editor->LoadText(QStringLiteral("one\ntwo words\nthree\n"));
     int menus = 0, toggled = -1;
-    f.gutter->ShowBookmarkMenu = [&menus](const QPoint &) { ++menus; };
+    f.gutter->ShowBookmarkMenu = [&menus](int, const QPoint &) { ++menus; };
     f.gutter->ToggleBreakpoint = [&toggled](int line) { toggled = line; };
     f.gutter->GutterClick(1, {}); // "Breakpoint/bookmark" is the default
     QCOMPARE(menus, 1);
@@ -775,7 +775,7 @@ void TestTyping::gutterPopup()
         configure = f.menu->Item(QStringLiteral("btn_configure_gutter"))->isVisible();
         f.menu->EditPopup()->close();
     });
-    f.menu->PopupForGutter(QPoint(10, 10));
+    f.menu->PopupForGutter(1, QPoint(10, 10));
     QCOMPARE(shown, QStringList({"miToggleBreakpoint", "miToggleBookmarks", "miGotoBookmarks",
                                  "btn_configure_gutter"}));
     QVERIFY(configure);

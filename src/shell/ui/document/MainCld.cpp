@@ -263,7 +263,9 @@ void TMainChildForm::CreateEditorAids()
         FContextMenu->Item(cmd::itemWordwrap)
             ->setChecked(EditMemo->wrapMode() != QsciScintilla::WrapNone);
     };
-    FGutter->ShowBookmarkMenu = [this](const QPoint &at) { FContextMenu->PopupForGutter(at); };
+    FGutter->ShowBookmarkMenu = [this](int line, const QPoint &at) {
+        FContextMenu->PopupForGutter(line, at);
+    };
     EditMemo->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(EditMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         FContextMenu->EditPopup()->exec(EditMemo->mapToGlobal(at));
