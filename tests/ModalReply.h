@@ -157,7 +157,7 @@ private:
         // A progress window is no question: it closes itself when its task ends (and the test
         // function's time limit covers a task that never does).
         if (!modal || !modal->isVisible() || modal->inherits("TfrmProgress") ||
-            modal->inherits("TSearchWaitDialog"))
+            modal->inherits("TSearchWaitDialog") || modal->inherits("QProgressDialog"))
             return;
         modal->installEventFilter(this);
         FAnswered.append(TAnswered{modal, {}});

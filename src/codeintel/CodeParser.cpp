@@ -175,7 +175,8 @@ void TCodeParser::NextSignificant()
             ReadDocComment();
             continue;
         }
-        if (k == stkPhpComment && tokenView().startsWith(u"#[")) {
+        if ((k == stkPhpComment && tokenView().startsWith(u"#[")) ||
+            (k == stkPhpSymbol && symbolId() == spsAttribute)) {
             SkipAttribute();
             continue;
         }
@@ -187,13 +188,16 @@ void TCodeParser::NextSignificant()
     }
 }
 
-// "#[" opens an attribute, which the tokenizer takes for a line comment: the rest of the comment
-// is read again as code and skipped up to the "]" that closes the attribute, on this line or a
-// later one.
+// "#[" opens an attribute, skipped up to the "]" that closes it, on this line or a later one.
+// The PHP 5 setting reads the "#" as a symbol of its own; the PHP 4 one takes "#[" for a line
+// comment, whose rest is read again as code.
 void TCodeParser::SkipAttribute()
 {
-    FH->RescanFrom(FH->GetTokenPos() + 2);
-    int depth = 1;
+    int depth = 0;
+    if (kind() == stkPhpComment) {
+        FH->RescanFrom(FH->GetTokenPos() + 2);
+        depth = 1;
+    }
     for (;;) {
         if (FLineIndex >= FLineCount || isMarkupTag())
             return;

@@ -171,6 +171,14 @@ void TWebBase::RescanFrom(int column)
     Next();
 }
 
+void TWebBase::ReadAttributeAsComment()
+{
+    if (!FEngine || FInstance.TokenKind != stkPhpSymbol || FInstance.PhpSymbol != spsAttribute)
+        return;
+    FEngine->SetInstance(&FInstance);
+    FEngine->Php().LineCommentFromToken();
+}
+
 TWebAttribute *TWebBase::GetTokenAttribute() const
 {
     if (!FEngine || FInstance.TokenKind == stkNull)

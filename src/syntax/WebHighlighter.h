@@ -63,6 +63,10 @@ public:
     // state the current token left: a reader that takes the token differently (PHP 8 reads "#["
     // as the start of an attribute, not of a comment) reads the rest of it again as code.
     void RescanFrom(int column);
+    // Takes the "#" of an attribute ("#[", PHP 5 setting) and the rest of its line as one line
+    // comment, as PHP read "#[" before attributes: for a reader that keeps such lines as they
+    // stand. Any other token stays.
+    void ReadAttributeAsComment();
     bool GetEol() const { return FInstance.TokenKind == stkNull; }
     quint32 GetRange() const { return FInstance.Range; }
     void SetRange(quint32 range) { FInstance.Range = range; }

@@ -325,6 +325,12 @@ void TWebPhpScanner::codeHash()
         s.TokenKind = stkPhpSymbol; // PhpSymbol is left as it was
         return;
     }
+    // Later PHP reads "#[" as the start of an attribute: code, its "[" a bracket of its own.
+    if (s.Options.PhpVersion != spvPhp4 && s.Line[s.Run + 1] == '[') {
+        ++s.Run;
+        setSymbol(spsAttribute);
+        return;
+    }
     lineComment();
 }
 
@@ -762,6 +768,12 @@ void TWebPhpScanner::codeTilde()
 {
     ++S().Run;
     setSymbol(spsTilde);
+}
+
+void TWebPhpScanner::LineCommentFromToken()
+{
+    S().Run = S().TokenPos;
+    lineComment();
 }
 
 // "#" or "//" up to the line's end, or up to a close tag that ends the block.

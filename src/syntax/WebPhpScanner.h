@@ -97,6 +97,7 @@ enum TWebPhpSymbolCode : qint32
     spsComma,
     spsSemicolon,
     spsBackslash, // the namespace separator (PHP 5 setting)
+    spsAttribute, // the "#" of "#[" that opens an attribute (PHP 5 setting)
 };
 
 class TWebPhpScanner
@@ -106,6 +107,8 @@ public:
 
     // Scans one PHP token of the engine's current instance.
     void Next();
+    // Scans the current token again as a line comment from its start.
+    void LineCommentFromToken();
     // Scans one token of the text outside PHP blocks of a PHP file.
     void CliInlineText();
     // Does a PHP block start at Run? With act it also enters PHP and scans the open tag.

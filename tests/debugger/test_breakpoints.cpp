@@ -10,13 +10,19 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/mainform/Main.h"
+#include "shell/ui/uCommandNames.h"
+#include "workspace/ftp/ui/FtpListView.h"
+#include "workspace/ftp/ui/VisualFTP.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDockWidget>
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -59,6 +65,34 @@ QList<int> breakpointLines(const TXdebugBreakpointList *list)
         lines << list->Items(i)->Lineno();
     return lines;
 }
+
+// The main window on the screen with a PHP file of twelve lines open, the caret on line 3.
+struct TTwelveLines
+{
+    QTemporaryDir Dir;
+    TMainForm Form{QStringList{}};
+    TXdebugBreakpointList *List = nullptr;
+    TCodeEditor *Editor = nullptr;
+
+    bool Open()
+    {
+        const QString file = Dir.filePath("lines.php");
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        for (int i = 1; i <= 12; ++i)
+            f.write("$line" + QByteArray::number(i) + " = 1;\n");
+        f.close();
+        Form.show();
+        List = Form.DebugCommands->WebXdebugServer()->GetSessions()->Breakpoints();
+        if (!QTest::qWaitForWindowExposed(&Form) || !Form.OpenDocument(file))
+            return false;
+        Editor = Form.ActiveDocument()->EditMemo;
+        Editor->setCursorPosition(2, 0);
+        Editor->setFocus();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -314,6 +348,85 @@ private slots:
         QCOMPARE(form.ActiveDocument()->FHighlightedLine, -1);
         QVERIFY(!form.GotoFilePosition(dir.filePath("missing.php"), 1, false));
         QCOMPARE(form.Documents().size(), 2);
+        list->Clear();
+    }
+
+    // F5 in the focused FTP list belongs to the list (it refreshes it), docked and floating:
+    // the open document's breakpoint command does not run too. In the editor F5 toggles.
+    void panelKeysStayInThePanel()
+    {
+        TTwelveLines f;
+        f.Form.CreateProgramForms();
+        QVERIFY(f.Open());
+        TMainForm &form = f.Form;
+        TXdebugBreakpointList *list = f.List;
+        QTRY_COMPARE(QApplication::focusWidget(), f.Editor);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCOMPARE(breakpointLines(list), QList<int>{3});
+
+        form.findChild<QAction *>(cmd::MenuItemViewFTP)->trigger();
+        QDockWidget *dock = form.DockableWindow("frmDockFTP_1");
+        QVERIFY(dock);
+        TBTVisualFTP *view = nullptr;
+        QTRY_VERIFY((view = form.findChild<TBTVisualFTP *>()) && view->isVisible());
+        for (const bool floating : {false, true}) {
+            dock->setFloating(floating);
+            QTRY_VERIFY(dock->isVisible());
+            dock->activateWindow();
+            view->ListView->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), view->ListView);
+            for (const QKeyCombination key :
+                 {QKeyCombination(Qt::Key_F5), QKeyCombination(Qt::Key_F2),
+                  QKeyCombination(Qt::Key_Delete), QKeyCombination(Qt::CTRL, Qt::Key_A)})
+                QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+            QVERIFY2(breakpointLines(list) == QList<int>{3}, floating ? "floating" : "docked");
+        }
+        list->Clear();
+    }
+
+    // The gutter's menu, opened by a click beside line 10 while the caret is on line 3, toggles
+    // the breakpoint of line 10.
+    void gutterMenuActsOnItsLine()
+    {
+        TTwelveLines f;
+        QVERIFY(f.Open());
+        TXdebugBreakpointList *list = f.List;
+        TCodeEditor *editor = f.Editor;
+        QTRY_VERIFY(editor->isVisible());
+
+        // The menu runs its own loop: its item is clicked once it shows.
+        QString chosen;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            poll.stop();
+            for (QAction *item : menu->actions()) {
+                if (item->objectName() == QLatin1String("miToggleBreakpoint") &&
+                    item->isVisible()) {
+                    chosen = item->text();
+                    QTest::mouseClick(menu, Qt::LeftButton, {},
+                                      menu->actionGeometry(item).center());
+                }
+            }
+            if (menu->isVisible())
+                menu->close();
+        });
+        poll.start();
+        using S = QsciScintilla;
+        const int x =
+            int(editor->SendScintilla(S::SCI_GETMARGINWIDTHN, 0)) +
+            int(editor->SendScintilla(S::SCI_GETMARGINWIDTHN, TEditorGutter::MarkMargin)) / 2;
+        const long at = editor->SendScintilla(S::SCI_POSITIONFROMLINE, 9);
+        const int y = int(editor->SendScintilla(S::SCI_POINTYFROMPOSITION, 0, at)) +
+                      int(editor->SendScintilla(S::SCI_TEXTHEIGHT, 9)) / 2;
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+        QVERIFY2(chosen.startsWith("Toggle Breakpoint"),
+                 "the gutter menu showed no breakpoint item");
+        QCOMPARE(breakpointLines(list), QList<int>{10});
+        QCOMPARE(editor->CaretLine(), 3);
         list->Clear();
     }
 

@@ -340,6 +340,29 @@ private slots:
         // Comments.
         addTokenRow("line comments", P, "", {"# hash", "// slashes"},
                     {"# hash/Comment", LineBreak, "// slashes/Comment"});
+        // "#[" opens an attribute, read as code; "#" before anything else, or under PHP 4, is a
+        // comment still. An attribute left open goes on as code on the next line.
+        addTokenRow("attribute", P, "", {"#[\\Attribute(\\Attribute::TARGET_CLASS)]"},
+                    {"#/Symbol#53", "[/Symbol#45", "\\/Symbol#52", "Attribute/Identifier",
+                     "(/Symbol#43", "\\/Symbol#52", "Attribute/Identifier", "::/Symbol#42",
+                     "TARGET_CLASS/Method", ")/Symbol#44", "]/Symbol#46"});
+        addTokenRow("attribute before a declaration", P, "", {"#[A] function f() {}"},
+                    {"#/Symbol#53", "[/Symbol#45", "A/Const", "]/Symbol#46", " /Whitespace",
+                     "function/Key#43", " /Whitespace", "f/Identifier", "(/Symbol#43",
+                     ")/Symbol#44", " /Whitespace", "{/Symbol#47", "}/Symbol#48"});
+        addTokenRow("hash before a blank and a bracket", P, "", {"# [A]"}, {"# [A]/Comment"});
+        addTokenRow("hash at the end", P, "", {"$a; #"},
+                    {"$/Key#-2", "a/Variable", ";/Symbol#51", " /Whitespace", "#/Comment"});
+        addTokenRow("attribute is a comment in PHP 4", P, "php4", {"#[A]"}, {"#[A]/Comment"});
+        addTokenRow("attribute left open", P, "", {"#[A(1,", "2)] $b"},
+                    {"#/Symbol#53", "[/Symbol#45", "A/Const", "(/Symbol#43", "1/Number",
+                     ",/Symbol#50", LineBreak, "2/Number", ")/Symbol#44", "]/Symbol#46",
+                     " /Whitespace", "$/Key#-2", "b/Variable"});
+        addTokenRow("attribute open at the end of the text", P, "", {"#["},
+                    {"#/Symbol#53", "[/Symbol#45"});
+        addTokenRow("attribute in a PHP block", F, "", {"<?php #[A] ?>x"},
+                    {"<?/MLTag", "php/Key#-4", " /Whitespace", "#/Symbol#53", "[/Symbol#45",
+                     "A/Const", "]/Symbol#46", " /Whitespace", "?>/MLTag", "x/InlineText"});
         addTokenRow(
             "block comment over lines", P, "", {"/* a", "b */ $c"},
             {"/* a/Comment", LineBreak, "b *//Comment", " /Whitespace", "$/Key#-2", "c/Variable"});

@@ -9,6 +9,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/mainform/Main.h"
 #include "workspace/search/ui/frmSearchReplace.h"
+#include "workspace/search/ui/uEditorReplaceProgress.h"
 #include "workspace/search/ui/uMainFormSearchCommands.h"
 #include "workspace/search/ui/uSearchResultsForm.h"
 
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -448,6 +450,62 @@ private slots:
         QTRY_VERIFY(!m_search->SearchWindow());
         QCOMPARE(selection(w), QString("0:0-0:3"));
         QVERIFY(m_form->Settings().Checked("cbCloseDialog.Checked"));
+    }
+
+    // Replace all from the Find and Replace window over all opened documents, on a line of
+    // 200,000 characters holding 1,000 matches: it ends, with every match replaced, and one undo
+    // takes it back.
+    void replaceAllOnALongLine()
+    {
+        QByteArray line;
+        for (int i = 0; i < 1000; ++i)
+            line += QByteArray(199, 'a') + 'x';
+        const QByteArray original = line + "\nx y\n";
+        TMainChildForm *w = open("long.js", original);
+        QVERIFY(w);
+        w->EditMemo->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w->EditMemo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+        TfrmSearchReplace *f = nullptr;
+        QTRY_VERIFY((f = m_search->SearchWindow()) && f->isVisible());
+        for (QComboBox *box : {f->cbSearch, f->cbReplace}) {
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), box == f->cbSearch ? "x" : "<span");
+        }
+        QTest::mouseClick(f->rbAllOpened, Qt::LeftButton, {},
+                          QPoint(4, f->rbAllOpened->height() / 2));
+        QVERIFY(f->rbAllOpened->isChecked());
+        {
+            TModalReply answer(press(QMessageBox::Yes));
+            QTest::mouseClick(f->btnReplaceAll, Qt::LeftButton);
+            QTRY_COMPARE(answer.Seen, 1);
+        }
+        QByteArray expected = original;
+        expected.replace('x', "<span");
+        QTRY_COMPARE(w->EditMemo->text().toUtf8(), expected);
+        QVERIFY(!m_search->SearchEngine.Aborted());
+        w->EditMemo->undo();
+        QCOMPARE(w->EditMemo->text().toUtf8(), original);
+    }
+
+    // A replace in an editor that lasts shows its progress after a moment; its Cancel stops the
+    // run, and the next run starts afresh.
+    void replaceProgressCancels()
+    {
+        TEditorReplaceProgress progress(m_form);
+        QVERIFY(progress.Step(0, 10));
+        QTest::qWait(TEditorReplaceProgress::ShowAfterMs + 100);
+        QVERIFY(progress.Step(2, 10));
+        QVERIFY(progress.Dialog() && progress.Dialog()->isVisible());
+        auto *cancel = progress.Dialog()->findChild<QPushButton *>();
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTest::qWait(100);
+        QVERIFY(!progress.Step(3, 10));
+        QVERIFY(!progress.Dialog());
+        QVERIFY(!progress.Step(10, 10));
+        QVERIFY(progress.Step(0, 10));
+        QVERIFY(progress.Step(10, 10));
     }
 
     void windowPosition_data()

@@ -633,6 +633,39 @@ private slots:
         QCOMPARE(editor.UndoSteps, 2);
     }
 
+    // Replace all takes a line's matches in one edit, tells its progress in lines, and stops
+    // where the progress says: what is replaced stays, in one undo step.
+    void replaceAllByLines()
+    {
+        TWebSearchEngine engine;
+        TLinesEditor editor({"a a a", "b", "a", "a"});
+        useEditor(engine, editor);
+        engine.Settings().SearchText = "a";
+        engine.Settings().ReplaceText = "cc";
+        QList<std::pair<int, int>> steps;
+        engine.OnEditorProgress = [&](int done, int total) {
+            steps.append({done, total});
+            return done < 3;
+        };
+        engine.Execute(TWebSearchEngine::soReplaceAll);
+        QCOMPARE(editor.Lines, QStringList({"cc cc cc", "b", "cc", "a"}));
+        QCOMPARE(editor.Edits, 2);
+        QCOMPARE(editor.UndoSteps, 1);
+        QVERIFY(engine.Aborted());
+        QCOMPARE(steps, (QList<std::pair<int, int>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}}));
+        QCOMPARE(editor.Caret, (TSearchPos{2, 2}));
+        // Backwards the caret ends after the first one of the document.
+        engine.OnEditorProgress = nullptr;
+        editor.Caret = editor.Anchor = {3, 1};
+        engine.Settings().SearchBackward = true;
+        engine.Settings().SearchText = "cc";
+        engine.Settings().ReplaceText = "d";
+        engine.Execute(TWebSearchEngine::soReplaceAll);
+        QCOMPARE(editor.Lines, QStringList({"d d d", "b", "d", "a"}));
+        QCOMPARE(editor.Caret, (TSearchPos{0, 5}));
+        QVERIFY(!engine.Aborted());
+    }
+
     void invalidExpression()
     {
         TWebSearchEngine engine;

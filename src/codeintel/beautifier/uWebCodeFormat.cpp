@@ -117,6 +117,7 @@ void TWebCodeFormat::FormatLines(const QStringList &lines, bool &success, QStrin
 
     FH->ResetRange();
     FH->SetLine(lines.at(0), 0);
+    FH->ReadAttributeAsComment();
     UpdateCaretMark();
     FOnlyPhp = true;
 
@@ -258,6 +259,8 @@ void TWebCodeFormat::NextToken()
     if (!AtLineEnd()) {
         FProgressPosition += FH->GetTokenLen();
         FH->Next();
+        // An attribute is kept as written, as a line comment is.
+        FH->ReadAttributeAsComment();
         UpdateCaretMark();
         return;
     }
@@ -271,6 +274,7 @@ void TWebCodeFormat::NextToken()
         return;
     }
     FH->SetLine(FLines->at(FLineIndex), FLineIndex);
+    FH->ReadAttributeAsComment();
     FProgressPosition += 2;
     FNothingWritten = true;
     FSkipIndent = false;

@@ -54,6 +54,55 @@ std::optional<TFound> findBackward(ISearchEditor &editor, const TSearchEngineObj
     return std::nullopt;
 }
 
+// Replaces every occurrence between `from` and `to` without asking, the occurrences of a line in
+// one replacement from its first to its last, opening the undo step at the first (`inUndo`).
+// The number replaced; `last` gets the end of the last replacement in the direction. Stops when
+// the progress says so.
+int replaceRest(ISearchEditor &editor, const TSearchEngineObject &engine, const QString &replace,
+                const TSearchPos &from, const TSearchPos &to, bool backwards,
+                const TEditorSearchOptions &options, TSearchPos *last, bool *inUndo)
+{
+    const int total = to.Line - from.Line + 1;
+    if (options.Progress && !options.Progress(0, total))
+        return 0;
+    int replaced = 0;
+    QList<TSearchMatch> matches;
+    for (int line = from.Line; line <= to.Line; ++line) {
+        const QString text = editor.LineText(line);
+        matches.clear();
+        engine.FindAll(text, &matches);
+        QString out;
+        int first = -1, end = 0;
+        for (const TSearchMatch &m : std::as_const(matches)) {
+            if (line == from.Line && m.Start < from.Column)
+                continue;
+            if (line == to.Line && m.Start + m.Length > to.Column)
+                break;
+            if (first < 0)
+                first = m.Start;
+            else
+                out += QStringView(text).mid(end, m.Start - end);
+            out += engine.Replacement(m, replace);
+            end = m.Start + m.Length;
+            ++replaced;
+        }
+        if (first >= 0) {
+            if (!*inUndo) {
+                editor.BeginUndoBlock();
+                *inUndo = true;
+            }
+            editor.ReplaceText({line, first}, {line, end}, out);
+            // Going backwards the last one replaced is the first of the scope.
+            const TSearchPos after{line, first + int(out.size())};
+            if (!backwards || *last == TSearchPos{-1, -1})
+                *last = after;
+        }
+        if (options.Progress && !options.Progress(line - from.Line + 1, total))
+            break;
+    }
+    return replaced;
+}
+
 } // namespace
 
 int EditorSearchReplace(ISearchEditor &editor, const TSearchEngineObject &engine,
@@ -83,6 +132,16 @@ int EditorSearchReplace(ISearchEditor &editor, const TSearchEngineObject &engine
     TSearchPos pos = options.Backwards ? to : from;
     TSearchPos last = pos;
     bool replaced = false;
+    if (options.Replace && options.ReplaceAll && !prompt) {
+        TSearchPos end{-1, -1};
+        found = replaceRest(editor, engine, replace, from, to, options.Backwards, options, &end,
+                            &inUndo);
+        if (inUndo) {
+            editor.EndUndoBlock();
+            editor.SetSelection(end, end);
+        }
+        return found;
+    }
     while (true) {
         const std::optional<TFound> hit = options.Backwards
                                               ? findBackward(editor, engine, pos, from)
@@ -105,6 +164,7 @@ int EditorSearchReplace(ISearchEditor &editor, const TSearchEngineObject &engine
             pos = options.Backwards ? hit->Start : hit->End;
             continue;
         }
+        const bool restWithoutAsking = answer == ISearchEditor::raReplaceAll && options.ReplaceAll;
         if (answer == ISearchEditor::raReplaceAll)
             prompt = false;
         const QString text = engine.Replacement(hit->Match, replace);
@@ -121,6 +181,17 @@ int EditorSearchReplace(ISearchEditor &editor, const TSearchEngineObject &engine
         last = newEnd;
         if (!options.ReplaceAll)
             break;
+        if (restWithoutAsking) {
+            // The rest of the scope, past this one in the direction.
+            TSearchPos end{-1, -1};
+            found += options.Backwards ? replaceRest(editor, engine, replace, from, hit->Start,
+                                                     true, options, &end, &inUndo)
+                                       : replaceRest(editor, engine, replace, newEnd, to, false,
+                                                     options, &end, &inUndo);
+            if (end != TSearchPos{-1, -1})
+                last = end;
+            break;
+        }
     }
     if (inUndo)
         editor.EndUndoBlock();

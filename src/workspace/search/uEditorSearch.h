@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TSearchEngineObject;
 
 // A place in an editor's text: 0-based line and UTF-16 column.
@@ -66,13 +68,18 @@ struct TEditorSearchOptions
     bool ReplaceAll = false;
     // Ask before each replacement.
     bool Prompt = false;
+    // Replace all without asking tells how far it is, in lines of its scope, before it starts
+    // (0), after each line and at its end (done == total); false stops it there, what is
+    // replaced staying replaced.
+    std::function<bool(int done, int total)> Progress;
 };
 
 // The editor's search and replace: without Replace it selects the next occurrence in the
 // direction; with Replace it replaces the next one, or with ReplaceAll every one in the scope,
 // asking first under Prompt. The engine object must be configured with the pattern and its
-// options. All replacements are one undo step. Returns the number of occurrences found (the
-// skipped ones included).
+// options. All replacements are one undo step. Replacing without asking takes the occurrences
+// a line holds in one replacement of the line's text, so the editor lays out each line once.
+// Returns the number of occurrences found (the skipped ones included).
 int EditorSearchReplace(ISearchEditor &editor, const TSearchEngineObject &engine,
                         const QString &search, const QString &replace,
                         const TEditorSearchOptions &options);

@@ -257,6 +257,8 @@ bool TWebSearchEngine::Execute(int operation)
             for (const auto &[name, edit] : docs) {
                 if (!edit)
                     continue;
+                if (FAbort)
+                    break;
                 if (operation == soFindAll)
                     findAllInEditor(name, *edit);
                 else
@@ -293,6 +295,12 @@ bool TWebSearchEngine::searchEditor(const QString &fileName, ISearchEditor &edit
     options.SelectedOnly = FRun.SearchScope == TXMLSearchEngineType::ssSelectedText;
     options.Replace = options.ReplaceAll = op == soReplace || op == soReplaceAll;
     options.Prompt = op == soReplace;
+    // A replace stopped in one document stops the whole operation.
+    options.Progress = [this](int done, int total) {
+        if (FAbort || (OnEditorProgress && !OnEditorProgress(done, total)))
+            FAbort = true;
+        return !FAbort;
+    };
     TXMLSearchEngineType settings = FRun;
     // A method the editor does not know leaves it with plain text.
     if (!engineObject(settings))

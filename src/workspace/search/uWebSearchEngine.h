@@ -76,6 +76,9 @@ public:
     std::function<void(const QString &message)> OnInvalidPattern;
     // The wait dialog of a file search; without it the engine waits for its worker.
     TSearchEngineWait OnWait;
+    // The progress of replace all in an editor (TEditorSearchOptions::Progress); false stops
+    // the operation, in the other documents too.
+    std::function<bool(int done, int total)> OnEditorProgress;
     // Called on the worker thread when replace all has a file's new text ready, just before the
     // file is checked and written back (tests change the file here as another program would).
     std::function<void(const QString &path)> OnBeforeWrite;
@@ -112,7 +115,7 @@ public:
     // "file: reason" for every file that the last file search passed over without searching it:
     // one larger than a document may be, a pipe, socket or device.
     const QStringList &Skipped() const { return FSkipped; }
-    // The last file search was cancelled.
+    // The last file search, or replace all in the editors, was cancelled.
     bool Aborted() const { return FAbort; }
     // The files of the last folder walk or project operation.
     const QStringList &FileList() const { return FFileList; }

@@ -2,10 +2,13 @@
 // the PHP error mark and the status-bar label, and the inline todo and bug lists, with the real
 // PHP interpreter behind them.
 
+#include "../../MenuClicks.h"
+#include "../../ModalReply.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "codeintel/ui/uMainFormSyntaxCheck.h"
+#include "codeintel/ui/uWebCodeExplorer.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -15,7 +18,9 @@
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
+#include <QFileDialog>
 #include <QLabel>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -170,6 +175,68 @@ private slots:
         window->EditMemo->SetCaret(2, 3);
         QTest::mouseClick(form.lblSyntaxError, Qt::LeftButton);
         QCOMPARE(window->EditMemo->CaretLine(), 2);
+        window->EditMemo->SetModified(false);
+    }
+
+    // A document made with File > New > PHP is checked as it is typed, and the code explorer
+    // follows it through Save As and a switch to another document and back.
+    void newDocumentIsFollowed()
+    {
+        QTemporaryDir dir;
+        const QString other = dir.filePath("other.php");
+        writeAll(other, "<?php\nfunction fromOther() {}\n");
+        TMainForm form(QStringList{});
+        QVERIFY(openInForm(form, other));
+        TWebCodeExplorer *explorer = form.CodeCommands->CodeExplorer();
+        FindDockForm("frmDockCodeExplorer")->show();
+        QApplication::setActiveWindow(&form);
+        QTRY_COMPARE(explorer->FileRoot().data().toString(), QString("other.php"));
+
+        chooseMenuItem(&form, form.findChild<QAction *>(cmd::MenuItemFileNewPHP));
+        if (QTest::currentTestFailed())
+            return;
+        TMainChildForm *window = form.ActiveDocument();
+        QVERIFY(window && window->FFileName != other);
+        QTRY_COMPARE(QApplication::focusWidget(), window->EditMemo);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("function fresh() {}"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("$a = ;"));
+        QTRY_VERIFY_WITH_TIMEOUT(window->Gutter()->PhpErrorLine() >= 0, 30000);
+        QCOMPARE(form.lblSyntaxError->text(), QString("PHP error!"));
+
+        const QString saved = dir.filePath("fresh.php");
+        {
+            TModalReply answer([&](QWidget *modal) {
+                if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+                    typeIntoFileDialog(dialog, saved);
+                else
+                    static_cast<QDialog *>(modal)->reject();
+            });
+            chooseMenuItem(&form, form.findChild<QAction *>(cmd::MenuItemFileSaveAs));
+            QTRY_COMPARE(window->FFileName, saved);
+        }
+        QTRY_COMPARE(explorer->FileRoot().data().toString(), QString("fresh.php"));
+
+        // To the other document's tab and back, with the mouse.
+        QTabBar *tabs = window->TabItem();
+        QVERIFY(tabs && tabs->count() == 2);
+        for (const QString &name : {QStringLiteral("other.php"), QStringLiteral("fresh.php")}) {
+            int index = 0;
+            while (index < tabs->count() && !tabs->tabText(index).contains(name))
+                ++index;
+            QVERIFY2(index < tabs->count(), qPrintable(name));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+            QTRY_COMPARE(explorer->FileRoot().data().toString(), name);
+        }
+        QCOMPARE(form.ActiveDocument(), window);
+        // Still checked as it is typed: the error fixed, the mark goes.
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        window->EditMemo->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), window->EditMemo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1;"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->Gutter()->PhpErrorLine(), -1, 30000);
         window->EditMemo->SetModified(false);
     }
 

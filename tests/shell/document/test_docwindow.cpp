@@ -1,5 +1,6 @@
 // Document windows on a real main window, offscreen: opening, the state display, the close
 // question and the code manager's queue.
+#include "../../MenuClicks.h"
 #include "../../ModalReply.h"
 #include "../TestFiles.h"
 #include "codeintel/WebCodeManager.h"
@@ -671,6 +672,61 @@ private slots:
         QCOMPARE(folder, m_files.path());
         QVERIFY2(filter.startsWith("All Formats"), qPrintable(filter));
         QCOMPARE(m_form->ActiveDocument()->FFileName, picked);
+    }
+
+    // Opens a file of the text and chooses Edit > Remove Empty Lines in its window.
+    TMainChildForm *removeEmptyLines(const QByteArray &text)
+    {
+        if (!m_form->OpenDocument(file("lines.txt", text)))
+            return nullptr;
+        TMainChildForm *window = m_form->ActiveDocument();
+        window->EditMemo->setFocus();
+        chooseMenuItem(m_form, item(m_form, "MenuItemEditRemoveEmptyLines"));
+        return QTest::currentTestFailed() ? nullptr : window;
+    }
+
+    // Edit > Remove Empty Lines removes blank lines only: the empty piece after the last line
+    // break is no line, and each kept line keeps its own line break.
+    void removeEmptyLinesChangesBlankLinesOnly_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("none") << QByteArray("a\nb\n") << QByteArray("a\nb\n");
+        QTest::newRow("none, no final break") << QByteArray("a\nb") << QByteArray("a\nb");
+        QTest::newRow("mixed breaks kept")
+            << QByteArray("a\r\n\r\nb\n \nc\r") << QByteArray("a\r\nb\nc\r");
+        QTest::newRow("blank last line") << QByteArray("a\n\t ") << QByteArray("a\n");
+        QTest::newRow("only blank") << QByteArray("\n  \n\n") << QByteArray("");
+        QTest::newRow("letters beyond ASCII") << QByteArray("\xC3\xA9\n\x01\n\xE2\x80\xA8\n")
+                                              << QByteArray("\xC3\xA9\n\xE2\x80\xA8\n");
+    }
+
+    void removeEmptyLinesChangesBlankLinesOnly()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, expected);
+        TMainChildForm *window = removeEmptyLines(text);
+        QVERIFY(window);
+        QCOMPARE(window->EditMemo->text().toUtf8(), expected);
+        QCOMPARE(window->EditMemo->Modified(), text != expected);
+        if (text != expected) {
+            window->EditMemo->undo();
+            QCOMPARE(window->EditMemo->text().toUtf8(), text);
+        }
+    }
+
+    // A large file of blank lines empties in one step that one undo takes back.
+    void removeEmptyLinesOnAHugeFile()
+    {
+        QByteArray text(8 << 20, '\n');
+        text += "kept\n";
+        text += QByteArray(" \t\r\n").repeated(2 << 20);
+        TMainChildForm *window = removeEmptyLines(text);
+        QVERIFY(window);
+        QCOMPARE(window->EditMemo->text(), QString("kept\n"));
+        window->EditMemo->undo();
+        QCOMPARE(window->EditMemo->text().size(), text.size());
+        QVERIFY(!window->EditMemo->isUndoAvailable());
     }
 
     void smallCommands()

@@ -173,6 +173,11 @@ void TestTyping::typing_data()
         "<script>var a = 'x'|';</script>");
     row("quote in a CSS string", multi, "<style>p { content: \"a| }</style>", "\"",
         "<style>p { content: \"a\"| }</style>");
+    // An attribute is code: its typed brackets step over the closed ones.
+    row("typed attribute", multi, "<?php\n|\nclass A {}",
+        "#[\\Attribute(\\Attribute::TARGET_CLASS)]",
+        "<?php\n#[\\Attribute(\\Attribute::TARGET_CLASS)]|\nclass A {}");
+    row("typed attribute in a PHP file", php, "<?php |", "#[A([1])]", "<?php #[A([1])]|");
     row("quote in a heredoc is closed", multi, "<?php $a = <<<EOT\nab |\nEOT;\n?>", "\"",
         "<?php $a = <<<EOT\nab \"|\"\nEOT;\n?>");
 }
@@ -419,7 +424,7 @@ void TestTyping::gutterModes()
     TFixture f;
     f.editor->LoadText(QStringLiteral("one\ntwo words\nthree\n"));
     int menus = 0, toggled = -1;
-    f.gutter->ShowBookmarkMenu = [&menus](const QPoint &) { ++menus; };
+    f.gutter->ShowBookmarkMenu = [&menus](int, const QPoint &) { ++menus; };
     f.gutter->ToggleBreakpoint = [&toggled](int line) { toggled = line; };
     f.gutter->GutterClick(1, {}); // "Breakpoint/bookmark" is the default
     QCOMPARE(menus, 1);
@@ -802,7 +807,7 @@ void TestTyping::gutterPopup()
         configure = f.menu->Item(QStringLiteral("btn_configure_gutter"))->isVisible();
         f.menu->EditPopup()->close();
     });
-    f.menu->PopupForGutter(QPoint(10, 10));
+    f.menu->PopupForGutter(1, QPoint(10, 10));
     QCOMPARE(shown, QStringList({"miToggleBreakpoint", "miToggleBookmarks", "miGotoBookmarks",
                                  "btn_configure_gutter"}));
     QVERIFY(configure);

@@ -1,6 +1,7 @@
 // Command keys: every shipped key reaches the item that shows it, a key wanted by two items goes
 // to exactly one of them, keys edited in the customizer move to their items and are kept; menus
 // and hidden toolbars take in their items when first shown, their keys working before.
+#include "../../MenuClicks.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/ui/docking/dlgCustomize.h"
 #include "shell/ui/docking/uToolbarCustomizer.h"
@@ -30,22 +31,6 @@
 #include <memory>
 
 namespace {
-
-// The menus holding an item, from the menu bar's menu down to the item's own.
-QList<QMenu *> menuPath(const QMainWindow *window, QAction *item)
-{
-    QList<QMenu *> path;
-    for (QAction *at = item; at && !window->menuBar()->actions().contains(at);) {
-        QMenu *holder = nullptr;
-        for (QObject *object : at->associatedObjects())
-            holder = holder ? holder : qobject_cast<QMenu *>(object);
-        if (!holder)
-            break;
-        path.prepend(holder);
-        at = holder->menuAction();
-    }
-    return path;
-}
 
 QStringList g_warnings;
 

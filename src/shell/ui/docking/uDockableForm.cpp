@@ -1,5 +1,9 @@
 #include "shell/ui/docking/uDockableForm.h"
 
+#include "shell/ui/docking/uPanelKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QVBoxLayout>
@@ -39,6 +43,17 @@ void TDockableForm::EnsureContent()
         return;
     m_contentCreated = true;
     CreateContent();
+}
+
+bool TDockableForm::event(QEvent *event)
+{
+    // Qt asks the focused control and its parents up to here before it runs an item for a key.
+    if (event->type() == QEvent::ShortcutOverride &&
+        TPanelKeys::Owns(QApplication::focusWidget(), *static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QDockWidget::event(event);
 }
 
 void TDockableForm::showEvent(QShowEvent *event)

@@ -39,6 +39,9 @@ protected:
     // Makes the window's controls in Content(); called once.
     virtual void CreateContent() {}
 
+    // A key the focused control handles itself is its own: no window's item runs for it.
+    bool event(QEvent *event) override;
+
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 

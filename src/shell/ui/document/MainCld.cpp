@@ -10,7 +10,6 @@
 #include "shell/document/uDocumentText.h"
 #include "shell/document/uDocumentWriter.h"
 #include "shell/document/uOpenDocument.h"
-#include "shell/document/uTextLines.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uAutoCorrect.h"
 #include "shell/uGeneral.h"
@@ -55,7 +54,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -276,7 +274,9 @@ void TMainChildForm::CreateEditorAids()
         FContextMenu->Item(cmd::itemWordwrap)
             ->setChecked(EditMemo->wrapMode() != QsciScintilla::WrapNone);
     };
-    FGutter->ShowBookmarkMenu = [this](const QPoint &at) { FContextMenu->PopupForGutter(at); };
+    FGutter->ShowBookmarkMenu = [this](int line, const QPoint &at) {
+        FContextMenu->PopupForGutter(line, at);
+    };
     EditMemo->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(EditMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         FContextMenu->EditPopup()->exec(EditMemo->mapToGlobal(at));
@@ -688,22 +688,44 @@ void TMainChildForm::LineJump()
 
 void TMainChildForm::actRemoveEmptyLines()
 {
+    // Read in the editor's own bytes: a blank, a control character and a line break are one byte
+    // each in UTF-8, and every byte of a longer character is above 0x7F. The empty piece after
+    // the last line break is no line.
+    const qsizetype length = EditMemo->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    const auto *bytes = reinterpret_cast<const char *>(
+        EditMemo->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+    if (!bytes)
+        return;
+    // The lines kept between the first and the last blank line; the rest stays as it is.
+    qsizetype first = -1, last = -1, keptToLast = 0;
+    QByteArray kept;
+    for (qsizetype start = 0; start < length;) {
+        qsizetype end = start;
+        bool blank = true;
+        while (end < length && bytes[end] != '\n' && bytes[end] != '\r') {
+            blank = blank && static_cast<unsigned char>(bytes[end]) <= 0x20;
+            ++end;
+        }
+        if (end < length)
+            end += bytes[end] == '\r' && end + 1 < length && bytes[end + 1] == '\n' ? 2 : 1;
+        if (blank) {
+            if (first < 0)
+                first = start;
+            last = end;
+            keptToLast = kept.size();
+        } else if (first >= 0) {
+            kept.append(bytes + start, end - start);
+        }
+        start = end;
+    }
+    if (first < 0)
+        return;
+    kept.truncate(keptToLast);
     const int line = EditMemo->CaretLine();
     const int column = EditMemo->CaretColumn();
-    static const QRegularExpression blankLine(QStringLiteral("^[\\x00-\\x20]*$"));
-    const QString text = EditMemo->text();
-    const QStringList lines = SplitTextLines(text);
-    QStringList kept;
-    for (const QString &l : lines) {
-        if (!blankLine.match(l).hasMatch())
-            kept.append(l);
-    }
-    const QString result = kept.join(LineBreakText(EditMemo->LineEnding()));
-    if (result == text)
-        return;
     EditMemo->beginUndoAction();
-    EditMemo->selectAll();
-    EditMemo->replaceSelectedText(result);
+    EditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, first, last);
+    EditMemo->SendScintilla(QsciScintilla::SCI_REPLACETARGET, kept.size(), kept.constData());
     EditMemo->endUndoAction();
     EditMemo->SetCaret(line, column);
 }

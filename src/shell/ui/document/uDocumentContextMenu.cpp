@@ -172,15 +172,19 @@ void TDocumentContextMenu::makeMenu()
     lock->setCheckable(true);
     connect(lock, &QAction::toggled, FEditor, &QsciScintilla::setReadOnly);
     m->addSeparator();
-    addItem(m, cmd::miToggleBreakpoint, tr("Toggle Breakpoint"),
-            [this] { forward(cmd::acDebugToggleBreakpoint); });
+    addItem(m, cmd::miToggleBreakpoint, tr("Toggle Breakpoint"), [this] {
+        if (FGutterLine >= 0 && FGutter->ToggleBreakpoint)
+            FGutter->ToggleBreakpoint(FGutterLine);
+        else
+            forward(cmd::acDebugToggleBreakpoint);
+    });
     QMenu *toggle = m->addMenu(tr("&Toggle Bookmarks"));
     toggle->menuAction()->setObjectName(cmd::miToggleBookmarks);
     QMenu *go = m->addMenu(tr("&Goto Bookmarks"));
     go->menuAction()->setObjectName(cmd::miGotoBookmarks);
     for (int n = 0; n <= 9; ++n) {
         QAction *t = addItem(toggle, nullptr, tr("Bookmark %1").arg(n), [this, n] {
-            FGutter->ToggleBookmark(n);
+            FGutter->ToggleBookmark(n, FGutterLine);
             FEditor->viewport()->update();
         });
         t->setObjectName(cmd::ToggleBookmarkItems[n]);
@@ -428,15 +432,17 @@ void TDocumentContextMenu::EditPopupPopup()
     Item(cmd::Edit_Keylock)->setChecked(FEditor->isReadOnly());
 }
 
-void TDocumentContextMenu::PopupForGutter(const QPoint &globalPos)
+void TDocumentContextMenu::PopupForGutter(int line, const QPoint &globalPos)
 {
     makeMenu();
+    FGutterLine = line;
     for (QAction *a : FGutterHidden)
         a->setVisible(false);
     Item(cmd::btn_configure_gutter)->setVisible(true);
     // The popup handler decides the colour item again when the menu opens normally.
     disconnect(FPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
     FPopup->exec(globalPos);
+    FGutterLine = -1;
     connect(FPopup, &QMenu::aboutToShow, this, &TDocumentContextMenu::EditPopupPopup);
     for (QAction *a : FGutterHidden)
         a->setVisible(true);

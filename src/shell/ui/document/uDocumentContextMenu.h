@@ -66,8 +66,9 @@ public:
 
     // Run each time the menu opens: visibility, enabled state and captions.
     void EditPopupPopup();
-    // The menu at a gutter click: only the breakpoint and bookmark items, and "Configure...".
-    void PopupForGutter(const QPoint &globalPos);
+    // The menu at a gutter click beside a 0-based line: only the breakpoint and bookmark items,
+    // and "Configure..."; the breakpoint and bookmark toggles act on that line.
+    void PopupForGutter(int line, const QPoint &globalPos);
     // The items take the shortcuts of the main window's actions. An item keeping a key that no
     // main-window item holds (Jump to Declaration on Ctrl+D, Open File at Cursor on Ctrl+Enter)
     // runs from that key in the editor.
@@ -131,6 +132,8 @@ private:
     QList<QAction *> FToggleItems;
     QList<QAction *> FGotoItems;
     QList<QAction *> FGutterHidden;
+    // The line the gutter menu shows for, while it shows (-1: the caret's line).
+    int FGutterLine = -1;
     QList<QPair<QPointer<QAction>, QList<QKeySequence>>> FHeldKeys;
     QMenu *FPopup = nullptr;
     QWidget *FParent;

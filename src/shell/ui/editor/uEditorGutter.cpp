@@ -374,10 +374,11 @@ void TEditorGutter::ClearBookmark(int n)
         FEditor->markerDelete(line, MarkerBookmarkLine);
 }
 
-void TEditorGutter::ToggleBookmark(int n)
+void TEditorGutter::ToggleBookmark(int n, int line)
 {
-    int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    int index = 0;
+    if (line < 0)
+        FEditor->getCursorPosition(&line, &index);
     if (BookmarkLine(n) == line)
         ClearBookmark(n);
     else
@@ -414,7 +415,7 @@ void TEditorGutter::GutterClick(int line, const QPoint &globalPos)
             ToggleBreakpoint(line);
     } else if (on("rb_gutter_bookmark_manager")) {
         if (ShowBookmarkMenu)
-            ShowBookmarkMenu(globalPos);
+            ShowBookmarkMenu(line, globalPos);
     } else if (on("rb_gutter_line")) {
         if (!FEditor->hasSelectedText()) {
             const int length = FEditor->text(line).size();

@@ -52,8 +52,8 @@ public:
     void SetBookmark(int n, int line, int column = 0);
     void ClearBookmark(int n);
     // Toggle item n: clears bookmark n on the caret line, else sets it at the caret's line and
-    // column (moving it).
-    void ToggleBookmark(int n);
+    // column (moving it). Given a 0-based line, the same on that line, at its start.
+    void ToggleBookmark(int n, int line = -1);
     void GotoBookmark(int n);
     // The lowest bookmark number not in use, -1 when all ten are.
     int FreeBookmark() const;
@@ -83,9 +83,10 @@ public:
     // A click in the gutter on a 0-based line.
     void GutterClick(int line, const QPoint &globalPos);
 
-    // The breakpoint list's toggle and the context menu in its gutter form.
+    // The breakpoint list's toggle and the context menu in its gutter form, opened for a 0-based
+    // line.
     std::function<void(int line)> ToggleBreakpoint;
-    std::function<void(const QPoint &globalPos)> ShowBookmarkMenu;
+    std::function<void(int line, const QPoint &globalPos)> ShowBookmarkMenu;
     // The PHP error mark's 0-based line (-1: none); a click on that line shows its hint.
     std::function<int()> PhpErrorLine;
     TEditorErrorHint *ErrorHint() const { return FErrorHint; }

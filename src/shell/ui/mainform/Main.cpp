@@ -1028,12 +1028,17 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
                            QString::asprintf("Ln %6d : Col %3d", window->EditMemo->CaretLine(),
                                              window->EditMemo->CaretColumn()));
 
+    LinkToCodeManager(window);
+    emit documentOpened(window);
+    return true;
+}
+
+void TMainForm::LinkToCodeManager(TMainChildForm *window)
+{
     FCodeManager->AddFile(window->FFileName);
     FCodeManager->OpenEditor(window->FFileName, window->EditMemo);
     FCodeManager->SetActiveEditor(window->EditMemo);
     window->SetCodeManagerLinked(true);
-    emit documentOpened(window);
-    return true;
 }
 
 TMainChildForm *TMainForm::CreateDocumentFromFile(const QString &path, TFileStamp *stamp,

@@ -163,6 +163,9 @@ public:
     TMainChildForm *ActiveDocument() const;
     QList<TMainChildForm *> Documents() const;
     TWebCodeManager *CodeManager() const { return FCodeManager; }
+    // A new document window's editor to the code manager, as its current file: the code explorer
+    // and the live syntax check follow it from then on, through saves, renames and activations.
+    void LinkToCodeManager(TMainChildForm *window);
     // The highlighters every document window shares, with the stored settings applied to them
     // first while that waits (start-up applies them once the window is on the screen).
     TMainHighlighters *Highlighters() const;

@@ -127,9 +127,7 @@ TMainChildForm *TMainNewDocuments::New()
     window->InitializeEditorCaret();
     window->EditMemo->ensureCursorVisible();
     window->EditMemo->setFocus();
-    FForm->CodeManager()->AddFile(name);
-    FForm->CodeManager()->OpenEditor(name, window->EditMemo);
-    FForm->CodeManager()->SetActiveEditor(window->EditMemo);
+    FForm->LinkToCodeManager(window);
     emit FForm->documentOpened(window);
     return window;
 }

@@ -1,5 +1,6 @@
 #include "workspace/ftp/ui/VisualFTP.h"
 
+#include "shell/ui/docking/uPanelKeys.h"
 #include "workspace/ftp/FtpBatchProcessing.h"
 #include "workspace/ftp/FtpTransferProgress.h"
 #include "workspace/ftp/FtpTranslate.h"
@@ -129,6 +130,10 @@ TBTVisualFTP::TBTVisualFTP(QWidget *parent) : QWidget(parent)
     connect(ListView, &QTreeWidget::itemSelectionChanged, this, &TBTVisualFTP::ListChange);
     ListView->installEventFilter(this);
     ListView->viewport()->installEventFilter(this);
+    // The list's keys (eventFilter) are its own, never the main window's too.
+    TPanelKeys::Claim(ListView, {QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_Delete),
+                                 QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Return),
+                                 QKeySequence(Qt::Key_Enter)});
     ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 

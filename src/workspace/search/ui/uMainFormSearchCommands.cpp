@@ -14,6 +14,7 @@
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
 #include "workspace/search/ui/frmSearchReplace.h"
+#include "workspace/search/ui/uEditorReplaceProgress.h"
 #include "workspace/search/ui/uSearchEditorAdapter.h"
 #include "workspace/search/ui/uSearchResultsForm.h"
 #include "workspace/search/ui/uSearchWaitDialog.h"
@@ -98,6 +99,10 @@ void TMainFormSearchCommands::connectEngine()
         box.exec();
     };
     SearchEngine.OnWait = [this](TSearchWait &wait) { TSearchWaitDialog::Run(wait, FMainForm); };
+    auto *progress = new TEditorReplaceProgress(FMainForm);
+    SearchEngine.OnEditorProgress = [progress](int done, int total) {
+        return progress->Step(done, total);
+    };
 }
 
 void TMainFormSearchCommands::CreateCommands()
