@@ -1160,6 +1160,43 @@ private slots:
         ftp->DisconnectFtp();
     }
 
+    // The first download from the panel after the server was restarted: the old session is
+    // gone, so the download fails; it is told with its reason, in a message and in the log, and
+    // the panel is connected again for the next try.
+    void downloadAfterServerRestart()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/small.txt"), "small");
+        auto server = std::make_unique<TFtpTestServer>(root.path());
+        TMainForm form;
+        QVERIFY2(connectSite(form, *server), qPrintable(server->Error));
+        const int port = server->Port;
+        server.reset();
+        server = std::make_unique<TFtpTestServer>(root.path(),
+                                                  QStringList({"--port", QString::number(port)}));
+        QVERIFY2(server->Port == port, qPrintable(server->Error));
+        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TBTVisualFTP *view = ftp->View();
+        showAndClickRow(form, "small.txt");
+        QVERIFY(!QTest::currentTestFailed());
+        QTemporaryDir local;
+        const QString target = local.filePath("small.txt");
+        {
+            TModalReply reply({choose(target), press(QMessageBox::Ok)});
+            QTest::mouseClick(
+                ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_download)),
+                Qt::LeftButton);
+            QCOMPARE(reply.Texts.size(), 1);
+            QVERIFY2(reply.Text.startsWith("\"small.txt\" failed: ") &&
+                         reply.Text.size() > QString("\"small.txt\" failed: ").size(),
+                     qPrintable(reply.Text));
+            QVERIFY(view->LogPanel->Lines().contains(reply.Text));
+        }
+        QVERIFY(!QFileInfo::exists(target));
+        QTRY_VERIFY(ftp->FtpConnected() && !view->Busy() && listed(view, "small.txt"));
+        ftp->DisconnectFtp();
+    }
+
     // A folder whose listing stops part-way and never ends: the listing fails with its reason
     // (never "Transfer completed"), the panel connects again once, and when the listing fails
     // again it ends disconnected, saying why, without listing a third time.
