@@ -2,9 +2,26 @@
 
 #include "debugger/uXdebugRequest.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// The debugger's own threads, so no other work of the program delays a packet.
+QThreadPool *parserPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool(QCoreApplication::instance());
+        p->setMaxThreadCount(2);
+        return p;
+    }();
+    return pool;
+}
+
+} // namespace
 
 XdebugConnection::XdebugConnection(QTcpSocket *socket, QObject *parent, int stepTimeoutMs)
     : QObject(parent), m_socket(socket), m_reader({}, stepTimeoutMs)
@@ -105,7 +122,7 @@ void XdebugConnection::parse(QByteArray body)
 {
     m_parsing = new QFutureWatcher<Parsed>(this);
     connect(m_parsing, &QFutureWatcher<Parsed>::finished, this, &XdebugConnection::parsed);
-    m_parsing->setFuture(QtConcurrent::run([body = std::move(body)] {
+    m_parsing->setFuture(QtConcurrent::run(parserPool(), [body = std::move(body)] {
         Parsed result;
         result.document = XdebugPacketReader::ParsePacket(body, &result.error);
         return result;

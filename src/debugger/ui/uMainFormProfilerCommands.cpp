@@ -90,7 +90,8 @@ void TMainFormProfilerCommands::startProfiling(bool withParameters)
     if (!FDebug->CheckInterpreter())
         return;
     TMainChildForm *window = FMainForm->ActiveDocument();
-    if (!window)
+    // The run's end is known from its debugging session: without a listener it never comes.
+    if (!window || !FDebug->CheckListening())
         return;
     window->Preview()->btn_editClick();
     const QString path = window->FFileName;
