@@ -499,7 +499,7 @@ void TMainForm::FormDestroy()
     FDestroyed = true;
     // The documents go first, while the services they use (the code manager, the debugger's
     // marks, the command owners) are whole: the window's children are deleted in the order they
-    // were made, and those services were made before the document area.
+    // were made, and the command owners were made before the document area.
     const QList<TMainChildForm *> documents = Documents();
     qDeleteAll(documents);
     FreeDockForms();
