@@ -95,13 +95,16 @@ private slots:
         manager.GetProjectFiles(files);
         QVERIFY(files.isEmpty());
 
-        TProjectSource missing = source;
-        missing.RootFolder = root + QStringLiteral("/none");
-        missing.LibraryFolders.clear();
-        manager.LoadProject(missing);
-        manager.GetProjectFiles(files);
-        QVERIFY(files.isEmpty());
-        QVERIFY(manager.QueuedFiles().isEmpty());
+        // A root that is missing, or a file.
+        for (const char *notFolder : {"/none", "/index.php"}) {
+            TProjectSource missing = source;
+            missing.RootFolder = root + QLatin1String(notFolder);
+            missing.LibraryFolders.clear();
+            manager.LoadProject(missing);
+            manager.GetProjectFiles(files);
+            QVERIFY(files.isEmpty());
+            QVERIFY(manager.QueuedFiles().isEmpty());
+        }
     }
 
     // Names are decoded from UTF-8, a byte that is not UTF-8 kept as its stand-in (so the path
