@@ -160,7 +160,8 @@ private slots:
         m_form->Settings().SetValue(
             QStringLiteral("chkEditorAutoCorrectCorrectOnMouseDown.Checked"), true);
         window->actUpdate();
-        QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        // In the text: a press on the gutter is a gutter click.
+        QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(e->viewport()->width() - 4, 2));
         QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\nmteh the the"));
         m_form->Settings().SetValue(
             QStringLiteral("chkEditorAutoCorrectCorrectOnMouseDown.Checked"), false);
