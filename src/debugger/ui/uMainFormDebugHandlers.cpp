@@ -114,6 +114,9 @@ void TMainFormDebugHandlers::WebXdebugServerFatalError(const QString &AErrorMsg)
 void TMainFormDebugHandlers::WebXdebugServerServerStart()
 {
     QuietStartFailure = false;
+    // A failure to listen told on the status bar is over.
+    if (FMainForm->statusBar()->currentMessage().startsWith(TfrmConstants::Text(TMsg::lblXdebug1)))
+        FMainForm->statusBar()->clearMessage();
     FDebug->Action(cmd::acDebugServerStart)->setEnabled(false);
     FDebug->Action(cmd::acDebugServerStop)->setEnabled(true);
     FDebug->Action(cmd::acDebugServerRestart)->setEnabled(true);

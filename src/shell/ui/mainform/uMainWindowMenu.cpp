@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
 
@@ -382,7 +383,9 @@ void TMainWindowMenu::UpdateCommandState(int count)
         FForm->SetItemEnabled(name, n != 0);
     if (n != 0) {
         FForm->FCentral->setCurrentWidget(FForm->FMdiArea);
-        if (FForm->EncodingFormat)
+        // A message on the status bar hides its labels until it is cleared; showing one now
+        // would draw it over the message.
+        if (FForm->EncodingFormat && FForm->statusBar()->currentMessage().isEmpty())
             FForm->EncodingFormat->show();
     } else {
         for (const char *name : kActiveDocumentCommands)
