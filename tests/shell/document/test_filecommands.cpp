@@ -1,6 +1,7 @@
 // The File commands on a real main window, offscreen: saving in every encoding and line ending,
 // failed writes, changes on disk, closing with unsaved changes, rename, recent files, new
 // documents, and the documents kept between two runs.
+#include "../../MenuClicks.h"
 #include "../../ModalReply.h"
 #include "../ReadOnlyFile.h"
 #include "../TestFiles.h"
@@ -1300,14 +1301,14 @@ private slots:
         QVERIFY(window->actSave());
         QCOMPARE(window->EditMemo->text(), QString("<!-- Tarvelo :: Timestamp [old] -->\n"));
 
-        stampOnSave->trigger();
+        chooseMenuItem(m_form, stampOnSave);
         QVERIFY(stampOnSave->isChecked());
         QVERIFY(m_form->Settings().Checked("btnTimestampOn.Checked"));
         window->EditMemo->append("x");
         QVERIFY(window->actSave());
         QVERIFY2(!window->EditMemo->text().contains("[old]"), qPrintable(window->EditMemo->text()));
 
-        stampOnSave->trigger();
+        chooseMenuItem(m_form, stampOnSave);
         QVERIFY(!stampOnSave->isChecked());
         QVERIFY(!m_form->Settings().Checked("btnTimestampOn.Checked"));
     }
