@@ -1,4 +1,4 @@
-#include "shell/ui/mainform/uProgram.h"
+#include "app/mainform/uProgram.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,13 +1,13 @@
 // The code libraries the program ships, their filter and the insertion of their entries by
 // library and tree level.
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "authoring/uCodeLibrary.h"
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCodeLibTree.h"
 
 #include "EditorMarks.h"

@@ -1,6 +1,8 @@
 // The code library panel of the main window: the default library loaded when the panel shows
 // with an empty tree, the warning when no library is installed, the library selector, and the
 // colour dialog the authoring commands use.
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "authoring/ui/controls/uColorDialog.h"
 #include "authoring/ui/controls/uHexColorPicker.h"
 #include "authoring/ui/dialogs/dlgColors.h"
@@ -12,9 +14,7 @@
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 
 #include "../ModalReply.h"
 

@@ -1,16 +1,16 @@
 // "More Colors": the honeycomb picker, "Custom..." on the colour dialog, the screen picker with
 // and without pixels, the form road of the table dialog's colour buttons, and the document
 // window's "Edit color..." asking through it.
+#include "app/document/MainCld.h"
+#include "app/document/uDocumentContextMenu.h"
+#include "app/mainform/Main.h"
 #include "authoring/ui/controls/uColorDialog.h"
 #include "authoring/ui/controls/uHexColorPicker.h"
 #include "authoring/ui/controls/uScreenColorPicker.h"
 #include "authoring/ui/dialogs/dlgColors.h"
 #include "authoring/ui/dialogs/dlgTable.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 
 #include "../ModalReply.h"
 #include "EditorMarks.h"

@@ -1,6 +1,8 @@
 // The first start under a fresh user folder, with the program's Data folder beside the program
 // as the build puts it: the default auto-complete list is copied to the user folder, the shipped
 // indent and libraries are found, and Ctrl+J expands a typed name in a PHP document.
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
@@ -8,9 +10,7 @@
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 
 #include "EditorMarks.h"

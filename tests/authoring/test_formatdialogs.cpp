@@ -1,6 +1,8 @@
 // The font editor, Flash, meta and date and time dialogs on screen: what OK or Insert puts into
 // the open document, the font editor's pairs of exclusive boxes and its lists, the meta dialog
 // outliving documents, and the date dialog on a fixed clock.
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "authoring/uUnitDate.h"
 #include "authoring/ui/controls/uDunFontListBox2000.h"
 #include "authoring/ui/dialogs/dlgColors.h"
@@ -9,9 +11,7 @@
 #include "authoring/ui/dialogs/dlgFont.h"
 #include "authoring/ui/dialogs/dlgMeta.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 
 #include "../ModalReply.h"
 #include "EditorMarks.h"

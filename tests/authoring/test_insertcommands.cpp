@@ -1,6 +1,10 @@
 // The insert commands and the small insertion dialogs on an open document: what each puts around
 // or in place of the selection, where the selection and the caret end, and what the dialogs'
 // controls do to each other.
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uMainItems.h"
+#include "app/mainform/uMainNewDocuments.h"
 #include "authoring/uBodyTagImport.h"
 #include "authoring/ui/controls/uHTMLColorPalette.h"
 #include "authoring/ui/controls/uScreenColorPicker.h"
@@ -25,11 +29,7 @@
 #include "authoring/ui/uHtmlInsertCommands.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uMainItems.h"
-#include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/uCommandNames.h"
 
 #include "../ModalReply.h"

@@ -1,13 +1,13 @@
 // The roads by which text reaches a document (wrap, buffer, direct insertion) and the PHP and
 // phpDoc insert commands built on them.
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uMainItems.h"
 #include "authoring/uPhpInsertTexts.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "authoring/ui/uPhpInsertCommands.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uMainItems.h"
 
 #include "EditorMarks.h"
 

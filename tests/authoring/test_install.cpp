@@ -1,12 +1,12 @@
 // `cmake --install` into a temporary prefix: the program lands in bin/ and its data in
 // share/tarvelo/Data, where the installed program finds them, and nothing is created beside the
 // installed program.
+#include "app/mainform/Main.h"
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
-#include "shell/ui/mainform/Main.h"
 
 #include <QDir>
 #include <QDirIterator>

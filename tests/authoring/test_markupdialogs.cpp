@@ -1,5 +1,7 @@
 // The markup insertion dialogs on screen: OK puts their text into the open document in place of
 // the selection, Escape and Cancel put nothing, browsing fills the path and the picture's size.
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "authoring/ui/controls/uColorDialog.h"
 #include "authoring/ui/controls/uUpDownBox.h"
 #include "authoring/ui/dialogs/dlgDivContainer.h"
@@ -14,9 +16,7 @@
 #include "authoring/ui/dialogs/uFileBrowseField.h"
 #include "authoring/ui/dialogs/uOutputOptionsPage.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 
 #include "../ModalReply.h"
 #include "EditorMarks.h"

@@ -1,5 +1,9 @@
 // Snippets and templates: the panels over the category files, the dialog, inserting snippets
 // with their caret marker, templates as new documents, and the new PHP document template.
+#include "app/document/MainCld.h"
+#include "app/document/uDocumentContextMenu.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/commands/uMainEditCommands.h"
 #include "authoring/uSnippetCategories.h"
 #include "authoring/ui/dialogs/dlgAutoComplete.h"
 #include "authoring/ui/dialogs/dlgSnippet.h"
@@ -10,11 +14,7 @@
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/commands/uMainEditCommands.h"
 
 #include "EditorMarks.h"
 

@@ -3,6 +3,9 @@
 // boxes, the phpDoc items and the images.
 #include "../ModalReply.h"
 #include "../shell/TestFiles.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uCommandBinder.h"
 #include "codeintel/CodeItem.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/WebJumpHistoryManager.h"
@@ -10,10 +13,7 @@
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "codeintel/ui/uSearchListForm.h"
 #include "codeintel/ui/uWebCodeExplorer.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QCheckBox>

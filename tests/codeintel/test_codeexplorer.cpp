@@ -1,5 +1,7 @@
 // The code explorer's tree: merged in place across parses, its groups, static texts, filter,
 // collapse rules and the hand-over of references to other files.
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "codeintel/CodeContainer.h"
 #include "codeintel/CodeItemManager.h"
 #include "codeintel/CodeNavigator.h"
@@ -9,9 +11,7 @@
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "codeintel/ui/uWebCodeExplorer.h"
 #include "shell/ui/docking/uDockBaseForm.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "syntax/WebLineSource.h"
 
 #include <QApplication>

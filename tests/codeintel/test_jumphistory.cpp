@@ -1,12 +1,12 @@
 // The navigation history: recording jumps, stepping back and forward, the drop-down lists of the
 // Back and Forward buttons, and the main window's jumps recorded in it.
 #include "../shell/TestFiles.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "codeintel/WebJumpHistoryManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "codeintel/ui/uWebJumpHistoryButtons.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QMenu>

@@ -1,15 +1,15 @@
 // The breakpoint and watch lists, the breakpoint commands, and the breakpoint and execution-point
 // marks in the editors of the main window.
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "debugger/uXdebugBreakpointSessionMapper.h"
 #include "debugger/uXdebugBreakpoints.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/uXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ftp/ui/FtpListView.h"
 #include "workspace/ftp/ui/VisualFTP.h"

@@ -3,6 +3,9 @@
 // output page, and the profiler's file picker.
 #include "../ModalReply.h"
 #include "XdebugPeers.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uArgumentsDialog.h"
 #include "debugger/uXdebugOutputPage.h"
 #include "debugger/uXdebugProfileFiles.h"
 #include "debugger/uXdebugServer.h"
@@ -18,10 +21,7 @@
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

@@ -2,13 +2,13 @@
 // free loopback port, the window driven as the user drives it.
 #include "../ModalReply.h"
 #include "XdebugPeers.h"
+#include "app/mainform/Main.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/uXdebugTypes.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
 #include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "debugger/ui/uMainFormDebugHandlers.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAbstractItemModel>

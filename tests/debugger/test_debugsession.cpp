@@ -3,6 +3,10 @@
 #include "../ModalReply.h"
 #include "../WebEngineTestMain.h"
 #include "XdebugPeers.h"
+#include "app/document/MainCld.h"
+#include "app/document/MainCldPreview.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uArgumentsDialog.h"
 #include "codeintel/WebJumpHistoryManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "debugger/uXdebugServer.h"
@@ -18,11 +22,7 @@
 #include "debugger/ui/uPropertyTreeModel.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/ui/browser/uBrowserEngine.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAbstractItemModel>

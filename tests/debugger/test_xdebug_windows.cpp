@@ -1,6 +1,8 @@
 // The debugger windows and the hover window, filled with parsed engine replies and editing the
 // real breakpoint and watch lists.
 #include "../ModalReply.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "codeintel/WebJumpHistoryManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "debugger/XdebugPacketReader.h"
@@ -18,9 +20,7 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "debugger/ui/uPropertyTreeModel.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 
 #include <QAction>
 #include <QApplication>

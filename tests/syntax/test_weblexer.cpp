@@ -3,11 +3,11 @@
 // and engine options re-colouring every open document.
 
 #include "shell/settings/uSettingsStore.h"
-#include "shell/ui/editor/uMainHighlighters.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/UriLexer.h"
 #include "syntax/ui/WebLexer.h"
+#include "syntax/ui/editor/uMainHighlighters.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -2,10 +2,10 @@
 // only), the failure message per failing document, one undo step, line breaks kept, the profile
 // dialog's outcome, the progress window and the profiles file from start to exit.
 #include "../ModalReply.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uMainFormToolCommands.h"
 

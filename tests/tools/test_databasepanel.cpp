@@ -1,10 +1,10 @@
 // The database connections panel: its list kept in "database.xml", the connection code put
 // around the selection, Export to XML, and the phpMyAdmin page of the management panel.
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uXmlLists.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/uDbConnectionCode.h"
 #include "tools/ui/dlgDbEdit.h"

@@ -3,8 +3,8 @@
 // with a fixture script that prints its words, each word intact, one run after the other, with
 // the output collected in the panel.
 #include "../ModalReply.h"
+#include "app/mainform/Main.h"
 #include "shell/settings/uSettingsStore.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/uConsoleRedirector.h"
 #include "tools/ui/dlgPhpdoc.h"

@@ -1,13 +1,13 @@
 // The Syntax Highlighters page: its entries and attribute slices, editing the shared engine,
 // reset to the built-in defaults, export and import, and the colour files on OK.
+#include "app/mainform/Main.h"
 #include "shell/settings/uUserDataFiles.h"
 #include "shell/uColorScheme.h"
 #include "shell/uColorSchemeDefaults.h"
-#include "shell/ui/editor/uMainHighlighters.h"
-#include "shell/ui/mainform/Main.h"
 #include "syntax/WebAttribute.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
+#include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/preferences/uPreferenceColorPage.h"
 #include "tools/ui/preferences/uPreferencePages.h"

@@ -1,12 +1,12 @@
 // The Auto Corrections and Auto Completions pages: loading, the list commands, what is written
 // when, and the sort state kept across showings.
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "authoring/ui/dialogs/dlgAutoComplete.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/settings/uUserDataFiles.h"
 #include "shell/uXmlLists.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/preferences/uPreferenceAutoLists.h"
 #include "tools/ui/preferences/uPreferencePages.h"

@@ -1,8 +1,8 @@
 // The tool commands: program detection, the database panel, the external applications and the
 // about box.
+#include "app/mainform/Main.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uXmlLists.h"
-#include "shell/ui/mainform/Main.h"
 #include "tools/ui/dlgAbout.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/uMainFormToolCommands.h"

@@ -1,13 +1,13 @@
 // The print preview: zooming with the mouse, paging with the arrow keys, the print range, the
 // settings and printing to a file.
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/commands/uMainPrint.h"
 #include "shell/settings/uSettingsStore.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/editor/uMainHighlighters.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/commands/uMainPrint.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
+#include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/ui/dlgPrintPreview.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 

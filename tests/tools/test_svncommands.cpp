@@ -2,11 +2,11 @@
 // the folder of each place the preferences choose, the menu's state, and the messages for an
 // unsaved document and missing programs.
 #include "../ModalReply.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/uMainFormToolCommands.h"

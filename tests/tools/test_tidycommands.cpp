@@ -2,11 +2,11 @@
 // undo step with the caret kept, the configuration each command writes, the script tags put back,
 // the message list and its jump, and the messages for an unsaved document and a missing tidy.
 #include "../ModalReply.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uTidyCommands.h"

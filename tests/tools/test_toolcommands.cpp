@@ -1,11 +1,11 @@
 // The Tools menu's external programs and web search: the Application Manager's list and runs,
 // the FTP client, php.ini, the Tools menu captions, and the web search drop-down.
+#include "app/document/MainCld.h"
+#include "app/document/uDocumentContextMenu.h"
+#include "app/mainform/Main.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uXmlLists.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/dlgApplication.h"
 #include "tools/ui/dlgApplicationEdit.h"

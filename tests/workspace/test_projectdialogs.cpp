@@ -2,10 +2,10 @@
 // project's debugger state goes) and the project editor (filling, writing back, the empty-filter
 // question, changed rows, the regular-expression check).
 #include "../ModalReply.h"
+#include "app/mainform/Main.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/uXdebugSessions.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
-#include "shell/ui/mainform/Main.h"
 #include "workspace/projects/uProjectEdit.h"
 #include "workspace/projects/uProjectManager.h"
 #include "workspace/projects/ui/uComboboxEditLink.h"

@@ -3,11 +3,11 @@
 // list sort kept in the settings, and snapshots that survive a restart.
 #include "../ModalReply.h"
 #include "../shell/TestFiles.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "shell/document/uDocumentWriter.h"
 #include "shell/document/uFileIO.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uFolderOps.h"
 #include "workspace/projects/uProjects.h"

@@ -1,14 +1,14 @@
 // The todo and bug lists of the main window: new rows, drawing, deleting and moving rows, opening
 // a row's file, the exports, the pop-up note editor, and the lists' files across two runs.
 #include "../shell/TestFiles.h"
+#include "app/document/MainCld.h"
+#include "app/document/uDocumentContextMenu.h"
+#include "app/mainform/Main.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserName.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "workspace/todo/uGridFiles.h"
 #include "workspace/todo/ui/uTodoGridModel.h"
 #include "workspace/todo/ui/uTodoGridView.h"

@@ -2,10 +2,10 @@
 #include "../shell/TestFiles.h"
 #include "FtpTestServer.h"
 
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "shell/ui/docking/uDockBaseForm.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ftp/FtpBatchProcessing.h"
 #include "workspace/ftp/uRemoteFileNames.h"

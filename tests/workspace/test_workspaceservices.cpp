@@ -1,10 +1,10 @@
 // What the shell asks of the workspace: remote names, the projects document, the project label,
 // the replace question and the FTP transfers behind remote documents.
 #include "../shell/TestFiles.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "codeintel/WebCodeManager.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "workspace/ftp/uFtpClient.h"
 #include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/uFtpHelper.h"

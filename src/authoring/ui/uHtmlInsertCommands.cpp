@@ -1,5 +1,8 @@
 #include "authoring/ui/uHtmlInsertCommands.h"
 
+#include "app/mainform/Main.h"
+#include "app/mainform/uCommandBinder.h"
+#include "app/mainform/uMainItems.h"
 #include "authoring/uBodyTagImport.h"
 #include "authoring/uHtmlInsertTexts.h"
 #include "authoring/ui/controls/uColorDialog.h"
@@ -30,9 +33,6 @@
 #include "shell/document/uNewDocument.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uCommandBinder.h"
-#include "shell/ui/mainform/uMainItems.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

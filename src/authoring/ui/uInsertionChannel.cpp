@@ -1,10 +1,10 @@
 #include "authoring/ui/uInsertionChannel.h"
 
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/commands/uMainEditCommands.h"
 #include "authoring/uPhpInsertTexts.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/commands/uMainEditCommands.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,5 +1,10 @@
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 
+#include "app/document/MainCld.h"
+#include "app/document/uDocumentContextMenu.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uCommandBinder.h"
+#include "app/mainform/uMainNewDocuments.h"
 #include "authoring/uAutoCompleteList.h"
 #include "authoring/uSnippetCategories.h"
 #include "authoring/ui/controls/uColorDialog.h"
@@ -15,12 +20,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uCommandBinder.h"
-#include "shell/ui/mainform/uMainNewDocuments.h"
 #include "shell/ui/uCodeLibTree.h"
 #include "shell/ui/uCommandNames.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uMainItems.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uMainItems.h"
 
 #include <QAction>
 #include <QMdiArea>

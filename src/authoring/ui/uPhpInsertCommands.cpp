@@ -1,13 +1,13 @@
 #include "authoring/ui/uPhpInsertCommands.h"
 
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uCommandBinder.h"
+#include "app/mainform/uMainItems.h"
 #include "authoring/uPhpInsertTexts.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainItemMenu.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uCommandBinder.h"
-#include "shell/ui/mainform/uMainItems.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "authoring/ui/uSynAutoComplete.h"
 
+#include "app/mainform/commands/uMainEditCommands.h"
 #include "shell/uTextCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/commands/uMainEditCommands.h"
 #include "shell/ui/uCommandNames.h"
 
 TCustomSynAutoComplete::TCustomSynAutoComplete(QObject *owner) : QObject(owner)

@@ -1,9 +1,9 @@
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 
 #include <QHeaderView>
 #include <QLayout>

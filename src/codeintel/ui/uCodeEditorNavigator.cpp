@@ -1,7 +1,7 @@
 #include "codeintel/ui/uCodeEditorNavigator.h"
 
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/editor/uEditorLineSource.h"
+#include "syntax/ui/editor/uEditorLineSource.h"
 
 TCodeEditorNavigator::TCodeEditorNavigator(TCodeEditor *editor, TEditorLineSource *lines)
     : FEditor(editor), FLines(lines)

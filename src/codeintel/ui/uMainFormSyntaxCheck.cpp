@@ -1,14 +1,14 @@
 #include "codeintel/ui/uMainFormSyntaxCheck.h"
 
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentText.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
 #include "shell/ui/editor/uEditorGutter.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 

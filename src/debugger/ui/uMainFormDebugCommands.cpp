@@ -1,5 +1,10 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 
+#include "app/document/MainCld.h"
+#include "app/document/MainCldPreview.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uArgumentsDialog.h"
+#include "app/mainform/uCommandBinder.h"
 #include "debugger/uXdebugBreakpoints.h"
 #include "debugger/uXdebugLaunch.h"
 #include "debugger/uXdebugServer.h"
@@ -17,13 +22,8 @@
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uGeneral.h"
 #include "shell/uPhpRun.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uArgumentsDialog.h"
-#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

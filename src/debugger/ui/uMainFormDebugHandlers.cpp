@@ -1,5 +1,8 @@
 #include "debugger/ui/uMainFormDebugHandlers.h"
 
+#include "app/document/MainCld.h"
+#include "app/document/MainCldPreview.h"
+#include "app/mainform/Main.h"
 #include "debugger/uXdebugOutputPage.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmXdebugBreakpoints.h"
@@ -14,9 +17,6 @@
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/MainCldPreview.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

@@ -1,14 +1,14 @@
 #include "debugger/ui/uMainFormProfilerCommands.h"
 
+#include "app/document/MainCld.h"
+#include "app/document/MainCldPreview.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uArgumentsDialog.h"
+#include "app/mainform/uCommandBinder.h"
 #include "debugger/ui/frmSelectProfileSession.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/uPhpRun.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/MainCldPreview.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uArgumentsDialog.h"
-#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "tools/ui/dlgPhpdoc.h"
 
+#include "app/mainform/Main.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/settings/uSettingsStore.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uGeneralUi.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uPhpDocumentorCommands.h"

@@ -1,11 +1,11 @@
 #include "tools/ui/dlgPrintPreview.h"
 
-#include "shell/ui/document/MainCld.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/commands/uMainPrint.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/editor/uMainHighlighters.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/commands/uMainPrint.h"
 #include "syntax/WebHighlighter.h"
+#include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "tools/ui/uExternalToolCommands.h"
 
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/dlgApplication.h"
 #include "tools/ui/uMainFormToolCommands.h"

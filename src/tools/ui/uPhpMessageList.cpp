@@ -1,8 +1,8 @@
 #include "tools/ui/uPhpMessageList.h"
 
-#include "shell/ui/document/MainCld.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uPhpMessageModel.h"
 

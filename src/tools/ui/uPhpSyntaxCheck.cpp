@@ -1,10 +1,10 @@
 #include "tools/ui/uPhpSyntaxCheck.h"
 
+#include "app/document/MainCld.h"
+#include "app/document/MainCldPreview.h"
+#include "app/mainform/Main.h"
 #include "shell/uGeneral.h"
 #include "shell/uPhpRun.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/MainCldPreview.h"
-#include "shell/ui/mainform/Main.h"
 #include "tools/ui/uPhpMessageModel.h"
 
 #include <QFile>

@@ -1,14 +1,14 @@
 #include "tools/ui/uTidyCommands.h"
 
+#include "app/docking/uDockForms.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uFileIO.h"
 #include "shell/uGeneral.h"
 #include "shell/ui/docking/uDeferredPanel.h"
-#include "shell/ui/docking/uDockForms.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/myappexec.h"
 

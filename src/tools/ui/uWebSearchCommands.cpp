@@ -1,9 +1,9 @@
 #include "tools/ui/uWebSearchCommands.h"
 
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/uDocumentContextMenu.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uCommandBinder.h"
+#include "app/document/MainCld.h"
+#include "app/document/uDocumentContextMenu.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uMainFormToolCommands.h"
 

@@ -1,11 +1,11 @@
 #include "workspace/ui/uInlineItemsPanel.h"
 
+#include "app/document/MainCld.h"
+#include "app/document/uDocumentContextMenu.h"
+#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/docking/uDeferredPanel.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

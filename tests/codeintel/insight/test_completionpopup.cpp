@@ -6,10 +6,10 @@
 #include "codeintel/insight/ui/uCodeParamHintWindow.h"
 #include "codeintel/insight/ui/uWebCodeCompletion.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/editor/uEditorLineSource.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebLineSource.h"
+#include "syntax/ui/editor/uEditorLineSource.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,15 +1,15 @@
 // Docking layouts, the View menu's panel items, the toolbar menus and the themes, on a real main
 // window offscreen; and a named layout that outlives two real runs of the program.
 #include "../../PrivateXServer.h"
+#include "app/docking/uToolbarCustomizer.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uMainThemes.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/docking/uIconCachingStyle.h"
 #include "shell/ui/docking/uThemes.h"
-#include "shell/ui/docking/uToolbarCustomizer.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uMainThemes.h"
 #include "shell/ui/uColors.h"
 
 #include <QAction>

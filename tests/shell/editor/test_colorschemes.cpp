@@ -3,11 +3,11 @@
 
 #include "shell/uColorScheme.h"
 #include "shell/ui/docking/uThemes.h"
-#include "shell/ui/editor/uMainHighlighters.h"
 #include "shell/ui/uColors.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/WebLexer.h"
+#include "syntax/ui/editor/uMainHighlighters.h"
 
 #include <Qsci/qscilexer.h>
 

@@ -2,15 +2,15 @@
 // document (selection, whole document, no selection, CRLF, PHP inside HTML, non-ASCII text), one
 // undo restoring the text, bookmarks with their wrap-round, and the command keys reaching the
 // program's commands instead of the editor's own.
+#include "app/document/MainCld.h"
+#include "app/document/uDocumentContextMenu.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/commands/uMainEditCommands.h"
 #include "shell/uTextCommands.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
 #include "shell/ui/editor/uEditorGutter.h"
-#include "shell/ui/editor/uEditorLineSource.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/commands/uMainEditCommands.h"
+#include "syntax/ui/editor/uEditorLineSource.h"
 
 #include "../../ModalReply.h"
 

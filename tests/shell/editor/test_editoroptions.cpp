@@ -3,17 +3,17 @@
 // auto-indent after a line break.
 
 #include "../TestFiles.h"
+#include "app/document/MainCld.h"
+#include "app/document/uDocumentHighlighterMenu.h"
+#include "app/document/uElidedToolButton.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uMainActions.h"
 #include "codeintel/WebCodeManager.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/uDocumentHighlighterMenu.h"
-#include "shell/ui/document/uElidedToolButton.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/editor/uMainHighlighters.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uMainActions.h"
 #include "syntax/WebEngine.h"
 #include "syntax/ui/StockLexers.h"
 #include "syntax/ui/WebLexer.h"
+#include "syntax/ui/editor/uMainHighlighters.h"
 
 #include <Qsci/qscilexerproperties.h>
 #include <Qsci/qscilexerpython.h>

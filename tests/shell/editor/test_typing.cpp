@@ -2,17 +2,17 @@
 // closed while typing, phpDoc continuation, the matching display, the jump and select commands,
 // keys the program's actions own, gutter bookmarks and Open File at Cursor.
 #include "../../IndicatorRuns.h"
+#include "app/document/uDocumentContextMenu.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uXmlLists.h"
-#include "shell/ui/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
 #include "shell/ui/editor/uEditorGutter.h"
-#include "shell/ui/editor/uEditorLineSource.h"
-#include "shell/ui/editor/uEditorMatching.h"
-#include "shell/ui/editor/uEditorTypingAids.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
+#include "syntax/ui/editor/uEditorLineSource.h"
+#include "syntax/ui/editor/uEditorMatching.h"
+#include "syntax/ui/editor/uEditorTypingAids.h"
 
 #include <QAction>
 #include <QDir>

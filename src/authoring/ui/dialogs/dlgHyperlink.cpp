@@ -1,11 +1,11 @@
 #include "authoring/ui/dialogs/dlgHyperlink.h"
 
+#include "app/mainform/Main.h"
 #include "authoring/ui/dialogs/uCommonAttributeFields.h"
 #include "authoring/ui/dialogs/uFileBrowseField.h"
 #include "authoring/ui/dialogs/uOutputOptionsPage.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,13 +1,13 @@
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
 
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "authoring/uCodeLibrary.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uUserData.h"
 #include "shell/ui/docking/uDeferredPanel.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCodeLibTree.h"
 
 #include <QAction>

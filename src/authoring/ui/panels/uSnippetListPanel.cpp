@@ -1,5 +1,9 @@
 #include "authoring/ui/panels/uSnippetListPanel.h"
 
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/commands/uMainEditCommands.h"
+#include "app/mainform/uCommandBinder.h"
 #include "authoring/uSnippetCategories.h"
 #include "authoring/ui/dialogs/dlgSnippet.h"
 #include "authoring/ui/uInsertionChannel.h"
@@ -7,14 +11,10 @@
 #include "shell/document/uFileIO.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uTextCommands.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/editor/uMainHighlighters.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/commands/uMainEditCommands.h"
-#include "shell/ui/mainform/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "shell/ui/uTreeHelpers.h"
+#include "syntax/ui/editor/uMainHighlighters.h"
 
 #include <Qsci/qscilexer.h>
 

@@ -1,7 +1,6 @@
 #include "shell/ui/docking/uDockBaseForm.h"
 
 #include "shell/ui/docking/uDeferredPanel.h"
-#include "shell/ui/docking/uDockForms.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QEvent>
@@ -77,73 +76,6 @@ void ReleasePanel(TfrmDockBase *window)
     window->Content()->layout()->removeWidget(panel);
     panel->setParent(window->PreviousParent);
     window->AdoptedPanel = nullptr;
-}
-
-namespace {
-
-struct DockFormRow
-{
-    const char *className;
-    const char *componentName;
-    const char *caption;
-    const char *panel;
-};
-
-constexpr DockFormRow kDockForms[] = {
-    {"TfrmDockCodeExplorer", "frmDockCodeExplorer",
-     QT_TRANSLATE_NOOP("TfrmDockBase", "PHP Code Explorer"), wnd::PanelContainerDocBrowser},
-    {"TfrmDockCodeLibraries", "frmDockCodeLibraries",
-     QT_TRANSLATE_NOOP("TfrmDockBase", "Code Libraries"), "PanelContainerCodeLib"},
-    {"TfrmDockCodeSnippets", "frmDockCodeSnippets",
-     QT_TRANSLATE_NOOP("TfrmDockBase", "Code Snippets"), "PanelContainerCodeSnippets"},
-    {"TfrmDockFileBrowser", "frmDockFileBrowser", QT_TRANSLATE_NOOP("TfrmDockBase", "File Browser"),
-     "TaskPanelMainBrowser"},
-    {"TfrmDockProjects", "frmDockProjects", QT_TRANSLATE_NOOP("TfrmDockBase", "Projects"),
-     "PanelContainerProject"},
-    {"TfrmDockTemplates", "frmDockTemplates", QT_TRANSLATE_NOOP("TfrmDockBase", "Templates"),
-     "PanelContainerTemplates"},
-    {"TfrmDockDatabaseConnections", "frmDockDatabaseConnections",
-     QT_TRANSLATE_NOOP("TfrmDockBase", "Database Connections"),
-     wnd::PanelContainerDatabaseConnections},
-    {"TfrmDockDB", wnd::frmDockDB_1, QT_TRANSLATE_NOOP("TfrmDockBase", "Database Management"),
-     wnd::PanelContainerDB},
-    {"TfrmDockFTP", "frmDockFTP_1", QT_TRANSLATE_NOOP("TfrmDockBase", "FTP"), "PanelContainerFTP"},
-    {"TfrmDockTodo", "frmDockTodo_1", QT_TRANSLATE_NOOP("TfrmDockBase", "Todo"),
-     "PanelContainerTodo"},
-    {"TfrmDockBug", "frmDockBug_1", QT_TRANSLATE_NOOP("TfrmDockBase", "Bug"), "PanelContainerBug"},
-    {"TfrmDockDebugPHP", "frmDockDebugPHP_1", QT_TRANSLATE_NOOP("TfrmDockBase", "Messages :: PHP"),
-     "PanelContainerDebugPHP"},
-    {"TfrmDockDebugPHPdoc", "frmDockDebugPHPdoc_1",
-     QT_TRANSLATE_NOOP("TfrmDockBase", "Messages :: phpDocumentor"), "PanelContainerDebugPHPdoc"},
-    {"TfrmDockDebugTidy", "frmDockDebugTidy",
-     QT_TRANSLATE_NOOP("TfrmDockBase", "Messages :: HTML Tidy"), "PanelContainerDebugTidy"},
-    {"TfrmDockHelp", "frmDockHelp_1", QT_TRANSLATE_NOOP("TfrmDockBase", "PHP Manual"),
-     "PanelContainerHelp"},
-    {"TfrmDockProjectOverview", "frmDockProjectOverview_1",
-     QT_TRANSLATE_NOOP("TfrmDockBase", "Projects"), "PanelContainerProjectOverview"},
-    {"TfrmDockFileSnapShots", "frmDockFileSnapShots_1",
-     QT_TRANSLATE_NOOP("TfrmDockBase", "File Browser - Snapshots"), "PanelContainerFileSnapshots"},
-    {"TfrmDockInlineTodo", "frmDockInlineTodo_1", QT_TRANSLATE_NOOP("TfrmDockBase", "Inline Todo"),
-     wnd::PanelContainerInlineTodo},
-    {"TfrmDockInlineBug", "frmDockInlineBug_1", QT_TRANSLATE_NOOP("TfrmDockBase", "Inline Bug"),
-     wnd::PanelContainerInlineBug},
-};
-
-} // namespace
-
-void CreateDockForms(QMainWindow *mainWindow)
-{
-    for (const DockFormRow &row : kDockForms) {
-        TfrmDockBase *window =
-            NewDockForm(QString::fromLatin1(row.className), QString::fromLatin1(row.componentName),
-                        TfrmDockBase::tr(row.caption), mainWindow);
-        DockWindowList.append(window);
-        const QString panelName = QString::fromLatin1(row.panel);
-        QWidget *panel = mainWindow->findChild<QWidget *>(panelName, Qt::FindDirectChildrenOnly);
-        if (!panel)
-            panel = CreateHostedPanel(mainWindow, panelName);
-        AdoptPanel(window, panel);
-    }
 }
 
 void ReleaseDockPanels()

@@ -53,10 +53,6 @@ extern QList<TfrmDockBase *> DockWindowList;
 void AdoptPanel(TfrmDockBase *window, QWidget *panel);
 // Gives an adopted panel back to its previous parent, hidden.
 void ReleasePanel(TfrmDockBase *window);
-// Creates the nineteen dock windows in their fixed order, each adopting the panel of the main
-// window named in the table (a panel the main window has none of yet is made by
-// CreateHostedPanel).
-void CreateDockForms(QMainWindow *mainWindow);
 void ReleaseDockPanels();
 void FreeDockForms();
 // The dock window with that component name, or null.

@@ -1,5 +1,6 @@
 #include "tools/ui/preferences/uPreferenceAutoLists.h"
 
+#include "app/mainform/Main.h"
 #include "authoring/uPhpInsertTexts.h"
 #include "authoring/ui/dialogs/dlgAutoComplete.h"
 #include "shell/dlgConstants.h"
@@ -9,7 +10,6 @@
 #include "shell/uAutoCorrect.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/preferences/uPreferencePages.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/uColorScheme.h"
-#include "shell/ui/editor/uMainHighlighters.h"
+#include "syntax/ui/editor/uMainHighlighters.h"
 
 #include <QList>
 #include <QObject>

@@ -1,13 +1,13 @@
 #include "tools/ui/preferences/uPreferenceHandlers.h"
 
+#include "app/mainform/Main.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/uPreviewPaths.h"
-#include "shell/ui/editor/uMainHighlighters.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uColors.h"
 #include "shell/ui/uGeneralUi.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebOptions.h"
+#include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/preferences/uPreferencePages.h"
 

@@ -1,10 +1,10 @@
 #include "workspace/ftp/ui/uFtpHelper.h"
 
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uOpenDocument.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"

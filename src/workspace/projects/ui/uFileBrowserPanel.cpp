@@ -1,11 +1,11 @@
 #include "workspace/projects/ui/uFileBrowserPanel.h"
 
+#include "app/mainform/Main.h"
+#include "app/mainform/uMainThemes.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uFileIO.h"
 #include "shell/settings/uUserData.h"
 #include "shell/ui/docking/uDeferredPanel.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uMainThemes.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uFolderOps.h"
 #include "workspace/projects/ui/uFolderBrowser.h"

@@ -1,11 +1,11 @@
 #include "workspace/projects/ui/uPanelFileCommands.h"
 
+#include "app/document/MainCld.h"
+#include "app/document/MainCldPreview.h"
+#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentWriter.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/document/MainCldPreview.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "workspace/projects/uFolderOps.h"
 
 #include <QFileInfo>

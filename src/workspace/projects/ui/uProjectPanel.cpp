@@ -1,9 +1,9 @@
 #include "workspace/projects/ui/uProjectPanel.h"
 
+#include "app/mainform/Main.h"
+#include "app/mainform/uMainThemes.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/docking/uDeferredPanel.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uMainThemes.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uFolderOps.h"
 #include "workspace/projects/ui/uFolderBrowser.h"

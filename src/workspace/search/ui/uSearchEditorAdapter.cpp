@@ -1,6 +1,6 @@
 #include "workspace/search/ui/uSearchEditorAdapter.h"
 
-#include "shell/ui/document/MainCld.h"
+#include "app/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
 

@@ -1,10 +1,10 @@
 #include "workspace/todo/ui/uTodoListPanel.h"
 
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uFileIO.h"
 #include "shell/settings/uUserName.h"
-#include "shell/ui/document/MainCld.h"
-#include "shell/ui/mainform/Main.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/todo/uGridFiles.h"
 #include "workspace/todo/ui/uBugMilestoneEdit.h"

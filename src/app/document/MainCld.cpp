@@ -1,0 +1,1150 @@
+#include "app/document/MainCld.h"
+
+#include "app/document/MainCldKeys.h"
+#include "app/document/MainCldPreview.h"
+#include "app/document/MainCldSave.h"
+#include "app/document/uDocumentContextMenu.h"
+#include "app/document/uDocumentHighlighterMenu.h"
+#include "app/document/uDocumentOptions.h"
+#include "app/document/uDocumentToolbar.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/commands/uMainEditCommands.h"
+#include "app/mainform/uDocumentArea.h"
+#include "app/mainform/uMainItems.h"
+#include "codeintel/WebCodeManager.h"
+#include "codeintel/ui/frmWebSyntaxCheck.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
+#include "debugger/uXdebugServer.h"
+#include "debugger/ui/frmXdebugEvaluateTip.h"
+#include "debugger/ui/uMainFormDebugCommands.h"
+#include "shell/dlgConstants.h"
+#include "shell/document/uDocumentText.h"
+#include "shell/document/uDocumentWriter.h"
+#include "shell/document/uOpenDocument.h"
+#include "shell/settings/uUserData.h"
+#include "shell/uAutoCorrect.h"
+#include "shell/uGeneral.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorAutoCorrect.h"
+#include "shell/ui/editor/uEditorErrorHint.h"
+#include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/editor/uEditorSnippetDrop.h"
+#include "shell/ui/uCommandNames.h"
+#include "syntax/WebHighlighter.h"
+#include "syntax/WebHighlighterMisc.h"
+#include "syntax/ui/WebLexer.h"
+#include "syntax/ui/editor/uEditorLineSource.h"
+#include "syntax/ui/editor/uEditorMatching.h"
+#include "syntax/ui/editor/uEditorTypingAids.h"
+#include "syntax/ui/editor/uMainHighlighters.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <Qsci/qscilexer.h>
+
+Q_LOGGING_CATEGORY(lcDocument, "tarvelo.document", QtWarningMsg)
+
+namespace {
+
+// One of the two places the document's toolbar docks in, above and below the editor.
+QWidget *makeToolbarDock(QWidget *parent, const char *name)
+{
+    auto *dock = new QWidget(parent);
+    dock->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(dock);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return dock;
+}
+
+// Whether the clipboard holds text, asked again only after the clipboard changed: on X11 each
+// question is a round trip to the program that owns the clipboard, and the paste items follow
+// every move of the caret.
+bool clipboardHasText()
+{
+    static int known = -1;
+    static QMetaObject::Connection watch;
+    if (!watch) {
+        watch = QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged,
+                                 QApplication::clipboard(), [] { known = -1; });
+    }
+    if (known < 0) {
+        const QMimeData *clip = QApplication::clipboard()->mimeData();
+        known = clip && clip->hasText() ? 1 : 0;
+    }
+    return known == 1;
+}
+
+// The folder part of a path with its trailing "/".
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+} // namespace
+
+TMainChildForm::TMainChildForm(TMainForm *mainForm) : QMdiSubWindow(nullptr), FMainForm(mainForm)
+{
+    setObjectName(QStringLiteral("MainChildForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The document area measures and elides the title of every document window each time one
+    // becomes active: the frame's title is measured without shaping (Latin titles look the
+    // same). The window's contents keep the usual text shaping.
+    QFont frame = font();
+    frame.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(frame);
+    FormCreate();
+}
+
+TMainChildForm::~TMainChildForm()
+{
+    // The program ends with the document open (the main window deletes its documents while the
+    // code manager is whole): the editor leaves the code manager here. Otherwise closing did the
+    // work already.
+    if (!FClosed && FMainForm->CodeManager())
+        FMainForm->CodeManager()->CloseEditor(EditMemo);
+    // Out of the main window before the parts go: each widget a tool bar lets go of would
+    // otherwise walk the focus chain of every open document.
+    if (parentWidget())
+        setParent(nullptr);
+    // The window's parts go while it is whole, the last made first: those that watch the editor
+    // or call back into the window before the editor, the editor before the window's fields.
+    // Left to the window's base, they would go after the fields, and the editor while they
+    // still watched it.
+    disconnect(EditMemo, nullptr, this, nullptr);
+    for (QObject *part : std::initializer_list<QObject *>{
+             FSnippetDrop, FToolbar, FAutoCorrect, FPreview, FHighlighterMenu, FContextMenu,
+             FGutter, FTypingAids, FMatching, FKeys, FSave, FOptions})
+        delete part;
+    delete widget();
+}
+
+// --- Creation -----------------------------------------------------------------------------------
+
+void TMainChildForm::FormCreate()
+{
+    FItemIndex = std::make_unique<TItemIndex>(this, nullptr);
+    FOptions = new TDocumentOptions(this, FMainForm);
+    FSave = new TMainCldSave(this, FMainForm);
+    FKeys = new TMainCldKeys(this, FMainForm);
+    // The window's widgets are made in their places: the toolbar in its upper dock, the views
+    // (the editor; the preview's panel joins when first shown) and the lower dock, hidden.
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("panel_client"));
+    // The window's contents keep the usual text shaping. Set before they are made, each widget
+    // takes the font as it is made instead of each being told of a change afterwards.
+    QFont usual = client->font();
+    usual.setStyleStrategy(QFont::PreferDefault);
+    client->setFont(usual);
+    auto *layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FDockTop = makeToolbarDock(client, "DockTop");
+    FEditorToolbar = new QToolBar(FDockTop);
+    FEditorToolbar->setObjectName(wnd::EditorToolbar);
+    FEditorToolbar->setIconSize(QSize(16, 16));
+    FDockTop->layout()->addWidget(FEditorToolbar);
+    FViews = new QStackedWidget(client);
+    FViews->setObjectName(QStringLiteral("panel_views"));
+    EditMemo = new TCodeEditor(FViews);
+    FViews->addWidget(EditMemo);
+    FDockBottom = makeToolbarDock(client, "DockBottom");
+    FDockBottom->hide();
+    layout->addWidget(FDockTop);
+    layout->addWidget(FViews, 1);
+    layout->addWidget(FDockBottom);
+    setWidget(client);
+
+    FTabItem = nullptr;
+    FTempFiles.clear();
+    SetDocumentFileName(TfrmConstants::Text(TMsg::lblDefaultFilename));
+    actUpdate();
+    CreateEditorAids();
+    CreateHighlighterMenu();
+    actFirstTimeSettings();
+    SetCompletionShortcut();
+    FMainForm->actSetCodeManagerCompletionOptionsExecute();
+    connect(FMainForm, &TMainForm::completionShortcutChanged, this,
+            &TMainChildForm::SetCompletionShortcut);
+
+    connect(EditMemo, &QsciScintilla::textChanged, this, &TMainChildForm::EditMemoChange);
+    connect(EditMemo, &TCodeEditor::modifiedChanged, this, [this] { actCheckChanges(); });
+    connect(EditMemo, &QsciScintilla::cursorPositionChanged, this, [this] {
+        if (FActive)
+            UpdateSelectionCommands();
+    });
+    connect(EditMemo, &QsciScintilla::selectionChanged, this, [this] {
+        if (FActive)
+            UpdateSelectionCommands();
+    });
+    if (QMdiArea *area = FMainForm->MDIArea()) {
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+            if (window == this)
+                FormActivate();
+            else if (FActive)
+                FormDeactivate();
+        });
+    }
+    // The view buttons and the preview panel beside the editor.
+    FPreview = new TDocumentPreview(this, FMainForm);
+    CreateDocumentAids();
+    connect(FToolbar, &TDocumentToolbar::dockChanged, this,
+            &TMainChildForm::EditorToolbarDockChanged);
+}
+
+void TMainChildForm::CreateEditorAids()
+{
+    ApplyDocumentKeyTable(EditMemo);
+    FLineSource = std::make_unique<TEditorLineSource>(EditMemo);
+    const TSettingsStore *settings = &FMainForm->Settings();
+    FMatching = new TEditorMatching(EditMemo, FLineSource.get(), settings, this);
+    FTypingAids = new TEditorTypingAids(EditMemo, FLineSource.get(), settings, this);
+    FTypingAids->SyntaxItem = [this] { return FSyntaxItem; };
+    FTypingAids->SessionCount = [this] {
+        return FMainForm->DebugCommands ? FMainForm->DebugCommands->SessionCount() : 0;
+    };
+    FTypingAids->EvaluatedExpression = [this] {
+        const TfrmXdebugEvaluateTip *tip = FMainForm->MadeXdebugEvaluateTip();
+        return tip ? tip->Expression() : QString();
+    };
+    FTypingAids->EvaluateAt = [this](const QString &expression, const QPoint &at) {
+        FMainForm->frmXdebugEvaluateTip()->EvaluateAt(expression, at);
+    };
+    FTypingAids->HideEvaluateTip = [this] {
+        if (TfrmXdebugEvaluateTip *tip = FMainForm->MadeXdebugEvaluateTip())
+            tip->HideIfMouseOutside();
+    };
+    FTypingAids->OpenDocument = [this](const QString &path) {
+        return FMainForm->OpenDocument(path);
+    };
+    FTypingAids->DocumentFolder = [this] {
+        return FIsRemote || !QFileInfo(FFileName).isAbsolute() ? QString() : folderOf(FFileName);
+    };
+    FTypingAids->ShowOpenDialog = [this](const QString &fileName) {
+        const QString chosen = QFileDialog::getOpenFileName(this, tr("Open"), fileName);
+        if (!chosen.isEmpty())
+            FMainForm->OpenDocument(chosen);
+    };
+    FGutter = new TEditorGutter(EditMemo, settings, this);
+    FGutter->ErrorHint()->CompletionVisible = [this] {
+        return FMainForm->CodeManager() && FMainForm->CodeManager()->IsCompletionVisible();
+    };
+    FGutter->PhpErrorLine = [this] {
+        return FPhpErrorMark >= 0 ? EditMemo->markerLine(FPhpErrorMark) : -1;
+    };
+    FContextMenu =
+        new TDocumentContextMenu(EditMemo, FTypingAids, FMatching, FGutter, settings, this);
+    FContextMenu->MainItem = [this](const QString &name) {
+        return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
+    };
+    FContextMenu->GotoDeclaration = [this](const QString &name) {
+        if (FMainForm->CodeCommands)
+            FMainForm->CodeCommands->GotoDeclaration(name);
+    };
+    FTypingAids->GotoDeclaration = FContextMenu->GotoDeclaration;
+    // Made on the first right-click: its items take the state the commands have now.
+    FContextMenu->ItemsMade = [this] {
+        const bool selection = EditMemo->hasSelectedText();
+        FContextMenu->Item(cmd::EditPopupCut)->setEnabled(selection);
+        FContextMenu->Item(cmd::EditPopupCopy)->setEnabled(selection);
+        FContextMenu->Item(cmd::EditPopupPaste)->setEnabled(clipboardHasText());
+        FContextMenu->Item(cmd::itemWordwrap)
+            ->setChecked(EditMemo->wrapMode() != QsciScintilla::WrapNone);
+    };
+    FGutter->ShowBookmarkMenu = [this](int line, const QPoint &at) {
+        FContextMenu->PopupForGutter(line, at);
+    };
+    EditMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(EditMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        FContextMenu->EditPopup()->exec(EditMemo->mapToGlobal(at));
+    });
+}
+
+bool TMainChildForm::JumpToMatchingBrace()
+{
+    return FMatching->JumpToMatchingBrace();
+}
+
+bool TMainChildForm::SelectToMatchingBrace()
+{
+    return FMatching->SelectToMatchingBrace();
+}
+
+void TMainChildForm::SetHighlightedLine(int line)
+{
+    FMatching->SetHighlightedLine(line);
+    FHighlightedLine = FMatching->HighlightedLine();
+}
+
+void TMainChildForm::ClearHighlightedLine()
+{
+    FMatching->ClearHighlightedLine();
+    FHighlightedLine = -1;
+}
+
+void TMainChildForm::actOpenInclude()
+{
+    FTypingAids->actOpenInclude();
+}
+
+void TMainChildForm::AttachTab()
+{
+    FTabItem = FMainForm->DocumentArea() ? FMainForm->DocumentArea()->TabBar() : nullptr;
+    UpdateDocumentCaption();
+}
+
+int TMainChildForm::tabIndex() const
+{
+    if (!FTabItem || !FMainForm->MDIArea())
+        return -1;
+    const QList<QMdiSubWindow *> windows =
+        FMainForm->MDIArea()->subWindowList(QMdiArea::CreationOrder);
+    const int index = int(windows.indexOf(const_cast<TMainChildForm *>(this)));
+    return index < FTabItem->count() ? index : -1;
+}
+
+void TMainChildForm::updateTab()
+{
+    const int index = tabIndex();
+    if (index < 0)
+        return;
+    // A long name is shortened in its middle (the tooltip has it whole).
+    QString caption = CaptionText(ElideMiddle(GetFileName(FFileName), kTabNameLength));
+    if (EditMemo->Modified())
+        caption += QStringLiteral(" *");
+    // Each change lays out every tab again: with many documents only real changes are made.
+    if (FTabItem->tabText(index) != caption)
+        FTabItem->setTabText(index, caption);
+    const QString hint =
+        FIsRemote ? QStringLiteral("ftp://%1@%2%3").arg(FFtpUser, FFtpHost, FFileName) : FFileName;
+    if (FTabItem->tabToolTip(index) != hint)
+        FTabItem->setTabToolTip(index, hint);
+}
+
+// --- Names --------------------------------------------------------------------------------------
+
+void TMainChildForm::SetDocumentFileName(const QString &fileName)
+{
+    const QString oldName = FFileName;
+    FFile.FFileName = fileName;
+    updateTab();
+    UpdateDocumentCaption();
+    if (oldName != fileName)
+        emit fileNameChanged(this, oldName);
+}
+
+void TMainChildForm::actFirstTimeSettings()
+{
+    FOptions->actFirstTimeSettings();
+}
+
+void TMainChildForm::actUpdate()
+{
+    FOptions->actUpdate();
+}
+
+void TMainChildForm::ApplyEditorOptionSet()
+{
+    FOptions->ApplyEditorOptionSet();
+}
+
+void TMainChildForm::EditorCommandHook(int character)
+{
+    FOptions->EditorCommandHook(character);
+}
+
+QString TMainChildForm::GetFtpDocumentUrl() const
+{
+    return FFile.FtpUrl();
+}
+
+QString TMainChildForm::DocumentName() const
+{
+    return FFile.DocumentName();
+}
+
+void TMainChildForm::SetRemoteAccount(const QString &site, const QString &host, int port,
+                                      const QString &user, const QString &password, bool passive)
+{
+    FFile.SetRemoteAccount(site, host, port, user, password, passive);
+}
+
+void TMainChildForm::SetEncoding(int encoding)
+{
+    FFile.FEncoding = encoding;
+}
+
+void TMainChildForm::SetWithBom(bool withBom)
+{
+    FFile.FWithBom = withBom;
+}
+
+QString TMainChildForm::GetDocumentDisplayName() const
+{
+    return GetFileName(FFileName);
+}
+
+bool TMainChildForm::IsOutsideFolder(const QString &folder) const
+{
+    if (FIsRemote || !QFileInfo(FFileName).isFile())
+        return true;
+    QString root = folder;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    if (root == QLatin1String("/") && folder.isEmpty())
+        return true;
+    return !FFileName.startsWith(root);
+}
+
+void TMainChildForm::DeleteDocumentTempFiles()
+{
+    for (int i = 0; i < FTempFiles.size();) {
+        bool deleted = false;
+        for (int attempt = 0; attempt < 10 && !deleted; ++attempt) {
+            deleted = !QFileInfo::exists(FTempFiles[i]) || QFile::remove(FTempFiles[i]);
+            if (!deleted)
+                QThread::msleep(10);
+        }
+        if (deleted)
+            FTempFiles.removeAt(i);
+        else
+            ++i;
+    }
+}
+
+// --- State display ------------------------------------------------------------------------------
+
+void TMainChildForm::UpdateDocumentState()
+{
+    if (!FActive)
+        return UpdateDocumentCaption();
+    FMainForm->SetItemChecked(cmd::itemWordwrap, EditMemo->wrapMode() != QsciScintilla::WrapNone);
+    FMainForm->SetItemChecked(cmd::btn_toolbar_wordwrap,
+                              EditMemo->wrapMode() != QsciScintilla::WrapNone);
+    if (FMainForm->InfoLabel)
+        FMainForm->InfoLabel->setText(QStringLiteral(" ") + folderOf(FFileName));
+    UpdateSelectionCommands();
+    actCheckChanges();
+    FMainForm->SetItemEnabled(cmd::MenuItemEditUndo, EditMemo->isUndoAvailable());
+    FMainForm->SetItemEnabled(cmd::ItemUndo, EditMemo->isUndoAvailable());
+    FMainForm->SetItemEnabled(cmd::MenuItemEditRedo, EditMemo->isRedoAvailable());
+    FMainForm->SetItemEnabled(cmd::ItemRedo, EditMemo->isRedoAvailable());
+}
+
+void TMainChildForm::actCheckChanges()
+{
+    const bool modified = EditMemo->Modified();
+    if (FActive) {
+        if (FMainForm->ModifiedLabel)
+            FMainForm->ModifiedLabel->setText(
+                modified ? QStringLiteral(" ") + TfrmConstants::Text(TMsg::lblStatusModified) +
+                               QStringLiteral("   ")
+                         : QString());
+        FMainForm->SetItemEnabled(cmd::MenuItemFileSave, modified);
+        FMainForm->SetItemEnabled(cmd::ItemSave, modified);
+    }
+    UpdateDocumentCaption();
+}
+
+void TMainChildForm::UpdateDocumentCaption()
+{
+    const bool fullPath =
+        FMainForm->Settings().Checked(QStringLiteral("chkFilesystemShowFile.Checked"));
+    QString caption = FIsRemote ? QStringLiteral("ftp://%1@%2%3").arg(FFtpUser, FFtpHost, FFileName)
+                      : fullPath ? FFileName
+                                 : GetFileName(FFileName);
+    if (EditMemo->Modified())
+        caption += QStringLiteral(" *");
+    // A new window takes its title with its tab: joining the document area and the first
+    // showing measure and elide the title of the frame (hidden under the tabs) over and over.
+    const bool titleHeld = !FTabItem && !isVisible();
+    if (!titleHeld && windowTitle() != caption)
+        setWindowTitle(caption);
+    // The document area names the tab after the caption; the tab shows the file name.
+    updateTab();
+}
+
+void TMainChildForm::UpdateSelectionCommands()
+{
+    if (FMainForm->PositionLabel)
+        FMainForm->PositionLabel->setText(
+            QStringLiteral("      ") +
+            QString::asprintf("Ln %6d : Col %3d", EditMemo->CaretLine(), EditMemo->CaretColumn()));
+    const bool selection = EditMemo->hasSelectedText();
+    for (const char *name : {cmd::MenuItemEditCut, cmd::MenuItemEditCopy, cmd::ItemCut,
+                             cmd::ItemCopy, cmd::btn_indent, cmd::btn_unindent, cmd::ItemIndent,
+                             cmd::ItemUnIndent, cmd::EditPopupCut, cmd::EditPopupCopy})
+        FMainForm->SetItemEnabled(name, selection);
+    const bool paste = clipboardHasText();
+    for (const char *name : {cmd::MenuItemEditPaste, cmd::ItemPaste, cmd::EditPopupPaste})
+        FMainForm->SetItemEnabled(name, paste);
+}
+
+void TMainChildForm::InitializeEditorCaret()
+{
+    // Runs on every change: setting the width lays out every line again, so only a new one is.
+    const int width = EditMemo->SendScintilla(QsciScintilla::SCI_GETOVERTYPE) ? 2 : 1;
+    if (EditMemo->SendScintilla(QsciScintilla::SCI_GETCARETWIDTH) != width)
+        EditMemo->setCaretWidth(width);
+}
+
+void TMainChildForm::ShowPhpErrorMark(int line, const QString &message)
+{
+    constexpr int kErrorMarker = 13;
+    if (FPhpErrorMark >= 0) {
+        FGutter->DeleteMark(FPhpErrorMark);
+        FPhpErrorMark = -1;
+    }
+    FGutter->ErrorHint()->Clear();
+    if (line <= 0)
+        return;
+    const QString item = FSyntaxItem;
+    if (item != cmd::SyntaxItemMulti2 && item != cmd::SyntaxItemPHP && item != cmd::SyntaxItemHTML)
+        return;
+    const bool silent =
+        FMainForm->Settings().Checked(QStringLiteral("chk_realtimesyntaxcheck_silentmode.Checked"));
+    const bool silentNoMark =
+        silent &&
+        FMainForm->Settings().Checked(QStringLiteral("chk_realtimesyntaxcheck_silent.Checked"));
+    if (!silentNoMark) {
+        // The mark, and its line in the error colour while the settings ask for it.
+        FPhpErrorMark = FGutter->AddMark(line - 1, kErrorMarker);
+    }
+    // The hint pops up after the chosen delay unless errors go only to the status bar.
+    FGutter->ErrorHint()->SetError(line - 1, message);
+    if (!silent)
+        FGutter->ErrorHint()->Schedule(TEditorGutter::ErrorHintDelay(
+            FMainForm->Settings().Int(QStringLiteral("cb_realtimesyntaxcheck_timer.ItemIndex"))));
+    if (FMainForm->lblSyntaxError) {
+        FMainForm->lblSyntaxError->setText(TfrmConstants::Text(TMsg::lblPHPError));
+        FMainForm->lblSyntaxError->setToolTip(TfrmConstants::Text(TMsg::lblPHPErrorLine) +
+                                              QStringLiteral(" ") + QString::number(line) +
+                                              QStringLiteral(" :: \"\",") + message);
+    }
+}
+
+// --- Editor events ------------------------------------------------------------------------------
+
+void TMainChildForm::EditMemoChange()
+{
+    if (FLinkedToCodeManager && FMainForm->CodeManager())
+        FMainForm->CodeManager()->EditorChanged(EditMemo);
+    ShowPhpErrorMark(0, QString());
+    UpdateDocumentState();
+    InitializeEditorCaret();
+}
+
+// --- Activation ---------------------------------------------------------------------------------
+
+void TMainChildForm::FormActivate()
+{
+    FActive = true;
+    // The code manager's current file follows the active document; a new current file clears
+    // the syntax-check list until its own check is in.
+    if (FLinkedToCodeManager && FMainForm->CodeManager() &&
+        FMainForm->CodeManager()->SetActiveEditor(EditMemo) && FMainForm->frmWebSyntaxCheck)
+        FMainForm->frmWebSyntaxCheck->Clear();
+    EditMemo->update();
+    // The main window's keys reach its actions, not the editor's own commands. The main window's
+    // items are gathered once for both: the editor and the popup menu's items.
+    QList<QKeySequence> keys, mainKeys;
+    for (const QAction *action : FindItems(FMainForm, FMainForm->MDIArea())) {
+        const QList<QKeySequence> shortcuts = action->shortcuts();
+        keys << shortcuts;
+        // The popup menu counts an item by its first key (the document windows' own menus do
+        // not count).
+        if (!shortcuts.isEmpty() && !shortcuts.first().isEmpty())
+            mainKeys << shortcuts;
+    }
+    for (const QAction *action : FindItems(this, nullptr))
+        keys << action->shortcuts();
+    ReleaseEditorKeys(EditMemo, keys);
+    FContextMenu->actSetShortcutPopUp(mainKeys);
+    InitializeEditorCaret();
+    ShowFileFormat();
+    UpdateDocumentState();
+    emit activated(this);
+}
+
+void TMainChildForm::FormDeactivate()
+{
+    FActive = false;
+    FGutter->ErrorHint()->Close();
+    FContextMenu->HoldKeys();
+}
+
+// --- File format --------------------------------------------------------------------------------
+
+void TMainChildForm::ApplyDefaultFileFormat()
+{
+    const TSettingsStore &s = FMainForm->Settings();
+    auto on = [&s](const char *name) { return s.Checked(QLatin1String(name)); };
+    EditMemo->SetLineEnding(on("rbFileFormatWin.Checked")    ? sleWindows
+                            : on("rbFileFormatUnix.Checked") ? sleUnix
+                            : on("rbFileFormatMac.Checked")  ? sleMac
+                                                             : sleWindows);
+    if (on("rb_encoding_ansi.Checked"))
+        FFile.FEncoding = seAnsi;
+    else if (on("rb_encoding_utf8.Checked"))
+        FFile.FEncoding = seUTF8;
+    else if (on("rb_encoding_utf16le.Checked"))
+        FFile.FEncoding = seUTF16LE;
+    else if (on("rb_encoding_utf16be.Checked"))
+        FFile.FEncoding = seUTF16BE;
+    FFile.FWithBom = on("chk_utf_bom.Checked");
+    ShowFileFormat();
+}
+
+void TMainChildForm::ShowFileFormat()
+{
+    if (!FActive)
+        return;
+    static const char *lineItems[] = {cmd::FileFormatWin, cmd::FileFormatUnix, cmd::FileFormatMac};
+    static const char *lineTexts[] = {" Windows | ", " Unix | ", " Mac | ", " Unicode | "};
+    static const char *encodingItems[] = {cmd::btn_encoding_utf8, cmd::btn_encoding_utf16le,
+                                          cmd::btn_encoding_utf16be, cmd::btn_encoding_ansi};
+    const int lineEnding = EditMemo->LineEnding();
+    for (int i = 0; i < 3; ++i)
+        FMainForm->SetItemChecked(lineItems[i], i == lineEnding);
+    for (int i = 0; i < 4; ++i)
+        FMainForm->SetItemChecked(encodingItems[i], i == FEncoding);
+    FMainForm->SetItemChecked(cmd::btn_encoding_BOM, FWithBom && FEncoding != seAnsi);
+    FMainForm->SetItemVisible(cmd::btn_encoding_BOM, FEncoding != seAnsi);
+    if (FMainForm->EncodingFormat)
+        FMainForm->EncodingFormat->setText(QLatin1String(lineTexts[qBound(0, lineEnding, 3)]) +
+                                           EncodingName(FEncoding));
+}
+
+void TMainChildForm::LoadDocument(const TDecodedDocument &document)
+{
+    FFile.FEncoding = document.Encoding;
+    FFile.FWithBom = document.WithBom;
+    FFile.FLoadedLossy = !document.Lossless;
+    if (document.LineEnding >= 0)
+        EditMemo->SetLineEnding(document.LineEnding);
+    EditMemo->LoadText(document.Text);
+}
+
+// --- Saving -------------------------------------------------------------------------------------
+
+bool TMainChildForm::confirmLossySave(qsizetype unmappable)
+{
+    if (!FLoadedLossy && unmappable == 0)
+        return true;
+    QString text = FFileName + QStringLiteral("\n\n");
+    text += unmappable > 0
+                ? tr("%n character(s) cannot be written in the encoding %1 and will be saved as "
+                     "\"?\".",
+                     nullptr, int(unmappable))
+                      .arg(EncodingName(FEncoding))
+                : tr("The file held bytes that are not valid in its encoding; saving will not "
+                     "write them back as they were.");
+    text += QStringLiteral("\n") + tr("Save anyway?");
+    return QMessageBox::warning(this, TfrmConstants::ProgramTitle(), text,
+                                QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+// --- Small commands -----------------------------------------------------------------------------
+
+void TMainChildForm::LineJump()
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(
+        this, TfrmConstants::Text(TMsg::lblGoToLine), TfrmConstants::Text(TMsg::lblLineNumber),
+        QLineEdit::Normal, QString::number(EditMemo->CaretLine()), &ok);
+    if (!ok)
+        return;
+    const int line = answer.trimmed().toInt(&ok);
+    if (!ok)
+        return;
+    EditMemo->SetCaret(line, 1);
+    EditMemo->SendScintilla(QsciScintilla::SCI_SCROLLCARET);
+    EditMemo->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
+}
+
+void TMainChildForm::actRemoveEmptyLines()
+{
+    // Read in the editor's own bytes: a blank, a control character and a line break are one byte
+    // each in UTF-8, and every byte of a longer character is above 0x7F. The empty piece after
+    // the last line break is no line.
+    const qsizetype length = EditMemo->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    const auto *bytes = reinterpret_cast<const char *>(
+        EditMemo->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+    if (!bytes)
+        return;
+    // The lines kept between the first and the last blank line; the rest stays as it is.
+    qsizetype first = -1, last = -1, keptToLast = 0;
+    QByteArray kept;
+    for (qsizetype start = 0; start < length;) {
+        qsizetype end = start;
+        bool blank = true;
+        while (end < length && bytes[end] != '\n' && bytes[end] != '\r') {
+            blank = blank && static_cast<unsigned char>(bytes[end]) <= 0x20;
+            ++end;
+        }
+        if (end < length)
+            end += bytes[end] == '\r' && end + 1 < length && bytes[end + 1] == '\n' ? 2 : 1;
+        if (blank) {
+            if (first < 0)
+                first = start;
+            last = end;
+            keptToLast = kept.size();
+        } else if (first >= 0) {
+            kept.append(bytes + start, end - start);
+        }
+        start = end;
+    }
+    if (first < 0)
+        return;
+    kept.truncate(keptToLast);
+    const int line = EditMemo->CaretLine();
+    const int column = EditMemo->CaretColumn();
+    EditMemo->beginUndoAction();
+    EditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, first, last);
+    EditMemo->SendScintilla(QsciScintilla::SCI_REPLACETARGET, kept.size(), kept.constData());
+    EditMemo->endUndoAction();
+    EditMemo->SetCaret(line, column);
+}
+
+void TMainChildForm::itemWordwrapClick()
+{
+    const bool wrap = EditMemo->wrapMode() == QsciScintilla::WrapNone;
+    EditMemo->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    FMainForm->SetItemChecked(cmd::itemWordwrap, wrap);
+    FMainForm->SetItemChecked(cmd::btn_toolbar_wordwrap, wrap);
+}
+
+// --- Closing ------------------------------------------------------------------------------------
+
+void TMainChildForm::closeEvent(QCloseEvent *event)
+{
+    if (FClosed) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    if (!FormCloseQuery()) {
+        FMainForm->FCloseCancelled = true;
+        event->ignore();
+        return;
+    }
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+bool TMainChildForm::FormCloseQuery()
+{
+    if (!EditMemo->Modified())
+        return true;
+    const QString text = QStringLiteral("%1\n\n").arg(FFileName) +
+                         TfrmConstants::Text(TMsg::lblFileIsModified1) + QStringLiteral("\n") +
+                         TfrmConstants::Text(TMsg::lblFileIsModified2);
+    if (FMainForm->MDIArea())
+        FMainForm->MDIArea()->setActiveSubWindow(this);
+    const auto answer = QMessageBox::question(
+        this, TfrmConstants::ProgramTitle(), text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    switch (answer) {
+    case QMessageBox::Yes:
+        // A save that fails or is cancelled keeps the window and its text.
+        return actSave();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TMainChildForm::FormClose()
+{
+    try {
+        DeleteDocumentTempFiles();
+        if (!FIsRemote && QFileInfo(FFileName).isAbsolute()) {
+            const QString folder = folderOf(FFileName);
+            for (const QString &name :
+                 {QStringLiteral("Tarvelo_output_tmp.htm"),
+                  QStringLiteral("Tarvelo_output_tmp") + FileExtension(FFileName),
+                  QStringLiteral("Tarvelo_tmp.htm")}) {
+                if (QFileInfo::exists(folder + name))
+                    QFile::remove(folder + name);
+            }
+        }
+        if (TWebCodeManager *manager = FMainForm->CodeManager()) {
+            manager->CloseEditor(EditMemo);
+            // A file of the active project stays queued; every other file is taken out.
+            const QStringList folders = FMainForm->ActiveProjectFolders();
+            bool inProject = false;
+            for (const QString &folder : folders)
+                inProject = inProject || !IsOutsideFolder(folder);
+            if (!inProject)
+                manager->RemoveFile(FFileName);
+        }
+        FClosed = true;
+        FActive = false;
+        FMainForm->DocumentWindowClosed(this);
+        FollowFindWindow();
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcDocument) << "closing" << FFileName << "failed:" << e.what();
+        return false;
+    }
+}
+
+bool TMainChildForm::actSave()
+{
+    return FSave->actSave();
+}
+
+bool TMainChildForm::actSaveAs()
+{
+    return FSave->actSaveAs();
+}
+
+bool TMainChildForm::SaveDocumentToFile(const QString &fileName, QString *error)
+{
+    return FSave->SaveDocumentToFile(fileName, error);
+}
+
+bool TMainChildForm::SaveDocumentAs(const QString &path)
+{
+    return FSave->SaveDocumentAs(path);
+}
+
+QByteArray TMainChildForm::WriteDocumentToStream(qsizetype *unmappable)
+{
+    return FSave->WriteDocumentToStream(unmappable);
+}
+
+void TMainChildForm::actGetFileFormat()
+{
+    FSave->actGetFileFormat();
+}
+
+void TMainChildForm::CheckExternalChange(bool force, bool rewritten)
+{
+    FSave->CheckExternalChange(force, rewritten);
+}
+
+void TMainChildForm::showEvent(QShowEvent *event)
+{
+    QMdiSubWindow::showEvent(event);
+    if (!FShown && !event->spontaneous()) {
+        FShown = true;
+        FollowFindWindow();
+    }
+}
+
+bool TMainChildForm::focusNextPrevChild(bool next)
+{
+    // Hiding the window that has the keys hands them to its next child: a hidden window has none
+    // to take them (joining the area maximized shows, hides and shows it again), and the search
+    // for one walks every widget of every open document.
+    if (isHidden())
+        return false;
+    return QMdiSubWindow::focusNextPrevChild(next);
+}
+
+void TMainChildForm::SetCompletionShortcut()
+{
+    FKeys->SetCompletionShortcut();
+}
+
+void TMainChildForm::PrintFileName()
+{
+    FKeys->PrintFileName();
+}
+
+void TMainChildForm::EditorToolbarDockChanged()
+{
+    FKeys->EditorToolbarDockChanged();
+}
+
+void TMainChildForm::FollowFindWindow()
+{
+    FKeys->FollowFindWindow();
+}
+
+TMainChildForm::TReplaceAction TMainChildForm::EditMemoReplaceText(const QString &search,
+                                                                   const QString &replace, int line,
+                                                                   int column)
+{
+    return FKeys->EditMemoReplaceText(search, replace, line, column);
+}
+
+// The document window's highlighter choice: the checked item, the highlighter attached to the
+// editor, and the item's colour scheme.
+
+namespace {
+
+// Colour scheme files by checked item, in the order they are tested.
+struct TSchemeRow
+{
+    const char *item;
+    const char *file;
+};
+
+const TSchemeRow kSchemeFiles[] = {
+    {cmd::SyntaxItemCSharp, "syntax_csharp.dat"}, {cmd::SyntaxItemXML, "syntax_xml.dat"},
+    {cmd::SyntaxItemHTML, "syntax_html2.dat"},    {cmd::SyntaxItemCSS, "syntax_css2.dat"},
+    {cmd::SyntaxItemPHP, "syntax_php2.dat"},      {cmd::SyntaxItemSQL, "syntax_sql.dat"},
+    {cmd::SyntaxItemJS, "syntax_js2.dat"},        {cmd::SyntaxItemPerl, "syntax_perl.dat"},
+    {cmd::SyntaxItemJava, "syntax_java.dat"},     {cmd::SyntaxItemVB, "syntax_vb.dat"},
+    {cmd::SyntaxItemRuby, "syntax_ruby.dat"},     {cmd::SyntaxItemPython, "syntax_python.dat"},
+    {cmd::SyntaxItemNone, "syntax_uri.dat"},
+};
+
+// What an item does to the window's other buttons: the preview buttons, the local server button,
+// and whether it shows the editor instead of the preview.
+struct TItemButtons
+{
+    const char *item;
+    bool preview;
+    bool localhost;
+};
+
+const TItemButtons kWebItems[] = {
+    {cmd::SyntaxItemMulti2, true, true}, {cmd::SyntaxItemPHP, true, true},
+    {cmd::SyntaxItemHTML, true, true},   {cmd::SyntaxItemSmarty, true, true},
+    {cmd::SyntaxItemXML, true, false},
+};
+
+} // namespace
+
+void TMainChildForm::CreateHighlighterMenu()
+{
+    auto *toolbar = findChild<QToolBar *>(wnd::EditorToolbar);
+    FHighlighterMenu = new TDocumentHighlighterMenu(toolbar, &FMainForm->Settings(), this);
+    FHighlighterMenu->ChooseItem = [this](const QString &item) { SelectHighlighterItem(item); };
+    FHighlighterMenu->ChooseSqlDialect = [this](int dialect) { SelectSqlDialect(dialect); };
+    FHighlighterMenu->Configure = [this] {
+        FMainForm->ShowPreferencesPage(QStringLiteral("syntax highlighters"));
+    };
+}
+
+void TMainChildForm::SelectHighlighterItem(const QString &itemName)
+{
+    // The hidden toolbar item is never checked: it stands for the intelligent item.
+    FSyntaxItem = itemName == cmd::SyntaxItemMulti ? cmd::SyntaxItemMulti2 : itemName;
+    LoadHighlighterColors();
+    AttachHighlighter();
+    // The matching and typing aids read the document through a web highlighter of the item.
+    TWebBase *old = FWebHighlighter;
+    FWebHighlighter = CreateDocumentHighlighter(FSyntaxItem, this);
+    FLineSource->SetHighlighter(FWebHighlighter);
+    delete old;
+    FMatching->UpdateDisplay();
+
+    if (FSyntaxItem == cmd::SyntaxItemMulti2) {
+        // Inactive code colours and the embedding options, as the settings say.
+        if (TMainHighlighters *hl = FMainForm->Highlighters())
+            hl->ApplyWebEngineOptions(FMainForm->Settings());
+    }
+    if (FHighlighterMenu)
+        FHighlighterMenu->ItemChosen(FSyntaxItem);
+    // The preview and local server buttons follow the language; languages without a preview
+    // show the editor.
+    bool preview = false, localhost = false;
+    for (const TItemButtons &row : kWebItems) {
+        if (FSyntaxItem == QLatin1String(row.item)) {
+            preview = row.preview;
+            localhost = row.localhost;
+        }
+    }
+    if (FPreview) {
+        FPreview->btn_localhost->setEnabled(localhost);
+        FPreview->btn_preview->setEnabled(preview);
+        FPreview->SetRunItemsEnabled(preview);
+        if (!preview && !FPreview->btn_edit->isChecked())
+            FPreview->btn_edit->click();
+    }
+    // The main window's attribute list follows the new highlighter of the active document (a
+    // window being opened gets it when it becomes active).
+    if (FMainForm->ActiveDocument() != this)
+        return;
+    if (auto *editCommands = FMainForm->findChild<TMainEditCommands *>())
+        editCommands->actGetCurrentAttrExecute();
+}
+
+void TMainChildForm::SelectSqlDialect(int dialect)
+{
+    if (dialect < sqlStandard || dialect > sqlSybase)
+        return;
+    // Every SQL document follows the shared dialect (stockChanged re-attaches theirs).
+    FMainForm->Highlighters()->SetSqlDialect(TSqlDialect(dialect));
+    if (FHighlighterMenu)
+        FHighlighterMenu->ShowSqlDialect(dialect);
+    SelectHighlighterItem(cmd::SyntaxItemSQL);
+}
+
+void TMainChildForm::AttachHighlighter()
+{
+    TMainHighlighters *hl = FMainForm->Highlighters();
+    if (!hl)
+        return;
+    bool iniFile = false;
+    if (FSyntaxItem == cmd::SyntaxItemNone) {
+        const QString ini = FMainForm->Settings().Text(QStringLiteral("editDebugPathIni.Text"));
+        const QString name = QFileInfo(FFileName).fileName().toLower();
+        iniFile = (!ini.isEmpty() && FFileName == ini) || name == QLatin1String("php.ini") ||
+                  name == QLatin1String("php4.ini") || name == QLatin1String("php5.ini");
+    }
+    QsciLexer *lexer = hl->CreateLexer(FSyntaxItem, iniFile, EditMemo);
+    QsciLexer *old = FLexer;
+    FLexer = lexer;
+    // Every style the highlighter sets would lay out the wrapped lines again: the lines are
+    // wrapped once, after it is attached (in idle steps for a long document).
+    const QsciScintilla::WrapMode wrap = EditMemo->wrapMode();
+    if (wrap != QsciScintilla::WrapNone)
+        EditMemo->setWrapMode(QsciScintilla::WrapNone);
+    EditMemo->setLexer(lexer);
+    if (wrap != QsciScintilla::WrapNone)
+        EditMemo->setWrapMode(wrap);
+    if (!lexer) {
+        // Plain text in the editor's own font and colours.
+        EditMemo->setFont(EditMemo->font());
+    }
+    delete old;
+
+    if (!FStockConnection) {
+        FStockConnection = connect(hl, &TMainHighlighters::stockChanged, this, [this] {
+            if (TMainHighlighters::StockLanguageOf(FSyntaxItem) != stCount ||
+                FSyntaxItem == cmd::SyntaxItemNone)
+                AttachHighlighter();
+        });
+    }
+}
+
+void TMainChildForm::LoadHighlighterColors()
+{
+    TMainHighlighters *hl = FMainForm->Highlighters();
+    if (!hl)
+        return;
+    const QString folder =
+        FMainForm->UserDataFolder() + QLatin1String(UserDataFile::SyntaxFolder) + QLatin1Char('/');
+    for (const TSchemeRow &row : kSchemeFiles) {
+        if (FSyntaxItem != QLatin1String(row.item))
+            continue;
+        const QString file = folder + QLatin1String(row.file);
+        if (!QFileInfo::exists(file))
+            return;
+        if (FSyntaxItem == cmd::SyntaxItemHTML) {
+            TMainHighlighters::LoadWebFile(file, *hl->WebHtml);
+            TMainHighlighters::LoadWebFile(file, *hl->WebHtml2);
+        } else if (TWebBase *web = hl->WebHighlighterOf(FSyntaxItem)) {
+            TMainHighlighters::LoadWebFile(file, *web);
+        } else if (FSyntaxItem == cmd::SyntaxItemNone) {
+            hl->LoadStockFile(file, stUri);
+        } else {
+            hl->LoadStockFile(file, TMainHighlighters::StockLanguageOf(FSyntaxItem));
+        }
+        return;
+    }
+}
+
+// The document window's auto-correction, its toolbar, snippets dropped onto its editor, the
+// colours of the debugger's lines, and the intelligent highlighter following the language at the
+// caret.
+
+void TMainChildForm::CreateDocumentAids()
+{
+    FAutoCorrect = new TEditorAutoCorrect(EditMemo, this);
+    LoadAutoCorrect();
+
+    // Lines of enabled breakpoints red, the execution point's line blue.
+    if (FMainForm->DebugCommands) {
+        const TXdebugBreakpointList *breakpoints =
+            FMainForm->DebugCommands->WebXdebugServer()->GetSessions()->Breakpoints();
+        FGutter->SetDebugImages(breakpoints->BreakpointImageIndex(),
+                                breakpoints->RunMarkImageIndex());
+    }
+
+    connect(EditMemo, &QsciScintilla::cursorPositionChanged, this,
+            &TMainChildForm::UpdateActiveLanguages);
+
+    FToolbar = new TDocumentToolbar(this);
+    FToolbar->MainAction = [this](const QString &name) {
+        return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
+    };
+    FToolbar->ConfigureDebugging = [this] {
+        FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+    };
+
+    FSnippetDrop = new TEditorSnippetDrop(EditMemo, this);
+    FSnippetDrop->IsSnippetDrag = [this](const QDropEvent *event) {
+        // The snippet list of the main window, inside its panel while that is shown.
+        for (const QObject *o = event->source(); o; o = o->parent()) {
+            if (o->objectName() == QLatin1String("ListSnippet")) {
+                const auto *list = qobject_cast<const QWidget *>(o);
+                return list && list->isVisible() && list->window() == FMainForm->window();
+            }
+        }
+        return false;
+    };
+    FSnippetDrop->InsertSnippet = [this] {
+        if (QAction *insert =
+                FindItems(FMainForm, FMainForm->MDIArea(), cmd::btn_snippetInsert).value(0))
+            insert->trigger();
+    };
+}
+
+void TMainChildForm::LoadAutoCorrect()
+{
+    if (!FAutoCorrect)
+        return;
+    const TSettingsStore &s = FMainForm->Settings();
+    // A missing list file keeps the list as it is.
+    LoadSharedAutoCorrectFile(FMainForm->UserDataFolder() + QLatin1String(AutoCorrectFileName),
+                              &FAutoCorrect->Items);
+    FAutoCorrect->Enabled = s.Checked(QStringLiteral("chkEditorAutoCorrectEnabled.Checked"));
+    FAutoCorrect->Options.MaintainCase =
+        s.Checked(QStringLiteral("chkEditorAutoCorrectMaintainCase.Checked"));
+    FAutoCorrect->Options.IgnoreCase =
+        s.Checked(QStringLiteral("chkEditorAutoCorrectIgnoreCase.Checked"));
+    FAutoCorrect->CorrectOnMouseDown =
+        s.Checked(QStringLiteral("chkEditorAutoCorrectCorrectOnMouseDown.Checked"));
+}
+
+void TMainChildForm::actAutoCorrectAll()
+{
+    if (FAutoCorrect && FAutoCorrect->AutoCorrectAll())
+        UpdateDocumentState();
+}
+
+void TMainChildForm::UpdateActiveLanguages()
+{
+    if (FSyntaxItem != cmd::SyntaxItemMulti2)
+        return;
+    auto *lexer = qobject_cast<TWebLexer *>(FLexer);
+    if (!lexer || !lexer->Highlighter() || !FLineSource)
+        return;
+    int line = 0, index = 0;
+    EditMemo->getCursorPosition(&line, &index);
+    // A change of the active language re-colours the editor (the highlighter tells its lexers).
+    UpdateActiveHighlighter(*lexer->Highlighter(), *FLineSource, TBufferCoord{index + 1, line + 1});
+}

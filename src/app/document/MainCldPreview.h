@@ -1,0 +1,155 @@
+#pragma once
+
+#include "app/mainform/Main.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QToolBar;
+class QToolButton;
+class QWidget;
+class TMainChildForm;
+class TPhpRun;
+class TPreviewRuler;
+struct TPhpRunResult;
+
+// The local web server a document is previewed through: document root, server address, port.
+struct TServerMapping
+{
+    QString Root;
+    QString Server;
+    QString Port;
+    bool FromProject = false;
+};
+
+// The document window's two views (the editor and the preview panel with its embedded browser),
+// the view buttons with their browser menus, the interpreter run shown in the preview, and the
+// temporary copies the previews write.
+class TDocumentPreview : public QObject
+{
+    Q_OBJECT
+
+public:
+    using TPreviewTarget = TMainForm::TPreviewTarget;
+
+    // Puts the view buttons at the head of the window's toolbar.
+    TDocumentPreview(TMainChildForm *window, TMainForm *mainForm);
+    ~TDocumentPreview() override;
+
+    // The active project's server values when it maps the local web server ("uselocalhost" =
+    // "1"); the workspace side sets it. Unset or false: the settings apply.
+    static std::function<bool(TMainForm *, TServerMapping *)> ProjectMapping;
+
+    // The editor's page of the views.
+    QWidget *panel_edit = nullptr;
+    QToolBar *ViewToolbar = nullptr;
+    QToolButton *btn_edit = nullptr;
+    QToolButton *btn_debug = nullptr;
+    QToolButton *btn_preview = nullptr;
+    QToolButton *btn_internalpreview = nullptr;
+    QToolButton *btn_localhost = nullptr;
+    QMenu *PopupEditorRun = nullptr;
+    QMenu *PopupEditorPreview = nullptr;
+    QMenu *PopupEditorLocalhost = nullptr;
+    // The preview's parts below are made when it is first shown (or a run or the browser asks
+    // for them): most documents are never previewed.
+    QWidget *panel_preview = nullptr;
+    QToolBar *TBXToolbar1 = nullptr;
+    QLineEdit *edURL = nullptr;
+    QLineEdit *edSearch = nullptr;
+    QLabel *lbl_statusbar = nullptr;
+    // The browser's place and the rulers along its top and left edges.
+    QWidget *panel_browser = nullptr;
+    TPreviewRuler *mbTBXHorizontalRuler1 = nullptr;
+    TPreviewRuler *mbTBXVerticalRuler1 = nullptr;
+    // The running interpreter: what runs, and the button that stops it; afterwards the outcome
+    // when the run did not end by itself.
+    QWidget *panel_run = nullptr;
+    QLabel *lbl_run = nullptr;
+    QPushButton *btnStopRun = nullptr;
+
+    // An item of the browser menus by name (btn_externalpreview_firefox, btn_localhost_root,
+    // ...); the menus' items are made if they were not.
+    QAction *BrowserItem(const QString &name);
+    // Whether the run menu's browser items can be chosen (the document's language has a run).
+    void SetRunItemsEnabled(bool enabled);
+
+    // The embedded browser (made on first use).
+    QWidget *BrowserPreview();
+    bool PreviewShown() const;
+    bool IsRunning() const;
+    TPhpRun *Run() const { return FRun; }
+
+    // --- The view buttons and their menus ---
+    void btn_editClick();
+    void btn_previewClick();
+    void RunInBrowserClick(TPreviewTarget target);
+    void btn_internalpreviewClick();
+    void PreviewInBrowserClick(TPreviewTarget target);
+    void btn_localhostClick();
+    void LocalhostInBrowserClick(TPreviewTarget target);
+    void btn_localhost_rootClick();
+    // Deletes the document folder's "Tarvelo_tmp.htm" and "Tarvelo_tmp.xml" (done when the
+    // preview goes with its window).
+    void aDeleteTempFilePreview();
+
+    // --- What the main window's services do in this window ---
+    // With askArguments the arguments dialog comes first; its text (after Ok) is handed to the
+    // script, and the run happens whichever way the dialog closed.
+    void RunPhpScript(TPreviewTarget target, bool askArguments = false);
+    void PreviewInBrowser(TPreviewTarget target);
+    void btnBrowserGoClick();
+    void btnBrowserSearchClick();
+    // Shows a debugged script's output page in the debug view; a page too large to be handed to
+    // the browser directly goes through a temporary file of the window.
+    void ShowDebugOutput(const QString &html);
+
+    // The server mapping in force for this document.
+    TServerMapping ServerMapping() const;
+
+signals:
+    // A run ended and its outcome was shown.
+    void runFinished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void makePreviewPanel();
+    void makeBrowserItems();
+    void ShowPreview(QToolButton *button);
+    void SetBoldButton(QToolButton *button);
+    void runDone(const TPhpRunResult &result, TPreviewTarget target, const QString &script,
+                 bool askArguments);
+    void localhost(TPreviewTarget target);
+    bool writeCopy(const QString &path);
+    QString documentFolder() const;
+    QString documentExtension() const;
+    bool documentSaved() const;
+    void PopupMenuPopup(QMenu *menu);
+    // Adds one item a browser; returns them in the order of the browser table.
+    QList<QAction *> addBrowserItems(QMenu *menu, const char *prefix,
+                                     const std::function<void(TPreviewTarget)> &handler);
+
+    TMainChildForm *FWindow;
+    TMainForm *FMainForm;
+    QStackedWidget *FStack = nullptr;
+    QWidget *FBrowser = nullptr;
+    TPhpRun *FRun = nullptr;
+    bool FBrowserItemsMade = false;
+    bool FRunItemsEnabled = true;
+    // The Run menu's items the document's language enables (all but Safari's), once made.
+    QList<QAction *> FRunItems;
+    // The folder of the document's file, taken each time the window changes its name: the
+    // preview's temporary files there are deleted when the preview goes with the window.
+    QString FDocumentFolder;
+};

@@ -1,0 +1,1497 @@
+#include "app/mainform/Main.h"
+
+#include "app/docking/uDockLayouts.h"
+#include "app/docking/uToolbarCustomizer.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/commands/uMainEditCommands.h"
+#include "app/mainform/commands/uMainFileCommands.h"
+#include "app/mainform/commands/uMainHelpCommands.h"
+#include "app/mainform/commands/uMainPrintCommands.h"
+#include "app/mainform/uCommandBinder.h"
+#include "app/mainform/uDocumentArea.h"
+#include "app/mainform/uDocumentOpenQueue.h"
+#include "app/mainform/uFirstShown.h"
+#include "app/mainform/uLanguages.h"
+#include "app/mainform/uMainActions.h"
+#include "app/mainform/uMainItems.h"
+#include "app/mainform/uMainMenus.h"
+#include "app/mainform/uMainNewDocuments.h"
+#include "app/mainform/uMainPreview.h"
+#include "app/mainform/uMainRecentFiles.h"
+#include "app/mainform/uMainThemes.h"
+#include "app/mainform/uMainWindowMenu.h"
+#include "app/mainform/uShortcutRouter.h"
+#include "authoring/ui/uMainFormAuthoringCommands.h"
+#include "codeintel/WebCodeManager.h"
+#include "codeintel/WebJumpHistory.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
+#include "debugger/ui/uMainFormDebugCommands.h"
+#include "shell/dlgConstants.h"
+#include "shell/document/uCodePages.h"
+#include "shell/document/uDocumentText.h"
+#include "shell/document/uOpenDocument.h"
+#include "shell/settings/uUserData.h"
+#include "shell/uAutoCorrect.h"
+#include "shell/uGeneral.h"
+#include "shell/uRecentFiles.h"
+#include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/docking/uThemes.h"
+#include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/uCommandNames.h"
+#include "syntax/WebHighlighter.h"
+#include "syntax/ui/editor/uEditorTypingAids.h"
+#include "syntax/ui/editor/uMainHighlighters.h"
+#include "tools/ui/uMainFormToolCommands.h"
+#include "tools/ui/uPhpMessageList.h"
+#include "workspace/ftp/ui/uFtpHelper.h"
+#include "workspace/ftp/ui/uMainFormFtpCommands.h"
+#include "workspace/projects/uProjects.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
+#include "workspace/search/ui/uMainFormSearchCommands.h"
+#include "workspace/ui/uMainFormWorkspaceCommands.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcStartup, "tarvelo.startup", QtWarningMsg)
+
+namespace {
+
+void applyCodeManagerSettings(TWebCodeManager *manager, const TSettingsStore &s);
+
+QTimer *makeTimer(QObject *parent, const char *name, int intervalMs)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(QLatin1String(name));
+    timer->setInterval(intervalMs);
+    timer->setSingleShot(true);
+    return timer;
+}
+
+} // namespace
+
+TMainForm::TMainForm(const QStringList &params, QWidget *parent)
+    : QMainWindow(parent), FParams(params), tParamReady(makeTimer(this, "tParamReady", 5000)),
+      TimerOpenParam(makeTimer(this, "TimerOpenParam", 1000)),
+      TimerOnUpstart(makeTimer(this, "TimerOnUpstart", 250)),
+      tFixGettingStarted(makeTimer(this, "tFixGettingStarted", 10))
+{
+    FHighlighters = new TMainHighlighters(this);
+    CreateCommandOwners();
+
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(TfrmConstants::ProgramTitle());
+    setDockNestingEnabled(true);
+    resize(1024, 720);
+    connect(tParamReady, &QTimer::timeout, this, &TMainForm::tParamReadyTimer);
+    connect(TimerOpenParam, &QTimer::timeout, this, &TMainForm::TimerOpenParamTimer);
+    connect(TimerOnUpstart, &QTimer::timeout, this, &TMainForm::actSetUpstartExecute);
+    connect(tFixGettingStarted, &QTimer::timeout, this, &TMainForm::tFixGettingStartedTimer);
+
+    FMenus = new TMainMenus(this);
+    FMenus->CreateDocumentArea();
+    FItemIndex = std::make_unique<TItemIndex>(this, FMdiArea);
+    FBinder = new TCommandBinder(this, FMdiArea);
+    FLayouts = new TDockLayouts(this);
+    FThemes = new TMainThemes(this);
+    FRecent = new TMainRecentFiles(this);
+    FNewDocuments = new TMainNewDocuments(this);
+    FPreview = new TMainPreview(this);
+    FWindowMenu = new TMainWindowMenu(this);
+    FOpenQueue = new TDocumentOpenQueue(this);
+    FFileCommands = new TMainFileCommands(this);
+    FHelpCommands = new TMainHelpCommands(this);
+    FPrintCommands = new TMainPrintCommands(this);
+    FMenus->CreateMenus();
+    FHelpCommands->CreateUpdateCommands();
+    FPreview->CreatePreviewCommands();
+    FMenus->CreateToolbars();
+    FMenus->CreateStatusBar();
+    CreateDocumentServices();
+    FFileCommands->CreateFileCommands();
+    FRecent->CreateRecentFilesCommands();
+    FNewDocuments->CreateNewDocumentCommands();
+    FWindowMenu->CreateWindowCommands();
+    new TMainEditCommands(this);
+    // The other subsystems' commands, once the menus they connect to exist.
+    CreateSubsystemCommands();
+    // No document yet: every document command off, the ones the subsystems added too.
+    UpdateCommandState(0);
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+}
+
+QString TMainForm::ProgramFolder()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+QString TMainForm::UserDataFolder()
+{
+    // Taken once and kept for the program's life.
+    static QString folder;
+    if (folder.isEmpty()) {
+        try {
+            folder = GetUserDataFolder();
+        } catch (const TUserDataFolderError &error) {
+            qCWarning(lcStartup) << error.what();
+            folder = GetTempFolder();
+        }
+    }
+    return folder;
+}
+
+// --- Creation ---------------------------------------------------------------------------------
+
+void TMainForm::FormCreate()
+{
+    // The hand-over gate opens 5000 ms from now.
+    tParamReady->start();
+
+    UserDataFolder();
+    OpstartPanel->show();
+    FCentral->setCurrentWidget(OpstartPanel);
+
+    FTemplatePHP = LoadPhpTemplate(UserDataFolder());
+
+    // The toolbar half of the last arrangement and the command keys stored with it.
+    SpTBXCustomizer1->Load();
+    aSetShortcutExecute();
+
+    ProjectCommands->LoadProjectsDocument();
+    CodeCommands->LoadCodeFormatProfiles();
+    SearchCommands->LoadSearchSettings();
+    ProjectCommands->FillProjectLists();
+
+    // The first instance's own command line: a single parameter is opened 1000 ms from now,
+    // two or more are not opened at all.
+    if (FParams.size() == 1)
+        pFiles.append(FParams.first());
+    TimerOpenParam->start();
+
+    qCInfo(lcStartup) << "main window created";
+}
+
+// --- Hand-over ----------------------------------------------------------------------------------
+
+void TMainForm::tParamReadyTimer()
+{
+    FHandOverGate = true;
+    qCInfo(lcStartup) << "hand-over gate open";
+    // What later starts handed over meanwhile opens now: they were told it was taken.
+    if (!pFiles.isEmpty())
+        pFilesChange();
+}
+
+void TMainForm::AcceptFileParameter(const QString &path)
+{
+    pFiles.append(path);
+    if (!FHandOverGate) {
+        qCInfo(lcStartup).noquote() << "hand-over queued:" << path;
+        return;
+    }
+    // Opened once the caller has returned, all names handed over together in one go: the open
+    // queue then spreads a long list over the event loop's passes.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!pFiles.isEmpty())
+                pFilesChange();
+        },
+        Qt::QueuedConnection);
+}
+
+void TMainForm::pFilesChange()
+{
+    FOpenQueue->Add(std::exchange(pFiles, {}), [this](const QString &path) {
+        if (QFileInfo(path).isFile())
+            OpenDocument(path);
+        else if (path.contains(QChar::ReplacementCharacter))
+            // The name's bytes were not text in the system's encoding: no file can be found by
+            // it, and the user is told rather than left waiting.
+            showOpenError(path, tr("The name is not valid in the system's character encoding."));
+    });
+    QApplication::alert(this);
+}
+
+void TMainForm::TimerOpenParamTimer()
+{
+    // The program's own single parameter only: files handed over meanwhile wait for the gate,
+    // and a parameter that is no file is left to it too.
+    if (FParams.size() != 1 || pFiles.isEmpty() || pFiles.first() != FParams.first() ||
+        !QFileInfo(pFiles.first()).isFile())
+        return;
+    // After the documents of the last session still opening.
+    FOpenQueue->Add({pFiles.takeFirst()}, [this](const QString &path) { OpenDocument(path); });
+}
+
+// --- First showing ------------------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!FFirstShowDone) {
+        FFirstShowDone = true;
+        RestoreSettingsStore();
+        StorageRestorePlacement();
+        LoadDockLayout(LastUsedLayoutName());
+        RefreshLayoutList(QStringLiteral("default"));
+    }
+    FormShow();
+}
+
+void TMainForm::StorageRestorePlacement()
+{
+    // The stored settings are applied here, in their fixed order; the start-up documents follow
+    // 250 ms after the last step.
+    if (FSettings.Checked(QStringLiteral("chkxDebugServer.Checked")))
+        DebugCommands->StartServerAtStartup();
+    // The interface language the settings ask for, and the Languages menu with it checked.
+    TLanguages &languages = TLanguages::Instance();
+    languages.Scan(TLanguages::Folder());
+    const int language =
+        languages.StoredChoice(FSettings.Text(QStringLiteral("edtLanguageCount.Text")),
+                               FSettings.Text(QStringLiteral("edtLanguageIndex.Text")));
+    if (language >= 0)
+        languages.Select(language);
+    languages.FillMenu(findChild<QMenu *>(cmd::submenuLanguages), FBinder);
+    if (FSettings.Checked(QStringLiteral("chkAppUpdate.Checked")))
+        FHelpCommands->CheckForUpdate(true);
+    ProjectCommands->actFindRecentProjectExecute();
+    ApplyCodePageSetting();
+    QDir().mkpath(UserDataFolder() + QStringLiteral("Syntax"));
+    ProjectCommands->actProjectCheckError();
+    actTabLayout();
+    LoadDataFiles();
+    WorkspaceCommands->RestorePanels();
+    AuthoringCommands->SetAutoCompleteItems(FSessionFiles.AutoComplete);
+    ToolCommands->FillDatabaseList();
+    FRecent->actLoadMRU();
+    if (QWidget *db = findChild<QWidget *>(wnd::frmDockDB_1);
+        db && db->isVisible() && !FSettings.Text(QStringLiteral("edt_database.Text")).isEmpty())
+        ToolCommands->actLoadDBExecute();
+    AuthoringCommands->cb_lib_selectorChange();
+    ToolCommands->actDetectProgramsExecute();
+    CodeCommands->ApplySyntaxCheckSettings();
+    RefreshLayoutList(QStringLiteral("default"));
+    {
+        // The theme and the style are applied once, as the settings leave them.
+        const TThemeSwitcher::THold look(ThemeSwitcher());
+        FThemes->ReadLookSettings();
+        FThemes->actSetThemeExecute();
+    }
+    FThemes->ApplyMenuAnimation();
+    // The colour scheme files are made when missing and read once the window is on the screen:
+    // no document is open before then, and whatever asks for the highlighters sooner has them
+    // applied first.
+    applyCodeManagerSettings(FCodeManager, FSettings);
+    FHighlighterSettingsPending = true;
+    WhenFirstShown(this, [this] {
+        // After the other steps that wait for the first painting.
+        QTimer::singleShot(0, this, [this] {
+            if (FHighlighterSettingsPending)
+                ApplyHighlighterSettings();
+            WriteAutoCompleteCopy();
+        });
+    });
+    TimerOnUpstart->start();
+    FSettingsApplied = true;
+    WorkspaceCommands->actLoadFileListExecute();
+    qCInfo(lcStartup) << "settings applied";
+}
+
+void TMainForm::FormShow()
+{
+    DebugCommands->WebXdebugServerSessionsSessions({}, 0);
+    SearchCommands->FillSearchList();
+    AuthoringCommands->LoadDefaultCodeLibrary();
+    tFixGettingStarted->start();
+}
+
+void TMainForm::actSetUpstartExecute()
+{
+    qCInfo(lcStartup) << "start-up documents";
+    // The last project, when it is still in the projects document.
+    const IXMLProjectsType *projects = ProjectCommands->Projects();
+    if (FSettings.Checked(QStringLiteral("chk_programstart_loadproject.Checked")) &&
+        FProjectIndex >= 0 && projects && FProjectIndex < projects->Count())
+        ProjectCommands->LoadProject(projects->Project(FProjectIndex));
+    FRecent->OpenStartupDocuments([this] { emit startupDocumentsDone(); });
+}
+
+void TMainForm::tFixGettingStartedTimer()
+{
+    const bool noDocuments = FMdiArea->subWindowList().isEmpty();
+    FCentral->setCurrentWidget(noDocuments ? OpstartPanel : static_cast<QWidget *>(FMdiArea));
+}
+
+// --- Closing ------------------------------------------------------------------------------------
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (FClosing) {
+        event->accept();
+        emit closed();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    StorageBeforeSavePlacement();
+    StorageSavePlacement();
+    SaveSettingsStore();
+    FormClose();
+    event->accept();
+    emit closed();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    WorkspaceCommands->actSaveFileListExecute();
+    WorkspaceCommands->actSaveProjListExecute();
+    // Every modified document is offered for saving; Cancel keeps the program open. The
+    // windows stay until the end, so the list of open documents can be kept.
+    for (TMainChildForm *window : Documents()) {
+        if (!window->CloseQuery())
+            return false;
+    }
+    return true;
+}
+
+void TMainForm::StorageBeforeSavePlacement()
+{
+    const TLanguages &languages = TLanguages::Instance();
+    FSettings.SetValue(QStringLiteral("edtLanguageIndex.Text"),
+                       QString::number(languages.Current()));
+    FSettings.SetValue(QStringLiteral("edtLanguageCount.Text"), QString::number(languages.Count()));
+    FThemes->WriteLookSettings();
+}
+
+void TMainForm::StorageSavePlacement()
+{
+    FSettings.SetStoredValue(QStringLiteral("LastProjectIdx"), FProjectIndex + 1);
+}
+
+void TMainForm::FormClose()
+{
+    // Files still waiting to open stay in the list of the session's documents.
+    const QStringList waiting = FOpenQueue->TakePending();
+    ProjectCommands->UnloadProject(true);
+    WorkspaceCommands->StorePanels();
+    AuthoringCommands->FreeCodeLibrary();
+    DebugCommands->StopAllSessions();
+    ReleaseDockPanels();
+    SaveLastUsedDockLayout();
+    FreeDockForms();
+    FRecent->RecordLastOpenedFiles(waiting);
+    FRecent->aResetMRUExecute();
+    FtpCommands->DisconnectFtp();
+    SaveDataFiles();
+    DeleteTemporaryFiles();
+    SpTBXCustomizer1->Save();
+    FClosing = true;
+    qCInfo(lcStartup) << "closed";
+}
+
+void TMainForm::LoadDataFiles()
+{
+    const QStringList problems = FSessionFiles.Load(UserDataFolder(), ProgramFolder());
+    if (problems.isEmpty())
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                tr("Some files of the user data folder could not be read; "
+                                   "nothing was taken from them, and a damaged file is kept "
+                                   "beside as it was, as a \".bak\" copy named below."),
+                                QMessageBox::Ok, this);
+    box->setDetailedText(problems.join(QLatin1Char('\n')));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TMainForm::WriteAutoCompleteCopy()
+{
+    QString error;
+    if (FSessionFiles.WriteAutoCompleteCopy(UserDataFolder(), &error))
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                tr("The default auto-complete list could not be copied into the "
+                                   "user data folder."),
+                                QMessageBox::Ok, this);
+    box->setDetailedText(error);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TMainForm::SaveDataFiles()
+{
+    QStringList errors;
+    QString error;
+    if (!SavePhpTemplate(UserDataFolder(), FTemplatePHP, &error))
+        errors.append(error);
+    FSessionFiles.Save(UserDataFolder(), &errors);
+    if (!errors.isEmpty()) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("Some files of the user data folder could not be saved; their "
+                                "previous content is unchanged.") +
+                                 QLatin1Char('\n') + errors.join(QLatin1Char('\n')));
+    }
+}
+
+void TMainForm::DeleteTemporaryFiles()
+{
+    for (int i = 0; i < FTemporaryFiles.size();) {
+        bool deleted = false;
+        for (int attempt = 0; attempt < 10 && !deleted; ++attempt) {
+            deleted = !QFile::exists(FTemporaryFiles[i]) || QFile::remove(FTemporaryFiles[i]);
+            if (!deleted)
+                QThread::msleep(10);
+        }
+        if (deleted)
+            FTemporaryFiles.removeAt(i);
+        else
+            ++i;
+    }
+}
+
+void TMainForm::FormDestroy()
+{
+    if (FDestroyed)
+        return;
+    FDestroyed = true;
+    // The documents go first, while the services they use (the code manager, the debugger's
+    // marks, the command owners) are whole: the window's children are deleted in the order they
+    // were made, and the command owners were made before the document area.
+    const QList<TMainChildForm *> documents = Documents();
+    qDeleteAll(documents);
+    FreeDockForms();
+    ProjectCommands->SaveProjectsDocument();
+    CodeCommands->SaveCodeFormatProfiles();
+    SearchCommands->SaveSearchSettings();
+    CodeCommands->FreeSearchResults();
+}
+
+// --- Docking layouts ----------------------------------------------------------------------------
+
+QString TMainForm::LastUsedLayoutName()
+{
+    return TDockLayouts::LastUsedLayoutName();
+}
+
+void TMainForm::LoadDockLayout(const QString &name)
+{
+    FLayouts->LoadDockLayout(name);
+}
+
+void TMainForm::SaveDockLayout(const QString &name)
+{
+    FLayouts->SaveDockLayout(name);
+}
+
+void TMainForm::LoadLastUsedDockLayout()
+{
+    FLayouts->LoadLastUsedDockLayout();
+}
+
+void TMainForm::SaveLastUsedDockLayout()
+{
+    FLayouts->SaveLastUsedDockLayout();
+}
+
+void TMainForm::RefreshLayoutList(const QString &name)
+{
+    FLayouts->RefreshLayoutList(name);
+}
+
+bool TMainForm::SaveNamedLayout(const QString &name)
+{
+    return FLayouts->SaveNamedLayout(name);
+}
+
+void TMainForm::LoadNamedLayout(const QString &name)
+{
+    FLayouts->LoadNamedLayout(name);
+}
+
+void TMainForm::DeleteNamedLayout(const QString &name)
+{
+    FLayouts->DeleteNamedLayout(name);
+}
+
+QList<QDockWidget *> TMainForm::DockableWindows() const
+{
+    return FLayouts->DockableWindows();
+}
+
+QDockWidget *TMainForm::DockableWindow(const QString &componentName) const
+{
+    return FLayouts->DockableWindow(componentName);
+}
+
+void TMainForm::actSetThemeExecute()
+{
+    FThemes->actSetThemeExecute();
+}
+
+void TMainForm::MRU_ListClick(const QString &entry)
+{
+    FRecent->MRU_ListClick(entry);
+}
+
+void TMainForm::actOpenRecent()
+{
+    FRecent->actOpenRecent();
+}
+
+void TMainForm::ClearRecentFiles()
+{
+    FRecent->ClearRecentFiles();
+}
+
+QTreeWidget *TMainForm::StartRecentList() const
+{
+    return FRecent->StartRecentList();
+}
+
+void TMainForm::aResetMRUExecute()
+{
+    FRecent->aResetMRUExecute();
+}
+
+TMainChildForm *TMainForm::New()
+{
+    return FNewDocuments->New();
+}
+
+TMainChildForm *TMainForm::NewPHP()
+{
+    return FNewDocuments->NewPHP();
+}
+
+TMainChildForm *TMainForm::NewHTML()
+{
+    return FNewDocuments->NewHTML();
+}
+
+TMainChildForm *TMainForm::NewKind(const QString &syntaxItem, bool applyDefaultFormat)
+{
+    return FNewDocuments->NewKind(syntaxItem, applyDefaultFormat);
+}
+
+TMainChildForm *TMainForm::actCloneFile()
+{
+    return FNewDocuments->actCloneFile();
+}
+
+int TMainForm::UntitledCount() const
+{
+    return FNewDocuments->UntitledCount();
+}
+
+TMainChildForm *TMainForm::actNewDocumentTreeRunExecute()
+{
+    return FNewDocuments->actNewDocumentTreeRunExecute();
+}
+
+QTreeWidget *TMainForm::NewDocumentTree() const
+{
+    return FNewDocuments->NewDocumentTree();
+}
+
+void TMainForm::PopupNewDocumentPopup()
+{
+    FNewDocuments->PopupNewDocumentPopup();
+}
+
+TWebUpdate *TMainForm::WebUpdate()
+{
+    return FHelpCommands->WebUpdate();
+}
+
+void TMainForm::CheckForUpdate(bool quiet)
+{
+    FHelpCommands->CheckForUpdate(quiet);
+}
+
+void TMainForm::RunPhpScript(TPreviewTarget target)
+{
+    FPreview->RunPhpScript(target);
+}
+
+void TMainForm::PreviewInBrowser(TPreviewTarget target)
+{
+    FPreview->PreviewInBrowser(target);
+}
+
+void TMainForm::HighlightInBrowser(QWidget *browser, const QString &text)
+{
+    FPreview->HighlightInBrowser(browser, text);
+}
+
+QString TMainForm::BrowserExecutable(TPreviewTarget target) const
+{
+    return FPreview->BrowserExecutable(target);
+}
+
+bool TMainForm::StartBrowser(TPreviewTarget target, const QStringList &arguments)
+{
+    return FPreview->StartBrowser(target, arguments);
+}
+
+TPhpMessageList *TMainForm::CompilerOutput() const
+{
+    return ToolCommands->CompilerOutput();
+}
+
+TPhpMessageModel *TMainForm::PhpMessages() const
+{
+    return ToolCommands->PhpMessages();
+}
+
+void TMainForm::ShowPhpMessages(bool show)
+{
+    ToolCommands->ShowPhpMessages(show);
+}
+
+bool TMainForm::ParsePhpOutput(QStringList &lines, const QString &copyName, TMainChildForm *window)
+{
+    return ToolCommands->ParsePhpOutput(lines, copyName, window);
+}
+
+void TMainForm::ShowPreferencesPage(const QString &page)
+{
+    FPreview->ShowPreferencesPage(page);
+}
+
+THelpPanel *TMainForm::HelpPanel() const
+{
+    return FPreview->HelpPanel();
+}
+
+void TMainForm::OpenPhpManualPage(const QString &page)
+{
+    FHelpCommands->OpenPhpManualPage(page);
+}
+
+void TMainForm::actLookup(const QString &name)
+{
+    FHelpCommands->actLookup(name);
+}
+
+bool TMainForm::ExportActiveDocument(int format, const QString &fileName)
+{
+    return FPrintCommands->ExportActiveDocument(format, fileName);
+}
+
+void TMainForm::SetSaveDialogState(const QString &folder, const QString &suffix)
+{
+    FSaveDialogFolder = folder;
+    FSaveDialogSuffix = suffix;
+}
+
+void TMainForm::CheckExternalChanges(bool force, const QStringList &rewritten)
+{
+    for (TMainChildForm *window : Documents()) {
+        const bool ours =
+            !window->FIsRemote &&
+            std::any_of(rewritten.begin(), rewritten.end(), [window](const QString &path) {
+                return SameFileName(window->FFileName, path);
+            });
+        window->CheckExternalChange(force, ours);
+    }
+}
+
+void TMainForm::MenuItemFileSaveAllClick()
+{
+    FFileCommands->MenuItemFileSaveAllClick();
+}
+
+void TMainForm::MenuItemFileCloseClick()
+{
+    FFileCommands->MenuItemFileCloseClick();
+}
+
+void TMainForm::MenuItemFileCloseAllClick()
+{
+    FFileCommands->MenuItemFileCloseAllClick();
+}
+
+void TMainForm::ItemTabCloseOtherClick()
+{
+    FFileCommands->ItemTabCloseOtherClick();
+}
+
+void TMainForm::MenuItemFileRevertClick()
+{
+    FFileCommands->MenuItemFileRevertClick();
+}
+
+void TMainForm::MenuItemFileRenameClick()
+{
+    FFileCommands->MenuItemFileRenameClick();
+}
+
+void TMainForm::UpdateCommandState(int count)
+{
+    FWindowMenu->UpdateCommandState(count);
+    emit commandStateUpdated(count);
+}
+
+void TMainForm::actTabLayout()
+{
+    FWindowMenu->actTabLayout();
+}
+
+void TMainForm::actChildCountShowIcons(int count)
+{
+    FWindowMenu->actChildCountShowIcons(count);
+}
+
+// The main window's document services: the one road by which a file becomes a document window,
+// activation of open documents, reloading, and the status bar labels the document windows write.
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+
+namespace {
+
+QLabel *addStatusLabel(QStatusBar *bar, const char *name)
+{
+    auto *label = new QLabel(bar);
+    label->setObjectName(QLatin1String(name));
+    bar->addWidget(label);
+    return label;
+}
+
+} // namespace
+
+void TMainForm::CreateDocumentServices()
+{
+    FCodeManager = new TWebCodeManager(this);
+    FCodeManager->SetWaitAfterFileChange(250); // re-parse 250 ms after the last edit
+    setAcceptDrops(true);
+
+    QStatusBar *bar = statusBar();
+    PositionLabel = addStatusLabel(bar, "PositionLabel");
+    ModifiedLabel = addStatusLabel(bar, "ModifiedLabel");
+    EncodingFormat = addStatusLabel(bar, "EncodingFormat");
+    InfoLabel = addStatusLabel(bar, "InfoLabel");
+    lblSyntaxError = addStatusLabel(bar, "lblSyntaxError");
+
+    // The Save item, unless the menus already have one; either way it saves the active document.
+    QAction *save = findChild<QAction *>(cmd::MenuItemFileSave);
+    if (!save) {
+        if (QMenu *file = findChild<QMenu *>(cmd::MenuItemFile)) {
+            save = new QAction(tr("&Save"), file);
+            save->setObjectName(cmd::MenuItemFileSave);
+            save->setShortcut(QKeySequence::Save);
+            const QList<QAction *> items = file->actions();
+            file->insertAction(items.size() > 1 ? items[1] : nullptr, save);
+        }
+    }
+    if (save) {
+        Binder()->Bind(save, this, [this] {
+            if (TMainChildForm *window = ActiveDocument())
+                window->actSave();
+        });
+    }
+    SetItemEnabled(cmd::MenuItemFileSave, false);
+    SetItemEnabled(cmd::ItemSave, false);
+}
+
+// --- Items --------------------------------------------------------------------------------------
+
+namespace {
+
+// The main window's items of that name, and the active document window's own (its popup menu).
+QList<QAction *> itemsNamed(const TMainForm *form, const QMdiArea *area,
+                            const TMainChildForm *active, const char *name)
+{
+    const QString key = QLatin1String(name);
+    QList<QAction *> items = FindItems(form, area, key);
+    if (active)
+        items += FindItems(active, nullptr, key);
+    return items;
+}
+
+} // namespace
+
+void TMainForm::SetItemEnabled(const char *name, bool enabled)
+{
+    for (QAction *action : itemsNamed(this, FMdiArea, ActiveDocument(), name))
+        action->setEnabled(enabled);
+}
+
+void TMainForm::SetItemChecked(const char *name, bool checked)
+{
+    for (QAction *action : itemsNamed(this, FMdiArea, ActiveDocument(), name)) {
+        if (action->isCheckable())
+            action->setChecked(checked);
+    }
+}
+
+void TMainForm::SetItemVisible(const char *name, bool visible)
+{
+    for (QAction *action : itemsNamed(this, FMdiArea, ActiveDocument(), name))
+        action->setVisible(visible);
+}
+
+// --- Lookup -------------------------------------------------------------------------------------
+
+QList<TMainChildForm *> TMainForm::Documents() const
+{
+    QList<TMainChildForm *> windows;
+    if (!FMdiArea)
+        return windows;
+    for (QMdiSubWindow *sub : FMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto *window = qobject_cast<TMainChildForm *>(sub))
+            windows.append(window);
+    }
+    return windows;
+}
+
+QMdiArea *TMainForm::MDIArea() const
+{
+    return FMdiArea;
+}
+
+TMainChildForm *TMainForm::ActiveDocument() const
+{
+    return FMdiArea ? qobject_cast<TMainChildForm *>(FMdiArea->currentSubWindow()) : nullptr;
+}
+
+bool TMainForm::IsDocumentOpen(const QString &path) const
+{
+    for (TMainChildForm *window : Documents()) {
+        if (SameFileName(window->DocumentName(), path))
+            return true;
+    }
+    return false;
+}
+
+bool TMainForm::ActivateOpenDocument(const QString &path)
+{
+    for (TMainChildForm *window : Documents()) {
+        if (SameFileName(window->DocumentName(), path)) {
+            ActivateDocument(window);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TMainForm::ActivateDocument(TMainChildForm *window)
+{
+    if (!window || !FMdiArea)
+        return;
+    FMdiArea->setActiveSubWindow(window);
+    window->raise();
+    window->EditMemo->setFocus();
+}
+
+int TMainForm::HighlighterIndexForExtension(const QString &extension) const
+{
+    return ::HighlighterIndexForExtension(extension, HighlighterFilters(FSettings));
+}
+
+QStringList TMainForm::ActiveProjectFolders() const
+{
+    // While no project is current every closed file leaves the code manager's queue.
+    return ProjectCommands ? ProjectCommands->ActiveProjectFolders() : QStringList();
+}
+
+void TMainForm::AddRecentFile(const QString &name)
+{
+    ::AddRecentFile(&FSessionFiles.Mru, name);
+}
+
+// --- Opening ------------------------------------------------------------------------------------
+
+void TMainForm::showOpenError(const QString &path, const QString &reason)
+{
+    qCInfo(lcStartup).noquote() << "could not open:" << path;
+    QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
+                         path + QStringLiteral(" ") + TfrmConstants::Text(TMsg::lblFileCannotOpen) +
+                             QStringLiteral("\n\n") + reason);
+}
+
+bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool remote)
+{
+    const QString ext = extension.isNull() ? FileExtension(path) : extension;
+    const QString item = SyntaxItemForHighlighterIndex(
+        HighlighterIndexForExtension(ext),
+        FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked")));
+    TMainChildForm *window = nullptr;
+    bool attached = false; // the new window took the highlighter before its text
+    QString name;
+    TFileStamp stamp; // of a local file as read
+
+    if (!IsRemoteDocumentName(path)) {
+        name = NormalizeLocalPath(path);
+        if (name.isEmpty())
+            return false;
+        // A file not there is not opened, nor its open document activated. The read tells for
+        // a new document, without a look of its own.
+        const auto opened = [&] {
+            for (TMainChildForm *open : Documents()) {
+                if (SameFileName(open->DocumentName(), name))
+                    return true;
+            }
+            return false;
+        };
+        if (opened()) {
+            if (!QFileInfo::exists(name))
+                return false;
+            qCInfo(lcStartup).noquote() << "open document:" << path;
+            return ActivateOpenDocument(name);
+        }
+        window = CreateDocumentFromFile(name, &stamp, item);
+        if (!window)
+            return false;
+        attached = true;
+        qCInfo(lcStartup).noquote() << "open document:" << path;
+    } else if (!remote) {
+        // The FTP side has just made the active window from the downloaded bytes.
+        window = ActiveDocument();
+        if (!window || !window->FIsRemote || !SameFileName(window->GetFtpDocumentUrl(), path))
+            return false;
+        name = window->FFileName;
+    } else {
+        if (!ParseRemoteDocumentName(path, nullptr, nullptr))
+            return false;
+        // A remote document is found by its full remote name; one that is not open is
+        // downloaded with its account's connection and then set up like a local one.
+        if (ActivateOpenDocument(path))
+            return true;
+        QString remoteName = path;
+        if (!FtpCommands || !FtpCommands->RemoteDocuments ||
+            !FtpCommands->RemoteDocuments->OpenFtpUrl(remoteName))
+            return false;
+        return OpenDocument(path, extension, false);
+    }
+
+    // Set-up of the new document window.
+    if (!item.isEmpty() && !attached)
+        window->SelectHighlighterItem(item);
+    window->SetDocumentFileName(name);
+    window->EditMemo->SetModified(false);
+    AddRecentFile(window->FIsRemote ? window->GetFtpDocumentUrl() : name);
+    if (stamp.IsValid())
+        window->MarkFileSaved(stamp);
+    else
+        window->MarkFileSaved();
+    window->actUpdate();
+    window->EditMemo->SetModified(false);
+    window->EditMemo->CaretToStart();
+    window->UpdateDocumentState();
+    // The status bar shows the new document even before its window is first activated.
+    InfoLabel->setText(QStringLiteral(" ") + QFileInfo(window->FFileName).path() +
+                       QLatin1Char('/'));
+    PositionLabel->setText(QStringLiteral("      ") +
+                           QString::asprintf("Ln %6d : Col %3d", window->EditMemo->CaretLine(),
+                                             window->EditMemo->CaretColumn()));
+
+    LinkToCodeManager(window);
+    emit documentOpened(window);
+    return true;
+}
+
+void TMainForm::LinkToCodeManager(TMainChildForm *window)
+{
+    FCodeManager->AddFile(window->FFileName);
+    FCodeManager->OpenEditor(window->FFileName, window->EditMemo);
+    FCodeManager->SetActiveEditor(window->EditMemo);
+    window->SetCodeManagerLinked(true);
+}
+
+TMainChildForm *TMainForm::CreateDocumentFromFile(const QString &path, TFileStamp *stamp,
+                                                  const QString &syntaxItem)
+{
+    QByteArray bytes;
+    QString error;
+    switch (ReadDocumentFile(path, &bytes, &error, stamp)) {
+    case TReadResult::Ok:
+        break;
+    case TReadResult::Missing:
+        return nullptr;
+    case TReadResult::Refused:
+        // An empty document under the name of a file that could not be read would overwrite
+        // the file with nothing at the next save.
+        showOpenError(path, error);
+        return nullptr;
+    }
+    return CreateDocumentFromStream(bytes, path, syntaxItem);
+}
+
+TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, const QString &name,
+                                                    const QString &syntaxItem)
+{
+    auto *window = new TMainChildForm(this);
+    if (AuthoringCommands)
+        AuthoringCommands->DocumentCreated(window);
+    // Named before it joins the document area: each change of a tab's text lays out every tab.
+    window->SetDocumentFileName(name);
+    // The highlighter goes on while the editor is empty and hidden: attached to a text, it
+    // would colour and wrap all of it at once.
+    if (!syntaxItem.isEmpty())
+        window->SelectHighlighterItem(syntaxItem);
+    // The text goes in while the editor is hidden: its wrap goes off and on around the text, and
+    // on a shown editor each switch lays out its scroll bars again.
+    window->ApplyDefaultFileFormat();
+    readDocument(window, bytes);
+    FWindowMenu->DocumentAdded(window);
+    // The document area is shown first: a window added to a hidden area is never activated.
+    FCentral->setCurrentWidget(FMdiArea);
+    FMdiArea->AddDocument(window);
+    window->AttachTab();
+    window->SetDocumentFileName(name);
+    FCentral->setCurrentWidget(FMdiArea);
+    FMdiArea->setActiveSubWindow(window);
+
+    window->ShowFileFormat();
+    UpdateCommandState(-1);
+    return window;
+}
+
+void TMainForm::readDocument(TMainChildForm *window, const QByteArray &bytes)
+{
+    const bool detect = FSettings.Checked(QStringLiteral("chk_fileencoding.Checked"));
+    window->LoadDocument(DecodeDocument(bytes, detect, window->FWithBom));
+}
+
+TMainChildForm *TMainForm::OpenRemoteDocument(const QByteArray &bytes, const QString &host,
+                                              TMainChildForm *window, const QString &account,
+                                              bool passive, int port, const QString &remotePath,
+                                              const QString &password, const QString &user)
+{
+    const bool given = window != nullptr;
+    if (!window)
+        window = CreateDocumentFromStream(bytes, remotePath);
+    else
+        window->SetDocumentFileName(remotePath);
+    window->SetRemoteAccount(account, host, port, user, password, passive);
+    window->SetDocumentFileName(window->FFileName);
+    if (given)
+        AddRecentFile(window->GetFtpDocumentUrl());
+    return window;
+}
+
+TMainChildForm *TMainForm::ReloadActiveDocument(const QString &path)
+{
+    QByteArray bytes;
+    QString error;
+    switch (ReadDocumentFile(path, &bytes, &error)) {
+    case TReadResult::Ok:
+        return ReloadActiveDocumentFromStream(bytes, path);
+    case TReadResult::Missing:
+        error = TfrmConstants::Text(TMsg::lblFileDoNotExits);
+        break;
+    case TReadResult::Refused:
+        break;
+    }
+    // Reloading nothing would replace the document's text with an empty one.
+    showOpenError(path, error);
+    return nullptr;
+}
+
+TMainChildForm *TMainForm::ReloadActiveDocumentFromStream(const QByteArray &bytes,
+                                                          const QString &name)
+{
+    TMainChildForm *window = ActiveDocument();
+    if (!window)
+        return nullptr;
+    ActivateDocument(window);
+    window->SetDocumentFileName(name);
+    window->ApplyDefaultFileFormat();
+    readDocument(window, bytes);
+    window->ShowFileFormat();
+    FCentral->setCurrentWidget(FMdiArea);
+    return window;
+}
+
+void TMainForm::DocumentWindowClosed(TMainChildForm *window)
+{
+    FWindowMenu->ActivateNeighbourOf(window);
+    const QList<TMainChildForm *> windows = Documents();
+    if (windows.size() == 1 && windows.first() == window)
+        UpdateCommandState(0);
+    else
+        actChildCountShowIcons(int(windows.size()) - (windows.contains(window) ? 1 : 0));
+}
+
+void TMainForm::ApplyCodePageSetting()
+{
+    bool ok = false;
+    const int codePage = FSettings.Text(QStringLiteral("edtCodePages.Text")).trimmed().toInt(&ok);
+    if (ok)
+        SelectCodePage(codePage);
+}
+
+// --- File > Open ---------------------------------------------------------------------------------
+
+void TMainForm::MenuItemFileOpenClick()
+{
+    QString folder;
+    if (FSettings.Checked(QStringLiteral("rb_filedialog_filebrowser.Checked"))) {
+        // The File Browser's folder.
+        folder = FSessionFiles.FileBrowser.value(0);
+    } else if (FSettings.Checked(QStringLiteral("rb_filedialog_project.Checked"))) {
+        folder = ActiveProjectFolders().value(0);
+    } else {
+        TMainChildForm *active = ActiveDocument();
+        if (active && !active->FIsRemote && QFileInfo(active->FFileName).isFile())
+            folder = QFileInfo(active->FFileName).absolutePath();
+        else
+            folder = FOpenDialogFolder;
+    }
+    const QStringList filters = DocumentDialogFilters(FSettings);
+    QFileDialog dialog(this, tr("Open"), folder);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(13));
+    dialog.setDefaultSuffix(QStringLiteral("php"));
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    FOpenDialogFilter = dialog.selectedNameFilter();
+    if (!accepted)
+        return;
+    FOpenDialogFolder = dialog.directory().absolutePath();
+    FOpenQueue->Add(dialog.selectedFiles(), [this](const QString &path) {
+        OpenDocument(path, FileExtension(path), false);
+    });
+}
+
+QString TMainForm::ExecuteOpenDialog1(QWidget *parent)
+{
+    const QStringList filters = DocumentDialogFilters(FSettings);
+    QFileDialog dialog(parent ? parent : this, tr("Open"), FOpenDialogFolder);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(filters);
+    const QString filter =
+        filters.contains(FOpenDialogFilter) ? FOpenDialogFilter : filters.value(13);
+    dialog.selectNameFilter(filter);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    FOpenDialogFilter = dialog.selectedNameFilter();
+    if (!accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    FOpenDialogFolder = dialog.directory().absolutePath();
+    return dialog.selectedFiles().first();
+}
+
+// --- Dropped files ------------------------------------------------------------------------------
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    WMDropFiles(paths);
+}
+
+void TMainForm::WMDropFiles(const QStringList &paths)
+{
+    FOpenQueue->Add(paths, [this](const QString &path) { OpenDocument(path); });
+    // The start page goes, even when nothing could be opened.
+    tFixGettingStarted->stop();
+    FCentral->setCurrentWidget(FMdiArea);
+}
+
+bool TMainForm::OpeningFiles() const
+{
+    return !FOpenQueue->IsEmpty();
+}
+
+void TMainForm::OpenDocumentsInTurn(const QStringList &paths,
+                                    const std::function<void(const QString &)> &open,
+                                    const std::function<void()> &done)
+{
+    FOpenQueue->Add(paths, open, done);
+}
+
+// The main window's settings file: read at the first showing, written once closing is agreed.
+
+QString TMainForm::SettingsFileName()
+{
+    return TSettingsStore::DefaultFileName();
+}
+
+void TMainForm::UseReadSettings(TSettingsStore settings, const TSettingsLoadResult &result)
+{
+    FReadSettings.emplace(std::move(settings), result);
+}
+
+void TMainForm::RestoreSettingsStore()
+{
+    // Nothing sets a setting before the first showing: the store read beforehand stands for
+    // reading the file into this one now.
+    TSettingsLoadResult result;
+    if (FReadSettings) {
+        FSettings = std::move(FReadSettings->first);
+        result = std::move(FReadSettings->second);
+        FReadSettings.reset();
+    } else {
+        result = FSettings.LoadFromFile(SettingsFileName());
+    }
+
+    const TWindowPlacement placement = FSettings.Placement();
+    if (placement.Valid) {
+        setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
+        if (placement.Maximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
+
+    // Stored as index + 1, so a file without it, or 0, means no project.
+    const QVariant stored = FSettings.StoredValue(QStringLiteral("LastProjectIdx"));
+    FProjectIndex = stored.isNull() ? -1 : stored.toInt() - 1;
+
+    if (result.status != TSettingsLoadResult::Damaged && result.ignoredKeys.isEmpty())
+        return;
+    QString text =
+        result.status == TSettingsLoadResult::Damaged
+            ? tr("The settings file could not be read completely; the settings it could not "
+                 "give keep their defaults.")
+            : tr("The settings file holds settings this version does not know; they are not "
+                 "kept in the file written at closing.");
+    if (!result.backupPath.isEmpty())
+        text += QLatin1Char('\n') + tr("The file as it was is kept as %1.").arg(result.backupPath);
+    else if (!result.backupError.isEmpty())
+        text += QLatin1Char('\n') + tr("It could not be kept aside: %1").arg(result.backupError);
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box->setDetailedText((result.problems + result.ignoredKeys).join(QLatin1Char('\n')));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+bool TMainForm::SaveSettingsStore()
+{
+    const QRect normal = normalGeometry();
+    FSettings.SetPlacement(
+        {true, normal.x(), normal.y(), normal.width(), normal.height(), isMaximized()});
+    QString error;
+    if (FSettings.SaveToFile(SettingsFileName(), &error))
+        return true;
+    QMessageBox::warning(this, windowTitle(),
+                         tr("The settings could not be saved; the previous settings file is "
+                            "unchanged.\n%1")
+                             .arg(error));
+    return false;
+}
+
+// The main window's highlighter commands: the stored settings pushed into the shared
+// highlighters and the code manager, and the editor options re-read by every document window.
+
+namespace {
+
+// The language versions and the parser thread's priority for the code manager; an index outside
+// its list leaves the value.
+void applyCodeManagerSettings(TWebCodeManager *manager, const TSettingsStore &s)
+{
+    if (!manager)
+        return;
+    const int php = s.Int(QStringLiteral("cbVersionPHP.ItemIndex"));
+    const int css = s.Int(QStringLiteral("cbVersionCSS.ItemIndex"));
+    const int html = s.Int(QStringLiteral("cbVersionHTML.ItemIndex"));
+    if (php >= spvPhp4 && php <= spvPhp5)
+        manager->SetPhpVersion(TWebPhpVersion(php));
+    if (css >= scvCss1 && css <= scvCss21)
+        manager->SetCssVersion(TWebCssVersion(css));
+    if (html >= shvHtml401Strict && html <= shvXHtml10Frameset)
+        manager->SetHtmlVersion(TWebHtmlVersion(html));
+    static const QThread::Priority priorities[] = {
+        QThread::IdlePriority,        QThread::LowestPriority, QThread::LowPriority,
+        QThread::NormalPriority,      QThread::HighPriority,   QThread::HighestPriority,
+        QThread::TimeCriticalPriority};
+    const int priority = s.Int(QStringLiteral("cb_codemanager_completion_priority.ItemIndex"));
+    if (priority >= 0 && priority <= 6)
+        manager->SetThreadPriority(priorities[priority]);
+
+    // The delays are the milliseconds their lists show at the stored indexes.
+    const int fileChange = TMainFormCodeCommands::DelayListValue(
+        s.Int(QStringLiteral("cb_codemanager_completion_filechange.ItemIndex")));
+    if (fileChange >= 0)
+        manager->SetWaitAfterFileChange(fileChange);
+    const int nextParser = s.Int(QStringLiteral("cb_codemanager_completion_nextparser.ItemIndex"));
+    if (nextParser >= 0 && nextParser <= 10)
+        manager->SetThreadWaitAfterProcess(nextParser * 10);
+}
+
+} // namespace
+
+TMainHighlighters *TMainForm::Highlighters() const
+{
+    if (FHighlighterSettingsPending)
+        const_cast<TMainForm *>(this)->ApplyHighlighterSettings();
+    return FHighlighters;
+}
+
+void TMainForm::ApplyHighlighterSettings()
+{
+    FHighlighterSettingsPending = false;
+    FHighlighters->ApplySettings(FSettings,
+                                 UserDataFolder() + QLatin1String(UserDataFile::SyntaxFolder));
+    applyCodeManagerSettings(FCodeManager, FSettings);
+}
+
+void TMainForm::actSetChangesExecute()
+{
+    FHighlighters->ApplyWebEngineOptions(FSettings);
+    applyCodeManagerSettings(FCodeManager, FSettings);
+    actSetCodeManagerCompletionOptionsExecute();
+    // Lists the preferences may have written are read again.
+    ForgetAutoCorrectFiles();
+    for (TMainChildForm *window : Documents())
+        window->actUpdate();
+}
+
+void TMainForm::actSetCodeManagerCompletionOptionsExecute()
+{
+    if (CodeCommands)
+        CodeCommands->ApplyCompletionSettings(FSettings);
+    if (DebugCommands)
+        DebugCommands->ApplyBreakSettings(FSettings);
+
+    // The hide delay of auto-hidden panels: 1000 ms unless the text is a number.
+    bool number = false;
+    const int delay =
+        FSettings.Text(QStringLiteral("cbPanelAnimation.Text")).trimmed().toInt(&number);
+    FPanelHideDelay = number && delay >= 0 ? delay : 1000;
+}
+
+namespace {
+
+TBufferCoord caretOf(const TMainChildForm *window)
+{
+    return {window->EditMemo->CaretColumn(), window->EditMemo->CaretLine()};
+}
+
+} // namespace
+
+void TMainForm::BeginJump()
+{
+    if (!WebJumpHistoryManager)
+        return;
+    if (const TMainChildForm *window = ActiveDocument())
+        WebJumpHistoryManager->SetJumpOrigin(window->FFileName, caretOf(window));
+    else
+        WebJumpHistoryManager->ClearJumpOrigin();
+}
+
+void TMainForm::EndJump()
+{
+    if (!WebJumpHistoryManager)
+        return;
+    if (const TMainChildForm *window = ActiveDocument())
+        WebJumpHistoryManager->AddJump(window->FFileName, caretOf(window));
+}
+
+bool TMainForm::GotoFilePosition(const QString &file, int line, bool isExecutionPoint)
+{
+    // The execution point is not a jump of the user's.
+    const bool record = !isExecutionPoint;
+    if (record)
+        BeginJump();
+    // The place reached is recorded however the move ends.
+    struct TEndJump
+    {
+        TMainForm *Form;
+        bool Record;
+        ~TEndJump()
+        {
+            if (Record)
+                Form->EndJump();
+        }
+    } endJump{this, record};
+
+    if (!OpenDocument(file))
+        return false;
+    TMainChildForm *window = ActiveDocument();
+    if (!window)
+        return false;
+    if (line > 0) {
+        const int target = qMin(line, qMax(1, window->EditMemo->lines()));
+        window->EditMemo->SetCaret(target, 1);
+        window->EditMemo->setFirstVisibleLine(target - 1);
+        if (isExecutionPoint)
+            DebugCommands->SetRunMark(window, target);
+        else
+            window->SetHighlightedLine(target);
+    }
+    window->EditMemo->setFocus();
+    return true;
+}
+
+void TMainForm::WebJumpHistoryManagerExecute(QObject *, const QString &fileName, TBufferCoord caret)
+{
+    if (!ActivateOpenDocument(fileName) && !OpenDocument(fileName))
+        return;
+    TMainChildForm *window = ActiveDocument();
+    if (!window)
+        return;
+    window->EditMemo->SetCaret(qMax(1, caret.Line), qMax(1, caret.Char));
+    window->EditMemo->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
+    window->EditMemo->setFocus();
+}
+
+void TMainForm::aSetShortcutExecute()
+{
+    FMenus->aSetShortcutExecute();
+}
+
+QKeySequence TMainForm::CompletionShortcut() const
+{
+    return FMenus->CompletionShortcut();
+}
+
+QList<QKeySequence> TMainForm::CommandKeys() const
+{
+    return FMenus->CommandKeys();
+}
