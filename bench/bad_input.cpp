@@ -18,12 +18,12 @@
 //                  [cases=big,line,many,refuse]
 #include "BareEditor.h"
 #include "BenchFiles.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/uConOutputCatcher.h"
 #include "shell/document/uOpenDocument.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 
 #include <QEventLoop>
 #include <QMessageBox>

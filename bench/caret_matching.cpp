@@ -11,11 +11,11 @@
 #include "BenchPeers.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/editor/uEditorLineSource.h"
-#include "shell/ui/editor/uEditorMatching.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebLineSource.h"
+#include "syntax/ui/editor/uEditorLineSource.h"
+#include "syntax/ui/editor/uEditorMatching.h"
 
 #include <QApplication>
 #include <QDir>

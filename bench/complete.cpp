@@ -15,9 +15,9 @@
 #include "codeintel/insight/ui/uCodeCompletionHooks.h"
 #include "codeintel/insight/ui/uWebCodeCompletion.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/editor/uEditorLineSource.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
+#include "syntax/ui/editor/uEditorLineSource.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -10,11 +10,11 @@
 //
 // usage: memory [documents=20] [kilobytes=180] [repeat=3]
 #include "BareEditor.h"
+#include "app/mainform/Main.h"
+#include "app/mainform/uStartupHeap.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/uConOutputCatcher.h"
 #include "shell/ui/docking/uThemes.h"
-#include "shell/ui/mainform/Main.h"
-#include "shell/ui/mainform/uStartupHeap.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

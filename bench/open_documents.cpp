@@ -7,10 +7,10 @@
 // usage: open_documents [sizes=25,100,400] [megabytes=20 (0: none)] [repeat=3]
 #include "BareEditor.h"
 #include "BenchFiles.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "shell/document/uDocumentText.h"
-#include "shell/ui/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

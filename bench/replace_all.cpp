@@ -9,9 +9,9 @@
 //
 // usage: replace_all [--repeat N] [--length N] [--matches N]
 
-#include "shell/ui/document/MainCld.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 #include "workspace/search/uWebSearchEngine.h"
 #include "workspace/search/ui/uSearchEditorAdapter.h"
 

@@ -10,9 +10,9 @@
 //
 // usage: style [--repeat N] [--mb SIZE] FOLDER   (FOLDER: scripts/bench-corpus)
 
-#include "shell/ui/editor/uMainHighlighters.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/WebLexer.h"
+#include "syntax/ui/editor/uMainHighlighters.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>

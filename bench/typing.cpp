@@ -11,9 +11,9 @@
 //               [places=top,middle,end,start,below] [wrap=on,off]
 #include "BareEditor.h"
 #include "BenchFiles.h"
-#include "shell/ui/document/MainCld.h"
+#include "app/document/MainCld.h"
+#include "app/mainform/Main.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/mainform/Main.h"
 
 #include <QTemporaryDir>
 

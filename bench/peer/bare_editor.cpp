@@ -3,7 +3,7 @@
 //        bare_editor --memory FILE...   prints the resident kilobytes idle, with the files open,
 //                                       and 10 s later (each after the same quiet time as ours)
 #include "BareEditor.h"
-#include "shell/ui/mainform/uFirstShown.h"
+#include "app/mainform/uFirstShown.h"
 
 int main(int argc, char *argv[])
 {
