@@ -6,9 +6,6 @@
 // fresh heap a small page at a time, and the first touch of each page costs more than reading
 // the folder entry it is for.
 //
-// During a burst of additions (a project walk) the next huge block is made present ahead, on a
-// thread of its own, while the last one fills.
-//
 // Entries are freed one by one; a block whose entries are all freed goes back to the system.
 // Paths are ordinary shared QStrings whose data lies in a block: the store keeps one reference
 // to each, so no copy ever frees it (or changes it in place: a copy that changes detaches), and
@@ -21,7 +18,6 @@
 
 #include <cstddef>
 #include <map>
-#include <memory>
 #include <vector>
 
 class TCodeFileStore
@@ -53,24 +49,7 @@ public:
     // Bytes the store holds from the system (for tests).
     size_t MappedBytes() const { return FMappedBytes; }
 
-    // While one lives, the store's huge blocks are made ready one ahead; when it ends, a block
-    // made ready and not taken goes back to the system. One within another changes nothing.
-    class TBurst
-    {
-    public:
-        explicit TBurst(TCodeFileStore &store);
-        ~TBurst();
-        TBurst(const TBurst &) = delete;
-        TBurst &operator=(const TBurst &) = delete;
-
-    private:
-        TCodeFileStore &FStore;
-        bool FOwner = false; // false within another burst
-    };
-
 private:
-    class TBlockAhead;
-
     struct TEntryBlock
     {
         char *Start = nullptr;
@@ -86,9 +65,8 @@ private:
         size_t Used = 0;
     };
 
-    // A block for entries or paths, which a burst takes one after another (a table comes now
-    // and then, and is never made ahead).
-    char *mapBlock(size_t size, bool forTable = false);
+    // A block for entries, paths or a table.
+    char *mapBlock(size_t size);
     void unmapBlock(char *start, size_t size);
     size_t nextBlockSize(size_t blocks) const;
     TEntryBlock *entryBlockWithRoom();
@@ -103,8 +81,4 @@ private:
     // Path blocks in the order they were made; strings are added to the last.
     std::vector<TPathBlock> FPathBlocks;
     size_t FMappedBytes = 0;
-    bool FInBurst = false;
-    size_t FBurstHugeBlocks = 0; // taken in this burst
-    // Made when a burst has taken a few huge blocks.
-    std::unique_ptr<TBlockAhead> FAhead;
 };

@@ -1133,7 +1133,6 @@ void TWebCodeManager::LoadProject(const TProjectSource &project)
     ClearFiles();
     TProjectWalk walk;
     std::lock_guard lock(FQueueLock);
-    const TCodeFileStore::TBurst burst(FStore);
     walk.Filter.LoadFromProject(project.Filter);
     constexpr int bothTargets = 1 << pftCodeParser | 1 << pftProjectList;
     if (!project.RootFolder.isEmpty())

@@ -310,35 +310,26 @@ private slots:
         QCOMPARE(store.MappedBytes(), size_t(0));
     }
 
-    // During a burst, the blocks made ready ahead serve entries, paths and tables as any other
-    // block does: each is handed out once, a table's is zeroed, and a burst ends whether a block
-    // is ready, being made, or none was taken.
-    void storeBurst()
+    // Entries, paths and tables taken from many blocks are each handed out once, and a table's
+    // room comes zeroed, also when it reuses memory a table had before.
+    void storeBlocks()
     {
         constexpr int count = 60000; // several huge blocks of entries and of paths
         constexpr size_t tableBytes = size_t(2) << 20;
         TCodeFileStore store(88, 8);
-        {
-            const TCodeFileStore::TBurst idle(store);
-        }
-        QCOMPARE(store.MappedBytes(), size_t(0));
-        // A second burst finds the thread that made the first one's blocks waiting.
-        for (int burstNo = 0; burstNo < 2; ++burstNo) {
+        for (int round = 0; round < 2; ++round) {
             std::vector<unsigned char *> entries;
             QStringList paths;
-            {
-                const TCodeFileStore::TBurst burst(store);
-                for (int i = 0; i < count; ++i) {
-                    entries.push_back(static_cast<unsigned char *>(store.NewEntry()));
-                    std::memset(entries.back(), i & 0xFF, 88);
-                    paths.append(store.NewPath(u"/project/folder/", QString::number(i)));
-                    if (i == count / 2) {
-                        auto *table = static_cast<unsigned char *>(store.NewTable(tableBytes));
-                        QVERIFY(std::all_of(table, table + tableBytes,
-                                            [](unsigned char c) { return c == 0; }));
-                        std::memset(table, 0x5A, tableBytes);
-                        store.FreeTable(table, tableBytes);
-                    }
+            for (int i = 0; i < count; ++i) {
+                entries.push_back(static_cast<unsigned char *>(store.NewEntry()));
+                std::memset(entries.back(), i & 0xFF, 88);
+                paths.append(store.NewPath(u"/project/folder/", QString::number(i)));
+                if (i == count / 2) {
+                    auto *table = static_cast<unsigned char *>(store.NewTable(tableBytes));
+                    QVERIFY(std::all_of(table, table + tableBytes,
+                                        [](unsigned char c) { return c == 0; }));
+                    std::memset(table, 0x5A, tableBytes);
+                    store.FreeTable(table, tableBytes);
                 }
             }
             for (int i = 0; i < count; ++i) {
