@@ -1,7 +1,5 @@
 #include "codeintel/CodeFileStore.h"
 
-#include <QArrayData>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -22,19 +20,10 @@ constexpr size_t kStoreMappedTable = size_t(32) << 10;
 // From this size on, it takes huge pages.
 constexpr size_t kStoreHugeTable = size_t(512) << 10;
 constexpr size_t kStorePage = size_t(4) << 10;
-constexpr size_t kStoreHeader = sizeof(QArrayData);
-using TStoreChars = QTypedArrayData<char16_t>;
 
 constexpr size_t roundUpTo(size_t n, size_t unit)
 {
     return (n + unit - 1) / unit * unit;
-}
-
-// The bytes a string of `length` characters takes in a path block: header, characters, the
-// terminating null, rounded so the next header is aligned.
-constexpr size_t storedPathBytes(size_t length)
-{
-    return roundUpTo(kStoreHeader + (length + 1) * sizeof(char16_t), alignof(QArrayData));
 }
 
 // A block of `size` bytes fresh from the system, every page of it present (nullptr when the
@@ -80,12 +69,6 @@ TCodeFileStore::~TCodeFileStore()
 {
     for (auto &[start, block] : FEntryBlocks)
         unmapBlock(start, block.Size);
-    // A block whose strings are still held (a list of names handed out that outlives the
-    // manager) stays mapped for them.
-    for (const TPathBlock &block : FPathBlocks) {
-        if (pathBlockUnused(block))
-            unmapBlock(block.Start, block.Size);
-    }
 }
 
 char *TCodeFileStore::mapBlock(size_t size)
@@ -221,56 +204,4 @@ void TCodeFileStore::releaseEntryBlock(std::map<char *, TEntryBlock>::iterator i
         FEntryCurrent = nullptr;
     unmapBlock(it->second.Start, it->second.Size);
     FEntryBlocks.erase(it);
-}
-
-// ---- paths
-
-QString TCodeFileStore::NewPath(QStringView prefix, QStringView name)
-{
-    const qsizetype length = prefix.size() + name.size();
-    const size_t bytes = storedPathBytes(size_t(length));
-    if (FPathBlocks.empty() || FPathBlocks.back().Used + bytes > FPathBlocks.back().Size) {
-        const size_t size =
-            std::max(nextBlockSize(FPathBlocks.size()), roundUpTo(bytes, kStoreFirstBlock));
-        char *start = mapBlock(size);
-        if (!start) { // no block: an ordinary string
-            QString path;
-            path.reserve(length);
-            return path.append(prefix).append(name);
-        }
-        FPathBlocks.push_back({start, size, 0});
-    }
-    TPathBlock &block = FPathBlocks.back();
-    auto *header = reinterpret_cast<TStoreChars *>(block.Start + block.Used);
-    block.Used += bytes;
-    // One reference for the store, one for the string returned.
-    header->ref_.storeRelaxed(2);
-    header->flags = QArrayData::ArrayOptionDefault;
-    header->alloc = length;
-    char16_t *chars = TStoreChars::dataStart(header, alignof(TStoreChars::AlignmentDummy));
-    std::copy_n(prefix.utf16(), prefix.size(), chars);
-    std::copy_n(name.utf16(), name.size(), chars + prefix.size());
-    chars[length] = 0;
-    return QString(QString::DataPointer(header, chars, length));
-}
-
-bool TCodeFileStore::pathBlockUnused(const TPathBlock &block)
-{
-    for (size_t at = 0; at < block.Used;) {
-        const auto *header = reinterpret_cast<const QArrayData *>(block.Start + at);
-        if (header->ref_.loadAcquire() != 1)
-            return false;
-        at += storedPathBytes(size_t(header->alloc));
-    }
-    return true;
-}
-
-void TCodeFileStore::Trim()
-{
-    std::erase_if(FPathBlocks, [this](const TPathBlock &block) {
-        if (!pathBlockUnused(block))
-            return false;
-        unmapBlock(block.Start, block.Size);
-        return true;
-    });
 }

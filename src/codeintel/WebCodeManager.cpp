@@ -436,8 +436,6 @@ void TWebCodeManager::ClearFiles()
         }
         entry = next;
     }
-    // The walk's paths go back with the last references to them.
-    FStore.Trim();
 }
 
 void TWebCodeManager::OpenEditor(const QString &fileName, QObject *editor)
@@ -1196,7 +1194,9 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
         if (!accepted)
             continue;
         // One string for the queue entry, the name index and the list.
-        const QString path = FStore.NewPath(folder, name);
+        QString path;
+        path.reserve(folder.size() + name.size());
+        path.append(folder).append(name);
         // Each file is queued once, however often the walk reaches it (the queue was emptied
         // when the load began).
         if (accepted & parserBit) {

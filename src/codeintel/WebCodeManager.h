@@ -615,8 +615,8 @@ private:
     // (keyed by Order), the pending entries the thread may take now and those waiting for a
     // later wake-up; the thread takes
     // the first of FPending, so picking a file costs the same however many are parsed.
-    // The entries and the walk's paths are kept in FStore, which outlives every holder of them
-    // among the members below.
+    // The entries are kept in FStore, which outlives every holder of them among the members
+    // below.
     TCodeFileStore FStore{sizeof(TCodeFileItem), alignof(TCodeFileItem)};
     TCodeFileQueue FQueue;
     TCodePendingIndex FPending;
