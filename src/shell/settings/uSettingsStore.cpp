@@ -89,9 +89,8 @@ struct TDefs
     }
     int indexOfKey(QStringView key) const
     {
-        return find(byKey, [&](qint16 id) {
-            return QtPrivate::compareStrings(QLatin1StringView(keys[size_t(id)]), key);
-        });
+        return find(byKey,
+                    [&](qint16 id) { return QLatin1StringView(keys[size_t(id)]).compare(key); });
     }
 };
 
