@@ -9,10 +9,12 @@
 // projects of that many small PHP files (100 to a folder) and runs each, so the per-file parse time
 // at each size can be compared; `--bad` makes 30 % of those files unreadable (links to nothing, and
 // without read permission where the user is not root) and adds links that loop (a folder linked to
-// its parent, two files linked to each other). Ratios are ours / find.
+// its parent, two files linked to each other). Ratios are ours / find. `--walk-only` times the
+// walks alone (no find, no parse, no folder made cold: the first is a fresh process's walk over
+// cached folders), so that the whole process can be timed from outside.
 //
 // usage: projectload [--repeat N] [--cold fadvise|drop] [--synthetic N[,N...]] [--bad]
-//                    [FOLDER...]
+//                    [--walk-only] [FOLDER...]
 
 #include "BenchCache.h"
 #include "BenchFiles.h"
@@ -114,7 +116,7 @@ void writeSyntheticProject(const QString &root, int files, bool bad)
     }
 }
 
-void loadProject(const QString &root, int repeat, TColdMethod cold)
+void loadProject(const QString &root, int repeat, TColdMethod cold, bool walkOnly)
 {
     const TProjectSource project = newProject(root);
     TWebCodeManager manager;
@@ -123,7 +125,7 @@ void loadProject(const QString &root, int repeat, TColdMethod cold)
     int listed = 0, queued = 0, found = 0;
     long faultsFirst = 0, faultsLast = 0;
     for (int pass = 0; pass < repeat; ++pass) {
-        if (pass == 0 && !makeCold(root, cold))
+        if (pass == 0 && !walkOnly && !makeCold(root, cold))
             std::exit(1);
         // The queue stays locked, so the parser thread does not compete with the walk.
         manager.LockQueue();
@@ -139,6 +141,13 @@ void loadProject(const QString &root, int repeat, TColdMethod cold)
         manager.GetProjectFiles(files);
         listed = files.size();
         manager.ClearFiles();
+        if (walkOnly) {
+            if (pass == 0)
+                oursFirst = ns;
+            else
+                oursBest = std::min(oursBest, ns);
+            continue;
+        }
         if (pass == 0 && !makeCold(root, cold))
             std::exit(1);
         const qint64 peer = findNs(root, &found);
@@ -155,6 +164,8 @@ void loadProject(const QString &root, int repeat, TColdMethod cold)
                 "the parser %d\n",
                 ms(oursFirst), ms(oursBest), listed, queued);
     std::printf("         page faults: first walk %ld, last walk %ld\n", faultsFirst, faultsLast);
+    if (walkOnly)
+        return;
     std::printf("  find   cold %8.1f ms  warm best %8.1f ms  files %d\n", ms(peerFirst),
                 ms(peerBest), found);
     if (peerFirst > 0 && peerBest > 0)
@@ -219,6 +230,7 @@ int main(int argc, char **argv)
     TColdMethod cold = TColdMethod::Fadvise;
     QList<int> synthetic;
     bool bad = false;
+    bool walkOnly = false;
     QStringList folders;
     for (int i = 0; i < args.size(); ++i) {
         if (readColdOption(args, i, cold))
@@ -231,24 +243,26 @@ int main(int argc, char **argv)
                     synthetic.append(n.toInt());
         } else if (args.at(i) == QLatin1String("--bad")) {
             bad = true;
+        } else if (args.at(i) == QLatin1String("--walk-only")) {
+            walkOnly = true;
         } else {
             folders.append(args.at(i));
         }
     }
     if (folders.isEmpty() && synthetic.isEmpty()) {
         std::fprintf(stderr, "usage: projectload [--repeat N] [--cold fadvise|drop] "
-                             "[--synthetic N[,N...]] [--bad] [FOLDER...]\n");
+                             "[--synthetic N[,N...]] [--bad] [--walk-only] [FOLDER...]\n");
         return 2;
     }
     std::printf("cold: %s\n", coldMethodName(cold));
     for (const QString &root : std::as_const(folders))
-        loadProject(root, repeat, cold);
+        loadProject(root, repeat, cold, walkOnly);
     for (int files : std::as_const(synthetic)) {
         QTemporaryDir dir;
         writeSyntheticProject(dir.path(), files, bad);
         std::printf("synthetic project of %d files%s\n", files,
                     bad ? ", 30 % unreadable, with looping links" : "");
-        loadProject(dir.path(), repeat, cold);
+        loadProject(dir.path(), repeat, cold, walkOnly);
     }
     return 0;
 }

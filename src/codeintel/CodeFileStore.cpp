@@ -1,16 +1,9 @@
 #include "codeintel/CodeFileStore.h"
 
-#include <QArrayData>
-
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
-#include <utility>
 
 #include <sys/mman.h>
 
@@ -27,39 +20,15 @@ constexpr size_t kStoreMappedTable = size_t(32) << 10;
 // From this size on, it takes huge pages.
 constexpr size_t kStoreHugeTable = size_t(512) << 10;
 constexpr size_t kStorePage = size_t(4) << 10;
-// The huge blocks of entries and paths a burst takes before the next ones are made ahead.
-// Making them ahead costs the burst a little too (the thread that makes them maps memory, which
-// holds the process's address-space lock): a walk of 10,000 files takes two such blocks and is
-// over too soon to gain.
-constexpr size_t kStoreBlocksBeforeAhead = 3;
-constexpr size_t kStoreHeader = sizeof(QArrayData);
-using TStoreChars = QTypedArrayData<char16_t>;
 
 constexpr size_t roundUpTo(size_t n, size_t unit)
 {
     return (n + unit - 1) / unit * unit;
 }
 
-// The bytes a string of `length` characters takes in a path block: header, characters, the
-// terminating null, rounded so the next header is aligned.
-constexpr size_t storedPathBytes(size_t length)
-{
-    return roundUpTo(kStoreHeader + (length + 1) * sizeof(char16_t), alignof(QArrayData));
-}
-
-// How a fresh block's pages are made present.
-enum class TMakePresent
-{
-    // In one call. It holds the process's address-space lock while the pages are made, so
-    // another thread mapping memory meanwhile waits.
-    Populate,
-    // By writing to each page, a fault at a time, without holding that lock across the block.
-    Touch,
-};
-
 // A block of `size` bytes fresh from the system, every page of it present (nullptr when the
 // system has none): on a huge-page boundary and advised for huge pages when it is that large.
-char *mapFreshBlock(size_t size, TMakePresent how)
+char *mapFreshBlock(size_t size)
 {
     const bool huge = size >= kStoreHugeBlock;
     // A huge-page block is placed on a huge-page boundary: more is reserved, the ends cut off.
@@ -81,12 +50,6 @@ char *mapFreshBlock(size_t size, TMakePresent how)
         ::madvise(start, size, MADV_HUGEPAGE);
 #endif
     }
-    if (how == TMakePresent::Touch) {
-        // A huge page comes whole at the first write; the later writes to it cost nothing.
-        for (size_t at = 0; at < size; at += kStorePage)
-            static_cast<volatile char *>(start)[at] = 0;
-        return start;
-    }
     // Every page made present in one call (where the system has no huge pages for the block,
     // that still saves a trip into the kernel per page); without it, at first touch.
 #ifdef MADV_POPULATE_WRITE
@@ -97,112 +60,6 @@ char *mapFreshBlock(size_t size, TMakePresent how)
 
 } // namespace
 
-// Makes huge blocks present on a thread of its own, one ahead of the one the store fills, while
-// a burst wants them. Memory the system hands out for the first time in a while costs the most
-// to make present (on a virtual machine, the host may have to find it first), and a project
-// walk fills a block in a few milliseconds: made ready beside the walk, that cost leaves the
-// walk's own time. It starts once a burst has taken a few huge blocks, and then waits for the
-// next burst; a burst never waits for it to finish a block nobody wants any more.
-class TCodeFileStore::TBlockAhead
-{
-public:
-    TBlockAhead() = default;
-    ~TBlockAhead()
-    {
-        {
-            std::lock_guard lock(FMutex);
-            FStop = true;
-        }
-        FChanged.notify_all();
-        if (FThread.joinable())
-            FThread.join();
-        if (FReady)
-            ::munmap(FReady, kStoreHugeBlock);
-    }
-    TBlockAhead(const TBlockAhead &) = delete;
-    TBlockAhead &operator=(const TBlockAhead &) = delete;
-
-    // A block made ready, waiting while one is being made; nullptr when none is (the caller
-    // makes its own). The next is made ready meanwhile.
-    char *Take()
-    {
-        std::unique_lock lock(FMutex);
-        if (!FThread.joinable()) {
-            try {
-                FThread = std::thread([this] { run(); });
-            } catch (const std::system_error &) {
-                return nullptr; // no thread to be had: blocks are made when taken
-            }
-        }
-        FWanted = true;
-        FChanged.wait(lock, [this] { return FReady || !FMaking; });
-        char *block = std::exchange(FReady, nullptr);
-        lock.unlock();
-        FChanged.notify_all();
-        return block;
-    }
-    // No block is wanted until the next Take: a ready one goes back to the system, one being
-    // made does once it is.
-    void Stop()
-    {
-        char *block;
-        {
-            std::lock_guard lock(FMutex);
-            FWanted = false;
-            block = std::exchange(FReady, nullptr);
-        }
-        if (block)
-            ::munmap(block, kStoreHugeBlock);
-    }
-
-private:
-    void run()
-    {
-        std::unique_lock lock(FMutex);
-        for (;;) {
-            FChanged.wait(lock, [this] { return FStop || (FWanted && !FReady); });
-            if (FStop)
-                return;
-            FMaking = true;
-            lock.unlock();
-            char *block = mapFreshBlock(kStoreHugeBlock, TMakePresent::Touch);
-            lock.lock();
-            FMaking = false;
-            if (FWanted)
-                FReady = block;
-            else if (block)
-                ::munmap(block, kStoreHugeBlock);
-            FChanged.notify_all();
-        }
-    }
-
-    std::mutex FMutex;
-    std::condition_variable FChanged;
-    char *FReady = nullptr;
-    bool FWanted = false; // within a burst, from its first block taken here on
-    bool FMaking = false; // the thread is making a block
-    bool FStop = false;
-    std::thread FThread;
-};
-
-TCodeFileStore::TBurst::TBurst(TCodeFileStore &store) : FStore(store)
-{
-    if (FStore.FInBurst)
-        return; // within another burst
-    FStore.FInBurst = true;
-    FStore.FBurstHugeBlocks = 0;
-    FOwner = true;
-}
-
-TCodeFileStore::TBurst::~TBurst()
-{
-    if (!FOwner)
-        return;
-    FStore.FInBurst = false;
-    if (FStore.FAhead)
-        FStore.FAhead->Stop();
-}
-
 TCodeFileStore::TCodeFileStore(size_t entrySize, size_t entryAlign)
     : FEntrySize(
           roundUpTo(std::max(entrySize, sizeof(void *)), std::max(entryAlign, alignof(void *))))
@@ -212,25 +69,11 @@ TCodeFileStore::~TCodeFileStore()
 {
     for (auto &[start, block] : FEntryBlocks)
         unmapBlock(start, block.Size);
-    // A block whose strings are still held (a list of names handed out that outlives the
-    // manager) stays mapped for them.
-    for (const TPathBlock &block : FPathBlocks) {
-        if (pathBlockUnused(block))
-            unmapBlock(block.Start, block.Size);
-    }
 }
 
-char *TCodeFileStore::mapBlock(size_t size, bool forTable)
+char *TCodeFileStore::mapBlock(size_t size)
 {
-    char *start = nullptr;
-    if (size == kStoreHugeBlock && !forTable && FInBurst &&
-        ++FBurstHugeBlocks >= kStoreBlocksBeforeAhead) {
-        if (!FAhead)
-            FAhead = std::make_unique<TBlockAhead>();
-        start = FAhead->Take();
-    }
-    if (!start)
-        start = mapFreshBlock(size, TMakePresent::Populate);
+    char *start = mapFreshBlock(size);
     if (start)
         FMappedBytes += size;
     return start;
@@ -281,7 +124,7 @@ void *TCodeFileStore::NewTable(size_t bytes)
             throw std::bad_alloc();
         return table;
     }
-    char *table = mapBlock(mappedTableBytes(bytes), true);
+    char *table = mapBlock(mappedTableBytes(bytes));
     if (!table)
         throw std::bad_alloc();
     return table;
@@ -361,56 +204,4 @@ void TCodeFileStore::releaseEntryBlock(std::map<char *, TEntryBlock>::iterator i
         FEntryCurrent = nullptr;
     unmapBlock(it->second.Start, it->second.Size);
     FEntryBlocks.erase(it);
-}
-
-// ---- paths
-
-QString TCodeFileStore::NewPath(QStringView prefix, QStringView name)
-{
-    const qsizetype length = prefix.size() + name.size();
-    const size_t bytes = storedPathBytes(size_t(length));
-    if (FPathBlocks.empty() || FPathBlocks.back().Used + bytes > FPathBlocks.back().Size) {
-        const size_t size =
-            std::max(nextBlockSize(FPathBlocks.size()), roundUpTo(bytes, kStoreFirstBlock));
-        char *start = mapBlock(size);
-        if (!start) { // no block: an ordinary string
-            QString path;
-            path.reserve(length);
-            return path.append(prefix).append(name);
-        }
-        FPathBlocks.push_back({start, size, 0});
-    }
-    TPathBlock &block = FPathBlocks.back();
-    auto *header = reinterpret_cast<TStoreChars *>(block.Start + block.Used);
-    block.Used += bytes;
-    // One reference for the store, one for the string returned.
-    header->ref_.storeRelaxed(2);
-    header->flags = QArrayData::ArrayOptionDefault;
-    header->alloc = length;
-    char16_t *chars = TStoreChars::dataStart(header, alignof(TStoreChars::AlignmentDummy));
-    std::copy_n(prefix.utf16(), prefix.size(), chars);
-    std::copy_n(name.utf16(), name.size(), chars + prefix.size());
-    chars[length] = 0;
-    return QString(QString::DataPointer(header, chars, length));
-}
-
-bool TCodeFileStore::pathBlockUnused(const TPathBlock &block)
-{
-    for (size_t at = 0; at < block.Used;) {
-        const auto *header = reinterpret_cast<const QArrayData *>(block.Start + at);
-        if (header->ref_.loadAcquire() != 1)
-            return false;
-        at += storedPathBytes(size_t(header->alloc));
-    }
-    return true;
-}
-
-void TCodeFileStore::Trim()
-{
-    std::erase_if(FPathBlocks, [this](const TPathBlock &block) {
-        if (!pathBlockUnused(block))
-            return false;
-        unmapBlock(block.Start, block.Size);
-        return true;
-    });
 }

@@ -1,28 +1,17 @@
 #pragma once
 
-// Memory for the code manager's queue entries and the paths a project walk finds, taken from the
+// Memory for the code manager's queue entries and its name index's table, taken from the
 // system in large blocks: after a small first block, huge pages where the system has them, made
 // present in one call each. A walk of a large project otherwise touches tens of megabytes of
 // fresh heap a small page at a time, and the first touch of each page costs more than reading
 // the folder entry it is for.
 //
-// During a burst of additions (a project walk) the next huge block is made present ahead, on a
-// thread of its own, while the last one fills.
-//
 // Entries are freed one by one; a block whose entries are all freed goes back to the system.
-// Paths are ordinary shared QStrings whose data lies in a block: the store keeps one reference
-// to each, so no copy ever frees it (or changes it in place: a copy that changes detaches), and
-// a block goes back once no string in it is referenced by anyone else (see Trim).
 //
 // Not thread-safe: the code manager uses it under its queue lock.
 
-#include <QString>
-#include <QStringView>
-
 #include <cstddef>
 #include <map>
-#include <memory>
-#include <vector>
 
 class TCodeFileStore
 {
@@ -36,11 +25,6 @@ public:
     void *NewEntry();
     void FreeEntry(void *entry);
 
-    // A string of `prefix` followed by `name`, its data in the store.
-    QString NewPath(QStringView prefix, QStringView name);
-    // Returns the path blocks no string of which is referenced outside the store any more.
-    void Trim();
-
     // Zeroed room for a table of `bytes`: a small one from the heap, a larger one present at
     // once, a large one in huge pages. Freed with its size.
     void *NewTable(size_t bytes);
@@ -53,24 +37,7 @@ public:
     // Bytes the store holds from the system (for tests).
     size_t MappedBytes() const { return FMappedBytes; }
 
-    // While one lives, the store's huge blocks are made ready one ahead; when it ends, a block
-    // made ready and not taken goes back to the system. One within another changes nothing.
-    class TBurst
-    {
-    public:
-        explicit TBurst(TCodeFileStore &store);
-        ~TBurst();
-        TBurst(const TBurst &) = delete;
-        TBurst &operator=(const TBurst &) = delete;
-
-    private:
-        TCodeFileStore &FStore;
-        bool FOwner = false; // false within another burst
-    };
-
 private:
-    class TBlockAhead;
-
     struct TEntryBlock
     {
         char *Start = nullptr;
@@ -79,32 +46,17 @@ private:
         size_t Live = 0;      // entries in use
         void *Free = nullptr; // freed entries, linked through their first word
     };
-    struct TPathBlock
-    {
-        char *Start = nullptr;
-        size_t Size = 0;
-        size_t Used = 0;
-    };
 
-    // A block for entries or paths, which a burst takes one after another (a table comes now
-    // and then, and is never made ahead).
-    char *mapBlock(size_t size, bool forTable = false);
+    // A block for entries or a table.
+    char *mapBlock(size_t size);
     void unmapBlock(char *start, size_t size);
     size_t nextBlockSize(size_t blocks) const;
     TEntryBlock *entryBlockWithRoom();
     void releaseEntryBlock(std::map<char *, TEntryBlock>::iterator it);
-    // False when a string of the block is still referenced outside the store.
-    static bool pathBlockUnused(const TPathBlock &block);
 
     const size_t FEntrySize;
     // Entry blocks by start address, and the one entries are taken from while it has room.
     std::map<char *, TEntryBlock> FEntryBlocks;
     TEntryBlock *FEntryCurrent = nullptr;
-    // Path blocks in the order they were made; strings are added to the last.
-    std::vector<TPathBlock> FPathBlocks;
     size_t FMappedBytes = 0;
-    bool FInBurst = false;
-    size_t FBurstHugeBlocks = 0; // taken in this burst
-    // Made when a burst has taken a few huge blocks.
-    std::unique_ptr<TBlockAhead> FAhead;
 };

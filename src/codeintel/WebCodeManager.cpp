@@ -156,13 +156,12 @@ size_t TCodeNameIndex::hashOf(const QString &name) const
     return qHash(name, size_t(QHashSeed::globalSeed()));
 }
 
-quintptr *TCodeNameIndex::slotOf(const QString &name, size_t hash) const
+TCodeNameIndex::TSlot *TCodeNameIndex::slotOf(const QString &name, size_t hash) const
 {
     const size_t mask = FCapacity - 1;
-    const quintptr tag = tagOf(hash);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        quintptr *slot = FSlots + i;
-        if (!*slot || ((*slot & ~kPointerBits) == tag && entryOf(*slot)->FileName == name))
+        TSlot *slot = FSlots + i;
+        if (!slot->Entry || (slot->Hash == hash && slot->Entry->FileName == name))
             return slot;
     }
 }
@@ -173,16 +172,16 @@ void TCodeNameIndex::reserveOneMore()
     if ((FCount + 1) * 2 <= FCapacity)
         return;
     const size_t capacity = std::max<size_t>(16, FCapacity * 2);
-    auto *table = static_cast<quintptr *>(FStore.NewTable(capacity * sizeof(quintptr)));
+    auto *table = static_cast<TSlot *>(FStore.NewTable(capacity * sizeof(TSlot)));
     for (size_t i = 0; i < FCapacity; ++i) {
-        if (const quintptr value = FSlots[i]) {
-            size_t at = hashOf(entryOf(value)->FileName) & (capacity - 1);
-            while (table[at])
+        if (const TSlot &slot = FSlots[i]; slot.Entry) {
+            size_t at = slot.Hash & (capacity - 1);
+            while (table[at].Entry)
                 at = (at + 1) & (capacity - 1);
-            table[at] = value;
+            table[at] = slot;
         }
     }
-    FStore.FreeTable(FSlots, FCapacity * sizeof(quintptr));
+    FStore.FreeTable(FSlots, FCapacity * sizeof(TSlot));
     FSlots = table;
     FCapacity = capacity;
 }
@@ -191,11 +190,11 @@ void TCodeNameIndex::Insert(const QString &name, PCodeFileItem entry)
 {
     reserveOneMore();
     const size_t hash = hashOf(name);
-    quintptr *slot = slotOf(name, hash);
-    if (*slot) {
+    TSlot *slot = slotOf(name, hash);
+    if (slot->Entry) {
         FMore.insert(name, entry);
     } else {
-        *slot = slotValue(entry, hash);
+        *slot = {entry, hash};
         ++FCount;
     }
 }
@@ -205,15 +204,15 @@ void TCodeNameIndex::Remove(const QString &name, PCodeFileItem entry)
     if (!FSlots)
         return;
     const size_t hash = hashOf(name);
-    quintptr *slot = slotOf(name, hash);
-    if (!*slot)
+    TSlot *slot = slotOf(name, hash);
+    if (!slot->Entry)
         return;
-    if (entryOf(*slot) != entry) {
+    if (slot->Entry != entry) {
         FMore.remove(name, entry);
         return;
     }
     if (const auto more = FMore.find(name); more != FMore.end()) {
-        *slot = slotValue(more.value(), hash);
+        slot->Entry = more.value();
         FMore.erase(more);
         return;
     }
@@ -221,8 +220,8 @@ void TCodeNameIndex::Remove(const QString &name, PCodeFileItem entry)
     // them, so no run is broken.
     const size_t mask = FCapacity - 1;
     size_t hole = size_t(slot - FSlots);
-    for (size_t i = (hole + 1) & mask; FSlots[i]; i = (i + 1) & mask) {
-        const size_t home = hashOf(entryOf(FSlots[i])->FileName) & mask;
+    for (size_t i = (hole + 1) & mask; FSlots[i].Entry; i = (i + 1) & mask) {
+        const size_t home = FSlots[i].Hash & mask;
         // The entry stays when its home lies after the hole, up to its own slot (cyclically).
         const bool stays = hole <= i ? hole < home && home <= i : hole < home || home <= i;
         if (!stays) {
@@ -230,13 +229,13 @@ void TCodeNameIndex::Remove(const QString &name, PCodeFileItem entry)
             hole = i;
         }
     }
-    FSlots[hole] = 0;
+    FSlots[hole] = {};
     --FCount;
 }
 
 void TCodeNameIndex::clear()
 {
-    FStore.FreeTable(FSlots, FCapacity * sizeof(quintptr));
+    FStore.FreeTable(FSlots, FCapacity * sizeof(TSlot));
     FSlots = nullptr;
     FCapacity = 0;
     FCount = 0;
@@ -436,8 +435,6 @@ void TWebCodeManager::ClearFiles()
         }
         entry = next;
     }
-    // The walk's paths go back with the last references to them.
-    FStore.Trim();
 }
 
 void TWebCodeManager::OpenEditor(const QString &fileName, QObject *editor)
@@ -1133,7 +1130,6 @@ void TWebCodeManager::LoadProject(const TProjectSource &project)
     ClearFiles();
     TProjectWalk walk;
     std::lock_guard lock(FQueueLock);
-    const TCodeFileStore::TBurst burst(FStore);
     walk.Filter.LoadFromProject(project.Filter);
     constexpr int bothTargets = 1 << pftCodeParser | 1 << pftProjectList;
     if (!project.RootFolder.isEmpty())
@@ -1197,7 +1193,9 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
         if (!accepted)
             continue;
         // One string for the queue entry, the name index and the list.
-        const QString path = FStore.NewPath(folder, name);
+        QString path;
+        path.reserve(folder.size() + name.size());
+        path.append(folder).append(name);
         // Each file is queued once, however often the walk reaches it (the queue was emptied
         // when the load began).
         if (accepted & parserBit) {

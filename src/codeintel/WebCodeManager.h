@@ -234,11 +234,11 @@ private:
     std::map<qint64, PCodeFileItem> FMiddle;
 };
 
-// Entries by file name. A name's first entry sits in an open-addressed table of entry pointers
-// (the entry holds the name, so a slot takes one pointer, and a large table lies in the store's
-// huge pages), the rare further ones (a document renamed to a queued file's name) beside it. A
-// slot keeps 16 bits of its name's hash in the pointer's unused top bits, so a look-up passes
-// other names' slots without reaching into their entries.
+// Entries by file name. A name's first entry sits in an open-addressed table of slots (the
+// entry holds the name, so a slot takes the entry and its name's hash, and a large table lies in
+// the store's huge pages), the rare further ones (a document renamed to a queued file's name)
+// beside it. The hash kept in the slot lets a look-up pass other names' slots without reaching
+// into their entries, and the table grow or close a gap without hashing a name again.
 class TCodeNameIndex
 {
 public:
@@ -247,11 +247,11 @@ public:
     TCodeNameIndex(const TCodeNameIndex &) = delete;
     TCodeNameIndex &operator=(const TCodeNameIndex &) = delete;
 
-    bool Contains(const QString &name) const { return FSlots && *slotOf(name, hashOf(name)); }
+    bool Contains(const QString &name) const { return FSlots && slotOf(name, hashOf(name))->Entry; }
     // The entry of the name nearest the queue front (nullptr when none).
     PCodeFileItem First(const QString &name) const
     {
-        PCodeFileItem first = FSlots ? entryOf(*slotOf(name, hashOf(name))) : nullptr;
+        PCodeFileItem first = FSlots ? slotOf(name, hashOf(name))->Entry : nullptr;
         if (first && !FMore.isEmpty()) {
             for (auto [it, end] = FMore.equal_range(name); it != end; ++it) {
                 if (it.value()->Order < first->Order)
@@ -266,9 +266,9 @@ public:
     {
         reserveOneMore();
         const size_t hash = hashOf(name);
-        quintptr *slot = slotOf(name, hash);
-        if (!*slot) {
-            *slot = slotValue(make(), hash);
+        TSlot *slot = slotOf(name, hash);
+        if (!slot->Entry) {
+            *slot = {make(), hash};
             ++FCount;
         }
     }
@@ -276,27 +276,20 @@ public:
     void clear();
 
 private:
-    static_assert(sizeof(quintptr) == 8, "slots keep a hash tag in a 64-bit pointer's top bits");
-    static constexpr int kTagShift = 48;
-    static constexpr quintptr kPointerBits = (quintptr(1) << kTagShift) - 1;
+    // An empty slot has no entry.
+    struct TSlot
+    {
+        PCodeFileItem Entry;
+        size_t Hash;
+    };
 
     size_t hashOf(const QString &name) const;
-    static quintptr tagOf(size_t hash) { return quintptr(hash >> kTagShift) << kTagShift; }
-    // A slot's value: the entry (user-space addresses lie below the top 16 bits) and the tag.
-    static quintptr slotValue(PCodeFileItem entry, size_t hash)
-    {
-        return quintptr(entry) | tagOf(hash);
-    }
-    static PCodeFileItem entryOf(quintptr slot)
-    {
-        return reinterpret_cast<PCodeFileItem>(slot & kPointerBits);
-    }
     // The slot holding the name's entry, else the empty slot where it would go.
-    quintptr *slotOf(const QString &name, size_t hash) const;
+    TSlot *slotOf(const QString &name, size_t hash) const;
     void reserveOneMore();
 
     TCodeFileStore &FStore;
-    quintptr *FSlots = nullptr;
+    TSlot *FSlots = nullptr;
     size_t FCapacity = 0; // a power of two, or 0 without a table
     size_t FCount = 0;
     QMultiHash<QString, PCodeFileItem> FMore;
@@ -615,8 +608,8 @@ private:
     // (keyed by Order), the pending entries the thread may take now and those waiting for a
     // later wake-up; the thread takes
     // the first of FPending, so picking a file costs the same however many are parsed.
-    // The entries and the walk's paths are kept in FStore, which outlives every holder of them
-    // among the members below.
+    // The entries are kept in FStore, which outlives every holder of them among the members
+    // below.
     TCodeFileStore FStore{sizeof(TCodeFileItem), alignof(TCodeFileItem)};
     TCodeFileQueue FQueue;
     TCodePendingIndex FPending;

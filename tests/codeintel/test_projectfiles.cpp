@@ -1,6 +1,6 @@
 // The code manager's project walk over a real folder tree: what is queued for the parser, what is
 // listed as the project's files, a walk cancelled from the user-interface thread, and the
-// memory the walk's entries and paths are kept in.
+// memory the walk's entries are kept in.
 
 #include "codeintel/CodeFileStore.h"
 #include "codeintel/WebCodeManager.h"
@@ -234,9 +234,8 @@ private slots:
         QCOMPARE(queued, under(root, {".hidden.php", "index.php"}));
     }
 
-    // The walk's paths live in the manager's own memory: a list handed out keeps its names
-    // through a clear, a new load that reuses the memory, and the manager's end; a copy that is
-    // changed leaves the others as they were.
+    // A list handed out keeps its names through a clear, new loads, and the manager's end; a
+    // copy that is changed leaves the others as they were.
     void namesHandedOut()
     {
         QTemporaryDir dir;
@@ -271,23 +270,18 @@ private slots:
         QCOMPARE(queued, under(root, {"vendor/v.php", "lib/a.inc", "index.php", ".hidden.php"}));
     }
 
-    // Blocks go back to the system once nothing in them is used: entries when freed, paths when
-    // no string outside the store refers to them any more.
+    // Blocks go back to the system once no entry in them is used.
     void storeReturnsMemory()
     {
         constexpr int count = 60000;
         TCodeFileStore store(88, 8);
         std::vector<void *> entries;
-        QStringList paths;
         for (int i = 0; i < count; ++i) {
             entries.push_back(store.NewEntry());
             std::memset(entries.back(), 0xA5, 88);
-            paths.append(
-                store.NewPath(u"/project/folder/", QString::number(i) + QStringLiteral(".php")));
         }
-        QCOMPARE(paths.at(count - 1), QStringLiteral("/project/folder/59999.php"));
         const size_t full = store.MappedBytes();
-        QVERIFY(full >= size_t(count) * (88 + 60));
+        QVERIFY(full >= size_t(count) * 88);
         // Entries freed in another order than taken, a few taken again in between.
         for (int i = 0; i < count; i += 2)
             store.FreeEntry(entries[i]);
@@ -298,47 +292,27 @@ private slots:
             store.FreeEntry(entries[i]);
         for (int i = 0; i < 100; i += 2)
             store.FreeEntry(entries[i]);
-
-        QString kept = paths.at(10);
-        paths.clear();
-        store.Trim();
-        // The held string keeps its block (the first, 64 KB), nothing else is left.
-        QCOMPARE(store.MappedBytes(), size_t(64) << 10);
-        QCOMPARE(kept, QStringLiteral("/project/folder/10.php"));
-        kept.clear();
-        store.Trim();
         QCOMPARE(store.MappedBytes(), size_t(0));
     }
 
-    // During a burst, the blocks made ready ahead serve entries, paths and tables as any other
-    // block does: each is handed out once, a table's is zeroed, and a burst ends whether a block
-    // is ready, being made, or none was taken.
-    void storeBurst()
+    // Entries and tables taken from many blocks are each handed out once, and a table's room
+    // comes zeroed, also when it reuses memory a table had before.
+    void storeBlocks()
     {
-        constexpr int count = 60000; // several huge blocks of entries and of paths
+        constexpr int count = 60000; // several huge blocks of entries
         constexpr size_t tableBytes = size_t(2) << 20;
         TCodeFileStore store(88, 8);
-        {
-            const TCodeFileStore::TBurst idle(store);
-        }
-        QCOMPARE(store.MappedBytes(), size_t(0));
-        // A second burst finds the thread that made the first one's blocks waiting.
-        for (int burstNo = 0; burstNo < 2; ++burstNo) {
+        for (int round = 0; round < 2; ++round) {
             std::vector<unsigned char *> entries;
-            QStringList paths;
-            {
-                const TCodeFileStore::TBurst burst(store);
-                for (int i = 0; i < count; ++i) {
-                    entries.push_back(static_cast<unsigned char *>(store.NewEntry()));
-                    std::memset(entries.back(), i & 0xFF, 88);
-                    paths.append(store.NewPath(u"/project/folder/", QString::number(i)));
-                    if (i == count / 2) {
-                        auto *table = static_cast<unsigned char *>(store.NewTable(tableBytes));
-                        QVERIFY(std::all_of(table, table + tableBytes,
-                                            [](unsigned char c) { return c == 0; }));
-                        std::memset(table, 0x5A, tableBytes);
-                        store.FreeTable(table, tableBytes);
-                    }
+            for (int i = 0; i < count; ++i) {
+                entries.push_back(static_cast<unsigned char *>(store.NewEntry()));
+                std::memset(entries.back(), i & 0xFF, 88);
+                if (i == count / 2) {
+                    auto *table = static_cast<unsigned char *>(store.NewTable(tableBytes));
+                    QVERIFY(std::all_of(table, table + tableBytes,
+                                        [](unsigned char c) { return c == 0; }));
+                    std::memset(table, 0x5A, tableBytes);
+                    store.FreeTable(table, tableBytes);
                 }
             }
             for (int i = 0; i < count; ++i) {
@@ -346,12 +320,9 @@ private slots:
                 QVERIFY2(std::all_of(entry, entry + 88,
                                      [i](unsigned char c) { return c == (i & 0xFF); }),
                          qPrintable(QStringLiteral("entry %1 was overwritten").arg(i)));
-                QCOMPARE(paths.at(i), QStringLiteral("/project/folder/%1").arg(i));
             }
             for (unsigned char *entry : entries)
                 store.FreeEntry(entry);
-            paths.clear();
-            store.Trim();
             QCOMPARE(store.MappedBytes(), size_t(0));
         }
     }

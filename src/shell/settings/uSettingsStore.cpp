@@ -1,7 +1,6 @@
 #include "shell/settings/uSettingsStore.h"
 
 #include "shell/document/uFileIO.h"
-#include "shell/settings/uPlainXmlReader.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlText.h"
 
@@ -90,9 +89,8 @@ struct TDefs
     }
     int indexOfKey(QStringView key) const
     {
-        return find(byKey, [&](qint16 id) {
-            return QtPrivate::compareStrings(QLatin1StringView(keys[size_t(id)]), key);
-        });
+        return find(byKey,
+                    [&](qint16 id) { return QLatin1StringView(keys[size_t(id)]).compare(key); });
     }
 };
 
@@ -426,8 +424,7 @@ QVariant TSettingsStore::ParseValue(const TSettingDef &def, const QString &text,
     return {};
 }
 
-template <typename Reader>
-void TSettingsStore::readFormElements(Reader &xml, TSettingsLoadResult *result)
+void TSettingsStore::readFormElements(QXmlStreamReader &xml, TSettingsLoadResult *result)
 {
     const auto problem = [result](const QString &key, const QString &what) {
         result->problems.append(QStringLiteral("%1: %2").arg(key, what));
@@ -518,37 +515,25 @@ TSettingsLoadResult TSettingsStore::LoadFromFile(const QString &fileName)
     if (bytes.trimmed().isEmpty())
         return result;
 
-    // The file as this program writes it is read by the plain reader; anything else, and any
-    // error, by the full one.
-    TPlainXmlReader plain;
-    if (plain.Read(bytes) && plain.readNextStartElement() && plain.name() == kRootElement) {
-        while (plain.readNextStartElement()) {
-            if (plain.name() == kFormElement)
-                readFormElements(plain, &result);
-            else
-                plain.skipCurrentElement();
-        }
-    } else {
-        QXmlStreamReader xml(bytes);
-        bool sawRoot = false;
-        if (xml.readNextStartElement()) {
-            sawRoot = xml.name() == kRootElement;
-            if (!sawRoot)
-                xml.raiseError(QStringLiteral("the root element is not \"Configuration\""));
-        }
-        while (sawRoot && !xml.hasError() && xml.readNextStartElement()) {
-            if (xml.name() == kFormElement)
-                readFormElements(xml, &result);
-            else
-                xml.skipCurrentElement();
-        }
-        if (xml.hasError()) {
-            result.problems.prepend(QStringLiteral("%1:%2:%3: %4")
-                                        .arg(QFileInfo(fileName).fileName())
-                                        .arg(xml.lineNumber())
-                                        .arg(xml.columnNumber())
-                                        .arg(xml.errorString()));
-        }
+    QXmlStreamReader xml(bytes);
+    bool sawRoot = false;
+    if (xml.readNextStartElement()) {
+        sawRoot = xml.name() == kRootElement;
+        if (!sawRoot)
+            xml.raiseError(QStringLiteral("the root element is not \"Configuration\""));
+    }
+    while (sawRoot && !xml.hasError() && xml.readNextStartElement()) {
+        if (xml.name() == kFormElement)
+            readFormElements(xml, &result);
+        else
+            xml.skipCurrentElement();
+    }
+    if (xml.hasError()) {
+        result.problems.prepend(QStringLiteral("%1:%2:%3: %4")
+                                    .arg(QFileInfo(fileName).fileName())
+                                    .arg(xml.lineNumber())
+                                    .arg(xml.columnNumber())
+                                    .arg(xml.errorString()));
     }
     result.status =
         result.problems.isEmpty() ? TSettingsLoadResult::Loaded : TSettingsLoadResult::Damaged;

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVector>
 
+class QXmlStreamReader;
+
 // A font setting as the settings file keeps it (the editor and gutter fonts).
 struct TFontSetting
 {
@@ -111,7 +113,7 @@ public:
 private:
     bool valueIsValid(int index, const QVariant &value) const;
     // Takes the elements of the form element the reader stands in, until its end.
-    template <typename Reader> void readFormElements(Reader &xml, TSettingsLoadResult *result);
+    void readFormElements(QXmlStreamReader &xml, TSettingsLoadResult *result);
 
     QVector<QVariant> FValues;
     QHash<QString, int> FStored;

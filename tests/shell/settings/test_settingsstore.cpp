@@ -1,5 +1,4 @@
 #include "../TestFiles.h"
-#include "shell/settings/uPlainXmlReader.h"
 #include "shell/settings/uSettingsStore.h"
 
 #include "../WriteFailure.h"
@@ -50,33 +49,6 @@ QVariant otherValue(int i)
     return {};
 }
 
-// What the settings' walk through a document sees: the root, each form, each key with its text,
-// and the fields of the keys named "...Font".
-template <typename Reader> QStringList settingsWalk(Reader &xml)
-{
-    QStringList seen;
-    if (!xml.readNextStartElement())
-        return seen;
-    seen << xml.name().toString();
-    while (xml.readNextStartElement()) {
-        seen << QStringLiteral("form ") + xml.name().toString();
-        while (xml.readNextStartElement()) {
-            const QString key = xml.name().toString();
-            if (!key.endsWith(QLatin1String("Font"))) {
-                seen << key + QLatin1Char('=') +
-                            xml.readElementText(QXmlStreamReader::SkipChildElements);
-                continue;
-            }
-            seen << key;
-            while (xml.readNextStartElement()) {
-                const QString field = xml.name().toString();
-                seen << QStringLiteral(" ") + field + QLatin1Char('=') + xml.readElementText();
-            }
-        }
-    }
-    return seen;
-}
-
 } // namespace
 
 class TestSettingsStore : public QObject
@@ -102,8 +74,6 @@ private slots:
     void lastProjectIdx();
     void failedWriteKeepsPreviousFile();
     void copyEditedAndAssignedBack();
-    void plainReaderSeesWhatTheFullReaderSees_data();
-    void plainReaderSeesWhatTheFullReaderSees();
 
 private:
     QTemporaryDir FDir;
@@ -457,73 +427,6 @@ void TestSettingsStore::copyEditedAndAssignedBack()
     QCOMPARE(copy.Differences(main), QStringList{"chkEditorWantTabs.Checked"});
     main = copy;
     QCOMPARE(main.Checked("chkEditorWantTabs.Checked"), false);
-}
-
-void TestSettingsStore::plainReaderSeesWhatTheFullReaderSees_data()
-{
-    QTest::addColumn<QByteArray>("document");
-    QTest::addColumn<bool>("plain");
-
-    // What the store writes, with every value changed (texts with markup and non-ASCII letters).
-    TSettingsStore written;
-    for (int i = 0; i < TSettingsStore::Count(); ++i)
-        written.SetValue(QString::fromLatin1(TSettingsStore::Def(i).name), otherValue(i));
-    const QString path = FDir.filePath("walk.xml");
-    QVERIFY(written.SaveToFile(path));
-    QTest::newRow("as written") << readAll(path) << true;
-
-    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    QTest::newRow("references, empty and nested elements, other forms")
-        << decl + "\n<Configuration>\n <MainForm>\n  <a>x &amp; &lt;&gt;&quot;&apos; &#65;&#x42;"
-                  " \xc3\xa9 \xf0\x9f\x98\x80 ]] &gt;</a>\n  <b/><b2 ></b2>\n"
-                  "  <c>t<d>skip</d>u</c>\n  <EdFont>\n   <Name>Mono &amp; Co</Name>"
-                  "<Height>12</Height>\n  </EdFont><NoFont>text only</NoFont>\n </MainForm>\n"
-                  " <Other><z>1</z></Other><MainForm><f>second</f></MainForm>\n</Configuration>\n\n"
-        << true;
-    QTest::newRow("no declaration")
-        << QByteArray("<Configuration><MainForm><a>1</a></MainForm></Configuration>") << true;
-    QTest::newRow("another root") << decl + "<Other><MainForm><a>1</a></MainForm></Other>" << true;
-
-    // Left to the full reader.
-    const auto body = [&decl](const QByteArray &inner) {
-        return decl + "<Configuration><MainForm>" + inner + "</MainForm></Configuration>";
-    };
-    QTest::newRow("carriage return") << body("<a>1\r\n2</a>") << false;
-    QTest::newRow("comment") << body("<!-- c --><a>1</a>") << false;
-    QTest::newRow("attribute") << body("<a x=\"1\">1</a>") << false;
-    QTest::newRow("CDATA") << body("<a><![CDATA[<b>]]></a>") << false;
-    QTest::newRow("processing instruction") << body("<?pi x?><a>1</a>") << false;
-    QTest::newRow("byte order mark") << "\xef\xbb\xbf" + body("<a>1</a>") << false;
-    QTest::newRow("other encoding")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Configuration/>") << false;
-    QTest::newRow("unknown entity") << body("<a>&nbsp;</a>") << false;
-    QTest::newRow("bare ampersand") << body("<a>a & b</a>") << false;
-    QTest::newRow("reference to no character") << body("<a>&#0;</a>") << false;
-    QTest::newRow("mismatched end") << body("<a>1</b>") << false;
-    QTest::newRow("unclosed") << decl + "<Configuration><MainForm><a>1</a>" << false;
-    QTest::newRow("five levels") << body("<a><b><c>1</c></b></a>") << false;
-    QTest::newRow("not UTF-8") << body("<a>\xe9</a>") << false;
-    QTest::newRow("]]> in text") << body("<a>]]></a>") << false;
-    QTest::newRow("control character") << body("<a>\x01</a>") << false;
-    QTest::newRow("U+FFFE") << body("<a>\xef\xbf\xbe</a>") << false;
-    QTest::newRow("second root") << body("") + "<Configuration/>" << false;
-    QTest::newRow("text after the root") << body("") + "x" << false;
-    QTest::newRow("name with a colon") << body("<x:a>1</x:a>") << false;
-}
-
-void TestSettingsStore::plainReaderSeesWhatTheFullReaderSees()
-{
-    QFETCH(QByteArray, document);
-    QFETCH(bool, plain);
-    TPlainXmlReader reader;
-    QCOMPARE(reader.Read(document), plain);
-    if (!plain)
-        return;
-    QXmlStreamReader full(document);
-    const QStringList expected = settingsWalk(full);
-    QVERIFY2(!full.hasError(), qPrintable(full.errorString()));
-    QCOMPARE(settingsWalk(reader), expected);
-    QVERIFY(!reader.hasError());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
