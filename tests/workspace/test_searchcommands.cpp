@@ -8,6 +8,7 @@
 #include "app/mainform/Main.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "workspace/search/uSearchResultsModel.h"
 #include "workspace/search/ui/frmSearchReplace.h"
 #include "workspace/search/ui/uEditorReplaceProgress.h"
 #include "workspace/search/ui/uMainFormSearchCommands.h"
@@ -16,19 +17,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -250,17 +253,19 @@ private slots:
         m_search->RunSearch(2);
         TfrmSearchResults *panel = m_form->frmSearchResults;
         QTRY_VERIFY(panel->isVisible());
-        QTreeWidgetItem *root = panel->vt()->topLevelItem(0);
-        QCOMPARE(panel->MarkupText(root),
+        const TSearchResultsModel *model = panel->Model();
+        const QModelIndex root = model->RootIndex();
+        QCOMPARE(model->MarkupText(root),
                  QString("<b>\"&lt;b&gt;&amp;amp;\"</b>  <font color=\"#FF0000\">(3)</font>"));
-        QCOMPARE(root->childCount(), 2);
-        QCOMPARE(panel->MarkupText(root->child(0)),
+        QCOMPARE(model->rowCount(root), 2);
+        const QModelIndex first = model->index(0, 0, root);
+        QCOMPARE(model->MarkupText(first),
                  folder.toHtmlEscaped() +
                      "/a&amp;&lt;b&gt;.php <font color=\"#FF0000\">(2)</font>");
-        QCOMPARE(panel->MarkupText(root->child(0)->child(0)),
+        QCOMPARE(model->MarkupText(model->index(0, 0, first)),
                  QString("Line 2 <font color=\"#FF0000\">(2)</font>: <b>&lt;b&gt;&amp;amp;</b> "
                          "<b>&lt;b&gt;&amp;amp;</b>"));
-        panel->vt()->setCurrentItem(root->child(1));
+        panel->vt()->setCurrentIndex(model->index(1, 0, root));
         QTest::keyClick(panel->vt(), Qt::Key_Return);
         QTRY_VERIFY(m_form->ActiveDocument() &&
                     m_form->ActiveDocument()->FFileName == folder + "/z.php");
@@ -271,16 +276,16 @@ private slots:
             TModalReply answer(press(QMessageBox::Yes)); // the open document reloads
             m_search->RunSearch(4);
         }
-        QCOMPARE(panel->MarkupText(panel->vt()->topLevelItem(0)),
+        QCOMPARE(model->MarkupText(model->RootIndex()),
                  QString("<b>\"&lt;b&gt;&amp;amp;\"</b> -&gt; <b>\"&lt;i&gt;\"</b> "
                          "<font color=\"#FF0000\">(3)</font>"));
         QCOMPARE(readAll(folder + "/a&<b>.php"), QByteArray("x\n<i> <i>\n"));
         QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("\n\n\n<i>\n"));
     }
 
-    // A word on every line of a large file: the panel takes the lines in batches on later turns
-    // of the event loop, so the window keeps answering; a new search meanwhile replaces them.
-    void resultsPanelFillsInBatches()
+    // A word on every line of a large file: every line is in the panel as soon as the search
+    // ends, its file open; a new search replaces them.
+    void resultsPanelShowsLargeResult()
     {
         const QString folder = path("large");
         QDir().mkpath(folder);
@@ -294,26 +299,77 @@ private slots:
         settings().DirectoryPath = folder;
         m_search->RunSearch(2);
         TfrmSearchResults *panel = m_form->frmSearchResults;
-        QTreeWidgetItem *root = panel->vt()->topLevelItem(0);
-        QCOMPARE(root->childCount(), 2);
-        QTreeWidgetItem *large = root->child(0);
-        QVERIFY2(large->childCount() < 30000, qPrintable(QString::number(large->childCount())));
-        QTRY_COMPARE(root->child(1)->childCount(), 1);
-        QCOMPARE(large->childCount(), 30000);
-        QVERIFY(large->isExpanded());
-        QCOMPARE(panel->MarkupText(large->child(29999)),
+        const TSearchResultsModel *model = panel->Model();
+        QModelIndex root = model->RootIndex();
+        QCOMPARE(model->rowCount(root), 2);
+        const QModelIndex large = model->index(0, 0, root);
+        QCOMPARE(model->rowCount(large), 30000);
+        QCOMPARE(model->rowCount(model->index(1, 0, root)), 1);
+        QVERIFY(panel->vt()->isExpanded(root));
+        QVERIFY(panel->vt()->isExpanded(large));
+        QCOMPARE(model->MarkupText(model->index(29999, 0, large)),
                  QString("Line 30000 <font color=\"#FF0000\">(1)</font>: $f = <b>function</b> () "
                          "{};"));
-        // A search while the panel still fills shows only its own results.
-        m_search->RunSearch(2);
         settings().SearchText = "small";
         m_search->RunSearch(2);
-        QTest::qWait(50);
-        root = panel->vt()->topLevelItem(0);
-        QCOMPARE(root->childCount(), 1);
-        QCOMPARE(root->child(0)->childCount(), 1);
-        QCOMPARE(panel->MarkupText(root), QString("<b>\"small\"</b>  <font color=\"#FF0000\">"
+        root = model->RootIndex();
+        QCOMPARE(model->rowCount(root), 1);
+        QCOMPARE(model->rowCount(model->index(0, 0, root)), 1);
+        QCOMPARE(model->MarkupText(root), QString("<b>\"small\"</b>  <font color=\"#FF0000\">"
                                                   "(1)</font>"));
+    }
+
+    // The panel with the mouse: a double click on a result line jumps to it; the popup's
+    // "Collapse all" closes every file and "Expand all" opens them; the root never closes.
+    void resultsPanelMouseAndPopup()
+    {
+        const QString folder = path("tree");
+        QDir().mkpath(folder);
+        writeAll(folder + "/a.php", "x\nneedle\n");
+        writeAll(folder + "/b.php", "needle\n\nneedle\n");
+        settings().SearchText = "needle";
+        settings().SearchScope = 5;
+        settings().DirectoryPath = folder;
+        m_search->RunSearch(2);
+        TfrmSearchResults *panel = m_form->frmSearchResults;
+        QTRY_VERIFY(panel->isVisible());
+        QTreeView *tree = panel->vt();
+        const TSearchResultsModel *model = panel->Model();
+        const QModelIndex root = model->RootIndex();
+        const QModelIndex a = model->index(0, 0, root);
+        const QModelIndex b = model->index(1, 0, root);
+        const QModelIndex line = model->index(1, 0, b);
+        tree->scrollTo(line);
+        const QPoint at = tree->visualRect(line).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(m_form->ActiveDocument() &&
+                    m_form->ActiveDocument()->FFileName == folder + "/b.php");
+        QCOMPARE(m_form->ActiveDocument()->EditMemo->CaretLine(), 3);
+
+        const auto choose = [&](const char *name) {
+            const QPoint at = tree->visualRect(root).center();
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(tree->viewport(), &menu);
+            QTRY_VERIFY(panel->pop->isVisible());
+            QAction *item = panel->pop->findChild<QAction *>(name);
+            QVERIFY(item);
+            QTest::mouseClick(panel->pop, Qt::LeftButton, {},
+                              panel->pop->actionGeometry(item).center());
+            QTRY_VERIFY(!panel->pop->isVisible());
+        };
+        choose("btnCollapse");
+        QVERIFY(tree->isExpanded(root));
+        QVERIFY(!tree->isExpanded(a));
+        QVERIFY(!tree->isExpanded(b));
+        choose("btnExpand");
+        QVERIFY(tree->isExpanded(a));
+        QVERIFY(tree->isExpanded(b));
+        tree->setFocus();
+        tree->setCurrentIndex(root);
+        QTest::keyClick(tree, Qt::Key_Left);
+        QVERIFY(tree->isExpanded(root));
     }
 
     // Replace all over a folder: the open document of a rewritten file offers to reload, files

@@ -7,14 +7,16 @@
 
 class QAction;
 class QMenu;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
 class TSearchEngineList;
+class TSearchResultsModel;
 
 // The "Search Results" window: created once at start-up, dockable, kept for the program's life.
 // It lists the last find all or replace all: a root line with the search text and the total,
 // a line per file with its count, and under each file its result lines with the matches in bold.
 // It keeps the results it shows, so a later operation never takes them away while it paints.
+// The lines are read from the results as they are painted, so any number of them shows at once.
 class TfrmSearchResults : public TDockableForm
 {
     Q_OBJECT
@@ -26,10 +28,8 @@ public:
                      const QString &replaceText, bool isReplaceAll);
     // Empties the tree (before an operation runs).
     void Clear();
-    // "&" to "&amp;", "<" to "&lt;", ">" to "&gt;".
-    static QString EscapeMarkup(const QString &text);
-    // The markup a line of the tree shows.
-    QString MarkupText(const QTreeWidgetItem *item) const;
+    // The lines the tree shows, with the markup of each.
+    TSearchResultsModel *Model() const { return FModel; }
 
     // Opens a file at a 1-based line (the main window's GotoFilePosition).
     std::function<void(const QString &fileName, int line)> OnJump;
@@ -41,7 +41,7 @@ public:
     void btnCollapseClick();
 
     // The tree, made when first needed.
-    QTreeWidget *vt();
+    QTreeView *vt();
     QMenu *pop = nullptr;
 
 protected:
@@ -50,20 +50,11 @@ protected:
 
 private:
     class TDelegate;
-    // Puts the next result lines in the tree and asks for another turn while some are left, so
-    // that a result of a million lines never holds the window.
-    void fillLines();
 
-    std::shared_ptr<const TSearchEngineList> FResults;
-    QTreeWidgetItem *FRoot = nullptr;
-    QString FSearchText;
-    QString FReplaceText;
-    bool FIsReplaceAll = false;
-    QTreeWidget *FTree = nullptr;
+    TSearchResultsModel *FModel;
+    QTreeView *FTree = nullptr;
+    // Collapse all is closing every line, the root's included for a moment.
+    bool FCollapsingFiles = false;
     QAction *FFindSeparator = nullptr;
     QAction *FFindAction = nullptr;
-    // The fill in progress (a new one or Clear makes a fill still due stop) and where it is.
-    int FFill = 0;
-    int FFillFile = 0;
-    int FFillLine = 0;
 };
