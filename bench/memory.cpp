@@ -11,7 +11,6 @@
 // usage: memory [documents=20] [kilobytes=180] [repeat=3]
 #include "BareEditor.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uStartupHeap.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/uConOutputCatcher.h"
 #include "shell/ui/docking/uThemes.h"
@@ -66,7 +65,7 @@ bool backgroundBusy(TMainForm &form)
 
 // The child on our side: opens the files in our main window and prints "idle-KB loaded-KB
 // later-KB".
-int measure(const QStringList &paths, TStartupHeap &heap)
+int measure(const QStringList &paths)
 {
     // The look the program starts in, before its main window is made (as the program does).
     TThemeSwitcher::UseStartStyle();
@@ -75,8 +74,6 @@ int measure(const QStringList &paths, TStartupHeap &heap)
     form.show();
     const auto busy = [&form] { return backgroundBusy(form); };
     runEventLoopFor(MemoryQuietMs, busy);
-    // The program hands the heap's held stretch back once its window is shown.
-    heap.Release();
     const long idle = residentKilobytes();
     for (const QString &path : paths)
         form.OpenDocument(path);
@@ -94,10 +91,8 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 2 && qstrcmp(argv[1], "--ours") == 0) {
-        // The heap laid out as the program lays it out.
-        TStartupHeap heap;
         QApplication app(argc, argv);
-        return measure(app.arguments().mid(2), heap);
+        return measure(app.arguments().mid(2));
     }
     QCoreApplication app(argc, argv);
     const int documents = argc > 1 ? qMax(1, atoi(argv[1])) : 20;

@@ -72,37 +72,3 @@ function(tarvelo_packed_relocations)
   endif()
 endfunction()
 
-# tarvelo_startup_order(<target>...)
-# Links the code that runs while the program starts and idles, and then the code that opening a
-# document adds (the functions listed in cmake/startup-functions.ld, which scripts/startup-order
-# writes), at the front of the program's code. The kernel maps a program's code in blocks of many
-# pages around the one a call needs, so start-up code scattered over the program kept nearly all
-# of its code resident. The system linker's own script is used, with the list put into its .text
-# section (tools that profile the program know that section only). Functions missing from the
-# list only lie elsewhere.
-function(tarvelo_startup_order)
-  if(NOT TARVELO_PACKED_RELOCATIONS)
-    return()
-  endif()
-  set(list "${PROJECT_SOURCE_DIR}/cmake/startup-functions.ld")
-  set(script "${PROJECT_BINARY_DIR}/startup-order.ld")
-  execute_process(
-    COMMAND ${CMAKE_CXX_COMPILER} -fuse-ld=bfd -Wl,-z,pack-relative-relocs -Wl,--verbose
-            -x c++ /dev/null -o /dev/null
-    OUTPUT_VARIABLE verbose ERROR_QUIET)
-  # The default script stands between two lines of "=" in the linker's verbose output.
-  string(REGEX MATCH "\n=+\n(.*)\n=+\n" found "${verbose}")
-  set(default "${CMAKE_MATCH_1}")
-  set(hot "    *(.text.hot .text.hot.*)\n")
-  string(FIND "${default}" "${hot}" at)
-  if(at LESS 0)
-    message(STATUS "The linker's default script has no .text.hot line: start-up code not gathered")
-    return()
-  endif()
-  string(REPLACE "${hot}" "${hot}    INCLUDE \"${list}\"\n" ordered "${default}")
-  file(WRITE "${script}" "${ordered}\n")
-  foreach(target IN LISTS ARGN)
-    target_link_options(${target} PRIVATE "-Wl,-T,${script}")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${list}" "${script}")
-  endforeach()
-endfunction()

@@ -13,7 +13,6 @@
 #include "app/mainform/uMainNewDocuments.h"
 #include "app/mainform/uMainThemes.h"
 #include "app/mainform/uMainToolbar.h"
-#include "app/mainform/uMenuWiring.h"
 #include "app/mainform/uShortcutRouter.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/docking/uDockBaseForm.h"
@@ -219,7 +218,6 @@ void TMainMenus::CreateMenus()
 {
     FForm->FMainActions = new TMainActions(FForm);
     FForm->FShortcutRouter = new TShortcutRouter(FForm);
-    FMenuWiring = new TMenuWiring(this);
 
     QMenuBar *bar = FForm->menuBar();
     QList<QMenu *> stack;
@@ -238,7 +236,6 @@ void TMainMenus::CreateMenus()
                 menu = bar->addMenu(trMain(row.caption));
                 menu->setObjectName(name);
                 menu->menuAction()->setObjectName(name);
-                FMenuWiring->Defer(menu);
             } else {
                 menu = addMainSubmenu(stack.last(), name, trMain(row.caption));
             }
@@ -401,7 +398,6 @@ QToolBar *TMainMenus::AddUserToolbar(const QString &name, const QString &caption
     FForm->addToolBar(toolbar);
     toolbar->setObjectName(name);
     toolbar->setVisible(visible);
-    FMenuWiring->WatchChildren(toolbar);
     FForm->FUserToolbars.append(toolbar);
     return toolbar;
 }
@@ -444,7 +440,6 @@ void TMainMenus::CreateToolbars()
     FillToolbarMenu(FToolbarsMenu, true);
     PopupToolbars = new QMenu(FForm);
     PopupToolbars->setObjectName(cmd::PopupToolbars);
-    FMenuWiring->Defer(PopupToolbars);
     FillToolbarMenu(PopupToolbars, false);
     // The toolbar-dock context menu opens over every toolbar but the jump history and debug
     // toolbars.

@@ -8,7 +8,6 @@
 class QMenu;
 class QToolBar;
 class TMainForm;
-class TMenuWiring;
 
 // The main window's furniture: document area, start page, menus, toolbars, status bar, and the
 // copying of command keys onto the items that show them.
@@ -31,8 +30,6 @@ public:
     QKeySequence CompletionShortcut() const;
     // Every key the command items hold now: an editor gives these up so the commands get them.
     QList<QKeySequence> CommandKeys() const;
-    // The menu bar's menus take in their items when first shown.
-    TMenuWiring *MenuWiring() const { return FMenuWiring; }
     // Shows or hides the window of a "Tool Panels" item after its check mark flipped.
     void ToggleToolPanel(const QString &itemName);
 
@@ -44,7 +41,6 @@ private:
     QToolBar *AddUserToolbar(const QString &name, const QString &caption, bool visible);
 
     TMainForm *FForm;
-    TMenuWiring *FMenuWiring = nullptr;
     QMenu *Menu_View = nullptr;
     QMenu *FToolbarsMenu = nullptr;
     QMenu *FToolPanelsMenu = nullptr;

@@ -6,7 +6,6 @@
 #include "app/mainform/uFontPreload.h"
 #include "app/mainform/uLanguages.h"
 #include "app/mainform/uMainThemes.h"
-#include "app/mainform/uStartupHeap.h"
 #include "shell/fileass.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/docking/uThemes.h"
@@ -83,8 +82,6 @@ void CloseOnTerminationSignals(QWidget *mainWindow)
 
 int RunProgram(int argc, char *argv[])
 {
-    // Before any other thread runs: the heap the window is built in is laid out first.
-    TStartupHeap heap;
     // The embedded browsers' engine is loaded when first used, with the GL context its views
     // share (asking Qt for that context here would start GL with every start of the program).
     allowBrowserAsRoot();
@@ -148,10 +145,7 @@ int RunProgram(int argc, char *argv[])
     guard.Listen([&mainForm](const QString &path) { mainForm.AcceptFileParameter(path); });
 
     CloseOnTerminationSignals(&mainForm);
-    WhenFirstShown(&mainForm, [&heap] {
-        heap.Release();
-        qCInfo(lcStartup) << "main window shown";
-    });
+    WhenFirstShown(&mainForm, [] { qCInfo(lcStartup) << "main window shown"; });
     mainForm.show();
     if (splash)
         QTimer::singleShot(0, splash.get(), &QWidget::close);

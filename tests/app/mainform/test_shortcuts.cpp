@@ -9,7 +9,6 @@
 #include "app/mainform/uMainActions.h"
 #include "app/mainform/uMainMenus.h"
 #include "app/mainform/uMainToolbar.h"
-#include "app/mainform/uMenuWiring.h"
 #include "app/mainform/uShortcutRouter.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -341,13 +340,12 @@ private slots:
         form->close();
     }
 
-    void menusTakeInTheirItemsWhenFirstShown()
+    void menuItemsWorkBeforeAndAfterTheirMenuFirstShows()
     {
         // Break Line sits in a submenu of HTML; no menu has been opened yet. The window is wide
         // enough for the menu bar to show every menu.
         auto form = makeForm();
         form->resize(1600, form->height());
-        TMenuWiring *wiring = form->Menus()->MenuWiring();
         TItemRecorder recorder(form.get());
         QAction *item = form->findChild<QAction *>("btn_item_breakline");
         QVERIFY(item);
@@ -355,7 +353,7 @@ private slots:
         QCOMPARE(path.size(), 2);
         QVERIFY(form->menuBar()->actions().contains(path.first()->menuAction()));
         for (QMenu *menu : path)
-            QVERIFY2(wiring->Pending(menu), qPrintable(menu->objectName()));
+            QVERIFY2(!menu->isVisible(), qPrintable(menu->objectName()));
 
         // Its key reaches it all the same, wherever the keys are.
         QWidget *focus = QApplication::focusWidget();
@@ -363,23 +361,18 @@ private slots:
         press(focus, key("Alt+Return"));
         QCOMPARE(recorder.fired, QStringList{"btn_item_breakline"});
 
-        // Opened with the mouse, level by level: each menu takes in its items as it shows and
-        // reports the item chosen in it.
-        QSignalSpy chosen(path.last(), &QMenu::triggered);
+        // Opened with the mouse, level by level: each menu shows its items, and the item runs.
         QTest::mouseClick(form->menuBar(), Qt::LeftButton, {},
                           form->menuBar()->actionGeometry(path.first()->menuAction()).center());
         for (qsizetype level = 0; level < path.size(); ++level) {
             QMenu *menu = path.at(level);
             QTRY_VERIFY(menu->isVisible());
-            QVERIFY(!wiring->Pending(menu));
             QAction *next = level + 1 < path.size() ? path.at(level + 1)->menuAction() : item;
             QVERIFY(menu->actions().contains(next));
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(next).center());
         }
         QTRY_VERIFY(!path.first()->isVisible());
         QCOMPARE(recorder.fired, (QStringList{"btn_item_breakline", "btn_item_breakline"}));
-        QCOMPARE(chosen.size(), 1);
-        QCOMPARE(chosen.first().first().value<QAction *>(), item);
         form->close();
     }
 
@@ -432,22 +425,20 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(recorder.fired, QStringList{"btn_item_php_linecomment"});
 
-        // A drop-down button's menu takes in its items when it first opens, and runs the one
-        // chosen.
+        // A drop-down button's menu opens with its items and runs the one chosen.
         QMenu *statements = form->findChild<QMenu *>("ItemPHPStatementsMenu");
         QVERIFY(statements);
-        QVERIFY(form->Menus()->MenuWiring()->Pending(statements));
         auto *dropDown = qobject_cast<QToolButton *>(
             toolbar->widgetForAction(form->findChild<QAction *>("ItemPHPStatements")));
         QVERIFY(dropDown);
         QTRY_VERIFY(dropDown->isVisible());
         QAction *first = statements->actions().value(0);
         QVERIFY(first);
-        bool pendingWhenShown = true;
+        bool hadItemsWhenShown = false;
         // The button holds the menu open until an item is chosen: the item is clicked once the
         // menu is up, and the menu closed should the click not close it.
         const QMetaObject::Connection choose = connect(statements, &QMenu::aboutToShow, [&] {
-            pendingWhenShown = form->Menus()->MenuWiring()->Pending(statements);
+            hadItemsWhenShown = statements->actions().contains(first);
             QTimer::singleShot(0, statements, [&] {
                 QTest::mouseClick(statements, Qt::LeftButton, {},
                                   statements->actionGeometry(first).center());
@@ -458,7 +449,7 @@ private slots:
         QTest::mouseClick(dropDown, Qt::LeftButton);
         disconnect(choose);
         QTRY_VERIFY(!statements->isVisible());
-        QVERIFY(!pendingWhenShown);
+        QVERIFY(hadItemsWhenShown);
         QCOMPARE(recorder.fired, (QStringList{"btn_item_php_linecomment", first->objectName()}));
         form->close();
     }
