@@ -272,9 +272,8 @@ private:
 
 // The keysyms the bench types.
 namespace ks {
-constexpr uint32_t BackSpace = 0xff08, Tab = 0xff09, Return = 0xff0d, Escape = 0xff1b,
-                   Home = 0xff50, Down = 0xff54, End = 0xff57, ShiftL = 0xffe1, ControlL = 0xffe3,
-                   AltL = 0xffe9;
+constexpr uint32_t Tab = 0xff09, Return = 0xff0d, Down = 0xff54, End = 0xff57, ShiftL = 0xffe1,
+                   ControlL = 0xffe3;
 }
 
 class TDisplay
@@ -377,6 +376,8 @@ public:
     // since Forget() (0 while there is none).
     xcb_window_t MainWindow = 0;
     Clock::time_point MainMappedAt{};
+    // Top-level windows mapped so far (a dialog opening counts).
+    long Mapped = 0;
     void Forget()
     {
         MainWindow = 0;
@@ -511,6 +512,8 @@ private:
             }
         } else if (type == XCB_MAP_NOTIFY) {
             const auto *m = reinterpret_cast<xcb_map_notify_event_t *>(ev);
+            if (!m->override_redirect)
+                ++Mapped;
             if (!m->override_redirect && isMainWindow(m->window)) {
                 MainWindow = m->window;
                 MainMappedAt = Clock::now();
@@ -862,6 +865,18 @@ std::vector<std::string> corpusFiles(size_t count)
     return all;
 }
 
+// Presses the key that opens a dialog and waits for the dialog shown and settled.
+void openDialog(TChild &program, uint32_t keysym, std::initializer_list<uint32_t> modifiers,
+                const std::string &what)
+{
+    const long before = gDisplay->Mapped;
+    const auto start = Clock::now();
+    gDisplay->Key(keysym, modifiers);
+    settle(
+        start, [before] { return gDisplay->Mapped > before; }, &program, what + " did not open", -1,
+        10000);
+}
+
 // Hands the files to the running program through a second start, and waits for them shown.
 void handOver(TChild &program, TSide side, const THome &home, const std::vector<std::string> &files)
 {
@@ -917,6 +932,7 @@ TRowResult openRow(size_t count)
 TRowResult findRow()
 {
     const std::string folder = corpusFolder() + "/wordpress";
+    const std::string openFile = corpusFiles(1).front();
     const std::string word = "function";
     const std::string search =
         "<?xml version=\"1.0\"?>\n<searchEngine>\n<searchMethod>0</searchMethod>\n"
@@ -952,13 +968,20 @@ TRowResult findRow()
                       writeOurSettings(home, false);
                       writeText(home.Config() + "/Tarvelo 2008/searchReplace.xml", search);
                       TChild program;
-                      startForStep(program, command(side, home, {}), home, side);
-                      // The dialog, filled from the stored search.
-                      gDisplay->Key('f', {ks::ControlL});
+                      // A document open, as when a user searches (the Find command asks for
+                      // one); ours opens its command line's file a second after it starts.
+                      startForStep(program, command(side, home, {openFile}), home, side, 1000);
+                      // The dialog, its folder, masks and options from the stored search; the
+                      // text typed in; then Tab past Replace to Find all (Find is off for a
+                      // folder), and Space on it.
+                      openDialog(program, 'f', {ks::ControlL}, "the Find dialog");
+                      gDisplay->Type(word);
+                      gDisplay->Key(ks::Tab);
+                      gDisplay->Key(ks::Tab);
                       settle(
-                          Clock::now(), [] { return true; }, &program, "opening the dialog");
+                          Clock::now(), [] { return true; }, &program, "filling the dialog");
                       const auto start = Clock::now();
-                      gDisplay->Key('a', {ks::AltL});
+                      gDisplay->Key(' ');
                       const double ms = settle(
                           start, [] { return true; }, &program, "finding in files");
                       program.Stop();
@@ -1040,9 +1063,7 @@ TRowResult keyRow(bool oneLine)
                 gDisplay->Key(ks::End);
             } else {
                 // Go to line: its box holds the current line, selected.
-                gDisplay->Key('g', {ks::ControlL, ks::ShiftL});
-                settle(
-                    Clock::now(), [] { return true; }, &program, "go to line", 500);
+                openDialog(program, 'g', {ks::ControlL, ks::ShiftL}, "Go to line");
                 gDisplay->Type(std::to_string(middle));
                 gDisplay->Key(ks::Return);
             }
