@@ -16,31 +16,41 @@
 //
 // Settings: every run gets fresh XDG config, data, cache and runtime folders. Both sides run at
 // 1024x720 (our main window's first size) with the same editor font (Courier New as the system
-// resolves it, 13 px); word wrap is off in both, except where a row says otherwise; the start-up
-// rows keep our default settings.
+// resolves it, 13 px); word wrap is off in both (--wrap on turns it on in both); the start-up rows
+// keep our default settings. Every step after start-up begins with the program's window settled
+// and the program idle (next to no processor time for half a second, read from /proc), and with
+// its main window holding the keyboard (the bench plays the window manager there).
 //
 // Rows (each: median over N rounds, ours and the peer alternating, min and max beside):
 //   startup-fresh  start to the main window mapped and its repaints settled, empty config folder
 //   startup-warm   the same with the config folder a first run filled and closed
 //   open25/open100 with the program idle, a second start handing it 25/100 PHP files of the
 //                  corpus (ours: `tarvelo FILES`, the single-instance hand-over; the peer:
-//                  `bare_editor --instance SOCKET FILES`), from that start to the last repaint
+//                  `bare_editor --instance SOCKET FILES`), from that start to the last repaint.
+//                  One file is handed over first, untimed: ours takes hand-overs only a few
+//                  seconds after its start, and a user's program has been up for a while. The
+//                  end is the last repaint once every file has been read (inotify on a copy of
+//                  the files that only the program reads) and the quiet period has passed
 //   find           Find in files ("function", match case, *.php, in the corpus' WordPress tree):
 //                  the dialog opened with Ctrl+F (folder, masks and options from its stored
 //                  settings), the word typed, Tab to Find all; from Space on it to the result
 //                  tree's last repaint; beside ripgrep's whole run (start to exit) counting the
 //                  same matches
-//   key5mb         a key typed in the middle of a 5 MB mixed PHP/HTML file
-//   key1mbline     a key typed at the end of a 1 MB line
-// A key row times two keys: the second is sent as soon as the first one's first repaint is seen,
-// and the figure runs from the first key to the last repaint after the second. Work a program
+//   key5mb         a key typed in the middle of a 5 MB mixed PHP/HTML file (the file from the
+//                  command line; the caret there by Go to line, Ctrl+Shift+G, in both: the bare
+//                  editor has the same box)
+//   key1mbline     a key typed at the end of a 1 MB line (the file's second line: Down, End)
+// The typed files are the typing bench's (BenchFiles.h).
+// A key row times two keys: the second is sent as soon as the first one's repaint is seen (its
+// first burst of rectangles over, 20 ms without one), and the figure runs from the first key to
+// the last repaint after the second, which must have been seen. Work a program
 // does on the main thread right after painting a key (the 1 MB line's case) delays the second
 // key as it delays a user typing on, so the figure shows it; a single key's "last repaint" would
 // not, since that work paints nothing.
 //
 // usage: user_seat [--rounds N] [--rows ROW,...] [--quiet MS] [--limit S] [--corpus FOLDER]
-//                  [--env NAME=VALUE]... [--arg ARG]... [--keep] [--verbose]
-//   --rounds N   rounds per row (default 7)
+//                  [--wrap on|off] [--env NAME=VALUE]... [--arg ARG]... [--keep] [--verbose]
+//   --rounds N   rounds per row (default 7: about ten minutes for all rows on a quiet machine)
 //   --rows       the rows to run (default all): startup, open (both open rows), key (both key
 //                rows), or row names
 //   --env/--arg  an environment variable / argument more for our program (not the peer), to
@@ -48,8 +58,11 @@
 //   --corpus     the folder of scripts/bench-corpus (default: $TARVELO_BENCH_CORPUS, else the
 //                build's bench-corpus)
 //   --keep       keep the temporary folders (the programs' output is there)
+//   --verbose    print every repaint seen (its rectangle and time) on stderr
 // Prints one line per row: "ROW ours MEDIAN min MIN max MAX peer MEDIAN min MIN max MAX ratio R"
 // (milliseconds; ratio = ours / peer, medians), then a table.
+
+#include "BenchFiles.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -76,6 +89,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,10 +135,13 @@ struct TOptions
     std::vector<std::string> Args;
     std::string Corpus;
     bool Keep = false;
+    bool Wrap = false;
     bool Verbose = false;
 };
 
 TOptions gOptions;
+// The bench's start, for the times --verbose prints.
+const Clock::time_point gBegin = Clock::now();
 
 const std::vector<std::string> kRows = {"startup-fresh", "startup-warm", "open25",    "open100",
                                         "find",          "key5mb",       "key1mbline"};
@@ -387,6 +404,8 @@ public:
     // Presses the key (with the modifier keysyms held) and lets it go.
     void Key(uint32_t keysym, std::initializer_list<uint32_t> modifiers = {})
     {
+        if (gOptions.Verbose)
+            std::fprintf(stderr, "  %9.1f key %#x\n", msBetween(gBegin, Clock::now()), keysym);
         for (uint32_t m : modifiers)
             fake(XCB_KEY_PRESS, m);
         fake(XCB_KEY_PRESS, keysym);
@@ -506,8 +525,7 @@ private:
             ++Damages;
             if (gOptions.Verbose) {
                 const auto *d = reinterpret_cast<xcb_damage_notify_event_t *>(ev);
-                static const auto begin = Clock::now();
-                std::fprintf(stderr, "  %9.1f damage %dx%d+%d+%d\n", msBetween(begin, LastDamage),
+                std::fprintf(stderr, "  %9.1f damage %dx%d+%d+%d\n", msBetween(gBegin, LastDamage),
                              d->area.width, d->area.height, d->area.x, d->area.y);
             }
         } else if (type == XCB_MAP_NOTIFY) {
@@ -694,19 +712,19 @@ struct THome
     std::string Log() const { return Root + "/output.log"; }
 };
 
-// Our settings file with word wrap off (and the other values given).
-void writeOurSettings(const THome &home, bool wrap, const std::string &more = {})
+// Our settings file: word wrap off, or on with --wrap on.
+void writeOurSettings(const THome &home)
 {
     writeText(home.Config() + "/tarvelo2008.xml",
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration>\n <MainForm>\n"
               "  <chkEditorWordWrap_Checked>" +
-                  std::string(wrap ? "TRUE" : "FALSE") + "</chkEditorWordWrap_Checked>\n" + more +
+                  std::string(gOptions.Wrap ? "TRUE" : "FALSE") + "</chkEditorWordWrap_Checked>\n" +
                   " </MainForm>\n</Configuration>\n");
 }
 
 // The command line of one side's program with its files.
 std::vector<std::string> command(TSide side, const THome &home,
-                                 const std::vector<std::string> &files, bool wrap = false)
+                                 const std::vector<std::string> &files, bool wrap = gOptions.Wrap)
 {
     std::vector<std::string> argv;
     if (side == TSide::Ours) {
@@ -804,6 +822,11 @@ TRowResult rounds(const std::string &name, const std::string &title, const std::
     return r;
 }
 
+// How long a program timed in a step gets to end on SIGTERM before it is killed: a document
+// typed into would ask whether to save it. Only the warm start-up's first run must close cleanly
+// (it writes the settings the later runs read).
+constexpr int kStepGraceMs = 1000;
+
 // --- Rows ---------------------------------------------------------------------------------------
 
 TRowResult startupRow(bool fresh)
@@ -891,40 +914,94 @@ void handOver(TChild &program, TSide side, const THome &home, const std::vector<
     quieten();
 }
 
+// The files of an open row, copied into a folder of their own so that only the program under
+// test reads them there: "NNN-name.php".
+std::vector<std::string> copiedCorpusFiles(size_t count, const std::string &folder)
+{
+    std::vector<std::string> copies;
+    fs::create_directories(folder);
+    for (const std::string &file : corpusFiles(count)) {
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "%03zu-", copies.size());
+        copies.push_back(folder + "/" + prefix + fs::path(file).filename().string());
+        fs::copy_file(file, copies.back(), fs::copy_options::overwrite_existing);
+    }
+    return copies;
+}
+
+// Tells when every file of a folder has been read to its end (closed after reading), as the
+// kernel sees it: the program has then taken each of them.
+class TReadWatch
+{
+public:
+    TReadWatch(const std::string &folder, const std::vector<std::string> &files)
+    {
+        FFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (FFd < 0 || ::inotify_add_watch(FFd, folder.c_str(), IN_CLOSE_NOWRITE) < 0)
+            throw TFailure("cannot watch " + folder);
+        for (const std::string &f : files)
+            FPending.insert(fs::path(f).filename().string());
+    }
+    ~TReadWatch() { ::close(FFd); }
+
+    bool AllRead()
+    {
+        alignas(inotify_event) char buf[4096];
+        ssize_t n;
+        while ((n = ::read(FFd, buf, sizeof buf)) > 0) {
+            for (char *at = buf; at < buf + n;) {
+                const auto *ev = reinterpret_cast<const inotify_event *>(at);
+                if (ev->len > 0)
+                    FPending.erase(ev->name);
+                at += sizeof(inotify_event) + ev->len;
+            }
+        }
+        return FPending.empty();
+    }
+    size_t Pending() const { return FPending.size(); }
+
+private:
+    int FFd = -1;
+    std::set<std::string> FPending;
+};
+
 TRowResult openRow(size_t count)
 {
-    std::vector<std::string> files = corpusFiles(count + 1);
+    const std::string name = "open" + std::to_string(count);
+    const std::string folder = gPaths.Temp + "/" + name;
+    std::vector<std::string> files = copiedCorpusFiles(count + 1, folder);
     const std::string sentinel = files.back();
     files.pop_back();
-    const std::string name = "open" + std::to_string(count);
     return rounds(name, "opening " + std::to_string(count) + " files handed to the running program",
                   "bare editor", [&](TSide side) {
                       THome home(name);
                       if (side == TSide::Ours)
-                          writeOurSettings(home, false);
+                          writeOurSettings(home);
                       TChild program;
                       startForStep(program, command(side, home, {}), home, side);
                       // One file first, untimed: ours takes files handed over only once its
                       // start-up is over (a few seconds after its window shows).
                       handOver(program, side, home, {sentinel});
+                      // The end is the last repaint after every file was read and the hand-over
+                      // ended: a pause of the open queue longer than the quiet period cannot end it
+                      // early.
+                      TReadWatch watch(folder, files);
                       const auto start = Clock::now();
                       TChild second;
                       second.Start(command(side, home, files), home.Environment(side),
                                    home.Root + "/handover.log");
-                      const double ms = settle(
-                          start,
-                          [&] {
-                              if (!second.Exited())
-                                  return false;
-                              if (gOptions.Verbose)
-                                  std::fprintf(stderr, "  hand-over ended at %.1f ms\n",
-                                               msBetween(start, Clock::now()));
-                              return true;
-                          },
-                          &program, "opening " + std::to_string(count) + " files");
+                      double ms = 0;
+                      try {
+                          ms = settle(
+                              start, [&] { return second.Exited() && watch.AllRead(); }, &program,
+                              "opening " + std::to_string(count) + " files");
+                      } catch (const TFailure &e) {
+                          throw TFailure(std::string(e.what()) + "(" +
+                                         std::to_string(watch.Pending()) + " files not read)");
+                      }
                       if (!second.Succeeded())
                           throw TFailure("the hand-over failed: " + second.Describe());
-                      program.Stop();
+                      program.Stop(kStepGraceMs);
                       return ms;
                   });
 }
@@ -965,7 +1042,7 @@ TRowResult findRow()
                               throw TFailure("rg failed (install ripgrep): " + rg.Describe());
                           return ms;
                       }
-                      writeOurSettings(home, false);
+                      writeOurSettings(home);
                       writeText(home.Config() + "/Tarvelo 2008/searchReplace.xml", search);
                       TChild program;
                       // A document open, as when a user searches (the Find command asks for
@@ -984,7 +1061,7 @@ TRowResult findRow()
                       gDisplay->Key(' ');
                       const double ms = settle(
                           start, [] { return true; }, &program, "finding in files");
-                      program.Stop();
+                      program.Stop(kStepGraceMs);
                       return ms;
                   });
 }
@@ -993,26 +1070,12 @@ TRowResult findRow()
 std::string keyFile(bool oneLine)
 {
     const std::string path = gPaths.Temp + (oneLine ? "/oneline.php" : "/mixed.php");
-    if (fs::exists(path))
-        return path;
-    const size_t bytes = (oneLine ? 1 : 5) * 1024 * 1024;
-    static const char *const rows[] = {
-        "<div class=\"row\"><span id=\"a%1\">caf\xC3\xA9 &amp; text</span>",
-        "<?php if ($items[%1] > 0) { echo htmlspecialchars($name . \"-%1\"); } ?>",
-        "<script>function g%1(a) { return [a, (a + 1)].join(','); }</script>",
-        "<style>.c%1 { color: #336699; margin: 0 4px; }</style>",
-        "<?php /* note %1 */ $total += f($a, 'x'); ?></div>",
-    };
-    std::string text = "<html><body>\n";
-    for (int i = 0; text.size() < bytes; ++i) {
-        std::string row = rows[i % 5];
-        for (size_t at; (at = row.find("%1")) != std::string::npos;)
-            row.replace(at, 2, std::to_string(i));
-        text += row;
-        text += oneLine ? ' ' : '\n';
+    if (!fs::exists(path)) {
+        // The typing bench's documents: HTML with PHP, script and style rows, a row a line or
+        // all on the second line.
+        const QByteArray text = mixedDocument(qsizetype(oneLine ? 1 : 5) * 1024 * 1024, oneLine);
+        writeText(path, text.toStdString());
     }
-    text += oneLine ? "\n</body></html>\n" : "</body></html>\n";
-    writeText(path, text);
     return path;
 }
 
@@ -1022,23 +1085,28 @@ size_t lineCount(const std::string &path)
     return size_t(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
 }
 
-// Two keys as a user types them: the second once the first one's first repaint shows; the time
-// from the first key to the last repaint.
+// The pause that ends one burst of repaints: a window's flush comes as many rectangles at once.
+constexpr int kBurstGapMs = 20;
+
+// Two keys as a user types them: the second once the first one's repaint shows (its first burst
+// of rectangles over); the time from the first key to the last repaint after the second. The
+// second key's repaint must have come (a repaint after it was sent) before the quiet period can
+// end the step, so work done after the first repaint is counted, however long.
 double typeTwoKeys(TChild &program)
 {
     TDisplay &d = *gDisplay;
     quieten();
     const auto start = Clock::now();
+    const auto until = start + std::chrono::seconds(gOptions.LimitS);
     d.Damages = 0;
     d.Key('x');
-    const auto until = start + std::chrono::seconds(gOptions.LimitS);
-    while (d.Damages == 0) {
+    while (d.Damages == 0 || msBetween(d.LastDamage, Clock::now()) < kBurstGapMs) {
         d.Pump(1);
         if (program.Exited() || Clock::now() > until)
             throw TFailure("the typed key never showed; " + program.Describe());
     }
-    d.Key('y');
     const long before = d.Damages;
+    d.Key('y');
     return settle(
         start, [&] { return d.Damages > before; }, &program, "typing");
 }
@@ -1053,7 +1121,7 @@ TRowResult keyRow(bool oneLine)
         "bare editor", [&](TSide side) {
             THome home(name);
             if (side == TSide::Ours)
-                writeOurSettings(home, false);
+                writeOurSettings(home);
             TChild program;
             // The file from the command line (ours opens it a second after its window is made,
             // within the quiet second asked for here).
@@ -1072,7 +1140,7 @@ TRowResult keyRow(bool oneLine)
             // Without a window manager nobody gives the keyboard back when a dialog closes.
             gDisplay->FocusMain();
             const double ms = typeTwoKeys(program);
-            program.Stop();
+            program.Stop(kStepGraceMs);
             return ms;
         });
 }
@@ -1122,7 +1190,12 @@ void readOptions(int argc, char **argv)
             gOptions.Env.push_back(e);
         } else if (a == "--arg")
             gOptions.Args.push_back(next());
-        else if (a == "--keep")
+        else if (a == "--wrap") {
+            const std::string v = next();
+            if (v != "on" && v != "off")
+                usage("--wrap takes on or off");
+            gOptions.Wrap = v == "on";
+        } else if (a == "--keep")
             gOptions.Keep = true;
         else if (a == "--verbose")
             gOptions.Verbose = true;
