@@ -34,8 +34,9 @@
 //   find           Find in files ("function", match case, *.php, in the corpus' WordPress tree):
 //                  the dialog opened with Ctrl+F (folder, masks and options from its stored
 //                  settings), the word typed, Tab to Find all; from Space on it to the result
-//                  tree's last repaint; beside ripgrep's whole run (start to exit) counting the
-//                  same matches
+//                  tree's last repaint (once the program has read as many bytes as the files
+//                  hold, from /proc/PID/io, or gone idle); beside ripgrep's whole run (start to
+//                  exit) counting the same matches
 //   key5mb         a key typed in the middle of a 5 MB mixed PHP/HTML file (the file from the
 //                  command line; the caret there by Go to line, Ctrl+Shift+G, in both: the bare
 //                  editor has the same box)
@@ -230,6 +231,18 @@ public:
     }
 
     pid_t Pid() const { return FPid; }
+
+    // The bytes the process has read so far (rchar: every read, from a file or not).
+    long long ReadBytes() const
+    {
+        std::ifstream in("/proc/" + std::to_string(FPid) + "/io");
+        std::string key;
+        long long value = 0;
+        while (in >> key >> value)
+            if (key == "rchar:")
+                return value;
+        return 0;
+    }
 
     // The processor time the process has used so far, all its threads, in clock ticks.
     long long CpuTicks() const
@@ -612,29 +625,45 @@ void quieten(int ms = 300)
     }
 }
 
-// Waits until the program has used next to no processor time for half a second: the work it
-// does after its first paint (background loading, parsing) is over before a step is timed. Gives
-// up after the time limit with a note.
+// Whether a program is idle: next to no processor time (at most 2 % of one core) over the last
+// half second, sampled as it is asked.
+class TIdleWatch
+{
+public:
+    explicit TIdleWatch(TChild &program)
+        : FProgram(program), FLast(program.CpuTicks()), FSince(Clock::now())
+    {}
+    bool Idle()
+    {
+        const auto now = Clock::now();
+        if (msBetween(FSince, now) < 500)
+            return false;
+        const long long ticks = FProgram.CpuTicks();
+        const bool idle = ticks - FLast <= std::max(1L, ::sysconf(_SC_CLK_TCK) / 100);
+        FLast = ticks;
+        FSince = now;
+        return idle;
+    }
+
+private:
+    TChild &FProgram;
+    long long FLast;
+    Clock::time_point FSince;
+};
+
+// Waits until the program is idle: the work it does after its first paint (background loading,
+// parsing) is over before a step is timed. Gives up after the time limit with a note.
 void waitIdle(TChild &program, const std::string &what)
 {
-    const long hz = ::sysconf(_SC_CLK_TCK);
     const auto until = Clock::now() + std::chrono::seconds(gOptions.LimitS);
-    long long last = program.CpuTicks();
-    auto since = Clock::now();
+    TIdleWatch watch(program);
     for (;;) {
         gDisplay->Pump(50);
         if (program.Exited())
             throw TFailure(what + ": " + program.Describe());
-        const auto now = Clock::now();
-        if (msBetween(since, now) < 500)
-            continue;
-        const long long ticks = program.CpuTicks();
-        // At most 2 % of one core over the half second.
-        if (ticks - last <= std::max(1L, hz / 100))
+        if (watch.Idle())
             return;
-        last = ticks;
-        since = now;
-        if (now > until) {
+        if (Clock::now() > until) {
             std::fprintf(stderr, "user_seat: %s: the program never went idle\n", what.c_str());
             return;
         }
@@ -1010,6 +1039,10 @@ TRowResult findRow()
 {
     const std::string folder = corpusFolder() + "/wordpress";
     const std::string openFile = corpusFiles(1).front();
+    long long searchedBytes = 0;
+    for (const auto &e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file() && e.path().extension() == ".php")
+            searchedBytes += (long long)e.file_size();
     const std::string word = "function";
     const std::string search =
         "<?xml version=\"1.0\"?>\n<searchEngine>\n<searchMethod>0</searchMethod>\n"
@@ -1021,49 +1054,55 @@ TRowResult findRow()
         "<directoryPath>" +
         xmlEscaped(folder) + "</directoryPath>\n<directoryMasks>*.php</directoryMasks>\n" +
         "</searchEngine>\n";
-    return rounds("find", "Find in files, key to the filled result tree", "ripgrep",
-                  [&](TSide side) {
-                      THome home("find");
-                      if (side == TSide::Peer) {
-                          // ripgrep's whole run, start to exit, on the same files and pattern.
-                          TChild rg;
-                          const auto start = Clock::now();
-                          rg.Start({"rg", "-uuu", "-c", "-F", "-g", "*.php", word, folder + "/"},
-                                   home.Environment(side), home.Log());
-                          const auto until = start + std::chrono::seconds(gOptions.LimitS);
-                          while (!rg.Exited()) {
-                              ::usleep(200);
-                              checkStop();
-                              if (Clock::now() > until)
-                                  throw TFailure("rg did not finish");
-                          }
-                          const double ms = msBetween(start, Clock::now());
-                          if (!rg.Succeeded())
-                              throw TFailure("rg failed (install ripgrep): " + rg.Describe());
-                          return ms;
-                      }
-                      writeOurSettings(home);
-                      writeText(home.Config() + "/Tarvelo 2008/searchReplace.xml", search);
-                      TChild program;
-                      // A document open, as when a user searches (the Find command asks for
-                      // one); ours opens its command line's file a second after it starts.
-                      startForStep(program, command(side, home, {openFile}), home, side, 1000);
-                      // The dialog, its folder, masks and options from the stored search; the
-                      // text typed in; then Tab past Replace to Find all (Find is off for a
-                      // folder), and Space on it.
-                      openDialog(program, 'f', {ks::ControlL}, "the Find dialog");
-                      gDisplay->Type(word);
-                      gDisplay->Key(ks::Tab);
-                      gDisplay->Key(ks::Tab);
-                      settle(
-                          Clock::now(), [] { return true; }, &program, "filling the dialog");
-                      const auto start = Clock::now();
-                      gDisplay->Key(' ');
-                      const double ms = settle(
-                          start, [] { return true; }, &program, "finding in files");
-                      program.Stop(kStepGraceMs);
-                      return ms;
-                  });
+    return rounds(
+        "find", "Find in files, key to the filled result tree", "ripgrep", [&](TSide side) {
+            THome home("find");
+            if (side == TSide::Peer) {
+                // ripgrep's whole run, start to exit, on the same files and pattern.
+                TChild rg;
+                const auto start = Clock::now();
+                rg.Start({"rg", "-uuu", "-c", "-F", "-g", "*.php", word, folder + "/"},
+                         home.Environment(side), home.Log());
+                const auto until = start + std::chrono::seconds(gOptions.LimitS);
+                while (!rg.Exited()) {
+                    ::usleep(200);
+                    checkStop();
+                    if (Clock::now() > until)
+                        throw TFailure("rg did not finish");
+                }
+                const double ms = msBetween(start, Clock::now());
+                if (!rg.Succeeded())
+                    throw TFailure("rg failed (install ripgrep): " + rg.Describe());
+                return ms;
+            }
+            writeOurSettings(home);
+            writeText(home.Config() + "/Tarvelo 2008/searchReplace.xml", search);
+            TChild program;
+            // A document open, as when a user searches (the Find command asks for
+            // one); ours opens its command line's file a second after it starts.
+            startForStep(program, command(side, home, {openFile}), home, side, 1000);
+            // The dialog, its folder, masks and options from the stored search; the
+            // text typed in; then Tab past Replace to Find all (Find is off for a
+            // folder), and Space on it.
+            openDialog(program, 'f', {ks::ControlL}, "the Find dialog");
+            gDisplay->Type(word);
+            gDisplay->Key(ks::Tab);
+            gDisplay->Key(ks::Tab);
+            settle(
+                Clock::now(), [] { return true; }, &program, "filling the dialog");
+            const auto start = Clock::now();
+            // The end: the last repaint once the search is over, that is once the
+            // program has read as many bytes as the files hold, or gone idle.
+            const long long readBefore = program.ReadBytes();
+            TIdleWatch idle(program);
+            gDisplay->Key(' ');
+            const double ms = settle(
+                start,
+                [&] { return program.ReadBytes() - readBefore >= searchedBytes || idle.Idle(); },
+                &program, "finding in files");
+            program.Stop(kStepGraceMs);
+            return ms;
+        });
 }
 
 // The document the key rows type into, written once.
