@@ -51,7 +51,7 @@
 //
 // usage: user_seat [--rounds N] [--rows ROW,...] [--quiet MS] [--limit S] [--corpus FOLDER]
 //                  [--wrap on|off] [--env NAME=VALUE]... [--arg ARG]... [--keep] [--verbose]
-//   --rounds N   rounds per row (default 7: about ten minutes for all rows on a quiet machine)
+//   --rounds N   rounds per row (default 7: about eight minutes for all rows)
 //   --rows       the rows to run (default all): startup, open (both open rows), key (both key
 //                rows), or row names
 //   --env/--arg  an environment variable / argument more for our program (not the peer), to
@@ -91,7 +91,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -405,7 +404,6 @@ public:
     // The program's main window: the last normal top-level window of 300x200 or more mapped
     // since Forget() (0 while there is none).
     xcb_window_t MainWindow = 0;
-    Clock::time_point MainMappedAt{};
     // Top-level windows mapped so far (a dialog opening counts).
     long Mapped = 0;
     void Forget()
@@ -543,11 +541,10 @@ private:
             }
         } else if (type == XCB_MAP_NOTIFY) {
             const auto *m = reinterpret_cast<xcb_map_notify_event_t *>(ev);
-            if (!m->override_redirect)
+            if (!m->override_redirect) {
                 ++Mapped;
-            if (!m->override_redirect && isMainWindow(m->window)) {
-                MainWindow = m->window;
-                MainMappedAt = Clock::now();
+                if (isMainWindow(m->window))
+                    MainWindow = m->window;
             }
         } else if (type == XCB_DESTROY_NOTIFY) {
             const auto *d = reinterpret_cast<xcb_destroy_notify_event_t *>(ev);
