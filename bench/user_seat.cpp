@@ -731,8 +731,17 @@ struct THome
         env.push_back("XDG_RUNTIME_DIR=" + Root + "/runtime");
         env.push_back("XDG_CURRENT_DESKTOP=KDE");
         env.push_back("KDE_SESSION_VERSION=5");
-        if (side == TSide::Ours)
-            env.insert(env.end(), gOptions.Env.begin(), gOptions.Env.end());
+        if (side == TSide::Ours) {
+            // Given variables replace the bench's own.
+            for (const std::string &given : gOptions.Env) {
+                const std::string name = given.substr(0, given.find('=') + 1);
+                env.erase(
+                    std::remove_if(env.begin(), env.end(),
+                                   [&](const std::string &e) { return e.rfind(name, 0) == 0; }),
+                    env.end());
+                env.push_back(given);
+            }
+        }
         return env;
     }
     std::string Log() const { return Root + "/output.log"; }
@@ -821,6 +830,7 @@ struct TRowResult
 };
 
 std::vector<TRowResult> gResults;
+std::string gLoadAtStart;
 
 void report(const TRowResult &r)
 {
@@ -1269,6 +1279,12 @@ int main(int argc, char **argv)
     for (int s : {SIGINT, SIGTERM, SIGHUP})
         sigaction(s, &action, nullptr);
 
+    {
+        std::ifstream load("/proc/loadavg");
+        std::string one, five, fifteen;
+        load >> one >> five >> fifteen;
+        gLoadAtStart = one + " " + five + " " + fifteen;
+    }
     char temp[] = "/tmp/user_seat-XXXXXX";
     if (!::mkdtemp(temp)) {
         std::perror("user_seat: mkdtemp");
@@ -1305,6 +1321,10 @@ int main(int argc, char **argv)
         gDisplay = nullptr;
     }
     if (!gResults.empty()) {
+        std::printf(
+            "\n%d rounds a row, quiet period %d ms, %ld cores, load average at the start %s\n",
+            gOptions.Rounds, gOptions.QuietMs, ::sysconf(_SC_NPROCESSORS_ONLN),
+            gLoadAtStart.c_str());
         std::printf("\n| figure | ours median (min-max) ms | peer median (min-max) ms | ratio |\n");
         std::printf("|---|---|---|---|\n");
         for (const TRowResult &r : gResults)
