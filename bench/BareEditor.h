@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -51,12 +53,19 @@ public:
     {
         auto *editor = new QsciScintilla(FTabs);
         editor->setUtf8(true);
-        editor->setLexer(new QsciLexerHTML(editor));
+        auto *lexer = new QsciLexerHTML(editor);
+        if (FFont) {
+            lexer->setDefaultFont(*FFont);
+            lexer->setFont(*FFont, -1);
+        }
+        editor->setLexer(lexer);
         editor->setWrapMode(FWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
         editor->setMarginLineNumbers(0, true);
         editor->setMarginWidth(0, QStringLiteral("00000"));
         editor->setText(text);
         FTabs->setCurrentIndex(FTabs->addTab(editor, title));
+        setWindowTitle(title);
+        editor->setFocus();
         return editor;
     }
 
@@ -70,11 +79,35 @@ public:
     }
 
     QsciScintilla *Editor() const { return static_cast<QsciScintilla *>(FTabs->currentWidget()); }
-    void SetWrap(bool wrap) { FWrap = wrap; }
+    void SetWrap(bool wrap)
+    {
+        FWrap = wrap;
+        for (int i = 0; i < FTabs->count(); ++i)
+            static_cast<QsciScintilla *>(FTabs->widget(i))
+                ->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    }
+
+    // One font for every style of the editors, `pixels` high at 96 dpi (the editor control sizes
+    // in points), as the program's own font setting is taken.
+    void SetFont(const QString &name, int pixels)
+    {
+        QFont font(name);
+        font.setStyleHint(QFont::Monospace);
+        if (pixels > 0)
+            font.setPointSizeF(pixels * 0.75);
+        font.setFamily(QFontInfo(font).family());
+        FFont = font;
+        for (int i = 0; i < FTabs->count(); ++i) {
+            QsciLexer *lexer = static_cast<QsciScintilla *>(FTabs->widget(i))->lexer();
+            lexer->setDefaultFont(font);
+            lexer->setFont(font, -1);
+        }
+    }
 
 private:
     QTabWidget *FTabs = nullptr;
     bool FWrap = true;
+    std::optional<QFont> FFont;
 };
 
 // Kilobytes resident, after giving freed heap back to the system.
