@@ -1199,6 +1199,7 @@ TRowResult keyRow(bool oneLine)
     std::fprintf(stderr, "usage: user_seat [--rounds N] [--rows ROW,...] [--quiet MS] [--limit S]\n"
                          "                 [--corpus FOLDER] [--env NAME=VALUE]... [--arg ARG]... "
                          "[--keep] [--verbose]\n"
+                         "                 [--ours PROGRAM]   (another build of ours, e.g. a before)\n"
                          "rows: startup-fresh startup-warm open25 open100 find key5mb key1mbline;\n"
                          "      startup, open and key name both of their kind\n");
     std::exit(2);
@@ -1229,6 +1230,8 @@ void readOptions(int argc, char **argv)
             gOptions.LimitS = number(1);
         else if (a == "--corpus")
             gOptions.Corpus = next();
+        else if (a == "--ours")
+            gPaths.Ours = next();
         else if (a == "--env") {
             const std::string e = next();
             if (e.find('=') == std::string::npos || e.front() == '=')
