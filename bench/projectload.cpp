@@ -11,7 +11,8 @@
 // without read permission where the user is not root) and adds links that loop (a folder linked to
 // its parent, two files linked to each other). Ratios are ours / find. `--walk-only` times the
 // walks alone (no find, no parse, no folder made cold: the first is a fresh process's walk over
-// cached folders), so that the whole process can be timed from outside.
+// cached folders), so that the whole process can be timed from outside. Last, the memory resident
+// with the project parsed and after it is closed.
 //
 // usage: projectload [--repeat N] [--cold fadvise|drop] [--synthetic N[,N...]] [--bad]
 //                    [--walk-only] [FOLDER...]
@@ -67,6 +68,18 @@ long minorFaults()
 {
     struct rusage usage;
     return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt : 0;
+}
+
+// Kilobytes resident now, as the system counts them (nothing is trimmed first).
+long residentKilobytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = -1;
+        std::fclose(statm);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // find's count and time; -1 when find cannot run.
@@ -218,6 +231,11 @@ void loadProject(const QString &root, int repeat, TColdMethod cold, bool walkOnl
     std::printf("  every file's state read once: %.1f ms\n", ms(countNs));
     for (const QString &f : std::as_const(unreadNames))
         std::printf("    not read: %s\n", qPrintable(f));
+    // What the program keeps with the project open, and once it is closed.
+    const long openKb = residentKilobytes();
+    manager.ClearFiles();
+    std::printf("  resident with the project parsed %ld KB, after it is closed %ld KB\n", openKb,
+                residentKilobytes());
 }
 
 } // namespace

@@ -1,141 +1,53 @@
 #include "codeintel/CodeFileStore.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <new>
 
-#include <sys/mman.h>
-
 namespace {
 
-// A store's first block is small, so a few open documents take little memory; every later one
-// is a huge page where the system has them, which the system makes present at the first touch
-// at about the cost of one small page.
+// A store's first block is small, so a few open documents take little memory; a walk of a
+// project fills the larger ones after it.
 constexpr size_t kStoreFirstBlock = size_t(64) << 10;
-constexpr size_t kStoreHugeBlock = size_t(2) << 20;
-// A table from this size on is mapped and made present in one call: the heap's room of that size
-// comes from the system too, but a small page at each first touch.
-constexpr size_t kStoreMappedTable = size_t(32) << 10;
-// From this size on, it takes huge pages.
-constexpr size_t kStoreHugeTable = size_t(512) << 10;
-constexpr size_t kStorePage = size_t(4) << 10;
+constexpr size_t kStoreBlock = size_t(1) << 20;
 
 constexpr size_t roundUpTo(size_t n, size_t unit)
 {
     return (n + unit - 1) / unit * unit;
 }
 
-// A block of `size` bytes fresh from the system, every page of it present (nullptr when the
-// system has none): on a huge-page boundary and advised for huge pages when it is that large.
-char *mapFreshBlock(size_t size)
-{
-    const bool huge = size >= kStoreHugeBlock;
-    // A huge-page block is placed on a huge-page boundary: more is reserved, the ends cut off.
-    const size_t reserve = huge ? size + kStoreHugeBlock : size;
-    void *mapped =
-        ::mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return nullptr;
-    char *start = static_cast<char *>(mapped);
-    if (huge) {
-        char *aligned = reinterpret_cast<char *>(
-            roundUpTo(reinterpret_cast<uintptr_t>(start), kStoreHugeBlock));
-        if (aligned > start)
-            ::munmap(start, size_t(aligned - start));
-        if (char *end = aligned + size; end < start + reserve)
-            ::munmap(end, size_t(start + reserve - end));
-        start = aligned;
-#ifdef MADV_HUGEPAGE
-        ::madvise(start, size, MADV_HUGEPAGE);
-#endif
-    }
-    // Every page made present in one call (where the system has no huge pages for the block,
-    // that still saves a trip into the kernel per page); without it, at first touch.
-#ifdef MADV_POPULATE_WRITE
-    ::madvise(start, size, MADV_POPULATE_WRITE);
-#endif
-    return start;
-}
-
 } // namespace
+
+void TCodeFileStore::TBlockDelete::operator()(std::byte *start) const
+{
+    ::operator delete[](start, std::align_val_t(Align));
+}
 
 TCodeFileStore::TCodeFileStore(size_t entrySize, size_t entryAlign)
     : FEntrySize(
-          roundUpTo(std::max(entrySize, sizeof(void *)), std::max(entryAlign, alignof(void *))))
+          roundUpTo(std::max(entrySize, sizeof(void *)), std::max(entryAlign, alignof(void *)))),
+      FEntryAlign(std::max(entryAlign, alignof(void *)))
 {}
 
-TCodeFileStore::~TCodeFileStore()
-{
-    for (auto &[start, block] : FEntryBlocks)
-        unmapBlock(start, block.Size);
-}
-
-char *TCodeFileStore::mapBlock(size_t size)
-{
-    char *start = mapFreshBlock(size);
-    if (start)
-        FMappedBytes += size;
-    return start;
-}
-
-void TCodeFileStore::unmapBlock(char *start, size_t size)
-{
-    ::munmap(start, size);
-    FMappedBytes -= size;
-}
-
-size_t TCodeFileStore::nextBlockSize(size_t blocks) const
-{
-    return blocks == 0 ? kStoreFirstBlock : kStoreHugeBlock;
-}
-
-void TCodeFileStore::Prefault(const void *start, size_t bytes)
-{
-#ifdef MADV_POPULATE_WRITE
-    // Whole pages: a page that is present already is left as it is.
-    const uintptr_t from = reinterpret_cast<uintptr_t>(start) / kStorePage * kStorePage;
-    const uintptr_t to = roundUpTo(reinterpret_cast<uintptr_t>(start) + bytes, kStorePage);
-    if (bytes > 0)
-        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
-#else
-    (void)start;
-    (void)bytes;
-#endif
-}
+TCodeFileStore::~TCodeFileStore() = default;
 
 // ---- tables
 
-namespace {
-
-// The bytes a mapped table of `bytes` takes.
-constexpr size_t mappedTableBytes(size_t bytes)
-{
-    return roundUpTo(bytes, bytes < kStoreHugeTable ? kStorePage : kStoreHugeBlock);
-}
-
-} // namespace
-
 void *TCodeFileStore::NewTable(size_t bytes)
 {
-    if (bytes < kStoreMappedTable) {
-        void *table = std::calloc(1, bytes);
-        if (!table)
-            throw std::bad_alloc();
-        return table;
-    }
-    char *table = mapBlock(mappedTableBytes(bytes));
+    void *table = std::calloc(1, bytes);
     if (!table)
         throw std::bad_alloc();
+    FHeldBytes += bytes;
     return table;
 }
 
 void TCodeFileStore::FreeTable(void *table, size_t bytes)
 {
-    if (bytes < kStoreMappedTable)
-        std::free(table);
-    else if (table)
-        unmapBlock(static_cast<char *>(table), mappedTableBytes(bytes));
+    if (!table)
+        return;
+    std::free(table);
+    FHeldBytes -= bytes;
 }
 
 // ---- entries
@@ -151,27 +63,27 @@ TCodeFileStore::TEntryBlock *TCodeFileStore::entryBlockWithRoom()
         if (hasRoom(block))
             return FEntryCurrent = &block;
     }
-    const size_t size = nextBlockSize(FEntryBlocks.size());
-    char *start = mapBlock(size);
-    if (!start)
-        return nullptr;
+    const size_t size = FEntryBlocks.empty() ? kStoreFirstBlock : kStoreBlock;
+    TBlockMemory memory(
+        static_cast<std::byte *>(::operator new[](size, std::align_val_t(FEntryAlign))),
+        TBlockDelete{FEntryAlign});
+    std::byte *start = memory.get();
     TEntryBlock &block = FEntryBlocks[start];
-    block.Start = start;
+    block.Memory = std::move(memory);
     block.Size = size;
+    FHeldBytes += size;
     return FEntryCurrent = &block;
 }
 
 void *TCodeFileStore::NewEntry()
 {
     TEntryBlock *block = entryBlockWithRoom();
-    if (!block)
-        throw std::bad_alloc();
     void *entry;
     if (block->Free) {
         entry = block->Free;
         block->Free = *static_cast<void **>(entry);
     } else {
-        entry = block->Start + block->Used;
+        entry = block->Memory.get() + block->Used;
         block->Used += FEntrySize;
     }
     ++block->Live;
@@ -182,13 +94,13 @@ void TCodeFileStore::FreeEntry(void *entry)
 {
     if (!entry)
         return;
-    char *at = static_cast<char *>(entry);
+    auto *at = static_cast<std::byte *>(entry);
     auto it = FEntryBlocks.upper_bound(at);
     if (it == FEntryBlocks.begin())
         return;
     --it;
     TEntryBlock &block = it->second;
-    if (at >= block.Start + block.Size)
+    if (at >= block.Memory.get() + block.Size)
         return;
     if (--block.Live == 0) {
         releaseEntryBlock(it);
@@ -198,10 +110,10 @@ void TCodeFileStore::FreeEntry(void *entry)
     block.Free = entry;
 }
 
-void TCodeFileStore::releaseEntryBlock(std::map<char *, TEntryBlock>::iterator it)
+void TCodeFileStore::releaseEntryBlock(std::map<std::byte *, TEntryBlock>::iterator it)
 {
     if (FEntryCurrent == &it->second)
         FEntryCurrent = nullptr;
-    unmapBlock(it->second.Start, it->second.Size);
+    FHeldBytes -= it->second.Size;
     FEntryBlocks.erase(it);
 }

@@ -1,17 +1,16 @@
 #pragma once
 
-// Memory for the code manager's queue entries and its name index's table, taken from the
-// system in large blocks: after a small first block, huge pages where the system has them, made
-// present in one call each. A walk of a large project otherwise touches tens of megabytes of
-// fresh heap a small page at a time, and the first touch of each page costs more than reading
-// the folder entry it is for.
+// Memory for the code manager's queue entries and its name index's table. Entries come from
+// blocks that hold many of them, so a walk of a large project asks the heap once per block
+// instead of once per file.
 //
-// Entries are freed one by one; a block whose entries are all freed goes back to the system.
+// Entries are freed one by one; a block whose entries are all freed is freed with them.
 //
 // Not thread-safe: the code manager uses it under its queue lock.
 
 #include <cstddef>
 #include <map>
+#include <memory>
 
 class TCodeFileStore
 {
@@ -25,38 +24,37 @@ public:
     void *NewEntry();
     void FreeEntry(void *entry);
 
-    // Zeroed room for a table of `bytes`: a small one from the heap, a larger one present at
-    // once, a large one in huge pages. Freed with its size.
+    // Zeroed room for a table of `bytes`. Freed with its size.
     void *NewTable(size_t bytes);
     void FreeTable(void *table, size_t bytes);
 
-    // Makes the pages the range lies in present in one call, for room outside the store that the
-    // caller is about to fill (a growing list's end).
-    static void Prefault(const void *start, size_t bytes);
-
-    // Bytes the store holds from the system (for tests).
-    size_t MappedBytes() const { return FMappedBytes; }
+    // Bytes the store holds in entry blocks and tables (for tests).
+    size_t HeldBytes() const { return FHeldBytes; }
 
 private:
+    struct TBlockDelete
+    {
+        size_t Align;
+        void operator()(std::byte *start) const;
+    };
+    using TBlockMemory = std::unique_ptr<std::byte[], TBlockDelete>;
+
     struct TEntryBlock
     {
-        char *Start = nullptr;
+        TBlockMemory Memory;
         size_t Size = 0;
         size_t Used = 0;      // bytes handed out from the start (the rest never used)
         size_t Live = 0;      // entries in use
         void *Free = nullptr; // freed entries, linked through their first word
     };
 
-    // A block for entries or a table.
-    char *mapBlock(size_t size);
-    void unmapBlock(char *start, size_t size);
-    size_t nextBlockSize(size_t blocks) const;
     TEntryBlock *entryBlockWithRoom();
-    void releaseEntryBlock(std::map<char *, TEntryBlock>::iterator it);
+    void releaseEntryBlock(std::map<std::byte *, TEntryBlock>::iterator it);
 
     const size_t FEntrySize;
+    const size_t FEntryAlign;
     // Entry blocks by start address, and the one entries are taken from while it has room.
-    std::map<char *, TEntryBlock> FEntryBlocks;
+    std::map<std::byte *, TEntryBlock> FEntryBlocks;
     TEntryBlock *FEntryCurrent = nullptr;
-    size_t FMappedBytes = 0;
+    size_t FHeldBytes = 0;
 };

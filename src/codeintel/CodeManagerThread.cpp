@@ -16,16 +16,10 @@
 
 #include <chrono>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 // Results posted to the user-interface thread before the thread waits for their publication.
 constexpr int PublishAhead = 8;
-// Text read (in characters) after which an idle parser thread gives freed pages back.
-constexpr qint64 TrimAfterChars = qint64(4) * 1024 * 1024;
 
 } // namespace
 
@@ -285,7 +279,6 @@ void TCodeManagerThread::run()
             }
             // Given back, not just emptied: a list keeps its room when cleared, and the room of a
             // long file's lines would stay with the idle thread.
-            FUntrimmed += FText.size();
             FLines = QStringList();
             FText.clear();
             ReportProcess(cpsEnd, fileName);
@@ -295,16 +288,6 @@ void TCodeManagerThread::run()
         // Nothing more to do once every result is out.
         FReader->Expect({});
         waitForPublications();
-#ifdef __GLIBC__
-        // The files' texts, lines and tokens are freed by now, but the allocator keeps their pages
-        // resident between the models' items until asked to give them back. Only after a load of
-        // some size: trimming costs milliseconds, and the single file parsed for a completion
-        // list or after an edit would pay them at every keystroke.
-        if (FUntrimmed >= TrimAfterChars) {
-            malloc_trim(0);
-            FUntrimmed = 0;
-        }
-#endif
         ReportStatus(false);
     }
     FFinished = true;

@@ -113,8 +113,6 @@ private:
     std::unique_ptr<TCodeFileReader> FReader;
     QStringList FLines;
     QString FText; // a file's text, which FLines point into while it is parsed
-    // Characters of text read since the allocator was last asked to give pages back.
-    qint64 FUntrimmed = 0;
     TCodeProcessState FProcessState = cpsEnd;
 
     std::mutex FWakeMutex;

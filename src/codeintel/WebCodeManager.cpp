@@ -1202,33 +1202,7 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
             FByName.InsertIfMissing(path, [&] { return newEntry(path); });
         }
         if (accepted & listBit)
-            appendProjectFile(path);
-    }
-}
-
-void TWebCodeManager::appendProjectFile(const QString &path)
-{
-    FProjectFiles.append(path);
-    // A large list's room comes fresh from the system as it grows; the room just past its end is
-    // made present a run of pages at a time instead of a page at each first touch (a run at a
-    // time, so most of the spare room it grew by stays untouched).
-    constexpr size_t ahead = size_t(64) << 10;
-    const QString *first = FProjectFiles.constData();
-    const QString *last = first + FProjectFiles.size();
-    const char *base = reinterpret_cast<const char *>(first);
-    const char *end = reinterpret_cast<const char *>(last);
-    if (base != FProjectFilesBase) {
-        // A new (or moved) room: what lies before its end is present already.
-        FProjectFilesBase = base;
-        FProjectFilesPresent = end;
-    }
-    if (end + sizeof(QString) > FProjectFilesPresent) {
-        // Only appended to, so its spare room all lies past its end.
-        const size_t room =
-            size_t(FProjectFiles.capacity() - FProjectFiles.size()) * sizeof(QString);
-        const size_t bytes = std::min(ahead, room);
-        TCodeFileStore::Prefault(end, bytes);
-        FProjectFilesPresent = end + bytes;
+            FProjectFiles.append(path);
     }
 }
 

@@ -235,10 +235,10 @@ private:
 };
 
 // Entries by file name. A name's first entry sits in an open-addressed table of slots (the
-// entry holds the name, so a slot takes the entry and its name's hash, and a large table lies in
-// the store's huge pages), the rare further ones (a document renamed to a queued file's name)
-// beside it. The hash kept in the slot lets a look-up pass other names' slots without reaching
-// into their entries, and the table grow or close a gap without hashing a name again.
+// entry holds the name, so a slot takes the entry and its name's hash), the rare further ones (a
+// document renamed to a queued file's name) beside it. The hash kept in the slot lets a look-up
+// pass other names' slots without reaching into their entries, and the table grow or close a gap
+// without hashing a name again.
 class TCodeNameIndex
 {
 public:
@@ -642,10 +642,6 @@ private:
     struct TProjectWalk;
     // Walks the folder for the targets given (bits of the project filter's targets).
     void walkProjectFolder(TProjectWalk &walk, const QString &folder, int targets);
-    void appendProjectFile(const QString &path);
     std::atomic<bool> FCancelLoadProject{false};
     QStringList FProjectFiles;
-    // The project file list's room and how far into it the walk has made its pages present.
-    const char *FProjectFilesBase = nullptr;
-    const char *FProjectFilesPresent = nullptr;
 };

@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(queued, under(root, {"vendor/v.php", "lib/a.inc", "index.php", ".hidden.php"}));
     }
 
-    // Blocks go back to the system once no entry in them is used.
+    // A block is freed once no entry in it is used.
     void storeReturnsMemory()
     {
         constexpr int count = 60000;
@@ -280,26 +280,26 @@ private slots:
             entries.push_back(store.NewEntry());
             std::memset(entries.back(), 0xA5, 88);
         }
-        const size_t full = store.MappedBytes();
+        const size_t full = store.HeldBytes();
         QVERIFY(full >= size_t(count) * 88);
         // Entries freed in another order than taken, a few taken again in between.
         for (int i = 0; i < count; i += 2)
             store.FreeEntry(entries[i]);
         for (int i = 0; i < 100; i += 2)
             entries[i] = store.NewEntry();
-        QCOMPARE(store.MappedBytes(), full);
+        QCOMPARE(store.HeldBytes(), full);
         for (int i = 1; i < count; i += 2)
             store.FreeEntry(entries[i]);
         for (int i = 0; i < 100; i += 2)
             store.FreeEntry(entries[i]);
-        QCOMPARE(store.MappedBytes(), size_t(0));
+        QCOMPARE(store.HeldBytes(), size_t(0));
     }
 
     // Entries and tables taken from many blocks are each handed out once, and a table's room
     // comes zeroed, also when it reuses memory a table had before.
     void storeBlocks()
     {
-        constexpr int count = 60000; // several huge blocks of entries
+        constexpr int count = 60000; // several blocks of entries
         constexpr size_t tableBytes = size_t(2) << 20;
         TCodeFileStore store(88, 8);
         for (int round = 0; round < 2; ++round) {
@@ -323,7 +323,7 @@ private slots:
             }
             for (unsigned char *entry : entries)
                 store.FreeEntry(entry);
-            QCOMPARE(store.MappedBytes(), size_t(0));
+            QCOMPARE(store.HeldBytes(), size_t(0));
         }
     }
 
