@@ -108,7 +108,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_form = new TMainForm(QStringList());
         m_form->CreateProgramForms();
-        m_search = m_form->SearchCommands;
+        m_search = m_form->SearchCommands();
         QVERIFY(m_search);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
@@ -248,7 +248,7 @@ private slots:
         settings().SearchScope = 5;
         settings().DirectoryPath = folder;
         m_search->RunSearch(2);
-        TfrmSearchResults *panel = m_form->frmSearchResults;
+        TfrmSearchResults *panel = m_form->SearchCommands()->frmSearchResults();
         QTRY_VERIFY(panel->isVisible());
         QTreeWidgetItem *root = panel->vt()->topLevelItem(0);
         QCOMPARE(panel->MarkupText(root),
@@ -293,7 +293,7 @@ private slots:
         settings().SearchScope = 5;
         settings().DirectoryPath = folder;
         m_search->RunSearch(2);
-        TfrmSearchResults *panel = m_form->frmSearchResults;
+        TfrmSearchResults *panel = m_form->SearchCommands()->frmSearchResults();
         QTreeWidgetItem *root = panel->vt()->topLevelItem(0);
         QCOMPARE(root->childCount(), 2);
         QTreeWidgetItem *large = root->child(0);
