@@ -113,7 +113,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_form = new TMainForm;
         m_form->CreateProgramForms();
-        m_panel = m_form->AuthoringCommands->CodeLibrary;
+        m_panel = m_form->AuthoringCommands()->CodeLibrary;
         m_panel->LibraryFolder = kLibraries;
         m_panel->ShowWarning = [](const QString &text) { QFAIL(qPrintable(text)); };
         m_panel->Lookup = [this](const QString &name) { m_lookups << name; };

@@ -55,7 +55,7 @@ private slots:
         QTemporaryDir libraries;
         TMainForm form;
         form.CreateProgramForms();
-        TCodeLibraryPanel *panel = form.AuthoringCommands->CodeLibrary;
+        TCodeLibraryPanel *panel = form.AuthoringCommands()->CodeLibrary;
         panel->LibraryFolder = libraries.path() + "/";
         QStringList warnings;
         panel->ShowWarning = [&warnings](const QString &text) { warnings << text; };
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(tree->isEnabled());
 
         // Closing frees the tree.
-        form.AuthoringCommands->FreeCodeLibrary();
+        form.AuthoringCommands()->FreeCodeLibrary();
         QCOMPARE(tree->topLevelItemCount(), 0);
 
         // The View menu item loads the default library when it shows the panel.
@@ -138,7 +138,7 @@ private slots:
         QFile::remove(TSettingsStore::DefaultFileName());
         TMainForm form;
         form.CreateProgramForms();
-        TCodeLibraryPanel *panel = form.AuthoringCommands->CodeLibrary;
+        TCodeLibraryPanel *panel = form.AuthoringCommands()->CodeLibrary;
         panel->LibraryFolder = libraries.path() + "/";
         panel->ShowWarning = [](const QString &text) { QFAIL(qPrintable(text)); };
         TfrmDockBase *dock = FindDockForm("frmDockCodeLibraries");
@@ -227,7 +227,7 @@ private slots:
         TMainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        TMainFormAuthoringCommands *commands = form.AuthoringCommands;
+        TMainFormAuthoringCommands *commands = form.AuthoringCommands();
         QCOMPARE(commands->AutoCompleteLoad, QString("[a | ]\nalpha\n"));
         TMainChildForm *window = form.New();
         TSynAutoComplete *completion = TMainFormAuthoringCommands::AutoCompleteOf(window);

@@ -160,7 +160,7 @@ private slots:
     {
         Tdlg_colors::CurrentColor = QColor(255, 128, 0);
         TMainForm form;
-        QPointer<Tdlg_table> table = new Tdlg_table(form.AuthoringCommands->Channel, &form);
+        QPointer<Tdlg_table> table = new Tdlg_table(form.AuthoringCommands()->Channel, &form);
         table->show();
         QString shownAtStart;
         {

@@ -82,9 +82,9 @@ private slots:
         QCOMPARE(LoadAutoCompleteXml(&copied, userFolder, "autocomplete.xml"),
                  TListLoadResult::Loaded);
         QCOMPARE(copied, shipped);
-        QCOMPARE(form.AuthoringCommands->AutoCompleteItems, shipped);
+        QCOMPARE(form.AuthoringCommands()->AutoCompleteItems, shipped);
         // The shipped indent is one tab.
-        QCOMPARE(form.AuthoringCommands->Channel->IndentText(), QString("\t"));
+        QCOMPARE(form.AuthoringCommands()->Channel->IndentText(), QString("\t"));
 
         // Typing "fore" and Ctrl+J in a PHP document gives the loop, the caret inside.
         TMainChildForm *window = form.NewKind("SyntaxItemPHP");
@@ -100,10 +100,10 @@ private slots:
         QCOMPARE(editor->text(), QString("<?php\nfore"));
 
         // The code library panel finds the shipped PHP library.
-        TCodeLibraryPanel *panel = form.AuthoringCommands->CodeLibrary;
+        TCodeLibraryPanel *panel = form.AuthoringCommands()->CodeLibrary;
         panel->ShowWarning = [](const QString &text) { QFAIL(qPrintable(text)); };
         FindDockForm("frmDockCodeLibraries")->show();
-        form.AuthoringCommands->LoadDefaultCodeLibrary();
+        form.AuthoringCommands()->LoadDefaultCodeLibrary();
         QTRY_COMPARE(panel->Controls().CodeLib->topLevelItemCount(), 1);
         QCOMPARE(panel->Controls().CodeLib->topLevelItem(0)->text(0), QString("PHP"));
 

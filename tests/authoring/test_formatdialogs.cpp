@@ -57,7 +57,7 @@ class TestFormatDialogs : public QObject
     QTemporaryDir m_config;
     TMainForm *m_form = nullptr;
 
-    TInsertionChannel *channel() { return m_form->AuthoringCommands->Channel; }
+    TInsertionChannel *channel() { return m_form->AuthoringCommands()->Channel; }
     TCodeEditor *newDocument(const QString &marked)
     {
         TMainChildForm *window = m_form->New();

@@ -66,7 +66,7 @@ class TestInsertCommands : public QObject
     QTemporaryDir m_config;
     TMainForm *m_form = nullptr;
 
-    TInsertionChannel *channel() { return m_form->AuthoringCommands->Channel; }
+    TInsertionChannel *channel() { return m_form->AuthoringCommands()->Channel; }
     TCodeEditor *newDocument(const QString &marked)
     {
         TMainChildForm *window = m_form->New();
@@ -471,7 +471,7 @@ void TestInsertCommands::horizontalLine()
 // The format list wraps as the menu's commands do; "Normal" is shown at start.
 void TestInsertCommands::formatOptions()
 {
-    THtmlInsertCommands *html = m_form->AuthoringCommands->HtmlCommands;
+    THtmlInsertCommands *html = m_form->AuthoringCommands()->HtmlCommands;
     QComboBox *list = html->FormatOptions;
     QCOMPARE(list->currentText(), QString("Normal"));
     QCOMPARE(list->count(), 16);
@@ -492,7 +492,7 @@ void TestInsertCommands::formatOptions()
 // A font picked in the list replaces the selection with its name.
 void TestInsertCommands::fontBox()
 {
-    QComboBox *fonts = m_form->AuthoringCommands->HtmlCommands->FontBox;
+    QComboBox *fonts = m_form->AuthoringCommands()->HtmlCommands->FontBox;
     QVERIFY(fonts->count() > 0);
     if (fonts->findText("Times New Roman") >= 0)
         QCOMPARE(fonts->currentText(), QString("Times New Roman"));
@@ -506,7 +506,7 @@ void TestInsertCommands::fontBox()
 // while the colour is black; the Colors button inserts the current colour.
 void TestInsertCommands::paletteColors()
 {
-    THtmlInsertCommands *html = m_form->AuthoringCommands->HtmlCommands;
+    THtmlInsertCommands *html = m_form->AuthoringCommands()->HtmlCommands;
     TCodeEditor *edit = newDocument("⟨x⟩");
     html->HTMLColorPalette->SetColor(QColor(255, 128, 0));
     QCOMPARE(get(edit), QString("#FF8000‸"));
@@ -534,7 +534,7 @@ void TestInsertCommands::paletteColors()
 // through the colour dialog.
 void TestInsertCommands::customAndMoreColors()
 {
-    THtmlInsertCommands *html = m_form->AuthoringCommands->HtmlCommands;
+    THtmlInsertCommands *html = m_form->AuthoringCommands()->HtmlCommands;
     TCodeEditor *edit = newDocument("‸");
     {
         TModalReply reply([](QWidget *modal) {
@@ -613,7 +613,7 @@ void TestInsertCommands::importBody()
     file.write("<html>\r\n<head></head>\r\n<BODY bgcolor=\"#fff\"\r\n  Text=\"#000\">\r\nx\r\n"
                "<body>\r\n</html>\r\n");
     file.close();
-    THtmlInsertCommands *html = m_form->AuthoringCommands->HtmlCommands;
+    THtmlInsertCommands *html = m_form->AuthoringCommands()->HtmlCommands;
     TCodeEditor *edit = newDocument("a⟨sel⟩b");
     html->ImportBodyTag(page);
     QCOMPARE(get(edit), QString("a<BODY bgcolor=\"#fff\"  Text=\"#000\">‸b"));
@@ -657,7 +657,7 @@ void TestInsertCommands::importBodyBadFiles()
         write("unclosed.html", "<body " + QByteArray(2 * MaxBodyTagLength, 'a'));
     const QString large = write("large.html", QByteArray(9 * 1024 * 1024, ' ') +
                                                   "<Body\nid=\"x\">" + QByteArray(1000, 'z'));
-    THtmlInsertCommands *html = m_form->AuthoringCommands->HtmlCommands;
+    THtmlInsertCommands *html = m_form->AuthoringCommands()->HtmlCommands;
     TCodeEditor *edit = newDocument("‸");
     {
         TModalReply reply({[](QWidget *m) { static_cast<QDialog *>(m)->accept(); },
@@ -816,7 +816,7 @@ void TestInsertCommands::insertItemsWantADocument()
     newDocument("‸");
     for (const char *name : {"ItemBold", "ItemLayer", "ItemHidden", "btnChar"})
         QVERIFY2(item(name) && item(name)->isEnabled(), name);
-    QVERIFY(m_form->AuthoringCommands->HtmlCommands->FontBox->isEnabled());
+    QVERIFY(m_form->AuthoringCommands()->HtmlCommands->FontBox->isEnabled());
 }
 
 // The launchers open their dialogs modally, with their pre-fills.
@@ -960,7 +960,7 @@ void TestInsertCommands::enterInTemplateCategories()
         tree->findItems("XML", Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY(!xml.isEmpty());
     tree->setCurrentItem(xml.first());
-    TMainFormAuthoringCommands *authoring = m_form->AuthoringCommands;
+    TMainFormAuthoringCommands *authoring = m_form->AuthoringCommands();
     int documents = 0;
     for (TSnippetListPanel *panel :
          {authoring->Snippets(), authoring->Templates(), authoring->StartTemplates}) {

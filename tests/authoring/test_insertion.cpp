@@ -28,8 +28,8 @@ class TestInsertion : public QObject
     QTemporaryDir m_config;
     TMainForm *m_form = nullptr;
 
-    TInsertionChannel *channel() { return m_form->AuthoringCommands->Channel; }
-    TPhpInsertCommands *php() { return m_form->AuthoringCommands->PhpCommands; }
+    TInsertionChannel *channel() { return m_form->AuthoringCommands()->Channel; }
+    TPhpInsertCommands *php() { return m_form->AuthoringCommands()->PhpCommands; }
     TCodeEditor *newDocument(int lineEnding)
     {
         TMainChildForm *window = m_form->New();

@@ -29,12 +29,12 @@ int installedCheck(int argc, char **argv)
     QApplication app(argc, argv);
     TMainForm form;
     form.CreateProgramForms();
-    TCodeLibraryPanel *panel = form.AuthoringCommands->CodeLibrary;
+    TCodeLibraryPanel *panel = form.AuthoringCommands()->CodeLibrary;
     QStringList warnings;
     panel->ShowWarning = [&warnings](const QString &text) { warnings << text; };
     form.show();
     FindDockForm("frmDockCodeLibraries")->show();
-    form.AuthoringCommands->LoadDefaultCodeLibrary();
+    form.AuthoringCommands()->LoadDefaultCodeLibrary();
     QTreeWidget *tree = panel->Controls().CodeLib;
     int functions = 0;
     QTreeWidgetItem *top = tree->topLevelItem(0);

@@ -47,7 +47,7 @@ class TestMarkupDialogs : public QObject
     QTemporaryDir m_config;
     TMainForm *m_form = nullptr;
 
-    TInsertionChannel *channel() { return m_form->AuthoringCommands->Channel; }
+    TInsertionChannel *channel() { return m_form->AuthoringCommands()->Channel; }
     TCodeEditor *newDocument(const QString &marked)
     {
         TMainChildForm *window = m_form->New();

@@ -49,8 +49,8 @@ class TestSnippets : public QObject
         ReadBinaryFile(path, &bytes);
         return bytes;
     }
-    TSnippetListPanel *snippets() { return m_form->AuthoringCommands->Snippets(); }
-    TSnippetListPanel *templates() { return m_form->AuthoringCommands->Templates(); }
+    TSnippetListPanel *snippets() { return m_form->AuthoringCommands()->Snippets(); }
+    TSnippetListPanel *templates() { return m_form->AuthoringCommands()->Templates(); }
     QString folder() const { return m_folder->path() + QLatin1Char('/'); }
 
     void prepare(TSnippetListPanel *panel)
@@ -370,7 +370,7 @@ private slots:
 
     void templateTwins()
     {
-        TSnippetListPanel *start = m_form->AuthoringCommands->StartTemplates;
+        TSnippetListPanel *start = m_form->AuthoringCommands()->StartTemplates;
         QVERIFY(start);
         prepare(start);
         // The start page shows the general templates from the start.

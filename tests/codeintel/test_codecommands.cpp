@@ -233,7 +233,7 @@ private slots:
     void mainWindowJumps()
     {
         TMainForm form(QStringList{});
-        TMainFormCodeCommands *commands = form.CodeCommands;
+        TMainFormCodeCommands *commands = form.CodeCommands();
         TWebJumpHistoryManager *history = commands->WebJumpHistoryManager();
         form.CodeManager()->AddFile(file("shop.php"));
         form.CodeManager()->AddFile(file("other.php"));
@@ -295,7 +295,7 @@ private slots:
         TMainForm form(QStringList{});
         form.CreateProgramForms();
         form.show();
-        TMainFormCodeCommands *commands = form.CodeCommands;
+        TMainFormCodeCommands *commands = form.CodeCommands();
         QVERIFY(form.OpenDocument(file("shop.php")));
         QComboBox *classes = commands->ClassList();
         QComboBox *functions = commands->FunctionList();
@@ -324,7 +324,7 @@ private slots:
     void phpDocItems()
     {
         TMainForm form(QStringList{});
-        TMainFormCodeCommands *commands = form.CodeCommands;
+        TMainFormCodeCommands *commands = form.CodeCommands();
         QMenu *toolbarMenu = form.Binder()->Items(cmd::btn_toolbar_phpdoc).value(0)->menu();
         QVERIFY(toolbarMenu);
         QStringList names;

@@ -459,7 +459,7 @@ private slots:
         writeAll(base, "<?php\n\nclass Base {}\n");
         TMainForm form(QStringList{});
         form.CreateProgramForms();
-        TMainFormCodeCommands *commands = form.CodeCommands;
+        TMainFormCodeCommands *commands = form.CodeCommands();
         TWebCodeExplorer *e = commands->CodeExplorer();
         QVERIFY(e);
         QWidget *panel = e->parentWidget();

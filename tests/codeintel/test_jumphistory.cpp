@@ -172,8 +172,8 @@ private slots:
         writeAll(b, "<?php\nfunction b() {}\n");
 
         TMainForm form;
-        TWebJumpHistoryManager *history = form.CodeCommands->WebJumpHistoryManager();
-        QCOMPARE(form.WebJumpHistoryManager, history);
+        TWebJumpHistoryManager *history = form.CodeCommands()->WebJumpHistoryManager();
+        QCOMPARE(form.JumpHistory(), history);
         auto *back = form.findChild<QToolButton *>(wnd::tbiBack);
         auto *forward = form.findChild<QToolButton *>(wnd::tbiForward);
         QVERIFY(back && forward);

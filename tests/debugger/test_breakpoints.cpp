@@ -84,7 +84,7 @@ struct TTwelveLines
             f.write("$line" + QByteArray::number(i) + " = 1;\n");
         f.close();
         Form.show();
-        List = Form.DebugCommands->WebXdebugServer()->GetSessions()->Breakpoints();
+        List = Form.DebugCommands()->WebXdebugServer()->GetSessions()->Breakpoints();
         if (!QTest::qWaitForWindowExposed(&Form) || !Form.OpenDocument(file))
             return false;
         Editor = Form.ActiveDocument()->EditMemo;
@@ -282,7 +282,7 @@ private slots:
             f.write("<?php\n$a = 1;\n$b = 2;\n$c = 3;\n");
         }
         TMainForm form;
-        TMainFormDebugCommands *debug = form.DebugCommands;
+        TMainFormDebugCommands *debug = form.DebugCommands();
         TXdebugSessions *sessions = debug->WebXdebugServer()->GetSessions();
         TXdebugBreakpointList *list = sessions->Breakpoints();
         TXdebugSynEditManager *marks = debug->SynEditManager();
@@ -443,9 +443,9 @@ private slots:
                 f.write(QByteArray("line ") + QByteArray::number(i) + "\n");
         }
         TMainForm form;
-        TXdebugSynEditManager *marks = form.DebugCommands->SynEditManager();
+        TXdebugSynEditManager *marks = form.DebugCommands()->SynEditManager();
         TXdebugBreakpointList *list =
-            form.DebugCommands->WebXdebugServer()->GetSessions()->Breakpoints();
+            form.DebugCommands()->WebXdebugServer()->GetSessions()->Breakpoints();
         QVERIFY(form.OpenDocument(file));
         TMainChildForm *window = form.ActiveDocument();
         TCodeEditor *editor = window->EditMemo;

@@ -52,7 +52,7 @@ struct TStart
 struct Window
 {
     TMainForm form;
-    TMainFormDebugCommands *debug = form.DebugCommands;
+    TMainFormDebugCommands *debug = form.DebugCommands();
     QList<TStart> starts;
     QStringList preferencePages;
 
@@ -371,7 +371,7 @@ private slots:
                         "\"><stack where=\"pick\" level=\"0\" type=\"file\" filename=\"" + uri +
                         "\" lineno=\"" + QByteArray::number(line) + "\"/></response>");
         };
-        QTreeView *stack = w.form.frmXdebugCallStack->CallStackTree();
+        QTreeView *stack = w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree();
         const QString top = QStringLiteral("pick|%1|") + script;
 
         int lineShown = 0;
@@ -430,7 +430,7 @@ private slots:
                         body + "</response>");
         };
 
-        TfrmXdebugEvaluateTip *tip = w.form.frmXdebugEvaluateTip();
+        TfrmXdebugEvaluateTip *tip = w.form.DebugCommands()->frmXdebugEvaluateTip();
         tip->EvaluateAt("$a->b", QPoint(10, 10));
         QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().contains("property_get -n $a->b"), WaitMs);
         reply("property_get", engine.LastId("property_get"),
@@ -449,7 +449,7 @@ private slots:
         QCOMPARE(rows(tip->VariablesTree->model()), QStringList{"$c|string|xy"});
 
         // The late reply comes before the Evaluate window's, which shows it has been read.
-        TfrmXdebugEvaluate *evaluate = w.form.frmXdebugEvaluate;
+        TfrmXdebugEvaluate *evaluate = w.form.DebugCommands()->frmXdebugEvaluate();
         evaluate->cbEval->setEditText("$e");
         evaluate->EvaluateExpression();
         QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().contains("property_get -n $e"), WaitMs);
@@ -473,7 +473,7 @@ private slots:
         Window w;
         TMainFormDebugHandlers *handlers = w.debug->Handlers();
         auto logged = [&w](const QString &text) {
-            const QStringList lines = w.form.frmXdebugEventLog->Lines();
+            const QStringList lines = w.form.DebugCommands()->frmXdebugEventLog()->Lines();
             return !lines.isEmpty() && lines.first().endsWith(": " + text);
         };
         w.Listen();

@@ -33,7 +33,7 @@ const QByteArray Ns = "xmlns=\"urn:debugger_protocol_v1\" "
 struct Window
 {
     TMainForm form;
-    TMainFormDebugCommands *debug = form.DebugCommands;
+    TMainFormDebugCommands *debug = form.DebugCommands();
 
     explicit Window(int port = 0)
     {
@@ -53,11 +53,14 @@ struct Window
     quint16 Port() const { return quint16(debug->WebXdebugServer()->ListenPort()); }
     bool Logged(const QString &text) const
     {
-        const QStringList lines = form.frmXdebugEventLog->Lines();
+        const QStringList lines = form.DebugCommands()->frmXdebugEventLog()->Lines();
         return std::any_of(lines.begin(), lines.end(),
                            [&](const QString &line) { return line.contains(text); });
     }
-    QTreeView *Variables() { return form.frmXdebugContextVariables->VariablesTree(); }
+    QTreeView *Variables()
+    {
+        return form.DebugCommands()->frmXdebugContextVariables()->VariablesTree();
+    }
 };
 
 // Counts the paint events of a widget.
@@ -201,7 +204,7 @@ private slots:
         TModalReply unexpected;
         Window w;
         QVERIFY(w.Listen());
-        w.form.frmXdebugContextVariables->show();
+        w.form.DebugCommands()->frmXdebugContextVariables()->show();
         EngineAtBreak e(w.Port());
         QVERIFY(e.WaitFor("context_names"));
         e.Reply("context_names", "", "<context name=\"Locals\" id=\"0\"/>");

@@ -95,7 +95,7 @@ QString waitForPageText(QWebEngineView *view, const QString &wanted)
 struct Window
 {
     TMainForm form;
-    TMainFormDebugCommands *debug = form.DebugCommands;
+    TMainFormDebugCommands *debug = form.DebugCommands();
 
     Window()
     {
@@ -149,13 +149,13 @@ private slots:
         sessions->Watches()->AddExpression("$sum");
         QVERIFY(w.form.OpenDocument(main));
         QTest::keyClick(&w.form, Qt::Key_F9);
-        TfrmXdebugContextVariables *context = w.form.frmXdebugContextVariables;
-        TfrmXdebugWatches *watches = w.form.frmXdebugWatches;
+        TfrmXdebugContextVariables *context = w.form.DebugCommands()->frmXdebugContextVariables();
+        TfrmXdebugWatches *watches = w.form.DebugCommands()->frmXdebugWatches();
         QTRY_VERIFY_WITH_TIMEOUT(context->Model()->rowCount() > 1, WaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(watches->HasValues(), WaitMs);
         QCoreApplication::processEvents();
-        for (TDockableForm *window :
-             std::initializer_list<TDockableForm *>{context, watches, w.form.frmXdebugEventLog})
+        for (TDockableForm *window : std::initializer_list<TDockableForm *>{
+                 context, watches, w.form.DebugCommands()->frmXdebugEventLog()})
             QVERIFY2(!window->ContentCreated(), qPrintable(window->objectName()));
 
         const auto open = [&](const char *item, TDockableForm *window,
@@ -180,7 +180,8 @@ private slots:
         QVERIFY(anyRow(watched, "$sum|int|6"));
 
         // The listener's start was logged before the log was first shown.
-        QTreeView *log = open(cmd::acDebugWinEventLog, w.form.frmXdebugEventLog, "EventLogList");
+        QTreeView *log = open(cmd::acDebugWinEventLog, w.form.DebugCommands()->frmXdebugEventLog(),
+                              "EventLogList");
         QVERIFY(log);
         QVERIFY(log->model()->rowCount() > 0);
 
@@ -208,7 +209,7 @@ private slots:
         sessions->Watches()->AddExpression("$sum");
         QVERIFY(w.form.OpenDocument(main));
 
-        const auto *history = w.form.CodeCommands->WebJumpHistoryManager();
+        const auto *history = w.form.CodeCommands()->WebJumpHistoryManager();
         const qsizetype jumps = history->BackList().size();
         QTest::keyClick(&w.form, Qt::Key_F9);
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, breakLine, WaitMs);
@@ -225,17 +226,22 @@ private slots:
         QVERIFY(w.debug->Action(cmd::acDebugShowExecutionPoint)->isEnabled());
 
         // The replies that follow the break fill the windows.
-        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugCallStack->CallStackTree(), "total|"),
-                                 WaitMs);
-        QVERIFY(anyRow(w.form.frmXdebugCallStack->CallStackTree(), "{main}|"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.frmXdebugContextVariables->VariablesTree(), "$sum|int|6"), WaitMs);
-        QVERIFY(anyRow(w.form.frmXdebugContextVariables->VariablesTree(), "$list|array"));
-        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugWatches->WatchesTree(), "$sum|int|6"),
-                                 WaitMs);
+            anyRow(w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree(), "total|"),
+            WaitMs);
+        QVERIFY(anyRow(w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree(), "{main}|"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            anyRow(w.form.DebugCommands()->frmXdebugContextVariables()->VariablesTree(),
+                   "$sum|int|6"),
+            WaitMs);
+        QVERIFY(anyRow(w.form.DebugCommands()->frmXdebugContextVariables()->VariablesTree(),
+                       "$list|array"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            anyRow(w.form.DebugCommands()->frmXdebugWatches()->WatchesTree(), "$sum|int|6"),
+            WaitMs);
 
         // A double-click in the call stack is one.
-        emit w.form.frmXdebugCallStack->GotoFilePositionRequested(main, 4);
+        emit w.form.DebugCommands()->frmXdebugCallStack()->GotoFilePositionRequested(main, 4);
         QCOMPARE(history->BackList().size(), jumps + 1);
         QCOMPARE(w.form.ActiveDocument()->FFileName, main);
 
@@ -245,7 +251,9 @@ private slots:
         // The step's break is read before going on: its context requests are then queued ahead
         // of the run, so none reaches the engine after the script has ended.
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.frmXdebugContextVariables->VariablesTree(), "$sum|int|12"), WaitMs);
+            anyRow(w.form.DebugCommands()->frmXdebugContextVariables()->VariablesTree(),
+                   "$sum|int|12"),
+            WaitMs);
 
         // To the end: the session waits in "Stopping" until it is ended.
         QTest::keyClick(&w.form, Qt::Key_F9);
@@ -268,7 +276,7 @@ private slots:
                      .trimmed(),
                  QString("total 12 for hello"));
 
-        const QStringList log = w.form.frmXdebugEventLog->Lines();
+        const QStringList log = w.form.DebugCommands()->frmXdebugEventLog()->Lines();
         const auto logged = [&log](const QString &text) {
             return std::any_of(log.begin(), log.end(),
                                [&](const QString &line) { return line.contains(text); });
@@ -317,10 +325,12 @@ private slots:
         QVERIFY(helperWindow->EditMemo->isVisible());
         QCOMPARE(w.debug->SynEditManager()->RunMark().Editor, helperWindow->EditMemo);
         QCOMPARE(w.debug->SynEditManager()->RunMark().Line, warningLine);
-        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugCallStack->CallStackTree(), "pick|"),
-                                 WaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.frmXdebugContextVariables->VariablesTree(), "$first|int|1"), WaitMs);
+            anyRow(w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree(), "pick|"), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            anyRow(w.form.DebugCommands()->frmXdebugContextVariables()->VariablesTree(),
+                   "$first|int|1"),
+            WaitMs);
 
         // Back in the main window once the dialog has gone, as the user is.
         w.form.activateWindow();
@@ -330,11 +340,14 @@ private slots:
         QCOMPARE(w.debug->ExecutionPointFile, main);
         QCOMPARE(w.debug->SynEditManager()->RunMark().Line, nextLine);
         QCOMPARE(w.form.ActiveDocument()->FFileName, main);
-        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.frmXdebugCallStack->CallStackTree(), "{main}|"),
-                                 WaitMs);
-        QVERIFY(!anyRow(w.form.frmXdebugCallStack->CallStackTree(), "pick|"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.frmXdebugContextVariables->VariablesTree(), "$value|int|1"), WaitMs);
+            anyRow(w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree(), "{main}|"),
+            WaitMs);
+        QVERIFY(!anyRow(w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree(), "pick|"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            anyRow(w.form.DebugCommands()->frmXdebugContextVariables()->VariablesTree(),
+                   "$value|int|1"),
+            WaitMs);
         QCOMPARE(reply.Seen, 1);
 
         w.Trigger(cmd::acDebugStop);
@@ -368,18 +381,19 @@ private slots:
         QVERIFY(reply.Texts.value(0).startsWith("Fatal error\n\nUncaught RuntimeException: bad 5"));
         QCOMPARE(w.debug->ExecutionPointLine, 3);
         QCOMPARE(w.debug->SessionCount(), 1);
-        QTreeView *variables = w.form.frmXdebugContextVariables->VariablesTree();
+        QTreeView *variables = w.form.DebugCommands()->frmXdebugContextVariables()->VariablesTree();
         QTRY_VERIFY_WITH_TIMEOUT(anyRow(variables, "Locals|"), WaitMs);
         QVERIFY2(anyRow(variables, "Locals|error|stack depth invalid") ||
                      variables->model()->rowCount(variables->model()->index(0, 0)) > 0,
                  qPrintable(rows(variables->model()).join('\n')));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.frmXdebugWatches->WatchesTree(), "$price * $qty|int|12"), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.DebugCommands()->frmXdebugWatches()->WatchesTree(),
+                                        "$price * $qty|int|12"),
+                                 WaitMs);
 
         // Evaluate, typed and entered as the user does.
         w.form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w.form));
-        TfrmXdebugEvaluate *evaluate = w.form.frmXdebugEvaluate;
+        TfrmXdebugEvaluate *evaluate = w.form.DebugCommands()->frmXdebugEvaluate();
         evaluate->show();
         QTreeView *result = evaluate->EvaluateTree();
         evaluate->cbEval->lineEdit()->setFocus();

@@ -712,18 +712,19 @@ private slots:
         }
         TMainForm form;
         form.CreateProgramForms();
-        TXdebugSessions *sessions = form.DebugCommands->WebXdebugServer()->GetSessions();
-        TXdebugSynEditManager *marks = form.DebugCommands->SynEditManager();
+        TXdebugSessions *sessions = form.DebugCommands()->WebXdebugServer()->GetSessions();
+        TXdebugSynEditManager *marks = form.DebugCommands()->SynEditManager();
         QVERIFY(form.OpenDocument(b));
         QVERIFY(form.OpenDocument(a));
         QsciScintilla *editorA = form.ActiveDocument()->EditMemo;
         sessions->Breakpoints()->ToggleBreakpoint(a, 3);
-        form.frmXdebugBreakpoints->RefreshBreakpoints();
+        form.DebugCommands()->frmXdebugBreakpoints()->RefreshBreakpoints();
         QCOMPARE(marks->Marks(editorA).size(), 1);
         QVERIFY(!marks->Marks(editorA).first().Disabled);
 
         // The check box reaches the list and the mark.
-        QAbstractItemModel *model = form.frmXdebugBreakpoints->BreakpointsTree()->model();
+        QAbstractItemModel *model =
+            form.DebugCommands()->frmXdebugBreakpoints()->BreakpointsTree()->model();
         QVERIFY(model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
         QVERIFY(!sessions->Breakpoints()->Items(0)->Enabled());
         QVERIFY(marks->Marks(editorA).first().Disabled);
@@ -734,14 +735,14 @@ private slots:
             parse(QString("<stack where=\"{main}\" level=\"0\" type=\"file\" filename=\"%1\" "
                           "lineno=\"4\"/>")
                       .arg(PathToFileUri(b))));
-        form.frmXdebugCallStack->ShowCallStack(&stack);
-        form.frmXdebugCallStack->show();
-        QTreeView *tree = form.frmXdebugCallStack->CallStackTree();
+        form.DebugCommands()->frmXdebugCallStack()->ShowCallStack(&stack);
+        form.DebugCommands()->frmXdebugCallStack()->show();
+        QTreeView *tree = form.DebugCommands()->frmXdebugCallStack()->CallStackTree();
         doubleClickRow(tree, tree->model()->index(0, 0));
         QCOMPARE(form.ActiveDocument()->FFileName, b);
         QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 4);
         const QList<TWebJumpHistoryManagerItem> back{{a, {1, 2}}};
-        QCOMPARE(form.CodeCommands->WebJumpHistoryManager()->BackList(), back);
+        QCOMPARE(form.CodeCommands()->WebJumpHistoryManager()->BackList(), back);
     }
 };
 

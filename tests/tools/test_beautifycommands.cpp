@@ -81,9 +81,9 @@ private slots:
         QCOMPARE(m_startupTexts.size(), 1);
         QVERIFY(m_startupTexts.first().contains("phpCodeBeautifer.xml.bak"));
         QVERIFY(QFile::exists(profilesFile() + ".bak"));
-        QCOMPARE(m_form->CodeCommands->CodeFormat()->CodeFormatProfiles().Count(), 1);
+        QCOMPARE(m_form->CodeCommands()->CodeFormat()->CodeFormatProfiles().Count(), 1);
         // Until the dialog has been closed once the brace stays on its header's line.
-        QVERIFY(!m_form->CodeCommands->WebCodeFormat()->Options().AddNewLineBeforeBrace());
+        QVERIFY(!m_form->CodeCommands()->WebCodeFormat()->Options().AddNewLineBeforeBrace());
     }
 
     void formatAndUndo_data()
@@ -106,7 +106,7 @@ private slots:
         TCodeEditor *editor = window->EditMemo;
         editor->SetCaret(2, 8); // on "f"
         TModalReply none;
-        m_form->ToolCommands->btn_cb_currentClick();
+        m_form->ToolCommands()->btn_cb_currentClick();
         QCOMPARE(none.Seen, 0);
         QCOMPARE(editor->text().toUtf8(), output);
         QCOMPARE(editor->CaretLine(), 3);
@@ -196,7 +196,7 @@ private slots:
         TMainChildForm *window =
             open("long.php", "<?php\n" + QByteArray("$a = 1;\n").repeated(200));
         QVERIFY(window);
-        TWebCodeFormat *format = m_form->CodeCommands->WebCodeFormat();
+        TWebCodeFormat *format = m_form->CodeCommands()->WebCodeFormat();
         quint64 now = 0;
         format->TickCount = [&now] { return now += 50; };
         const TCodeFormatCallback shown = format->OnProgress;
@@ -205,16 +205,16 @@ private slots:
         format->OnProgress = [&](TCodeFormatCallbackType type, int progress, int maximum) {
             events << type;
             shown(type, progress, maximum);
-            if (type == cfctShow && m_form->ToolCommands->BeautifierProgressForm())
+            if (type == cfctShow && m_form->ToolCommands()->BeautifierProgressForm())
                 ++windows;
         };
-        m_form->ToolCommands->btn_cb_currentClick();
+        m_form->ToolCommands()->btn_cb_currentClick();
         format->OnProgress = shown;
         format->TickCount = [] { return quint64(0); };
         QCOMPARE(events.count(cfctShow), 1);
         QCOMPARE(events.count(cfctHide), 1);
         QCOMPARE(windows, 1);
-        QVERIFY(!m_form->ToolCommands->BeautifierProgressForm());
+        QVERIFY(!m_form->ToolCommands()->BeautifierProgressForm());
         discard(window);
     }
 
@@ -226,7 +226,7 @@ private slots:
         QTRY_VERIFY(!m_form->ActiveDocument());
         {
             TModalReply none;
-            m_form->ToolCommands->btn_cb_configureClick();
+            m_form->ToolCommands()->btn_cb_configureClick();
             QCOMPARE(none.Seen, 0);
         }
         TMainChildForm *window = open("configure.php", "<?php\nif($a){f();}\n");
@@ -236,7 +236,7 @@ private slots:
                 modal->findChild<QSpinBox *>("cb_edt_IndentLen")->setValue(2);
                 modal->findChild<QPushButton *>("btn_ok")->click();
             });
-            m_form->ToolCommands->btn_cb_configureClick();
+            m_form->ToolCommands()->btn_cb_configureClick();
             QCOMPARE(reply.Seen, 1);
         }
         // The profile shown ("Default", now with 2) is in use: its brace goes on its own line.

@@ -117,7 +117,7 @@ private slots:
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        m_panel = m_form->ToolCommands->DatabasePanel();
+        m_panel = m_form->ToolCommands()->DatabasePanel();
         m_form->DockableWindow("frmDockDatabaseConnections")->show();
         QTRY_VERIFY(m_panel->ListViewDB()->isVisible());
     }
@@ -312,7 +312,7 @@ private slots:
         const QString address =
             QStringLiteral("http://127.0.0.1:%1/phpmyadmin/index.php").arg(server.serverPort());
         m_form->Settings().SetValue("edt_database.Text", address);
-        m_form->LastDatabaseUrl.clear();
+        m_form->ToolCommands()->DatabasePanel()->SetLastUrl(QString());
         QDockWidget *connections = m_form->DockableWindow("frmDockDatabaseConnections");
         QDockWidget *management = m_form->DockableWindow(wnd::frmDockDB_1);
         QVERIFY(connections->isVisible() && !management->isVisible());
@@ -320,13 +320,14 @@ private slots:
         management->show();
         connections->raise();
         // As start-up and the preferences do for a visible window.
-        m_form->ToolCommands->actLoadDBExecute();
+        m_form->ToolCommands()->actLoadDBExecute();
         QTRY_VERIFY(!connections->visibleRegion().isEmpty());
         QCoreApplication::processEvents();
         QVERIFY(!m_form->findChild<QWebEngineView *>(wnd::BrowserDB));
 
         management->raise();
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->LastDatabaseUrl, address, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->ToolCommands()->DatabasePanel()->LastUrl(), address,
+                                  30000);
         auto *browser = m_form->findChild<QWebEngineView *>(wnd::BrowserDB);
         QVERIFY(browser && browser->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QString("phpMyAdmin here"), 30000);
@@ -348,7 +349,7 @@ private slots:
                                     QVERIFY(qobject_cast<Tdlg_preferences *>(modal));
                                     static_cast<QDialog *>(modal)->reject();
                                 }});
-            m_form->ToolCommands->actLoadDBExecute();
+            m_form->ToolCommands()->actLoadDBExecute();
             QCOMPARE(answer.Seen, 2);
             QCOMPARE(answer.Text, QString("The phpMyAdmin could not found! \r\nIn order to use the "
                                           "phpMyAdmin please configure your preferences."));
@@ -359,12 +360,13 @@ private slots:
         const QString address =
             QStringLiteral("http://127.0.0.1:%1/phpmyadmin/index.php").arg(server.serverPort());
         m_form->Settings().SetValue("edt_database.Text", address);
-        m_form->LastDatabaseUrl.clear();
+        m_form->ToolCommands()->DatabasePanel()->SetLastUrl(QString());
         // The command opens the page of the window in view (start-up and the preferences run it
         // for a visible window only).
         m_form->DockableWindow(wnd::frmDockDB_1)->show();
-        m_form->ToolCommands->actLoadDBExecute();
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->LastDatabaseUrl, address, 30000);
+        m_form->ToolCommands()->actLoadDBExecute();
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->ToolCommands()->DatabasePanel()->LastUrl(), address,
+                                  30000);
         QVERIFY(server.Requests > 0);
         auto *browser = m_form->findChild<QWebEngineView *>(wnd::BrowserDB);
         QVERIFY(browser);

@@ -67,7 +67,7 @@ class TestPhpDocumentor : public QObject
     QTemporaryDir m_files;
     TMainForm *m_form = nullptr;
 
-    TPhpDocumentorCommands *phpdoc() const { return m_form->ToolCommands->PhpDocumentor(); }
+    TPhpDocumentorCommands *phpdoc() const { return m_form->ToolCommands()->PhpDocumentor(); }
     void set(const QString &name, const QString &value)
     {
         m_form->Settings().SetValue(name, value);

@@ -138,7 +138,7 @@ private slots:
             static_cast<QDialog *>(modal)->reject();
         };
         TModalReply answer(QList<TModalReply::Handler>{record, record});
-        form.ToolCommands->actLoadDBExecute();
+        form.ToolCommands()->actLoadDBExecute();
         // The preferences open on the Integrations page.
         QCOMPARE(seen, (QStringList{"QMessageBox", "Tdlg_preferences", "11"}));
     }

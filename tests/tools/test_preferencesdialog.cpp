@@ -127,7 +127,7 @@ QStringList runDialog(TMainForm &form, const std::function<void(Tdlg_preferences
         dialog->findChild<QPushButton *>(ok ? "ButtonOK" : "ButtonCancel")->click();
         steps = dialog->StepsRun();
     });
-    form.ToolCommands->ShowPreferences(page);
+    form.ToolCommands()->ShowPreferences(page);
     return steps;
 }
 
@@ -633,7 +633,7 @@ private slots:
                                     dialog->findChild<QPushButton *>("ButtonOK")->click();
                                 },
                                 press(QMessageBox::Yes)});
-            form.ToolCommands->ShowPreferences(QString());
+            form.ToolCommands()->ShowPreferences(QString());
             QCOMPARE(answer.Seen, 2);
         }
         form.findChild<QAction *>("MenuItemFileNewPHP")->trigger();
@@ -757,7 +757,7 @@ private slots:
                                     shown = fonts->currentFont();
                                     fonts->reject();
                                 }});
-            form.ToolCommands->ShowPreferences(QString());
+            form.ToolCommands()->ShowPreferences(QString());
         }
         QCOMPARE(shown.family(), drawn);
         QVERIFY2(qAbs(shown.pointSizeF() - size) < 1.0,

@@ -106,7 +106,7 @@ class TestRunPhp : public QObject
     // Runs the syntax check on the active document and waits for it to end.
     void check()
     {
-        QSignalSpy done(m_form->ToolCommands->SyntaxCheck(), &TPhpSyntaxCheck::checkFinished);
+        QSignalSpy done(m_form->ToolCommands()->SyntaxCheck(), &TPhpSyntaxCheck::checkFinished);
         item(cmd::btn_SyntaxCheck)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 60000);
     }
@@ -376,7 +376,7 @@ private slots:
         list()->Clear();
         TModalReply none; // any dialog fails the test
         item(cmd::btn_SyntaxCheck)->trigger();
-        QVERIFY(!m_form->ToolCommands->SyntaxCheck()->IsRunning());
+        QVERIFY(!m_form->ToolCommands()->SyntaxCheck()->IsRunning());
         QCOMPARE(list()->Count(), 0);
     }
 
@@ -398,7 +398,7 @@ private slots:
             QVERIFY2(answer.Text.startsWith("The document is still running."),
                      qPrintable(answer.Text));
         }
-        QVERIFY(!m_form->ToolCommands->SyntaxCheck()->IsRunning());
+        QVERIFY(!m_form->ToolCommands()->SyntaxCheck()->IsRunning());
         window->Preview()->btnStopRun->click();
         QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 20000);
         QCOMPARE(readFile(path("busy/Tarvelo_output_tmp.htm")), QByteArray("started"));
@@ -458,7 +458,7 @@ private slots:
         QVERIFY(check->isEnabled());
         list()->Clear();
         TModalReply noDialog;
-        QSignalSpy done(m_form->ToolCommands->SyntaxCheck(), &TPhpSyntaxCheck::checkFinished);
+        QSignalSpy done(m_form->ToolCommands()->SyntaxCheck(), &TPhpSyntaxCheck::checkFinished);
         QTest::mouseClick(check, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 60000);
         QVERIFY(list()->Count() >= 1);

@@ -131,8 +131,9 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, target);
         QVERIFY(m_form->OpenDocument(path("site dir/sub/index.php")));
-        m_form->ProjectCommands->Panel->FolderBrowser()->SetRootPath(path("browsed project"));
-        m_form->WorkspaceCommands->FileBrowser->FolderBrowser()->SetRootPath(path("browsed files"));
+        m_form->ProjectCommands()->Panel->FolderBrowser()->SetRootPath(path("browsed project"));
+        m_form->WorkspaceCommands()->FileBrowser->FolderBrowser()->SetRootPath(
+            path("browsed files"));
         for (int i = 0; i < 4; ++i)
             m_form->Settings().SetValue(kRadios[i], i == radio);
         const QString where = target == "-" ? QString() : path(target);
@@ -160,7 +161,7 @@ private slots:
         // A command run all the same does nothing.
         QFile::remove(path("svn.txt"));
         TModalReply none;
-        m_form->ToolCommands->Svn()->aSvnCommitExecute();
+        m_form->ToolCommands()->Svn()->aSvnCommitExecute();
         QTest::qWait(200);
         QVERIFY(!QFileInfo::exists(path("svn.txt")));
     }

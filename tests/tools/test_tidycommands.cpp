@@ -74,7 +74,7 @@ class TestTidyCommands : public QObject
     QTemporaryDir m_files;
     TMainForm *m_form = nullptr;
 
-    TTidyCommands *tidy() const { return m_form->ToolCommands->Tidy(); }
+    TTidyCommands *tidy() const { return m_form->ToolCommands()->Tidy(); }
     QAction *item(const char *name) const { return m_form->findChild<QAction *>(name); }
 
     TMainChildForm *open(const QString &name, const QByteArray &content)

@@ -187,7 +187,7 @@ private slots:
             dialog->List()->setCurrentItem(dialog->List()->topLevelItem(0));
             dialog->findChild<QPushButton *>("btnOk")->click();
         });
-        m_form->ToolCommands->ExternalTools()->btn_application_managerClick();
+        m_form->ToolCommands()->ExternalTools()->btn_application_managerClick();
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out), 10000);
         QCOMPARE(readText(out), QStringLiteral("-x\n"));
     }
@@ -203,7 +203,7 @@ private slots:
         QStringList opened;
         window->ContextMenu()->OpenUrl = [&opened](const QString &url) { opened << url; };
         window->EditMemo->setSelection(1, 8, 1, 13);
-        TWebSearchCommands *search = m_form->ToolCommands->WebSearch();
+        TWebSearchCommands *search = m_form->ToolCommands()->WebSearch();
         QCOMPARE(search->CheckedEngine(), 0);
         m_form->findChild<QAction *>(cmd::btn_websearch_wikipedia)->trigger();
         QCOMPARE(search->CheckedEngine(), 5);
@@ -237,7 +237,7 @@ private slots:
     // syntax colouring.
     void ftpClientAndPhpIni()
     {
-        TExternalToolCommands *tools = m_form->ToolCommands->ExternalTools();
+        TExternalToolCommands *tools = m_form->ToolCommands()->ExternalTools();
         m_form->Settings().SetValue("edt_ftp.Text", m_files.filePath("no-such-client"));
         {
             int page = -1;
@@ -285,7 +285,7 @@ private slots:
         QVERIFY(!m_form->Documents().isEmpty());
         m_form->Settings().SetValue("edt_ftpname.Text", "");
         m_form->Settings().SetValue("edt_textdiff_name.Text", "WinMerge");
-        m_form->ToolCommands->ExternalTools()->Menu_ToolsPopup();
+        m_form->ToolCommands()->ExternalTools()->Menu_ToolsPopup();
         QCOMPARE(m_form->findChild<QAction *>(cmd::btn_ftp)->text(),
                  QStringLiteral("FTP client..."));
         QCOMPARE(m_form->findChild<QAction *>(cmd::btn_textdiff)->text(),
@@ -294,7 +294,7 @@ private slots:
         for (TMainChildForm *window : m_form->Documents())
             window->close();
         QTRY_VERIFY(m_form->Documents().isEmpty());
-        m_form->ToolCommands->ExternalTools()->Menu_ToolsPopup();
+        m_form->ToolCommands()->ExternalTools()->Menu_ToolsPopup();
         QVERIFY(!m_form->findChild<QAction *>(cmd::MenuItemEditDuplicateLine)->isEnabled());
     }
 };

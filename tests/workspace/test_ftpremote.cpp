@@ -198,7 +198,7 @@ void connectPanel(TMainForm &form, const QString &accountName)
         rows.first()->setSelected(true);
         manager->btn_connect->click();
     });
-    form.FtpCommands->btn_ftp_connectClick();
+    form.FtpCommands()->btn_ftp_connectClick();
 }
 
 // Makes the form's programs, writes the account "site" (initial folder "/www") for the server
@@ -210,7 +210,7 @@ bool connectSite(TMainForm &form, const TFtpTestServer &server)
         return false;
     form.CreateProgramForms();
     connectPanel(form, "site");
-    return form.FtpCommands->FtpConnected();
+    return form.FtpCommands()->FtpConnected();
 }
 
 TFtpListViewItem *listed(TBTVisualFTP *view, const QString &name)
@@ -233,10 +233,10 @@ void selectOnly(TBTVisualFTP *view, const QString &name)
 void showAndClickRow(TMainForm &form, const QString &name)
 {
     form.show();
-    form.FtpCommands->ShowFtpPanel();
+    form.FtpCommands()->ShowFtpPanel();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    TBTVisualFTP *view = form.FtpCommands->View();
+    TBTVisualFTP *view = form.FtpCommands()->View();
     TFtpListViewItem *row = listed(view, name);
     QVERIFY2(row, qPrintable(name));
     QTest::mouseClick(view->ListView->viewport(), Qt::LeftButton, {},
@@ -276,7 +276,7 @@ int fileMode(const QString &path)
 
 QAction *panelItem(TMainForm &form, const char *name)
 {
-    for (QAction *action : form.FtpCommands->Toolbar()->actions())
+    for (QAction *action : form.FtpCommands()->Toolbar()->actions())
         if (action->objectName() == QLatin1String(name))
             return action;
     return nullptr;
@@ -695,8 +695,8 @@ private slots:
         QVERIFY2(message.startsWith(failed + "\n\n"), qPrintable(message));
         const QString reason = message.mid(failed.size() + 2);
         QVERIFY(!reason.trimmed().isEmpty());
-        QVERIFY2(form.FtpCommands->View()->LogPanel->Lines().contains(failed + ' ' + reason),
-                 qPrintable(form.FtpCommands->View()->LogPanel->Lines().join('\n')));
+        QVERIFY2(form.FtpCommands()->View()->LogPanel->Lines().contains(failed + ' ' + reason),
+                 qPrintable(form.FtpCommands()->View()->LogPanel->Lines().join('\n')));
         QVERIFY(window->EditMemo->isModified());
         QCOMPARE(window->EditMemo->text(), text);
         QVERIFY(readAll(remote).size() < text.size());
@@ -734,7 +734,7 @@ private slots:
         TMainForm form;
         QVERIFY2(connectSite(form, *server), qPrintable(server->Error));
         const int port = server->Port;
-        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TMainFormFtpCommands *ftp = form.FtpCommands();
         TBTVisualFTP *view = ftp->View();
         QTemporaryDir local;
         const QString target = local.filePath("big.bin");
@@ -811,7 +811,7 @@ private slots:
 
         TMainForm form;
         form.CreateProgramForms();
-        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TMainFormFtpCommands *ftp = form.FtpCommands();
         TBTVisualFTP *view = ftp->View();
         QVERIFY(!panelItem(form, cmd::btn_ftp_disconnect)->isEnabled());
         connectPanel(form, "site");
@@ -925,7 +925,7 @@ private slots:
         QVERIFY(form.OpenDocument(local.filePath("page.php")));
         QAction *copy = panelItem(form, cmd::btn_ftp_copy);
         QVERIFY(copy && copy->isEnabled());
-        QWidget *button = form.FtpCommands->Toolbar()->widgetForAction(copy);
+        QWidget *button = form.FtpCommands()->Toolbar()->widgetForAction(copy);
         QVERIFY(button);
         {
             TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
@@ -934,8 +934,8 @@ private slots:
             const QString expected = "Could not upload \"" + local.filePath("page.php") + "\": ";
             QVERIFY2(answer.Text.startsWith(expected) && answer.Text.contains("552"),
                      qPrintable(answer.Text));
-            QVERIFY2(form.FtpCommands->View()->LogPanel->Lines().contains(answer.Text),
-                     qPrintable(form.FtpCommands->View()->LogPanel->Lines().join('\n')));
+            QVERIFY2(form.FtpCommands()->View()->LogPanel->Lines().contains(answer.Text),
+                     qPrintable(form.FtpCommands()->View()->LogPanel->Lines().join('\n')));
         }
         QVERIFY(!QFileInfo::exists(root.filePath("www/page.php")));
     }
@@ -953,7 +953,7 @@ private slots:
         TFtpTestServer server(root.path());
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TMainFormFtpCommands *ftp = form.FtpCommands();
         {
             TModalReply reply(
                 {[&local](QWidget *modal) {
@@ -1004,7 +1004,7 @@ private slots:
         QCOMPARE(window->GetFtpDocumentUrl(), QString("ftp://[site]/www/up.php"));
         QVERIFY(!window->EditMemo->isModified());
         QVERIFY(listed(ftp->View(), "up.php"));
-        form.FtpCommands->DisconnectFtp();
+        form.FtpCommands()->DisconnectFtp();
     }
 
     // Keep-alive: a session the server closed is connected again at the next tick, in the
@@ -1016,7 +1016,7 @@ private slots:
         TFtpTestServer server(root.path());
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TMainFormFtpCommands *ftp = form.FtpCommands();
 
         TFtpConnection other;
         QVERIFY(logIn(other, server.Port));
@@ -1059,11 +1059,11 @@ private slots:
         form.CreateProgramForms();
         TProjectFilterSettings filter;
         filter.FolderExcludes.append({"skip", false, true, true});
-        form.ProjectCommands->ProjectFilter().LoadFromProject(filter);
+        form.ProjectCommands()->ProjectFilter().LoadFromProject(filter);
         connectPanel(form, "site");
-        QVERIFY(form.FtpCommands->FtpConnected());
+        QVERIFY(form.FtpCommands()->FtpConnected());
         TUploadWatcher watcher;
-        form.FtpCommands->UploadDirectoryToFtp(local.filePath("site"), "/up");
+        form.FtpCommands()->UploadDirectoryToFtp(local.filePath("site"), "/up");
         QCOMPARE(readAll(root.filePath("up/index.php")), QByteArray("<?php"));
         QCOMPARE(readAll(root.filePath("up/css/a.css")), QByteArray("body{}"));
         QVERIFY(QFile::exists(root.filePath("up/empty.txt")));
@@ -1074,13 +1074,13 @@ private slots:
                  qPrintable(watcher.Log));
         QVERIFY(watcher.Log.contains("Uploading file \"/up/css/a.css\"... done!"));
         QVERIFY(!watcher.Log.contains("skip"));
-        QCOMPARE(form.FtpCommands->FTP->CurrentDir(), QString("/up"));
+        QCOMPARE(form.FtpCommands()->FTP->CurrentDir(), QString("/up"));
 
         // An empty folder: all counts zero.
         QDir().mkpath(local.filePath("none"));
-        form.FtpCommands->UploadDirectoryToFtp(local.filePath("none"), "/up");
+        form.FtpCommands()->UploadDirectoryToFtp(local.filePath("none"), "/up");
         QCOMPARE(watcher.Totals, QString("files 0/0, directories 0/0"));
-        form.FtpCommands->DisconnectFtp();
+        form.FtpCommands()->DisconnectFtp();
     }
 
     // Abort during a folder upload: what was sent and the log stay.
@@ -1116,7 +1116,7 @@ private slots:
         TFtpTestServer server(root.path(), {"--stall-retr", QString::number(kSent)});
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TMainFormFtpCommands *ftp = form.FtpCommands();
         TBTVisualFTP *view = ftp->View();
         // Only the click, not the time-out for a stalled transfer, may end the download.
         ftp->FTP->StallTimeoutMs = 20000;
@@ -1175,7 +1175,7 @@ private slots:
         server = std::make_unique<TFtpTestServer>(root.path(),
                                                   QStringList({"--port", QString::number(port)}));
         QVERIFY2(server->Port == port, qPrintable(server->Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TMainFormFtpCommands *ftp = form.FtpCommands();
         TBTVisualFTP *view = ftp->View();
         showAndClickRow(form, "small.txt");
         QVERIFY(!QTest::currentTestFailed());
@@ -1208,7 +1208,7 @@ private slots:
         TFtpTestServer server(root.path(), {"--partial-list", "100"});
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TMainFormFtpCommands *ftp = form.FtpCommands();
         TBTVisualFTP *view = ftp->View();
         constexpr int kStallMs = 1500;
         ftp->FTP->StallTimeoutMs = kStallMs;
@@ -1255,7 +1255,7 @@ private slots:
         TFtpTestServer server(root.path(), {"--partial-list", "100"});
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TMainFormFtpCommands *ftp = form.FtpCommands();
         TBTVisualFTP *view = ftp->View();
         ftp->FTP->StallTimeoutMs = 20000;
         showAndClickRow(form, "partial");
@@ -1302,7 +1302,7 @@ private slots:
         form.CreateProgramForms();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TMainFormFtpCommands *ftp = form.FtpCommands();
         TBTVisualFTP *view = ftp->View();
         QWidget *abort = ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_abort));
         TPaintWatch paints;
@@ -1349,7 +1349,7 @@ private slots:
         TFtpTestServer server(root.path(), {"--stor-reply", "552 Quota exceeded."});
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands;
+        TMainFormFtpCommands *ftp = form.FtpCommands();
         QWidget *button =
             ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_upload_folder));
         QVERIFY(button && button->isEnabled());

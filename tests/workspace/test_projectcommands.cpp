@@ -37,12 +37,12 @@ namespace {
 
 TXdebugSessions *sessionsOf(TMainForm &form)
 {
-    return form.DebugCommands->WebXdebugServer()->GetSessions();
+    return form.DebugCommands()->WebXdebugServer()->GetSessions();
 }
 
 QComboBox *evalBox(TMainForm &form)
 {
-    return form.frmXdebugEvaluate->cbEval;
+    return form.DebugCommands()->frmXdebugEvaluate()->cbEval;
 }
 
 QStringList boxItems(const QComboBox *box)
@@ -172,7 +172,7 @@ private slots:
     {
         TMainForm form;
         form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TMainFormProjectCommands *pc = form.ProjectCommands();
         QCOMPARE(pc->Projects()->Count(), 3);
         const IXMLProjectType site = pc->Projects()->Project(0);
         pc->LoadProject(site);
@@ -265,7 +265,7 @@ private slots:
     {
         TMainForm form;
         form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TMainFormProjectCommands *pc = form.ProjectCommands();
         const IXMLProjectType site = pc->Projects()->Project(0);
         const QString before = projectXml(site.Debug());
         sessionsOf(form)->Watches()->LoadFromProject({"$kept"});
@@ -317,7 +317,7 @@ private slots:
     {
         TMainForm form;
         form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TMainFormProjectCommands *pc = form.ProjectCommands();
         auto *menu = form.findChild<QMenu *>(cmd::btnProject);
         QVERIFY(menu);
         const auto menuTexts = [menu] {
@@ -401,7 +401,7 @@ private slots:
     {
         TMainForm form;
         form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TMainFormProjectCommands *pc = form.ProjectCommands();
         auto *label = form.findChild<QLabel *>(wnd::ProjectLabel);
         const auto blue = [label] { return label->property("tvInProject").toBool(); };
         QVERIFY(form.OpenDocument(tree("web/a.php")));
@@ -440,7 +440,7 @@ private slots:
         {
             TMainForm form;
             form.CreateProgramForms();
-            TMainFormProjectCommands *pc = form.ProjectCommands;
+            TMainFormProjectCommands *pc = form.ProjectCommands();
             QCOMPARE(pc->ListViewProjects->topLevelItemCount(), kCount);
             QCOMPARE(pc->ListViewProjectsOverview()->count(), kCount);
             auto *menu = form.findChild<QMenu *>(cmd::btnProject);
@@ -487,7 +487,7 @@ private slots:
         }
         TMainForm form;
         form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TMainFormProjectCommands *pc = form.ProjectCommands();
         {
             // On a busy machine another window of the load may come first: wait for the box.
             TModalReply reply({closeModal, closeModal});
@@ -515,7 +515,7 @@ private slots:
             TMainForm form;
             QTRY_VERIFY(reply.Seen == 1);
             QVERIFY(reply.Text.contains("projects file could not be read"));
-            QCOMPARE(form.ProjectCommands->Projects()->Count(), 0);
+            QCOMPARE(form.ProjectCommands()->Projects()->Count(), 0);
             QCOMPARE(readAll(projectsFile() + ".bak"),
                      QByteArray("<projects><project><title>half"));
         }
@@ -530,7 +530,7 @@ private slots:
     {
         TMainForm form;
         TJumpRecorder history;
-        form.WebJumpHistoryManager = &history;
+        form.SetJumpHistory(&history);
         const QString a = tree("site/index.php");
         const QString b = tree("lib/l.php");
         QVERIFY(form.GotoFilePosition(a, 2, false));
@@ -557,7 +557,7 @@ private slots:
         QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 2);
         QCOMPARE(form.ActiveDocument()->EditMemo->CaretColumn(), 3);
         QVERIFY(history.Calls.isEmpty());
-        form.WebJumpHistoryManager = nullptr;
+        form.SetJumpHistory(nullptr);
     }
 
     // The picker narrows by the file name only, ignoring case; the keys in the search box move
@@ -633,7 +633,7 @@ private slots:
     {
         TMainForm form;
         form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TMainFormProjectCommands *pc = form.ProjectCommands();
         pc->LoadProject(pc->Projects()->Project(0));
         QVERIFY(form.OpenDocument(tree("site/index.php")));
         {

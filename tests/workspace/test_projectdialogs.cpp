@@ -300,9 +300,9 @@ private slots:
         }
         TMainForm form;
         form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TMainFormProjectCommands *pc = form.ProjectCommands();
         pc->LoadProject(pc->Projects()->Project(0));
-        TXdebugSessions *sessions = form.DebugCommands->WebXdebugServer()->GetSessions();
+        TXdebugSessions *sessions = form.DebugCommands()->WebXdebugServer()->GetSessions();
         sessions->Breakpoints()->ToggleBreakpoint(m_root.filePath("a/y.php"), 3);
         sessions->Watches()->LoadFromProject({"$a"});
 

@@ -134,7 +134,7 @@ private slots:
     {
         TMainForm form;
         form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TMainFormProjectCommands *pc = form.ProjectCommands();
         TProjectPanel *panel = pc->Panel;
         panel->FolderBrowser();
         pc->LoadProject(pc->Projects()->Project(1));
@@ -154,7 +154,7 @@ private slots:
     {
         TMainForm form;
         form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TMainFormProjectCommands *pc = form.ProjectCommands();
         TProjectPanel *panel = pc->Panel;
         panel->FolderBrowser();
         QVERIFY(!panel->btn_project_import->isEnabled());
@@ -258,11 +258,11 @@ private slots:
     {
         TMainForm form;
         form.CreateProgramForms();
-        TProjectPanel *panel = form.ProjectCommands->Panel;
+        TProjectPanel *panel = form.ProjectCommands()->Panel;
         panel->FolderBrowser();
         form.Settings().SetValue("edtProjListSort.Text", "x");
         form.Settings().SetValue("edtProjListDirection.Text", "1");
-        form.ProjectCommands->LoadProject(form.ProjectCommands->Projects()->Project(0));
+        form.ProjectCommands()->LoadProject(form.ProjectCommands()->Projects()->Project(0));
         QCOMPARE(panel->Browser->SortColumn(), 0);
         QCOMPARE(panel->Browser->SortDirection(), Qt::DescendingOrder);
         QCOMPARE(listed(panel->ProjList).first(), QString("newfile.php"));
@@ -271,9 +271,9 @@ private slots:
         QCOMPARE(form.Settings().Text("edtProjListDirection.Text"), QString("0"));
         // A second load in the same run keeps the user's sort.
         form.Settings().SetValue("edtProjListSort.Text", "2");
-        form.ProjectCommands->btn_reparseprojectClick();
+        form.ProjectCommands()->btn_reparseprojectClick();
         QCOMPARE(panel->Browser->SortColumn(), 1);
-        form.ProjectCommands->UnloadProject(true);
+        form.ProjectCommands()->UnloadProject(true);
     }
 
     // "Web Files" lists a file when its extension occurs in the masks; "All Files" lists all.
@@ -281,7 +281,7 @@ private slots:
     {
         TMainForm form;
         form.CreateProgramForms();
-        TFileBrowserPanel *browser = form.WorkspaceCommands->FileBrowser;
+        TFileBrowserPanel *browser = form.WorkspaceCommands()->FileBrowser;
         browser->FolderBrowser()->SetActive(true);
         browser->FolderBrowser()->SetListFolder(path("web"));
         browser->btn_filebrowser_filter_webClick();
@@ -308,7 +308,7 @@ private slots:
     {
         TMainForm form;
         form.CreateProgramForms();
-        TFileBrowserPanel *browser = form.WorkspaceCommands->FileBrowser;
+        TFileBrowserPanel *browser = form.WorkspaceCommands()->FileBrowser;
         browser->FolderBrowser()->SetActive(true);
         browser->FolderBrowser()->SetListFolder(path("web"));
         browser->btn_filebrowser_filter_allClick();
@@ -339,7 +339,7 @@ private slots:
             form->CreateProgramForms();
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form));
-            TFileBrowserPanel *browser = form->WorkspaceCommands->FileBrowser;
+            TFileBrowserPanel *browser = form->WorkspaceCommands()->FileBrowser;
             QVERIFY(browser->FolderBrowser()->Active());
             browser->BrowserItemOptionsDrivesClick();
             QCOMPARE(browser->FolderBrowser()->RootPath(), QString("/"));
@@ -391,7 +391,7 @@ private slots:
             form->CreateProgramForms();
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form));
-            TFileBrowserPanel *browser = form->WorkspaceCommands->FileBrowser;
+            TFileBrowserPanel *browser = form->WorkspaceCommands()->FileBrowser;
             QCOMPARE(views(browser->SnapshotList()), (QStringList{"one", "three", "one"}));
             QVERIFY(!browser->btnSnapshotsOpen->isEnabled());
             browser->SnapshotList()->setCurrentRow(0);
@@ -418,7 +418,7 @@ private slots:
             form.CreateProgramForms();
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
-            QCOMPARE(form.WorkspaceCommands->FileBrowser->SnapshotList()->count(), 0);
+            QCOMPARE(form.WorkspaceCommands()->FileBrowser->SnapshotList()->count(), 0);
         }
     }
 
@@ -439,7 +439,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             bringUp(&form);
-            TFileBrowserPanel *browser = form.WorkspaceCommands->FileBrowser;
+            TFileBrowserPanel *browser = form.WorkspaceCommands()->FileBrowser;
             browser->btn_filebrowser_filter_allClick();
             browser->Browser->SetListFolder(path("web"));
             browser->FileList->header()->setSortIndicator(1, Qt::AscendingOrder);
@@ -465,7 +465,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             bringUp(&form);
-            TFileBrowserPanel *browser = form.WorkspaceCommands->FileBrowser;
+            TFileBrowserPanel *browser = form.WorkspaceCommands()->FileBrowser;
             QCOMPARE(browser->Browser->ListFolder(), path("web"));
             QCOMPARE(browser->FileCB->currentText(), path("web"));
             QVERIFY(browser->btn_filebrowser_filter_all->isChecked());
@@ -496,7 +496,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             bringUp(&form);
-            TProjectPanel *panel = form.ProjectCommands->Panel;
+            TProjectPanel *panel = form.ProjectCommands()->Panel;
             panel->Browser->SetActive(true);
             panel->Browser->SetRootPath(path("web"));
             panel->ProjList->header()->setSortIndicator(2, Qt::DescendingOrder);
@@ -519,7 +519,7 @@ private slots:
             start(&form);
             if (QTest::currentTestFailed())
                 return;
-            TMainFormProjectCommands *pc = form.ProjectCommands;
+            TMainFormProjectCommands *pc = form.ProjectCommands();
             pc->LoadProject(pc->Projects()->Project(0));
             QVERIFY(!form.findChild<QWidget *>(wnd::ProjDir));
             bringUp(&form);
@@ -544,7 +544,7 @@ private slots:
     {
         TMainForm form;
         form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TMainFormProjectCommands *pc = form.ProjectCommands();
         TProjectPanel *panel = pc->Panel;
         panel->FolderBrowser();
         form.Settings().SetValue("chk_programstart_loadproject.Checked", true);
@@ -588,7 +588,7 @@ private slots:
         }
         TMainForm form;
         form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands;
+        TMainFormProjectCommands *pc = form.ProjectCommands();
         TProjectPanel *panel = pc->Panel;
         panel->FolderBrowser();
         pc->LoadProject(pc->Projects()->Project(1));

@@ -111,7 +111,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_form = new TMainForm(QStringList());
         m_form->CreateProgramForms();
-        m_search = m_form->SearchCommands;
+        m_search = m_form->SearchCommands();
         QVERIFY(m_search);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
@@ -251,7 +251,7 @@ private slots:
         settings().SearchScope = 5;
         settings().DirectoryPath = folder;
         m_search->RunSearch(2);
-        TfrmSearchResults *panel = m_form->frmSearchResults;
+        TfrmSearchResults *panel = m_form->SearchCommands()->frmSearchResults();
         QTRY_VERIFY(panel->isVisible());
         const TSearchResultsModel *model = panel->Model();
         const QModelIndex root = model->RootIndex();
@@ -298,7 +298,7 @@ private slots:
         settings().SearchScope = 5;
         settings().DirectoryPath = folder;
         m_search->RunSearch(2);
-        TfrmSearchResults *panel = m_form->frmSearchResults;
+        TfrmSearchResults *panel = m_form->SearchCommands()->frmSearchResults();
         const TSearchResultsModel *model = panel->Model();
         QModelIndex root = model->RootIndex();
         QCOMPARE(model->rowCount(root), 2);
@@ -331,7 +331,7 @@ private slots:
         settings().SearchScope = 5;
         settings().DirectoryPath = folder;
         m_search->RunSearch(2);
-        TfrmSearchResults *panel = m_form->frmSearchResults;
+        TfrmSearchResults *panel = m_form->SearchCommands()->frmSearchResults();
         QTRY_VERIFY(panel->isVisible());
         QTreeView *tree = panel->vt();
         const TSearchResultsModel *model = panel->Model();

@@ -43,8 +43,8 @@ struct TForm
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             qWarning("main window not exposed");
-        todo = form.WorkspaceCommands->TodoList;
-        bug = form.WorkspaceCommands->BugList;
+        todo = form.WorkspaceCommands()->TodoList;
+        bug = form.WorkspaceCommands()->BugList;
     }
     TMainForm form;
     TTodoListPanel *todo;
@@ -100,8 +100,8 @@ private slots:
         writeAll(path, "<?php\n");
         QVERIFY(f.form.OpenDocument(path));
         f.todo->Today = f.bug->Today = [] { return QDate(2007, 12, 9); };
-        f.form.WorkspaceCommands->AddTodoRows(1);
-        f.form.WorkspaceCommands->AddBugRows(2);
+        f.form.WorkspaceCommands()->AddTodoRows(1);
+        f.form.WorkspaceCommands()->AddBugRows(2);
 
         const QStringList todo = f.todo->Model->Table().Rows.value(0);
         QCOMPARE(todo, (QStringList{"", "0", path, "", "Ada Tester", "9-12-2007", "9-12-2007",
@@ -392,8 +392,8 @@ private slots:
     void inlineItems()
     {
         TForm f;
-        TInlineItemsPanel *todo = f.form.WorkspaceCommands->InlineTodo;
-        TInlineItemsPanel *bug = f.form.WorkspaceCommands->InlineBug;
+        TInlineItemsPanel *todo = f.form.WorkspaceCommands()->InlineTodo;
+        TInlineItemsPanel *bug = f.form.WorkspaceCommands()->InlineBug;
         QCOMPARE(todo->List()->objectName(), QString("vstTodoItems"));
         QCOMPARE(todo->Panel->objectName(), QString("PanelContainerInlineTodo"));
         QCOMPARE(bug->List()->objectName(), QString("vstBugItems"));
@@ -404,7 +404,7 @@ private slots:
         settings.SetValue("chk_realtimesyntaxcheck_html_css.Checked", true);
         settings.SetValue("edt_todo_php_prefix.Text", "TODO:");
         settings.SetValue("edt_bug_html_prefix.Text", "BUG:");
-        f.form.CodeCommands->ApplySyntaxCheckSettings();
+        f.form.CodeCommands()->ApplySyntaxCheckSettings();
 
         const QString path = m_files.filePath("listed.php");
         writeAll(path, "<?php\n$a = 1; //TODO: check the input  \n?>\n");

@@ -173,19 +173,19 @@ struct TShownPanel
         FOldCurrent = QDir::currentPath();
         QDir::setCurrent(currentFolder);
         Form.CreateProgramForms();
-        View = Form.FtpCommands->View();
+        View = Form.FtpCommands()->View();
         View->Ftp()->Host = "127.0.0.1";
         View->Ftp()->Port = port;
         View->Ftp()->Username = "tester";
         View->Ftp()->Password = "secret";
         View->FtpRemoteDir = "/www";
         Form.show();
-        Form.FtpCommands->ShowFtpPanel();
+        Form.FtpCommands()->ShowFtpPanel();
         View->window()->activateWindow();
     }
     ~TShownPanel()
     {
-        Form.FtpCommands->DisconnectFtp();
+        Form.FtpCommands()->DisconnectFtp();
         QDir::setCurrent(FOldCurrent);
     }
     // Clicks an entry of the list, with the modifiers given.
@@ -210,9 +210,9 @@ struct TShownPanel
     // Clicks a button of the panel's toolbar.
     void clickButton(const char *name)
     {
-        QAction *action = panelItem(Form.FtpCommands, name);
+        QAction *action = panelItem(Form.FtpCommands(), name);
         QVERIFY2(action->isEnabled(), name);
-        QWidget *button = Form.FtpCommands->Toolbar()->widgetForAction(action);
+        QWidget *button = Form.FtpCommands()->Toolbar()->widgetForAction(action);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -833,9 +833,9 @@ private slots:
         TBTVisualFTP *view = nullptr;
         QTRY_VERIFY((view = form.findChild<TBTVisualFTP *>()) && view->isVisible());
         QVERIFY(dock->isAncestorOf(view));
-        QCOMPARE(form.FtpCommands->View(), view);
+        QCOMPARE(form.FtpCommands()->View(), view);
         QStringList enabled;
-        for (const QAction *item : form.FtpCommands->Toolbar()->actions())
+        for (const QAction *item : form.FtpCommands()->Toolbar()->actions())
             if (item->isEnabled() && item->isVisible())
                 enabled.append(item->objectName());
         QCOMPARE(enabled, QStringList({cmd::btn_ftp_connect}));
@@ -851,7 +851,7 @@ private slots:
 
         TMainForm form(QStringList{});
         form.CreateProgramForms();
-        TMainFormFtpCommands *ws = form.FtpCommands;
+        TMainFormFtpCommands *ws = form.FtpCommands();
         TBTVisualFTP *view = ws->View();
         QVERIFY(view);
         QCOMPARE(view->objectName(), QString("FTPview"));
@@ -901,7 +901,7 @@ private slots:
         QVERIFY2(server.Port, qPrintable(server.Error));
         TMainForm form(QStringList{});
         form.CreateProgramForms();
-        TMainFormFtpCommands *ws = form.FtpCommands;
+        TMainFormFtpCommands *ws = form.FtpCommands();
         TBTVisualFTP *view = ws->View();
         view->Ftp()->Host = "127.0.0.1";
         view->Ftp()->Port = server.Port;
@@ -1193,7 +1193,7 @@ private slots:
         panel.View->Refresh();
         panel.click("..");
         panel.click("one.txt", Qt::ControlModifier);
-        QCOMPARE(selectionItems(panel.Form.FtpCommands), itemStates("1", "1", "1", "0", "0"));
+        QCOMPARE(selectionItems(panel.Form.FtpCommands()), itemStates("1", "1", "1", "0", "0"));
         {
             TModalReply reply([](QWidget *modal) {
                 auto *dialog = qobject_cast<TPermissionDialog *>(modal);

@@ -221,7 +221,7 @@ private slots:
         writeAll(file, "<searchEngine><searchText>mine</searchText></searchEngine>");
         {
             TMainForm form;
-            QCOMPARE(form.SearchCommands->SearchEngine.Settings().SearchText, QString("mine"));
+            QCOMPARE(form.SearchCommands()->SearchEngine.Settings().SearchText, QString("mine"));
             QFile::remove(file);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -247,7 +247,7 @@ private slots:
         TMainForm form;
         // The inline todo and bug lists have their two columns.
         for (QTreeWidget *tree :
-             {form.WorkspaceCommands->vstTodoItems(), form.WorkspaceCommands->vstBugItems()}) {
+             {form.WorkspaceCommands()->vstTodoItems(), form.WorkspaceCommands()->vstBugItems()}) {
             QVERIFY2(tree && tree->columnCount() == 2, qPrintable(tree->objectName()));
             QCOMPARE(tree->headerItem()->text(0), QString("Position"));
         }
@@ -256,7 +256,7 @@ private slots:
     void remoteDocuments()
     {
         TMainForm form;
-        TFtpRemoteDocuments *ws = form.FtpCommands->RemoteDocuments;
+        TFtpRemoteDocuments *ws = form.FtpCommands()->RemoteDocuments;
         auto ftp = std::make_shared<TFakeFtp>();
         ftp->Files["/www/index.php"] = "<?php echo 'remote';";
         int connects = 0;

@@ -3,6 +3,8 @@
 #include "app/mainform/Main.h"
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/uCommandNames.h"
+#include "tools/ui/uDatabasePanelCommands.h"
+#include "tools/ui/uMainFormToolCommands.h"
 
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -91,7 +93,7 @@ void TfrmDockDB::showLastPage()
     auto *form = qobject_cast<TMainForm *>(parentWidget());
     if (!form || !AdoptedPanel)
         return;
-    QString address = form->LastDatabaseUrl;
+    QString address = form->ToolCommands()->DatabasePanel()->LastUrl();
     if (address.isEmpty())
         address = form->Settings().Text(QStringLiteral("edt_database.Text"));
     if (address.isEmpty())
@@ -168,7 +170,8 @@ QWidget *DatabaseBrowser(QWidget *panel)
         QWidget *view = *made;
         for (QWidget *w = view ? view->parentWidget() : nullptr; w; w = w->parentWidget()) {
             if (auto *form = qobject_cast<TMainForm *>(w)) {
-                form->LastDatabaseUrl = BrowserEngine()->Url(view).toString();
+                form->ToolCommands()->DatabasePanel()->SetLastUrl(
+                    BrowserEngine()->Url(view).toString());
                 return;
             }
         }

@@ -5,19 +5,11 @@
 #include "app/mainform/Main.h"
 
 #include "app/docking/uToolbarCustomizer.h"
-#include "codeintel/ui/frmWebSyntaxCheck.h"
-#include "debugger/ui/frmXdebugBreakpoints.h"
-#include "debugger/ui/frmXdebugCallStack.h"
-#include "debugger/ui/frmXdebugContextVariables.h"
-#include "debugger/ui/frmXdebugEvaluate.h"
-#include "debugger/ui/frmXdebugEventLog.h"
-#include "debugger/ui/frmXdebugWatches.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/uCommandNames.h"
-#include "workspace/search/ui/uSearchResultsForm.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -172,18 +164,18 @@ QList<QDockWidget *> TDockLayouts::DockableWindows() const
     QList<QDockWidget *> windows;
     for (TfrmDockBase *dock : std::as_const(DockWindowList))
         windows.append(dock);
-    for (QDockWidget *dock : {static_cast<QDockWidget *>(FForm->frmXdebugBreakpoints),
-                              static_cast<QDockWidget *>(FForm->frmXdebugCallStack),
-                              static_cast<QDockWidget *>(FForm->frmXdebugEvaluate),
-                              static_cast<QDockWidget *>(FForm->frmXdebugWatches),
-                              static_cast<QDockWidget *>(FForm->frmXdebugContextVariables),
-                              static_cast<QDockWidget *>(FForm->frmXdebugEventLog),
-                              static_cast<QDockWidget *>(FForm->frmSearchResults),
-                              static_cast<QDockWidget *>(FForm->frmWebSyntaxCheck)}) {
+    for (QDockWidget *dock : FSubsystemWindows) {
         if (dock)
             windows.append(dock);
     }
     return windows;
+}
+
+void TDockLayouts::SetSubsystemWindows(const QList<QDockWidget *> &windows,
+                                       const QList<QDockWidget *> &bottomGroup)
+{
+    FSubsystemWindows = windows;
+    FBottomGroup = bottomGroup;
 }
 
 QDockWidget *TDockLayouts::DockableWindow(const QString &componentName) const
@@ -214,21 +206,20 @@ void TDockLayouts::ArrangeDockForms()
     // explorer, projects and file browser as one tab group at the right.
     for (QDockWidget *dock : fixedBottomGroup())
         dock->show();
-    FForm->frmXdebugBreakpoints->raise();
+    fixedBottomGroup().first()->raise();
     const QList<QDockWidget *> right = fixedRightGroup();
     if (right.isEmpty())
         return;
     for (QDockWidget *dock : right)
         dock->show();
     right.last()->raise();
-    FForm->resizeDocks({FForm->frmXdebugBreakpoints}, {180}, Qt::Vertical);
+    FForm->resizeDocks({fixedBottomGroup().first()}, {180}, Qt::Vertical);
     FForm->resizeDocks({right.first()}, {260}, Qt::Horizontal);
 }
 
 QList<QDockWidget *> TDockLayouts::fixedBottomGroup() const
 {
-    return {FForm->frmXdebugBreakpoints, FForm->frmXdebugCallStack, FForm->frmXdebugEvaluate,
-            FForm->frmXdebugWatches, FForm->frmXdebugContextVariables};
+    return FBottomGroup;
 }
 
 QList<QDockWidget *> TDockLayouts::fixedRightGroup() const
@@ -243,7 +234,7 @@ QList<QDockWidget *> TDockLayouts::fixedRightGroup() const
 
 bool TDockLayouts::placeDockForms()
 {
-    if (!FForm->frmXdebugBreakpoints)
+    if (FBottomGroup.isEmpty())
         return false;
     const QList<QDockWidget *> bottom = fixedBottomGroup();
     for (QDockWidget *dock : bottom) {

@@ -33,8 +33,12 @@ public:
     void LoadNamedLayout(const QString &name);
     // Forgets the toolbar half of the layout; its docking tree stays stored.
     void DeleteNamedLayout(const QString &name);
-    // Every window that takes part in the layouts: the dock windows, the debugger windows, the
-    // search results and the syntax check.
+    // The windows of the other subsystems that take part in the layouts, in their stored order,
+    // and those of them the fixed arrangement keeps as one tab group at the bottom (the first in
+    // front).
+    void SetSubsystemWindows(const QList<QDockWidget *> &windows,
+                             const QList<QDockWidget *> &bottomGroup);
+    // Every window that takes part in the layouts: the dock windows, then the subsystems' windows.
     QList<QDockWidget *> DockableWindows() const;
     QDockWidget *DockableWindow(const QString &componentName) const;
     // Docks every window somewhere (hidden) so that a stored tree can place it.
@@ -55,8 +59,10 @@ private:
     QList<QDockWidget *> fixedBottomGroup() const;
     QList<QDockWidget *> fixedRightGroup() const;
     // Puts the fixed groups in their places as tab groups without showing them; false when the
-    // debugger windows are not made.
+    // bottom group's windows are not made.
     bool placeDockForms();
 
     TMainForm *FForm;
+    QList<QDockWidget *> FSubsystemWindows;
+    QList<QDockWidget *> FBottomGroup;
 };

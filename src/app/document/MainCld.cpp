@@ -11,11 +11,10 @@
 #include "app/mainform/commands/uMainEditCommands.h"
 #include "app/mainform/uDocumentArea.h"
 #include "app/mainform/uMainItems.h"
+#include "app/mainform/uMainStatusBar.h"
 #include "codeintel/WebCodeManager.h"
-#include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "debugger/uXdebugServer.h"
-#include "debugger/ui/frmXdebugEvaluateTip.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentText.h"
@@ -224,19 +223,14 @@ void TMainChildForm::CreateEditorAids()
     FTypingAids = new TEditorTypingAids(EditMemo, FLineSource.get(), settings, this);
     FTypingAids->SyntaxItem = [this] { return FSyntaxItem; };
     FTypingAids->SessionCount = [this] {
-        return FMainForm->DebugCommands ? FMainForm->DebugCommands->SessionCount() : 0;
+        return FMainForm->DebugCommands() ? FMainForm->DebugCommands()->SessionCount() : 0;
     };
-    FTypingAids->EvaluatedExpression = [this] {
-        const TfrmXdebugEvaluateTip *tip = FMainForm->MadeXdebugEvaluateTip();
-        return tip ? tip->Expression() : QString();
+    TMainFormDebugCommands *debug = FMainForm->DebugCommands();
+    FTypingAids->EvaluatedExpression = [debug] { return debug->EvaluatedExpression(); };
+    FTypingAids->EvaluateAt = [debug](const QString &expression, const QPoint &at) {
+        debug->EvaluateAt(expression, at);
     };
-    FTypingAids->EvaluateAt = [this](const QString &expression, const QPoint &at) {
-        FMainForm->frmXdebugEvaluateTip()->EvaluateAt(expression, at);
-    };
-    FTypingAids->HideEvaluateTip = [this] {
-        if (TfrmXdebugEvaluateTip *tip = FMainForm->MadeXdebugEvaluateTip())
-            tip->HideIfMouseOutside();
-    };
+    FTypingAids->HideEvaluateTip = [debug] { debug->HideEvaluateTip(); };
     FTypingAids->OpenDocument = [this](const QString &path) {
         return FMainForm->OpenDocument(path);
     };
@@ -261,8 +255,8 @@ void TMainChildForm::CreateEditorAids()
         return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
     };
     FContextMenu->GotoDeclaration = [this](const QString &name) {
-        if (FMainForm->CodeCommands)
-            FMainForm->CodeCommands->GotoDeclaration(name);
+        if (FMainForm->CodeCommands())
+            FMainForm->CodeCommands()->GotoDeclaration(name);
     };
     FTypingAids->GotoDeclaration = FContextMenu->GotoDeclaration;
     // Made on the first right-click: its items take the state the commands have now.
@@ -444,8 +438,7 @@ void TMainChildForm::UpdateDocumentState()
     FMainForm->SetItemChecked(cmd::itemWordwrap, EditMemo->wrapMode() != QsciScintilla::WrapNone);
     FMainForm->SetItemChecked(cmd::btn_toolbar_wordwrap,
                               EditMemo->wrapMode() != QsciScintilla::WrapNone);
-    if (FMainForm->InfoLabel)
-        FMainForm->InfoLabel->setText(QStringLiteral(" ") + folderOf(FFileName));
+    FMainForm->MainStatusBar()->SetInfo(folderOf(FFileName));
     UpdateSelectionCommands();
     actCheckChanges();
     FMainForm->SetItemEnabled(cmd::MenuItemEditUndo, EditMemo->isUndoAvailable());
@@ -458,11 +451,7 @@ void TMainChildForm::actCheckChanges()
 {
     const bool modified = EditMemo->Modified();
     if (FActive) {
-        if (FMainForm->ModifiedLabel)
-            FMainForm->ModifiedLabel->setText(
-                modified ? QStringLiteral(" ") + TfrmConstants::Text(TMsg::lblStatusModified) +
-                               QStringLiteral("   ")
-                         : QString());
+        FMainForm->MainStatusBar()->SetModified(modified);
         FMainForm->SetItemEnabled(cmd::MenuItemFileSave, modified);
         FMainForm->SetItemEnabled(cmd::ItemSave, modified);
     }
@@ -489,10 +478,7 @@ void TMainChildForm::UpdateDocumentCaption()
 
 void TMainChildForm::UpdateSelectionCommands()
 {
-    if (FMainForm->PositionLabel)
-        FMainForm->PositionLabel->setText(
-            QStringLiteral("      ") +
-            QString::asprintf("Ln %6d : Col %3d", EditMemo->CaretLine(), EditMemo->CaretColumn()));
+    FMainForm->MainStatusBar()->SetPosition(EditMemo->CaretLine(), EditMemo->CaretColumn());
     const bool selection = EditMemo->hasSelectedText();
     for (const char *name : {cmd::MenuItemEditCut, cmd::MenuItemEditCopy, cmd::ItemCut,
                              cmd::ItemCopy, cmd::btn_indent, cmd::btn_unindent, cmd::ItemIndent,
@@ -538,12 +524,7 @@ void TMainChildForm::ShowPhpErrorMark(int line, const QString &message)
     if (!silent)
         FGutter->ErrorHint()->Schedule(TEditorGutter::ErrorHintDelay(
             FMainForm->Settings().Int(QStringLiteral("cb_realtimesyntaxcheck_timer.ItemIndex"))));
-    if (FMainForm->lblSyntaxError) {
-        FMainForm->lblSyntaxError->setText(TfrmConstants::Text(TMsg::lblPHPError));
-        FMainForm->lblSyntaxError->setToolTip(TfrmConstants::Text(TMsg::lblPHPErrorLine) +
-                                              QStringLiteral(" ") + QString::number(line) +
-                                              QStringLiteral(" :: \"\",") + message);
-    }
+    FMainForm->MainStatusBar()->SetSyntaxError(line, message);
 }
 
 // --- Editor events ------------------------------------------------------------------------------
@@ -565,8 +546,8 @@ void TMainChildForm::FormActivate()
     // The code manager's current file follows the active document; a new current file clears
     // the syntax-check list until its own check is in.
     if (FLinkedToCodeManager && FMainForm->CodeManager() &&
-        FMainForm->CodeManager()->SetActiveEditor(EditMemo) && FMainForm->frmWebSyntaxCheck)
-        FMainForm->frmWebSyntaxCheck->Clear();
+        FMainForm->CodeManager()->SetActiveEditor(EditMemo))
+        FMainForm->CodeCommands()->ClearSyntaxCheckList();
     EditMemo->update();
     // The main window's keys reach its actions, not the editor's own commands. The main window's
     // items are gathered once for both: the editor and the popup menu's items.
@@ -633,9 +614,8 @@ void TMainChildForm::ShowFileFormat()
         FMainForm->SetItemChecked(encodingItems[i], i == FEncoding);
     FMainForm->SetItemChecked(cmd::btn_encoding_BOM, FWithBom && FEncoding != seAnsi);
     FMainForm->SetItemVisible(cmd::btn_encoding_BOM, FEncoding != seAnsi);
-    if (FMainForm->EncodingFormat)
-        FMainForm->EncodingFormat->setText(QLatin1String(lineTexts[qBound(0, lineEnding, 3)]) +
-                                           EncodingName(FEncoding));
+    FMainForm->MainStatusBar()->SetEncoding(QLatin1String(lineTexts[qBound(0, lineEnding, 3)]) +
+                                            EncodingName(FEncoding));
 }
 
 void TMainChildForm::LoadDocument(const TDecodedDocument &document)
@@ -747,7 +727,7 @@ void TMainChildForm::closeEvent(QCloseEvent *event)
         return;
     }
     if (!FormCloseQuery()) {
-        FMainForm->FCloseCancelled = true;
+        FMainForm->SetCloseCancelled(true);
         event->ignore();
         return;
     }
@@ -1077,9 +1057,9 @@ void TMainChildForm::CreateDocumentAids()
     LoadAutoCorrect();
 
     // Lines of enabled breakpoints red, the execution point's line blue.
-    if (FMainForm->DebugCommands) {
+    if (FMainForm->DebugCommands()) {
         const TXdebugBreakpointList *breakpoints =
-            FMainForm->DebugCommands->WebXdebugServer()->GetSessions()->Breakpoints();
+            FMainForm->DebugCommands()->WebXdebugServer()->GetSessions()->Breakpoints();
         FGutter->SetDebugImages(breakpoints->BreakpointImageIndex(),
                                 breakpoints->RunMarkImageIndex());
     }

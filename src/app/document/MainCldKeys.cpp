@@ -62,7 +62,7 @@ TMainChildForm::TReplaceAction TMainCldKeys::EditMemoReplaceText(const QString &
 void TMainCldKeys::FollowFindWindow()
 {
     // The Find and Replace window, while it is open, follows the active document.
-    TMainFormSearchCommands *search = FMainForm->SearchCommands;
+    TMainFormSearchCommands *search = FMainForm->SearchCommands();
     if (!search || !search->SearchWindow())
         return;
     if (QAction *find = FMainForm->findChild<QAction *>(cmd::acSearchReplace))

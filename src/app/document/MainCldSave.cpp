@@ -137,8 +137,8 @@ bool TMainCldSave::SaveDocumentToFtp()
         return false;
     // The FTP side sends the bytes to FWindow->FFileName on the document's server under the
     // progress dialog and reports its own failures; until it is there, nothing can be sent.
-    if (FMainForm->RemoteDocumentUploader)
-        return FMainForm->RemoteDocumentUploader(FWindow, bytes);
+    if (FMainForm->RemoteDocumentUploader())
+        return FMainForm->RemoteDocumentUploader()(FWindow, bytes);
     QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
                           TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") +
                               FWindow->FFtpHost);

@@ -18,6 +18,7 @@
 #include "app/mainform/uMainNewDocuments.h"
 #include "app/mainform/uMainPreview.h"
 #include "app/mainform/uMainRecentFiles.h"
+#include "app/mainform/uMainStatusBar.h"
 #include "app/mainform/uMainThemes.h"
 #include "app/mainform/uMainWindowMenu.h"
 #include "app/mainform/uShortcutRouter.h"
@@ -140,7 +141,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FHelpCommands->CreateUpdateCommands();
     FPreview->CreatePreviewCommands();
     FMenus->CreateToolbars();
-    FMenus->CreateStatusBar();
+    FStatusBar = new TMainStatusBar(statusBar());
     CreateDocumentServices();
     FFileCommands->CreateFileCommands();
     FRecent->CreateRecentFilesCommands();
@@ -196,10 +197,10 @@ void TMainForm::FormCreate()
     SpTBXCustomizer1->Load();
     aSetShortcutExecute();
 
-    ProjectCommands->LoadProjectsDocument();
-    CodeCommands->LoadCodeFormatProfiles();
-    SearchCommands->LoadSearchSettings();
-    ProjectCommands->FillProjectLists();
+    ProjectCommands()->LoadProjectsDocument();
+    CodeCommands()->LoadCodeFormatProfiles();
+    SearchCommands()->LoadSearchSettings();
+    ProjectCommands()->FillProjectLists();
 
     // The first instance's own command line: a single parameter is opened 1000 ms from now,
     // two or more are not opened at all.
@@ -283,7 +284,7 @@ void TMainForm::StorageRestorePlacement()
     // The stored settings are applied here, in their fixed order; the start-up documents follow
     // 250 ms after the last step.
     if (FSettings.Checked(QStringLiteral("chkxDebugServer.Checked")))
-        DebugCommands->StartServerAtStartup();
+        DebugCommands()->StartServerAtStartup();
     // The interface language the settings ask for, and the Languages menu with it checked.
     TLanguages &languages = TLanguages::Instance();
     languages.Scan(TLanguages::Folder());
@@ -295,22 +296,22 @@ void TMainForm::StorageRestorePlacement()
     languages.FillMenu(findChild<QMenu *>(cmd::submenuLanguages), FBinder);
     if (FSettings.Checked(QStringLiteral("chkAppUpdate.Checked")))
         FHelpCommands->CheckForUpdate(true);
-    ProjectCommands->actFindRecentProjectExecute();
+    ProjectCommands()->actFindRecentProjectExecute();
     ApplyCodePageSetting();
     QDir().mkpath(UserDataFolder() + QStringLiteral("Syntax"));
-    ProjectCommands->actProjectCheckError();
+    ProjectCommands()->actProjectCheckError();
     actTabLayout();
     LoadDataFiles();
-    WorkspaceCommands->RestorePanels();
-    AuthoringCommands->SetAutoCompleteItems(FSessionFiles.AutoComplete);
-    ToolCommands->FillDatabaseList();
+    WorkspaceCommands()->RestorePanels();
+    AuthoringCommands()->SetAutoCompleteItems(FSessionFiles.AutoComplete);
+    ToolCommands()->FillDatabaseList();
     FRecent->actLoadMRU();
     if (QWidget *db = findChild<QWidget *>(wnd::frmDockDB_1);
         db && db->isVisible() && !FSettings.Text(QStringLiteral("edt_database.Text")).isEmpty())
-        ToolCommands->actLoadDBExecute();
-    AuthoringCommands->cb_lib_selectorChange();
-    ToolCommands->actDetectProgramsExecute();
-    CodeCommands->ApplySyntaxCheckSettings();
+        ToolCommands()->actLoadDBExecute();
+    AuthoringCommands()->cb_lib_selectorChange();
+    ToolCommands()->actDetectProgramsExecute();
+    CodeCommands()->ApplySyntaxCheckSettings();
     RefreshLayoutList(QStringLiteral("default"));
     {
         // The theme and the style are applied once, as the settings leave them.
@@ -334,15 +335,15 @@ void TMainForm::StorageRestorePlacement()
     });
     TimerOnUpstart->start();
     FSettingsApplied = true;
-    WorkspaceCommands->actLoadFileListExecute();
+    WorkspaceCommands()->actLoadFileListExecute();
     qCInfo(lcStartup) << "settings applied";
 }
 
 void TMainForm::FormShow()
 {
-    DebugCommands->WebXdebugServerSessionsSessions({}, 0);
-    SearchCommands->FillSearchList();
-    AuthoringCommands->LoadDefaultCodeLibrary();
+    DebugCommands()->WebXdebugServerSessionsSessions({}, 0);
+    SearchCommands()->FillSearchList();
+    AuthoringCommands()->LoadDefaultCodeLibrary();
     tFixGettingStarted->start();
 }
 
@@ -350,10 +351,10 @@ void TMainForm::actSetUpstartExecute()
 {
     qCInfo(lcStartup) << "start-up documents";
     // The last project, when it is still in the projects document.
-    const IXMLProjectsType *projects = ProjectCommands->Projects();
+    const IXMLProjectsType *projects = ProjectCommands()->Projects();
     if (FSettings.Checked(QStringLiteral("chk_programstart_loadproject.Checked")) &&
         FProjectIndex >= 0 && projects && FProjectIndex < projects->Count())
-        ProjectCommands->LoadProject(projects->Project(FProjectIndex));
+        ProjectCommands()->LoadProject(projects->Project(FProjectIndex));
     FRecent->OpenStartupDocuments([this] { emit startupDocumentsDone(); });
 }
 
@@ -386,8 +387,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::FormCloseQuery()
 {
-    WorkspaceCommands->actSaveFileListExecute();
-    WorkspaceCommands->actSaveProjListExecute();
+    WorkspaceCommands()->actSaveFileListExecute();
+    WorkspaceCommands()->actSaveProjListExecute();
     // Every modified document is offered for saving; Cancel keeps the program open. The
     // windows stay until the end, so the list of open documents can be kept.
     for (TMainChildForm *window : Documents()) {
@@ -415,16 +416,16 @@ void TMainForm::FormClose()
 {
     // Files still waiting to open stay in the list of the session's documents.
     const QStringList waiting = FOpenQueue->TakePending();
-    ProjectCommands->UnloadProject(true);
-    WorkspaceCommands->StorePanels();
-    AuthoringCommands->FreeCodeLibrary();
-    DebugCommands->StopAllSessions();
+    ProjectCommands()->UnloadProject(true);
+    WorkspaceCommands()->StorePanels();
+    AuthoringCommands()->FreeCodeLibrary();
+    DebugCommands()->StopAllSessions();
     ReleaseDockPanels();
     SaveLastUsedDockLayout();
     FreeDockForms();
     FRecent->RecordLastOpenedFiles(waiting);
     FRecent->aResetMRUExecute();
-    FtpCommands->DisconnectFtp();
+    FtpCommands()->DisconnectFtp();
     SaveDataFiles();
     DeleteTemporaryFiles();
     SpTBXCustomizer1->Save();
@@ -503,10 +504,10 @@ void TMainForm::FormDestroy()
     const QList<TMainChildForm *> documents = Documents();
     qDeleteAll(documents);
     FreeDockForms();
-    ProjectCommands->SaveProjectsDocument();
-    CodeCommands->SaveCodeFormatProfiles();
-    SearchCommands->SaveSearchSettings();
-    CodeCommands->FreeSearchResults();
+    ProjectCommands()->SaveProjectsDocument();
+    CodeCommands()->SaveCodeFormatProfiles();
+    SearchCommands()->SaveSearchSettings();
+    CodeCommands()->FreeSearchResults();
 }
 
 // --- Docking layouts ----------------------------------------------------------------------------
@@ -678,22 +679,22 @@ bool TMainForm::StartBrowser(TPreviewTarget target, const QStringList &arguments
 
 TPhpMessageList *TMainForm::CompilerOutput() const
 {
-    return ToolCommands->CompilerOutput();
+    return ToolCommands()->CompilerOutput();
 }
 
 TPhpMessageModel *TMainForm::PhpMessages() const
 {
-    return ToolCommands->PhpMessages();
+    return ToolCommands()->PhpMessages();
 }
 
 void TMainForm::ShowPhpMessages(bool show)
 {
-    ToolCommands->ShowPhpMessages(show);
+    ToolCommands()->ShowPhpMessages(show);
 }
 
 bool TMainForm::ParsePhpOutput(QStringList &lines, const QString &copyName, TMainChildForm *window)
 {
-    return ToolCommands->ParsePhpOutput(lines, copyName, window);
+    return ToolCommands()->ParsePhpOutput(lines, copyName, window);
 }
 
 void TMainForm::ShowPreferencesPage(const QString &page)
@@ -790,30 +791,11 @@ void TMainForm::actChildCountShowIcons(int count)
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
-namespace {
-
-QLabel *addStatusLabel(QStatusBar *bar, const char *name)
-{
-    auto *label = new QLabel(bar);
-    label->setObjectName(QLatin1String(name));
-    bar->addWidget(label);
-    return label;
-}
-
-} // namespace
-
 void TMainForm::CreateDocumentServices()
 {
     FCodeManager = new TWebCodeManager(this);
     FCodeManager->SetWaitAfterFileChange(250); // re-parse 250 ms after the last edit
     setAcceptDrops(true);
-
-    QStatusBar *bar = statusBar();
-    PositionLabel = addStatusLabel(bar, "PositionLabel");
-    ModifiedLabel = addStatusLabel(bar, "ModifiedLabel");
-    EncodingFormat = addStatusLabel(bar, "EncodingFormat");
-    InfoLabel = addStatusLabel(bar, "InfoLabel");
-    lblSyntaxError = addStatusLabel(bar, "lblSyntaxError");
 
     // The Save item, unless the menus already have one; either way it saves the active document.
     QAction *save = findChild<QAction *>(cmd::MenuItemFileSave);
@@ -934,7 +916,7 @@ int TMainForm::HighlighterIndexForExtension(const QString &extension) const
 QStringList TMainForm::ActiveProjectFolders() const
 {
     // While no project is current every closed file leaves the code manager's queue.
-    return ProjectCommands ? ProjectCommands->ActiveProjectFolders() : QStringList();
+    return ProjectCommands() ? ProjectCommands()->ActiveProjectFolders() : QStringList();
 }
 
 void TMainForm::AddRecentFile(const QString &name)
@@ -1001,8 +983,8 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
         if (ActivateOpenDocument(path))
             return true;
         QString remoteName = path;
-        if (!FtpCommands || !FtpCommands->RemoteDocuments ||
-            !FtpCommands->RemoteDocuments->OpenFtpUrl(remoteName))
+        if (!FtpCommands() || !FtpCommands()->RemoteDocuments ||
+            !FtpCommands()->RemoteDocuments->OpenFtpUrl(remoteName))
             return false;
         return OpenDocument(path, extension, false);
     }
@@ -1022,11 +1004,8 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
     window->EditMemo->CaretToStart();
     window->UpdateDocumentState();
     // The status bar shows the new document even before its window is first activated.
-    InfoLabel->setText(QStringLiteral(" ") + QFileInfo(window->FFileName).path() +
-                       QLatin1Char('/'));
-    PositionLabel->setText(QStringLiteral("      ") +
-                           QString::asprintf("Ln %6d : Col %3d", window->EditMemo->CaretLine(),
-                                             window->EditMemo->CaretColumn()));
+    FStatusBar->SetInfo(QFileInfo(window->FFileName).path() + QLatin1Char('/'));
+    FStatusBar->SetPosition(window->EditMemo->CaretLine(), window->EditMemo->CaretColumn());
 
     LinkToCodeManager(window);
     emit documentOpened(window);
@@ -1064,8 +1043,8 @@ TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, con
                                                     const QString &syntaxItem)
 {
     auto *window = new TMainChildForm(this);
-    if (AuthoringCommands)
-        AuthoringCommands->DocumentCreated(window);
+    if (AuthoringCommands())
+        AuthoringCommands()->DocumentCreated(window);
     // Named before it joins the document area: each change of a tab's text lays out every tab.
     window->SetDocumentFileName(name);
     // The highlighter goes on while the editor is empty and hidden: attached to a text, it
@@ -1394,10 +1373,10 @@ void TMainForm::actSetChangesExecute()
 
 void TMainForm::actSetCodeManagerCompletionOptionsExecute()
 {
-    if (CodeCommands)
-        CodeCommands->ApplyCompletionSettings(FSettings);
-    if (DebugCommands)
-        DebugCommands->ApplyBreakSettings(FSettings);
+    if (CodeCommands())
+        CodeCommands()->ApplyCompletionSettings(FSettings);
+    if (DebugCommands())
+        DebugCommands()->ApplyBreakSettings(FSettings);
 
     // The hide delay of auto-hidden panels: 1000 ms unless the text is a number.
     bool number = false;
@@ -1417,20 +1396,20 @@ TBufferCoord caretOf(const TMainChildForm *window)
 
 void TMainForm::BeginJump()
 {
-    if (!WebJumpHistoryManager)
+    if (!JumpHistory())
         return;
     if (const TMainChildForm *window = ActiveDocument())
-        WebJumpHistoryManager->SetJumpOrigin(window->FFileName, caretOf(window));
+        JumpHistory()->SetJumpOrigin(window->FFileName, caretOf(window));
     else
-        WebJumpHistoryManager->ClearJumpOrigin();
+        JumpHistory()->ClearJumpOrigin();
 }
 
 void TMainForm::EndJump()
 {
-    if (!WebJumpHistoryManager)
+    if (!JumpHistory())
         return;
     if (const TMainChildForm *window = ActiveDocument())
-        WebJumpHistoryManager->AddJump(window->FFileName, caretOf(window));
+        JumpHistory()->AddJump(window->FFileName, caretOf(window));
 }
 
 bool TMainForm::GotoFilePosition(const QString &file, int line, bool isExecutionPoint)
@@ -1461,7 +1440,7 @@ bool TMainForm::GotoFilePosition(const QString &file, int line, bool isExecution
         window->EditMemo->SetCaret(target, 1);
         window->EditMemo->setFirstVisibleLine(target - 1);
         if (isExecutionPoint)
-            DebugCommands->SetRunMark(window, target);
+            DebugCommands()->SetRunMark(window, target);
         else
             window->SetHighlightedLine(target);
     }

@@ -18,7 +18,6 @@ class QComboBox;
 class QDockWidget;
 class QDragEnterEvent;
 class QDropEvent;
-class QLabel;
 class QListWidget;
 class THelpPanel;
 struct TFileStamp;
@@ -30,18 +29,9 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class TDockableForm;
-class TfrmWebSyntaxCheck;
-class TfrmXdebugBreakpoints;
-class TfrmXdebugContextVariables;
-class TfrmXdebugEvaluate;
-class TfrmXdebugEvaluateTip;
-class TfrmXdebugEventLog;
-class TfrmXdebugCallStack;
-class TfrmXdebugWatches;
 class TuTodoNoteEdit;
 class TuBugNoteEdit;
 class TuBugMilestoneEdit;
-class TfrmSearchResults;
 class TMainFormCodeCommands;
 class TMainFormWorkspaceCommands;
 class TMainFormFtpCommands;
@@ -65,6 +55,7 @@ class TMainRecentFiles;
 class TMainNewDocuments;
 class TMainPreview;
 class TMainMenus;
+class TMainStatusBar;
 class TMainWindowMenu;
 class TDocumentOpenQueue;
 class TMainFileCommands;
@@ -141,7 +132,8 @@ public:
     void WebJumpHistoryManagerExecute(QObject *sender, const QString &fileName, TBufferCoord caret);
     // Where jumps are recorded: the code commands' navigation history once the commands are
     // made (none before).
-    IWebJumpHistory *WebJumpHistoryManager = nullptr;
+    IWebJumpHistory *JumpHistory() const { return FJumpHistory; }
+    void SetJumpHistory(IWebJumpHistory *history) { FJumpHistory = history; }
     // File > Open: the open dialog, then each chosen file in the dialog's order (a few at each
     // pass of the event loop).
     void MenuItemFileOpenClick();
@@ -196,7 +188,8 @@ public:
     void SetItemChecked(const char *name, bool checked);
     void SetItemVisible(const char *name, bool visible);
     // Set by a document window whose closing the user cancelled.
-    bool FCloseCancelled = false;
+    bool CloseCancelled() const { return FCloseCancelled; }
+    void SetCloseCancelled(bool cancelled) { FCloseCancelled = cancelled; }
 
     // --- File commands ---
     TMainFileCommands *FileCommands() const { return FFileCommands; }
@@ -211,7 +204,12 @@ public:
     void CheckExternalChanges(bool force, const QStringList &rewritten = {});
     // Sends a remote document's bytes to its server (the FTP side sets it); unset, remote
     // documents cannot be saved.
-    std::function<bool(TMainChildForm *, const QByteArray &)> RemoteDocumentUploader;
+    using TRemoteUploader = std::function<bool(TMainChildForm *, const QByteArray &)>;
+    const TRemoteUploader &RemoteDocumentUploader() const { return FRemoteDocumentUploader; }
+    void SetRemoteDocumentUploader(TRemoteUploader uploader)
+    {
+        FRemoteDocumentUploader = std::move(uploader);
+    }
     // The Save As dialog's last folder and default extension.
     QString SaveDialogFolder() const { return FSaveDialogFolder; }
     QString SaveDialogSuffix() const { return FSaveDialogSuffix; }
@@ -242,13 +240,8 @@ public:
     void UpdateCommandState(int count);
     void actTabLayout();
     void actChildCountShowIcons(int count = -1);
-    // Status bar labels the document windows write.
-    QLabel *InfoLabel = nullptr;
-    QLabel *PositionLabel = nullptr;
-    QLabel *ModifiedLabel = nullptr;
-    QLabel *EncodingFormat = nullptr;
-    QLabel *lblSyntaxError = nullptr;
-    QLabel *ProjectLabel = nullptr;
+    // The status bar the document windows and the commands write.
+    TMainStatusBar *MainStatusBar() const { return FStatusBar; }
 
     // The session files of the user data folder, read while the settings are applied and
     // written at closing.
@@ -286,23 +279,10 @@ public:
     void actSetUpstartExecute();
     bool SettingsApplied() const { return FSettingsApplied; }
 
-    // The long-lived dockable windows (made by CreateProgramForms; each makes its controls when
-    // it is first seen or needed).
-    TfrmWebSyntaxCheck *frmWebSyntaxCheck = nullptr;
-    TfrmXdebugBreakpoints *frmXdebugBreakpoints = nullptr;
-    TfrmXdebugContextVariables *frmXdebugContextVariables = nullptr;
-    TfrmXdebugEvaluate *frmXdebugEvaluate = nullptr;
-    TfrmXdebugEventLog *frmXdebugEventLog = nullptr;
-    TfrmXdebugCallStack *frmXdebugCallStack = nullptr;
-    TfrmXdebugWatches *frmXdebugWatches = nullptr;
-    TfrmSearchResults *frmSearchResults = nullptr;
-    // The debugger's hover window and the grids' pop-up note editors, made on their first use.
-    TfrmXdebugEvaluateTip *frmXdebugEvaluateTip();
+    // The grids' pop-up note editors, made on their first use.
     TuTodoNoteEdit *uTodoNoteEdit();
     TuBugNoteEdit *uBugNoteEdit();
     TuBugMilestoneEdit *uBugMilestoneEdit();
-    // The hover window once it has been made, else null.
-    TfrmXdebugEvaluateTip *MadeXdebugEvaluateTip() const { return FXdebugEvaluateTip; }
 
     QMdiArea *MDIArea() const;
     TDocumentArea *DocumentArea() const { return FMdiArea; }
@@ -310,14 +290,14 @@ public:
     QWidget *StartPage() const { return OpstartPanel; }
 
     // The commands and steps of the other subsystems, owned by the main window.
-    TMainFormCodeCommands *CodeCommands = nullptr;
-    TMainFormWorkspaceCommands *WorkspaceCommands = nullptr;
-    TMainFormFtpCommands *FtpCommands = nullptr;
-    TMainFormSearchCommands *SearchCommands = nullptr;
-    TMainFormProjectCommands *ProjectCommands = nullptr;
-    TMainFormDebugCommands *DebugCommands = nullptr;
-    TMainFormAuthoringCommands *AuthoringCommands = nullptr;
-    TMainFormToolCommands *ToolCommands = nullptr;
+    TMainFormCodeCommands *CodeCommands() const { return FCodeCommands; }
+    TMainFormWorkspaceCommands *WorkspaceCommands() const { return FWorkspaceCommands; }
+    TMainFormFtpCommands *FtpCommands() const { return FFtpCommands; }
+    TMainFormSearchCommands *SearchCommands() const { return FSearchCommands; }
+    TMainFormProjectCommands *ProjectCommands() const { return FProjectCommands; }
+    TMainFormDebugCommands *DebugCommands() const { return FDebugCommands; }
+    TMainFormAuthoringCommands *AuthoringCommands() const { return FAuthoringCommands; }
+    TMainFormToolCommands *ToolCommands() const { return FToolCommands; }
     // --- Docking layouts ---
     TDockLayouts *Layouts() const { return FLayouts; }
     static QString LastUsedLayoutName();
@@ -332,8 +312,6 @@ public:
     QList<QDockWidget *> DockableWindows() const;
     QDockWidget *DockableWindow(const QString &componentName) const;
     QComboBox *LayoutBox() const { return tLayouts; }
-    // The address the database panel's browser reached last (empty at start).
-    QString LastDatabaseUrl;
 
     // --- Toolbars, themes and shortcuts ---
     TMainMenus *Menus() const { return FMenus; }
@@ -386,8 +364,6 @@ public:
     THelpPanel *HelpPanel() const;
     void OpenPhpManualPage(const QString &page);
     void actLookup(const QString &name);
-    // The page the PHP manual panel showed last.
-    QString LastHelpUrl;
     bool ExportActiveDocument(int format, const QString &fileName = QString());
 
 signals:
@@ -417,9 +393,8 @@ private:
     // The other subsystems' command owners, made first; their commands, once the menus exist.
     void CreateCommandOwners();
     void CreateSubsystemCommands();
-    // Gives the debugger windows the session registry and connects their jumps.
+    // Connects the jumps of the debugger's windows.
     void ConnectDebuggerWindows();
-    TfrmXdebugEvaluateTip *FXdebugEvaluateTip = nullptr;
     TuTodoNoteEdit *FTodoNoteEdit = nullptr;
     TuBugNoteEdit *FBugNoteEdit = nullptr;
     TuBugMilestoneEdit *FBugMilestoneEdit = nullptr;
@@ -508,4 +483,17 @@ private:
     TMainHelpCommands *FHelpCommands = nullptr;
     TMainPrintCommands *FPrintCommands = nullptr;
     int FPreviewCounter = 0;
+    TMainStatusBar *FStatusBar = nullptr;
+    IWebJumpHistory *FJumpHistory = nullptr;
+    bool FCloseCancelled = false;
+    TRemoteUploader FRemoteDocumentUploader;
+
+    TMainFormCodeCommands *FCodeCommands = nullptr;
+    TMainFormWorkspaceCommands *FWorkspaceCommands = nullptr;
+    TMainFormFtpCommands *FFtpCommands = nullptr;
+    TMainFormSearchCommands *FSearchCommands = nullptr;
+    TMainFormProjectCommands *FProjectCommands = nullptr;
+    TMainFormDebugCommands *FDebugCommands = nullptr;
+    TMainFormAuthoringCommands *FAuthoringCommands = nullptr;
+    TMainFormToolCommands *FToolCommands = nullptr;
 };

@@ -7,13 +7,8 @@
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
-#include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmXdebugBreakpoints.h"
 #include "debugger/ui/frmXdebugCallStack.h"
-#include "debugger/ui/frmXdebugContextVariables.h"
-#include "debugger/ui/frmXdebugEvaluate.h"
-#include "debugger/ui/frmXdebugEvaluateTip.h"
-#include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/ui/docking/uDockBaseForm.h"
@@ -29,40 +24,40 @@
 
 void TMainForm::CreateCommandOwners()
 {
-    CodeCommands = new TMainFormCodeCommands(this);
-    WorkspaceCommands = new TMainFormWorkspaceCommands(this);
-    FtpCommands = new TMainFormFtpCommands(this);
-    SearchCommands = new TMainFormSearchCommands(this);
-    ProjectCommands = new TMainFormProjectCommands(this);
-    DebugCommands = new TMainFormDebugCommands(this);
-    AuthoringCommands = new TMainFormAuthoringCommands(this);
-    ToolCommands = new TMainFormToolCommands(this);
+    FCodeCommands = new TMainFormCodeCommands(this);
+    FWorkspaceCommands = new TMainFormWorkspaceCommands(this);
+    FFtpCommands = new TMainFormFtpCommands(this);
+    FSearchCommands = new TMainFormSearchCommands(this);
+    FProjectCommands = new TMainFormProjectCommands(this);
+    FDebugCommands = new TMainFormDebugCommands(this);
+    FAuthoringCommands = new TMainFormAuthoringCommands(this);
+    FToolCommands = new TMainFormToolCommands(this);
 }
 
 void TMainForm::CreateSubsystemCommands()
 {
-    CodeCommands->CreateCommands();
-    WorkspaceCommands->CreateCommands();
-    FtpCommands->CreateCommands();
-    SearchCommands->CreateCommands();
-    ProjectCommands->CreateCommands();
-    DebugCommands->CreateCommands();
-    AuthoringCommands->CreateCommands();
-    CodeCommands->AttachPhpDocToolbarMenu();
-    ToolCommands->CreateCommands();
+    CodeCommands()->CreateCommands();
+    WorkspaceCommands()->CreateCommands();
+    FtpCommands()->CreateCommands();
+    SearchCommands()->CreateCommands();
+    ProjectCommands()->CreateCommands();
+    DebugCommands()->CreateCommands();
+    AuthoringCommands()->CreateCommands();
+    CodeCommands()->AttachPhpDocToolbarMenu();
+    ToolCommands()->CreateCommands();
 }
 
 void TMainForm::CreateProgramForms()
 {
-    frmWebSyntaxCheck = new TfrmWebSyntaxCheck(this);
-    frmXdebugBreakpoints = new TfrmXdebugBreakpoints(this);
-    frmXdebugContextVariables = new TfrmXdebugContextVariables(this);
-    frmXdebugEvaluate = new TfrmXdebugEvaluate(this);
-    frmXdebugEventLog = new TfrmXdebugEventLog(this);
-    frmXdebugCallStack = new TfrmXdebugCallStack(this);
-    frmXdebugWatches = new TfrmXdebugWatches(this);
+    FCodeCommands->CreateSyntaxCheckWindow();
+    FDebugCommands->CreateWindows();
     ConnectDebuggerWindows();
-    frmSearchResults = new TfrmSearchResults(this);
+    FSearchCommands->CreateResultsWindow();
+    // The order the stored layouts list them in.
+    QList<QDockWidget *> windows = FDebugCommands->GroupedWindows();
+    windows << FDebugCommands->EventLogWindow() << FSearchCommands->frmSearchResults()
+            << FCodeCommands->frmWebSyntaxCheck();
+    FLayouts->SetSubsystemWindows(windows, FDebugCommands->GroupedWindows());
 
     CreateDockForms(this);
     // Hidden until the first showing loads a layout.
@@ -71,30 +66,16 @@ void TMainForm::CreateProgramForms()
 
 void TMainForm::ConnectDebuggerWindows()
 {
-    TXdebugSessions *sessions = DebugCommands->WebXdebugServer()->GetSessions();
-    frmXdebugBreakpoints->SetSessions(sessions);
-    frmXdebugContextVariables->SetSessions(sessions);
-    frmXdebugEvaluate->SetSessions(sessions);
-    frmXdebugWatches->SetSessions(sessions);
     // Moves from the call stack and the breakpoints are recorded in the navigation history.
     const auto gotoPosition = [this](const QString &file, int line) {
         GotoFilePosition(file, line, false);
     };
-    connect(frmXdebugCallStack, &TfrmXdebugCallStack::GotoFilePositionRequested, this,
-            gotoPosition);
-    connect(frmXdebugBreakpoints, &TfrmXdebugBreakpoints::GotoFilePositionRequested, this,
-            gotoPosition);
-    connect(frmXdebugWatches, &TfrmXdebugWatches::GotoDeclarationRequested, CodeCommands,
-            &TMainFormCodeCommands::GotoDeclaration);
-}
-
-TfrmXdebugEvaluateTip *TMainForm::frmXdebugEvaluateTip()
-{
-    if (!FXdebugEvaluateTip) {
-        FXdebugEvaluateTip = new TfrmXdebugEvaluateTip(this);
-        FXdebugEvaluateTip->SetSessions(DebugCommands->WebXdebugServer()->GetSessions());
-    }
-    return FXdebugEvaluateTip;
+    connect(FDebugCommands->frmXdebugCallStack(), &TfrmXdebugCallStack::GotoFilePositionRequested,
+            this, gotoPosition);
+    connect(FDebugCommands->frmXdebugBreakpoints(),
+            &TfrmXdebugBreakpoints::GotoFilePositionRequested, this, gotoPosition);
+    connect(FDebugCommands->frmXdebugWatches(), &TfrmXdebugWatches::GotoDeclarationRequested,
+            FCodeCommands, &TMainFormCodeCommands::GotoDeclaration);
 }
 
 TuTodoNoteEdit *TMainForm::uTodoNoteEdit()

@@ -497,15 +497,6 @@ void TMainMenus::CreateLayoutToolbar(QToolBar *toolbar)
     toolbar->addWidget(button);
 }
 
-void TMainMenus::CreateStatusBar()
-{
-    QStatusBar *bar = FForm->statusBar();
-    bar->setObjectName(QStringLiteral("Statusbar"));
-    FForm->ProjectLabel = new QLabel(tr("No project loaded"), bar);
-    FForm->ProjectLabel->setObjectName(wnd::ProjectLabel);
-    bar->addPermanentWidget(FForm->ProjectLabel);
-}
-
 // --- Command keys -------------------------------------------------------------------------------
 
 void TMainMenus::aSetShortcutExecute()

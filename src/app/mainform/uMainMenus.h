@@ -23,7 +23,6 @@ public:
     // The menus from the menu table, the View menu and the window's own commands.
     void CreateMenus();
     void CreateToolbars();
-    void CreateStatusBar();
     // Copies each command action's key onto its menu and toolbar items and the search commands,
     // and hands the completion key to the open editors.
     void aSetShortcutExecute();

@@ -6,6 +6,7 @@
 #include "app/document/MainCldSave.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/uCommandBinder.h"
+#include "app/mainform/uMainStatusBar.h"
 #include "authoring/uUserValues.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/dlgConstants.h"
@@ -157,8 +158,7 @@ TMainChildForm *TMainNewDocuments::NewPHP()
     values.UserName = UserName();
     values.Email = user.UserEmail;
     values.Company = user.UserCompany;
-    values.Project =
-        FForm->ProjectLabel ? FForm->ProjectLabel->text() : TfrmConstants::Text(TMsg::lblNoProject);
+    values.Project = FForm->MainStatusBar()->ProjectTitle();
     values.FileName = GetFileName(window->FFileName);
     values.Now = QDateTime::currentDateTime();
     const TExpandedTemplate expanded =

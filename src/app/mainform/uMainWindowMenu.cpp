@@ -9,6 +9,7 @@
 #include "app/mainform/uDocumentTabMarks.h"
 #include "app/mainform/uMainNewDocuments.h"
 #include "app/mainform/uMainRecentFiles.h"
+#include "app/mainform/uMainStatusBar.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/dlgConstants.h"
@@ -383,24 +384,13 @@ void TMainWindowMenu::UpdateCommandState(int count)
         FForm->SetItemEnabled(name, n != 0);
     if (n != 0) {
         FForm->FCentral->setCurrentWidget(FForm->FMdiArea);
-        // A message on the status bar hides its labels until it is cleared; showing one now
-        // would draw it over the message.
-        if (FForm->EncodingFormat && FForm->statusBar()->currentMessage().isEmpty())
-            FForm->EncodingFormat->show();
+        FForm->MainStatusBar()->ShowDocumentLabels();
     } else {
         for (const char *name : kActiveDocumentCommands)
             FForm->SetItemEnabled(name, false);
         FForm->setWindowTitle(TfrmConstants::ProgramTitle());
-        for (QLabel *label : {FForm->lblSyntaxError, FForm->ModifiedLabel, FForm->PositionLabel})
-            if (label)
-                label->clear();
-        if (FForm->InfoLabel)
-            FForm->InfoLabel->setText(QStringLiteral(" "));
-        if (FForm->EncodingFormat)
-            FForm->EncodingFormat->hide();
-        if (FForm->ProjectLabel)
-            FForm->ProjectLabel->setStyleSheet(QStringLiteral("color: black"));
-        if (const TMainFormCodeCommands *code = FForm->CodeCommands)
+        FForm->MainStatusBar()->ClearDocumentLabels();
+        if (const TMainFormCodeCommands *code = FForm->CodeCommands())
             for (QComboBox *box : {code->ClassList(), code->FunctionList()})
                 if (box)
                     box->clear();
@@ -408,9 +398,9 @@ void TMainWindowMenu::UpdateCommandState(int count)
         FForm->FRecent->actLoadMRU();
     }
     FForm->SetItemEnabled(cmd::btn_xdebug_proffiling_parameters, false);
-    if (FForm->AuthoringCommands)
-        FForm->AuthoringCommands->UpdateCommandState(n);
-    if (FForm->SearchCommands)
-        FForm->SearchCommands->UpdateCommandState(n);
+    if (FForm->AuthoringCommands())
+        FForm->AuthoringCommands()->UpdateCommandState(n);
+    if (FForm->SearchCommands())
+        FForm->SearchCommands()->UpdateCommandState(n);
     FForm->tFixGettingStarted->start();
 }

@@ -150,7 +150,7 @@ const char *const kNamedWrapItems[] = {cmd::btn_item_strikeout,
 } // namespace
 
 THtmlInsertCommands::THtmlInsertCommands(TMainForm *mainForm, TInsertionChannel *channel)
-    : QObject(mainForm), FMainForm(mainForm), FChannel(channel)
+    : QObject(mainForm), FMainForm(mainForm), FSettings(mainForm->Settings()), FChannel(channel)
 {
     setObjectName(QStringLiteral("HtmlInsertCommands"));
 }
@@ -405,7 +405,7 @@ void THtmlInsertCommands::FontBoxItemClick()
 void THtmlInsertCommands::btn_item_horizontallineClick()
 {
     FChannel->InsertDirect(
-        HorizontalLineText(FMainForm->Settings().Int(QStringLiteral("cbVersionHTML.ItemIndex"))));
+        HorizontalLineText(FSettings.Int(QStringLiteral("cbVersionHTML.ItemIndex"))));
 }
 
 void THtmlInsertCommands::HTMLColorPaletteChange()
@@ -466,7 +466,7 @@ void THtmlInsertCommands::btnHtmlImportBodyClick()
     QFileDialog dialog(FMainForm, tr("Open"));
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    const QStringList filters = DocumentDialogFilters(FMainForm->Settings());
+    const QStringList filters = DocumentDialogFilters(FSettings);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.value(2));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

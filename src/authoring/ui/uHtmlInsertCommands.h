@@ -13,6 +13,7 @@ class QToolButton;
 class THTMLColorPalette;
 class TInsertionChannel;
 class TMainForm;
+class TSettingsStore;
 
 // The HTML insert commands of the HTML and Format menus and the Format, Paragraph, HTML and Forms
 // toolbars: formatting and phrase element wraps, lists, the paragraph format list, font names,
@@ -62,6 +63,8 @@ private:
     void createFormatToolbar();
 
     TMainForm *FMainForm;
+    // The main window's settings store, which lives as long as the window.
+    TSettingsStore &FSettings;
     TInsertionChannel *FChannel;
     // The Format, Paragraph, HTML and Forms toolbars, and the menu items bound here: all of them
     // want a document.

@@ -150,8 +150,8 @@ void TMainFormAuthoringCommands::CreateCommands()
     CodeLibrary = new TCodeLibraryPanel(FMainForm, Channel);
     // An inserted function shows its parameter hint a moment later.
     CodeLibrary->StartCodeHint = [this] {
-        if (FMainForm->CodeCommands)
-            FMainForm->CodeCommands->StartCodeHint();
+        if (FMainForm->CodeCommands())
+            FMainForm->CodeCommands()->StartCodeHint();
     };
     createSnippetPanels();
     if (QAction *item = FMainForm->findChild<QAction *>(cmd::itemTabCodeLib))

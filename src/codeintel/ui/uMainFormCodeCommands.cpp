@@ -3,12 +3,14 @@
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/uCommandBinder.h"
+#include "app/mainform/uMainStatusBar.h"
 #include "codeintel/CodeContainer.h"
 #include "codeintel/CodeNavigator.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/WebJumpHistoryManager.h"
 #include "codeintel/insight/ui/uCodeCompletionHooks.h"
 #include "codeintel/insight/ui/uWebCodeCompletion.h"
+#include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uCodeEditorNavigator.h"
 #include "codeintel/ui/uCodeImages.h"
 #include "codeintel/ui/uGlobalCodeFilterForm.h"
@@ -55,7 +57,8 @@ const QString kCodeFormatFile = QStringLiteral("phpCodeBeautifer.xml");
 } // namespace
 
 TMainFormCodeCommands::TMainFormCodeCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm), FWebCodeFormat(std::make_unique<TWebCodeFormat>())
+    : QObject(mainForm), FMainForm(mainForm), FSettings(mainForm->Settings()),
+      FWebCodeFormat(std::make_unique<TWebCodeFormat>())
 {
     // Until a profile is loaded the beautifier keeps the opening brace on its header's line.
     FWebCodeFormat->Options().SetAddNewLineBeforeBrace(false);
@@ -78,6 +81,17 @@ TMainFormCodeCommands::~TMainFormCodeCommands()
     // The hooks and their completion list unhook themselves from the code manager: left to the
     // manager's end, they would do it while it is being destroyed.
     delete FCompletionHooks;
+}
+
+void TMainFormCodeCommands::CreateSyntaxCheckWindow()
+{
+    FSyntaxCheckWindow = new TfrmWebSyntaxCheck(FMainForm);
+}
+
+void TMainFormCodeCommands::ClearSyntaxCheckList()
+{
+    if (FSyntaxCheckWindow)
+        FSyntaxCheckWindow->Clear();
 }
 
 void TMainFormCodeCommands::CreateCommands()
@@ -141,7 +155,7 @@ void TMainFormCodeCommands::ApplySyntaxCheckSettings()
     TWebCodeManager *manager = FMainForm->CodeManager();
     if (!manager)
         return;
-    const TSettingsStore &s = FMainForm->Settings();
+    const TSettingsStore &s = FSettings;
     TWebSyntaxCheckSettings &check = manager->SyntaxCheck();
     check.PhpSyntaxCheck = s.Checked(QStringLiteral("chk_realtimesyntaxcheck.Checked"));
     check.WebSyntaxCheck = s.Checked(QStringLiteral("chk_realtimesyntaxcheck_html_css.Checked"));
@@ -443,9 +457,8 @@ void TMainFormCodeCommands::PhpDocExtract(TPhpDocOperation operation, bool allDo
 {
     const QString year = QString::number(QDate::currentDate().year());
     QString package;
-    if (FMainForm->ProjectCommands && FMainForm->ProjectCommands->HasProject() &&
-        FMainForm->ProjectLabel)
-        package = FMainForm->ProjectLabel->text();
+    if (FMainForm->ProjectCommands() && FMainForm->ProjectCommands()->HasProject())
+        package = FMainForm->MainStatusBar()->ProjectTitle();
     QList<TMainChildForm *> windows;
     if (allDocuments)
         windows = FMainForm->Documents();
@@ -612,7 +625,7 @@ void TMainFormCodeCommands::StartCodeHint()
 void TMainFormCodeCommands::TimerCodeHintTimer()
 {
     FTimerCodeHint->stop();
-    if (!FMainForm->Settings().Checked(QStringLiteral("chkEditorTooltip.Checked")))
+    if (!FSettings.Checked(QStringLiteral("chkEditorTooltip.Checked")))
         return;
     if (TWebCodeManager *manager = FMainForm->CodeManager())
         manager->ShowParamHint();
@@ -625,8 +638,8 @@ void TMainFormCodeCommands::TimerSynTimer()
 
 void TMainFormCodeCommands::btn_ce_configureClick()
 {
-    if (FMainForm->ToolCommands)
-        FMainForm->ToolCommands->ShowPreferences(QStringLiteral("code explorer"));
+    if (FMainForm->ToolCommands())
+        FMainForm->ToolCommands()->ShowPreferences(QStringLiteral("code explorer"));
 }
 
 // ---- the navigation history
@@ -639,7 +652,7 @@ void TMainFormCodeCommands::CreateJumpHistory()
                                                TBufferCoord caret) {
         FMainForm->WebJumpHistoryManagerExecute(sender, fileName, caret);
     };
-    FMainForm->WebJumpHistoryManager = FWebJumpHistoryManager;
+    FMainForm->SetJumpHistory(FWebJumpHistoryManager);
     FJumpHistoryButtons = new TWebJumpHistoryButtons(FWebJumpHistoryManager, this);
 
     auto *toolbar = FMainForm->findChild<QToolBar *>(QLatin1String(cmd::ToolbarJumpHistory));
@@ -833,7 +846,7 @@ bool TMainFormCodeCommands::GotoSearchRec(const TCodeSearchRec &rec)
 
 void TMainFormCodeCommands::actSetIntelligentHighlighterExecute()
 {
-    if (!FMainForm->Settings().Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
+    if (!FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
         return;
     if (TMainChildForm *window = FMainForm->ActiveDocument())
         window->actSetHighlighterMulti();

@@ -27,6 +27,7 @@ class TWebCodeExplorer;
 class ICodeNavigatorEditor;
 class TWebJumpHistoryManager;
 class TWebJumpHistoryButtons;
+class TfrmWebSyntaxCheck;
 
 // The main window's commands and start-up and closing steps that belong to the code intelligence
 // subsystem. The main window creates one and calls these at their moments.
@@ -141,6 +142,11 @@ public:
     // The navigation history the main window's jumps are recorded in, stepped by the Back and
     // Forward buttons of the "Jump History" toolbar.
     TWebJumpHistoryManager *WebJumpHistoryManager() const { return FWebJumpHistoryManager; }
+    // The live syntax check's dock window (made once; null before).
+    void CreateSyntaxCheckWindow();
+    TfrmWebSyntaxCheck *frmWebSyntaxCheck() const { return FSyntaxCheckWindow; }
+    // Empties the syntax check's list (another document became the checked one).
+    void ClearSyntaxCheckList();
 
     // With intelligent highlighting on, the active document takes the mixed-language
     // highlighter; otherwise nothing happens.
@@ -175,6 +181,9 @@ private:
     void focusDocument();
 
     TMainForm *FMainForm;
+    // The main window's settings store, which lives as long as the window.
+    TSettingsStore &FSettings;
+    TfrmWebSyntaxCheck *FSyntaxCheckWindow = nullptr;
     std::unique_ptr<IXMLCodeFormatType> FCodeFormat;
     std::unique_ptr<TWebCodeFormat> FWebCodeFormat;
     TCodeSearchRecArray FSearchResults;

@@ -2,8 +2,10 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/uMainStatusBar.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -41,14 +43,13 @@ TMainFormSyntaxCheck::TMainFormSyntaxCheck(TMainForm *mainForm)
         connect(manager, &TWebCodeManager::OnPhpSyntaxCheck, this,
                 &TMainFormSyntaxCheck::WebCodeManagerPhpSyntaxCheck);
     }
-    FErrorLabel = mainForm->lblSyntaxError;
-    if (FErrorLabel)
-        FErrorLabel->installEventFilter(this);
+    connect(mainForm->MainStatusBar(), &TMainStatusBar::syntaxErrorClicked, this,
+            &TMainFormSyntaxCheck::lblSyntaxErrorClick);
 }
 
 void TMainFormSyntaxCheck::WebCodeManagerWebSyntaxCheck(const TCodeSyntaxErrorItems &errors)
 {
-    TfrmWebSyntaxCheck *form = FMainForm->frmWebSyntaxCheck;
+    TfrmWebSyntaxCheck *form = FMainForm->CodeCommands()->frmWebSyntaxCheck();
     if (!form)
         return;
     const TMainChildForm *window = FMainForm->ActiveDocument();
@@ -69,8 +70,7 @@ void TMainFormSyntaxCheck::WebCodeManagerPhpSyntaxCheck(const TCodeSyntaxErrorIt
         return;
     if (errors.isEmpty()) {
         window->ShowPhpErrorMark(0, QString());
-        if (FMainForm->lblSyntaxError)
-            FMainForm->lblSyntaxError->clear();
+        FMainForm->MainStatusBar()->ClearSyntaxError();
         return;
     }
     window->ShowPhpErrorMark(errors.first().Line, errors.first().Message);
@@ -79,8 +79,7 @@ void TMainFormSyntaxCheck::WebCodeManagerPhpSyntaxCheck(const TCodeSyntaxErrorIt
 void TMainFormSyntaxCheck::lblSyntaxErrorClick()
 {
     TMainChildForm *window = FMainForm->ActiveDocument();
-    QLabel *label = FMainForm->lblSyntaxError;
-    if (!window || !label || label->text().size() <= 3)
+    if (!window || !FMainForm->MainStatusBar()->HasSyntaxError())
         return;
     const int line = window->Gutter()->PhpErrorLine ? window->Gutter()->PhpErrorLine() : -1;
     if (line < 0)
@@ -90,11 +89,4 @@ void TMainFormSyntaxCheck::lblSyntaxErrorClick()
     const int visible = int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
     editor->setFirstVisibleLine(qMax(0, line - visible / 2));
     window->Gutter()->ErrorHint()->Activate();
-}
-
-bool TMainFormSyntaxCheck::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == FErrorLabel && event->type() == QEvent::MouseButtonRelease)
-        lblSyntaxErrorClick();
-    return QObject::eventFilter(watched, event);
 }

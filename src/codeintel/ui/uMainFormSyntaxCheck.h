@@ -26,13 +26,6 @@ public:
     // and the error hint shows.
     void lblSyntaxErrorClick();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     TMainForm *FMainForm;
-    // The status bar label the filter watches, as it was when watching began: the filter compares
-    // the object it is handed with it instead of asking the main window, which may be half
-    // destroyed by then.
-    QObject *FErrorLabel = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "debugger/ui/frmXdebugCallStack.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
 #include "debugger/ui/frmXdebugEvaluate.h"
+#include "debugger/ui/frmXdebugEvaluateTip.h"
 #include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugHandlers.h"
@@ -27,6 +28,7 @@
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -65,7 +67,7 @@ void startHidden(const QString &program, const QStringList &arguments, const QSt
 
 TMainFormDebugCommands::TMainFormDebugCommands(TMainForm *mainForm)
     : QObject(mainForm), StartProcess(startHidden), FMainForm(mainForm),
-      FServer(new TWebXdebugServer(this))
+      FSettings(mainForm->Settings()), FServer(new TWebXdebugServer(this))
 {
     FServer->setObjectName(QStringLiteral("WebXdebugServer"));
     FServer->SetListenPort(9000);
@@ -190,27 +192,31 @@ void TMainFormDebugCommands::createActions()
     {
         const char *name;
         const char *caption;
-        QDockWidget *(*window)(const TMainForm *);
+        QDockWidget *(*window)(const TMainFormDebugCommands *);
     } windows[] = {
         {cmd::acDebugWinBreakpoints, QT_TR_NOOP("Breakpoints"),
-         [](const TMainForm *f) -> QDockWidget * { return f->frmXdebugBreakpoints; }},
+         [](const TMainFormDebugCommands *d) -> QDockWidget * {
+             return d->frmXdebugBreakpoints();
+         }},
         {cmd::acDebugWinCallstack, QT_TR_NOOP("Callstack"),
-         [](const TMainForm *f) -> QDockWidget * { return f->frmXdebugCallStack; }},
+         [](const TMainFormDebugCommands *d) -> QDockWidget * { return d->frmXdebugCallStack(); }},
         {cmd::acDebugWinWatches, QT_TR_NOOP("Watches"),
-         [](const TMainForm *f) -> QDockWidget * { return f->frmXdebugWatches; }},
+         [](const TMainFormDebugCommands *d) -> QDockWidget * { return d->frmXdebugWatches(); }},
         {cmd::acDebugWinContextVariables, QT_TR_NOOP("Context variables"),
-         [](const TMainForm *f) -> QDockWidget * { return f->frmXdebugContextVariables; }},
+         [](const TMainFormDebugCommands *d) -> QDockWidget * {
+             return d->frmXdebugContextVariables();
+         }},
         {cmd::acDebugWinEvaluate, QT_TR_NOOP("Evaluate"),
-         [](const TMainForm *f) -> QDockWidget * { return f->frmXdebugEvaluate; }},
+         [](const TMainFormDebugCommands *d) -> QDockWidget * { return d->frmXdebugEvaluate(); }},
         {cmd::acDebugWinEventLog, QT_TR_NOOP("Event log"),
-         [](const TMainForm *f) -> QDockWidget * { return f->frmXdebugEventLog; }},
+         [](const TMainFormDebugCommands *d) -> QDockWidget * { return d->frmXdebugEventLog(); }},
     };
     for (const auto &row : windows) {
         auto *a = new QAction(tr(row.caption), FMainForm);
         a->setObjectName(QLatin1String(row.name));
         FActions.insert(a->objectName(), a);
         FMainForm->Binder()->Bind(a, this, [this, get = row.window] {
-            if (QDockWidget *window = get(FMainForm)) {
+            if (QDockWidget *window = get(this)) {
                 window->show();
                 window->raise();
             }
@@ -236,6 +242,78 @@ void TMainFormDebugCommands::fillSessionsMenu(QMenu *menu)
 QAction *TMainFormDebugCommands::Action(const char *name) const
 {
     return FActions.value(QLatin1String(name));
+}
+
+void TMainFormDebugCommands::CreateWindows()
+{
+    FBreakpoints = new TfrmXdebugBreakpoints(FMainForm);
+    FContextVariables = new TfrmXdebugContextVariables(FMainForm);
+    FEvaluate = new TfrmXdebugEvaluate(FMainForm);
+    FEventLog = new TfrmXdebugEventLog(FMainForm);
+    FCallStack = new TfrmXdebugCallStack(FMainForm);
+    FWatches = new TfrmXdebugWatches(FMainForm);
+    TXdebugSessions *sessions = FServer->GetSessions();
+    FBreakpoints->SetSessions(sessions);
+    FContextVariables->SetSessions(sessions);
+    FEvaluate->SetSessions(sessions);
+    FWatches->SetSessions(sessions);
+}
+
+QList<QDockWidget *> TMainFormDebugCommands::GroupedWindows() const
+{
+    if (!FBreakpoints)
+        return {};
+    return {FBreakpoints, FCallStack, FEvaluate, FWatches, FContextVariables};
+}
+
+QDockWidget *TMainFormDebugCommands::EventLogWindow() const
+{
+    return FEventLog;
+}
+
+QString TMainFormDebugCommands::EvaluatedExpression() const
+{
+    return FEvaluateTip ? FEvaluateTip->Expression() : QString();
+}
+
+void TMainFormDebugCommands::EvaluateAt(const QString &expression, const QPoint &at)
+{
+    frmXdebugEvaluateTip()->EvaluateAt(expression, at);
+}
+
+void TMainFormDebugCommands::HideEvaluateTip()
+{
+    if (FEvaluateTip)
+        FEvaluateTip->HideIfMouseOutside();
+}
+
+void TMainFormDebugCommands::RestoreEvaluateState(const QString &expression,
+                                                  const QStringList &history)
+{
+    if (!FEvaluate)
+        return;
+    FEvaluate->cbEval->clear();
+    FEvaluate->cbEval->addItems(history);
+    FEvaluate->cbEval->setEditText(expression);
+}
+
+void TMainFormDebugCommands::SaveEvaluateState(QString *expression, QStringList *history) const
+{
+    if (!FEvaluate)
+        return;
+    *expression = FEvaluate->cbEval->currentText();
+    history->clear();
+    for (int i = 0; i < FEvaluate->cbEval->count(); ++i)
+        history->append(FEvaluate->cbEval->itemText(i));
+}
+
+TfrmXdebugEvaluateTip *TMainFormDebugCommands::frmXdebugEvaluateTip()
+{
+    if (!FEvaluateTip) {
+        FEvaluateTip = new TfrmXdebugEvaluateTip(FMainForm);
+        FEvaluateTip->SetSessions(FServer->GetSessions());
+    }
+    return FEvaluateTip;
 }
 
 void TMainFormDebugCommands::CreateCommands()
@@ -330,13 +408,12 @@ void TMainFormDebugCommands::CreateCommands()
 
 QString TMainFormDebugCommands::DebugInterpreterPath() const
 {
-    return TPhpRun::ResolveInterpreter(
-        FMainForm->Settings().Text(QStringLiteral("edt_php_debug.Text")));
+    return TPhpRun::ResolveInterpreter(FSettings.Text(QStringLiteral("edt_php_debug.Text")));
 }
 
 QString TMainFormDebugCommands::PhpIniOption() const
 {
-    return FMainForm->Settings().Text(QStringLiteral("edt_php_configuration.Text"));
+    return FSettings.Text(QStringLiteral("edt_php_configuration.Text"));
 }
 
 bool TMainFormDebugCommands::CheckInterpreter()
@@ -441,7 +518,7 @@ void TMainFormDebugCommands::StartInterpreter(const QString &script, const QStri
     launch.Query = query;
     QString program = DebugInterpreterPath();
     if (program.isEmpty())
-        program = FMainForm->Settings().Text(QStringLiteral("edt_php_debug.Text"));
+        program = FSettings.Text(QStringLiteral("edt_php_debug.Text"));
     StartProcess(program, launch.Arguments(), QString(), launch.Environment());
 }
 
@@ -525,7 +602,7 @@ void TMainFormDebugCommands::acDebugServerStartExecute()
     if (QAction *start = Action(cmd::acDebugServerStart))
         start->setEnabled(false);
     // The port the settings name, before the listener binds: it listens nowhere else first.
-    applyStoredPort(FMainForm->Settings());
+    applyStoredPort(FSettings);
     FServer->Start();
 }
 

@@ -8,7 +8,9 @@
 #include <functional>
 
 class QAction;
+class QDockWidget;
 class QMenu;
+class QPoint;
 class QToolButton;
 class TMainChildForm;
 class TMainForm;
@@ -17,6 +19,13 @@ class TMainFormProfilerCommands;
 class TSettingsStore;
 class TWebXdebugServer;
 class TXdebugSynEditManager;
+class TfrmXdebugBreakpoints;
+class TfrmXdebugCallStack;
+class TfrmXdebugContextVariables;
+class TfrmXdebugEvaluate;
+class TfrmXdebugEvaluateTip;
+class TfrmXdebugEventLog;
+class TfrmXdebugWatches;
 
 // The main window's debugger commands (the Debug menu, the Debug toolbar and the document
 // windows' debug drop-down) and the start-up and closing steps that belong to the debugger. The
@@ -32,6 +41,32 @@ public:
     void CreateCommands();
     // One of the debugger's actions by name (null for another name).
     QAction *Action(const char *name) const;
+
+    // The debugger's dock windows, made once with the session registry; each makes its controls
+    // when it is first seen or needed. Null before.
+    void CreateWindows();
+    TfrmXdebugBreakpoints *frmXdebugBreakpoints() const { return FBreakpoints; }
+    TfrmXdebugCallStack *frmXdebugCallStack() const { return FCallStack; }
+    TfrmXdebugContextVariables *frmXdebugContextVariables() const { return FContextVariables; }
+    TfrmXdebugEvaluate *frmXdebugEvaluate() const { return FEvaluate; }
+    TfrmXdebugEventLog *frmXdebugEventLog() const { return FEventLog; }
+    TfrmXdebugWatches *frmXdebugWatches() const { return FWatches; }
+    // The dock windows the debugger keeps together in one tab group (breakpoints first), and the
+    // event log.
+    QList<QDockWidget *> GroupedWindows() const;
+    QDockWidget *EventLogWindow() const;
+    // The hover window, made on its first use; MadeXdebugEvaluateTip is null until then.
+    TfrmXdebugEvaluateTip *frmXdebugEvaluateTip();
+    TfrmXdebugEvaluateTip *MadeXdebugEvaluateTip() const { return FEvaluateTip; }
+    // For the editors: the expression the hover window shows (empty before it is made), a new
+    // evaluation shown at a screen point, and hiding the window unless the mouse is over it.
+    QString EvaluatedExpression() const;
+    void EvaluateAt(const QString &expression, const QPoint &at);
+    void HideEvaluateTip();
+    // The Evaluate window's expression and history, which a project keeps; saving leaves both
+    // as they are while the window is not made.
+    void RestoreEvaluateState(const QString &expression, const QStringList &history);
+    void SaveEvaluateState(QString *expression, QStringList *history) const;
 
     // The debugger listener and its session registry.
     TWebXdebugServer *WebXdebugServer() const { return FServer; }
@@ -137,6 +172,8 @@ private:
     void applyStoredPort(const TSettingsStore &settings);
 
     TMainForm *FMainForm;
+    // The main window's settings store, which lives as long as the window.
+    TSettingsStore &FSettings;
     TWebXdebugServer *FServer;
     TXdebugSynEditManager *FSynEditManager;
     TMainFormDebugHandlers *FHandlers = nullptr;
@@ -144,4 +181,11 @@ private:
     QHash<QString, QAction *> FActions;
     QAction *FRunItem = nullptr;
     bool FMarksPending = false;
+    TfrmXdebugBreakpoints *FBreakpoints = nullptr;
+    TfrmXdebugCallStack *FCallStack = nullptr;
+    TfrmXdebugContextVariables *FContextVariables = nullptr;
+    TfrmXdebugEvaluate *FEvaluate = nullptr;
+    TfrmXdebugEventLog *FEventLog = nullptr;
+    TfrmXdebugWatches *FWatches = nullptr;
+    TfrmXdebugEvaluateTip *FEvaluateTip = nullptr;
 };

@@ -53,19 +53,19 @@ TMainFormDebugHandlers::TMainFormDebugHandlers(TMainForm *mainForm, TMainFormDeb
     };
     s->OnContinue = [this](QObject *) { WebXdebugServerSessionsContinue(); };
     s->OnCallStack = [this](QObject *, const IXMLResponseStackType &stack) {
-        if (FMainForm->frmXdebugCallStack)
-            FMainForm->frmXdebugCallStack->ShowCallStack(&stack);
+        if (FDebug->frmXdebugCallStack())
+            FDebug->frmXdebugCallStack()->ShowCallStack(&stack);
     };
     s->OnContextNames = [this](QObject *, const IXMLResponseContextNamesType &names) {
-        if (FMainForm->frmXdebugContextVariables)
-            FMainForm->frmXdebugContextVariables->SetContextNames(&names);
+        if (FDebug->frmXdebugContextVariables())
+            FDebug->frmXdebugContextVariables()->SetContextNames(&names);
     };
     s->OnContext = [this](QObject *, const IXMLResponseContextType &context) {
-        if (FMainForm->frmXdebugContextVariables)
-            FMainForm->frmXdebugContextVariables->AddContext(context);
+        if (FDebug->frmXdebugContextVariables())
+            FDebug->frmXdebugContextVariables()->AddContext(context);
     };
     s->OnWatches = [this](QObject *, const IXMLPropertyType *property, const QString &expression) {
-        TfrmXdebugWatches *watches = FMainForm->frmXdebugWatches;
+        TfrmXdebugWatches *watches = FDebug->frmXdebugWatches();
         if (!watches)
             return;
         if (property)
@@ -90,8 +90,8 @@ TMainFormDebugHandlers::TMainFormDebugHandlers(TMainForm *mainForm, TMainFormDeb
 
 void TMainFormDebugHandlers::log(const QString &text)
 {
-    if (FMainForm->frmXdebugEventLog)
-        FMainForm->frmXdebugEventLog->AddLine(text);
+    if (FDebug->frmXdebugEventLog())
+        FDebug->frmXdebugEventLog()->AddLine(text);
 }
 
 void TMainFormDebugHandlers::WebXdebugServerFatalError(const QString &AErrorMsg)
@@ -133,15 +133,15 @@ void TMainFormDebugHandlers::WebXdebugServerServerStop()
 
 void TMainFormDebugHandlers::ClearExecutionPoint()
 {
-    if (auto *w = FMainForm->frmXdebugCallStack)
+    if (auto *w = FDebug->frmXdebugCallStack())
         w->ShowCallStack(nullptr);
-    if (auto *w = FMainForm->frmXdebugContextVariables)
+    if (auto *w = FDebug->frmXdebugContextVariables())
         w->SetContextNames(nullptr);
-    if (auto *w = FMainForm->frmXdebugEvaluate)
+    if (auto *w = FDebug->frmXdebugEvaluate())
         w->ClearResult();
-    if (auto *w = FMainForm->frmXdebugWatches)
+    if (auto *w = FDebug->frmXdebugWatches())
         w->ResetWatches();
-    if (auto *w = FMainForm->MadeXdebugEvaluateTip())
+    if (auto *w = FDebug->MadeXdebugEvaluateTip())
         w->HideTip();
     FDebug->Action(cmd::acDebugShowExecutionPoint)->setEnabled(false);
     FDebug->ExecutionPointFile.clear();
@@ -245,8 +245,8 @@ void TMainFormDebugHandlers::WebXdebugServerSessionsEvaluate(int ATransactionID,
                                                              const IXMLPropertyType &AProperty)
 {
     // Only the reply the window waits for: one for an older expression is dropped.
-    TfrmXdebugEvaluate *evaluate = FMainForm->frmXdebugEvaluate;
-    TfrmXdebugEvaluateTip *tip = FMainForm->MadeXdebugEvaluateTip();
+    TfrmXdebugEvaluate *evaluate = FDebug->frmXdebugEvaluate();
+    TfrmXdebugEvaluateTip *tip = FDebug->MadeXdebugEvaluateTip();
     if (evaluate && ATransactionID == evaluate->PendingTransactionId())
         evaluate->ShowResult(&AProperty);
     else if (tip && ATransactionID == tip->PendingTransactionId())
@@ -266,8 +266,8 @@ void TMainFormDebugHandlers::WebXdebugServerSessionsRequestError(const TXdebugRe
     log(text);
     switch (AError.Purpose) {
     case TXdebugRequestError::Evaluate: {
-        TfrmXdebugEvaluate *evaluate = FMainForm->frmXdebugEvaluate;
-        TfrmXdebugEvaluateTip *tip = FMainForm->MadeXdebugEvaluateTip();
+        TfrmXdebugEvaluate *evaluate = FDebug->frmXdebugEvaluate();
+        TfrmXdebugEvaluateTip *tip = FDebug->MadeXdebugEvaluateTip();
         if (evaluate && AError.TransactionId == evaluate->PendingTransactionId())
             evaluate->ShowError(AError.Message);
         else if (tip && AError.TransactionId == tip->PendingTransactionId())
@@ -275,11 +275,11 @@ void TMainFormDebugHandlers::WebXdebugServerSessionsRequestError(const TXdebugRe
         break;
     }
     case TXdebugRequestError::Watch:
-        if (auto *w = FMainForm->frmXdebugWatches)
+        if (auto *w = FDebug->frmXdebugWatches())
             w->ShowWatchError(AError.Subject, AError.Message);
         break;
     case TXdebugRequestError::Context:
-        if (auto *w = FMainForm->frmXdebugContextVariables)
+        if (auto *w = FDebug->frmXdebugContextVariables())
             w->AddContextError(AError.Subject.toInt(), AError.Message);
         break;
     case TXdebugRequestError::Other:
@@ -289,7 +289,7 @@ void TMainFormDebugHandlers::WebXdebugServerSessionsRequestError(const TXdebugRe
 
 void TMainFormDebugHandlers::BreakpointsChanged()
 {
-    if (auto *w = FMainForm->frmXdebugBreakpoints)
+    if (auto *w = FDebug->frmXdebugBreakpoints())
         w->RefreshBreakpoints();
 }
 

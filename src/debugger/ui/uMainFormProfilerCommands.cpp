@@ -17,7 +17,7 @@
 
 TMainFormProfilerCommands::TMainFormProfilerCommands(TMainForm *mainForm,
                                                      TMainFormDebugCommands *debug)
-    : QObject(debug), FMainForm(mainForm), FDebug(debug)
+    : QObject(debug), FMainForm(mainForm), FSettings(mainForm->Settings()), FDebug(debug)
 {}
 
 void TMainFormProfilerCommands::CreateCommands()
@@ -60,7 +60,7 @@ QString TMainFormProfilerCommands::UserTmpFolder()
 
 QString TMainFormProfilerCommands::ProfilerOutputFolder() const
 {
-    const QString setting = FMainForm->Settings().Text(QStringLiteral("edt_xdebug_output.Text"));
+    const QString setting = FSettings.Text(QStringLiteral("edt_xdebug_output.Text"));
     if (!setting.trimmed().isEmpty())
         return setting;
     QDir().mkpath(UserTmpFolder());
@@ -69,14 +69,13 @@ QString TMainFormProfilerCommands::ProfilerOutputFolder() const
 
 QString TMainFormProfilerCommands::ViewerPath() const
 {
-    return TPhpRun::ResolveInterpreter(
-        FMainForm->Settings().Text(QStringLiteral("edt_xdebug_viewer.Text")));
+    return TPhpRun::ResolveInterpreter(FSettings.Text(QStringLiteral("edt_xdebug_viewer.Text")));
 }
 
 TProfileFileList TMainFormProfilerCommands::ListProfileFiles() const
 {
     return ::ListProfileFiles(UserTmpFolder(),
-                              FMainForm->Settings().Text(QStringLiteral("edt_xdebug_output.Text")));
+                              FSettings.Text(QStringLiteral("edt_xdebug_output.Text")));
 }
 
 void TMainFormProfilerCommands::acDebugProfilingExecute()

@@ -8,6 +8,7 @@
 
 class QAction;
 class TMainForm;
+class TSettingsStore;
 class TMainFormDebugCommands;
 
 // The profiler commands: the active document runs with the Xdebug profiler on (as a debugging
@@ -57,6 +58,8 @@ private:
     void viewerNotFound();
 
     TMainForm *FMainForm;
+    // The main window's settings store, which lives as long as the window.
+    TSettingsStore &FSettings;
     TMainFormDebugCommands *FDebug;
     QList<QAction *> FMenuItems;
     QList<QAction *> FToolbarItems;

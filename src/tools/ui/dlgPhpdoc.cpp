@@ -224,7 +224,7 @@ void Tdlg_phpdoc::btnOkClick()
     const QStringList arguments = CommandArguments(
         ScriptPath(settings.Text(QStringLiteral("edt_documentation.Text"))), output,
         cb_style->currentText(), files, edt_input_dir->text(), edt_title->text());
-    FMainForm->ToolCommands->PhpDocumentor()->Generate(arguments);
+    FMainForm->ToolCommands()->PhpDocumentor()->Generate(arguments);
     if (chk_open_output->isChecked() && QFileInfo(output).isDir())
         ShellOpen(output);
     accept();

@@ -404,7 +404,7 @@ void TDatabasePanelCommands::actLoadDBExecute()
     QWidget *browser =
         panel && (!dock || dock->ContentCreated()) ? DatabaseBrowser(panel) : nullptr;
     if (!browser)
-        FMainForm->LastDatabaseUrl.clear();
+        FLastUrl.clear();
     if (browser)
         BrowserEngine()->SetUrl(browser, QUrl(QStringLiteral("about:blank")));
     const QString address = FMainForm->Settings().Text(QStringLiteral("edt_database.Text"));

@@ -64,6 +64,10 @@ public:
     // address, says so and opens the preferences on the Integrations page.
     void actLoadDBExecute();
 
+    // The address the "Database Management" panel's browser reached last (empty at start).
+    QString LastUrl() const { return FLastUrl; }
+    void SetLastUrl(const QString &url) { FLastUrl = url; }
+
     // Asks for the file Export to XML writes; a file dialog unless set. Empty cancels.
     std::function<QString()> ExportFileName;
 
@@ -82,6 +86,7 @@ private:
     bool saveList();
 
     TMainForm *FMainForm;
+    QString FLastUrl;
     // The panel goes with its dock window, which may be before this object at closing.
     QPointer<TDeferredPanel> FPanel;
     QPointer<QTreeWidget> FList;

@@ -26,7 +26,7 @@ QString TExternalToolCommands::ProgramPath(const QString &setting)
 }
 
 TExternalToolCommands::TExternalToolCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm)
+    : QObject(mainForm), FMainForm(mainForm), FSettings(mainForm->Settings())
 {}
 
 void TExternalToolCommands::CreateCommands()
@@ -55,7 +55,7 @@ void TExternalToolCommands::btn_application_managerClick()
 
 void TExternalToolCommands::startConfiguredProgram(const char *setting, const QString &missing)
 {
-    const QString program = ProgramPath(FMainForm->Settings().Text(QLatin1String(setting)));
+    const QString program = ProgramPath(FSettings.Text(QLatin1String(setting)));
     if (!program.isEmpty()) {
         if (StartProgram)
             StartProgram(program, {});
@@ -64,7 +64,7 @@ void TExternalToolCommands::startConfiguredProgram(const char *setting, const QS
         return;
     }
     QMessageBox::critical(FMainForm, FMainForm->windowTitle(), missing, QMessageBox::Ok);
-    FMainForm->ToolCommands->ShowPreferences(QStringLiteral("integration"));
+    FMainForm->ToolCommands()->ShowPreferences(QStringLiteral("integration"));
 }
 
 void TExternalToolCommands::btn_ftpClick()
@@ -85,7 +85,7 @@ void TExternalToolCommands::btn_textdiffClick()
 
 void TExternalToolCommands::btn_phpiniClick()
 {
-    const QString ini = FMainForm->Settings().Text(QStringLiteral("editDebugPathIni.Text"));
+    const QString ini = FSettings.Text(QStringLiteral("editDebugPathIni.Text"));
     if (ini.isEmpty() || !QFileInfo(ini).isFile()) {
         QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
                               tr("The file php.ini could not found. Please configure your "
@@ -110,7 +110,7 @@ void TExternalToolCommands::Menu_ToolsPopup()
     }
     if (!documents)
         return;
-    const TSettingsStore &s = FMainForm->Settings();
+    const TSettingsStore &s = FSettings;
     const QString ftp = s.Text(QStringLiteral("edt_ftpname.Text"));
     const QString diff = s.Text(QStringLiteral("edt_textdiff_name.Text"));
     if (QAction *item = FMainForm->findChild<QAction *>(cmd::btn_ftp))

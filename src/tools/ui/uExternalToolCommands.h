@@ -7,6 +7,7 @@
 #include <functional>
 
 class TMainForm;
+class TSettingsStore;
 
 // The Tools menu's external programs: the Application Manager, the FTP client, the text
 // differencing tool, opening php.ini, and the captions the Tools menu takes when it opens.
@@ -40,4 +41,6 @@ private:
     void startConfiguredProgram(const char *setting, const QString &missing);
 
     TMainForm *FMainForm;
+    // The main window's settings store, which lives as long as the window.
+    TSettingsStore &FSettings;
 };

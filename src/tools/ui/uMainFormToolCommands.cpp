@@ -134,7 +134,7 @@ void TMainFormToolCommands::CreateCommands()
     FDatabasePanel->CreateCommands();
     FMainForm->Binder()->On(cmd::btnToolsFileAssc, this,
                             &TMainFormToolCommands::btnToolsFileAsscClick);
-    if (TWebCodeFormat *format = FMainForm->CodeCommands->WebCodeFormat()) {
+    if (TWebCodeFormat *format = FMainForm->CodeCommands()->WebCodeFormat()) {
         format->OnProgress = [this](TCodeFormatCallbackType type, int progress, int maximum) {
             WebCodeFormatProgress(type, progress, maximum);
         };
@@ -220,7 +220,7 @@ void TMainFormToolCommands::btnPageViewPopup()
 
 void TMainFormToolCommands::BeautifyDocument(TMainChildForm *window)
 {
-    TWebCodeFormat *format = FMainForm->CodeCommands->WebCodeFormat();
+    TWebCodeFormat *format = FMainForm->CodeCommands()->WebCodeFormat();
     if (!window || !window->EditMemo || !format)
         return;
     if (TMainHighlighters *highlighters = FMainForm->Highlighters())
@@ -281,10 +281,10 @@ void TMainFormToolCommands::btn_cb_configureClick()
 {
     if (!FMainForm->ActiveDocument())
         return;
-    IXMLCodeFormatType *profiles = FMainForm->CodeCommands->CodeFormat();
+    IXMLCodeFormatType *profiles = FMainForm->CodeCommands()->CodeFormat();
     const int action = ShowCodeBeautifierDialog(profiles, FMainForm);
     if (profiles)
-        FMainForm->CodeCommands->WebCodeFormat()->Options().LoadProfile(*profiles, QString());
+        FMainForm->CodeCommands()->WebCodeFormat()->Options().LoadProfile(*profiles, QString());
     if (action == 1)
         btn_cb_currentClick();
     else if (action == 2)

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 TPhpDocumentorCommands::TPhpDocumentorCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm)
+    : QObject(mainForm), FMainForm(mainForm), FSettings(mainForm->Settings())
 {
     // The panel, for its dock window to adopt: one read-only view of the console, made when the
     // window is first seen or Console is called.
@@ -113,19 +113,19 @@ QString TPhpDocumentorCommands::ScriptMissingText()
 
 void TPhpDocumentorCommands::btnPhpdocClick()
 {
-    const TSettingsStore &settings = FMainForm->Settings();
+    const TSettingsStore &settings = FSettings;
     if (TPhpRun::ResolveInterpreter(
             settings.Text(QStringLiteral("editDebugPathPHPInterpreter.Text")))
             .isEmpty()) {
         QMessageBox::critical(FMainForm, FMainForm->windowTitle(), InterpreterMissingText(),
                               QMessageBox::Ok);
-        FMainForm->ToolCommands->ShowPreferences(QStringLiteral("run"));
+        FMainForm->ToolCommands()->ShowPreferences(QStringLiteral("run"));
         return;
     }
     if (!QFileInfo(settings.Text(QStringLiteral("edt_documentation.Text"))).isFile()) {
         QMessageBox::critical(FMainForm, FMainForm->windowTitle(), ScriptMissingText(),
                               QMessageBox::Ok);
-        FMainForm->ToolCommands->ShowPreferences(QStringLiteral("integration"));
+        FMainForm->ToolCommands()->ShowPreferences(QStringLiteral("integration"));
         return;
     }
     Tdlg_phpdoc dialog(FMainForm);
@@ -135,7 +135,7 @@ void TPhpDocumentorCommands::btnPhpdocClick()
 void TPhpDocumentorCommands::Generate(const QStringList &arguments)
 {
     const QString interpreter = TPhpRun::ResolveInterpreter(
-        FMainForm->Settings().Text(QStringLiteral("editDebugPathPHPInterpreter.Text")));
+        FSettings.Text(QStringLiteral("editDebugPathPHPInterpreter.Text")));
     ShowPanelDock(PanelContainerDebugPHPdoc);
     // Xdebug, when installed, stays out of this run.
     VirtualCommandLineRedirector1->Run(interpreter.isEmpty() ? QStringLiteral("php") : interpreter,

@@ -9,6 +9,7 @@ class TDeferredPanel;
 class QWidget;
 class TConsoleRedirector;
 class TMainForm;
+class TSettingsStore;
 
 // The PHP menu's phpDocumentor Wizard and the "Messages :: phpDocumentor" panel: each Generate
 // runs the PHP interpreter with phpDocumentor's script through one console, where a run waits
@@ -54,5 +55,7 @@ private:
     void showAtEnd(const QString &text);
 
     TMainForm *FMainForm;
+    // The main window's settings store, which lives as long as the window.
+    TSettingsStore &FSettings;
     QPlainTextEdit *RichEdit1 = nullptr;
 };

@@ -30,7 +30,9 @@ QString asFolder(const QString &folder)
 
 } // namespace
 
-TSvnCommands::TSvnCommands(TMainForm *mainForm) : QObject(mainForm), FMainForm(mainForm) {}
+TSvnCommands::TSvnCommands(TMainForm *mainForm)
+    : QObject(mainForm), FMainForm(mainForm), FSettings(mainForm->Settings())
+{}
 
 void TSvnCommands::CreateCommands()
 {
@@ -72,25 +74,25 @@ QStringList TSvnCommands::SvnArguments(const QString &command, const QString &pa
 
 QString TSvnCommands::SvnFolder() const
 {
-    const TSettingsStore &settings = FMainForm->Settings();
+    const TSettingsStore &settings = FSettings;
     const TMainChildForm *window = FMainForm->ActiveDocument();
     if (window && settings.Checked(QStringLiteral("rbSvnFile.Checked"))) {
         const QString file = window->FFileName;
         return file.left(file.lastIndexOf(QLatin1Char('/')) + 1);
     }
     if (settings.Checked(QStringLiteral("rbSvnProjectRoot.Checked"))) {
-        const TMainFormProjectCommands *projects = FMainForm->ProjectCommands;
+        const TMainFormProjectCommands *projects = FMainForm->ProjectCommands();
         return projects && projects->HasProject() ? asFolder(projects->Project().RootFolder())
                                                   : QString();
     }
     if (settings.Checked(QStringLiteral("rbSvnProjectBrowser.Checked"))) {
-        const TMainFormProjectCommands *projects = FMainForm->ProjectCommands;
+        const TMainFormProjectCommands *projects = FMainForm->ProjectCommands();
         const TFolderBrowser *browser =
             projects && projects->Panel ? projects->Panel->FolderBrowser() : nullptr;
         return browser ? asFolder(browser->RootPath()) : QString();
     }
     if (settings.Checked(QStringLiteral("rbSvnFileBrowser.Checked"))) {
-        const TMainFormWorkspaceCommands *workspace = FMainForm->WorkspaceCommands;
+        const TMainFormWorkspaceCommands *workspace = FMainForm->WorkspaceCommands();
         const TFolderBrowser *browser =
             workspace && workspace->FileBrowser ? workspace->FileBrowser->FolderBrowser() : nullptr;
         return browser ? asFolder(browser->RootPath()) : QString();
@@ -110,8 +112,8 @@ void TSvnCommands::SvnExecute(const QString &command, bool onFolder)
         window->actSave();
         return;
     }
-    const QString program = TExternalToolCommands::ProgramPath(
-        FMainForm->Settings().Text(QStringLiteral("edtSvnPath.Text")));
+    const QString program =
+        TExternalToolCommands::ProgramPath(FSettings.Text(QStringLiteral("edtSvnPath.Text")));
     if (program.isEmpty()) {
         QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
                               TfrmConstants::Text(TMsg::lblTortoiseNotFound), QMessageBox::Ok);

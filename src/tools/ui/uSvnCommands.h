@@ -7,6 +7,7 @@
 
 class QAction;
 class TMainForm;
+class TSettingsStore;
 
 // The SVN menu: the Subversion client's command program started with one of its commands on the
 // active document's file, or, for Commit and Update, on the folder the preferences choose (the
@@ -40,5 +41,7 @@ private:
     void SvnExecute(const QString &command, bool onFolder);
 
     TMainForm *FMainForm;
+    // The main window's settings store, which lives as long as the window.
+    TSettingsStore &FSettings;
     QList<QAction *> FItems;
 };

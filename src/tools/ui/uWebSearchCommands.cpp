@@ -106,5 +106,5 @@ void TWebSearchCommands::btn_websearch_configureClick()
 
 void TWebSearchCommands::btn_preferences_websearchClick()
 {
-    FMainForm->ToolCommands->ShowPreferences(QStringLiteral("web search"));
+    FMainForm->ToolCommands()->ShowPreferences(QStringLiteral("web search"));
 }

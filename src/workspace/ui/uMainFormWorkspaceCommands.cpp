@@ -61,14 +61,15 @@ void TMainFormWorkspaceCommands::actSaveFileListExecute()
 
 void TMainFormWorkspaceCommands::actSaveProjListExecute()
 {
-    if (FMainForm->ProjectCommands && FMainForm->ProjectCommands->Panel)
-        FMainForm->ProjectCommands->Panel->actSaveProjList();
+    if (FMainForm->ProjectCommands() && FMainForm->ProjectCommands()->Panel)
+        FMainForm->ProjectCommands()->Panel->actSaveProjList();
 }
 
 void TMainFormWorkspaceCommands::RestorePanels()
 {
-    if (FMainForm->ProjectCommands && FMainForm->ProjectCommands->Panel)
-        FMainForm->ProjectCommands->Panel->LoadLayout(FMainForm->SessionFiles().ProjectListLayout);
+    if (FMainForm->ProjectCommands() && FMainForm->ProjectCommands()->Panel)
+        FMainForm->ProjectCommands()->Panel->LoadLayout(
+            FMainForm->SessionFiles().ProjectListLayout);
     FileBrowser->Restore();
     LoadTodoLists();
 }
@@ -135,9 +136,9 @@ void TMainFormWorkspaceCommands::AddBugRows(int count)
 
 void TMainFormWorkspaceCommands::StorePanels()
 {
-    if (FMainForm->ProjectCommands && FMainForm->ProjectCommands->Panel)
+    if (FMainForm->ProjectCommands() && FMainForm->ProjectCommands()->Panel)
         FMainForm->SessionFiles().ProjectListLayout =
-            FMainForm->ProjectCommands->Panel->SaveLayout();
+            FMainForm->ProjectCommands()->Panel->SaveLayout();
     FileBrowser->Store();
     TUserSessionFiles &files = FMainForm->SessionFiles();
     TodoList->StoreFiles(&files.TodoIni, &files.TodoRows);

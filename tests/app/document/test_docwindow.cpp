@@ -145,7 +145,8 @@ private slots:
         QCOMPARE(m_form->Documents().size(), 2);
         QCOMPARE(m_form->ActiveDocument(), first);
         QCOMPARE(m_form->CodeManager()->CurrentFile(), a);
-        QCOMPARE(m_form->EncodingFormat->text(), QString(" Windows | UTF-16 LE"));
+        QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(),
+                 QString(" Windows | UTF-16 LE"));
 
         // Relative spellings name the same file.
         QVERIFY(m_form->OpenDocument(m_files.path() + "/./a.php"));
@@ -357,7 +358,7 @@ private slots:
         const QString path = file("enc.txt", bytes);
         QVERIFY(m_form->OpenDocument(path));
         TMainChildForm *window = m_form->ActiveDocument();
-        QCOMPARE(m_form->EncodingFormat->text(), status);
+        QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(), status);
         window->EditMemo->SetCaret(1, 1);
         window->EditMemo->setFocus();
         QTRY_VERIFY(QApplication::focusWidget());
@@ -377,19 +378,21 @@ private slots:
         TMainChildForm *window = m_form->ActiveDocument();
         QCOMPARE(window->windowTitle(), path);
         QCOMPARE(tabText(window), QString("state.php"));
-        QCOMPARE(m_form->ModifiedLabel->text(), QString());
+        QCOMPARE(m_form->findChild<QLabel *>("ModifiedLabel")->text(), QString());
         QVERIFY(!item(m_form, "MenuItemFileSave")->isEnabled());
-        QCOMPARE(m_form->InfoLabel->text(), " " + m_files.path() + "/");
-        QCOMPARE(m_form->PositionLabel->text(), QString("      Ln      1 : Col   1"));
+        QCOMPARE(m_form->findChild<QLabel *>("InfoLabel")->text(), " " + m_files.path() + "/");
+        QCOMPARE(m_form->findChild<QLabel *>("PositionLabel")->text(),
+                 QString("      Ln      1 : Col   1"));
 
         window->EditMemo->SetCaret(2, 3);
         QTest::keyClick(window->EditMemo, Qt::Key_X);
         QCOMPARE(window->EditMemo->text(), QString("abc\ndexf\n"));
         QCOMPARE(window->windowTitle(), path + " *");
         QCOMPARE(tabText(window), QString("state.php *"));
-        QCOMPARE(m_form->ModifiedLabel->text(), QString(" Modified   "));
+        QCOMPARE(m_form->findChild<QLabel *>("ModifiedLabel")->text(), QString(" Modified   "));
         QVERIFY(item(m_form, "MenuItemFileSave")->isEnabled());
-        QTRY_COMPARE(m_form->PositionLabel->text(), QString("      Ln      2 : Col   4"));
+        QTRY_COMPARE(m_form->findChild<QLabel *>("PositionLabel")->text(),
+                     QString("      Ln      2 : Col   4"));
 
         // With the full path off the caption shows the file name only.
         m_form->Settings().SetValue("chkFilesystemShowFile.Checked", false);
@@ -402,7 +405,7 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("abc\ndexf\n"));
         QCOMPARE(window->windowTitle(), path);
         QCOMPARE(tabText(window), QString("state.php"));
-        QCOMPARE(m_form->ModifiedLabel->text(), QString());
+        QCOMPARE(m_form->findChild<QLabel *>("ModifiedLabel")->text(), QString());
         QVERIFY(!item(m_form, "MenuItemFileSave")->isEnabled());
     }
 
@@ -492,13 +495,13 @@ private slots:
         window->EditMemo->append("two\n");
 
         {
-            m_form->FCloseCancelled = false;
+            m_form->SetCloseCancelled(false);
             TModalReply answer(press(QMessageBox::Cancel));
             QVERIFY(!window->close());
             QVERIFY(answer.Seen);
             QCOMPARE(answer.Text, path + "\n\nThe file contains changes that have not been "
                                          "saved.\nDo you want to save the changes?");
-            QVERIFY(m_form->FCloseCancelled);
+            QVERIFY(m_form->CloseCancelled());
         }
 
         // The file's folder is gone: Yes tries to save, fails, and the window stays.
@@ -542,7 +545,7 @@ private slots:
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());
         QCOMPARE(readFile(path), QByteArray("one\ntwo\n"));
-        QCOMPARE(m_form->ModifiedLabel->text(), QString());
+        QCOMPARE(m_form->findChild<QLabel *>("ModifiedLabel")->text(), QString());
     }
 
     // Bytes the encoding cannot hold: an unchanged document saves back the same bytes, or the

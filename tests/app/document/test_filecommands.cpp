@@ -261,13 +261,13 @@ private slots:
 
         item("FileFormatUnix")->trigger();
         QVERIFY(window->EditMemo->Modified());
-        QCOMPARE(m_form->EncodingFormat->text(), QString(" Unix | Ansi"));
+        QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(), QString(" Unix | Ansi"));
         item("btn_encoding_utf8")->trigger();
         QCOMPARE(window->FEncoding, int(seUTF8));
         QVERIFY(item("btn_encoding_BOM")->isVisible());
         item("btn_encoding_BOM")->trigger();
         QVERIFY(window->FWithBom);
-        QCOMPARE(m_form->EncodingFormat->text(), QString(" Unix | UTF-8"));
+        QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(), QString(" Unix | UTF-8"));
         QVERIFY(window->actSave());
         QCOMPARE(readAll(path("format.txt")), QByteArray("\xEF\xBB\xBFone\ntwo\n\xC3\xA9"));
         QVERIFY(!window->EditMemo->Modified());
@@ -565,7 +565,7 @@ private slots:
                      qPrintable(answer.Texts.value(0)));
         }
         QTRY_COMPARE(documentNames(), QStringList({path("c1.php"), path("c2.php")}));
-        QVERIFY(m_form->FCloseCancelled);
+        QVERIFY(m_form->CloseCancelled());
         QVERIFY(item("MenuItemFileClose")->isEnabled());
 
         // Close on the modified one: No closes without saving.
@@ -727,7 +727,7 @@ private slots:
     {
         TMainChildForm *window = open("ascii.php", "<?php\necho 'Caf';\n");
         QVERIFY(window);
-        QCOMPARE(m_form->EncodingFormat->text(), QString(" Unix | UTF-8"));
+        QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(), QString(" Unix | UTF-8"));
         window->EditMemo->SetCaret(2, 10);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo));
         typeText(QStringLiteral("\u00e9"));
@@ -736,7 +736,7 @@ private slots:
 
         window = open("latin.php", "<?php\necho 'Caf';\n// \xE9\n");
         QVERIFY(window);
-        QCOMPARE(m_form->EncodingFormat->text(), QString(" Unix | Ansi"));
+        QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(), QString(" Unix | Ansi"));
         window->EditMemo->SetCaret(2, 10);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo));
         typeText(QStringLiteral("\u00fc"));
@@ -1063,7 +1063,7 @@ private slots:
         QFETCH(bool, setting);
         QFETCH(int, index);
         QFETCH(QList<int>, loaded);
-        IXMLProjectsType *projects = m_form->ProjectCommands->Projects();
+        IXMLProjectsType *projects = m_form->ProjectCommands()->Projects();
         QVERIFY(projects);
         QDomDocument &document = projects->Document();
         QList<QDomElement> added;
@@ -1082,9 +1082,9 @@ private slots:
         m_form->SetProjectIndex(index);
 
         m_form->actSetUpstartExecute();
-        const bool projectLoaded = m_form->ProjectCommands->HasProject();
+        const bool projectLoaded = m_form->ProjectCommands()->HasProject();
         const QList<int> seen = projectLoaded ? QList<int>{m_form->ProjectIndex()} : QList<int>{};
-        m_form->ProjectCommands->UnloadProject(false);
+        m_form->ProjectCommands()->UnloadProject(false);
         for (QDomElement &project : added)
             projects->Root().removeChild(project);
         m_form->SetProjectIndex(-1);
@@ -1214,7 +1214,7 @@ private slots:
     void breakpointsFollowNewName()
     {
         TXdebugBreakpointList *breakpoints =
-            m_form->DebugCommands->WebXdebugServer()->GetSessions()->Breakpoints();
+            m_form->DebugCommands()->WebXdebugServer()->GetSessions()->Breakpoints();
         TMainChildForm *window = open("bp.php", "<?php\necho 1;\n");
         QVERIFY(window);
         breakpoints->ToggleBreakpoint(path("bp.php"), 2);

@@ -14,6 +14,7 @@
 #include "app/document/uPreviewRuler.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/commands/uMainHelp.h"
+#include "app/mainform/commands/uMainHelpCommands.h"
 #include "app/mainform/commands/uMainPrint.h"
 #include "shell/uExporters.h"
 #include "shell/uPhpRun.h"
@@ -1051,7 +1052,7 @@ private slots:
         QVERIFY(m_form->DockableWindow("frmDockHelp_1")->isVisible());
         QTRY_VERIFY(!panel->TimerHelp->isActive());
         QVERIFY(panel->PanelError()->isHidden());
-        QTRY_COMPARE(m_form->LastHelpUrl, page.toString());
+        QTRY_COMPARE(m_form->HelpCommands()->LastHelpUrl(), page.toString());
 
         // A word the manual lacks.
         window->EditMemo->setCursorPosition(2, 3);
@@ -1102,7 +1103,7 @@ private slots:
         QVERIFY(!panel->PanelError()->isHidden());
 
         // Reopened, the panel returns to the last page it showed.
-        QCOMPARE(m_form->LastHelpUrl, chmPage.toString());
+        QCOMPARE(m_form->HelpCommands()->LastHelpUrl(), chmPage.toString());
         m_form->OpenPhpManualPage("FuncRef");
         QVERIFY(waitForPage(panel->BrowserHelpPHP(), [](const QUrl &u) {
             return u == QUrl("chm://manual/en/funcref.html");

@@ -7,6 +7,7 @@
 #include "app/mainform/Main.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
 #include "debugger/ui/frmXdebugEventLog.h"
+#include "debugger/ui/uMainFormDebugCommands.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -93,8 +94,9 @@ private slots:
         database->show();
         QVERIFY(
             form.Settings().SetValue("edt_database.Text", QUrl::fromLocalFile(page).toString()));
-        for (QDockWidget *window : {static_cast<QDockWidget *>(form.frmXdebugEventLog),
-                                    static_cast<QDockWidget *>(form.frmXdebugContextVariables)}) {
+        for (QDockWidget *window :
+             {static_cast<QDockWidget *>(form.DebugCommands()->frmXdebugEventLog()),
+              static_cast<QDockWidget *>(form.DebugCommands()->frmXdebugContextVariables())}) {
             form.addDockWidget(Qt::BottomDockWidgetArea, window);
             window->show();
             window->setFloating(true);

@@ -9,6 +9,7 @@
 #include "app/mainform/Main.h"
 #include "app/mainform/uLanguages.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/uXdebugTypes.h"
 #include "debugger/ui/frmXdebugEvaluateTip.h"
@@ -88,8 +89,9 @@ private slots:
             QVERIFY2(form->findChild<QDockWidget *>(QString::fromLatin1(name)), name);
         // A hidden window makes its list when it is first seen or needed.
         QVERIFY(!form->findChild<QTreeWidget *>("WebSyntaxCheckList"));
-        QVERIFY(form->findChild<QDockWidget *>("frmWebSyntaxCheck")
-                    ->isAncestorOf(form->frmWebSyntaxCheck->WebSyntaxCheckList()));
+        QVERIFY(
+            form->findChild<QDockWidget *>("frmWebSyntaxCheck")
+                ->isAncestorOf(form->CodeCommands()->frmWebSyntaxCheck()->WebSyntaxCheckList()));
 
         QSignalSpy startup(form, &TMainForm::startupDocumentsDone);
         form->show();
@@ -209,14 +211,14 @@ private slots:
                                   30000);
 
         // A debug session stopped on the script's second line, its event log floating.
-        TMainFormDebugCommands *debug = form->DebugCommands;
+        TMainFormDebugCommands *debug = form->DebugCommands();
         QVERIFY(!debug->WebXdebugServer()->Listening());
         debug->WebXdebugServer()->SetListenPort(port);
         QVERIFY(debug->WebXdebugServer()->Start());
         QTRY_VERIFY_WITH_TIMEOUT(debug->WebXdebugServer()->Listening(), WaitMs);
-        form->addDockWidget(Qt::BottomDockWidgetArea, form->frmXdebugEventLog);
-        form->frmXdebugEventLog->show();
-        form->frmXdebugEventLog->setFloating(true);
+        form->addDockWidget(Qt::BottomDockWidgetArea, form->DebugCommands()->frmXdebugEventLog());
+        form->DebugCommands()->frmXdebugEventLog()->show();
+        form->DebugCommands()->frmXdebugEventLog()->setFloating(true);
         FakeEngine engine{quint16(port)};
         engine.Held = {"run"};
         engine.AnswerAll();

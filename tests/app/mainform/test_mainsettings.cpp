@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(window->FEncoding, encoding);
         QVERIFY(!window->FWithBom);
         QCOMPARE(window->EditMemo->LineEnding(), lineEnding);
-        QCOMPARE(form.EncodingFormat->text(), status);
+        QCOMPARE(form.findChild<QLabel *>("EncodingFormat")->text(), status);
         window->EditMemo->SetModified(false);
         QVERIFY(form.close());
     }

@@ -46,7 +46,8 @@ class TestSettingsPush : public QObject
     }
     TXdebugBreakExceptions breakKinds() const
     {
-        return m_form->DebugCommands->WebXdebugServer()
+        return m_form->DebugCommands()
+            ->WebXdebugServer()
             ->GetSessions()
             ->Breakpoints()
             ->BreakOnExceptions();
@@ -399,7 +400,7 @@ private slots:
         TMainChildForm *a = open("f1.php", "<?php\n");
         QVERIFY(a);
         QCOMPARE(runs.size(), 0);
-        m_form->SearchCommands->acSearchReplaceExecute(); // the window, not through the item
+        m_form->SearchCommands()->acSearchReplaceExecute(); // the window, not through the item
         QCOMPARE(runs.size(), 0);
         TMainChildForm *b = open("f2.php", "<?php\n");
         QVERIFY(b);
@@ -411,7 +412,7 @@ private slots:
         b->close();
         QTRY_COMPARE(m_form->Documents().size(), 1);
         QCOMPARE(runs.size(), 2);
-        m_form->SearchCommands->SearchWindow()->close();
+        m_form->SearchCommands()->SearchWindow()->close();
         a->close();
         QTRY_VERIFY(m_form->Documents().isEmpty());
         QCOMPARE(runs.size(), 2);

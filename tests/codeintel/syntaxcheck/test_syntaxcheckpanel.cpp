@@ -68,7 +68,7 @@ private slots:
         writeAll(file, "<?php\n");
         TMainForm form(QStringList{});
         QVERIFY(openInForm(form, file));
-        TfrmWebSyntaxCheck *panel = form.frmWebSyntaxCheck;
+        TfrmWebSyntaxCheck *panel = form.CodeCommands()->frmWebSyntaxCheck();
         QTreeWidget *list = panel->WebSyntaxCheckList();
         QCOMPARE(list->headerItem()->text(0), QString("Type"));
         QCOMPARE(list->headerItem()->text(1), QString("Position"));
@@ -76,7 +76,7 @@ private slots:
         TCodeSyntaxErrorItems errors;
         for (int i = 1; i <= 150; ++i)
             errors.append({5, i * 1000, "CSS", QStringLiteral("Invalid value \"v%1\"").arg(i)});
-        TMainFormSyntaxCheck *events = form.CodeCommands->SyntaxCheck();
+        TMainFormSyntaxCheck *events = form.CodeCommands()->SyntaxCheck();
         events->WebCodeManagerWebSyntaxCheck(errors);
         QCOMPARE(list->topLevelItemCount(), 100);
         QCOMPARE(rowTexts(list).first(), QString("CSS|Ln 1000 : Col 5|Invalid value \"v1\""));
@@ -110,7 +110,7 @@ private slots:
         writeAll(file, "<html><a\"b\">\n<blink>text</blink>\n");
         TMainForm form(QStringList{});
         QVERIFY(openInForm(form, file));
-        TfrmWebSyntaxCheck *panel = form.frmWebSyntaxCheck;
+        TfrmWebSyntaxCheck *panel = form.CodeCommands()->frmWebSyntaxCheck();
         panel->ShowErrors({{1, 1, "HTML", "first"}, {column, line, "HTML", message}});
         // Nothing happens without a selected row.
         TCodeEditor *editor = form.ActiveDocument()->EditMemo;
@@ -144,36 +144,38 @@ private slots:
         TMainChildForm *window = form.ActiveDocument();
         TEditorGutter *gutter = window->Gutter();
         QTRY_COMPARE_WITH_TIMEOUT(gutter->PhpErrorLine(), 4, 30000);
-        QCOMPARE(form.lblSyntaxError->text(), QString("PHP error!"));
-        QCOMPARE(rowTexts(form.frmWebSyntaxCheck->WebSyntaxCheckList()),
+        QCOMPARE(form.findChild<QLabel *>("lblSyntaxError")->text(), QString("PHP error!"));
+        QCOMPARE(rowTexts(form.CodeCommands()->frmWebSyntaxCheck()->WebSyntaxCheckList()),
                  QStringList{"HTML|Ln 1 : Col 2|Invalid tag \"foo\""});
-        QCOMPARE(rowTexts(form.WorkspaceCommands->vstTodoItems()),
+        QCOMPARE(rowTexts(form.WorkspaceCommands()->vstTodoItems()),
                  QStringList{"Ln 4 : Col 8|tidy up"});
-        QCOMPARE(form.WorkspaceCommands->vstBugItems()->topLevelItemCount(), 0);
+        QCOMPARE(form.WorkspaceCommands()->vstBugItems()->topLevelItemCount(), 0);
         QVERIFY(FindDockForm("frmDockInlineTodo_1")
-                    ->isAncestorOf(form.WorkspaceCommands->vstTodoItems()));
+                    ->isAncestorOf(form.WorkspaceCommands()->vstTodoItems()));
         QVERIFY(FindDockForm("frmDockInlineBug_1")
-                    ->isAncestorOf(form.WorkspaceCommands->vstBugItems()));
+                    ->isAncestorOf(form.WorkspaceCommands()->vstBugItems()));
 
         window->EditMemo->SetCaret(1, 1);
-        QTest::mouseClick(form.lblSyntaxError, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QLabel *>("lblSyntaxError"), Qt::LeftButton);
         QCOMPARE(window->EditMemo->CaretLine(), 5);
         QVERIFY(gutter->ErrorHint()->IsShown());
 
         window->EditMemo->setText("<?php\necho 'ok';\n");
-        QTRY_COMPARE_WITH_TIMEOUT(form.lblSyntaxError->text(), QString(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.findChild<QLabel *>("lblSyntaxError")->text(), QString(),
+                                  30000);
         QCOMPARE(gutter->PhpErrorLine(), -1);
-        QCOMPARE(form.WorkspaceCommands->vstTodoItems()->topLevelItemCount(), 0);
-        QCOMPARE(form.frmWebSyntaxCheck->WebSyntaxCheckList()->topLevelItemCount(), 0);
+        QCOMPARE(form.WorkspaceCommands()->vstTodoItems()->topLevelItemCount(), 0);
+        QCOMPARE(
+            form.CodeCommands()->frmWebSyntaxCheck()->WebSyntaxCheckList()->topLevelItemCount(), 0);
         // A check that finds no error takes a mark away.
         window->ShowPhpErrorMark(2, "stale");
         QCOMPARE(gutter->PhpErrorLine(), 1);
         form.CodeManager()->StartSyntaxCheck();
         QTRY_COMPARE_WITH_TIMEOUT(gutter->PhpErrorLine(), -1, 30000);
-        QCOMPARE(form.lblSyntaxError->text(), QString());
+        QCOMPARE(form.findChild<QLabel *>("lblSyntaxError")->text(), QString());
         // A short label text does nothing.
         window->EditMemo->SetCaret(2, 3);
-        QTest::mouseClick(form.lblSyntaxError, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QLabel *>("lblSyntaxError"), Qt::LeftButton);
         QCOMPARE(window->EditMemo->CaretLine(), 2);
         window->EditMemo->SetModified(false);
     }
@@ -187,7 +189,7 @@ private slots:
         writeAll(other, "<?php\nfunction fromOther() {}\n");
         TMainForm form(QStringList{});
         QVERIFY(openInForm(form, other));
-        TWebCodeExplorer *explorer = form.CodeCommands->CodeExplorer();
+        TWebCodeExplorer *explorer = form.CodeCommands()->CodeExplorer();
         FindDockForm("frmDockCodeExplorer")->show();
         QApplication::setActiveWindow(&form);
         QTRY_COMPARE(explorer->FileRoot().data().toString(), QString("other.php"));
@@ -202,7 +204,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("$a = ;"));
         QTRY_VERIFY_WITH_TIMEOUT(window->Gutter()->PhpErrorLine() >= 0, 30000);
-        QCOMPARE(form.lblSyntaxError->text(), QString("PHP error!"));
+        QCOMPARE(form.findChild<QLabel *>("lblSyntaxError")->text(), QString("PHP error!"));
 
         const QString saved = dir.filePath("fresh.php");
         {

@@ -3,6 +3,7 @@
 #include "../../PrivateXServer.h"
 #include "app/docking/uToolbarCustomizer.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/commands/uMainHelpCommands.h"
 #include "app/mainform/uMainThemes.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/settings/uSettingsStore.h"
@@ -11,6 +12,8 @@
 #include "shell/ui/docking/uIconCachingStyle.h"
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/uColors.h"
+#include "tools/ui/uDatabasePanelCommands.h"
+#include "tools/ui/uMainFormToolCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1022,7 +1025,7 @@ private slots:
             return QUrl::fromLocalFile(file.fileName()).toString();
         };
         auto form = makeForm();
-        form->LastDatabaseUrl = page(last);
+        form->ToolCommands()->DatabasePanel()->SetLastUrl(page(last));
         QVERIFY(form->Settings().SetValue("edt_database.Text", page(start)));
         QDockWidget *host = dock(form.get(), "frmDockDB_1");
         host->setFloating(true);
@@ -1035,9 +1038,9 @@ private slots:
         }
         QVERIFY(browser);
         const QString address = QUrl::fromLocalFile(pages.filePath(expected)).toString();
-        form->LastDatabaseUrl.clear();
+        form->ToolCommands()->DatabasePanel()->SetLastUrl(QString());
         // The finished navigation is remembered as the last address.
-        QTRY_COMPARE(form->LastDatabaseUrl, address);
+        QTRY_COMPARE(form->ToolCommands()->DatabasePanel()->LastUrl(), address);
         QCOMPARE(browser->url().toString(), address);
 
         QSignalSpy loads(browser, &QWebEngineView::loadStarted);
@@ -1069,7 +1072,7 @@ private slots:
         file.close();
         const QString address = QUrl::fromLocalFile(file.fileName()).toString();
         auto form = makeForm();
-        form->LastHelpUrl = address;
+        form->HelpCommands()->SetLastHelpUrl(address);
         QDockWidget *host = dock(form.get(), "frmDockHelp_1");
         QVERIFY(!host->findChild<QToolBar *>("TBXToolbarManual"));
         if (tabbed) {

@@ -166,27 +166,27 @@ void TMainFileCommands::MenuItemFileCloseClick()
 
 void TMainFileCommands::MenuItemFileCloseAllClick()
 {
-    FForm->FCloseCancelled = false;
+    FForm->SetCloseCancelled(false);
     const QList<TMainChildForm *> windows = FForm->Documents();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {
         windows[i]->close();
-        if (FForm->FCloseCancelled)
+        if (FForm->CloseCancelled())
             break;
     }
     // The documents the user kept open keep their commands.
-    FForm->UpdateCommandState(FForm->FCloseCancelled ? -1 : 0);
+    FForm->UpdateCommandState(FForm->CloseCancelled() ? -1 : 0);
 }
 
 void TMainFileCommands::ItemTabCloseOtherClick()
 {
-    FForm->FCloseCancelled = false;
+    FForm->SetCloseCancelled(false);
     TMainChildForm *active = FForm->ActiveDocument();
     const QList<TMainChildForm *> windows = FForm->Documents();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {
         if (windows[i] == active)
             continue;
         windows[i]->close();
-        if (FForm->FCloseCancelled)
+        if (FForm->CloseCancelled())
             break;
     }
     if (active)
@@ -245,8 +245,8 @@ void TMainFileCommands::MenuItemFileRenameClick()
         return;
     }
     // A modified document is offered for saving first; keeping it open stops the rename.
-    FForm->FCloseCancelled = false;
-    if (!window->close() || FForm->FCloseCancelled)
+    FForm->SetCloseCancelled(false);
+    if (!window->close() || FForm->CloseCancelled())
         return;
     if (!QFile::rename(oldPath, newPath)) {
         QMessageBox::critical(FForm, TfrmConstants::ProgramTitle(),

@@ -3,6 +3,7 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/commands/uMainHelpCommands.h"
 #include "app/mainform/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/uChmFile.h"
@@ -298,8 +299,9 @@ void THelpPanel::showLastPage()
     if (FBrowser && !BrowserEngine()->Url(FBrowser).isEmpty())
         return;
     const TManualKind kind = ManualKind();
-    if (!FMainForm->LastHelpUrl.isEmpty())
-        BrowserEngine()->SetUrl(BrowserHelpPHP(), QUrl(FMainForm->LastHelpUrl));
+    const QString last = FMainForm->HelpCommands()->LastHelpUrl();
+    if (!last.isEmpty())
+        BrowserEngine()->SetUrl(BrowserHelpPHP(), QUrl(last));
     else if (kind == mkFolder || kind == mkChm)
         Navigate(QStringLiteral("funcref"));
 }
@@ -316,7 +318,7 @@ void THelpPanel::BrowserHelpPHPNavigateComplete2(bool ok)
     }
     const QString location = BrowserEngine()->Url(FBrowser).toString();
     if (!location.contains(QLatin1String("about:blank")))
-        FMainForm->LastHelpUrl = location;
+        FMainForm->HelpCommands()->SetLastHelpUrl(location);
 }
 
 void THelpPanel::BrowserHelpPHPCommandStateChange()

@@ -88,7 +88,7 @@ void TMainHelpCommands::OpenPhpManualPage(const QString &page)
     FForm->HelpPanel()->ShowPanel();
     FForm->HelpPanel()->PanelError()->hide();
     FForm->HelpPanel()->Navigate(page);
-    FForm->LastHelpUrl = BrowserEngine()->Url(FForm->HelpPanel()->BrowserHelpPHP()).toString();
+    FLastHelpUrl = BrowserEngine()->Url(FForm->HelpPanel()->BrowserHelpPHP()).toString();
 }
 
 void TMainHelpCommands::actPHPManual()

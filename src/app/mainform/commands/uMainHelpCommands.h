@@ -30,8 +30,12 @@ public:
     void MenuItemHelpNewVersionClick() { CheckForUpdate(false); }
     // Connects Help > Check for New Version.
     void CreateUpdateCommands();
+    // The page the PHP manual panel showed last (empty at start).
+    QString LastHelpUrl() const { return FLastHelpUrl; }
+    void SetLastHelpUrl(const QString &url) { FLastHelpUrl = url; }
 
 private:
     TMainForm *FForm;
     TWebUpdate *FWebUpdate = nullptr;
+    QString FLastHelpUrl;
 };

@@ -120,7 +120,7 @@ QString oneLine(QString text)
 TSnippetListPanel::TSnippetListPanel(TKind kind, QWidget *container, TMainForm *mainForm,
                                      TInsertionChannel *channel)
     : QObject(mainForm), Kind(kind), Container(container), Folder(TMainForm::UserDataFolder()),
-      FMainForm(mainForm), FChannel(channel)
+      FMainForm(mainForm), FSettings(mainForm->Settings()), FChannel(channel)
 {
     const TPanelNames &names = kNames[kind];
     const bool snippets = kind == pkSnippets;
@@ -289,7 +289,7 @@ QString TSnippetListPanel::fileName(const TSnippetCategory &category) const
 
 QString TSnippetListPanel::indentUnit() const
 {
-    const TSettingsStore &settings = FMainForm->Settings();
+    const TSettingsStore &settings = FSettings;
     return SnippetIndentUnit(settings.Checked(QStringLiteral("chkEditorTabsToSpaces.Checked")),
                              settings.Int(QStringLiteral("intEditorTabWidthUpDownSmall.Position")));
 }
@@ -585,7 +585,7 @@ void TSnippetListPanel::useTemplate()
     editor->LoadText(WithLineBreak(content, TMainEditCommands::LineBreak(editor)));
     editor->SetModified(false);
     if (category->Intelligent &&
-        FMainForm->Settings().Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
+        FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
         window->actSetHighlighterMulti();
     else
         window->SelectHighlighterItem(QLatin1String(category->SyntaxItem));

@@ -15,6 +15,7 @@ class QTreeWidgetItem;
 class QWidget;
 class TInsertionChannel;
 class TMainForm;
+class TSettingsStore;
 class Tdlg_snippet;
 struct TSnippetCategory;
 
@@ -108,6 +109,8 @@ private:
     void afterChange();
 
     TMainForm *FMainForm;
+    // The main window's settings store, which lives as long as the window.
+    TSettingsStore &FSettings;
     TInsertionChannel *FChannel;
     TItemList FItems;
     // The category whose file could not be read: its file is never written from this list.

@@ -618,7 +618,7 @@ void Tdlg_preferences::ButtonOKClick()
     step("actTabLayout");
     FMainForm->actTabLayout();
     step("actLoadAutoComplete");
-    FMainForm->AuthoringCommands->actLoadAutoCompleteExecute();
+    FMainForm->AuthoringCommands()->actLoadAutoCompleteExecute();
     // The file dialogs and the highlighter choice read the extension masks from the settings
     // each time they are used, so loading them takes nothing more.
     step("actLoadFileExtension");
@@ -650,7 +650,7 @@ void Tdlg_preferences::ButtonOKClick()
     FMainForm->UpdateCommandState(-1);
     if (databaseChanged && dockVisible(FMainForm, "frmDockDB_1")) {
         step("actLoadDB");
-        FMainForm->ToolCommands->actLoadDBExecute();
+        FMainForm->ToolCommands()->actLoadDBExecute();
     }
     if ((manualChanged || languageChanged) && dockVisible(FMainForm, "frmDockHelp_1") &&
         FPages->Radio(QStringLiteral("rb_phpmanual_display_embed"))->isChecked()) {

@@ -67,9 +67,9 @@ void TMainFormFtpCommands::CreateCommands()
     FTP = std::make_shared<TFtpConnection>();
 
     RemoteDocuments = new TFtpRemoteDocuments(this, FMainForm);
-    FMainForm->RemoteDocumentUploader = [this](TMainChildForm *window, const QByteArray &bytes) {
+    FMainForm->SetRemoteDocumentUploader([this](TMainChildForm *window, const QByteArray &bytes) {
         return RemoteDocuments->SaveDocumentToFtp(window, bytes);
-    };
+    });
 
     TCommandBinder *binder = FMainForm->Binder();
     binder->On(cmd::btn_menu_ftp_copy_file, this, &TMainFormFtpCommands::btn_ftp_copyClick);
@@ -318,7 +318,7 @@ bool TMainFormFtpCommands::FtpConnected() const
 
 bool TMainFormFtpCommands::HasProject() const
 {
-    return FMainForm->ProjectCommands && FMainForm->ProjectCommands->HasProject();
+    return FMainForm->ProjectCommands() && FMainForm->ProjectCommands()->HasProject();
 }
 
 QString TMainFormFtpCommands::FtpCurrentFolder() const
@@ -621,7 +621,7 @@ void TMainFormFtpCommands::btn_ftp_upload_projectClick()
 {
     if (!HasProject() || !FtpConnected())
         return;
-    UploadDirectoryToFtp(FMainForm->ProjectCommands->Project().RootFolder(), FTP->CurrentDir());
+    UploadDirectoryToFtp(FMainForm->ProjectCommands()->Project().RootFolder(), FTP->CurrentDir());
 }
 
 void TMainFormFtpCommands::UploadDirectoryToFtp(const QString &localFolder,
@@ -631,7 +631,7 @@ void TMainFormFtpCommands::UploadDirectoryToFtp(const QString &localFolder,
         return;
     TKeepAlivePause pause(this);
     TProjectFilterClass *filter =
-        FMainForm->ProjectCommands ? &FMainForm->ProjectCommands->ProjectFilter() : nullptr;
+        FMainForm->ProjectCommands() ? &FMainForm->ProjectCommands()->ProjectFilter() : nullptr;
     auto *task = new TFtpUploadDirTask(FTP, remoteFolder, localFolder, filter);
     const std::shared_ptr<QStringList> failures = task->Failures;
     const bool done = RunProgressTask(task);

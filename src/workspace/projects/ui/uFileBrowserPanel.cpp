@@ -46,7 +46,8 @@ QToolButton *buttonOf(QToolBar *bar, QAction *action)
 
 } // namespace
 
-TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm) : QObject(mainForm), FMainForm(mainForm)
+TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm)
+    : QObject(mainForm), FMainForm(mainForm), FSettings(mainForm->Settings())
 {
     // The File Browser dock adopts this panel when the docks are made; it mostly starts as a tab
     // behind others, so its controls wait until it is seen.
@@ -345,7 +346,7 @@ void TFileBrowserPanel::BrowserItemOptionsNetworkClick()
 
 void TFileBrowserPanel::btn_filebrowser_localhostClick()
 {
-    const QString folder = FMainForm->Settings().Text(QStringLiteral("edt_localserverpath.Text"));
+    const QString folder = FSettings.Text(QStringLiteral("edt_localserverpath.Text"));
     if (QFileInfo(folder).isDir())
         Browser->SetListFolder(folder);
 }
@@ -353,7 +354,7 @@ void TFileBrowserPanel::btn_filebrowser_localhostClick()
 void TFileBrowserPanel::PopupMenuPanelFileBrowser2Popup()
 {
     btn_filebrowser_localhost->setEnabled(
-        QFileInfo(FMainForm->Settings().Text(QStringLiteral("edt_localserverpath.Text"))).isDir());
+        QFileInfo(FSettings.Text(QStringLiteral("edt_localserverpath.Text"))).isDir());
     BrowserItemOptionsNetwork->setEnabled(QFileInfo(NetworkFolder()).isDir());
 }
 
@@ -370,12 +371,12 @@ void TFileBrowserPanel::rereadList()
 void TFileBrowserPanel::btn_filebrowser_filter_webClick()
 {
     btn_filebrowser_filter_web->setChecked(true);
-    FileBrowserFilter = FMainForm->Settings().Text(QStringLiteral("edtFilesystemFilter.Text"));
+    FileBrowserFilter = FSettings.Text(QStringLiteral("edtFilesystemFilter.Text"));
     Browser->SetEnumFilter([this](const QFileInfo &info) {
         return info.isDir() || WebFileAccepted(info.fileName(), FileBrowserFilter);
     });
-    FMainForm->Settings().SetValue(QStringLiteral("btn_filebrowser_filter_web.Checked"), true);
-    FMainForm->Settings().SetValue(QStringLiteral("btn_filebrowser_filter_all.Checked"), false);
+    FSettings.SetValue(QStringLiteral("btn_filebrowser_filter_web.Checked"), true);
+    FSettings.SetValue(QStringLiteral("btn_filebrowser_filter_all.Checked"), false);
     rereadList();
 }
 
@@ -383,8 +384,8 @@ void TFileBrowserPanel::btn_filebrowser_filter_allClick()
 {
     btn_filebrowser_filter_all->setChecked(true);
     Browser->SetEnumFilter(nullptr);
-    FMainForm->Settings().SetValue(QStringLiteral("btn_filebrowser_filter_web.Checked"), false);
-    FMainForm->Settings().SetValue(QStringLiteral("btn_filebrowser_filter_all.Checked"), true);
+    FSettings.SetValue(QStringLiteral("btn_filebrowser_filter_web.Checked"), false);
+    FSettings.SetValue(QStringLiteral("btn_filebrowser_filter_all.Checked"), true);
     rereadList();
 }
 
@@ -395,7 +396,7 @@ void TFileBrowserPanel::rememberFolder()
         Browser->ListFolder().isEmpty() ? Browser->SelectedPath() : Browser->ListFolder();
     if (folder.isEmpty())
         return;
-    FMainForm->Settings().SetValue(QStringLiteral("edt_filebrowser_lastdir.Text"), folder);
+    FSettings.SetValue(QStringLiteral("edt_filebrowser_lastdir.Text"), folder);
     QStringList &memo = FMainForm->SessionFiles().FileBrowser;
     if (memo.isEmpty())
         memo.append(folder);
@@ -470,7 +471,7 @@ void TFileBrowserPanel::actSaveFileList()
 {
     if (!made())
         return;
-    Browser->SaveSort(FMainForm->Settings(), QStringLiteral("edtFileListSort.Text"),
+    Browser->SaveSort(FSettings, QStringLiteral("edtFileListSort.Text"),
                       QStringLiteral("edtFileListDirection.Text"));
 }
 
@@ -479,7 +480,7 @@ void TFileBrowserPanel::actLoadFileList()
     FSortWaiting = !made();
     if (FSortWaiting)
         return;
-    Browser->LoadSort(FMainForm->Settings(), QStringLiteral("edtFileListSort.Text"),
+    Browser->LoadSort(FSettings, QStringLiteral("edtFileListSort.Text"),
                       QStringLiteral("edtFileListDirection.Text"));
 }
 
@@ -580,7 +581,7 @@ void TFileBrowserPanel::restoreState()
         ListBoxViewsClick();
     }
     Browser->LoadLayouts(files.FileListLayout);
-    if (FMainForm->Settings().Checked(QStringLiteral("btn_filebrowser_filter_web.Checked")))
+    if (FSettings.Checked(QStringLiteral("btn_filebrowser_filter_web.Checked")))
         btn_filebrowser_filter_webClick();
     else
         btn_filebrowser_filter_allClick();

@@ -17,6 +17,7 @@ class QWidget;
 class TDeferredPanel;
 class TFolderBrowser;
 class TMainForm;
+class TSettingsStore;
 class TNewItemMenu;
 
 // The File Browser: a path box and a folder tree over the files of the selected folder, for any
@@ -134,6 +135,8 @@ private:
     bool dockVisible() const;
 
     TMainForm *FMainForm;
+    // The main window's settings store, which lives as long as the window.
+    TSettingsStore &FSettings;
     // The snapshots' names in their order; each names a view of the tree kept by the browser.
     QStringList FSnapshotNames;
     // Restore and actLoadFileList came before the controls were made: they wait for them.

@@ -4,9 +4,9 @@
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/uCommandBinder.h"
+#include "app/mainform/uMainStatusBar.h"
 #include "codeintel/WebCodeManager.h"
 #include "debugger/uXdebugServer.h"
-#include "debugger/ui/frmXdebugEvaluate.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/docking/uDeferredPanel.h"
@@ -128,23 +128,17 @@ void TMainFormProjectCommands::CreateCommands()
                 &TMainFormProjectCommands::btnProjectPopup);
     }
 
-    if (QLabel *label = projectLabel()) {
-        label->setCursor(Qt::PointingHandCursor);
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        label->setToolTip(TfrmConstants::Text(TMsg::lblNoProject));
-        label->installEventFilter(this);
-    }
-    if (QLabel *info = FMainForm->InfoLabel) {
-        info->setCursor(Qt::PointingHandCursor);
-        info->setMouseTracking(true);
-        info->installEventFilter(this);
-    }
+    TMainStatusBar *status = FMainForm->MainStatusBar();
+    status->MakeClickable(TfrmConstants::Text(TMsg::lblNoProject));
+    connect(status, &TMainStatusBar::projectClicked, this,
+            &TMainFormProjectCommands::ProjectLabelClick);
+    connect(status, &TMainStatusBar::infoClicked, this, &TMainFormProjectCommands::InfoLabelClick);
+    connect(status, &TMainStatusBar::infoHovered, this,
+            &TMainFormProjectCommands::InfoLabelMouseMove);
 
     // Previews of the current project map its files to the local web server it names.
     TDocumentPreview::ProjectMapping = [](TMainForm *form, TServerMapping *mapping) {
-        const TMainFormProjectCommands *commands = form->ProjectCommands;
+        const TMainFormProjectCommands *commands = form->ProjectCommands();
         if (!commands || !commands->HasProject())
             return false;
         const IXMLServerType server = commands->Project().Server();
@@ -261,11 +255,6 @@ void TMainFormProjectCommands::listOverview(const QStringList &titles)
         setProjectItemBold(new QListWidgetItem(titles.at(i), FOverviewList), i == current);
 }
 
-QLabel *TMainFormProjectCommands::projectLabel() const
-{
-    return FMainForm->ProjectLabel;
-}
-
 // --- The projects document
 // -------------------------------------------------------------------------
 
@@ -352,13 +341,10 @@ void TMainFormProjectCommands::LoadProject(const IXMLProjectType &project)
     const QString title = chosen.Title();
     if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockProjects))
         dock->setWindowTitle(TfrmConstants::Text(TMsg::lblProject) + QStringLiteral(" - ") + title);
-    if (QLabel *label = projectLabel()) {
-        label->setText(title);
-        label->setToolTip(projectHint());
-    }
+    FMainForm->MainStatusBar()->SetProject(title, projectHint());
     emit ProjectRootChanged(chosen.RootFolder());
-    if (FMainForm->FtpCommands)
-        FMainForm->FtpCommands->ProjectChanged();
+    if (FMainForm->FtpCommands())
+        FMainForm->FtpCommands()->ProjectChanged();
     actProjectCheck();
     if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockProjects)) {
         dock->show();
@@ -387,12 +373,10 @@ void TMainFormProjectCommands::UnloadProject(bool reregister)
     setProjectBrowserActive(false);
     if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockProjects))
         dock->setWindowTitle(TfrmConstants::Text(TMsg::lblNoProject));
-    if (QLabel *label = projectLabel()) {
-        label->setText(TfrmConstants::Text(TMsg::lblNoProject));
-        label->setToolTip(TfrmConstants::Text(TMsg::lblNoProject));
-    }
-    if (FMainForm->FtpCommands)
-        FMainForm->FtpCommands->ProjectChanged();
+    FMainForm->MainStatusBar()->SetProject(TfrmConstants::Text(TMsg::lblNoProject),
+                                           TfrmConstants::Text(TMsg::lblNoProject));
+    if (FMainForm->FtpCommands())
+        FMainForm->FtpCommands()->ProjectChanged();
     actProjectCheck();
     refreshSearchWindow();
 }
@@ -414,17 +398,14 @@ void TMainFormProjectCommands::RegisterOpenDocuments()
 void TMainFormProjectCommands::LoadDebuggerState(const IXMLProjectType &project)
 {
     const TProjectDebugState state = project.DebugState();
-    if (TMainFormDebugCommands *debug = FMainForm->DebugCommands) {
+    if (TMainFormDebugCommands *debug = FMainForm->DebugCommands()) {
         QList<TXdebugProjectBreakpoint> breakpoints;
         for (const TProjectBreakpoint &b : state.Breakpoints)
             breakpoints.append({b.FileName, b.LineNo, b.Enabled});
         debug->WebXdebugServer()->GetSessions()->LoadFromProject(breakpoints, state.Watches);
     }
-    if (TfrmXdebugEvaluate *evaluate = FMainForm->frmXdebugEvaluate) {
-        evaluate->cbEval->clear();
-        evaluate->cbEval->addItems(state.EvaluateHistory);
-        evaluate->cbEval->setEditText(state.Evaluate);
-    }
+    if (TMainFormDebugCommands *debug = FMainForm->DebugCommands())
+        debug->RestoreEvaluateState(state.Evaluate, state.EvaluateHistory);
     if (!state.UnreadableBreakpoints.isEmpty()) {
         // Told without waiting for an answer: the project is loading.
         constexpr int kShown = 5;
@@ -447,26 +428,22 @@ void TMainFormProjectCommands::LoadDebuggerState(const IXMLProjectType &project)
 void TMainFormProjectCommands::SaveDebuggerState(const IXMLProjectType &project)
 {
     TProjectDebugState state = project.DebugState();
-    if (TMainFormDebugCommands *debug = FMainForm->DebugCommands) {
+    if (TMainFormDebugCommands *debug = FMainForm->DebugCommands()) {
         QList<TXdebugProjectBreakpoint> breakpoints;
         debug->WebXdebugServer()->GetSessions()->SaveToProject(breakpoints, state.Watches);
         state.Breakpoints.clear();
         for (const TXdebugProjectBreakpoint &b : breakpoints)
             state.Breakpoints.append({b.FileName, b.LineNo, b.Enabled});
     }
-    if (const TfrmXdebugEvaluate *evaluate = FMainForm->frmXdebugEvaluate) {
-        state.Evaluate = evaluate->cbEval->currentText();
-        state.EvaluateHistory.clear();
-        for (int i = 0; i < evaluate->cbEval->count(); ++i)
-            state.EvaluateHistory.append(evaluate->cbEval->itemText(i));
-    }
+    if (const TMainFormDebugCommands *debug = FMainForm->DebugCommands())
+        debug->SaveEvaluateState(&state.Evaluate, &state.EvaluateHistory);
     project.SetDebugState(state);
 }
 
 void TMainFormProjectCommands::refreshSearchWindow()
 {
     // The Find and Replace window learns whether a project is loaded when it is asked for again.
-    TMainFormSearchCommands *search = FMainForm->SearchCommands;
+    TMainFormSearchCommands *search = FMainForm->SearchCommands();
     if (search && search->SearchWindow() && search->SearchWindow()->isVisible())
         search->acSearchReplaceExecute();
 }
@@ -549,9 +526,9 @@ void TMainFormProjectCommands::actFindRecentProjectExecute()
     if (!FProjects || ListViewProjects->topLevelItemCount() == 0)
         return;
     QTreeWidgetItem *first = ListViewProjects->topLevelItem(0);
-    const QLabel *label = projectLabel();
+    const QString title = FMainForm->MainStatusBar()->ProjectTitle();
     ListViewProjects->clearSelection();
-    if (label && first->text(0).compare(label->text(), Qt::CaseInsensitive) == 0) {
+    if (first->text(0).compare(title, Qt::CaseInsensitive) == 0) {
         ListViewProjects->setCurrentItem(first);
         first->setSelected(true);
     }
@@ -646,18 +623,10 @@ void TMainFormProjectCommands::actShowProjectFiles()
 
 void TMainFormProjectCommands::actProjectCheck()
 {
-    QLabel *label = projectLabel();
-    if (!label)
-        return;
     const TMainChildForm *window = FMainForm->ActiveDocument();
     const bool inProject = HasProject() && window && !window->FIsRemote &&
                            FileBelongsToProject(window->FFileName, FProject.RootFolder());
-    // Each new style sheet polishes the label again: it is set only when it changes.
-    const QString sheet =
-        inProject ? QStringLiteral("color: #0000FF") : QStringLiteral("color: black");
-    if (label->styleSheet() != sheet)
-        label->setStyleSheet(sheet);
-    label->setProperty("tvInProject", inProject);
+    FMainForm->MainStatusBar()->SetProjectInside(inProject);
 }
 
 void TMainFormProjectCommands::actProjectCheckError()
@@ -680,23 +649,23 @@ QString TMainFormProjectCommands::projectHint() const
 
 void TMainFormProjectCommands::ProjectLabelClick()
 {
-    QLabel *label = projectLabel();
+    TMainStatusBar *status = FMainForm->MainStatusBar();
     if (!HasProject()) {
         // The project manager opens.
         if (QAction *manager = FMainForm->findChild<QAction *>(cmd::btnProjectManager))
             manager->trigger();
         return;
     }
-    if (!label || label->text().isEmpty())
+    if (status->ProjectTitle().isEmpty())
         return;
     const QString root = FProject.RootFolder();
     if (!root.isEmpty() && QFileInfo(root).isDir()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(root));
-        label->setToolTip(projectHint());
-        QToolTip::showText(label->mapToGlobal(QPoint(0, 0)), label->toolTip(), label);
+        status->SetProjectHint(projectHint());
+        status->ShowProjectHint();
         return;
     }
-    label->setToolTip(QString());
+    status->SetProjectHint(QString());
     QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
                           tr("The root of the project could not be found!"));
     if (QAction *panel = FMainForm->findChild<QAction *>(cmd::itemTabProject))
@@ -705,46 +674,32 @@ void TMainFormProjectCommands::ProjectLabelClick()
 
 void TMainFormProjectCommands::InfoLabelClick()
 {
-    QLabel *info = FMainForm->InfoLabel;
     const TMainChildForm *window = FMainForm->ActiveDocument();
-    if (!info || !window || window->FIsRemote)
+    if (!window || window->FIsRemote)
         return;
     const QString folder = QFileInfo(window->FFileName).absolutePath();
     if (QFileInfo(folder).isDir()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-        info->setToolTip(tr("Open folder: ") + folder);
+        FMainForm->MainStatusBar()->SetInfoHint(tr("Open folder: ") + folder);
     } else {
-        info->setToolTip(QString());
+        FMainForm->MainStatusBar()->SetInfoHint(QString());
     }
 }
 
 void TMainFormProjectCommands::InfoLabelMouseMove()
 {
-    QLabel *info = FMainForm->InfoLabel;
     const TMainChildForm *window = FMainForm->ActiveDocument();
-    if (!info || !window)
+    if (!window)
         return;
     const QString folder =
         window->FIsRemote ? QString() : QFileInfo(window->FFileName).absolutePath();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-        info->setToolTip(tr("Open folder: ") + folder);
-        info->setCursor(Qt::PointingHandCursor);
-    } else {
-        info->setToolTip(QString());
-        info->setCursor(Qt::ArrowCursor);
-    }
+    const bool link = !folder.isEmpty() && QFileInfo(folder).isDir();
+    FMainForm->MainStatusBar()->SetInfoLink(link ? tr("Open folder: ") + folder : QString(), link);
 }
 
 bool TMainFormProjectCommands::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == projectLabel())
-            ProjectLabelClick();
-        else if (watched == FMainForm->InfoLabel)
-            InfoLabelClick();
-    } else if (event->type() == QEvent::MouseMove && watched == FMainForm->InfoLabel) {
-        InfoLabelMouseMove();
-    } else if (event->type() == QEvent::KeyPress && watched == ListViewProjects) {
+    if (event->type() == QEvent::KeyPress && watched == ListViewProjects) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             actProjectLoad();

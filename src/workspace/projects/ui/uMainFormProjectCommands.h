@@ -11,7 +11,6 @@
 #include <memory>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QTreeWidget;
 class TDeferredPanel;
@@ -127,7 +126,6 @@ private:
     void setProjectBrowserActive(bool active);
     void refreshSearchWindow();
     QString projectHint() const;
-    QLabel *projectLabel() const;
 
     TMainForm *FMainForm;
     std::unique_ptr<IXMLProjectsType> FProjects;

@@ -41,7 +41,7 @@ QAction *projectToolAction(QToolBar *bar, const char *name, const QString &hint,
 } // namespace
 
 TProjectPanel::TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *commands)
-    : QObject(commands), FMainForm(mainForm), FCommands(commands)
+    : QObject(commands), FMainForm(mainForm), FSettings(mainForm->Settings()), FCommands(commands)
 {
     // The Projects dock adopts this panel when the docks are made; it mostly starts as a tab
     // behind others, so its controls wait until it is seen.
@@ -380,7 +380,7 @@ void TProjectPanel::actSaveProjList()
 {
     if (!made())
         return;
-    Browser->SaveSort(FMainForm->Settings(), QStringLiteral("edtProjListSort.Text"),
+    Browser->SaveSort(FSettings, QStringLiteral("edtProjListSort.Text"),
                       QStringLiteral("edtProjListDirection.Text"));
 }
 
@@ -388,7 +388,7 @@ void TProjectPanel::actLoadProjList()
 {
     if (!made() || FProjListSortLoaded)
         return;
-    Browser->LoadSort(FMainForm->Settings(), QStringLiteral("edtProjListSort.Text"),
+    Browser->LoadSort(FSettings, QStringLiteral("edtProjListSort.Text"),
                       QStringLiteral("edtProjListDirection.Text"));
     FProjListSortLoaded = true;
 }

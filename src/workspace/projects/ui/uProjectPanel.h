@@ -16,6 +16,7 @@ class QTreeWidget;
 class QWidget;
 class TFolderBrowser;
 class TMainForm;
+class TSettingsStore;
 class TMainFormProjectCommands;
 class TDeferredPanel;
 class TNewItemMenu;
@@ -97,6 +98,8 @@ private:
     void TimerProjectNewFolderTimer();
 
     TMainForm *FMainForm;
+    // The main window's settings store, which lives as long as the window.
+    TSettingsStore &FSettings;
     TMainFormProjectCommands *FCommands;
     bool FProjListSortLoaded = false;
     // The layouts read before the controls were made.

@@ -54,13 +54,18 @@ bool askYesNo(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 } // namespace
 
 TMainFormSearchCommands::TMainFormSearchCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm)
+    : QObject(mainForm), FMainForm(mainForm), FSettings(mainForm->Settings())
 {
     SearchEngine.MarkImageIndex = 17;
     connectEngine();
 }
 
 TMainFormSearchCommands::~TMainFormSearchCommands() = default;
+
+void TMainFormSearchCommands::CreateResultsWindow()
+{
+    FResultsWindow = new TfrmSearchResults(FMainForm);
+}
 
 void TMainFormSearchCommands::connectEngine()
 {
@@ -159,7 +164,7 @@ void TMainFormSearchCommands::createOptionsMenu()
     QAction *highlight = item(marks, cmd::btn_search_mark_highlight, tr("Highlight result"));
     highlight->setCheckable(true);
     binder->Bind(highlight, this, [this](bool checked) {
-        FMainForm->Settings().SetValue(QLatin1String(kHighlight), checked);
+        FSettings.SetValue(QLatin1String(kHighlight), checked);
         for (TMainChildForm *window : FMainForm->Documents())
             if (window->Gutter())
                 window->Gutter()->ApplyLineColours();
@@ -171,15 +176,14 @@ void TMainFormSearchCommands::createOptionsMenu()
     binder->Bind(clearAll, this, [this] { btn_search_mark_clear_allClick(); });
     QAction *silentItem = item(options, cmd::btn_search_options_silent, tr("Silent"));
     silentItem->setCheckable(true);
-    binder->Bind(silentItem, this, [this](bool checked) {
-        FMainForm->Settings().SetValue(QLatin1String(kSilent), checked);
-    });
+    binder->Bind(silentItem, this,
+                 [this](bool checked) { FSettings.SetValue(QLatin1String(kSilent), checked); });
     // Menu_SearchPopup: the mark commands want a document; the checked items show the settings.
     connect(menu, &QMenu::aboutToShow, this, [this, clear, clearAll, highlight, silentItem] {
         const bool documents = !FMainForm->Documents().isEmpty();
         clear->setEnabled(documents);
         clearAll->setEnabled(documents);
-        highlight->setChecked(FMainForm->Settings().Checked(QLatin1String(kHighlight)));
+        highlight->setChecked(FSettings.Checked(QLatin1String(kHighlight)));
         silentItem->setChecked(silent());
         updateSearchCommands();
     });
@@ -247,7 +251,7 @@ bool TMainFormSearchCommands::eventFilter(QObject *watched, QEvent *event)
 
 bool TMainFormSearchCommands::silent() const
 {
-    return FMainForm->Settings().Checked(QLatin1String(kSilent));
+    return FSettings.Checked(QLatin1String(kSilent));
 }
 
 void TMainFormSearchCommands::LoadSearchSettings()
@@ -310,9 +314,10 @@ void TMainFormSearchCommands::acSearchReplaceExecute()
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (window)
         s.SearchText = window->EditMemo->selectedText();
-    const bool hasProject = FMainForm->ProjectCommands && FMainForm->ProjectCommands->HasProject();
+    const bool hasProject =
+        FMainForm->ProjectCommands() && FMainForm->ProjectCommands()->HasProject();
     FSearchWindow = TfrmSearchReplace::ShowSearchReplaceDialog(
-        FSearchWindow, FMainForm, &FMainForm->Settings(), &s, window != nullptr, hasProject,
+        FSearchWindow, FMainForm, &FSettings, &s, window != nullptr, hasProject,
         [this](int operation) { RunSearch(operation); });
     FSearchWindow->OnClosedWithoutOperation = [this] {
         TXMLSearchEngineType &settings = SearchEngine.Settings();
@@ -327,7 +332,7 @@ void TMainFormSearchCommands::RunSearch(int operation)
 {
     if (operation == 0)
         return;
-    TfrmSearchResults *panel = FMainForm->frmSearchResults;
+    TfrmSearchResults *panel = FResultsWindow;
     if (panel && !panel->OnJump) {
         panel->OnJump = [this](const QString &file, int line) {
             FMainForm->GotoFilePosition(file, line, false);
@@ -490,7 +495,7 @@ void TMainFormSearchCommands::btn_search_mark_clear_allClick()
 
 void TMainFormSearchCommands::btnResetFindDialogClick()
 {
-    TSettingsStore &store = FMainForm->Settings();
+    TSettingsStore &store = FSettings;
     store.SetValue(QStringLiteral("edt_search_pos_top.Text"), QString());
     store.SetValue(QStringLiteral("edt_search_pos_left.Text"), QString());
     // Made hidden when there is none; its next showing is centred over the main window.

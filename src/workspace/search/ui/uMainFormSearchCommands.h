@@ -10,6 +10,8 @@ class QAction;
 class QComboBox;
 class QMenu;
 class TMainForm;
+class TSettingsStore;
+class TfrmSearchResults;
 
 // The main window's search commands: the Find command and its window, the operation runner, find
 // next and previous with the start-over question, the search toolbar's box and history, clearing
@@ -21,6 +23,9 @@ class TMainFormSearchCommands : public QObject
 
 public:
     explicit TMainFormSearchCommands(TMainForm *mainForm);
+    // The dock window of the search results (made once; null before).
+    void CreateResultsWindow();
+    TfrmSearchResults *frmSearchResults() const { return FResultsWindow; }
     ~TMainFormSearchCommands() override;
 
     // Makes the commands, the Find menu's options and the toolbar's box once the menus exist.
@@ -70,6 +75,9 @@ private:
     void toolbarHistoryUpdate();
 
     TMainForm *FMainForm;
+    // The main window's settings store, which lives as long as the window.
+    TSettingsStore &FSettings;
+    TfrmSearchResults *FResultsWindow = nullptr;
     QPointer<TfrmSearchReplace> FSearchWindow;
     // searchText and replaceText as they were when the Find command last ran.
     QString FSavedSearchText;
