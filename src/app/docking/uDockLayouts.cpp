@@ -16,6 +16,7 @@
 #include <QDataStream>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMessageBox>
