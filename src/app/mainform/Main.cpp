@@ -731,9 +731,9 @@ void TMainForm::CheckExternalChanges(bool force, const QStringList &rewritten)
 {
     for (TMainChildForm *window : Documents()) {
         const bool ours =
-            !window->FIsRemote &&
+            !window->File().FIsRemote &&
             std::any_of(rewritten.begin(), rewritten.end(), [window](const QString &path) {
-                return SameFileName(window->FFileName, path);
+                return SameFileName(window->File().FFileName, path);
             });
         window->CheckExternalChange(force, ours);
     }
@@ -923,7 +923,7 @@ void TMainForm::ActivateDocument(TMainChildForm *window)
         return;
     FMdiArea->setActiveSubWindow(window);
     window->raise();
-    window->EditMemo->setFocus();
+    window->EditMemo()->setFocus();
 }
 
 int TMainForm::HighlighterIndexForExtension(const QString &extension) const
@@ -990,9 +990,10 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
     } else if (!remote) {
         // The FTP side has just made the active window from the downloaded bytes.
         window = ActiveDocument();
-        if (!window || !window->FIsRemote || !SameFileName(window->GetFtpDocumentUrl(), path))
+        if (!window || !window->File().FIsRemote ||
+            !SameFileName(window->GetFtpDocumentUrl(), path))
             return false;
-        name = window->FFileName;
+        name = window->File().FFileName;
     } else {
         if (!ParseRemoteDocumentName(path, nullptr, nullptr))
             return false;
@@ -1011,22 +1012,22 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
     if (!item.isEmpty() && !attached)
         window->SelectHighlighterItem(item);
     window->SetDocumentFileName(name);
-    window->EditMemo->SetModified(false);
-    AddRecentFile(window->FIsRemote ? window->GetFtpDocumentUrl() : name);
+    window->EditMemo()->SetModified(false);
+    AddRecentFile(window->File().FIsRemote ? window->GetFtpDocumentUrl() : name);
     if (stamp.IsValid())
         window->MarkFileSaved(stamp);
     else
         window->MarkFileSaved();
     window->actUpdate();
-    window->EditMemo->SetModified(false);
-    window->EditMemo->CaretToStart();
+    window->EditMemo()->SetModified(false);
+    window->EditMemo()->CaretToStart();
     window->UpdateDocumentState();
     // The status bar shows the new document even before its window is first activated.
-    InfoLabel->setText(QStringLiteral(" ") + QFileInfo(window->FFileName).path() +
+    InfoLabel->setText(QStringLiteral(" ") + QFileInfo(window->File().FFileName).path() +
                        QLatin1Char('/'));
     PositionLabel->setText(QStringLiteral("      ") +
-                           QString::asprintf("Ln %6d : Col %3d", window->EditMemo->CaretLine(),
-                                             window->EditMemo->CaretColumn()));
+                           QString::asprintf("Ln %6d : Col %3d", window->EditMemo()->CaretLine(),
+                                             window->EditMemo()->CaretColumn()));
 
     LinkToCodeManager(window);
     emit documentOpened(window);
@@ -1035,9 +1036,9 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
 
 void TMainForm::LinkToCodeManager(TMainChildForm *window)
 {
-    FCodeManager->AddFile(window->FFileName);
-    FCodeManager->OpenEditor(window->FFileName, window->EditMemo);
-    FCodeManager->SetActiveEditor(window->EditMemo);
+    FCodeManager->AddFile(window->File().FFileName);
+    FCodeManager->OpenEditor(window->File().FFileName, window->EditMemo());
+    FCodeManager->SetActiveEditor(window->EditMemo());
     window->SetCodeManagerLinked(true);
 }
 
@@ -1093,7 +1094,7 @@ TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, con
 void TMainForm::readDocument(TMainChildForm *window, const QByteArray &bytes)
 {
     const bool detect = FSettings.Checked(QStringLiteral("chk_fileencoding.Checked"));
-    window->LoadDocument(DecodeDocument(bytes, detect, window->FWithBom));
+    window->LoadDocument(DecodeDocument(bytes, detect, window->File().FWithBom));
 }
 
 TMainChildForm *TMainForm::OpenRemoteDocument(const QByteArray &bytes, const QString &host,
@@ -1107,7 +1108,7 @@ TMainChildForm *TMainForm::OpenRemoteDocument(const QByteArray &bytes, const QSt
     else
         window->SetDocumentFileName(remotePath);
     window->SetRemoteAccount(account, host, port, user, password, passive);
-    window->SetDocumentFileName(window->FFileName);
+    window->SetDocumentFileName(window->File().FFileName);
     if (given)
         AddRecentFile(window->GetFtpDocumentUrl());
     return window;
@@ -1176,8 +1177,8 @@ void TMainForm::MenuItemFileOpenClick()
         folder = ActiveProjectFolders().value(0);
     } else {
         TMainChildForm *active = ActiveDocument();
-        if (active && !active->FIsRemote && QFileInfo(active->FFileName).isFile())
-            folder = QFileInfo(active->FFileName).absolutePath();
+        if (active && !active->File().FIsRemote && QFileInfo(active->File().FFileName).isFile())
+            folder = QFileInfo(active->File().FFileName).absolutePath();
         else
             folder = FOpenDialogFolder;
     }
@@ -1410,7 +1411,7 @@ namespace {
 
 TBufferCoord caretOf(const TMainChildForm *window)
 {
-    return {window->EditMemo->CaretColumn(), window->EditMemo->CaretLine()};
+    return {window->EditMemo()->CaretColumn(), window->EditMemo()->CaretLine()};
 }
 
 } // namespace
@@ -1420,7 +1421,7 @@ void TMainForm::BeginJump()
     if (!WebJumpHistoryManager)
         return;
     if (const TMainChildForm *window = ActiveDocument())
-        WebJumpHistoryManager->SetJumpOrigin(window->FFileName, caretOf(window));
+        WebJumpHistoryManager->SetJumpOrigin(window->File().FFileName, caretOf(window));
     else
         WebJumpHistoryManager->ClearJumpOrigin();
 }
@@ -1430,7 +1431,7 @@ void TMainForm::EndJump()
     if (!WebJumpHistoryManager)
         return;
     if (const TMainChildForm *window = ActiveDocument())
-        WebJumpHistoryManager->AddJump(window->FFileName, caretOf(window));
+        WebJumpHistoryManager->AddJump(window->File().FFileName, caretOf(window));
 }
 
 bool TMainForm::GotoFilePosition(const QString &file, int line, bool isExecutionPoint)
@@ -1457,15 +1458,15 @@ bool TMainForm::GotoFilePosition(const QString &file, int line, bool isExecution
     if (!window)
         return false;
     if (line > 0) {
-        const int target = qMin(line, qMax(1, window->EditMemo->lines()));
-        window->EditMemo->SetCaret(target, 1);
-        window->EditMemo->setFirstVisibleLine(target - 1);
+        const int target = qMin(line, qMax(1, window->EditMemo()->lines()));
+        window->EditMemo()->SetCaret(target, 1);
+        window->EditMemo()->setFirstVisibleLine(target - 1);
         if (isExecutionPoint)
             DebugCommands->SetRunMark(window, target);
         else
             window->SetHighlightedLine(target);
     }
-    window->EditMemo->setFocus();
+    window->EditMemo()->setFocus();
     return true;
 }
 
@@ -1476,9 +1477,9 @@ void TMainForm::WebJumpHistoryManagerExecute(QObject *, const QString &fileName,
     TMainChildForm *window = ActiveDocument();
     if (!window)
         return;
-    window->EditMemo->SetCaret(qMax(1, caret.Line), qMax(1, caret.Char));
-    window->EditMemo->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
-    window->EditMemo->setFocus();
+    window->EditMemo()->SetCaret(qMax(1, caret.Line), qMax(1, caret.Char));
+    window->EditMemo()->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
+    window->EditMemo()->setFocus();
 }
 
 void TMainForm::aSetShortcutExecute()

@@ -193,7 +193,7 @@ void TMainFormCodeCommands::CreateDeclarationCommands()
             if (!row.File) {
                 ShowDeclarations(row.Kinds, QString());
             } else if (const TMainChildForm *window = FMainForm->ActiveDocument()) {
-                ShowDeclarations(row.Kinds, window->FFileName);
+                ShowDeclarations(row.Kinds, window->File().FFileName);
             }
         });
     }
@@ -279,7 +279,7 @@ void TMainFormCodeCommands::gotoAdjacentDeclaration(bool backward)
     TWebCodeManager *manager = FMainForm->CodeManager();
     if (!window || !manager)
         return;
-    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
     manager->Navigator()->GotoAdjacentDeclaration(editor, kAdjacentDeclarationKinds, backward);
     focusDocument();
 }
@@ -335,11 +335,11 @@ void TMainFormCodeCommands::selectInEditor(const TCodeSearchRec &rec)
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window)
         return;
-    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
     editor.CentreLine(rec.Line);
     editor.SetCaret(rec.Line, rec.Char);
     editor.SelectText(rec.Line, rec.Char, int(rec.Name.size()));
-    window->EditMemo->setFocus();
+    window->EditMemo()->setFocus();
 }
 
 void TMainFormCodeCommands::ClassListItemClick(int index)
@@ -452,7 +452,7 @@ void TMainFormCodeCommands::PhpDocExtract(TPhpDocOperation operation, bool allDo
     else if (TMainChildForm *active = FMainForm->ActiveDocument())
         windows << active;
     for (TMainChildForm *window : std::as_const(windows)) {
-        TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+        TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
         runPhpDoc(operation, editor, false, year, package);
     }
 }
@@ -462,7 +462,7 @@ bool TMainFormCodeCommands::PhpDocAvailable(TPhpDocOperation operation)
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window)
         return false;
-    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
     return runPhpDoc(operation, editor, true, QString(), QString());
 }
 
@@ -715,7 +715,7 @@ bool TMainFormCodeCommands::GotoNode(const QModelIndex &index)
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window || !FCodeExplorer)
         return false;
-    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
     return FCodeExplorer->GotoNode(index, editor);
 }
 
@@ -724,7 +724,7 @@ void TMainFormCodeCommands::focusDocument()
     // After the tree has finished with the click or key.
     QTimer::singleShot(0, this, [this] {
         if (TMainChildForm *window = FMainForm->ActiveDocument())
-            window->EditMemo->setFocus();
+            window->EditMemo()->setFocus();
     });
 }
 
@@ -823,11 +823,11 @@ bool TMainFormCodeCommands::GotoSearchRec(const TCodeSearchRec &rec)
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window)
         return false;
-    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
     editor.CentreLine(rec.Line);
     editor.SetCaret(rec.Line, rec.Char);
     editor.SelectText(rec.Line, rec.Char, int(rec.Name.size()));
-    window->EditMemo->setFocus();
+    window->EditMemo()->setFocus();
     return true;
 }
 
@@ -852,7 +852,7 @@ void TMainFormCodeCommands::DocumentOpened(TMainChildForm *window)
                     return VSTImage(WebCodeManagerCompletionImageIndex(kind));
                 };
         }
-        FCompletionHooks->Attach(window->EditMemo, window->LineSource());
+        FCompletionHooks->Attach(window->EditMemo(), window->LineSource());
     }
     // The editor's hint keys and clicks ask the code manager, which shows the hint of the
     // current file.
