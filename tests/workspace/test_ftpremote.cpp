@@ -592,6 +592,12 @@ private slots:
         TMainChildForm *window = form.ActiveDocument();
         QVERIFY(window && window->File().FIsRemote);
         QCOMPARE(window->GetFtpDocumentUrl(), QString("ftp://[acc]/dir/a.php"));
+        // Set up as a local document is: unmodified, highlighted as PHP, first among the recent
+        // files by its remote name.
+        QVERIFY(!window->EditMemo()->isModified());
+        QVERIFY(window->CheckedHighlighterItem() == cmd::SyntaxItemPHP ||
+                window->CheckedHighlighterItem() == cmd::SyntaxItemMulti2);
+        QCOMPARE(form.RecentFiles().value(0), QString("ftp://[acc]/dir/a.php"));
         window->EditMemo()->setText("<?php echo 'na\xc3\xafve caf\xc3\xa9';\n");
         QVERIFY(window->actSave());
         const QByteArray expected = window->WriteDocumentToStream();

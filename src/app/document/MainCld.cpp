@@ -1,4 +1,5 @@
 #include "app/document/MainCld.h"
+#include "app/document/uDocumentSource.h"
 
 #include "app/document/MainCldKeys.h"
 #include "app/document/MainCldPreview.h"
@@ -658,6 +659,40 @@ void TMainChildForm::LoadDocument(const TDecodedDocument &document)
     if (document.LineEnding >= 0)
         FEditMemo->SetLineEnding(document.LineEnding);
     FEditMemo->LoadText(document.Text);
+}
+
+void TMainChildForm::SetUpDocument(const TDocumentSource &source)
+{
+    if (source.Remote) {
+        const TRemoteAccount &account = source.Account;
+        FFile.SetRemoteAccount(account.Site, account.Host, account.Port, account.User,
+                               account.Password, account.Passive);
+    }
+    // Named before it joins the document area: each change of a tab's text lays out every tab.
+    SetDocumentFileName(source.Name);
+    // The highlighter goes on while the editor is empty and hidden: attached to a text, it
+    // would colour and wrap all of it at once.
+    if (!source.SyntaxItem.isEmpty())
+        SelectHighlighterItem(source.SyntaxItem);
+    // The text goes in while the editor is hidden: its wrap goes off and on around the text, and
+    // on a shown editor each switch lays out its scroll bars again.
+    readDocument(source.Bytes);
+    if (source.Stamp.IsValid())
+        FFile.MarkSaved(source.Stamp);
+}
+
+void TMainChildForm::ReloadDocument(const QByteArray &bytes, const QString &name)
+{
+    SetDocumentFileName(name);
+    readDocument(bytes);
+    ShowFileFormat();
+}
+
+void TMainChildForm::readDocument(const QByteArray &bytes)
+{
+    ApplyDefaultFileFormat();
+    const bool detect = FMainForm->Settings().Checked(QStringLiteral("chk_fileencoding.Checked"));
+    LoadDocument(DecodeDocument(bytes, detect, FFile.FWithBom));
 }
 
 // --- Saving -------------------------------------------------------------------------------------

@@ -32,6 +32,7 @@ class TMainCldKeys;
 class TMainCldSave;
 class TMainForm;
 struct TDecodedDocument;
+struct TDocumentSource;
 
 // The document window: one child window of the main window's document area per open document,
 // local or remote. It holds the editor and the data of the document, and keeps the main window's
@@ -93,6 +94,12 @@ public:
     void ShowFileFormat();
     // Puts a read document into the editor: text, encoding, mark and line ending.
     void LoadDocument(const TDecodedDocument &document);
+    // Sets the new window up from what was read, before it is shown: its remote account, name,
+    // highlighter and text (in the preferences' format until the bytes tell their own), and the
+    // stamp of the file as read.
+    void SetUpDocument(const TDocumentSource &source);
+    // Takes the text read again, under the name given.
+    void ReloadDocument(const QByteArray &bytes, const QString &name);
 
     // --- Saving ---
     TMainCldSave *Saving() const { return FSave; }
@@ -220,6 +227,8 @@ private:
     void updateTab();
     int tabIndex() const;
     bool confirmLossySave(qsizetype unmappable);
+    // The bytes as the editor's text, decoded from the preferences' default format.
+    void readDocument(const QByteArray &bytes);
 
     TMainForm *FMainForm;
     TCodeEditor *FEditMemo = nullptr;

@@ -3,6 +3,8 @@
 #include "app/docking/uDockLayouts.h"
 #include "app/docking/uToolbarCustomizer.h"
 #include "app/document/MainCld.h"
+#include "app/document/uDocumentOpener.h"
+#include "app/document/uDocumentSource.h"
 #include "app/mainform/commands/uMainEditCommands.h"
 #include "app/mainform/commands/uMainFileCommands.h"
 #include "app/mainform/commands/uMainHelpCommands.h"
@@ -133,6 +135,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FPreview = new TMainPreview(this);
     FWindowMenu = new TMainWindowMenu(this);
     FOpenQueue = new TDocumentOpenQueue(this);
+    FOpener = std::make_unique<TDocumentOpener>(this);
     FFileCommands = new TMainFileCommands(this);
     FHelpCommands = new TMainHelpCommands(this);
     FPrintCommands = new TMainPrintCommands(this);
@@ -247,7 +250,8 @@ void TMainForm::pFilesChange()
         else if (path.contains(QChar::ReplacementCharacter))
             // The name's bytes were not text in the system's encoding: no file can be found by
             // it, and the user is told rather than left waiting.
-            showOpenError(path, tr("The name is not valid in the system's character encoding."));
+            FOpener->ShowOpenError(path,
+                                   tr("The name is not valid in the system's character encoding."));
     });
     QApplication::alert(this);
 }
@@ -944,83 +948,65 @@ void TMainForm::AddRecentFile(const QString &name)
 
 // --- Opening ------------------------------------------------------------------------------------
 
-void TMainForm::showOpenError(const QString &path, const QString &reason)
-{
-    qCInfo(lcStartup).noquote() << "could not open:" << path;
-    QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
-                         path + QStringLiteral(" ") + TfrmConstants::Text(TMsg::lblFileCannotOpen) +
-                             QStringLiteral("\n\n") + reason);
-}
-
 bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool remote)
 {
-    const QString ext = extension.isNull() ? FileExtension(path) : extension;
-    const QString item = SyntaxItemForHighlighterIndex(
-        HighlighterIndexForExtension(ext),
-        FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked")));
-    TMainChildForm *window = nullptr;
-    bool attached = false; // the new window took the highlighter before its text
-    QString name;
-    TFileStamp stamp; // of a local file as read
+    return FOpener->Open(path, extension, remote);
+}
 
-    if (!IsRemoteDocumentName(path)) {
-        name = NormalizeLocalPath(path);
-        if (name.isEmpty())
-            return false;
-        // A file not there is not opened, nor its open document activated. The read tells for
-        // a new document, without a look of its own.
-        const auto opened = [&] {
-            for (TMainChildForm *open : Documents()) {
-                if (SameFileName(open->DocumentName(), name))
-                    return true;
-            }
-            return false;
-        };
-        if (opened()) {
-            if (!QFileInfo::exists(name))
-                return false;
-            qCInfo(lcStartup).noquote() << "open document:" << path;
-            return ActivateOpenDocument(name);
-        }
-        window = CreateDocumentFromFile(name, &stamp, item);
-        if (!window)
-            return false;
-        attached = true;
-        qCInfo(lcStartup).noquote() << "open document:" << path;
-    } else if (!remote) {
-        // The FTP side has just made the active window from the downloaded bytes.
-        window = ActiveDocument();
-        if (!window || !window->File().FIsRemote ||
-            !SameFileName(window->GetFtpDocumentUrl(), path))
-            return false;
-        name = window->File().FFileName;
-    } else {
-        if (!ParseRemoteDocumentName(path, nullptr, nullptr))
-            return false;
-        // A remote document is found by its full remote name; one that is not open is
-        // downloaded with its account's connection and then set up like a local one.
-        if (ActivateOpenDocument(path))
-            return true;
-        QString remoteName = path;
-        if (!FtpCommands || !FtpCommands->RemoteDocuments ||
-            !FtpCommands->RemoteDocuments->OpenFtpUrl(remoteName))
-            return false;
-        return OpenDocument(path, extension, false);
-    }
+TMainChildForm *TMainForm::CreateDocumentFromFile(const QString &path, TFileStamp *stamp,
+                                                  const QString &syntaxItem)
+{
+    return FOpener->CreateFromFile(path, stamp, syntaxItem);
+}
 
-    // Set-up of the new document window.
-    if (!item.isEmpty() && !attached)
-        window->SelectHighlighterItem(item);
-    window->SetDocumentFileName(name);
-    window->EditMemo()->SetModified(false);
-    AddRecentFile(window->File().FIsRemote ? window->GetFtpDocumentUrl() : name);
-    if (stamp.IsValid())
-        window->MarkFileSaved(stamp);
-    else
-        window->MarkFileSaved();
-    window->actUpdate();
-    window->EditMemo()->SetModified(false);
-    window->EditMemo()->CaretToStart();
+TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, const QString &name,
+                                                    const QString &syntaxItem)
+{
+    return FOpener->CreateFromStream(bytes, name, syntaxItem);
+}
+
+TMainChildForm *TMainForm::OpenRemoteDocument(const QByteArray &bytes, const QString &host,
+                                              TMainChildForm *window, const QString &account,
+                                              bool passive, int port, const QString &remotePath,
+                                              const QString &password, const QString &user)
+{
+    return FOpener->OpenRemote(bytes, TRemoteAccount{account, host, port, user, password, passive},
+                               remotePath, window);
+}
+
+TMainChildForm *TMainForm::ReloadActiveDocument(const QString &path)
+{
+    return FOpener->ReloadActive(path);
+}
+
+TMainChildForm *TMainForm::ReloadActiveDocumentFromStream(const QByteArray &bytes,
+                                                          const QString &name)
+{
+    return FOpener->ReloadActiveFromStream(bytes, name);
+}
+
+TMainChildForm *TMainForm::NewDocumentWindow()
+{
+    auto *window = new TMainChildForm(this);
+    if (AuthoringCommands)
+        AuthoringCommands->DocumentCreated(window);
+    return window;
+}
+
+void TMainForm::ShowNewDocument(TMainChildForm *window)
+{
+    FWindowMenu->DocumentAdded(window);
+    // The document area is shown first: a window added to a hidden area is never activated.
+    FCentral->setCurrentWidget(FMdiArea);
+    FMdiArea->AddDocument(window);
+    window->AttachTab();
+    FMdiArea->setActiveSubWindow(window);
+    window->ShowFileFormat();
+    UpdateCommandState(-1);
+}
+
+void TMainForm::ShowOpenedDocument(TMainChildForm *window)
+{
     window->UpdateDocumentState();
     // The status bar shows the new document even before its window is first activated.
     InfoLabel->setText(QStringLiteral(" ") + QFileInfo(window->File().FFileName).path() +
@@ -1031,7 +1017,11 @@ bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool
 
     LinkToCodeManager(window);
     emit documentOpened(window);
-    return true;
+}
+
+void TMainForm::ShowDocumentArea()
+{
+    FCentral->setCurrentWidget(FMdiArea);
 }
 
 void TMainForm::LinkToCodeManager(TMainChildForm *window)
@@ -1040,111 +1030,6 @@ void TMainForm::LinkToCodeManager(TMainChildForm *window)
     FCodeManager->OpenEditor(window->File().FFileName, window->EditMemo());
     FCodeManager->SetActiveEditor(window->EditMemo());
     window->SetCodeManagerLinked(true);
-}
-
-TMainChildForm *TMainForm::CreateDocumentFromFile(const QString &path, TFileStamp *stamp,
-                                                  const QString &syntaxItem)
-{
-    QByteArray bytes;
-    QString error;
-    switch (ReadDocumentFile(path, &bytes, &error, stamp)) {
-    case TReadResult::Ok:
-        break;
-    case TReadResult::Missing:
-        return nullptr;
-    case TReadResult::Refused:
-        // An empty document under the name of a file that could not be read would overwrite
-        // the file with nothing at the next save.
-        showOpenError(path, error);
-        return nullptr;
-    }
-    return CreateDocumentFromStream(bytes, path, syntaxItem);
-}
-
-TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, const QString &name,
-                                                    const QString &syntaxItem)
-{
-    auto *window = new TMainChildForm(this);
-    if (AuthoringCommands)
-        AuthoringCommands->DocumentCreated(window);
-    // Named before it joins the document area: each change of a tab's text lays out every tab.
-    window->SetDocumentFileName(name);
-    // The highlighter goes on while the editor is empty and hidden: attached to a text, it
-    // would colour and wrap all of it at once.
-    if (!syntaxItem.isEmpty())
-        window->SelectHighlighterItem(syntaxItem);
-    // The text goes in while the editor is hidden: its wrap goes off and on around the text, and
-    // on a shown editor each switch lays out its scroll bars again.
-    window->ApplyDefaultFileFormat();
-    readDocument(window, bytes);
-    FWindowMenu->DocumentAdded(window);
-    // The document area is shown first: a window added to a hidden area is never activated.
-    FCentral->setCurrentWidget(FMdiArea);
-    FMdiArea->AddDocument(window);
-    window->AttachTab();
-    window->SetDocumentFileName(name);
-    FCentral->setCurrentWidget(FMdiArea);
-    FMdiArea->setActiveSubWindow(window);
-
-    window->ShowFileFormat();
-    UpdateCommandState(-1);
-    return window;
-}
-
-void TMainForm::readDocument(TMainChildForm *window, const QByteArray &bytes)
-{
-    const bool detect = FSettings.Checked(QStringLiteral("chk_fileencoding.Checked"));
-    window->LoadDocument(DecodeDocument(bytes, detect, window->File().FWithBom));
-}
-
-TMainChildForm *TMainForm::OpenRemoteDocument(const QByteArray &bytes, const QString &host,
-                                              TMainChildForm *window, const QString &account,
-                                              bool passive, int port, const QString &remotePath,
-                                              const QString &password, const QString &user)
-{
-    const bool given = window != nullptr;
-    if (!window)
-        window = CreateDocumentFromStream(bytes, remotePath);
-    else
-        window->SetDocumentFileName(remotePath);
-    window->SetRemoteAccount(account, host, port, user, password, passive);
-    window->SetDocumentFileName(window->File().FFileName);
-    if (given)
-        AddRecentFile(window->GetFtpDocumentUrl());
-    return window;
-}
-
-TMainChildForm *TMainForm::ReloadActiveDocument(const QString &path)
-{
-    QByteArray bytes;
-    QString error;
-    switch (ReadDocumentFile(path, &bytes, &error)) {
-    case TReadResult::Ok:
-        return ReloadActiveDocumentFromStream(bytes, path);
-    case TReadResult::Missing:
-        error = TfrmConstants::Text(TMsg::lblFileDoNotExits);
-        break;
-    case TReadResult::Refused:
-        break;
-    }
-    // Reloading nothing would replace the document's text with an empty one.
-    showOpenError(path, error);
-    return nullptr;
-}
-
-TMainChildForm *TMainForm::ReloadActiveDocumentFromStream(const QByteArray &bytes,
-                                                          const QString &name)
-{
-    TMainChildForm *window = ActiveDocument();
-    if (!window)
-        return nullptr;
-    ActivateDocument(window);
-    window->SetDocumentFileName(name);
-    window->ApplyDefaultFileFormat();
-    readDocument(window, bytes);
-    window->ShowFileFormat();
-    FCentral->setCurrentWidget(FMdiArea);
-    return window;
 }
 
 void TMainForm::DocumentWindowClosed(TMainChildForm *window)
