@@ -93,7 +93,7 @@ bool backgroundBusy(TMainForm &form)
     TMainChildForm *window = form.ActiveDocument();
     if (!manager || !window)
         return false;
-    const int state = manager->FileState(window->FFileName);
+    const int state = manager->FileState(window->File().FFileName);
     return state == cfsPending || state == cfsParsing || manager->SyntaxCheckTimer()->isActive() ||
            !manager->SyntaxCheckWorker()->IsWorkerIdle();
 }
@@ -119,7 +119,7 @@ struct TFigures
 void closeAll(TMainForm &form)
 {
     for (TMainChildForm *window : form.Documents()) {
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
         window->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -162,7 +162,7 @@ void largeFile(TMainForm &form, const QString &path, const QByteArray &bytes, in
         }
         TStallMeter stalls;
         settle(&form);
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo;
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
         editor->viewport()->repaint();
         const double oursOpen = msSince(open);
         const double oursStall = stalls.Finish([&] { return backgroundBusy(form); });
@@ -215,7 +215,7 @@ void manyFiles(TMainForm &form, const QStringList &paths, int repeat)
             }
             settle(&form);
             if (form.ActiveDocument())
-                form.ActiveDocument()->EditMemo->viewport()->repaint();
+                form.ActiveDocument()->EditMemo()->viewport()->repaint();
             const double oursOpen = msSince(open);
             if (form.Documents().size() != paths.size())
                 std::fprintf(stderr, "opened %lld of %lld files\n",

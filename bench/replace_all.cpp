@@ -75,12 +75,12 @@ int main(int argc, char **argv)
     if (!form.OpenDocument(path))
         return 1;
     TMainChildForm *window = form.ActiveDocument();
-    TCodeEditor *editor = window->EditMemo;
+    TCodeEditor *editor = window->EditMemo();
     QApplication::processEvents();
 
     TWebSearchEngine engine;
     engine.OnGetCurrentDoc = [window](TSearchEngineCurrentDoc &doc) {
-        doc.FileName = window->FFileName;
+        doc.FileName = window->File().FFileName;
         doc.Edit = std::make_shared<TSearchEditorAdapter>(window);
     };
     engine.Settings().SearchText = QStringLiteral("x");

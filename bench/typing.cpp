@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "could not open %s\n", qPrintable(path));
             return 1;
         }
-        TCodeEditor *ours = form.ActiveDocument()->EditMemo;
+        TCodeEditor *ours = form.ActiveDocument()->EditMemo();
         QsciScintilla *peer = bare.AddEditor(QStringLiteral("peer"), QString::fromUtf8(bytes));
         settle(&form);
         settle(&bare);

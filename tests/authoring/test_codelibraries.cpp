@@ -125,7 +125,7 @@ private slots:
     void cleanupTestCase()
     {
         for (TMainChildForm *window : m_form->Documents())
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
         m_form->close();
         delete m_form;
     }
@@ -327,16 +327,16 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         TMainChildForm *window = m_form->New();
-        window->EditMemo->SetLineEnding(1);
-        window->EditMemo->setEolMode(QsciScintilla::EolUnix);
-        set(window->EditMemo, text);
+        window->EditMemo()->SetLineEnding(1);
+        window->EditMemo()->setEolMode(QsciScintilla::EolUnix);
+        set(window->EditMemo(), text);
         choose(library);
         QTreeWidgetItem *node = filter.isEmpty() ? byPath(path) : found(filter, path.value(0));
         QVERIFY(node);
         m_panel->Controls().CodeLib->setCurrentItem(node);
         m_panel->CodeLibOldDblClick();
-        QCOMPARE(get(window->EditMemo), expected);
-        window->EditMemo->SetModified(false);
+        QCOMPARE(get(window->EditMemo()), expected);
+        window->EditMemo()->SetModified(false);
         window->close();
         QTRY_VERIFY(m_form->Documents().isEmpty());
         m_panel->Controls().edtCodeLibSearch->clear();

@@ -232,8 +232,8 @@ private slots:
         TMainChildForm *window = form.New();
         TSynAutoComplete *completion = TMainFormAuthoringCommands::AutoCompleteOf(window);
         QVERIFY(completion);
-        QCOMPARE(completion->Editor(), window->EditMemo);
-        QCOMPARE(completion->ServedEditors(), QList<TCodeEditor *>{window->EditMemo});
+        QCOMPARE(completion->Editor(), window->EditMemo());
+        QCOMPARE(completion->ServedEditors(), QList<TCodeEditor *>{window->EditMemo()});
         QCOMPARE(completion->Names(), QStringList{"a"});
         QCOMPARE(completion->Bodies(), QStringList{"alpha"});
 
@@ -241,7 +241,7 @@ private slots:
         commands->actLoadAutoCompleteExecute();
         QCOMPARE(completion->Names(), QStringList{"b"});
         QCOMPARE(completion->Bodies(), QStringList{"beta"});
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
         QVERIFY(form.close());
     }
 };

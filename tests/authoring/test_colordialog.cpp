@@ -194,7 +194,7 @@ private slots:
         TMainForm form;
         form.show();
         TMainChildForm *window = form.New();
-        set(window->EditMemo, "color: #ff‸8000;");
+        set(window->EditMemo(), "color: #ff‸8000;");
         QString offered;
         QColor picked;
         {
@@ -211,8 +211,9 @@ private slots:
             window->ContextMenu()->btnEditColorClick();
         }
         QCOMPARE(offered, QString("#FF8000"));
-        QCOMPARE(window->EditMemo->text(), QString("color: %1;").arg(ColorText(picked).toLower()));
-        window->EditMemo->SetModified(false);
+        QCOMPARE(window->EditMemo()->text(),
+                 QString("color: %1;").arg(ColorText(picked).toLower()));
+        window->EditMemo()->SetModified(false);
     }
 };
 

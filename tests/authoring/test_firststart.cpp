@@ -88,7 +88,7 @@ private slots:
 
         // Typing "fore" and Ctrl+J in a PHP document gives the loop, the caret inside.
         TMainChildForm *window = form.NewKind("SyntaxItemPHP");
-        TCodeEditor *editor = window->EditMemo;
+        TCodeEditor *editor = window->EditMemo();
         editor->SetLineEnding(1);
         editor->setEolMode(QsciScintilla::EolUnix);
         editor->setFocus();

@@ -61,13 +61,13 @@ class TestFormatDialogs : public QObject
     TCodeEditor *newDocument(const QString &marked)
     {
         TMainChildForm *window = m_form->New();
-        set(window->EditMemo, marked);
-        return window->EditMemo;
+        set(window->EditMemo(), marked);
+        return window->EditMemo();
     }
     void closeDocuments()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());

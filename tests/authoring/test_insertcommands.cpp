@@ -70,12 +70,12 @@ class TestInsertCommands : public QObject
     TCodeEditor *newDocument(const QString &marked)
     {
         TMainChildForm *window = m_form->New();
-        window->EditMemo->SetLineEnding(1);
-        window->EditMemo->setEolMode(QsciScintilla::EolUnix);
-        set(window->EditMemo, marked);
-        return window->EditMemo;
+        window->EditMemo()->SetLineEnding(1);
+        window->EditMemo()->setEolMode(QsciScintilla::EolUnix);
+        set(window->EditMemo(), marked);
+        return window->EditMemo();
     }
-    TCodeEditor *editor() { return m_form->ActiveDocument()->EditMemo; }
+    TCodeEditor *editor() { return m_form->ActiveDocument()->EditMemo(); }
     QAction *item(const QString &name)
     {
         return FindItems(m_form, m_form->MDIArea(), name).value(0);
@@ -119,7 +119,7 @@ private slots:
     void cleanup()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());

@@ -33,15 +33,15 @@ class TestInsertion : public QObject
     TCodeEditor *newDocument(int lineEnding)
     {
         TMainChildForm *window = m_form->New();
-        window->EditMemo->SetLineEnding(lineEnding);
-        window->EditMemo->setEolMode(lineEnding == 0 ? QsciScintilla::EolWindows
-                                                     : QsciScintilla::EolUnix);
-        return window->EditMemo;
+        window->EditMemo()->SetLineEnding(lineEnding);
+        window->EditMemo()->setEolMode(lineEnding == 0 ? QsciScintilla::EolWindows
+                                                       : QsciScintilla::EolUnix);
+        return window->EditMemo();
     }
     void closeDocuments()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());

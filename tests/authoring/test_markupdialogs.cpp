@@ -51,8 +51,8 @@ class TestMarkupDialogs : public QObject
     TCodeEditor *newDocument(const QString &marked)
     {
         TMainChildForm *window = m_form->New();
-        set(window->EditMemo, marked);
-        return window->EditMemo;
+        set(window->EditMemo(), marked);
+        return window->EditMemo();
     }
     template <class Dialog> QPointer<Dialog> open()
     {
@@ -73,7 +73,7 @@ private slots:
     void cleanup()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());

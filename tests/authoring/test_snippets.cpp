@@ -98,15 +98,15 @@ class TestSnippets : public QObject
     TCodeEditor *newDocument(int lineEnding)
     {
         TMainChildForm *window = m_form->New();
-        window->EditMemo->SetLineEnding(lineEnding);
-        window->EditMemo->setEolMode(lineEnding == 0 ? QsciScintilla::EolWindows
-                                                     : QsciScintilla::EolUnix);
-        return window->EditMemo;
+        window->EditMemo()->SetLineEnding(lineEnding);
+        window->EditMemo()->setEolMode(lineEnding == 0 ? QsciScintilla::EolWindows
+                                                       : QsciScintilla::EolUnix);
+        return window->EditMemo();
     }
     void closeDocuments()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());
@@ -281,11 +281,11 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->CheckedHighlighterItem(), syntax);
         // Used as it is: tabs become the indent unit, markers stay.
-        const QString eol = TMainEditCommands::LineBreak(window->EditMemo);
-        QCOMPARE(window->EditMemo->text(), withEol("class A\n{\n  [[|]]\n}", eol));
-        QVERIFY(!window->EditMemo->Modified());
-        QCOMPARE(window->EditMemo->CaretLine(), 1);
-        QCOMPARE(window->EditMemo->CaretColumn(), 1);
+        const QString eol = TMainEditCommands::LineBreak(window->EditMemo());
+        QCOMPARE(window->EditMemo()->text(), withEol("class A\n{\n  [[|]]\n}", eol));
+        QVERIFY(!window->EditMemo()->Modified());
+        QCOMPARE(window->EditMemo()->CaretLine(), 1);
+        QCOMPARE(window->EditMemo()->CaretColumn(), 1);
     }
 
     void intelligentHighlighter()
@@ -522,7 +522,7 @@ private slots:
         choose(snippets(), "php", {{"s", "snippet"}});
         QTest::keyClick(snippets()->Categories, Qt::Key_Return);
         QCOMPARE(m_form->Documents().size(), 1);
-        QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString());
+        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString());
     }
 
     // The document's context menu makes a snippet of the selection in the panel's category.

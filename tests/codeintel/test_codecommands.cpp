@@ -240,7 +240,7 @@ private slots:
         QVERIFY(form.OpenDocument(file("other.php")));
         QTRY_VERIFY(form.CodeManager()->FileState(file("shop.php")) == cfsParsed &&
                     form.CodeManager()->FileState(file("other.php")) == cfsParsed);
-        TCodeEditor *other = form.ActiveDocument()->EditMemo;
+        TCodeEditor *other = form.ActiveDocument()->EditMemo();
         other->SetCaret(3, 2);
 
         {
@@ -248,8 +248,8 @@ private slots:
             commands->GotoDeclaration("foobar");
             QCOMPARE(none.Seen, 0);
         }
-        QCOMPARE(form.ActiveDocument()->FFileName, file("shop.php"));
-        TCodeEditor *shop = form.ActiveDocument()->EditMemo;
+        QCOMPARE(form.ActiveDocument()->File().FFileName, file("shop.php"));
+        TCodeEditor *shop = form.ActiveDocument()->EditMemo();
         QCOMPARE(shop->CaretLine(), 3);
         QCOMPARE(shop->selectedText(), "foobar");
         const QList<TWebJumpHistoryManagerItem> back{{file("other.php"), {2, 3}}};
@@ -259,7 +259,7 @@ private slots:
         TCodeSearchRec gone{file("gone.php"), 1, 5, "gone", nullptr};
         shop->SetCaret(2, 1);
         QVERIFY(!commands->GotoSearchRec(gone));
-        QCOMPARE(form.ActiveDocument()->EditMemo, shop);
+        QCOMPARE(form.ActiveDocument()->EditMemo(), shop);
         QCOMPARE(shop->CaretLine(), 2);
         QCOMPARE(other->CaretLine(), 3);
 
@@ -282,10 +282,10 @@ private slots:
                            }});
         commands->CodeExplorerGotoFile(twice);
         QCOMPARE(entries, (QStringList{file("other.php") + " (7:2)", file("z.php") + " (7:2)"}));
-        QCOMPARE(form.ActiveDocument()->EditMemo, shop); // Cancel: nothing moved
+        QCOMPARE(form.ActiveDocument()->EditMemo(), shop); // Cancel: nothing moved
         commands->CodeExplorerGotoFile(twice);
-        QCOMPARE(form.ActiveDocument()->FFileName, file("other.php"));
-        QCOMPARE(form.ActiveDocument()->EditMemo->selectedText(), "Other");
+        QCOMPARE(form.ActiveDocument()->File().FFileName, file("other.php"));
+        QCOMPARE(form.ActiveDocument()->EditMemo()->selectedText(), "Other");
     }
 
     // The class and function boxes follow the file the explorer shows; choosing an entry selects
@@ -303,7 +303,7 @@ private slots:
         QTRY_COMPARE(itemTexts(classes), QStringList{"Shop"});
         QCOMPARE(itemTexts(functions), (QStringList{"foo", "foobar", "foo"}));
 
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo;
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
         classes->setCurrentIndex(0);
         commands->ClassListItemClick(0);
         QCOMPARE(editor->CaretLine(), 6);

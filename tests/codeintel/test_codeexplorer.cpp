@@ -473,7 +473,7 @@ private slots:
         QApplication::setActiveWindow(&form);
 
         QVERIFY(form.OpenDocument(shop));
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo;
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
         QTRY_COMPARE(e->FileRoot().data().toString(), QString("shop.php"));
         QTRY_COMPARE(form.CodeManager()->FileState(base), int(cfsParsed));
 
@@ -493,7 +493,7 @@ private slots:
         QCOMPARE(editor->CaretLine(), 4);
         QCOMPARE(editor->selectedText(), QString("LIMIT"));
         e->setCurrentIndex(path(*e, {"Classes", "Shop", "Extends: Base"}));
-        QCOMPARE(form.ActiveDocument()->EditMemo, editor);
+        QCOMPARE(form.ActiveDocument()->EditMemo(), editor);
         QVERIFY(e->hasFocus());
 
         // The filter box filters after its pause.
@@ -505,8 +505,8 @@ private slots:
         // The parent class is declared in a file not open: it opens there, the name selected.
         commands->CodeExplorerDblClick(path(*e, {"Classes", "Shop", "Extends: Base"}));
         QCOMPARE(form.ActiveDocument()->File().FFileName, base);
-        QCOMPARE(form.ActiveDocument()->EditMemo->selectedText(), QString("Base"));
-        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 3);
+        QCOMPARE(form.ActiveDocument()->EditMemo()->selectedText(), QString("Base"));
+        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 3);
 
         // Back to the first document: the include opens from its folder.
         QVERIFY(form.OpenDocument(shop));
@@ -515,7 +515,7 @@ private slots:
         QCOMPARE(form.ActiveDocument()->File().FFileName, lib);
         QTRY_COMPARE(e->FileRoot().data().toString(), QString("lib.php"));
         for (TMainChildForm *window : form.Documents())
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
     }
 
     // The navigator on a document window's editor: the highlighter's range words find the end of
@@ -542,19 +542,19 @@ private slots:
         form.show();
         QVERIFY(form.OpenDocument(file));
         TMainChildForm *window = form.ActiveDocument();
-        TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+        TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
         TCodeNavigator *nav = form.CodeManager()->Navigator();
-        window->EditMemo->SetCaret(5, 5); // on return, after the brace in the string
+        window->EditMemo()->SetCaret(5, 5); // on return, after the brace in the string
         QVERIFY(nav->CommentFunction(editor, false, false));
         const QString expected = QStringList{"<?php",      "/* } */", "/**",
                                              " * first()", " * ",     " * @param string $a",
                                              " * @return", " */",     "function first($a = 'x') {"}
                                      .join(QString::fromLatin1(lineBreak));
-        QVERIFY2(window->EditMemo->text().startsWith(expected),
-                 qPrintable(window->EditMemo->text()));
-        window->EditMemo->undo();
-        QCOMPARE(window->EditMemo->text().toUtf8(), text);
-        window->EditMemo->SetModified(false);
+        QVERIFY2(window->EditMemo()->text().startsWith(expected),
+                 qPrintable(window->EditMemo()->text()));
+        window->EditMemo()->undo();
+        QCOMPARE(window->EditMemo()->text().toUtf8(), text);
+        window->EditMemo()->SetModified(false);
     }
 
 private:

@@ -186,20 +186,20 @@ private slots:
         QCOMPARE(history->CurrentLocation().FileName(), a);
         QVERIFY(!back->isEnabled());
 
-        form.ActiveDocument()->EditMemo->SetCaret(4, 3);
+        form.ActiveDocument()->EditMemo()->SetCaret(4, 3);
         QVERIFY(form.GotoFilePosition(b, 2, false));
         QCOMPARE(history->BackList(), QList<TItem>{TItem(a, {3, 4})});
         QVERIFY(back->isEnabled());
 
         back->click();
-        QCOMPARE(form.ActiveDocument()->FFileName, a);
-        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 4);
-        QCOMPARE(form.ActiveDocument()->EditMemo->CaretColumn(), 3);
+        QCOMPARE(form.ActiveDocument()->File().FFileName, a);
+        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 4);
+        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretColumn(), 3);
         QVERIFY(forward->isEnabled());
         QVERIFY(!back->isEnabled());
         forward->click();
-        QCOMPARE(form.ActiveDocument()->FFileName, b);
-        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 2);
+        QCOMPARE(form.ActiveDocument()->File().FFileName, b);
+        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 2);
     }
 };
 

@@ -87,7 +87,7 @@ struct TTwelveLines
         List = Form.DebugCommands()->WebXdebugServer()->GetSessions()->Breakpoints();
         if (!QTest::qWaitForWindowExposed(&Form) || !Form.OpenDocument(file))
             return false;
-        Editor = Form.ActiveDocument()->EditMemo;
+        Editor = Form.ActiveDocument()->EditMemo();
         Editor->setCursorPosition(2, 0);
         Editor->setFocus();
         return true;
@@ -298,7 +298,7 @@ private slots:
         list->ToggleBreakpoint(file, 4);
         QVERIFY(form.OpenDocument(file));
         TMainChildForm *window = form.ActiveDocument();
-        QsciScintilla *editor = window->EditMemo;
+        QsciScintilla *editor = window->EditMemo();
         QCOMPARE(markLines(marks, editor), QList<int>{4});
         QVERIFY(editor->markersAtLine(3) & (1u << 14));
 
@@ -341,11 +341,11 @@ private slots:
         QCOMPARE(form.Documents().size(), 2);
         QVERIFY(form.GotoFilePosition(renamed, 3, false));
         QCOMPARE(form.ActiveDocument(), window);
-        QCOMPARE(window->EditMemo->CaretLine(), 3);
-        QCOMPARE(window->FHighlightedLine, 3);
+        QCOMPARE(window->EditMemo()->CaretLine(), 3);
+        QCOMPARE(window->HighlightedLine(), 3);
         QVERIFY(form.GotoFilePosition(file, 2, true));
-        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 2);
-        QCOMPARE(form.ActiveDocument()->FHighlightedLine, -1);
+        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 2);
+        QCOMPARE(form.ActiveDocument()->HighlightedLine(), -1);
         QVERIFY(!form.GotoFilePosition(dir.filePath("missing.php"), 1, false));
         QCOMPARE(form.Documents().size(), 2);
         list->Clear();
@@ -448,7 +448,7 @@ private slots:
             form.DebugCommands()->WebXdebugServer()->GetSessions()->Breakpoints();
         QVERIFY(form.OpenDocument(file));
         TMainChildForm *window = form.ActiveDocument();
-        TCodeEditor *editor = window->EditMemo;
+        TCodeEditor *editor = window->EditMemo();
         // Two breakpoints two lines apart: after the first moves, it sits where the second was.
         list->ToggleBreakpoint(file, 7);
         list->ToggleBreakpoint(file, 5);

@@ -184,7 +184,7 @@ private slots:
                                  "changes and continue the debugging?";
         const auto modify = [&](Window &w) {
             w.form.OpenDocument(script);
-            w.form.ActiveDocument()->EditMemo->insert("x");
+            w.form.ActiveDocument()->EditMemo()->insert("x");
         };
 
         const struct
@@ -287,7 +287,7 @@ private slots:
         w.Listen();
         QTRY_VERIFY_WITH_TIMEOUT(server->Listening(), WaitMs);
         QVERIFY(w.form.OpenDocument(script));
-        w.form.ActiveDocument()->EditMemo->SetCaret(3, 1);
+        w.form.ActiveDocument()->EditMemo()->SetCaret(3, 1);
 
         w.Trigger(cmd::acDebugRunToCursor);
         w.Trigger(cmd::acDebugRunToCursor);
@@ -506,7 +506,7 @@ private slots:
         int lineAtWarning = 0;
         {
             TModalReply reply([&](QWidget *modal) {
-                lineAtWarning = w.form.ActiveDocument()->EditMemo->CaretLine();
+                lineAtWarning = w.form.ActiveDocument()->EditMemo()->CaretLine();
                 press(QMessageBox::Ok)(modal);
             });
             handlers->WebXdebugServerSessionsBreak(script, 3, "Notice", "Undefined variable $c");

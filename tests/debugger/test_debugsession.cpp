@@ -217,10 +217,10 @@ private slots:
         QCOMPARE(history->BackList().size(), jumps);
         QCOMPARE(w.debug->ExecutionPointFile, total);
         TMainChildForm *active = w.form.ActiveDocument();
-        QCOMPARE(active->FFileName, total);
-        QCOMPARE(w.debug->SynEditManager()->RunMark().Editor, active->EditMemo);
+        QCOMPARE(active->File().FFileName, total);
+        QCOMPARE(w.debug->SynEditManager()->RunMark().Editor, active->EditMemo());
         QCOMPARE(w.debug->SynEditManager()->RunMark().Line, breakLine);
-        QCOMPARE(active->EditMemo->CaretLine(), breakLine);
+        QCOMPARE(active->EditMemo()->CaretLine(), breakLine);
         QCOMPARE(w.debug->Action(cmd::acDebugRun)->text(), QString("Continue"));
         QVERIFY(w.SessionItem().endsWith("[Break]"));
         QVERIFY(w.debug->Action(cmd::acDebugShowExecutionPoint)->isEnabled());
@@ -243,7 +243,7 @@ private slots:
         // A double-click in the call stack is one.
         emit w.form.DebugCommands()->frmXdebugCallStack()->GotoFilePositionRequested(main, 4);
         QCOMPARE(history->BackList().size(), jumps + 1);
-        QCOMPARE(w.form.ActiveDocument()->FFileName, main);
+        QCOMPARE(w.form.ActiveDocument()->File().FFileName, main);
 
         QTest::keyClick(&w.form, Qt::Key_F8);
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->SynEditManager()->RunMark().Line, nextLine, WaitMs);
@@ -322,8 +322,8 @@ private slots:
         QCOMPARE(w.debug->ExecutionPointLine, warningLine);
         QCOMPARE(w.form.ActiveDocument(), helperWindow);
         QVERIFY(!helperWindow->Preview()->PreviewShown());
-        QVERIFY(helperWindow->EditMemo->isVisible());
-        QCOMPARE(w.debug->SynEditManager()->RunMark().Editor, helperWindow->EditMemo);
+        QVERIFY(helperWindow->EditMemo()->isVisible());
+        QCOMPARE(w.debug->SynEditManager()->RunMark().Editor, helperWindow->EditMemo());
         QCOMPARE(w.debug->SynEditManager()->RunMark().Line, warningLine);
         QTRY_VERIFY_WITH_TIMEOUT(
             anyRow(w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree(), "pick|"), WaitMs);
@@ -339,7 +339,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, nextLine, WaitMs);
         QCOMPARE(w.debug->ExecutionPointFile, main);
         QCOMPARE(w.debug->SynEditManager()->RunMark().Line, nextLine);
-        QCOMPARE(w.form.ActiveDocument()->FFileName, main);
+        QCOMPARE(w.form.ActiveDocument()->File().FFileName, main);
         QTRY_VERIFY_WITH_TIMEOUT(
             anyRow(w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree(), "{main}|"),
             WaitMs);
@@ -459,12 +459,12 @@ private slots:
         TMainChildForm *window = w.form.ActiveDocument();
         const QString page = "<p>" + QString(3 * 1024 * 1024, QLatin1Char('x')) + "</p>";
         window->Preview()->ShowDebugOutput(page);
-        QCOMPARE(window->FTempFiles.size(), 1);
-        QFile file(window->FTempFiles.first());
+        QCOMPARE(window->TempFiles().size(), 1);
+        QFile file(window->TempFiles().first());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), page.toUtf8());
         QCOMPARE(BrowserEngine()->Url(window->Preview()->BrowserPreview()),
-                 QUrl::fromLocalFile(window->FTempFiles.first()));
+                 QUrl::fromLocalFile(window->TempFiles().first()));
         QVERIFY(window->Preview()->btn_debug->isChecked());
     }
 

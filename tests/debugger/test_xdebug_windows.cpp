@@ -716,7 +716,7 @@ private slots:
         TXdebugSynEditManager *marks = form.DebugCommands()->SynEditManager();
         QVERIFY(form.OpenDocument(b));
         QVERIFY(form.OpenDocument(a));
-        QsciScintilla *editorA = form.ActiveDocument()->EditMemo;
+        QsciScintilla *editorA = form.ActiveDocument()->EditMemo();
         sessions->Breakpoints()->ToggleBreakpoint(a, 3);
         form.DebugCommands()->frmXdebugBreakpoints()->RefreshBreakpoints();
         QCOMPARE(marks->Marks(editorA).size(), 1);
@@ -730,7 +730,7 @@ private slots:
         QVERIFY(marks->Marks(editorA).first().Disabled);
 
         // A double-click in the call stack goes there and is recorded in the history.
-        form.ActiveDocument()->EditMemo->setCursorPosition(1, 0);
+        form.ActiveDocument()->EditMemo()->setCursorPosition(1, 0);
         const auto stack = GetStackResponse(
             parse(QString("<stack where=\"{main}\" level=\"0\" type=\"file\" filename=\"%1\" "
                           "lineno=\"4\"/>")
@@ -739,8 +739,8 @@ private slots:
         form.DebugCommands()->frmXdebugCallStack()->show();
         QTreeView *tree = form.DebugCommands()->frmXdebugCallStack()->CallStackTree();
         doubleClickRow(tree, tree->model()->index(0, 0));
-        QCOMPARE(form.ActiveDocument()->FFileName, b);
-        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 4);
+        QCOMPARE(form.ActiveDocument()->File().FFileName, b);
+        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 4);
         const QList<TWebJumpHistoryManagerItem> back{{a, {1, 2}}};
         QCOMPARE(form.CodeCommands()->WebJumpHistoryManager()->BackList(), back);
     }

@@ -103,7 +103,7 @@ private slots:
         QFETCH(QByteArray, output);
         TMainChildForm *window = open(QString("undo-%1.php").arg(QTest::currentDataTag()), input);
         QVERIFY(window);
-        TCodeEditor *editor = window->EditMemo;
+        TCodeEditor *editor = window->EditMemo();
         editor->SetCaret(2, 8); // on "f"
         TModalReply none;
         m_form->ToolCommands()->btn_cb_currentClick();
@@ -140,8 +140,8 @@ private slots:
         }
         QCOMPARE(texts, (QStringList{"Formatting failed!", "Formatting failed!"}));
         QCOMPARE(inFront, (QList<TMainChildForm *>{one, two}));
-        QCOMPARE(one->EditMemo->text().toUtf8(), bad);
-        QCOMPARE(good->EditMemo->text(), QString("<?php\nf();\n"));
+        QCOMPARE(one->EditMemo()->text().toUtf8(), bad);
+        QCOMPARE(good->EditMemo()->text(), QString("<?php\nf();\n"));
         for (TMainChildForm *w : {one, good, two})
             discard(w);
     }
@@ -181,11 +181,11 @@ private slots:
             all->trigger();
             QCOMPARE(none.Seen, 0);
         }
-        QCOMPARE(mixed->EditMemo->text().toUtf8(), formatted);
-        QCOMPARE(phpOnly->EditMemo->text().toUtf8(), formatted);
+        QCOMPARE(mixed->EditMemo()->text().toUtf8(), formatted);
+        QCOMPARE(phpOnly->EditMemo()->text().toUtf8(), formatted);
         for (qsizetype i = 0; i < windows.size(); ++i) {
             QCOMPARE(windows[i]->WriteDocumentToStream(), others[i].content);
-            QVERIFY2(!windows[i]->EditMemo->Modified(), others[i].name);
+            QVERIFY2(!windows[i]->EditMemo()->Modified(), others[i].name);
         }
         for (TMainChildForm *w : windows + QList<TMainChildForm *>{mixed, phpOnly})
             discard(w);
@@ -240,7 +240,7 @@ private slots:
             QCOMPARE(reply.Seen, 1);
         }
         // The profile shown ("Default", now with 2) is in use: its brace goes on its own line.
-        QCOMPARE(window->EditMemo->text(), QString("<?php\nif ($a)\n{\n  f();\n}\n"));
+        QCOMPARE(window->EditMemo()->text(), QString("<?php\nif ($a)\n{\n  f();\n}\n"));
         discard(window);
     }
 

@@ -271,7 +271,7 @@ private slots:
         writeFile(php, "<?php\r\n$q = 1;\r\n");
         QVERIFY(m_form->OpenDocument(php));
         TMainChildForm *window = m_form->ActiveDocument();
-        QsciScintilla *editor = window->EditMemo;
+        QsciScintilla *editor = window->EditMemo();
         QTRY_VERIFY(m_panel->btn_db_code->isEnabled());
         const QString original = editor->text();
 

@@ -240,11 +240,11 @@ private slots:
         }
         writeFile(folder + QStringLiteral("/after.txt"), "");
         QVERIFY(form.OpenDocument(folder + QStringLiteral("/after.txt")));
-        QTRY_VERIFY(QApplication::focusWidget() == form.ActiveDocument()->EditMemo);
+        QTRY_VERIFY(QApplication::focusWidget() == form.ActiveDocument()->EditMemo());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("teh "));
-        QCOMPARE(form.ActiveDocument()->EditMemo->text(), QStringLiteral("the "));
+        QCOMPARE(form.ActiveDocument()->EditMemo()->text(), QStringLiteral("the "));
         for (TMainChildForm *window : form.Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QDir(folder).removeRecursively();

@@ -735,7 +735,7 @@ private slots:
             form.actSetChangesExecute();
         }
         QVERIFY(form.OpenDocument(file));
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo;
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
         QByteArray name(256, '\0');
         editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_DEFAULT,
                               name.data());
@@ -775,7 +775,7 @@ private slots:
                       drawnWidth(probe)) <= 1,
                  qPrintable(shown.family()));
         QCOMPARE(drawnWidth("iiiiiiiiii"), drawnWidth("WWWWWWWWWW"));
-        form.ActiveDocument()->EditMemo->SetModified(false);
+        form.ActiveDocument()->EditMemo()->SetModified(false);
     }
 
     // The macro and placeholder labels add their captions.

@@ -114,7 +114,7 @@ private slots:
             dialog.show();
             QTRY_VERIFY(dialog.PageCount() > 2);
             const int all = dialog.PageCount();
-            m_window->EditMemo->setSelection(0, 0, 3, 0);
+            m_window->EditMemo()->setSelection(0, 0, 3, 0);
             dialog.rb_print_range_selectedClick();
             QVERIFY(dialog.rb_print_range_selected->isChecked());
             QVERIFY(!web->ActiveHighlighterSwitch());
@@ -124,7 +124,7 @@ private slots:
             dialog.reject();
         }
         QVERIFY(web->ActiveHighlighterSwitch());
-        m_window->EditMemo->setSelection(0, 0, 0, 0);
+        m_window->EditMemo()->setSelection(0, 0, 0, 0);
     }
 
     // "Settings..." opens the preferences on the Print page, marked as coming from the preview.
@@ -169,7 +169,7 @@ private slots:
     // File > Print opens the preview with the range of the document's selection.
     void printCommand()
     {
-        m_window->EditMemo->setSelection(1, 0, 2, 0);
+        m_window->EditMemo()->setSelection(1, 0, 2, 0);
         bool selected = false;
         TModalReply answer([&selected](QWidget *modal) {
             auto *dialog = qobject_cast<Tdlg_printpreview *>(modal);
@@ -179,7 +179,7 @@ private slots:
         });
         m_form->findChild<QAction *>(cmd::MenuItemFilePrint)->trigger();
         QVERIFY(selected);
-        m_window->EditMemo->setSelection(0, 0, 0, 0);
+        m_window->EditMemo()->setSelection(0, 0, 0, 0);
     }
 };
 

@@ -89,7 +89,7 @@ class TestRunPhp : public QObject
     void closeAll()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());
@@ -205,12 +205,12 @@ private slots:
         QVERIFY(list()->btn_debug_jump->isEnabled());
         list()->btn_debug_jump->trigger();
         QCOMPARE(m_form->ActiveDocument(), window);
-        QCOMPARE(window->EditMemo->CaretLine(), 2);
+        QCOMPARE(window->EditMemo()->CaretLine(), 2);
         QCOMPARE(m_form->Documents().size(), 2);
 
         selectRow(0);
         emit list()->doubleClicked(list()->model()->index(0, 0));
-        QCOMPARE(window->EditMemo->CaretLine(), 4);
+        QCOMPARE(window->EditMemo()->CaretLine(), 4);
 
         list()->clearSelection();
         emit list()->popup_debug->aboutToShow();
@@ -223,7 +223,7 @@ private slots:
     void jumpFallsBackToTheDocument()
     {
         TMainChildForm *window = open("fallback/a.php", QByteArray(20, '\n'));
-        window->EditMemo->SetCaret(3, 1);
+        window->EditMemo()->SetCaret(3, 1);
         QStringList lines{"PHP Fatal error:  Allowed memory size exhausted (tried 12)",
                           "PHP Notice:  n in " + path("fallback/a.php").toUtf8() + " on line x",
                           "PHP Fatal error:  Uncaught Error: f() in /nowhere/a: b.php:7"};
@@ -233,11 +233,11 @@ private slots:
         selectRow(0);
         list()->CompilerOutputDblClick();
         QCOMPARE(m_form->ActiveDocument(), window);
-        QCOMPARE(window->EditMemo->CaretLine(), 12);
-        window->EditMemo->SetCaret(3, 1);
+        QCOMPARE(window->EditMemo()->CaretLine(), 12);
+        window->EditMemo()->SetCaret(3, 1);
         selectRow(2);
         list()->CompilerOutputDblClick();
-        QCOMPARE(window->EditMemo->CaretLine(), 3);
+        QCOMPARE(window->EditMemo()->CaretLine(), 3);
 
         // The jump's queued focus is over before the other document comes to the front.
         QCoreApplication::processEvents();
@@ -251,7 +251,7 @@ private slots:
             answer.Text,
             QString("Cannot jump to line 7 of \"/nowhere/a: b.php\": the file does not exist."));
         QCOMPARE(m_form->ActiveDocument(), other);
-        QCOMPARE(window->EditMemo->CaretLine(), 3);
+        QCOMPARE(window->EditMemo()->CaretLine(), 3);
         QCOMPARE(m_form->Documents().size(), 2);
     }
 
@@ -276,11 +276,11 @@ private slots:
         doubleClick(0);
         TMainChildForm *helper = m_form->ActiveDocument();
         QVERIFY(helper && helper != window);
-        QCOMPARE(helper->FFileName, path("uncaught/lib: x/helper.php"));
-        QCOMPARE(helper->EditMemo->CaretLine(), 5);
+        QCOMPARE(helper->File().FFileName, path("uncaught/lib: x/helper.php"));
+        QCOMPARE(helper->EditMemo()->CaretLine(), 5);
         doubleClick(1);
         QCOMPARE(m_form->ActiveDocument(), window);
-        QCOMPARE(window->EditMemo->CaretLine(), 5);
+        QCOMPARE(window->EditMemo()->CaretLine(), 5);
     }
 
     // A page without messages stays; PHP 8's warning (a notice before PHP 8) is listed and
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(window->Preview()->PreviewShown());
         QVERIFY(window->Preview()->btn_preview->isChecked());
 
-        window->EditMemo->setText("<?php echo $undefined; trigger_error('n', E_USER_NOTICE);\n");
+        window->EditMemo()->setText("<?php echo $undefined; trigger_error('n', E_USER_NOTICE);\n");
         runInWindow(window);
         QCOMPARE(listed(list()),
                  QStringList({"Warning|1|PHP Warning:  Undefined variable $undefined in " +
@@ -335,7 +335,7 @@ private slots:
         QVERIFY2(error.Message.contains(path(name) + " on line 4"), qPrintable(error.Message));
         QVERIFY(panel()->isVisible());
 
-        window->EditMemo->setText("<?php\necho 1;\n");
+        window->EditMemo()->setText("<?php\necho 1;\n");
         {
             TModalReply answer(closeModal);
             check();
@@ -347,9 +347,9 @@ private slots:
         const QString copy = path("check/a b'\"#\u00fc/Tarvelo_output_tmp.phtml");
         const QString output = path("check/a b'\"#\u00fc/Tarvelo_output_tmp.htm");
         QVERIFY(QFileInfo::exists(copy) && QFileInfo::exists(output));
-        QVERIFY(window->FTempFiles.contains(copy) && window->FTempFiles.contains(output));
+        QVERIFY(window->TempFiles().contains(copy) && window->TempFiles().contains(output));
         QVERIFY(m_form->TemporaryFiles().contains(copy));
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
         window->close();
         QTRY_VERIFY(!QFileInfo::exists(copy));
         QVERIFY(!QFileInfo::exists(output));
@@ -363,13 +363,13 @@ private slots:
         // A new PHP document straight away ("New..." asks for the kind first).
         item(cmd::MenuItemFileNewPHP)->trigger();
         TMainChildForm *window = m_form->ActiveDocument();
-        QVERIFY(window && !QFileInfo(window->FFileName).isFile());
-        window->EditMemo->setText("<?php\n$a = ;\n");
+        QVERIFY(window && !QFileInfo(window->File().FFileName).isFile());
+        window->EditMemo()->setText("<?php\n$a = ;\n");
         check();
         QCOMPARE(listed(list()).size(), 1);
         QCOMPARE(list()->Messages().first().Line, QString("2"));
         const QString output = m_form->UserDataFolder() + "Tarvelo_output_tmp.htm";
-        QVERIFY(window->FTempFiles.contains(output));
+        QVERIFY(window->TempFiles().contains(output));
         QVERIFY(readFile(output).contains("Parse error"));
 
         set("editDebugPathPHPInterpreter.Text", path("no/php"));
@@ -471,7 +471,7 @@ private slots:
     {
         set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
         TMainChildForm *window = open("locked/a.php", "<?php echo 1;\n");
-        window->EditMemo->setText("<?php echo 2;\n");
+        window->EditMemo()->setText("<?php echo 2;\n");
         TReadOnlyFile locked(path("locked"));
         if (!locked.Active())
             QSKIP("this file system cannot make a folder read-only for root");
@@ -487,7 +487,7 @@ private slots:
         QVERIFY(!window->Preview()->IsRunning());
         QCOMPARE(QDir(path("locked")).entryList(QDir::Files), QStringList({"a.php"}));
         QCOMPARE(readFile(path("locked/a.php")), QByteArray("<?php echo 1;\n"));
-        QVERIFY(window->EditMemo->Modified());
+        QVERIFY(window->EditMemo()->Modified());
         QCOMPARE(list()->Count(), 0);
     }
 };

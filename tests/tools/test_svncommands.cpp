@@ -175,7 +175,7 @@ private slots:
             m_form->Settings().SetValue(radio, radio == kRadios[3]);
         item(cmd::MenuItemFileNewPHP)->trigger();
         TMainChildForm *window = m_form->ActiveDocument();
-        QVERIFY(window && !QFileInfo(window->FFileName).isFile());
+        QVERIFY(window && !QFileInfo(window->File().FFileName).isFile());
         emit item(cmd::btnSVN)->menu()->aboutToShow();
         QStringList seen;
         {
@@ -188,7 +188,7 @@ private slots:
                                           "features."));
         }
         QCOMPARE(seen, QStringList("QFileDialog"));
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
         window->close();
         QTRY_VERIFY(!m_form->Documents().contains(window));
 

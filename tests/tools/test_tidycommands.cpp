@@ -133,7 +133,7 @@ private slots:
         QTRY_VERIFY(dock->findChild<QTreeWidget *>(wnd::lv_tidy_msg));
         QVERIFY(listed(dock->findChild<QTreeWidget *>(wnd::lv_tidy_msg))
                     .contains("line 1 column 5 - Error: <foo> is not recognized!"));
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
         window->close();
         QTRY_VERIFY(!m_form->Documents().contains(window));
     }
@@ -167,7 +167,7 @@ private slots:
         QFETCH(QString, marker);
         TMainChildForm *window = open("page.htm", "<p>saved text</p>\n");
         QVERIFY(window);
-        TCodeEditor *editor = window->EditMemo;
+        TCodeEditor *editor = window->EditMemo();
         editor->selectAll();
         editor->replaceSelectedText(QString::fromUtf8(kFixture));
         const QString before = editor->text();
@@ -187,13 +187,13 @@ private slots:
 
         const QStringList messages = listed(tidy()->MessageList());
         QVERIFY(messages.contains("line 4 column 14 - Warning: missing </b> before </body>"));
-        QCOMPARE(tidy()->MessageFiles(), QStringList(messages.size(), window->FFileName));
-        QVERIFY(window->FTempFiles.contains(TTidyCommands::OutputFile()));
-        QVERIFY(window->FTempFiles.contains(TTidyCommands::MessagesFile()));
+        QCOMPARE(tidy()->MessageFiles(), QStringList(messages.size(), window->File().FFileName));
+        QVERIFY(window->TempFiles().contains(TTidyCommands::OutputFile()));
+        QVERIFY(window->TempFiles().contains(TTidyCommands::MessagesFile()));
 
         editor->undo();
         QCOMPARE(editor->text(), before);
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
         window->close();
         QTRY_VERIFY(!m_form->Documents().contains(window));
     }
@@ -206,12 +206,12 @@ private slots:
         TMainChildForm *window = open("bad.htm", text);
         QVERIFY(window);
         item(cmd::btnTidyStandard)->trigger();
-        QCOMPARE(window->EditMemo->text(), QString::fromUtf8(text));
+        QCOMPARE(window->EditMemo()->text(), QString::fromUtf8(text));
         QVERIFY(listed(tidy()->MessageList())
                     .contains("line 1 column 5 - Error: <foo> is not recognized!"));
-        window->EditMemo->undo();
-        QCOMPARE(window->EditMemo->text(), QString::fromUtf8(text));
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->undo();
+        QCOMPARE(window->EditMemo()->text(), QString::fromUtf8(text));
+        window->EditMemo()->SetModified(false);
         window->close();
         QTRY_VERIFY(!m_form->Documents().contains(window));
     }
@@ -238,10 +238,10 @@ private slots:
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                            list->visualItemRect(message).center());
         QTRY_COMPARE(m_form->ActiveDocument(), tidied);
-        QCOMPARE(tidied->EditMemo->CaretLine(), 4);
-        QCOMPARE(tidied->EditMemo->CaretColumn(), 1);
+        QCOMPARE(tidied->EditMemo()->CaretLine(), 4);
+        QCOMPARE(tidied->EditMemo()->CaretColumn(), 1);
         for (TMainChildForm *w : {tidied, other}) {
-            w->EditMemo->SetModified(false);
+            w->EditMemo()->SetModified(false);
             w->close();
         }
     }
@@ -283,8 +283,8 @@ private slots:
         QFile::remove(TTidyCommands::OutputFile());
         item(cmd::MenuItemFileNewPHP)->trigger();
         TMainChildForm *window = m_form->ActiveDocument();
-        QVERIFY(window && !QFileInfo(window->FFileName).isFile());
-        window->EditMemo->setText("<p>new</p>\n");
+        QVERIFY(window && !QFileInfo(window->File().FFileName).isFile());
+        window->EditMemo()->setText("<p>new</p>\n");
         QStringList seen;
         {
             TModalReply answer({press(QMessageBox::Ok), [&seen](QWidget *modal) {
@@ -297,8 +297,8 @@ private slots:
         }
         QCOMPARE(seen, QStringList("QFileDialog"));
         QVERIFY(!QFileInfo::exists(TTidyCommands::OutputFile()));
-        QCOMPARE(window->EditMemo->text(), QString("<p>new</p>\n"));
-        window->EditMemo->SetModified(false);
+        QCOMPARE(window->EditMemo()->text(), QString("<p>new</p>\n"));
+        window->EditMemo()->SetModified(false);
         window->close();
         QTRY_VERIFY(!m_form->Documents().contains(window));
 
@@ -314,7 +314,7 @@ private slots:
         }
         qputenv("PATH", path);
         QVERIFY(!QFileInfo::exists(TTidyCommands::OutputFile()));
-        QCOMPARE(saved->EditMemo->text(), QString("<p>x</p>\n"));
+        QCOMPARE(saved->EditMemo()->text(), QString("<p>x</p>\n"));
         saved->close();
     }
 };

@@ -202,7 +202,7 @@ private slots:
         TMainChildForm *window = m_form->ActiveDocument();
         QStringList opened;
         window->ContextMenu()->OpenUrl = [&opened](const QString &url) { opened << url; };
-        window->EditMemo->setSelection(1, 8, 1, 13);
+        window->EditMemo()->setSelection(1, 8, 1, 13);
         TWebSearchCommands *search = m_form->ToolCommands()->WebSearch();
         QCOMPARE(search->CheckedEngine(), 0);
         m_form->findChild<QAction *>(cmd::btn_websearch_wikipedia)->trigger();
@@ -275,7 +275,7 @@ private slots:
         m_form->Settings().SetValue("editDebugPathIni.Text", ini);
         m_form->findChild<QAction *>(cmd::btn_phpini)->trigger();
         QVERIFY(m_form->ActiveDocument());
-        QCOMPARE(m_form->ActiveDocument()->FFileName, ini);
+        QCOMPARE(m_form->ActiveDocument()->File().FFileName, ini);
         QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), QString(cmd::SyntaxItemNone));
     }
 

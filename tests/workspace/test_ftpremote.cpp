@@ -590,14 +590,20 @@ private slots:
         form.CreateProgramForms();
         QVERIFY(form.OpenDocument("ftp://[acc]/dir/a.php", QString(), true));
         TMainChildForm *window = form.ActiveDocument();
-        QVERIFY(window && window->FIsRemote);
+        QVERIFY(window && window->File().FIsRemote);
         QCOMPARE(window->GetFtpDocumentUrl(), QString("ftp://[acc]/dir/a.php"));
-        window->EditMemo->setText("<?php echo 'na\xc3\xafve caf\xc3\xa9';\n");
+        // Set up as a local document is: unmodified, highlighted as PHP, first among the recent
+        // files by its remote name.
+        QVERIFY(!window->EditMemo()->isModified());
+        QVERIFY(window->CheckedHighlighterItem() == cmd::SyntaxItemPHP ||
+                window->CheckedHighlighterItem() == cmd::SyntaxItemMulti2);
+        QCOMPARE(form.RecentFiles().value(0), QString("ftp://[acc]/dir/a.php"));
+        window->EditMemo()->setText("<?php echo 'na\xc3\xafve caf\xc3\xa9';\n");
         QVERIFY(window->actSave());
         const QByteArray expected = window->WriteDocumentToStream();
         QCOMPARE(readAll(root.filePath("dir/a.php")), expected);
         QVERIFY(expected.contains("na\xc3\xafve"));
-        QVERIFY(!window->EditMemo->isModified());
+        QVERIFY(!window->EditMemo()->isModified());
 
         QVERIFY(form.OpenDocument("ftp://[acc]/dir/a.php", QString(), true));
         QCOMPARE(form.Documents().size(), 1);
@@ -621,16 +627,16 @@ private slots:
         QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
         TMainChildForm *window = form.ActiveDocument();
         const QString text = "<?php\n" + QString(200000, u'x');
-        window->EditMemo->setText(text);
+        window->EditMemo()->setText(text);
         {
             TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
             QVERIFY(!window->actSave());
             QVERIFY2(answer.Text.startsWith("The file ftp://[acc]/a.php could not be saved.\n\n"),
                      qPrintable(answer.Text));
         }
-        QCOMPARE(window->EditMemo->text(), text);
-        QVERIFY(window->EditMemo->isModified());
-        QVERIFY(window->FIsRemote);
+        QCOMPARE(window->EditMemo()->text(), text);
+        QVERIFY(window->EditMemo()->isModified());
+        QVERIFY(window->File().FIsRemote);
         QVERIFY(readAll(root.filePath("a.php")).size() < text.size());
 
         server.reset();
@@ -640,10 +646,10 @@ private slots:
             QCOMPARE(answer.Text,
                      QString("Saving failed! Cannot connect to remote host: 127.0.0.1"));
         }
-        QCOMPARE(window->EditMemo->text(), text);
-        QVERIFY(window->EditMemo->isModified());
+        QCOMPARE(window->EditMemo()->text(), text);
+        QVERIFY(window->EditMemo()->isModified());
         QCOMPARE(window->GetFtpDocumentUrl(), QString("ftp://[acc]/a.php"));
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
     }
 
     void remoteSaveFails_data()
@@ -675,7 +681,7 @@ private slots:
         TMainChildForm *window = form.ActiveDocument();
         // 10 MB in lines of 64 characters.
         const QString text = "<?php\n" + (QString(63, u'x') + u'\n').repeated(160 * 1024);
-        window->EditMemo->setText(text);
+        window->EditMemo()->setText(text);
 
         QTimer stopper;
         connect(&stopper, &QTimer::timeout, &stopper, [&] {
@@ -697,8 +703,8 @@ private slots:
         QVERIFY(!reason.trimmed().isEmpty());
         QVERIFY2(form.FtpCommands()->View()->LogPanel->Lines().contains(failed + ' ' + reason),
                  qPrintable(form.FtpCommands()->View()->LogPanel->Lines().join('\n')));
-        QVERIFY(window->EditMemo->isModified());
-        QCOMPARE(window->EditMemo->text(), text);
+        QVERIFY(window->EditMemo()->isModified());
+        QCOMPARE(window->EditMemo()->text(), text);
         QVERIFY(readAll(remote).size() < text.size());
 
         // The server is back where it was: the next save goes through.
@@ -710,7 +716,7 @@ private slots:
             TModalReply answer;
             QVERIFY(window->actSave());
         }
-        QVERIFY(!window->EditMemo->isModified());
+        QVERIFY(!window->EditMemo()->isModified());
         QCOMPARE(readAll(remote), window->WriteDocumentToStream());
     }
 
@@ -867,11 +873,11 @@ private slots:
         ftp->btn_ftp_editClick();
         TMainChildForm *opened = form.ActiveDocument();
         QCOMPARE(opened->GetFtpDocumentUrl(), QString("ftp://[site]/www/a.php"));
-        QCOMPARE(opened->EditMemo->text(), QString("<?php echo 1;"));
+        QCOMPARE(opened->EditMemo()->text(), QString("<?php echo 1;"));
         const int count = int(form.Documents().size());
         ftp->btn_ftp_editClick();
         QCOMPARE(int(form.Documents().size()), count);
-        opened->EditMemo->setText("<?php echo 2;");
+        opened->EditMemo()->setText("<?php echo 2;");
         QVERIFY(opened->actSave());
         QCOMPARE(readAll(root.filePath("www/a.php")), QByteArray("<?php echo 2;"));
 
@@ -908,7 +914,7 @@ private slots:
             QVERIFY2(!panelItem(form, name)->isEnabled(), name);
         QVERIFY(panelItem(form, cmd::btn_ftp_connect)->isEnabled());
         for (TMainChildForm *window : form.Documents())
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
     }
 
     // A server that refuses the file (552 to STOR): Copy tells the user why in a message and in the
@@ -980,7 +986,7 @@ private slots:
 
         // Upload File from the File menu: the bytes a save would write (here UTF-16 with its
         // mark), under the typed name; the window becomes that remote document.
-        window->EditMemo->setText("<?php echo 'gr\xc3\xbc\xc3\x9f';");
+        window->EditMemo()->setText("<?php echo 'gr\xc3\xbc\xc3\x9f';");
         window->SetEncoding(seUTF16LE);
         window->SetWithBom(true);
         const QByteArray expected = window->WriteDocumentToStream();
@@ -1000,9 +1006,9 @@ private slots:
             QCOMPARE(reply.Seen, 1);
         }
         QCOMPARE(readAll(root.filePath("www/up.php")), expected);
-        QVERIFY(window->FIsRemote);
+        QVERIFY(window->File().FIsRemote);
         QCOMPARE(window->GetFtpDocumentUrl(), QString("ftp://[site]/www/up.php"));
-        QVERIFY(!window->EditMemo->isModified());
+        QVERIFY(!window->EditMemo()->isModified());
         QVERIFY(listed(ftp->View(), "up.php"));
         form.FtpCommands()->DisconnectFtp();
     }

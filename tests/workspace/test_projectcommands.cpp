@@ -535,13 +535,13 @@ private slots:
         const QString b = tree("lib/l.php");
         QVERIFY(form.GotoFilePosition(a, 2, false));
         QCOMPARE(history.Calls, (QStringList{"clear", "jump " + a + " 2:1"}));
-        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 2);
+        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 2);
 
         history.Calls.clear();
-        form.ActiveDocument()->EditMemo->SetCaret(1, 3);
+        form.ActiveDocument()->EditMemo()->SetCaret(1, 3);
         QVERIFY(form.GotoFilePosition(b, 0, false));
-        QCOMPARE(form.ActiveDocument()->FFileName, b);
-        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 1);
+        QCOMPARE(form.ActiveDocument()->File().FFileName, b);
+        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 1);
         QCOMPARE(history.Calls, (QStringList{"origin " + a + " 1:3", "jump " + b + " 1:1"}));
 
         history.Calls.clear();
@@ -553,9 +553,9 @@ private slots:
 
         history.Calls.clear();
         form.WebJumpHistoryManagerExecute(nullptr, b, {3, 2});
-        QCOMPARE(form.ActiveDocument()->FFileName, b);
-        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 2);
-        QCOMPARE(form.ActiveDocument()->EditMemo->CaretColumn(), 3);
+        QCOMPARE(form.ActiveDocument()->File().FFileName, b);
+        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 2);
+        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretColumn(), 3);
         QVERIFY(history.Calls.isEmpty());
         form.SetJumpHistory(nullptr);
     }
@@ -652,8 +652,8 @@ private slots:
             form.findChild<QAction *>(cmd::btnProjectFiles)->trigger();
             QCOMPARE(reply.Seen, 1);
         }
-        QCOMPARE(form.ActiveDocument()->FFileName, tree("site/sub/a.inc"));
-        QCOMPARE(form.ActiveDocument()->EditMemo->CaretLine(), 1);
+        QCOMPARE(form.ActiveDocument()->File().FFileName, tree("site/sub/a.inc"));
+        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 1);
         {
             // The first entry is the document that had the focus last.
             TModalReply reply([](QWidget *modal) {
@@ -665,7 +665,7 @@ private slots:
             });
             form.findChild<QAction *>(cmd::btn_select_file)->trigger();
         }
-        QCOMPARE(form.ActiveDocument()->FFileName, tree("site/index.php"));
+        QCOMPARE(form.ActiveDocument()->File().FFileName, tree("site/index.php"));
     }
 
     // The wait dialog stays until the work ends, whatever the user does, and reports a failure.

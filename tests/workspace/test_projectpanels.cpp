@@ -174,12 +174,12 @@ private slots:
         panel->btn_project_open->trigger();
         QTRY_VERIFY(!form.OpeningFiles());
         QCOMPARE(form.Documents().size(), 2);
-        QCOMPARE(form.ActiveDocument()->FFileName, path("site/b.php"));
+        QCOMPARE(form.ActiveDocument()->File().FFileName, path("site/b.php"));
 
         // Insert: names separated by the document's line break, none after the last.
         panel->PopupMenuPanelProject1Popup();
         QVERIFY(panel->btn_project_insert_filename->isEnabled());
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo;
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
         for (const int ending : {0, 1}) {
             editor->SetLineEnding(ending);
             editor->selectAll();
@@ -294,7 +294,7 @@ private slots:
 
         // Names are ended by the document's line break, the last one too.
         form.NewPHP();
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo;
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
         editor->selectAll();
         editor->removeSelectedText();
         selectNames(browser->FileList, {"index.php", "notes.txt"});

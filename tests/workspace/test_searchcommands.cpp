@@ -93,13 +93,13 @@ class TestSearchCommands : public QObject
     static QString selection(TMainChildForm *w)
     {
         int l1, c1, l2, c2;
-        w->EditMemo->getSelection(&l1, &c1, &l2, &c2);
+        w->EditMemo()->getSelection(&l1, &c1, &l2, &c2);
         return QStringLiteral("%1:%2-%3:%4").arg(l1).arg(c1).arg(l2).arg(c2);
     }
     void closeAll()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());
@@ -143,10 +143,10 @@ private slots:
         TMainChildForm *w = open("find.php", "alpha beta\nbeta gamma\nbeta\n");
         QVERIFY(w);
         settings().SearchText = "beta";
-        w->EditMemo->setCursorPosition(2, 2);
+        w->EditMemo()->setCursorPosition(2, 2);
         m_search->RunSearch(1); // the whole document: the first one
         QCOMPARE(selection(w), QString("0:6-0:10"));
-        w->EditMemo->setCursorPosition(1, 5);
+        w->EditMemo()->setCursorPosition(1, 5);
         m_form->findChild<QAction *>("acSearchNext")->trigger();
         QCOMPARE(selection(w), QString("2:0-2:4"));
         {
@@ -165,7 +165,7 @@ private slots:
             QCOMPARE(answer.Seen, 2);
         }
         setSetting("btn_search_options_silent.Checked", true);
-        w->EditMemo->setCursorPosition(3, 0);
+        w->EditMemo()->setCursorPosition(3, 0);
         {
             TModalReply answer;
             m_search->acSearchNextExecute();
@@ -173,9 +173,9 @@ private slots:
         }
         // Find next acts only for the two document scopes.
         settings().SearchScope = 3;
-        w->EditMemo->setCursorPosition(0, 0);
+        w->EditMemo()->setCursorPosition(0, 0);
         m_search->acSearchNextExecute();
-        QCOMPARE(w->EditMemo->hasSelectedText(), false);
+        QCOMPARE(w->EditMemo()->hasSelectedText(), false);
     }
 
     void replaceAnswers_data()
@@ -199,11 +199,11 @@ private slots:
         {
             TModalReply answer(handlers);
             m_search->RunSearch(3);
-            QCOMPARE(w->EditMemo->text(), result);
+            QCOMPARE(w->EditMemo()->text(), result);
             QCOMPARE(answer.Seen, answers.size());
         }
-        w->EditMemo->undo(); // one step takes every replacement back
-        QCOMPARE(w->EditMemo->text(), QString("x x x x\n"));
+        w->EditMemo()->undo(); // one step takes every replacement back
+        QCOMPARE(w->EditMemo()->text(), QString("x x x x\n"));
     }
 
     void marksPlacedAndCleared()
@@ -216,8 +216,8 @@ private slots:
         m_search->RunSearch(2);
         auto marked = [](TMainChildForm *window) {
             QList<int> lines;
-            for (int l = 0; l < window->EditMemo->lines(); ++l)
-                if (window->EditMemo->markersAtLine(l) & (1u << 17))
+            for (int l = 0; l < window->EditMemo()->lines(); ++l)
+                if (window->EditMemo()->markersAtLine(l) & (1u << 17))
                     lines << l;
             return lines;
         };
@@ -268,8 +268,8 @@ private slots:
         panel->vt()->setCurrentIndex(model->index(1, 0, root));
         QTest::keyClick(panel->vt(), Qt::Key_Return);
         QTRY_VERIFY(m_form->ActiveDocument() &&
-                    m_form->ActiveDocument()->FFileName == folder + "/z.php");
-        QCOMPARE(m_form->ActiveDocument()->EditMemo->CaretLine(), 4);
+                    m_form->ActiveDocument()->File().FFileName == folder + "/z.php");
+        QCOMPARE(m_form->ActiveDocument()->EditMemo()->CaretLine(), 4);
         // A replace all shows both texts.
         settings().ReplaceText = "<i>";
         {
@@ -280,7 +280,7 @@ private slots:
                  QString("<b>\"&lt;b&gt;&amp;amp;\"</b> -&gt; <b>\"&lt;i&gt;\"</b> "
                          "<font color=\"#FF0000\">(3)</font>"));
         QCOMPARE(readAll(folder + "/a&<b>.php"), QByteArray("x\n<i> <i>\n"));
-        QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("\n\n\n<i>\n"));
+        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString("\n\n\n<i>\n"));
     }
 
     // A word on every line of a large file: every line is in the panel as soon as the search
@@ -346,7 +346,7 @@ private slots:
         QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
         QTRY_VERIFY(m_form->ActiveDocument() &&
                     m_form->ActiveDocument()->FFileName == folder + "/b.php");
-        QCOMPARE(m_form->ActiveDocument()->EditMemo->CaretLine(), 3);
+        QCOMPARE(m_form->ActiveDocument()->EditMemo()->CaretLine(), 3);
 
         const auto choose = [&](const char *name) {
             const QPoint at = tree->visualRect(root).center();
@@ -400,7 +400,7 @@ private slots:
             QVERIFY(answer.Texts[0].startsWith("These files could not be written"));
             QVERIFY(answer.Texts[1].contains(folder + "/open.php"));
         }
-        QCOMPARE(w->EditMemo->text(), QString("<?php new();\n"));
+        QCOMPARE(w->EditMemo()->text(), QString("<?php new();\n"));
         QCOMPARE(readAll(folder + "/binary.php"), QByteArray("old\0", 4));
     }
 
@@ -461,7 +461,7 @@ private slots:
         // With a selection the window opens with it; closing without a run restores the text.
         TMainChildForm *w = open("dialog.php", "one two\n");
         settings().SearchText = "before";
-        w->EditMemo->setSelection(0, 4, 0, 7);
+        w->EditMemo()->setSelection(0, 4, 0, 7);
         QAction *find = m_form->findChild<QAction *>("acSearchReplace");
         QTRY_VERIFY(find->isEnabled());
         find->trigger();
@@ -519,8 +519,8 @@ private slots:
         const QByteArray original = line + "\nx y\n";
         TMainChildForm *w = open("long.js", original);
         QVERIFY(w);
-        w->EditMemo->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), w->EditMemo);
+        w->EditMemo()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w->EditMemo());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
         TfrmSearchReplace *f = nullptr;
         QTRY_VERIFY((f = m_search->SearchWindow()) && f->isVisible());
@@ -538,10 +538,10 @@ private slots:
         }
         QByteArray expected = original;
         expected.replace('x', "<span");
-        QTRY_COMPARE(w->EditMemo->text().toUtf8(), expected);
+        QTRY_COMPARE(w->EditMemo()->text().toUtf8(), expected);
         QVERIFY(!m_search->SearchEngine.Aborted());
-        w->EditMemo->undo();
-        QCOMPARE(w->EditMemo->text().toUtf8(), original);
+        w->EditMemo()->undo();
+        QCOMPARE(w->EditMemo()->text().toUtf8(), original);
     }
 
     // A replace in an editor that lasts shows its progress after a moment; its Cancel stops the
@@ -623,7 +623,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, found);
         TMainChildForm *w = open("toolbar.php", "gamma\nalpha gamma\n");
-        w->EditMemo->setCursorPosition(caretLine, caretColumn);
+        w->EditMemo()->setCursorPosition(caretLine, caretColumn);
         QComboBox *box = m_search->SearchList;
         QVERIFY(box && box->isEnabled() && box->isVisible());
         box->clearEditText();

@@ -267,7 +267,7 @@ private slots:
         list->Model->Layout().Rows[0][2] = existing;
         list->btnOpenFile->trigger();
         QVERIFY(f.form.ActiveDocument());
-        QCOMPARE(f.form.ActiveDocument()->FFileName, existing);
+        QCOMPARE(f.form.ActiveDocument()->File().FFileName, existing);
 
         // The exports propose their names and write without asking before replacing.
         const auto exportTo = [](const QString &path, const QString &proposed) {
@@ -345,7 +345,7 @@ private slots:
         writeAll(path, "<?php\n\n?>\n");
         QVERIFY(f.form.OpenDocument(path));
         TMainChildForm *window = f.form.ActiveDocument();
-        TCodeEditor *editor = window->EditMemo;
+        TCodeEditor *editor = window->EditMemo();
         f.form.Settings().SetValue("edt_todo_php_prefix.Text", "TODO:");
         f.form.Settings().SetValue("edt_bug_html_prefix.Text", "FIX:");
         editor->SetCaret(2, 1);
@@ -409,7 +409,7 @@ private slots:
         const QString path = m_files.filePath("listed.php");
         writeAll(path, "<?php\n$a = 1; //TODO: check the input  \n?>\n");
         QVERIFY(f.form.OpenDocument(path));
-        TCodeEditor *editor = f.form.ActiveDocument()->EditMemo;
+        TCodeEditor *editor = f.form.ActiveDocument()->EditMemo();
         QTRY_COMPARE_WITH_TIMEOUT(todo->List()->topLevelItemCount(), 1, 30000);
         QTreeWidgetItem *node = todo->List()->topLevelItem(0);
         const TCodeUserItem item = TInlineItemsPanel::NodeItem(node);

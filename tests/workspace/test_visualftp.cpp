@@ -880,8 +880,8 @@ private slots:
         // The remote-document command borrows the browser's client on the progress worker.
         ws->btn_ftp_editClick();
         QCOMPARE(form.Documents().size(), 1);
-        QCOMPARE(form.ActiveDocument()->EditMemo->text(), QString("<?php echo 'remote';"));
-        form.ActiveDocument()->EditMemo->SetModified(false);
+        QCOMPARE(form.ActiveDocument()->EditMemo()->text(), QString("<?php echo 'remote';"));
+        form.ActiveDocument()->EditMemo()->SetModified(false);
 
         ws->DisconnectFtp();
         QVERIFY(!ws->FtpConnected());

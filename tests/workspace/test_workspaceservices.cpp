@@ -295,20 +295,20 @@ private slots:
         QVERIFY(form.OpenDocument("ftp://[site]/www/index.php", QString(), true));
         QCOMPARE(form.Documents().size(), 1);
         TMainChildForm *remote = form.ActiveDocument();
-        QVERIFY(remote->FIsRemote);
+        QVERIFY(remote->File().FIsRemote);
         QCOMPARE(remote->GetFtpDocumentUrl(), QString("ftp://[site]/www/index.php"));
-        QCOMPARE(remote->FFtpHost, QString("ftp.example.org"));
-        QCOMPARE(remote->FFtpPort, 2121);
-        QCOMPARE(remote->EditMemo->text(), QString("<?php echo 'remote';"));
+        QCOMPARE(remote->File().FFtpHost, QString("ftp.example.org"));
+        QCOMPARE(remote->File().FFtpPort, 2121);
+        QCOMPARE(remote->EditMemo()->text(), QString("<?php echo 'remote';"));
         QVERIFY(form.OpenDocument("ftp://[site]/www/index.php", QString(), true));
         QCOMPARE(form.Documents().size(), 1);
 
         // Saving sends the document's bytes with a session of its own to its path.
-        remote->EditMemo->setText("<?php echo 'saved';");
+        remote->EditMemo()->setText("<?php echo 'saved';");
         QVERIFY(remote->actSave());
         QCOMPARE(ftp->Files.value("/www/index.php"), QByteArray("<?php echo 'saved';"));
         QCOMPARE(connects, 3);
-        QVERIFY(!remote->EditMemo->isModified());
+        QVERIFY(!remote->EditMemo()->isModified());
     }
 };
 

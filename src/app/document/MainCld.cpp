@@ -1,4 +1,5 @@
 #include "app/document/MainCld.h"
+#include "app/document/uDocumentSource.h"
 
 #include "app/document/MainCldKeys.h"
 #include "app/document/MainCldPreview.h"
@@ -124,7 +125,7 @@ TMainChildForm::~TMainChildForm()
     // code manager is whole): the editor leaves the code manager here. Otherwise closing did the
     // work already.
     if (!FClosed && FMainForm->CodeManager())
-        FMainForm->CodeManager()->CloseEditor(EditMemo);
+        FMainForm->CodeManager()->CloseEditor(FEditMemo);
     // Out of the main window before the parts go: each widget a tool bar lets go of would
     // otherwise walk the focus chain of every open document.
     if (parentWidget())
@@ -133,7 +134,7 @@ TMainChildForm::~TMainChildForm()
     // or call back into the window before the editor, the editor before the window's fields.
     // Left to the window's base, they would go after the fields, and the editor while they
     // still watched it.
-    disconnect(EditMemo, nullptr, this, nullptr);
+    disconnect(FEditMemo, nullptr, this, nullptr);
     for (QObject *part : std::initializer_list<QObject *>{
              FSnippetDrop, FToolbar, FAutoCorrect, FPreview, FHighlighterMenu, FContextMenu,
              FGutter, FTypingAids, FMatching, FKeys, FSave, FOptions})
@@ -168,8 +169,8 @@ void TMainChildForm::FormCreate()
     FDockTop->layout()->addWidget(FEditorToolbar);
     FViews = new QStackedWidget(client);
     FViews->setObjectName(QStringLiteral("panel_views"));
-    EditMemo = new TCodeEditor(FViews);
-    FViews->addWidget(EditMemo);
+    FEditMemo = new TCodeEditor(FViews);
+    FViews->addWidget(FEditMemo);
     FDockBottom = makeToolbarDock(client, "DockBottom");
     FDockBottom->hide();
     layout->addWidget(FDockTop);
@@ -189,13 +190,13 @@ void TMainChildForm::FormCreate()
     connect(FMainForm, &TMainForm::completionShortcutChanged, this,
             &TMainChildForm::SetCompletionShortcut);
 
-    connect(EditMemo, &QsciScintilla::textChanged, this, &TMainChildForm::EditMemoChange);
-    connect(EditMemo, &TCodeEditor::modifiedChanged, this, [this] { actCheckChanges(); });
-    connect(EditMemo, &QsciScintilla::cursorPositionChanged, this, [this] {
+    connect(FEditMemo, &QsciScintilla::textChanged, this, &TMainChildForm::EditMemoChange);
+    connect(FEditMemo, &TCodeEditor::modifiedChanged, this, [this] { actCheckChanges(); });
+    connect(FEditMemo, &QsciScintilla::cursorPositionChanged, this, [this] {
         if (FActive)
             UpdateSelectionCommands();
     });
-    connect(EditMemo, &QsciScintilla::selectionChanged, this, [this] {
+    connect(FEditMemo, &QsciScintilla::selectionChanged, this, [this] {
         if (FActive)
             UpdateSelectionCommands();
     });
@@ -216,11 +217,11 @@ void TMainChildForm::FormCreate()
 
 void TMainChildForm::CreateEditorAids()
 {
-    ApplyDocumentKeyTable(EditMemo);
-    FLineSource = std::make_unique<TEditorLineSource>(EditMemo);
+    ApplyDocumentKeyTable(FEditMemo);
+    FLineSource = std::make_unique<TEditorLineSource>(FEditMemo);
     const TSettingsStore *settings = &FMainForm->Settings();
-    FMatching = new TEditorMatching(EditMemo, FLineSource.get(), settings, this);
-    FTypingAids = new TEditorTypingAids(EditMemo, FLineSource.get(), settings, this);
+    FMatching = new TEditorMatching(FEditMemo, FLineSource.get(), settings, this);
+    FTypingAids = new TEditorTypingAids(FEditMemo, FLineSource.get(), settings, this);
     FTypingAids->SyntaxItem = [this] { return FSyntaxItem; };
     FTypingAids->SessionCount = [this] {
         return FMainForm->DebugCommands() ? FMainForm->DebugCommands()->SessionCount() : 0;
@@ -235,22 +236,24 @@ void TMainChildForm::CreateEditorAids()
         return FMainForm->OpenDocument(path);
     };
     FTypingAids->DocumentFolder = [this] {
-        return FIsRemote || !QFileInfo(FFileName).isAbsolute() ? QString() : folderOf(FFileName);
+        return FFile.FIsRemote || !QFileInfo(FFile.FFileName).isAbsolute()
+                   ? QString()
+                   : folderOf(FFile.FFileName);
     };
     FTypingAids->ShowOpenDialog = [this](const QString &fileName) {
         const QString chosen = QFileDialog::getOpenFileName(this, tr("Open"), fileName);
         if (!chosen.isEmpty())
             FMainForm->OpenDocument(chosen);
     };
-    FGutter = new TEditorGutter(EditMemo, settings, this);
+    FGutter = new TEditorGutter(FEditMemo, settings, this);
     FGutter->ErrorHint()->CompletionVisible = [this] {
         return FMainForm->CodeManager() && FMainForm->CodeManager()->IsCompletionVisible();
     };
     FGutter->PhpErrorLine = [this] {
-        return FPhpErrorMark >= 0 ? EditMemo->markerLine(FPhpErrorMark) : -1;
+        return FPhpErrorMark >= 0 ? FEditMemo->markerLine(FPhpErrorMark) : -1;
     };
     FContextMenu =
-        new TDocumentContextMenu(EditMemo, FTypingAids, FMatching, FGutter, settings, this);
+        new TDocumentContextMenu(FEditMemo, FTypingAids, FMatching, FGutter, settings, this);
     FContextMenu->MainItem = [this](const QString &name) {
         return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
     };
@@ -261,19 +264,19 @@ void TMainChildForm::CreateEditorAids()
     FTypingAids->GotoDeclaration = FContextMenu->GotoDeclaration;
     // Made on the first right-click: its items take the state the commands have now.
     FContextMenu->ItemsMade = [this] {
-        const bool selection = EditMemo->hasSelectedText();
+        const bool selection = FEditMemo->hasSelectedText();
         FContextMenu->Item(cmd::EditPopupCut)->setEnabled(selection);
         FContextMenu->Item(cmd::EditPopupCopy)->setEnabled(selection);
         FContextMenu->Item(cmd::EditPopupPaste)->setEnabled(clipboardHasText());
         FContextMenu->Item(cmd::itemWordwrap)
-            ->setChecked(EditMemo->wrapMode() != QsciScintilla::WrapNone);
+            ->setChecked(FEditMemo->wrapMode() != QsciScintilla::WrapNone);
     };
     FGutter->ShowBookmarkMenu = [this](int line, const QPoint &at) {
         FContextMenu->PopupForGutter(line, at);
     };
-    EditMemo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(EditMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        FContextMenu->EditPopup()->exec(EditMemo->mapToGlobal(at));
+    FEditMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FEditMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        FContextMenu->EditPopup()->exec(FEditMemo->mapToGlobal(at));
     });
 }
 
@@ -326,14 +329,16 @@ void TMainChildForm::updateTab()
     if (index < 0)
         return;
     // A long name is shortened in its middle (the tooltip has it whole).
-    QString caption = CaptionText(ElideMiddle(GetFileName(FFileName), kTabNameLength));
-    if (EditMemo->Modified())
+    QString caption = CaptionText(ElideMiddle(GetFileName(FFile.FFileName), kTabNameLength));
+    if (FEditMemo->Modified())
         caption += QStringLiteral(" *");
     // Each change lays out every tab again: with many documents only real changes are made.
     if (FTabItem->tabText(index) != caption)
         FTabItem->setTabText(index, caption);
     const QString hint =
-        FIsRemote ? QStringLiteral("ftp://%1@%2%3").arg(FFtpUser, FFtpHost, FFileName) : FFileName;
+        FFile.FIsRemote
+            ? QStringLiteral("ftp://%1@%2%3").arg(FFile.FFtpUser, FFile.FFtpHost, FFile.FFileName)
+            : FFile.FFileName;
     if (FTabItem->tabToolTip(index) != hint)
         FTabItem->setTabToolTip(index, hint);
 }
@@ -342,7 +347,7 @@ void TMainChildForm::updateTab()
 
 void TMainChildForm::SetDocumentFileName(const QString &fileName)
 {
-    const QString oldName = FFileName;
+    const QString oldName = FFile.FFileName;
     FFile.FFileName = fileName;
     updateTab();
     UpdateDocumentCaption();
@@ -398,19 +403,25 @@ void TMainChildForm::SetWithBom(bool withBom)
 
 QString TMainChildForm::GetDocumentDisplayName() const
 {
-    return GetFileName(FFileName);
+    return GetFileName(FFile.FFileName);
 }
 
 bool TMainChildForm::IsOutsideFolder(const QString &folder) const
 {
-    if (FIsRemote || !QFileInfo(FFileName).isFile())
+    if (FFile.FIsRemote || !QFileInfo(FFile.FFileName).isFile())
         return true;
     QString root = folder;
     if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
     if (root == QLatin1String("/") && folder.isEmpty())
         return true;
-    return !FFileName.startsWith(root);
+    return !FFile.FFileName.startsWith(root);
+}
+
+void TMainChildForm::AddTempFile(const QString &path)
+{
+    if (!FTempFiles.contains(path))
+        FTempFiles.append(path);
 }
 
 void TMainChildForm::DeleteDocumentTempFiles()
@@ -435,21 +446,21 @@ void TMainChildForm::UpdateDocumentState()
 {
     if (!FActive)
         return UpdateDocumentCaption();
-    FMainForm->SetItemChecked(cmd::itemWordwrap, EditMemo->wrapMode() != QsciScintilla::WrapNone);
+    FMainForm->SetItemChecked(cmd::itemWordwrap, FEditMemo->wrapMode() != QsciScintilla::WrapNone);
     FMainForm->SetItemChecked(cmd::btn_toolbar_wordwrap,
-                              EditMemo->wrapMode() != QsciScintilla::WrapNone);
-    FMainForm->MainStatusBar()->SetInfo(folderOf(FFileName));
+                              FEditMemo->wrapMode() != QsciScintilla::WrapNone);
+    FMainForm->MainStatusBar()->SetInfo(folderOf(FFile.FFileName));
     UpdateSelectionCommands();
     actCheckChanges();
-    FMainForm->SetItemEnabled(cmd::MenuItemEditUndo, EditMemo->isUndoAvailable());
-    FMainForm->SetItemEnabled(cmd::ItemUndo, EditMemo->isUndoAvailable());
-    FMainForm->SetItemEnabled(cmd::MenuItemEditRedo, EditMemo->isRedoAvailable());
-    FMainForm->SetItemEnabled(cmd::ItemRedo, EditMemo->isRedoAvailable());
+    FMainForm->SetItemEnabled(cmd::MenuItemEditUndo, FEditMemo->isUndoAvailable());
+    FMainForm->SetItemEnabled(cmd::ItemUndo, FEditMemo->isUndoAvailable());
+    FMainForm->SetItemEnabled(cmd::MenuItemEditRedo, FEditMemo->isRedoAvailable());
+    FMainForm->SetItemEnabled(cmd::ItemRedo, FEditMemo->isRedoAvailable());
 }
 
 void TMainChildForm::actCheckChanges()
 {
-    const bool modified = EditMemo->Modified();
+    const bool modified = FEditMemo->Modified();
     if (FActive) {
         FMainForm->MainStatusBar()->SetModified(modified);
         FMainForm->SetItemEnabled(cmd::MenuItemFileSave, modified);
@@ -462,10 +473,12 @@ void TMainChildForm::UpdateDocumentCaption()
 {
     const bool fullPath =
         FMainForm->Settings().Checked(QStringLiteral("chkFilesystemShowFile.Checked"));
-    QString caption = FIsRemote ? QStringLiteral("ftp://%1@%2%3").arg(FFtpUser, FFtpHost, FFileName)
-                      : fullPath ? FFileName
-                                 : GetFileName(FFileName);
-    if (EditMemo->Modified())
+    QString caption =
+        FFile.FIsRemote
+            ? QStringLiteral("ftp://%1@%2%3").arg(FFile.FFtpUser, FFile.FFtpHost, FFile.FFileName)
+        : fullPath ? FFile.FFileName
+                   : GetFileName(FFile.FFileName);
+    if (FEditMemo->Modified())
         caption += QStringLiteral(" *");
     // A new window takes its title with its tab: joining the document area and the first
     // showing measure and elide the title of the frame (hidden under the tabs) over and over.
@@ -478,8 +491,8 @@ void TMainChildForm::UpdateDocumentCaption()
 
 void TMainChildForm::UpdateSelectionCommands()
 {
-    FMainForm->MainStatusBar()->SetPosition(EditMemo->CaretLine(), EditMemo->CaretColumn());
-    const bool selection = EditMemo->hasSelectedText();
+    FMainForm->MainStatusBar()->SetPosition(FEditMemo->CaretLine(), FEditMemo->CaretColumn());
+    const bool selection = FEditMemo->hasSelectedText();
     for (const char *name : {cmd::MenuItemEditCut, cmd::MenuItemEditCopy, cmd::ItemCut,
                              cmd::ItemCopy, cmd::btn_indent, cmd::btn_unindent, cmd::ItemIndent,
                              cmd::ItemUnIndent, cmd::EditPopupCut, cmd::EditPopupCopy})
@@ -492,9 +505,9 @@ void TMainChildForm::UpdateSelectionCommands()
 void TMainChildForm::InitializeEditorCaret()
 {
     // Runs on every change: setting the width lays out every line again, so only a new one is.
-    const int width = EditMemo->SendScintilla(QsciScintilla::SCI_GETOVERTYPE) ? 2 : 1;
-    if (EditMemo->SendScintilla(QsciScintilla::SCI_GETCARETWIDTH) != width)
-        EditMemo->setCaretWidth(width);
+    const int width = FEditMemo->SendScintilla(QsciScintilla::SCI_GETOVERTYPE) ? 2 : 1;
+    if (FEditMemo->SendScintilla(QsciScintilla::SCI_GETCARETWIDTH) != width)
+        FEditMemo->setCaretWidth(width);
 }
 
 void TMainChildForm::ShowPhpErrorMark(int line, const QString &message)
@@ -532,7 +545,7 @@ void TMainChildForm::ShowPhpErrorMark(int line, const QString &message)
 void TMainChildForm::EditMemoChange()
 {
     if (FLinkedToCodeManager && FMainForm->CodeManager())
-        FMainForm->CodeManager()->EditorChanged(EditMemo);
+        FMainForm->CodeManager()->EditorChanged(FEditMemo);
     ShowPhpErrorMark(0, QString());
     UpdateDocumentState();
     InitializeEditorCaret();
@@ -546,9 +559,9 @@ void TMainChildForm::FormActivate()
     // The code manager's current file follows the active document; a new current file clears
     // the syntax-check list until its own check is in.
     if (FLinkedToCodeManager && FMainForm->CodeManager() &&
-        FMainForm->CodeManager()->SetActiveEditor(EditMemo))
+        FMainForm->CodeManager()->SetActiveEditor(FEditMemo))
         FMainForm->CodeCommands()->ClearSyntaxCheckList();
-    EditMemo->update();
+    FEditMemo->update();
     // The main window's keys reach its actions, not the editor's own commands. The main window's
     // items are gathered once for both: the editor and the popup menu's items.
     QList<QKeySequence> keys, mainKeys;
@@ -562,7 +575,7 @@ void TMainChildForm::FormActivate()
     }
     for (const QAction *action : FindItems(this, nullptr))
         keys << action->shortcuts();
-    ReleaseEditorKeys(EditMemo, keys);
+    ReleaseEditorKeys(FEditMemo, keys);
     FContextMenu->actSetShortcutPopUp(mainKeys);
     InitializeEditorCaret();
     ShowFileFormat();
@@ -583,10 +596,10 @@ void TMainChildForm::ApplyDefaultFileFormat()
 {
     const TSettingsStore &s = FMainForm->Settings();
     auto on = [&s](const char *name) { return s.Checked(QLatin1String(name)); };
-    EditMemo->SetLineEnding(on("rbFileFormatWin.Checked")    ? sleWindows
-                            : on("rbFileFormatUnix.Checked") ? sleUnix
-                            : on("rbFileFormatMac.Checked")  ? sleMac
-                                                             : sleWindows);
+    FEditMemo->SetLineEnding(on("rbFileFormatWin.Checked")    ? sleWindows
+                             : on("rbFileFormatUnix.Checked") ? sleUnix
+                             : on("rbFileFormatMac.Checked")  ? sleMac
+                                                              : sleWindows);
     if (on("rb_encoding_ansi.Checked"))
         FFile.FEncoding = seAnsi;
     else if (on("rb_encoding_utf8.Checked"))
@@ -607,15 +620,15 @@ void TMainChildForm::ShowFileFormat()
     static const char *lineTexts[] = {" Windows | ", " Unix | ", " Mac | ", " Unicode | "};
     static const char *encodingItems[] = {cmd::btn_encoding_utf8, cmd::btn_encoding_utf16le,
                                           cmd::btn_encoding_utf16be, cmd::btn_encoding_ansi};
-    const int lineEnding = EditMemo->LineEnding();
+    const int lineEnding = FEditMemo->LineEnding();
     for (int i = 0; i < 3; ++i)
         FMainForm->SetItemChecked(lineItems[i], i == lineEnding);
     for (int i = 0; i < 4; ++i)
-        FMainForm->SetItemChecked(encodingItems[i], i == FEncoding);
-    FMainForm->SetItemChecked(cmd::btn_encoding_BOM, FWithBom && FEncoding != seAnsi);
-    FMainForm->SetItemVisible(cmd::btn_encoding_BOM, FEncoding != seAnsi);
+        FMainForm->SetItemChecked(encodingItems[i], i == FFile.FEncoding);
+    FMainForm->SetItemChecked(cmd::btn_encoding_BOM, FFile.FWithBom && FFile.FEncoding != seAnsi);
+    FMainForm->SetItemVisible(cmd::btn_encoding_BOM, FFile.FEncoding != seAnsi);
     FMainForm->MainStatusBar()->SetEncoding(QLatin1String(lineTexts[qBound(0, lineEnding, 3)]) +
-                                            EncodingName(FEncoding));
+                                            EncodingName(FFile.FEncoding));
 }
 
 void TMainChildForm::LoadDocument(const TDecodedDocument &document)
@@ -624,22 +637,56 @@ void TMainChildForm::LoadDocument(const TDecodedDocument &document)
     FFile.FWithBom = document.WithBom;
     FFile.FLoadedLossy = !document.Lossless;
     if (document.LineEnding >= 0)
-        EditMemo->SetLineEnding(document.LineEnding);
-    EditMemo->LoadText(document.Text);
+        FEditMemo->SetLineEnding(document.LineEnding);
+    FEditMemo->LoadText(document.Text);
+}
+
+void TMainChildForm::SetUpDocument(const TDocumentSource &source)
+{
+    if (source.Remote) {
+        const TRemoteAccount &account = source.Account;
+        FFile.SetRemoteAccount(account.Site, account.Host, account.Port, account.User,
+                               account.Password, account.Passive);
+    }
+    // Named before it joins the document area: each change of a tab's text lays out every tab.
+    SetDocumentFileName(source.Name);
+    // The highlighter goes on while the editor is empty and hidden: attached to a text, it
+    // would colour and wrap all of it at once.
+    if (!source.SyntaxItem.isEmpty())
+        SelectHighlighterItem(source.SyntaxItem);
+    // The text goes in while the editor is hidden: its wrap goes off and on around the text, and
+    // on a shown editor each switch lays out its scroll bars again.
+    readDocument(source.Bytes);
+    if (source.Stamp.IsValid())
+        FFile.MarkSaved(source.Stamp);
+}
+
+void TMainChildForm::ReloadDocument(const QByteArray &bytes, const QString &name)
+{
+    SetDocumentFileName(name);
+    readDocument(bytes);
+    ShowFileFormat();
+}
+
+void TMainChildForm::readDocument(const QByteArray &bytes)
+{
+    ApplyDefaultFileFormat();
+    const bool detect = FMainForm->Settings().Checked(QStringLiteral("chk_fileencoding.Checked"));
+    LoadDocument(DecodeDocument(bytes, detect, FFile.FWithBom));
 }
 
 // --- Saving -------------------------------------------------------------------------------------
 
 bool TMainChildForm::confirmLossySave(qsizetype unmappable)
 {
-    if (!FLoadedLossy && unmappable == 0)
+    if (!FFile.FLoadedLossy && unmappable == 0)
         return true;
-    QString text = FFileName + QStringLiteral("\n\n");
+    QString text = FFile.FFileName + QStringLiteral("\n\n");
     text += unmappable > 0
                 ? tr("%n character(s) cannot be written in the encoding %1 and will be saved as "
                      "\"?\".",
                      nullptr, int(unmappable))
-                      .arg(EncodingName(FEncoding))
+                      .arg(EncodingName(FFile.FEncoding))
                 : tr("The file held bytes that are not valid in its encoding; saving will not "
                      "write them back as they were.");
     text += QStringLiteral("\n") + tr("Save anyway?");
@@ -655,15 +702,15 @@ void TMainChildForm::LineJump()
     bool ok = false;
     const QString answer = QInputDialog::getText(
         this, TfrmConstants::Text(TMsg::lblGoToLine), TfrmConstants::Text(TMsg::lblLineNumber),
-        QLineEdit::Normal, QString::number(EditMemo->CaretLine()), &ok);
+        QLineEdit::Normal, QString::number(FEditMemo->CaretLine()), &ok);
     if (!ok)
         return;
     const int line = answer.trimmed().toInt(&ok);
     if (!ok)
         return;
-    EditMemo->SetCaret(line, 1);
-    EditMemo->SendScintilla(QsciScintilla::SCI_SCROLLCARET);
-    EditMemo->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
+    FEditMemo->SetCaret(line, 1);
+    FEditMemo->SendScintilla(QsciScintilla::SCI_SCROLLCARET);
+    FEditMemo->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
 }
 
 void TMainChildForm::actRemoveEmptyLines()
@@ -671,9 +718,9 @@ void TMainChildForm::actRemoveEmptyLines()
     // Read in the editor's own bytes: a blank, a control character and a line break are one byte
     // each in UTF-8, and every byte of a longer character is above 0x7F. The empty piece after
     // the last line break is no line.
-    const qsizetype length = EditMemo->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    const qsizetype length = FEditMemo->SendScintilla(QsciScintilla::SCI_GETLENGTH);
     const auto *bytes = reinterpret_cast<const char *>(
-        EditMemo->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+        FEditMemo->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
     if (!bytes)
         return;
     // The lines kept between the first and the last blank line; the rest stays as it is.
@@ -701,19 +748,19 @@ void TMainChildForm::actRemoveEmptyLines()
     if (first < 0)
         return;
     kept.truncate(keptToLast);
-    const int line = EditMemo->CaretLine();
-    const int column = EditMemo->CaretColumn();
-    EditMemo->beginUndoAction();
-    EditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, first, last);
-    EditMemo->SendScintilla(QsciScintilla::SCI_REPLACETARGET, kept.size(), kept.constData());
-    EditMemo->endUndoAction();
-    EditMemo->SetCaret(line, column);
+    const int line = FEditMemo->CaretLine();
+    const int column = FEditMemo->CaretColumn();
+    FEditMemo->beginUndoAction();
+    FEditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, first, last);
+    FEditMemo->SendScintilla(QsciScintilla::SCI_REPLACETARGET, kept.size(), kept.constData());
+    FEditMemo->endUndoAction();
+    FEditMemo->SetCaret(line, column);
 }
 
 void TMainChildForm::itemWordwrapClick()
 {
-    const bool wrap = EditMemo->wrapMode() == QsciScintilla::WrapNone;
-    EditMemo->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    const bool wrap = FEditMemo->wrapMode() == QsciScintilla::WrapNone;
+    FEditMemo->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
     FMainForm->SetItemChecked(cmd::itemWordwrap, wrap);
     FMainForm->SetItemChecked(cmd::btn_toolbar_wordwrap, wrap);
 }
@@ -740,9 +787,9 @@ void TMainChildForm::closeEvent(QCloseEvent *event)
 
 bool TMainChildForm::FormCloseQuery()
 {
-    if (!EditMemo->Modified())
+    if (!FEditMemo->Modified())
         return true;
-    const QString text = QStringLiteral("%1\n\n").arg(FFileName) +
+    const QString text = QStringLiteral("%1\n\n").arg(FFile.FFileName) +
                          TfrmConstants::Text(TMsg::lblFileIsModified1) + QStringLiteral("\n") +
                          TfrmConstants::Text(TMsg::lblFileIsModified2);
     if (FMainForm->MDIArea())
@@ -765,25 +812,25 @@ bool TMainChildForm::FormClose()
 {
     try {
         DeleteDocumentTempFiles();
-        if (!FIsRemote && QFileInfo(FFileName).isAbsolute()) {
-            const QString folder = folderOf(FFileName);
+        if (!FFile.FIsRemote && QFileInfo(FFile.FFileName).isAbsolute()) {
+            const QString folder = folderOf(FFile.FFileName);
             for (const QString &name :
                  {QStringLiteral("Tarvelo_output_tmp.htm"),
-                  QStringLiteral("Tarvelo_output_tmp") + FileExtension(FFileName),
+                  QStringLiteral("Tarvelo_output_tmp") + FileExtension(FFile.FFileName),
                   QStringLiteral("Tarvelo_tmp.htm")}) {
                 if (QFileInfo::exists(folder + name))
                     QFile::remove(folder + name);
             }
         }
         if (TWebCodeManager *manager = FMainForm->CodeManager()) {
-            manager->CloseEditor(EditMemo);
+            manager->CloseEditor(FEditMemo);
             // A file of the active project stays queued; every other file is taken out.
             const QStringList folders = FMainForm->ActiveProjectFolders();
             bool inProject = false;
             for (const QString &folder : folders)
                 inProject = inProject || !IsOutsideFolder(folder);
             if (!inProject)
-                manager->RemoveFile(FFileName);
+                manager->RemoveFile(FFile.FFileName);
         }
         FClosed = true;
         FActive = false;
@@ -791,7 +838,7 @@ bool TMainChildForm::FormClose()
         FollowFindWindow();
         return true;
     } catch (const std::exception &e) {
-        qCWarning(lcDocument) << "closing" << FFileName << "failed:" << e.what();
+        qCWarning(lcDocument) << "closing" << FFile.FFileName << "failed:" << e.what();
         return false;
     }
 }
@@ -990,24 +1037,24 @@ void TMainChildForm::AttachHighlighter()
     bool iniFile = false;
     if (FSyntaxItem == cmd::SyntaxItemNone) {
         const QString ini = FMainForm->Settings().Text(QStringLiteral("editDebugPathIni.Text"));
-        const QString name = QFileInfo(FFileName).fileName().toLower();
-        iniFile = (!ini.isEmpty() && FFileName == ini) || name == QLatin1String("php.ini") ||
+        const QString name = QFileInfo(FFile.FFileName).fileName().toLower();
+        iniFile = (!ini.isEmpty() && FFile.FFileName == ini) || name == QLatin1String("php.ini") ||
                   name == QLatin1String("php4.ini") || name == QLatin1String("php5.ini");
     }
-    QsciLexer *lexer = hl->CreateLexer(FSyntaxItem, iniFile, EditMemo);
+    QsciLexer *lexer = hl->CreateLexer(FSyntaxItem, iniFile, FEditMemo);
     QsciLexer *old = FLexer;
     FLexer = lexer;
     // Every style the highlighter sets would lay out the wrapped lines again: the lines are
     // wrapped once, after it is attached (in idle steps for a long document).
-    const QsciScintilla::WrapMode wrap = EditMemo->wrapMode();
+    const QsciScintilla::WrapMode wrap = FEditMemo->wrapMode();
     if (wrap != QsciScintilla::WrapNone)
-        EditMemo->setWrapMode(QsciScintilla::WrapNone);
-    EditMemo->setLexer(lexer);
+        FEditMemo->setWrapMode(QsciScintilla::WrapNone);
+    FEditMemo->setLexer(lexer);
     if (wrap != QsciScintilla::WrapNone)
-        EditMemo->setWrapMode(wrap);
+        FEditMemo->setWrapMode(wrap);
     if (!lexer) {
         // Plain text in the editor's own font and colours.
-        EditMemo->setFont(EditMemo->font());
+        FEditMemo->setFont(FEditMemo->font());
     }
     delete old;
 
@@ -1053,7 +1100,7 @@ void TMainChildForm::LoadHighlighterColors()
 
 void TMainChildForm::CreateDocumentAids()
 {
-    FAutoCorrect = new TEditorAutoCorrect(EditMemo, this);
+    FAutoCorrect = new TEditorAutoCorrect(FEditMemo, this);
     LoadAutoCorrect();
 
     // Lines of enabled breakpoints red, the execution point's line blue.
@@ -1064,7 +1111,7 @@ void TMainChildForm::CreateDocumentAids()
                                 breakpoints->RunMarkImageIndex());
     }
 
-    connect(EditMemo, &QsciScintilla::cursorPositionChanged, this,
+    connect(FEditMemo, &QsciScintilla::cursorPositionChanged, this,
             &TMainChildForm::UpdateActiveLanguages);
 
     FToolbar = new TDocumentToolbar(this);
@@ -1075,7 +1122,7 @@ void TMainChildForm::CreateDocumentAids()
         FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
     };
 
-    FSnippetDrop = new TEditorSnippetDrop(EditMemo, this);
+    FSnippetDrop = new TEditorSnippetDrop(FEditMemo, this);
     FSnippetDrop->IsSnippetDrag = [this](const QDropEvent *event) {
         // The snippet list of the main window, inside its panel while that is shown.
         for (const QObject *o = event->source(); o; o = o->parent()) {
@@ -1124,7 +1171,7 @@ void TMainChildForm::UpdateActiveLanguages()
     if (!lexer || !lexer->Highlighter() || !FLineSource)
         return;
     int line = 0, index = 0;
-    EditMemo->getCursorPosition(&line, &index);
+    FEditMemo->getCursorPosition(&line, &index);
     // A change of the active language re-colours the editor (the highlighter tells its lexers).
     UpdateActiveHighlighter(*lexer->Highlighter(), *FLineSource, TBufferCoord{index + 1, line + 1});
 }

@@ -32,6 +32,7 @@ class TMainCldKeys;
 class TMainCldSave;
 class TMainForm;
 struct TDecodedDocument;
+struct TDocumentSource;
 
 // The document window: one child window of the main window's document area per open document,
 // local or remote. It holds the editor and the data of the document, and keeps the main window's
@@ -44,7 +45,8 @@ public:
     explicit TMainChildForm(TMainForm *mainForm);
     ~TMainChildForm() override;
 
-    TCodeEditor *EditMemo = nullptr;
+    // The document's editor.
+    TCodeEditor *EditMemo() const { return FEditMemo; }
 
     // --- Services other parts call ---
     // Sets FFileName, the tab's caption and hint, and the window caption.
@@ -92,6 +94,12 @@ public:
     void ShowFileFormat();
     // Puts a read document into the editor: text, encoding, mark and line ending.
     void LoadDocument(const TDecodedDocument &document);
+    // Sets the new window up from what was read, before it is shown: its remote account, name,
+    // highlighter and text (in the preferences' format until the bytes tell their own), and the
+    // stamp of the file as read.
+    void SetUpDocument(const TDocumentSource &source);
+    // Takes the text read again, under the name given.
+    void ReloadDocument(const QByteArray &bytes, const QString &name);
 
     // --- Saving ---
     TMainCldSave *Saving() const { return FSave; }
@@ -183,33 +191,15 @@ public:
     void SetEncoding(int encoding);
     void SetWithBom(bool withBom);
 
-private:
-    TDocumentFile FFile;
-
-public:
-    // The file's fields by their names, read-only.
-    const QString &FFileName = FFile.FFileName;
-    const int &FEncoding = FFile.FEncoding;
-    const bool &FWithBom = FFile.FWithBom;
-    const TFileStamp &FFileAge = FFile.FFileAge;
-    const bool &FLoadedLossy = FFile.FLoadedLossy;
-    const bool &FIsRemote = FFile.FIsRemote;
-    const QString &FFtpSite = FFile.FFtpSite;
-    const QString &FFtpHost = FFile.FFtpHost;
-    const QString &FFtpUser = FFile.FFtpUser;
-    const QString &FFtpPassword = FFile.FFtpPassword;
-    const int &FFtpPort = FFile.FFtpPort;
-    const bool &FFtpPassive = FFile.FFtpPassive;
-
-    // --- Document data ---
-    QString FNewFileKind;
-    bool FCheckingChange = false;
-    QStringList FTempFiles;
-    QWidget *FDockTop = nullptr;
-    QWidget *FDockBottom = nullptr;
-    QToolBar *FEditorToolbar = nullptr;
-    QStackedWidget *FViews = nullptr;
-    int FHighlightedLine = -1;
+    // The kind a new document was made as ("html" for a new HTML page), empty otherwise.
+    const QString &NewFileKind() const { return FNewFileKind; }
+    void SetNewFileKind(const QString &kind) { FNewFileKind = kind; }
+    // Temporary files made for this document (previews, checks); deleted when it closes.
+    const QStringList &TempFiles() const { return FTempFiles; }
+    // Lists a temporary file once.
+    void AddTempFile(const QString &path);
+    // The line highlighted by the last jump (1-based), -1 for none.
+    int HighlightedLine() const { return FHighlightedLine; }
 
 signals:
     // The window became the active document window.
@@ -237,8 +227,20 @@ private:
     void updateTab();
     int tabIndex() const;
     bool confirmLossySave(qsizetype unmappable);
+    // The bytes as the editor's text, decoded from the preferences' default format.
+    void readDocument(const QByteArray &bytes);
 
     TMainForm *FMainForm;
+    TCodeEditor *FEditMemo = nullptr;
+    TDocumentFile FFile;
+    QString FNewFileKind;
+    bool FCheckingChange = false;
+    QStringList FTempFiles;
+    QWidget *FDockTop = nullptr;
+    QWidget *FDockBottom = nullptr;
+    QToolBar *FEditorToolbar = nullptr;
+    QStackedWidget *FViews = nullptr;
+    int FHighlightedLine = -1;
     QTabBar *FTabItem = nullptr;
     bool FLinkedToCodeManager = false;
     bool FActive = false;

@@ -18,8 +18,8 @@ TMainCldKeys::TMainCldKeys(TMainChildForm *window, TMainForm *mainForm)
 
 void TMainCldKeys::SetCompletionShortcut()
 {
-    FWindow->EditMemo->ClearCompletionKeys();
-    FWindow->EditMemo->AddCompletionKey(FMainForm->CompletionShortcut());
+    FWindow->EditMemo()->ClearCompletionKeys();
+    FWindow->EditMemo()->AddCompletionKey(FMainForm->CompletionShortcut());
 }
 
 void TMainCldKeys::PrintFileName()
@@ -30,7 +30,7 @@ void TMainCldKeys::PrintFileName()
         edit->setObjectName(wnd::PathNameEdit);
         edit->hide();
     }
-    edit->setText(FWindow->FFileName);
+    edit->setText(FWindow->File().FFileName);
 }
 
 void TMainCldKeys::EditorToolbarDockChanged()

@@ -404,7 +404,7 @@ void TDocumentPreview::ShowDebugOutput(const QString &html)
         return;
     }
     file.close();
-    FWindow->FTempFiles.append(path);
+    FWindow->AddTempFile(path);
     BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(path));
 }
 
@@ -423,7 +423,7 @@ void TDocumentPreview::btn_editClick()
     btn_edit->setChecked(true);
     SetBoldButton(btn_edit);
     FStack->setCurrentWidget(panel_edit);
-    FWindow->EditMemo->setFocus();
+    FWindow->EditMemo()->setFocus();
 }
 
 void TDocumentPreview::ShowPreview(QToolButton *button)
@@ -436,21 +436,21 @@ void TDocumentPreview::ShowPreview(QToolButton *button)
 
 QString TDocumentPreview::documentFolder() const
 {
-    const QString name = FWindow->FFileName;
+    const QString name = FWindow->File().FFileName;
     const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : name.left(slash + 1);
 }
 
 QString TDocumentPreview::documentExtension() const
 {
-    const QString file = GetFileName(FWindow->FFileName);
+    const QString file = GetFileName(FWindow->File().FFileName);
     const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
     return dot <= 0 ? QString() : file.mid(dot);
 }
 
 bool TDocumentPreview::documentSaved() const
 {
-    return !FWindow->FIsRemote && QFileInfo(FWindow->FFileName).isFile();
+    return !FWindow->File().FIsRemote && QFileInfo(FWindow->File().FFileName).isFile();
 }
 
 bool TDocumentPreview::writeCopy(const QString &path)
@@ -506,7 +506,7 @@ void TDocumentPreview::btn_previewClick()
         return;
     }
     BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(copy));
-    FWindow->FTempFiles.append(copy);
+    FWindow->AddTempFile(copy);
 }
 
 void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
@@ -542,7 +542,7 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
                                                      : QStringLiteral("Tarvelo_output_tmp.htm"));
         if (writeCopy(copy)) {
             FMainForm->StartBrowser(target, fileArguments(target, copy, true));
-            FWindow->FTempFiles.append(copy);
+            FWindow->AddTempFile(copy);
         }
     }
     btn_editClick();
@@ -555,7 +555,7 @@ void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
     const TPhpRunPlan plan = TPhpRun::Plan(
         TPhpRun::Run, settings.Text(QStringLiteral("editDebugPathPHPInterpreter.Text")),
         settings.Text(QStringLiteral("editDebugPathIni.Text")),
-        settings.Checked(QStringLiteral("chkDebugUsePHP.Checked")), FWindow->FFileName,
+        settings.Checked(QStringLiteral("chkDebugUsePHP.Checked")), FWindow->File().FFileName,
         documentSaved(), GetTempFolder(), FMainForm->UserDataFolder());
     if (plan.Program.isEmpty()) {
         QMessageBox::critical(FWindow, FMainForm->windowTitle(),
@@ -587,7 +587,7 @@ void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
         return;
     }
 
-    lbl_run->setText(tr("Running %1 ...").arg(GetFileName(FWindow->FFileName)));
+    lbl_run->setText(tr("Running %1 ...").arg(GetFileName(FWindow->File().FFileName)));
     btnStopRun->setEnabled(true);
     btnStopRun->show();
     panel_run->show();
@@ -636,8 +636,7 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     for (const QString &path : {result.OutputFile, script}) {
         if (!FMainForm->TemporaryFiles().contains(path))
             FMainForm->TemporaryFiles().append(path);
-        if (!FWindow->FTempFiles.contains(path))
-            FWindow->FTempFiles.append(path);
+        FWindow->AddTempFile(path);
     }
 
     if (result.Status == TPhpRunResult::FailedToStart ||
@@ -715,7 +714,7 @@ void TDocumentPreview::PreviewInBrowser(TPreviewTarget target)
         btn_editClick();
         return;
     }
-    FWindow->FTempFiles.append(copy);
+    FWindow->AddTempFile(copy);
     if (target == TMainForm::ptInternal) {
         ShowPreview(btn_internalpreview);
         BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(copy));
@@ -755,7 +754,7 @@ void TDocumentPreview::localhost(TPreviewTarget target)
 {
     const QString folder = documentFolder();
     const QString extension = documentExtension();
-    const QString fileName = GetFileName(FWindow->FFileName);
+    const QString fileName = GetFileName(FWindow->File().FFileName);
     auto copyName = [&](int counter) {
         return target == TMainForm::ptInternal
                    ? LocalhostViewCopyName(folder, fileName, extension, counter)
@@ -768,7 +767,7 @@ void TDocumentPreview::localhost(TPreviewTarget target)
     ++counter;
 
     const TServerMapping mapping = ServerMapping();
-    if (!mapping.FromProject && FWindow->FIsRemote) {
+    if (!mapping.FromProject && FWindow->File().FIsRemote) {
         btn_editClick();
         QMessageBox::critical(FWindow, FMainForm->windowTitle(),
                               TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') +
@@ -797,7 +796,7 @@ void TDocumentPreview::localhost(TPreviewTarget target)
         }
         return;
     }
-    if (!LocalhostRootContains(FWindow->FFileName, mapping.Root)) {
+    if (!LocalhostRootContains(FWindow->File().FFileName, mapping.Root)) {
         btn_editClick();
         QMessageBox::critical(
             FWindow, FMainForm->windowTitle(),
@@ -812,7 +811,7 @@ void TDocumentPreview::localhost(TPreviewTarget target)
         return;
     }
     const QString address = LocalhostAddress(copy, mapping.Root, mapping.Server, mapping.Port);
-    FWindow->FTempFiles.append(copy);
+    FWindow->AddTempFile(copy);
     if (target == TMainForm::ptInternal) {
         BrowserEngine()->SetUrl(BrowserPreview(), QUrl(address));
         ShowPreview(btn_localhost);

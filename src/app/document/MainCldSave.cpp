@@ -65,9 +65,9 @@ TWriteOptions TMainCldSave::WriteOptions() const
     const TSettingsStore &s = FMainForm->Settings();
     auto on = [&s](const char *name) { return s.Checked(QLatin1String(name)); };
     TWriteOptions options;
-    options.LineEnding = FWindow->EditMemo->LineEnding();
-    options.Encoding = FWindow->FEncoding;
-    options.WithBom = FWindow->FWithBom;
+    options.LineEnding = FWindow->EditMemo()->LineEnding();
+    options.Encoding = FWindow->File().FEncoding;
+    options.WithBom = FWindow->File().FWithBom;
     options.UseEncoding = on("chk_fileencoding.Checked");
     options.UpdateTimestamp = on("btnTimestampOn.Checked");
     if (options.UpdateTimestamp) {
@@ -85,28 +85,28 @@ TWriteOptions TMainCldSave::WriteOptions() const
 
 QByteArray TMainCldSave::WriteDocumentToStream(qsizetype *unmappable)
 {
-    const TWrittenDocument written = WriteDocument(FWindow->EditMemo->text(), WriteOptions());
+    const TWrittenDocument written = WriteDocument(FWindow->EditMemo()->text(), WriteOptions());
     if (!written.ChangedLines.isEmpty()) {
         // The editor shows the lines as they were written.
         int line = 0, index = 0;
-        FWindow->EditMemo->getCursorPosition(&line, &index);
-        const bool modified = FWindow->EditMemo->Modified();
-        FWindow->EditMemo->beginUndoAction();
+        FWindow->EditMemo()->getCursorPosition(&line, &index);
+        const bool modified = FWindow->EditMemo()->Modified();
+        FWindow->EditMemo()->beginUndoAction();
         for (auto it = written.ChangedLines.cbegin(); it != written.ChangedLines.cend(); ++it) {
             const long start =
-                FWindow->EditMemo->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, it.key());
+                FWindow->EditMemo()->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, it.key());
             const long end =
-                FWindow->EditMemo->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, it.key());
+                FWindow->EditMemo()->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, it.key());
             const QByteArray utf8 = it.value().toUtf8();
-            FWindow->EditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, start);
-            FWindow->EditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETEND, end);
-            FWindow->EditMemo->SendScintilla(QsciScintilla::SCI_REPLACETARGET, utf8.size(),
-                                             utf8.constData());
+            FWindow->EditMemo()->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, start);
+            FWindow->EditMemo()->SendScintilla(QsciScintilla::SCI_SETTARGETEND, end);
+            FWindow->EditMemo()->SendScintilla(QsciScintilla::SCI_REPLACETARGET, utf8.size(),
+                                               utf8.constData());
         }
-        FWindow->EditMemo->endUndoAction();
-        FWindow->EditMemo->setCursorPosition(line,
-                                             qMin(index, FWindow->EditMemo->lineLength(line)));
-        FWindow->EditMemo->SetModified(modified);
+        FWindow->EditMemo()->endUndoAction();
+        FWindow->EditMemo()->setCursorPosition(line,
+                                               qMin(index, FWindow->EditMemo()->lineLength(line)));
+        FWindow->EditMemo()->SetModified(modified);
     }
     if (unmappable)
         *unmappable = written.Unmappable;
@@ -129,19 +129,19 @@ bool TMainCldSave::SaveDocumentToFile(const QString &fileName, QString *error)
 
 bool TMainCldSave::SaveDocumentToFtp()
 {
-    if (!FWindow->FIsRemote)
+    if (!FWindow->File().FIsRemote)
         return false;
     qsizetype unmappable = 0;
     const QByteArray bytes = WriteDocumentToStream(&unmappable);
     if (!FWindow->confirmLossySave(unmappable))
         return false;
-    // The FTP side sends the bytes to FWindow->FFileName on the document's server under the
+    // The FTP side sends the bytes to FWindow->File().FFileName on the document's server under the
     // progress dialog and reports its own failures; until it is there, nothing can be sent.
     if (FMainForm->RemoteDocumentUploader())
         return FMainForm->RemoteDocumentUploader()(FWindow, bytes);
     QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
                           TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") +
-                              FWindow->FFtpHost);
+                              FWindow->File().FFtpHost);
     return false;
 }
 
@@ -150,33 +150,34 @@ bool TMainCldSave::SaveDocumentToFtp()
 bool TMainCldSave::actSave()
 {
     bool saved = false;
-    if (FWindow->FIsRemote) {
+    if (FWindow->File().FIsRemote) {
         if (!SaveDocumentToFtp())
             return false;
-        FWindow->EditMemo->SetModified(false);
+        FWindow->EditMemo()->SetModified(false);
         FWindow->UpdateDocumentState();
         saved = true;
-    } else if (!QFileInfo(FWindow->FFileName).isAbsolute() ||
-               !QFileInfo::exists(FWindow->FFileName)) {
+    } else if (!QFileInfo(FWindow->File().FFileName).isAbsolute() ||
+               !QFileInfo::exists(FWindow->File().FFileName)) {
         // Never saved (or the file is gone): a name is asked for.
         return actSaveAs();
-    } else if (IsFileReadOnly(FWindow->FFileName)) {
+    } else if (IsFileReadOnly(FWindow->File().FFileName)) {
         QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
-                              saveError(FWindow->FFileName, QString()) + QStringLiteral("\n\n") +
+                              saveError(FWindow->File().FFileName, QString()) +
+                                  QStringLiteral("\n\n") +
                                   TfrmConstants::Text(TMsg::lblFileSaveError3));
         return actSaveAs();
     } else if (confirmOverwriteExternalChange()) {
         QString error;
-        if (SaveDocumentToFile(FWindow->FFileName, &error)) {
-            FWindow->EditMemo->SetModified(false);
-            FMainForm->AddRecentFile(FWindow->FFileName);
+        if (SaveDocumentToFile(FWindow->File().FFileName, &error)) {
+            FWindow->EditMemo()->SetModified(false);
+            FMainForm->AddRecentFile(FWindow->File().FFileName);
             FWindow->UpdateDocumentState();
-            FWindow->FFile.FFileAge = FileStamp(FWindow->FFileName);
+            FWindow->FFile.FFileAge = FileStamp(FWindow->File().FFileName);
             saved = true;
         } else if (!error.isEmpty()) {
             // The file on disk is as it was and the document keeps its changes.
             QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
-                                  saveError(FWindow->FFileName, error));
+                                  saveError(FWindow->File().FFileName, error));
         }
     }
     FWindow->actCheckChanges();
@@ -186,12 +187,13 @@ bool TMainCldSave::actSave()
 QString TMainCldSave::SaveDialogFolder() const
 {
     const TSettingsStore &s = FMainForm->Settings();
-    const bool exists = !FWindow->FIsRemote && QFileInfo(FWindow->FFileName).isFile();
+    const bool exists = !FWindow->File().FIsRemote && QFileInfo(FWindow->File().FFileName).isFile();
     // A file deleted behind the editor's back (or its folder): the nearest folder that is left.
-    const QString own = exists ? QFileInfo(FWindow->FFileName).absolutePath()
-                        : !FWindow->FIsRemote && QFileInfo(FWindow->FFileName).isAbsolute()
-                            ? NearestExistingFolder(FWindow->FFileName)
-                            : QString();
+    const QString own =
+        exists ? QFileInfo(FWindow->File().FFileName).absolutePath()
+        : !FWindow->File().FIsRemote && QFileInfo(FWindow->File().FFileName).isAbsolute()
+            ? NearestExistingFolder(FWindow->File().FFileName)
+            : QString();
     if (s.Checked(QStringLiteral("rb_filedialog_filebrowser.Checked")))
         return s.Text(QStringLiteral("edt_filebrowser_lastdir.Text"));
     if (s.Checked(QStringLiteral("rb_filedialog_project.Checked"))) {
@@ -205,8 +207,8 @@ QString TMainCldSave::SaveDialogFolder() const
 
 bool TMainCldSave::actSaveAs()
 {
-    if (!FWindow->FIsRemote)
-        FWindow->FFile.FFileAge = FileStamp(FWindow->FFileName);
+    if (!FWindow->File().FIsRemote)
+        FWindow->FFile.FFileAge = FileStamp(FWindow->File().FFileName);
 
     QFileDialog dialog(FWindow, tr("Save As"));
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
@@ -215,7 +217,7 @@ bool TMainCldSave::actSaveAs()
     // A new document starts in the active project's folder, else where the last file was saved,
     // else in the home folder.
     QString folder = SaveDialogFolder();
-    if (folder.isEmpty() && !QFileInfo(FWindow->FFileName).isAbsolute())
+    if (folder.isEmpty() && !QFileInfo(FWindow->File().FFileName).isAbsolute())
         folder = FMainForm->ActiveProjectFolders().value(0);
     if (folder.isEmpty())
         folder = FMainForm->SaveDialogFolder();
@@ -224,8 +226,8 @@ bool TMainCldSave::actSaveAs()
     dialog.setDirectory(folder);
     const QStringList filters = DocumentDialogFilters(FMainForm->Settings());
     dialog.setNameFilters(filters);
-    const QString item =
-        FWindow->FNewFileKind == QLatin1String("html") ? cmd::SyntaxItemHTML : FWindow->FSyntaxItem;
+    const QString item = FWindow->NewFileKind() == QLatin1String("html") ? cmd::SyntaxItemHTML
+                                                                         : FWindow->FSyntaxItem;
     QString language = QStringLiteral("PHP");
     QString suffix = FMainForm->SaveDialogSuffix();
     for (const TSaveAsRow &row : kSaveAsRows) {
@@ -241,9 +243,10 @@ bool TMainCldSave::actSaveAs()
         }
     }
     dialog.setDefaultSuffix(suffix);
-    dialog.selectFile(FWindow->FIsRemote ? FWindow->FFileName.mid(
-                                               FWindow->FFileName.lastIndexOf(QLatin1Char('/')) + 1)
-                                         : GetFileName(FWindow->FFileName));
+    dialog.selectFile(FWindow->File().FIsRemote
+                          ? FWindow->File().FFileName.mid(
+                                FWindow->File().FFileName.lastIndexOf(QLatin1Char('/')) + 1)
+                          : GetFileName(FWindow->File().FFileName));
 
     bool saved = false;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -259,7 +262,7 @@ bool TMainCldSave::actSaveAs()
 
 bool TMainCldSave::SaveDocumentAs(const QString &path)
 {
-    const QString oldName = FWindow->FFileName;
+    const QString oldName = FWindow->File().FFileName;
     if (FMainForm->IsDocumentOpen(path)) {
         QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
                               saveError(oldName, QString()) + QStringLiteral("\n\n") +
@@ -283,9 +286,9 @@ bool TMainCldSave::SaveDocumentAs(const QString &path)
     FWindow->FFile.FIsRemote = false;
     FWindow->SetDocumentFileName(path);
     if (FMainForm->CodeManager())
-        FMainForm->CodeManager()->RenameEditorFile(path, FWindow->EditMemo);
+        FMainForm->CodeManager()->RenameEditorFile(path, FWindow->EditMemo());
     emit FMainForm->documentRenamed(oldName, path);
-    FWindow->EditMemo->SetModified(false);
+    FWindow->EditMemo()->SetModified(false);
     FMainForm->AddRecentFile(path);
     FWindow->UpdateDocumentState();
     FWindow->FFile.FFileAge = FileStamp(path);
@@ -296,7 +299,7 @@ bool TMainCldSave::SaveDocumentAs(const QString &path)
 
 void TMainCldSave::actGetFileFormat()
 {
-    FWindow->EditMemo->SetModified(true);
+    FWindow->EditMemo()->SetModified(true);
     FWindow->UpdateDocumentState();
     FWindow->InitializeEditorCaret();
 }
@@ -305,11 +308,11 @@ void TMainCldSave::actGetFileFormat()
 
 bool TMainCldSave::reloadFromDisk()
 {
-    if (!FMainForm->ReloadActiveDocument(FWindow->FFileName))
+    if (!FMainForm->ReloadActiveDocument(FWindow->File().FFileName))
         return false;
     if (FWindow->FLinkedToCodeManager && FMainForm->CodeManager())
-        FMainForm->CodeManager()->EditorChanged(FWindow->EditMemo);
-    FWindow->EditMemo->SetModified(false);
+        FMainForm->CodeManager()->EditorChanged(FWindow->EditMemo());
+    FWindow->EditMemo()->SetModified(false);
     FMainForm->ActivateDocument(FWindow);
     FWindow->UpdateDocumentState();
     return true;
@@ -320,36 +323,38 @@ void TMainCldSave::CheckExternalChange(bool force, bool rewritten)
     if (!force && !FMainForm->Settings().Checked(
                       QStringLiteral("chk_automatic_detect_document_changes.Checked")))
         return;
-    if (FWindow->FIsRemote || FWindow->FCheckingChange || !QFileInfo(FWindow->FFileName).isFile())
+    if (FWindow->File().FIsRemote || FWindow->FCheckingChange ||
+        !QFileInfo(FWindow->File().FFileName).isFile())
         return;
     FWindow->FCheckingChange = true;
-    const TFileStamp stamp = FileStamp(FWindow->FFileName);
-    if (rewritten || stamp != FWindow->FFileAge) {
+    const TFileStamp stamp = FileStamp(FWindow->File().FFileName);
+    if (rewritten || stamp != FWindow->File().FFileAge) {
         // Asked once per change: the stamp is taken whatever the answer.
         FWindow->FFile.FFileAge = stamp;
         FMainForm->ActivateDocument(FWindow);
         const auto answer = QMessageBox::question(
             FWindow, TfrmConstants::ProgramTitle(),
-            TfrmConstants::Text(TMsg::lblCheckAge1) + QLatin1Char(' ') + FWindow->FFileName +
+            TfrmConstants::Text(TMsg::lblCheckAge1) + QLatin1Char(' ') + FWindow->File().FFileName +
                 QLatin1Char('\n') + TfrmConstants::Text(TMsg::lblCheckAge2),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer == QMessageBox::Yes)
             reloadFromDisk();
-        FWindow->FFile.FFileAge = FileStamp(FWindow->FFileName);
+        FWindow->FFile.FFileAge = FileStamp(FWindow->File().FFileName);
     }
     FWindow->FCheckingChange = false;
 }
 
 bool TMainCldSave::confirmOverwriteExternalChange()
 {
-    const TFileStamp stamp = FileStamp(FWindow->FFileName);
+    const TFileStamp stamp = FileStamp(FWindow->File().FFileName);
     // No stamp to compare, or no plain file left to compare with (the write reports that).
-    if (!FWindow->FFileAge.IsValid() || !stamp.IsValid() || stamp == FWindow->FFileAge)
+    if (!FWindow->File().FFileAge.IsValid() || !stamp.IsValid() ||
+        stamp == FWindow->File().FFileAge)
         return true;
     FMainForm->ActivateDocument(FWindow);
     QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(),
                     TfrmConstants::Text(TMsg::lblCheckAge1) + QLatin1Char(' ') +
-                        FWindow->FFileName + QLatin1Char('\n') +
+                        FWindow->File().FFileName + QLatin1Char('\n') +
                         TfrmConstants::Text(TMsg::lblCheckAge2),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, FWindow);
     box.button(QMessageBox::Yes)->setText(tr("&Reload"));
@@ -358,7 +363,7 @@ bool TMainCldSave::confirmOverwriteExternalChange()
     switch (box.exec()) {
     case QMessageBox::Yes:
         reloadFromDisk();
-        FWindow->FFile.FFileAge = FileStamp(FWindow->FFileName);
+        FWindow->FFile.FFileAge = FileStamp(FWindow->File().FFileName);
         return false;
     case QMessageBox::No:
         return true;

@@ -31,7 +31,7 @@ TDocumentOptions::TDocumentOptions(TMainChildForm *window, TMainForm *form)
 
 TCodeEditor *TDocumentOptions::editor() const
 {
-    return FWindow->EditMemo;
+    return FWindow->EditMemo();
 }
 
 void TDocumentOptions::actFirstTimeSettings()

@@ -3,6 +3,8 @@
 #include "app/docking/uDockLayouts.h"
 #include "app/docking/uToolbarCustomizer.h"
 #include "app/document/MainCld.h"
+#include "app/document/uDocumentOpener.h"
+#include "app/document/uDocumentSource.h"
 #include "app/mainform/commands/uMainEditCommands.h"
 #include "app/mainform/commands/uMainFileCommands.h"
 #include "app/mainform/commands/uMainHelpCommands.h"
@@ -134,6 +136,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FPreview = new TMainPreview(this);
     FWindowMenu = new TMainWindowMenu(this);
     FOpenQueue = new TDocumentOpenQueue(this);
+    FOpener = std::make_unique<TDocumentOpener>(this);
     FFileCommands = new TMainFileCommands(this);
     FHelpCommands = new TMainHelpCommands(this);
     FPrintCommands = new TMainPrintCommands(this);
@@ -248,7 +251,8 @@ void TMainForm::pFilesChange()
         else if (path.contains(QChar::ReplacementCharacter))
             // The name's bytes were not text in the system's encoding: no file can be found by
             // it, and the user is told rather than left waiting.
-            showOpenError(path, tr("The name is not valid in the system's character encoding."));
+            FOpener->ShowOpenError(path,
+                                   tr("The name is not valid in the system's character encoding."));
     });
     QApplication::alert(this);
 }
@@ -732,9 +736,9 @@ void TMainForm::CheckExternalChanges(bool force, const QStringList &rewritten)
 {
     for (TMainChildForm *window : Documents()) {
         const bool ours =
-            !window->FIsRemote &&
+            !window->File().FIsRemote &&
             std::any_of(rewritten.begin(), rewritten.end(), [window](const QString &path) {
-                return SameFileName(window->FFileName, path);
+                return SameFileName(window->File().FFileName, path);
             });
         window->CheckExternalChange(force, ours);
     }
@@ -905,7 +909,7 @@ void TMainForm::ActivateDocument(TMainChildForm *window)
         return;
     FMdiArea->setActiveSubWindow(window);
     window->raise();
-    window->EditMemo->setFocus();
+    window->EditMemo()->setFocus();
 }
 
 int TMainForm::HighlighterIndexForExtension(const QString &extension) const
@@ -926,153 +930,21 @@ void TMainForm::AddRecentFile(const QString &name)
 
 // --- Opening ------------------------------------------------------------------------------------
 
-void TMainForm::showOpenError(const QString &path, const QString &reason)
-{
-    qCInfo(lcStartup).noquote() << "could not open:" << path;
-    QMessageBox::warning(this, TfrmConstants::ProgramTitle(),
-                         path + QStringLiteral(" ") + TfrmConstants::Text(TMsg::lblFileCannotOpen) +
-                             QStringLiteral("\n\n") + reason);
-}
-
 bool TMainForm::OpenDocument(const QString &path, const QString &extension, bool remote)
 {
-    const QString ext = extension.isNull() ? FileExtension(path) : extension;
-    const QString item = SyntaxItemForHighlighterIndex(
-        HighlighterIndexForExtension(ext),
-        FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked")));
-    TMainChildForm *window = nullptr;
-    bool attached = false; // the new window took the highlighter before its text
-    QString name;
-    TFileStamp stamp; // of a local file as read
-
-    if (!IsRemoteDocumentName(path)) {
-        name = NormalizeLocalPath(path);
-        if (name.isEmpty())
-            return false;
-        // A file not there is not opened, nor its open document activated. The read tells for
-        // a new document, without a look of its own.
-        const auto opened = [&] {
-            for (TMainChildForm *open : Documents()) {
-                if (SameFileName(open->DocumentName(), name))
-                    return true;
-            }
-            return false;
-        };
-        if (opened()) {
-            if (!QFileInfo::exists(name))
-                return false;
-            qCInfo(lcStartup).noquote() << "open document:" << path;
-            return ActivateOpenDocument(name);
-        }
-        window = CreateDocumentFromFile(name, &stamp, item);
-        if (!window)
-            return false;
-        attached = true;
-        qCInfo(lcStartup).noquote() << "open document:" << path;
-    } else if (!remote) {
-        // The FTP side has just made the active window from the downloaded bytes.
-        window = ActiveDocument();
-        if (!window || !window->FIsRemote || !SameFileName(window->GetFtpDocumentUrl(), path))
-            return false;
-        name = window->FFileName;
-    } else {
-        if (!ParseRemoteDocumentName(path, nullptr, nullptr))
-            return false;
-        // A remote document is found by its full remote name; one that is not open is
-        // downloaded with its account's connection and then set up like a local one.
-        if (ActivateOpenDocument(path))
-            return true;
-        QString remoteName = path;
-        if (!FtpCommands() || !FtpCommands()->RemoteDocuments ||
-            !FtpCommands()->RemoteDocuments->OpenFtpUrl(remoteName))
-            return false;
-        return OpenDocument(path, extension, false);
-    }
-
-    // Set-up of the new document window.
-    if (!item.isEmpty() && !attached)
-        window->SelectHighlighterItem(item);
-    window->SetDocumentFileName(name);
-    window->EditMemo->SetModified(false);
-    AddRecentFile(window->FIsRemote ? window->GetFtpDocumentUrl() : name);
-    if (stamp.IsValid())
-        window->MarkFileSaved(stamp);
-    else
-        window->MarkFileSaved();
-    window->actUpdate();
-    window->EditMemo->SetModified(false);
-    window->EditMemo->CaretToStart();
-    window->UpdateDocumentState();
-    // The status bar shows the new document even before its window is first activated.
-    FStatusBar->SetInfo(QFileInfo(window->FFileName).path() + QLatin1Char('/'));
-    FStatusBar->SetPosition(window->EditMemo->CaretLine(), window->EditMemo->CaretColumn());
-
-    LinkToCodeManager(window);
-    emit documentOpened(window);
-    return true;
-}
-
-void TMainForm::LinkToCodeManager(TMainChildForm *window)
-{
-    FCodeManager->AddFile(window->FFileName);
-    FCodeManager->OpenEditor(window->FFileName, window->EditMemo);
-    FCodeManager->SetActiveEditor(window->EditMemo);
-    window->SetCodeManagerLinked(true);
+    return FOpener->Open(path, extension, remote);
 }
 
 TMainChildForm *TMainForm::CreateDocumentFromFile(const QString &path, TFileStamp *stamp,
                                                   const QString &syntaxItem)
 {
-    QByteArray bytes;
-    QString error;
-    switch (ReadDocumentFile(path, &bytes, &error, stamp)) {
-    case TReadResult::Ok:
-        break;
-    case TReadResult::Missing:
-        return nullptr;
-    case TReadResult::Refused:
-        // An empty document under the name of a file that could not be read would overwrite
-        // the file with nothing at the next save.
-        showOpenError(path, error);
-        return nullptr;
-    }
-    return CreateDocumentFromStream(bytes, path, syntaxItem);
+    return FOpener->CreateFromFile(path, stamp, syntaxItem);
 }
 
 TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, const QString &name,
                                                     const QString &syntaxItem)
 {
-    auto *window = new TMainChildForm(this);
-    if (AuthoringCommands())
-        AuthoringCommands()->DocumentCreated(window);
-    // Named before it joins the document area: each change of a tab's text lays out every tab.
-    window->SetDocumentFileName(name);
-    // The highlighter goes on while the editor is empty and hidden: attached to a text, it
-    // would colour and wrap all of it at once.
-    if (!syntaxItem.isEmpty())
-        window->SelectHighlighterItem(syntaxItem);
-    // The text goes in while the editor is hidden: its wrap goes off and on around the text, and
-    // on a shown editor each switch lays out its scroll bars again.
-    window->ApplyDefaultFileFormat();
-    readDocument(window, bytes);
-    FWindowMenu->DocumentAdded(window);
-    // The document area is shown first: a window added to a hidden area is never activated.
-    FCentral->setCurrentWidget(FMdiArea);
-    FMdiArea->AddDocument(window);
-    window->AttachTab();
-    window->SetDocumentFileName(name);
-    FCentral->setCurrentWidget(FMdiArea);
-    FMdiArea->setActiveSubWindow(window);
-
-    window->ShowFileFormat();
-    UpdateCommandState(-1);
-    return window;
-}
-
-void TMainForm::readDocument(TMainChildForm *window, const QByteArray &bytes)
-{
-    const bool detect = FSettings.Checked(QStringLiteral("chk_fileencoding.Checked"));
-    window->LoadDocument(DecodeDocument(bytes, detect, window->FWithBom));
+    return FOpener->CreateFromStream(bytes, name, syntaxItem);
 }
 
 TMainChildForm *TMainForm::OpenRemoteDocument(const QByteArray &bytes, const QString &host,
@@ -1080,49 +952,63 @@ TMainChildForm *TMainForm::OpenRemoteDocument(const QByteArray &bytes, const QSt
                                               bool passive, int port, const QString &remotePath,
                                               const QString &password, const QString &user)
 {
-    const bool given = window != nullptr;
-    if (!window)
-        window = CreateDocumentFromStream(bytes, remotePath);
-    else
-        window->SetDocumentFileName(remotePath);
-    window->SetRemoteAccount(account, host, port, user, password, passive);
-    window->SetDocumentFileName(window->FFileName);
-    if (given)
-        AddRecentFile(window->GetFtpDocumentUrl());
-    return window;
+    return FOpener->OpenRemote(bytes, TRemoteAccount{account, host, port, user, password, passive},
+                               remotePath, window);
 }
 
 TMainChildForm *TMainForm::ReloadActiveDocument(const QString &path)
 {
-    QByteArray bytes;
-    QString error;
-    switch (ReadDocumentFile(path, &bytes, &error)) {
-    case TReadResult::Ok:
-        return ReloadActiveDocumentFromStream(bytes, path);
-    case TReadResult::Missing:
-        error = TfrmConstants::Text(TMsg::lblFileDoNotExits);
-        break;
-    case TReadResult::Refused:
-        break;
-    }
-    // Reloading nothing would replace the document's text with an empty one.
-    showOpenError(path, error);
-    return nullptr;
+    return FOpener->ReloadActive(path);
 }
 
 TMainChildForm *TMainForm::ReloadActiveDocumentFromStream(const QByteArray &bytes,
                                                           const QString &name)
 {
-    TMainChildForm *window = ActiveDocument();
-    if (!window)
-        return nullptr;
-    ActivateDocument(window);
-    window->SetDocumentFileName(name);
-    window->ApplyDefaultFileFormat();
-    readDocument(window, bytes);
-    window->ShowFileFormat();
-    FCentral->setCurrentWidget(FMdiArea);
+    return FOpener->ReloadActiveFromStream(bytes, name);
+}
+
+TMainChildForm *TMainForm::NewDocumentWindow()
+{
+    auto *window = new TMainChildForm(this);
+    if (AuthoringCommands())
+        AuthoringCommands()->DocumentCreated(window);
     return window;
+}
+
+void TMainForm::ShowNewDocument(TMainChildForm *window)
+{
+    FWindowMenu->DocumentAdded(window);
+    // The document area is shown first: a window added to a hidden area is never activated.
+    FCentral->setCurrentWidget(FMdiArea);
+    FMdiArea->AddDocument(window);
+    window->AttachTab();
+    FMdiArea->setActiveSubWindow(window);
+    window->ShowFileFormat();
+    UpdateCommandState(-1);
+}
+
+void TMainForm::ShowOpenedDocument(TMainChildForm *window)
+{
+    window->UpdateDocumentState();
+    // The status bar shows the new document even before its window is first activated.
+    FStatusBar->SetInfo(QFileInfo(window->File().FFileName).path() + QLatin1Char('/'));
+    FStatusBar->SetPosition(window->EditMemo()->CaretLine(), window->EditMemo()->CaretColumn());
+
+    LinkToCodeManager(window);
+    emit documentOpened(window);
+}
+
+void TMainForm::ShowDocumentArea()
+{
+    FCentral->setCurrentWidget(FMdiArea);
+}
+
+void TMainForm::LinkToCodeManager(TMainChildForm *window)
+{
+    FCodeManager->AddFile(window->File().FFileName);
+    FCodeManager->OpenEditor(window->File().FFileName, window->EditMemo());
+    FCodeManager->SetActiveEditor(window->EditMemo());
+    window->SetCodeManagerLinked(true);
 }
 
 void TMainForm::DocumentWindowClosed(TMainChildForm *window)
@@ -1155,8 +1041,8 @@ void TMainForm::MenuItemFileOpenClick()
         folder = ActiveProjectFolders().value(0);
     } else {
         TMainChildForm *active = ActiveDocument();
-        if (active && !active->FIsRemote && QFileInfo(active->FFileName).isFile())
-            folder = QFileInfo(active->FFileName).absolutePath();
+        if (active && !active->File().FIsRemote && QFileInfo(active->File().FFileName).isFile())
+            folder = QFileInfo(active->File().FFileName).absolutePath();
         else
             folder = FOpenDialogFolder;
     }
@@ -1389,7 +1275,7 @@ namespace {
 
 TBufferCoord caretOf(const TMainChildForm *window)
 {
-    return {window->EditMemo->CaretColumn(), window->EditMemo->CaretLine()};
+    return {window->EditMemo()->CaretColumn(), window->EditMemo()->CaretLine()};
 }
 
 } // namespace
@@ -1399,7 +1285,7 @@ void TMainForm::BeginJump()
     if (!JumpHistory())
         return;
     if (const TMainChildForm *window = ActiveDocument())
-        JumpHistory()->SetJumpOrigin(window->FFileName, caretOf(window));
+        JumpHistory()->SetJumpOrigin(window->File().FFileName, caretOf(window));
     else
         JumpHistory()->ClearJumpOrigin();
 }
@@ -1409,7 +1295,7 @@ void TMainForm::EndJump()
     if (!JumpHistory())
         return;
     if (const TMainChildForm *window = ActiveDocument())
-        JumpHistory()->AddJump(window->FFileName, caretOf(window));
+        JumpHistory()->AddJump(window->File().FFileName, caretOf(window));
 }
 
 bool TMainForm::GotoFilePosition(const QString &file, int line, bool isExecutionPoint)
@@ -1436,15 +1322,15 @@ bool TMainForm::GotoFilePosition(const QString &file, int line, bool isExecution
     if (!window)
         return false;
     if (line > 0) {
-        const int target = qMin(line, qMax(1, window->EditMemo->lines()));
-        window->EditMemo->SetCaret(target, 1);
-        window->EditMemo->setFirstVisibleLine(target - 1);
+        const int target = qMin(line, qMax(1, window->EditMemo()->lines()));
+        window->EditMemo()->SetCaret(target, 1);
+        window->EditMemo()->setFirstVisibleLine(target - 1);
         if (isExecutionPoint)
             DebugCommands()->SetRunMark(window, target);
         else
             window->SetHighlightedLine(target);
     }
-    window->EditMemo->setFocus();
+    window->EditMemo()->setFocus();
     return true;
 }
 
@@ -1455,9 +1341,9 @@ void TMainForm::WebJumpHistoryManagerExecute(QObject *, const QString &fileName,
     TMainChildForm *window = ActiveDocument();
     if (!window)
         return;
-    window->EditMemo->SetCaret(qMax(1, caret.Line), qMax(1, caret.Char));
-    window->EditMemo->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
-    window->EditMemo->setFocus();
+    window->EditMemo()->SetCaret(qMax(1, caret.Line), qMax(1, caret.Char));
+    window->EditMemo()->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
+    window->EditMemo()->setFocus();
 }
 
 void TMainForm::aSetShortcutExecute()

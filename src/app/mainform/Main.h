@@ -65,6 +65,7 @@ class TToolbarCustomizer;
 class TDockLayouts;
 class TMainHighlighters;
 class IWebJumpHistory;
+class TDocumentOpener;
 
 // The main window: created once right after the single-instance check and kept until the program
 // ends. It holds the document area, menus, toolbars, status bar, the dock windows and the services
@@ -118,6 +119,13 @@ public:
     // Rereads the active document window in place (revert, changed on disk).
     TMainChildForm *ReloadActiveDocument(const QString &path);
     TMainChildForm *ReloadActiveDocumentFromStream(const QByteArray &bytes, const QString &name);
+    // What opening asks of the main window: a new document window the subsystems have been told
+    // of; that window shown in the document area as the active one; an opened document on the
+    // status bar, linked to the code manager and announced; the document area in front.
+    TMainChildForm *NewDocumentWindow();
+    void ShowNewDocument(TMainChildForm *window);
+    void ShowOpenedDocument(TMainChildForm *window);
+    void ShowDocumentArea();
     void ActivateDocument(TMainChildForm *window);
     // Brings the file's window to the front, opening it when needed, and puts the caret on the
     // 1-based line (line 0 only activates); a jump that is not the execution point also
@@ -405,8 +413,6 @@ private:
     void CreateDocumentServices();
     // Selects the stored conversion code page when the setting holds a number.
     void ApplyCodePageSetting();
-    void readDocument(TMainChildForm *window, const QByteArray &bytes);
-    void showOpenError(const QString &path, const QString &reason);
 
     // Lifecycle handlers, each running its steps in order.
     void FormCreate();
@@ -479,6 +485,7 @@ private:
     TMainMenus *FMenus = nullptr;
     TMainWindowMenu *FWindowMenu = nullptr;
     TDocumentOpenQueue *FOpenQueue = nullptr;
+    std::unique_ptr<TDocumentOpener> FOpener;
     TMainFileCommands *FFileCommands = nullptr;
     TMainHelpCommands *FHelpCommands = nullptr;
     TMainPrintCommands *FPrintCommands = nullptr;

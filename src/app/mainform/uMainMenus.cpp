@@ -145,8 +145,8 @@ void leaveCommandKeys(QMdiSubWindow *window, TMainForm *form,
     // A document joining the area gives up its editor's keys when it becomes active, as at every
     // activation.
     auto *document = qobject_cast<TMainChildForm *>(window);
-    if (document && document->EditMemo && itemKeys)
-        ReleaseEditorKeys(document->EditMemo, *itemKeys);
+    if (document && document->EditMemo() && itemKeys)
+        ReleaseEditorKeys(document->EditMemo(), *itemKeys);
 }
 
 // Takes the command keys off every document window as it joins the document area.

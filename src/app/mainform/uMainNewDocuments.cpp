@@ -124,10 +124,10 @@ TMainChildForm *TMainNewDocuments::New()
         FForm->Settings().Checked(QStringLiteral("cb_intelligent_highlighter.Checked"))
             ? cmd::SyntaxItemMulti2
             : cmd::SyntaxItemPHP);
-    window->EditMemo->SetModified(false);
+    window->EditMemo()->SetModified(false);
     window->InitializeEditorCaret();
-    window->EditMemo->ensureCursorVisible();
-    window->EditMemo->setFocus();
+    window->EditMemo()->ensureCursorVisible();
+    window->EditMemo()->setFocus();
     FForm->LinkToCodeManager(window);
     emit FForm->documentOpened(window);
     return window;
@@ -159,13 +159,13 @@ TMainChildForm *TMainNewDocuments::NewPHP()
     values.Email = user.UserEmail;
     values.Company = user.UserCompany;
     values.Project = FForm->MainStatusBar()->ProjectTitle();
-    values.FileName = GetFileName(window->FFileName);
+    values.FileName = GetFileName(window->File().FFileName);
     values.Now = QDateTime::currentDateTime();
-    const TExpandedTemplate expanded =
-        ExpandTemplate(FForm->TemplatePHP(), values, LineBreakText(window->EditMemo->LineEnding()));
-    window->EditMemo->LoadText(expanded.Text);
-    window->EditMemo->SetCaret(expanded.CaretLine, expanded.CaretColumn);
-    window->EditMemo->SetModified(false);
+    const TExpandedTemplate expanded = ExpandTemplate(
+        FForm->TemplatePHP(), values, LineBreakText(window->EditMemo()->LineEnding()));
+    window->EditMemo()->LoadText(expanded.Text);
+    window->EditMemo()->SetCaret(expanded.CaretLine, expanded.CaretColumn);
+    window->EditMemo()->SetModified(false);
     window->InitializeEditorCaret();
     window->ApplyDefaultFileFormat();
     return window;
@@ -180,13 +180,13 @@ TMainChildForm *TMainNewDocuments::NewHTML()
     // The format first: the skeleton declares the encoding the document will be saved in.
     window->ApplyDefaultFileFormat();
     const QString charset = CharsetName(window->Saving()->WriteOptions().WrittenEncoding());
-    window->EditMemo->LoadText(NewHtmlDocumentText(version, UserName(), window->FFileName,
-                                                   LineBreakText(window->EditMemo->LineEnding()),
-                                                   charset));
-    window->FNewFileKind = QStringLiteral("html");
-    window->EditMemo->SetModified(false);
-    window->EditMemo->SetCaret(NewHtmlCaretLine, 1);
-    window->EditMemo->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
+    window->EditMemo()->LoadText(
+        NewHtmlDocumentText(version, UserName(), window->File().FFileName,
+                            LineBreakText(window->EditMemo()->LineEnding()), charset));
+    window->SetNewFileKind(QStringLiteral("html"));
+    window->EditMemo()->SetModified(false);
+    window->EditMemo()->SetCaret(NewHtmlCaretLine, 1);
+    window->EditMemo()->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
     window->InitializeEditorCaret();
     return window;
 }
@@ -197,14 +197,14 @@ TMainChildForm *TMainNewDocuments::actCloneFile()
     if (!source)
         return nullptr;
     int line = 0, index = 0;
-    source->EditMemo->getCursorPosition(&line, &index);
-    const int topLine = source->EditMemo->firstVisibleLine();
-    const QString text = source->EditMemo->text();
+    source->EditMemo()->getCursorPosition(&line, &index);
+    const int topLine = source->EditMemo()->firstVisibleLine();
+    const QString text = source->EditMemo()->text();
     TMainChildForm *window = New();
     // The copy is new text: it counts as a change, so closing it asks to save.
-    window->EditMemo->setText(text);
-    window->EditMemo->setCursorPosition(line, index);
-    window->EditMemo->setFirstVisibleLine(topLine);
+    window->EditMemo()->setText(text);
+    window->EditMemo()->setCursorPosition(line, index);
+    window->EditMemo()->setFirstVisibleLine(topLine);
     return window;
 }
 

@@ -257,8 +257,8 @@ void TMainRecentFiles::RecordLastOpenedFiles(const QStringList &waiting)
     QList<TOpenDocumentEntry> entries;
     for (QMdiSubWindow *sub : FForm->MDIArea()->subWindowList(QMdiArea::ActivationHistoryOrder)) {
         if (auto *window = qobject_cast<TMainChildForm *>(sub))
-            entries.append({window->FFileName, window->FIsRemote,
-                            window->FIsRemote ? window->GetFtpDocumentUrl() : QString()});
+            entries.append({window->File().FFileName, window->File().FIsRemote,
+                            window->File().FIsRemote ? window->GetFtpDocumentUrl() : QString()});
     }
     for (const QString &path : waiting) {
         const bool remote = IsRemoteDocumentName(path);

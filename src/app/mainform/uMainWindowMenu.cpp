@@ -274,17 +274,17 @@ void TMainWindowMenu::btnWindowsPopup(QMenu *menu, bool lastFocusedFirst)
         windows = FForm->Documents();
     }
     for (TMainChildForm *window : std::as_const(windows)) {
-        QString caption = CaptionText(ElideMiddle(window->FFileName, kMenuNameLength));
-        if (window->EditMemo->Modified())
+        QString caption = CaptionText(ElideMiddle(window->File().FFileName, kMenuNameLength));
+        if (window->EditMemo()->Modified())
             caption += QStringLiteral(" *");
         QAction *item = menu->addAction(caption);
-        item->setToolTip(window->FFileName);
+        item->setToolTip(window->File().FFileName);
         item->setCheckable(true);
-        item->setChecked(active && window->FFileName == active->FFileName);
-        const QString name = window->FFileName;
+        item->setChecked(active && window->File().FFileName == active->File().FFileName);
+        const QString name = window->File().FFileName;
         FForm->Binder()->Bind(item, this, [this, name] {
             for (TMainChildForm *document : FForm->Documents()) {
-                if (document->FFileName == name)
+                if (document->File().FFileName == name)
                     FForm->ActivateDocument(document);
             }
         });

@@ -33,7 +33,7 @@ TMainChildForm *TInsertionChannel::ActiveDocument() const
 TCodeEditor *TInsertionChannel::ActiveEditor() const
 {
     TMainChildForm *window = ActiveDocument();
-    return window ? window->EditMemo : nullptr;
+    return window ? window->EditMemo() : nullptr;
 }
 
 void TInsertionChannel::WrapSelection(const QString &before, const QString &after)
@@ -59,14 +59,14 @@ void TInsertionChannel::FocusDocument()
     TMainChildForm *window = ActiveDocument();
     if (!window)
         return;
-    window->EditMemo->setFocus();
+    window->EditMemo()->setFocus();
     // Once the menu or list that ran the command has closed.
     QPointer<TMainChildForm> guarded(window);
     QTimer::singleShot(0, window, [guarded] {
         if (!guarded)
             return;
         guarded->InitializeEditorCaret();
-        guarded->EditMemo->setFocus();
+        guarded->EditMemo()->setFocus();
     });
 }
 

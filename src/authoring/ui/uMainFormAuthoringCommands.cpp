@@ -90,9 +90,9 @@ void TMainFormAuthoringCommands::SetAutoCompleteItems(const TItemList &entries)
 void TMainFormAuthoringCommands::DocumentCreated(TMainChildForm *window)
 {
     auto *completion = new TSynAutoComplete(window);
-    completion->SetEditor(window->EditMemo);
+    completion->SetEditor(window->EditMemo());
     completion->SetEntries(CompletionEntriesFromItems(AutoCompleteItems));
-    completion->AddEditor(window->EditMemo);
+    completion->AddEditor(window->EditMemo());
     connectSnippetCommands(window);
     // "Edit color..." asks through "More Colors".
     if (TDocumentContextMenu *menu = window->ContextMenu())

@@ -98,7 +98,7 @@ void TfrmWebSyntaxCheck::WebSyntaxCheckListDblClick()
     TMainChildForm *window = FMainForm ? FMainForm->ActiveDocument() : nullptr;
     if (line <= 0 || !window)
         return;
-    TCodeEditor *editor = window->EditMemo;
+    TCodeEditor *editor = window->EditMemo();
     const int column = SelectedColumn();
     editor->SetCaret(line, column);
     // The token the message quotes: from the first double quote to the last.
@@ -107,5 +107,5 @@ void TfrmWebSyntaxCheck::WebSyntaxCheckListDblClick()
     const QRegularExpressionMatch m = quoted.match(FList->currentItem()->text(2));
     if (m.hasMatch())
         editor->setSelection(line - 1, column - 1, line - 1, column - 1 + int(m.capturedLength(1)));
-    QTimer::singleShot(0, window, [window] { window->EditMemo->setFocus(); });
+    QTimer::singleShot(0, window, [window] { window->EditMemo()->setFocus(); });
 }

@@ -207,7 +207,7 @@ void TMainFormCodeCommands::CreateDeclarationCommands()
             if (!row.File) {
                 ShowDeclarations(row.Kinds, QString());
             } else if (const TMainChildForm *window = FMainForm->ActiveDocument()) {
-                ShowDeclarations(row.Kinds, window->FFileName);
+                ShowDeclarations(row.Kinds, window->File().FFileName);
             }
         });
     }
@@ -293,7 +293,7 @@ void TMainFormCodeCommands::gotoAdjacentDeclaration(bool backward)
     TWebCodeManager *manager = FMainForm->CodeManager();
     if (!window || !manager)
         return;
-    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
     manager->Navigator()->GotoAdjacentDeclaration(editor, kAdjacentDeclarationKinds, backward);
     focusDocument();
 }
@@ -349,11 +349,11 @@ void TMainFormCodeCommands::selectInEditor(const TCodeSearchRec &rec)
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window)
         return;
-    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
     editor.CentreLine(rec.Line);
     editor.SetCaret(rec.Line, rec.Char);
     editor.SelectText(rec.Line, rec.Char, int(rec.Name.size()));
-    window->EditMemo->setFocus();
+    window->EditMemo()->setFocus();
 }
 
 void TMainFormCodeCommands::ClassListItemClick(int index)
@@ -465,7 +465,7 @@ void TMainFormCodeCommands::PhpDocExtract(TPhpDocOperation operation, bool allDo
     else if (TMainChildForm *active = FMainForm->ActiveDocument())
         windows << active;
     for (TMainChildForm *window : std::as_const(windows)) {
-        TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+        TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
         runPhpDoc(operation, editor, false, year, package);
     }
 }
@@ -475,7 +475,7 @@ bool TMainFormCodeCommands::PhpDocAvailable(TPhpDocOperation operation)
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window)
         return false;
-    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
     return runPhpDoc(operation, editor, true, QString(), QString());
 }
 
@@ -728,7 +728,7 @@ bool TMainFormCodeCommands::GotoNode(const QModelIndex &index)
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window || !FCodeExplorer)
         return false;
-    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
     return FCodeExplorer->GotoNode(index, editor);
 }
 
@@ -737,7 +737,7 @@ void TMainFormCodeCommands::focusDocument()
     // After the tree has finished with the click or key.
     QTimer::singleShot(0, this, [this] {
         if (TMainChildForm *window = FMainForm->ActiveDocument())
-            window->EditMemo->setFocus();
+            window->EditMemo()->setFocus();
     });
 }
 
@@ -836,11 +836,11 @@ bool TMainFormCodeCommands::GotoSearchRec(const TCodeSearchRec &rec)
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window)
         return false;
-    TCodeEditorNavigator editor(window->EditMemo, window->LineSource());
+    TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
     editor.CentreLine(rec.Line);
     editor.SetCaret(rec.Line, rec.Char);
     editor.SelectText(rec.Line, rec.Char, int(rec.Name.size()));
-    window->EditMemo->setFocus();
+    window->EditMemo()->setFocus();
     return true;
 }
 
@@ -865,7 +865,7 @@ void TMainFormCodeCommands::DocumentOpened(TMainChildForm *window)
                     return VSTImage(WebCodeManagerCompletionImageIndex(kind));
                 };
         }
-        FCompletionHooks->Attach(window->EditMemo, window->LineSource());
+        FCompletionHooks->Attach(window->EditMemo(), window->LineSource());
     }
     // The editor's hint keys and clicks ask the code manager, which shows the hint of the
     // current file.

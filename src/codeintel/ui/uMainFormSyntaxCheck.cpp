@@ -26,7 +26,7 @@ TMainFormSyntaxCheck::TMainFormSyntaxCheck(TMainForm *mainForm)
         manager->SyntaxCheck().PhpSyntaxCheck = false;
         manager->SyntaxCheckEncoder = [this](QObject *editor, const QByteArray &utf8) {
             for (TMainChildForm *window : FMainForm->Documents()) {
-                if (window->EditMemo != editor)
+                if (window->EditMemo() != editor)
                     continue;
                 const auto encoding = TSynEncoding(window->File().FEncoding);
                 const bool bom = window->File().FWithBom;
@@ -84,7 +84,7 @@ void TMainFormSyntaxCheck::lblSyntaxErrorClick()
     const int line = window->Gutter()->PhpErrorLine ? window->Gutter()->PhpErrorLine() : -1;
     if (line < 0)
         return;
-    TCodeEditor *editor = window->EditMemo;
+    TCodeEditor *editor = window->EditMemo();
     editor->SetCaret(line + 1, 1);
     const int visible = int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
     editor->setFirstVisibleLine(qMax(0, line - visible / 2));

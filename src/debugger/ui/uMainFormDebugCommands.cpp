@@ -103,7 +103,7 @@ void TMainFormDebugCommands::BreakpointsChanged(TXdebugBreakpoint *breakpoint)
         }
     } else {
         for (TMainChildForm *window : FMainForm->Documents())
-            if (SameFileName(window->FFileName, breakpoint->Filename()))
+            if (SameFileName(window->File().FFileName, breakpoint->Filename()))
                 UpdateEditorMarks(window);
     }
     FHandlers->BreakpointsChanged();
@@ -432,14 +432,14 @@ bool TMainFormDebugCommands::CheckDocumentForDebugging()
     if (!window)
         return false;
     window->Preview()->btn_editClick();
-    const QString name = GetFileName(window->FFileName);
-    if (window->FIsRemote) {
+    const QString name = GetFileName(window->File().FFileName);
+    if (window->File().FIsRemote) {
         QMessageBox::critical(FMainForm, TfrmConstants::ProgramTitle(),
                               TfrmConstants::Text(TMsg::lblDebugStart) + QLatin1Char(' ') + name +
                                   QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblDebugStart2));
         return false;
     }
-    if (!QFileInfo(window->FFileName).isFile()) {
+    if (!QFileInfo(window->File().FFileName).isFile()) {
         const auto answer = QMessageBox::question(FMainForm, TfrmConstants::ProgramTitle(),
                                                   TfrmConstants::Text(TMsg::lblDebugStart) +
                                                       QLatin1Char(' ') + name + QLatin1Char(' ') +
@@ -449,9 +449,9 @@ bool TMainFormDebugCommands::CheckDocumentForDebugging()
             return false;
         // The Save As dialog may have been cancelled, or the window closed meanwhile.
         return FMainForm->Documents().contains(window) && window->actSave() &&
-               QFileInfo(window->FFileName).isFile();
+               QFileInfo(window->File().FFileName).isFile();
     }
-    if (window->EditMemo->isModified()) {
+    if (window->EditMemo()->isModified()) {
         const auto answer = QMessageBox::warning(
             FMainForm, TfrmConstants::ProgramTitle(),
             TfrmConstants::Text(TMsg::lblDebugStart3) + QLatin1Char(' ') + name + QLatin1Char(' ') +
@@ -526,7 +526,7 @@ void TMainFormDebugCommands::acDebugNewSessionExecute()
 {
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (window && CheckListening())
-        StartInterpreter(window->FFileName, QStringLiteral("tarv"));
+        StartInterpreter(window->File().FFileName, QStringLiteral("tarv"));
 }
 
 void TMainFormDebugCommands::acDebugNewSessionParameterExecute()
@@ -535,7 +535,7 @@ void TMainFormDebugCommands::acDebugNewSessionParameterExecute()
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window || !CheckListening())
         return;
-    const QString path = window->FFileName;
+    const QString path = window->File().FFileName;
     QString arguments;
     if (!Tdlg_arguments::Ask(FMainForm, &FMainForm->SessionFiles().DebugArguments, &arguments))
         return;
@@ -547,7 +547,7 @@ void TMainFormDebugCommands::acDebugRunWithoutDebuggerExecute()
     if (!CheckInterpreter())
         return;
     if (TMainChildForm *window = FMainForm->ActiveDocument())
-        StartInterpreter(window->FFileName, QStringLiteral("nodebug"));
+        StartInterpreter(window->File().FFileName, QStringLiteral("nodebug"));
 }
 
 void TMainFormDebugCommands::acDebugRunToCursorExecute()
@@ -562,7 +562,7 @@ void TMainFormDebugCommands::acDebugRunToCursorExecute()
         acDebugNewSessionExecute();
         return;
     }
-    Sessions()->RunToCursor(window->FFileName, window->EditMemo->CaretLine());
+    Sessions()->RunToCursor(window->File().FFileName, window->EditMemo()->CaretLine());
 }
 
 void TMainFormDebugCommands::acDebugAddWatchExecute()
@@ -580,7 +580,8 @@ void TMainFormDebugCommands::acDebugToggleBreakpointExecute()
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window)
         return;
-    Sessions()->Breakpoints()->ToggleBreakpoint(window->FFileName, window->EditMemo->CaretLine());
+    Sessions()->Breakpoints()->ToggleBreakpoint(window->File().FFileName,
+                                                window->EditMemo()->CaretLine());
 }
 
 void TMainFormDebugCommands::acDebugShowExecutionPointExecute()
@@ -592,7 +593,7 @@ void TMainFormDebugCommands::acDebugShowExecutionPointExecute()
 void TMainFormDebugCommands::SetRunMark(TMainChildForm *window, int line)
 {
     if (window && line > 0)
-        FSynEditManager->SetRunMark(window->EditMemo, line);
+        FSynEditManager->SetRunMark(window->EditMemo(), line);
 }
 
 // --- The listener --------------------------------------------------------------------------------
@@ -709,8 +710,8 @@ int TMainFormDebugCommands::SessionCount() const
 
 void TMainFormDebugCommands::UpdateEditorMarks(TMainChildForm *window)
 {
-    if (window && !window->FIsRemote)
-        FSynEditManager->UpdateEditorMarks(window->EditMemo, window->FFileName);
+    if (window && !window->File().FIsRemote)
+        FSynEditManager->UpdateEditorMarks(window->EditMemo(), window->File().FFileName);
 }
 
 void TMainFormDebugCommands::DocumentRenamed(const QString &oldName, const QString &newName)
@@ -726,13 +727,13 @@ void TMainFormDebugCommands::DocumentOpened(TMainChildForm *window)
     connect(window, &TMainChildForm::fileNameChanged, this,
             [this](TMainChildForm *w, const QString &oldName) {
                 // Saved under another name: the breakpoints of the old file follow it.
-                if (!w->FIsRemote && QFileInfo(oldName).isAbsolute() &&
-                    QFileInfo(w->FFileName).isFile())
-                    DocumentRenamed(oldName, w->FFileName);
+                if (!w->File().FIsRemote && QFileInfo(oldName).isAbsolute() &&
+                    QFileInfo(w->File().FFileName).isFile())
+                    DocumentRenamed(oldName, w->File().FFileName);
                 UpdateEditorMarks(w);
             });
     window->Gutter()->ToggleBreakpoint = [this, window](int line) {
-        Sessions()->Breakpoints()->ToggleBreakpoint(window->FFileName, line + 1);
+        Sessions()->Breakpoints()->ToggleBreakpoint(window->File().FFileName, line + 1);
     };
 }
 

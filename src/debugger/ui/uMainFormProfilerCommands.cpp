@@ -93,7 +93,7 @@ void TMainFormProfilerCommands::startProfiling(bool withParameters)
     if (!window || !FDebug->CheckListening())
         return;
     window->Preview()->btn_editClick();
-    const QString path = window->FFileName;
+    const QString path = window->File().FFileName;
     QString arguments;
     if (withParameters &&
         !Tdlg_arguments::Ask(FMainForm, &FMainForm->SessionFiles().DebugArguments, &arguments))

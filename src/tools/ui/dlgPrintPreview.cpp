@@ -226,7 +226,7 @@ void Tdlg_printpreview::done(int result)
         web->SetActiveHighlighterSwitch(true);
         web->SetActiveLanguages(FActiveLanguages);
         if (FWindow)
-            FWindow->EditMemo->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+            FWindow->EditMemo()->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
     }
     QDialog::done(result);
 }

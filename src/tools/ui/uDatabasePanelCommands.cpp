@@ -330,10 +330,10 @@ void TDatabasePanelCommands::insertCode(TDbCodeKind kind)
     if (connection.isEmpty())
         return;
     const TDbConnectionCode code = DbConnectionCode(kind, connection, DbxModule);
-    TMainEditCommands::WrapSelection(window->EditMemo, code.Opening, code.Closing);
+    TMainEditCommands::WrapSelection(window->EditMemo(), code.Opening, code.Closing);
     window->setFocus();
     window->InitializeEditorCaret();
-    window->EditMemo->setFocus();
+    window->EditMemo()->setFocus();
 }
 
 void TDatabasePanelCommands::btn_db_mysqlClick()

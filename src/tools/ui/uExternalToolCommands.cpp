@@ -46,7 +46,7 @@ void TExternalToolCommands::btn_application_managerClick()
 {
     Tdlg_application dialog(FMainForm, TMainForm::UserDataFolder());
     if (TMainChildForm *window = FMainForm->ActiveDocument()) {
-        const QString path = window->FFileName;
+        const QString path = window->File().FFileName;
         dialog.ActiveFile = QFileInfo(path).isFile() ? path : QString();
     }
     dialog.StartProgram = StartProgram;

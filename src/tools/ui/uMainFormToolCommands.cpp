@@ -159,7 +159,7 @@ bool TMainFormToolCommands::ParsePhpOutput(QStringList &lines, const QString &co
                                            TMainChildForm *window)
 {
     QList<TPhpMessage> found;
-    if (!::ParsePhpOutput(lines, copyName, window ? window->FFileName : QString(), found))
+    if (!::ParsePhpOutput(lines, copyName, window ? window->File().FFileName : QString(), found))
         return false;
     FPhpMessages->Append(found);
     return true;
@@ -221,11 +221,11 @@ void TMainFormToolCommands::btnPageViewPopup()
 void TMainFormToolCommands::BeautifyDocument(TMainChildForm *window)
 {
     TWebCodeFormat *format = FMainForm->CodeCommands()->WebCodeFormat();
-    if (!window || !window->EditMemo || !format)
+    if (!window || !window->EditMemo() || !format)
         return;
     if (TMainHighlighters *highlighters = FMainForm->Highlighters())
         format->SetWeb(highlighters->WebHtml);
-    TCodeFormatEditor editor(window->EditMemo);
+    TCodeFormatEditor editor(window->EditMemo());
     if (format->FormatEditor(editor, editor, true)) {
         if (TEditorGutter *gutter = window->Gutter()) {
             for (int n = 0; n < 10; ++n)
@@ -234,7 +234,7 @@ void TMainFormToolCommands::BeautifyDocument(TMainChildForm *window)
                 gutter->DeleteMarks(image);
         }
         if (TWebCodeManager *manager = FMainForm->CodeManager())
-            manager->EditorChanged(window->EditMemo);
+            manager->EditorChanged(window->EditMemo());
         return;
     }
     FMainForm->ActivateDocument(window);

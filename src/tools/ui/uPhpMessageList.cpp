@@ -101,9 +101,9 @@ void TPhpMessageList::CompilerOutputDblClick()
     if (!ok)
         return;
     QMetaObject::invokeMethod(
-        window->EditMemo, [editor = window->EditMemo] { editor->setFocus(); },
+        window->EditMemo(), [editor = window->EditMemo()] { editor->setFocus(); },
         Qt::QueuedConnection);
-    TCodeEditor *editor = window->EditMemo;
+    TCodeEditor *editor = window->EditMemo();
     const int target = qBound(1, number, qMax(1, editor->lines()));
     editor->SetCaret(target, 1);
     const int onScreen = int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));

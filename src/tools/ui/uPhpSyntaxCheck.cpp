@@ -35,11 +35,11 @@ void TPhpSyntaxCheck::CheckPhpSyntax()
         return;
     }
     const TSettingsStore &settings = FMainForm->Settings();
-    const bool saved = !window->FIsRemote && QFileInfo(window->FFileName).isFile();
+    const bool saved = !window->File().FIsRemote && QFileInfo(window->File().FFileName).isFile();
     const TPhpRunPlan plan = TPhpRun::Plan(
         TPhpRun::SyntaxCheck, settings.Text(QStringLiteral("editDebugPathPHPInterpreter.Text")),
         settings.Text(QStringLiteral("editDebugPathIni.Text")),
-        settings.Checked(QStringLiteral("chkDebugUsePHP.Checked")), window->FFileName, saved,
+        settings.Checked(QStringLiteral("chkDebugUsePHP.Checked")), window->File().FFileName, saved,
         GetTempFolder(), FMainForm->UserDataFolder());
     // Without an interpreter the check ends here, without a word.
     if (plan.Program.isEmpty())
@@ -80,8 +80,7 @@ void TPhpSyntaxCheck::checkDone(const TPhpRunResult &result, const QString &copy
     for (const QString &file : files) {
         if (!FMainForm->TemporaryFiles().contains(file))
             FMainForm->TemporaryFiles().append(file);
-        if (!window->FTempFiles.contains(file))
-            window->FTempFiles.append(file);
+        window->AddTempFile(file);
     }
 
     QStringList lines;

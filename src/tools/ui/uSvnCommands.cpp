@@ -77,7 +77,7 @@ QString TSvnCommands::SvnFolder() const
     const TSettingsStore &settings = FSettings;
     const TMainChildForm *window = FMainForm->ActiveDocument();
     if (window && settings.Checked(QStringLiteral("rbSvnFile.Checked"))) {
-        const QString file = window->FFileName;
+        const QString file = window->File().FFileName;
         return file.left(file.lastIndexOf(QLatin1Char('/')) + 1);
     }
     if (settings.Checked(QStringLiteral("rbSvnProjectRoot.Checked"))) {
@@ -105,8 +105,8 @@ void TSvnCommands::SvnExecute(const QString &command, bool onFolder)
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window)
         return;
-    const QString path = onFolder ? SvnFolder() : window->FFileName;
-    if (window->FIsRemote || !QFileInfo(window->FFileName).isFile()) {
+    const QString path = onFolder ? SvnFolder() : window->File().FFileName;
+    if (window->File().FIsRemote || !QFileInfo(window->File().FFileName).isFile()) {
         QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
                               TfrmConstants::Text(TMsg::lblFileNotSavedSVN), QMessageBox::Ok);
         window->actSave();

@@ -198,9 +198,9 @@ QString TTidyCommands::MessagesFile()
 void TTidyCommands::RunTidy(TTidyKind kind)
 {
     TMainChildForm *window = FMainForm->ActiveDocument();
-    if (!window || !window->EditMemo)
+    if (!window || !window->EditMemo())
         return;
-    if (window->FIsRemote || !QFileInfo(window->FFileName).isFile()) {
+    if (window->File().FIsRemote || !QFileInfo(window->File().FFileName).isFile()) {
         QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
                               TfrmConstants::Text(TMsg::lblFileNotSavedTidy), QMessageBox::Ok);
         window->actSave();
@@ -218,7 +218,7 @@ void TTidyCommands::RunTidy(TTidyKind kind)
                               QMessageBox::Ok);
         return;
     }
-    TCodeEditor *editor = window->EditMemo;
+    TCodeEditor *editor = window->EditMemo();
     // The editor's text, unsaved changes included; Tidy reads and writes UTF-8.
     const QString output = OutputFile();
     const QString messages = MessagesFile();
@@ -255,12 +255,11 @@ void TTidyCommands::RunTidy(TTidyKind kind)
 
     FMessages.clear();
     ReadTextLines(messages, &FMessages);
-    FMessageFiles = QStringList(FMessages.size(), window->FFileName);
+    FMessageFiles = QStringList(FMessages.size(), window->File().FFileName);
     listMessages();
     ShowPanelDock(PanelContainerDebugTidy);
     for (const QString &file : {output, messages}) {
-        if (!window->FTempFiles.contains(file))
-            window->FTempFiles.append(file);
+        window->AddTempFile(file);
     }
 }
 
@@ -285,13 +284,13 @@ void TTidyCommands::lv_tidy_msgDblClick()
     if (!FMainForm->OpenDocument(path, QFileInfo(path).suffix(), false))
         return;
     TMainChildForm *window = FMainForm->ActiveDocument();
-    if (!window || !window->EditMemo)
+    if (!window || !window->EditMemo())
         return;
     if (const int line = MessageLine(item->text(0)); line > 0) {
-        window->EditMemo->SetCaret(line, 1);
-        window->EditMemo->ensureCursorVisible();
+        window->EditMemo()->SetCaret(line, 1);
+        window->EditMemo()->ensureCursorVisible();
     }
-    QPointer<TCodeEditor> editor = window->EditMemo;
+    QPointer<TCodeEditor> editor = window->EditMemo();
     QMetaObject::invokeMethod(
         this,
         [editor] {

@@ -169,21 +169,21 @@ void TInlineItemsPanel::SelectInDocument(const QTreeWidgetItem *node)
     const TCodeUserItem item = NodeItem(node);
     const int line = qMax(item.Line, 1) - 1;
     const int column = qMax(item.Column, 1) - 1;
-    window->EditMemo->setSelection(line, column, line, column + int(item.Text.size()));
-    window->EditMemo->ensureLineVisible(line);
+    window->EditMemo()->setSelection(line, column, line, column + int(item.Text.size()));
+    window->EditMemo()->ensureLineVisible(line);
 }
 
 void TInlineItemsPanel::ListDblClick(QTreeWidgetItem *node)
 {
     SelectInDocument(node);
     if (TMainChildForm *window = FMainForm->ActiveDocument())
-        window->EditMemo->setFocus();
+        window->EditMemo()->setFocus();
 }
 
 void TInlineItemsPanel::ListKeyEnter()
 {
     if (TMainChildForm *window = FMainForm->ActiveDocument())
-        window->EditMemo->setFocus();
+        window->EditMemo()->setFocus();
 }
 
 void TInlineItemsPanel::PopupPopup()

@@ -96,7 +96,7 @@ private slots:
     void cleanup()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());
@@ -115,7 +115,7 @@ private slots:
         TMainChildForm *window = open(QStringLiteral("<?php\n// Teh data we recieve\n"
                                                      "$tehran = recieve(); // TEH END\n"));
         QVERIFY(window);
-        TCodeEditor *e = window->EditMemo;
+        TCodeEditor *e = window->EditMemo();
         e->setCursorPosition(2, 4);
         QAction *item = mainItem("MenuItemAutoCorrect");
         QVERIFY(item);
@@ -148,7 +148,7 @@ private slots:
         writeList("teh\tthe\nadn\tand\n");
         TMainChildForm *window = open(QString(), QStringLiteral("txt"));
         QVERIFY(window);
-        TCodeEditor *e = window->EditMemo;
+        TCodeEditor *e = window->EditMemo();
         e->setFocus();
         QTest::keyClicks(e, QStringLiteral("Teh cat adn teh, dog"));
         QTest::keyClick(e, Qt::Key_Return);
@@ -194,7 +194,7 @@ private slots:
         TWebBase *h = lexer->Highlighter();
         QVERIFY(h->ActiveHighlighterSwitch());
         QSignalSpy changed(h, &TWebBase::HighlightChanged);
-        TCodeEditor *e = window->EditMemo;
+        TCodeEditor *e = window->EditMemo();
 
         e->setCursorPosition(1, 3);
         QTRY_COMPARE(int(h->ActiveLanguages()), int(WebLanguageSet(slCss)));
@@ -225,19 +225,19 @@ private slots:
         TMainChildForm *first = open(QStringLiteral("(a)\n"), QStringLiteral("js"));
         TMainChildForm *second = open(QStringLiteral("[b] + c\n"), QStringLiteral("js"));
         QVERIFY(first && second);
-        QTRY_COMPARE(IndicatorRuns(second->EditMemo, TEditorMatching::IndicatorFill),
+        QTRY_COMPARE(IndicatorRuns(second->EditMemo(), TEditorMatching::IndicatorFill),
                      QStringLiteral("0-1 2-3"));
         m_form->ActivateDocument(first);
-        QTRY_COMPARE(IndicatorRuns(first->EditMemo, TEditorMatching::IndicatorFill),
+        QTRY_COMPARE(IndicatorRuns(first->EditMemo(), TEditorMatching::IndicatorFill),
                      QStringLiteral("0-1 2-3"));
         // Then the display follows the caret and the typing as ever.
-        first->EditMemo->setFocus();
+        first->EditMemo()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
-        QTRY_COMPARE(IndicatorRuns(first->EditMemo, TEditorMatching::IndicatorFill),
+        QTRY_COMPARE(IndicatorRuns(first->EditMemo(), TEditorMatching::IndicatorFill),
                      QStringLiteral("1-2 3-4"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-        QTRY_COMPARE(IndicatorRuns(first->EditMemo, TEditorMatching::IndicatorFill), QString());
+        QTRY_COMPARE(IndicatorRuns(first->EditMemo(), TEditorMatching::IndicatorFill), QString());
     }
 
     // The Window menu's "Files" list: each document by its path, the last one in focus first,
@@ -252,22 +252,23 @@ private slots:
         TMainChildForm *first = open(QStringLiteral("<?php\n"));
         TMainChildForm *second = open(QStringLiteral("<p>\n"), QStringLiteral("html"));
         QVERIFY(first && second && first != second);
-        first->EditMemo->setText(QStringLiteral("<?php echo 1;\n"));
-        QVERIFY(first->EditMemo->isModified());
+        first->EditMemo()->setText(QStringLiteral("<?php echo 1;\n"));
+        QVERIFY(first->EditMemo()->isModified());
         m_form->ActivateDocument(first);
         QTRY_COMPARE(m_form->ActiveDocument(), first);
         emit files->aboutToShow();
         QStringList captions;
         for (const QAction *item : files->actions())
             captions << item->text() + (item->isChecked() ? "[x]" : "");
-        QCOMPARE(captions, QStringList({first->FFileName + " *[x]", second->FFileName}));
+        QCOMPARE(captions,
+                 QStringList({first->File().FFileName + " *[x]", second->File().FFileName}));
         m_form->ActivateDocument(second);
         QTRY_COMPARE(m_form->ActiveDocument(), second);
         emit files->aboutToShow();
-        QCOMPARE(files->actions().value(0)->text(), second->FFileName);
+        QCOMPARE(files->actions().value(0)->text(), second->File().FFileName);
         files->actions().value(1)->trigger();
         QTRY_COMPARE(m_form->ActiveDocument(), first);
-        first->EditMemo->SetModified(false);
+        first->EditMemo()->SetModified(false);
     }
 
     // The window's toolbar holds its buttons above the editor; its pop-up menu shows where it is
@@ -303,7 +304,7 @@ private slots:
         QVERIFY(bar->DockedAtTop());
         QTRY_VERIFY(toolbar->isVisible());
         QVERIFY(toolbar->mapTo(window, QPoint()).y() <
-                window->EditMemo->mapTo(window, QPoint()).y());
+                window->EditMemo()->mapTo(window, QPoint()).y());
 
         // The pop-up menu as a right-click on the toolbar opens it (made on the first one).
         m_form->activateWindow();
@@ -337,7 +338,7 @@ private slots:
         QCOMPARE(toolbar->parentWidget(), bar->DockBottom);
         QTRY_VERIFY(toolbar->isVisible());
         QVERIFY(toolbar->mapTo(window, QPoint()).y() >
-                window->EditMemo->mapTo(window, QPoint()).y());
+                window->EditMemo()->mapTo(window, QPoint()).y());
         QCOMPARE(openDockMenu(), dock);
         QCOMPARE(checks(dock), QStringLiteral("-x"));
         QTest::mouseClick(dock, Qt::LeftButton, {}, dock->actionGeometry(items[0]).center());
@@ -369,7 +370,7 @@ private slots:
         }
         QCOMPARE(picked.count(), 1);
 
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
         bar->Edit_Close->trigger();
         QTRY_VERIFY(m_form->Documents().isEmpty());
     }
@@ -380,7 +381,7 @@ private slots:
     {
         TMainChildForm *window = open(QStringLiteral("a\nb\nc\nd\ne\n"));
         QVERIFY(window);
-        TCodeEditor *e = window->EditMemo;
+        TCodeEditor *e = window->EditMemo();
         // The debugger defines its marks (the editor adds only defined ones).
         constexpr int breakpoint = 21, disabled = 22, runPoint = 23;
         for (int image : {breakpoint, disabled, runPoint})
@@ -414,7 +415,7 @@ private slots:
     {
         TMainChildForm *window = open(QStringLiteral("<?php\n$a = 1;\necho $a;\n"));
         QVERIFY(window);
-        TCodeEditor *e = window->EditMemo;
+        TCodeEditor *e = window->EditMemo();
         constexpr int breakpoint = 21, runPoint = 23;
         for (int image : {breakpoint, runPoint})
             e->markerDefine(QsciScintilla::Circle, image);
@@ -458,7 +459,7 @@ private slots:
                  {"php", "sql", "pl", "py", "rb", "java", "cs", "vbs", "xml", "ini"}) {
                 TMainChildForm *window = open(row + '\n' + row + '\n' + row + '\n', extension);
                 QVERIFY(window);
-                TCodeEditor *e = window->EditMemo;
+                TCodeEditor *e = window->EditMemo();
                 QsciLexer *lexer = e->lexer();
                 QVERIFY2(lexer, extension);
                 // Every style the highlighter colours, side by side on each line.
@@ -538,7 +539,7 @@ private slots:
     {
         TMainChildForm *window = open(QStringLiteral("<?php\n$a = 1;\necho $a;\n"));
         QVERIFY(window);
-        TCodeEditor *e = window->EditMemo;
+        TCodeEditor *e = window->EditMemo();
         QAction *toggle = mainItem("acDebugToggleBreakpoint");
         QVERIFY(toggle);
         const unsigned red = 1u << TEditorGutter::MarkerBreakpointLine;
@@ -564,7 +565,7 @@ private slots:
         insert->setEnabled(true);
         TMainChildForm *window = open(QStringLiteral("first line\nsecond line\n"));
         QVERIFY(window);
-        TCodeEditor *e = window->EditMemo;
+        TCodeEditor *e = window->EditMemo();
         QTRY_VERIFY(e->isVisible());
         int inserted = 0;
         connect(insert, &QAction::triggered, this, [&] {

@@ -95,7 +95,7 @@ class TestDocWindow : public QObject
     void closeAll()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());
@@ -127,18 +127,18 @@ private slots:
         QCOMPARE(m_form->Documents().size(), 2);
 
         TMainChildForm *first = m_form->Documents().first();
-        QCOMPARE(first->FFileName, a);
-        QCOMPARE(first->EditMemo->text(), QString("<?\r\n"));
-        QCOMPARE(first->FEncoding, int(seUTF16LE));
-        QVERIFY(first->FWithBom);
-        QCOMPARE(first->EditMemo->LineEnding(), int(sleWindows));
+        QCOMPARE(first->File().FFileName, a);
+        QCOMPARE(first->EditMemo()->text(), QString("<?\r\n"));
+        QCOMPARE(first->File().FEncoding, int(seUTF16LE));
+        QVERIFY(first->File().FWithBom);
+        QCOMPARE(first->EditMemo()->LineEnding(), int(sleWindows));
         QCOMPARE(first->CheckedHighlighterItem(), QString("SyntaxItemMulti2"));
         QCOMPARE(m_form->Documents().last()->CheckedHighlighterItem(), QString("SyntaxItemSmarty"));
-        QVERIFY(!first->EditMemo->Modified());
+        QVERIFY(!first->EditMemo()->Modified());
         QCOMPARE(m_form->RecentFiles().first(), b);
 
         QCOMPARE(m_form->CodeManager()->QueuedFiles(), QStringList({b, a}));
-        QCOMPARE(m_form->CodeManager()->EditorOf(a), first->EditMemo);
+        QCOMPARE(m_form->CodeManager()->EditorOf(a), first->EditMemo());
 
         // Again: the first window comes to the front, no new window.
         QVERIFY(m_form->OpenDocument(a));
@@ -184,7 +184,7 @@ private slots:
         for (const QString &path : paths)
             QVERIFY(m_form->OpenDocument(path));
         QCOMPARE(m_form->Documents().size(), 200);
-        QCOMPARE(m_form->ActiveDocument()->FFileName, paths.last());
+        QCOMPARE(m_form->ActiveDocument()->File().FFileName, paths.last());
     }
 
     // The documents covered by the active maximized one skip painting; whichever document can be
@@ -198,17 +198,17 @@ private slots:
             QVERIFY(m_form->OpenDocument(path));
         const QList<TMainChildForm *> windows = m_form->Documents();
         QVERIFY(windows.last()->isMaximized());
-        QVERIFY(windows.last()->EditMemo->updatesEnabled());
+        QVERIFY(windows.last()->EditMemo()->updatesEnabled());
 
         m_form->ActivateDocument(windows.first());
         QTRY_VERIFY(windows.first()->isMaximized());
-        QVERIFY(windows.first()->EditMemo->updatesEnabled());
-        QVERIFY(windows.first()->EditMemo->viewport()->updatesEnabled());
+        QVERIFY(windows.first()->EditMemo()->updatesEnabled());
+        QVERIFY(windows.first()->EditMemo()->viewport()->updatesEnabled());
 
         item(m_form, "MenuItemWindowTileVertical")->trigger();
         for (TMainChildForm *window : windows) {
-            QTRY_VERIFY(window->EditMemo->updatesEnabled());
-            QVERIFY(window->EditMemo->viewport()->updatesEnabled());
+            QTRY_VERIFY(window->EditMemo()->updatesEnabled());
+            QVERIFY(window->EditMemo()->viewport()->updatesEnabled());
         }
 
         // Restoring the active document shows the others behind it.
@@ -217,7 +217,7 @@ private slots:
         m_form->ActivateDocument(windows[1]);
         windows[1]->showNormal();
         for (TMainChildForm *window : windows)
-            QTRY_VERIFY(window->EditMemo->updatesEnabled());
+            QTRY_VERIFY(window->EditMemo()->updatesEnabled());
     }
 
     // Maximized documents stay so from tab to tab: the one a tab click brings to the front is
@@ -244,10 +244,10 @@ private slots:
             clickTab(index);
             QCOMPARE(m_form->ActiveDocument(), windows[index]);
             QVERIFY(windows[index]->isMaximized());
-            QTRY_COMPARE(QApplication::focusWidget(), windows[index]->EditMemo);
+            QTRY_COMPARE(QApplication::focusWidget(), windows[index]->EditMemo());
         }
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
-        QCOMPARE(windows[0]->EditMemo->text(), QStringLiteral("xhello\n"));
+        QCOMPARE(windows[0]->EditMemo()->text(), QStringLiteral("xhello\n"));
 
         windows[0]->showNormal();
         for (TMainChildForm *window : windows)
@@ -274,9 +274,9 @@ private slots:
         QTRY_VERIFY(!windowMenu->isVisible());
         QCOMPARE(m_form->ActiveDocument(), windows[2]);
         // The keys still go to the document in front once the windows are arranged.
-        QTRY_COMPARE(QApplication::focusWidget(), windows[2]->EditMemo);
+        QTRY_COMPARE(QApplication::focusWidget(), windows[2]->EditMemo());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("y"));
-        QCOMPARE(windows[2]->EditMemo->text(), QStringLiteral("yhello\n"));
+        QCOMPARE(windows[2]->EditMemo()->text(), QStringLiteral("yhello\n"));
         clickTab(1);
         QCOMPARE(m_form->ActiveDocument(), windows[1]);
         for (TMainChildForm *window : windows)
@@ -286,7 +286,7 @@ private slots:
         m_form->ActiveDocument()->showMaximized();
         QVERIFY(m_form->OpenDocument(file("tab4.php")));
         QVERIFY(m_form->ActiveDocument()->isMaximized());
-        QCOMPARE(m_form->ActiveDocument()->FFileName, file("tab4.php"));
+        QCOMPARE(m_form->ActiveDocument()->File().FFileName, file("tab4.php"));
     }
 
     // A document opened in front of maximized ones is shown once, maximized: its editor is not
@@ -301,15 +301,15 @@ private slots:
         QVERIFY(m_form->OpenDocument(file("once1.php")));
         qApp->removeEventFilter(&shows);
         TMainChildForm *window = m_form->ActiveDocument();
-        QCOMPARE(window->FFileName, file("once1.php"));
+        QCOMPARE(window->File().FFileName, file("once1.php"));
         QVERIFY(window->isMaximized());
         QCOMPARE(shows.Hidden, 0);
         QCOMPARE(shows.Shown, 1);
         QCOMPARE(window->widget()->geometry(), window->contentsRect());
         QVERIFY(QTest::qWaitForWindowActive(m_form));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
-        QCOMPARE(window->EditMemo->text(), QStringLiteral("xhello\n"));
+        QCOMPARE(window->EditMemo()->text(), QStringLiteral("xhello\n"));
     }
 
     // The text goes in before the window is shown: once shown, the editor wraps a long line to
@@ -319,7 +319,7 @@ private slots:
         QByteArray text = "<?php\n$a = '";
         text += QByteArray(2000, 'w').replace(QByteArray(10, 'w'), "wwwwwwwww ") + "';\n";
         QVERIFY(m_form->OpenDocument(file("wrapped.php", text + QByteArray(200, '\n'))));
-        TCodeEditor *editor = m_form->ActiveDocument()->EditMemo;
+        TCodeEditor *editor = m_form->ActiveDocument()->EditMemo();
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->wrapMode(), QsciScintilla::WrapWord);
         QTRY_VERIFY(editor->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, 1) > 1);
@@ -359,12 +359,12 @@ private slots:
         QVERIFY(m_form->OpenDocument(path));
         TMainChildForm *window = m_form->ActiveDocument();
         QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(), status);
-        window->EditMemo->SetCaret(1, 1);
-        window->EditMemo->setFocus();
+        window->EditMemo()->SetCaret(1, 1);
+        window->EditMemo()->setFocus();
         QTRY_VERIFY(QApplication::focusWidget());
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Udiaeresis,
                             QString::fromUtf8("\xC3\xBC"), Qt::NoModifier);
-        QVERIFY(window->EditMemo->Modified());
+        QVERIFY(window->EditMemo()->Modified());
         QVERIFY(window->actSave());
         QCOMPARE(readFile(path), typed + bytes);
     }
@@ -384,9 +384,9 @@ private slots:
         QCOMPARE(m_form->findChild<QLabel *>("PositionLabel")->text(),
                  QString("      Ln      1 : Col   1"));
 
-        window->EditMemo->SetCaret(2, 3);
-        QTest::keyClick(window->EditMemo, Qt::Key_X);
-        QCOMPARE(window->EditMemo->text(), QString("abc\ndexf\n"));
+        window->EditMemo()->SetCaret(2, 3);
+        QTest::keyClick(window->EditMemo(), Qt::Key_X);
+        QCOMPARE(window->EditMemo()->text(), QString("abc\ndexf\n"));
         QCOMPARE(window->windowTitle(), path + " *");
         QCOMPARE(tabText(window), QString("state.php *"));
         QCOMPARE(m_form->findChild<QLabel *>("ModifiedLabel")->text(), QString(" Modified   "));
@@ -419,13 +419,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         QVERIFY(m_form->OpenDocument(file("menu.php", "<?php\nnote();\n")));
         TMainChildForm *window = m_form->ActiveDocument();
-        window->EditMemo->setFocus();
+        window->EditMemo()->setFocus();
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
         QTest::keyClick(focus, Qt::Key_Down);
         QTest::keyClick(focus, Qt::Key_Right, Qt::ShiftModifier);
         QTest::keyClick(focus, Qt::Key_Right, Qt::ShiftModifier);
-        QCOMPARE(window->EditMemo->selectedText(), QString("no"));
+        QCOMPARE(window->EditMemo()->selectedText(), QString("no"));
 
         QStringList shown;
         QMap<QString, bool> enabled;
@@ -447,7 +447,7 @@ private slots:
         });
         watch.start(10);
         // Through the window, as a real click comes: it makes the context menu event.
-        QWidget *viewport = window->EditMemo->viewport();
+        QWidget *viewport = window->EditMemo()->viewport();
         QTest::mouseClick(viewport->window()->windowHandle(), Qt::RightButton, {},
                           viewport->mapTo(viewport->window(), QPoint(40, 5)));
         QTRY_VERIFY(popped);
@@ -472,14 +472,14 @@ private slots:
         other->ContextMenu()->GotoDeclaration = [&asked](const QString &name) { asked << name; };
         // The window is active again once the menu is gone (keys of items count only there).
         QVERIFY(QTest::qWaitForWindowActive(m_form));
-        other->EditMemo->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(other->EditMemo));
+        other->EditMemo()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(other->EditMemo()));
         focus = QApplication::focusWidget();
         QTest::keyClick(focus, Qt::Key_Down);
         QTest::keyClick(focus, Qt::Key_Right);
         QTest::keyClick(focus, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(asked, QStringList({"note"}));
-        QCOMPARE(other->EditMemo->text(), QString("<?php\nnote();\n"));
+        QCOMPARE(other->EditMemo()->text(), QString("<?php\nnote();\n"));
         // Once more, now through the menu's own item.
         QTest::keyClick(focus, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(asked, QStringList({"note", "note"}));
@@ -492,7 +492,7 @@ private slots:
         const QString path = file("close.php", "one\n");
         QVERIFY(m_form->OpenDocument(path));
         TMainChildForm *window = m_form->ActiveDocument();
-        window->EditMemo->append("two\n");
+        window->EditMemo()->append("two\n");
 
         {
             m_form->SetCloseCancelled(false);
@@ -515,8 +515,8 @@ private slots:
             QVERIFY(answer.Seen);
         }
         QCOMPARE(m_form->Documents().size(), 1);
-        QCOMPARE(window->EditMemo->text(), QString("one\ntwo\n"));
-        QVERIFY(window->EditMemo->Modified());
+        QCOMPARE(window->EditMemo()->text(), QString("one\ntwo\n"));
+        QVERIFY(window->EditMemo()->Modified());
 
         // An untitled document: Yes opens Save As; cancelling it keeps the window.
         window->SetDocumentFileName("Untitled");
@@ -525,7 +525,7 @@ private slots:
             QVERIFY(!window->close());
         }
         QCOMPARE(m_form->Documents().size(), 1);
-        QCOMPARE(window->EditMemo->text(), QString("one\ntwo\n"));
+        QCOMPARE(window->EditMemo()->text(), QString("one\ntwo\n"));
 
         // Yes with a good name saves and closes.
         window->SetDocumentFileName(path);
@@ -538,7 +538,7 @@ private slots:
 
         // No closes without saving.
         QVERIFY(m_form->OpenDocument(path));
-        m_form->ActiveDocument()->EditMemo->append("three");
+        m_form->ActiveDocument()->EditMemo()->append("three");
         {
             TModalReply answer(press(QMessageBox::No));
             QVERIFY(m_form->ActiveDocument()->close());
@@ -557,7 +557,7 @@ private slots:
         const QString ansi = file("odd.txt", odd);
         QVERIFY(m_form->OpenDocument(ansi));
         TMainChildForm *window = m_form->ActiveDocument();
-        QCOMPARE(window->FEncoding, int(seAnsi));
+        QCOMPARE(window->File().FEncoding, int(seAnsi));
         QVERIFY(window->actSave());
         QCOMPARE(readFile(ansi), odd);
 
@@ -580,8 +580,8 @@ private slots:
         const QString plain = file("plain.txt", "abc\xE9");
         QVERIFY(m_form->OpenDocument(plain));
         window = m_form->ActiveDocument();
-        QCOMPARE(window->FEncoding, int(seAnsi));
-        window->EditMemo->append(QString::fromUtf8("\xE4\xB8\xAD"));
+        QCOMPARE(window->File().FEncoding, int(seAnsi));
+        window->EditMemo()->append(QString::fromUtf8("\xE4\xB8\xAD"));
         {
             TModalReply answer(press(QMessageBox::No));
             QVERIFY(!window->actSave());
@@ -597,12 +597,12 @@ private slots:
         QVERIFY(m_form->OpenDocument(path));
         writeAll(path, "second\r\n");
         QVERIFY(m_form->ReloadActiveDocument(path));
-        QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("second\r\n"));
+        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString("second\r\n"));
         QFile::remove(path);
         TModalReply answer(press(QMessageBox::Ok));
         QVERIFY(!m_form->ReloadActiveDocument(path));
         QVERIFY(answer.Seen);
-        QCOMPARE(m_form->ActiveDocument()->EditMemo->text(), QString("second\r\n"));
+        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString("second\r\n"));
     }
 
     // A reload puts the caret at the start of the new text with nothing selected, and the view at
@@ -614,7 +614,7 @@ private slots:
             text += "line " + QByteArray::number(i) + ' ' + QByteArray(300, 'x') + '\n';
         const QString path = file("scrolled.txt", text);
         QVERIFY(m_form->OpenDocument(path));
-        TCodeEditor *editor = m_form->ActiveDocument()->EditMemo;
+        TCodeEditor *editor = m_form->ActiveDocument()->EditMemo();
         editor->setWrapMode(QsciScintilla::WrapNone);
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
@@ -674,7 +674,7 @@ private slots:
         QCOMPARE(answer.Seen, 1);
         QCOMPARE(folder, m_files.path());
         QVERIFY2(filter.startsWith("All Formats"), qPrintable(filter));
-        QCOMPARE(m_form->ActiveDocument()->FFileName, picked);
+        QCOMPARE(m_form->ActiveDocument()->File().FFileName, picked);
     }
 
     // Opens a file of the text and chooses Edit > Remove Empty Lines in its window.
@@ -683,7 +683,7 @@ private slots:
         if (!m_form->OpenDocument(file("lines.txt", text)))
             return nullptr;
         TMainChildForm *window = m_form->ActiveDocument();
-        window->EditMemo->setFocus();
+        window->EditMemo()->setFocus();
         chooseMenuItem(m_form, item(m_form, "MenuItemEditRemoveEmptyLines"));
         return QTest::currentTestFailed() ? nullptr : window;
     }
@@ -710,11 +710,11 @@ private slots:
         QFETCH(QByteArray, expected);
         TMainChildForm *window = removeEmptyLines(text);
         QVERIFY(window);
-        QCOMPARE(window->EditMemo->text().toUtf8(), expected);
-        QCOMPARE(window->EditMemo->Modified(), text != expected);
+        QCOMPARE(window->EditMemo()->text().toUtf8(), expected);
+        QCOMPARE(window->EditMemo()->Modified(), text != expected);
         if (text != expected) {
-            window->EditMemo->undo();
-            QCOMPARE(window->EditMemo->text().toUtf8(), text);
+            window->EditMemo()->undo();
+            QCOMPARE(window->EditMemo()->text().toUtf8(), text);
         }
     }
 
@@ -726,10 +726,10 @@ private slots:
         text += QByteArray(" \t\r\n").repeated(2 << 20);
         TMainChildForm *window = removeEmptyLines(text);
         QVERIFY(window);
-        QCOMPARE(window->EditMemo->text(), QString("kept\n"));
-        window->EditMemo->undo();
-        QCOMPARE(window->EditMemo->text().size(), text.size());
-        QVERIFY(!window->EditMemo->isUndoAvailable());
+        QCOMPARE(window->EditMemo()->text(), QString("kept\n"));
+        window->EditMemo()->undo();
+        QCOMPARE(window->EditMemo()->text().size(), text.size());
+        QVERIFY(!window->EditMemo()->isUndoAvailable());
     }
 
     void smallCommands()
@@ -737,9 +737,9 @@ private slots:
         QVERIFY(m_form->OpenDocument(file("lines.txt", "a\n\n  \nb\n\t\nc")));
         TMainChildForm *window = m_form->ActiveDocument();
         window->actRemoveEmptyLines();
-        QCOMPARE(window->EditMemo->text(), QString("a\nb\nc"));
-        window->EditMemo->undo();
-        QCOMPARE(window->EditMemo->text(), QString("a\n\n  \nb\n\t\nc"));
+        QCOMPARE(window->EditMemo()->text(), QString("a\nb\nc"));
+        window->EditMemo()->undo();
+        QCOMPARE(window->EditMemo()->text(), QString("a\n\n  \nb\n\t\nc"));
 
         {
             TModalReply answer([](QWidget *modal) {
@@ -748,9 +748,9 @@ private slots:
                     edit->setText("letters");
                 dialog->accept();
             });
-            window->EditMemo->SetCaret(2, 1);
+            window->EditMemo()->SetCaret(2, 1);
             window->LineJump();
-            QCOMPARE(window->EditMemo->CaretLine(), 2);
+            QCOMPARE(window->EditMemo()->CaretLine(), 2);
         }
         {
             TModalReply answer([](QWidget *modal) {
@@ -760,13 +760,13 @@ private slots:
                 dialog->accept();
             });
             window->LineJump();
-            QCOMPARE(window->EditMemo->CaretLine(), 4);
+            QCOMPARE(window->EditMemo()->CaretLine(), 4);
         }
         // Printing takes the document's name from the main window's hidden name field.
         window->PrintFileName();
         auto *pathName = m_form->findChild<QLineEdit *>("PathNameEdit");
         QVERIFY(pathName && !pathName->isVisible());
-        QCOMPARE(pathName->text(), window->FFileName);
+        QCOMPARE(pathName->text(), window->File().FFileName);
         QVERIFY(!window->IsOutsideFolder(m_files.path()));
         QVERIFY(window->IsOutsideFolder(m_files.path() + "x"));
         QVERIFY(window->IsOutsideFolder(m_files.path().left(m_files.path().size() - 1)));

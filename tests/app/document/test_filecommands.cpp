@@ -108,14 +108,14 @@ class TestFileCommands : public QObject
     {
         QStringList names;
         for (TMainChildForm *window : m_form->Documents())
-            names.append(window->FFileName);
+            names.append(window->File().FFileName);
         return names;
     }
 
     void closeAll()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());
@@ -232,7 +232,7 @@ private slots:
         QFETCH(QByteArray, edited);
         TMainChildForm *window = open("round.php", bytes);
         QVERIFY(window);
-        QVERIFY(!window->EditMemo->Modified());
+        QVERIFY(!window->EditMemo()->Modified());
         {
             TModalReply answer; // no question
             QVERIFY(window->actSave());
@@ -240,9 +240,9 @@ private slots:
         QCOMPARE(readAll(path("round.php")), bytes);
 
         const int replaced = bytes.isEmpty() ? 0 : 1;
-        window->EditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, 0L);
-        window->EditMemo->SendScintilla(QsciScintilla::SCI_SETTARGETEND, long(replaced));
-        window->EditMemo->SendScintilla(QsciScintilla::SCI_REPLACETARGET, 1L, "[");
+        window->EditMemo()->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, 0L);
+        window->EditMemo()->SendScintilla(QsciScintilla::SCI_SETTARGETEND, long(replaced));
+        window->EditMemo()->SendScintilla(QsciScintilla::SCI_REPLACETARGET, 1L, "[");
         {
             TModalReply answer;
             QVERIFY(window->actSave());
@@ -256,21 +256,21 @@ private slots:
     {
         TMainChildForm *window = open("format.txt", "one\r\ntwo\r\n\xE9");
         QVERIFY(window);
-        QCOMPARE(window->FEncoding, int(seAnsi));
+        QCOMPARE(window->File().FEncoding, int(seAnsi));
         QVERIFY(!item("btn_encoding_BOM")->isVisible());
 
         item("FileFormatUnix")->trigger();
-        QVERIFY(window->EditMemo->Modified());
+        QVERIFY(window->EditMemo()->Modified());
         QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(), QString(" Unix | Ansi"));
         item("btn_encoding_utf8")->trigger();
-        QCOMPARE(window->FEncoding, int(seUTF8));
+        QCOMPARE(window->File().FEncoding, int(seUTF8));
         QVERIFY(item("btn_encoding_BOM")->isVisible());
         item("btn_encoding_BOM")->trigger();
-        QVERIFY(window->FWithBom);
+        QVERIFY(window->File().FWithBom);
         QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(), QString(" Unix | UTF-8"));
         QVERIFY(window->actSave());
         QCOMPARE(readAll(path("format.txt")), QByteArray("\xEF\xBB\xBFone\ntwo\n\xC3\xA9"));
-        QVERIFY(!window->EditMemo->Modified());
+        QVERIFY(!window->EditMemo()->Modified());
 
         item("btn_encoding_utf16be")->trigger();
         item("FileFormatMac")->trigger();
@@ -292,7 +292,7 @@ private slots:
     {
         TMainChildForm *window = open("fail.php", "old\n");
         QVERIFY(window);
-        window->EditMemo->append("new\n");
+        window->EditMemo()->append("new\n");
         QVERIFY(QFile::remove(path("fail.php")));
         QVERIFY(QDir(m_files.path()).mkdir("fail.php"));
         {
@@ -304,14 +304,14 @@ private slots:
                      qPrintable(answer.Texts.value(0)));
         }
         QVERIFY(QFileInfo(path("fail.php")).isDir());
-        QVERIFY(window->EditMemo->Modified());
-        QCOMPARE(window->EditMemo->text(), QString("old\nnew\n"));
+        QVERIFY(window->EditMemo()->Modified());
+        QCOMPARE(window->EditMemo()->text(), QString("old\nnew\n"));
 
         // A file this user may not write: Save says so and offers Save As (cancelled here).
         const QString locked = file("locked.php", "locked\n");
         QVERIFY(m_form->OpenDocument(locked));
         window = m_form->ActiveDocument();
-        window->EditMemo->append("more");
+        window->EditMemo()->append("more");
         TReadOnlyFile readOnly(locked);
         if (!readOnly.Active())
             QSKIP("this file system cannot make a file read-only for root");
@@ -323,7 +323,7 @@ private slots:
                      qPrintable(answer.Texts.value(0)));
         }
         QCOMPARE(readAll(locked), QByteArray("locked\n"));
-        QVERIFY(window->EditMemo->Modified());
+        QVERIFY(window->EditMemo()->Modified());
     }
 
     // Save As: to a missing folder, to a folder nobody may write into, onto a read-only file,
@@ -334,7 +334,7 @@ private slots:
         TMainChildForm *other = open("other.php", "other\n");
         TMainChildForm *window = open("saveas.php", "text\n");
         QVERIFY(other && window);
-        window->EditMemo->append("more\n");
+        window->EditMemo()->append("more\n");
 
         // The path as the Save As dialog hands it over.
         auto attempt = [&](const QString &target) {
@@ -372,8 +372,8 @@ private slots:
             }
         }
         QCOMPARE(readAll(target), QByteArray("target\n"));
-        QCOMPARE(window->FFileName, path("saveas.php"));
-        QVERIFY(window->EditMemo->Modified());
+        QCOMPARE(window->File().FFileName, path("saveas.php"));
+        QVERIFY(window->EditMemo()->Modified());
 
         QSignalSpy renamed(m_form, &TMainForm::documentRenamed);
         {
@@ -382,11 +382,11 @@ private slots:
         }
         QCOMPARE(renamed.size(), 1);
         QCOMPARE(renamed.first(), QVariantList({path("saveas.php"), path("renamed.php")}));
-        QCOMPARE(window->FFileName, path("renamed.php"));
+        QCOMPARE(window->File().FFileName, path("renamed.php"));
         QCOMPARE(readAll(path("renamed.php")), QByteArray("text\nmore\n"));
         QCOMPARE(readAll(path("saveas.php")), QByteArray("text\n"));
         QCOMPARE(m_form->RecentFiles().first(), path("renamed.php"));
-        QVERIFY(!window->EditMemo->Modified());
+        QVERIFY(!window->EditMemo()->Modified());
 
         // A new document's Save As starts where the last file was saved, else at home.
         auto startFolder = [this] {
@@ -414,7 +414,7 @@ private slots:
         QVERIFY(QFile::setPermissions(locked, readOnly));
         QVERIFY(m_form->OpenDocument(locked));
         TMainChildForm *window = m_form->ActiveDocument();
-        window->EditMemo->append("more");
+        window->EditMemo()->append("more");
         {
             TModalReply answer({press(QMessageBox::Ok), press(QMessageBox::Cancel)});
             item("MenuItemFileSave")->trigger();
@@ -422,7 +422,7 @@ private slots:
             QVERIFY2(answer.Texts.value(0).endsWith("marked as read-only."),
                      qPrintable(answer.Texts.value(0)));
         }
-        QVERIFY(window->EditMemo->Modified());
+        QVERIFY(window->EditMemo()->Modified());
         closeAll();
         TMainChildForm *other = open("mode0444-other.php", "other\n");
         QVERIFY(other);
@@ -433,7 +433,7 @@ private slots:
         }
         QCOMPARE(readAll(locked), QByteArray("locked\n"));
         QCOMPARE(QFile::permissions(locked) & 0x7077, readOnly & 0x7077);
-        QCOMPARE(other->FFileName, path("mode0444-other.php"));
+        QCOMPARE(other->File().FFileName, path("mode0444-other.php"));
     }
 
     // A file changed by another program is offered for reload; No keeps the text and is not
@@ -458,7 +458,7 @@ private slots:
                          "\nhas been modified by another program, do you want to reload this "
                          "file? - You might lose your own changes... continue?");
         }
-        QCOMPARE(window->EditMemo->text(), QString("mine\n"));
+        QCOMPARE(window->EditMemo()->text(), QString("mine\n"));
         {
             TModalReply answer(press(QMessageBox::No));
             m_form->CheckExternalChanges(false);
@@ -470,12 +470,12 @@ private slots:
             m_form->CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 1);
         }
-        QCOMPARE(window->EditMemo->text(), QString("theirs\n"));
-        QVERIFY(!window->EditMemo->Modified());
+        QCOMPARE(window->EditMemo()->text(), QString("theirs\n"));
+        QVERIFY(!window->EditMemo()->Modified());
 
         // Changed behind the editor before Ctrl+S: asked first. Cancel writes nothing,
         // Overwrite writes the document, Reload takes the file and writes nothing.
-        window->EditMemo->setText("edited\n");
+        window->EditMemo()->setText("edited\n");
         for (const auto &[button, expectedFile, expectedText] :
              {std::tuple{QMessageBox::Cancel, "other\n", "edited\n"},
               std::tuple{QMessageBox::No, "edited\n", "edited\n"},
@@ -489,12 +489,12 @@ private slots:
                          qPrintable(answer.Text));
             }
             QCOMPARE(readAll(path("changed.php")), QByteArray(expectedFile));
-            QCOMPARE(window->EditMemo->text(), QString(expectedText));
+            QCOMPARE(window->EditMemo()->text(), QString(expectedText));
             if (button == QMessageBox::Cancel)
-                QVERIFY(window->EditMemo->Modified());
+                QVERIFY(window->EditMemo()->Modified());
             else
-                QVERIFY(!window->EditMemo->Modified());
-            window->EditMemo->setText("edited\n");
+                QVERIFY(!window->EditMemo()->Modified());
+            window->EditMemo()->setText("edited\n");
         }
         // The same size, a new time: asked too.
         writeAll(path("changed.php"), "other!!\n");
@@ -526,7 +526,7 @@ private slots:
         for (const char *removed : {"gone/deeper/doc.php", "gone/deeper"}) {
             TMainChildForm *window = open("gone/deeper/doc.php", "text\n");
             QVERIFY(window);
-            window->EditMemo->append("more\n");
+            window->EditMemo()->append("more\n");
             QVERIFY(QFile::remove(path("gone/deeper/doc.php")));
             if (QByteArray(removed) == "gone/deeper")
                 QVERIFY(QDir(path("gone/deeper")).removeRecursively());
@@ -542,8 +542,8 @@ private slots:
             }
             QCOMPARE(folder,
                      QByteArray(removed) == "gone/deeper" ? path("gone") : path("gone/deeper"));
-            QVERIFY(window->EditMemo->Modified());
-            window->EditMemo->SetModified(false);
+            QVERIFY(window->EditMemo()->Modified());
+            window->EditMemo()->SetModified(false);
             window->close();
             QDir().mkpath(path("gone/deeper"));
         }
@@ -556,7 +556,7 @@ private slots:
         QVERIFY(open("c1.php", "1"));
         TMainChildForm *second = open("c2.php", "2");
         QVERIFY(open("c3.php", "3"));
-        second->EditMemo->append("changed");
+        second->EditMemo()->append("changed");
         {
             TModalReply answer(press(QMessageBox::Cancel));
             item("MenuItemFileCloseAll")->trigger();
@@ -603,7 +603,7 @@ private slots:
     {
         CloseOnTerminationSignals(m_form);
         TMainChildForm *window = open("signal.php", "<?php\n");
-        window->EditMemo->append("// unsaved");
+        window->EditMemo()->append("// unsaved");
         for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
             TModalReply answer(press(QMessageBox::Cancel));
             QCOMPARE(::raise(signal), 0);
@@ -613,8 +613,8 @@ private slots:
             QVERIFY(m_form->isVisible());
             QVERIFY(!m_form->IsClosing());
             QCOMPARE(documentNames(), QStringList{path("signal.php")});
-            QVERIFY(window->EditMemo->Modified());
-            QCOMPARE(window->EditMemo->text(), QString("<?php\n// unsaved"));
+            QVERIFY(window->EditMemo()->Modified());
+            QCOMPARE(window->EditMemo()->text(), QString("<?php\n// unsaved"));
         }
         QCOMPARE(readAll(path("signal.php")), QByteArray("<?php\n"));
     }
@@ -641,7 +641,7 @@ private slots:
         QCOMPARE(m_form->RecentFiles().size(), 19);
 
         m_form->MRU_ListClick(path("r5.php"));
-        QCOMPARE(m_form->ActiveDocument()->FFileName, path("r5.php"));
+        QCOMPARE(m_form->ActiveDocument()->File().FFileName, path("r5.php"));
         QCOMPARE(m_form->RecentFiles().first(), path("r5.php"));
 
         // The Reopen menu shows them numbered.
@@ -664,27 +664,27 @@ private slots:
         QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), QString("SyntaxItemCSS"));
         second->close();
         QTRY_COMPARE(m_form->Documents().size(), 2);
-        QCOMPARE(m_form->New()->FFileName, untitled(4));
+        QCOMPARE(m_form->New()->File().FFileName, untitled(4));
 
         TMainChildForm *php = m_form->NewPHP();
-        const QStringList lines = php->EditMemo->text().split("\n");
+        const QStringList lines = php->EditMemo()->text().split("\n");
         QCOMPARE(lines.size(), 10);
         QCOMPARE(lines[4], " * @copyright " + QString::number(QDate::currentDate().year()));
         QCOMPARE(lines[7], QString());
-        QVERIFY(!php->EditMemo->text().contains("[$"));
-        QCOMPARE(php->EditMemo->CaretLine(), 8);
-        QCOMPARE(php->EditMemo->CaretColumn(), 1);
-        QVERIFY(!php->EditMemo->Modified());
+        QVERIFY(!php->EditMemo()->text().contains("[$"));
+        QCOMPARE(php->EditMemo()->CaretLine(), 8);
+        QCOMPARE(php->EditMemo()->CaretColumn(), 1);
+        QVERIFY(!php->EditMemo()->Modified());
 
         m_form->Settings().SetValue("cbVersionHTML.ItemIndex", int(nhXHtml10Transitional));
         TMainChildForm *xhtml = m_form->NewHTML();
-        QStringList html = xhtml->EditMemo->text().split("\n");
+        QStringList html = xhtml->EditMemo()->text().split("\n");
         QCOMPARE(html.size(), 16);
         QCOMPARE(html[0], HtmlDoctype(nhXHtml10Transitional));
         QVERIFY(html[4].endsWith("\" />"));
-        QCOMPARE(html[7], "\t<title>" + xhtml->FFileName + "</title>");
-        QCOMPARE(xhtml->EditMemo->CaretLine(), 13);
-        QCOMPARE(xhtml->FNewFileKind, QString("html"));
+        QCOMPARE(html[7], "\t<title>" + xhtml->File().FFileName + "</title>");
+        QCOMPARE(xhtml->EditMemo()->CaretLine(), 13);
+        QCOMPARE(xhtml->NewFileKind(), QString("html"));
         // Save As proposes the HTML filter and extension for it, though highlighted as PHP.
         QString filter, suffix, name;
         {
@@ -701,9 +701,9 @@ private slots:
         }
         QVERIFY2(filter.startsWith("HTML ("), qPrintable(filter));
         QCOMPARE(suffix, QString("html"));
-        QCOMPARE(name, xhtml->FFileName);
+        QCOMPARE(name, xhtml->File().FFileName);
         m_form->Settings().SetValue("cbVersionHTML.ItemIndex", int(nhHtml401Strict));
-        html = m_form->NewHTML()->EditMemo->text().split("\n");
+        html = m_form->NewHTML()->EditMemo()->text().split("\n");
         QVERIFY(html[0].startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\""));
         QVERIFY(html[4].endsWith("\">"));
 
@@ -713,12 +713,12 @@ private slots:
         m_form->Settings().SetValue("rb_encoding_utf8.Checked", true);
         m_form->Settings().SetValue("chk_utf_bom.Checked", true);
         TMainChildForm *css = m_form->NewKind("SyntaxItemCSS");
-        QCOMPARE(css->FEncoding, int(seUTF8));
-        QVERIFY(css->FWithBom);
+        QCOMPARE(css->File().FEncoding, int(seUTF8));
+        QVERIFY(css->File().FWithBom);
         // The empty document is ASCII, which on a UTF-8 system is UTF-8 without a mark.
         item("btn_newfile_python")->trigger();
-        QCOMPARE(m_form->ActiveDocument()->FEncoding, int(seUTF8));
-        QVERIFY(!m_form->ActiveDocument()->FWithBom);
+        QCOMPARE(m_form->ActiveDocument()->File().FEncoding, int(seUTF8));
+        QVERIFY(!m_form->ActiveDocument()->File().FWithBom);
     }
 
     // A pure-ASCII file is UTF-8 on a UTF-8 system: what is typed into it is saved as UTF-8, and
@@ -728,8 +728,8 @@ private slots:
         TMainChildForm *window = open("ascii.php", "<?php\necho 'Caf';\n");
         QVERIFY(window);
         QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(), QString(" Unix | UTF-8"));
-        window->EditMemo->SetCaret(2, 10);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo));
+        window->EditMemo()->SetCaret(2, 10);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
         typeText(QStringLiteral("\u00e9"));
         item("MenuItemFileSave")->trigger();
         QCOMPARE(readAll(path("ascii.php")), QByteArray("<?php\necho 'Caf\xC3\xA9';\n"));
@@ -737,8 +737,8 @@ private slots:
         window = open("latin.php", "<?php\necho 'Caf';\n// \xE9\n");
         QVERIFY(window);
         QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(), QString(" Unix | Ansi"));
-        window->EditMemo->SetCaret(2, 10);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo));
+        window->EditMemo()->SetCaret(2, 10);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
         typeText(QStringLiteral("\u00fc"));
         item("MenuItemFileSave")->trigger();
         QCOMPARE(readAll(path("latin.php")), QByteArray("<?php\necho 'Caf\xFC';\n// \xE9\n"));
@@ -750,7 +750,7 @@ private slots:
     {
         item("MenuItemFileNewHTML")->trigger();
         TMainChildForm *window = m_form->ActiveDocument();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
         typeText(QStringLiteral("Gr\u00fc\u00dfe"));
         {
             TModalReply answer(choose(path("new.html")));
@@ -766,7 +766,7 @@ private slots:
         m_form->Settings().SetValue("rb_encoding_utf8.Checked", false);
         m_form->Settings().SetValue("rb_encoding_ansi.Checked", true);
         item("MenuItemFileNewHTML")->trigger();
-        QVERIFY(m_form->ActiveDocument()->EditMemo->text().contains("charset=windows-1252\""));
+        QVERIFY(m_form->ActiveDocument()->EditMemo()->text().contains("charset=windows-1252\""));
     }
 
     // Each item of the File > New submenu and of the toolbar New button's drop-down makes its
@@ -822,12 +822,12 @@ private slots:
         action->trigger();
         TMainChildForm *window = m_form->ActiveDocument();
         QVERIFY(window);
-        QVERIFY(window->FFileName.startsWith("Untitled "));
+        QVERIFY(window->File().FFileName.startsWith("Untitled "));
         QCOMPARE(window->CheckedHighlighterItem(), highlighter);
         // The empty document's format is that of ASCII on a UTF-8 system: UTF-8 without a mark.
-        QCOMPARE(window->FEncoding, int(seUTF8));
-        QCOMPARE(window->FWithBom, defaultFormat);
-        QVERIFY(!window->EditMemo->Modified());
+        QCOMPARE(window->File().FEncoding, int(seUTF8));
+        QCOMPARE(window->File().FWithBom, defaultFormat);
+        QVERIFY(!window->EditMemo()->Modified());
     }
 
     // The File > New submenu holds the menu items in their order and captions; the toolbar's
@@ -872,7 +872,7 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
         QTRY_COMPARE(int(m_form->Documents().size()), before + 1);
         TMainChildForm *clicked = m_form->ActiveDocument();
-        const QString text = clicked->EditMemo->text();
+        const QString text = clicked->EditMemo()->text();
         QVERIFY2(text.startsWith("<?php") && !text.contains("[$"), qPrintable(text));
         QCOMPARE(clicked->CheckedHighlighterItem(), m_form->NewPHP()->CheckedHighlighterItem());
     }
@@ -930,11 +930,11 @@ private slots:
         TMainChildForm *html = m_form->actNewDocumentTreeRunExecute();
         QVERIFY(html);
         QCOMPARE(html->CheckedHighlighterItem(), QString("SyntaxItemHTML"));
-        QCOMPARE(html->FNewFileKind, QString("html"));
-        QCOMPARE(html->EditMemo->CaretLine(), 13);
+        QCOMPARE(html->NewFileKind(), QString("html"));
+        QCOMPARE(html->EditMemo()->CaretLine(), 13);
         select(node("PHP"));
         TMainChildForm *php = m_form->actNewDocumentTreeRunExecute();
-        QVERIFY(php && php->EditMemo->text().startsWith("<?php"));
+        QVERIFY(php && php->EditMemo()->text().startsWith("<?php"));
         select(node("No syntax"));
         QCOMPARE(m_form->actNewDocumentTreeRunExecute()->CheckedHighlighterItem(),
                  QString("SyntaxItemNone"));
@@ -1035,7 +1035,7 @@ private slots:
             QTRY_COMPARE(documentNames(), paths(opened));
         } else {
             QCOMPARE(m_form->Documents().size(), 1);
-            QVERIFY(m_form->ActiveDocument()->FFileName.startsWith("Untitled "));
+            QVERIFY(m_form->ActiveDocument()->File().FFileName.startsWith("Untitled "));
             QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), highlighter);
         }
         auto *central = m_form->findChild<QStackedWidget *>("MainClient");
@@ -1154,9 +1154,9 @@ private slots:
     {
         TMainChildForm *a = open("all-a.php", "a");
         QVERIFY(open("all-b.php", "b"));
-        a->EditMemo->append("1");
+        a->EditMemo()->append("1");
         TMainChildForm *fresh = m_form->New();
-        fresh->EditMemo->append("new");
+        fresh->EditMemo()->append("new");
         touch(path("all-b.php"), -100);
         const QDateTime bAge = QFileInfo(path("all-b.php")).lastModified();
         {
@@ -1167,7 +1167,7 @@ private slots:
         QCOMPARE(readAll(path("all-a.php")), QByteArray("a1"));
         QCOMPARE(QFileInfo(path("all-b.php")).lastModified(), bAge);
         QCOMPARE(readAll(path("all-new.php")), QByteArray("new"));
-        QCOMPARE(fresh->FFileName, path("all-new.php"));
+        QCOMPARE(fresh->File().FFileName, path("all-new.php"));
     }
 
     // Rename onto an existing file changes neither file; a plain rename keeps one window under
@@ -1241,29 +1241,29 @@ private slots:
     {
         TMainChildForm *window = open("rev.php", "disk\n");
         QVERIFY(window);
-        window->EditMemo->append("edited");
+        window->EditMemo()->append("edited");
         {
             TModalReply answer(press(QMessageBox::No));
             m_form->MenuItemFileRevertClick();
             QCOMPARE(answer.Texts,
                      QStringList("Do you wish to revert file: \"" + path("rev.php") + "\""));
         }
-        QCOMPARE(window->EditMemo->text(), QString("disk\nedited"));
+        QCOMPARE(window->EditMemo()->text(), QString("disk\nedited"));
         {
             TModalReply answer(press(QMessageBox::Yes));
             m_form->MenuItemFileRevertClick();
         }
-        QCOMPARE(window->EditMemo->text(), QString("disk\n"));
-        QVERIFY(!window->EditMemo->Modified());
+        QCOMPARE(window->EditMemo()->text(), QString("disk\n"));
+        QVERIFY(!window->EditMemo()->Modified());
         QCOMPARE(readAll(path("rev.php")), QByteArray("disk\n"));
 
-        window->EditMemo->setCursorPosition(1, 0);
+        window->EditMemo()->setCursorPosition(1, 0);
         TMainChildForm *copy = m_form->actCloneFile();
         QVERIFY(copy && copy != window);
-        QVERIFY(copy->FFileName.startsWith("Untitled "));
-        QCOMPARE(copy->EditMemo->text(), QString("disk\n"));
-        QCOMPARE(copy->EditMemo->CaretLine(), 2);
-        QVERIFY(copy->EditMemo->Modified());
+        QVERIFY(copy->File().FFileName.startsWith("Untitled "));
+        QCOMPARE(copy->EditMemo()->text(), QString("disk\n"));
+        QCOMPARE(copy->EditMemo()->CaretLine(), 2);
+        QVERIFY(copy->EditMemo()->Modified());
 
         // Revert only reads: a file of mixed line ends and a NUL keeps its bytes and its time.
         const QByteArray mixed("<?php\r\n$a = \"x\\0y\";\n$b = \"\0\";\rend", 33);
@@ -1271,12 +1271,12 @@ private slots:
         QVERIFY(other);
         touch(path("mixed.php"), -3600);
         const QDateTime time = QFileInfo(path("mixed.php")).lastModified();
-        other->EditMemo->append("edited");
+        other->EditMemo()->append("edited");
         {
             TModalReply answer(press(QMessageBox::Yes));
             m_form->MenuItemFileRevertClick();
         }
-        QVERIFY(!other->EditMemo->Modified());
+        QVERIFY(!other->EditMemo()->Modified());
         QCOMPARE(readAll(path("mixed.php")), mixed);
         QCOMPARE(QFileInfo(path("mixed.php")).lastModified(), time);
         // Nothing changed on disk since the revert: Save asks nothing.
@@ -1299,14 +1299,15 @@ private slots:
         QCOMPARE(stampOnSave->text(), QString("Update Timestamp on Save"));
         QVERIFY(!stampOnSave->isChecked());
         QVERIFY(window->actSave());
-        QCOMPARE(window->EditMemo->text(), QString("<!-- Tarvelo :: Timestamp [old] -->\n"));
+        QCOMPARE(window->EditMemo()->text(), QString("<!-- Tarvelo :: Timestamp [old] -->\n"));
 
         chooseMenuItem(m_form, stampOnSave);
         QVERIFY(stampOnSave->isChecked());
         QVERIFY(m_form->Settings().Checked("btnTimestampOn.Checked"));
-        window->EditMemo->append("x");
+        window->EditMemo()->append("x");
         QVERIFY(window->actSave());
-        QVERIFY2(!window->EditMemo->text().contains("[old]"), qPrintable(window->EditMemo->text()));
+        QVERIFY2(!window->EditMemo()->text().contains("[old]"),
+                 qPrintable(window->EditMemo()->text()));
 
         chooseMenuItem(m_form, stampOnSave);
         QVERIFY(!stampOnSave->isChecked());
@@ -1324,13 +1325,13 @@ private slots:
             open("stamp.html", "<!-- Tarvelo :: Timestamp -->old<!-- /Timestamp -->\n   \nx  \n");
         QVERIFY(window);
         QVERIFY(window->actSave());
-        const QStringList lines = window->EditMemo->text().split('\n');
+        const QStringList lines = window->EditMemo()->text().split('\n');
         QVERIFY2(!lines[0].contains(">old<"), qPrintable(lines[0]));
         QVERIFY(lines[0].startsWith("<!-- Tarvelo :: Timestamp -->"));
         QCOMPARE(lines[1], QString());
         QCOMPARE(lines[2], QString("x"));
-        QCOMPARE(QString::fromLatin1(readAll(path("stamp.html"))), window->EditMemo->text());
-        QVERIFY(!window->EditMemo->Modified());
+        QCOMPARE(QString::fromLatin1(readAll(path("stamp.html"))), window->EditMemo()->text());
+        QVERIFY(!window->EditMemo()->Modified());
     }
 
     // Close Other keeps the active document; the Files list marks modified documents and
@@ -1342,7 +1343,7 @@ private slots:
         TMainChildForm *second = open("t2.php", "2");
         QVERIFY(open("t3.php", "3"));
         QVERIFY(item("MenuItemWindowNext")->isEnabled());
-        second->EditMemo->append("x");
+        second->EditMemo()->append("x");
 
         auto *files = m_form->findChild<QMenu *>("btnWindows");
         QVERIFY(files);
@@ -1463,7 +1464,7 @@ private slots:
         if (documents == 0)
             return;
         // Undo and Redo follow the editor's undo stack.
-        QsciScintilla *editor = m_form->ActiveDocument()->EditMemo;
+        QsciScintilla *editor = m_form->ActiveDocument()->EditMemo();
         editor->setFocus();
         QTest::keyClicks(editor, "x");
         QVERIFY(item("MenuItemEditUndo")->isEnabled());

@@ -189,7 +189,7 @@ class TestPreview : public QObject
     void closeAll()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());
@@ -243,8 +243,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(bodyText(p->BrowserPreview()).simplified(),
                                   QString("Hello 42 done"), 20000);
         QCOMPARE(p->edURL->text(), QUrl::fromLocalFile(output).toString());
-        QVERIFY(window->FTempFiles.contains(output));
-        QVERIFY(window->FTempFiles.contains(path("run/Tarvelo_output_tmp.php")));
+        QVERIFY(window->TempFiles().contains(output));
+        QVERIFY(window->TempFiles().contains(path("run/Tarvelo_output_tmp.php")));
         QCOMPARE(m_form->CompilerOutput()->Count(), 0);
 
         p->btn_edit->click();
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(p->btn_debug->isEnabled());
 
         // A parse error: the message is listed and the editor comes back.
-        window->EditMemo->setText("<?php\necho 'x'\nfoo(;\n");
+        window->EditMemo()->setText("<?php\necho 'x'\nfoo(;\n");
         runInWindow(window);
         QVERIFY(!p->PreviewShown());
         QVERIFY(p->btn_edit->isChecked());
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(m_form->DockableWindow("frmDockDebugPHP_1")->isVisible());
 
         // The copies go with the window.
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
         window->close();
         QTRY_VERIFY(!QFileInfo::exists(output));
         QVERIFY(!QFileInfo::exists(path("run/Tarvelo_output_tmp.php")));
@@ -305,7 +305,7 @@ private slots:
             QPointer<TMainChildForm> gone(doomed);
             TModalReply answer([&](QWidget *modal) {
                 QPointer<QWidget> box(modal);
-                doomed->EditMemo->SetModified(false);
+                doomed->EditMemo()->SetModified(false);
                 doomed->close();
                 QTRY_VERIFY(!gone);
                 if (box)
@@ -352,7 +352,8 @@ private slots:
         // Megabytes of output: cut at the limit, the page shows the first part.
         p->Run()->TimeoutMs = 60000;
         p->Run()->OutputLimit = 2 * 1024 * 1024;
-        window->EditMemo->setText("<?php $s = str_repeat('x', 65536); while (true) { echo $s; }\n");
+        window->EditMemo()->setText(
+            "<?php $s = str_repeat('x', 65536); while (true) { echo $s; }\n");
         runInWindow(window);
         QCOMPARE(p->lbl_run->text(), QString("The script's output grew beyond 2 MB and the script "
                                              "was stopped; the page shows the first 2 MB."));
@@ -371,7 +372,7 @@ private slots:
         QVERIFY(p->PreviewShown());
         QVERIFY(p->btn_internalpreview->isChecked());
         const QString copy = path("html/Tarvelo_tmp.htm");
-        QVERIFY(window->FTempFiles.contains(copy));
+        QVERIFY(window->TempFiles().contains(copy));
         QVERIFY(waitForPage(p->BrowserPreview(),
                             [&](const QUrl &u) { return u == QUrl::fromLocalFile(copy); }));
         QTRY_COMPARE_WITH_TIMEOUT(bodyText(p->BrowserPreview()).trimmed(),
@@ -406,7 +407,7 @@ private slots:
         QVERIFY(p->btn_edit->isChecked());
 
         // The copy is gone when the window closes.
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
         window->close();
         QTRY_VERIFY(!QFileInfo::exists(copy));
     }
@@ -461,7 +462,7 @@ private slots:
         QVERIFY(p->btn_preview->isEnabled());
         QVERIFY(p->btn_localhost->isEnabled());
         QVERIFY(window->Preview()->BrowserItem("btn_externalpreview_firefox")->isEnabled());
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
         window->close();
     }
 
@@ -472,7 +473,7 @@ private slots:
         TMainChildForm *window = open("crash/a.html", "<html><body>first</body></html>\n");
         window->SelectHighlighterItem("SyntaxItemHTML");
         TMainChildForm *other = open("crash/b.php", "<?php echo 1;\n");
-        other->EditMemo->append("// unsaved");
+        other->EditMemo()->append("// unsaved");
         m_form->ActivateDocument(window);
         TDocumentPreview *p = preview(window);
         p->btn_internalpreview->click();
@@ -492,13 +493,13 @@ private slots:
                  qPrintable(p->lbl_statusbar->text()));
         QVERIFY(m_form->isVisible());
         QCOMPARE(m_form->Documents().size(), 2);
-        QVERIFY(other->EditMemo->Modified());
-        QVERIFY(other->EditMemo->text().endsWith("// unsaved"));
+        QVERIFY(other->EditMemo()->Modified());
+        QVERIFY(other->EditMemo()->text().endsWith("// unsaved"));
         QVERIFY(p->PreviewShown());
 
         // Back to the editor and preview again: the new text in a new page process.
         p->btn_edit->click();
-        window->EditMemo->setText("<html><body>second</body></html>\n");
+        window->EditMemo()->setText("<html><body>second</body></html>\n");
         p->btn_internalpreview->click();
         QTRY_COMPARE_WITH_TIMEOUT(bodyText(browser).trimmed(), QString("second"), 30000);
         QVERIFY(browser->page()->renderProcessPid() > 0);
@@ -788,7 +789,7 @@ private slots:
             "</body>\n</html>\n";
         TMainChildForm *window = open("export/page.php", text);
         window->SelectHighlighterItem("SyntaxItemMulti2");
-        QsciScintilla *editor = window->EditMemo;
+        QsciScintilla *editor = window->EditMemo();
         QsciLexer *lexer = editor->lexer();
         QVERIFY(lexer);
         editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
@@ -905,7 +906,7 @@ private slots:
         QVERIFY(pages.last().contains("echo 'line 160';"));
 
         // Lines 10 to 12 selected: one page holding only them.
-        window->EditMemo->setSelection(9, 0, 12, 0);
+        window->EditMemo()->setSelection(9, 0, 12, 0);
         const QStringList selected = printPdf(path("print/selection.pdf"));
         QCOMPARE(selected.size(), 1);
         QVERIFY(selected.first().contains("echo 'line 10';"));
@@ -927,7 +928,7 @@ private slots:
         TMainChildForm *window =
             open("print/mixed.php", "<html><body>\n<p>(x) text</p>\n<?php echo f('a'); ?>\n"
                                     "<style>p { color: blue }</style>\n</body></html>\n");
-        QsciScintilla *editor = window->EditMemo;
+        QsciScintilla *editor = window->EditMemo();
         TWebBase *web = m_form->Highlighters()->WebHtml;
         set("cb_intelligent_highlighter.Checked", true);
         auto printPdf = [&](const QString &pdf) {
@@ -1038,7 +1039,7 @@ private slots:
 
         TMainChildForm *window =
             open("lookup/a.php", "<?php\n$x = Str_Replace('a', 'b', $y);\nno_such_function();\n");
-        window->EditMemo->setCursorPosition(1, 8);
+        window->EditMemo()->setCursorPosition(1, 8);
         THelpPanel *panel = m_form->HelpPanel();
         QAction *lookup = m_form->findChild<QAction *>("MenuItemHelpSearchPHP");
         QVERIFY(lookup);
@@ -1055,7 +1056,7 @@ private slots:
         QTRY_COMPARE(m_form->HelpCommands()->LastHelpUrl(), page.toString());
 
         // A word the manual lacks.
-        window->EditMemo->setCursorPosition(2, 3);
+        window->EditMemo()->setCursorPosition(2, 3);
         lookup->trigger();
         QVERIFY(panel->TimerHelp->isActive());
         QVERIFY(panel->PanelError()->isHidden());
@@ -1065,7 +1066,7 @@ private slots:
 
         // The extended edition has no language folder; a selection is looked up as it is.
         set("chk_extended_phpmanual.Checked", true);
-        window->EditMemo->setSelection(1, 5, 1, 16);
+        window->EditMemo()->setSelection(1, 5, 1, 16);
         lookup->trigger();
         const QUrl extended = QUrl::fromLocalFile(folder + "/function.str-replace.html");
         QVERIFY(waitForPage(panel->BrowserHelpPHP(), [&](const QUrl &u) { return u == extended; }));
@@ -1085,8 +1086,8 @@ private slots:
         compiler.start(chmcmd, {"--no-html-scan", "manual.hhp"});
         QVERIFY(compiler.waitForFinished(30000));
         set("edtHelpPHP.Text", folder + "/manual.chm");
-        window->EditMemo->setCursorPosition(1, 8);
-        QTest::keyClick(window->EditMemo, Qt::Key_F1);
+        window->EditMemo()->setCursorPosition(1, 8);
+        QTest::keyClick(window->EditMemo(), Qt::Key_F1);
         if (!panel->TimerHelp
                  ->isActive()) // the key needs an active window; offscreen may not give one
             lookup->trigger();
@@ -1097,7 +1098,7 @@ private slots:
         QTRY_VERIFY(!panel->TimerHelp->isActive());
         QVERIFY(panel->PanelError()->isHidden());
 
-        window->EditMemo->setCursorPosition(2, 3);
+        window->EditMemo()->setCursorPosition(2, 3);
         lookup->trigger();
         QTRY_VERIFY(!panel->TimerHelp->isActive());
         QVERIFY(!panel->PanelError()->isHidden());
@@ -1137,8 +1138,8 @@ private slots:
 
         // F1 on an empty line looks nothing up: the panel says so, no dialog.
         set("edtHelpPHP.Text", folder);
-        window->EditMemo->setText("<?php\n\n");
-        window->EditMemo->setCursorPosition(1, 0);
+        window->EditMemo()->setText("<?php\n\n");
+        window->EditMemo()->setCursorPosition(1, 0);
         {
             TModalReply none;
             lookup->trigger();
@@ -1214,7 +1215,7 @@ private slots:
     void helpMenuCaption()
     {
         TMainChildForm *window = open("lookup/b.php", "<?php strlen($a);\n");
-        window->EditMemo->setCursorPosition(0, 8);
+        window->EditMemo()->setCursorPosition(0, 8);
         QMenu *php = m_form->findChild<QMenu *>("itemMenu_phpmanual");
         QVERIFY(php);
         emit php->aboutToShow();

@@ -53,7 +53,7 @@ class TestMainForm : public QObject
     {
         QStringList names;
         for (TMainChildForm *window : form->Documents())
-            names.append(window->FFileName);
+            names.append(window->File().FFileName);
         return names;
     }
 
@@ -200,7 +200,7 @@ private slots:
 
         // The page in the window's own browser.
         TMainChildForm *pageWindow = form->Documents().value(1);
-        QVERIFY(pageWindow && pageWindow->FFileName == page);
+        QVERIFY(pageWindow && pageWindow->File().FFileName == page);
         form->ActivateDocument(pageWindow);
         TDocumentPreview *preview = pageWindow->Preview();
         QTest::mouseClick(preview->btn_internalpreview, Qt::LeftButton);
@@ -233,8 +233,8 @@ private slots:
                     "\" lineno=\"2\"></xdebug:message></response>");
         QTRY_COMPARE_WITH_TIMEOUT(debug->SynEditManager()->RunMark().Line, 2, WaitMs);
         TMainChildForm *scriptWindow = form->Documents().value(0);
-        QVERIFY(scriptWindow && scriptWindow->FFileName == script);
-        QVERIFY(debug->SynEditManager()->RunMark().Editor == scriptWindow->EditMemo);
+        QVERIFY(scriptWindow && scriptWindow->File().FFileName == script);
+        QVERIFY(debug->SynEditManager()->RunMark().Editor == scriptWindow->EditMemo());
         QCOMPARE(debug->SessionCount(), 1);
 
         // File > Exit, by its key.

@@ -90,11 +90,11 @@ private slots:
         newPhp->trigger();
         TMainChildForm *window = form.ActiveDocument();
         QVERIFY(window);
-        QCOMPARE(window->FEncoding, encoding);
-        QVERIFY(!window->FWithBom);
-        QCOMPARE(window->EditMemo->LineEnding(), lineEnding);
+        QCOMPARE(window->File().FEncoding, encoding);
+        QVERIFY(!window->File().FWithBom);
+        QCOMPARE(window->EditMemo()->LineEnding(), lineEnding);
         QCOMPARE(form.findChild<QLabel *>("EncodingFormat")->text(), status);
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
         QVERIFY(form.close());
     }
 

@@ -68,7 +68,7 @@ private slots:
     void cleanup()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());
@@ -340,8 +340,8 @@ private slots:
         QCOMPARE(list->currentIndex(), 0);
         QVERIFY(edit->AttributeLabel()->text().isEmpty());
         QVERIFY(list->findText("ML: Tag name") >= 0);
-        w->EditMemo->SetCaret(1, 12);
-        w->EditMemo->SetCaret(1, 3);
+        w->EditMemo()->SetCaret(1, 12);
+        w->EditMemo()->SetCaret(1, 3);
         QTRY_COMPARE(edit->AttributeLabel()->text(), QString("XHTML: Tag name"));
         QCOMPARE(list->currentText(), QString("ML: Tag name"));
 

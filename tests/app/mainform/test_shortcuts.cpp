@@ -211,12 +211,12 @@ private slots:
         if (inEditor) {
             TMainChildForm *document =
                 form->CreateDocumentFromStream("<?php\necho 1;\n", QStringLiteral("keys.php"));
-            QVERIFY(document && document->EditMemo);
+            QVERIFY(document && document->EditMemo());
             form->MDIArea()->setActiveSubWindow(document);
-            document->EditMemo->setFocus();
+            document->EditMemo()->setFocus();
             QCoreApplication::processEvents();
-            QVERIFY(document->EditMemo->hasFocus());
-            target = document->EditMemo;
+            QVERIFY(document->EditMemo()->hasFocus());
+            target = document->EditMemo();
         }
         TItemRecorder recorder(form.get());
         form->findChild<QAction *>("acSearchPrev")->setEnabled(searchAgain);

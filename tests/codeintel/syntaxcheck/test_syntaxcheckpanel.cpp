@@ -85,7 +85,7 @@ private slots:
         form.ActiveDocument()->SelectHighlighterItem(cmd::SyntaxItemSQL);
         events->WebCodeManagerWebSyntaxCheck(errors);
         QCOMPARE(list->topLevelItemCount(), 0);
-        form.ActiveDocument()->EditMemo->SetModified(false);
+        form.ActiveDocument()->EditMemo()->SetModified(false);
     }
 
     // A double click puts the caret on the error and selects the token the message quotes.
@@ -113,7 +113,7 @@ private slots:
         TfrmWebSyntaxCheck *panel = form.CodeCommands()->frmWebSyntaxCheck();
         panel->ShowErrors({{1, 1, "HTML", "first"}, {column, line, "HTML", message}});
         // Nothing happens without a selected row.
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo;
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
         panel->WebSyntaxCheckListDblClick();
         QCOMPARE(editor->CaretLine(), 1);
         QCOMPARE(editor->CaretColumn(), 1);
@@ -155,12 +155,12 @@ private slots:
         QVERIFY(FindDockForm("frmDockInlineBug_1")
                     ->isAncestorOf(form.WorkspaceCommands()->vstBugItems()));
 
-        window->EditMemo->SetCaret(1, 1);
+        window->EditMemo()->SetCaret(1, 1);
         QTest::mouseClick(form.findChild<QLabel *>("lblSyntaxError"), Qt::LeftButton);
-        QCOMPARE(window->EditMemo->CaretLine(), 5);
+        QCOMPARE(window->EditMemo()->CaretLine(), 5);
         QVERIFY(gutter->ErrorHint()->IsShown());
 
-        window->EditMemo->setText("<?php\necho 'ok';\n");
+        window->EditMemo()->setText("<?php\necho 'ok';\n");
         QTRY_COMPARE_WITH_TIMEOUT(form.findChild<QLabel *>("lblSyntaxError")->text(), QString(),
                                   30000);
         QCOMPARE(gutter->PhpErrorLine(), -1);
@@ -174,10 +174,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(gutter->PhpErrorLine(), -1, 30000);
         QCOMPARE(form.findChild<QLabel *>("lblSyntaxError")->text(), QString());
         // A short label text does nothing.
-        window->EditMemo->SetCaret(2, 3);
+        window->EditMemo()->SetCaret(2, 3);
         QTest::mouseClick(form.findChild<QLabel *>("lblSyntaxError"), Qt::LeftButton);
-        QCOMPARE(window->EditMemo->CaretLine(), 2);
-        window->EditMemo->SetModified(false);
+        QCOMPARE(window->EditMemo()->CaretLine(), 2);
+        window->EditMemo()->SetModified(false);
     }
 
     // A document made with File > New > PHP is checked as it is typed, and the code explorer
@@ -198,8 +198,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         TMainChildForm *window = form.ActiveDocument();
-        QVERIFY(window && window->FFileName != other);
-        QTRY_COMPARE(QApplication::focusWidget(), window->EditMemo);
+        QVERIFY(window && window->File().FFileName != other);
+        QTRY_COMPARE(QApplication::focusWidget(), window->EditMemo());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("function fresh() {}"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("$a = ;"));
@@ -215,7 +215,7 @@ private slots:
                     static_cast<QDialog *>(modal)->reject();
             });
             chooseMenuItem(&form, form.findChild<QAction *>(cmd::MenuItemFileSaveAs));
-            QTRY_COMPARE(window->FFileName, saved);
+            QTRY_COMPARE(window->File().FFileName, saved);
         }
         QTRY_COMPARE(explorer->FileRoot().data().toString(), QString("fresh.php"));
 
@@ -234,12 +234,12 @@ private slots:
         // Still checked as it is typed: the error fixed, the mark goes.
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        window->EditMemo->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), window->EditMemo);
+        window->EditMemo()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), window->EditMemo());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1;"));
         QTRY_COMPARE_WITH_TIMEOUT(window->Gutter()->PhpErrorLine(), -1, 30000);
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
     }
 
 private:

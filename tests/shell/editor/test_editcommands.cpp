@@ -83,7 +83,7 @@ class TestEditCommands : public QObject
         file.close();
         if (!m_form->OpenDocument(path))
             return nullptr;
-        TCodeEditor *e = m_form->ActiveDocument()->EditMemo;
+        TCodeEditor *e = m_form->ActiveDocument()->EditMemo();
         int line = 0, index = 0;
         if (selStart >= 0) {
             const qsizetype selEnd = text.indexOf(kSelEnd) - 1;
@@ -128,7 +128,7 @@ class TestEditCommands : public QObject
     void closeAll()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());

@@ -29,9 +29,9 @@ namespace {
 
 QString attributeAt(TMainChildForm *w, const QString &needle, int skip = 0)
 {
-    w->EditMemo->SendScintilla(SB::SCI_COLOURISE, 0ul, -1l);
-    const int at = int(w->EditMemo->text().toUtf8().indexOf(needle.toUtf8())) + skip;
-    const int style = int(w->EditMemo->SendScintilla(SB::SCI_GETSTYLEAT, at));
+    w->EditMemo()->SendScintilla(SB::SCI_COLOURISE, 0ul, -1l);
+    const int at = int(w->EditMemo()->text().toUtf8().indexOf(needle.toUtf8())) + skip;
+    const int style = int(w->EditMemo()->SendScintilla(SB::SCI_GETSTYLEAT, at));
     return w->EditorLexer() ? w->EditorLexer()->description(style) : QString();
 }
 
@@ -68,7 +68,7 @@ private slots:
     void cleanup()
     {
         for (TMainChildForm *window : m_form->Documents()) {
-            window->EditMemo->SetModified(false);
+            window->EditMemo()->SetModified(false);
             window->close();
         }
         QTRY_VERIFY(m_form->Documents().isEmpty());
@@ -111,8 +111,8 @@ private slots:
         w->SelectHighlighterItem(QStringLiteral("SyntaxItemPython"));
         w->SelectHighlighterItem(item);
         QCOMPARE(w->CheckedHighlighterItem(), item);
-        QCOMPARE(w->EditMemo->lexer() ? QString::fromLatin1(w->EditMemo->lexer()->language())
-                                      : QString(),
+        QCOMPARE(w->EditMemo()->lexer() ? QString::fromLatin1(w->EditMemo()->lexer()->language())
+                                        : QString(),
                  language);
     }
 
@@ -161,7 +161,7 @@ private slots:
 
         menu->Item("SyntaxItemPython")->trigger();
         QCOMPARE(w->CheckedHighlighterItem(), QString("SyntaxItemPython"));
-        QVERIFY(qobject_cast<QsciLexerPython *>(w->EditMemo->lexer()));
+        QVERIFY(qobject_cast<QsciLexerPython *>(w->EditMemo()->lexer()));
         QCOMPARE(checkedItems(), QStringList{"SyntaxItemPython"});
         QCOMPARE(boldItems(), QStringList{"SyntaxItemPython"});
         QCOMPARE(menu->ButtonCaption(), QString("Python"));
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(w->CheckedHighlighterItem(), QString("SyntaxItemSQL"));
         QCOMPARE(checkedItems(), QStringList{"SyntaxItemSQL"});
         QCOMPARE(m_form->Highlighters()->SqlDialect(), sqlMySQL);
-        QVERIFY(qobject_cast<TSqlLexer *>(w->EditMemo->lexer()));
+        QVERIFY(qobject_cast<TSqlLexer *>(w->EditMemo()->lexer()));
         m_form->Highlighters()->SetSqlDialect(sqlStandard);
     }
 
@@ -189,7 +189,7 @@ private slots:
         TMainChildForm *w = open("PHP.INI", "[PHP]\nx=1\n");
         QVERIFY(w);
         w->SelectHighlighterItem(QStringLiteral("SyntaxItemNone"));
-        QVERIFY(qobject_cast<QsciLexerProperties *>(w->EditMemo->lexer()));
+        QVERIFY(qobject_cast<QsciLexerProperties *>(w->EditMemo()->lexer()));
     }
 
     // A PHP file opens coloured; a SQL dialect chosen in one document reaches every SQL document.
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(b->CheckedHighlighterItem(), QStringLiteral("SyntaxItemSQL"));
         a->SelectSqlDialect(sqlMySQL);
         for (TMainChildForm *doc : {a, b}) {
-            auto *sql = qobject_cast<TSqlLexer *>(doc->EditMemo->lexer());
+            auto *sql = qobject_cast<TSqlLexer *>(doc->EditMemo()->lexer());
             QVERIFY(sql);
             QCOMPARE(sql->Dialect(), int(sqlMySQL));
             QVERIFY(QByteArray(sql->keywords(1)).contains(" auto_increment "));
@@ -272,20 +272,20 @@ private slots:
         s.SetValue(QStringLiteral("selEditorInsertCaret.ItemIndex"), 0);
         TMainChildForm *w = open("o.txt", "x\n");
         QVERIFY(w);
-        QCOMPARE(w->EditMemo->tabWidth(), 7);
-        QCOMPARE(w->EditMemo->edgeColumn(), 80);
-        QCOMPARE(w->EditMemo->edgeMode(), QsciScintilla::EdgeLine);
-        QCOMPARE(w->EditMemo->paper(), QColor(0xCC, 0xDD, 0xEE));
-        QCOMPARE(w->EditMemo->marginWidth(0), 0);
-        QCOMPARE(w->EditMemo->SendScintilla(SB::SCI_GETCARETSTYLE), long(SB::CARETSTYLE_BLOCK));
+        QCOMPARE(w->EditMemo()->tabWidth(), 7);
+        QCOMPARE(w->EditMemo()->edgeColumn(), 80);
+        QCOMPARE(w->EditMemo()->edgeMode(), QsciScintilla::EdgeLine);
+        QCOMPARE(w->EditMemo()->paper(), QColor(0xCC, 0xDD, 0xEE));
+        QCOMPARE(w->EditMemo()->marginWidth(0), 0);
+        QCOMPARE(w->EditMemo()->SendScintilla(SB::SCI_GETCARETSTYLE), long(SB::CARETSTYLE_BLOCK));
 
         // Tabs to spaces takes effect at the next key press.
-        QVERIFY(w->EditMemo->indentationsUseTabs());
+        QVERIFY(w->EditMemo()->indentationsUseTabs());
         s.SetValue(QStringLiteral("chkEditorTabsToSpaces.Checked"), true);
-        QVERIFY(w->EditMemo->indentationsUseTabs());
-        w->EditMemo->setFocus();
-        QTest::keyClick(w->EditMemo, Qt::Key_End);
-        QTRY_VERIFY(!w->EditMemo->indentationsUseTabs());
+        QVERIFY(w->EditMemo()->indentationsUseTabs());
+        w->EditMemo()->setFocus();
+        QTest::keyClick(w->EditMemo(), Qt::Key_End);
+        QTRY_VERIFY(!w->EditMemo()->indentationsUseTabs());
     }
 
     void bracketAutoIndent_data()
@@ -313,15 +313,15 @@ private slots:
         s.SetValue(QStringLiteral("intEditorTabWidthUpDownSmall.Position"), 4);
         TMainChildForm *w = open("b.php", "");
         QVERIFY(w);
-        w->EditMemo->SetLineEnding(1);
-        w->EditMemo->setIndentationWidth(0);
+        w->EditMemo()->SetLineEnding(1);
+        w->EditMemo()->setIndentationWidth(0);
         const int caret = int(before.indexOf(QLatin1Char('|')));
-        w->EditMemo->setText(QString(before).remove(QLatin1Char('|')));
-        w->EditMemo->SendScintilla(SB::SCI_GOTOPOS, caret);
-        w->EditMemo->setFocus();
-        QTest::keyClick(w->EditMemo, Qt::Key_Return);
-        QString text = w->EditMemo->text();
-        text.insert(int(w->EditMemo->SendScintilla(SB::SCI_GETCURRENTPOS)), QLatin1Char('|'));
+        w->EditMemo()->setText(QString(before).remove(QLatin1Char('|')));
+        w->EditMemo()->SendScintilla(SB::SCI_GOTOPOS, caret);
+        w->EditMemo()->setFocus();
+        QTest::keyClick(w->EditMemo(), Qt::Key_Return);
+        QString text = w->EditMemo()->text();
+        text.insert(int(w->EditMemo()->SendScintilla(SB::SCI_GETCURRENTPOS)), QLatin1Char('|'));
         QCOMPARE(text, after);
     }
 
@@ -353,16 +353,16 @@ private slots:
         m_form->Settings().SetValue(QStringLiteral("chkEditorSmartEnd.Checked"), smart);
         TMainChildForm *w = open("e.php", "");
         QVERIFY(w);
-        w->EditMemo->SetLineEnding(1);
-        w->EditMemo->setWrapMode(QsciScintilla::WrapNone);
+        w->EditMemo()->SetLineEnding(1);
+        w->EditMemo()->setWrapMode(QsciScintilla::WrapNone);
         const int caret = int(before.indexOf(QLatin1Char('|')));
-        w->EditMemo->setText(QString(before).remove(QLatin1Char('|')));
-        w->EditMemo->SendScintilla(SB::SCI_GOTOPOS, caret);
-        w->EditMemo->setFocus();
-        QTest::keyClick(w->EditMemo, Qt::Key_End, Qt::KeyboardModifiers(modifiers));
-        QString text = w->EditMemo->text();
-        const int pos = int(w->EditMemo->SendScintilla(SB::SCI_GETCURRENTPOS));
-        const int anchor = int(w->EditMemo->SendScintilla(SB::SCI_GETANCHOR));
+        w->EditMemo()->setText(QString(before).remove(QLatin1Char('|')));
+        w->EditMemo()->SendScintilla(SB::SCI_GOTOPOS, caret);
+        w->EditMemo()->setFocus();
+        QTest::keyClick(w->EditMemo(), Qt::Key_End, Qt::KeyboardModifiers(modifiers));
+        QString text = w->EditMemo()->text();
+        const int pos = int(w->EditMemo()->SendScintilla(SB::SCI_GETCURRENTPOS));
+        const int anchor = int(w->EditMemo()->SendScintilla(SB::SCI_GETANCHOR));
         text.insert(pos, QLatin1Char('|'));
         if (anchor != pos)
             text.insert(anchor, QLatin1Char('['));
@@ -376,31 +376,31 @@ private slots:
         QAction *completion = m_form->MainActions()->Action(QStringLiteral("aAutoCompletion"));
         TMainChildForm *a = open("c.php", "<?php\n");
         QVERIFY(a);
-        QCOMPARE(a->EditMemo->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+J")});
-        QSignalSpy requests(a->EditMemo, &TCodeEditor::completionRequested);
-        a->EditMemo->setFocus();
-        QTest::keyClick(a->EditMemo, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(a->EditMemo()->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+J")});
+        QSignalSpy requests(a->EditMemo(), &TCodeEditor::completionRequested);
+        a->EditMemo()->setFocus();
+        QTest::keyClick(a->EditMemo(), Qt::Key_J, Qt::ControlModifier);
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(a->EditMemo->text(), QStringLiteral("<?php\n"));
+        QCOMPARE(a->EditMemo()->text(), QStringLiteral("<?php\n"));
 
         completion->setShortcut(QKeySequence("Ctrl+Space"));
         m_form->aSetShortcutExecute();
-        QCOMPARE(a->EditMemo->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+Space")});
-        QTest::keyClick(a->EditMemo, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(a->EditMemo()->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+Space")});
+        QTest::keyClick(a->EditMemo(), Qt::Key_J, Qt::ControlModifier);
         QCOMPARE(requests.size(), 1);
-        QTest::keyClick(a->EditMemo, Qt::Key_Space, Qt::ControlModifier);
+        QTest::keyClick(a->EditMemo(), Qt::Key_Space, Qt::ControlModifier);
         QCOMPARE(requests.size(), 2);
         TMainChildForm *b = open("d.php", "<?php\n");
         QVERIFY(b);
-        QCOMPARE(b->EditMemo->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+Space")});
+        QCOMPARE(b->EditMemo()->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+Space")});
 
         // A command without a key leaves the editor none.
         completion->setShortcut(QKeySequence());
         m_form->aSetShortcutExecute();
-        QVERIFY(a->EditMemo->CompletionKeys().isEmpty());
+        QVERIFY(a->EditMemo()->CompletionKeys().isEmpty());
         completion->setShortcut(TMainActions::DefaultShortcut(QStringLiteral("aAutoCompletion")));
         m_form->aSetShortcutExecute();
-        QCOMPARE(b->EditMemo->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+J")});
+        QCOMPARE(b->EditMemo()->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+J")});
     }
 };
 

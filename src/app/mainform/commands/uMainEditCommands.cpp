@@ -101,7 +101,7 @@ TMainEditCommands::TMainEditCommands(TMainForm *form) : QObject(form), FForm(for
     cbxAttrSelect->hide();
     auto follow = [this](QMdiSubWindow *window) {
         if (auto *doc = qobject_cast<TMainChildForm *>(window))
-            connect(doc->EditMemo, &QsciScintilla::cursorPositionChanged, this,
+            connect(doc->EditMemo(), &QsciScintilla::cursorPositionChanged, this,
                     &TMainEditCommands::updateAttributeLabel, Qt::UniqueConnection);
         actGetCurrentAttrExecute();
         updateAttributeLabel();
@@ -148,7 +148,7 @@ void TMainEditCommands::actGetCurrentAttrExecute()
     if (TWebBase *web = window->LineSource()->Highlighter()) {
         for (int i = 0; i < web->GetAttribCount(); ++i)
             names << web->GetAttribute(i)->Name();
-    } else if (const QsciLexer *lexer = window->EditMemo->lexer()) {
+    } else if (const QsciLexer *lexer = window->EditMemo()->lexer()) {
         for (int style = 0; style < 256; ++style) {
             const QString name = lexer->description(style);
             if (!name.isEmpty() && !names.contains(name))
@@ -176,7 +176,7 @@ void TMainEditCommands::updateAttributeLabel()
         return;
     }
     TEditorLineSource *lines = window->LineSource();
-    TCodeEditor *e = window->EditMemo;
+    TCodeEditor *e = window->EditMemo();
     const int htmlVersion = FForm->Settings().Int(QStringLiteral("cbVersionHTML.ItemIndex"));
     const QString caption = AttributeCaption(lines->Highlighter(), *lines,
                                              {e->CaretColumn(), e->CaretLine()}, htmlVersion);
@@ -202,7 +202,7 @@ TMainChildForm *TMainEditCommands::document() const
 TCodeEditor *TMainEditCommands::editor() const
 {
     TMainChildForm *window = document();
-    return window ? window->EditMemo : nullptr;
+    return window ? window->EditMemo() : nullptr;
 }
 
 QString TMainEditCommands::LineBreak(const TCodeEditor *editor)

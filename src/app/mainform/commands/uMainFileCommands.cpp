@@ -151,9 +151,9 @@ void TMainFileCommands::MenuItemFileSaveAllClick()
 {
     for (TMainChildForm *window : FForm->Documents()) {
         // A document never saved is brought to the front, so its Save As dialog belongs to it.
-        if (!window->FIsRemote && !QFileInfo::exists(window->FFileName))
+        if (!window->File().FIsRemote && !QFileInfo::exists(window->File().FFileName))
             FForm->ActivateDocument(window);
-        if (window->EditMemo->Modified())
+        if (window->EditMemo()->Modified())
             window->actSave();
     }
 }
@@ -201,15 +201,15 @@ void TMainFileCommands::MenuItemFileRevertClick()
     if (!window)
         return;
     const QString text = TfrmConstants::Text(TMsg::lblRevertFile) + QStringLiteral(": \"") +
-                         window->FFileName + QLatin1Char('"');
+                         window->File().FFileName + QLatin1Char('"');
     if (QMessageBox::question(FForm, TfrmConstants::ProgramTitle(), text,
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    if (!FForm->ReloadActiveDocument(window->FFileName))
+    if (!FForm->ReloadActiveDocument(window->File().FFileName))
         return;
     // Only read: writing the file back would change what the user asked to get back.
     FForm->ActivateDocument(window);
-    window->EditMemo->SetModified(false);
+    window->EditMemo()->SetModified(false);
     window->UpdateDocumentState();
     window->MarkFileSaved();
 }
@@ -219,8 +219,9 @@ void TMainFileCommands::MenuItemFileRenameClick()
     TMainChildForm *window = FForm->ActiveDocument();
     if (!window)
         return;
-    const QString oldPath = window->FFileName;
-    if (window->FIsRemote || !QFileInfo(oldPath).isAbsolute() || !QFileInfo(oldPath).isFile()) {
+    const QString oldPath = window->File().FFileName;
+    if (window->File().FIsRemote || !QFileInfo(oldPath).isAbsolute() ||
+        !QFileInfo(oldPath).isFile()) {
         QMessageBox::critical(FForm, TfrmConstants::ProgramTitle(),
                               TfrmConstants::Text(TMsg::lblRenameError));
         return;
@@ -269,7 +270,7 @@ void TMainFileCommands::FileFormatClick(int lineEnding)
     TMainChildForm *window = FForm->ActiveDocument();
     if (!window)
         return;
-    window->EditMemo->SetLineEnding(lineEnding >= 0 && lineEnding <= 2 ? lineEnding : sleWindows);
+    window->EditMemo()->SetLineEnding(lineEnding >= 0 && lineEnding <= 2 ? lineEnding : sleWindows);
     window->ShowFileFormat();
     window->actGetFileFormat();
 }
@@ -280,7 +281,7 @@ void TMainFileCommands::EncodingClick(int encoding)
     if (!window)
         return;
     window->SetEncoding(encoding);
-    window->EditMemo->SetModified(true);
+    window->EditMemo()->SetModified(true);
     FForm->SetItemEnabled(cmd::ItemSave, true);
     FForm->SetItemEnabled(cmd::MenuItemFileSave, true);
     window->ShowFileFormat();
@@ -292,7 +293,7 @@ void TMainFileCommands::EncodingBomClick(bool checked)
     if (!window)
         return;
     window->SetWithBom(checked);
-    window->EditMemo->SetModified(true);
+    window->EditMemo()->SetModified(true);
     FForm->SetItemEnabled(cmd::ItemSave, true);
     FForm->SetItemEnabled(cmd::MenuItemFileSave, true);
     window->ShowFileFormat();
@@ -302,8 +303,9 @@ void TMainFileCommands::MenuItemFilePopup()
 {
     const int count = int(FForm->Documents().size());
     if (TMainChildForm *window = FForm->ActiveDocument()) {
-        const bool onDisk = !window->FIsRemote && QFileInfo(window->FFileName).isAbsolute() &&
-                            QFileInfo(window->FFileName).isFile();
+        const bool onDisk = !window->File().FIsRemote &&
+                            QFileInfo(window->File().FFileName).isAbsolute() &&
+                            QFileInfo(window->File().FFileName).isFile();
         FForm->SetItemEnabled(cmd::MenuItemFileRevert, onDisk);
         FForm->SetItemEnabled(cmd::MenuItemFileRename, onDisk);
     }

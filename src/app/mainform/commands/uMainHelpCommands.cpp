@@ -38,7 +38,7 @@ QString lookupWord(const TMainForm *form)
     TMainChildForm *window = form->ActiveDocument();
     if (!window)
         return {};
-    QsciScintilla *editor = window->EditMemo;
+    QsciScintilla *editor = window->EditMemo();
     if (editor->hasSelectedText())
         return editor->selectedText();
     int line = 0;
@@ -54,8 +54,8 @@ QString wordAtCaret(const TMainForm *form)
         return {};
     int line = 0;
     int index = 0;
-    window->EditMemo->getCursorPosition(&line, &index);
-    return window->EditMemo->wordAtLineIndex(line, index);
+    window->EditMemo()->getCursorPosition(&line, &index);
+    return window->EditMemo()->wordAtLineIndex(line, index);
 }
 
 // A lookup needs a manual file or folder that is there: with none configured, or a missing one,

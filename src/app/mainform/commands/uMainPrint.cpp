@@ -141,7 +141,7 @@ bool TDocumentPrinter::PrintDocument(QsciScintilla *editor, int fromLine, int to
 bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrinter *printer,
                          int selectedOnly)
 {
-    QsciScintilla *editor = window->EditMemo;
+    QsciScintilla *editor = window->EditMemo();
     const TSettingsStore &s = form->Settings();
     const bool selection =
         editor->hasSelectedText() && (selectedOnly < 0 ? true : selectedOnly > 0);
@@ -181,7 +181,7 @@ bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrint
         printer->setMagnification(base.pointSize() > 0 ? size - base.pointSize() : 0);
         window->PrintFileName();
         const auto *pathName = form->findChild<QLineEdit *>(wnd::PathNameEdit);
-        printer->FileName = GetFileName(pathName ? pathName->text() : window->FFileName);
+        printer->FileName = GetFileName(pathName ? pathName->text() : window->File().FFileName);
         printer->HeaderText = s.Text(QStringLiteral("edtEditorPrintHeader.Text"));
         printer->FooterText = s.Text(QStringLiteral("edtEditorPrintFooter.Text"));
         printer->When = QDateTime::currentDateTime();

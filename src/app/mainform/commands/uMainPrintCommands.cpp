@@ -49,7 +49,7 @@ void TMainPrintCommands::actPrint()
     if (FPageLayout.isValid())
         dialog.Printer()->setPageLayout(FPageLayout);
     // The selection is printed when there is one.
-    if (window->EditMemo->hasSelectedText())
+    if (window->EditMemo()->hasSelectedText())
         dialog.rb_print_range_selectedClick();
     else
         dialog.rb_print_range_allClick();
@@ -72,7 +72,7 @@ bool TMainPrintCommands::ExportActiveDocument(int format, const QString &fileNam
     TMainChildForm *window = FForm->ActiveDocument();
     if (!window)
         return false;
-    TExportDocument document = ExportDocumentOf(window->EditMemo);
+    TExportDocument document = ExportDocumentOf(window->EditMemo());
     const QByteArray bytes = ExportDocument(document, TExportFormat(format));
 
     QString path = fileName;

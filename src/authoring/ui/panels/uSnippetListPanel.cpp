@@ -541,10 +541,10 @@ void TSnippetListPanel::insertSnippet()
 {
     TMainChildForm *window = FChannel->ActiveDocument();
     const int row = selectedRow();
-    if (!window || !window->EditMemo->isVisibleTo(window) || row < 0)
+    if (!window || !window->EditMemo()->isVisibleTo(window) || row < 0)
         return;
     const QString content = FItems.at(row).value(1);
-    TCodeEditor *editor = window->EditMemo;
+    TCodeEditor *editor = window->EditMemo();
     if (editor->hasSelectedText() && content.contains(QLatin1String(SnippetCaretMarker))) {
         // Around the selection: tabs stay as they are on this road.
         const TSnippetWrap wrap = SnippetAroundSelection(content);
@@ -581,7 +581,7 @@ void TSnippetListPanel::useTemplate()
     TMainChildForm *window = FMainForm->New();
     if (!window)
         return;
-    TCodeEditor *editor = window->EditMemo;
+    TCodeEditor *editor = window->EditMemo();
     editor->LoadText(WithLineBreak(content, TMainEditCommands::LineBreak(editor)));
     editor->SetModified(false);
     if (category->Intelligent &&

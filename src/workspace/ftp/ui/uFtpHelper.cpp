@@ -189,7 +189,7 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
     if (!window)
         FMainForm->OpenDocument(remoteName, QFileInfo(fileName).suffix(), false);
     else
-        window->EditMemo->SetModified(false);
+        window->EditMemo()->SetModified(false);
     return true;
 }
 
@@ -218,20 +218,20 @@ void TFtpRemoteDocuments::ChangeRemotePermissions(const QString &mode)
 
 bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteArray &bytes)
 {
-    if (!window || !window->FIsRemote)
+    if (!window || !window->File().FIsRemote)
         return false;
     TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
     TFtpAccount account;
-    account.Name = window->FFtpSite;
-    account.Host = window->FFtpHost;
-    account.User = window->FFtpUser;
-    account.Password = window->FFtpPassword;
-    account.Port = window->FFtpPort;
-    account.Passive = window->FFtpPassive;
+    account.Name = window->File().FFtpSite;
+    account.Host = window->File().FFtpHost;
+    account.User = window->File().FFtpUser;
+    account.Password = window->File().FFtpPassword;
+    account.Port = window->File().FFtpPort;
+    account.Passive = window->File().FFtpPassive;
     std::shared_ptr<TFtpClient> client = FtpConnect ? FtpConnect(account) : nullptr;
     if (!client || !client->Connected()) {
-        const QString text =
-            TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") + window->FFtpHost;
+        const QString text = TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") +
+                             window->File().FFtpHost;
         logError(text);
         QMessageBox::critical(window, TfrmConstants::ProgramTitle(), text);
         return false;
@@ -239,7 +239,7 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteA
     auto stream = std::make_shared<QBuffer>();
     stream->setData(bytes);
     stream->open(QIODevice::ReadOnly);
-    auto *task = new TFtpSendFileTask(client, window->FFileName, stream);
+    auto *task = new TFtpSendFileTask(client, window->File().FFileName, stream);
     const std::shared_ptr<QString> reason = task->Reason;
     if (RunProgressTask(task))
         return true;

@@ -560,12 +560,13 @@ void TMainFormFtpCommands::btn_ftp_uploadClick()
 void TMainFormFtpCommands::btn_ftp_copyClick()
 {
     TMainChildForm *window = FMainForm->ActiveDocument();
-    if (!window || window->FIsRemote || !QFileInfo(window->FFileName).isFile() || !FtpConnected())
+    if (!window || window->File().FIsRemote || !QFileInfo(window->File().FFileName).isFile() ||
+        !FtpConnected())
         return;
     int answer = QMessageBox::Yes;
-    if (FTPview->ConfirmOverwrite(window->FFileName, answer)) {
+    if (FTPview->ConfirmOverwrite(window->File().FFileName, answer)) {
         TKeepAlivePause pause(this);
-        uploadLocalFile(window->FFileName);
+        uploadLocalFile(window->File().FFileName);
     }
     FTPview->Refresh();
 }

@@ -387,12 +387,12 @@ void TMainFormProjectCommands::RegisterOpenDocuments()
     if (!manager)
         return;
     for (TMainChildForm *window : FMainForm->Documents()) {
-        manager->AddFile(window->FFileName);
-        manager->OpenEditor(window->FFileName, window->EditMemo);
+        manager->AddFile(window->File().FFileName);
+        manager->OpenEditor(window->File().FFileName, window->EditMemo());
         window->SetCodeManagerLinked(true);
     }
     if (TMainChildForm *active = FMainForm->ActiveDocument())
-        manager->SetActiveEditor(active->EditMemo);
+        manager->SetActiveEditor(active->EditMemo());
 }
 
 void TMainFormProjectCommands::LoadDebuggerState(const IXMLProjectType &project)
@@ -591,7 +591,7 @@ void TMainFormProjectCommands::actShowFiles()
     const QList<TMainChildForm *> windows = windowOrder(FMainForm);
     QList<TOpenFileEntry> entries;
     for (const TMainChildForm *window : windows)
-        entries.append({window->FFileName, false});
+        entries.append({window->File().FFileName, false});
     const int chosen = SelectOpenFile(FMainForm, TfrmConstants::Text(TMsg::lblShowFiles), entries);
     if (chosen >= 0 && chosen < windows.size())
         FMainForm->ActivateDocument(windows.at(chosen));
@@ -606,7 +606,7 @@ void TMainFormProjectCommands::actShowProjectFiles()
     // Open files are marked by their exact name: another letter case is another file here.
     QSet<QString> open;
     for (const TMainChildForm *window : FMainForm->Documents())
-        open.insert(window->FFileName);
+        open.insert(window->File().FFileName);
     QList<TOpenFileEntry> entries;
     for (const QString &file : std::as_const(files))
         entries.append({file, open.contains(file)});
@@ -624,8 +624,8 @@ void TMainFormProjectCommands::actShowProjectFiles()
 void TMainFormProjectCommands::actProjectCheck()
 {
     const TMainChildForm *window = FMainForm->ActiveDocument();
-    const bool inProject = HasProject() && window && !window->FIsRemote &&
-                           FileBelongsToProject(window->FFileName, FProject.RootFolder());
+    const bool inProject = HasProject() && window && !window->File().FIsRemote &&
+                           FileBelongsToProject(window->File().FFileName, FProject.RootFolder());
     FMainForm->MainStatusBar()->SetProjectInside(inProject);
 }
 
@@ -675,9 +675,9 @@ void TMainFormProjectCommands::ProjectLabelClick()
 void TMainFormProjectCommands::InfoLabelClick()
 {
     const TMainChildForm *window = FMainForm->ActiveDocument();
-    if (!window || window->FIsRemote)
+    if (!window || window->File().FIsRemote)
         return;
-    const QString folder = QFileInfo(window->FFileName).absolutePath();
+    const QString folder = QFileInfo(window->File().FFileName).absolutePath();
     if (QFileInfo(folder).isDir()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
         FMainForm->MainStatusBar()->SetInfoHint(tr("Open folder: ") + folder);
@@ -692,7 +692,7 @@ void TMainFormProjectCommands::InfoLabelMouseMove()
     if (!window)
         return;
     const QString folder =
-        window->FIsRemote ? QString() : QFileInfo(window->FFileName).absolutePath();
+        window->File().FIsRemote ? QString() : QFileInfo(window->File().FFileName).absolutePath();
     const bool link = !folder.isEmpty() && QFileInfo(folder).isDir();
     FMainForm->MainStatusBar()->SetInfoLink(link ? tr("Open folder: ") + folder : QString(), link);
 }

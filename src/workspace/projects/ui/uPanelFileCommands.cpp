@@ -28,9 +28,9 @@ void OpenSelectedFiles(TMainForm *form, const QStringList &paths)
                 return;
             window->InitializeEditorCaret();
             // The panel keeps the focus until its click is over.
-            QTimer::singleShot(0, window->EditMemo,
-                               [editor = window->EditMemo] { editor->setFocus(); });
-            window->EditMemo->setFocus();
+            QTimer::singleShot(0, window->EditMemo(),
+                               [editor = window->EditMemo()] { editor->setFocus(); });
+            window->EditMemo()->setFocus();
         });
 }
 
@@ -49,7 +49,7 @@ void InsertFileNames(TMainForm *form, const QStringList &paths, bool fullPath, b
         const QFileInfo info(paths.at(i));
         if (!info.isFile() || !ActiveDocumentShowsEditor(form))
             continue;
-        TCodeEditor *editor = form->ActiveDocument()->EditMemo;
+        TCodeEditor *editor = form->ActiveDocument()->EditMemo();
         const QString lineBreak = LineBreakText(editor->LineEnding());
         const QString name = fullPath ? info.absoluteFilePath() : info.fileName();
         // Between the names (a skipped first name still starts the next on a new line), or

@@ -40,7 +40,8 @@ constexpr char kHighlight[] = "btn_search_mark_highlight.Checked";
 // The name a document is known by in the results: its file, or its caption while it has none.
 QString documentName(const TMainChildForm *window)
 {
-    return window->FFileName.isEmpty() ? window->GetDocumentDisplayName() : window->DocumentName();
+    return window->File().FFileName.isEmpty() ? window->GetDocumentDisplayName()
+                                              : window->DocumentName();
 }
 
 bool askYesNo(QWidget *parent, QMessageBox::Icon icon, const QString &text)
@@ -313,7 +314,7 @@ void TMainFormSearchCommands::acSearchReplaceExecute()
     FSavedReplaceText = s.ReplaceText;
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (window)
-        s.SearchText = window->EditMemo->selectedText();
+        s.SearchText = window->EditMemo()->selectedText();
     const bool hasProject =
         FMainForm->ProjectCommands() && FMainForm->ProjectCommands()->HasProject();
     FSearchWindow = TfrmSearchReplace::ShowSearchReplaceDialog(
@@ -381,7 +382,7 @@ void TMainFormSearchCommands::RunSearch(int operation)
         FMainForm->CheckExternalChanges(true, SearchEngine.Written());
     }
     if (TMainChildForm *window = FMainForm->ActiveDocument())
-        window->EditMemo->viewport()->update();
+        window->EditMemo()->viewport()->update();
     updateSearchCommands();
 }
 
@@ -395,7 +396,7 @@ void TMainFormSearchCommands::SearchAgain(bool backward)
         if (s.SearchScope != TXMLSearchEngineType::ssCurrentDocument &&
             s.SearchScope != TXMLSearchEngineType::ssFromCaret)
             return;
-        if (window->EditMemo->lines() == 0)
+        if (window->EditMemo()->lines() == 0)
             return;
         if (!SearchEngine.Execute(backward ? TWebSearchEngine::soFindPrevious
                                            : TWebSearchEngine::soFindNext))

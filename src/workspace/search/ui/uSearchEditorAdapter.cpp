@@ -8,7 +8,7 @@ TSearchEditorAdapter::TSearchEditorAdapter(TMainChildForm *window) : FWindow(win
 
 TCodeEditor *TSearchEditorAdapter::editor() const
 {
-    return FWindow ? FWindow->EditMemo : nullptr;
+    return FWindow ? FWindow->EditMemo() : nullptr;
 }
 
 int TSearchEditorAdapter::LineCount() const

@@ -275,7 +275,7 @@ void TTodoListPanel::AddRows(int count)
 {
     const QString today = TGridDateDelegate::DateText(Today());
     const TMainChildForm *window = FMainForm->ActiveDocument();
-    const QString fileName = window ? window->FFileName : QString();
+    const QString fileName = window ? window->File().FFileName : QString();
     const QString user = UserName();
     if (FGrid)
         FGrid->setUpdatesEnabled(false);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shell/document/uFileStamp.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The server and login a remote document came from.
+struct TRemoteAccount
+{
+    QString Site; // the account's name
+    QString Host;
+    int Port = 21;
+    QString User;
+    QString Password;
+    bool Passive = false;
+};
+
+// What a document window is set up from: the bytes as read and the name they were read under,
+// the highlighter item to attach before the text goes in (empty: the window's own), the stamp of
+// a local file as read (invalid: taken when the window is set up) and, for a remote document,
+// its account.
+struct TDocumentSource
+{
+    QByteArray Bytes;
+    QString Name;
+    QString SyntaxItem;
+    TFileStamp Stamp;
+    bool Remote = false;
+    TRemoteAccount Account;
+};
