@@ -345,7 +345,7 @@ private slots:
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
         QTRY_VERIFY(m_form->ActiveDocument() &&
-                    m_form->ActiveDocument()->FFileName == folder + "/b.php");
+                    m_form->ActiveDocument()->File().FFileName == folder + "/b.php");
         QCOMPARE(m_form->ActiveDocument()->EditMemo()->CaretLine(), 3);
 
         const auto choose = [&](const char *name) {
