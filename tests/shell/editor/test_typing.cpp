@@ -10,6 +10,7 @@
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/editor/uEditorLineSource.h"
 #include "shell/ui/editor/uEditorMatching.h"
+#include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/editor/uEditorTypingAids.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
@@ -97,6 +98,8 @@ private slots:
     void jumpAndSelect_data();
     void jumpAndSelect();
     void lineSourceFollowsEdits();
+    void positionsAsTheEditorCounts_data();
+    void positionsAsTheEditorCounts();
     void actionsOwnTheirKeys();
     void gutterBookmarks();
     void gutterModes();
@@ -338,6 +341,43 @@ void TestTyping::lineSourceFollowsEdits()
     f.editor->setCursorPosition(1990, 1);
     TSynTokenMatched m;
     QCOMPARE(f.matching->FindMatchAtCaret(m), int(smrNone));
+}
+
+void TestTyping::positionsAsTheEditorCounts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii") << QStringLiteral("abc\n\ndef\tg\n");
+    QTest::newRow("two-byte, CR LF") << QStringLiteral("caf\u00e9 \u00e9t\u00e9\r\nx\u00e9\r\n");
+    QTest::newRow("three and four bytes, CR")
+        << QStringLiteral("\u20ac1\r\U0001F600a\U0001F600\rb");
+}
+
+// The counting the editor control does in one call gives what QsciScintilla's character steps
+// give, at every character of the text and for an index past the line's end.
+void TestTyping::positionsAsTheEditorCounts()
+{
+    QFETCH(QString, text);
+    TCodeEditor editor;
+    editor.LoadText(text);
+    const long length = editor.SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    for (long pos = 0;; pos = editor.SendScintilla(QsciScintilla::SCI_POSITIONAFTER, pos)) {
+        int line = -1, index = -1, qline = -2, qindex = -2;
+        EditorLineIndex(&editor, pos, &line, &index);
+        editor.lineIndexFromPosition(int(pos), &qline, &qindex);
+        QCOMPARE(QPair(line, index), QPair(qline, qindex));
+        editor.SendScintilla(QsciScintilla::SCI_GOTOPOS, pos);
+        EditorCaret(&editor, &line, &index);
+        QCOMPARE(QPair(line, index), QPair(qline, qindex));
+        QCOMPARE(EditorCaretLine(&editor), qline);
+        QCOMPARE(editor.CaretLine(), qline + 1);
+        QCOMPARE(editor.CaretColumn(), qindex + 1);
+        if (pos >= length)
+            break;
+    }
+    for (int line = 0; line < editor.lines(); ++line)
+        for (int index = 0; index <= int(editor.text(line).size()) + 2; ++index)
+            QCOMPARE(EditorPosition(&editor, line, index),
+                     long(editor.positionFromLineIndex(line, index)));
 }
 
 void TestTyping::actionsOwnTheirKeys()

@@ -26,6 +26,7 @@
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/editor/uEditorLineSource.h"
 #include "shell/ui/editor/uEditorMatching.h"
+#include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/editor/uEditorSnippetDrop.h"
 #include "shell/ui/editor/uEditorTypingAids.h"
 #include "shell/ui/editor/uMainHighlighters.h"
@@ -1144,7 +1145,7 @@ void TMainChildForm::UpdateActiveLanguages()
     if (!lexer || !lexer->Highlighter() || !FLineSource)
         return;
     int line = 0, index = 0;
-    EditMemo->getCursorPosition(&line, &index);
+    EditorCaret(EditMemo, &line, &index);
     // A change of the active language re-colours the editor (the highlighter tells its lexers).
     UpdateActiveHighlighter(*lexer->Highlighter(), *FLineSource, TBufferCoord{index + 1, line + 1});
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/editor/uEditorPositions.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -179,15 +180,13 @@ void TCodeEditor::SetLineNumberWidth(const QString &digits)
 
 int TCodeEditor::CaretLine() const
 {
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
-    return line + 1;
+    return EditorCaretLine(this) + 1;
 }
 
 int TCodeEditor::CaretColumn() const
 {
     int line = 0, index = 0;
-    getCursorPosition(&line, &index);
+    EditorCaret(this, &line, &index);
     return index + 1;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ui/editor/uEditorLineSource.h"
 
 #include "shell/document/uTextLines.h"
+#include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
@@ -77,13 +78,13 @@ void TEditorLineSource::Invalidate(int line)
 TBufferCoord TEditorLineSource::CoordOf(int position) const
 {
     int line = 0, index = 0;
-    FEditor->lineIndexFromPosition(position, &line, &index);
+    EditorLineIndex(FEditor, position, &line, &index);
     return {index + 1, line + 1};
 }
 
 int TEditorLineSource::PositionOf(TBufferCoord coord) const
 {
-    return FEditor->positionFromLineIndex(coord.Line - 1, coord.Char - 1);
+    return int(EditorPosition(FEditor, coord.Line - 1, coord.Char - 1));
 }
 
 TWebBase *CreateDocumentHighlighter(const QString &item, QObject *parent)

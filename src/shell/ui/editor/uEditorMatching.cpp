@@ -2,6 +2,7 @@
 
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uEditorLineSource.h"
+#include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/uColors.h"
 #include "syntax/WebHighlighterMisc.h"
 
@@ -121,7 +122,7 @@ int TEditorMatching::FindMatchAtCaret(TSynTokenMatched &matched, bool *keywordSt
     if (!h)
         return smrNone;
     int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    EditorCaret(FEditor, &line, &index);
     const TBufferCoord caret{index + 1, line + 1};
     int result = FindMatchingTagAtOrBefore(*h, *FLines, caret, matched);
     if (result == smrNone)
@@ -146,7 +147,7 @@ int TEditorMatching::findJumpMatch(TSynTokenMatched &matched, bool *tagStage) co
     if (!h)
         return smrNone;
     int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    EditorCaret(FEditor, &line, &index);
     const TBufferCoord caret{index + 1, line + 1};
     int result = FindMatchingTagAtOrBefore(*h, *FLines, caret, matched);
     if (result != smrNone) {
