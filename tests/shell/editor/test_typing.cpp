@@ -95,6 +95,7 @@ private slots:
     void matchingDisplay_data();
     void matchingDisplay();
     void matchingStyles();
+    void matchingFollowsKeys();
     void jumpAndSelect_data();
     void jumpAndSelect();
     void lineSourceFollowsEdits();
@@ -289,6 +290,34 @@ void TestTyping::matchingStyles()
     QCOMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorText), QString());
 }
 
+// Keys typed into the shown editor: the display follows each change of the text, also one that
+// leaves the caret where it was, and is found on a long line at its far end.
+void TestTyping::matchingFollowsKeys()
+{
+    TFixture f;
+    f.window.show();
+    f.editor->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    const QString filler = QStringLiteral("$a[1] = 'x'; ").repeated(20000);
+    f.setText(QStringLiteral("<?php $x = (a|); ") + filler + QStringLiteral("?>"));
+    QTest::qWait(50);
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTRY_COMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorFill),
+                 QStringLiteral("11-12 13-14"));
+    QTest::keyClick(focus, Qt::Key_Delete);
+    QTRY_COMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorFill), QString());
+    QTest::keyClick(focus, Qt::Key_ParenRight);
+    QTRY_COMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorFill),
+                 QStringLiteral("11-12 13-14"));
+    // The counterpart far along a long line is still found.
+    f.setText(QStringLiteral("<?php $x = (") + filler + QStringLiteral("|); ?>"));
+    QTest::keyClick(focus, Qt::Key_Right);
+    const qsizetype close = 12 + filler.size();
+    QTRY_COMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorFill),
+                 QStringLiteral("11-12 %1-%2").arg(close).arg(close + 1));
+}
+
 void TestTyping::jumpAndSelect_data()
 {
     QTest::addColumn<QString>("text");
@@ -378,6 +407,14 @@ void TestTyping::positionsAsTheEditorCounts()
         for (int index = 0; index <= int(editor.text(line).size()) + 2; ++index)
             QCOMPARE(EditorPosition(&editor, line, index),
                      long(editor.positionFromLineIndex(line, index)));
+    // A change before the caret that leaves it at the same byte changes its column.
+    editor.LoadText(QStringLiteral("\u00e9x"));
+    editor.SendScintilla(QsciScintilla::SCI_GOTOPOS, 3L);
+    QCOMPARE(editor.CaretColumn(), 3);
+    editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, 0L, 2L);
+    editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, 2L, "ab");
+    QCOMPARE(editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS), 3L);
+    QCOMPARE(editor.CaretColumn(), 4);
 }
 
 void TestTyping::actionsOwnTheirKeys()

@@ -83,9 +83,15 @@ TEditorMatching::TEditorMatching(QsciScintilla *editor, TEditorLineSource *lines
             return;
         UpdateDisplay();
     });
+    // A keystroke changes the text and then moves the caret: the display is worked out once,
+    // when the editor has done both and tells its view to update, not for the text alone first.
     connect(FEditor, &QsciScintilla::textChanged, this, [this] {
         ++FRevision;
         if (!leftToFirstPaint())
+            FDisplayPending = true;
+    });
+    connect(FEditor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
+        if (FDisplayPending && FPainted && FShownRevision != FRevision)
             UpdateDisplay();
     });
     FViewport->installEventFilter(this);
