@@ -65,6 +65,11 @@ TCodeEditor::TCodeEditor(QWidget *parent) : QsciScintilla(parent)
 
     SetLineEnding(0);
     connect(this, &QsciScintilla::modificationChanged, this, [this] { emitModifiedChange(); });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+                    ++FRevision;
+            });
 }
 
 bool TCodeEditor::Modified() const
@@ -185,9 +190,15 @@ int TCodeEditor::CaretLine() const
 
 int TCodeEditor::CaretColumn() const
 {
-    int line = 0, index = 0;
-    EditorCaret(this, &line, &index);
-    return index + 1;
+    // Asked for several times after each keystroke: counted once per caret position and text.
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    if (pos != FColumnPos || FColumnRevision != FRevision) {
+        int line = 0;
+        EditorLineIndex(this, pos, &line, &FColumnIndex);
+        FColumnPos = pos;
+        FColumnRevision = FRevision;
+    }
+    return FColumnIndex + 1;
 }
 
 void TCodeEditor::SetCaret(int line, int column)

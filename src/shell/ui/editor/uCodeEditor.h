@@ -81,6 +81,11 @@ private:
     bool FHoldModifiedChange = false;
     bool FSmartEnd = false;
     QList<QKeySequence> FCompletionKeys;
+    // The text's changes, counted; the caret column last counted, and where and when.
+    quint64 FRevision = 0;
+    mutable long FColumnPos = -1;
+    mutable quint64 FColumnRevision = 0;
+    mutable int FColumnIndex = 0;
     // What the line-number margin was last measured for: digits, margin font, and the width.
     QString FNumberDigits;
     QByteArray FNumberFont;

@@ -32,8 +32,10 @@ int TEditorLineSource::LineCount() const
 
 QString TEditorLineSource::Line(int index) const
 {
-    const QString text = FEditor->text(index);
-    return WithoutLineBreak(text).toString();
+    // Cut in place: a copy of a line of a million characters costs as much as reading it.
+    QString text = FEditor->text(index);
+    text.truncate(WithoutLineBreak(text).size());
+    return text;
 }
 
 qsizetype TEditorLineSource::LineLength(int index) const
