@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QPalette>
 
+#include <cstring>
+
 namespace {
 
 QFont editorFont(int pixelSize)
@@ -122,6 +124,33 @@ QString TCodeEditor::text(int line) const
     const auto *bytes =
         reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, length));
     return bytes ? QString::fromUtf8(bytes, length) : QString();
+}
+
+void TCodeEditor::ReadBytes(const QsciScintilla *editor, QByteArray &bytes)
+{
+    const qsizetype length = editor->SendScintilla(SCI_GETLENGTH);
+    const qsizetype gap =
+        qBound(qsizetype(0), qsizetype(editor->SendScintilla(SCI_GETGAPPOSITION)), length);
+    // Each part lies wholly on one side of the gap: reading it moves nothing.
+    const auto part = [editor](qsizetype start, qsizetype size) {
+        return size > 0 ? reinterpret_cast<const char *>(
+                              editor->SendScintilla(SCI_GETRANGEPOINTER, start, size))
+                        : nullptr;
+    };
+    const char *before = part(0, gap);
+    const char *after = part(gap, length - gap);
+    if ((gap > 0 && !before) || (length > gap && !after)) {
+        bytes.clear();
+        return;
+    }
+    if (bytes.size() == length && (gap == 0 || memcmp(bytes.constData(), before, gap) == 0) &&
+        (length == gap || memcmp(bytes.constData() + gap, after, length - gap) == 0))
+        return;
+    bytes = QByteArray(length, Qt::Uninitialized);
+    if (gap > 0)
+        memcpy(bytes.data(), before, gap);
+    if (length > gap)
+        memcpy(bytes.data() + gap, after, length - gap);
 }
 
 void TCodeEditor::setText(const QString &text)
