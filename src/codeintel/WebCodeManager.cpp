@@ -499,6 +499,7 @@ void TWebCodeManager::CloseEditor(QObject *editor)
                         insight == FCssInsight.Editor()))
             closeCompletionList();
     }
+    FLastEditorText.clear();
     std::lock_guard lock(FQueueLock);
     if (PCodeFileItem entry = indexOfEditor(editor)) {
         if (entry == FCurrentFile)
@@ -926,11 +927,7 @@ int TWebCodeManager::ReadEditorText(PCodeFileItem entry, QByteArray &text)
         editor = entry->Editor;
     }
     text.clear();
-    const TCodeEditorTextReader &reader =
-        FEditorTextReader ? FEditorTextReader : defaultEditorTextReader();
-    if (!reader)
-        return -1;
-    return reader(editor, text) ? 1 : 0;
+    return readEditor(editor, text);
 }
 
 void TWebCodeManager::PublishResult(PCodeFileItem entry, TCodeFileContainer *&spare)
@@ -1443,15 +1440,23 @@ bool TWebCodeManager::CopyEditorText(QByteArray &text)
 {
     text.clear();
     QObject *editor = FCurrentFile && FCurrentFile->InEditor ? FCurrentFile->Editor : nullptr;
+    return editor && readEditor(editor, text) == 1;
+}
+
+int TWebCodeManager::readEditor(QObject *editor, QByteArray &text)
+{
     const TCodeEditorTextReader &reader =
         FEditorTextReader ? FEditorTextReader : defaultEditorTextReader();
-    if (!editor || !reader)
-        return false;
+    if (!reader)
+        return -1;
+    text = FLastEditorText;
     if (!reader(editor, text)) {
         text.clear();
-        return false;
+        FLastEditorText.clear();
+        return 0;
     }
-    return true;
+    FLastEditorText = text;
+    return 1;
 }
 
 void TWebCodeManager::StartSyntaxCheck()

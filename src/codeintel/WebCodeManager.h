@@ -310,7 +310,9 @@ public:
 };
 
 // Reads an editor's text as UTF-8 bytes; false when it cannot. It runs on the user-interface
-// thread, so it only copies: the text is decoded and split into lines where it is used.
+// thread, so it only copies: the text is decoded and split into lines where it is used. On entry
+// `text` holds the last text read (of this editor or another): a reader may leave it as it is
+// when it is the editor's text, so that readers of an unchanged text share one copy.
 using TCodeEditorTextReader = std::function<bool(QObject *editor, QByteArray &text)>;
 
 class TWebCodeManager : public QObject
@@ -576,6 +578,9 @@ private:
     void PhpSyntaxCheckDone(TWebPhpSyntaxCheckTask *task, bool aborted);
     // The current editor's text as UTF-8 bytes; false when it cannot be read.
     bool CopyEditorText(QByteArray &text);
+    // Reads through the reader: 1 read, 0 not read, -1 no reader. The text last read is handed
+    // to the reader, so the syntax check and the parser share a copy while the text is unchanged.
+    int readEditor(QObject *editor, QByteArray &text);
 
     // parser thread side
     // Takes the first pending entry (`key` is its queue key); `ahead` gets the next few pending
@@ -638,6 +643,7 @@ private:
     std::atomic<int> FProcessListeners{0};
     std::atomic<int> FStatusListeners{0};
     TCodeEditorTextReader FEditorTextReader;
+    QByteArray FLastEditorText;
 
     struct TProjectWalk;
     // Walks the folder for the targets given (bits of the project filter's targets).

@@ -518,6 +518,33 @@ private slots:
             window->EditMemo()->SetModified(false);
     }
 
+    // A text read once is shared by the next readers while it is unchanged: an edit that keeps
+    // the length, typed in the middle of the document, still reaches the tree, twice in a row.
+    void sameLengthEditsReachTheTree()
+    {
+        QTemporaryDir dir;
+        const QString shop = dir.filePath("shop.php");
+        writeAll(shop, Source);
+        TMainForm form(QStringList{});
+        form.CreateProgramForms();
+        TWebCodeExplorer *e = form.CodeCommands()->CodeExplorer();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(form.OpenDocument(shop));
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
+        QTRY_VERIFY(path(*e, {"Functions", "total()"}).isValid());
+        editor->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+        for (const char *name : {"totax()", "totay()"}) {
+            editor->SetCaret(9, 14);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+            QTest::keyClick(QApplication::focusWidget(), name[4]);
+            QTRY_VERIFY2(path(*e, {"Functions", name}).isValid(), name);
+            QCOMPARE(childTexts(e->model(), path(*e, {"Functions"})), QStringList{name});
+        }
+        editor->SetModified(false);
+    }
+
     // The navigator on a document window's editor: the highlighter's range words find the end of
     // the function, the block's lines end with the document's own line break, and one undo takes
     // the whole block away.

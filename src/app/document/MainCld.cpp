@@ -28,6 +28,7 @@
 #include "shell/ui/editor/uEditorAutoCorrect.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/editor/uEditorSnippetDrop.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
@@ -1171,7 +1172,7 @@ void TMainChildForm::UpdateActiveLanguages()
     if (!lexer || !lexer->Highlighter() || !FLineSource)
         return;
     int line = 0, index = 0;
-    FEditMemo->getCursorPosition(&line, &index);
+    EditorCaret(FEditMemo, &line, &index);
     // A change of the active language re-colours the editor (the highlighter tells its lexers).
     UpdateActiveHighlighter(*lexer->Highlighter(), *FLineSource, TBufferCoord{index + 1, line + 1});
 }

@@ -67,10 +67,7 @@ TMainFormCodeCommands::TMainFormCodeCommands(TMainForm *mainForm)
         auto *memo = qobject_cast<QsciScintilla *>(editor);
         if (!memo)
             return false;
-        const long length = memo->SendScintilla(QsciScintilla::SCI_GETLENGTH);
-        const auto *bytes = reinterpret_cast<const char *>(
-            memo->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
-        text = bytes ? QByteArray(bytes, length) : QByteArray();
+        TCodeEditor::ReadBytes(memo, text);
         return true;
     });
     connect(mainForm, &TMainForm::documentOpened, this, &TMainFormCodeCommands::DocumentOpened);

@@ -8,6 +8,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uEditorLineSource.h"
@@ -94,9 +95,12 @@ private slots:
     void matchingDisplay_data();
     void matchingDisplay();
     void matchingStyles();
+    void matchingFollowsKeys();
     void jumpAndSelect_data();
     void jumpAndSelect();
     void lineSourceFollowsEdits();
+    void positionsAsTheEditorCounts_data();
+    void positionsAsTheEditorCounts();
     void actionsOwnTheirKeys();
     void gutterBookmarks();
     void gutterModes();
@@ -286,6 +290,34 @@ void TestTyping::matchingStyles()
     QCOMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorText), QString());
 }
 
+// Keys typed into the shown editor: the display follows each change of the text, also one that
+// leaves the caret where it was, and is found on a long line at its far end.
+void TestTyping::matchingFollowsKeys()
+{
+    TFixture f;
+    f.window.show();
+    f.editor->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    const QString filler = QStringLiteral("$a[1] = 'x'; ").repeated(20000);
+    f.setText(QStringLiteral("<?php $x = (a|); ") + filler + QStringLiteral("?>"));
+    QTest::qWait(50);
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTRY_COMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorFill),
+                 QStringLiteral("11-12 13-14"));
+    QTest::keyClick(focus, Qt::Key_Delete);
+    QTRY_COMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorFill), QString());
+    QTest::keyClick(focus, Qt::Key_ParenRight);
+    QTRY_COMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorFill),
+                 QStringLiteral("11-12 13-14"));
+    // The counterpart far along a long line is still found.
+    f.setText(QStringLiteral("<?php $x = (") + filler + QStringLiteral("|); ?>"));
+    QTest::keyClick(focus, Qt::Key_Right);
+    const qsizetype close = 12 + filler.size();
+    QTRY_COMPARE(IndicatorRuns(f.editor, TEditorMatching::IndicatorFill),
+                 QStringLiteral("11-12 %1-%2").arg(close).arg(close + 1));
+}
+
 void TestTyping::jumpAndSelect_data()
 {
     QTest::addColumn<QString>("text");
@@ -338,6 +370,51 @@ void TestTyping::lineSourceFollowsEdits()
     f.editor->setCursorPosition(1990, 1);
     TSynTokenMatched m;
     QCOMPARE(f.matching->FindMatchAtCaret(m), int(smrNone));
+}
+
+void TestTyping::positionsAsTheEditorCounts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii") << QStringLiteral("abc\n\ndef\tg\n");
+    QTest::newRow("two-byte, CR LF") << QStringLiteral("caf\u00e9 \u00e9t\u00e9\r\nx\u00e9\r\n");
+    QTest::newRow("three and four bytes, CR")
+        << QStringLiteral("\u20ac1\r\U0001F600a\U0001F600\rb");
+}
+
+// The counting the editor control does in one call gives what QsciScintilla's character steps
+// give, at every character of the text and for an index past the line's end.
+void TestTyping::positionsAsTheEditorCounts()
+{
+    QFETCH(QString, text);
+    TCodeEditor editor;
+    editor.LoadText(text);
+    const long length = editor.SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    for (long pos = 0;; pos = editor.SendScintilla(QsciScintilla::SCI_POSITIONAFTER, pos)) {
+        int line = -1, index = -1, qline = -2, qindex = -2;
+        EditorLineIndex(&editor, pos, &line, &index);
+        editor.lineIndexFromPosition(int(pos), &qline, &qindex);
+        QCOMPARE(QPair(line, index), QPair(qline, qindex));
+        editor.SendScintilla(QsciScintilla::SCI_GOTOPOS, pos);
+        EditorCaret(&editor, &line, &index);
+        QCOMPARE(QPair(line, index), QPair(qline, qindex));
+        QCOMPARE(EditorCaretLine(&editor), qline);
+        QCOMPARE(editor.CaretLine(), qline + 1);
+        QCOMPARE(editor.CaretColumn(), qindex + 1);
+        if (pos >= length)
+            break;
+    }
+    for (int line = 0; line < editor.lines(); ++line)
+        for (int index = 0; index <= int(editor.text(line).size()) + 2; ++index)
+            QCOMPARE(EditorPosition(&editor, line, index),
+                     long(editor.positionFromLineIndex(line, index)));
+    // A change before the caret that leaves it at the same byte changes its column.
+    editor.LoadText(QStringLiteral("\u00e9x"));
+    editor.SendScintilla(QsciScintilla::SCI_GOTOPOS, 3L);
+    QCOMPARE(editor.CaretColumn(), 3);
+    editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, 0L, 2L);
+    editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, 2L, "ab");
+    QCOMPARE(editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS), 3L);
+    QCOMPARE(editor.CaretColumn(), 4);
 }
 
 void TestTyping::actionsOwnTheirKeys()

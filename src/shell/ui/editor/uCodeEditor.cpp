@@ -1,6 +1,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/editor/uEditorPositions.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -8,6 +9,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPalette>
+
+#include <cstring>
 
 namespace {
 
@@ -64,6 +67,11 @@ TCodeEditor::TCodeEditor(QWidget *parent) : QsciScintilla(parent)
 
     SetLineEnding(0);
     connect(this, &QsciScintilla::modificationChanged, this, [this] { emitModifiedChange(); });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+                    ++FRevision;
+            });
 }
 
 bool TCodeEditor::Modified() const
@@ -116,6 +124,33 @@ QString TCodeEditor::text(int line) const
     const auto *bytes =
         reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, length));
     return bytes ? QString::fromUtf8(bytes, length) : QString();
+}
+
+void TCodeEditor::ReadBytes(const QsciScintilla *editor, QByteArray &bytes)
+{
+    const qsizetype length = editor->SendScintilla(SCI_GETLENGTH);
+    const qsizetype gap =
+        qBound(qsizetype(0), qsizetype(editor->SendScintilla(SCI_GETGAPPOSITION)), length);
+    // Each part lies wholly on one side of the gap: reading it moves nothing.
+    const auto part = [editor](qsizetype start, qsizetype size) {
+        return size > 0 ? reinterpret_cast<const char *>(
+                              editor->SendScintilla(SCI_GETRANGEPOINTER, start, size))
+                        : nullptr;
+    };
+    const char *before = part(0, gap);
+    const char *after = part(gap, length - gap);
+    if ((gap > 0 && !before) || (length > gap && !after)) {
+        bytes.clear();
+        return;
+    }
+    if (bytes.size() == length && (gap == 0 || memcmp(bytes.constData(), before, gap) == 0) &&
+        (length == gap || memcmp(bytes.constData() + gap, after, length - gap) == 0))
+        return;
+    bytes = QByteArray(length, Qt::Uninitialized);
+    if (gap > 0)
+        memcpy(bytes.data(), before, gap);
+    if (length > gap)
+        memcpy(bytes.data() + gap, after, length - gap);
 }
 
 void TCodeEditor::setText(const QString &text)
@@ -179,16 +214,20 @@ void TCodeEditor::SetLineNumberWidth(const QString &digits)
 
 int TCodeEditor::CaretLine() const
 {
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
-    return line + 1;
+    return EditorCaretLine(this) + 1;
 }
 
 int TCodeEditor::CaretColumn() const
 {
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
-    return index + 1;
+    // Asked for several times after each keystroke: counted once per caret position and text.
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    if (pos != FColumnPos || FColumnRevision != FRevision) {
+        int line = 0;
+        EditorLineIndex(this, pos, &line, &FColumnIndex);
+        FColumnPos = pos;
+        FColumnRevision = FRevision;
+    }
+    return FColumnIndex + 1;
 }
 
 void TCodeEditor::SetCaret(int line, int column)

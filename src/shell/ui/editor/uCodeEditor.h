@@ -35,6 +35,10 @@ public:
     using QsciScintilla::text;
     QString text() const;
     QString text(int line) const;
+    // The whole text of an editor as UTF-8 bytes, read on both sides of the buffer's gap so that
+    // the gap is not moved. When `bytes` holds the text already it is left as it is, shared with
+    // whoever else holds it, instead of being copied again.
+    static void ReadBytes(const QsciScintilla *editor, QByteArray &bytes);
     // Replaces the whole text, NUL characters included; the undo history is emptied.
     void setText(const QString &text);
 
@@ -81,6 +85,11 @@ private:
     bool FHoldModifiedChange = false;
     bool FSmartEnd = false;
     QList<QKeySequence> FCompletionKeys;
+    // The text's changes, counted; the caret column last counted, and where and when.
+    quint64 FRevision = 0;
+    mutable long FColumnPos = -1;
+    mutable quint64 FColumnRevision = 0;
+    mutable int FColumnIndex = 0;
     // What the line-number margin was last measured for: digits, margin font, and the width.
     QString FNumberDigits;
     QByteArray FNumberFont;

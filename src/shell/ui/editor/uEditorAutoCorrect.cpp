@@ -1,4 +1,5 @@
 #include "shell/ui/editor/uEditorAutoCorrect.h"
+#include "shell/ui/editor/uEditorPositions.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -38,7 +39,7 @@ bool TEditorAutoCorrect::AutoCorrectAll()
     if (corrected == text)
         return false;
     int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    EditorCaret(FEditor, &line, &index);
     const int firstVisible = FEditor->firstVisibleLine();
     FEditor->beginUndoAction();
     FEditor->selectAll();
@@ -57,7 +58,7 @@ bool TEditorAutoCorrect::CorrectWordBeforeCaret()
     if (FEditor->isReadOnly() || FEditor->hasSelectedText())
         return false;
     int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    EditorCaret(FEditor, &line, &index);
     const QString before = lineWithoutBreaks(FEditor, line).left(index);
     qsizetype start = 0;
     QString replacement;

@@ -2,6 +2,7 @@
 
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
+#include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/uColors.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -378,7 +379,7 @@ void TEditorGutter::ToggleBookmark(int n, int line)
 {
     int index = 0;
     if (line < 0)
-        FEditor->getCursorPosition(&line, &index);
+        EditorCaret(FEditor, &line, &index);
     if (BookmarkLine(n) == line)
         ClearBookmark(n);
     else
@@ -393,7 +394,7 @@ void TEditorGutter::GotoBookmark(int n)
     // The column as placed, or the line's end when the line has become shorter.
     const long lineEnd = FEditor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line);
     int endLine = 0, endIndex = 0;
-    FEditor->lineIndexFromPosition(int(lineEnd), &endLine, &endIndex);
+    EditorLineIndex(FEditor, lineEnd, &endLine, &endIndex);
     FEditor->setCursorPosition(line, qMin(FColumns[n], endIndex));
     FEditor->ensureLineVisible(line);
 }

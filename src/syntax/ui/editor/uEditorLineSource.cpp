@@ -1,6 +1,7 @@
 #include "syntax/ui/editor/uEditorLineSource.h"
 
 #include "shell/document/uTextLines.h"
+#include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
@@ -31,8 +32,10 @@ int TEditorLineSource::LineCount() const
 
 QString TEditorLineSource::Line(int index) const
 {
-    const QString text = FEditor->text(index);
-    return WithoutLineBreak(text).toString();
+    // Cut in place: a copy of a line of a million characters costs as much as reading it.
+    QString text = FEditor->text(index);
+    text.truncate(WithoutLineBreak(text).size());
+    return text;
 }
 
 qsizetype TEditorLineSource::LineLength(int index) const
@@ -77,13 +80,13 @@ void TEditorLineSource::Invalidate(int line)
 TBufferCoord TEditorLineSource::CoordOf(int position) const
 {
     int line = 0, index = 0;
-    FEditor->lineIndexFromPosition(position, &line, &index);
+    EditorLineIndex(FEditor, position, &line, &index);
     return {index + 1, line + 1};
 }
 
 int TEditorLineSource::PositionOf(TBufferCoord coord) const
 {
-    return FEditor->positionFromLineIndex(coord.Line - 1, coord.Char - 1);
+    return int(EditorPosition(FEditor, coord.Line - 1, coord.Char - 1));
 }
 
 TWebBase *CreateDocumentHighlighter(const QString &item, QObject *parent)

@@ -1,6 +1,7 @@
 #include "syntax/ui/editor/uEditorMatching.h"
 
 #include "shell/settings/uSettingsStore.h"
+#include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/uColors.h"
 #include "syntax/WebHighlighterMisc.h"
 #include "syntax/ui/editor/uEditorLineSource.h"
@@ -82,9 +83,15 @@ TEditorMatching::TEditorMatching(QsciScintilla *editor, TEditorLineSource *lines
             return;
         UpdateDisplay();
     });
+    // A keystroke changes the text and then moves the caret: the display is worked out once,
+    // when the editor has done both and tells its view to update, not for the text alone first.
     connect(FEditor, &QsciScintilla::textChanged, this, [this] {
         ++FRevision;
         if (!leftToFirstPaint())
+            FDisplayPending = true;
+    });
+    connect(FEditor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
+        if (FDisplayPending && FPainted && FShownRevision != FRevision)
             UpdateDisplay();
     });
     FViewport->installEventFilter(this);
@@ -121,7 +128,7 @@ int TEditorMatching::FindMatchAtCaret(TSynTokenMatched &matched, bool *keywordSt
     if (!h)
         return smrNone;
     int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    EditorCaret(FEditor, &line, &index);
     const TBufferCoord caret{index + 1, line + 1};
     int result = FindMatchingTagAtOrBefore(*h, *FLines, caret, matched);
     if (result == smrNone)
@@ -146,7 +153,7 @@ int TEditorMatching::findJumpMatch(TSynTokenMatched &matched, bool *tagStage) co
     if (!h)
         return smrNone;
     int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    EditorCaret(FEditor, &line, &index);
     const TBufferCoord caret{index + 1, line + 1};
     int result = FindMatchingTagAtOrBefore(*h, *FLines, caret, matched);
     if (result != smrNone) {

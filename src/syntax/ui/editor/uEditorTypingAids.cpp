@@ -1,6 +1,7 @@
 #include "syntax/ui/editor/uEditorTypingAids.h"
 
 #include "shell/settings/uSettingsStore.h"
+#include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/SynTokenMatch.h"
 #include "syntax/WebCommentExtent.h"
@@ -138,7 +139,7 @@ bool TEditorTypingAids::itemIs(std::initializer_list<const char *> items) const
 QString TEditorTypingAids::WordAtCaret() const
 {
     int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    EditorCaret(FEditor, &line, &index);
     return FEditor->wordAtLineIndex(line, index);
 }
 
@@ -148,7 +149,7 @@ bool TEditorTypingAids::caretTest(int *phpRange, int *kind, QString *text) const
     if (!h)
         return false;
     int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    EditorCaret(FEditor, &line, &index);
     h->SetRange(FLines->StartRange(line));
     h->SetLine(FLines->Line(line), line);
     *phpRange = h->GetPhpRange();
@@ -187,7 +188,7 @@ bool TEditorTypingAids::inMarkup() const
     if (!h || !itemIs({cmd::SyntaxItemMulti2, cmd::SyntaxItemHTML, cmd::SyntaxItemXML}))
         return false;
     int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    EditorCaret(FEditor, &line, &index);
     return GetActiveLanguagesAtCaret(*h, *FLines, {index + 1, line + 1}) & WebLanguageSet(slML);
 }
 
@@ -287,7 +288,7 @@ bool TEditorTypingAids::keyPress(QKeyEvent *event)
     if (!on("chkEditorAutoCloseBracket"))
         return false;
     int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    EditorCaret(FEditor, &line, &index);
     if (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}')) {
         const QString text = FLines->Line(line);
         if (index < text.size() && text[index] == c && FLines->Highlighter()) {
@@ -365,7 +366,7 @@ void TEditorTypingAids::afterEnter()
     if (!caretTest(&phpRange, &kind, &token) || phpRange != 3)
         return;
     int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    EditorCaret(FEditor, &line, &index);
     if (line == 0 || FLines->Line(line).trimmed() == QLatin1String("/**"))
         return;
     const QString above = FLines->Line(line - 1);
@@ -384,7 +385,7 @@ void TEditorTypingAids::closeTag()
     if (!h)
         return;
     int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    EditorCaret(FEditor, &line, &index);
     const TSynTokenMatch angle[] = {{"<", ">", stkMLTag}};
     TSynTokenMatched m;
     if (FindMatchingToken(*h, *FLines, {index, line + 1}, angle, m) != smrCloseMatched)
@@ -411,7 +412,7 @@ void TEditorTypingAids::closeTag()
 bool TEditorTypingAids::SelectCommentAtCaret()
 {
     int line = 0, index = 0;
-    FEditor->getCursorPosition(&line, &index);
+    EditorCaret(FEditor, &line, &index);
     TBufferCoord start, end;
     if (!FindCommentExtent(FLines->Highlighter(), *FLines, {index + 1, line + 1}, start, end))
         return false;
@@ -443,8 +444,8 @@ QString TEditorTypingAids::HoverExpression(const QPoint &pos, QPoint *anchor) co
         if (start > 0 && FEditor->SendScintilla(S::SCI_GETCHARAT, start - 1) == '$')
             --start;
         int line = 0, from = 0, to = 0;
-        FEditor->lineIndexFromPosition(int(start), &line, &from);
-        FEditor->lineIndexFromPosition(int(end), &line, &to);
+        EditorLineIndex(FEditor, start, &line, &from);
+        EditorLineIndex(FEditor, end, &line, &to);
         expression = FEditor->text(line).mid(from, to - from);
         if (!expression.startsWith(QLatin1Char('$')))
             return QString();
@@ -479,7 +480,7 @@ void TEditorTypingAids::actOpenInclude()
         name = FEditor->selectedText();
     } else {
         int line = 0, index = 0;
-        FEditor->getCursorPosition(&line, &index);
+        EditorCaret(FEditor, &line, &index);
         name = FileNameAroundColumn(FLines->Line(line), index + 1);
     }
     if (name.isEmpty())
