@@ -49,8 +49,8 @@ bool TDocumentOpener::Open(const QString &path, const QString &extension, bool r
             qCInfo(lcStartup).noquote() << "open document:" << path;
             return FForm->ActivateOpenDocument(name);
         }
-        TFileStamp stamp;
-        window = CreateFromFile(name, &stamp, item);
+        // The window keeps the stamp of the read itself.
+        window = CreateFromFile(name, nullptr, item);
         if (!window)
             return false;
         qCInfo(lcStartup).noquote() << "open document:" << path;
