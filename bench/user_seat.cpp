@@ -788,6 +788,8 @@ double startAndSettle(TChild &child, const std::vector<std::string> &argv, const
     quieten();
     gDisplay->Forget();
     const auto start = Clock::now();
+    if (gOptions.Verbose)
+        std::fprintf(stderr, "  %9.1f start %s\n", msBetween(gBegin, start), argv[0].c_str());
     child.Start(argv, home.Environment(side), home.Log());
     const double ms = settle(
         start, [] { return gDisplay->MainWindow != 0; }, &child,
@@ -1196,12 +1198,13 @@ TRowResult keyRow(bool oneLine)
 [[noreturn]] void usage(const char *why)
 {
     std::fprintf(stderr, "user_seat: %s\n", why);
-    std::fprintf(stderr, "usage: user_seat [--rounds N] [--rows ROW,...] [--quiet MS] [--limit S]\n"
-                         "                 [--corpus FOLDER] [--env NAME=VALUE]... [--arg ARG]... "
-                         "[--keep] [--verbose]\n"
-                         "                 [--ours PROGRAM]   (another build of ours, e.g. a before)\n"
-                         "rows: startup-fresh startup-warm open25 open100 find key5mb key1mbline;\n"
-                         "      startup, open and key name both of their kind\n");
+    std::fprintf(stderr,
+                 "usage: user_seat [--rounds N] [--rows ROW,...] [--quiet MS] [--limit S]\n"
+                 "                 [--corpus FOLDER] [--env NAME=VALUE]... [--arg ARG]... "
+                 "[--keep] [--verbose]\n"
+                 "                 [--ours PROGRAM]   (another build of ours, e.g. a before)\n"
+                 "rows: startup-fresh startup-warm open25 open100 find key5mb key1mbline;\n"
+                 "      startup, open and key name both of their kind\n");
     std::exit(2);
 }
 
