@@ -132,11 +132,22 @@ void TMainRecentFiles::actLoadMRU()
 {
     if (!StartRecent)
         return;
-    StartRecent->clear();
+    QStringList shown;
     for (const QString &entry : FForm->RecentFiles()) {
         if (IsRemoteDocumentName(entry) || QFileInfo(entry).isFile())
-            new QTreeWidgetItem(StartRecent, QStringList{entry});
+            shown.append(entry);
     }
+    // The list is refilled only when it changes: refilling it repaints it and loses the
+    // selection even when every entry stays.
+    const int count = StartRecent->topLevelItemCount();
+    bool same = count == shown.size();
+    for (int i = 0; same && i < count; ++i)
+        same = StartRecent->topLevelItem(i)->text(0) == shown[i];
+    if (same)
+        return;
+    StartRecent->clear();
+    for (const QString &entry : shown)
+        new QTreeWidgetItem(StartRecent, QStringList{entry});
 }
 
 void TMainRecentFiles::actOpenRecent()

@@ -1505,13 +1505,25 @@ private slots:
         for (int i = 0; i < recent->topLevelItemCount(); ++i)
             QVERIFY(recent->topLevelItem(i)->text(0) != b);
 
+        // No keeps the list (brought up to date: the opened entries came first), and asked
+        // again, with the entry the user clicked since still selected.
         const int count = int(m_form->RecentFiles().size());
-        {
+        auto *clear = recent->findChild<QAction *>("btnClearRecentFiles");
+        QVERIFY(clear);
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {
+                QTest::mouseClick(recent->viewport(), Qt::LeftButton, {},
+                                  recent->visualItemRect(recent->topLevelItem(1)).center());
+                QCOMPARE(recent->selectedItems(), QList{recent->topLevelItem(1)});
+            }
             TModalReply answer(press(QMessageBox::No));
-            m_form->ClearRecentFiles();
+            clear->trigger();
             QCOMPARE(answer.Texts, QStringList("Clear recent Files?"));
         }
         QCOMPARE(m_form->RecentFiles().size(), count);
+        QCOMPARE(recent->topLevelItem(0)->text(0), a);
+        QCOMPARE(recent->selectedItems(), QList{recent->topLevelItem(1)});
+        QCOMPARE(recent->currentItem(), recent->topLevelItem(1));
         {
             TModalReply answer(press(QMessageBox::Yes));
             m_form->ClearRecentFiles();
