@@ -74,8 +74,9 @@ public:
             made();
         return FName;
     }
-    // A stock icon is a picture the style has: asked before it is made (a button measuring
-    // itself in a panel not yet seen), it answers so without reading its images.
+    // Asked before it is made (a button measuring itself in a panel not yet seen), the icon
+    // answers that it has a picture without looking for it: a stock icon is a picture the
+    // style has, and a theme icon is drawn as nothing when the theme lacks it.
     bool isNull() override { return FMade && FNull; }
     QString key() const override { return QStringLiteral("TLazyIconEngine"); }
     QIconEngine *clone() const override { return new TLazyIconEngine(*this); }
@@ -179,6 +180,11 @@ private:
 };
 
 } // namespace
+
+QIcon LazyThemeIcon(const QString &name)
+{
+    return QIcon(new TLazyIconEngine([name] { return QIcon::fromTheme(name); }));
+}
 
 TIconCachingStyle::TIconCachingStyle(QStyle *base) : QProxyStyle(base) {}
 

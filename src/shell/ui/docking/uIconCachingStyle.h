@@ -8,6 +8,11 @@
 
 #include <utility>
 
+// An icon of the desktop's icon theme, looked up the first time it is drawn or measured: the
+// lookup reads the theme's folders (some ten milliseconds at start-up), and a text-only toolbar
+// button never draws its icon.
+QIcon LazyThemeIcon(const QString &name);
+
 // The program's style: the chosen Qt style, with its stock icons made once. Qt reads and decodes
 // the image files of a stock icon each time one is asked for, and every document window asks for
 // several (its window menu, the extension buttons of its toolbars), so opening many documents

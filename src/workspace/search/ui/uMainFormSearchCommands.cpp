@@ -9,6 +9,7 @@
 #include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserData.h"
 #include "shell/settings/uUserDataFiles.h"
+#include "shell/ui/docking/uIconCachingStyle.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/uCommandNames.h"
@@ -204,7 +205,7 @@ void TMainFormSearchCommands::createToolbarBox()
     auto *find = new QAction(tr("Find"), bar);
     find->setObjectName(cmd::btn_searchlist);
     find->setToolTip(tr("Find"));
-    find->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+    find->setIcon(LazyThemeIcon(QStringLiteral("edit-find")));
     QAction *before = FPrev && bar->actions().contains(FPrev) ? FPrev : nullptr;
     bar->insertWidget(before, SearchList);
     bar->insertAction(before, find);
