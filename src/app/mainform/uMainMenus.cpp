@@ -188,7 +188,13 @@ void TMainMenus::CreateDocumentArea()
     FForm->OpstartPanel = new QWidget(FForm->FCentral);
     FForm->OpstartPanel->setObjectName(QStringLiteral("OpstartPanel"));
     auto *startLayout = new QVBoxLayout(FForm->OpstartPanel);
-    auto *title = new QLabel(QStringLiteral("<h1>Tarvelo 2008</h1>"), FForm->OpstartPanel);
+    // A heading in plain text: a rich text label lays its text out again when first painted,
+    // and is painted a second time for it.
+    auto *title = new QLabel(QStringLiteral("Tarvelo 2008"), FForm->OpstartPanel);
+    QFont heading = title->font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 2);
+    title->setFont(heading);
     title->setAlignment(Qt::AlignCenter);
     startLayout->addStretch();
     startLayout->addWidget(title);
