@@ -172,6 +172,17 @@ QList<QDockWidget *> TDockLayouts::DockableWindows() const
     return windows;
 }
 
+void TDockLayouts::CreateSeenContent()
+{
+    // The windows placed as the main window shows them: which tabs are in front.
+    FForm->layout()->activate();
+    for (QDockWidget *window : DockableWindows()) {
+        if (auto *form = qobject_cast<TDockableForm *>(window))
+            form->CreateContentIfSeen();
+    }
+    FForm->layout()->activate();
+}
+
 void TDockLayouts::SetSubsystemWindows(const QList<QDockWidget *> &windows,
                                        const QList<QDockWidget *> &bottomGroup)
 {

@@ -46,6 +46,9 @@ public:
     // The fixed first arrangement: the debugger windows at the bottom, the code explorer,
     // projects and file browser at the right.
     void ArrangeDockForms();
+    // Before the main window is first painted: the windows it shows make their controls, and
+    // the window is laid out with them, so that the first painting is the one that stays.
+    void CreateSeenContent();
 
     // The layout toolbar's commands.
     void tLayoutsChange(int index);

@@ -12,7 +12,6 @@
 #include "app/mainform/uCommandBinder.h"
 #include "app/mainform/uDocumentArea.h"
 #include "app/mainform/uDocumentOpenQueue.h"
-#include "app/mainform/uFirstShown.h"
 #include "app/mainform/uLanguages.h"
 #include "app/mainform/uMainActions.h"
 #include "app/mainform/uMainItems.h"
@@ -273,7 +272,8 @@ void TMainForm::TimerOpenParamTimer()
 void TMainForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!FFirstShowDone) {
+    const bool first = !FFirstShowDone;
+    if (first) {
         FFirstShowDone = true;
         RestoreSettingsStore();
         StorageRestorePlacement();
@@ -281,6 +281,8 @@ void TMainForm::showEvent(QShowEvent *event)
         RefreshLayoutList(QStringLiteral("default"));
     }
     FormShow();
+    if (first)
+        FLayouts->CreateSeenContent();
 }
 
 void TMainForm::StorageRestorePlacement()
@@ -324,19 +326,11 @@ void TMainForm::StorageRestorePlacement()
         FThemes->actSetThemeExecute();
     }
     FThemes->ApplyMenuAnimation();
-    // The colour scheme files are made when missing and read once the window is on the screen:
-    // no document is open before then, and whatever asks for the highlighters sooner has them
-    // applied first.
+    // The colour scheme files are made when missing and read with the start-up documents, once
+    // the window is on the screen and settled: no document is open before then, and whatever
+    // asks for the highlighters sooner has them applied first.
     applyCodeManagerSettings(FCodeManager, FSettings);
     FHighlighterSettingsPending = true;
-    WhenFirstShown(this, [this] {
-        // After the other steps that wait for the first painting.
-        QTimer::singleShot(0, this, [this] {
-            if (FHighlighterSettingsPending)
-                ApplyHighlighterSettings();
-            WriteAutoCompleteCopy();
-        });
-    });
     TimerOnUpstart->start();
     FSettingsApplied = true;
     WorkspaceCommands()->actLoadFileListExecute();
@@ -353,6 +347,11 @@ void TMainForm::FormShow()
 
 void TMainForm::actSetUpstartExecute()
 {
+    // Written to disk (each file synced) and read here rather than as soon as the window is
+    // painted: the window's last repaints of its start come first.
+    if (FHighlighterSettingsPending)
+        ApplyHighlighterSettings();
+    WriteAutoCompleteCopy();
     qCInfo(lcStartup) << "start-up documents";
     // The last project, when it is still in the projects document.
     const IXMLProjectsType *projects = ProjectCommands()->Projects();

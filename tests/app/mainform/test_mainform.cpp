@@ -95,6 +95,13 @@ private slots:
 
         QSignalSpy startup(form, &TMainForm::startupDocumentsDone);
         form->show();
+        // The tool windows in sight (the front tabs of the first arrangement) hold their shown
+        // controls when the window is first painted: made later, they would be painted in a
+        // second time.
+        for (const char *name : {"BreakpointsTree", "CodeExplorer"}) {
+            auto *control = form->findChild<QWidget *>(QString::fromLatin1(name));
+            QVERIFY2(control && control->isVisible(), name);
+        }
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QVERIFY(form->SettingsApplied());
         QVERIFY(form->menuBar()->actions().size() >= 10);

@@ -43,6 +43,25 @@ void TDockableForm::EnsureContent()
         return;
     m_contentCreated = true;
     CreateContent();
+    // Controls added to a window on the screen are shown at a later turn of the event loop (Qt
+    // queues their showing), and laid out and painted once more then: they are shown now.
+    if (m_content->isVisible()) {
+        for (QWidget *control : m_content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QCoreApplication::sendPostedEvents(control, QEvent::MetaCall);
+    }
+}
+
+void TDockableForm::CreateContentIfSeen()
+{
+    if (m_contentCreated || !isVisible())
+        return;
+    if (isFloating() || !sharesTabs())
+        contentOnShow();
+    else
+        createWhenSeen();
+    // The window's own layout takes the controls' sizes now, not at a later turn.
+    if (m_contentCreated && layout())
+        layout()->activate();
 }
 
 bool TDockableForm::event(QEvent *event)

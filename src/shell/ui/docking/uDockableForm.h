@@ -21,6 +21,10 @@ public:
     // Makes the window's controls when they are not made yet.
     void EnsureContent();
     bool ContentCreated() const { return m_contentCreated; }
+    // Makes the controls now if the window is seen: shown on its own or floating, or the front
+    // tab of its group once the main window has placed it. The main window asks every window
+    // before its first painting, so that the controls are in it rather than in a second one.
+    void CreateContentIfSeen();
 
     // While one lives, the main window is rearranging its docks (restoring a stored tree): a
     // window shown meanwhile decides about its controls once the rearranging is done, when it
