@@ -312,7 +312,6 @@ void TMainFormCodeCommands::fillList(QComboBox *list, TCodeSearchRecArray &resul
                                      const QString &fileName)
 {
     const QString remembered = list->currentText();
-    list->clear();
     results.clear();
     if (TWebCodeManager *manager = FMainForm->CodeManager())
         manager->SearchDeclarations(kinds, results, QString(), fileName);
@@ -323,7 +322,12 @@ void TMainFormCodeCommands::fillList(QComboBox *list, TCodeSearchRecArray &resul
     names.reserve(results.size());
     for (const TCodeSearchRec &rec : std::as_const(results))
         names << rec.Name;
-    static_cast<QStringListModel *>(list->model())->setStringList(names);
+    // A parse after a key typed inside a body gives the same names: the box is left as it is
+    // (the records behind its entries, with their new places, are the ones just found).
+    auto *model = static_cast<QStringListModel *>(list->model());
+    if (model->stringList() == names)
+        return;
+    model->setStringList(names);
     // The entry chosen before stays chosen while it exists.
     list->setCurrentIndex(
         remembered.isEmpty()
