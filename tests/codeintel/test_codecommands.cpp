@@ -397,6 +397,28 @@ private slots:
         editor->SetModified(false);
     }
 
+    // The parse status does not flash for a parse shorter than its delay; a longer one shows
+    // "Parsing..." until the parser stops.
+    void parseStatus()
+    {
+        TMainForm form(QStringList{});
+        TMainFormCodeCommands *commands = form.CodeCommands();
+        QLabel *status = commands->ParseStatus();
+        QVERIFY(status);
+        commands->WebCodeManagerThreadStatus(true);
+        QCOMPARE(status->text(), QString());
+        commands->WebCodeManagerThreadStatus(false);
+        QTest::qWait(TMainFormCodeCommands::ParseStatusDelayMs + 100);
+        QCOMPARE(status->text(), QString());
+
+        commands->WebCodeManagerThreadStatus(true);
+        QTRY_COMPARE(status->text(), QString("Parsing..."));
+        commands->WebCodeManagerThreadStatus(true);
+        QCOMPARE(status->text(), QString("Parsing..."));
+        commands->WebCodeManagerThreadStatus(false);
+        QCOMPARE(status->text(), QString());
+    }
+
     // The phpDoc items for every open document need two documents; the ones for the active
     // document ask the navigator whether they would find something. The PHP toolbar's drop-down
     // holds the same items under its wizard and tags, and with no document only the wizard.

@@ -507,6 +507,13 @@ void TMainFormCodeCommands::CreateStatus()
         FParseStatus->setObjectName(QLatin1String(wnd::lbl_codemanager));
         bar->addPermanentWidget(FParseStatus);
     }
+    FParseStatusDelay = new QTimer(this);
+    FParseStatusDelay->setSingleShot(true);
+    FParseStatusDelay->setInterval(ParseStatusDelayMs);
+    connect(FParseStatusDelay, &QTimer::timeout, this, [this] {
+        if (FParseStatus)
+            FParseStatus->setText(tr("Parsing..."));
+    });
     if (TWebCodeManager *manager = FMainForm->CodeManager())
         connect(manager, &TWebCodeManager::OnThreadStatus, this,
                 &TMainFormCodeCommands::WebCodeManagerThreadStatus);
@@ -614,8 +621,17 @@ int TMainFormCodeCommands::WebCodeManagerCompletionImageIndex(TCodeCompletionIma
 
 void TMainFormCodeCommands::WebCodeManagerThreadStatus(bool working)
 {
+    // A parse the user could not read the word for (the one after each pause in typing, even in
+    // a large file) does not flash it, nor lay the status bar out twice: the word shows once the
+    // parser has worked for a moment.
+    if (working) {
+        if (!FParseStatusDelay->isActive() && FParseStatus && FParseStatus->text().isEmpty())
+            FParseStatusDelay->start();
+        return;
+    }
+    FParseStatusDelay->stop();
     if (FParseStatus)
-        FParseStatus->setText(working ? tr("Parsing...") : QString());
+        FParseStatus->setText(QString());
 }
 
 void TMainFormCodeCommands::StartCodeHint()
