@@ -134,9 +134,11 @@ void TCodeExplorerNode::RepaintChanged()
     shown += FExplorer->NodeStaticText(this);
     if (FExplorer->OnGetImageIndex)
         shown += u'\x1f' + QString::number(FExplorer->OnGetImageIndex(this, false));
-    if (shown == FShown)
+    // Kept as a hash: a node costs a few bytes more, not a copy of its texts.
+    const size_t hash = qHash(shown, size_t(1));
+    if (hash == FShown)
         return;
-    FShown = std::move(shown);
+    FShown = hash;
     emitDataChanged();
 }
 

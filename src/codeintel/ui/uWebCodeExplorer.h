@@ -74,7 +74,8 @@ public:
 
 private:
     TWebCodeExplorer *FExplorer;
-    QString FShown;
+    // What the node showed last (0: nothing yet).
+    size_t FShown = 0;
 };
 
 class TWebCodeExplorer : public QTreeView, public ICodeExplorer
