@@ -13,6 +13,7 @@
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "codeintel/ui/uSearchListForm.h"
 #include "codeintel/ui/uWebCodeExplorer.h"
+#include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -61,6 +63,22 @@ void key(QWidget *widget, Qt::Key k)
 {
     QTest::keyClick(widget, k);
 }
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject
+{
+public:
+    explicit TPaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -316,6 +334,89 @@ private slots:
         form.CodeManager()->EditorChanged(editor);
         QTRY_COMPARE(itemTexts(classes), QStringList{"XShop"});
         QCOMPARE(classes->currentIndex(), -1);
+    }
+
+    // Each pause in typing has the document parsed again. A key typed inside a body changes no
+    // declaration: the class and function boxes keep their entries (their records move with the
+    // lines) and the code explorer is not drawn again; renaming a function changes both.
+    void unchangedDeclarationsAreLeftAlone()
+    {
+        writeAll(file("cart.php"), "<?php\n"
+                                   "function pay() {\n"
+                                   "}\n"
+                                   "class Cart {}\n"
+                                   "function total() {\n"
+                                   "}\n");
+        TMainForm form(QStringList{});
+        form.CreateProgramForms();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        FindDockForm("frmDockCodeExplorer")->show();
+        TMainFormCodeCommands *commands = form.CodeCommands();
+        TWebCodeExplorer *explorer = commands->CodeExplorer();
+        QVERIFY(form.OpenDocument(file("cart.php")));
+        QComboBox *functions = commands->FunctionList();
+        QTRY_COMPARE(itemTexts(functions), (QStringList{"pay", "total"}));
+        QTRY_VERIFY(explorer->viewport()->isVisible());
+        functions->setCurrentIndex(1);
+
+        int updates = 0;
+        connect(explorer, &TWebCodeExplorer::OnUpdateTree, this, [&updates] { ++updates; });
+        int resets = 0;
+        for (QComboBox *box : {commands->ClassList(), functions})
+            connect(box->model(), &QAbstractItemModel::modelReset, this, [&resets] { ++resets; });
+        TPaintCounter paints(explorer->viewport());
+        QTest::qWait(100); // anything still pending from the first parse is drawn first
+        paints.Paints = 0;
+
+        // A new line in the first function's body, typed as a user does.
+        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
+        editor->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        const int totalLine = commands->FunctionResults().value(1).Line;
+        editor->SetCaret(2, 17);
+        key(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(updates > 0);
+        QTRY_COMPARE(commands->FunctionResults().value(1).Line, totalLine + 1);
+        QTest::qWait(100);
+        QCOMPARE(resets, 0);
+        QCOMPARE(itemTexts(functions), (QStringList{"pay", "total"}));
+        QCOMPARE(functions->currentIndex(), 1);
+        QCOMPARE(paints.Paints, 0);
+
+        // The function's name gets a letter more: the box and the tree show it.
+        editor->SetCaret(6, 15);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s"));
+        QTRY_COMPARE(itemTexts(functions), (QStringList{"pay", "totals"}));
+        QCOMPARE(functions->currentIndex(), -1);
+        QTRY_VERIFY(paints.Paints > 0);
+        const QModelIndex group = explorer->FileRoot().model()->index(
+            2, 0, explorer->FileRoot()); // Functions, after the dependencies and classes
+        QCOMPARE(group.data().toString(), QString("Functions"));
+        QCOMPARE(group.model()->index(1, 0, group).data().toString(), QString("totals()"));
+        editor->SetModified(false);
+    }
+
+    // The parse status does not flash for a parse shorter than its delay; a longer one shows
+    // "Parsing..." until the parser stops.
+    void parseStatus()
+    {
+        TMainForm form(QStringList{});
+        TMainFormCodeCommands *commands = form.CodeCommands();
+        QLabel *status = commands->ParseStatus();
+        QVERIFY(status);
+        commands->WebCodeManagerThreadStatus(true);
+        QCOMPARE(status->text(), QString());
+        commands->WebCodeManagerThreadStatus(false);
+        QTest::qWait(TMainFormCodeCommands::ParseStatusDelayMs + 100);
+        QCOMPARE(status->text(), QString());
+
+        commands->WebCodeManagerThreadStatus(true);
+        QTRY_COMPARE(status->text(), QString("Parsing..."));
+        commands->WebCodeManagerThreadStatus(true);
+        QCOMPARE(status->text(), QString("Parsing..."));
+        commands->WebCodeManagerThreadStatus(false);
+        QCOMPARE(status->text(), QString());
     }
 
     // The phpDoc items for every open document need two documents; the ones for the active

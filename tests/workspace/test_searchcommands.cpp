@@ -13,6 +13,7 @@
 #include "workspace/search/ui/uEditorReplaceProgress.h"
 #include "workspace/search/ui/uMainFormSearchCommands.h"
 #include "workspace/search/ui/uSearchResultsForm.h"
+#include "workspace/search/ui/uSearchWaitDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +35,9 @@
 #include <QTreeView>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <mutex>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -64,6 +68,59 @@ QVariant evalJs(QWebEnginePage *page, const QString &script)
         QTest::qWait(20);
     return result;
 }
+
+// A search's wait as the dialog sees it: it ends when told to, or as soon as the dialog asks to
+// hear of its end (a search over while the dialog was being made).
+class TFakeWait : public TSearchWait
+{
+public:
+    bool EndOnAsking = false;
+    std::atomic<bool> Ended{false};
+    bool Finished() const override { return Ended; }
+    void Cancel() override {}
+    void SetOnFinished(std::function<void()> notify) override
+    {
+        std::lock_guard lock(FLock);
+        FNotify = std::move(notify);
+        Asked = Asked || bool(FNotify);
+        if (FNotify && EndOnAsking)
+            Ended = true;
+    }
+    // As the search's thread does when it ends.
+    void End()
+    {
+        std::lock_guard lock(FLock);
+        Ended = true;
+        if (FNotify)
+            FNotify();
+    }
+    bool Listening()
+    {
+        std::lock_guard lock(FLock);
+        return bool(FNotify);
+    }
+    bool Asked = false;
+
+private:
+    std::mutex FLock;
+    std::function<void()> FNotify;
+};
+
+// Counts the wait dialogs shown.
+class TWaitDialogShows : public QObject
+{
+public:
+    TWaitDialogShows() { qApp->installEventFilter(this); }
+    int Shows = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits("TSearchWaitDialog"))
+            ++Shows;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -542,6 +599,34 @@ private slots:
         QVERIFY(!m_search->SearchEngine.Aborted());
         w->EditMemo()->undo();
         QCOMPARE(w->EditMemo()->text().toUtf8(), original);
+    }
+
+    // The wait dialog of a search over files closes when the search's thread says it has ended,
+    // and is not shown at all for a search that ended while it was being made.
+    void searchWaitDialog()
+    {
+        {
+            TFakeWait wait;
+            TWaitDialogShows shows;
+            std::thread search([&wait] {
+                while (!wait.Listening())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                wait.End();
+            });
+            TSearchWaitDialog::Run(wait, m_form);
+            search.join();
+            QVERIFY(wait.Finished());
+            QCOMPARE(shows.Shows, 1);
+            QVERIFY(!wait.Listening());
+        }
+        TFakeWait over;
+        over.EndOnAsking = true;
+        TWaitDialogShows shows;
+        TSearchWaitDialog::Run(over, m_form);
+        QVERIFY(over.Asked);
+        QCOMPARE(shows.Shows, 0);
+        QVERIFY(!over.Listening());
     }
 
     // A replace in an editor that lasts shows its progress after a moment; its Cancel stops the

@@ -312,7 +312,6 @@ void TMainFormCodeCommands::fillList(QComboBox *list, TCodeSearchRecArray &resul
                                      const QString &fileName)
 {
     const QString remembered = list->currentText();
-    list->clear();
     results.clear();
     if (TWebCodeManager *manager = FMainForm->CodeManager())
         manager->SearchDeclarations(kinds, results, QString(), fileName);
@@ -323,7 +322,12 @@ void TMainFormCodeCommands::fillList(QComboBox *list, TCodeSearchRecArray &resul
     names.reserve(results.size());
     for (const TCodeSearchRec &rec : std::as_const(results))
         names << rec.Name;
-    static_cast<QStringListModel *>(list->model())->setStringList(names);
+    // A parse after a key typed inside a body gives the same names: the box is left as it is
+    // (the records behind its entries, with their new places, are the ones just found).
+    auto *model = static_cast<QStringListModel *>(list->model());
+    if (model->stringList() == names)
+        return;
+    model->setStringList(names);
     // The entry chosen before stays chosen while it exists.
     list->setCurrentIndex(
         remembered.isEmpty()
@@ -503,6 +507,13 @@ void TMainFormCodeCommands::CreateStatus()
         FParseStatus->setObjectName(QLatin1String(wnd::lbl_codemanager));
         bar->addPermanentWidget(FParseStatus);
     }
+    FParseStatusDelay = new QTimer(this);
+    FParseStatusDelay->setSingleShot(true);
+    FParseStatusDelay->setInterval(ParseStatusDelayMs);
+    connect(FParseStatusDelay, &QTimer::timeout, this, [this] {
+        if (FParseStatus)
+            FParseStatus->setText(tr("Parsing..."));
+    });
     if (TWebCodeManager *manager = FMainForm->CodeManager())
         connect(manager, &TWebCodeManager::OnThreadStatus, this,
                 &TMainFormCodeCommands::WebCodeManagerThreadStatus);
@@ -610,8 +621,17 @@ int TMainFormCodeCommands::WebCodeManagerCompletionImageIndex(TCodeCompletionIma
 
 void TMainFormCodeCommands::WebCodeManagerThreadStatus(bool working)
 {
+    // A parse the user could not read the word for (the one after each pause in typing, even in
+    // a large file) does not flash it, nor lay the status bar out twice: the word shows once the
+    // parser has worked for a moment.
+    if (working) {
+        if (!FParseStatusDelay->isActive() && FParseStatus && FParseStatus->text().isEmpty())
+            FParseStatusDelay->start();
+        return;
+    }
+    FParseStatusDelay->stop();
     if (FParseStatus)
-        FParseStatus->setText(working ? tr("Parsing...") : QString());
+        FParseStatus->setText(QString());
 }
 
 void TMainFormCodeCommands::StartCodeHint()

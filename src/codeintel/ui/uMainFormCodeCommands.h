@@ -108,8 +108,10 @@ public:
     static int CodeExplorerGetImageIndex(int nodeKind, int includeKind, bool expanded);
     // The image of a completion list entry, -1 for none.
     static int WebCodeManagerCompletionImageIndex(TCodeCompletionImage kind);
-    // The status bar's parse status: "Parsing..." while the parser works.
+    // The status bar's parse status: "Parsing..." while the parser works, from
+    // ParseStatusDelayMs after it starts.
     void WebCodeManagerThreadStatus(bool working);
+    static constexpr int ParseStatusDelayMs = 500;
     QLabel *ParseStatus() const { return FParseStatus; }
     // 250 ms after it starts, the parameter hint of the call at the caret shows (with the
     // ToolTip setting on); the code library starts it after inserting a function.
@@ -200,6 +202,7 @@ private:
     TCodeSearchRecArray FClassResults;
     TCodeSearchRecArray FFunctionResults;
     QLabel *FParseStatus = nullptr;
+    QTimer *FParseStatusDelay = nullptr;
     QTimer *FTimerCodeHint = nullptr;
     QTimer *FTimerSyn = nullptr;
     TMainFormSyntaxCheck *FSyntaxCheck = nullptr;

@@ -119,13 +119,26 @@ TCodeExplorerNode::TCodeExplorerNode(TWebCodeExplorer *explorer, TCodeNodeKind k
 
 void TCodeExplorerNode::SetItem(TCodeItem *item)
 {
-    // A node keeping its name is repainted with the whole tree after the update; only a new name
-    // tells the view at once.
+    // The view hears of it once the whole update is done, and only when the node shows
+    // something else (RepaintChanged).
     Item = item;
     const QByteArrayView name = item ? item->NameView() : QByteArrayView();
-    if (Key == name)
+    if (Key != name)
+        Key = name.toByteArray();
+}
+
+void TCodeExplorerNode::RepaintChanged()
+{
+    QString shown = FExplorer->NodeText(this);
+    shown += u'\x1f';
+    shown += FExplorer->NodeStaticText(this);
+    if (FExplorer->OnGetImageIndex)
+        shown += u'\x1f' + QString::number(FExplorer->OnGetImageIndex(this, false));
+    // Kept as a hash: a node costs a few bytes more, not a copy of its texts.
+    const size_t hash = qHash(shown, size_t(1));
+    if (hash == FShown)
         return;
-    Key = name.toByteArray();
+    FShown = hash;
     emitDataChanged();
 }
 
@@ -290,14 +303,31 @@ bool TWebCodeExplorer::expandedByDefault(TCodeNodeKind kind) const
 
 void TWebCodeExplorer::setHidden(TCodeExplorerNode *node, bool hidden)
 {
+    // The view lays every row out again at each call, changed or not.
     const QStandardItem *parent = node->parent();
-    setRowHidden(node->row(), parent ? parent->index() : QModelIndex(), hidden);
+    const QModelIndex parentIndex = parent ? parent->index() : QModelIndex();
+    if (isRowHidden(node->row(), parentIndex) != hidden)
+        setRowHidden(node->row(), parentIndex, hidden);
 }
 
 void TWebCodeExplorer::repaint(TCodeExplorerNode *node)
 {
     if (node)
         node->Repaint();
+}
+
+void TWebCodeExplorer::repaintChanged(TCodeExplorerNode *node)
+{
+    node->RepaintChanged();
+    for (int row = 0; row < node->rowCount(); ++row)
+        repaintChanged(static_cast<TCodeExplorerNode *>(node->child(row)));
+}
+
+void TWebCodeExplorer::expandOnce(const QModelIndex &index)
+{
+    // Expanding an expanded node still repaints the whole view.
+    if (!isExpanded(index))
+        expand(index);
 }
 
 bool TWebCodeExplorer::childrenPending(const TCodeExplorerNode *node) const
@@ -377,23 +407,29 @@ void TWebCodeExplorer::UpdateTree(TCodeFileContainer *container)
         FAutoExpandNode = options.AutoExpandNode;
         FAutoExpandFocused = options.HotTrack;
     }
-    BeginUpdate();
+    // Every parse of the file comes here, mostly after a key that changed no declaration: the
+    // tree is merged in place and the view told only of the rows that show something new, so
+    // that an unchanged tree is not drawn again.
+    const bool filtered = !FFilter.isEmpty();
+    if (filtered)
+        BeginUpdate();
     if (!FStructure)
         buildStructure();
-    else if (!FFilter.isEmpty())
+    else if (filtered)
         clearFilterResults();
     FFileName = QFileInfo(container->FileName).fileName();
-    repaint(FRoot);
-    repaint(FFilterRoot);
     updateGroups(FRoot, *container, nullptr);
     if (FPendingState) {
         TCodeTreeState state{std::exchange(FPendingState, nullptr)};
         RestoreTreeState(state);
     }
-    if (!FFilter.isEmpty())
+    if (filtered) {
         applyFilter();
-    EndUpdate();
-    viewport()->update();
+        EndUpdate();
+        viewport()->update();
+    }
+    repaintChanged(FRoot);
+    repaintChanged(FFilterRoot);
     emit OnUpdateTree(container->FileName);
 }
 
@@ -460,7 +496,7 @@ void TWebCodeExplorer::updateGroups(TCodeExplorerNode *node, const TCodeContaine
             break;
         }
         if (expandedByDefault(g->Kind) && was && g->rowCount() > 0)
-            expand(g->index());
+            expandOnce(g->index());
     }
 }
 

@@ -65,6 +65,8 @@ public:
     QVariant data(int role = Qt::UserRole + 1) const override;
     void SetItem(TCodeItem *item);
     void Repaint() { emitDataChanged(); }
+    // Repaints the node when its text, count or image differ from what it showed last.
+    void RepaintChanged();
 
     TCodeNodeKind Kind;
     TCodeItem *Item;
@@ -72,6 +74,8 @@ public:
 
 private:
     TWebCodeExplorer *FExplorer;
+    // What the node showed last (0: nothing yet).
+    size_t FShown = 0;
 };
 
 class TWebCodeExplorer : public QTreeView, public ICodeExplorer
@@ -165,6 +169,9 @@ private:
     void collectMemberMatches(const TCodeContainer &members);
     void keepExpanded(const QModelIndex &index);
     void repaint(TCodeExplorerNode *node);
+    // Repaints the nodes of the branch that show something else than before.
+    void repaintChanged(TCodeExplorerNode *node);
+    void expandOnce(const QModelIndex &index);
     bool expandedByDefault(TCodeNodeKind kind) const;
 
     QStandardItemModel *FModel;

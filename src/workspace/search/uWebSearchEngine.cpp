@@ -144,6 +144,11 @@ class TWebSearchEngine::TWait : public TSearchWait
 public:
     explicit TWait(TWebSearchEngine *engine) : FEngine(engine) {}
     bool Finished() const override { return !FEngine->FRunning; }
+    void SetOnFinished(std::function<void()> notify) override
+    {
+        std::lock_guard lock(FEngine->FFinishLock);
+        FEngine->FOnFinished = std::move(notify);
+    }
     void Cancel() override { FEngine->FAbort = true; }
 
 private:
@@ -458,11 +463,15 @@ void TWebSearchEngine::runWorker()
     FRunning = true;
     FWorker = std::thread([this] {
         threadExecute();
+        std::lock_guard lock(FFinishLock);
         FRunning = false;
+        if (FOnFinished)
+            FOnFinished();
     });
     if (OnWait) {
         TWait wait(this);
         OnWait(wait);
+        wait.SetOnFinished({});
     }
     FWorker.join();
 }

@@ -37,6 +37,10 @@ public:
     virtual ~TSearchWait() = default;
     // The worker has ended; the dialog closes.
     virtual bool Finished() const = 0;
+    // Called on the worker's thread the moment Finished turns true, so that the dialog closes at
+    // once instead of looking again and again; an empty function stops the calls (the dialog
+    // sets it while it waits and clears it before it goes).
+    virtual void SetOnFinished(std::function<void()> notify) = 0;
     // Cancel: the walk and the file loop stop at their next step.
     virtual void Cancel() = 0;
 };
@@ -172,6 +176,9 @@ private:
     QStringList FSkipped;
     std::atomic<bool> FAbort{false};
     std::atomic<bool> FRunning{false};
+    // Told when the worker ends; guarded, as the waiting side sets and clears it meanwhile.
+    std::mutex FFinishLock;
+    std::function<void()> FOnFinished;
     std::thread FWorker;
     // The folders the walk has entered, and the walked folder with every link resolved (with
     // a trailing "/").

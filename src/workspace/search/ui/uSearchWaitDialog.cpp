@@ -27,13 +27,21 @@ TSearchWaitDialog::TSearchWaitDialog(TSearchWait &wait, QWidget *parent)
     layout->addLayout(row);
     connect(FCancel, &QPushButton::clicked, this, &TSearchWaitDialog::reject);
     FClock.start();
-    // A short look at the search keeps the wait after its end short: a search over a large
-    // folder may take less time than a longer interval would add.
+    // The search says when it ends (from its thread: the call is queued to this dialog); the
+    // timer only moves the elapsed time on.
+    FWait.SetOnFinished([this] {
+        QMetaObject::invokeMethod(this, &TSearchWaitDialog::poll, Qt::QueuedConnection);
+    });
     auto *timer = new QTimer(this);
-    timer->setInterval(5);
+    timer->setInterval(250);
     connect(timer, &QTimer::timeout, this, &TSearchWaitDialog::poll);
     timer->start();
     poll();
+}
+
+TSearchWaitDialog::~TSearchWaitDialog()
+{
+    FWait.SetOnFinished({});
 }
 
 void TSearchWaitDialog::poll()
@@ -61,5 +69,7 @@ void TSearchWaitDialog::Run(TSearchWait &wait, QWidget *parent)
     if (wait.Finished())
         return;
     TSearchWaitDialog dialog(wait, parent);
-    dialog.exec();
+    // A search that ended while the dialog was made is over before it could be seen.
+    if (!wait.Finished())
+        dialog.exec();
 }

@@ -16,8 +16,9 @@ class TSearchWaitDialog : public QDialog
 
 public:
     TSearchWaitDialog(TSearchWait &wait, QWidget *parent);
+    ~TSearchWaitDialog() override;
 
-    // Shows the dialog until the search has ended.
+    // Shows the dialog until the search has ended; not at all for a search over by then.
     static void Run(TSearchWait &wait, QWidget *parent);
 
     QPushButton *CancelButton() const { return FCancel; }
