@@ -4,14 +4,14 @@
 
 #include <vector>
 
-void TWebTokenCursor::StartLine(int y)
+void TWebTokenCursor::StartLine(int y, int before)
 {
     if (y > 0)
         FH.SetRange(FLines.LineRange(y - 1));
     else
         FH.ResetRange();
     FLine = y;
-    FH.SetLine(FLines.Line(y), y);
+    FH.SetLineBefore(FLines.Line(y), y, before);
 }
 
 bool TWebTokenCursor::Advance()
@@ -30,7 +30,7 @@ bool TWebTokenCursor::TokenAt(int y, int x)
 {
     if (y < 0 || y >= FLines.LineCount() || x < 0)
         return false;
-    StartLine(y);
+    StartLine(y, x + 1);
     while (!FH.GetEol() && FH.GetTokenPos() + FH.GetTokenLen() <= x)
         FH.Next();
     return !FH.GetEol();

@@ -77,8 +77,9 @@ public:
     TWebTokenCursor(TWebBase &h, const IWebLineSource &lines) : FH(h), FLines(lines) {}
 
     // Scans line y (0-based) from the stored range of the line before it (the reset range on the
-    // first line); its first token is current.
-    void StartLine(int y);
+    // first line); its first token is current. With `before`, a token of the line that starts
+    // before that column may be current instead, on a long line read already (SetLineBefore).
+    void StartLine(int y, int before = 0);
     // The next token, going on to the following lines with the running state; false at the end
     // of the document.
     bool Advance();

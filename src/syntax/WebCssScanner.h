@@ -42,6 +42,11 @@ public:
     void Next();
     // Installs CSS as the current language: whitespace attribute and kind-table entry 13.
     void Install();
+    // Whether the instance's whitespace attribute is still to change at its next token.
+    bool WhitespacePending(const TWebInstance *instance) const
+    {
+        return FPendingWhitespace == instance;
+    }
 
     // The effective CSS range of a range word (13 while the comment bit is set).
     static int RangeOf(quint32 range);

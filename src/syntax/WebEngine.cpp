@@ -347,6 +347,17 @@ QByteArray TWebEngine::GetTokenText() const
                       qMax(0, I->Run - I->TokenPos));
 }
 
+bool TWebEngine::HoldsPendingStep(const TWebInstance *instance) const
+{
+    return FCss->WhitespacePending(instance);
+}
+
+void TWebEngine::ResumeInstance(const TWebInstance *instance, TWebAttribute *cssWhitespace)
+{
+    FPhp->ForgetLine(instance);
+    SetKindAttribute(stkCssWhitespace, cssWhitespace);
+}
+
 void TWebEngine::SetLanguage(quint8 language, bool clearRange, bool startsAfter, bool deferred)
 {
     TWebInstance &s = *I;

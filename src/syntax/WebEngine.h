@@ -149,6 +149,14 @@ public:
         (this->*(I->ScanProc))();
     }
     QByteArray GetTokenText() const;
+    // Whether a scanner owes the instance's next token a step it keeps outside the instance's
+    // record (the CSS whitespace attribute after leaving a ruleset): a state taken there could
+    // not be gone on from alone.
+    bool HoldsPendingStep(const TWebInstance *instance) const;
+    // The instance goes on from a state kept along its line instead of from the line's start:
+    // what the scanners keep about the line it read last is dropped, and the CSS whitespace kind
+    // takes the attribute it had when the state was kept.
+    void ResumeInstance(const TWebInstance *instance, TWebAttribute *cssWhitespace);
     void SetLanguage(quint8 language, bool clearRange, bool startsAfter, bool deferred);
     void InstallLanguage(bool clearRange);
     void RunDeferredSwitch();

@@ -6,11 +6,18 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace {
 
 // A scanner step that consumes nothing and is not the end of the line is a fault; after this many
 // in a row the rest of the line becomes one token, so no input can hang the editor.
 constexpr int kMaxStalledSteps = 8;
+
+// Lines from this length on keep states along them as they are read, one every kKeptStep
+// characters: a look at a point of such a line reads at most about kKeptStep characters.
+constexpr int kKeptLineLength = 16 * 1024;
+constexpr int kKeptStep = 4096;
 
 QString crlf(std::initializer_list<const char *> lines)
 {
@@ -54,6 +61,11 @@ TWebBase::~TWebBase()
 
 void TWebBase::SetEngine(TWebEngine *engine)
 {
+    // Kept states point at the old engine's attributes.
+    FKept.clear();
+    FKeptText.clear();
+    FKeptLineNumber = -1;
+    FKeepAt = INT_MAX;
     if (FEngine)
         FEngine->UnregisterHighlighter(this);
     FEngine = engine;
@@ -124,14 +136,79 @@ void TWebBase::SetLine(const QString &line, int lineNumber)
     Next();
 }
 
+void TWebBase::SetLineBefore(const QString &line, int lineNumber, int column)
+{
+    DoSetLine(line, lineNumber);
+    if (FKeepAt != INT_MAX && !FKept.empty() && FKept.front().State.TokenPos < column) {
+        // The last kept state whose token starts before the column.
+        const auto after =
+            std::partition_point(FKept.begin(), FKept.end(), [column](const TKeptState &k) {
+                return k.State.TokenPos < column;
+            });
+        resume(*(after - 1));
+        return;
+    }
+    Next();
+}
+
 void TWebBase::DoSetLine(const QString &line, int lineNumber)
 {
+    const quint32 range = FInstance.Range;
     FLineText = line;
     FStalledSteps = 0;
+    FKeepAt = INT_MAX;
     if (!FEngine)
         return;
     FEngine->SetInstance(&FInstance);
     FEngine->SetLine(line.constData(), line.size(), lineNumber);
+    startKeeping(range, lineNumber);
+}
+
+void TWebBase::startKeeping(quint32 range, int lineNumber)
+{
+    if (FLineText.size() < kKeptLineLength)
+        return;
+    // The states kept hold for this read when everything it starts from is the same.
+    if (FKeptRange != range || FKeptLineNumber != lineNumber ||
+        !(FKeptOptions == FInstance.Options) || FKeptText != FLineText) {
+        FKept.clear();
+        FKeptText = FLineText;
+        FKeptRange = range;
+        FKeptLineNumber = lineNumber;
+        FKeptOptions = FInstance.Options;
+    }
+    FKeepAt = FKept.empty() ? kKeptStep : FKept.back().State.TokenPos + kKeptStep;
+}
+
+void TWebBase::keepState()
+{
+    // A step a scanner owes the next token lies outside the record: the next token is kept.
+    if (FEngine->HoldsPendingStep(&FInstance))
+        return;
+    TKeptState kept{FInstance};
+    kept.State.LineStr = QByteArray();
+    kept.State.Line = nullptr;
+    if (FInstance.TokenStart)
+        kept.TokenStart = FInstance.TokenStart - FInstance.Line;
+    kept.State.TokenStart = nullptr;
+    kept.CssWhitespace = FEngine->KindAttribute(stkCssWhitespace);
+    FKept.push_back(std::move(kept));
+    FKeepAt = FInstance.TokenPos + kKeptStep;
+}
+
+void TWebBase::resume(const TKeptState &kept)
+{
+    // The line's copy the engine has just made stays: the kept state read the same text.
+    QByteArray lineStr = std::move(FInstance.LineStr);
+    const uchar *line = FInstance.Line;
+    FInstance = kept.State;
+    FInstance.LineStr = std::move(lineStr);
+    FInstance.Line = line;
+    FInstance.TokenStart = kept.TokenStart < 0 ? nullptr : line + kept.TokenStart;
+    FStalledSteps = 0;
+    FEngine->SetInstance(&FInstance);
+    FEngine->ResumeInstance(&FInstance, kept.CssWhitespace);
+    FKeepAt = FKept.back().State.TokenPos + kKeptStep;
 }
 
 void TWebBase::Next()
@@ -152,6 +229,8 @@ void TWebBase::Next()
     }
     if (FInstance.Run > FInstance.TokenPos || FInstance.TokenKind == stkNull) {
         FStalledSteps = 0;
+        if (FInstance.TokenPos >= FKeepAt && FInstance.TokenKind != stkNull)
+            keepState();
         return;
     }
     if (++FStalledSteps < kMaxStalledSteps)
@@ -167,6 +246,7 @@ void TWebBase::RescanFrom(int column)
 {
     if (FInstance.TokenKind == stkNull || column <= FInstance.TokenPos || column > FInstance.Run)
         return;
+    FKeepAt = INT_MAX; // the read leaves the line's plain scan
     FInstance.Run = column;
     Next();
 }
@@ -175,6 +255,7 @@ void TWebBase::ReadAttributeAsComment()
 {
     if (!FEngine || FInstance.TokenKind != stkPhpSymbol || FInstance.PhpSymbol != spsAttribute)
         return;
+    FKeepAt = INT_MAX; // the read leaves the line's plain scan
     FEngine->SetInstance(&FInstance);
     FEngine->Php().LineCommentFromToken();
 }
@@ -252,7 +333,8 @@ TWebLanguages TWebBase::GetActiveLanguagesAt(quint32 range, const QString &line,
     const int p = column - 1;
     SetRange(range);
     quint8 lang = quint8(WebRange::get(range, WebRange::Language));
-    SetLine(line, lineNumber);
+    // Only the last token before the column counts: a kept state before it is as good a start.
+    SetLineBefore(line, lineNumber, p);
     int prevPos = GetTokenPos();
     int prevLen = GetTokenLen();
     while (GetTokenPos() < p && !GetEol()) {

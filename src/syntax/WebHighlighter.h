@@ -16,7 +16,9 @@
 #include <QObject>
 #include <QString>
 
+#include <climits>
 #include <memory>
+#include <vector>
 
 class TWebAttribute;
 class TWebEngine;
@@ -57,6 +59,12 @@ public:
 
     // Takes a line and scans its first token.
     void SetLine(const QString &line, int lineNumber);
+    // The same, and on a long line read before from the same range with the same text and
+    // options, on at once to the state kept there at the last token that starts before `column`
+    // (0-based): reading on with Next gives the tokens a read from the line's start would, from
+    // that token on. For a look at a point far along a long line, which would otherwise read
+    // every token before it again.
+    void SetLineBefore(const QString &line, int lineNumber, int column);
     void DoSetLine(const QString &line, int lineNumber);
     void Next();
     // Scans the next token from a column inside the current token instead of after it, in the
@@ -69,7 +77,13 @@ public:
     void ReadAttributeAsComment();
     bool GetEol() const { return FInstance.TokenKind == stkNull; }
     quint32 GetRange() const { return FInstance.Range; }
-    void SetRange(quint32 range) { FInstance.Range = range; }
+    // Before SetLine, the range the line starts in. Inside a line it changes the scan, which
+    // then keeps no state along the line.
+    void SetRange(quint32 range)
+    {
+        FInstance.Range = range;
+        FKeepAt = INT_MAX;
+    }
     virtual void ResetRange() = 0;
     virtual void ResetActiveLanguages() = 0;
 
@@ -102,6 +116,8 @@ public:
 
     // The scan state (tests, matching and the editor adapter read it).
     const TWebInstance &Instance() const { return FInstance; }
+    // How many states are kept along the last long line read (tests).
+    int KeptStates() const { return int(FKept.size()); }
 
 signals:
     // The editors showing this highlighter must repaint.
@@ -126,6 +142,26 @@ private:
     QString FDefaultFilter;
     QString FLineText;
     int FStalledSteps = 0;
+
+    // States kept along the last long line read from its start, one every few thousand
+    // characters (at the first token from there that leaves nothing pending), with what they
+    // hold for: the line's text, the range it started in, its number and the options.
+    struct TKeptState
+    {
+        TWebInstance State; // without the line's copy
+        qptrdiff TokenStart = -1;
+        TWebAttribute *CssWhitespace = nullptr;
+    };
+    void startKeeping(quint32 range, int lineNumber);
+    void keepState();
+    void resume(const TKeptState &kept);
+    std::vector<TKeptState> FKept;
+    QString FKeptText;
+    quint32 FKeptRange = 0;
+    int FKeptLineNumber = -1;
+    TWebOptions FKeptOptions;
+    // The column from which the read under way keeps its next state (INT_MAX: it keeps none).
+    int FKeepAt = INT_MAX;
 };
 
 // Base of the four markup highlighters.

@@ -72,7 +72,7 @@ int FindMatchingTag(TWebBase &base, const IWebLineSource &lines, TBufferCoord po
     if (result == smrOpenUnmatched && scriptOrStyle) {
         if (IsTagSelfClosed(h, cursor))
             return smrNone;
-        cursor.StartLine(y); // back to the tag for the search
+        cursor.StartLine(y, here.Char - 1); // back to the tag for the search
         while (h.GetTokenPos() < here.Char - 1)
             h.Next();
     }

@@ -107,6 +107,12 @@ public:
 
     // Scans one PHP token of the engine's current instance.
     void Next();
+    // Drops what is kept about the line the instance reads (it goes on along another text).
+    void ForgetLine(const TWebInstance *instance)
+    {
+        if (FLeadInstance == instance)
+            FLeadInstance = nullptr;
+    }
     // Scans the current token again as a line comment from its start.
     void LineCommentFromToken();
     // Scans one token of the text outside PHP blocks of a PHP file.

@@ -179,4 +179,6 @@ struct TWebOptions
     // Smarty delimiters, held 8-bit as the scanners see the line (a unit above 0xFF reads "a").
     QByteArray SmartyLDelim;
     QByteArray SmartyRDelim;
+
+    friend bool operator==(const TWebOptions &a, const TWebOptions &b) = default;
 };

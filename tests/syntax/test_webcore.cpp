@@ -38,6 +38,8 @@ private slots:
     void activeLanguagesAt();
     void styleAtLineEndSwitchesOnTheNextStep();
     void defaultAttributes();
+    void longLineReadFromKeptStates_data();
+    void longLineReadFromKeptStates();
 };
 
 void TestWebCore::rangeFieldsKeepNeighbours_data()
@@ -427,6 +429,126 @@ void TestWebCore::defaultAttributes()
     QCOMPARE(html.GetDefaultAttribute(3), engine.Attri(TWebAttri::EsString));
     html.SetEnabled(false); // whitespace of the highlighter's own base language
     QCOMPARE(html.GetDefaultAttribute(4), engine.Attri(TWebAttri::MLWhitespace));
+}
+
+// One token as a read met it: where, what, how painted, and the range word after it.
+struct TReadToken
+{
+    int pos, len, kind;
+    TWebAttribute *attribute;
+    quint32 range;
+    friend bool operator==(const TReadToken &, const TReadToken &) = default;
+};
+
+// The tokens from the current one on, at most `count`.
+static QList<TReadToken> readOn(TWebBase &h, int count = INT_MAX)
+{
+    QList<TReadToken> tokens;
+    for (; !h.GetEol() && tokens.size() < count; h.Next())
+        tokens.append({h.GetTokenPos(), h.GetTokenLen(), h.GetTokenKindOrdinal(),
+                       h.GetTokenAttribute(), h.GetRange()});
+    return tokens;
+}
+
+void TestWebCore::longLineReadFromKeptStates_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("markup, PHP, script and style")
+        << "html"
+        << "<div class=\"row\"><span id=\"a1\">caf\u00e9 &amp; text</span> <?php if ($items[1] "
+           "> 0) { echo htmlspecialchars($name . \"-1\"); } ?> <script>function g1(a) { return "
+           "[a, (a + 1)].join(','); }</script> <style>.c1 { color: #336699; margin: 0 4px; "
+           "}</style> ";
+    // Whitespace after a ruleset changes its attribute one token late.
+    QTest::newRow("style rulesets") << "css"
+                                    << ".c1 { color: red; }  p  { margin: 0 } \t";
+    QTest::newRow("PHP doc comment tags") << "phpplain"
+                                          << " * @param int $a @return string {@link x} ";
+    QTest::newRow("script") << "js"
+                            << "var a = [1, 'x', /re/g]; if (a) { b(\"s\"); } /* c */ ";
+}
+
+// A look at a point far along a long line goes on from a state kept while the line was read
+// before: it meets the tokens, attributes and range words a read from the line's start meets,
+// and the languages there are the same.
+void TestWebCore::longLineReadFromKeptStates()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, row);
+    TWebEngine engine;
+    auto make = [&]() -> std::unique_ptr<TWebBase> {
+        std::unique_ptr<TWebBase> h;
+        if (kind == "html")
+            h = std::make_unique<TWebHtmlSyn>();
+        else if (kind == "css")
+            h = std::make_unique<TWebCssSyn>();
+        else if (kind == "js")
+            h = std::make_unique<TWebEsSyn>();
+        else
+            h = std::make_unique<TWebPhpPlainSyn>();
+        h->SetEngine(&engine);
+        return h;
+    };
+    // A PHP doc comment runs on from the line before, its lines led by "*".
+    const bool doc = kind == "phpplain";
+    const QString line = (doc ? QString(" * ") : QString()) + row.repeated(2000);
+    auto fresh = make();
+    fresh->ResetRange();
+    if (doc) {
+        fresh->SetLine("/**", 2);
+        readOn(*fresh);
+    }
+    const quint32 start = fresh->GetRange();
+    fresh->SetLine(line, 3);
+    const QList<TReadToken> whole = readOn(*fresh);
+
+    auto kept = make();
+    kept->SetRange(start);
+    kept->SetLine(line, 3);
+    QCOMPARE(readOn(*kept), whole);
+    QVERIFY(kept->KeptStates() > 10);
+    // A few columns read on to the line's end and compare the languages there; columns all
+    // along the line (each resuming from another kept state) read on for a few tokens.
+    const QList<int> ends = {0, 1, int(line.size()) - 3, int(line.size()), int(line.size()) + 5};
+    QList<int> columns = ends;
+    for (int column = 2; column < line.size(); column += 611)
+        columns << column;
+    for (int i = 0; i < columns.size(); ++i) {
+        const int column = columns[i];
+        const bool toEnd = i < ends.size();
+        // Another line read in between leaves nothing of its own behind.
+        kept->SetRange(start);
+        kept->SetLine("@a @b", 9);
+        readOn(*kept);
+        kept->SetRange(start);
+        kept->SetLineBefore(line, 3, column);
+        QVERIFY(kept->GetTokenPos() < qMax(column, 1));
+        const QList<TReadToken> rest = readOn(*kept, toEnd ? INT_MAX : 40);
+        QVERIFY(!rest.isEmpty());
+        const qsizetype at = whole.indexOf(rest.first());
+        QVERIFY2(at >= 0, qPrintable(QString("column %1").arg(column)));
+        QCOMPARE(rest, toEnd ? whole.mid(at) : whole.mid(at, rest.size()));
+        for (int p : {column, column + 1})
+            if (toEnd)
+                QCOMPARE(kept->GetActiveLanguagesAt(start, line, 3, p),
+                         make()->GetActiveLanguagesAt(start, line, 3, p));
+    }
+    kept->SetRange(start);
+    kept->SetLineBefore(line, 3, int(line.size()));
+    QVERIFY(kept->GetTokenPos() > line.size() - 5000);
+    // Another text, start range or line number keeps nothing from before.
+    QString changed = line;
+    changed[10] = QLatin1Char('\'');
+    kept->SetRange(start);
+    kept->SetLineBefore(changed, 3, int(line.size()));
+    QCOMPARE(kept->GetTokenPos(), 0);
+    kept->SetRange(start);
+    kept->SetLineBefore(line, 4, int(line.size()));
+    QCOMPARE(kept->GetTokenPos(), 0);
+    kept->SetRange(start ^ 1u);
+    kept->SetLineBefore(line, 3, int(line.size()));
+    QCOMPARE(kept->GetTokenPos(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWebCore)

@@ -111,6 +111,7 @@ private slots:
     void restyleAfterEdit_data();
     void restyleAfterEdit();
     void restylesOnlyChangedLines();
+    void typedKeyStyledAtOnce();
     void attachStylesWhatIsShown();
     void engineOptionRecoloursDocuments_data();
     void engineOptionRecoloursDocuments();
@@ -398,6 +399,41 @@ void TestWebLexer::uriLexerMarksAndOpens()
     QVERIFY(lexer->OpenUriAt(at + 3));
     QCOMPARE(opened, QStringList{"http://a.org/x"});
     QCOMPARE(int(ed.SendScintilla(SB::SCI_GETSTYLEAT, at)), int(TUriLexer::VisitedUri));
+}
+
+// A key typed into a line is styled as the editor takes it in, before any paint: the editor
+// lays the line out once, with its final styles. A command of many changes along a line styles
+// it early once, and the rest when it is painted.
+void TestWebLexer::typedKeyStyledAtOnce()
+{
+    TMainHighlighters hl;
+    const QString row = QStringLiteral("<p class=\"a\">text <?php $v = f(1); ?></p> ");
+    TEditor e(hl.WebHtml, "<html>\n" + row.repeated(50) + "<\n</html>\n");
+    e.ed->show();
+    e.ed->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(e.ed.get()));
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    const long lineEnd = e.ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, 1);
+    e.ed->SendScintilla(SB::SCI_GOTOPOS, lineEnd);
+    QTest::keyClick(focus, 'b');
+    QCOMPARE(e.ed->text(1), row.repeated(50) + "<b\n");
+    QVERIFY(e.ed->SendScintilla(SB::SCI_GETENDSTYLED) > lineEnd + 1);
+    QCOMPARE(e.attributeAt(int(lineEnd)), QStringLiteral("ML: Tag name"));
+    // The lines below, whose start changed, when painted.
+    e.styleRest();
+    TEditor fresh(hl.WebHtml, e.ed->text());
+    QCOMPARE(firstDifference(e, fresh), QString());
+
+    // Every "f(1)" of the line replaced in one command: the line is scanned early once.
+    e.lexer->ResetLinesStyled();
+    for (int i = 0; i < 50; ++i)
+        e.replace(QStringLiteral("f(1)"), QStringLiteral("g(22)"));
+    QCOMPARE(e.lexer->LinesStyled(), 1);
+    e.styleRest();
+    QCOMPARE(e.lexer->LinesStyled(), 2);
+    TEditor replaced(hl.WebHtml, e.ed->text());
+    QCOMPARE(firstDifference(e, replaced), QString());
 }
 
 QTEST_MAIN(TestWebLexer)

@@ -26,6 +26,8 @@ private slots:
     void activeLanguages_data();
     void activeLanguages();
     void updateActiveHighlighter();
+    void longLineEnds_data();
+    void longLineEnds();
 };
 
 namespace {
@@ -394,6 +396,78 @@ void TestWebMatch::updateActiveHighlighter()
     QCOMPARE(repaints.count(), 1);
     QCOMPARE(int(UpdateActiveHighlighter(h, doc, {1, 1})), int(WebLanguageSet(slML)));
     QCOMPARE(repaints.count(), 2);
+}
+
+// The caret near the end of a line that a row repeated thousands of times makes long: the tag
+// and bracket matches there, their counterparts and the languages are those of the same end
+// after the row once. Counterparts are told from the line's start while in its head, else from
+// its end.
+void TestWebMatch::longLineEnds_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<int>("back"); // the caret this many characters before the line's end
+    auto row = [](const char *name, const char *tail, int back, const char *head = "") {
+        QTest::newRow(name) << QString::fromLatin1(head) << QString::fromLatin1(tail) << back;
+    };
+    row("closing tag name", "<div><span>x</span>", 5);
+    row("closing tag of the line's head", "</div>", 4, "<div>");
+    row("after a PHP bracket", "<?php if ($a) { echo f($b); } ?>", 6);
+    row("script bracket", "<script>var a = [1, (2)];", 3);
+    row("script opener unmatched", "<script>f(a, [1", 2);
+    row("style", "<style>p { color: red; }", 1);
+    row("after the last tag", "</body></html>x", 0);
+    row("PHP at the end", "<?php $x = 1; ", 0);
+    row("inside a comment", "<!-- (a) <p> ", 2);
+}
+
+void TestWebMatch::longLineEnds()
+{
+    QFETCH(QString, head);
+    QFETCH(QString, tail);
+    QFETCH(int, back);
+    // A row of the typing bench's one-line document: markup, PHP, script and style.
+    const QString row = "<div class=\"row\"><span id=\"a1\">caf\u00e9 &amp; text</span> <?php if "
+                        "($items[1] > 0) { echo htmlspecialchars($name . \"-1\"); } ?> <script>"
+                        "function g1(a) { return [a, (a + 1)].join(','); }</script> <style>.c1 { "
+                        "color: #336699; margin: 0 4px; }</style> <?php /* note */ $total += f($a, "
+                        "'x'); ?></div> ";
+    const QList<TSynTokenMatch> brackets = {
+        {"(", ")", stkPhpSymbol}, {"{", "}", stkPhpSymbol}, {"[", "]", stkPhpSymbol},
+        {"(", ")", stkEsSymbol},  {"{", "}", stkEsSymbol},  {"[", "]", stkEsSymbol},
+        {"(", ")", stkCssSymbol}, {"{", "}", stkCssSymbol},
+    };
+    auto answers = [&](int times) {
+        const QString line = head + row.repeated(times) + tail;
+        TWebEngine engine;
+        TWebHtmlSyn h;
+        h.SetEngine(&engine);
+        TWebLineList doc;
+        doc.SetText("<html>\n" + line + "\n");
+        doc.Rescan(h);
+        auto where = [&](TBufferCoord p) {
+            if (p.Line != 2)
+                return QStringLiteral("%1:%2").arg(p.Line).arg(p.Char);
+            return p.Char <= head.size() ? QStringLiteral("head %1").arg(p.Char)
+                                         : QStringLiteral("end-%1").arg(line.size() - p.Char);
+        };
+        auto told = [&](int result, const TSynTokenMatched &m) {
+            QString text = QString::number(result);
+            if (result == smrOpenMatched || result < 0)
+                text += " " + m.CloseToken + "@" + where(m.CloseTokenPos);
+            if (result > 0 || result == smrCloseMatched)
+                text += " " + m.OpenToken + "@" + where(m.OpenTokenPos);
+            return text;
+        };
+        const TBufferCoord caret{int(line.size()) + 1 - back, 2};
+        QStringList out;
+        TSynTokenMatched tag, token;
+        out << told(FindMatchingTagAtOrBefore(h, doc, caret, tag), tag);
+        out << told(FindMatchingTokenAtOrBefore(h, doc, caret, brackets, token), token);
+        out << QString::number(GetActiveLanguagesAtCaret(h, doc, caret), 16);
+        return out.join(" | ");
+    };
+    QCOMPARE(answers(3000), answers(1));
 }
 
 QTEST_APPLESS_MAIN(TestWebMatch)

@@ -157,7 +157,7 @@ bool TCodeInsight::ScanToCaret(int column, int line)
     const QString text =
         lines && line >= 1 && line <= lines->LineCount() ? lines->Line(line - 1) : QString();
     FHighlighter->SetRange(range);
-    FHighlighter->SetLine(text, line - 1);
+    FHighlighter->SetLineBefore(text, line - 1, column - 1);
     while (!FHighlighter->GetEol() &&
            FHighlighter->GetTokenPos() + FHighlighter->GetTokenLen() < column - 1)
         FHighlighter->Next();

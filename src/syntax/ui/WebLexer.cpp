@@ -242,6 +242,27 @@ void TWebLexer::documentModified(int position, int modificationType, int linesAd
         FDirtyTo = last;
     }
     FValidLines = qMax(line + 1, FValidLines + linesAdded);
+    // Text put in inside one line (a key typed, a selection typed over) is styled at once,
+    // before the editor lays the line out again to show the caret: styled at the next paint,
+    // its new styles would make the editor lay the whole line out a second time, which on a long
+    // line costs more than styling it. Only the first such change of a command (until the editor
+    // asks for styles, or the command is over): a run of changes (all replaced along a line) is
+    // styled once, when it is painted.
+    if (!(modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT) || linesAdded != 0 ||
+        FStyledEarly || !FHighlighter || !FEngine)
+        return;
+    using SB = QsciScintillaBase;
+    QsciScintilla *ed = editor();
+    const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
+    const int from = int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line));
+    const int to = line + 1 < lineCount
+                       ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line + 1))
+                       : int(ed->SendScintilla(SB::SCI_GETLENGTH));
+    FStyledEarly = true;
+    FStylingEarly = true;
+    styleText(from, to);
+    FStylingEarly = false;
+    QMetaObject::invokeMethod(this, [this] { FStyledEarly = false; }, Qt::QueuedConnection);
 }
 
 quint32 TWebLexer::scanLine(quint32 range, const char *bytes, int length, int lineNumber)
@@ -309,6 +330,8 @@ void TWebLexer::styleText(int start, int end)
     QsciScintilla *ed = editor();
     if (!ed)
         return;
+    if (!FStylingEarly)
+        FStyledEarly = false; // the editor asks: the next change may be styled early again
     if (FEngine != (FHighlighter ? FHighlighter->Engine() : nullptr))
         bindEngine();
     using SB = QsciScintillaBase;

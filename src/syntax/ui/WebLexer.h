@@ -95,6 +95,10 @@ private:
     qint64 FLinesStyled = 0;
     // The editor was just attached: its first request is for the whole text.
     bool FAttaching = false;
+    // A change was styled as it was made, since the editor last asked for styles; the styling
+    // of that change is under way.
+    bool FStyledEarly = false;
+    bool FStylingEarly = false;
 
     // The scan buffers of the styleText call under way: one set shared by every adapter (styling
     // runs on the user-interface thread, one call at a time), so an open document keeps none.

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -415,6 +416,33 @@ void TestTyping::positionsAsTheEditorCounts()
     editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, 2L, "ab");
     QCOMPARE(editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS), 3L);
     QCOMPARE(editor.CaretColumn(), 4);
+    // The column goes on from the last one counted: typed at the caret, deleted before and
+    // after it, text put in before it, moved back, to another line and back, it is always the
+    // editor's count.
+    using S = QsciScintilla;
+    editor.LoadText(QStringLiteral("a\u00e9\u4e2db\nc\u00e9d\u00e9"));
+    const std::function<void(S *)> steps[] = {
+        [](S *e) { e->SendScintilla(S::SCI_LINEEND); },
+        [](S *e) { e->SendScintilla(S::SCI_ADDTEXT, 2L, "\xc3\xa9"); },
+        [](S *e) { e->SendScintilla(S::SCI_ADDTEXT, 1L, "z"); },
+        [](S *e) { e->SendScintilla(S::SCI_DELETEBACK); },
+        [](S *e) { e->SendScintilla(S::SCI_CHARLEFT); },
+        [](S *e) { e->SendScintilla(S::SCI_CHARLEFT); },
+        [](S *e) { e->SendScintilla(S::SCI_CLEAR); },
+        [](S *e) { e->SendScintilla(S::SCI_INSERTTEXT, 0UL, "\xc3\xa9x"); },
+        [](S *e) { e->SendScintilla(S::SCI_CHARRIGHT); },
+        [](S *e) { e->SendScintilla(S::SCI_LINEDOWN); },
+        [](S *e) { e->SendScintilla(S::SCI_LINEUP); },
+        [](S *e) { e->SendScintilla(S::SCI_DELETERANGE, 0L, 1L); },
+        [](S *e) { e->SendScintilla(S::SCI_HOME); },
+    };
+    for (const auto &step : steps) {
+        step(&editor);
+        int line = -1, index = -1;
+        editor.lineIndexFromPosition(int(editor.SendScintilla(S::SCI_GETCURRENTPOS)), &line,
+                                     &index);
+        QCOMPARE(editor.CaretColumn(), index + 1);
+    }
 }
 
 void TestTyping::actionsOwnTheirKeys()

@@ -122,7 +122,7 @@ QString TMainEditCommands::AttributeCaption(TWebBase *h, const IWebLineSource &l
         h->SetRange(lines.LineRange(line - 1));
     else
         h->ResetRange();
-    h->SetLine(lines.Line(line), line);
+    h->SetLineBefore(lines.Line(line), line, at + 1);
     while (!h->GetEol() && h->GetTokenPos() + h->GetTokenLen() <= at)
         h->Next();
     if (h->GetEol() || h->GetTokenPos() > at)

@@ -68,9 +68,9 @@ TCodeEditor::TCodeEditor(QWidget *parent) : QsciScintilla(parent)
     SetLineEnding(0);
     connect(this, &QsciScintilla::modificationChanged, this, [this] { emitModifiedChange(); });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char *, int, int, int, int, int, int, int) {
-                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
-                    ++FRevision;
+            [this](int position, int type, const char *, int, int, int, int, int, int, int) {
+                if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && position < FColumnPos)
+                    FColumnPos = -1;
             });
 }
 
@@ -219,14 +219,24 @@ int TCodeEditor::CaretLine() const
 
 int TCodeEditor::CaretColumn() const
 {
-    // Asked for several times after each keystroke: counted once per caret position and text.
+    // Asked for several times after each keystroke, at the end of a line that may be very long:
+    // counted from the column counted last when the caret stays on its line (a key typed moves
+    // it on by one), else from the line's start.
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
-    if (pos != FColumnPos || FColumnRevision != FRevision) {
-        int line = 0;
-        EditorLineIndex(this, pos, &line, &FColumnIndex);
-        FColumnPos = pos;
-        FColumnRevision = FRevision;
+    if (pos == FColumnPos)
+        return FColumnIndex + 1;
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
+    if (FColumnPos >= 0 && line == FColumnLine) {
+        if (pos > FColumnPos)
+            FColumnIndex += int(SendScintilla(SCI_COUNTCHARACTERS, FColumnPos, pos));
+        else
+            FColumnIndex -= int(SendScintilla(SCI_COUNTCHARACTERS, pos, FColumnPos));
+    } else {
+        int l = 0;
+        EditorLineIndex(this, pos, &l, &FColumnIndex);
     }
+    FColumnPos = pos;
+    FColumnLine = line;
     return FColumnIndex + 1;
 }
 

@@ -85,10 +85,10 @@ private:
     bool FHoldModifiedChange = false;
     bool FSmartEnd = false;
     QList<QKeySequence> FCompletionKeys;
-    // The text's changes, counted; the caret column last counted, and where and when.
-    quint64 FRevision = 0;
+    // The column last counted: its position (-1 none), line and index. A change of the text
+    // after that position leaves it standing, so the next count starts from there.
     mutable long FColumnPos = -1;
-    mutable quint64 FColumnRevision = 0;
+    mutable long FColumnLine = -1;
     mutable int FColumnIndex = 0;
     // What the line-number margin was last measured for: digits, margin font, and the width.
     QString FNumberDigits;

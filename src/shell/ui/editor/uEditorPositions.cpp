@@ -1,5 +1,7 @@
 #include "shell/ui/editor/uEditorPositions.h"
 
+#include "shell/ui/editor/uCodeEditor.h"
+
 #include <Qsci/qsciscintilla.h>
 
 void EditorLineIndex(const QsciScintilla *editor, long position, int *line, int *index)
@@ -28,6 +30,12 @@ long EditorPosition(const QsciScintilla *editor, int line, int index)
 
 void EditorCaret(const QsciScintilla *editor, int *line, int *index)
 {
+    // A code editor keeps the caret's column from one count to the next.
+    if (const auto *code = qobject_cast<const TCodeEditor *>(editor)) {
+        *line = code->CaretLine() - 1;
+        *index = code->CaretColumn() - 1;
+        return;
+    }
     EditorLineIndex(editor, editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS), line, index);
 }
 

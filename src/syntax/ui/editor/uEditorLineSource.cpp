@@ -13,9 +13,11 @@ TEditorLineSource::TEditorLineSource(QsciScintilla *editor) : FEditor(editor)
     QObject::connect(
         editor, &QsciScintilla::SCN_MODIFIED, editor,
         [this](int position, int type, const char *, int, int, int, int, int, int, int) {
-            if (type & (QsciScintilla::SC_MOD_INSERTTEXT | QsciScintilla::SC_MOD_DELETETEXT))
+            if (type & (QsciScintilla::SC_MOD_INSERTTEXT | QsciScintilla::SC_MOD_DELETETEXT)) {
+                ++FRevision;
                 Invalidate(
                     int(FEditor->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, position)));
+            }
         });
 }
 
@@ -32,9 +34,14 @@ int TEditorLineSource::LineCount() const
 
 QString TEditorLineSource::Line(int index) const
 {
+    if (index == FReadIndex && FRevision == FReadRevision)
+        return FReadText;
     // Cut in place: a copy of a line of a million characters costs as much as reading it.
     QString text = FEditor->text(index);
     text.truncate(WithoutLineBreak(text).size());
+    FReadIndex = index;
+    FReadRevision = FRevision;
+    FReadText = text;
     return text;
 }
 

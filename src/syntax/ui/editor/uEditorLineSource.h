@@ -46,6 +46,14 @@ private:
     QPointer<TWebBase> FHighlighter;
     mutable QList<quint32> FRanges;
     mutable qint64 FScanned = 0;
+    // The text's changes, counted, and the line last read, with the count it was read at: the
+    // readers of one keystroke (matching, captions, the languages at the caret) ask for the
+    // caret's line one after another, and a line of a million characters takes milliseconds to
+    // read out of the editor.
+    quint64 FRevision = 0;
+    mutable int FReadIndex = -1;
+    mutable quint64 FReadRevision = 0;
+    mutable QString FReadText;
 };
 
 // The web highlighter of a document for its highlighter item ("SyntaxItemMulti2", "SyntaxItemPHP",

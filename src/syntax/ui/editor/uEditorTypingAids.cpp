@@ -151,7 +151,7 @@ bool TEditorTypingAids::caretTest(int *phpRange, int *kind, QString *text) const
     int line = 0, index = 0;
     EditorCaret(FEditor, &line, &index);
     h->SetRange(FLines->StartRange(line));
-    h->SetLine(FLines->Line(line), line);
+    h->SetLineBefore(FLines->Line(line), line, index + 1);
     *phpRange = h->GetPhpRange();
     *kind = -1;
     text->clear();
@@ -397,7 +397,7 @@ void TEditorTypingAids::closeTag()
     const int tagLine = m.OpenTokenPos.Line - 1;
     const int nameAt = m.OpenTokenPos.Char; // 0-based index of the character after "<"
     h->SetRange(FLines->StartRange(tagLine));
-    h->SetLine(FLines->Line(tagLine), tagLine);
+    h->SetLineBefore(FLines->Line(tagLine), tagLine, nameAt + 1);
     while (!h->GetEol() && h->GetTokenPos() + h->GetTokenLen() <= nameAt)
         h->Next();
     if (h->GetEol() || h->GetTokenPos() > nameAt)
