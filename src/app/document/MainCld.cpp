@@ -194,11 +194,11 @@ void TMainChildForm::FormCreate()
     connect(FEditMemo, &QsciScintilla::textChanged, this, &TMainChildForm::EditMemoChange);
     connect(FEditMemo, &TCodeEditor::modifiedChanged, this, [this] { actCheckChanges(); });
     connect(FEditMemo, &QsciScintilla::cursorPositionChanged, this, [this] {
-        if (FActive)
+        if (showsActive())
             UpdateSelectionCommands();
     });
     connect(FEditMemo, &QsciScintilla::selectionChanged, this, [this] {
-        if (FActive)
+        if (showsActive())
             UpdateSelectionCommands();
     });
     if (QMdiArea *area = FMainForm->MDIArea()) {
@@ -445,7 +445,7 @@ void TMainChildForm::DeleteDocumentTempFiles()
 
 void TMainChildForm::UpdateDocumentState()
 {
-    if (!FActive)
+    if (!showsActive())
         return UpdateDocumentCaption();
     FMainForm->SetItemChecked(cmd::itemWordwrap, FEditMemo->wrapMode() != QsciScintilla::WrapNone);
     FMainForm->SetItemChecked(cmd::btn_toolbar_wordwrap,
@@ -462,7 +462,7 @@ void TMainChildForm::UpdateDocumentState()
 void TMainChildForm::actCheckChanges()
 {
     const bool modified = FEditMemo->Modified();
-    if (FActive) {
+    if (showsActive()) {
         FMainForm->MainStatusBar()->SetModified(modified);
         FMainForm->SetItemEnabled(cmd::MenuItemFileSave, modified);
         FMainForm->SetItemEnabled(cmd::ItemSave, modified);
@@ -557,6 +557,21 @@ void TMainChildForm::EditMemoChange()
 void TMainChildForm::FormActivate()
 {
     FActive = true;
+    // Opening a list of documents makes each the active one in turn: only the last of a slice
+    // is seen as such.
+    FActivationHeld = FMainForm->HoldsDocumentActivation();
+    if (!FActivationHeld)
+        showActivation();
+}
+
+void TMainChildForm::CompleteActivation()
+{
+    if (FActive && std::exchange(FActivationHeld, false))
+        showActivation();
+}
+
+void TMainChildForm::showActivation()
+{
     // The code manager's current file follows the active document; a new current file clears
     // the syntax-check list until its own check is in.
     if (FLinkedToCodeManager && FMainForm->CodeManager() &&
@@ -587,6 +602,7 @@ void TMainChildForm::FormActivate()
 void TMainChildForm::FormDeactivate()
 {
     FActive = false;
+    FActivationHeld = false;
     FGutter->ErrorHint()->Close();
     FContextMenu->HoldKeys();
 }
@@ -615,7 +631,7 @@ void TMainChildForm::ApplyDefaultFileFormat()
 
 void TMainChildForm::ShowFileFormat()
 {
-    if (!FActive)
+    if (!showsActive())
         return;
     static const char *lineItems[] = {cmd::FileFormatWin, cmd::FileFormatUnix, cmd::FileFormatMac};
     static const char *lineTexts[] = {" Windows | ", " Unix | ", " Mac | ", " Unicode | "};

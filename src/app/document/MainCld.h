@@ -79,6 +79,9 @@ public:
                                        int column);
 
     // --- State display ---
+    // Shows the window as the active one (status bar, commands, code manager) when its
+    // activation was held for the end of a slice of opened documents; else nothing.
+    void CompleteActivation();
     void UpdateDocumentState();
     void UpdateDocumentCaption();
     void UpdateSelectionCommands();
@@ -220,7 +223,10 @@ private:
     void CreateHighlighterMenu();
     void CreateDocumentAids();
     void FormActivate();
+    void showActivation();
     void FormDeactivate();
+    // Active, and shown so on the main window (not held for the end of a slice).
+    bool showsActive() const { return FActive && !FActivationHeld; }
     bool FormCloseQuery();
     bool FormClose();
     void EditMemoChange();
@@ -244,6 +250,7 @@ private:
     QTabBar *FTabItem = nullptr;
     bool FLinkedToCodeManager = false;
     bool FActive = false;
+    bool FActivationHeld = false;
     bool FClosed = false;
     bool FShown = false;
     int FPhpErrorMark = -1;

@@ -135,6 +135,8 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FPreview = new TMainPreview(this);
     FWindowMenu = new TMainWindowMenu(this);
     FOpenQueue = new TDocumentOpenQueue(this);
+    connect(FOpenQueue, &TDocumentOpenQueue::sliceBegun, this, [this] { FOpenSlice = true; });
+    connect(FOpenQueue, &TDocumentOpenQueue::sliceEnded, this, &TMainForm::openSliceEnded);
     FOpener = std::make_unique<TDocumentOpener>(this);
     FFileCommands = new TMainFileCommands(this);
     FHelpCommands = new TMainHelpCommands(this);
@@ -983,18 +985,33 @@ void TMainForm::ShowNewDocument(TMainChildForm *window)
     window->AttachTab();
     FMdiArea->setActiveSubWindow(window);
     window->ShowFileFormat();
-    UpdateCommandState(-1);
+    if (FOpenSlice)
+        FCommandStatePending = true;
+    else
+        UpdateCommandState(-1);
 }
 
 void TMainForm::ShowOpenedDocument(TMainChildForm *window)
 {
     window->UpdateDocumentState();
-    // The status bar shows the new document even before its window is first activated.
-    FStatusBar->SetInfo(QFileInfo(window->File().FFileName).path() + QLatin1Char('/'));
-    FStatusBar->SetPosition(window->EditMemo()->CaretLine(), window->EditMemo()->CaretColumn());
+    // The status bar shows the new document even before its window is first activated (in a
+    // slice of a list, once the slice's last document is the active one).
+    if (!FOpenSlice) {
+        FStatusBar->SetInfo(QFileInfo(window->File().FFileName).path() + QLatin1Char('/'));
+        FStatusBar->SetPosition(window->EditMemo()->CaretLine(), window->EditMemo()->CaretColumn());
+    }
 
     LinkToCodeManager(window);
     emit documentOpened(window);
+}
+
+void TMainForm::openSliceEnded()
+{
+    FOpenSlice = false;
+    if (std::exchange(FCommandStatePending, false))
+        UpdateCommandState(-1);
+    if (TMainChildForm *window = ActiveDocument())
+        window->CompleteActivation();
 }
 
 void TMainForm::ShowDocumentArea()
@@ -1006,7 +1023,9 @@ void TMainForm::LinkToCodeManager(TMainChildForm *window)
 {
     FCodeManager->AddFile(window->File().FFileName);
     FCodeManager->OpenEditor(window->File().FFileName, window->EditMemo());
-    FCodeManager->SetActiveEditor(window->EditMemo());
+    // In a slice of a list the window tells the code manager once it is seen as the active one.
+    if (!FOpenSlice)
+        FCodeManager->SetActiveEditor(window->EditMemo());
     window->SetCodeManagerLinked(true);
 }
 

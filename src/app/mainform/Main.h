@@ -126,6 +126,10 @@ public:
     void ShowNewDocument(TMainChildForm *window);
     void ShowOpenedDocument(TMainChildForm *window);
     void ShowDocumentArea();
+    // While a slice of a list of documents opens (nothing is painted in between), a document
+    // made active holds what shows it as the active one (status bar, commands, code manager)
+    // until the slice ends: only the last of them is seen.
+    bool HoldsDocumentActivation() const { return FOpenSlice; }
     void ActivateDocument(TMainChildForm *window);
     // Brings the file's window to the front, opening it when needed, and puts the caret on the
     // 1-based line (line 0 only activates); a jump that is not the execution point also
@@ -433,6 +437,8 @@ private:
     void tParamReadyTimer();
     void TimerOpenParamTimer();
     void pFilesChange();
+    // The end of a slice of documents opened in turn: the active one shows as such.
+    void openSliceEnded();
     void tFixGettingStartedTimer();
 
     TSettingsStore FSettings;
@@ -485,6 +491,8 @@ private:
     TMainMenus *FMenus = nullptr;
     TMainWindowMenu *FWindowMenu = nullptr;
     TDocumentOpenQueue *FOpenQueue = nullptr;
+    bool FOpenSlice = false;
+    bool FCommandStatePending = false;
     std::unique_ptr<TDocumentOpener> FOpener;
     TMainFileCommands *FFileCommands = nullptr;
     TMainHelpCommands *FHelpCommands = nullptr;

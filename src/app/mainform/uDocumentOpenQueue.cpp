@@ -43,14 +43,19 @@ void TDocumentOpenQueue::run()
     FRunning = true;
     QElapsedTimer slice;
     slice.start();
+    emit sliceBegun();
     while (!FPending.isEmpty()) {
         const TPending next = FPending.takeFirst();
         next.Open(next.Path);
-        if (next.Done)
+        if (next.Done) {
+            emit sliceEnded();
             next.Done();
+            emit sliceBegun();
+        }
         if (slice.elapsed() >= kSliceMs)
             break;
     }
+    emit sliceEnded();
     FRunning = false;
     if (!FPending.isEmpty())
         FNext->start();

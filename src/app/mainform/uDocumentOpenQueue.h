@@ -32,6 +32,13 @@ public:
     // What is still waiting, in order, taken out of the queue (the program is closing).
     QStringList TakePending();
 
+signals:
+    // A slice's documents open between these two, with nothing painted in between: what only
+    // the active document shows (its status, its commands' state) can wait for the slice's end.
+    // A list's `done` runs after the slice's end.
+    void sliceBegun();
+    void sliceEnded();
+
 private:
     void run();
 

@@ -80,10 +80,10 @@ void TMainFormAuthoringCommands::SetAutoCompleteItems(const TItemList &entries)
 {
     AutoCompleteItems = entries;
     AutoCompleteLoad = AutoCompleteDefinitionText(entries);
-    const TAutoCompleteEntries parsed = CompletionEntriesFromItems(entries);
+    FCompletionEntries = CompletionEntriesFromItems(entries);
     for (TMainChildForm *window : FMainForm->Documents()) {
         if (TSynAutoComplete *completion = AutoCompleteOf(window))
-            completion->SetEntries(parsed);
+            completion->SetEntries(FCompletionEntries);
     }
 }
 
@@ -91,7 +91,7 @@ void TMainFormAuthoringCommands::DocumentCreated(TMainChildForm *window)
 {
     auto *completion = new TSynAutoComplete(window);
     completion->SetEditor(window->EditMemo());
-    completion->SetEntries(CompletionEntriesFromItems(AutoCompleteItems));
+    completion->SetEntries(FCompletionEntries);
     completion->AddEditor(window->EditMemo());
     connectSnippetCommands(window);
     // "Edit color..." asks through "More Colors".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "authoring/uAutoCompleteList.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 
@@ -85,6 +86,8 @@ private:
     void watchCategoryTree(TSnippetListPanel *panel);
 
     TMainForm *FMainForm;
+    // The entries parsed once for every document window made after them.
+    TAutoCompleteEntries FCompletionEntries;
     QPointer<TDeferredPanel> FSnippetsPanel;
     QPointer<TDeferredPanel> FTemplatesPanel;
     TSnippetListPanel *FSnippets = nullptr;

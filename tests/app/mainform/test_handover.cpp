@@ -2,14 +2,21 @@
 // start wires it: the main window and the instance guard in this process, the later start played
 // by a socket of the test.
 #include "../../ModalReply.h"
+#include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/uDocumentArea.h"
+#include "codeintel/WebCodeManager.h"
 #include "shell/fileass.h"
+#include "shell/uRecentFiles.h"
+#include "shell/ui/editor/uCodeEditor.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +29,20 @@ namespace {
 
 const QString kGuardName = QStringLiteral("hand-over-test");
 
+// A later start's message: the names' count, then their text as the program joins it.
+QByteArray handOverMessage(const QStringList &names)
+{
+    const QByteArray text = TInstanceGuard::GetParamsText(names).toUtf8();
+    QByteArray message("TVHO");
+    char word[4];
+    qToBigEndian<quint32>(quint32(names.size()), word);
+    message.append(word, 4);
+    qToBigEndian<quint32>(quint32(text.size()), word);
+    message.append(word, 4);
+    return message + text;
+}
+
+// One name's message, its bytes as they are.
 QByteArray handOverMessage(const QByteArray &name)
 {
     QByteArray message("TVHO");
@@ -57,24 +78,38 @@ private slots:
     // had its answer before that and went away while the box was open; once the box is answered,
     // the next later start's file opens as usual (the box used to run inside the connection's
     // read handler, whose socket was deleted under it).
-    void errorBoxAfterTheSenderLeft()
+    // The main window shown, its start-up over and its hand-over gate open; the guard listens
+    // for later starts.
+    std::unique_ptr<TMainForm> takingForm(TInstanceGuard &guard)
     {
         auto form = std::make_unique<TMainForm>(QStringList());
         form->CreateProgramForms();
         QSignalSpy startup(form.get(), &TMainForm::startupDocumentsDone);
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(!startup.isEmpty(), 60000);
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return !startup.isEmpty(); }, 60000))
+            return nullptr;
         // The gate that holds hand-overs during the first seconds opens now.
         auto *gate = form->findChild<QTimer *>("tParamReady");
-        QVERIFY(gate);
+        if (!gate)
+            return nullptr;
         gate->start(0);
-        QTRY_VERIFY(form->HandOverGateOpen());
-
-        TInstanceGuard guard;
-        QVERIFY(!guard.AlreadyRunning(kGuardName, false, true, {}));
+        if (!QTest::qWaitFor([&] { return form->HandOverGateOpen(); }))
+            return nullptr;
+        if (guard.AlreadyRunning(kGuardName, false, true, {}))
+            return nullptr;
         TMainForm *window = form.get();
-        QVERIFY(guard.Listen([window](const QString &path) { window->AcceptFileParameter(path); }));
+        if (!guard.Listen([window](const QString &path) { window->AcceptFileParameter(path); }))
+            return nullptr;
+        return form;
+    }
+
+    void errorBoxAfterTheSenderLeft()
+    {
+        TInstanceGuard guard;
+        std::unique_ptr<TMainForm> form = takingForm(guard);
+        QVERIFY(form);
         auto *server = guard.findChild<QLocalServer *>();
         QVERIFY(server);
 
@@ -127,6 +162,76 @@ private slots:
         QCOMPARE(second.read(1), QByteArray("\x06"));
         QTRY_VERIFY(form->IsDocumentOpen(next));
         QCOMPARE(reply.Seen, 1);
+
+        QVERIFY(form->close());
+    }
+
+    // A later start hands over many files at once: they open in turn over several passes of
+    // the event loop, each with its tab in the order given, the last one active and shown as
+    // such (highlighted, its folder and format on the status bar, the code explorer's file), the
+    // recent files the last ones, the last first. A tab chosen afterwards shows its own document.
+    void manyFilesAtOnce()
+    {
+        TInstanceGuard guard;
+        std::unique_ptr<TMainForm> form = takingForm(guard);
+        QVERIFY(form);
+
+        // The start-up's new document stays before them.
+        const int before = int(form->Documents().size());
+        QStringList paths;
+        constexpr int kCount = 60;
+        for (int i = 0; i < kCount; ++i) {
+            const QString folder = i == kCount - 1   ? QStringLiteral("last")
+                                   : i == kCount - 2 ? QStringLiteral("other")
+                                                     : QStringLiteral("many");
+            QDir(m_files.path()).mkpath(folder);
+            const QString path = m_files.filePath(folder + QStringLiteral("/f%1.php").arg(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("<?php\nfunction f%1() { return %1; }\n").arg(i).toUtf8());
+            file.close();
+            paths.append(path);
+        }
+        QLocalSocket sender;
+        sender.connectToServer(TInstanceGuard::SocketPath(kGuardName));
+        QVERIFY(sender.waitForConnected(5000));
+        sender.write(handOverMessage(paths));
+        QTRY_VERIFY(sender.bytesAvailable() > 0);
+        QCOMPARE(sender.read(1), QByteArray("\x06"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(form->Documents().size()), before + kCount, 30000);
+        QTRY_VERIFY(!form->OpeningFiles());
+
+        QTabBar *tabs = form->DocumentArea()->TabBar();
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), before + kCount);
+        for (int i = 0; i < kCount; ++i)
+            QCOMPARE(tabs->tabText(before + i), QStringLiteral("f%1.php").arg(i));
+        TMainChildForm *last = form->ActiveDocument();
+        QVERIFY(last);
+        QCOMPARE(last->DocumentName(), paths.last());
+        QCOMPARE(tabs->currentIndex(), before + kCount - 1);
+        QVERIFY(last->EditMemo()->lexer());
+        auto *info = form->findChild<QLabel *>("InfoLabel");
+        auto *format = form->findChild<QLabel *>("EncodingFormat");
+        QVERIFY(info && format);
+        QVERIFY2(info->text().contains(QStringLiteral("/last/")), qPrintable(info->text()));
+        QVERIFY(!format->text().isEmpty());
+        // The code manager's current file is the last document's: making it so changes nothing.
+        QVERIFY(!form->CodeManager()->SetActiveEditor(last->EditMemo()));
+        QStringList recent = paths;
+        std::reverse(recent.begin(), recent.end());
+        QCOMPARE(form->RecentFiles(), recent.mid(0, RecentFilesMaxItems));
+
+        // The tab before it, chosen, shows its own document.
+        // (chosen on the bar as a click does: under load the offscreen bar may not have scrolled
+        // the tab into view yet)
+        tabs->setCurrentIndex(before + kCount - 2);
+        TMainChildForm *other = form->ActiveDocument();
+        QVERIFY(other && other != last);
+        QCOMPARE(other->DocumentName(), paths.at(kCount - 2));
+        QTRY_VERIFY2(info->text().contains(QStringLiteral("/other/")), qPrintable(info->text()));
+        QVERIFY(other->EditMemo()->lexer());
+        QVERIFY(!form->CodeManager()->SetActiveEditor(other->EditMemo()));
 
         QVERIFY(form->close());
     }
