@@ -8,6 +8,9 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 namespace WebTestUtil {
 
 // "stkMLTagName" -> "TagName", "stkCssProp" -> "CssProp", "stkPhpKey" -> "PhpKey".
@@ -37,6 +40,44 @@ inline QString render(TWebBase &h, const QString &text, QList<quint32> *endRange
             endRanges->append(range);
     }
     return out.join(" / ");
+}
+
+// Every highlighter kind by its name, made fresh by its factory.
+using Factory = std::function<std::unique_ptr<TWebBase>()>;
+
+struct Kind
+{
+    const char *name;
+    Factory make;
+};
+
+inline const QList<Kind> &kinds()
+{
+    static const QList<Kind> k = {
+        {"html", [] { return std::make_unique<TWebHtmlSyn>(); }},
+        {"html401",
+         [] {
+             auto h = std::make_unique<TWebHtmlSyn>();
+             h->Options()->SetHtmlVersion(shvHtml401Transitional);
+             return h;
+         }},
+        {"smarty", [] { return std::make_unique<TWebSmartySyn>(); }},
+        {"wml", [] { return std::make_unique<TWebWmlSyn>(); }},
+        {"xml", [] { return std::make_unique<TWebXmlSyn>(); }},
+        {"css", [] { return std::make_unique<TWebCssSyn>(); }},
+        {"js", [] { return std::make_unique<TWebEsSyn>(); }},
+        {"php", [] { return std::make_unique<TWebPhpCliSyn>(); }},
+        {"phpplain", [] { return std::make_unique<TWebPhpPlainSyn>(); }},
+    };
+    return k;
+}
+
+inline Factory factoryFor(const QString &name)
+{
+    for (const Kind &k : kinds())
+        if (name == QLatin1String(k.name))
+            return k.make;
+    return {};
 }
 
 } // namespace WebTestUtil

@@ -1,6 +1,8 @@
 // The engine core: range word fields, the scan cycle and language switching, attributes, and how
 // options travel between the engine and its highlighters.
 
+#include "WebTestUtil.h"
+
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebLineSource.h"
@@ -477,16 +479,10 @@ void TestWebCore::longLineReadFromKeptStates()
     QFETCH(QString, kind);
     QFETCH(QString, row);
     TWebEngine engine;
-    auto make = [&]() -> std::unique_ptr<TWebBase> {
-        std::unique_ptr<TWebBase> h;
-        if (kind == "html")
-            h = std::make_unique<TWebHtmlSyn>();
-        else if (kind == "css")
-            h = std::make_unique<TWebCssSyn>();
-        else if (kind == "js")
-            h = std::make_unique<TWebEsSyn>();
-        else
-            h = std::make_unique<TWebPhpPlainSyn>();
+    const WebTestUtil::Factory factory = WebTestUtil::factoryFor(kind);
+    QVERIFY(factory);
+    auto make = [&] {
+        std::unique_ptr<TWebBase> h = factory();
         h->SetEngine(&engine);
         return h;
     };

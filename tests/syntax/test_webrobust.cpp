@@ -18,42 +18,9 @@
 
 namespace {
 
-using Factory = std::function<std::unique_ptr<TWebBase>()>;
-
-struct Kind
-{
-    const char *name;
-    Factory make;
-};
-
-const QList<Kind> &kinds()
-{
-    static const QList<Kind> k = {
-        {"html", [] { return std::make_unique<TWebHtmlSyn>(); }},
-        {"html401",
-         [] {
-             auto h = std::make_unique<TWebHtmlSyn>();
-             h->Options()->SetHtmlVersion(shvHtml401Transitional);
-             return h;
-         }},
-        {"smarty", [] { return std::make_unique<TWebSmartySyn>(); }},
-        {"wml", [] { return std::make_unique<TWebWmlSyn>(); }},
-        {"xml", [] { return std::make_unique<TWebXmlSyn>(); }},
-        {"css", [] { return std::make_unique<TWebCssSyn>(); }},
-        {"js", [] { return std::make_unique<TWebEsSyn>(); }},
-        {"php", [] { return std::make_unique<TWebPhpCliSyn>(); }},
-        {"phpplain", [] { return std::make_unique<TWebPhpPlainSyn>(); }},
-    };
-    return k;
-}
-
-Factory factoryFor(const QString &name)
-{
-    for (const Kind &k : kinds())
-        if (name == QLatin1String(k.name))
-            return k.make;
-    return {};
-}
+using WebTestUtil::factoryFor;
+using WebTestUtil::Kind;
+using WebTestUtil::kinds;
 
 // Counts warnings: the engine warns when it had to cut a stalled scan short.
 int g_warnings = 0;

@@ -143,6 +143,15 @@ class TestSearchCommands : public QObject
         return m_form->ActiveDocument();
     }
     TXMLSearchEngineType &settings() { return m_search->SearchEngine.Settings(); }
+    // Find all of `text` in the files of `folder` (the search scope of a folder), into the panel.
+    TfrmSearchResults *findAllInFolder(const QString &folder, const QString &text)
+    {
+        settings().SearchText = text;
+        settings().SearchScope = 5;
+        settings().DirectoryPath = folder;
+        m_search->RunSearch(2);
+        return m_form->SearchCommands()->frmSearchResults();
+    }
     void setSetting(const char *name, const QVariant &value)
     {
         QVERIFY(m_form->Settings().SetValue(QLatin1String(name), value));
@@ -304,11 +313,7 @@ private slots:
         QDir().mkpath(folder);
         writeAll(folder + "/a&<b>.php", "x\n<b>&amp; <b>&amp;\n");
         writeAll(folder + "/z.php", "\n\n\n<b>&amp;\n");
-        settings().SearchText = "<b>&amp;";
-        settings().SearchScope = 5;
-        settings().DirectoryPath = folder;
-        m_search->RunSearch(2);
-        TfrmSearchResults *panel = m_form->SearchCommands()->frmSearchResults();
+        TfrmSearchResults *panel = findAllInFolder(folder, "<b>&amp;");
         QTRY_VERIFY(panel->isVisible());
         const TSearchResultsModel *model = panel->Model();
         const QModelIndex root = model->RootIndex();
@@ -351,11 +356,7 @@ private slots:
             bytes += "  $f = function () {};\n";
         writeAll(folder + "/large.php", bytes);
         writeAll(folder + "/small.php", "function small\n");
-        settings().SearchText = "function";
-        settings().SearchScope = 5;
-        settings().DirectoryPath = folder;
-        m_search->RunSearch(2);
-        TfrmSearchResults *panel = m_form->SearchCommands()->frmSearchResults();
+        TfrmSearchResults *panel = findAllInFolder(folder, "function");
         const TSearchResultsModel *model = panel->Model();
         QModelIndex root = model->RootIndex();
         QCOMPARE(model->rowCount(root), 2);
@@ -384,11 +385,7 @@ private slots:
         QDir().mkpath(folder);
         writeAll(folder + "/a.php", "x\nneedle\n");
         writeAll(folder + "/b.php", "needle\n\nneedle\n");
-        settings().SearchText = "needle";
-        settings().SearchScope = 5;
-        settings().DirectoryPath = folder;
-        m_search->RunSearch(2);
-        TfrmSearchResults *panel = m_form->SearchCommands()->frmSearchResults();
+        TfrmSearchResults *panel = findAllInFolder(folder, "needle");
         QTRY_VERIFY(panel->isVisible());
         QTreeView *tree = panel->vt();
         const TSearchResultsModel *model = panel->Model();
