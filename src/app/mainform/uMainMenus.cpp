@@ -161,7 +161,7 @@ protected:
         if (event->type() == QEvent::ChildAdded) {
             auto *child = static_cast<QChildEvent *>(event)->child();
             // Joining the area announces a window more than once; its keys are the same each
-            // time, and gathering them walks every item of the program.
+            // time, and leaving them looks at every item of the window's own menu.
             auto *window = qobject_cast<QMdiSubWindow *>(child);
             if (window && !window->property(kKeysLeft).toBool()) {
                 window->setProperty(kKeysLeft, true);
@@ -507,6 +507,8 @@ void TMainMenus::CreateLayoutToolbar(QToolBar *toolbar)
 
 void TMainMenus::aSetShortcutExecute()
 {
+    // The command items' keys may have changed: gathered again when next asked for.
+    FCommandKeysGathered = false;
     // The search commands come first: where a key is wanted twice (Shift+F3 finds backwards and
     // shows the HTML preview), the search takes it while it can search again.
     QList<QPair<QAction *, QKeySequence>> items;
@@ -543,9 +545,12 @@ void TMainMenus::aSetShortcutExecute()
 
 QList<QKeySequence> TMainMenus::CommandKeys() const
 {
-    // Gathered for each window joining the document area: each key is looked up in a set, not
-    // in the list of those before it.
-    QList<QKeySequence> keys;
+    // Asked for by each window joining the document area: the keys stay the same until applied
+    // again. Each key is looked up in a set, not in the list of those before it.
+    if (FCommandKeysGathered)
+        return FCommandKeys;
+    QList<QKeySequence> &keys = FCommandKeys;
+    keys.clear();
     QSet<QKeySequence> seen;
     const auto add = [&keys, &seen](const QKeySequence &key) {
         if (!seen.contains(key)) {
@@ -561,6 +566,7 @@ QList<QKeySequence> TMainMenus::CommandKeys() const
         for (const QKeySequence &key : TMainActions::AlternateShortcuts(name))
             add(key);
     }
+    FCommandKeysGathered = true;
     return keys;
 }
 

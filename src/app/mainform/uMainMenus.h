@@ -28,6 +28,7 @@ public:
     void aSetShortcutExecute();
     QKeySequence CompletionShortcut() const;
     // Every key the command items hold now: an editor gives these up so the commands get them.
+    // Gathered once and kept until the keys are applied again.
     QList<QKeySequence> CommandKeys() const;
     // Shows or hides the window of a "Tool Panels" item after its check mark flipped.
     void ToggleToolPanel(const QString &itemName);
@@ -44,4 +45,7 @@ private:
     QMenu *FToolbarsMenu = nullptr;
     QMenu *FToolPanelsMenu = nullptr;
     QMenu *PopupToolbars = nullptr;
+    // The command keys as last gathered; empty until asked for after the keys were applied.
+    mutable QList<QKeySequence> FCommandKeys;
+    mutable bool FCommandKeysGathered = false;
 };

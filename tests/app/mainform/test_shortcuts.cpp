@@ -14,6 +14,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QKeySequenceEdit>
 #include <QListWidget>
@@ -325,6 +326,26 @@ private slots:
         form->aSetShortcutExecute();
         QVERIFY(!form->ShortcutRouter()->RouteFor(key("Ctrl+Alt+B")));
         QCOMPARE(form->findChild<QAction *>("btn_item_italic")->text(), QString("Italic"));
+        form->close();
+    }
+
+    // A key given to a command after documents were opened is left to the command by the
+    // documents opened afterwards too: their window's own menu (Close on Ctrl+F4) gives it up.
+    void changedKeysLeftByLaterDocuments()
+    {
+        auto form = makeForm();
+        QVERIFY(form->CreateDocumentFromStream("<?php\n", QStringLiteral("before.php")));
+        form->MainActions()->Action("aBold")->setShortcut(key("Ctrl+F4"));
+        form->aSetShortcutExecute();
+        TMainChildForm *document =
+            form->CreateDocumentFromStream("<?php\necho 1;\n", QStringLiteral("after.php"));
+        QVERIFY(document);
+        document->EditMemo()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(document->EditMemo()));
+        TItemRecorder recorder(form.get());
+        press(QApplication::focusWidget(), key("Ctrl+F4"));
+        QCOMPARE(recorder.fired, QStringList{"btn_item_bold"});
+        QVERIFY(document->isMaximized());
         form->close();
     }
 
