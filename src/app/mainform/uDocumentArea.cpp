@@ -52,6 +52,12 @@ void TDocumentArea::AddDocument(QMdiSubWindow *window)
                 documentStateChanged(window, oldState, newState);
             });
     const QMdiSubWindow *shown = currentSubWindow();
+    // Moved under the area as the sub-window it is going to be: taken in as the top-level window
+    // it was made, it would be moved once more as it turns into a sub-window, each move sizing
+    // its contents and telling every child of the change.
+    if (window->parentWidget() != viewport())
+        window->setParent(viewport(),
+                          (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::SubWindow);
     addSubWindow(window);
     if (shown && !shown->isMaximized()) {
         window->show();

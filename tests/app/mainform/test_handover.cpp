@@ -10,11 +10,14 @@
 #include "shell/uRecentFiles.h"
 #include "shell/ui/editor/uCodeEditor.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -233,6 +236,74 @@ private slots:
         QVERIFY(other->EditMemo()->lexer());
         QVERIFY(!form->CodeManager()->SetActiveEditor(other->EditMemo()));
 
+        QVERIFY(form->close());
+    }
+
+    // Documents handed over in a list are like any others in the document area: a tab clicked
+    // brings its document to the front, maximized, with the keys; Ctrl+W closes it; restored,
+    // they all come out of the maximized state, and tiled they all show side by side.
+    void handedOverDocumentsInTheArea()
+    {
+        TInstanceGuard guard;
+        std::unique_ptr<TMainForm> form = takingForm(guard);
+        QVERIFY(form);
+        const int before = int(form->Documents().size());
+        QStringList paths;
+        for (int i = 0; i < 4; ++i) {
+            const QString path = m_files.filePath(QStringLiteral("area%1.php").arg(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<?php\n");
+            file.close();
+            paths.append(path);
+        }
+        QLocalSocket sender;
+        sender.connectToServer(TInstanceGuard::SocketPath(kGuardName));
+        QVERIFY(sender.waitForConnected(5000));
+        sender.write(handOverMessage(paths));
+        QTRY_COMPARE_WITH_TIMEOUT(int(form->Documents().size()), before + 4, 30000);
+        QTRY_VERIFY(!form->OpeningFiles());
+        QList<QPointer<TMainChildForm>> windows;
+        for (TMainChildForm *window : form->Documents().mid(before))
+            windows.append(window);
+
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTabBar *tabs = form->DocumentArea()->TabBar();
+        QVERIFY(tabs);
+        QTRY_VERIFY(tabs->isVisible());
+        for (int i : {0, 2, 1}) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(before + i).center());
+            QCOMPARE(form->ActiveDocument(), windows[i].data());
+            QVERIFY(windows[i]->isMaximized());
+            QTRY_COMPARE(QApplication::focusWidget(),
+                         static_cast<QWidget *>(windows[i]->EditMemo()));
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QCOMPARE(windows[1]->EditMemo()->text(), QStringLiteral("x<?php\n"));
+        windows[1]->EditMemo()->SetModified(false);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!windows[1]);
+        QCOMPARE(int(form->Documents().size()), before + 3);
+        TMainChildForm *active = form->ActiveDocument();
+        QVERIFY(active && active->isMaximized());
+
+        active->showNormal();
+        for (TMainChildForm *window : form->Documents())
+            QTRY_VERIFY(!window->isMaximized());
+        QCOMPARE(form->ActiveDocument(), active);
+
+        form->findChild<QAction *>("MenuItemWindowTileVertical")->trigger();
+        const QRect area = form->DocumentArea()->viewport()->rect();
+        QList<QRect> shown;
+        for (TMainChildForm *window : form->Documents()) {
+            QVERIFY(window->isVisible());
+            QVERIFY(area.contains(window->geometry()));
+            QVERIFY(!shown.contains(window->geometry()));
+            shown.append(window->geometry());
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(active->EditMemo()));
         QVERIFY(form->close());
     }
 };
