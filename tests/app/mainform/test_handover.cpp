@@ -250,10 +250,12 @@ private slots:
         const int before = int(form->Documents().size());
         QStringList paths;
         for (int i = 0; i < 4; ++i) {
-            const QString path = m_files.filePath(QStringLiteral("area%1.php").arg(i));
+            // The last one is a style sheet: the status bar shows its attribute at the caret.
+            const QString path =
+                m_files.filePath(QString::fromLatin1(i == 3 ? "area%1.css" : "area%1.php").arg(i));
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("<?php\n");
+            file.write(i == 3 ? "body { color: red; }\n" : "<?php\n");
             file.close();
             paths.append(path);
         }
@@ -266,18 +268,27 @@ private slots:
         QList<QPointer<TMainChildForm>> windows;
         for (TMainChildForm *window : form->Documents().mid(before))
             windows.append(window);
+        auto *attribute = form->findChild<QLabel *>("AttributeLabel");
+        QVERIFY(attribute);
+        const QString lastAttribute = attribute->text();
+        QVERIFY(!lastAttribute.isEmpty());
 
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTabBar *tabs = form->DocumentArea()->TabBar();
         QVERIFY(tabs);
         QTRY_VERIFY(tabs->isVisible());
-        for (int i : {0, 2, 1}) {
+        for (int i : {0, 3, 2, 1}) {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(before + i).center());
             QCOMPARE(form->ActiveDocument(), windows[i].data());
             QVERIFY(windows[i]->isMaximized());
             QTRY_COMPARE(QApplication::focusWidget(),
                          static_cast<QWidget *>(windows[i]->EditMemo()));
+            // The last one shows the same attribute chosen again as when the list was opened.
+            if (i == 3)
+                QCOMPARE(attribute->text(), lastAttribute);
+            else
+                QVERIFY(attribute->text() != lastAttribute);
         }
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
         QCOMPARE(windows[1]->EditMemo()->text(), QStringLiteral("x<?php\n"));

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <utility>
+
 namespace {
 
 // A line's text without its line break.
@@ -100,9 +102,19 @@ TMainEditCommands::TMainEditCommands(TMainForm *form) : QObject(form), FForm(for
     cbxAttrSelect->setObjectName(QStringLiteral("cbxAttrSelect"));
     cbxAttrSelect->hide();
     auto follow = [this](QMdiSubWindow *window) {
-        if (auto *doc = qobject_cast<TMainChildForm *>(window))
+        auto *doc = qobject_cast<TMainChildForm *>(window);
+        if (doc)
             connect(doc->EditMemo(), &QsciScintilla::cursorPositionChanged, this,
                     &TMainEditCommands::updateAttributeLabel, Qt::UniqueConnection);
+        // Opening a list makes each document of a slice the active one in turn: the attributes
+        // are shown once, for the one seen as active at the slice's end.
+        if (doc && FForm->HoldsDocumentActivation()) {
+            FAttributesHeld = true;
+            connect(doc, &TMainChildForm::activated, this, &TMainEditCommands::showHeldAttributes,
+                    Qt::UniqueConnection);
+            return;
+        }
+        FAttributesHeld = false;
         actGetCurrentAttrExecute();
         updateAttributeLabel();
     };
@@ -166,6 +178,14 @@ void TMainEditCommands::actGetCurrentAttrExecute()
     }
     if (!names.isEmpty())
         cbxAttrSelect->setCurrentIndex(0);
+}
+
+void TMainEditCommands::showHeldAttributes()
+{
+    if (!std::exchange(FAttributesHeld, false))
+        return;
+    actGetCurrentAttrExecute();
+    updateAttributeLabel();
 }
 
 void TMainEditCommands::updateAttributeLabel()

@@ -82,8 +82,12 @@ private:
     void connectItems();
     void connectMenus();
     void updateAttributeLabel();
+    // The active document's attributes, held while a slice of a list opens, once its last
+    // document is seen as the active one.
+    void showHeldAttributes();
 
     TMainForm *FForm;
     QLabel *FAttributeLabel = nullptr;
     QComboBox *cbxAttrSelect = nullptr;
+    bool FAttributesHeld = false;
 };
