@@ -655,7 +655,10 @@ void TMainChildForm::LoadDocument(const TDecodedDocument &document)
     FFile.FLoadedLossy = !document.Lossless;
     if (document.LineEnding >= 0)
         FEditMemo->SetLineEnding(document.LineEnding);
-    FEditMemo->LoadText(document.Text);
+    if (document.InUtf8)
+        FEditMemo->LoadUtf8(document.Utf8);
+    else
+        FEditMemo->LoadText(document.Text);
 }
 
 void TMainChildForm::SetUpDocument(const TDocumentSource &source)
@@ -689,7 +692,7 @@ void TMainChildForm::readDocument(const QByteArray &bytes)
 {
     ApplyDefaultFileFormat();
     const bool detect = FMainForm->Settings().Checked(QStringLiteral("chk_fileencoding.Checked"));
-    LoadDocument(DecodeDocument(bytes, detect, FFile.FWithBom));
+    LoadDocument(DecodeDocumentUtf8(bytes, detect, FFile.FWithBom));
 }
 
 // --- Saving -------------------------------------------------------------------------------------
