@@ -251,6 +251,12 @@ private slots:
         window->EditMemo()->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, 0L);
         window->EditMemo()->SendScintilla(QsciScintilla::SCI_SETTARGETEND, long(replaced));
         window->EditMemo()->SendScintilla(QsciScintilla::SCI_REPLACETARGET, 1L, "[");
+        // The edit is the only step back, and undoing it comes back to the text as loaded.
+        QVERIFY(window->EditMemo()->Modified());
+        window->EditMemo()->undo();
+        QVERIFY(!window->EditMemo()->Modified());
+        QVERIFY(!window->EditMemo()->isUndoAvailable());
+        window->EditMemo()->redo();
         {
             TModalReply answer;
             QVERIFY(window->actSave());

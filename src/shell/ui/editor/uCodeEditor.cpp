@@ -191,7 +191,12 @@ void TCodeEditor::LoadUtf8(QByteArrayView utf8)
     // the editor wraps what is shown first and the rest in idle steps.
     const QsciScintilla::WrapMode wrap = wrapMode();
     setWrapMode(QsciScintilla::WrapNone);
+    // The history is emptied and the text marked saved afterwards: the text is not copied into
+    // the history first.
+    const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     replaceText(utf8);
+    SendScintilla(SCI_SETUNDOCOLLECTION, long(collecting));
     setWrapMode(wrap);
     setReadOnly(wasReadOnly);
     FHoldModifiedChange = false;
