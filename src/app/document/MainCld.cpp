@@ -186,7 +186,7 @@ void TMainChildForm::FormCreate()
     CreateEditorAids();
     actFirstTimeSettings();
     SetCompletionShortcut();
-    FMainForm->actSetCodeManagerCompletionOptionsExecute();
+    FMainForm->ApplyCompletionOptionsOnce();
     connect(FMainForm, &TMainForm::completionShortcutChanged, this,
             &TMainChildForm::SetCompletionShortcut);
 
