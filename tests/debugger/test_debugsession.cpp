@@ -267,7 +267,7 @@ private slots:
 
         // The output page in the active document window, its header block commented out.
         QVERIFY(w.form.ActiveDocument()->Preview()->PreviewShown());
-        QVERIFY(w.form.ActiveDocument()->Preview()->btn_debug->isChecked());
+        QVERIFY(w.form.ActiveDocument()->Preview()->btn_debug()->isChecked());
         const QString page = w.debug->Handlers()->mXdebugOutput;
         QVERIFY2(page.contains("<p>total 12 for hello</p>"), qPrintable(page));
         QCOMPARE(waitForPageText(qobject_cast<QWebEngineView *>(
@@ -465,7 +465,7 @@ private slots:
         QCOMPARE(file.readAll(), page.toUtf8());
         QCOMPARE(BrowserEngine()->Url(window->Preview()->BrowserPreview()),
                  QUrl::fromLocalFile(window->TempFiles().first()));
-        QVERIFY(window->Preview()->btn_debug->isChecked());
+        QVERIFY(window->Preview()->btn_debug()->isChecked());
     }
 
     // A profiling run writes its file into the output folder; once its session has ended the

@@ -99,7 +99,7 @@ class TestRunPhp : public QObject
     void runInWindow(TMainChildForm *window)
     {
         QSignalSpy done(window->Preview(), &TDocumentPreview::runFinished);
-        window->Preview()->btn_preview->click();
+        window->Preview()->btn_preview()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 60000);
     }
 
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(listed(list()),
                  QStringList({"Fatal error|4|PHP Fatal error:  boom in " + document + " on line 4",
                               "Notice|2|PHP Notice:  careful in " + document + " on line 2"}));
-        QVERIFY(window->Preview()->btn_edit->isChecked());
+        QVERIFY(window->Preview()->btn_edit()->isChecked());
         QVERIFY(!window->Preview()->PreviewShown());
         QVERIFY(panel()->isVisible());
         // The panel opens as wide as its messages, within two thirds of the window.
@@ -292,7 +292,7 @@ private slots:
         runInWindow(window);
         QCOMPARE(list()->Count(), 0);
         QVERIFY(window->Preview()->PreviewShown());
-        QVERIFY(window->Preview()->btn_preview->isChecked());
+        QVERIFY(window->Preview()->btn_preview()->isChecked());
 
         window->EditMemo()->setText("<?php echo $undefined; trigger_error('n', E_USER_NOTICE);\n");
         runInWindow(window);
@@ -388,7 +388,7 @@ private slots:
         TMainChildForm *window = open("busy/a.php", "<?php echo 'started'; flush(); "
                                                     "while (true) { usleep(1000); }\n");
         QSignalSpy done(window->Preview(), &TDocumentPreview::runFinished);
-        window->Preview()->btn_preview->click();
+        window->Preview()->btn_preview()->click();
         QVERIFY(window->Preview()->IsRunning());
         QTRY_VERIFY_WITH_TIMEOUT(readFile(path("busy/Tarvelo_output_tmp.htm")) == "started", 20000);
         {
@@ -420,14 +420,14 @@ private slots:
         emit pageView->aboutToShow();
         QVERIFY(item(cmd::btnPageViewEdit)->isChecked());
         QVERIFY(!item(cmd::btnPageViewHTML)->isChecked());
-        window->Preview()->btn_internalpreview->click();
+        window->Preview()->btn_internalpreview()->click();
         emit pageView->aboutToShow();
         QVERIFY(item(cmd::btnPageViewHTML)->isChecked());
         QVERIFY(!item(cmd::btnPageViewEdit)->isChecked());
         QVERIFY(!item(cmd::btnPageViewPHP)->isChecked());
         QVERIFY(!item(cmd::btnPageViewDebug)->isChecked());
         item(cmd::btnPageViewEdit)->trigger();
-        QVERIFY(window->Preview()->btn_edit->isChecked());
+        QVERIFY(window->Preview()->btn_edit()->isChecked());
     }
 
     // The PHP and Debug toolbars carry their own captions; their buttons run the menu's

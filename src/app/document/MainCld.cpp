@@ -184,10 +184,9 @@ void TMainChildForm::FormCreate()
     SetDocumentFileName(TfrmConstants::Text(TMsg::lblDefaultFilename));
     actUpdate();
     CreateEditorAids();
-    CreateHighlighterMenu();
     actFirstTimeSettings();
     SetCompletionShortcut();
-    FMainForm->actSetCodeManagerCompletionOptionsExecute();
+    FMainForm->ApplyCompletionOptionsOnce();
     connect(FMainForm, &TMainForm::completionShortcutChanged, this,
             &TMainChildForm::SetCompletionShortcut);
 
@@ -209,9 +208,30 @@ void TMainChildForm::FormCreate()
                 FormDeactivate();
         });
     }
-    // The view buttons and the preview panel beside the editor.
+    // The views beside the editor; its buttons are made with the toolbar's.
     FPreview = new TDocumentPreview(this, FMainForm);
     CreateDocumentAids();
+}
+
+void TMainChildForm::MakeToolbar()
+{
+    if (std::exchange(FToolbarMade, true))
+        return;
+    // In the order they stand: the view buttons lead, then the highlighter button; the file
+    // pickers and the close button follow.
+    CreateHighlighterMenu();
+    if (FSqlDialect >= 0)
+        FHighlighterMenu->ShowSqlDialect(FSqlDialect);
+    if (!FSyntaxItem.isEmpty())
+        FHighlighterMenu->ItemChosen(FSyntaxItem);
+    FPreview->MakeViewButtons(FEditorToolbar);
+    FToolbar = new TDocumentToolbar(this);
+    FToolbar->MainAction = [this](const QString &name) {
+        return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
+    };
+    FToolbar->ConfigureDebugging = [this] {
+        FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+    };
     connect(FToolbar, &TDocumentToolbar::dockChanged, this,
             &TMainChildForm::EditorToolbarDockChanged);
 }
@@ -572,6 +592,8 @@ void TMainChildForm::CompleteActivation()
 
 void TMainChildForm::showActivation()
 {
+    // The active window is the one seen: its toolbar has its buttons before it is painted.
+    MakeToolbar();
     // The code manager's current file follows the active document; a new current file clears
     // the syntax-check list until its own check is in.
     if (FLinkedToCodeManager && FMainForm->CodeManager() &&
@@ -655,7 +677,10 @@ void TMainChildForm::LoadDocument(const TDecodedDocument &document)
     FFile.FLoadedLossy = !document.Lossless;
     if (document.LineEnding >= 0)
         FEditMemo->SetLineEnding(document.LineEnding);
-    FEditMemo->LoadText(document.Text);
+    if (document.InUtf8)
+        FEditMemo->LoadUtf8(document.Utf8);
+    else
+        FEditMemo->LoadText(document.Text);
 }
 
 void TMainChildForm::SetUpDocument(const TDocumentSource &source)
@@ -689,7 +714,7 @@ void TMainChildForm::readDocument(const QByteArray &bytes)
 {
     ApplyDefaultFileFormat();
     const bool detect = FMainForm->Settings().Checked(QStringLiteral("chk_fileencoding.Checked"));
-    LoadDocument(DecodeDocument(bytes, detect, FFile.FWithBom));
+    LoadDocument(DecodeDocumentUtf8(bytes, detect, FFile.FWithBom));
 }
 
 // --- Saving -------------------------------------------------------------------------------------
@@ -902,6 +927,33 @@ void TMainChildForm::showEvent(QShowEvent *event)
         FShown = true;
         FollowFindWindow();
     }
+    // A maximized window behind the active one is not seen; one shown beside others is.
+    if (!isMaximized())
+        makeToolbarIfSeen();
+}
+
+void TMainChildForm::changeEvent(QEvent *event)
+{
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMaximized())
+        makeToolbarIfSeen();
+}
+
+void TMainChildForm::makeToolbarIfSeen()
+{
+    // Maximizing a window passes through other states on the way: the state it settles in
+    // counts. Told before the window is painted (its paint is asked for at a lower priority).
+    if (FToolbarMade || FToolbarCheckPosted)
+        return;
+    FToolbarCheckPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FToolbarCheckPosted = false;
+            if (isVisible() && !isMaximized() && !isMinimized())
+                MakeToolbar();
+        },
+        Qt::QueuedConnection);
 }
 
 bool TMainChildForm::focusNextPrevChild(bool next)
@@ -982,8 +1034,7 @@ const TItemButtons kWebItems[] = {
 
 void TMainChildForm::CreateHighlighterMenu()
 {
-    auto *toolbar = findChild<QToolBar *>(wnd::EditorToolbar);
-    FHighlighterMenu = new TDocumentHighlighterMenu(toolbar, &FMainForm->Settings(), this);
+    FHighlighterMenu = new TDocumentHighlighterMenu(FEditorToolbar, &FMainForm->Settings(), this);
     FHighlighterMenu->ChooseItem = [this](const QString &item) { SelectHighlighterItem(item); };
     FHighlighterMenu->ChooseSqlDialect = [this](int dialect) { SelectSqlDialect(dialect); };
     FHighlighterMenu->Configure = [this] {
@@ -1020,13 +1071,8 @@ void TMainChildForm::SelectHighlighterItem(const QString &itemName)
             localhost = row.localhost;
         }
     }
-    if (FPreview) {
-        FPreview->btn_localhost->setEnabled(localhost);
-        FPreview->btn_preview->setEnabled(preview);
-        FPreview->SetRunItemsEnabled(preview);
-        if (!preview && !FPreview->btn_edit->isChecked())
-            FPreview->btn_edit->click();
-    }
+    if (FPreview)
+        FPreview->SetLanguageViews(preview, localhost);
     // The main window's attribute list follows the new highlighter of the active document (a
     // window being opened gets it when it becomes active).
     if (FMainForm->ActiveDocument() != this)
@@ -1041,6 +1087,7 @@ void TMainChildForm::SelectSqlDialect(int dialect)
         return;
     // Every SQL document follows the shared dialect (stockChanged re-attaches theirs).
     FMainForm->Highlighters()->SetSqlDialect(TSqlDialect(dialect));
+    FSqlDialect = dialect;
     if (FHighlighterMenu)
         FHighlighterMenu->ShowSqlDialect(dialect);
     SelectHighlighterItem(cmd::SyntaxItemSQL);
@@ -1130,14 +1177,6 @@ void TMainChildForm::CreateDocumentAids()
 
     connect(FEditMemo, &QsciScintilla::cursorPositionChanged, this,
             &TMainChildForm::UpdateActiveLanguages);
-
-    FToolbar = new TDocumentToolbar(this);
-    FToolbar->MainAction = [this](const QString &name) {
-        return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
-    };
-    FToolbar->ConfigureDebugging = [this] {
-        FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
-    };
 
     FSnippetDrop = new TEditorSnippetDrop(FEditMemo, this);
     FSnippetDrop->IsSnippetDrag = [this](const QDropEvent *event) {

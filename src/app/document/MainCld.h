@@ -129,8 +129,16 @@ public:
     // The web highlighter attached to the editor, or null.
     QsciLexer *EditorLexer() const { return FLexer; }
     QString CheckedHighlighterItem() const { return FSyntaxItem; }
-    // The highlighter button and its menu on the window's toolbar.
-    TDocumentHighlighterMenu *HighlighterMenu() const { return FHighlighterMenu; }
+    // The highlighter button and its menu on the window's toolbar (made if they were not).
+    TDocumentHighlighterMenu *HighlighterMenu()
+    {
+        MakeToolbar();
+        return FHighlighterMenu;
+    }
+    // Makes the toolbar's buttons and menus if they were not: when the window is first seen
+    // (active, or shown beside others) or when a caller asks for them. A window opened in the
+    // background of a list never pays for them.
+    void MakeToolbar();
     // The window's frame, made with it: the toolbar's two docks, the toolbar and the views.
     QWidget *DockTop() const { return FDockTop; }
     QWidget *DockBottom() const { return FDockBottom; }
@@ -173,7 +181,11 @@ public:
     // With the intelligent highlighter: the highlighter's active language follows the caret.
     void UpdateActiveLanguages();
     TEditorAutoCorrect *AutoCorrect() const { return FAutoCorrect; }
-    TDocumentToolbar *Toolbar() const { return FToolbar; }
+    TDocumentToolbar *Toolbar()
+    {
+        MakeToolbar();
+        return FToolbar;
+    }
     TEditorSnippetDrop *SnippetDrop() const { return FSnippetDrop; }
     // False only when the document's file exists and lies below the (non-empty) folder.
     bool IsOutsideFolder(const QString &folder) const;
@@ -213,6 +225,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -222,6 +235,8 @@ private:
     void CreateEditorAids();
     void CreateHighlighterMenu();
     void CreateDocumentAids();
+    // Makes the toolbar's buttons once the window turns out to be seen beside others.
+    void makeToolbarIfSeen();
     void FormActivate();
     void showActivation();
     void FormDeactivate();
@@ -269,6 +284,10 @@ private:
     TEditorGutter *FGutter = nullptr;
     TDocumentContextMenu *FContextMenu = nullptr;
     TDocumentHighlighterMenu *FHighlighterMenu = nullptr;
+    bool FToolbarMade = false;
+    bool FToolbarCheckPosted = false;
+    // The SQL dialect chosen in this window, for its highlighter menu when made; -1 none.
+    int FSqlDialect = -1;
     TEditorAutoCorrect *FAutoCorrect = nullptr;
     TDocumentToolbar *FToolbar = nullptr;
     TDocumentPreview *FPreview = nullptr;

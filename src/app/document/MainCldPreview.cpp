@@ -103,35 +103,53 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     : QObject(window), FWindow(window), FMainForm(mainForm)
 {
     setObjectName(QStringLiteral("DocumentPreview"));
-    // The window made the views with the editor in them, and the toolbar the view
-    // buttons lead, apart from its other buttons.
-    QWidget *client = window->widget();
+    // The window made the views with the editor in them.
     FStack = window->Views();
     panel_edit = FStack->widget(0);
-    ViewToolbar = qobject_cast<QToolBar *>(window->HighlighterMenu()->btn_syntax->parentWidget());
-    ViewToolbar->insertSeparator(ViewToolbar->actions().value(0));
-    QAction *before = ViewToolbar->actions().value(0);
+    FRun = new TPhpRun(this);
+    FDocumentFolder = documentFolder();
+    connect(window, &TMainChildForm::fileNameChanged, this,
+            [this] { FDocumentFolder = documentFolder(); });
+}
+
+const TDocumentPreview::TViewButtons &TDocumentPreview::viewButtons()
+{
+    FWindow->MakeToolbar();
+    return FButtons;
+}
+
+void TDocumentPreview::MakeViewButtons(QToolBar *toolbar)
+{
+    if (FButtons.Edit)
+        return;
+    // The view buttons lead the toolbar, apart from its other buttons.
+    QWidget *client = FWindow->widget();
+    toolbar->insertSeparator(toolbar->actions().value(0));
+    QAction *before = toolbar->actions().value(0);
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
-    btn_edit = viewButton(ViewToolbar, before, group, cmd::btn_edit, tr("Edit"));
-    btn_debug = viewButton(ViewToolbar, before, group, cmd::btn_debug, tr("PHP :: Debug"));
-    btn_preview = viewButton(ViewToolbar, before, group, cmd::btn_preview, tr("PHP :: Run"));
-    btn_internalpreview =
-        viewButton(ViewToolbar, before, group, cmd::btn_internalpreview, tr("HTML :: Preview"));
-    btn_localhost = viewButton(ViewToolbar, before, group, cmd::btn_localhost, tr("Localhost"));
-    btn_edit->setChecked(true);
-    SetBoldButton(btn_edit);
+    TViewButtons &b = FButtons;
+    b.Edit = viewButton(toolbar, before, group, cmd::btn_edit, tr("Edit"));
+    b.Debug = viewButton(toolbar, before, group, cmd::btn_debug, tr("PHP :: Debug"));
+    b.Preview = viewButton(toolbar, before, group, cmd::btn_preview, tr("PHP :: Run"));
+    b.InternalPreview =
+        viewButton(toolbar, before, group, cmd::btn_internalpreview, tr("HTML :: Preview"));
+    b.Localhost = viewButton(toolbar, before, group, cmd::btn_localhost, tr("Localhost"));
+    b.Edit->setChecked(true);
+    SetBoldButton(b.Edit);
+    b.Preview->setEnabled(FPreviewEnabled);
+    b.Localhost->setEnabled(FLocalhostEnabled);
 
     // The browser menus get their items when one of them first opens.
-    PopupEditorRun = new QMenu(client);
-    PopupEditorRun->setObjectName(cmd::PopupEditorRun);
-    PopupEditorPreview = new QMenu(client);
-    PopupEditorPreview->setObjectName(cmd::PopupEditorPreview);
-    PopupEditorLocalhost = new QMenu(client);
-    PopupEditorLocalhost->setObjectName(cmd::PopupEditorLocalhost);
-    for (auto [button, menu] : {std::pair{btn_preview, PopupEditorRun},
-                                std::pair{btn_internalpreview, PopupEditorPreview},
-                                std::pair{btn_localhost, PopupEditorLocalhost}}) {
+    b.RunMenu = new QMenu(client);
+    b.RunMenu->setObjectName(cmd::PopupEditorRun);
+    b.PreviewMenu = new QMenu(client);
+    b.PreviewMenu->setObjectName(cmd::PopupEditorPreview);
+    b.LocalhostMenu = new QMenu(client);
+    b.LocalhostMenu->setObjectName(cmd::PopupEditorLocalhost);
+    for (auto [button, menu] :
+         {std::pair{b.Preview, b.RunMenu}, std::pair{b.InternalPreview, b.PreviewMenu},
+          std::pair{b.Localhost, b.LocalhostMenu}}) {
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
         QMenu *m = menu;
@@ -141,21 +159,35 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
         });
     }
 
-    connect(btn_edit, &QToolButton::clicked, this, &TDocumentPreview::btn_editClick);
-    connect(btn_preview, &QToolButton::clicked, this, &TDocumentPreview::btn_previewClick);
-    connect(btn_internalpreview, &QToolButton::clicked, this,
+    connect(b.Edit, &QToolButton::clicked, this, &TDocumentPreview::btn_editClick);
+    connect(b.Preview, &QToolButton::clicked, this, &TDocumentPreview::btn_previewClick);
+    connect(b.InternalPreview, &QToolButton::clicked, this,
             &TDocumentPreview::btn_internalpreviewClick);
-    connect(btn_localhost, &QToolButton::clicked, this, &TDocumentPreview::btn_localhostClick);
-    connect(btn_debug, &QToolButton::clicked, this, [this] {
+    connect(b.Localhost, &QToolButton::clicked, this, &TDocumentPreview::btn_localhostClick);
+    connect(b.Debug, &QToolButton::clicked, this, [this] {
         btn_editClick();
         if (QAction *run = FMainForm->findChild<QAction *>(cmd::tbRun))
             run->trigger();
     });
+}
 
-    FRun = new TPhpRun(this);
-    FDocumentFolder = documentFolder();
-    connect(window, &TMainChildForm::fileNameChanged, this,
-            [this] { FDocumentFolder = documentFolder(); });
+bool TDocumentPreview::EditShown() const
+{
+    return !FButtons.Edit || FButtons.Edit->isChecked();
+}
+
+void TDocumentPreview::SetLanguageViews(bool preview, bool localhost)
+{
+    FPreviewEnabled = preview;
+    FLocalhostEnabled = localhost;
+    SetRunItemsEnabled(preview);
+    // Not made yet: the buttons take the state when they are, with the editor shown.
+    if (!FButtons.Edit)
+        return;
+    FButtons.Localhost->setEnabled(localhost);
+    FButtons.Preview->setEnabled(preview);
+    if (!preview && !FButtons.Edit->isChecked())
+        FButtons.Edit->click();
 }
 
 TDocumentPreview::~TDocumentPreview()
@@ -245,18 +277,18 @@ void TDocumentPreview::makeBrowserItems()
     if (FBrowserItemsMade)
         return;
     FBrowserItemsMade = true;
-    FRunItems = addBrowserItems(PopupEditorRun, "btn_externalpreview_",
+    FRunItems = addBrowserItems(PopupEditorRun(), "btn_externalpreview_",
                                 [this](TPreviewTarget target) { RunInBrowserClick(target); });
     FRunItems.removeIf([](const QAction *item) {
         return item->property("tvTarget").toInt() == int(TMainForm::ptSafari);
     });
-    addBrowserItems(PopupEditorPreview, "btn_internalpreview_",
+    addBrowserItems(PopupEditorPreview(), "btn_internalpreview_",
                     [this](TPreviewTarget target) { PreviewInBrowserClick(target); });
-    addBrowserItems(PopupEditorLocalhost, "btn_localhost_",
+    addBrowserItems(PopupEditorLocalhost(), "btn_localhost_",
                     [this](TPreviewTarget target) { LocalhostInBrowserClick(target); });
-    QAction *root = new QAction(tr("Localhost Folder..."), PopupEditorLocalhost);
+    QAction *root = new QAction(tr("Localhost Folder..."), PopupEditorLocalhost());
     root->setObjectName(cmd::btn_localhost_root);
-    PopupEditorLocalhost->insertAction(PopupEditorLocalhost->actions().value(5), root);
+    PopupEditorLocalhost()->insertAction(PopupEditorLocalhost()->actions().value(5), root);
     connect(root, &QAction::triggered, this, &TDocumentPreview::btn_localhost_rootClick);
     SetRunItemsEnabled(FRunItemsEnabled);
 }
@@ -264,7 +296,7 @@ void TDocumentPreview::makeBrowserItems()
 QAction *TDocumentPreview::BrowserItem(const QString &name)
 {
     makeBrowserItems();
-    for (QMenu *menu : {PopupEditorRun, PopupEditorPreview, PopupEditorLocalhost}) {
+    for (QMenu *menu : {PopupEditorRun(), PopupEditorPreview(), PopupEditorLocalhost()}) {
         if (QAction *item = menu->findChild<QAction *>(name))
             return item;
     }
@@ -387,7 +419,7 @@ void TDocumentPreview::btnBrowserSearchClick()
 
 void TDocumentPreview::ShowDebugOutput(const QString &html)
 {
-    ShowPreview(btn_debug);
+    ShowPreview(btn_debug());
     const QByteArray bytes = html.toUtf8();
     // The browser takes a page directly as a data address of at most 2 MB.
     constexpr qsizetype limit = 2 * 1024 * 1024 - 64;
@@ -410,7 +442,8 @@ void TDocumentPreview::ShowDebugOutput(const QString &html)
 
 void TDocumentPreview::SetBoldButton(QToolButton *button)
 {
-    for (QToolButton *b : {btn_edit, btn_debug, btn_preview, btn_internalpreview, btn_localhost}) {
+    for (QToolButton *b : {FButtons.Edit, FButtons.Debug, FButtons.Preview,
+                           FButtons.InternalPreview, FButtons.Localhost}) {
         QFont font = b->font();
         font.setBold(b == button);
         b->setFont(font);
@@ -419,9 +452,9 @@ void TDocumentPreview::SetBoldButton(QToolButton *button)
 
 void TDocumentPreview::btn_editClick()
 {
-    btn_debug->setEnabled(true);
-    btn_edit->setChecked(true);
-    SetBoldButton(btn_edit);
+    btn_debug()->setEnabled(true);
+    btn_edit()->setChecked(true);
+    SetBoldButton(btn_edit());
     FStack->setCurrentWidget(panel_edit);
     FWindow->EditMemo()->setFocus();
 }
@@ -468,13 +501,13 @@ bool TDocumentPreview::writeCopy(const QString &path)
 
 void TDocumentPreview::btn_previewClick()
 {
-    btn_debug->setEnabled(false);
+    btn_debug()->setEnabled(false);
     const QString folder = documentFolder();
     if (documentSaved()) {
         removeFile(folder + QStringLiteral("Tarvelo_output_tmp.htm"));
         removeFile(folder + QStringLiteral("Tarvelo_output_tmp") + documentExtension());
     }
-    SetBoldButton(btn_preview);
+    SetBoldButton(btn_preview());
     const QString item = FWindow->CheckedHighlighterItem();
     if (item == cmd::SyntaxItemPHP || item == cmd::SyntaxItemMulti2) {
         if (TPhpRun::ResolveInterpreter(
@@ -487,7 +520,7 @@ void TDocumentPreview::btn_previewClick()
             return;
         }
         FMainForm->ShowPhpMessages(true);
-        ShowPreview(btn_preview);
+        ShowPreview(btn_preview());
         FMainForm->PhpMessages()->Clear();
         RunPhpScript(TMainForm::ptInternal);
         return;
@@ -495,7 +528,7 @@ void TDocumentPreview::btn_previewClick()
     const bool xml = item == cmd::SyntaxItemXML;
     if (item != cmd::SyntaxItemHTML && !xml)
         return;
-    ShowPreview(btn_preview);
+    ShowPreview(btn_preview());
     const QString copy =
         documentSaved()
             ? folder + QStringLiteral("Tarvelo_output_tmp") + documentExtension()
@@ -511,7 +544,7 @@ void TDocumentPreview::btn_previewClick()
 
 void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
 {
-    btn_debug->setEnabled(false);
+    btn_debug()->setEnabled(false);
     const QString folder = documentFolder();
     if (documentSaved()) {
         removeFile(folder + QStringLiteral("Tarvelo_output_tmp.htm"));
@@ -665,7 +698,7 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     }
     const bool listed = !FMainForm->PhpMessages()->Messages().isEmpty();
     if (target == TMainForm::ptInternal) {
-        ShowPreview(btn_preview);
+        ShowPreview(btn_preview());
         BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(result.OutputFile));
         if (listed) {
             btn_editClick();
@@ -695,7 +728,7 @@ void TDocumentPreview::PreviewInBrowserClick(TPreviewTarget target)
 
 void TDocumentPreview::PreviewInBrowser(TPreviewTarget target)
 {
-    btn_debug->setEnabled(false);
+    btn_debug()->setEnabled(false);
     const bool saved = documentSaved();
     const QString folder = documentFolder();
     const QString extension = documentExtension();
@@ -716,7 +749,7 @@ void TDocumentPreview::PreviewInBrowser(TPreviewTarget target)
     }
     FWindow->AddTempFile(copy);
     if (target == TMainForm::ptInternal) {
-        ShowPreview(btn_internalpreview);
+        ShowPreview(btn_internalpreview());
         BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(copy));
         return;
     }
@@ -741,7 +774,7 @@ TServerMapping TDocumentPreview::ServerMapping() const
 
 void TDocumentPreview::btn_localhostClick()
 {
-    btn_debug->setEnabled(false);
+    btn_debug()->setEnabled(false);
     localhost(TMainForm::ptInternal);
 }
 
@@ -814,7 +847,7 @@ void TDocumentPreview::localhost(TPreviewTarget target)
     FWindow->AddTempFile(copy);
     if (target == TMainForm::ptInternal) {
         BrowserEngine()->SetUrl(BrowserPreview(), QUrl(address));
-        ShowPreview(btn_localhost);
+        ShowPreview(btn_localhost());
         return;
     }
     FMainForm->StartBrowser(target, {address});

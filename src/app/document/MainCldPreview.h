@@ -41,7 +41,7 @@ class TDocumentPreview : public QObject
 public:
     using TPreviewTarget = TMainForm::TPreviewTarget;
 
-    // Puts the view buttons at the head of the window's toolbar.
+    // The view buttons are put on the window's toolbar when the window makes its buttons.
     TDocumentPreview(TMainChildForm *window, TMainForm *mainForm);
     ~TDocumentPreview() override;
 
@@ -51,15 +51,24 @@ public:
 
     // The editor's page of the views.
     QWidget *panel_edit = nullptr;
-    QToolBar *ViewToolbar = nullptr;
-    QToolButton *btn_edit = nullptr;
-    QToolButton *btn_debug = nullptr;
-    QToolButton *btn_preview = nullptr;
-    QToolButton *btn_internalpreview = nullptr;
-    QToolButton *btn_localhost = nullptr;
-    QMenu *PopupEditorRun = nullptr;
-    QMenu *PopupEditorPreview = nullptr;
-    QMenu *PopupEditorLocalhost = nullptr;
+    // The view buttons at the head of the window's toolbar and their browser menus; asking for
+    // one makes the window's toolbar buttons if they were not.
+    QToolButton *btn_edit() { return viewButtons().Edit; }
+    QToolButton *btn_debug() { return viewButtons().Debug; }
+    QToolButton *btn_preview() { return viewButtons().Preview; }
+    QToolButton *btn_internalpreview() { return viewButtons().InternalPreview; }
+    QToolButton *btn_localhost() { return viewButtons().Localhost; }
+    QMenu *PopupEditorRun() { return viewButtons().RunMenu; }
+    QMenu *PopupEditorPreview() { return viewButtons().PreviewMenu; }
+    QMenu *PopupEditorLocalhost() { return viewButtons().LocalhostMenu; }
+    // Puts the view buttons at the head of the window's toolbar (once; the window calls it when
+    // it makes its toolbar buttons).
+    void MakeViewButtons(QToolBar *toolbar);
+    // Whether the editor's view is shown (the buttons need not be made to tell).
+    bool EditShown() const;
+    // Whether the document's language has a run and a local server page: enables the buttons
+    // (now, or when they are made); without a run the editor is shown.
+    void SetLanguageViews(bool preview, bool localhost);
     // The preview's parts below are made when it is first shown (or a run or the browser asks
     // for them): most documents are never previewed.
     QWidget *panel_preview = nullptr;
@@ -124,6 +133,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct TViewButtons
+    {
+        QToolButton *Edit = nullptr;
+        QToolButton *Debug = nullptr;
+        QToolButton *Preview = nullptr;
+        QToolButton *InternalPreview = nullptr;
+        QToolButton *Localhost = nullptr;
+        QMenu *RunMenu = nullptr;
+        QMenu *PreviewMenu = nullptr;
+        QMenu *LocalhostMenu = nullptr;
+    };
+    // The view buttons, made with the window's toolbar buttons if they were not.
+    const TViewButtons &viewButtons();
+
     void makePreviewPanel();
     void makeBrowserItems();
     void ShowPreview(QToolButton *button);
@@ -146,7 +169,11 @@ private:
     QWidget *FBrowser = nullptr;
     TPhpRun *FRun = nullptr;
     bool FBrowserItemsMade = false;
+    TViewButtons FButtons;
     bool FRunItemsEnabled = true;
+    // The language's views while the buttons are not made.
+    bool FPreviewEnabled = true;
+    bool FLocalhostEnabled = true;
     // The Run menu's items the document's language enables (all but Safari's), once made.
     QList<QAction *> FRunItems;
     // The folder of the document's file, taken each time the window changes its name: the

@@ -1275,8 +1275,16 @@ void TMainForm::actSetChangesExecute()
         window->actUpdate();
 }
 
+void TMainForm::ApplyCompletionOptionsOnce()
+{
+    if (!FCompletionOptionsApplied)
+        actSetCodeManagerCompletionOptionsExecute();
+}
+
 void TMainForm::actSetCodeManagerCompletionOptionsExecute()
 {
+    // Applied for good once the commands that take them are there.
+    FCompletionOptionsApplied = CodeCommands() && DebugCommands();
     if (CodeCommands())
         CodeCommands()->ApplyCompletionSettings(FSettings);
     if (DebugCommands())

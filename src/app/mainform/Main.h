@@ -180,6 +180,9 @@ public:
     // The completion, code explorer and debugger settings into the code manager and the
     // debugger's breakpoint list; the auto-hidden panels' hide delay.
     void actSetCodeManagerCompletionOptionsExecute();
+    // The same, unless they were applied already: they are the same for every document, and the
+    // preferences apply them again when they change.
+    void ApplyCompletionOptionsOnce();
     int PanelHideDelay() const { return FPanelHideDelay; }
     // The update check (Help > Check for New Version).
     TWebUpdate *WebUpdate();
@@ -450,6 +453,7 @@ private:
     // The stored highlighter settings wait to be applied (start-up, until the first painting).
     bool FHighlighterSettingsPending = false;
     int FPanelHideDelay = 1000;
+    bool FCompletionOptionsApplied = false;
     bool FFirstShowDone = false;
     bool FClosing = false;
     bool FDestroyed = false;

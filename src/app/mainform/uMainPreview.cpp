@@ -68,10 +68,8 @@ void TMainPreview::CreatePreviewCommands()
     // the script's arguments first and shows its page in the document window.
     if (QAction *run = FForm->Binder()->Items(cmd::MenuItemRunDebug).value(0)) {
         FForm->Binder()->Bind(run, this, [this] {
-            if (TMainChildForm *window = FForm->ActiveDocument()) {
-                if (auto *b = window->findChild<QToolButton *>(cmd::btn_preview))
-                    b->click();
-            }
+            if (TDocumentPreview *preview = previewOf(FForm->ActiveDocument()))
+                preview->btn_preview()->click();
         });
     }
     if (QAction *run = FForm->Binder()->Items(cmd::MenuItemRunDebugParameters).value(0)) {
@@ -85,19 +83,18 @@ void TMainPreview::CreatePreviewCommands()
     }
 
     // The Page View items click the active document's view buttons.
-    for (const auto &[item, button] : {std::pair{cmd::btnPageViewEdit, cmd::btn_edit},
-                                       std::pair{cmd::btnPageViewPHP, cmd::btn_preview},
-                                       std::pair{cmd::btnPageViewHTML, cmd::btn_internalpreview},
-                                       std::pair{cmd::btnPageViewLocalhost, cmd::btn_localhost}}) {
+    using TButton = QToolButton *(TDocumentPreview::*)();
+    for (const auto &[item, button] :
+         {std::pair<const char *, TButton>{cmd::btnPageViewEdit, &TDocumentPreview::btn_edit},
+          {cmd::btnPageViewPHP, &TDocumentPreview::btn_preview},
+          {cmd::btnPageViewHTML, &TDocumentPreview::btn_internalpreview},
+          {cmd::btnPageViewLocalhost, &TDocumentPreview::btn_localhost}}) {
         QAction *action = FForm->Binder()->Items(item).value(0);
         if (!action)
             continue;
-        const QString buttonName = QLatin1String(button);
-        FForm->Binder()->Bind(action, this, [this, buttonName] {
-            if (TMainChildForm *window = FForm->ActiveDocument()) {
-                if (auto *b = window->findChild<QToolButton *>(buttonName))
-                    b->click();
-            }
+        FForm->Binder()->Bind(action, this, [this, button] {
+            if (TDocumentPreview *preview = previewOf(FForm->ActiveDocument()))
+                (preview->*button)()->click();
         });
     }
 }

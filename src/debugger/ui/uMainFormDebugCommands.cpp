@@ -643,7 +643,7 @@ void TMainFormDebugCommands::btnDebugConfigureClick()
 void TMainFormDebugCommands::btnPageViewDebugClick()
 {
     if (TMainChildForm *window = FMainForm->ActiveDocument())
-        window->Preview()->btn_debug->click();
+        window->Preview()->btn_debug()->click();
 }
 
 // --- Sessions ------------------------------------------------------------------------------------

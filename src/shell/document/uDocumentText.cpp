@@ -155,14 +155,17 @@ TSynEncoding detectedEncoding(const QByteArray &bytes, const TUtf8Scan &scan)
     return seAnsi;
 }
 
-} // namespace
-
-TSynEncoding DetectEncoding(const QByteArray &bytes)
+// Valid UTF-8 read as UTF-8: decoding and encoding it again gives the same bytes, so a reader
+// that wants UTF-8 is handed those.
+void keepUtf8(const QByteArray &bytes, bool withBom, TDecodedDocument *doc)
 {
-    return detectedEncoding(bytes, scanUtf8(bytes));
+    doc->InUtf8 = true;
+    doc->Utf8 = withBom ? bytes.sliced(3) : bytes;
+    doc->LineEnding = DetectUtf8LineEnding(doc->Utf8);
 }
 
-TDecodedDocument DecodeDocument(const QByteArray &bytes, bool detectEncoding, bool defaultBom)
+TDecodedDocument decodeDocument(const QByteArray &bytes, bool detectEncoding, bool defaultBom,
+                                bool utf8Wanted)
 {
     TDecodedDocument doc;
     if (!detectEncoding) {
@@ -199,6 +202,10 @@ TDecodedDocument DecodeDocument(const QByteArray &bytes, bool detectEncoding, bo
         break;
     case seUTF8: {
         doc.WithBom = startsWith(bytes, {0xEF, 0xBB, 0xBF});
+        if (utf8Wanted && scan.Valid) {
+            keepUtf8(bytes, doc.WithBom, &doc);
+            return doc;
+        }
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
                                                            QStringConverter::Flag::Stateless);
         doc.Text = decoder.decode(QByteArrayView(bytes).sliced(doc.WithBom ? 3 : 0));
@@ -215,6 +222,10 @@ TDecodedDocument DecodeDocument(const QByteArray &bytes, bool detectEncoding, bo
         // is its own code set, and where that is UTF-8 ASCII is UTF-8.
         if (scan.Valid && SystemCodeSetIsUtf8()) {
             doc.Encoding = seUTF8;
+            if (utf8Wanted) {
+                keepUtf8(bytes, false, &doc);
+                return doc;
+            }
             doc.Text = QString::fromUtf8(bytes);
             break;
         }
@@ -223,6 +234,33 @@ TDecodedDocument DecodeDocument(const QByteArray &bytes, bool detectEncoding, bo
     }
     doc.LineEnding = DetectLineEnding(doc.Text);
     return doc;
+}
+
+} // namespace
+
+TSynEncoding DetectEncoding(const QByteArray &bytes)
+{
+    return detectedEncoding(bytes, scanUtf8(bytes));
+}
+
+TDecodedDocument DecodeDocument(const QByteArray &bytes, bool detectEncoding, bool defaultBom)
+{
+    return decodeDocument(bytes, detectEncoding, defaultBom, false);
+}
+
+TDecodedDocument DecodeDocumentUtf8(const QByteArray &bytes, bool detectEncoding, bool defaultBom)
+{
+    return decodeDocument(bytes, detectEncoding, defaultBom, true);
+}
+
+int DetectUtf8LineEnding(QByteArrayView utf8)
+{
+    // A line break is one byte or two in UTF-8, and no byte of a longer character is CR or LF.
+    const qsizetype lf = utf8.indexOf('\n');
+    const qsizetype cr = (lf < 0 ? utf8 : utf8.first(lf)).indexOf('\r');
+    if (cr < 0)
+        return lf < 0 ? -1 : sleUnix;
+    return cr + 1 == lf ? sleWindows : sleMac;
 }
 
 int DetectLineEnding(const QString &text)

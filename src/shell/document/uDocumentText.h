@@ -28,7 +28,11 @@ enum TSynLineEnding
 // What reading a document gave.
 struct TDecodedDocument
 {
-    QString Text; // line breaks exactly as in the bytes
+    QString Text; // line breaks exactly as in the bytes; empty when InUtf8
+    // Read by DecodeDocumentUtf8 from bytes that are valid UTF-8 and read as UTF-8: the text is
+    // those bytes after the byte-order mark, shared with the bytes read when there is no mark.
+    QByteArray Utf8;
+    bool InUtf8 = false;
     TSynEncoding Encoding = seAnsi;
     bool WithBom = false;
     // The line ending of the first line break; -1 when the text has none.
@@ -54,8 +58,14 @@ TSynEncoding DetectEncoding(const QByteArray &bytes);
 TDecodedDocument DecodeDocument(const QByteArray &bytes, bool detectEncoding,
                                 bool defaultBom = false);
 
+// As DecodeDocument, but a text that is the bytes' own UTF-8 is left as bytes (Utf8, InUtf8):
+// a reader that holds its text in UTF-8 takes them without a decode and an encode.
+TDecodedDocument DecodeDocumentUtf8(const QByteArray &bytes, bool detectEncoding,
+                                    bool defaultBom = false);
+
 // The line ending of the first line break in the text; -1 when there is none.
 int DetectLineEnding(const QString &text);
+int DetectUtf8LineEnding(QByteArrayView utf8);
 
 // The text with every line break (CR LF, LF, CR) written as the given line ending.
 QString ConvertLineEndings(const QString &text, TSynLineEnding lineEnding);

@@ -160,13 +160,12 @@ void TWebLexer::SetBaseStyle(const QFont &font, const QColor &foreground, const 
     RefreshStyles();
 }
 
-QString TWebLexer::styleKey() const
+TWebLexer::TStyleKey TWebLexer::styleKey() const
 {
     const QPalette palette = QGuiApplication::palette();
-    return FBaseFont.key() + QLatin1Char('|') + FBaseColor.name(QColor::HexArgb) +
-           FBasePaper.name(QColor::HexArgb) +
-           palette.color(QPalette::Active, QPalette::ToolTipBase).name(QColor::HexArgb) +
-           palette.color(QPalette::Disabled, QPalette::Text).name(QColor::HexArgb);
+    return {FBaseFont, FBaseColor, FBasePaper,
+            palette.color(QPalette::Active, QPalette::ToolTipBase),
+            palette.color(QPalette::Disabled, QPalette::Text)};
 }
 
 void TWebLexer::RefreshStyles()
@@ -208,7 +207,7 @@ void TWebLexer::setEditor(QsciScintilla *ed)
     QsciLexerCustom::setEditor(ed);
     // The editor takes every style from the lexer as it attaches it.
     FStyledEditor = ed;
-    FStyledKey = ed ? styleKey() : QString();
+    FStyledKey = ed ? styleKey() : TStyleKey();
     FValidLines = 0;
     FDirty = false;
     FAttaching = ed != nullptr;
@@ -255,14 +254,14 @@ void TWebLexer::documentModified(int position, int modificationType, int linesAd
     QsciScintilla *ed = editor();
     const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
     const int from = int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line));
-    const int to = line + 1 < lineCount
-                       ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line + 1))
-                       : int(ed->SendScintilla(SB::SCI_GETLENGTH));
+    const int to = line + 1 < lineCount ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line + 1))
+                                        : int(ed->SendScintilla(SB::SCI_GETLENGTH));
     FStyledEarly = true;
     FStylingEarly = true;
     styleText(from, to);
     FStylingEarly = false;
-    QMetaObject::invokeMethod(this, [this] { FStyledEarly = false; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { FStyledEarly = false; }, Qt::QueuedConnection);
 }
 
 quint32 TWebLexer::scanLine(quint32 range, const char *bytes, int length, int lineNumber)

@@ -72,7 +72,15 @@ private:
     // Gives back scan buffers grown past what a keystroke needs.
     static void releaseLargeBuffers(TScanBuffers &buffers);
     QColor attributeColor(const TWebAttribute *a, bool foreground) const;
-    QString styleKey() const;
+    // What the styles sent to an editor follow: the base style and the platform colours the
+    // attributes may take.
+    struct TStyleKey
+    {
+        QFont Font;
+        QColor Color, Paper, TooltipBase, DisabledText;
+        bool operator==(const TStyleKey &) const = default;
+    };
+    TStyleKey styleKey() const;
 
     QPointer<TWebBase> FHighlighter;
     TWebEngine *FEngine = nullptr;
@@ -84,7 +92,7 @@ private:
     // What the editor's styles were last given (on attaching, or by RefreshStyles): the editor,
     // the base style and the platform colours the attributes may take.
     QPointer<QsciScintilla> FStyledEditor;
-    QString FStyledKey;
+    TStyleKey FStyledKey;
 
     // Lines [0, FValidLines) hold styles and end words that follow from the text, except the
     // changed lines [FDirtyFrom, FDirtyTo] while FDirty.

@@ -324,7 +324,7 @@ void TDatabasePanelCommands::insertCode(TDbCodeKind kind)
     if (!window)
         return;
     TDocumentPreview *preview = window->Preview();
-    if (preview && preview->btn_edit && !preview->btn_edit->isChecked())
+    if (preview && !preview->EditShown())
         return;
     const QStringList connection = selectedConnection();
     if (connection.isEmpty())

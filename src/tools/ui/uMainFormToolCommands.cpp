@@ -209,9 +209,9 @@ void TMainFormToolCommands::btnPageViewPopup()
     if (!preview)
         return;
     // In the order of the items.
-    const QToolButton *buttons[] = {preview->btn_edit, preview->btn_internalpreview,
-                                    preview->btn_preview, preview->btn_localhost,
-                                    preview->btn_debug};
+    const QToolButton *buttons[] = {preview->btn_edit(), preview->btn_internalpreview(),
+                                    preview->btn_preview(), preview->btn_localhost(),
+                                    preview->btn_debug()};
     for (qsizetype i = 0; i < FPageViewItems.size(); ++i) {
         if (QAction *item = FPageViewItems.at(i))
             item->setChecked(buttons[i]->isChecked());

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -27,10 +28,13 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <functional>
@@ -73,6 +77,33 @@ protected:
         return false;
     }
 };
+
+// Clicks the widget at a point that opens a menu in a loop of its own, and hands the open menu
+// to `answer`, which closes it. False when no menu opened (or it stayed open: it is closed).
+bool clickIntoMenu(QWidget *widget, const QPoint &at, const std::function<void(QMenu *)> &answer)
+{
+    bool opened = false;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (waited.elapsed() > 10000)
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        opened = true;
+        answer(menu);
+        if (menu->isVisible())
+            menu->close();
+    });
+    poll.start(10);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    return QTest::qWaitFor([&] { return !poll.isActive(); }, 15000) && opened &&
+           !QApplication::activePopupWidget();
+}
 
 } // namespace
 
@@ -287,6 +318,135 @@ private slots:
         QVERIFY(m_form->OpenDocument(file("tab4.php")));
         QVERIFY(m_form->ActiveDocument()->isMaximized());
         QCOMPARE(m_form->ActiveDocument()->File().FFileName, file("tab4.php"));
+    }
+
+    // Documents opened in one list: a background one brought to the front by its tab shows its
+    // whole toolbar, which works: its view buttons follow its language, its highlighter menu
+    // shows and changes its highlighter, and the toolbar stays where it was docked. Tiled, every
+    // document shows its toolbar.
+    void backgroundDocumentToolbar()
+    {
+        QStringList paths;
+        for (int i = 0; i < 5; ++i)
+            paths.append(file(QStringLiteral("list%1.php").arg(i), "<?php\necho 1;\n"));
+        paths.insert(1, file(QStringLiteral("list.css"), "a { color: red; }\n"));
+        m_form->WMDropFiles(paths);
+        QTRY_VERIFY(!m_form->OpeningFiles());
+        const QList<TMainChildForm *> windows = m_form->Documents();
+        QCOMPARE(windows.size(), paths.size());
+        QCOMPARE(m_form->ActiveDocument(), windows.last());
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QTabBar *tabs = windows.first()->TabItem();
+        QVERIFY(tabs);
+        QTRY_VERIFY(tabs->isVisible());
+        const auto clickTab = [&](TMainChildForm *window) {
+            const int index = int(windows.indexOf(window));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+            QTRY_COMPARE(m_form->ActiveDocument(), window);
+        };
+        const auto button = [](TMainChildForm *window, const char *name) {
+            return window->findChild<QToolButton *>(QLatin1String(name));
+        };
+        // The names of the toolbar's buttons a user sees, in their order.
+        const auto shownButtons = [](TMainChildForm *window) {
+            QStringList names;
+            auto *bar = window->findChild<QToolBar *>(QStringLiteral("EditorToolbar"));
+            if (!bar || !bar->isVisible())
+                return names;
+            for (QAction *item : bar->actions()) {
+                QWidget *widget = bar->widgetForAction(item);
+                if (!item->isSeparator() && widget && widget->isVisible())
+                    names << (item->objectName().isEmpty() ? widget->objectName()
+                                                           : item->objectName());
+            }
+            return names;
+        };
+        const QStringList allButtons{
+            "btn_edit",   "btn_debug",  "btn_preview", "btn_internalpreview", "btn_localhost",
+            "btn_syntax", "TBXButton2", "TBXButton1",  "Edit_Close"};
+
+        // The style sheet's document, opened in the background: no run, no local server page.
+        TMainChildForm *css = windows.at(1);
+        clickTab(css);
+        QTRY_COMPARE(shownButtons(css), allButtons);
+        QVERIFY(!button(css, "btn_preview")->isEnabled());
+        QVERIFY(!button(css, "btn_localhost")->isEnabled());
+        QVERIFY(button(css, "btn_edit")->isChecked());
+        QVERIFY(button(css, "btn_syntax")->text().contains("CSS"));
+
+        // The first PHP document: its highlighter menu, opened and chosen from with the mouse.
+        TMainChildForm *php = windows.first();
+        clickTab(php);
+        QTRY_COMPARE(shownButtons(php), allButtons);
+        QVERIFY(button(php, "btn_preview")->isEnabled());
+        QToolButton *syntax = button(php, "btn_syntax");
+        const QString chosen = php->CheckedHighlighterItem();
+        QVERIFY(!chosen.isEmpty());
+        QString checkedOnOpen;
+        QVERIFY(clickIntoMenu(syntax, syntax->rect().center(), [&](QMenu *menu) {
+            for (QAction *item : menu->actions())
+                checkedOnOpen = item->isChecked() ? item->objectName() : checkedOnOpen;
+            if (QAction *html = menu->findChild<QAction *>(QStringLiteral("SyntaxItemHTML")))
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(html).center());
+        }));
+        QCOMPARE(checkedOnOpen, chosen);
+        QCOMPARE(php->CheckedHighlighterItem(), QStringLiteral("SyntaxItemHTML"));
+        QVERIFY(syntax->text().startsWith("HTML"));
+
+        // The view buttons: the Run button's drop-down lists the browsers; Edit gives the editor
+        // the keys.
+        QToolButton *run = button(php, "btn_preview");
+        QStringList browsers;
+        QVERIFY(clickIntoMenu(run, QPoint(run->width() - 3, run->height() / 2), [&](QMenu *menu) {
+            for (QAction *item : menu->actions()) {
+                if (item->isVisible() && !item->isSeparator())
+                    browsers << item->text();
+            }
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }));
+        QCOMPARE(browsers, QStringList({"Internet Explorer", "Firefox", "Opera", "Safari",
+                                        "Configure External Browsers..."}));
+        QVERIFY(button(php, "btn_edit")->isChecked());
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        php->findChild<QToolBar *>(QStringLiteral("EditorToolbar"))->setFocus();
+        QTest::mouseClick(button(php, "btn_edit"), Qt::LeftButton);
+        QCOMPARE(php->Views()->currentWidget(), php->EditMemo());
+        QTRY_COMPARE(QApplication::focusWidget(), php->EditMemo());
+
+        // Docked below the editor from the toolbar's menu, it stays there from tab to tab.
+        auto *bar = php->findChild<QToolBar *>(QStringLiteral("EditorToolbar"));
+        QTest::mouseClick(bar->window()->windowHandle(), Qt::RightButton, {},
+                          bar->mapTo(bar->window(), QPoint(bar->width() - 2, bar->height() / 2)));
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        auto *dock = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QCOMPARE(dock->actions().size(), 2);
+        QTest::mouseClick(dock, Qt::LeftButton, {},
+                          dock->actionGeometry(dock->actions().at(1)).center());
+        QTRY_VERIFY(!dock->isVisible());
+        clickTab(windows.at(2));
+        clickTab(php);
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(bar->mapTo(php, QPoint()).y() > php->EditMemo()->mapTo(php, QPoint()).y());
+        QCOMPARE(shownButtons(php), allButtons);
+
+        // Tiled, each document shows its toolbar with its buttons (as many as its width lets
+        // the toolbar show, the others in its extension).
+        item(m_form, "MenuItemWindowTileVertical")->trigger();
+        for (TMainChildForm *window : windows) {
+            auto *tiled = window->findChild<QToolBar *>(QStringLiteral("EditorToolbar"));
+            QTRY_VERIFY(tiled->isVisible());
+            QStringList names;
+            for (QAction *item : tiled->actions()) {
+                QWidget *widget = tiled->widgetForAction(item);
+                if (!item->isSeparator() && widget)
+                    names << (item->objectName().isEmpty() ? widget->objectName()
+                                                           : item->objectName());
+            }
+            QCOMPARE(names, allButtons);
+            QVERIFY(!shownButtons(window).isEmpty());
+        }
     }
 
     // A document opened in front of maximized ones is shown once, maximized: its editor is not

@@ -224,6 +224,10 @@ private slots:
         QTest::newRow("invalid-utf8") << QByteArray("<?php echo \"\xC3\x28 \xE9\xFF\";\n")
                                       << QByteArray("[?php echo \"\xC3\x28 \xE9\xFF\";\n");
         QTest::newRow("empty") << QByteArray() << QByteArray("[");
+        QTest::newRow("ascii") << QByteArray("<?php echo 1;\r\n")
+                               << QByteArray("[?php echo 1;\r\n");
+        QTest::newRow("utf8-bom-twice") << QByteArray("\xEF\xBB\xBF<\xEF\xBB\xBF\xC3\xA9\n")
+                                        << QByteArray("\xEF\xBB\xBF[\xEF\xBB\xBF\xC3\xA9\n");
     }
 
     void roundTrip()
@@ -233,6 +237,10 @@ private slots:
         TMainChildForm *window = open("round.php", bytes);
         QVERIFY(window);
         QVERIFY(!window->EditMemo()->Modified());
+        QVERIFY(!window->EditMemo()->isUndoAvailable());
+        const int lineEnding = DecodeDocument(bytes, true).LineEnding;
+        if (lineEnding >= 0)
+            QCOMPARE(window->EditMemo()->LineEnding(), lineEnding);
         {
             TModalReply answer; // no question
             QVERIFY(window->actSave());
@@ -243,6 +251,12 @@ private slots:
         window->EditMemo()->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, 0L);
         window->EditMemo()->SendScintilla(QsciScintilla::SCI_SETTARGETEND, long(replaced));
         window->EditMemo()->SendScintilla(QsciScintilla::SCI_REPLACETARGET, 1L, "[");
+        // The edit is the only step back, and undoing it comes back to the text as loaded.
+        QVERIFY(window->EditMemo()->Modified());
+        window->EditMemo()->undo();
+        QVERIFY(!window->EditMemo()->Modified());
+        QVERIFY(!window->EditMemo()->isUndoAvailable());
+        window->EditMemo()->redo();
         {
             TModalReply answer;
             QVERIFY(window->actSave());

@@ -199,7 +199,7 @@ class TestPreview : public QObject
     void runInWindow(TMainChildForm *window)
     {
         QSignalSpy done(preview(window), &TDocumentPreview::runFinished);
-        preview(window)->btn_preview->click();
+        preview(window)->btn_preview()->click();
         QVERIFY(done.wait(60000));
     }
 
@@ -232,9 +232,9 @@ private slots:
         QVERIFY(!p->PreviewShown());
         runInWindow(window);
         QVERIFY(p->PreviewShown());
-        QVERIFY(p->btn_preview->isChecked());
-        QVERIFY(p->btn_preview->font().bold());
-        QVERIFY(!p->btn_edit->font().bold());
+        QVERIFY(p->btn_preview()->isChecked());
+        QVERIFY(p->btn_preview()->font().bold());
+        QVERIFY(!p->btn_edit()->font().bold());
         QVERIFY(BrowserEngineLoaded());
         QVERIFY(BrowserEngine()->Error().isEmpty());
         const QString output = path("run/Tarvelo_output_tmp.htm");
@@ -247,15 +247,15 @@ private slots:
         QVERIFY(window->TempFiles().contains(path("run/Tarvelo_output_tmp.php")));
         QCOMPARE(m_form->CompilerOutput()->Count(), 0);
 
-        p->btn_edit->click();
+        p->btn_edit()->click();
         QVERIFY(!p->PreviewShown());
-        QVERIFY(p->btn_debug->isEnabled());
+        QVERIFY(p->btn_debug()->isEnabled());
 
         // A parse error: the message is listed and the editor comes back.
         window->EditMemo()->setText("<?php\necho 'x'\nfoo(;\n");
         runInWindow(window);
         QVERIFY(!p->PreviewShown());
-        QVERIFY(p->btn_edit->isChecked());
+        QVERIFY(p->btn_edit()->isChecked());
         QVERIFY(m_form->CompilerOutput()->Count() > 0);
         QCOMPARE(m_form->CompilerOutput()->Messages().first().Kind, QString("Parse error"));
         QVERIFY(m_form->DockableWindow("frmDockDebugPHP_1")->isVisible());
@@ -279,12 +279,12 @@ private slots:
         {
             // The message, then the preferences.
             TModalReply answer({closeModal, closeModal});
-            p->btn_preview->click();
+            p->btn_preview()->click();
             QVERIFY(answer.Seen >= 1); // and the preferences, where that dialog exists
             QCOMPARE(answer.Text, QString("The PHP interpreter could not be found. Please "
                                           "configure your preferences in order to continue."));
         }
-        QVERIFY(p->btn_edit->isChecked());
+        QVERIFY(p->btn_edit()->isChecked());
         QVERIFY(!p->PreviewShown());
 
         writeFile(path("bad/php"), "not a program");
@@ -311,7 +311,7 @@ private slots:
                 if (box)
                     closeModal(box);
             });
-            preview(doomed)->btn_preview->click();
+            preview(doomed)->btn_preview()->click();
             QTRY_VERIFY(answer.Seen > 0);
             QTRY_VERIFY(!gone);
         }
@@ -320,7 +320,7 @@ private slots:
         set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
         // Stopped by the user: the program keeps answering while the script runs.
         QSignalSpy done(p, &TDocumentPreview::runFinished);
-        p->btn_preview->click();
+        p->btn_preview()->click();
         QVERIFY(p->IsRunning());
         QVERIFY(p->panel_run->isVisible());
         QVERIFY(p->btnStopRun->isVisible());
@@ -368,9 +368,9 @@ private slots:
             open("html/a.html", "<html><body><p>One apple, two Apples</p></body></html>\n");
         window->SelectHighlighterItem("SyntaxItemHTML");
         TDocumentPreview *p = preview(window);
-        p->btn_internalpreview->click();
+        p->btn_internalpreview()->click();
         QVERIFY(p->PreviewShown());
-        QVERIFY(p->btn_internalpreview->isChecked());
+        QVERIFY(p->btn_internalpreview()->isChecked());
         const QString copy = path("html/Tarvelo_tmp.htm");
         QVERIFY(window->TempFiles().contains(copy));
         QVERIFY(waitForPage(p->BrowserPreview(),
@@ -391,7 +391,7 @@ private slots:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         set("edt_browser_firefox.Text", path("html/browser.sh"));
         window->Preview()->BrowserItem("btn_internalpreview_firefox")->trigger();
-        QVERIFY(p->btn_edit->isChecked());
+        QVERIFY(p->btn_edit()->isChecked());
         QTRY_VERIFY(QFileInfo::exists(args));
         QTRY_COMPARE(QString::fromUtf8(readFile(args)).trimmed(),
                      "1:" + QUrl::fromLocalFile(copy).toString(QUrl::FullyEncoded));
@@ -404,7 +404,7 @@ private slots:
                                           "the output from the debugger you must specify a browser "
                                           "in the preferences. "));
         }
-        QVERIFY(p->btn_edit->isChecked());
+        QVERIFY(p->btn_edit()->isChecked());
 
         // The copy is gone when the window closes.
         window->EditMemo()->SetModified(false);
@@ -445,22 +445,22 @@ private slots:
             QTRY_COMPARE(window->CheckedHighlighterItem(), QString::fromLatin1(item));
         };
         choose("SyntaxItemHTML");
-        QVERIFY(p->btn_preview->isEnabled());
-        QVERIFY(p->btn_localhost->isEnabled());
-        QTest::mouseClick(p->btn_internalpreview, Qt::LeftButton);
+        QVERIFY(p->btn_preview()->isEnabled());
+        QVERIFY(p->btn_localhost()->isEnabled());
+        QTest::mouseClick(p->btn_internalpreview(), Qt::LeftButton);
         QVERIFY(p->PreviewShown());
         choose("SyntaxItemCSS");
-        QVERIFY(!p->btn_preview->isEnabled());
-        QVERIFY(!p->btn_localhost->isEnabled());
-        QVERIFY(p->btn_edit->isChecked());
+        QVERIFY(!p->btn_preview()->isEnabled());
+        QVERIFY(!p->btn_localhost()->isEnabled());
+        QVERIFY(p->btn_edit()->isChecked());
         QVERIFY(!p->PreviewShown());
         QVERIFY(!window->Preview()->BrowserItem("btn_externalpreview_firefox")->isEnabled());
         choose("SyntaxItemXML");
-        QVERIFY(p->btn_preview->isEnabled());
-        QVERIFY(!p->btn_localhost->isEnabled());
+        QVERIFY(p->btn_preview()->isEnabled());
+        QVERIFY(!p->btn_localhost()->isEnabled());
         choose("SyntaxItemPHP");
-        QVERIFY(p->btn_preview->isEnabled());
-        QVERIFY(p->btn_localhost->isEnabled());
+        QVERIFY(p->btn_preview()->isEnabled());
+        QVERIFY(p->btn_localhost()->isEnabled());
         QVERIFY(window->Preview()->BrowserItem("btn_externalpreview_firefox")->isEnabled());
         window->EditMemo()->SetModified(false);
         window->close();
@@ -476,7 +476,7 @@ private slots:
         other->EditMemo()->append("// unsaved");
         m_form->ActivateDocument(window);
         TDocumentPreview *p = preview(window);
-        p->btn_internalpreview->click();
+        p->btn_internalpreview()->click();
         QWebEngineView *browser = webView(p->BrowserPreview());
         const QUrl copy = QUrl::fromLocalFile(path("crash/Tarvelo_tmp.htm"));
         QVERIFY(waitForPage(browser, [&](const QUrl &u) { return u == copy; }));
@@ -498,9 +498,9 @@ private slots:
         QVERIFY(p->PreviewShown());
 
         // Back to the editor and preview again: the new text in a new page process.
-        p->btn_edit->click();
+        p->btn_edit()->click();
         window->EditMemo()->setText("<html><body>second</body></html>\n");
-        p->btn_internalpreview->click();
+        p->btn_internalpreview()->click();
         QTRY_COMPARE_WITH_TIMEOUT(bodyText(browser).trimmed(), QString("second"), 30000);
         QVERIFY(browser->page()->renderProcessPid() > 0);
         QVERIFY(browser->page()->renderProcessPid() != pid);
@@ -513,7 +513,7 @@ private slots:
         TMainChildForm *window = open("rulers/a.html", "<html><body>x</body></html>\n");
         window->SelectHighlighterItem("SyntaxItemHTML");
         TDocumentPreview *p = preview(window);
-        p->btn_internalpreview->click();
+        p->btn_internalpreview()->click();
         QVERIFY(p->PreviewShown());
         QWebEngineView *browser = webView(p->BrowserPreview());
         TPreviewRuler *top = p->panel_preview->findChild<TPreviewRuler *>("mbTBXHorizontalRuler1");
@@ -550,7 +550,7 @@ private slots:
     {
         TMainChildForm *window = open("toolbar/a.html", "<html><body>x</body></html>\n");
         TDocumentPreview *p = preview(window);
-        p->btn_internalpreview->click();
+        p->btn_internalpreview()->click();
         QVERIFY(p->PreviewShown());
         QToolBar *bar = p->TBXToolbar1;
         QVERIFY(bar);
@@ -717,7 +717,7 @@ private slots:
         TMainChildForm *window = open("htdocs/site/a.php", "<?php echo 'served ', 2 + 3;\n");
         TDocumentPreview *p = preview(window);
         const int before = m_form->PreviewCounter();
-        p->btn_localhost->click();
+        p->btn_localhost()->click();
         const QString first = root + QStringLiteral("site/a.php_tarv_tmp%1.php").arg(before + 1);
         QCOMPARE(m_form->PreviewCounter(), before + 1);
         QVERIFY(QFileInfo::exists(first));
@@ -727,11 +727,11 @@ private slots:
         QVERIFY(waitForPage(p->BrowserPreview(), [&](const QUrl &u) { return u == address; }));
         QTRY_COMPARE_WITH_TIMEOUT(bodyText(p->BrowserPreview()).trimmed(), QString("served 5"),
                                   20000);
-        QVERIFY(p->btn_localhost->isChecked());
-        QVERIFY(p->btn_localhost->font().bold());
+        QVERIFY(p->btn_localhost()->isChecked());
+        QVERIFY(p->btn_localhost()->font().bold());
 
         // The next preview: a new name, the first copy deleted.
-        p->btn_localhost->click();
+        p->btn_localhost()->click();
         QCOMPARE(m_form->PreviewCounter(), before + 2);
         QVERIFY(!QFileInfo::exists(first));
         QVERIFY(
@@ -743,14 +743,14 @@ private slots:
         TMainChildForm *outside = open("elsewhere/b.php", "<?php\n");
         {
             TModalReply answer(closeModal);
-            preview(outside)->btn_localhost->click();
+            preview(outside)->btn_localhost()->click();
             QTRY_VERIFY(answer.Seen > 0);
             QCOMPARE(answer.Text,
                      QString("The file b.php was not found in the htdocs folder.\n\nThe file "
                              "must be placed in your localhost htdocs folder in order to "
                              "use the localhost preview."));
         }
-        QVERIFY(preview(outside)->btn_edit->isChecked());
+        QVERIFY(preview(outside)->btn_edit()->isChecked());
         QVERIFY(!preview(outside)->PreviewShown());
         QVERIFY(QDir(path("elsewhere")).entryList(QDir::Files) == QStringList({"b.php"}));
 
@@ -758,7 +758,7 @@ private slots:
         set("edt_localserverpath.Text", path("nowhere/"));
         {
             TModalReply answer({closeModal, closeModal});
-            preview(window)->btn_localhost->click();
+            preview(window)->btn_localhost()->click();
             QVERIFY(answer.Seen >= 1); // and the preferences, where that dialog exists
             QCOMPARE(answer.Text,
                      QString("The path to the localhost could not be found. Please configure "
@@ -771,7 +771,7 @@ private slots:
         m_form->New();
         {
             TModalReply answer({closeModal, closeModal});
-            preview(m_form->ActiveDocument())->btn_localhost->click();
+            preview(m_form->ActiveDocument())->btn_localhost()->click();
             QTRY_COMPARE(answer.Seen, 2);
             QCOMPARE(
                 answer.Text,

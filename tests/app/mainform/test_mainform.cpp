@@ -210,7 +210,7 @@ private slots:
         QVERIFY(pageWindow && pageWindow->File().FFileName == page);
         form->ActivateDocument(pageWindow);
         TDocumentPreview *preview = pageWindow->Preview();
-        QTest::mouseClick(preview->btn_internalpreview, Qt::LeftButton);
+        QTest::mouseClick(preview->btn_internalpreview(), Qt::LeftButton);
         QVERIFY(preview->PreviewShown());
         const QString copy = files.filePath("Tarvelo_tmp.htm");
         QVERIFY(QFile::exists(copy));

@@ -149,7 +149,8 @@ private slots:
         TSettingsStore &s = m_form->Settings();
         s.SetValue("chk_codemanager_completion_keep_function.Checked", keep);
         s.SetValue("chk_codemanager_completion_keepfunction_closebrace.Checked", closeBrace);
-        // A new document window pushes the options itself.
+        // Pushed as the preferences push them; a new document window keeps them.
+        m_form->actSetCodeManagerCompletionOptionsExecute();
         QVERIFY(open("k.php", "<?php\n"));
         const TCodeCompletionOptions options = m_form->CodeManager()->CompletionOptions();
         QCOMPARE(options.testFlag(ccoReplaceKeyword), replaceKeyword);

@@ -25,6 +25,27 @@ QByteArray encodeAs(const QString &text, const char *codec)
     return encoder.encode(text);
 }
 
+// The reader that keeps valid UTF-8 as bytes reads what DecodeDocument reads, and keeps the
+// bytes exactly when they are the text's own UTF-8 after its byte-order mark.
+void checkUtf8Reader(const QByteArray &bytes, bool detect, bool defaultBom = false)
+{
+    const TDecodedDocument decoded = DecodeDocument(bytes, detect, defaultBom);
+    const TDecodedDocument kept = DecodeDocumentUtf8(bytes, detect, defaultBom);
+    QCOMPARE(kept.Encoding, decoded.Encoding);
+    QCOMPARE(kept.WithBom, decoded.WithBom);
+    QCOMPARE(kept.LineEnding, decoded.LineEnding);
+    QCOMPARE(kept.Lossless, decoded.Lossless);
+    if (!kept.InUtf8) {
+        QCOMPARE(kept.Text, decoded.Text);
+        return;
+    }
+    QVERIFY(kept.Text.isEmpty());
+    QCOMPARE(int(kept.Encoding), int(seUTF8));
+    QVERIFY(decoded.Lossless);
+    QCOMPARE(kept.Utf8, decoded.Text.toUtf8());
+    QCOMPARE((decoded.WithBom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + kept.Utf8, bytes);
+}
+
 } // namespace
 
 class TestEncodings : public QObject
@@ -95,6 +116,8 @@ private slots:
         qsizetype unmappable = -1;
         QCOMPARE(EncodeDocument(doc.Text, doc.Encoding, doc.WithBom, &unmappable), bytes);
         QCOMPARE(unmappable, 0);
+        checkUtf8Reader(bytes, true);
+        QCOMPARE(DecodeDocumentUtf8(bytes, true).InUtf8, encoding == seUTF8);
     }
 
     // The detector's rules at their edges.
@@ -131,6 +154,13 @@ private slots:
         QTest::newRow("one-high-byte")
             << QByteArray("\xE9") << int(seAnsi) << false << QString::fromUtf8("\xC3\xA9");
         QTest::newRow("bom-only") << QByteArray("\xEF\xBB\xBF") << int(seUTF8) << true << "";
+        // A second mark is a character of the text.
+        QTest::newRow("bom-twice") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << int(seUTF8) << true
+                                   << QString(QChar(0xFEFF)) + "x";
+        QTest::newRow("bom-then-invalid") << QByteArray("\xEF\xBB\xBFx\xE9") << int(seAnsi) << false
+                                          << QString::fromUtf8("\xC3\xAF\xC2\xBB\xC2\xBFx\xC3\xA9");
+        QTest::newRow("nul-and-utf8") << QByteArray("a\0\xC3\xA9\r\n", 6) << int(seUTF8) << false
+                                      << QString::fromUtf8("a\0\xC3\xA9\r\n", 6);
         QTest::newRow("overlong-is-not-utf8") << QByteArray("\xC0\xAFzz") << int(seAnsi) << false
                                               << QString::fromUtf8("\xC3\x80\xC2\xAF"
                                                                    "zz");
@@ -155,6 +185,7 @@ private slots:
         QCOMPARE(doc.Text, text);
         if (doc.Lossless)
             QCOMPARE(EncodeDocument(doc.Text, doc.Encoding, doc.WithBom), bytes);
+        checkUtf8Reader(bytes, true);
     }
 
     // The whole file is looked at: valid UTF-8 with a multi-byte sequence anywhere is UTF-8; bytes
@@ -197,6 +228,7 @@ private slots:
         QCOMPARE(int(doc.Encoding), decoded);
         QVERIFY(doc.Lossless);
         QCOMPARE(EncodeDocument(doc.Text, doc.Encoding, doc.WithBom), bytes);
+        checkUtf8Reader(bytes, true);
     }
 
     // Bytes that no encoding reads faithfully: the document says so, and the writer counts what it
@@ -240,6 +272,8 @@ private slots:
         QCOMPARE(int(doc.Encoding), int(seAnsi));
         QVERIFY(doc.WithBom); // the default is kept
         QCOMPARE(doc.Text, QString::fromUtf8("x\xC3\x83\xC2\xA9y"));
+        checkUtf8Reader(utf8, false, true);
+        QVERIFY(!DecodeDocumentUtf8(utf8, false).InUtf8);
 
         // A UTF-16 mark is still read as UTF-16, but the bytes would not survive a save.
         const TDecodedDocument utf16 = DecodeDocument(QByteArray("\xFF\xFE"
@@ -260,6 +294,10 @@ private slots:
         QCOMPARE(ConvertLineEndings(QString("a\u2028b\u2029\n"), sleWindows),
                  QString("a\u2028b\u2029\r\n"));
         QCOMPARE(DetectLineEnding("no break"), -1);
+        // In UTF-8 bytes, the first break found the same way.
+        for (const char *text : {"a\r\nb\nc", "a\rb\r\n", "a\nb\r\n", "no break", "", "\r", "\n",
+                                 "\r\n", "x\r", "\xC3\xA9\r\rz", "\xE2\x80\xA8\xE2\x80\xA9"})
+            QCOMPARE(DetectUtf8LineEnding(text), DetectLineEnding(QString::fromUtf8(text)));
         QCOMPARE(ConvertLineEndings("a\r\nb\nc\rd\r\n", sleUnix), QString("a\nb\nc\nd\n"));
         QCOMPARE(ConvertLineEndings("a\nb", sleWindows), QString("a\r\nb"));
         QCOMPARE(ConvertLineEndings("a\r\n\r\nb", sleMac), QString("a\r\rb"));

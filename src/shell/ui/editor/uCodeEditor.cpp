@@ -157,12 +157,16 @@ void TCodeEditor::setText(const QString &text)
 {
     const bool wasReadOnly = isReadOnly();
     setReadOnly(false);
-    const QByteArray bytes = text.toUtf8();
+    replaceText(text.toUtf8());
+    setReadOnly(wasReadOnly);
+}
+
+void TCodeEditor::replaceText(QByteArrayView utf8)
+{
     SendScintilla(SCI_SETTARGETSTART, 0L);
     SendScintilla(SCI_SETTARGETEND, SendScintilla(SCI_GETLENGTH));
-    SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    SendScintilla(SCI_REPLACETARGET, utf8.size(), utf8.isEmpty() ? "" : utf8.data());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
-    setReadOnly(wasReadOnly);
 }
 
 void TCodeEditor::setWrapMode(WrapMode mode)
@@ -174,6 +178,11 @@ void TCodeEditor::setWrapMode(WrapMode mode)
 
 void TCodeEditor::LoadText(const QString &text)
 {
+    LoadUtf8(text.toUtf8());
+}
+
+void TCodeEditor::LoadUtf8(QByteArrayView utf8)
+{
     // The text leaves its saved state and comes back to it: the flag is told once, at the end.
     FHoldModifiedChange = true;
     const bool wasReadOnly = isReadOnly();
@@ -182,10 +191,14 @@ void TCodeEditor::LoadText(const QString &text)
     // the editor wraps what is shown first and the rest in idle steps.
     const QsciScintilla::WrapMode wrap = wrapMode();
     setWrapMode(QsciScintilla::WrapNone);
-    setText(text);
+    // The history is emptied and the text marked saved afterwards: the text is not copied into
+    // the history first.
+    const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    replaceText(utf8);
+    SendScintilla(SCI_SETUNDOCOLLECTION, long(collecting));
     setWrapMode(wrap);
     setReadOnly(wasReadOnly);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
     FHoldModifiedChange = false;
     SetModified(false);
     CaretToStart();

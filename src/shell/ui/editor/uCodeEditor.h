@@ -25,6 +25,8 @@ public:
 
     // Replaces the whole text as one load: no undo step, not modified, caret at the start.
     void LoadText(const QString &text);
+    // The same for a text given as UTF-8, the editor's own form: it goes in as it is.
+    void LoadUtf8(QByteArrayView utf8);
 
     // Wrapping keeps the laid-out lines of the shown page only, as without wrapping: a layout
     // kept for every line of the document costs more memory than the text itself.
@@ -77,6 +79,8 @@ protected:
 
 private:
     void emitModifiedChange();
+    // Replaces the whole text with UTF-8 bytes and empties the undo history.
+    void replaceText(QByteArrayView utf8);
     void smartEnd(bool extend);
 
     int FLineEnding = 0;

@@ -317,9 +317,9 @@ QsciLexer *TMainHighlighters::CreateLexer(const QString &itemName, bool iniFile,
     if (TWebBase *h = WebHighlighterOf(itemName))
         lexer = new TWebLexer(h, parent);
     else if (itemName == cmd::SyntaxItemNone)
-        lexer = CreateStockLexer(iniFile ? stIni : stUri, parent);
+        return CreateStockLexer(iniFile ? stIni : stUri, parent);
     else if (StockLanguageOf(itemName) != stCount)
-        lexer = CreateStockLexer(StockLanguageOf(itemName), parent);
+        return CreateStockLexer(StockLanguageOf(itemName), parent);
     if (lexer)
         ApplyEditorStyle(lexer);
     return lexer;

@@ -40,7 +40,7 @@ bool ActiveDocumentShowsEditor(TMainForm *form)
     if (!window)
         return false;
     const TDocumentPreview *preview = window->findChild<TDocumentPreview *>();
-    return !preview || !preview->btn_edit || preview->btn_edit->isChecked();
+    return !preview || preview->EditShown();
 }
 
 void InsertFileNames(TMainForm *form, const QStringList &paths, bool fullPath, bool terminateEach)
