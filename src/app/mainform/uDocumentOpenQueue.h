@@ -18,8 +18,11 @@ class TDocumentOpenQueue : public QObject
     Q_OBJECT
 
 public:
-    // How long one pass may open documents, in milliseconds (at least one opens per pass).
-    static constexpr int kSliceMs = 40;
+    // How long one pass may open documents, in milliseconds (at least one opens per pass): the
+    // window still answers ten times a second, and each pass's end (the front document made
+    // whole and painted) is paid a few times for a long list instead of once for every few
+    // documents.
+    static constexpr int kSliceMs = 100;
 
     explicit TDocumentOpenQueue(QObject *parent = nullptr);
 
