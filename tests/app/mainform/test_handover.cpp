@@ -57,6 +57,20 @@ QByteArray handOverMessage(const QByteArray &name)
     return message + name;
 }
 
+// Writes a file of the test's own.
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Connects as a later start of the program does.
+bool connectToProgram(QLocalSocket &socket)
+{
+    socket.connectToServer(TInstanceGuard::SocketPath(kGuardName));
+    return socket.waitForConnected(5000);
+}
+
 } // namespace
 
 class TestHandOver : public QObject
@@ -117,8 +131,7 @@ private slots:
         QVERIFY(server);
 
         auto sender = std::make_unique<QLocalSocket>();
-        sender->connectToServer(TInstanceGuard::SocketPath(kGuardName));
-        QVERIFY(sender->waitForConnected(5000));
+        QVERIFY(connectToProgram(*sender));
         sender->write(handOverMessage(QFile::encodeName(m_files.path()) + "/bad\xffname.php"));
         QVERIFY(sender->waitForBytesWritten(5000));
 
@@ -153,13 +166,9 @@ private slots:
 
         // The next later start is answered and its file opens.
         const QString next = m_files.filePath("next.php");
-        QFile file(next);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<?php echo 1;\n");
-        file.close();
+        QVERIFY(writeFile(next, "<?php echo 1;\n"));
         QLocalSocket second;
-        second.connectToServer(TInstanceGuard::SocketPath(kGuardName));
-        QVERIFY(second.waitForConnected(5000));
+        QVERIFY(connectToProgram(second));
         second.write(handOverMessage(next.toUtf8()));
         QTRY_VERIFY(second.bytesAvailable() > 0);
         QCOMPARE(second.read(1), QByteArray("\x06"));
@@ -189,15 +198,12 @@ private slots:
                                                      : QStringLiteral("many");
             QDir(m_files.path()).mkpath(folder);
             const QString path = m_files.filePath(folder + QStringLiteral("/f%1.php").arg(i));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QStringLiteral("<?php\nfunction f%1() { return %1; }\n").arg(i).toUtf8());
-            file.close();
+            QVERIFY(writeFile(
+                path, QStringLiteral("<?php\nfunction f%1() { return %1; }\n").arg(i).toUtf8()));
             paths.append(path);
         }
         QLocalSocket sender;
-        sender.connectToServer(TInstanceGuard::SocketPath(kGuardName));
-        QVERIFY(sender.waitForConnected(5000));
+        QVERIFY(connectToProgram(sender));
         sender.write(handOverMessage(paths));
         QTRY_VERIFY(sender.bytesAvailable() > 0);
         QCOMPARE(sender.read(1), QByteArray("\x06"));
@@ -253,15 +259,11 @@ private slots:
             // The last one is a style sheet: the status bar shows its attribute at the caret.
             const QString path =
                 m_files.filePath(QString::fromLatin1(i == 3 ? "area%1.css" : "area%1.php").arg(i));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(i == 3 ? "body { color: red; }\n" : "<?php\n");
-            file.close();
+            QVERIFY(writeFile(path, i == 3 ? "body { color: red; }\n" : "<?php\n"));
             paths.append(path);
         }
         QLocalSocket sender;
-        sender.connectToServer(TInstanceGuard::SocketPath(kGuardName));
-        QVERIFY(sender.waitForConnected(5000));
+        QVERIFY(connectToProgram(sender));
         sender.write(handOverMessage(paths));
         QTRY_COMPARE_WITH_TIMEOUT(int(form->Documents().size()), before + 4, 30000);
         QTRY_VERIFY(!form->OpeningFiles());
