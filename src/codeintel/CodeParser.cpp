@@ -452,6 +452,9 @@ bool TCodeParser::ParseFile(const QStringList &lines, TCodeFileContainer *contai
         PopScope();
     FUnwinding = false;
     FCompletion = false;
+    // The lines are the caller's, borrowed for this call (the parser thread's point into the
+    // file's text, which goes after the parse): the highlighter keeps nothing of them.
+    FH->DropLine();
     FLines = nullptr;
     FLineCount = 0;
     return true;

@@ -164,6 +164,15 @@ void TWebBase::DoSetLine(const QString &line, int lineNumber)
     startKeeping(range, lineNumber);
 }
 
+void TWebBase::DropLine()
+{
+    FLineText = QString();
+    FKept.clear();
+    FKeptText = QString();
+    FKeptLineNumber = -1;
+    FKeepAt = INT_MAX;
+}
+
 void TWebBase::startKeeping(quint32 range, int lineNumber)
 {
     if (FLineText.size() < kKeptLineLength)
@@ -172,7 +181,9 @@ void TWebBase::startKeeping(quint32 range, int lineNumber)
     if (FKeptRange != range || FKeptLineNumber != lineNumber ||
         !(FKeptOptions == FInstance.Options) || FKeptText != FLineText) {
         FKept.clear();
-        FKeptText = FLineText;
+        // A copy of the characters, not of the string: a caller's line may borrow them from a
+        // text that goes before the next read (the parser's lines point into the file's text).
+        FKeptText = QString(FLineText.constData(), FLineText.size());
         FKeptRange = range;
         FKeptLineNumber = lineNumber;
         FKeptOptions = FInstance.Options;

@@ -66,6 +66,10 @@ public:
     // every token before it again.
     void SetLineBefore(const QString &line, int lineNumber, int column);
     void DoSetLine(const QString &line, int lineNumber);
+    // Lets go of the last line handed in and of the states kept along it. A reader whose lines
+    // borrow their characters from a text (the parser's lines point into the file's text) calls
+    // it before that text goes; the next SetLine reads on as usual.
+    void DropLine();
     void Next();
     // Scans the next token from a column inside the current token instead of after it, in the
     // state the current token left: a reader that takes the token differently (PHP 8 reads "#["

@@ -3,6 +3,7 @@
 // early or is not PHP at all.
 
 #include "codeintel/CodeContainer.h"
+#include "codeintel/CodeFileReader.h"
 #include "codeintel/CodeItemManager.h"
 #include "codeintel/CodeModelText.h"
 #include "codeintel/CodeParser.h"
@@ -361,6 +362,7 @@ private slots:
     void modernScopes();
     void modernCutsAndMutations();
     void containerIsReusedAndFreed();
+    void linesBorrowedFromFreedText();
 };
 
 void TestCodeParser::declarations_data()
@@ -735,6 +737,29 @@ void TestCodeParser::containerIsReusedAndFreed()
     parser.ParseFile({}, &file);
     QCOMPARE(file.Count, 0);
     QCOMPARE(m.ItemCount(), 0);
+}
+
+// The parser thread's lines point into the file's text, which goes after each parse, while the
+// parser and its highlighter live on from file to file: a long first line of the next file, as
+// long as the last one's, is read without touching the text that went.
+void TestCodeParser::linesBorrowedFromFreedText()
+{
+    TCodeItemManager m;
+    TCodeParser parser(&m);
+    TCodeFileContainer file(&m);
+    const QString padding(1 << 20, QLatin1Char('x'));
+    auto parse = [&](const QString &name) {
+        TCodeFileText text;
+        SetCodeFileText(text, "<?php function " + name + "() {} /* " + padding + " */\n$v = 1;\n");
+        parser.ParseFile(text.Lines, &file);
+        QStringList names;
+        for (const TCodeDeclarationRow &r : CodeDeclarations(file))
+            names << r.Name;
+        return names;
+    };
+    QCOMPARE(parse("one"), QStringList({"one", "v"}));
+    QCOMPARE(parse("two"), QStringList({"two", "v"}));
+    file.Clear();
 }
 
 void TestCodeParser::modernConstructs_data()

@@ -42,6 +42,7 @@ private slots:
     void defaultAttributes();
     void longLineReadFromKeptStates_data();
     void longLineReadFromKeptStates();
+    void keptLineOutlivesBorrowedText();
 };
 
 void TestWebCore::rangeFieldsKeepNeighbours_data()
@@ -545,6 +546,51 @@ void TestWebCore::longLineReadFromKeptStates()
     kept->SetRange(start ^ 1u);
     kept->SetLineBefore(line, 3, int(line.size()));
     QCOMPARE(kept->GetTokenPos(), 0);
+}
+
+// The line handed in may borrow its characters from a text that goes before the next read (the
+// parser thread's lines point into the file's text, freed after each file); the states kept along
+// a long line hold for another line of the same number and length only when its text is the
+// same, which is told without reading the freed characters.
+void TestWebCore::keptLineOutlivesBorrowedText()
+{
+    TWebEngine engine;
+    TWebHtmlSyn h;
+    h.SetEngine(&engine);
+    // Large enough to be given back to the system when freed: a read of it then faults even
+    // without a sanitizer.
+    const qsizetype length = qsizetype(1) << 20;
+    const QString row = QStringLiteral("<p class=\"a\">text</p> ");
+    auto readBorrowed = [&](const QString &text, int column) {
+        const QString line = QString::fromRawData(text.constData(), text.size());
+        h.ResetRange();
+        h.SetLineBefore(line, 0, column);
+        return readOn(h, 3);
+    };
+    const QString firstText = row.repeated(length / row.size());
+    auto *first = new QString(firstText.constData(), firstText.size());
+    readBorrowed(*first, 0);
+    readOn(h);
+    QVERIFY(h.KeptStates() > 10);
+    delete first;
+
+    // Another file's first line, as long: read from a point far along it, from its own start.
+    QString second = firstText;
+    second.replace(QStringLiteral("<p class"), QStringLiteral("<b title"));
+    TWebHtmlSyn fresh;
+    fresh.SetEngine(&engine);
+    fresh.ResetRange();
+    fresh.SetLine(second, 0);
+    const QList<TReadToken> whole = readOn(fresh);
+    const int far = int(second.size()) - 100;
+    const QList<TReadToken> read = readBorrowed(second, far);
+    QVERIFY(!read.isEmpty());
+    QCOMPARE(read.first(), whole.first());
+    // Read once, the same text read again goes on from a state kept along it.
+    readOn(h);
+    const QList<TReadToken> again = readBorrowed(second, far);
+    QVERIFY(again.first().pos > far - 5000);
+    QVERIFY(whole.contains(again.first()));
 }
 
 QTEST_GUILESS_MAIN(TestWebCore)
