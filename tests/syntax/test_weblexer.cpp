@@ -5,6 +5,7 @@
 #include "shell/settings/uSettingsStore.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
+#include "syntax/WebHighlighterMisc.h"
 #include "syntax/ui/UriLexer.h"
 #include "syntax/ui/WebLexer.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
@@ -116,6 +117,7 @@ private slots:
     void engineOptionRecoloursDocuments_data();
     void engineOptionRecoloursDocuments();
     void attributeColoursReachEditor();
+    void activeLanguagesSendNoStyles();
     void uriAddresses_data();
     void uriAddresses();
     void uriLexerMarksAndOpens();
@@ -354,6 +356,36 @@ void TestWebLexer::attributeColoursReachEditor()
     QCOMPARE(qAbs(e.ed->SendScintilla(SB::SCI_STYLEGETWEIGHT, style)), long(QFont::Bold));
 }
 
+// A caret move into another language re-colours the text with the active-language switch on. It
+// is told while the editor paints, when a style set would take the graphics the editor paints
+// with: the text is styled again and no style is sent. A changed setting sends its own styles.
+void TestWebLexer::activeLanguagesSendNoStyles()
+{
+    TMainHighlighters hl;
+    TWebBase *h = hl.WebHtml;
+    TEditor e(h, QStringLiteral("<p class=\"a\">x</p>\n<style>p { color: red; }</style>\n"));
+    h->SetActiveHighlighterSwitch(true);
+    QSignalSpy colours(e.lexer, &QsciLexer::colorChanged);
+    QSignalSpy papers(e.lexer, &QsciLexer::paperChanged);
+    QSignalSpy fonts(e.lexer, &QsciLexer::fontChanged);
+    TWebLineList lines;
+    lines.SetText(e.ed->text());
+    const TBufferCoord inCss{int(lines.Line(1).indexOf(QLatin1String("olor"))) + 1, 2};
+    QCOMPARE(int(UpdateActiveHighlighter(*h, lines, inCss)), int(WebLanguageSet(slCss)));
+    e.styleRest();
+    QCOMPARE(e.attributeAt(e.bytePos(QStringLiteral("class"))),
+             hl.WebEngine1->InactiveAttri()->Name());
+    QCOMPARE(colours.count() + papers.count() + fonts.count(), 0);
+
+    TWebAttribute *property = hl.WebEngine1->Attri(TWebAttri::CssProp);
+    property->Assign(
+        TWebAttribute(property->Name(), TWebColor::fromRgb(0x123456), TWebColor::none(), wfsBold));
+    QCOMPARE(colours.count(), 1);
+    QCOMPARE(fonts.count(), 1);
+    QCOMPARE(colours.first().at(1).toInt(), e.lexer->StyleOf(property));
+    QCOMPARE(e.ed->SendScintilla(SB::SCI_STYLEGETFORE, e.lexer->StyleOf(property)), 0x563412l);
+}
+
 void TestWebLexer::uriAddresses_data()
 {
     QTest::addColumn<QString>("line");
@@ -387,6 +419,9 @@ void TestWebLexer::uriLexerMarksAndOpens()
     QStringList opened;
     lexer->OpenUri = [&opened](const QString &uri) { opened << uri; };
     ed.setLexer(lexer);
+    // Addresses react to the mouse from the moment the lexer is attached, before any styling.
+    for (int style : {TUriLexer::Uri, TUriLexer::VisitedUri})
+        QCOMPARE(ed.SendScintilla(SB::SCI_STYLEGETHOTSPOT, style), 1l);
     ed.setText(QString::fromUtf8("caf\xC3\xA9 http://a.org/x end\nplain\n"));
     ed.SendScintilla(SB::SCI_COLOURISE, 0ul, -1l);
     const int at = int(ed.text().toUtf8().indexOf("http"));

@@ -117,6 +117,10 @@ void TUriLexer::setEditor(QsciScintilla *ed)
     QsciLexerCustom::setEditor(ed);
     FAttaching = ed != nullptr;
     if (ed) {
+        // Addresses react to the mouse. Set here, never while styling: the editor asks for
+        // styles while it paints, and a style set then drops the graphics it is painting with.
+        ed->SendScintilla(UriSci::SCI_STYLESETHOTSPOT, Uri, 1l);
+        ed->SendScintilla(UriSci::SCI_STYLESETHOTSPOT, VisitedUri, 1l);
         FClickConnection = connect(ed, &QsciScintillaBase::SCN_HOTSPOTCLICK, this,
                                    [this](int position, int modifiers) {
                                        if (modifiers & UriSci::SCMOD_CTRL)
@@ -130,9 +134,6 @@ void TUriLexer::styleText(int start, int end)
     QsciScintilla *ed = editor();
     if (!ed)
         return;
-    // Addresses react to the mouse.
-    ed->SendScintilla(UriSci::SCI_STYLESETHOTSPOT, Uri, 1l);
-    ed->SendScintilla(UriSci::SCI_STYLESETHOTSPOT, VisitedUri, 1l);
     const int lineCount = int(ed->SendScintilla(UriSci::SCI_GETLINECOUNT));
     const int docLength = int(ed->SendScintilla(UriSci::SCI_GETLENGTH));
     int line = int(ed->SendScintilla(UriSci::SCI_LINEFROMPOSITION, start));

@@ -168,22 +168,48 @@ TWebLexer::TStyleKey TWebLexer::styleKey() const
             palette.color(QPalette::Disabled, QPalette::Text)};
 }
 
+TWebLexer::TStyleValues TWebLexer::styleValues(int style) const
+{
+    return {color(style), paper(style), font(style)};
+}
+
+void TWebLexer::noteStylesSent()
+{
+    FSentColor = FBaseColor;
+    FSentPaper = FBasePaper;
+    FSentStyles.resize(WebAttriCount);
+    for (int a = 0; a < WebAttriCount; ++a)
+        FSentStyles[a] = styleValues(StyleOfAttri(a));
+}
+
 void TWebLexer::RefreshStyles()
 {
     if (!editor())
         return;
+    // Each style set makes the editor lay out every line again, and one set while it paints
+    // would take the graphics it paints with: only what changed is sent.
+    const bool known = FStyledEditor == editor() && FSentStyles.size() == WebAttriCount;
     FStyledEditor = editor();
     FStyledKey = styleKey();
     // The editor's default style first: Scintilla copies it into the styles it does not set.
-    editor()->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_DEFAULT,
-                            FBaseColor);
-    editor()->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT,
-                            FBasePaper);
+    if (!known || FSentColor != FBaseColor || FSentPaper != FBasePaper) {
+        editor()->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE,
+                                QsciScintillaBase::STYLE_DEFAULT, FBaseColor);
+        editor()->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK,
+                                QsciScintillaBase::STYLE_DEFAULT, FBasePaper);
+        FSentColor = FBaseColor;
+        FSentPaper = FBasePaper;
+    }
+    FSentStyles.resize(WebAttriCount);
     for (int a = 0; a < WebAttriCount; ++a) {
         const int style = StyleOfAttri(a);
-        emit colorChanged(color(style), style);
-        emit paperChanged(paper(style), style);
-        emit fontChanged(font(style), style);
+        const TStyleValues values = styleValues(style);
+        if (known && FSentStyles[a] == values)
+            continue;
+        FSentStyles[a] = values;
+        emit colorChanged(values.Color, style);
+        emit paperChanged(values.Paper, style);
+        emit fontChanged(values.Font, style);
     }
 }
 
@@ -208,6 +234,10 @@ void TWebLexer::setEditor(QsciScintilla *ed)
     // The editor takes every style from the lexer as it attaches it.
     FStyledEditor = ed;
     FStyledKey = ed ? styleKey() : TStyleKey();
+    if (ed)
+        noteStylesSent();
+    else
+        FSentStyles.clear();
     FValidLines = 0;
     FDirty = false;
     FAttaching = ed != nullptr;

@@ -48,10 +48,12 @@ public:
     // the background's tone.
     static QColor ReadableSystemColor(const QColor &system, const QColor &paper, bool foreground);
 
-    // Sends every style's colours and font to the editor again.
+    // Sends the editor the styles whose colours or font differ from what it was last given (all
+    // of them to an editor it has not styled yet).
     void RefreshStyles();
     // Everything must be scanned again (options or the active languages changed): the styles
-    // are refreshed and the visible text is re-styled when it is next painted.
+    // that changed are sent and the visible text is re-styled when it is next painted. A change
+    // of the active languages alone (a caret move, told while the editor paints) sends none.
     void Invalidate();
 
     // The style number of an engine attribute (creation order, skipping Scintilla's predefined
@@ -81,6 +83,16 @@ private:
         bool operator==(const TStyleKey &) const = default;
     };
     TStyleKey styleKey() const;
+    // What one style of an attribute shows, as the editor was last given it.
+    struct TStyleValues
+    {
+        QColor Color, Paper;
+        QFont Font;
+        bool operator==(const TStyleValues &) const = default;
+    };
+    TStyleValues styleValues(int style) const;
+    // Takes the styles as the editor now has them, without sending them.
+    void noteStylesSent();
 
     QPointer<TWebBase> FHighlighter;
     TWebEngine *FEngine = nullptr;
@@ -93,6 +105,8 @@ private:
     // the base style and the platform colours the attributes may take.
     QPointer<QsciScintilla> FStyledEditor;
     TStyleKey FStyledKey;
+    QList<TStyleValues> FSentStyles; // by attribute
+    QColor FSentColor, FSentPaper;   // of the editor's default style
 
     // Lines [0, FValidLines) hold styles and end words that follow from the text, except the
     // changed lines [FDirtyFrom, FDirtyTo] while FDirty.
