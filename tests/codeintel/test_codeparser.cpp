@@ -2,8 +2,8 @@
 // of declaration, doc comments and types, the completion scope at a caret, and input that ends
 // early or is not PHP at all.
 
+#include "../BorrowedText.h"
 #include "codeintel/CodeContainer.h"
-#include "codeintel/CodeFileReader.h"
 #include "codeintel/CodeItemManager.h"
 #include "codeintel/CodeModelText.h"
 #include "codeintel/CodeParser.h"
@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -748,10 +750,13 @@ void TestCodeParser::linesBorrowedFromFreedText()
     TCodeParser parser(&m);
     TCodeFileContainer file(&m);
     const QString padding(1 << 20, QLatin1Char('x'));
+    std::unique_ptr<TBorrowedText> text;
     auto parse = [&](const QString &name) {
-        TCodeFileText text;
-        SetCodeFileText(text, "<?php function " + name + "() {} /* " + padding + " */\n$v = 1;\n");
-        parser.ParseFile(text.Lines, &file);
+        // The next file is read while the last one is parsed; the last one's text goes after.
+        auto next = std::make_unique<TBorrowedText>("<?php function " + name + "() {} /* " +
+                                                    padding + " */\n$v = 1;\n");
+        text = std::move(next);
+        parser.ParseFile(text->Lines(), &file);
         QStringList names;
         for (const TCodeDeclarationRow &r : CodeDeclarations(file))
             names << r.Name;

@@ -1,6 +1,7 @@
 // The engine core: range word fields, the scan cycle and language switching, attributes, and how
 // options travel between the engine and its highlighters.
 
+#include "../BorrowedText.h"
 #include "WebTestUtil.h"
 
 #include "syntax/WebEngine.h"
@@ -11,6 +12,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 class TestWebCore : public QObject
 {
@@ -551,44 +554,41 @@ void TestWebCore::longLineReadFromKeptStates()
 // The line handed in may borrow its characters from a text that goes before the next read (the
 // parser thread's lines point into the file's text, freed after each file); the states kept along
 // a long line hold for another line of the same number and length only when its text is the
-// same, which is told without reading the freed characters.
+// same, which is told without reading the characters that went.
 void TestWebCore::keptLineOutlivesBorrowedText()
 {
     TWebEngine engine;
     TWebHtmlSyn h;
     h.SetEngine(&engine);
-    // Large enough to be given back to the system when freed: a read of it then faults even
-    // without a sanitizer.
-    const qsizetype length = qsizetype(1) << 20;
     const QString row = QStringLiteral("<p class=\"a\">text</p> ");
-    auto readBorrowed = [&](const QString &text, int column) {
-        const QString line = QString::fromRawData(text.constData(), text.size());
+    const QString firstText = row.repeated(50000);
+    auto readFrom = [&](const QString &line, int column) {
         h.ResetRange();
         h.SetLineBefore(line, 0, column);
         return readOn(h, 3);
     };
-    const QString firstText = row.repeated(length / row.size());
-    auto *first = new QString(firstText.constData(), firstText.size());
-    readBorrowed(*first, 0);
+    auto first = std::make_unique<TBorrowedText>(firstText);
+    readFrom(first->Text(), 0);
     readOn(h);
     QVERIFY(h.KeptStates() > 10);
-    delete first;
+    // Another file's first line, as long, read after the first file's text went: its tokens
+    // stand one column further on.
+    const QString secondText = " " + firstText.chopped(1);
+    const TBorrowedText second(secondText);
+    first.reset();
 
-    // Another file's first line, as long: read from a point far along it, from its own start.
-    QString second = firstText;
-    second.replace(QStringLiteral("<p class"), QStringLiteral("<b title"));
     TWebHtmlSyn fresh;
     fresh.SetEngine(&engine);
     fresh.ResetRange();
-    fresh.SetLine(second, 0);
+    fresh.SetLine(secondText, 0);
     const QList<TReadToken> whole = readOn(fresh);
-    const int far = int(second.size()) - 100;
-    const QList<TReadToken> read = readBorrowed(second, far);
+    const int far = int(secondText.size()) - 100;
+    const QList<TReadToken> read = readFrom(second.Text(), far);
     QVERIFY(!read.isEmpty());
     QCOMPARE(read.first(), whole.first());
     // Read once, the same text read again goes on from a state kept along it.
     readOn(h);
-    const QList<TReadToken> again = readBorrowed(second, far);
+    const QList<TReadToken> again = readFrom(second.Text(), far);
     QVERIFY(again.first().pos > far - 5000);
     QVERIFY(whole.contains(again.first()));
 }
