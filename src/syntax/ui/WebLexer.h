@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QList>
 #include <QPointer>
 
 #include "syntax/WebHighlighter.h"
