@@ -4,9 +4,10 @@
 //
 //   beautify [--flip] FILE            prints the file formatted (with the default options, or with
 //                                     every Boolean option flipped)
-//   beautify --check [--repeat N] FOLDER...
+//   beautify --check [--each] [--repeat N] FOLDER...
 //                                     formats every .php file under the folders with the default
-//                                     options and again with every Boolean flipped, and checks each
+//                                     options and again with every Boolean flipped (and, with
+//                                     --each, with each Boolean flipped alone), and checks each
 //                                     file the run formats against PHP itself (with its default
 //                                     settings): the texts of token_get_all of the output equal
 //                                     those of the input without whitespace tokens, exactly but
@@ -106,7 +107,22 @@ struct TRun
     TCodeFormatOptions Options;
 };
 
-int check(const QStringList &folders, int repeat)
+// Each Boolean option flipped alone, named after it.
+QList<TRun> eachFlipped()
+{
+    QList<TRun> runs;
+#define FLIP_ONE(prop, element, type, def)                                                         \
+    if constexpr (std::is_same_v<type, bool>) {                                                    \
+        TCodeFormatOptions o;                                                                      \
+        o.Set##prop(!bool(def));                                                                   \
+        runs.append({QStringLiteral(#prop " flipped"), o});                                        \
+    }
+    CODE_FORMAT_OPTIONS(FLIP_ONE)
+#undef FLIP_ONE
+    return runs;
+}
+
+int check(const QStringList &folders, int repeat, bool each)
 {
     QStringList files;
     for (const QString &folder : folders) {
@@ -129,8 +145,10 @@ int check(const QStringList &folders, int repeat)
     const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
     QTemporaryDir dir;
     int failedAll = 0;
-    const QList<TRun> runs = {{QStringLiteral("default options"), TCodeFormatOptions()},
-                              {QStringLiteral("every Boolean flipped"), flipped()}};
+    QList<TRun> runs = {{QStringLiteral("default options"), TCodeFormatOptions()},
+                        {QStringLiteral("every Boolean flipped"), flipped()}};
+    if (each)
+        runs += eachFlipped();
     for (const TRun &run : runs) {
         TWebCodeFormat f;
         f.Options() = run.Options;
@@ -212,6 +230,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     bool checkMode = false;
     bool flip = false;
+    bool each = false;
     int repeat = 3;
     QStringList rest;
     for (int i = 0; i < args.size(); ++i) {
@@ -219,18 +238,20 @@ int main(int argc, char **argv)
             checkMode = true;
         else if (args[i] == u"--flip")
             flip = true;
+        else if (args[i] == u"--each")
+            each = true;
         else if (args[i] == u"--repeat" && i + 1 < args.size())
             repeat = qMax(1, args[++i].toInt());
         else
             rest << args[i];
     }
     if (rest.isEmpty()) {
-        std::fprintf(stderr, "usage: beautify [--flip] FILE | beautify --check [--repeat N] "
-                             "FOLDER...\n");
+        std::fprintf(stderr, "usage: beautify [--flip] FILE | beautify --check [--each] "
+                             "[--repeat N] FOLDER...\n");
         return 2;
     }
     if (checkMode)
-        return check(rest, repeat);
+        return check(rest, repeat, each);
     QFile f(rest.first());
     if (!f.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "beautify: cannot read %s\n", qPrintable(rest.first()));

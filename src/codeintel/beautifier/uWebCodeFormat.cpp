@@ -497,7 +497,7 @@ void TWebCodeFormat::WriteToken(const QString &text, int before, bool wrap, int 
             NewLine(true);
         FPendingBlankLines = 0;
         WriteIndent();
-    } else if (wrap && !glued && !FAfterOpenBracket && FColumn >= FOptions.WordwrapStart() &&
+    } else if (wrap && !glued && !FNoWrapNext && FColumn >= FOptions.WordwrapStart() &&
                FColumn + text.size() >= FOptions.WordwrapAfter()) {
         WriteRaw(FLineBreak, true);
         FAtLineStart = true;
@@ -515,7 +515,7 @@ void TWebCodeFormat::WriteToken(const QString &text, int before, bool wrap, int 
     FWrittenRun = (glued ? FWrittenRun + text : text).right(3);
 
     FLowerCaseNext = false;
-    FAfterOpenBracket = false;
+    FNoWrapNext = false;
     ++FTokensOnLine;
     FIndentEnabled = true;
     FExtraIndent -= adjustment;
@@ -847,7 +847,7 @@ void TWebCodeFormat::FormatPhpBlock()
     // its length.
     const qsizetype lineStart = FOut.lastIndexOf(FLineBreak);
     FColumn = int(lineStart < 0 ? FOut.size() : FOut.size() - lineStart - FLineBreak.size());
-    FAfterOpenBracket = false;
+    FNoWrapNext = false;
     FPrevKind = stkNull;
     FPrevKeywordId = -1;
     FPrevText.clear();
@@ -868,9 +868,24 @@ void TWebCodeFormat::FormatPhpBlock()
             NewLine(true);
         FPendingBlankLines = 0;
     };
+    // Comments the options remove count as blanks here, so that the opening tag is never left
+    // with a blank after it on its line, nor run into the code that follows it. The line breaks
+    // inside a removed comment do not count.
+    const auto removedComment = [this] {
+        switch (FH->GetTokenKind()) {
+        case stkPhpComment:
+            return FOptions.RemoveComments() && !FH->GetToken().startsWith(u"#[");
+        case stkPhpDocComment:
+        case stkPhpDocCommentTag:
+            return FOptions.RemoveDocComments();
+        default:
+            return false;
+        }
+    };
     try {
-        while (FH->GetTokenKind() == stkPhpWhitespace || AtLineEnd()) {
-            if (AtLineEnd() && FLineIndex < FLines->size() - 1)
+        while (FH->GetTokenKind() == stkPhpWhitespace || AtLineEnd() || removedComment()) {
+            if (AtLineEnd() && FLineIndex < FLines->size() - 1 && FH->GetPhpRange() != sprComment &&
+                FH->GetPhpRange() != sprDocComment)
                 ++count;
             NextToken();
         }
@@ -1160,8 +1175,10 @@ bool TWebCodeFormat::SymbolRules()
                 return true;
             }
             // A nullable type ("?int") after "(", ",", ":" or a modifier keeps to its type.
+            // After a modifier ("readonly ?int") a blank separates the two.
             if (NullableTypeMark()) {
-                WriteCurrentToken(0, -1, false);
+                WriteCurrentToken(FPrevKind == stkPhpKey ? 1 : 0, -1, false);
+                FNoWrapNext = true;
                 return true;
             }
             const int q = o.SpaceAroundQuestionMark() ? 1 : 0;
@@ -1185,6 +1202,16 @@ bool TWebCodeFormat::SymbolRules()
             WriteCurrentToken(0, o.SpaceAfterExclamation() ? 1 : 0, true);
             return true;
         case '.': {
+            // The "..." of a spread, a variadic parameter or a callable keeps to what follows.
+            if (FollowedBy(QStringLiteral(".."))) {
+                WriteCurrentToken(FPrevKind == stkPhpSymbol ? 0 : 1, -1, false);
+                return true;
+            }
+            if (FWrittenRun.endsWith(u'.') && GluedToPrevious(text)) {
+                WriteCurrentToken(0, -1, false);
+                FNoWrapNext = true;
+                return true;
+            }
             const int p = o.SpaceAroundPeriod() ? 1 : 0;
             WriteCurrentToken(p, p, false);
             return true;
@@ -1203,7 +1230,7 @@ bool TWebCodeFormat::SymbolRules()
                 WriteCurrentToken(before, o.SpaceAfterOpenParentheses() ? 5 : 0, false);
             else
                 WriteCurrentToken(before, 0, true);
-            FAfterOpenBracket = true;
+            FNoWrapNext = true;
             return true;
         }
         case ')':
@@ -1225,7 +1252,7 @@ bool TWebCodeFormat::SymbolRules()
         case '[':
             ++FBracketDepth;
             WriteCurrentToken(0, 0, false);
-            FAfterOpenBracket = true;
+            FNoWrapNext = true;
             return true;
         case ']':
             FBracketDepth = qMax(0, FBracketDepth - 1);
@@ -1340,7 +1367,11 @@ void TWebCodeFormat::OpeningBraceRules()
         WriteCurrentToken(0, 0, false);
         return;
     }
-    if (!TopIsCase()) {
+    // A bare block is a statement of its own: where the last one ended, it begins its line after
+    // the blank lines before it, whatever the options say of a header's brace.
+    const bool bare =
+        TopState() != 2 && TopState() != 6 && Prepared().Keyword == 0 && FTokensOnLine == 0;
+    if (!TopIsCase() && !bare) {
         // After a line comment its line break stays: the brace begins the next line already.
         const bool lineBegun = !RemoveLastLineBreak() && FAtLineStart && FAfterLineComment;
         if (lineBegun)

@@ -195,7 +195,7 @@ private:
     bool FMarkPending = false;
     bool FWord = false;
     bool FPrevWord = false;
-    bool FAfterOpenBracket = false;
+    bool FNoWrapNext = false; // after "(", "[", "..." or a nullable type's "?"
     bool FOnlyPhp = true;
     bool FAtLineStart = false;
     bool FAfterLineComment = false;

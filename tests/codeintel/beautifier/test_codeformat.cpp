@@ -313,6 +313,33 @@ private slots:
         QTest::newRow("static and nullsafe operators")
             << "<?php\n$a = static :: X;\n$b = $p ?-> m() ?-> n;\n$c = $d ? $e : $f;\n"
             << "<?php\n$a = static::X;\n$b = $p?->m()?->n;\n$c = $d ? $e : $f;\n";
+        // What the options remove or lay out differently must still give a fixed point: a comment
+        // removed after an opening tag, blank lines before a bare block, a nullable type at the
+        // wrap column.
+        same("doc comment on the opening tag's line", "<?php /** doc */\n\nnamespace a;\n");
+        same("line comment on the opening tag's line", "<?php // c\n$x = 1;\n");
+        QTest::newRow("comments on opening tags' lines")
+            << "<?php # c\n\n$x = 1; ?>\n<?php /* a\n b */ $y = 2;\n"
+            << "<?php # c\n\n$x = 1; ?>\n<?php /* a\nb */\n$y = 2;\n";
+        QTest::newRow("bare block after a comment")
+            << "<?php\nfunction f($a) {\n    foreach ($a as $i) {\n        $x = 1;\n\n"
+               "        // c\n        {\n            $y = 2;\n        }\n    }\n}\n"
+            << "<?php\nfunction f($a)\n{\n    foreach ($a as $i)\n    {\n        $x = 1;\n\n"
+               "        // c\n        {\n            $y = 2;\n        }\n    }\n}\n";
+        QTest::newRow("modifiers before nullable types")
+            << "<?php\nclass P {\npublic function __construct(public readonly ?int $x = null, "
+               "readonly ?string $y = null) {}\npublic readonly ?int $z;\nstatic ?self $i;\n}\n"
+            << "<?php\nclass P\n{\n    public function __construct(public readonly ?int $x = null, "
+               "readonly ?string $y = null)\n    {\n    }\n    public readonly ?int $z;\n"
+               "    static ?self $i;\n}\n";
+        QTest::newRow("spread and variadics")
+            << "<?php\nf(... $a);\nfunction g(int ...$b) {}\n$c = [...$d, ...$e];\n"
+               "$f = strlen(...);\n$g = $h . .5;\n"
+            << "<?php\nf(...$a);\nfunction g(int ...$b)\n{\n}\n$c = [...$d, ...$e];\n"
+               "$f = strlen(...);\n$g = $h . .5;\n";
+        same("attributes, union types, arrow functions",
+             "<?php\n#[Pure, Attr(1)]\nfunction h(int | string | null $a = new Foo(b: 1)) : ?Foo\n"
+             "{\n}\n$a = static fn(?int $v) : ?int => $v ?? 0;\n$b ?\?= $c?->d;\n");
         // Input cut inside a token.
         same("cut name", "<?php\nnamespace X\\Excep");
         same("cut member", "<?php\n$a->LIS");
