@@ -147,20 +147,40 @@ int copyBytes(int from, int to, qint64 size)
     return 0;
 }
 
-// The private folder, made if needed, open; -1 with errno.
-int openPrivateFolder()
+// The private folders, in the order they are tried: the one set (or the user's data folder),
+// then one of this user's own in the temporary folder, for a user whose home cannot be written.
+QByteArrayList privateFolders()
 {
-    const QByteArray folder = FileNameBytes(KeptCopyFolder());
-    if (folder.isEmpty()) {
-        errno = ENOENT;
-        return -1;
-    }
-    if (!QDir().mkpath(FileNameFromBytes(folder))) {
+    QByteArrayList folders;
+    const QString set = KeptCopyFolder();
+    if (!set.isEmpty())
+        folders.append(FileNameBytes(set));
+    folders.append(QFile::encodeName(QDir::tempPath()) + "/tarvelo-kept-" +
+                   QByteArray::number(::geteuid()));
+    return folders;
+}
+
+// A private folder, made and made private if asked, open; -1 with errno. One that is not this
+// user's own folder is not used to keep copies in, nor to find any (except by root, who looks
+// at every user's).
+int openPrivateFolder(const QByteArray &folder, bool make)
+{
+    if (make && !QDir().mkpath(FileNameFromBytes(folder))) {
         errno = EACCES;
         return -1;
     }
-    ::chmod(folder.constData(), S_IRWXU);
-    return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st = {};
+    const bool own =
+        ::fstat(fd, &st) == 0 && (st.st_uid == ::geteuid() || (!make && ::geteuid() == 0));
+    if (!own || (make && (st.st_mode & 077) != 0 && ::fchmod(fd, S_IRWXU) != 0)) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    return fd;
 }
 
 bool isLockedByAnyone(int fd)
@@ -286,16 +306,17 @@ QList<TKeptCopy> FindKeptCopies(const QString &path)
     const QByteArray prefix = folder == "/" ? folder : folder + '/';
     for (int i = 1; i <= kMaxKeptCopies; ++i)
         addFound(&found, file, prefix + besideName(baseName, i));
-    const QByteArray keptFolderName = FileNameBytes(KeptCopyFolder());
-    const int privateFd = ::open(keptFolderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (privateFd < 0)
-        return found;
-    for (int i = 1; i <= kMaxKeptCopies; ++i) {
-        QByteArray noted;
-        if (readNote(privateFd, privateNoteName(target, i), &noted) && noted == target)
-            addFound(&found, file, keptFolderName + '/' + privateName(target, baseName, i));
+    for (const QByteArray &keptFolderName : privateFolders()) {
+        const int privateFd = openPrivateFolder(keptFolderName, false);
+        if (privateFd < 0)
+            continue;
+        for (int i = 1; i <= kMaxKeptCopies; ++i) {
+            QByteArray noted;
+            if (readNote(privateFd, privateNoteName(target, i), &noted) && noted == target)
+                addFound(&found, file, keptFolderName + '/' + privateName(target, baseName, i));
+        }
+        ::close(privateFd);
     }
-    ::close(privateFd);
     return found;
 }
 
@@ -310,7 +331,7 @@ bool DiscardKeptCopy(const TKeptCopy &copy, QString *error)
     // The note beside a copy in the private folder: "<key>-<n>.path".
     const qsizetype slash = name.lastIndexOf('/');
     const qsizetype dot = name.indexOf('.', slash + 1);
-    if (name.left(slash) == FileNameBytes(KeptCopyFolder()) && dot > slash)
+    if (privateFolders().contains(name.left(slash)) && dot > slash)
         ::unlink((name.left(dot) + ".path").constData());
     return true;
 }
@@ -413,7 +434,15 @@ int KeepCopy(int fd, qint64 size, int folderFd, const QByteArray &baseName,
     // naming the file written before the copy gets its name.
     if (failure != EACCES && failure != EPERM && failure != EROFS)
         return failure;
-    const int privateFd = openPrivateFolder();
+    QByteArray privateFolder;
+    int privateFd = -1;
+    for (const QByteArray &folder : privateFolders()) {
+        privateFd = openPrivateFolder(folder, true);
+        if (privateFd >= 0) {
+            privateFolder = folder;
+            break;
+        }
+    }
     if (privateFd < 0)
         return errno;
     names.clear();
@@ -439,7 +468,7 @@ int KeepCopy(int fd, qint64 size, int folderFd, const QByteArray &baseName,
         return failure;
     }
     copy->NoteName = privateNoteName(target, number);
-    copy->Path = FileNameBytes(KeptCopyFolder()) + '/' + copy->Name;
+    copy->Path = privateFolder + '/' + copy->Name;
     return 0;
 }
 

@@ -17,7 +17,8 @@
 //
 // Kept copies: a file written in place (it has several names, or its folder takes no new files)
 // first has its earlier bytes copied and flushed, beside it as ".tarvelo-kept-<n>.<name>" or,
-// where its folder takes no new files, in the user's private folder of kept copies as
+// where its folder takes no new files, in the user's private folder of kept copies (or, when
+// that cannot be written, in "tarvelo-kept-<user id>" in the temporary folder) as
 // "<key>-<n>.<name>" with "<key>-<n>.path" naming the file (the key is worked out from the
 // file's path). The copy goes as soon as the new bytes are flushed: one that is found was left by
 // a save that did not end, and holds the whole text the file had before it.

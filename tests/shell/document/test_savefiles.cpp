@@ -324,6 +324,8 @@ private slots:
         const QByteArray aside = QFile::encodeName(dir.filePath("aside"));
         QCOMPARE(::mkdir(aside.constData(), 0700), 0);
         for (int i = 0; i < 3; ++i) {
+            // Each child draws its random name from where the generator stands at the fork.
+            QRandomGenerator::global()->generate64();
             const pid_t child = ::fork();
             QVERIFY(child >= 0);
             if (child == 0) {
