@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -1050,6 +1051,9 @@ struct TWebCodeManager::TProjectWalk
     // again (through links that fan out or lead back, or a library folder inside the root) is
     // walked only for targets it was not walked for yet, so no file is listed twice.
     TFolderVisits Visits;
+    // Folders met through a link, walked once every folder reached without one was: a folder
+    // the project holds is then listed under its own path, not under a chain of links.
+    std::deque<std::pair<QString, int>> Linked;
 };
 
 namespace {
@@ -1065,6 +1069,7 @@ struct TWalkName
     qsizetype Start = 0;
     qsizetype Size = 0;
     bool Folder = false;
+    bool Link = false;
 };
 
 // Whether one name sorts before the other as QString compares them (code unit by code unit, a
@@ -1096,12 +1101,15 @@ bool walkNameLess(const char16_t *a, qsizetype aSize, const char16_t *b, qsizety
 // The entries of an open folder in name order (compared as QDir sorts by name), "." and ".."
 // left out, their names decoded one after another into `names` (bytes that are not UTF-8 kept,
 // see uFileNames.h). A link (or an entry whose type the file system does not say) is a folder
-// when what it points to is one; a link to nothing is a file.
+// when what it points to is one; a link to nothing is a file. A pipe, socket or device is left
+// out: it is no file of the project.
 void readWalkFolder(DIR *dir, QString &names, std::vector<TWalkName> &entries)
 {
     entries.clear();
     names.clear();
-    ForEachFolderEntry(dir, [&](const char *name, TFolderEntryKind kind, bool) {
+    ForEachFolderEntry(dir, [&](const char *name, TFolderEntryKind kind, bool link) {
+        if (kind == TFolderEntryKind::Special)
+            return true;
         const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
         const qsizetype start = names.size();
         if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
@@ -1110,7 +1118,7 @@ void readWalkFolder(DIR *dir, QString &names, std::vector<TWalkName> &entries)
         } else {
             AppendFileName(names, bytes);
         }
-        entries.push_back({start, names.size() - start, kind == TFolderEntryKind::Folder});
+        entries.push_back({start, names.size() - start, kind == TFolderEntryKind::Folder, link});
         return true;
     });
     const char16_t *all = reinterpret_cast<const char16_t *>(names.constData());
@@ -1136,6 +1144,11 @@ void TWebCodeManager::LoadProject(const TProjectSource &project)
             break;
         if (!library.isEmpty())
             walkProjectFolder(walk, withDelimiter(library), bothTargets);
+    }
+    while (!walk.Linked.empty() && !FCancelLoadProject) {
+        const auto [folder, targets] = walk.Linked.front();
+        walk.Linked.pop_front();
+        walkProjectFolder(walk, folder, targets);
     }
     wakeThread();
 }
@@ -1182,7 +1195,10 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
                 QString path;
                 path.reserve(folder.size() + name.size() + 1);
                 path.append(folder).append(name).append(QLatin1Char('/'));
-                walkProjectFolder(walk, path, sub);
+                if (entry.Link)
+                    walk.Linked.emplace_back(path, sub);
+                else
+                    walkProjectFolder(walk, path, sub);
             }
             continue;
         }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -142,6 +143,37 @@ private slots:
         QString error;
         QCOMPARE(ReadDocumentFile(files.at(2), &bytes, &error), TReadResult::Ok);
         QCOMPARE(bytes, QByteArray("<?php\n"));
+    }
+
+    // A folder reached both through a link and by its own path is listed under its own path,
+    // even where the link's name sorts first and where the link lies higher up; a pipe and a
+    // device are no files of the project.
+    void ownPathsAndNoSpecialFiles()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        QVERIFY(QDir().mkpath(root + "/real/deep"));
+        for (const char *name : {"/real/f.php", "/real/deep/g.php"}) {
+            QFile f(root + QLatin1String(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::link(root + "/real", root + "/a"));
+        QVERIFY(QFile::link(root + "/real/deep", root + "/b"));
+        QCOMPARE(::mkfifo(QFile::encodeName(root + "/pipe.php").constData(), 0600), 0);
+        QVERIFY(QFile::link("/dev/null", root + "/null.php"));
+        TProjectSource source;
+        source.RootFolder = root;
+        TWebCodeManager manager;
+        manager.LockQueue();
+        manager.LoadProject(source);
+        QStringList queued = manager.QueuedFiles();
+        manager.UnlockQueue();
+        QStringList files;
+        manager.GetProjectFiles(files);
+        files.sort();
+        QCOMPARE(files, under(root, {"real/deep/g.php", "real/f.php"}));
+        queued.sort();
+        QCOMPARE(queued, files);
     }
 
     // Links that fan out (two per level, each to the next level's folder, 20 levels) and lead

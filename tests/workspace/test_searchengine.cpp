@@ -857,6 +857,40 @@ private slots:
         QCOMPARE(skippedFiles(), skipped);
     }
 
+    // A name reached through a link to outside the folder is not written through; but when it
+    // is another name of a file inside that Replace all wrote (a hard link), it changed, and
+    // the summary lists it as written, not as keeping its content. The replacement still
+    // matches, so the outside name is refused whichever of the two the walk meets first.
+    void outsideNameOfWrittenFile()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.filePath("site");
+        writeAll(root + "/a.php", "foo\n");
+        QVERIFY(QDir().mkpath(dir.filePath("outside")));
+        QCOMPARE(::link(QFile::encodeName(root + "/a.php").constData(),
+                        QFile::encodeName(dir.filePath("outside/x.php")).constData()),
+                 0);
+        writeAll(dir.filePath("outside/y.php"), "foo\n");
+        QVERIFY(QFile::link(dir.filePath("outside"), root + "/out"));
+
+        TWebSearchEngine engine;
+        TXMLSearchEngineType &s = engine.Settings();
+        s.SearchScope = TXMLSearchEngineType::ssDirectory;
+        s.DirectoryPath = root;
+        s.DirectoryMasks = "*.php";
+        s.SearchText = "foo";
+        s.ReplaceText = "foo2";
+        engine.Execute(TWebSearchEngine::soReplaceAll);
+        QCOMPARE(readAll(root + "/a.php"), QByteArray("foo2\n"));
+        QCOMPARE(readAll(dir.filePath("outside/y.php")), QByteArray("foo\n"));
+        QStringList written = engine.Written();
+        written.sort();
+        QCOMPARE(written, (QStringList{root + "/a.php", root + "/out/x.php"}));
+        QCOMPARE(engine.NotWritten().size(), 1);
+        QVERIFY2(engine.NotWritten().first().startsWith(root + "/out/y.php: "),
+                 qPrintable(engine.NotWritten().join('\n')));
+    }
+
     // Replace all writes a file whole or not at all. A full disk met in place, a file another
     // program changed after it was read and a 0444 file keep their bytes (and the other
     // program's) and are listed with the real reason; a file written keeps its owner and mode.

@@ -5,11 +5,14 @@
 #include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uOpenDocument.h"
+#include "shell/document/uSaveFiles.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "workspace/ftp/ui/uFtpHelper.h"
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMessageBox>
 
@@ -84,7 +87,40 @@ bool TDocumentOpener::Open(const QString &path, const QString &extension, bool r
     // The editor options go on once the window is shown.
     window->actUpdate();
     FForm->ShowOpenedDocument(window);
+    if (!IsRemoteDocumentName(path))
+        offerKeptCopies(window->DocumentName());
     return true;
+}
+
+void TDocumentOpener::offerKeptCopies(const QString &name)
+{
+    for (const TKeptCopy &copy : FindKeptCopies(name)) {
+        QMessageBox box(
+            QMessageBox::Question, TfrmConstants::ProgramTitle(),
+            QObject::tr("A save of %1 was stopped before it ended. The text the file held "
+                        "before that save is kept in %2 (%3 bytes, %4).\n\nOpen the kept copy "
+                        "beside the document, or delete it?")
+                .arg(name, copy.Copy, QString::number(copy.Size),
+                     QLocale::system().toString(copy.Taken, QLocale::ShortFormat)),
+            QMessageBox::Open | QMessageBox::Discard | QMessageBox::Ignore, FForm);
+        box.button(QMessageBox::Discard)->setText(QObject::tr("&Delete"));
+        box.button(QMessageBox::Ignore)->setText(QObject::tr("&Keep for later"));
+        box.setDefaultButton(QMessageBox::Open);
+        switch (box.exec()) {
+        case QMessageBox::Open:
+            Open(copy.Copy, FileExtension(name), false);
+            break;
+        case QMessageBox::Discard: {
+            QString error;
+            if (!DiscardKeptCopy(copy, &error))
+                QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
+                                     copy.Copy + QStringLiteral("\n\n") + error);
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }
 
 TMainChildForm *TDocumentOpener::CreateFromFile(const QString &path, TFileStamp *stamp,

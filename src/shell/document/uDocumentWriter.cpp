@@ -2,21 +2,18 @@
 
 #include "shell/document/uDocumentText.h"
 #include "shell/document/uFileNames.h"
+#include "shell/document/uSaveFiles.h"
 #include "shell/document/uTextLines.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,18 +106,19 @@ TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options
 
 namespace {
 
+using namespace SaveFiles;
+
 QString systemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// Writes all bytes from the start of the file; 0, or the errno of the write that failed. A short
-// write is followed by another, so the cause of a full disk is the one the system gave.
-int writeBytesFromStart(int fd, const QByteArray &bytes)
+// Writes all bytes at `offset`; 0, or the errno of the write that failed. A short write is
+// followed by another, so the cause of a full disk is the one the system gave.
+int writeBytesAt(int fd, const char *data, qsizetype size, off_t offset)
 {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n =
-            ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+    for (qsizetype done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), offset + off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -130,157 +128,98 @@ int writeBytesFromStart(int fd, const QByteArray &bytes)
     return 0;
 }
 
-// The in-place write: the file is opened without truncating, the new size is reserved, and only
-// then are the bytes written and the rest cut off.
-bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error, bool privateFile)
+// A file named by its open folder and its name there, all on bytes.
+struct TTarget
 {
-    const int fd = ::open(FileNameBytes(path).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
+    QByteArray Path;
+    QByteArray Folder;
+    QByteArray BaseName;
+    int FolderFd = -1;
+};
+
+// The in-place write. The earlier bytes are copied aside and flushed first, so that whatever
+// stops the write, the old text is whole in the file or in the copy. New bytes past the old end
+// go first: a full disk is then found before any old byte is overwritten, and the file is cut
+// back to what it was. The copy goes once the new bytes are flushed.
+bool writeInPlace(const TTarget &target, const QByteArray &bytes, QString *error, bool privateFile)
+{
+    const int fd =
+        ::openat(target.FolderFd, target.BaseName.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st = {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
         *error = systemError(errno);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
-    int failure = 0;
+    const qint64 oldSize = st.st_size;
+    THeldCopy copy;
+    int failure = KeepCopy(fd, oldSize, target.FolderFd, target.BaseName, target.Path, &copy);
+    if (failure != 0) {
+        ::close(fd);
+        *error = trDocumentWriter("No copy of the text the file holds could be kept aside "
+                                  "while it is written in place: %1")
+                     .arg(systemError(failure));
+        return false;
+    }
     if (privateFile && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
         failure = errno;
-    if (failure == 0 && !bytes.isEmpty()) {
-        const int reserved = ::posix_fallocate(fd, 0, off_t(bytes.size()));
-        // A file system without reservations still gets the write; any other refusal (no space,
-        // a size limit) stops here with the old bytes untouched.
-        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
-            failure = reserved;
+    const qsizetype head = qMin<qint64>(bytes.size(), oldSize);
+    if (failure == 0 && bytes.size() > oldSize) {
+        failure = writeBytesAt(fd, bytes.constData() + head, bytes.size() - head, off_t(oldSize));
+        if (failure != 0) {
+            // Only the end grew: cutting it off leaves the old bytes as they were.
+            if (::ftruncate(fd, off_t(oldSize)) == 0 && ::fsync(fd) == 0)
+                DropCopy(&copy);
+            else
+                LeaveCopy(&copy);
+            ::close(fd);
+            *error = systemError(failure);
+            return false;
+        }
     }
-    if (failure == 0)
-        failure = writeBytesFromStart(fd, bytes);
-    if (failure == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
+    bool oldBytesTouched = false;
+    if (failure == 0) {
+        oldBytesTouched = head > 0 || bytes.size() < oldSize;
+        failure = writeBytesAt(fd, bytes.constData(), head, 0);
+    }
+    if (failure == 0 && bytes.size() < oldSize && ::ftruncate(fd, off_t(bytes.size())) != 0)
         failure = errno;
     if (failure == 0 && ::fsync(fd) != 0)
         failure = errno;
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    if (failure != 0)
-        *error = systemError(failure);
-    return failure == 0;
-}
-
-// The temporary files of a save are ".<name>.tarvelo-" and six letters or digits, in the file's
-// folder. The name is cut where the whole would be too long for the file system.
-constexpr int kTempSuffixLength = 6;
-
-QByteArray tempPrefix(const QByteArray &baseName)
-{
-    static const QByteArray mark = ".tarvelo-";
-    const qsizetype room = NAME_MAX - 1 - mark.size() - kTempSuffixLength;
-    return '.' + baseName.left(room) + mark;
-}
-
-bool isTempName(const char *name, const QByteArray &prefix)
-{
-    const size_t length = std::strlen(name);
-    if (length != size_t(prefix.size() + kTempSuffixLength) ||
-        std::memcmp(name, prefix.constData(), size_t(prefix.size())) != 0)
-        return false;
-    for (const char *p = name + prefix.size(); *p; ++p) {
-        if (!std::isalnum(static_cast<unsigned char>(*p)))
-            return false;
-    }
-    return true;
-}
-
-// Removes what an interrupted save of the same file left: each of its temporary files that no
-// running save holds (a save keeps its file locked until it is renamed).
-void removeLeftoverTempFiles(int folderFd, const QByteArray &prefix)
-{
-    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listFd < 0)
-        return;
-    DIR *dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
-        return;
-    }
-    QList<QByteArray> names;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (isTempName(entry->d_name, prefix))
-            names.append(QByteArray(entry->d_name));
-    }
-    ::closedir(dir);
-    for (const QByteArray &name : std::as_const(names)) {
-        const int fd =
-            ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st = {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlinkat(folderFd, name.constData(), 0);
+    if (failure == 0) {
         ::close(fd);
+        DropCopy(&copy);
+        return true;
     }
-}
-
-// Where the bytes of `path` go: the file itself, or the file a link leads to, followed link by
-// link so that a link to a file not made yet makes that file. False with *error for a loop of
-// links (or a chain too long to follow).
-bool resolveTarget(const QString &path, QString *target, QString *error)
-{
-    QString current = QFileInfo(path).absoluteFilePath();
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(current);
-        if (!info.isSymLink()) {
-            *target = current;
-            return true;
-        }
-        if (info.exists()) {
-            *target = info.canonicalFilePath();
-            return true;
-        }
-        struct stat st = {};
-        if (::stat(QFile::encodeName(current).constData(), &st) != 0 && errno == ELOOP) {
-            *error = systemError(ELOOP);
-            return false;
-        }
-        current = info.symLinkTarget();
+    if (!oldBytesTouched || RestoreCopy(copy, fd) == 0) {
+        DropCopy(&copy);
+        *error = systemError(failure);
+    } else {
+        *error = trDocumentWriter("%1. The text the file held before is kept in \"%2\".")
+                     .arg(systemError(failure), FileNameFromBytes(copy.Path));
+        LeaveCopy(&copy);
     }
-    *error = systemError(ELOOP);
+    ::close(fd);
     return false;
 }
 
 // The temporary-file write: a new file beside the target, locked while it is written, with the
 // target's mode (and owner, for root) before any byte goes in, synced, then renamed over the
 // target.
-bool writeThroughTempFile(const QString &target, const QByteArray &bytes, QString *error,
+bool writeThroughTempFile(const TTarget &target, const QByteArray &bytes, QString *error,
                           bool privateFile, const struct stat *before)
 {
-    const QFileInfo info(target);
-    const int folderFd = ::open(QFile::encodeName(info.absolutePath()).constData(),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) {
-        *error = systemError(errno);
-        return false;
-    }
-    const QByteArray baseName = QFile::encodeName(info.fileName());
-    const QByteArray prefix = tempPrefix(baseName);
-    removeLeftoverTempFiles(folderFd, prefix);
-
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    RemoveLeftoverTempFiles(target.FolderFd, target.BaseName);
     QByteArray tempName;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tempName = prefix;
-        for (int i = 0; i < kTempSuffixLength; ++i)
-            tempName += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        fd = ::openat(folderFd, tempName.constData(),
-                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      privateFile ? S_IRUSR | S_IWUSR : 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = CreateTempFile(target.FolderFd, target.BaseName,
+                                  privateFile ? S_IRUSR | S_IWUSR : 0666, &tempName);
     if (fd < 0) {
         *error = systemError(errno);
-        ::close(folderFd);
         return false;
     }
-    int failure = ::flock(fd, LOCK_EX) == 0 ? 0 : errno;
-    if (failure == 0 && before) {
+    int failure = 0;
+    if (before) {
         const mode_t mode = privateFile ? (S_IRUSR | S_IWUSR) : (before->st_mode & 07777);
         // Only root may give a file away; for anyone else the file stays theirs. The mode is set
         // after the owner, since a change of owner clears set-id bits.
@@ -290,16 +229,18 @@ bool writeThroughTempFile(const QString &target, const QByteArray &bytes, QStrin
             failure = errno;
     }
     if (failure == 0)
-        failure = writeBytesFromStart(fd, bytes);
+        failure = writeBytesAt(fd, bytes.constData(), bytes.size(), 0);
     if (failure == 0 && ::fsync(fd) != 0)
         failure = errno;
-    if (failure == 0 &&
-        ::renameat(folderFd, tempName.constData(), folderFd, baseName.constData()) != 0)
+    if (failure == 0 && ::renameat(target.FolderFd, tempName.constData(), target.FolderFd,
+                                   target.BaseName.constData()) != 0)
         failure = errno;
+    // The new name is made lasting with its folder.
+    if (failure == 0)
+        ::fsync(target.FolderFd);
     if (failure != 0)
-        ::unlinkat(folderFd, tempName.constData(), 0);
+        ::unlinkat(target.FolderFd, tempName.constData(), 0);
     ::close(fd);
-    ::close(folderFd);
     if (failure != 0)
         *error = systemError(failure);
     return failure == 0;
@@ -309,40 +250,47 @@ bool writeThroughTempFile(const QString &target, const QByteArray &bytes, QStrin
 
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error, bool privateFile)
 {
-    if (!QtCanNameFile(path)) {
-        // A name that is not valid UTF-8 (kept as its bytes) cannot be given to a temporary file
-        // renamed over it: the file is written in place, its room reserved first.
-        struct stat st;
-        if (::stat(FileNameBytes(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            *error = trDocumentWriter("A file whose name is not valid UTF-8 is only written "
-                                      "where it exists.");
-            return false;
-        }
-        return writeInPlace(path, bytes, error, privateFile);
-    }
-    if (QFileInfo(path).isDir()) {
+    // Everything below works on the bytes of the name, so that a name that is not valid UTF-8,
+    // or a link to one, reaches the file it names.
+    QByteArray name = FileNameBytes(path);
+    if (!name.startsWith('/'))
+        name = QFile::encodeName(QDir::currentPath()) + '/' + name;
+    struct stat st = {};
+    if (::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
         *error = trDocumentWriter("A folder of that name exists.");
         return false;
     }
     // The target a link points to is the file replaced; its mode and owner are kept.
-    QString target;
-    if (!resolveTarget(path, &target, error))
-        return false;
-    const QFileInfo info(target);
-    if (!info.absoluteDir().exists()) {
-        *error = trDocumentWriter("The folder %1 does not exist.").arg(info.absolutePath());
+    TTarget target;
+    if (const int failure = ResolveFinalLinks(name, &target.Path)) {
+        *error = systemError(failure);
         return false;
     }
-    const QByteArray name = QFile::encodeName(target);
+    const qsizetype slash = target.Path.lastIndexOf('/');
+    target.Folder = slash <= 0 ? QByteArray("/") : target.Path.left(slash);
+    target.BaseName = target.Path.mid(slash + 1);
+    target.FolderFd = ::open(target.Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (target.FolderFd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            *error = trDocumentWriter("The folder %1 does not exist.")
+                         .arg(FileNameFromBytes(target.Folder));
+        else
+            *error = systemError(errno);
+        return false;
+    }
     struct stat before = {};
-    const bool existed = ::stat(name.constData(), &before) == 0;
+    const bool existed =
+        ::fstatat(target.FolderFd, target.BaseName.constData(), &before, AT_SYMLINK_NOFOLLOW) == 0;
     // A file with more than one name is written where it is, so that every name shows the new
     // text; so is a file whose folder refuses new files but which may itself be written.
-    if (existed && S_ISREG(before.st_mode) && ::access(name.constData(), W_OK) == 0 &&
-        (before.st_nlink > 1 ||
-         ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0))
-        return writeInPlace(target, bytes, error, privateFile);
-    return writeThroughTempFile(target, bytes, error, privateFile, existed ? &before : nullptr);
+    const bool inPlace = existed && S_ISREG(before.st_mode) &&
+                         ::faccessat(target.FolderFd, target.BaseName.constData(), W_OK, 0) == 0 &&
+                         (before.st_nlink > 1 || ::faccessat(target.FolderFd, ".", W_OK, 0) != 0);
+    const bool written = inPlace ? writeInPlace(target, bytes, error, privateFile)
+                                 : writeThroughTempFile(target, bytes, error, privateFile,
+                                                        existed ? &before : nullptr);
+    ::close(target.FolderFd);
+    return written;
 }
 
 bool IsFileReadOnly(const QString &path)

@@ -59,15 +59,16 @@ TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options
 
 // Writes through a temporary file renamed over the target, so a failure leaves the old file as it
 // was; the temporary file is locked while it is written, and those that an interrupted save left
-// beside the same file are removed first. A file with more than one name (hard links), and a file
-// whose folder refuses new files but which is itself writable, is written in place instead, after
-// the room for the new bytes was reserved, so a full disk is found before any old byte is
-// overwritten, and every name sees the new text. A link is followed to the file it leads to (a
-// loop of links is refused). A replaced file keeps its mode and, where this user may set them
-// (root), its owner and group; a `privateFile` is made readable and writable by its owner only
-// before any byte is written. False with *error (a sentence for the user naming the cause, the
-// system's own reason where the system refused) when the file was not written; the old file is
-// then as it was.
+// beside the same file are removed first. Names are used as the system's bytes, so a name that is
+// not valid UTF-8 is saved the same way. A file with more than one name (hard links), and a file
+// whose folder refuses new files but which is itself writable, is written in place instead, so
+// that every name sees the new text: its earlier bytes are first copied aside and flushed (see
+// uSaveFiles.h), and the copy goes once the new bytes are flushed. A link is followed to the file
+// it leads to, on the bytes of its target (a loop of links is refused). A replaced file keeps its
+// mode and, where this user may set them (root), its owner and group; a `privateFile` is made
+// readable and writable by its owner only before any byte is written. False with *error (a
+// sentence for the user naming the cause, the system's own reason where the system refused) when
+// the file was not written; the old file is then as it was.
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error,
                      bool privateFile = false);
 

@@ -1,7 +1,11 @@
 #include "shell/document/uFileNames.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,4 +111,35 @@ QString CanonicalFileName(const QString &path)
     const QString canonical = FileNameFromBytes(resolved);
     std::free(resolved);
     return canonical;
+}
+
+int ResolveFinalLinks(const QByteArray &path, QByteArray *target)
+{
+    QByteArray current = path;
+    // The limit the system itself puts on links followed in one lookup.
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st = {};
+        if (::lstat(current.constData(), &st) != 0) {
+            if (errno != ENOENT)
+                return errno;
+            *target = current;
+            return 0;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            *target = current;
+            return 0;
+        }
+        QByteArray link(st.st_size > 0 ? qsizetype(st.st_size) + 1 : PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(current.constData(), link.data(), size_t(link.size()));
+        if (n < 0)
+            return errno;
+        link.truncate(n);
+        if (link.startsWith('/')) {
+            current = link;
+        } else {
+            const qsizetype slash = current.lastIndexOf('/');
+            current = (slash < 0 ? QByteArray() : current.left(slash + 1)) + link;
+        }
+    }
+    return ELOOP;
 }

@@ -22,3 +22,8 @@ bool QtCanNameFile(QStringView name);
 // The path with every link resolved and "." and ".." taken out; empty when some part of it does
 // not exist.
 QString CanonicalFileName(const QString &path);
+// The path bytes reach when every link at their end is followed, link by link, on the bytes
+// (a relative link from its own folder); a link to a name that does not exist yet (dangling)
+// gives that name. The folders on the way are left as they are. 0, or the system's errno (ELOOP
+// for a loop of links or a chain too long to follow).
+int ResolveFinalLinks(const QByteArray &path, QByteArray *target);

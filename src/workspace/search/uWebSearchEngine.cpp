@@ -234,6 +234,8 @@ bool TWebSearchEngine::Execute(int operation)
     FResults = std::make_shared<TSearchEngineList>();
     FNotWritten.clear();
     FWritten.clear();
+    FWrittenFiles.clear();
+    FOutsideNames.clear();
     FSkipped.clear();
     FAbort = false;
     if (operation < soFind || operation > soFindPrevious)
@@ -495,6 +497,18 @@ void TWebSearchEngine::threadExecute()
         if (matchesMasks(masks, path))
             searchFile(path);
     }
+    tellLinkedNamesWritten();
+}
+
+void TWebSearchEngine::tellLinkedNamesWritten()
+{
+    for (const auto &[path, id] : std::as_const(FOutsideNames)) {
+        if (!FWrittenFiles.count(id))
+            continue;
+        const QString entry = path + QStringLiteral(": ");
+        FNotWritten.removeIf([&entry](const QString &line) { return line.startsWith(entry); });
+        FWritten.append(path);
+    }
 }
 
 void TWebSearchEngine::findAllInFiles(const QStringList &masks)
@@ -732,10 +746,17 @@ void TWebSearchEngine::searchFile(const QString &path)
     // Whole or not at all: a failed write leaves the old bytes.
     if (reason.isEmpty() && !WriteFileSafely(path, output, &reason) && reason.isEmpty())
         reason = QStringLiteral("the file could not be written");
+    struct stat st = {};
+    const bool known = ::stat(FileNameBytes(path).constData(), &st) == 0;
+    const std::pair<quint64, quint64> id{quint64(st.st_dev), quint64(st.st_ino)};
     if (!reason.isEmpty()) {
         FNotWritten.append(path + QStringLiteral(": ") + reason);
+        if (known && st.st_nlink > 1 && !read.Target.startsWith(FFolderCanonical))
+            FOutsideNames.append({path, id});
         return;
     }
+    if (known)
+        FWrittenFiles.insert(id);
     FWritten.append(path);
     FResults->Add(std::move(local));
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 class TSearchEngineObject;
@@ -162,6 +163,9 @@ private:
     void publishFound();
     // Replace all in one file, written back when a replacement was made.
     void searchFile(const QString &path);
+    // Moves the names refused as lying outside the folder that are other names of files
+    // written to the written ones.
+    void tellLinkedNamesWritten();
 
     std::shared_ptr<TXMLSearchEngineType> FSettings;
     // A copy of the settings for the operation running.
@@ -173,6 +177,10 @@ private:
     std::shared_ptr<TSearchEngineList> FResults;
     QStringList FNotWritten;
     QStringList FWritten;
+    // The files Replace all wrote, by device and inode, and the names outside the folder it
+    // refused with theirs: such a name that is another name of a written file was written too.
+    std::set<std::pair<quint64, quint64>> FWrittenFiles;
+    QList<std::pair<QString, std::pair<quint64, quint64>>> FOutsideNames;
     QStringList FSkipped;
     std::atomic<bool> FAbort{false};
     std::atomic<bool> FRunning{false};

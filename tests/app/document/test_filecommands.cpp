@@ -15,7 +15,9 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/document/uCodePages.h"
 #include "shell/document/uDocumentText.h"
+#include "shell/document/uDocumentWriter.h"
 #include "shell/document/uNewDocument.h"
+#include "shell/document/uSaveFiles.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
 #include "workspace/projects/uProjects.h"
@@ -43,6 +45,9 @@
 #include <QTreeWidget>
 
 #include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -262,6 +267,87 @@ private slots:
             QVERIFY(window->actSave());
         }
         QCOMPARE(readAll(path("round.php")), edited);
+    }
+
+    // A U+FEFF right after the byte-order mark is the text's first character: a save keeps it,
+    // with the document unchanged and after a letter typed at its end.
+    void textStartingWithFeff_data()
+    {
+        QTest::addColumn<QByteArray>("bom");
+        QTest::addColumn<QByteArray>("codec");
+        QTest::newRow("utf8") << QByteArray("\xEF\xBB\xBF") << QByteArray("UTF-8");
+        QTest::newRow("utf16le") << QByteArray("\xFF\xFE") << QByteArray("UTF-16LE");
+        QTest::newRow("utf16be") << QByteArray("\xFE\xFF") << QByteArray("UTF-16BE");
+    }
+    void textStartingWithFeff()
+    {
+        QFETCH(QByteArray, bom);
+        QFETCH(QByteArray, codec);
+        const QString text = QChar(0xFEFF) + QStringLiteral("<p>\n");
+        TMainChildForm *window = open("feff.html", bom + encodeAs(text, codec));
+        QVERIFY(window);
+        {
+            TModalReply answer;
+            QVERIFY(window->actSave());
+        }
+        QCOMPARE(readAll(path("feff.html")), bom + encodeAs(text, codec));
+        window->EditMemo()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        typeText("x");
+        {
+            TModalReply answer;
+            QVERIFY(window->actSave());
+        }
+        QCOMPARE(readAll(path("feff.html")), bom + encodeAs(text + 'x', codec));
+    }
+
+    // A save in place stopped part-way (a file with a second name; the saving process killed
+    // by a size limit) leaves the earlier text in a kept copy. Opening the file offers it:
+    // Open shows the copy as a document of its own, Delete removes it.
+    void keptCopyOfferedAtOpen()
+    {
+        const QString doc = file("kept.php", "<?php old\n");
+        QCOMPARE(::link(QFile::encodeName(doc).constData(),
+                        QFile::encodeName(path("kept-second.php")).constData()),
+                 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            rlimit none = {0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+            rlimit small = {4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            std::signal(SIGXFSZ, SIG_DFL);
+            QString error;
+            WriteFileSafely(doc, QByteArray(64 * 1024, 'n'), &error);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        const QList<TKeptCopy> copies = FindKeptCopies(doc);
+        QCOMPARE(copies.size(), 1);
+        {
+            TModalReply answer(press(QMessageBox::Open));
+            QVERIFY(m_form->OpenDocument(doc));
+            QCOMPARE(answer.Seen, 1);
+            QVERIFY2(answer.Text.contains(copies[0].Copy), qPrintable(answer.Text));
+        }
+        QCOMPARE(documentNames(), (QStringList{doc, copies[0].Copy}));
+        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString("<?php old\n"));
+        closeAll();
+        {
+            TModalReply answer(press(QMessageBox::Discard));
+            QVERIFY(m_form->OpenDocument(doc));
+            QCOMPARE(answer.Seen, 1);
+        }
+        QVERIFY(FindKeptCopies(doc).isEmpty());
+        QVERIFY(!QFileInfo::exists(copies[0].Copy));
+        {
+            TModalReply answer; // nothing asked any more
+            closeAll();
+            QVERIFY(m_form->OpenDocument(doc));
+        }
     }
 
     // The File Format and File Encoding commands mark the document modified and the next save

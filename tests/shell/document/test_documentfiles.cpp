@@ -7,6 +7,7 @@
 #include "shell/document/uDocumentText.h"
 #include "shell/document/uDocumentWriter.h"
 #include "shell/document/uNewDocument.h"
+#include "shell/document/uSaveFiles.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uRecentFiles.h"
 
@@ -26,7 +27,11 @@ class TestDocumentFiles : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_kept;
+
 private slots:
+    // Copies kept by in-place writes go to a folder of the test's own.
+    void initTestCase() { SetKeptCopyFolder(m_kept.path()); }
     void init() { SelectCodePage(0); }
 
     // Line endings and encodings as written; U+2028 and U+2029 stay characters; encoding off writes

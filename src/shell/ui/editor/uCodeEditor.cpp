@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QStringDecoder>
 
 #include <cstring>
 
@@ -108,11 +109,24 @@ void TCodeEditor::SetLineEnding(int lineEnding)
     setEolMode(modes[FLineEnding]);
 }
 
+namespace {
+
+// The editor's UTF-8 as text. A U+FEFF at the start is a character of the text like any other
+// (the file's byte-order mark is not in the editor): QString::fromUtf8 would drop it.
+QString editorText(const char *bytes, qsizetype length)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                       QStringConverter::Flag::Stateless);
+    return decoder.decode(QByteArrayView(bytes, length));
+}
+
+} // namespace
+
 QString TCodeEditor::text() const
 {
     const long length = SendScintilla(SCI_GETLENGTH);
     const auto *bytes = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return bytes ? QString::fromUtf8(bytes, length) : QString();
+    return bytes ? editorText(bytes, length) : QString();
 }
 
 QString TCodeEditor::text(int line) const
@@ -123,7 +137,7 @@ QString TCodeEditor::text(int line) const
     const long length = SendScintilla(SCI_LINELENGTH, line);
     const auto *bytes =
         reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, length));
-    return bytes ? QString::fromUtf8(bytes, length) : QString();
+    return bytes ? editorText(bytes, length) : QString();
 }
 
 void TCodeEditor::ReadBytes(const QsciScintilla *editor, QByteArray &bytes)
