@@ -99,7 +99,8 @@ QString TInstanceGuard::RuntimeFolder(QString *problem)
 
 QString TInstanceGuard::SocketPath(const QString &name)
 {
-    return socketPath(RuntimeFolder(), name);
+    const QString folder = RuntimeFolder();
+    return folder.isEmpty() ? QString() : socketPath(folder, name);
 }
 
 QString TInstanceGuard::socketPath(const QString &folder, const QString &name)

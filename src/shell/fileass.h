@@ -43,7 +43,7 @@ public:
     // The name under which the copies of one user meet; the user's runtime folder already makes it
     // per session, so LocalOnly changes nothing here.
     static QString GetInstanceMapName(const QString &name, bool localOnly);
-    // The local socket a first instance listens on.
+    // The local socket a first instance listens on; empty without a private runtime folder.
     static QString SocketPath(const QString &name);
 
     // False in the first instance (which then holds the lock), true in any later one, which has
