@@ -6,15 +6,18 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcInstance, "tarvelo.instance", QtWarningMsg)
 
@@ -30,10 +33,27 @@ constexpr int kReadTimeoutMs = 10000;
 // How long a second start waits for the first to take its files.
 constexpr int kAckTimeoutMs = 60000;
 
-QString lockPath(const QString &name)
+// Empty when the folder is a real folder (not a symbolic link), the user's own and closed to
+// everyone else; otherwise what is wrong with it.
+QString privateFolderProblem(const QByteArray &path)
 {
-    return TInstanceGuard::RuntimeFolder() + QStringLiteral("/tarvelo-") + name +
-           QStringLiteral(".lock");
+    struct stat st = {};
+    if (::lstat(path.constData(), &st) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a symbolic link");
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to another user");
+    if ((st.st_mode & 0777) != 0700)
+        return QStringLiteral("other users may use it");
+    return {};
+}
+
+QString lockPath(const QString &folder, const QString &name)
+{
+    return folder + QStringLiteral("/tarvelo-") + name + QStringLiteral(".lock");
 }
 
 } // namespace
@@ -50,18 +70,42 @@ TInstanceGuard::~TInstanceGuard()
         ::close(m_lockFd);
 }
 
-QString TInstanceGuard::RuntimeFolder()
+QString TInstanceGuard::RuntimeFolder(QString *problem)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QDir().mkpath(dir);
-    return dir;
+    // The session's runtime folder, when it is one: whoever can write where the lock and the
+    // socket live can stand in for the running copy and be handed the user's files.
+    const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
+    if (session.startsWith('/') && privateFolderProblem(session).isEmpty())
+        return QFile::decodeName(session);
+    // Without one (su, sudo, cron, some remote logins): a folder of the user's own in the shared
+    // temporary folder. Anyone may have made that name first, so it is used only when it is
+    // really ours and closed to others.
+    const QByteArray own = QFile::encodeName(QDir::tempPath()) + "/tarvelo-runtime-" +
+                           QByteArray::number(qulonglong(::geteuid()));
+    if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST) {
+        if (problem)
+            *problem = QFile::decodeName(own) + QStringLiteral(": ") +
+                       QString::fromLocal8Bit(std::strerror(errno));
+        return {};
+    }
+    const QString wrong = privateFolderProblem(own);
+    if (!wrong.isEmpty()) {
+        if (problem)
+            *problem = QFile::decodeName(own) + QStringLiteral(": ") + wrong;
+        return {};
+    }
+    return QFile::decodeName(own);
 }
 
 QString TInstanceGuard::SocketPath(const QString &name)
 {
-    return RuntimeFolder() + QStringLiteral("/tarvelo-") + GetInstanceMapName(name, true) +
+    const QString folder = RuntimeFolder();
+    return folder.isEmpty() ? QString() : socketPath(folder, name);
+}
+
+QString TInstanceGuard::socketPath(const QString &folder, const QString &name)
+{
+    return folder + QStringLiteral("/tarvelo-") + GetInstanceMapName(name, true) +
            QStringLiteral(".sock");
 }
 
@@ -80,11 +124,22 @@ bool TInstanceGuard::AlreadyRunning(const QString &name, bool sendParams, bool l
     Q_ASSERT_X(!m_called, "AlreadyRunning", "Do not call AlreadyRunning more than once!");
     m_called = true;
     m_name = GetInstanceMapName(name, localOnly);
+    QString problem;
+    m_folder = RuntimeFolder(&problem);
+    if (m_folder.isEmpty()) {
+        // No folder only this user can write: no lock is taken and no socket made, so no one
+        // else can pose as the running copy; this start runs on its own.
+        const QByteArray line = "tarvelo: no private runtime folder (" + problem.toLocal8Bit() +
+                                "): running without hand-over to a running copy\n";
+        std::fputs(line.constData(), stderr);
+        return false;
+    }
 
     // A lock of the kernel's, which goes with its process however it ends, so no lock is ever
     // stale; and nothing is written or synced to disk at start-up.
-    const QString path = lockPath(m_name);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const QString path = lockPath(m_folder, m_name);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         // The runtime folder is unusable: run without single-instance protection rather than
         // refuse to start.
@@ -114,8 +169,13 @@ bool TInstanceGuard::AlreadyRunning(const QString &name, bool sendParams, bool l
 bool TInstanceGuard::Listen(ParameterHandler onParameter)
 {
     m_onParameter = std::move(onParameter);
+    if (m_called && m_lockFd < 0)
+        return false; // no lock held (no private folder): no one is listened to
+    const QString folder = m_called ? m_folder : RuntimeFolder();
+    if (folder.isEmpty())
+        return false;
     const QString path =
-        SocketPath(m_name.isEmpty() ? GetInstanceMapName(QString(), true) : m_name);
+        socketPath(folder, m_name.isEmpty() ? GetInstanceMapName(QString(), true) : m_name);
     // We hold the lock, so a socket file left here belongs to a copy that died.
     QLocalServer::removeServer(path);
     m_server = new QLocalServer(this);
@@ -238,6 +298,28 @@ void TInstanceGuard::DispatchCommandLineParams(const QStringList &params,
 
 bool TInstanceGuard::SendParamsToFirstInstance(const QStringList &params)
 {
+    // A name holding a line break cannot share a message, where its lines would be taken for
+    // names of their own: it travels alone, and a single parameter is taken whole. The other
+    // names go together; the messages follow one another in the command line's order.
+    QList<QStringList> messages;
+    bool lastAlone = true;
+    for (const QString &param : params) {
+        const bool breaks = param.contains(QLatin1Char('\r')) || param.contains(QLatin1Char('\n'));
+        if (breaks || lastAlone)
+            messages.append({param});
+        else
+            messages.last().append(param);
+        lastAlone = breaks;
+    }
+    for (const QStringList &message : std::as_const(messages)) {
+        if (!sendMessage(message))
+            return false;
+    }
+    return true;
+}
+
+bool TInstanceGuard::sendMessage(const QStringList &params)
+{
     const QByteArray text = GetParamsText(params).toUtf8();
     QByteArray message(kMagic, 4);
     char word[4];
@@ -249,7 +331,8 @@ bool TInstanceGuard::SendParamsToFirstInstance(const QStringList &params)
 
     for (int tries = 0; tries < SendTries; ++tries) {
         QLocalSocket socket;
-        socket.connectToServer(SocketPath(m_name));
+        socket.connectToServer(m_folder.isEmpty() ? SocketPath(m_name)
+                                                  : socketPath(m_folder, m_name));
         if (socket.waitForConnected(1000)) {
             socket.write(message);
             if (!socket.waitForBytesWritten(kAckTimeoutMs))

@@ -35,16 +35,21 @@ public:
     explicit TInstanceGuard(QObject *parent = nullptr);
     ~TInstanceGuard() override;
 
-    // The runtime folder holding the lock file and the socket (the user's XDG runtime folder).
-    static QString RuntimeFolder();
+    // The folder holding the lock file and the socket: the session's runtime folder when it is a
+    // real folder of the user's, closed to others; otherwise the user's own folder in the
+    // temporary folder, made when missing and used only when it passes the same check. Empty
+    // when neither does, with the reason in problem.
+    static QString RuntimeFolder(QString *problem = nullptr);
     // The name under which the copies of one user meet; the user's runtime folder already makes it
     // per session, so LocalOnly changes nothing here.
     static QString GetInstanceMapName(const QString &name, bool localOnly);
-    // The local socket a first instance listens on.
+    // The local socket a first instance listens on; empty without a private runtime folder.
     static QString SocketPath(const QString &name);
 
     // False in the first instance (which then holds the lock), true in any later one, which has
     // then handed over its parameters when asked to and when it has any. Called once per process.
+    // Without a private runtime folder it says so on standard error and returns false: the start
+    // runs on its own, neither taking nor handing over.
     bool AlreadyRunning(const QString &name, bool sendParams, bool localOnly,
                         const QStringList &params);
 
@@ -64,14 +69,20 @@ public:
                                           const ParameterHandler &onParameter);
 
     // Second instance: up to SendTries attempts to reach the first, each miss followed by a
-    // SendRetryWaitMs wait; true when the first instance acknowledged the message.
+    // SendRetryWaitMs wait; true when the first instance acknowledged every message (a name
+    // holding a line break goes in a message of its own).
     bool SendParamsToFirstInstance(const QStringList &params);
 
 private:
+    static QString socketPath(const QString &folder, const QString &name);
+    // One hand-over message of the parameters, with its tries; true when acknowledged.
+    bool sendMessage(const QStringList &params);
     void acceptConnection();
     void readMessage(QLocalSocket *socket, QTimer *timeout);
 
     QString m_name;
+    // The runtime folder chosen once by AlreadyRunning.
+    QString m_folder;
     bool m_called = false;
     // The locked file's descriptor, held by the first instance for its life; -1 otherwise.
     int m_lockFd = -1;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,8 +14,16 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <QLocalServer>
+
 #include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -357,10 +366,17 @@ private slots:
             QVERIFY2(!first.log().contains(line), qPrintable(first.log()));
     }
 
-    void twoCommandLineFilesOpenNothing()
+    // Every file of the first start's command line opens, as a shell passes them; a name that
+    // is no file is named on standard error and the rest still open.
+    void commandLineFilesAllOpen()
     {
-        const QString a = makeFile("a.php");
-        const QString b = makeFile("b.php");
+        const QStringList files{makeFile("a.php"), makeFile("b.css"), makeFile("line\nbreak.php"),
+                                makeFile("c.html")};
+        const QString folder = m_files.path() + "/a folder";
+        QVERIFY(QDir().mkpath(folder));
+        const QString fifo = m_files.path() + "/a fifo";
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString missing = m_files.path() + "/missing.php";
         // The marker file in the user data folder turns the splash off.
         const QString userData = m_config.path() + "/Tarvelo 2008";
         QVERIFY(QDir().mkpath(userData));
@@ -368,14 +384,136 @@ private slots:
         QVERIFY(marker.open(QIODevice::WriteOnly));
         marker.close();
         Instance first(m_env);
-        first.start({a, b});
+        first.start({files[0], folder, files[1], fifo, files[2], missing, files[3]});
         QVERIFY(first.waitFor("main window created"));
         QVERIFY(first.log().contains("tarvelo.startup: no splash"));
         QVERIFY(!first.log().contains("splash shown"));
         QVERIFY(marker.remove());
-        QVERIFY(first.waitFor("start-up documents"));
-        first.waitFor("no such line", 1500);
-        QVERIFY(!first.log().contains("open document:"));
+        for (const QString &file : files)
+            QVERIFY2(first.waitFor("open document: " + file), qPrintable(first.log()));
+        const QString log = first.log();
+        for (int i = 1; i < files.size(); ++i)
+            QVERIFY(log.indexOf("open document: " + files[i - 1]) <
+                    log.indexOf("open document: " + files[i]));
+        QVERIFY2(log.contains("tarvelo: a folder, not a file: " + folder), qPrintable(log));
+        QVERIFY(log.contains("tarvelo: not a regular file: " + fifo));
+        QVERIFY(log.contains("tarvelo: no such file: " + missing));
+        QCOMPARE(log.count("open document:"), files.size());
+        QCOMPARE(first.process().state(), QProcess::Running);
+    }
+
+    // A later start in another folder hands over relative names as the files they name there;
+    // a missing name is named by the later start, and a name holding a line break arrives whole.
+    void relativeNamesFromAnotherFolder()
+    {
+        const QString a = makeFile("rel a.php");
+        const QString broken = makeFile("rel\nbroken.php");
+        const QString b = makeFile("rel b.css");
+        Instance first(m_env);
+        first.start({});
+        QVERIFY(first.waitFor("hand-over gate open", 20000));
+        QProcess second;
+        second.setProcessEnvironment(m_env);
+        second.setWorkingDirectory(m_files.path());
+        second.start(QStringLiteral(TARVELO_BINARY),
+                     {"rel a.php", "gone.php", "rel\nbroken.php", "./rel b.css"});
+        QVERIFY(second.waitForStarted(10000));
+        QVERIFY2(second.waitForFinished(30000), "a second start did not end");
+        QCOMPARE(second.exitCode(), 0);
+        const QString secondLog = QString::fromUtf8(second.readAllStandardError());
+        QVERIFY2(secondLog.contains("tarvelo: no such file: gone.php"), qPrintable(secondLog));
+        QVERIFY(!secondLog.contains("main window created"));
+        for (const QString &file : {a, broken, b})
+            QVERIFY2(first.waitFor("open document: " + file), qPrintable(first.log()));
+        const QString log = first.log();
+        QVERIFY(log.indexOf("open document: " + a) < log.indexOf("open document: " + broken));
+        QVERIFY(log.indexOf("open document: " + broken) < log.indexOf("open document: " + b));
+        QVERIFY(!log.contains("gone.php"));
+        QVERIFY(!log.contains("open document: rel"));
+    }
+
+    // Without a session runtime folder the lock and the socket go to a folder of the user's
+    // own in the temporary folder. Someone else may have made that name first, or the stranger
+    // may hold a lock and a socket where they once fell back to: the start is handed to no one,
+    // says so, and runs with its file open.
+    void strangerCannotTakeTheHandOver_data()
+    {
+        QTest::addColumn<QString>("ownFolder");
+        QTest::addColumn<bool>("sessionLink");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("own folder made by another user") << "other owner" << false << true;
+        QTest::newRow("own folder a symbolic link") << "link" << false << true;
+        QTest::newRow("own folder a file") << "file" << false << true;
+        QTest::newRow("session folder a symbolic link") << "" << true << false;
+    }
+
+    void strangerCannotTakeTheHandOver()
+    {
+        QFETCH(QString, ownFolder);
+        QFETCH(bool, sessionLink);
+        QFETCH(bool, refused);
+        if (ownFolder == "other owner" && ::geteuid() != 0)
+            QSKIP("only root can make a folder owned by another user");
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString t = temp.path();
+        const passwd *user = ::getpwuid(::geteuid());
+        QVERIFY(user);
+        // The shared temporary folder as a stranger left it: the name a runtime folder of the
+        // user's would take is a file, and the stranger's folder holds a lock and a socket.
+        QVERIFY(QFile(t + "/runtime-" + QString::fromLocal8Bit(user->pw_name))
+                    .open(QIODevice::WriteOnly));
+        const QString stranger = t + "/stranger";
+        QVERIFY(QDir().mkpath(stranger));
+        QFile::setPermissions(stranger, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString own = t + "/tarvelo-runtime-" + QString::number(::geteuid());
+        if (ownFolder == "other owner") {
+            QVERIFY(QDir().mkpath(own));
+            QCOMPARE(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+        } else if (ownFolder == "link") {
+            QVERIFY(QFile::link(stranger, own));
+        } else if (ownFolder == "file") {
+            QVERIFY(QFile(own).open(QIODevice::WriteOnly));
+        }
+        std::vector<std::unique_ptr<QLocalServer>> servers;
+        std::vector<int> locks;
+        QStringList held;
+        for (const QString &folder : {t, stranger, own}) {
+            const QString real = QFileInfo(folder).canonicalFilePath();
+            if (!QFileInfo(folder).isDir() || held.contains(real))
+                continue;
+            held.append(real);
+            const QString base = folder + "/tarvelo-" + kName;
+            const int fd = ::open(QFile::encodeName(base + ".lock").constData(),
+                                  O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+            locks.push_back(fd);
+            auto server = std::make_unique<QLocalServer>();
+            QLocalServer::removeServer(base + ".sock");
+            QVERIFY(server->listen(base + ".sock"));
+            servers.push_back(std::move(server));
+        }
+        QProcessEnvironment env = m_env;
+        env.insert("TMPDIR", t);
+        if (sessionLink) {
+            QVERIFY(QFile::link(stranger, t + "/session"));
+            env.insert("XDG_RUNTIME_DIR", t + "/session");
+        } else {
+            env.remove("XDG_RUNTIME_DIR");
+        }
+
+        const QString file = makeFile("secret.php");
+        Instance started(env);
+        started.start({file});
+        const bool opened = started.waitFor("open document: " + file);
+        for (const int fd : locks)
+            ::close(fd);
+        QVERIFY2(opened, qPrintable(started.log()));
+        for (const auto &server : servers)
+            QVERIFY(!server->waitForNewConnection(0));
+        QCOMPARE(started.log().contains("running without hand-over to a running copy"), refused);
+        QCOMPARE(started.log().contains("tarvelo.instance: first instance"), !refused);
     }
 };
 

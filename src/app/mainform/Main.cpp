@@ -206,10 +206,8 @@ void TMainForm::FormCreate()
     SearchCommands()->LoadSearchSettings();
     ProjectCommands()->FillProjectLists();
 
-    // The first instance's own command line: a single parameter is opened 1000 ms from now,
-    // two or more are not opened at all.
-    if (FParams.size() == 1)
-        pFiles.append(FParams.first());
+    // The first instance's own command line opens 1000 ms from now, every file of it: a shell
+    // passes several names where a file manager passes one.
     TimerOpenParam->start();
 
     qCInfo(lcStartup) << "main window created";
@@ -246,27 +244,31 @@ void TMainForm::AcceptFileParameter(const QString &path)
 
 void TMainForm::pFilesChange()
 {
-    FOpenQueue->Add(std::exchange(pFiles, {}), [this](const QString &path) {
-        if (QFileInfo(path).isFile())
-            OpenDocument(path);
-        else if (path.contains(QChar::ReplacementCharacter))
-            // The name's bytes were not text in the system's encoding: no file can be found by
-            // it, and the user is told rather than left waiting.
-            FOpener->ShowOpenError(path,
-                                   tr("The name is not valid in the system's character encoding."));
-    });
+    FOpenQueue->Add(std::exchange(pFiles, {}),
+                    [this](const QString &path) { OpenParameter(path); });
     QApplication::alert(this);
+}
+
+void TMainForm::OpenParameter(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        OpenDocument(path);
+    else if (path.contains(QChar::ReplacementCharacter))
+        // The name's bytes were not text in the system's encoding: no file can be found by it,
+        // and the user is told rather than left waiting.
+        FOpener->ShowOpenError(path,
+                               tr("The name is not valid in the system's character encoding."));
 }
 
 void TMainForm::TimerOpenParamTimer()
 {
-    // The program's own single parameter only: files handed over meanwhile wait for the gate,
-    // and a parameter that is no file is left to it too.
-    if (FParams.size() != 1 || pFiles.isEmpty() || pFiles.first() != FParams.first() ||
-        !QFileInfo(pFiles.first()).isFile())
+    // The program's own command line (its names made absolute, the ones that are no file told
+    // at the start), after the documents of the last session still opening; files handed over
+    // meanwhile wait for the gate.
+    if (FParams.isEmpty())
         return;
-    // After the documents of the last session still opening.
-    FOpenQueue->Add({pFiles.takeFirst()}, [this](const QString &path) { OpenDocument(path); });
+    FOpenQueue->Add(std::exchange(FParams, {}),
+                    [this](const QString &path) { OpenParameter(path); });
 }
 
 // --- First showing ------------------------------------------------------------------------------

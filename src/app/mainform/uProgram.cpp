@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -29,12 +30,28 @@ namespace {
 // The name under which the copies of one user's session meet.
 const QString kInstanceName = QStringLiteral("{F9282B27-42AF-4C6E-BBB0-CBCEA4116712}");
 
-QStringList commandLineParameters(int argc, char *argv[])
+// The files of the command line, as this start or a running copy opens them. A name is made
+// absolute here, since a running copy has a working folder of its own. A name that is no file
+// (missing, a folder, a FIFO, a device) is named on standard error and left out; a name whose
+// bytes are not text in the system's encoding goes on, and the window says why it cannot open.
+QStringList commandLineFiles(int argc, char *argv[])
 {
-    QStringList params;
-    for (int i = 1; i < argc; ++i)
-        params.append(QString::fromLocal8Bit(argv[i]));
-    return params;
+    QStringList files;
+    for (int i = 1; i < argc; ++i) {
+        const QString name = QString::fromLocal8Bit(argv[i]);
+        const QFileInfo info(name);
+        const QString path = info.absoluteFilePath();
+        if (info.isFile() || name.contains(QChar::ReplacementCharacter)) {
+            files.append(path);
+            continue;
+        }
+        const char *what = !info.exists() ? "no such file"
+                           : info.isDir() ? "a folder, not a file"
+                                          : "not a regular file";
+        const QByteArray line = QByteArray("tarvelo: ") + what + ": " + QByteArray(argv[i]) + "\n";
+        std::fputs(line.constData(), stderr);
+    }
+    return files;
 }
 
 // The termination signals' handler only writes a byte to a socket pair; the main thread reads it.
@@ -92,7 +109,7 @@ int RunProgram(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVELO_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("Korvadel"));
 
-    const QStringList params = commandLineParameters(argc, argv);
+    const QStringList params = commandLineFiles(argc, argv);
 
     qCInfo(lcStartup) << "application made";
 

@@ -117,7 +117,7 @@ private slots:
         const QString undecodable = files.path() + "/bad\uFFFDname.php";
         form->AcceptFileParameter(handed);
         form->AcceptFileParameter(undecodable);
-        QCOMPARE(form->PendingFiles(), QStringList({own, handed, undecodable}));
+        QCOMPARE(form->PendingFiles(), QStringList({handed, undecodable}));
         QVERIFY(form->Documents().isEmpty());
         openParam->start(0);
         QTRY_COMPARE(documentNames(form), QStringList{own});
