@@ -10,14 +10,30 @@
 
 namespace {
 
-// The debugger's own threads, so no other work of the program delays a packet.
-QThreadPool *parserPool()
+// Packets up to this length are parsed beside each other; a longer one waits for the longer
+// ones before it. Such a parse takes a few milliseconds.
+constexpr qsizetype SmallPacket = 256 * 1024;
+
+// Raised when the program quits: every parse still running ends at once.
+std::atomic_bool quitting{false};
+
+// The debugger's own threads, so no other work of the program delays a packet: the short
+// packets' threads, and one thread for the long ones (so only one long packet at a time is held
+// in its parsed form besides the short ones, and a long packet never delays a short one).
+QThreadPool *parserPool(bool small)
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool(QCoreApplication::instance());
-        p->setMaxThreadCount(2);
-        return p;
-    }();
+    static QThreadPool *pools[2] = {};
+    QThreadPool *&pool = pools[small ? 1 : 0];
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(small ? 4 : 1);
+        // The program does not wait for a parse nobody will read.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, pool,
+                         [p = pool] {
+                             quitting = true;
+                             p->clear();
+                         });
+    }
     return pool;
 }
 
@@ -118,13 +134,22 @@ void XdebugConnection::drain()
     m_draining = false;
 }
 
+XdebugConnection::~XdebugConnection()
+{
+    // A parse still waiting or running for this connection is not wanted any more.
+    m_abort->store(true);
+}
+
 void XdebugConnection::parse(QByteArray body)
 {
     m_parsing = new QFutureWatcher<Parsed>(this);
     connect(m_parsing, &QFutureWatcher<Parsed>::finished, this, &XdebugConnection::parsed);
-    m_parsing->setFuture(QtConcurrent::run(parserPool(), [body = std::move(body)] {
+    QThreadPool *pool = parserPool(body.size() <= SmallPacket);
+    m_parsing->setFuture(QtConcurrent::run(pool, [body = std::move(body), abort = m_abort] {
         Parsed result;
-        result.document = XdebugPacketReader::ParsePacket(body, &result.error);
+        const auto cancelled = [&abort] { return abort->load() || quitting.load(); };
+        if (!cancelled())
+            result.document = XdebugPacketReader::ParsePacket(body, &result.error, cancelled);
         return result;
     }));
 }

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
+#include <memory>
+
 class QTcpSocket;
 class TXdebugRequest;
 
@@ -19,7 +22,8 @@ class TXdebugRequest;
 // keeps being read. The drain hands the packets out one after the other, in stream order: a
 // packet that arrives while a receiver is still busy comes out as soon as that receiver has
 // returned, without waiting for more data. Each body is parsed on a worker thread, one at a
-// time, so a large packet never holds the connection's thread.
+// time, so a large packet never holds the connection's thread; short packets never wait behind
+// long ones of other connections, and a connection that goes ends its parse.
 class XdebugConnection : public QObject
 {
     Q_OBJECT
@@ -27,6 +31,7 @@ public:
     // Takes the socket over (it becomes a child of the connection).
     explicit XdebugConnection(QTcpSocket *socket, QObject *parent = nullptr,
                               int stepTimeoutMs = XdebugPacketReader::DefaultStepTimeoutMs);
+    ~XdebugConnection() override;
 
     // Writes the request's command text. Writing to a connection the engine has closed fails
     // silently (false); the reader notices the closed connection.
@@ -61,4 +66,6 @@ private:
     };
     // The body being parsed; the packets after it wait.
     QFutureWatcher<Parsed> *m_parsing = nullptr;
+    // Raised when the connection goes: its parse, waiting or running, ends.
+    std::shared_ptr<std::atomic_bool> m_abort = std::make_shared<std::atomic_bool>(false);
 };
