@@ -49,7 +49,8 @@ void TXdebugServerThread::ExecuteTask()
     FServer = new QTcpServer(this);
     connect(FServer, &QTcpServer::newConnection, this, &TXdebugServerThread::acceptConnections);
     if (!FServer->listen(QHostAddress(QStringLiteral("0.0.0.0")), quint16(FPort))) {
-        const QString message = FServer->errorString();
+        // The port is named: the same words come for any port another program holds.
+        const QString message = tr("Port %1: %2").arg(FPort).arg(FServer->errorString());
         FStop = true;
         closeServer();
         ReportFatalError(this, message);

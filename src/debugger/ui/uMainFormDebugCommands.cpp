@@ -6,6 +6,7 @@
 #include "app/mainform/uArgumentsDialog.h"
 #include "app/mainform/uCommandBinder.h"
 #include "debugger/uXdebugBreakpoints.h"
+#include "debugger/uXdebugInterpreterRuns.h"
 #include "debugger/uXdebugLaunch.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmXdebugBreakpoints.h"
@@ -66,9 +67,14 @@ void startHidden(const QString &program, const QStringList &arguments, const QSt
 } // namespace
 
 TMainFormDebugCommands::TMainFormDebugCommands(TMainForm *mainForm)
-    : QObject(mainForm), StartProcess(startHidden), FMainForm(mainForm),
-      FSettings(mainForm->Settings()), FServer(new TWebXdebugServer(this))
+    : QObject(mainForm), StartViewer(startHidden), FMainForm(mainForm),
+      FSettings(mainForm->Settings()), FServer(new TWebXdebugServer(this)),
+      FRuns(new TXdebugInterpreterRuns(this))
 {
+    StartProcess = [this](const QString &program, const QStringList &arguments,
+                          const QString &workingFolder, const QStringList &environment) {
+        FRuns->Start(program, arguments, workingFolder, environment);
+    };
     FServer->setObjectName(QStringLiteral("WebXdebugServer"));
     FServer->SetListenPort(9000);
     TXdebugSessions *sessions = FServer->GetSessions();
@@ -700,7 +706,8 @@ int TMainFormDebugCommands::StopActiveSession()
 
 void TMainFormDebugCommands::StopAllSessions()
 {
-    Sessions()->StopAll();
+    Sessions()->StopAll(true);
+    FRuns->EndAll();
 }
 
 int TMainFormDebugCommands::SessionCount() const
