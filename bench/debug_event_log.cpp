@@ -60,12 +60,7 @@ double oursMs(TMainForm &form, QTcpSocket &engine, int replies, int round)
     QElapsedTimer t;
     t.start();
     engine.write(stream);
-    const bool done = waitUntil(
-        [&] {
-            const QStringList lines = log->Lines();
-            return !lines.isEmpty() && lines.first().endsWith(last);
-        },
-        1200000);
+    const bool done = waitUntil([&] { return log->NewestLine().endsWith(last); }, 1200000);
     return done ? t.nsecsElapsed() / 1e6 : -1;
 }
 
@@ -117,7 +112,9 @@ double peerMs(int replies)
     const double ms = t.nsecsElapsed() / 1e6;
     socket->write(BuildCommandLine(TXdebugRequest(QStringLiteral("stop"))));
     socket->flush();
-    php.waitForFinished(15000);
+    if (!php.waitForFinished(5000))
+        php.kill();
+    php.waitForFinished(5000);
     return read == replies ? ms : -1;
 }
 

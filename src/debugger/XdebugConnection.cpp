@@ -10,6 +10,9 @@
 
 namespace {
 
+// Packets up to this length are parsed on the connection's own thread, at once.
+constexpr qsizetype InlinePacket = 8 * 1024;
+
 // Packets up to this length are parsed beside each other; a longer one waits for the longer
 // ones before it. Such a parse takes a few milliseconds.
 constexpr qsizetype SmallPacket = 256 * 1024;
@@ -115,7 +118,20 @@ void XdebugConnection::drain()
             return;
         }
         case XdebugPacketReader::Result::Packet:
-            parse(std::move(result.body));
+            if (result.body.size() > InlinePacket) {
+                parse(std::move(result.body));
+                break;
+            }
+            // A short packet takes less to parse than to hand to a thread and back.
+            if (TXdebugDocument document =
+                    XdebugPacketReader::ParsePacket(result.body, &result.error)) {
+                emit packetReceived(document);
+            } else {
+                // Nothing after a broken packet is trusted.
+                m_ended = true;
+                m_stepTimer.stop();
+                emit failed(result.error);
+            }
             break;
         case XdebugPacketReader::Result::Error:
             m_ended = true;

@@ -21,9 +21,9 @@ class TXdebugRequest;
 // whatever a receiver of a packet does (a dialog, a nested event loop, slow work) the socket
 // keeps being read. The drain hands the packets out one after the other, in stream order: a
 // packet that arrives while a receiver is still busy comes out as soon as that receiver has
-// returned, without waiting for more data. Each body is parsed on a worker thread, one at a
-// time, so a large packet never holds the connection's thread; short packets never wait behind
-// long ones of other connections, and a connection that goes ends its parse.
+// returned, without waiting for more data. Each body longer than a few kB is parsed on a worker
+// thread, one at a time, so a large packet never holds the connection's thread; short packets never
+// wait behind long ones of other connections, and a connection that goes ends its parse.
 class XdebugConnection : public QObject
 {
     Q_OBJECT

@@ -58,6 +58,11 @@ QStringList TfrmXdebugEventLog::Lines() const
     return FModel->Lines();
 }
 
+QString TfrmXdebugEventLog::NewestLine() const
+{
+    return FModel->Newest();
+}
+
 void TfrmXdebugEventLog::copyExecute()
 {
     const QModelIndex selected = FEventLogList->currentIndex();

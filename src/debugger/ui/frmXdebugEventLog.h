@@ -20,6 +20,8 @@ public:
     void AddLine(const QString &text);
     // The lines, newest first.
     QStringList Lines() const;
+    // The newest line; empty when there is none.
+    QString NewestLine() const;
 
     // The list, made when first needed, with every line added so far.
     QTreeView *EventLogList();

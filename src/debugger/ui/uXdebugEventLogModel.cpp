@@ -76,6 +76,13 @@ QStringList TXdebugEventLogModel::Lines() const
     return lines;
 }
 
+QString TXdebugEventLogModel::Newest() const
+{
+    if (!m_pending.isEmpty())
+        return m_pending.last();
+    return m_lines.empty() ? QString() : m_lines.back();
+}
+
 int TXdebugEventLogModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())

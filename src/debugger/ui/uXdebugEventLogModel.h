@@ -27,6 +27,8 @@ public:
     void Clear();
     // Every line kept, newest first (those waiting for the refresh too).
     QStringList Lines() const;
+    // The newest line; empty when there is none.
+    QString Newest() const;
     // Lines dropped as the oldest.
     qint64 Dropped() const { return m_dropped; }
 
