@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 TXdebugServerThread::TXdebugServerThread(QObject *parent)
     : QObject(parent),
       FSessions(new TXdebugSessions(
@@ -66,6 +68,15 @@ void TXdebugServerThread::acceptConnections()
 {
     while (FServer && FServer->hasPendingConnections()) {
         QTcpSocket *socket = FServer->nextPendingConnection();
+        if (!FStop && !Accepts(socket->peerAddress())) {
+            FSessions->ReportRefused(
+                tr("The connection from %1 was refused: debugging sessions are taken from this "
+                   "computer and from the web server the settings name.")
+                    .arg(socket->peerAddress().toString()));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         if (!FStop) {
             new TXdebugSessionThread(FSessions, socket);
             continue;
@@ -76,6 +87,14 @@ void TXdebugServerThread::acceptConnections()
         socket->disconnectFromHost();
         socket->deleteLater();
     }
+}
+
+bool TXdebugServerThread::Accepts(const QHostAddress &peer) const
+{
+    if (peer.isLoopback())
+        return true;
+    return std::any_of(FAllowed.begin(), FAllowed.end(),
+                       [&peer](const QHostAddress &a) { return a.isEqual(peer); });
 }
 
 void TXdebugServerThread::closeServer()

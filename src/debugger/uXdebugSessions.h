@@ -147,6 +147,9 @@ public:
                          const QStringList &watches);
     void SaveToProject(QList<TXdebugProjectBreakpoint> &breakpoints, QStringList &watches) const;
 
+    // A connection ended before it became a session: OnRefused.
+    void ReportRefused(const QString &message);
+
     // Callbacks of the lists.
     void BreakpointListChanged(TXdebugBreakpointList *list, TXdebugBreakpoint *breakpoint,
                                TXdebugListEventType action);
@@ -163,7 +166,6 @@ private:
     void SessionEnded(TXdebugSessionThread *session);
     void NotifySessions();
     void ReportFatalError(QObject *sender, const QString &message);
-    void ReportRefused(const QString &message);
     TXdebugSessionThread *activeSession() const;
 
     // Guards the session list and the live sessions; taken again by the thread holding it.

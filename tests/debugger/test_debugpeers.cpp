@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QNetworkInterface>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -341,6 +342,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(shownBoxes(), 1, WaitMs);
         QTest::qWait(100);
         QCOMPARE(shownBoxes(), 1);
+    }
+
+    // Engines connect from this computer or from the web server the settings name: a connection
+    // from another address is refused with a line in the log, until the settings name it.
+    void connectionsFromOtherAddresses()
+    {
+        QHostAddress own;
+        for (const QHostAddress &a : QNetworkInterface::allAddresses())
+            if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+                own = a;
+        if (own.isNull())
+            QSKIP("this computer has no address besides the loopback");
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.form.Settings().SetValue("edt_serverpath.Text", "http://localhost"));
+        w.debug->Action(cmd::acDebugServerStart)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(w.debug->WebXdebugServer()->Listening(), WaitMs);
+        const QByteArray init = "<init " + Ns + " fileuri=\"file:///tmp/o.php\" idekey=\"o\"/>";
+
+        QTcpSocket stranger;
+        stranger.connectToHost(own, w.Port());
+        QVERIFY(stranger.waitForConnected(WaitMs));
+        stranger.write(QByteArray::number(init.size()) + '\0' + init + '\0');
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("The connection from " + own.toString() + " was refused"),
+                                 WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QAbstractSocket::UnconnectedState, WaitMs);
+        QCOMPARE(w.debug->SessionCount(), 0);
+
+        QVERIFY(w.form.Settings().SetValue("edt_serverpath.Text", "http://" + own.toString()));
+        w.debug->ApplyBreakSettings(w.form.Settings());
+        QTcpSocket server;
+        server.connectToHost(own, w.Port());
+        QVERIFY(server.waitForConnected(WaitMs));
+        server.write(QByteArray::number(init.size()) + '\0' + init + '\0');
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
     }
 
     // A 5 MB string: the break shows its start in the row at once; Copy takes all of it.

@@ -32,12 +32,15 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -610,6 +613,7 @@ void TMainFormDebugCommands::acDebugServerStartExecute()
         start->setEnabled(false);
     // The port the settings name, before the listener binds: it listens nowhere else first.
     applyStoredPort(FSettings);
+    applyAllowedHosts(FSettings);
     FServer->Start();
 }
 
@@ -619,6 +623,26 @@ void TMainFormDebugCommands::applyStoredPort(const TSettingsStore &settings)
     const int port = settings.Int(QStringLiteral("up_xdebug_listenport.Position"));
     if (port > 0 && port != FServer->ListenPort())
         FServer->SetListenPort(port);
+}
+
+void TMainFormDebugCommands::applyAllowedHosts(const TSettingsStore &settings)
+{
+    // Besides this computer, the web server the settings name may run the scripts that connect.
+    const QString host =
+        QUrl::fromUserInput(settings.Text(QStringLiteral("edt_serverpath.Text"))).host();
+    const QHostAddress literal(host);
+    FAllowedHost = host;
+    if (host.isEmpty() || !literal.isNull()) {
+        FServer->SetAllowedAddresses(literal.isNull() ? QList<QHostAddress>{}
+                                                      : QList<QHostAddress>{literal});
+        return;
+    }
+    // A name is looked up without waiting; only the answer for the latest name counts.
+    FServer->SetAllowedAddresses({});
+    QHostInfo::lookupHost(host, this, [this, host](const QHostInfo &info) {
+        if (host == FAllowedHost)
+            FServer->SetAllowedAddresses(info.addresses());
+    });
 }
 
 void TMainFormDebugCommands::StartServerAtStartup()
@@ -765,4 +789,5 @@ void TMainFormDebugCommands::ApplyBreakSettings(const TSettingsStore &s)
         kinds.setFlag(row.kind, on(row.setting));
     Sessions()->Breakpoints()->SetBreakOnExceptions(kinds);
     applyStoredPort(s);
+    applyAllowedHosts(s);
 }

@@ -180,11 +180,15 @@ private:
     void UpdateAllEditorMarks();
     void runDocument(bool withParameters);
     void applyStoredPort(const TSettingsStore &settings);
+    // The listener takes sessions from this computer and from the web server the settings name.
+    void applyAllowedHosts(const TSettingsStore &settings);
 
     TMainForm *FMainForm;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     TWebXdebugServer *FServer;
+    // The web server's host name last looked up.
+    QString FAllowedHost;
     TXdebugInterpreterRuns *FRuns;
     TXdebugSynEditManager *FSynEditManager;
     TMainFormDebugHandlers *FHandlers = nullptr;
