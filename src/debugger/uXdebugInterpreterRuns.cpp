@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include <utility>
+
 TXdebugInterpreterRuns::TXdebugInterpreterRuns(QObject *parent) : QObject(parent) {}
 
 TXdebugInterpreterRuns::~TXdebugInterpreterRuns()

@@ -1,5 +1,7 @@
 #include "debugger/ui/uXdebugEventLogModel.h"
 
+#include <algorithm>
+
 TXdebugEventLogModel::TXdebugEventLogModel(QObject *parent) : QAbstractListModel(parent)
 {
     m_refresh.setSingleShot(true);
