@@ -40,12 +40,26 @@ QThreadPool *parserPool(bool small)
     return pool;
 }
 
+qint64 heldTotal = 0;
+int longReaders = 0;
+
+// Connections that stopped reading for the shared budget; woken when it frees.
+QList<QPointer<XdebugConnection>> &waitingToRead()
+{
+    static QList<QPointer<XdebugConnection>> list;
+    return list;
+}
+
+// What the socket takes in for a connection that does not read.
+constexpr qint64 SocketBuffer = 64 * 1024;
+
 } // namespace
 
 XdebugConnection::XdebugConnection(QTcpSocket *socket, QObject *parent, int stepTimeoutMs)
     : QObject(parent), m_socket(socket), m_reader({}, stepTimeoutMs)
 {
     m_socket->setParent(this);
+    m_socket->setReadBufferSize(SocketBuffer);
     m_stepTimer.setSingleShot(true);
     connect(m_socket, &QTcpSocket::readyRead, this, &XdebugConnection::readAvailable);
     connect(m_socket, &QTcpSocket::disconnected, this, &XdebugConnection::peerClosed);
@@ -71,11 +85,61 @@ bool XdebugConnection::SendText(const QByteArray &commandLine)
     return m_socket->write(commandLine) == commandLine.size();
 }
 
+qint64 XdebugConnection::HeldBytesOfAll()
+{
+    return heldTotal;
+}
+
+void XdebugConnection::account()
+{
+    const qint64 held = m_ended ? 0 : m_reader.HeldBytes() + m_parsingBytes;
+    const bool freed = held < m_held;
+    heldTotal += held - m_held;
+    m_held = held;
+    if (m_longReader && held < OwnAllowance) {
+        m_longReader = false;
+        --longReaders;
+    }
+    if (freed)
+        wakeReaders();
+}
+
+void XdebugConnection::wakeReaders()
+{
+    const QList<QPointer<XdebugConnection>> waiting = std::exchange(waitingToRead(), {});
+    for (const QPointer<XdebugConnection> &connection : waiting) {
+        if (!connection)
+            continue;
+        connection->m_waitingToRead = false;
+        connection->m_resumed = true;
+        QMetaObject::invokeMethod(connection.data(), &XdebugConnection::readAvailable,
+                                  Qt::QueuedConnection);
+    }
+}
+
 void XdebugConnection::readAvailable()
 {
-    if (m_ended)
+    if (m_ended || m_waitingToRead)
         return;
+    if (m_held >= OwnAllowance && !m_longReader && longReaders < LongReaders) {
+        m_longReader = true;
+        ++longReaders;
+    }
+    if (m_held >= OwnAllowance &&
+        (!m_longReader || m_held >= XdebugPacketReader::MaxPacketLength + OwnAllowance)) {
+        // The socket keeps what has come, up to its buffer; the peer waits for the rest, and
+        // its time-out waits with it.
+        m_waitingToRead = true;
+        m_stepTimer.stop();
+        waitingToRead().append(this);
+        return;
+    }
+    if (m_resumed) {
+        m_resumed = false;
+        m_reader.RestartStep();
+    }
     m_reader.Append(m_socket->readAll());
+    account();
     scheduleDrain();
 }
 
@@ -110,11 +174,12 @@ void XdebugConnection::drain()
         switch (result.kind) {
         case XdebugPacketReader::Result::NeedMore: {
             const qint64 wait = m_reader.MsUntilTimeout();
-            if (wait < 0)
+            if (wait < 0 || m_waitingToRead)
                 m_stepTimer.stop();
             else
                 m_stepTimer.start(int(std::min<qint64>(wait, 1 << 30)));
             m_draining = false;
+            account();
             return;
         }
         case XdebugPacketReader::Result::Packet:
@@ -146,6 +211,7 @@ void XdebugConnection::drain()
         }
         if (!alive)
             return;
+        account();
     }
     m_draining = false;
 }
@@ -154,10 +220,14 @@ XdebugConnection::~XdebugConnection()
 {
     // A parse still waiting or running for this connection is not wanted any more.
     m_abort->store(true);
+    m_ended = true;
+    m_parsingBytes = 0;
+    account();
 }
 
 void XdebugConnection::parse(QByteArray body)
 {
+    m_parsingBytes = body.size();
     m_parsing = new QFutureWatcher<Parsed>(this);
     connect(m_parsing, &QFutureWatcher<Parsed>::finished, this, &XdebugConnection::parsed);
     QThreadPool *pool = parserPool(body.size() <= SmallPacket);
@@ -175,6 +245,8 @@ void XdebugConnection::parsed()
     const Parsed result = m_parsing->result();
     m_parsing->deleteLater();
     m_parsing = nullptr;
+    m_parsingBytes = 0;
+    account();
     if (m_ended)
         return;
     if (!result.document) {

@@ -38,6 +38,14 @@ public:
     bool Send(const TXdebugRequest &request);
     bool SendText(const QByteArray &commandLine);
     QTcpSocket *Socket() const { return m_socket; }
+    // What all connections hold of packets not yet handed out (received, or being parsed).
+    static qint64 HeldBytesOfAll();
+    // A connection reads freely while it holds less than OwnAllowance; beyond, it needs one of
+    // LongReaders places, and holds at most one long packet besides: many peers sending long
+    // packets at once wait for each other instead of adding up, short replies still flow, and
+    // the time-outs do not run while the program holds a peer back.
+    static constexpr qint64 OwnAllowance = 64 * 1024;
+    static constexpr int LongReaders = 4;
 
 signals:
     void packetReceived(const TXdebugDocument &document);
@@ -51,6 +59,9 @@ private:
     void drain();
     void parse(QByteArray body);
     void parsed();
+    // Brings the shared count up to what this connection holds now.
+    void account();
+    static void wakeReaders();
 
     QTcpSocket *m_socket;
     XdebugPacketReader m_reader;
@@ -66,6 +77,11 @@ private:
     };
     // The body being parsed; the packets after it wait.
     QFutureWatcher<Parsed> *m_parsing = nullptr;
+    qint64 m_held = 0;
+    qint64 m_parsingBytes = 0;
+    bool m_waitingToRead = false;
+    bool m_longReader = false;
+    bool m_resumed = false;
     // Raised when the connection goes: its parse, waiting or running, ends.
     std::shared_ptr<std::atomic_bool> m_abort = std::make_shared<std::atomic_bool>(false);
 };

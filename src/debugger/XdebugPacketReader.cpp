@@ -180,6 +180,20 @@ XdebugPacketReader::Result XdebugPacketReader::Read(bool parse)
     return result;
 }
 
+void XdebugPacketReader::RestartStep()
+{
+    if (m_step != Step::Idle)
+        m_stepStarted = m_clock();
+}
+
+qsizetype XdebugPacketReader::HeldBytes() const
+{
+    qsizetype held = m_buffer.size() - m_offset + m_body.size();
+    for (const Framed &framed : m_ready)
+        held += framed.body.size();
+    return held;
+}
+
 qint64 XdebugPacketReader::MsUntilTimeout() const
 {
     if (m_step == Step::Idle || m_failed || m_closed)

@@ -56,6 +56,10 @@ public:
     // partly received.
     qint64 MsUntilTimeout() const;
     bool Failed() const { return m_failed; }
+    // The current step starts again now (its reader held the peer back meanwhile).
+    void RestartStep();
+    // The bytes of packets taken in and not yet read out.
+    qsizetype HeldBytes() const;
 
     // Parses one packet body as UTF-8 XML (whatever encoding its declaration names).
     // Once cancelled answers true (it is asked now and then) the parse ends, without a document.

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkInterface>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,6 +300,40 @@ private slots:
                                  WaitMs);
         QCOMPARE(w.debug->SessionCount(), 1);
         QCOMPARE(shownBoxes(), 0);
+        const qint64 peak = statusKb("VmHWM") - idle;
+        QVERIFY2(peak < 256 * 1024, qPrintable(QString("%1 kB above idle").arg(peak)));
+    }
+
+    // Twenty engines sending a long packet each at once, from another process: they are served
+    // one after the other as memory allows, and the program never holds them all at once.
+    void manyLongPacketsAtOnce()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        const char *script =
+            "import socket, sys, threading, time\n"
+            "port, count = int(sys.argv[1]), int(sys.argv[2])\n"
+            "body = (b'<init xmlns=\"urn:debugger_protocol_v1\" fileuri=\"file:///tmp/l.php\" '\n"
+            "        b'idekey=\"long\"><engine>' + b'x' * (15 << 20) + b'</engine></init>')\n"
+            "packet = str(len(body)).encode() + bytes(1) + body + bytes(1)\n"
+            "def send():\n"
+            "    s = socket.create_connection(('127.0.0.1', port))\n"
+            "    s.sendall(packet)\n"
+            "    time.sleep(120)\n"
+            "for _ in range(count):\n"
+            "    threading.Thread(target=send, daemon=True).start()\n"
+            "time.sleep(120)\n";
+        const qint64 idle = statusKb("VmRSS");
+        resetPeak();
+        QProcess peers;
+        peers.start("python3", {"-c", script, QString::number(w.Port()), "20"});
+        QVERIFY(peers.waitForStarted(WaitMs));
+        const auto stop = qScopeGuard([&peers] {
+            peers.kill();
+            peers.waitForFinished(WaitMs);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 20, 60000);
         const qint64 peak = statusKb("VmHWM") - idle;
         QVERIFY2(peak < 256 * 1024, qPrintable(QString("%1 kB above idle").arg(peak)));
     }
