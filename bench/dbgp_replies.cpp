@@ -120,5 +120,37 @@ int main(int argc, char **argv)
     std::printf("  Xdebug answering (peer, at our socket) %10.2f\n", peerNs / 1e6 / repeats);
     std::printf("  our framing and parse                  %10.2f\n", readNs / 1e6 / repeats);
     std::printf("  our variable tree                      %10.2f\n", treeNs / 1e6 / repeats);
+
+    // The costliest packets a peer can send within the length cap: each is read or refused in
+    // bounded time and memory (the peer's own time to make them is not measured).
+    const qint64 cap = XdebugPacketReader::MaxPacketLength;
+    const QByteArray head = "<response xmlns=\"urn:debugger_protocol_v1\">";
+    const auto fill = [&](const QByteArray &unit) {
+        QByteArray body = head;
+        body.reserve(cap);
+        while (body.size() + unit.size() + 11 <= cap)
+            body += unit;
+        return body + "</response>";
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+    } shapes[] = {
+        {"empty elements (refused)", fill("<p/>")},
+        {"elements of 8 attributes",
+         fill("<p a=\"\" b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\"/>")},
+        {"properties of 4 kB values",
+         fill("<property name=\"$a\" type=\"string\" encoding=\"base64\"><![CDATA[" +
+              QByteArray(4096, 'v').toBase64() + "]]></property>")},
+    };
+    std::printf("packets at the %lld MB cap, ms to parse\n", static_cast<long long>(cap >> 20));
+    for (const auto &shape : shapes) {
+        QString error;
+        timer.start();
+        const TXdebugDocument doc = XdebugPacketReader::ParsePacket(shape.body, &error);
+        std::printf("  %-38s %10.2f  %s\n", shape.name, timer.nsecsElapsed() / 1e6,
+                    doc ? "read" : "refused");
+    }
     return 0;
 }

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
+#include <memory>
+
 class QTcpSocket;
 class TXdebugRequest;
 
@@ -18,8 +21,9 @@ class TXdebugRequest;
 // whatever a receiver of a packet does (a dialog, a nested event loop, slow work) the socket
 // keeps being read. The drain hands the packets out one after the other, in stream order: a
 // packet that arrives while a receiver is still busy comes out as soon as that receiver has
-// returned, without waiting for more data. Each body is parsed on a worker thread, one at a
-// time, so a large packet never holds the connection's thread.
+// returned, without waiting for more data. Each body longer than a few kB is parsed on a worker
+// thread, one at a time, so a large packet never holds the connection's thread; short packets never
+// wait behind long ones of other connections, and a connection that goes ends its parse.
 class XdebugConnection : public QObject
 {
     Q_OBJECT
@@ -27,12 +31,21 @@ public:
     // Takes the socket over (it becomes a child of the connection).
     explicit XdebugConnection(QTcpSocket *socket, QObject *parent = nullptr,
                               int stepTimeoutMs = XdebugPacketReader::DefaultStepTimeoutMs);
+    ~XdebugConnection() override;
 
     // Writes the request's command text. Writing to a connection the engine has closed fails
     // silently (false); the reader notices the closed connection.
     bool Send(const TXdebugRequest &request);
     bool SendText(const QByteArray &commandLine);
     QTcpSocket *Socket() const { return m_socket; }
+    // What all connections hold of packets not yet handed out (received, or being parsed).
+    static qint64 HeldBytesOfAll();
+    // A connection reads freely while it holds less than OwnAllowance; beyond, it needs one of
+    // LongReaders places, and holds at most one long packet besides: many peers sending long
+    // packets at once wait for each other instead of adding up, short replies still flow, and
+    // the time-outs do not run while the program holds a peer back.
+    static constexpr qint64 OwnAllowance = 64 * 1024;
+    static constexpr int LongReaders = 4;
 
 signals:
     void packetReceived(const TXdebugDocument &document);
@@ -46,6 +59,9 @@ private:
     void drain();
     void parse(QByteArray body);
     void parsed();
+    // Brings the shared count up to what this connection holds now.
+    void account();
+    static void wakeReaders();
 
     QTcpSocket *m_socket;
     XdebugPacketReader m_reader;
@@ -61,4 +77,11 @@ private:
     };
     // The body being parsed; the packets after it wait.
     QFutureWatcher<Parsed> *m_parsing = nullptr;
+    qint64 m_held = 0;
+    qint64 m_parsingBytes = 0;
+    bool m_waitingToRead = false;
+    bool m_longReader = false;
+    bool m_resumed = false;
+    // Raised when the connection goes: its parse, waiting or running, ends.
+    std::shared_ptr<std::atomic_bool> m_abort = std::make_shared<std::atomic_bool>(false);
 };

@@ -180,6 +180,20 @@ XdebugPacketReader::Result XdebugPacketReader::Read(bool parse)
     return result;
 }
 
+void XdebugPacketReader::RestartStep()
+{
+    if (m_step != Step::Idle)
+        m_stepStarted = m_clock();
+}
+
+qsizetype XdebugPacketReader::HeldBytes() const
+{
+    qsizetype held = m_buffer.size() - m_offset + m_body.size();
+    for (const Framed &framed : m_ready)
+        held += framed.body.size();
+    return held;
+}
+
 qint64 XdebugPacketReader::MsUntilTimeout() const
 {
     if (m_step == Step::Idle || m_failed || m_closed)
@@ -187,17 +201,20 @@ qint64 XdebugPacketReader::MsUntilTimeout() const
     return std::max<qint64>(0, m_stepStarted + m_stepTimeoutMs - m_clock());
 }
 
-TXdebugDocument XdebugPacketReader::ParsePacket(const QByteArray &body, QString *error)
+TXdebugDocument XdebugPacketReader::ParsePacket(const QByteArray &body, QString *error,
+                                                const std::function<bool()> &cancelled)
 {
-    const QString refused = body.isEmpty() ? InvalidStreamMessage() : checkMarkup(body);
-    auto document = std::make_shared<QDomDocument>();
-    // The engine declares iso-8859-1 but writes UTF-8: decoding first makes the parser ignore
-    // the declaration.
-    if (!refused.isEmpty() || !document->setContent(QString::fromUtf8(body), true)) {
+    QString refused = body.isEmpty() ? InvalidStreamMessage() : checkMarkup(body);
+    if (!refused.isEmpty()) {
         if (error)
-            *error = refused.isEmpty() ? InvalidStreamMessage() : refused;
+            *error = refused;
         return nullptr;
     }
+    // The engine declares iso-8859-1 but writes UTF-8: the tree reads UTF-8 whatever is declared.
+    TXdebugDocument document =
+        XdebugXmlTree::Parse(body, XdebugXmlTree::Limits(), &refused, cancelled);
+    if (!document && error)
+        *error = refused.isEmpty() ? InvalidStreamMessage() : refused;
     return document;
 }
 

@@ -9,17 +9,21 @@
 #include <functional>
 
 // Cuts the engine's byte stream into packets (decimal length, NUL, XML body, NUL) and parses
-// each body. A packet announced longer than MaxPacketLength, or holding an element with more than
-// MaxAttributes attributes, is refused: no peer can make the program hold more than that or parse
-// for long. Fed with whatever the socket delivered, in pieces of any size; never blocks. Each
-// step of a packet (length, body, terminator) must complete within the step time-out from the
-// moment it began, so a peer that stalls mid-packet ends the session instead of hanging it.
+// each body into compact records. A packet announced longer than MaxPacketLength, holding an
+// element with more than MaxAttributes attributes, more nodes or namespace declarations than the
+// tree's limits, or nested too deep, is refused: no peer can make the program hold more than a
+// few times MaxPacketLength or parse for long. Fed with whatever the socket delivered, in pieces of
+// any size; never blocks. Each step of a packet (length, body, terminator) must complete within the
+// step time-out from the moment it began, so a peer that stalls mid-packet ends the session instead
+// of hanging it.
 class XdebugPacketReader
 {
 public:
     using Clock = std::function<qint64()>; // monotonic milliseconds
     static constexpr int DefaultStepTimeoutMs = 10000;
-    static constexpr qint64 MaxPacketLength = 64 * 1024 * 1024;
+    // With the engine asked for at most 256 children of 4096 bytes each per level, a reply of
+    // a dozen levels of variables fits many times over.
+    static constexpr qint64 MaxPacketLength = 16 * 1024 * 1024;
     // DBGp elements have a dozen at most.
     static constexpr int MaxAttributes = 256;
 
@@ -52,9 +56,15 @@ public:
     // partly received.
     qint64 MsUntilTimeout() const;
     bool Failed() const { return m_failed; }
+    // The current step starts again now (its reader held the peer back meanwhile).
+    void RestartStep();
+    // The bytes of packets taken in and not yet read out.
+    qsizetype HeldBytes() const;
 
     // Parses one packet body as UTF-8 XML (whatever encoding its declaration names).
-    static TXdebugDocument ParsePacket(const QByteArray &body, QString *error);
+    // Once cancelled answers true (it is asked now and then) the parse ends, without a document.
+    static TXdebugDocument ParsePacket(const QByteArray &body, QString *error,
+                                       const std::function<bool()> &cancelled = {});
 
     static QString InvalidLengthMessage();
     static QString InvalidStreamMessage();

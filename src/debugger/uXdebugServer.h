@@ -19,6 +19,11 @@ public:
     void SetListenPort(int port);
     TXdebugSessions *GetSessions() const { return FThread->Sessions(); }
     bool Listening() const { return FThread->Listening(); }
+    // Addresses besides this computer's loopback that engines may connect from.
+    void SetAllowedAddresses(const QList<QHostAddress> &addresses)
+    {
+        FThread->SetAllowedAddresses(addresses);
+    }
 
     void SetOnFatalError(TXdebugFatalEvent handler) { FThread->OnFatalError = std::move(handler); }
     void SetOnServerStart(TXdebugNotifyEvent handler)

@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 TXdebugServerThread::TXdebugServerThread(QObject *parent)
     : QObject(parent),
       FSessions(new TXdebugSessions(
@@ -49,7 +51,8 @@ void TXdebugServerThread::ExecuteTask()
     FServer = new QTcpServer(this);
     connect(FServer, &QTcpServer::newConnection, this, &TXdebugServerThread::acceptConnections);
     if (!FServer->listen(QHostAddress(QStringLiteral("0.0.0.0")), quint16(FPort))) {
-        const QString message = FServer->errorString();
+        // The port is named: the same words come for any port another program holds.
+        const QString message = tr("Port %1: %2").arg(FPort).arg(FServer->errorString());
         FStop = true;
         closeServer();
         ReportFatalError(this, message);
@@ -65,6 +68,15 @@ void TXdebugServerThread::acceptConnections()
 {
     while (FServer && FServer->hasPendingConnections()) {
         QTcpSocket *socket = FServer->nextPendingConnection();
+        if (!FStop && !Accepts(socket->peerAddress())) {
+            FSessions->ReportRefused(
+                tr("The connection from %1 was refused: debugging sessions are taken from this "
+                   "computer and from the web server the settings name.")
+                    .arg(socket->peerAddress().toString()));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         if (!FStop) {
             new TXdebugSessionThread(FSessions, socket);
             continue;
@@ -75,6 +87,14 @@ void TXdebugServerThread::acceptConnections()
         socket->disconnectFromHost();
         socket->deleteLater();
     }
+}
+
+bool TXdebugServerThread::Accepts(const QHostAddress &peer) const
+{
+    if (peer.isLoopback())
+        return true;
+    return std::any_of(FAllowed.begin(), FAllowed.end(),
+                       [&peer](const QHostAddress &a) { return a.isEqual(peer); });
 }
 
 void TXdebugServerThread::closeServer()

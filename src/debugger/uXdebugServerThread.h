@@ -2,15 +2,19 @@
 
 #include "debugger/uXdebugSessions.h"
 
+#include <QHostAddress>
+#include <QList>
 #include <QObject>
 
 #include <mutex>
 
 class QTcpServer;
 
-// The listener: a TCP server on all interfaces that hands every accepted connection to a new
-// session. Event-driven on the main thread; a listener "task" runs from Start until it is
-// stopped or fails, and its end is announced after the call that ended it has returned.
+// The listener: a TCP server on all interfaces that hands every connection from this computer,
+// or from the addresses it is told to take (the web server's), to a new session; any other is
+// closed at once with a line for the log. Event-driven on the main thread; a listener "task" runs
+// from Start until it is stopped or fails, and its end is announced after the call that ended it
+// has returned.
 class TXdebugServerThread : public QObject
 {
     Q_OBJECT
@@ -23,6 +27,9 @@ public:
     int Port() const { return FPort; }
     void SetPort(int port) { FPort = port; }
     bool Listening() const { return FListening; }
+    // Addresses besides this computer's loopback that engines may connect from.
+    void SetAllowedAddresses(const QList<QHostAddress> &addresses) { FAllowed = addresses; }
+    bool Accepts(const QHostAddress &peer) const;
     // False while a listener task runs.
     bool Idle() const { return !FTaskRunning; }
 
@@ -57,4 +64,5 @@ private:
     bool FTaskRunning = false;
     bool FTaskEnding = false;
     std::recursive_mutex FFatalLock;
+    QList<QHostAddress> FAllowed;
 };

@@ -19,7 +19,7 @@ constexpr int LingerMs = 5000;
 
 QString invalidInit(const QString &reason)
 {
-    return QObject::tr("Invalid init packet response!") + QStringLiteral("\r\n") + reason;
+    return QObject::tr("Invalid init packet response!") + QLatin1Char(' ') + reason;
 }
 
 std::unique_ptr<TXdebugRequest> request(const QString &command)
@@ -45,11 +45,18 @@ TXdebugSessionThread::TXdebugSessionThread(TXdebugSessions *registry, QTcpSocket
     connect(&FPump, &QTimer::timeout, this, &TXdebugSessionThread::sendNext);
     connect(FConnection, &XdebugConnection::packetReceived, this,
             &TXdebugSessionThread::packetReceived);
-    connect(FConnection, &XdebugConnection::failed, this,
-            [this](const QString &message) { finish(FAccept ? message : invalidInit(message)); });
+    FPeer = QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+    connect(FConnection, &XdebugConnection::failed, this, [this](const QString &message) {
+        if (FAccept)
+            finish(message);
+        else
+            refuse(invalidInit(message));
+    });
     connect(FConnection, &XdebugConnection::closed, this, [this] {
-        // Closed before the init packet: there was no length to read.
-        finish(FAccept ? QString() : invalidInit(XdebugPacketReader::InvalidLengthMessage()));
+        if (FAccept)
+            finish(QString());
+        else
+            refuse(tr("The connection from %1 closed before its init packet.").arg(FPeer));
     });
     FRegistry->SessionCreated(this);
 }
@@ -90,7 +97,7 @@ void TXdebugSessionThread::readInit(const TXdebugDocument &document)
 {
     const TXMLInitType init = GetInit(document);
     if (init.IsNull()) {
-        finish(invalidInit(tr("The first packet is no init packet!")));
+        refuse(invalidInit(tr("The first packet is no init packet!")));
         return;
     }
     FBreakFile = init.Fileuri();
@@ -404,6 +411,15 @@ void TXdebugSessionThread::BreakpointSetReply(TXdebugRequest &r, const TXdebugDo
         QueueRequest(std::move(held), false);
 }
 
+void TXdebugSessionThread::refuse(const QString &reason)
+{
+    if (FFinished)
+        return;
+    finish(QString());
+    FRegistry->ReportRefused(reason.contains(FPeer) ? reason
+                                                    : reason + QStringLiteral(" (%1)").arg(FPeer));
+}
+
 void TXdebugSessionThread::finish(const QString &fatalError)
 {
     if (FFinished)
@@ -413,6 +429,8 @@ void TXdebugSessionThread::finish(const QString &fatalError)
     disconnect(FConnection, nullptr, this, nullptr);
     if (FRegistered)
         FRegistry->SessionEnded(this);
+    if (FStopOnFinish)
+        FConnection->Send(TXdebugRequest(QStringLiteral("stop")));
     FConnection->SendText(BuildCommandLine(TXdebugRequest(QStringLiteral("detach"))));
     // The socket outlives the session until the engine has closed its side: closed at once
     // while the engine still sends, the connection would be reset, and the engine could lose

@@ -43,8 +43,13 @@ public:
     // base64-coded as data).
     std::unique_ptr<TXdebugRequest> EvaluationRequest(const QString &expression, bool tryProperty,
                                                       TXdebugRequest::TReplyHandler onReply);
-    // Ends the session now: its end events when it was registered, then detach and close.
-    void Terminate() { finish(QString()); }
+    // Ends the session now: its end events when it was registered, then (with stop, the
+    // script's end first) detach and close.
+    void Terminate(bool stop = false)
+    {
+        FStopOnFinish = stop;
+        finish(QString());
+    }
 
 private:
     friend class TXdebugSessions;
@@ -59,6 +64,8 @@ private:
     // Leaves the session: SessionEnded for a registered one, detach, close, then the fatal
     // error (when there is one) and the object's deletion.
     void finish(const QString &fatalError);
+    // A connection that ends before it is a session: finished, its reason only logged.
+    void refuse(const QString &reason);
 
     void StackReply(TXdebugRequest &request, const TXdebugDocument &reply);
     void ContextNamesReply(TXdebugRequest &request, const TXdebugDocument &reply);
@@ -89,6 +96,9 @@ private:
     bool FAccept = false;
     bool FRegistered = false;
     bool FFinished = false;
+    bool FStopOnFinish = false;
+    // The peer's address and port, for the log.
+    QString FPeer;
     QObject *FUserData = nullptr;
     int FSessionId;
     QString FSessionName;

@@ -41,6 +41,7 @@ void TXdebugSessions::ClearEvents()
     OnSessions = nullptr;
     OnSessionEnd = nullptr;
     OnRequestError = nullptr;
+    OnRefused = nullptr;
 }
 
 // --- commands on the active session
@@ -110,12 +111,16 @@ int TXdebugSessions::SessionCount() const
     return int(FSessions.size());
 }
 
-void TXdebugSessions::StopAll()
+void TXdebugSessions::StopAll(bool stopScripts)
 {
     std::lock_guard lock(FListLock);
     const QList<TXdebugSessionThread *> live = FLive;
-    for (TXdebugSessionThread *session : live)
-        session->Terminate();
+    for (TXdebugSessionThread *session : live) {
+        const bool stop = stopScripts && session->FAccept &&
+                          (session->FSessionId == FActiveSessionId ||
+                           session->FState == TXdebugSessionState::Break);
+        session->Terminate(stop);
+    }
 }
 
 // --- projects
@@ -251,6 +256,12 @@ void TXdebugSessions::NotifySessions()
         OnSessions(this, list, FActiveSessionId);
     if (line > 0 && !file.isEmpty() && OnBreak)
         OnBreak(userData, file, line, exceptionType, exceptionMessage);
+}
+
+void TXdebugSessions::ReportRefused(const QString &message)
+{
+    if (OnRefused)
+        OnRefused(message);
 }
 
 void TXdebugSessions::ReportFatalError(QObject *sender, const QString &message)

@@ -111,6 +111,9 @@ public:
     TXdebugSessionEvent OnSessions;
     TXdebugSessionEndEvent OnSessionEnd;
     TXdebugRequestErrorEvent OnRequestError;
+    // A connection that ended before it became a session (it closed, or sent no init packet):
+    // why, naming the peer. Only a line for the log: a peer must not be able to open boxes.
+    std::function<void(const QString &AMessage)> OnRefused;
     // Unassigns the events above.
     void ClearEvents();
     // Called when the breakpoint list's images or exception kinds change (the editor marks
@@ -134,13 +137,18 @@ public:
     int SessionCount() const;
     int ActiveSessionId() const { return FActiveSessionId; }
     // Ends every session at once, those still reading their init packet too: each registered
-    // one with its end events, every one with detach.
-    void StopAll();
+    // one with its end events, every one with detach. With stopScripts (the program is closing)
+    // the active session and every session at a break are sent stop first, as Terminate does:
+    // a script the user left paused ends instead of running on without its debugger.
+    void StopAll(bool stopScripts = false);
 
     // The breakpoints and watches from and for a project.
     void LoadFromProject(const QList<TXdebugProjectBreakpoint> &breakpoints,
                          const QStringList &watches);
     void SaveToProject(QList<TXdebugProjectBreakpoint> &breakpoints, QStringList &watches) const;
+
+    // A connection ended before it became a session: OnRefused.
+    void ReportRefused(const QString &message);
 
     // Callbacks of the lists.
     void BreakpointListChanged(TXdebugBreakpointList *list, TXdebugBreakpoint *breakpoint,

@@ -63,7 +63,7 @@ QStringList drain(XdebugPacketReader &reader)
         case XdebugPacketReader::Result::NeedMore:
             return out;
         case XdebugPacketReader::Result::Packet:
-            out << result.document->documentElement().localName();
+            out << XdebugRootElement(result.document).LocalName();
             break;
         case XdebugPacketReader::Result::Error:
             out << result.error;
@@ -387,6 +387,29 @@ private slots:
                 << frame(many + "/>")
                 << QStringList{XdebugPacketReader::TooManyAttributesMessage()};
         }
+        {
+            // Within the length cap, but each would cost the parse far more than its length.
+            QByteArray empty = "<response>";
+            QByteArray words = "<response>";
+            for (int i = 0; i < 1000001; ++i) {
+                empty += "<p/>";
+                words += i % 2 ? "<p/>" : "a";
+            }
+            const QStringList nodes{XdebugXmlTree::TooManyNodesMessage(1000000)};
+            QTest::newRow("a million empty elements") << frame(empty + "</response>") << nodes;
+            QTest::newRow("a million elements and texts") << frame(words + "</response>") << nodes;
+            QByteArray declared = "<response>";
+            for (int depth = 0; depth < 3; ++depth) {
+                declared += "<e";
+                for (int i = 0; i < 11; ++i)
+                    declared += " xmlns:p" + QByteArray::number(i) +
+                                "=\"urn:" + QByteArray::number(depth) + "\"";
+                declared += ">";
+            }
+            QTest::newRow("33 namespace declarations")
+                << frame(declared + "</e></e></e></response>")
+                << QStringList{XdebugXmlTree::TooManyNamespacesMessage(32)};
+        }
         QTest::newRow("body not XML") << frame("<response") << QStringList{stream};
         QTest::newRow("empty body") << frame("") << QStringList{stream};
         QTest::newRow("terminator missing")
@@ -557,7 +580,7 @@ private slots:
         XdebugConnection connection(server.nextPendingConnection(), nullptr, 300);
         QStringList got;
         connect(&connection, &XdebugConnection::packetReceived,
-                [&](const TXdebugDocument &doc) { got << doc->documentElement().localName(); });
+                [&](const TXdebugDocument &doc) { got << XdebugRootElement(doc).LocalName(); });
         connect(&connection, &XdebugConnection::failed, [&](const QString &m) { got << m; });
         connect(&connection, &XdebugConnection::closed, [&] { got << "closed"; });
         QVERIFY(engine.waitForConnected(10000));
@@ -624,7 +647,7 @@ private slots:
         QStringList got;
         bool holding = false;
         connect(connection, &XdebugConnection::packetReceived, [&](const TXdebugDocument &doc) {
-            const QString name = doc->documentElement().localName();
+            const QString name = XdebugRootElement(doc).LocalName();
             QVERIFY2(!holding, qPrintable(name + " came while the first receiver waited"));
             if (name != "p0") {
                 got << name;
@@ -654,10 +677,11 @@ private slots:
 
     void hugeValue()
     {
-        // A 32 MB base64 value, delivered in socket-sized pieces (bigger ones only make the test
-        // slow on a loaded machine). The reader's clock stands still: the step time-outs have
-        // their own test, and on a loaded machine feeding the pieces may take longer than one.
-        const QByteArray value(24 * 1024 * 1024, 'v');
+        // A base64 value near the longest packet taken, delivered in socket-sized pieces (bigger
+        // ones only make the test slow on a loaded machine). The reader's clock stands still: the
+        // step time-outs have their own test, and on a loaded machine feeding the pieces may take
+        // longer than one.
+        const QByteArray value(XdebugPacketReader::MaxPacketLength / 4 * 3 - 4096, 'v');
         const QByteArray body = QByteArray(Head) + "<response " + Ns +
                                 " command=\"eval\" transaction_id=\"1\"><property type=\"string\" "
                                 "encoding=\"base64\"><![CDATA[" +

@@ -63,6 +63,7 @@ struct Window
                                      const QString &folder, const QStringList &environment) {
             starts.append({program, arguments, folder, environment});
         };
+        debug->StartViewer = debug->StartProcess;
         // The page the preferences were asked to open at.
         if (QAction *preferences = form.findChild<QAction *>(cmd::MenuItemOptionsPreferences))
             QObject::connect(preferences, &QAction::triggered, &form, [this, preferences] {

@@ -15,7 +15,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +68,46 @@ struct Window
         return form.DebugCommands()->frmXdebugContextVariables()->VariablesTree();
     }
 };
+
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
+qint64 statusKb(const QByteArray &name)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Sets the process's peak back to what it holds now, so VmHWM tells the peak from here on.
+void resetPeak()
+{
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The message boxes shown as windows of their own.
+int shownBoxes()
+{
+    int count = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox *>(w) && w->isVisible())
+            ++count;
+    return count;
+}
+
+// A raw connection that sends one packet (length, NUL, body, NUL) and keeps its socket open.
+std::unique_ptr<QTcpSocket> sendPacket(quint16 port, const QByteArray &body)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    socket->waitForConnected(WaitMs);
+    socket->write(QByteArray::number(body.size()) + '\0' + body + '\0');
+    return socket;
+}
 
 // Counts the paint events of a widget.
 class PaintCounter : public QObject
@@ -198,6 +244,177 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
     }
 
+    // Packets within the length cap but built to cost: 16 MB of empty elements, and elements
+    // each declaring 250 namespaces, nested 500 deep, from several connections at once. A good
+    // engine that connects meanwhile is served at once, the packets are refused with a line in
+    // the log, and the program's memory stays bounded.
+    void costlyPacketsBesideAGoodEngine()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        QByteArray flood = "<init " + Ns + " fileuri=\"file:///tmp/f.php\" idekey=\"flood\">";
+        flood.reserve(16 << 20);
+        while (flood.size() < (16 << 20) - 16)
+            flood += "<p/>";
+        flood += "</init>";
+        QByteArray namespaces = "<init " + Ns + " fileuri=\"file:///tmp/n.php\" idekey=\"ns\">";
+        for (int depth = 0; depth < 500; ++depth) {
+            namespaces += "<e";
+            for (int i = 0; i < 250; ++i)
+                namespaces += " xmlns:p" + QByteArray::number(i) +
+                              "=\"urn:" + QByteArray::number(depth) + ":" + QByteArray::number(i) +
+                              "\"";
+            namespaces += ">";
+        }
+        for (int leaf = 0; leaf < 2000; ++leaf)
+            namespaces += "<p" + QByteArray::number(leaf % 250) + ":x/>";
+        for (int depth = 0; depth < 500; ++depth)
+            namespaces += "</e>";
+        namespaces += "</init>";
+
+        const qint64 idle = statusKb("VmRSS");
+        resetPeak();
+        std::vector<std::unique_ptr<QTcpSocket>> peers;
+        for (int i = 0; i < 3; ++i) {
+            peers.push_back(sendPacket(w.Port(), flood));
+            peers.push_back(sendPacket(w.Port(), namespaces));
+        }
+        // Well under way: the long packets are being received or parsed.
+        QTest::qWait(300);
+        FakeEngine good(w.Port());
+        good.AnswerAll();
+        good.SendInit();
+        // Served at once: its first commands have come (the limit is far below what a parse of
+        // the packets above used to take).
+        QTRY_VERIFY_WITH_TIMEOUT(good.LastId("feature_set") > 0, 5000);
+        QCOMPARE(w.debug->SessionCount(), 1);
+
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("more than 32 namespaces"), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("elements, attributes and texts"), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(peers.begin(), peers.end(),
+                                             [](const auto &p) {
+                                                 return p->state() ==
+                                                        QAbstractSocket::UnconnectedState;
+                                             }),
+                                 WaitMs);
+        QCOMPARE(w.debug->SessionCount(), 1);
+        QCOMPARE(shownBoxes(), 0);
+        const qint64 peak = statusKb("VmHWM") - idle;
+        QVERIFY2(peak < 256 * 1024, qPrintable(QString("%1 kB above idle").arg(peak)));
+    }
+
+    // Twenty engines sending a long packet each at once, from another process: they are served
+    // one after the other as memory allows, and the program never holds them all at once.
+    void manyLongPacketsAtOnce()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        const char *script =
+            "import socket, sys, threading, time\n"
+            "port, count = int(sys.argv[1]), int(sys.argv[2])\n"
+            "body = (b'<init xmlns=\"urn:debugger_protocol_v1\" fileuri=\"file:///tmp/l.php\" '\n"
+            "        b'idekey=\"long\"><engine>' + b'x' * (15 << 20) + b'</engine></init>')\n"
+            "packet = str(len(body)).encode() + bytes(1) + body + bytes(1)\n"
+            "def send():\n"
+            "    s = socket.create_connection(('127.0.0.1', port))\n"
+            "    s.sendall(packet)\n"
+            "    time.sleep(120)\n"
+            "for _ in range(count):\n"
+            "    threading.Thread(target=send, daemon=True).start()\n"
+            "time.sleep(120)\n";
+        const qint64 idle = statusKb("VmRSS");
+        resetPeak();
+        QProcess peers;
+        peers.start("python3", {"-c", script, QString::number(w.Port()), "20"});
+        QVERIFY(peers.waitForStarted(WaitMs));
+        const auto stop = qScopeGuard([&peers] {
+            peers.kill();
+            peers.waitForFinished(WaitMs);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 20, 60000);
+        const qint64 peak = statusKb("VmHWM") - idle;
+        QVERIFY2(peak < 256 * 1024, qPrintable(QString("%1 kB above idle").arg(peak)));
+    }
+
+    // Port checks (a connection closed before any packet) and engines that break after their
+    // init, several at once: each is a line in the log, and at most one box is ever shown.
+    void probesAndBrokenEnginesOpenOneBoxAtMost()
+    {
+        Window w;
+        QVERIFY(w.Listen());
+        TModalReply unexpected;
+        std::vector<std::unique_ptr<QTcpSocket>> probes;
+        for (int i = 0; i < 20; ++i) {
+            probes.push_back(std::make_unique<QTcpSocket>());
+            probes.back()->connectToHost(QHostAddress::LocalHost, w.Port());
+        }
+        for (auto &probe : probes) {
+            QVERIFY(probe->waitForConnected(WaitMs));
+            probe->disconnectFromHost();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w.form.DebugCommands()
+                                      ->frmXdebugEventLog()
+                                      ->Lines()
+                                      .filter("closed before its init packet")
+                                      .size(),
+                                  20, WaitMs);
+        QTest::qWait(100);
+        QCOMPARE(shownBoxes(), 0);
+
+        std::vector<std::unique_ptr<FakeEngine>> engines;
+        for (int i = 0; i < 5; ++i) {
+            engines.push_back(std::make_unique<FakeEngine>(w.Port()));
+            engines.back()->SendInit("broken" + QString::number(i));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 5, WaitMs);
+        for (auto &engine : engines) {
+            // The body's terminator is missing: the stream is broken.
+            engine->m_socket.write(QByteArray("11\0<response/>x", 15));
+            engine->m_socket.flush();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(shownBoxes(), 1, WaitMs);
+        QTest::qWait(100);
+        QCOMPARE(shownBoxes(), 1);
+    }
+
+    // Engines connect from this computer or from the web server the settings name: a connection
+    // from another address is refused with a line in the log, until the settings name it.
+    void connectionsFromOtherAddresses()
+    {
+        QHostAddress own;
+        for (const QHostAddress &a : QNetworkInterface::allAddresses())
+            if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+                own = a;
+        if (own.isNull())
+            QSKIP("this computer has no address besides the loopback");
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.form.Settings().SetValue("edt_serverpath.Text", "http://localhost"));
+        w.debug->Action(cmd::acDebugServerStart)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(w.debug->WebXdebugServer()->Listening(), WaitMs);
+        const QByteArray init = "<init " + Ns + " fileuri=\"file:///tmp/o.php\" idekey=\"o\"/>";
+
+        QTcpSocket stranger;
+        stranger.connectToHost(own, w.Port());
+        QVERIFY(stranger.waitForConnected(WaitMs));
+        stranger.write(QByteArray::number(init.size()) + '\0' + init + '\0');
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("The connection from " + own.toString() + " was refused"),
+                                 WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QAbstractSocket::UnconnectedState, WaitMs);
+        QCOMPARE(w.debug->SessionCount(), 0);
+
+        QVERIFY(w.form.Settings().SetValue("edt_serverpath.Text", "http://" + own.toString()));
+        w.debug->ApplyBreakSettings(w.form.Settings());
+        QTcpSocket server;
+        server.connectToHost(own, w.Port());
+        QVERIFY(server.waitForConnected(WaitMs));
+        server.write(QByteArray::number(init.size()) + '\0' + init + '\0');
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
+    }
+
     // A 5 MB string: the break shows its start in the row at once; Copy takes all of it.
     void hugeValue()
     {
@@ -237,7 +454,8 @@ private slots:
     }
 
     // The stored port is where the listener listens from the start, with the default port taken;
-    // a stored port that is taken is told on the status bar, not only logged.
+    // a stored port that is taken is told on the status bar, naming the port, not only logged,
+    // and the document's labels stay: typing shows the position, the state and the encoding.
     void storedPortAtStartup()
     {
         TModalReply unexpected;
@@ -260,10 +478,32 @@ private slots:
             Window w;
             w.form.Settings().SetValue("up_xdebug_listenport.Position", taken.serverPort());
             w.debug->StartServerAtStartup();
-            QTRY_VERIFY_WITH_TIMEOUT(w.Logged("Xdebug fatal error"), WaitMs);
+            const QString port = QString::number(taken.serverPort());
+            QTRY_VERIFY_WITH_TIMEOUT(w.Logged("Xdebug fatal error: Port " + port + ": "), WaitMs);
             QVERIFY(!w.debug->WebXdebugServer()->Listening());
-            QVERIFY(w.form.statusBar()->currentMessage().startsWith("Xdebug fatal error"));
             QTRY_VERIFY(w.debug->Action(cmd::acDebugServerStart)->isEnabled());
+            const QLabel *failure =
+                w.form.statusBar()->findChild<QLabel *>("DebugServerFailureLabel");
+            QVERIFY(failure && failure->isVisible());
+            QVERIFY2(failure->text().startsWith("Xdebug fatal error: Port " + port + ": "),
+                     qPrintable(failure->text()));
+
+            QTemporaryDir dir;
+            const QString path = dir.filePath("typed.php");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<?php\n");
+            file.close();
+            QVERIFY(w.form.OpenDocument(path));
+            QTRY_VERIFY(QApplication::focusWidget());
+            QTest::keyClicks(QApplication::focusWidget(), "echo 1;");
+            for (const char *name : {"PositionLabel", "ModifiedLabel", "EncodingFormat"}) {
+                const QLabel *label = w.form.statusBar()->findChild<QLabel *>(name);
+                QVERIFY2(label && label->isVisible() && !label->text().trimmed().isEmpty(), name);
+            }
+            QTRY_COMPARE(w.form.statusBar()->findChild<QLabel *>("PositionLabel")->text(),
+                         QString("      Ln      1 : Col   8"));
+            QVERIFY(failure->isVisible());
         }
     }
 

@@ -32,10 +32,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -43,6 +45,8 @@
 #include <QTreeView>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <csignal>
 
 namespace {
 
@@ -442,6 +446,62 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
         const QString page = w.debug->Handlers()->mXdebugOutput;
         QVERIFY2(page.contains("<p>{\"a\":\"1\",\"b\":\"x y\"}</p>"), qPrintable(page));
+    }
+
+    // Exit while a looping script waits at a break: the script is stopped, not left running
+    // without its debugger, and no interpreter the program started outlives it.
+    void exitAtBreakEndsTheScript()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath("loop.php");
+        const QString output = dir.filePath("loop.txt");
+        {
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(
+                "<?php\n$n = 0;\nwhile (true) {\n"
+                "    file_put_contents(__DIR__ . '/loop.txt', \"$n\\n\", FILE_APPEND); // BREAK\n"
+                "    $n++;\n    usleep(10000);\n}\n");
+        }
+        // The interpreters running the script (named in their environment), by process id.
+        const auto running = [&script] {
+            QList<qint64> pids;
+            const QByteArray named = "SCRIPT_FILENAME=" + script.toUtf8() + '\0';
+            for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
+                QFile environ("/proc/" + pid + "/environ");
+                if (pid.toLongLong() > 0 && environ.open(QIODevice::ReadOnly) &&
+                    environ.readAll().contains(named))
+                    pids << pid.toLongLong();
+            }
+            return pids;
+        };
+        const auto cleanUp = qScopeGuard([&running] {
+            for (qint64 pid : running())
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        {
+            Window w;
+            QVERIFY(w.Listening());
+            const int line = markedLine(script, "// BREAK");
+            w.debug->Sessions()->Breakpoints()->ToggleBreakpoint(script, line);
+            QVERIFY(w.form.OpenDocument(script));
+            QTest::keyClick(&w.form, Qt::Key_F9);
+            QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, line, WaitMs);
+            QCOMPARE(running().size(), 1);
+            // On again to the same break, so the script has written and waits there.
+            QTest::keyClick(&w.form, Qt::Key_F9);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(output).size() > 0, WaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, line, WaitMs);
+            // The document goes first, so the next start does not look for it.
+            w.form.MenuItemFileCloseAllClick();
+            QVERIFY(w.form.Documents().isEmpty());
+            QCOMPARE(w.debug->SessionCount(), 1);
+            QVERIFY(w.form.close());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(running().isEmpty(), WaitMs);
+        const qint64 size = QFileInfo(output).size();
+        QTest::qWait(500);
+        QCOMPARE(QFileInfo(output).size(), size);
     }
 
     // A page larger than the browser takes directly goes through a temporary file of the window.

@@ -174,7 +174,7 @@ private slots:
             const auto reply = GetResponse(peer.exchange(
                 request("feature_set", {"n", QString::fromLatin1(name), "v", value})));
             QCOMPARE(reply.Command(), QStringLiteral("feature_set"));
-            QCOMPARE(reply.Element().attribute("success"), QStringLiteral("1"));
+            QCOMPARE(reply.Attribute("success"), QStringLiteral("1"));
         }
         QVERIFY(peer.exchange(request("stdout", {"c", "1"})));
 

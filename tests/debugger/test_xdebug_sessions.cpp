@@ -198,6 +198,7 @@ struct Rig
         s->OnEvaluate = [note](QObject *, int id, const IXMLPropertyType &property) {
             note(QStringLiteral("evaluate:%1:%2").arg(id).arg(propertyValue(property)));
         };
+        s->OnRefused = [note](const QString &message) { note("refused:" + message); };
         s->OnRequestError = [note](QObject *, const TXdebugRequestError &error) {
             note(QStringLiteral("error:%1:%2:%3:%4:%5")
                      .arg(error.Purpose)
@@ -568,8 +569,8 @@ private slots:
         QVERIFY(second.server.Start());
         QVERIFY(second.WaitFor("serverstop"));
         QCOMPARE(second.events.size(), 2);
-        QVERIFY(second.events[0].startsWith("fatal:"));
-        QVERIFY(second.events[0].size() > 6);
+        QVERIFY(second.events[0].startsWith(QStringLiteral("fatal:Port %1: ").arg(newPort)));
+        QVERIFY(second.events[0].size() > 20);
         QVERIFY(!second.server.Listening());
         // Stopped, it can start again.
         rig.server.Stop();
@@ -625,9 +626,13 @@ private slots:
         FakeEngine broken(port);
         broken.m_socket.write(QByteArray("abc") + '\0');
         broken.m_socket.flush();
-        QVERIFY(rig.WaitFor("fatal:"));
-        QCOMPARE(rig.events, QStringList{"fatal:Invalid init packet response!\r\n" +
-                                         XdebugPacketReader::InvalidLengthMessage()});
+        // Not yet a session: refused, for the log only, naming the peer.
+        QVERIFY(rig.WaitFor("refused:"));
+        QCOMPARE(rig.events.size(), 1);
+        QVERIFY2(rig.events[0].startsWith("refused:Invalid init packet response! " +
+                                          XdebugPacketReader::InvalidLengthMessage() +
+                                          " (127.0.0.1:"),
+                 qPrintable(rig.events[0]));
         QTRY_COMPARE_WITH_TIMEOUT(broken.Commands(), QStringList{"detach"}, WaitMs);
         QCOMPARE(rig.s->SessionCount(), 0);
 

@@ -19,6 +19,7 @@
 #include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "debugger/ui/uPropertyTreeModel.h"
+#include "debugger/ui/uXdebugEventLogModel.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/ui/editor/uCodeEditor.h"
 
@@ -528,6 +529,22 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), lines[1]);
         window.actClear->trigger();
         QVERIFY(window.Lines().isEmpty());
+
+        // A message of several lines reads whole on its row.
+        window.AddLine("Invalid init packet response!\r\nInvalid response stream!");
+        QVERIFY(window.Lines().first().endsWith(
+            ": Invalid init packet response! Invalid response stream!"));
+
+        // The newest lines are kept, the older ones counted on the last row.
+        const int max = TXdebugEventLogModel::MaxLines;
+        for (int i = 0; i < max + 4; ++i)
+            window.AddLine(QString::number(i));
+        const QAbstractItemModel *rows = window.EventLogList()->model();
+        QCOMPARE(rows->rowCount(), max + 1);
+        QVERIFY(rows->index(0, 0).data().toString().endsWith(": " + QString::number(max + 3)));
+        QVERIFY(rows->index(max - 1, 0).data().toString().endsWith(": 4"));
+        QCOMPARE(rows->index(max, 0).data().toString(), QString("(5 older lines dropped)"));
+        QCOMPARE(window.Lines().size(), max);
     }
 
     void hoverWindow()

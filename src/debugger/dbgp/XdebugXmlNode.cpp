@@ -6,95 +6,124 @@
 
 namespace {
 
-bool isDbgpElement(const QDomNode &node, const QString &name)
+bool isDbgpNamespace(QStringView uri)
 {
-    return node.isElement() && node.localName() == name && node.namespaceURI() == DbgpNamespace;
+    return uri == DbgpNamespace;
 }
 
-qint64 toInteger(const QDomElement &element, const QString &name)
+} // namespace
+
+XdebugXmlNode::XdebugXmlNode(TXdebugDocument document, int element)
+    : m_document(std::move(document)), m_element(element)
+{}
+
+QString XdebugXmlNode::NodeName() const
 {
-    const QString text = element.attribute(name);
+    return m_document ? m_document->QualifiedName(m_element) : QString();
+}
+
+QString XdebugXmlNode::LocalName() const
+{
+    return m_document ? m_document->LocalName(m_element) : QString();
+}
+
+QString XdebugXmlNode::NamespaceUri() const
+{
+    return m_document ? m_document->NamespaceUri(m_element) : QString();
+}
+
+QString XdebugXmlNode::Attribute(const QString &name) const
+{
+    return m_document ? m_document->Attribute(m_element, name) : QString();
+}
+
+QString XdebugXmlNode::AllText() const
+{
+    return m_document ? m_document->AllText(m_element) : QString();
+}
+
+qint64 XdebugXmlNode::attributeInt64(const QString &name) const
+{
+    const QString text = Attribute(name);
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     if (!ok)
         throw EXdebugConvertError(
             QStringLiteral("'%1' is not a valid integer value (attribute %2 of %3)")
-                .arg(text, name, element.nodeName())
+                .arg(text, name, NodeName())
                 .toStdString());
     return value;
 }
 
-} // namespace
-
-XdebugXmlNode::XdebugXmlNode(TXdebugDocument document, QDomElement element)
-    : m_document(std::move(document)), m_element(std::move(element))
-{}
-
-QString XdebugXmlNode::attributeText(const QString &name) const
-{
-    return m_element.attribute(name);
-}
-
 int XdebugXmlNode::attributeInt(const QString &name) const
 {
-    const qint64 value = toInteger(m_element, name);
+    const qint64 value = attributeInt64(name);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw EXdebugConvertError(QStringLiteral("'%1' is not a valid integer value")
-                                      .arg(m_element.attribute(name))
-                                      .toStdString());
+        throw EXdebugConvertError(
+            QStringLiteral("'%1' is not a valid integer value").arg(Attribute(name)).toStdString());
     return int(value);
 }
 
 int XdebugXmlNode::attributeInt(const QString &name, int fallback) const
 {
-    return m_element.hasAttribute(name) ? attributeInt(name) : fallback;
+    bool found = false;
+    if (m_document)
+        m_document->Attribute(m_element, name, &found);
+    return found ? attributeInt(name) : fallback;
 }
 
-qint64 XdebugXmlNode::attributeInt64(const QString &name) const
+bool XdebugXmlNode::firstChildIsText() const
 {
-    return toInteger(m_element, name);
+    return !IsNull() && m_document->IsText(m_document->FirstChild(m_element));
 }
 
 QString XdebugXmlNode::firstChildValue() const
 {
-    const QDomNode child = m_element.firstChild();
-    if (child.isText() || child.isCDATASection())
-        return child.nodeValue();
-    return QString();
+    return firstChildIsText() ? m_document->Value(m_document->FirstChild(m_element)) : QString();
+}
+
+XdebugXmlNode XdebugXmlNode::childIn(const QString &name, bool (*inNamespace)(QStringView)) const
+{
+    if (!IsNull()) {
+        const XdebugXmlTree &tree = *m_document;
+        for (int n = tree.FirstChild(m_element); n >= 0; n = tree.NextSibling(n))
+            if (tree.HasLocalName(n, name) && inNamespace(tree.NamespaceUri(n)))
+                return XdebugXmlNode(m_document, n);
+    }
+    return XdebugXmlNode(m_document, -1);
 }
 
 XdebugXmlNode XdebugXmlNode::dbgpChild(const QString &name) const
 {
-    for (QDomNode n = m_element.firstChild(); !n.isNull(); n = n.nextSibling())
-        if (isDbgpElement(n, name))
-            return XdebugXmlNode(m_document, n.toElement());
-    return XdebugXmlNode(m_document, QDomElement());
+    return childIn(name, isDbgpNamespace);
 }
 
 int XdebugXmlNode::dbgpChildCount(const QString &name) const
 {
-    int count = 0;
-    for (QDomNode n = m_element.firstChild(); !n.isNull(); n = n.nextSibling())
-        if (isDbgpElement(n, name))
-            ++count;
-    return count;
+    return int(dbgpChildren(name).size());
 }
 
 XdebugXmlNode XdebugXmlNode::dbgpChildAt(const QString &name, int index) const
 {
-    int i = 0;
-    for (QDomNode n = m_element.firstChild(); !n.isNull(); n = n.nextSibling())
-        if (isDbgpElement(n, name) && i++ == index)
-            return XdebugXmlNode(m_document, n.toElement());
-    return XdebugXmlNode(m_document, QDomElement());
+    if (!IsNull()) {
+        const XdebugXmlTree &tree = *m_document;
+        int i = 0;
+        for (int n = tree.FirstChild(m_element); n >= 0; n = tree.NextSibling(n))
+            if (tree.HasLocalName(n, name) && isDbgpNamespace(tree.NamespaceUri(n)) && i++ == index)
+                return XdebugXmlNode(m_document, n);
+    }
+    return XdebugXmlNode(m_document, -1);
 }
 
 QList<XdebugXmlNode> XdebugXmlNode::dbgpChildren(const QString &name) const
 {
     QList<XdebugXmlNode> children;
-    for (QDomNode n = m_element.firstChild(); !n.isNull(); n = n.nextSibling())
-        if (isDbgpElement(n, name))
-            children.append(XdebugXmlNode(m_document, n.toElement()));
+    if (!IsNull()) {
+        const XdebugXmlTree &tree = *m_document;
+        for (int n = tree.FirstChild(m_element); n >= 0; n = tree.NextSibling(n))
+            if (tree.HasLocalName(n, name) && isDbgpNamespace(tree.NamespaceUri(n)))
+                children.append(XdebugXmlNode(m_document, n));
+    }
     return children;
 }
 
@@ -102,13 +131,13 @@ XdebugXmlNode XdebugRootElement(const TXdebugDocument &document)
 {
     if (!document)
         return XdebugXmlNode();
-    return XdebugXmlNode(document, document->documentElement());
+    return XdebugXmlNode(document, document->Root());
 }
 
 XdebugXmlNode XdebugBindRoot(const TXdebugDocument &document, const QString &rootName)
 {
     XdebugXmlNode root = XdebugRootElement(document);
-    if (root.IsNull() || root.Element().localName() != rootName)
-        return XdebugXmlNode(document, QDomElement());
+    if (root.IsNull() || root.LocalName() != rootName)
+        return XdebugXmlNode(document, -1);
     return root;
 }

@@ -10,7 +10,7 @@ public:
 
     // 0 when absent: no error.
     int Code() const { return attributeInt(QStringLiteral("code"), 0); }
-    QString Message() const { return dbgpChild(QStringLiteral("message")).Element().text(); }
+    QString Message() const { return dbgpChild(QStringLiteral("message")).AllText(); }
 };
 
 // The reply to eval and property_get: the result, or an error.

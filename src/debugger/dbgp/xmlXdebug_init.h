@@ -29,7 +29,7 @@ public:
     QString Copyright() const { return childText(QStringLiteral("copyright")); }
 
 private:
-    QString childText(const QString &name) const { return dbgpChild(name).Element().text(); }
+    QString childText(const QString &name) const { return dbgpChild(name).AllText(); }
 };
 
 // Null when the document's root is not "init".

@@ -2,8 +2,7 @@
 
 bool IXMLPropertyType::HasTextNode() const
 {
-    const QDomNode child = m_element.firstChild();
-    return child.isText() || child.isCDATASection();
+    return firstChildIsText();
 }
 
 QList<IXMLPropertyType> IXMLPropertyType::Properties() const

@@ -15,7 +15,7 @@ public:
     QString Filename() const { return attributeText(QStringLiteral("filename")); }
     QString Exception() const { return attributeText(QStringLiteral("exception")); }
     int Lineno() const { return attributeInt(QStringLiteral("lineno")); }
-    QString Text() const { return m_element.text(); }
+    QString Text() const { return AllText(); }
 };
 using IXMLMessageType = TXMLMessageType;
 

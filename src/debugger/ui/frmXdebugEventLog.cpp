@@ -1,5 +1,6 @@
 #include "debugger/ui/frmXdebugEventLog.h"
 
+#include "debugger/ui/uXdebugEventLogModel.h"
 #include "debugger/ui/uXdebugTreeView.h"
 
 #include <QApplication>
@@ -7,12 +8,11 @@
 #include <QDateTime>
 #include <QLayout>
 #include <QLocale>
-#include <QStandardItemModel>
 #include <QTreeView>
 
 TfrmXdebugEventLog::TfrmXdebugEventLog(QWidget *parent)
     : TDockableForm(QStringLiteral("frmXdebugEventLog"), tr("Event log"), parent),
-      FModel(new QStandardItemModel(0, 1, this))
+      FModel(new TXdebugEventLogModel(this))
 {}
 
 void TfrmXdebugEventLog::CreateContent()
@@ -24,13 +24,13 @@ void TfrmXdebugEventLog::CreateContent()
     FEventLogList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Content()->layout()->addWidget(FEventLogList);
     actCopy = AddPopupItem(FEventLogList, tr("Copy"), [this] { copyExecute(); });
-    actClear = AddPopupItem(FEventLogList, tr("Clear"),
-                            [this] { FModel->removeRows(0, FModel->rowCount()); });
+    actClear = AddPopupItem(FEventLogList, tr("Clear"), [this] { FModel->Clear(); });
 }
 
 QTreeView *TfrmXdebugEventLog::EventLogList()
 {
     EnsureContent();
+    FModel->Refresh();
     return FEventLogList;
 }
 
@@ -50,17 +50,17 @@ void TfrmXdebugEventLog::AddLine(const QString &text)
     const QDateTime now = QDateTime::currentDateTime();
     const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                           locale.toString(now.time(), timeFormat.trimmed());
-    auto *line = new QStandardItem(QStringLiteral("%1: %2").arg(stamp, text));
-    line->setEditable(false);
-    FModel->insertRow(0, line);
+    FModel->Add(QStringLiteral("%1: %2").arg(stamp, text));
 }
 
 QStringList TfrmXdebugEventLog::Lines() const
 {
-    QStringList lines;
-    for (int row = 0; row < FModel->rowCount(); ++row)
-        lines.append(FModel->item(row)->text());
-    return lines;
+    return FModel->Lines();
+}
+
+QString TfrmXdebugEventLog::NewestLine() const
+{
+    return FModel->Newest();
 }
 
 void TfrmXdebugEventLog::copyExecute()

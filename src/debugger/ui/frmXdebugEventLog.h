@@ -3,11 +3,11 @@
 #include "shell/ui/docking/uDockableForm.h"
 
 class QAction;
-class QStandardItemModel;
+class TXdebugEventLogModel;
 class QTreeView;
 
 // The "Event log" window: created once at start-up, dockable, kept for the program's life. The
-// newest line comes first; the log only grows until "Clear".
+// newest line comes first; the log keeps the latest lines until "Clear", each on its one row.
 class TfrmXdebugEventLog : public TDockableForm
 {
     Q_OBJECT
@@ -20,8 +20,10 @@ public:
     void AddLine(const QString &text);
     // The lines, newest first.
     QStringList Lines() const;
+    // The newest line; empty when there is none.
+    QString NewestLine() const;
 
-    // The list, made when first needed.
+    // The list, made when first needed, with every line added so far.
     QTreeView *EventLogList();
     QAction *actCopy = nullptr;
     QAction *actClear = nullptr;
@@ -32,7 +34,7 @@ protected:
 private:
     void copyExecute();
 
-    QStandardItemModel *FModel;
+    TXdebugEventLogModel *FModel;
     QTreeView *FEventLogList = nullptr;
     bool FDestroying = false;
 };

@@ -6,6 +6,7 @@
 #include "app/mainform/uArgumentsDialog.h"
 #include "app/mainform/uCommandBinder.h"
 #include "debugger/uXdebugBreakpoints.h"
+#include "debugger/uXdebugInterpreterRuns.h"
 #include "debugger/uXdebugLaunch.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmXdebugBreakpoints.h"
@@ -31,12 +32,15 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -66,9 +70,14 @@ void startHidden(const QString &program, const QStringList &arguments, const QSt
 } // namespace
 
 TMainFormDebugCommands::TMainFormDebugCommands(TMainForm *mainForm)
-    : QObject(mainForm), StartProcess(startHidden), FMainForm(mainForm),
-      FSettings(mainForm->Settings()), FServer(new TWebXdebugServer(this))
+    : QObject(mainForm), StartViewer(startHidden), FMainForm(mainForm),
+      FSettings(mainForm->Settings()), FServer(new TWebXdebugServer(this)),
+      FRuns(new TXdebugInterpreterRuns(this))
 {
+    StartProcess = [this](const QString &program, const QStringList &arguments,
+                          const QString &workingFolder, const QStringList &environment) {
+        FRuns->Start(program, arguments, workingFolder, environment);
+    };
     FServer->setObjectName(QStringLiteral("WebXdebugServer"));
     FServer->SetListenPort(9000);
     TXdebugSessions *sessions = FServer->GetSessions();
@@ -604,6 +613,7 @@ void TMainFormDebugCommands::acDebugServerStartExecute()
         start->setEnabled(false);
     // The port the settings name, before the listener binds: it listens nowhere else first.
     applyStoredPort(FSettings);
+    applyAllowedHosts(FSettings);
     FServer->Start();
 }
 
@@ -613,6 +623,26 @@ void TMainFormDebugCommands::applyStoredPort(const TSettingsStore &settings)
     const int port = settings.Int(QStringLiteral("up_xdebug_listenport.Position"));
     if (port > 0 && port != FServer->ListenPort())
         FServer->SetListenPort(port);
+}
+
+void TMainFormDebugCommands::applyAllowedHosts(const TSettingsStore &settings)
+{
+    // Besides this computer, the web server the settings name may run the scripts that connect.
+    const QString host =
+        QUrl::fromUserInput(settings.Text(QStringLiteral("edt_serverpath.Text"))).host();
+    const QHostAddress literal(host);
+    FAllowedHost = host;
+    if (host.isEmpty() || !literal.isNull()) {
+        FServer->SetAllowedAddresses(literal.isNull() ? QList<QHostAddress>{}
+                                                      : QList<QHostAddress>{literal});
+        return;
+    }
+    // A name is looked up without waiting; only the answer for the latest name counts.
+    FServer->SetAllowedAddresses({});
+    QHostInfo::lookupHost(host, this, [this, host](const QHostInfo &info) {
+        if (host == FAllowedHost)
+            FServer->SetAllowedAddresses(info.addresses());
+    });
 }
 
 void TMainFormDebugCommands::StartServerAtStartup()
@@ -700,7 +730,8 @@ int TMainFormDebugCommands::StopActiveSession()
 
 void TMainFormDebugCommands::StopAllSessions()
 {
-    Sessions()->StopAll();
+    Sessions()->StopAll(true);
+    FRuns->EndAll();
 }
 
 int TMainFormDebugCommands::SessionCount() const
@@ -758,4 +789,5 @@ void TMainFormDebugCommands::ApplyBreakSettings(const TSettingsStore &s)
         kinds.setFlag(row.kind, on(row.setting));
     Sessions()->Breakpoints()->SetBreakOnExceptions(kinds);
     applyStoredPort(s);
+    applyAllowedHosts(s);
 }

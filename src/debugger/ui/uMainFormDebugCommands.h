@@ -18,6 +18,7 @@ class TMainFormDebugHandlers;
 class TMainFormProfilerCommands;
 class TSettingsStore;
 class TWebXdebugServer;
+class TXdebugInterpreterRuns;
 class TXdebugSynEditManager;
 class TfrmXdebugBreakpoints;
 class TfrmXdebugCallStack;
@@ -117,8 +118,12 @@ public:
     void WebXdebugServerSessionsSessions(const TXdebugSessionsList &sessions, int activeId);
     // Queues "stop" on the active debugging session; its transaction id, or -1 without one.
     int StopActiveSession();
-    // Ends every debugging session at once (the main window is closing).
+    // Ends every debugging session at once (the main window is closing): the active session and
+    // those at a break are stopped as Terminate stops one, the others detached, and the
+    // interpreters the debugger started are ended.
     void StopAllSessions();
+    // The interpreters the debugger started that still run.
+    TXdebugInterpreterRuns *InterpreterRuns() const { return FRuns; }
     // The number of live debugging sessions.
     int SessionCount() const;
     // The number the sessions menu was last built for (0: no session).
@@ -140,12 +145,17 @@ public:
     void StartInterpreter(const QString &script, const QString &ideKey,
                           const QString &query = QString(), bool withIniFile = true,
                           const QString &profilerOutputFolder = QString());
-    // Starts a program hidden, its output discarded, without waiting for it: program, arguments,
-    // working folder (empty: none) and the variables added to its environment ("NAME=value").
-    // Tests put a recorder here.
+    // Starts the debugging interpreter hidden, its output discarded, without waiting for it:
+    // program, arguments, working folder (empty: none) and the variables added to its
+    // environment ("NAME=value"). It is ended when the program closes. Tests put a recorder here.
     std::function<void(const QString &program, const QStringList &arguments,
                        const QString &workingFolder, const QStringList &environment)>
         StartProcess;
+    // Starts a program of the user's (the profile viewer) the same way, left running when the
+    // program closes.
+    std::function<void(const QString &program, const QStringList &arguments,
+                       const QString &workingFolder, const QStringList &environment)>
+        StartViewer;
 
     // Where the last break was; empty and 0 when there is none.
     QString ExecutionPointFile;
@@ -170,11 +180,16 @@ private:
     void UpdateAllEditorMarks();
     void runDocument(bool withParameters);
     void applyStoredPort(const TSettingsStore &settings);
+    // The listener takes sessions from this computer and from the web server the settings name.
+    void applyAllowedHosts(const TSettingsStore &settings);
 
     TMainForm *FMainForm;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     TWebXdebugServer *FServer;
+    // The web server's host name last looked up.
+    QString FAllowedHost;
+    TXdebugInterpreterRuns *FRuns;
     TXdebugSynEditManager *FSynEditManager;
     TMainFormDebugHandlers *FHandlers = nullptr;
     TMainFormProfilerCommands *FProfiler = nullptr;

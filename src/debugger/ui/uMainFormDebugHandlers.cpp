@@ -20,6 +20,7 @@
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
@@ -82,6 +83,7 @@ TMainFormDebugHandlers::TMainFormDebugHandlers(TMainForm *mainForm, TMainFormDeb
     s->OnStdout = [this](QObject *, const QString &, const QString &stream, bool done) {
         WebXdebugServerSessionsStdout(stream, done);
     };
+    s->OnRefused = [this](const QString &message) { log(message); };
     s->OnCanAccept = [this](QObject *, const QString &, bool &) {
         // The accept flag is left as it is.
         FDebug->Profiler()->WebXdebugServerSessionsCanAccept();
@@ -99,24 +101,36 @@ void TMainFormDebugHandlers::WebXdebugServerFatalError(const QString &AErrorMsg)
     const QString text = TfrmConstants::Text(TMsg::lblXdebug1) + QLatin1Char(' ') + AErrorMsg;
     log(text);
     if (std::exchange(QuietStartFailure, false)) {
-        // Where the user sees it, without a dialog taking the keyboard at start-up.
-        FMainForm->statusBar()->showMessage(text);
+        // Where the user sees it, without a dialog taking the keyboard at start-up, and beside
+        // the document's position, state and encoding rather than over them.
+        if (!FStartFailure) {
+            FStartFailure = new QLabel(FMainForm->statusBar());
+            FStartFailure->setObjectName(QStringLiteral("DebugServerFailureLabel"));
+            FMainForm->statusBar()->addPermanentWidget(FStartFailure);
+        }
+        FStartFailure->setText(text);
+        FStartFailure->setToolTip(text);
+        FStartFailure->show();
         return;
     }
+    // One box at a time, whatever peers do: the others are in the log.
+    if (FFatalBox)
+        return;
     // Not modal: the listener reports from its own events, which must not wait for the user.
     auto *box = new QMessageBox(QMessageBox::Critical, TfrmConstants::ProgramTitle(), text,
                                 QMessageBox::Ok, FMainForm);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
+    FFatalBox = box;
 }
 
 void TMainFormDebugHandlers::WebXdebugServerServerStart()
 {
     QuietStartFailure = false;
     // A failure to listen told on the status bar is over.
-    if (FMainForm->statusBar()->currentMessage().startsWith(TfrmConstants::Text(TMsg::lblXdebug1)))
-        FMainForm->statusBar()->clearMessage();
+    if (FStartFailure)
+        FStartFailure->hide();
     FDebug->Action(cmd::acDebugServerStart)->setEnabled(false);
     FDebug->Action(cmd::acDebugServerStop)->setEnabled(true);
     FDebug->Action(cmd::acDebugServerRestart)->setEnabled(true);

@@ -3,9 +3,12 @@
 #include "debugger/uXdebugSessions.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+class QLabel;
+class QMessageBox;
 class TMainForm;
 class TMainFormDebugCommands;
 
@@ -21,9 +24,12 @@ public:
 
     void WebXdebugServerFatalError(const QString &AErrorMsg);
     // Set while the listener the program starts on its own is starting: a port already taken
-    // (another instance listens there) then goes to the event log and the status bar without a
-    // dialog.
+    // (another instance listens there) then goes to the event log and to a label at the status
+    // bar's right end, without a dialog and without hiding the document's labels. Otherwise one
+    // failure box at a time: failures while it is open are only logged.
     bool QuietStartFailure = false;
+    // The status bar's label telling why the listener did not start; null until needed.
+    QLabel *StartFailureLabel() const { return FStartFailure; }
     void WebXdebugServerServerStart();
     void WebXdebugServerServerStop();
     void WebXdebugServerSessionsSessions(const TXdebugSessionsList &ASessions,
@@ -57,4 +63,6 @@ private:
     TMainFormDebugCommands *FDebug;
     // Warnings of breaks not yet answered, the one shown first.
     QStringList FWarnings;
+    QPointer<QMessageBox> FFatalBox;
+    QLabel *FStartFailure = nullptr;
 };

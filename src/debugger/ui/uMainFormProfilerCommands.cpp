@@ -127,7 +127,7 @@ void TMainFormProfilerCommands::btnDebugWinCacheGrindClick()
     if (viewer.isEmpty())
         viewerNotFound();
     else
-        FDebug->StartProcess(viewer, {}, QString(), {});
+        FDebug->StartViewer(viewer, {}, QString(), {});
 }
 
 void TMainFormProfilerCommands::WebXdebugServerSessionsCanAccept()
@@ -157,5 +157,5 @@ void TMainFormProfilerCommands::WMOfferProfileFiles()
         return;
     }
     // Opened from the folder it was found in.
-    FDebug->StartProcess(viewer, {list.Folder + fresh.at(index).Name}, list.Folder, {});
+    FDebug->StartViewer(viewer, {list.Folder + fresh.at(index).Name}, list.Folder, {});
 }

@@ -4,6 +4,7 @@
 // presses it) or a termination signal must end the process, freeing the lock and the debugger's
 // port.
 #include "../../PrivateXServer.h"
+#include "../../debugger/XdebugPeers.h"
 #include "app/mainform/Main.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
 #include "debugger/ui/frmXdebugEventLog.h"
@@ -14,11 +15,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,8 @@ class TestExit : public QObject
     QTemporaryDir m_config;
     QTemporaryDir m_runtime;
     QTemporaryDir m_files;
+    // The debugger's port in the stored settings: the program listens there from its start.
+    quint16 m_debugPort = 0;
 
     // Collects the program's log until the line comes (or the limit passes).
     static bool waitForLine(QProcess &program, QString &log, const QString &line, int limitMs)
@@ -102,6 +108,8 @@ private slots:
             window->setFloating(true);
             QVERIFY(window->isFloating() && window->isVisible());
         }
+        m_debugPort = freeSettingsPort();
+        QVERIFY(form.Settings().SetValue("up_xdebug_listenport.Position", m_debugPort));
         QVERIFY(form.close());
         // No splash: the main window is the first window the test looks for.
         QFile marker(TMainForm::UserDataFolder() + "nosplashscreen.dat");
@@ -111,14 +119,18 @@ private slots:
     void endsWithFloatingWindows_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("File > Exit") << "exit";
-        QTest::newRow("SIGTERM") << "SIGTERM";
-        QTest::newRow("SIGHUP") << "SIGHUP";
+        QTest::addColumn<bool>("costlyPackets");
+        QTest::newRow("File > Exit") << "exit" << false;
+        QTest::newRow("SIGTERM") << "SIGTERM" << false;
+        QTest::newRow("SIGHUP") << "SIGHUP" << false;
+        // Peers' packets being parsed do not hold the program's end.
+        QTest::newRow("SIGTERM while packets are parsed") << "SIGTERM" << true;
     }
 
     void endsWithFloatingWindows()
     {
         QFETCH(QString, how);
+        QFETCH(bool, costlyPackets);
         TPrivateXServer x;
         QVERIFY2(!x.Display().isEmpty(), "Xvfb and xdotool are needed");
         const QString &xdotool = x.Xdotool;
@@ -151,6 +163,37 @@ private slots:
                 QTest::qWait(100);
         }
         QCOMPARE(shown.size(), 2);
+
+        std::vector<std::unique_ptr<QTcpSocket>> peers;
+        if (costlyPackets) {
+            // 16 MB of empty elements, and elements declaring many namespaces each.
+            QByteArray flood = "<init xmlns=\"urn:debugger_protocol_v1\">";
+            while (flood.size() < (16 << 20) - 16)
+                flood += "<p/>";
+            flood += "</init>";
+            QByteArray declared = "<init xmlns=\"urn:debugger_protocol_v1\">";
+            for (int depth = 0; depth < 500; ++depth) {
+                declared += "<e";
+                for (int i = 0; i < 250; ++i)
+                    declared += " xmlns:p" + QByteArray::number(i) +
+                                "=\"urn:" + QByteArray::number(depth) + "\"";
+                declared += ">";
+            }
+            for (int depth = 0; depth < 500; ++depth)
+                declared += "</e>";
+            declared += "</init>";
+            for (const QByteArray &body : {flood, declared, flood, declared}) {
+                peers.push_back(std::make_unique<QTcpSocket>());
+                peers.back()->connectToHost(QHostAddress::LocalHost, m_debugPort);
+                QVERIFY(peers.back()->waitForConnected(10000));
+                peers.back()->write(QByteArray::number(body.size()) + '\0' + body + '\0');
+            }
+            for (auto &peer : peers)
+                while (peer->bytesToWrite() > 0 && peer->waitForBytesWritten(10000)) {
+                }
+            // Received whole: the program reads them now.
+            QTest::qWait(500);
+        }
 
         if (how == "exit") {
             // The main window's X window is made anew when the page comes: a key sent to the
