@@ -564,9 +564,9 @@ private slots:
 
     // Replace all from the Find and Replace window over all opened documents: it ends with every
     // match replaced, the lines' styles follow the new text, and one Ctrl+Z in the editor takes
-    // it all back. On a line of 200,000 characters holding 1,000 matches, and on 3,000 lines
-    // holding none, one or two matches each, some with characters of several UTF-8 bytes before
-    // them.
+    // it all back (so do Ctrl+Y and the editor's own Alt+Backspace, forth and back). On a line of
+    // 200,000 characters holding 1,000 matches, and on 3,000 lines holding none, one or two matches
+    // each, some with characters of several UTF-8 bytes before them.
     void replaceAll_data()
     {
         QTest::addColumn<QString>("name");
@@ -638,6 +638,12 @@ private slots:
         editor->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), editor);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->text().toUtf8(), original);
+        QVERIFY(!editor->isUndoAvailable());
+        // Redone with Ctrl+Y, undone again with the editor's own Alt+Backspace.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(editor->text().toUtf8(), expected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace, Qt::AltModifier);
         QCOMPARE(editor->text().toUtf8(), original);
         QVERIFY(!editor->isUndoAvailable());
         w->EditMemo()->SetModified(false);

@@ -353,6 +353,21 @@ void TCodeEditor::keyPressEvent(QKeyEvent *event)
         emit completionRequested();
         return;
     }
+    // The control's own undo and redo keys (Alt+Backspace, and any a main window's item does not
+    // take) undo as the commands do: as one run of edits.
+    const int combined = pressed.isEmpty() ? 0 : pressed[0].toCombined() & ~int(Qt::KeypadModifier);
+    for (const QsciCommand::Command id : {QsciCommand::Undo, QsciCommand::Redo}) {
+        const QsciCommand *command = standardCommands()->find(id);
+        if (combined && command &&
+            (command->key() == combined || command->alternateKey() == combined)) {
+            event->accept();
+            if (id == QsciCommand::Undo)
+                undo();
+            else
+                redo();
+            return;
+        }
+    }
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (FSmartEnd && event->key() == Qt::Key_End &&
