@@ -1,13 +1,15 @@
-// Times Replace All in a document window's editor on one long line, beside the same edit made as
+// Times Replace All in a document window's editor, and its undo, beside the same edits made as
 // one text replacement.
 //
-// A document of one minified line (200,000 characters holding 1,000 "x" by default) is open in
-// the main window; Replace All of "x" by "<span" runs through the search engine and the document's
-// editor adapter, as Search > Find does it, then the window is painted. The peer puts the replaced
-// text into the same editor with one setText and paints it too: the least any replace can cost
-// there. Each run starts from the original text.
+// Rows: a document of one minified line (200,000 characters holding 1,000 "x" by default), and
+// documents of 16,000 and 100,000 lines holding an "x" each. The document is open in the main
+// window; Replace All of "x" by "<span" runs through the search engine and the document's editor
+// adapter, as Search > Find does it, then the window is painted; Undo takes it back in one step and
+// the window is painted again. The peer puts the replaced text into the same editor with one
+// setText (and the original text back with another), painting it too: the least any replace or
+// undo can cost there. Each run starts from the original text.
 //
-// usage: replace_all [--repeat N] [--length N] [--matches N]
+// usage: replace_all [--repeat N] [--length N] [--matches N] [--lines N,N,...]
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
@@ -33,47 +35,31 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+double msSince(const QElapsedTimer &t)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    int repeat = 5, length = 200000, matches = 1000;
-    const QStringList args = app.arguments().mid(1);
-    for (int i = 0; i + 1 < args.size(); i += 2) {
-        const int value = args.at(i + 1).toInt();
-        if (args.at(i) == QLatin1String("--repeat"))
-            repeat = qMax(1, value);
-        else if (args.at(i) == QLatin1String("--length"))
-            length = qMax(1000, value);
-        else if (args.at(i) == QLatin1String("--matches"))
-            matches = qBound(1, value, length);
-    }
-    QTemporaryDir config, dir;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
-    // The line: letters with an "x" every length / matches characters.
-    QString line(length, QLatin1Char('a'));
-    const int step = length / matches;
-    for (int i = 0; i < matches; ++i)
-        line[i * step + step - 1] = QLatin1Char('x');
-    const QString original = line + QLatin1Char('\n');
+void printRow(const QString &what, const char *side, double ms, int repeat)
+{
+    const QByteArray row = (what + QLatin1String(side)).toUtf8();
+    std::printf("  %-52s %10.2f ms (median of %d)\n", row.constData(), ms, repeat);
+}
+
+// Opens the text as a document of the main window and times Replace All and its undo on it, ours
+// beside the peer's setText; false when a run gave another text.
+bool runDocument(TMainForm &form, const QString &path, const QString &original, int repeat)
+{
     QString replaced = original;
     replaced.replace(QLatin1Char('x'), QStringLiteral("<span"));
-    const QString path = dir.filePath(QStringLiteral("minified.js"));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            return 1;
+            return false;
         file.write(original.toUtf8());
     }
-
-    TMainForm form(QStringList{});
-    form.resize(1000, 700);
-    form.show();
     if (!form.OpenDocument(path))
-        return 1;
+        return false;
     TMainChildForm *window = form.ActiveDocument();
     TCodeEditor *editor = window->EditMemo();
     QApplication::processEvents();
@@ -86,9 +72,7 @@ int main(int argc, char **argv)
     engine.Settings().SearchText = QStringLiteral("x");
     engine.Settings().ReplaceText = QStringLiteral("<span");
 
-    std::printf("one line of %d characters, %d matches of \"x\" replaced by \"<span\"\n", length,
-                matches);
-    std::vector<double> ours, peer;
+    std::vector<double> ours, ourUndo, peer, peerUndo;
     bool right = true;
     for (int r = 0; r < repeat; ++r) {
         editor->setText(original);
@@ -97,21 +81,87 @@ int main(int argc, char **argv)
         t.start();
         engine.Execute(TWebSearchEngine::soReplaceAll);
         editor->repaint();
-        ours.push_back(double(t.nsecsElapsed()) / 1e6);
+        ours.push_back(msSince(t));
         right = right && editor->text() == replaced;
+        t.start();
+        editor->undo();
+        editor->repaint();
+        ourUndo.push_back(msSince(t));
+        right = right && editor->text() == original;
 
         editor->setText(original);
         QApplication::processEvents();
         t.start();
         editor->QsciScintilla::setText(replaced);
         editor->repaint();
-        peer.push_back(double(t.nsecsElapsed()) / 1e6);
+        peer.push_back(msSince(t));
+        t.start();
+        editor->QsciScintilla::setText(original);
+        editor->repaint();
+        peerUndo.push_back(msSince(t));
     }
-    std::printf("%-42s %10.2f ms (median of %d)\n", "Replace All (ours)", median(ours), repeat);
-    std::printf("%-42s %10.2f ms (median of %d)\n", "setText of the replaced text (peer)",
-                median(peer), repeat);
+    printRow(QStringLiteral("Replace All"), " (ours)", median(ours), repeat);
+    printRow(QStringLiteral("setText of the replaced text"), " (peer)", median(peer), repeat);
+    printRow(QStringLiteral("Undo of Replace All"), " (ours)", median(ourUndo), repeat);
+    printRow(QStringLiteral("setText of the original text"), " (peer)", median(peerUndo), repeat);
     if (!right)
-        std::printf("Replace All gave another text\n");
+        std::printf("  Replace All or its undo gave another text\n");
     editor->SetModified(false);
+    return right;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int repeat = 5, length = 200000, matches = 1000;
+    QList<int> lineCounts{16000, 100000};
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i + 1 < args.size(); i += 2) {
+        const int value = args.at(i + 1).toInt();
+        if (args.at(i) == QLatin1String("--repeat"))
+            repeat = qMax(1, value);
+        else if (args.at(i) == QLatin1String("--length"))
+            length = qMax(1000, value);
+        else if (args.at(i) == QLatin1String("--matches"))
+            matches = qBound(1, value, length);
+        else if (args.at(i) == QLatin1String("--lines")) {
+            lineCounts.clear();
+            for (const QString &count : args.at(i + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                lineCounts.append(qMax(1, count.toInt()));
+        }
+    }
+    QTemporaryDir config, dir;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+
+    TMainForm form(QStringList{});
+    form.resize(1000, 700);
+    form.show();
+    bool right = true;
+
+    // The line: letters with an "x" every length / matches characters.
+    QString line(length, QLatin1Char('a'));
+    const int step = length / matches;
+    for (int i = 0; i < matches; ++i)
+        line[i * step + step - 1] = QLatin1Char('x');
+    std::printf("one line of %d characters, %d matches of \"x\" replaced by \"<span\"\n", length,
+                matches);
+    right = runDocument(form, dir.filePath(QStringLiteral("minified.js")), line + QLatin1Char('\n'),
+                        repeat) &&
+            right;
+
+    // Lines of a script, each holding one "x".
+    for (const int count : std::as_const(lineCounts)) {
+        QString text;
+        text.reserve(count * 24);
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral("    total += x * %1;\n").arg(i % 1000);
+        std::printf("%d lines holding one \"x\" each, replaced by \"<span\"\n", count);
+        right = runDocument(form, dir.filePath(QStringLiteral("lines%1.js").arg(count)), text,
+                            repeat) &&
+                right;
+    }
     return right ? 0 : 1;
 }

@@ -562,16 +562,43 @@ private slots:
         QVERIFY(m_form->Settings().Checked("cbCloseDialog.Checked"));
     }
 
-    // Replace all from the Find and Replace window over all opened documents, on a line of
-    // 200,000 characters holding 1,000 matches: it ends, with every match replaced, and one undo
-    // takes it back.
-    void replaceAllOnALongLine()
+    // Replace all from the Find and Replace window over all opened documents: it ends with every
+    // match replaced, the lines' styles follow the new text, and one Ctrl+Z in the editor takes
+    // it all back (so do Ctrl+Y and the editor's own Alt+Backspace, forth and back). On a line of
+    // 200,000 characters holding 1,000 matches, and on 3,000 lines holding none, one or two matches
+    // each, some with characters of several UTF-8 bytes before them.
+    void replaceAll_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("original");
         QByteArray line;
         for (int i = 0; i < 1000; ++i)
             line += QByteArray(199, 'a') + 'x';
-        const QByteArray original = line + "\nx y\n";
-        TMainChildForm *w = open("long.js", original);
+        QTest::newRow("one long line") << "long.js" << QByteArray(line + "\nx y\n");
+        QByteArray lines = "<?php\n";
+        for (int i = 0; i < 3000; ++i) {
+            switch (i % 4) {
+            case 0:
+                lines += "$a = 'x';\n";
+                break;
+            case 1:
+                lines += "// \xC3\xA9t\xC3\xA9 x + x\n";
+                break;
+            case 2:
+                lines += "echo 1;\n";
+                break;
+            default:
+                lines += "$\xE2\x82\xAC = \"x\" . 'x' . x;\n";
+                break;
+            }
+        }
+        QTest::newRow("many lines") << "lines.php" << QByteArray(lines + "x");
+    }
+    void replaceAll()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, original);
+        TMainChildForm *w = open(name, original);
         QVERIFY(w);
         w->EditMemo()->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), w->EditMemo());
@@ -594,8 +621,32 @@ private slots:
         expected.replace('x', "<span");
         QTRY_COMPARE(w->EditMemo()->text().toUtf8(), expected);
         QVERIFY(!m_search->SearchEngine.Aborted());
-        w->EditMemo()->undo();
-        QCOMPARE(w->EditMemo()->text().toUtf8(), original);
+        // In PHP code the last match was styled before and is styled again with its new text:
+        // "<span" there is an operator and a name, no longer a name alone.
+        TCodeEditor *editor = w->EditMemo();
+        if (original.startsWith("<?php")) {
+            const long last = long(expected.lastIndexOf("<span"));
+            editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+            QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, last) !=
+                    editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, last + 1));
+        }
+
+        if (f->isVisible())
+            f->close();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        editor->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->text().toUtf8(), original);
+        QVERIFY(!editor->isUndoAvailable());
+        // Redone with Ctrl+Y, undone again with the editor's own Alt+Backspace.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(editor->text().toUtf8(), expected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace, Qt::AltModifier);
+        QCOMPARE(editor->text().toUtf8(), original);
+        QVERIFY(!editor->isUndoAvailable());
+        w->EditMemo()->SetModified(false);
     }
 
     // The wait dialog of a search over files closes when the search's thread says it has ended,

@@ -208,6 +208,18 @@ void TMainChildForm::FormCreate()
                 FormDeactivate();
         });
     }
+    if (TDocumentArea *area = FMainForm->DocumentArea()) {
+        // Arranged beside the others, the window is seen: it is sized with its whole toolbar.
+        connect(area, &TDocumentArea::arranging, this, [this] {
+            if (!isVisible() || isMinimized())
+                return;
+            MakeToolbar();
+            // The size hints from the toolbar up take its buttons in now, not when their layout
+            // requests come round: the arrangement reads the window's size hint next.
+            for (QWidget *w = FEditorToolbar; w && w != this; w = w->parentWidget())
+                w->updateGeometry();
+        });
+    }
     // The views beside the editor; its buttons are made with the toolbar's.
     FPreview = new TDocumentPreview(this, FMainForm);
     CreateDocumentAids();

@@ -124,6 +124,7 @@ void TDocumentArea::TileDocuments()
 {
     const QPointer<QWidget> focus(documentFocus());
     restoreAll();
+    emit arranging();
     tileSubWindows();
     giveFocusBack(focus);
 }
@@ -132,6 +133,8 @@ void TDocumentArea::CascadeDocuments()
 {
     const QPointer<QWidget> focus(documentFocus());
     restoreAll();
+    // Cascading sizes each window by its size hint.
+    emit arranging();
     cascadeSubWindows();
     giveFocusBack(focus);
 }

@@ -38,6 +38,11 @@ public:
     void TileDocuments();
     void CascadeDocuments();
 
+signals:
+    // The documents are restored and about to be arranged side by side: each one to be seen
+    // makes what it shows only when first seen now, before the arrangement reads its size hint.
+    void arranging();
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 

@@ -12,7 +12,6 @@
 #include "app/mainform/uMainActions.h"
 #include "app/mainform/uMainNewDocuments.h"
 #include "app/mainform/uMainThemes.h"
-#include "app/mainform/uMainToolbar.h"
 #include "app/mainform/uShortcutRouter.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/docking/uDockBaseForm.h"
@@ -400,7 +399,7 @@ void TMainMenus::FillToolbarMenu(QMenu *menu, bool viewMenu)
 
 QToolBar *TMainMenus::AddUserToolbar(const QString &name, const QString &caption, bool visible)
 {
-    auto *toolbar = new TMainToolbar(caption, FForm);
+    auto *toolbar = new QToolBar(caption, FForm);
     FForm->addToolBar(toolbar);
     toolbar->setObjectName(name);
     toolbar->setVisible(visible);

@@ -242,14 +242,14 @@ void TWebLexer::setEditor(QsciScintilla *ed)
     FDirty = false;
     FAttaching = ed != nullptr;
     if (ed) {
-        FModifiedConnection =
-            connect(ed, &QsciScintillaBase::SCN_MODIFIED, this,
-                    [this](int position, int type, const char *, int, int linesAdded, int, int, int,
-                           int, int) { documentModified(position, type, linesAdded); });
+        FModifiedConnection = connect(
+            ed, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length, int linesAdded, int, int, int,
+                   int, int) { documentModified(position, type, length, linesAdded); });
     }
 }
 
-void TWebLexer::documentModified(int position, int modificationType, int linesAdded)
+void TWebLexer::documentModified(int position, int modificationType, int length, int linesAdded)
 {
     if (!(modificationType &
           (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)))
@@ -259,7 +259,12 @@ void TWebLexer::documentModified(int position, int modificationType, int linesAd
         int(editor()->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
     if (line >= FValidLines)
         return; // not scanned yet anyway
-    const int last = line + qMax(linesAdded, 0);
+    // Text put in reaches to the line its end is on (a run of edits is told as one insertion
+    // over the lines it changed).
+    int last = line + qMax(linesAdded, 0);
+    if (modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT)
+        last = qMax(last, int(editor()->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                                      position + length)));
     if (FDirty) {
         if (FDirtyTo >= line)
             FDirtyTo = qMax(line, FDirtyTo + linesAdded);
@@ -278,7 +283,7 @@ void TWebLexer::documentModified(int position, int modificationType, int linesAd
     // asks for styles, or the command is over): a run of changes (all replaced along a line) is
     // styled once, when it is painted.
     if (!(modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT) || linesAdded != 0 ||
-        FStyledEarly || !FHighlighter || !FEngine)
+        last != line || FStyledEarly || !FHighlighter || !FEngine)
         return;
     using SB = QsciScintillaBase;
     QsciScintilla *ed = editor();

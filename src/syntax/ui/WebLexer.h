@@ -70,7 +70,7 @@ public:
 private:
     struct TScanBuffers;
     void bindEngine();
-    void documentModified(int position, int modificationType, int linesAdded);
+    void documentModified(int position, int modificationType, int length, int linesAdded);
     quint32 scanLine(quint32 range, const char *bytes, int length, int lineNumber);
     // Gives back scan buffers grown past what a keystroke needs.
     static void releaseLargeBuffers(TScanBuffers &buffers);

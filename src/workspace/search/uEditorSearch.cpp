@@ -67,6 +67,7 @@ int replaceRest(ISearchEditor &editor, const TSearchEngineObject &engine, const 
         return 0;
     int replaced = 0;
     QList<TSearchMatch> matches;
+    editor.BeginEditRun(total);
     for (int line = from.Line; line <= to.Line; ++line) {
         const QString text = editor.LineText(line);
         matches.clear();
@@ -100,6 +101,7 @@ int replaceRest(ISearchEditor &editor, const TSearchEngineObject &engine, const 
         if (options.Progress && !options.Progress(line - from.Line + 1, total))
             break;
     }
+    editor.EndEditRun();
     return replaced;
 }
 

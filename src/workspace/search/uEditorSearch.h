@@ -46,6 +46,10 @@ public:
     // Everything between the two calls is one undo step.
     virtual void BeginUndoBlock() = 0;
     virtual void EndUndoBlock() = 0;
+    // The edits between the two calls follow one another without a question between them, over
+    // `lines` lines: the editor may hold back its work for each edit until the run ends.
+    virtual void BeginEditRun(int /*lines*/) {}
+    virtual void EndEditRun() {}
     // Asks whether to replace the found text (selected at the time) by the replacement.
     virtual TReplaceAnswer AskReplace(const QString &search, const QString &replace,
                                       const TSearchPos &at) = 0;

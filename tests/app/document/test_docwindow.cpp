@@ -449,6 +449,44 @@ private slots:
         }
     }
 
+    // Documents opened in the background of a list, then Window > Cascade from the menu: every
+    // document comes out the size of the one that was seen before, with its whole toolbar
+    // shown (none cut behind the toolbar's extension button).
+    void cascadeBackgroundDocuments()
+    {
+        QStringList paths;
+        for (int i = 0; i < 4; ++i)
+            paths.append(file(QStringLiteral("cascade%1.php").arg(i), "<?php\necho 1;\n"));
+        m_form->WMDropFiles(paths);
+        QTRY_VERIFY(!m_form->OpeningFiles());
+        const QList<TMainChildForm *> windows = m_form->Documents();
+        QCOMPARE(windows.size(), paths.size());
+        TMainChildForm *seen = m_form->ActiveDocument();
+        QCOMPARE(seen, windows.last());
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+
+        chooseMenuItem(m_form, item(m_form, "MenuItemWindowCascade"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(m_form->ActiveDocument(), seen);
+        const QSize size = seen->size();
+        QVERIFY2(size.width() > 600, qPrintable(QString::number(size.width())));
+        for (TMainChildForm *window : windows) {
+            QVERIFY(!window->isMaximized());
+            QCOMPARE(window->size(), size);
+            auto *bar = window->findChild<QToolBar *>(QStringLiteral("EditorToolbar"));
+            QTRY_VERIFY(bar->isVisible());
+            QVERIFY(bar->actions().size() > 1);
+            for (QAction *item : bar->actions()) {
+                QWidget *widget = bar->widgetForAction(item);
+                QVERIFY2(widget &&
+                             (item->isSeparator() || !item->isVisible() || widget->isVisible()),
+                         qPrintable(item->objectName()));
+            }
+        }
+    }
+
     // A document opened in front of maximized ones is shown once, maximized: its editor is not
     // shown, hidden and shown again on the way; its contents fill the window at once and the
     // keys go to its editor.

@@ -8,7 +8,6 @@
 #include "app/mainform/Main.h"
 #include "app/mainform/uMainActions.h"
 #include "app/mainform/uMainMenus.h"
-#include "app/mainform/uMainToolbar.h"
 #include "app/mainform/uShortcutRouter.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -397,19 +396,17 @@ private slots:
         form->close();
     }
 
-    void hiddenToolbarsMakeTheirButtonsWhenFirstShown()
+    void hiddenToolbarShownFromTheMenu()
     {
-        // The PHP toolbar starts hidden: its items wait for their buttons. It is put on a row of
-        // its own, wide enough to show them all.
+        // The PHP toolbar starts hidden. It is put on a row of its own, wide enough to show
+        // every item.
         auto form = makeForm();
         form->resize(1600, form->height());
-        auto *toolbar = dynamic_cast<TMainToolbar *>(form->findChild<QToolBar *>("ToolbarPHP"));
+        auto *toolbar = form->findChild<QToolBar *>("ToolbarPHP");
         QVERIFY(toolbar);
         QVERIFY(!toolbar->isVisible());
-        QVERIFY(toolbar->ButtonsPending());
         QAction *comment = form->findChild<QAction *>("btn_item_php_linecomment");
         QVERIFY(toolbar->actions().contains(comment));
-        QVERIFY(!toolbar->widgetForAction(comment));
 
         // View > Toolbars > PHP, chosen with the mouse.
         QAction *show = form->findChild<QAction *>("MenuItemOptionsToolbarPHP");
@@ -425,7 +422,6 @@ private slots:
         QTest::mouseClick(path.last(), Qt::LeftButton, {},
                           path.last()->actionGeometry(show).center());
         QTRY_VERIFY(toolbar->isVisible());
-        QVERIFY(!toolbar->ButtonsPending());
         form->insertToolBarBreak(toolbar);
 
         // Every item has its widget, in the order of the items.

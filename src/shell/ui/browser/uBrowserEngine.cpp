@@ -9,9 +9,10 @@
 #include <QOpenGLContext>
 #include <QPair>
 
-// Qt's own: the context the web engine's views share. Qt makes it while the application starts
-// when asked to; the program makes it just before the engine loads instead.
-Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+// The context the web engine's views share. Qt makes it while the application starts when asked
+// to (Qt::AA_ShareOpenGLContexts), which makes every start pay for a GL context; the program
+// makes it just before the engine loads instead. Qt 6.4 has no public way to set it once the
+// application runs, so this one call is to a function Qt exports without a public header.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
@@ -67,7 +68,7 @@ QStringList candidates()
 
 void shareGLContext()
 {
-    if (qt_gl_global_share_context())
+    if (QOpenGLContext::globalShareContext())
         return;
     // Kept even when GL cannot start (no display): the engine then draws without it, as it does
     // when Qt made the context at start-up.

@@ -7,6 +7,8 @@
 #include <QLayout>
 #include <QMainWindow>
 
+#include <utility>
+
 QList<TfrmDockBase *> DockWindowList;
 
 TfrmDockBase::TfrmDockBase(const QString &className, const QString &componentName,
@@ -18,6 +20,9 @@ TfrmDockBase::TfrmDockBase(const QString &className, const QString &componentNam
 
 void TfrmDockBase::showEvent(QShowEvent *event)
 {
+    // Before the window decides about its controls: the panel holds them.
+    if (std::exchange(PanelShownWithWindow, false) && AdoptedPanel)
+        AdoptedPanel->show();
     TDockableForm::showEvent(event);
     FormShow();
     emit shown();
@@ -55,15 +60,10 @@ void AdoptPanel(TfrmDockBase *window, QWidget *panel)
     window->PreviousParent = panel->parentWidget();
     window->Content()->layout()->addWidget(panel);
     panel->installEventFilter(window);
-    if (window->isVisible()) {
+    if (window->isVisible())
         panel->show();
-        return;
-    }
-    // Shown as show() leaves a child of a hidden window (no longer hidden, shown on purpose),
-    // without polishing every control and laying it out now: that happens when the window is
-    // first shown, and most dock windows stay hidden for a whole session.
-    panel->setAttribute(Qt::WA_WState_ExplicitShowHide);
-    panel->setAttribute(Qt::WA_WState_Hidden, false);
+    else
+        window->PanelShownWithWindow = true;
 }
 
 void ReleasePanel(TfrmDockBase *window)
@@ -72,6 +72,7 @@ void ReleasePanel(TfrmDockBase *window)
         return;
     QWidget *panel = window->AdoptedPanel;
     panel->removeEventFilter(window);
+    window->PanelShownWithWindow = false;
     panel->hide();
     window->Content()->layout()->removeWidget(panel);
     panel->setParent(window->PreviousParent);

@@ -22,6 +22,10 @@ public:
 
     QPointer<QWidget> AdoptedPanel;
     QPointer<QWidget> PreviousParent;
+    // The adopted panel is shown with the window when the window is first shown: showing it
+    // while the window is hidden would polish every control and lay it out now, and most dock
+    // windows stay hidden for a whole session.
+    bool PanelShownWithWindow = false;
 
 signals:
     // The window became visible: the features that fill it bring their content up to date (the

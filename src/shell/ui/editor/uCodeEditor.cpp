@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -69,10 +70,78 @@ TCodeEditor::TCodeEditor(QWidget *parent) : QsciScintilla(parent)
     SetLineEnding(0);
     connect(this, &QsciScintilla::modificationChanged, this, [this] { emitModifiedChange(); });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int, int, int, int, int, int, int) {
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
                 if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && position < FColumnPos)
                     FColumnPos = -1;
+                if (FRunDepth > 0)
+                    editAhead(position, type, length);
             });
+}
+
+void TCodeEditor::BeginEditRun(bool lineByLine)
+{
+    if (lineByLine && FRunWrap == WrapNone && wrapMode() != WrapNone) {
+        FRunWrap = wrapMode();
+        setWrapMode(WrapNone);
+    }
+    if (FRunDepth++ > 0)
+        return;
+    FRunMask = SendScintilla(SCI_GETMODEVENTMASK);
+    FRunFrom = FRunTo = -1;
+    FRunLines = lines();
+    // A notice goes out when any of its bits is in the mask: the bits saying who made an edit
+    // come with every insertion and removal, so they are left out too.
+    constexpr long heldBack = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER |
+                              SC_PERFORMED_UNDO | SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO |
+                              SC_LASTSTEPINUNDOREDO | SC_STARTACTION | SC_MULTILINEUNDOREDO;
+    SendScintilla(SCI_SETMODEVENTMASK,
+                  (FRunMask & ~heldBack) | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+}
+
+void TCodeEditor::editAhead(int position, int type, int length)
+{
+    if (type & SC_MOD_BEFOREINSERT) {
+        FRunFrom = FRunFrom < 0 ? position : qMin(FRunFrom, long(position));
+        FRunTo = qMax(FRunTo, long(position)) + length;
+    } else if (type & SC_MOD_BEFOREDELETE) {
+        FRunFrom = FRunFrom < 0 ? position : qMin(FRunFrom, long(position));
+        FRunTo = qMax(FRunTo, long(position) + length) - length;
+    }
+}
+
+void TCodeEditor::EndEditRun()
+{
+    if (FRunDepth <= 0 || --FRunDepth > 0)
+        return;
+    SendScintilla(SCI_SETMODEVENTMASK, FRunMask);
+    if (FRunWrap != WrapNone)
+        setWrapMode(std::exchange(FRunWrap, WrapNone));
+    if (FRunFrom < 0)
+        return;
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long from = qMin(FRunFrom, length);
+    const long to = qBound(from, FRunTo, length);
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, from));
+    FRunFrom = FRunTo = -1;
+    // Styled since (painted while the run went on), the text edited is styled again.
+    if (SendScintilla(SCI_GETENDSTYLED) > from)
+        SendScintilla(SCI_STARTSTYLING, from, 0L);
+    emit SCN_MODIFIED(int(from), SC_MOD_INSERTTEXT | SC_PERFORMED_USER, "", int(to - from),
+                      lines() - FRunLines, line, 0, 0, 0, 0);
+}
+
+void TCodeEditor::undo()
+{
+    BeginEditRun();
+    QsciScintilla::undo();
+    EndEditRun();
+}
+
+void TCodeEditor::redo()
+{
+    BeginEditRun();
+    QsciScintilla::redo();
+    EndEditRun();
 }
 
 bool TCodeEditor::Modified() const
@@ -297,6 +366,21 @@ void TCodeEditor::keyPressEvent(QKeyEvent *event)
         event->accept();
         emit completionRequested();
         return;
+    }
+    // The control's own undo and redo keys (Alt+Backspace, and any a main window's item does not
+    // take) undo as the commands do: as one run of edits.
+    const int combined = pressed.isEmpty() ? 0 : pressed[0].toCombined() & ~int(Qt::KeypadModifier);
+    for (const QsciCommand::Command id : {QsciCommand::Undo, QsciCommand::Redo}) {
+        const QsciCommand *command = standardCommands()->find(id);
+        if (combined && command &&
+            (command->key() == combined || command->alternateKey() == combined)) {
+            event->accept();
+            if (id == QsciCommand::Undo)
+                undo();
+            else
+                redo();
+            return;
+        }
     }
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);

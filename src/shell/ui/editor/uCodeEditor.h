@@ -70,6 +70,22 @@ public:
     bool SmartEnd() const { return FSmartEnd; }
     void SetSmartEnd(bool on) { FSmartEnd = on; }
 
+    // A run of many edits made at once (a replace of every match, or undoing or redoing one).
+    // The editor control's notice of each insertion or removal costs time in proportion to where
+    // in the text it falls, so thousands of them cost the square of the text: during a run they
+    // are held back, the places edited are gathered from the cheap notices sent before each edit,
+    // and at its end the listeners hear of the run as one insertion spanning the text it changed
+    // (SCN_MODIFIED, then textChanged, and linesChanged when the line count changed). Runs nest.
+    // A run that edits line after line over much of the text (`lineByLine`) holds wrapping too:
+    // the editor lays out each line it edits to wrap it, which costs more than wrapping the text
+    // afresh once the run is over (what is shown at once, the rest in idle steps).
+    void BeginEditRun(bool lineByLine = false);
+    void EndEditRun();
+
+    // Undo and redo take a step back or forward as one run of edits.
+    void undo() override;
+    void redo() override;
+
 signals:
     void modifiedChanged(bool modified);
     void completionRequested();
@@ -82,6 +98,8 @@ private:
     // Replaces the whole text with UTF-8 bytes and empties the undo history.
     void replaceText(QByteArrayView utf8);
     void smartEnd(bool extend);
+    // Gathers the span of an edit about to be made during a run.
+    void editAhead(int position, int type, int length);
 
     int FLineEnding = 0;
     bool FMarkedModified = false;
@@ -98,4 +116,13 @@ private:
     QString FNumberDigits;
     QByteArray FNumberFont;
     int FNumberWidth = -1;
+    // The run of edits under way: its depth, the notices held back, the span edited so far
+    // (-1 none: positions as they are now) and the line count before it.
+    int FRunDepth = 0;
+    long FRunMask = 0;
+    long FRunFrom = -1;
+    long FRunTo = -1;
+    int FRunLines = 0;
+    // The wrapping held by the run, WrapNone when none is.
+    WrapMode FRunWrap = WrapNone;
 };

@@ -97,6 +97,21 @@ void TSearchEditorAdapter::EndUndoBlock()
         editor()->endUndoAction();
 }
 
+void TSearchEditorAdapter::BeginEditRun(int lines)
+{
+    // Over more lines than a page shows, wrapping them afresh afterwards costs less than
+    // wrapping each one as it is edited.
+    constexpr int kLineByLine = 200;
+    if (editor())
+        editor()->BeginEditRun(lines > kLineByLine);
+}
+
+void TSearchEditorAdapter::EndEditRun()
+{
+    if (editor())
+        editor()->EndEditRun();
+}
+
 ISearchEditor::TReplaceAnswer TSearchEditorAdapter::AskReplace(const QString &search,
                                                                const QString &replace,
                                                                const TSearchPos &at)

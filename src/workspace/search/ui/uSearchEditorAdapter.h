@@ -24,6 +24,8 @@ public:
     void ReplaceText(const TSearchPos &start, const TSearchPos &end, const QString &text) override;
     void BeginUndoBlock() override;
     void EndUndoBlock() override;
+    void BeginEditRun(int lines) override;
+    void EndEditRun() override;
     TReplaceAnswer AskReplace(const QString &search, const QString &replace,
                               const TSearchPos &at) override;
     void ClearMarks(int imageIndex) override;
