@@ -31,6 +31,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/document/uCodePages.h"
 #include "shell/document/uDocumentText.h"
+#include "shell/document/uFileIO.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uAutoCorrect.h"
@@ -445,8 +446,10 @@ void TMainForm::LoadDataFiles()
         return;
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
                                 tr("Some files of the user data folder could not be read; "
-                                   "nothing was taken from them, and a damaged file is kept "
-                                   "beside as it was, as a \".bak\" copy named below."),
+                                   "nothing was taken from them. Each is named below with what "
+                                   "became of it: the \".bak\" copy it is kept as, or, where no "
+                                   "copy could be kept, that it is left as it is and not written "
+                                   "over."),
                                 QMessageBox::Ok, this);
     box->setDetailedText(problems.join(QLatin1Char('\n')));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -474,6 +477,15 @@ void TMainForm::SaveDataFiles()
     if (!SavePhpTemplate(UserDataFolder(), FTemplatePHP, &error))
         errors.append(error);
     FSessionFiles.Save(UserDataFolder(), &errors);
+    // The subsystems' own files, told here too: a project added this session must not be lost
+    // with a line on the terminal only.
+    if (!ProjectCommands()->SaveProjectsDocument(&error))
+        errors.append(error);
+    if (!CodeCommands()->SaveCodeFormatProfiles(&error))
+        errors.append(error);
+    if (!SearchCommands()->SaveSearchSettings(&error))
+        errors.append(error);
+    FDataFilesSaved = true;
     if (!errors.isEmpty()) {
         QMessageBox::warning(this, windowTitle(),
                              tr("Some files of the user data folder could not be saved; their "
@@ -509,9 +521,13 @@ void TMainForm::FormDestroy()
     const QList<TMainChildForm *> documents = Documents();
     qDeleteAll(documents);
     FreeDockForms();
-    ProjectCommands()->SaveProjectsDocument();
-    CodeCommands()->SaveCodeFormatProfiles();
-    SearchCommands()->SaveSearchSettings();
+    // Saved at closing, where a failure is told; a window that goes without closing saves them
+    // here.
+    if (!FDataFilesSaved) {
+        ProjectCommands()->SaveProjectsDocument();
+        CodeCommands()->SaveCodeFormatProfiles();
+        SearchCommands()->SaveSearchSettings();
+    }
     CodeCommands()->FreeSearchResults();
 }
 
@@ -1188,6 +1204,10 @@ void TMainForm::RestoreSettingsStore()
         text += QLatin1Char('\n') + tr("The file as it was is kept as %1.").arg(result.backupPath);
     else if (!result.backupError.isEmpty())
         text += QLatin1Char('\n') + tr("It could not be kept aside: %1").arg(result.backupError);
+    if (IsHeldFile(SettingsFileName()))
+        text += QLatin1Char('\n') + tr("No copy of it exists, so it is left as it is: the "
+                                       "settings are not written over it until you change them "
+                                       "in the preferences.");
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box->setDetailedText((result.problems + result.ignoredKeys).join(QLatin1Char('\n')));
     box->setAttribute(Qt::WA_DeleteOnClose);

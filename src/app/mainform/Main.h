@@ -457,6 +457,8 @@ private:
     bool FFirstShowDone = false;
     bool FClosing = false;
     bool FDestroyed = false;
+    // The data files were saved (and any failure told) at closing.
+    bool FDataFilesSaved = false;
     QStringList pFiles;
     QStringList FTemporaryFiles;
     TUserSessionFiles FSessionFiles;
