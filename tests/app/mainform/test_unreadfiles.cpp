@@ -3,6 +3,7 @@
 // that is a pipe or a folder, ends with each of them as it was. And a save of its own files that
 // fails is told in the window, with the system's reason.
 #include "../../ModalReply.h"
+#include "../../shell/NoReadOverride.h"
 #include "../../shell/TestFiles.h"
 #include "../../shell/WriteFailure.h"
 #include "app/mainform/Main.h"
@@ -11,12 +12,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -235,6 +239,48 @@ private slots:
             QVERIFY2(all.contains(TMainForm::UserDataFolder() + QLatin1String(file) + ": "),
                      qPrintable(file + ("\n" + all)));
         }
+    }
+
+    // The start-up messages name every file that could not be read, with the system's reason,
+    // and say that no copy of it exists; none promises one.
+    void startUpNamesEveryUnreadFile()
+    {
+        const QString data = TMainForm::UserDataFolder();
+        const QStringList files{TMainForm::SettingsFileName(),
+                                data + "projects.xml",
+                                data + "searchReplace.xml",
+                                data + "bug.txt",
+                                data + "mru.ini",
+                                data + "declarations_history.txt"};
+        for (const QString &file : files) {
+            writeAll(file, "as root left it\n");
+            QVERIFY(QFile::setPermissions(file, {}));
+        }
+        const auto readable = qScopeGuard([&files] {
+            for (const QString &file : files)
+                QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        });
+        QString told;
+        {
+            const TNoReadOverride plainUser;
+            QVERIFY2(plainUser.Active(), "root could not give up reading past a file's mode");
+            TMainForm form;
+            form.CreateProgramForms();
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QTRY_VERIFY(form.findChildren<QMessageBox *>().size() >= 4);
+            for (QMessageBox *box : form.findChildren<QMessageBox *>())
+                told += box->text() + '\n' + box->detailedText() + "\n---\n";
+            QVERIFY(form.close());
+        }
+        const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+        for (const QString &file : files) {
+            QVERIFY2(told.contains(file + ": " + denied), qPrintable(file + "\n" + told));
+            QCOMPARE(QFileInfo(file).size(), qint64(sizeof "as root left it\n" - 1));
+        }
+        QCOMPARE(told.count("(no copy could be kept: "), files.size() - 1);
+        QVERIFY2(told.contains("No copy of it exists"), qPrintable(told));
+        QVERIFY2(!told.contains("as a \".bak\" copy named below"), qPrintable(told));
     }
 };
 
