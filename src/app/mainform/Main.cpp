@@ -89,6 +89,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcStartup, "tarvelo.startup", QtWarningMsg)
 
@@ -196,7 +197,7 @@ void TMainForm::FormCreate()
     OpstartPanel->show();
     FCentral->setCurrentWidget(OpstartPanel);
 
-    FTemplatePHP = LoadPhpTemplate(UserDataFolder());
+    FTemplatePHP = LoadPhpTemplate(UserDataFolder(), &FUnreadDataFiles);
 
     // The toolbar half of the last arrangement and the command keys stored with it.
     SpTBXCustomizer1->Load();
@@ -441,7 +442,8 @@ void TMainForm::FormClose()
 
 void TMainForm::LoadDataFiles()
 {
-    const QStringList problems = FSessionFiles.Load(UserDataFolder(), ProgramFolder());
+    const QStringList problems =
+        std::exchange(FUnreadDataFiles, {}) + FSessionFiles.Load(UserDataFolder(), ProgramFolder());
     if (problems.isEmpty())
         return;
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),

@@ -185,10 +185,15 @@ bool ReadTextLines(const QString &fileName, QStringList *lines, QStringList *pro
 
 bool WriteTextLines(const QString &fileName, const QStringList &lines, QString *error)
 {
+    return WriteBinaryFile(fileName, TextLinesBytes(lines), error);
+}
+
+QByteArray TextLinesBytes(const QStringList &lines)
+{
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
-    return WriteBinaryFile(fileName, bytes, error);
+    return bytes;
 }
 
 namespace {

@@ -13,6 +13,8 @@ QString DecodeText(const QByteArray &bytes);
 bool ReadTextLines(const QString &fileName, QStringList *lines, QStringList *problems = nullptr);
 // Writes UTF-8 with CR LF after every line, through a temporary file.
 bool WriteTextLines(const QString &fileName, const QStringList &lines, QString *error = nullptr);
+// The bytes WriteTextLines writes.
+QByteArray TextLinesBytes(const QStringList &lines);
 enum class TFileRead
 {
     Missing,

@@ -271,18 +271,30 @@ QString DefaultPhpTemplate()
                           "[$cursor]\n\n?>");
 }
 
-QString LoadPhpTemplate(const QString &folder)
+namespace {
+
+QStringList phpTemplateLines(const QString &text)
 {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
+    return t.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString LoadPhpTemplate(const QString &folder, QStringList *problems)
+{
+    const QString fileName = inFolder(folder, UserDataFile::TemplatePhp);
     QStringList lines;
-    if (!ReadTextLines(inFolder(folder, UserDataFile::TemplatePhp), &lines))
-        return DefaultPhpTemplate();
-    return lines.join(QLatin1Char('\n'));
+    if (ReadTextLines(fileName, &lines, problems))
+        return lines.join(QLatin1Char('\n'));
+    // A file that could not be read is written again only with a template the user changed.
+    NoteHeldContent(fileName, TextLinesBytes(phpTemplateLines(DefaultPhpTemplate())));
+    return DefaultPhpTemplate();
 }
 
 bool SavePhpTemplate(const QString &folder, const QString &text, QString *error)
 {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
-    return WriteTextLines(inFolder(folder, UserDataFile::TemplatePhp), t.split(QLatin1Char('\n')),
+    return WriteTextLines(inFolder(folder, UserDataFile::TemplatePhp), phpTemplateLines(text),
                           error);
 }

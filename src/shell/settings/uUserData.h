@@ -83,5 +83,6 @@ struct TUserSessionFiles
 
 // The new-PHP-document template: the file's text (lines joined by "\n") or the built-in one.
 QString DefaultPhpTemplate();
-QString LoadPhpTemplate(const QString &userDataFolder);
+// `problems` as for ReadBinaryFile.
+QString LoadPhpTemplate(const QString &userDataFolder, QStringList *problems = nullptr);
 bool SavePhpTemplate(const QString &userDataFolder, const QString &text, QString *error = nullptr);

@@ -251,7 +251,8 @@ private slots:
                                 data + "searchReplace.xml",
                                 data + "bug.txt",
                                 data + "mru.ini",
-                                data + "declarations_history.txt"};
+                                data + "declarations_history.txt",
+                                data + "new_template_php.txt"};
         for (const QString &file : files) {
             writeAll(file, "as root left it\n");
             QVERIFY(QFile::setPermissions(file, {}));
