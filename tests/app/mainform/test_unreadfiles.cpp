@@ -7,6 +7,7 @@
 #include "../../shell/TestFiles.h"
 #include "../../shell/WriteFailure.h"
 #include "app/mainform/Main.h"
+#include "workspace/search/ui/uMainFormSearchCommands.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -242,7 +243,8 @@ private slots:
     }
 
     // The start-up messages name every file that could not be read, with the system's reason,
-    // and say that no copy of it exists; none promises one.
+    // and say that no copy of it exists; none promises one. At closing the files are left as
+    // they are, but for the one whose content the user changed.
     void startUpNamesEveryUnreadFile()
     {
         const QString data = TMainForm::UserDataFolder();
@@ -272,13 +274,18 @@ private slots:
             QTRY_VERIFY(form.findChildren<QMessageBox *>().size() >= 4);
             for (QMessageBox *box : form.findChildren<QMessageBox *>())
                 told += box->text() + '\n' + box->detailedText() + "\n---\n";
+            // What the user changes replaces the file that could not be read.
+            form.SearchCommands()->SearchEngine.Settings().SearchTextHistory.SetItems({"cart"});
             QVERIFY(form.close());
         }
         const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
         for (const QString &file : files) {
             QVERIFY2(told.contains(file + ": " + denied), qPrintable(file + "\n" + told));
-            QCOMPARE(QFileInfo(file).size(), qint64(sizeof "as root left it\n" - 1));
+            if (!file.endsWith("searchReplace.xml"))
+                QCOMPARE(QFileInfo(file).size(), qint64(sizeof "as root left it\n" - 1));
         }
+        QFile::setPermissions(data + "searchReplace.xml", QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(readAll(data + "searchReplace.xml").contains("cart"));
         QCOMPARE(told.count("(no copy could be kept: "), files.size() - 1);
         QVERIFY2(told.contains("No copy of it exists"), qPrintable(told));
         QVERIFY2(!told.contains("as a \".bak\" copy named below"), qPrintable(told));
