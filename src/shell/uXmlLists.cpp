@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QXmlStreamWriter>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 QString listPath(const QString &folder, const QString &fileName)
@@ -59,22 +62,27 @@ TListLoadResult LoadItemListXml(TItemListKind kind, TItemList *list, const QStri
                                 const QString &fileName, QString *error)
 {
     const QString path = listPath(folder, fileName);
-    if (!QFileInfo::exists(path))
+    QByteArray bytes;
+    QString reason;
+    switch (ReadWholeFile(path, &bytes, &reason)) {
+    case TFileRead::Missing:
         return TListLoadResult::Missing;
-    QFile file(path);
+    case TFileRead::Unreadable:
+        // Kept aside, or else held: the list the program shows instead is not written over it.
+        reason = QStringLiteral("%1: %2").arg(path, reason) + KeepBackupNote(path);
+        if (error)
+            *error = reason;
+        return TListLoadResult::Failed;
+    case TFileRead::Read:
+        break;
+    }
     QDomDocument doc;
     QString message;
     int line = 0;
     int column = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return TListLoadResult::Failed;
-    }
-    if (!doc.setContent(&file, &message, &line, &column)) {
+    if (!doc.setContent(bytes, &message, &line, &column)) {
         // The list keeps what it holds, and the file is kept aside before anything can
         // overwrite it with that list.
-        file.close();
         const QString kept = KeepBackupNote(path);
         if (error)
             *error =
@@ -161,6 +169,9 @@ bool SaveItemListXml(TItemListKind kind, const TItemList &list, const QString &f
         }
         items.append(attributes);
     }
+    // These lists are saved when the user has changed them: they may then replace a file that
+    // could not be read.
+    ReleaseHeldFile(listPath(folder, fileName));
     return SaveAttributeListXml(listPath(folder, fileName), format.Root, items, error,
                                 format.PasswordField >= 0);
 }
@@ -296,16 +307,16 @@ TTreeLoadResult LoadTreeFileXml(const QString &fileName, QList<TTreeFileNode> *n
 bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomDocument *document,
                          QString *error)
 {
-    QFile file(fileName);
+    QByteArray bytes;
     QString reason;
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-    } else {
+    const TFileRead read = ReadWholeFile(fileName, &bytes, &reason);
+    if (read == TFileRead::Missing) {
+        reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+    } else if (read == TFileRead::Read) {
         QDomDocument parsed;
         QString message;
         int line = 0;
-        const bool ok = parsed.setContent(&file, &message, &line);
-        file.close();
+        const bool ok = parsed.setContent(bytes, &message, &line);
         if (!ok)
             reason = QStringLiteral("line %1: %2").arg(line).arg(message);
         else if (parsed.documentElement().tagName() != rootName)
@@ -315,7 +326,7 @@ bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomD
     }
     if (reason.isEmpty())
         return true;
-    if (QFileInfo(fileName).isFile())
+    if (read != TFileRead::Missing)
         reason += KeepBackupNote(fileName);
     if (error)
         *error = fileName + QStringLiteral(": ") + reason;
@@ -325,5 +336,10 @@ bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomD
 bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, QString *error,
                          bool privateFile)
 {
-    return WriteBinaryFile(fileName, document.toByteArray(2), error, privateFile);
+    return WriteBinaryFile(fileName, XmlDocumentFileBytes(document), error, privateFile);
+}
+
+QByteArray XmlDocumentFileBytes(const QDomDocument &document)
+{
+    return document.toByteArray(2);
 }

@@ -37,7 +37,8 @@ enum class TListLoadResult
 {
     Missing, // no file: the list keeps its entries
     Loaded,  // the list holds the file's entries
-    Failed,  // unreadable: the list keeps its entries, the file was kept as ".bak", see error
+    Failed,  // unreadable: the list keeps its entries, the file was kept as ".bak" or is held
+             // (see KeepBackupNote), see error
 };
 
 // Reads folder/fileName into `list`. Neither the root's name nor the children's names are
@@ -47,6 +48,7 @@ TListLoadResult LoadItemListXml(TItemListKind kind, TItemList *list, const QStri
                                 const QString &fileName, QString *error = nullptr);
 // Writes the list under the kind's root element, replacing the file through a temporary one.
 // Line breaks inside fields are stored as LF. The connections file is readable by the user only.
+// The list is saved because the user changed it: it replaces a held file too.
 bool SaveItemListXml(TItemListKind kind, const TItemList &list, const QString &folder,
                      const QString &fileName, QString *error = nullptr);
 
@@ -118,11 +120,13 @@ TTreeLoadResult LoadTreeFileXml(const QString &fileName, QList<TTreeFileNode> *n
 
 // A data file held as one XML document (projects, beautifier profiles). Reads fileName into
 // *document when it parses and its root element is rootName; otherwise says why in *error and, when
-// the file exists, keeps it beside as "<file>.bak" (KeepBackupCopy, named in *error) before
-// anything can overwrite it.
+// the file exists, keeps it beside as "<file>.bak" (KeepBackupNote, named in *error; when no
+// copy can be kept the file is held) before anything can overwrite it.
 bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomDocument *document,
                          QString *error);
 // Writes the document indented by 2 through a temporary file, so a failed write keeps the old file
 // and says the system's reason; a `privateFile` is readable and writable by its owner only.
 bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, QString *error,
                          bool privateFile = false);
+// The bytes SaveXmlDocumentFile writes of the document.
+QByteArray XmlDocumentFileBytes(const QDomDocument &document);

@@ -3,6 +3,7 @@
 // a replace all over files that an open document follows, and the preview's text highlighting.
 #include "../ModalReply.h"
 #include "../WebEngineTestMain.h"
+#include "../shell/NoReadOverride.h"
 #include "../shell/TestFiles.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
@@ -29,6 +30,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -36,6 +38,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -459,15 +463,29 @@ private slots:
     }
 
     // Files a search over a folder passes over are named with the reason: one larger than a
-    // document may be (a sparse file here), a pipe. The others are searched.
+    // document may be (a sparse file here), a pipe, a file and a folder the user may not read
+    // (so that Replace all does not pass for having replaced everything). The others are
+    // searched.
     void filesPassedOverAreNamed()
     {
         const QString folder = path("passed");
-        QDir().mkpath(folder);
+        QDir().mkpath(folder + "/closed");
         writeAll(folder + "/small.php", "needle\n");
         writeAll(folder + "/big.php", "needle\n");
+        writeAll(folder + "/locked.php", "needle\n");
+        writeAll(folder + "/closed/inner.php", "needle\n");
         QVERIFY(QFile::resize(folder + "/big.php", kMaxDocumentBytes + 1));
         QCOMPARE(::mkfifo(QFile::encodeName(folder + "/pipe.php").constData(), 0600), 0);
+        QVERIFY(QFile::setPermissions(folder + "/locked.php", {}));
+        QVERIFY(QFile::setPermissions(folder + "/closed", {}));
+        const auto reopen = qScopeGuard([folder] {
+            QFile::setPermissions(folder + "/closed",
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(folder + "/locked.php", QFile::ReadOwner | QFile::WriteOwner);
+        });
+        const TNoReadOverride plainUser;
+        QVERIFY2(plainUser.Active(), "root could not give up reading past a file's mode");
+        const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
         settings().SearchText = "needle";
         settings().ReplaceText = "pin";
         settings().SearchScope = 5;
@@ -481,11 +499,13 @@ private slots:
             });
             m_search->RunSearch(operation);
             QCOMPARE(answer.Seen, 1);
-            QCOMPARE(answer.Text, QString("These files were not searched:"));
+            QCOMPARE(answer.Text, QString("These files and folders were not searched:"));
             const QStringList lines = details.split('\n');
-            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines.size(), 4);
             QVERIFY2(lines.filter(folder + "/big.php: ").size() == 1 &&
-                         lines.filter(folder + "/pipe.php: ").size() == 1,
+                         lines.filter(folder + "/pipe.php: ").size() == 1 &&
+                         lines.contains(folder + "/locked.php: " + denied) &&
+                         lines.contains(folder + "/closed: " + denied),
                      qPrintable(details));
             QCOMPARE(m_search->SearchEngine.Results()->Count(), 1);
         }

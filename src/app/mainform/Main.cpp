@@ -31,6 +31,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/document/uCodePages.h"
 #include "shell/document/uDocumentText.h"
+#include "shell/document/uFileIO.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uAutoCorrect.h"
@@ -88,6 +89,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcStartup, "tarvelo.startup", QtWarningMsg)
 
@@ -195,7 +197,7 @@ void TMainForm::FormCreate()
     OpstartPanel->show();
     FCentral->setCurrentWidget(OpstartPanel);
 
-    FTemplatePHP = LoadPhpTemplate(UserDataFolder());
+    FTemplatePHP = LoadPhpTemplate(UserDataFolder(), &FUnreadDataFiles);
 
     // The toolbar half of the last arrangement and the command keys stored with it.
     SpTBXCustomizer1->Load();
@@ -442,13 +444,16 @@ void TMainForm::FormClose()
 
 void TMainForm::LoadDataFiles()
 {
-    const QStringList problems = FSessionFiles.Load(UserDataFolder(), ProgramFolder());
+    const QStringList problems =
+        std::exchange(FUnreadDataFiles, {}) + FSessionFiles.Load(UserDataFolder(), ProgramFolder());
     if (problems.isEmpty())
         return;
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
                                 tr("Some files of the user data folder could not be read; "
-                                   "nothing was taken from them, and a damaged file is kept "
-                                   "beside as it was, as a \".bak\" copy named below."),
+                                   "nothing was taken from them. Each is named below with what "
+                                   "became of it: the \".bak\" copy it is kept as, or, where no "
+                                   "copy could be kept, that it is left as it is and not written "
+                                   "over."),
                                 QMessageBox::Ok, this);
     box->setDetailedText(problems.join(QLatin1Char('\n')));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -476,6 +481,15 @@ void TMainForm::SaveDataFiles()
     if (!SavePhpTemplate(UserDataFolder(), FTemplatePHP, &error))
         errors.append(error);
     FSessionFiles.Save(UserDataFolder(), &errors);
+    // The subsystems' own files, told here too: a project added this session must not be lost
+    // with a line on the terminal only.
+    if (!ProjectCommands()->SaveProjectsDocument(&error))
+        errors.append(error);
+    if (!CodeCommands()->SaveCodeFormatProfiles(&error))
+        errors.append(error);
+    if (!SearchCommands()->SaveSearchSettings(&error))
+        errors.append(error);
+    FDataFilesSaved = true;
     if (!errors.isEmpty()) {
         QMessageBox::warning(this, windowTitle(),
                              tr("Some files of the user data folder could not be saved; their "
@@ -511,9 +525,13 @@ void TMainForm::FormDestroy()
     const QList<TMainChildForm *> documents = Documents();
     qDeleteAll(documents);
     FreeDockForms();
-    ProjectCommands()->SaveProjectsDocument();
-    CodeCommands()->SaveCodeFormatProfiles();
-    SearchCommands()->SaveSearchSettings();
+    // Saved at closing, where a failure is told; a window that goes without closing saves them
+    // here.
+    if (!FDataFilesSaved) {
+        ProjectCommands()->SaveProjectsDocument();
+        CodeCommands()->SaveCodeFormatProfiles();
+        SearchCommands()->SaveSearchSettings();
+    }
     CodeCommands()->FreeSearchResults();
 }
 
@@ -1190,6 +1208,10 @@ void TMainForm::RestoreSettingsStore()
         text += QLatin1Char('\n') + tr("The file as it was is kept as %1.").arg(result.backupPath);
     else if (!result.backupError.isEmpty())
         text += QLatin1Char('\n') + tr("It could not be kept aside: %1").arg(result.backupError);
+    if (IsHeldFile(SettingsFileName()))
+        text += QLatin1Char('\n') + tr("No copy of it exists, so it is left as it is: the "
+                                       "settings are not written over it until you change them "
+                                       "in the preferences.");
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box->setDetailedText((result.problems + result.ignoredKeys).join(QLatin1Char('\n')));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -459,6 +459,11 @@ private:
     bool FFirstShowDone = false;
     bool FClosing = false;
     bool FDestroyed = false;
+    // The data files were saved (and any failure told) at closing.
+    bool FDataFilesSaved = false;
+    // Files of the user data folder read before the others that could not be read, told with
+    // them.
+    QStringList FUnreadDataFiles;
     QStringList pFiles;
     QStringList FTemporaryFiles;
     TUserSessionFiles FSessionFiles;

@@ -18,9 +18,11 @@
 #include "codeintel/ui/uSearchListForm.h"
 #include "codeintel/ui/uWebCodeExplorer.h"
 #include "codeintel/ui/uWebJumpHistoryButtons.h"
+#include "shell/document/uFileIO.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserName.h"
 #include "shell/uGeneral.h"
+#include "shell/uXmlLists.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
@@ -115,13 +117,18 @@ void TMainFormCodeCommands::LoadCodeFormatProfiles()
         FCodeFormat = LoadCodeFormat(fileName, &error);
         if (!FCodeFormat) {
             qCWarning(lcCodeCommands).noquote() << error;
-            // Told once the window is up; the file stays beside as a ".bak" copy, which the
-            // error names.
-            QTimer::singleShot(0, FMainForm, [this, fileName, error] {
+            // Told once the window is up; the error names the ".bak" copy, or why none could be
+            // kept (the file is then left as it is until the profiles change).
+            const bool held = IsHeldFile(fileName);
+            QTimer::singleShot(0, FMainForm, [this, fileName, error, held] {
                 auto *box = new QMessageBox(
                     QMessageBox::Warning, FMainForm->windowTitle(),
-                    tr("The beautifier profiles in \"%1\" could not be read. The file was kept "
-                       "beside as it was and the profile \"Default\" is used.\n\n%2")
+                    (held ? tr("The beautifier profiles in \"%1\" could not be read, and no copy "
+                               "of the file could be kept: it is left as it is until the "
+                               "profiles change, and the profile \"Default\" is used.\n\n%2")
+                          : tr("The beautifier profiles in \"%1\" could not be read. The file "
+                               "was kept beside as it was and the profile \"Default\" is "
+                               "used.\n\n%2"))
                         .arg(fileName, error),
                     QMessageBox::Ok, FMainForm);
                 box->setAttribute(Qt::WA_DeleteOnClose);
@@ -132,19 +139,24 @@ void TMainFormCodeCommands::LoadCodeFormatProfiles()
     if (!FCodeFormat) {
         FCodeFormat = NewCodeFormat();
         AddDefaultCodeFormatProfile(*FCodeFormat);
+        NoteHeldContent(fileName, XmlDocumentFileBytes(FCodeFormat->Document()));
     }
     FWebCodeFormat->SetWeb(FMainForm->Highlighters() ? FMainForm->Highlighters()->WebHtml
                                                      : nullptr);
     FWebCodeFormat->Options().LoadProfile(*FCodeFormat, QString());
 }
 
-void TMainFormCodeCommands::SaveCodeFormatProfiles()
+bool TMainFormCodeCommands::SaveCodeFormatProfiles(QString *error)
 {
     if (!FCodeFormat)
-        return;
-    QString error;
-    if (!FCodeFormat->SaveToFile(TMainForm::UserDataFolder() + kCodeFormatFile, &error))
-        qCWarning(lcCodeCommands).noquote() << error;
+        return true;
+    QString reason;
+    if (FCodeFormat->SaveToFile(TMainForm::UserDataFolder() + kCodeFormatFile, &reason))
+        return true;
+    qCWarning(lcCodeCommands).noquote() << reason;
+    if (error)
+        *error = reason;
+    return false;
 }
 
 void TMainFormCodeCommands::ApplySyntaxCheckSettings()

@@ -45,8 +45,9 @@ public:
     // Loads the beautifier profiles file of the user data folder, or makes a new document with the
     // "Default" profile, and loads the last used profile's options into the beautifier.
     void LoadCodeFormatProfiles();
-    // Saves the beautifier profiles to their file.
-    void SaveCodeFormatProfiles();
+    // Saves the beautifier profiles to their file; false with the system's reason in *error when
+    // it could not be written.
+    bool SaveCodeFormatProfiles(QString *error = nullptr);
     IXMLCodeFormatType *CodeFormat() const { return FCodeFormat.get(); }
     // The beautifier, scanning with the main window's HTML highlighter.
     TWebCodeFormat *WebCodeFormat() const { return FWebCodeFormat.get(); }

@@ -3,8 +3,13 @@
 #include "shell/document/uDocumentWriter.h"
 #include "shell/document/uTextLines.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
+
+#include <mutex>
 
 #include <cerrno>
 #include <cstring>
@@ -43,18 +48,124 @@ QString DecodeText(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
-bool ReadBinaryFile(const QString &fileName, QByteArray *bytes)
+namespace {
+
+QString systemReason(int code)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+struct THeldFile
+{
+    bool Noted = false;
+    QByteArray Content;
+};
+
+std::mutex heldLock;
+QHash<QString, THeldFile> &heldFiles()
+{
+    static QHash<QString, THeldFile> files;
+    return files;
+}
+
+QString heldKey(const QString &fileName)
+{
+    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
+
+// True when the file is held and these bytes are no change of what its owner holds in its place;
+// other bytes let go of the hold.
+bool leaveHeldFile(const QString &fileName, const QByteArray &bytes)
+{
+    std::lock_guard lock(heldLock);
+    auto &files = heldFiles();
+    if (files.isEmpty())
         return false;
-    *bytes = file.readAll();
+    const auto it = files.find(heldKey(fileName));
+    if (it == files.end())
+        return false;
+    if (it->Noted && it->Content != bytes) {
+        files.erase(it);
+        return false;
+    }
     return true;
+}
+
+} // namespace
+
+TFileRead ReadWholeFile(const QString &fileName, QByteArray *bytes, QString *reason)
+{
+    const auto unreadable = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return TFileRead::Unreadable;
+    };
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat st = {};
+    if (name.isEmpty())
+        return TFileRead::Missing;
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return TFileRead::Missing;
+        return unreadable(systemReason(errno));
+    }
+    if (S_ISDIR(st.st_mode))
+        return unreadable(systemReason(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return unreadable(QStringLiteral("not a regular file (a pipe, socket or device)"));
+    // Non-blocking, so that a pipe put in the file's place since the stat cannot block.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return unreadable(systemReason(errno));
+    QByteArray data;
+    int failure = 0;
+    if (::fstat(fd, &st) != 0)
+        failure = errno;
+    else if (!S_ISREG(st.st_mode))
+        failure = EINVAL;
+    else
+        data.reserve(qsizetype(st.st_size));
+    char block[65536];
+    while (failure == 0) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            failure = errno;
+        else if (n == 0)
+            break;
+        else
+            data.append(block, qsizetype(n));
+    }
+    ::close(fd);
+    if (failure != 0)
+        return unreadable(systemReason(failure));
+    *bytes = std::move(data);
+    return TFileRead::Read;
+}
+
+bool ReadBinaryFile(const QString &fileName, QByteArray *bytes, QStringList *problems)
+{
+    QString reason;
+    switch (ReadWholeFile(fileName, bytes, &reason)) {
+    case TFileRead::Read:
+        return true;
+    case TFileRead::Missing:
+        return false;
+    case TFileRead::Unreadable:
+        if (problems)
+            problems->append(QStringLiteral("%1: %2").arg(fileName, reason) +
+                             KeepBackupNote(fileName));
+        return false;
+    }
+    return false;
 }
 
 bool WriteBinaryFile(const QString &fileName, const QByteArray &bytes, QString *error,
                      bool privateFile)
 {
+    if (leaveHeldFile(fileName, bytes))
+        return true;
     QString reason;
     if (WriteFileSafely(fileName, bytes, &reason, privateFile))
         return true;
@@ -63,10 +174,10 @@ bool WriteBinaryFile(const QString &fileName, const QByteArray &bytes, QString *
     return false;
 }
 
-bool ReadTextLines(const QString &fileName, QStringList *lines)
+bool ReadTextLines(const QString &fileName, QStringList *lines, QStringList *problems)
 {
     QByteArray bytes;
-    if (!ReadBinaryFile(fileName, &bytes))
+    if (!ReadBinaryFile(fileName, &bytes, problems))
         return false;
     *lines = splitStoredLines(DecodeText(bytes));
     return true;
@@ -74,18 +185,18 @@ bool ReadTextLines(const QString &fileName, QStringList *lines)
 
 bool WriteTextLines(const QString &fileName, const QStringList &lines, QString *error)
 {
+    return WriteBinaryFile(fileName, TextLinesBytes(lines), error);
+}
+
+QByteArray TextLinesBytes(const QStringList &lines)
+{
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
-    return WriteBinaryFile(fileName, bytes, error);
+    return bytes;
 }
 
 namespace {
-
-QString systemReason(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
 
 // Writes a new file of that name (never an existing one) with the mode and owner given; 0, EEXIST
 // when the name is taken, or the errno of what failed (the new file is then gone).
@@ -126,10 +237,11 @@ QString KeepBackupCopy(const QString &fileName, QString *error)
     struct stat status = {};
     QByteArray bytes;
     int failure = 0;
+    QString unread;
     if (::stat(source.constData(), &status) != 0)
         failure = errno;
-    else if (!ReadBinaryFile(fileName, &bytes))
-        failure = EACCES;
+    else if (ReadWholeFile(fileName, &bytes, &unread) != TFileRead::Read)
+        failure = -1;
     for (int n = 0; failure == 0 && n < 10000; ++n) {
         const QString name =
             fileName + QStringLiteral(".bak") + (n ? QStringLiteral(".%1").arg(n) : QString());
@@ -148,9 +260,14 @@ QString KeepBackupCopy(const QString &fileName, QString *error)
         if (failure == EEXIST)
             failure = 0;
     }
+    // Nothing of a file that is there but could not be kept may be written over it.
+    if (failure != ENOENT)
+        HoldUnreadFile(fileName);
     if (error)
-        *error = QStringLiteral("%1: %2").arg(fileName, failure ? systemReason(failure)
-                                                                : QStringLiteral("no free name"));
+        *error =
+            QStringLiteral("%1: %2").arg(fileName, failure < 0   ? unread
+                                                   : failure > 0 ? systemReason(failure)
+                                                                 : QStringLiteral("no free name"));
     return {};
 }
 
@@ -158,6 +275,42 @@ QString KeepBackupNote(const QString &fileName)
 {
     QString error;
     const QString copy = KeepBackupCopy(fileName, &error);
-    return copy.isEmpty() ? QStringLiteral(" (no copy could be kept: %1)").arg(error)
-                          : QStringLiteral(" (kept as \"%1\")").arg(copy);
+    return copy.isEmpty()
+               ? QStringLiteral(" (no copy could be kept: %1; the file is left as it is)")
+                     .arg(error)
+               : QStringLiteral(" (kept as \"%1\")").arg(copy);
+}
+
+void HoldUnreadFile(const QString &fileName)
+{
+    std::lock_guard lock(heldLock);
+    heldFiles().insert(heldKey(fileName), {});
+}
+
+bool IsHeldFile(const QString &fileName)
+{
+    std::lock_guard lock(heldLock);
+    return heldFiles().contains(heldKey(fileName));
+}
+
+void ReleaseHeldFile(const QString &fileName)
+{
+    std::lock_guard lock(heldLock);
+    heldFiles().remove(heldKey(fileName));
+}
+
+void NoteHeldContent(const QString &fileName, const QByteArray &bytes)
+{
+    std::lock_guard lock(heldLock);
+    const auto it = heldFiles().find(heldKey(fileName));
+    if (it != heldFiles().end())
+        *it = {true, bytes};
+}
+
+QStringList HeldFiles()
+{
+    std::lock_guard lock(heldLock);
+    QStringList names = heldFiles().keys();
+    names.sort();
+    return names;
 }

@@ -3,10 +3,10 @@
 #include "shell/document/uFileIO.h"
 #include "shell/document/uTextLines.h"
 
-bool TIniFile::Load(const QString &fileName)
+bool TIniFile::Load(const QString &fileName, QStringList *problems)
 {
     QByteArray bytes;
-    if (!ReadBinaryFile(fileName, &bytes))
+    if (!ReadBinaryFile(fileName, &bytes, problems))
         return false;
     LoadBytes(bytes);
     return true;

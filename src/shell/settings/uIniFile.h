@@ -12,7 +12,8 @@
 class TIniFile
 {
 public:
-    bool Load(const QString &fileName); // false when the file is missing or unreadable
+    // False when the file is missing or unreadable; `problems` as for ReadBinaryFile.
+    bool Load(const QString &fileName, QStringList *problems = nullptr);
     bool Save(const QString &fileName, QString *error = nullptr) const;
     // The same from and to the file's bytes (written UTF-8 with CR LF).
     void LoadBytes(const QByteArray &bytes);

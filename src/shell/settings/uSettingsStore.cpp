@@ -502,16 +502,19 @@ void TSettingsStore::readFormElements(QXmlStreamReader &xml, TSettingsLoadResult
 TSettingsLoadResult TSettingsStore::LoadFromFile(const QString &fileName)
 {
     TSettingsLoadResult result;
-    QFile file(fileName);
-    if (!file.exists())
+    QByteArray bytes;
+    QString reason;
+    const TFileRead read = ReadWholeFile(fileName, &bytes, &reason);
+    if (read == TFileRead::Missing)
         return result;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (read == TFileRead::Unreadable) {
+        // Nothing read: the copy fails too, and the file is then held, so that the defaults are
+        // not written over it at closing.
         result.status = TSettingsLoadResult::Damaged;
-        result.problems.append(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
-        return result; // nothing read, and nothing to copy either
+        result.problems.append(QStringLiteral("%1: %2").arg(fileName, reason));
+        keepSettingsBackup(fileName, &result);
+        return result;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     if (bytes.trimmed().isEmpty())
         return result;
 

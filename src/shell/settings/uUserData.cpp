@@ -72,10 +72,10 @@ QString GetUserDataFolderIn(const QString &appDataFolder, const TSettingsStore *
     return withSlash(folder);
 }
 
-bool ReadMruFile(const QString &fileName, QStringList *files)
+bool ReadMruFile(const QString &fileName, QStringList *files, QStringList *problems)
 {
     TIniFile ini;
-    if (!ini.Load(fileName))
+    if (!ini.Load(fileName, problems))
         return false;
     files->clear();
     for (int i = 1; i <= MruMaxCount; ++i) {
@@ -145,11 +145,11 @@ QString ProgramDataFolder(const QString &programFolder)
 QStringList TUserSessionFiles::Load(const QString &folder, const QString &programFolder)
 {
     QStringList problems;
-    ReadMruFile(inFolder(folder, UserDataFile::Mru), &Mru);
-    ReadBinaryFile(inFolder(folder, UserDataFile::TodoIni), &TodoIni);
-    ReadBinaryFile(inFolder(folder, UserDataFile::TodoTxt), &TodoRows);
-    ReadBinaryFile(inFolder(folder, UserDataFile::BugIni), &BugIni);
-    ReadBinaryFile(inFolder(folder, UserDataFile::BugTxt), &BugRows);
+    ReadMruFile(inFolder(folder, UserDataFile::Mru), &Mru, &problems);
+    ReadBinaryFile(inFolder(folder, UserDataFile::TodoIni), &TodoIni, &problems);
+    ReadBinaryFile(inFolder(folder, UserDataFile::TodoTxt), &TodoRows, &problems);
+    ReadBinaryFile(inFolder(folder, UserDataFile::BugIni), &BugIni, &problems);
+    ReadBinaryFile(inFolder(folder, UserDataFile::BugTxt), &BugRows, &problems);
     QString error;
     if (LoadDbConnectionsXml(&DbConnections, folder, QString::fromLatin1(UserDataFile::Database),
                              &error) == TListLoadResult::Failed)
@@ -165,7 +165,10 @@ QStringList TUserSessionFiles::Load(const QString &folder, const QString &progra
     AutoCompleteCopyPending = false;
     const QString autoCompleteName = QString::fromLatin1(UserDataFile::AutoComplete);
     if (QFileInfo::exists(inFolder(folder, UserDataFile::AutoComplete))) {
-        LoadAutoCompleteXml(&AutoComplete, folder, autoCompleteName);
+        error.clear();
+        if (LoadAutoCompleteXml(&AutoComplete, folder, autoCompleteName, &error) ==
+            TListLoadResult::Failed)
+            problems.append(error);
     } else if (!programFolder.isEmpty()) {
         error.clear();
         const TListLoadResult loaded = LoadAutoCompleteXml(
@@ -176,31 +179,33 @@ QStringList TUserSessionFiles::Load(const QString &folder, const QString &progra
         else if (!error.isEmpty())
             problems.append(error);
     }
-    ReadTextLines(inFolder(folder, UserDataFile::DebugArguments), &DebugArguments);
+    ReadTextLines(inFolder(folder, UserDataFile::DebugArguments), &DebugArguments, &problems);
     const QString colorsFile = inFolder(folder, UserDataFile::Colors);
     QStringList colors;
-    if (ReadTextLines(colorsFile, &colors)) {
+    if (ReadTextLines(colorsFile, &colors, &problems)) {
         if (const int bad = firstBadColorLine(colors))
             problems.append(
                 keepDamagedFile(colorsFile, QStringLiteral("line %1 is not a colour").arg(bad)));
         else
             Colors = colors;
     }
-    ReadTextLines(inFolder(folder, UserDataFile::DeclarationsHistory), &DeclarationsHistory);
-    ReadTextLines(inFolder(folder, UserDataFile::FileBrowser), &FileBrowser);
+    ReadTextLines(inFolder(folder, UserDataFile::DeclarationsHistory), &DeclarationsHistory,
+                  &problems);
+    ReadTextLines(inFolder(folder, UserDataFile::FileBrowser), &FileBrowser, &problems);
     const QString data = inFolder(folder, UserDataFile::SnapshotsData);
     const QString content = inFolder(folder, UserDataFile::SnapshotsContent);
     if (QFileInfo::exists(data) && QFileInfo::exists(content)) {
         QByteArray d;
         QStringList c;
-        if (ReadBinaryFile(data, &d) && ReadTextLines(content, &c)) {
+        if (ReadBinaryFile(data, &d, &problems) && ReadTextLines(content, &c, &problems)) {
             SnapshotsData = d;
             SnapshotsContent = c;
         }
     }
-    ReadBinaryFile(inFolder(folder, UserDataFile::FileListLayout), &FileListLayout);
-    ReadBinaryFile(inFolder(folder, UserDataFile::ProjectListLayout), &ProjectListLayout);
-    ReadTextLines(inFolder(folder, UserDataFile::LastOpenedFiles), &LastOpenedFiles);
+    ReadBinaryFile(inFolder(folder, UserDataFile::FileListLayout), &FileListLayout, &problems);
+    ReadBinaryFile(inFolder(folder, UserDataFile::ProjectListLayout), &ProjectListLayout,
+                   &problems);
+    ReadTextLines(inFolder(folder, UserDataFile::LastOpenedFiles), &LastOpenedFiles, &problems);
     return problems;
 }
 
@@ -266,18 +271,30 @@ QString DefaultPhpTemplate()
                           "[$cursor]\n\n?>");
 }
 
-QString LoadPhpTemplate(const QString &folder)
+namespace {
+
+QStringList phpTemplateLines(const QString &text)
 {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
+    return t.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString LoadPhpTemplate(const QString &folder, QStringList *problems)
+{
+    const QString fileName = inFolder(folder, UserDataFile::TemplatePhp);
     QStringList lines;
-    if (!ReadTextLines(inFolder(folder, UserDataFile::TemplatePhp), &lines))
-        return DefaultPhpTemplate();
-    return lines.join(QLatin1Char('\n'));
+    if (ReadTextLines(fileName, &lines, problems))
+        return lines.join(QLatin1Char('\n'));
+    // A file that could not be read is written again only with a template the user changed.
+    NoteHeldContent(fileName, TextLinesBytes(phpTemplateLines(DefaultPhpTemplate())));
+    return DefaultPhpTemplate();
 }
 
 bool SavePhpTemplate(const QString &folder, const QString &text, QString *error)
 {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
-    return WriteTextLines(inFolder(folder, UserDataFile::TemplatePhp), t.split(QLatin1Char('\n')),
+    return WriteTextLines(inFolder(folder, UserDataFile::TemplatePhp), phpTemplateLines(text),
                           error);
 }

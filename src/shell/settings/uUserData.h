@@ -28,7 +28,8 @@ QString GetUserDataFolderIn(const QString &appDataFolder, const TSettingsStore *
 
 // The recent-files list "mru.ini": section "MRU", keys MRU1..MRU20, most recent first.
 inline constexpr int MruMaxCount = 20;
-bool ReadMruFile(const QString &fileName, QStringList *files); // empty values are skipped
+// Empty values are skipped; `problems` as for ReadBinaryFile.
+bool ReadMruFile(const QString &fileName, QStringList *files, QStringList *problems = nullptr);
 bool WriteMruFile(const QString &fileName, const QStringList &files, QString *error = nullptr);
 
 // "<BODY ...>" with its attributes as the file holds it (joined across lines), empty if none.
@@ -69,7 +70,8 @@ struct TUserSessionFiles
     // Reads the files in the order the main window applies them: "mru.ini", the todo and bug
     // files, "database.xml", the program folder's "Data/tab.dat", the auto-complete list (the
     // default one when the user data folder has none), then the rest. Returns the files that
-    // exist but could not be used (a damaged XML file is kept beside as ".bak"); the default
+    // exist but could not be used or read whole, each with the fate of its copy (see
+    // KeepBackupNote: one that could not be kept aside is held, never written over); the default
     // auto-complete list is not copied here.
     QStringList Load(const QString &userDataFolder, const QString &programFolder = QString());
     bool Save(const QString &userDataFolder, QStringList *errors) const;
@@ -81,5 +83,6 @@ struct TUserSessionFiles
 
 // The new-PHP-document template: the file's text (lines joined by "\n") or the built-in one.
 QString DefaultPhpTemplate();
-QString LoadPhpTemplate(const QString &userDataFolder);
+// `problems` as for ReadBinaryFile.
+QString LoadPhpTemplate(const QString &userDataFolder, QStringList *problems = nullptr);
 bool SavePhpTemplate(const QString &userDataFolder, const QString &text, QString *error = nullptr);

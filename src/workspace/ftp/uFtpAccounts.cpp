@@ -1,5 +1,7 @@
 #include "workspace/ftp/uFtpAccounts.h"
 
+#include "shell/document/uFileIO.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -78,6 +80,9 @@ bool Save(const TItemList &rows, const QString &folder, QString *error)
         item.SetPassive(passive);
         item.SetRemoteDir(row.value(6));
     }
+    // Saved when the user has changed the accounts: they may replace a file that could not be
+    // read.
+    ReleaseHeldFile(QDir(folder).filePath(FileName()));
     return ftp->SaveToFile(QDir(folder).filePath(FileName()), error);
 }
 

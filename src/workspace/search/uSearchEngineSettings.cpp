@@ -195,18 +195,14 @@ std::shared_ptr<TXMLSearchEngineType> ParseSearchEngine(const QByteArray &bytes,
 std::shared_ptr<TXMLSearchEngineType> LoadSearchEngine(const QString &fileName,
                                                        TSearchSettingsLoad *result, QString *error)
 {
-    QFile file(fileName);
-    if (!file.exists()) {
+    QByteArray bytes;
+    QString reason;
+    const TFileRead read = ReadWholeFile(fileName, &bytes, &reason);
+    if (read == TFileRead::Missing) {
         *result = TSearchSettingsLoad::Missing;
         return nullptr;
     }
-    QByteArray bytes;
-    QString reason;
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-    } else {
-        bytes = file.readAll();
-        file.close();
+    if (read == TFileRead::Read) {
         if (bytes.trimmed().isEmpty()) {
             *result = TSearchSettingsLoad::Outdated;
             return nullptr;

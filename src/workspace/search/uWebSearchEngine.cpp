@@ -3,6 +3,7 @@
 #include "codeintel/ProjectFilter.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/document/uDocumentWriter.h"
+#include "shell/document/uFileIO.h"
 #include "shell/document/uFileNames.h"
 #include "shell/document/uFileStamp.h"
 #include "shell/document/uFolderEntries.h"
@@ -14,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -88,7 +90,8 @@ QStringList spanTexts(const QString &text, const std::vector<TLineSpan> &spans)
 // Reads a whole file into the buffer, whose memory is used again for the next file, as a
 // document is read: only a regular file, up to the size a document may have. False when the file
 // is not read; *skipped then says why when the user is told (a file too large, a pipe, socket
-// or device), and stays empty for a file that is gone or cannot be read, which is passed over.
+// or device, or one the system refuses to read, with its reason), and stays empty for a file
+// that is gone since the walk, which is passed over.
 bool readSearchedFile(const QString &path, QByteArray &buffer, QString *skipped,
                       TFileStamp *stamp = nullptr)
 {
@@ -96,7 +99,7 @@ bool readSearchedFile(const QString &path, QByteArray &buffer, QString *skipped,
     TReadRefusal refusal = TReadRefusal::None;
     if (ReadDocumentFile(path, &buffer, &error, stamp, &refusal) == TReadResult::Ok)
         return true;
-    if (refusal == TReadRefusal::TooLarge || refusal == TReadRefusal::Special)
+    if (refusal != TReadRefusal::None)
         *skipped = path + QStringLiteral(": ") + error;
     return false;
 }
@@ -173,23 +176,20 @@ bool TWebSearchEngine::LoadSettings(const QString &fileName, QString *error)
     TSearchSettingsLoad result = TSearchSettingsLoad::Missing;
     if (auto settings = LoadSearchEngine(fileName, &result, error))
         FSettings = settings;
+    // A file that could not be read nor kept aside is written only once the settings or the
+    // histories differ from what the search starts with.
+    if (result == TSearchSettingsLoad::Damaged)
+        NoteHeldContent(fileName, FSettings->ToXml());
     return result != TSearchSettingsLoad::Damaged;
 }
 
 bool TWebSearchEngine::SaveSettings(const QString &fileName, QString *error) const
 {
     const QByteArray bytes = FSettings->ToXml();
-    QFile current(fileName);
-    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+    QByteArray current;
+    if (ReadWholeFile(fileName, &current) == TFileRead::Read && current == bytes)
         return true;
-    current.close();
-    QString reason;
-    if (!WriteFileSafely(fileName, bytes, &reason)) {
-        if (error)
-            *error = fileName + QStringLiteral(": ") + reason;
-        return false;
-    }
-    return true;
+    return WriteBinaryFile(fileName, bytes, error);
 }
 
 QStringList TWebSearchEngine::SplitMasks(const QString &masks)
@@ -646,7 +646,17 @@ void TWebSearchEngine::walkFolder()
     const int fd = ::open(FileNameBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0)
         scanDirectory(fd, folder);
+    else
+        skipFolder(FRun.DirectoryPath, errno);
     publishFound();
+}
+
+void TWebSearchEngine::skipFolder(const QString &folder, int error)
+{
+    // The walk runs on the thread that collects the passed-over files once the readers are done,
+    // so the list is not shared here. A folder gone since it was listed is not told.
+    if (error != ENOENT)
+        FSkipped.append(folder + QStringLiteral(": ") + qt_error_string(error));
 }
 
 void TWebSearchEngine::publishFound()
@@ -669,6 +679,7 @@ void TWebSearchEngine::scanDirectory(int fd, const QString &folder)
     }
     DIR *dir = ::fdopendir(fd);
     if (!dir) {
+        skipFolder(folder, errno);
         ::close(fd);
         return;
     }
@@ -685,6 +696,8 @@ void TWebSearchEngine::scanDirectory(int fd, const QString &folder)
             const int sub = ::openat(::dirfd(dir), raw, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (sub >= 0)
                 scanDirectory(sub, folder + name + u'/');
+            else
+                skipFolder(folder + name, errno);
         } else if (kind == TFolderEntryKind::File || kind == TFolderEntryKind::Special) {
             FFound.append(folder + FileNameFromBytes(raw));
             if (FFound.size() >= kWalkBatch)

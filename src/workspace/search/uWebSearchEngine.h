@@ -117,8 +117,9 @@ public:
     const QStringList &NotWritten() const { return FNotWritten; }
     // The files that the last replace all wrote back.
     const QStringList &Written() const { return FWritten; }
-    // "file: reason" for every file that the last file search passed over without searching it:
-    // one larger than a document may be, a pipe, socket or device.
+    // "file: reason" for every file and folder that the last file search passed over without
+    // searching it: a file larger than a document may be, a pipe, socket or device, a file or
+    // folder the system would not let it read (its reason).
     const QStringList &Skipped() const { return FSkipped; }
     // The last file search, or replace all in the editors, was cancelled.
     bool Aborted() const { return FAbort; }
@@ -159,6 +160,8 @@ private:
     void walkFolder();
     // Walks the open folder (the descriptor is closed afterwards) whose path is given.
     void scanDirectory(int fd, const QString &folder);
+    // Names a folder the walk could not enter, with the system's reason, among the passed-over.
+    void skipFolder(const QString &folder, int error);
     // Hands the files found since the last time to the file list.
     void publishFound();
     // Replace all in one file, written back when a replacement was made.

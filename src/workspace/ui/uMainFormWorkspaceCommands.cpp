@@ -89,10 +89,14 @@ void TMainFormWorkspaceCommands::LoadTodoLists()
         {BugList, files.BugIni, files.BugRows, UserDataFile::BugTxt},
     };
     for (const auto &entry : lists) {
+        const QString fileName = FMainForm->UserDataFolder() + QString::fromLatin1(entry.rowsFile);
         const QString reason = entry.list->LoadFiles(entry.ini, entry.rows);
+        // A rows file that could not be read at all (told with the user data folder's files)
+        // is written again only once the list is changed, as a damaged one.
+        if (IsHeldFile(fileName))
+            entry.list->KeepRowsFile();
         if (reason.isEmpty())
             continue;
-        const QString fileName = FMainForm->UserDataFolder() + QString::fromLatin1(entry.rowsFile);
         problems.append(fileName + QStringLiteral(": ") + reason + KeepBackupNote(fileName));
     }
     if (problems.isEmpty())
@@ -100,8 +104,8 @@ void TMainFormWorkspaceCommands::LoadTodoLists()
     auto *box = new QMessageBox(
         QMessageBox::Warning, FMainForm->windowTitle(),
         tr("A list file could not be read whole; the list shows what could be read, and the file "
-           "is kept beside as it was, as a \".bak\" copy named below. The file is written again "
-           "only once the list is changed."),
+           "is kept as named below: as a \".bak\" copy, or, where no copy could be kept, left as "
+           "it is. The file is written again only once the list is changed."),
         QMessageBox::Ok, FMainForm);
     box->setDetailedText(problems.join(QLatin1Char('\n')));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -143,4 +147,11 @@ void TMainFormWorkspaceCommands::StorePanels()
     TUserSessionFiles &files = FMainForm->SessionFiles();
     TodoList->StoreFiles(&files.TodoIni, &files.TodoRows);
     BugList->StoreFiles(&files.BugIni, &files.BugRows);
+    // A list the user changed replaces a rows file that could not be read.
+    const std::pair<const char *, const QByteArray *> rows[] = {
+        {UserDataFile::TodoTxt, &files.TodoRows}, {UserDataFile::BugTxt, &files.BugRows}};
+    for (const auto &[name, bytes] : rows) {
+        if (!bytes->isEmpty())
+            ReleaseHeldFile(FMainForm->UserDataFolder() + QString::fromLatin1(name));
+    }
 }

@@ -1,6 +1,7 @@
 #include "../TestFiles.h"
 #include "shell/settings/uSettingsStore.h"
 
+#include "../SmallDisk.h"
 #include "../WriteFailure.h"
 
 #include <QDomDocument>
@@ -68,6 +69,7 @@ private slots:
     void missingOrEmptyFile();
     void partlyWrittenFileKeepsWhatItHas();
     void notXmlIsKeptAsBackup();
+    void damagedWithoutRoomForACopyIsLeftAlone();
     void badValuesKeepDefaults_data();
     void badValuesKeepDefaults();
     void unknownKeysAreIgnored();
@@ -317,6 +319,33 @@ void TestSettingsStore::notXmlIsKeptAsBackup()
     QCOMPARE(readAll(path + ".bak"), garbage);
     QCOMPARE(readAll(path + ".bak.1"), other);
     QCOMPARE(r.backupPath, path + ".bak.1");
+}
+
+// A damaged settings file on a disk too full for its copy: the reason is given, and the defaults
+// are not written over the file at closing, even once there is room again.
+void TestSettingsStore::damagedWithoutRoomForACopyIsLeftAlone()
+{
+    if (::geteuid() != 0)
+        QSKIP("filling a disk needs a small tmpfs, and mounting one needs root");
+    QTemporaryDir dir;
+    TSmallDisk disk(dir.path(), 256 * 1024);
+    if (!disk.Mounted())
+        QSKIP(qPrintable("no tmpfs could be mounted here: " + disk.Error()));
+    const QString path = dir.filePath("tarvelo2008.xml");
+    const QByteArray damaged =
+        settingsFile("<edt_port_Text>8080</edt_port_Text>" + QByteArray(64 * 1024, 'x') + "<cut");
+    writeAll(path, damaged);
+    disk.Fill();
+    TSettingsStore store;
+    const TSettingsLoadResult r = store.LoadFromFile(path);
+    QCOMPARE(r.status, TSettingsLoadResult::Damaged);
+    QVERIFY(r.backupPath.isEmpty());
+    QVERIFY2(r.backupError.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+             qPrintable(r.backupError));
+    disk.Empty();
+    QVERIFY(store.SaveToFile(path));
+    QCOMPARE(readAll(path), damaged);
+    QVERIFY(!QFile::exists(path + ".bak"));
 }
 
 void TestSettingsStore::badValuesKeepDefaults_data()

@@ -5,12 +5,17 @@
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 
+#include "../NoReadOverride.h"
 #include "../WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 class TestUserData : public QObject
 {
@@ -32,6 +37,7 @@ private slots:
     void damagedColorsAreKeptAndReported_data();
     void damagedColorsAreKeptAndReported();
     void failedWriteIsReportedAndKeepsFiles();
+    void unreadableFilesAreNamedAndLeftAlone();
     void bodyTag_data();
     void bodyTag();
     void fileSizeText();
@@ -334,6 +340,48 @@ void TestUserData::failedWriteIsReportedAndKeepsFiles()
     QCOMPARE(readAll(dir.filePath("mru.ini")), mru);
     QCOMPARE(readAll(dir.filePath("todo.txt")), todo);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).filter(".txt").size(), 6);
+}
+
+// Files the user may not read (left behind by root, say): Load names each with the system's
+// reason and says that no copy could be kept; Save then leaves them as they are, until the
+// owner lets go of one (a list the user changed), which is then written.
+void TestUserData::unreadableFilesAreNamedAndLeftAlone()
+{
+    QTemporaryDir dir;
+    const QStringList names{"mru.ini", "bug.txt", "declarations_history.txt", "colors.txt"};
+    for (const QString &name : names) {
+        writeAll(dir.filePath(name), name.toUtf8() + " as root left it\r\n");
+        QVERIFY(QFile::setPermissions(dir.filePath(name), {}));
+    }
+    const auto readable = qScopeGuard([&] {
+        for (const QString &name : names)
+            QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+    });
+    const TNoReadOverride plainUser;
+    QVERIFY2(plainUser.Active(), "root could not give up reading past a file's mode");
+    TUserSessionFiles files;
+    const QStringList problems = files.Load(dir.path());
+    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+    QCOMPARE(problems.size(), names.size());
+    for (const QString &name : names) {
+        const QStringList told = problems.filter(dir.filePath(name) + ": " + denied);
+        QVERIFY2(told.size() == 1 && told.first().contains("no copy could be kept"),
+                 qPrintable(problems.join('\n')));
+        QVERIFY(!QFile::exists(dir.filePath(name) + ".bak"));
+    }
+
+    files.Mru = {"/new/a.php"};
+    files.BugRows = "1;new";
+    QVERIFY(files.Save(dir.path(), nullptr));
+    QCOMPARE(QFileInfo(dir.filePath("bug.txt")).size(),
+             qint64(sizeof "bug.txt as root left it\r\n" - 1));
+    ReleaseHeldFile(dir.filePath("bug.txt"));
+    QVERIFY(files.Save(dir.path(), nullptr));
+    for (const QString &name : names) {
+        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(readAll(dir.filePath(name)),
+                 name == "bug.txt" ? QByteArray("1;new") : name.toUtf8() + " as root left it\r\n");
+    }
 }
 
 void TestUserData::bodyTag_data()

@@ -6,6 +6,7 @@
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/document/uCodePages.h"
 #include "shell/document/uDocumentWriter.h"
+#include "shell/document/uFileIO.h"
 #include "shell/settings/uUserData.h"
 #include "shell/ui/uTreeHelpers.h"
 #include "syntax/WebEngine.h"
@@ -577,6 +578,9 @@ void Tdlg_preferences::step(const char *name)
 void Tdlg_preferences::ButtonOKClick()
 {
     TSettingsStore &s = FMainForm->Settings();
+    // The user has chosen the settings: they may now replace a settings file the program could
+    // not read at start.
+    ReleaseHeldFile(TMainForm::SettingsFileName());
     const QComboBox *codePages = FPages->Combo(QStringLiteral("cbCodePages"));
     if (codePages->currentIndex() >= 0) {
         step("SelectCodePage");

@@ -176,12 +176,13 @@ void Tdlg_ftp_overview::showEvent(QShowEvent *event)
     if (FLoadError.isEmpty() || FLoadErrorShown)
         return;
     FLoadErrorShown = true;
-    // Told before anything rewrites the file; the unreadable one stays beside as a ".bak" copy,
-    // which the error names.
+    // Told before anything rewrites the file; the error names the ".bak" copy, or why none
+    // could be kept.
     QTimer::singleShot(0, this, [this] {
         QMessageBox::warning(this, windowTitle(),
-                             tr("The FTP accounts could not be read; the file was kept beside as "
-                                "it was.\n\n%1")
+                             tr("The FTP accounts could not be read; the file is kept as said "
+                                "below, and is written again only once the accounts are "
+                                "changed.\n\n%1")
                                  .arg(FLoadError));
     });
 }

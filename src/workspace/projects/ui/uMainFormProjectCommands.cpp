@@ -9,6 +9,8 @@
 #include "debugger/uXdebugServer.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uFileIO.h"
+#include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/uCommandNames.h"
@@ -266,29 +268,39 @@ void TMainFormProjectCommands::LoadProjectsDocument()
         FProjects = LoadProjects(fileName, &error);
         if (!FProjects) {
             qCWarning(lcProjects).noquote() << error;
+            const bool held = IsHeldFile(fileName);
             auto *box = new QMessageBox(
                 QMessageBox::Warning, FMainForm->windowTitle(),
-                tr("The projects file could not be read; the program starts without projects. "
-                   "The file is kept beside as it was, as a \".bak\" copy named below."),
+                tr("The projects file could not be read; the program starts without projects.") +
+                    QLatin1Char(' ') +
+                    (held ? tr("No copy of it could be kept, so it is left as it is until you "
+                               "change the projects.")
+                          : tr("The file is kept beside as it was, as a \".bak\" copy named "
+                               "below.")),
                 QMessageBox::Ok, FMainForm);
             box->setDetailedText(fileName + QLatin1Char('\n') + error);
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->open();
         }
     }
-    if (!FProjects)
+    if (!FProjects) {
         FProjects = NewProjects();
+        // Closing with the projects as they are now leaves a file that could not be read alone.
+        NoteHeldContent(fileName, XmlDocumentFileBytes(FProjects->Document()));
+    }
     FProject = IXMLProjectType();
     FMainForm->SetProjectIndex(-1);
 }
 
-void TMainFormProjectCommands::SaveProjectsDocument()
+bool TMainFormProjectCommands::SaveProjectsDocument(QString *error)
 {
     if (!FProjects)
-        return;
-    QString error;
-    if (!FProjects->SaveToFile(TMainForm::UserDataFolder() + kProjectsFile, &error))
-        qCWarning(lcProjects).noquote() << error;
+        return true;
+    if (FProjects->SaveToFile(TMainForm::UserDataFolder() + kProjectsFile, error))
+        return true;
+    if (error)
+        qCWarning(lcProjects).noquote() << *error;
+    return false;
 }
 
 QStringList TMainFormProjectCommands::ActiveProjectFolders() const

@@ -38,8 +38,9 @@ public:
     // Loads projects.xml of the user data folder, or starts an empty projects document. A file
     // that cannot be read is kept beside as ".bak" and the user is told.
     void LoadProjectsDocument();
-    // Writes the projects document to projects.xml (once, when the main window goes).
-    void SaveProjectsDocument();
+    // Writes the projects document to projects.xml (once, when the main window closes); false
+    // with the system's reason in *error when it could not be written.
+    bool SaveProjectsDocument(QString *error = nullptr);
     IXMLProjectsType *Projects() const { return FProjects.get(); }
     // The current project; a null view when none is current.
     IXMLProjectType Project() const { return FProject; }

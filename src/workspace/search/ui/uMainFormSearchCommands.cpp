@@ -6,6 +6,7 @@
 #include "app/mainform/uCommandBinder.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uFileIO.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserData.h"
 #include "shell/settings/uUserDataFiles.h"
@@ -266,20 +267,28 @@ void TMainFormSearchCommands::LoadSearchSettings()
     qCWarning(lcSearch).noquote() << error;
     auto *box = new QMessageBox(
         QMessageBox::Warning, FMainForm->windowTitle(),
-        tr("The search settings file could not be read; the search starts with its defaults. "
-           "The file is kept beside as it was, as a \".bak\" copy named below."),
+        tr("The search settings file could not be read; the search starts with its defaults.") +
+            QLatin1Char(' ') +
+            (IsHeldFile(fileName)
+                 ? tr("No copy of it could be kept, so it is left as it is until the search "
+                      "settings or histories change.")
+                 : tr("The file is kept beside as it was, as a \".bak\" copy named below.")),
         QMessageBox::Ok, FMainForm);
     box->setDetailedText(error);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
 
-void TMainFormSearchCommands::SaveSearchSettings()
+bool TMainFormSearchCommands::SaveSearchSettings(QString *error)
 {
-    QString error;
-    if (!SearchEngine.SaveSettings(
-            TMainForm::UserDataFolder() + QLatin1String(UserDataFile::SearchReplace), &error))
-        qCWarning(lcSearch).noquote() << error;
+    QString reason;
+    if (SearchEngine.SaveSettings(
+            TMainForm::UserDataFolder() + QLatin1String(UserDataFile::SearchReplace), &reason))
+        return true;
+    qCWarning(lcSearch).noquote() << reason;
+    if (error)
+        *error = reason;
+    return false;
 }
 
 void TMainFormSearchCommands::FillSearchList()
@@ -362,7 +371,7 @@ void TMainFormSearchCommands::RunSearch(int operation)
         box.setTextFormat(Qt::PlainText);
         box.exec();
     };
-    tell(tr("These files were not searched:"), SearchEngine.Skipped());
+    tell(tr("These files and folders were not searched:"), SearchEngine.Skipped());
     tell(tr("These files could not be written and keep their content:"), SearchEngine.NotWritten());
     if (results->Count() > 0) {
         if (panel) {

@@ -31,9 +31,10 @@ public:
     // Makes the commands, the Find menu's options and the toolbar's box once the menus exist.
     void CreateCommands();
     // Loads searchReplace.xml into the engine when it exists; a damaged file is kept as ".bak"
-    // and the user told.
+    // (or, when no copy can be kept, left alone until the settings change) and the user told.
     void LoadSearchSettings();
-    void SaveSearchSettings();
+    // False with the system's reason in *error when the file could not be written.
+    bool SaveSearchSettings(QString *error = nullptr);
     // The toolbar box: the search text and the search history.
     void FillSearchList();
     // The box follows whether a document is open; find next and previous whether they can act.

@@ -415,6 +415,11 @@ QString TTodoListPanel::LoadFiles(const QByteArray &ini, const QByteArray &rows)
     return read.Reason;
 }
 
+void TTodoListPanel::KeepRowsFile()
+{
+    FRowsPartial = true;
+}
+
 void TTodoListPanel::StoreFiles(QByteArray *ini, QByteArray *rows) const
 {
     ReadLayout();

@@ -69,6 +69,8 @@ public:
     // Takes the layout and the rows from the list files' bytes (each only when there are any).
     // Returns why the rows file could not be taken over as it stands, empty when it could.
     QString LoadFiles(const QByteArray &ini, const QByteArray &rows);
+    // The rows file could not be read at all: it is not written back until the rows change.
+    void KeepRowsFile();
     // The layout and the rows as the list files hold them. Rows that were not read whole and
     // that the user has not changed since are not written back: `rows` is then empty, and the
     // file stays as it is.
