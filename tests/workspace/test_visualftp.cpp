@@ -87,6 +87,13 @@ struct TBrowser
     QStringList Lines;
 };
 
+// Waits until the panel's command, and every command it started in turn, has ended.
+bool idle(const TBTVisualFTP &view)
+{
+    return QTest::qWaitFor(
+        [&view] { return !view.Busy() && view.State() == TBTVisualFTP::TState::Idle; }, 20000);
+}
+
 TFtpListViewItem *listed(const TFtpListView &list, const QString &name)
 {
     for (int i = 0; i < list.topLevelItemCount(); ++i)
@@ -483,6 +490,7 @@ private slots:
         b.View.Loaded();
 
         QVERIFY(b.View.Connect());
+        QVERIFY(idle(b.View));
         QCOMPARE(b.Lines,
                  QStringList({"Connecting to 127.0.0.1 as tester", "220 Test server ready.",
                               "230 Login successful.", "Setting working directory to /www",
@@ -515,12 +523,14 @@ private slots:
 
         // Back to the root: no ".." and no Back.
         b.View.GoBack();
+        QVERIFY(idle(b.View));
         QCOMPARE(names(*b.View.ListView), QStringList({"www"}));
         QVERIFY(!b.View.ActionBack->isEnabled());
 
         // A typed folder that cannot be entered: the error, then the root is listed again.
         b.Lines.clear();
         b.View.ChangeDirectory("/nowhere");
+        QVERIFY(idle(b.View));
         QVERIFY(b.Lines.contains("Could not change to directory /nowhere"));
         QCOMPARE(b.Lines.last(),
                  QString("Transfer completed (0 bytes in 0 files and 1 directories)"));
@@ -528,6 +538,7 @@ private slots:
         QVERIFY(!b.View.Busy());
 
         b.View.ChangeDirectory("www/docs");
+        QVERIFY(idle(b.View));
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "a.txt"}));
         QCOMPARE(b.View.FtpHistory(), QStringList({"/www", "/", "/www/docs"}));
 
@@ -549,6 +560,7 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
+        QVERIFY(idle(b.View));
         QVERIFY(QFile::exists(root.filePath("www/docs/drop.txt")));
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "a.txt", "drop.txt"}));
 
@@ -580,6 +592,7 @@ private slots:
         b.View.FtpOptionsBehaviour->ShowErrorDialog = true;
         b.View.Loaded();
         QVERIFY(b.View.Connect());
+        QVERIFY(idle(b.View));
         auto select = [&b](const QStringList &wanted) {
             b.View.ListView->clearSelection();
             for (int i = 0; i < b.View.ListView->topLevelItemCount(); ++i)
@@ -602,6 +615,7 @@ private slots:
         {
             TModalReply reply({choose(target), press(QMessageBox::Yes)});
             b.View.OpenSelected();
+            QVERIFY(idle(b.View));
             QCOMPARE(reply.Seen, 2);
         }
         QCOMPARE(readAll(target), QByteArray(1536, 'x'));
@@ -614,7 +628,8 @@ private slots:
         {
             TModalReply reply({choose(kept), press(QMessageBox::Yes), press(QMessageBox::Ok)});
             b.View.OpenSelected();
-            QCOMPARE(reply.Texts.size(), 2);
+            QVERIFY(idle(b.View));
+            QTRY_COMPARE(reply.Texts.size(), 2);
             QVERIFY2(reply.Texts.last().startsWith("\"gone.txt\" failed: "),
                      qPrintable(reply.Texts.last()));
             QVERIFY(b.Lines.contains(reply.Texts.last()));
@@ -646,9 +661,11 @@ private slots:
         QCOMPARE(editEvents.size(), 1);
         select({"docs"});
         b.View.ListDblClick();
+        QVERIFY(idle(b.View));
         QCOMPARE(b.View.Ftp()->CurrentDir(), QString("/www/docs"));
         select({".."});
         QTest::keyClick(b.View.ListView, Qt::Key_Return);
+        QVERIFY(idle(b.View));
         QCOMPARE(b.View.Ftp()->CurrentDir(), QString("/www"));
 
         // Folder download: the question counts the KB, files and folders below the selection.
@@ -656,6 +673,7 @@ private slots:
         {
             TModalReply reply({choose(local.path()), press(QMessageBox::Yes)});
             b.View.DownloadSelectedFolders();
+            QVERIFY(idle(b.View));
             QCOMPARE(reply.Texts, QStringList({"Download 5 KB in 2 files and 2 directories?"}));
         }
         QCOMPARE(readAll(local.filePath("docs/a.txt")), QByteArray(2048, 'a'));
@@ -666,6 +684,7 @@ private slots:
         {
             TModalReply reply(type("fresh"));
             b.View.NewFolder();
+            QVERIFY(idle(b.View));
         }
         QVERIFY(QFileInfo(root.filePath("www/fresh")).isDir());
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "docs", "fresh", "index.php"}));
@@ -676,6 +695,7 @@ private slots:
         select({"index.php"});
         b.View.ListView->setCurrentItem(b.View.ListView->selectedItems().first());
         b.View.ListView->selectedItems().first()->setText(0, "main.txt");
+        QVERIFY(idle(b.View));
         QVERIFY(QFile::exists(root.filePath("www/main.txt")));
         TFtpListViewItem *renamed = b.View.ListView->Item(3);
         QCOMPARE(renamed->Data.FileName, QString("main.txt"));
@@ -683,7 +703,9 @@ private slots:
         QFile::remove(root.filePath("www/main.txt"));
         {
             TModalReply reply(press(QMessageBox::Ok));
-            QVERIFY(!b.View.RenameItem("main.txt", "other.txt"));
+            QVERIFY(b.View.RenameItem("main.txt", "other.txt"));
+            QVERIFY(idle(b.View));
+            QTRY_COMPARE(reply.Seen, 1);
             QCOMPARE(reply.Text, QString("Could not rename \"main.txt\" (Error 550)"));
         }
         QCOMPARE(renamed->text(0), QString("main.txt"));
@@ -694,6 +716,7 @@ private slots:
         {
             TModalReply reply(press(QMessageBox::No));
             b.View.DeleteSelected();
+            QVERIFY(idle(b.View));
             QCOMPARE(reply.Text, QString("Delete 2 files and 2 directories?"));
         }
         QVERIFY(QFileInfo(root.filePath("www/docs/deep/b.txt")).exists());
@@ -707,6 +730,7 @@ private slots:
         {
             TModalReply reply(press(QMessageBox::Yes));
             QTest::keyClick(b.View.ListView, Qt::Key_Delete);
+            QVERIFY(idle(b.View));
             QCOMPARE(reply.Text, QString("Delete 2 files and 3 directories?"));
         }
         QVERIFY(!QFileInfo::exists(root.filePath("www/docs")));
@@ -740,6 +764,7 @@ private slots:
         TBrowser b(server.Port);
         b.View.Loaded();
         QVERIFY(b.View.Connect());
+        QVERIFY(idle(b.View));
         QTemporaryDir local;
         QStringList paths;
         for (const char *name : {"n1.txt", "a.txt", "b.txt", "n2.txt"}) {
@@ -752,6 +777,7 @@ private slots:
         {
             TModalReply reply(handlers);
             b.View.DropFiles(paths);
+            QVERIFY(idle(b.View));
             QCOMPARE(reply.Seen, int(answers.size()));
             QCOMPARE(reply.Text,
                      "File \"" + paths.at(1) + "\" already exists! Do you want to overwrite it?");
@@ -778,7 +804,7 @@ private slots:
         TBrowser b(server.Port);
         b.View.Loaded();
         QVERIFY(b.View.Connect());
-        QVERIFY(!b.View.Busy());
+        QVERIFY(idle(b.View));
         const QString failed = "Could not list /: ";
         QVERIFY2(b.Lines.last().startsWith(failed) && b.Lines.last().contains("426"),
                  qPrintable(b.Lines.join('\n')));
@@ -802,7 +828,9 @@ private slots:
         TBrowser b(server.Port);
         b.Client->Password = "wrong";
         b.View.Loaded();
-        QVERIFY(!b.View.Connect());
+        QVERIFY(b.View.Connect());
+        QVERIFY(idle(b.View));
+        QVERIFY(!b.View.Connected());
         QCOMPARE(b.Lines.first(), QString("Connecting to 127.0.0.1 as tester"));
         QCOMPARE(b.Lines.last(), QString("Could not connect to 127.0.0.1"));
         QVERIFY(!b.View.Busy());
@@ -870,6 +898,7 @@ private slots:
         view->Ftp()->Password = "secret";
         view->FtpRemoteDir = "/www";
         QVERIFY(view->Connect());
+        QVERIFY(idle(*view));
         QVERIFY(ws->FtpConnected());
         QCOMPARE(ws->FtpCurrentFolder(), QString("/www/"));
         QCOMPARE(names(*view->ListView), QStringList({"..", "index.php"}));
@@ -914,6 +943,7 @@ private slots:
         view->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view->window()));
         QVERIFY(view->Connect());
+        QVERIFY(idle(*view));
         TFtpListView *list = view->ListView;
         QCOMPARE(names(*list), QStringList({"..", "docs", "page.html"}));
         QCOMPARE(selectionItems(ws), itemStates("0", "0", "0", "0", "0"));
@@ -982,6 +1012,8 @@ private slots:
         {
             TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
             typeAndPress("/nosuch", Qt::Key_Return);
+            QVERIFY(idle(*view));
+            QTRY_COMPARE(reply.Texts.size(), 1);
             QCOMPARE(reply.Texts, QStringList({"Could not change to directory /nosuch"}));
         }
         QVERIFY(view->LogPanel->Lines().contains("Could not change to directory /nosuch"));
@@ -991,23 +1023,28 @@ private slots:
         focusPathBox();
         // A folder with a trailing "/", then Up twice to the root, then ".." (which stays there).
         typeAndPress("/www/docs/", Qt::Key_Return);
+        QVERIFY(idle(*view));
         QCOMPARE(view->Ftp()->CurrentDir(), QString("/www/docs"));
         QCOMPARE(names(*list), QStringList({"..", "a.txt"}));
         QCOMPARE(view->DirectoryPanel->GetDirectory(), QString("/www/docs"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(idle(*view));
         QCOMPARE(view->Ftp()->CurrentDir(), QString("/www"));
         QCOMPARE(names(*list), QStringList({"..", "docs", "page.orig.html"}));
         typeAndPress("..", Qt::Key_Return);
+        QVERIFY(idle(*view));
         QCOMPARE(view->Ftp()->CurrentDir(), QString("/"));
         // A name far too long is refused like any unknown folder; the session goes on.
         {
             TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
             typeAndPress("/" + QString(4000, u'x'), Qt::Key_Return);
-            QCOMPARE(reply.Seen, 1);
+            QVERIFY(idle(*view));
+            QTRY_COMPARE(reply.Seen, 1);
         }
         QVERIFY(ws->FtpConnected());
         focusPathBox();
         typeAndPress("www", Qt::Key_Return);
+        QVERIFY(idle(*view));
         QCOMPARE(names(*list), QStringList({"..", "docs", "page.orig.html"}));
         ws->DisconnectFtp();
     }
@@ -1053,6 +1090,7 @@ private slots:
 
         TShownPanel panel(server.Port, chosen);
         QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
         panel.click(name);
         if (QTest::currentTestFailed())
             return;
@@ -1062,6 +1100,7 @@ private slots:
             TModalReply reply({pressEnter(local.path(), &dialogFolders),
                                pressEnter(local.path(), &dialogFolders)});
             panel.clickButton(cmd::btn_ftp_download);
+            QVERIFY(idle(*panel.View));
             texts = reply.Texts;
         }
         QCOMPARE(tree(local.path()), before);
@@ -1115,6 +1154,7 @@ private slots:
         {
             TModalReply reply({pressEnter(local.path(), &dialogFolders)});
             panel.clickButton(cmd::btn_ftp_download);
+            QVERIFY(idle(*panel.View));
         }
         QCOMPARE(dialogFolders, QStringList({chosen}));
         QCOMPARE(tree(local.path()), withEntries(before, {"parent/chosen/ok.txt 2"}));
@@ -1136,6 +1176,7 @@ private slots:
 
         TShownPanel panel(server.Port, chosen);
         QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
         panel.click("docs");
         QStringList dialogFolders;
         {
@@ -1143,6 +1184,7 @@ private slots:
                                pressEnter(local.path(), &dialogFolders),
                                pressEnter(local.path(), &dialogFolders)});
             panel.clickButton(cmd::btn_ftp_download);
+            QVERIFY(idle(*panel.View));
             QCOMPARE(dialogFolders, QStringList({chosen}));
             QCOMPARE(reply.Texts.size(), 2);
             const QStringList refused = reply.Texts.first().split(u'\n');
@@ -1174,6 +1216,7 @@ private slots:
 
         TShownPanel panel(server.Port, chosen);
         QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
         panel.click("..");
         panel.click("one.txt", Qt::ControlModifier);
         QCOMPARE(panel.View->ListView->SelectedEntries().size(), 2);
@@ -1182,6 +1225,7 @@ private slots:
             TModalReply reply({pressEnter(local.path(), &dialogFolders),
                                pressEnter(local.path(), &dialogFolders)});
             panel.clickButton(cmd::btn_ftp_download);
+            QVERIFY(idle(*panel.View));
             QCOMPARE(reply.Texts, QStringList());
         }
         QCOMPARE(dialogFolders, QStringList({chosen}));
@@ -1191,6 +1235,7 @@ private slots:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const int folderMode = fileMode(root.filePath("www"));
         panel.View->Refresh();
+        QVERIFY(idle(*panel.View));
         panel.click("..");
         panel.click("one.txt", Qt::ControlModifier);
         QCOMPARE(selectionItems(panel.Form.FtpCommands()), itemStates("1", "1", "1", "0", "0"));
@@ -1203,6 +1248,7 @@ private slots:
                 dialog->accept();
             });
             panel.clickButton(cmd::btn_ftp_permissions);
+            QVERIFY(idle(*panel.View));
             QCOMPARE(reply.Seen, 1);
         }
         QCOMPARE(fileMode(root.filePath("www/one.txt")), 0640);
@@ -1223,6 +1269,7 @@ private slots:
         TBrowser b(server.Port);
         b.View.Loaded();
         QVERIFY(b.View.Connect());
+        QVERIFY(idle(b.View));
         for (int round = 0; round < 2; ++round) {
             b.Lines.clear();
             QVERIFY(round == 0 ? b.Client->Upload(local.filePath("small.bin"), "small.bin")
