@@ -1383,6 +1383,168 @@ private slots:
         QCOMPARE(view->ListView->topLevelItemCount(), 0);
     }
 
+    // Ctrl+S on a remote document while the server is slow to let the save's session in: the
+    // window is not closed under the running save (Ctrl+W, a question answered No), and once the
+    // server answered, its file holds the text and the document is saved.
+    void closeDuringRemoteSave()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("a.php"), "<?php");
+        // The first login opens the document; the second, the save's own, is answered late.
+        TFtpTestServer server(root.path(), {"--stall-reply", "USER=1.5@2"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
+        TMainForm form;
+        form.CreateProgramForms();
+        form.show();
+        QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
+        const QPointer<TMainChildForm> window = form.ActiveDocument();
+        QVERIFY(window);
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        window->EditMemo()->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), " // mine");
+        QVERIFY(window->EditMemo()->isModified());
+        bool closing = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &closer, [&] {
+            if (closing || !server.Output().contains("STALL USER"))
+                return;
+            closing = true;
+            TModalReply no(press(QMessageBox::No));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+        });
+        closer.start(20);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(closing, 10000);
+        closer.stop();
+        QVERIFY(window);
+        QTRY_VERIFY(!window->EditMemo()->isModified());
+        QCOMPARE(readAll(root.filePath("a.php")), window->WriteDocumentToStream());
+        QVERIFY(readAll(root.filePath("a.php")).endsWith(" // mine"));
+    }
+
+    // A click on Connect for another account while a download runs: the download ends first
+    // (no file is left, nothing is shown for it) and the panel connects to the other account.
+    void accountSwitchDuringTransfer()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/big.bin"), QByteArray(4 * 1024 * 1024, 'b'));
+        QTemporaryDir otherRoot;
+        writeFile(otherRoot.filePath("www/there.txt"), "there");
+        TFtpTestServer server(root.path(), {"--throttle", "200000"});
+        TFtpTestServer other(otherRoot.path());
+        QVERIFY2(server.Port && other.Port, qPrintable(server.Error + other.Error));
+        QVERIFY(FtpAccountsFile::Save(
+            {account("site", server.Port, "/www"), account("other", other.Port, "/www")},
+            userData()));
+        TMainForm form;
+        form.CreateProgramForms();
+        connectPanel(form, "site");
+        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TBTVisualFTP *view = ftp->View();
+        QVERIFY(ftp->FtpConnected());
+        QTemporaryDir local;
+        const QString target = local.filePath("big.bin");
+        view->OnGetLocalFile = [&target](QObject *, const QString &, QString &name) {
+            name = target;
+        };
+        selectOnly(view, "big.bin");
+        bool switched = false;
+        QTimer switcher;
+        connect(&switcher, &QTimer::timeout, &switcher, [&] {
+            if (switched || view->FileProgress->Position() < 64 * 1024)
+                return;
+            switched = true;
+            connectPanel(form, "other");
+        });
+        switcher.start(20);
+        // The switch answers the FTP Manager; no other window may come.
+        panelItem(form, cmd::btn_ftp_download)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(switched && !view->Busy() && listed(view, "there.txt"), 20000);
+        switcher.stop();
+        QVERIFY(ftp->FtpConnected());
+        QCOMPARE(ftp->FtpSiteName, QString("other"));
+        QCOMPARE(ftp->FTP->Port, other.Port);
+        QVERIFY2(!view->LogPanel->Lines().join('\n').contains("Could not connect"),
+                 qPrintable(view->LogPanel->Lines().join('\n')));
+        QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        ftp->DisconnectFtp();
+    }
+
+    // A server that drops the session during a download and then greets no new connection: the
+    // quiet reconnect can be ended with Abort (and Disconnect is on as well); the panel then says
+    // it is disconnected, and why.
+    void abortDuringQuietReconnect()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/big.bin"), QByteArray(1024 * 1024, 'b'));
+        TFtpTestServer server(root.path(), {"--drop", "--stall-greeting-after", "1"});
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TBTVisualFTP *view = ftp->View();
+        showAndClickRow(form, "big.bin");
+        QVERIFY(!QTest::currentTestFailed());
+        QTemporaryDir local;
+        const QString target = local.filePath("big.bin");
+        view->OnGetLocalFile = [&target](QObject *, const QString &, QString &name) {
+            name = target;
+        };
+        const auto connects = [view] {
+            return view->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester");
+        };
+        const qsizetype before = connects();
+        {
+            // The dropped download is told.
+            TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QTest::mouseClick(
+                ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_download)),
+                Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(connects() == before + 1 && reply.Seen == 1, 10000);
+        }
+        QVERIFY(view->Busy());
+        QAction *abort = panelItem(form, cmd::btn_ftp_abort);
+        QVERIFY(abort->isEnabled());
+        QVERIFY(panelItem(form, cmd::btn_ftp_disconnect)->isEnabled());
+        {
+            TModalReply none;
+            QTest::mouseClick(ftp->Toolbar()->widgetForAction(abort), Qt::LeftButton);
+            QTRY_VERIFY(!view->Busy());
+        }
+        QVERIFY(!ftp->FtpConnected());
+        QVERIFY2(view->LogPanel->Lines().last().startsWith("Connection to 127.0.0.1 lost: "),
+                 qPrintable(view->LogPanel->Lines().join('\n')));
+        QVERIFY(panelItem(form, cmd::btn_ftp_connect)->isEnabled());
+        QVERIFY(!abort->isEnabled());
+        QCOMPARE(connects(), before + 1);
+    }
+
+    // A remote document whose server sends nothing of the file: Abort in the progress window is
+    // on from the start and ends the open.
+    void remoteOpenFromStalledServerAborted()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("a.php"), "<?php echo 1;");
+        TFtpTestServer server(root.path(), {"--stall-retr", "0"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
+        TMainForm form;
+        form.CreateProgramForms();
+        TAbortPresser presser;
+        {
+            TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QVERIFY(!form.OpenDocument("ftp://[acc]/a.php", QString(), true));
+            QCOMPARE(reply.Texts, QStringList({"Cannot open remote file \"/a.php\""}));
+        }
+        QVERIFY(presser.Pressed);
+        QVERIFY(form.Documents().isEmpty());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!(qobject_cast<TfrmProgress *>(w) && w->isVisible()));
+    }
+
     // Upload Folder to a server that refuses every file (552): one message names each file with
     // the server's reason, and the FTP log holds the same line for each.
     void folderUploadRefused()

@@ -8,6 +8,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ftp/FtpBatchProcessing.h"
+#include "workspace/ftp/FtpTransferProgress.h"
 #include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/FtpGuiParts.h"
 #include "workspace/ftp/ui/FtpListView.h"
@@ -1047,6 +1048,144 @@ private slots:
         QVERIFY(idle(*view));
         QCOMPARE(names(*list), QStringList({"..", "docs", "page.orig.html"}));
         ws->DisconnectFtp();
+    }
+
+    // A rename the server is slow to answer: Refresh is off while it runs, and asked for anyway
+    // it is refused with the reason and leaves the list as it is; once the server agreed, the
+    // row of the old name shows the new one.
+    void renameWhileServerIsSlow()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/page.html"), "<p>");
+        writeFile(root.filePath("www/other.txt"), "o");
+        TFtpTestServer server(root.path(), {"--stall-reply", "RNFR=1.5"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir current;
+        TShownPanel panel(server.Port, current.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        panel.click("page.html");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QVERIFY(panel.View->ListView->Editing());
+        typeAndPress("new.html", Qt::Key_Return);
+        QTRY_VERIFY(server.Output().contains("STALL RNFR"));
+        QVERIFY(!panelItem(panel.Form.FtpCommands(), cmd::btn_ftp_refresh)->isEnabled());
+        {
+            TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            panel.View->Refresh();
+            QCOMPARE(reply.Texts, QStringList({"Another FTP command is still running; try again "
+                                               "when it ends"}));
+        }
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "other.txt", "page.html"}));
+        QVERIFY(idle(*panel.View));
+        QVERIFY(QFile::exists(root.filePath("www/new.html")));
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "other.txt", "new.html"}));
+        QVERIFY(panelItem(panel.Form.FtpCommands(), cmd::btn_ftp_refresh)->isEnabled());
+    }
+
+    // The keep-alive sends a NOOP alone; a Refresh clicked while the server is slow to answer it
+    // waits for it instead of being refused, and the list is not emptied meanwhile.
+    void refreshDuringKeepAlive()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/page.html"), "<p>");
+        // --partial-list prints every LIST the server gets.
+        TFtpTestServer server(root.path(), {"--stall-reply", "NOOP=1.5", "--partial-list", "100"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir current;
+        TShownPanel panel(server.Port, current.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        QCOMPARE(int(server.Output().count("LIST ")), 1);
+        TModalReply none;
+        panel.Form.FtpCommands()->tKeepFTPaliveTimer();
+        QTRY_VERIFY(server.Output().contains("STALL NOOP"));
+        panel.clickButton(cmd::btn_ftp_refresh);
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "page.html"}));
+        QVERIFY(idle(*panel.View));
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "page.html"}));
+        QTRY_COMPARE(int(server.Output().count("LIST ")), 2);
+        QCOMPARE(none.Seen, 0);
+    }
+
+    // During a download, a double click on a folder does nothing and Enter in the path box is
+    // refused with the reason: the download completes and the panel stays where it was.
+    void folderOpenedDuringDownload()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/big.bin"), QByteArray(2 * 1024 * 1024, 'b'));
+        writeFile(root.filePath("www/docs/a.txt"), "a");
+        TFtpTestServer server(root.path(), {"--throttle", "400000"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        const QString target = local.filePath("big.bin");
+        panel.View->OnGetLocalFile = [&target](QObject *, const QString &, QString &name) {
+            name = target;
+        };
+        panel.click("big.bin");
+        panel.clickButton(cmd::btn_ftp_download);
+        QTRY_VERIFY(panel.View->FileProgress->Position() > 0);
+        TFtpListView *list = panel.View->ListView;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualItemRect(listed(*list, "docs")).center());
+        panel.activate();
+        panel.View->DirectoryPanel->Combo()->setFocus();
+        QTRY_VERIFY(panel.View->DirectoryPanel->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(panel.View->Busy());
+        {
+            TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            typeAndPress("/www/docs", Qt::Key_Return);
+            QCOMPARE(reply.Texts, QStringList({"Another FTP command is still running; try again "
+                                               "when it ends"}));
+        }
+        QVERIFY(idle(*panel.View));
+        QCOMPARE(readAll(target), QByteArray(2 * 1024 * 1024, 'b'));
+        QVERIFY(panel.View->Connected());
+        QCOMPARE(panel.View->Ftp()->CurrentDir(), QString("/www"));
+        QCOMPARE(names(*list), QStringList({"..", "docs", "big.bin"}));
+    }
+
+    // Three files dropped on the list, the server refusing the second: the first and the third
+    // go up, and the message names the second with the server's reason.
+    void dropTriesEveryFile()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("www"));
+        TFtpTestServer server(root.path(), {"--refuse-stor", "b.txt"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
+            writeFile(local.filePath(name), QByteArray("local ") + name);
+            urls.append(QUrl::fromLocalFile(local.filePath(name)));
+        }
+        mime.setUrls(urls);
+        QWidget *target = panel.View->ListView->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        {
+            TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QApplication::sendEvent(target, &drop);
+            QVERIFY(idle(*panel.View));
+            QCOMPARE(reply.Texts.size(), 1);
+            QVERIFY2(reply.Text.startsWith("\"" + local.filePath("b.txt") + "\" failed: ") &&
+                         reply.Text.contains("553"),
+                     qPrintable(reply.Text));
+            QVERIFY(!reply.Text.contains("c.txt"));
+        }
+        QCOMPARE(readAll(root.filePath("www/a.txt")), QByteArray("local a.txt"));
+        QVERIFY(!QFileInfo::exists(root.filePath("www/b.txt")));
+        QCOMPARE(readAll(root.filePath("www/c.txt")), QByteArray("local c.txt"));
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "a.txt", "c.txt"}));
     }
 
     // A server lists names that are paths, empty, hold a line break or are far too long: Download
