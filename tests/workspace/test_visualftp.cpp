@@ -1148,6 +1148,48 @@ private slots:
         QCOMPARE(names(*list), QStringList({"..", "docs", "big.bin"}));
     }
 
+    // Files named "x", "x" and a line feed, " y" and "y": each is a row of its own with its exact
+    // name, and Delete on a row removes exactly that file, or is refused with the reason.
+    void rowsActOnTheirOwnFile()
+    {
+        QTemporaryDir root;
+        const QStringList files = {"x", "x\n", " y", "y"};
+        for (const QString &name : files)
+            writeFile(root.filePath("www/" + name), name.toUtf8());
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        QStringList listedNames;
+        for (int i = 0; i < panel.View->ListView->topLevelItemCount(); ++i)
+            listedNames.append(panel.View->ListView->Item(i)->Data.FileName);
+        listedNames.sort();
+        QCOMPARE(listedNames, QStringList({" y", "..", "x", "x\n", "y"}));
+        QStringList deleted;
+        for (const QString &name : {QString(" y"), QString("x\n"), QString("y"), QString("x")}) {
+            panel.click(name);
+            {
+                TModalReply reply(press(QMessageBox::Yes));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+                QVERIFY(idle(*panel.View));
+                QCOMPARE(reply.Texts.size(), 1);
+                if (name == "x\n") {
+                    QCOMPARE(reply.Text, QString("Cannot delete \"x\\n\": the name holds a line "
+                                                 "break"));
+                } else {
+                    QCOMPARE(reply.Text, QString("Delete 1 files and 0 directories?"));
+                    deleted.append(name);
+                }
+            }
+            for (const QString &file : files)
+                QVERIFY2(QFileInfo::exists(root.filePath("www/" + file)) != deleted.contains(file),
+                         qPrintable("after \"" + name + "\": " + file));
+            panel.activate();
+        }
+    }
+
     // Three files dropped on the list, the server refusing the second: the first and the third
     // go up, and the message names the second with the server's reason.
     void dropTriesEveryFile()

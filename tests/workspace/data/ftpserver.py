@@ -13,8 +13,7 @@ closes the data connection of every download and listing after its first byte, a
 makes every listing lie: it also lists names that try to be paths (see hostile_listing).
 --stall-reply CMD=SECONDS answers a command only after that delay (repeatable), each time or,
 with CMD=SECONDS@N, from its N-th time on; --stall-greeting-after N stalls the greeting of every
-connection after the first N; --refuse-stor NAME refuses to store a file of that name;
---odd-names lists names with a leading blank and with a line break (see odd_names).
+connection after the first N; --refuse-stor NAME refuses to store a file of that name.
 """
 import argparse
 import errno
@@ -33,13 +32,6 @@ def hostile_listing():
     """Listing lines a lying server adds to every folder: names that are paths ("/etc/passwd",
     "../x", "a/b"), an empty name, a name holding CR LF and a name of 10,000 characters."""
     for name in ("/etc/passwd", "../x", "a/b", "", "two\r\nlines.txt", "n" * 10000):
-        yield ("-rw-r--r--   1 owner    group           5 Jan 01 12:00 %s\r\n" % name).encode()
-
-
-def odd_names():
-    """Names a plain folder listing cannot tell apart from others: " y" (a leading blank) and
-    "x" followed by a bare line feed, beside the real "x" and "y"."""
-    for name in (" y", "x\n"):
         yield ("-rw-r--r--   1 owner    group           5 Jan 01 12:00 %s\r\n" % name).encode()
 
 
@@ -78,8 +70,6 @@ def main():
                     help="never greet the connections after the first N (-1: off)")
     ap.add_argument("--refuse-stor", action="append", default=[],
                     help="refuse to store a file of this name")
-    ap.add_argument("--odd-names", action="store_true",
-                    help="add names with a leading blank and a line break to every listing")
     args = ap.parse_args()
     stalls = {}
     for spec in args.stall_reply:
@@ -132,8 +122,6 @@ def main():
                            % name).encode()
             if args.hostile_listing:
                 yield from hostile_listing()
-            if args.odd_names:
-                yield from odd_names()
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
