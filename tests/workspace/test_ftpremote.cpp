@@ -1522,13 +1522,13 @@ private slots:
         QCOMPARE(connects(), before + 1);
     }
 
-    // A remote document whose server sends nothing of the file: Abort in the progress window is
-    // on from the start and ends the open.
+    // A remote document whose server does not answer before the file would come: Abort in the
+    // progress window is on from the start and ends the open.
     void remoteOpenFromStalledServerAborted()
     {
         QTemporaryDir root;
         writeFile(root.filePath("a.php"), "<?php echo 1;");
-        TFtpTestServer server(root.path(), {"--stall-retr", "0"});
+        TFtpTestServer server(root.path(), {"--stall-reply", "SIZE=30"});
         QVERIFY2(server.Port, qPrintable(server.Error));
         QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
         TMainForm form;

@@ -1126,21 +1126,32 @@ private slots:
             name = target;
         };
         panel.click("big.bin");
-        panel.clickButton(cmd::btn_ftp_download);
-        QTRY_VERIFY(panel.View->FileProgress->Position() > 0);
+        // Once part of the file has come: a double click on the folder, then Enter in the path
+        // box.
         TFtpListView *list = panel.View->ListView;
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                           list->visualItemRect(listed(*list, "docs")).center());
-        panel.activate();
-        panel.View->DirectoryPanel->Combo()->setFocus();
-        QTRY_VERIFY(panel.View->DirectoryPanel->isAncestorOf(QApplication::focusWidget()));
-        QVERIFY(panel.View->Busy());
-        {
+        QStringList texts;
+        bool tried = false;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, &probe, [&] {
+            if (tried || panel.View->FileProgress->Position() <= 0)
+                return;
+            tried = true;
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualItemRect(listed(*list, "docs")).center());
+            panel.activate();
+            panel.View->DirectoryPanel->Combo()->setFocus();
+            QTRY_VERIFY(panel.View->DirectoryPanel->isAncestorOf(QApplication::focusWidget()));
             TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
             typeAndPress("/www/docs", Qt::Key_Return);
-            QCOMPARE(reply.Texts, QStringList({"Another FTP command is still running; try again "
-                                               "when it ends"}));
-        }
+            QTRY_VERIFY(reply.Seen > 0);
+            texts = reply.Texts;
+        });
+        probe.start(20);
+        panel.clickButton(cmd::btn_ftp_download);
+        QTRY_VERIFY_WITH_TIMEOUT(tried && !panel.View->Busy(), 20000);
+        probe.stop();
+        QCOMPARE(texts,
+                 QStringList({"Another FTP command is still running; try again when it ends"}));
         QVERIFY(idle(*panel.View));
         QCOMPARE(readAll(target), QByteArray(2 * 1024 * 1024, 'b'));
         QVERIFY(panel.View->Connected());
