@@ -784,7 +784,12 @@ bool TFtpConnection::Start(QObject *context, std::function<void()> work, std::fu
 
 void TFtpConnection::WaitForWorker()
 {
-    if (FWorker.joinable() && FWorker.get_id() != std::this_thread::get_id())
+    if (!FWorker.joinable())
+        return;
+    // The worker itself lets go of the session's last owner: it is ending anyway.
+    if (FWorker.get_id() == std::this_thread::get_id())
+        FWorker.detach();
+    else
         FWorker.join();
 }
 
