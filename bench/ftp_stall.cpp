@@ -84,6 +84,20 @@ TGap measure(const std::function<void()> &command)
     return {double(longest) / 1e6, double(end) / 1e6};
 }
 
+// Starts a command of the browser and lets the event loop run until the browser is idle again.
+void finish(TBTVisualFTP &view, const std::function<void()> &start)
+{
+    start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!view.Busy() && view.State() == TBTVisualFTP::TState::Idle)
+            loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
+}
+
 void idle(int ms)
 {
     QEventLoop loop;
@@ -143,23 +157,29 @@ int main(int argc, char **argv)
     std::printf("%-44s %13s %13s %13s\n", title.constData(), "longest wait", "command",
                 "idle loop");
     client->Port = silent.Port;
-    print("connect, no greeting", measure([&] { view.Connect(); }),
+    print("connect, no greeting", measure([&] { finish(view, [&] { view.Connect(); }); }),
           measure([&] { idle(timeoutMs); }));
     client->Port = stalling.Port;
-    if (!view.Connect()) {
+    finish(view, [&] { view.Connect(); });
+    if (!view.Connected()) {
         std::fprintf(stderr, "could not connect to the test server\n");
         return 1;
     }
+    const QString target = local.filePath(QStringLiteral("big.bin"));
     print("download stalled after 64 KB", measure([&] {
-              client->Download(QStringLiteral("big.bin"),
-                               local.filePath(QStringLiteral("big.bin")));
+              finish(view, [&] {
+                  view.RunCommand(
+                      TBTVisualFTP::TState::Transferring,
+                      [client, target] { client->Download(QStringLiteral("big.bin"), target); },
+                      nullptr);
+              });
           }),
           measure([&] { idle(timeoutMs); }));
     // The stalled download lost the session: connect again before the listing.
     view.Disconnect();
-    view.Connect();
+    finish(view, [&] { view.Connect(); });
     print("listing stalled after 100 bytes",
-          measure([&] { view.ChangeDirectory(QStringLiteral("partial")); }),
+          measure([&] { finish(view, [&] { view.ChangeDirectory(QStringLiteral("partial")); }); }),
           measure([&] { idle(timeoutMs); }));
     view.Disconnect();
     return 0;

@@ -92,9 +92,10 @@ private slots:
         QVERIFY(!data.IconName.isEmpty());
     }
 
-    // A name holding a line break arrives as two lines: the entry keeps its whole name, with the
-    // break it had. A line that starts like an entry is never taken for the rest of a name, and
-    // an entry line without a name gives an empty name.
+    // A name is the exact text after the date column, leading blanks and tabs kept. A name
+    // holding a line break arrives as two lines: the entry keeps its whole name, with the break
+    // it had, also one that ends the name. A line that starts like an entry is never taken for
+    // the rest of a name, and an entry line without a name gives an empty name.
     void listingNamesWithBreaks()
     {
         const QList<TFtpListItem> items =
@@ -103,12 +104,23 @@ private slots:
                             "-rw-r--r--   1 o g 5 Jan 01 12:00 lf\nonly\nthree\r\n"
                             "-rw-r--r--   1 o g 5 Jan 01 12:00 \r\n"
                             "crw-rw-rw-   1 root root 1, 3 Jan 01 12:00 null\r\n"
+                            "-rw-r--r--   1 o g 5 Jan 01 12:00  lead\r\n"
+                            "-rw-r--r--   1 o g 5 Jan 01 12:00 \ttab\r\n"
+                            "-rw-r--r--   1 o g 5 Jan 01 12:00 x\n\r\n"
+                            "-rw-r--r--   1 o g 5 Jan 01 12:00 x\r\n"
                             "-rw-r--r--   1 o g 5 Jan 01 12:00 last.txt\r\n");
         QStringList names;
         for (const TFtpListItem &item : items)
             names.append(item.FileName);
-        QCOMPARE(names,
-                 QStringList({"two\r\nlines.txt", "lf\nonly\nthree", "", "null", "last.txt"}));
+        QCOMPARE(names, QStringList({"two\r\nlines.txt", "lf\nonly\nthree", "", "null", " lead",
+                                     "\ttab", "x\n", "x", "last.txt"}));
+        // A listing of LF lines (converted in text mode) ends such a name with an empty line.
+        const QList<TFtpListItem> converted =
+            ParseFtpListing("-rw-r--r--   1 o g 5 Jan 01 12:00 x\n\n"
+                            "-rw-r--r--   1 o g 5 Jan 01 12:00 x\n");
+        QCOMPARE(converted.size(), 2);
+        QCOMPARE(converted[0].FileName, QString("x\n"));
+        QCOMPARE(converted[1].FileName, QString("x"));
     }
 
     // A listed name is one plain name, or it is refused with the reason.

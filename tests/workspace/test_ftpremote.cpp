@@ -187,7 +187,15 @@ QStringList account(const QString &name, int port, const QString &remoteDir = QS
     return {name, "tester", "127.0.0.1", "secret", QString::number(port), "-1", remoteDir};
 }
 
-// A main window whose FTP panel is connected to the server through the FTP Manager.
+// Waits until the panel's command, and every command it started in turn, has ended.
+bool idle(const TBTVisualFTP *view)
+{
+    return QTest::qWaitFor(
+        [view] { return !view->Busy() && view->State() == TBTVisualFTP::TState::Idle; }, 120000);
+}
+
+// A main window whose FTP panel is connected to the server through the FTP Manager, once the
+// connect and the first listing ended.
 void connectPanel(TMainForm &form, const QString &accountName)
 {
     TModalReply answer([accountName](QWidget *modal) {
@@ -199,6 +207,7 @@ void connectPanel(TMainForm &form, const QString &accountName)
         manager->btn_connect->click();
     });
     form.FtpCommands()->btn_ftp_connectClick();
+    QVERIFY(idle(form.FtpCommands()->View()));
 }
 
 // Makes the form's programs, writes the account "site" (initial folder "/www") for the server
@@ -413,8 +422,8 @@ private slots:
         QCOMPARE(readAll(path + ".bak"), QByteArray("<projects/>"));
     }
 
-    // The task takes the client's work events over while it exists, passes them on, sends an
-    // abort request once, and gives the handlers back.
+    // The task takes the client's work events over while it exists, passes them on, can be
+    // aborted from the start, sends an abort request once, and gives the handlers back.
     void progressTaskHandlers()
     {
         auto ftp = std::make_shared<TEventFtp>();
@@ -423,25 +432,41 @@ private slots:
         QVERIFY(!CurrentFtpProgressTask());
         auto *task = new TFtpSendFileTask(ftp, "/a.txt", buffer(QByteArray(4000, 'x')));
         QCOMPARE(CurrentFtpProgressTask(), task);
-        QVERIFY(!task->CanAbortNow());
+        QVERIFY(task->CanAbortNow());
         bool runningInside = false;
-        task->Abort();
         auto saved = ftp->OnWorkEnd;
         ftp->OnWorkEnd = [&, saved](TWorkMode mode) {
             runningInside = task->Running;
             saved(mode);
         };
         task->Run();
-        QCOMPARE(ftp->Aborts, 1);
         QCOMPARE(chained, 4);
         QVERIFY(runningInside);
         QVERIFY(!task->Running);
         QCOMPARE(task->Max, qint64(4000));
         QCOMPARE(task->Position, qint64(4000));
+        // Told once, however many work events follow.
+        task->Abort();
+        ftp->OnWork(TWorkMode::wmWrite, 1);
+        QCOMPARE(ftp->Aborts, 1);
+        chained = 4;
         delete task;
         QVERIFY(!CurrentFtpProgressTask());
         ftp->OnWork(TWorkMode::wmRead, 1);
         QCOMPARE(chained, 5);
+    }
+
+    // Abort pressed before the transfer began: nothing is sent, and the run fails as aborted.
+    void abortBeforeTransfer()
+    {
+        auto ftp = std::make_shared<TEventFtp>();
+        int sent = 0;
+        ftp->OnWorkBegin = [&sent](TWorkMode, qint64) { ++sent; };
+        TFtpSendFileTask task(ftp, "/a.txt", buffer("x"));
+        task.Abort();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, task.Run());
+        QCOMPARE(*task.Reason, QString("Transfer aborted"));
+        QCOMPARE(sent, 0);
     }
 
     // Abort during a large transfer: the client is told once, the run answers false and the
@@ -765,6 +790,7 @@ private slots:
         {
             TModalReply none;
             panelItem(form, cmd::btn_ftp_download)->trigger();
+            QVERIFY(idle(view));
         }
         aborter.stop();
         QVERIFY(aborted);
@@ -780,6 +806,7 @@ private slots:
             QVERIFY(refresh->isEnabled());
             const int listings = int(view->LogPanel->Lines().count("Transferring data for /www"));
             refresh->trigger();
+            QVERIFY(idle(view));
             QCOMPARE(int(view->LogPanel->Lines().count("Transferring data for /www")),
                      listings + 1);
             QVERIFY(listed(view, "big.bin"));
@@ -828,6 +855,7 @@ private slots:
         QCOMPARE(ftp->FtpCurrentFolder(), QString("/www/"));
         QVERIFY(panelItem(form, cmd::btn_ftp_disconnect)->isEnabled());
         ftp->tKeepFTPaliveTimer();
+        QVERIFY(idle(view));
         QVERIFY(ftp->FtpConnected());
 
         // Create File: a folder of that name, a new file, the same file again while open.
@@ -852,6 +880,7 @@ private slots:
                 input->accept();
             });
             ftp->mFTPcreateFileClick();
+            QVERIFY(idle(view));
         }
         QVERIFY(QFile::exists(root.filePath("www/new.php")));
         QCOMPARE(form.ActiveDocument()->GetFtpDocumentUrl(), QString("ftp://[site]/www/new.php"));
@@ -885,6 +914,7 @@ private slots:
         QFile::setPermissions(root.filePath("www/a.php"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         view->Refresh();
+        QVERIFY(idle(view));
         selectOnly(view, "a.php");
         {
             TModalReply reply([](QWidget *modal) {
@@ -898,6 +928,7 @@ private slots:
                 dialog->accept();
             });
             ftp->btn_ftp_permissionsClick();
+            QVERIFY(idle(view));
         }
         QCOMPARE(fileMode(root.filePath("www/a.php")), 0644);
         const QStringList log = view->LogPanel->Lines();
@@ -936,7 +967,8 @@ private slots:
         {
             TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
             QTest::mouseClick(button, Qt::LeftButton);
-            QCOMPARE(answer.Seen, 1);
+            QVERIFY(idle(form.FtpCommands()->View()));
+            QTRY_COMPARE(answer.Seen, 1);
             const QString expected = "Could not upload \"" + local.filePath("page.php") + "\": ";
             QVERIFY2(answer.Text.startsWith(expected) && answer.Text.contains("552"),
                      qPrintable(answer.Text));
@@ -969,6 +1001,7 @@ private slots:
                  },
                  press(QMessageBox::No)});
             ftp->btn_ftp_uploadClick();
+            QVERIFY(idle(ftp->View()));
             QCOMPARE(reply.Texts, QStringList({"File \"" + local.filePath("listed.txt") +
                                                "\" already exists! Do you want to overwrite it?"}));
         }
@@ -982,6 +1015,7 @@ private slots:
         QVERIFY(form.OpenDocument(local.filePath("page.php")));
         TMainChildForm *window = form.ActiveDocument();
         ftp->btn_ftp_copyClick();
+        QVERIFY(idle(ftp->View()));
         QCOMPARE(readAll(root.filePath("www/page.php")), QByteArray("<?php echo 'on disk';"));
 
         // Upload File from the File menu: the bytes a save would write (here UTF-16 with its
@@ -1003,6 +1037,7 @@ private slots:
                 input->accept();
             });
             item->trigger();
+            QVERIFY(idle(ftp->View()));
             QCOMPARE(reply.Seen, 1);
         }
         QCOMPARE(readAll(root.filePath("www/up.php")), expected);
@@ -1030,14 +1065,16 @@ private slots:
         const int connects =
             int(ftp->View()->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester"));
         ftp->tKeepFTPaliveTimer();
+        QTRY_COMPARE(int(ftp->View()->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester")),
+                     connects + 1);
+        QVERIFY(idle(ftp->View()));
         QVERIFY(ftp->FtpConnected());
-        QCOMPARE(int(ftp->View()->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester")),
-                 connects + 1);
         QCOMPARE(ftp->FtpCurrentFolder(), QString("/www/"));
         QVERIFY(listed(ftp->View(), "a.php"));
         QVERIFY(ftp->tKeepFTPalive->isActive());
         // A session that is alive stays as it is.
         ftp->tKeepFTPaliveTimer();
+        QVERIFY(idle(ftp->View()));
         QCOMPARE(int(ftp->View()->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester")),
                  connects + 1);
 
@@ -1070,6 +1107,7 @@ private slots:
         QVERIFY(form.FtpCommands()->FtpConnected());
         TUploadWatcher watcher;
         form.FtpCommands()->UploadDirectoryToFtp(local.filePath("site"), "/up");
+        QVERIFY(idle(form.FtpCommands()->View()));
         QCOMPARE(readAll(root.filePath("up/index.php")), QByteArray("<?php"));
         QCOMPARE(readAll(root.filePath("up/css/a.css")), QByteArray("body{}"));
         QVERIFY(QFile::exists(root.filePath("up/empty.txt")));
@@ -1152,6 +1190,7 @@ private slots:
         {
             TModalReply reply(choose(target));
             QTest::mouseClick(download, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(stage == 2 && !view->Busy(), 20000);
         }
         probe.stop();
         QCOMPARE(stage, 2);
@@ -1192,7 +1231,8 @@ private slots:
             QTest::mouseClick(
                 ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_download)),
                 Qt::LeftButton);
-            QCOMPARE(reply.Texts.size(), 1);
+            QVERIFY(idle(view));
+            QTRY_COMPARE(reply.Texts.size(), 1);
             QVERIFY2(reply.Text.startsWith("\"small.txt\" failed: ") &&
                          reply.Text.size() > QString("\"small.txt\" failed: ").size(),
                      qPrintable(reply.Text));
@@ -1283,6 +1323,7 @@ private slots:
             // The folder to download into, and no question after it.
             TModalReply reply(choose(local.path()));
             QTest::mouseClick(download, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(clicked && !view->Busy(), 20000);
             QCOMPARE(reply.Seen, 1);
         }
         probe.stop();
@@ -1342,6 +1383,168 @@ private slots:
         QCOMPARE(view->ListView->topLevelItemCount(), 0);
     }
 
+    // Ctrl+S on a remote document while the server is slow to let the save's session in: the
+    // window is not closed under the running save (Ctrl+W, a question answered No), and once the
+    // server answered, its file holds the text and the document is saved.
+    void closeDuringRemoteSave()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("a.php"), "<?php");
+        // The first login opens the document; the second, the save's own, is answered late.
+        TFtpTestServer server(root.path(), {"--stall-reply", "USER=1.5@2"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
+        TMainForm form;
+        form.CreateProgramForms();
+        form.show();
+        QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
+        const QPointer<TMainChildForm> window = form.ActiveDocument();
+        QVERIFY(window);
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        window->EditMemo()->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), " // mine");
+        QVERIFY(window->EditMemo()->isModified());
+        bool closing = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &closer, [&] {
+            if (closing || !server.Output().contains("STALL USER"))
+                return;
+            closing = true;
+            TModalReply no(press(QMessageBox::No));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+        });
+        closer.start(20);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(closing, 10000);
+        closer.stop();
+        QVERIFY(window);
+        QTRY_VERIFY(!window->EditMemo()->isModified());
+        QCOMPARE(readAll(root.filePath("a.php")), window->WriteDocumentToStream());
+        QVERIFY(readAll(root.filePath("a.php")).endsWith(" // mine"));
+    }
+
+    // A click on Connect for another account while a download runs: the download ends first
+    // (no file is left, nothing is shown for it) and the panel connects to the other account.
+    void accountSwitchDuringTransfer()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/big.bin"), QByteArray(4 * 1024 * 1024, 'b'));
+        QTemporaryDir otherRoot;
+        writeFile(otherRoot.filePath("www/there.txt"), "there");
+        TFtpTestServer server(root.path(), {"--throttle", "200000"});
+        TFtpTestServer other(otherRoot.path());
+        QVERIFY2(server.Port && other.Port, qPrintable(server.Error + other.Error));
+        QVERIFY(FtpAccountsFile::Save(
+            {account("site", server.Port, "/www"), account("other", other.Port, "/www")},
+            userData()));
+        TMainForm form;
+        form.CreateProgramForms();
+        connectPanel(form, "site");
+        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TBTVisualFTP *view = ftp->View();
+        QVERIFY(ftp->FtpConnected());
+        QTemporaryDir local;
+        const QString target = local.filePath("big.bin");
+        view->OnGetLocalFile = [&target](QObject *, const QString &, QString &name) {
+            name = target;
+        };
+        selectOnly(view, "big.bin");
+        bool switched = false;
+        QTimer switcher;
+        connect(&switcher, &QTimer::timeout, &switcher, [&] {
+            if (switched || view->FileProgress->Position() < 64 * 1024)
+                return;
+            switched = true;
+            connectPanel(form, "other");
+        });
+        switcher.start(20);
+        // The switch answers the FTP Manager; no other window may come.
+        panelItem(form, cmd::btn_ftp_download)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(switched && !view->Busy() && listed(view, "there.txt"), 20000);
+        switcher.stop();
+        QVERIFY(ftp->FtpConnected());
+        QCOMPARE(ftp->FtpSiteName, QString("other"));
+        QCOMPARE(ftp->FTP->Port, other.Port);
+        QVERIFY2(!view->LogPanel->Lines().join('\n').contains("Could not connect"),
+                 qPrintable(view->LogPanel->Lines().join('\n')));
+        QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        ftp->DisconnectFtp();
+    }
+
+    // A server that drops the session during a download and then greets no new connection: the
+    // quiet reconnect can be ended with Abort (and Disconnect is on as well); the panel then says
+    // it is disconnected, and why.
+    void abortDuringQuietReconnect()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/big.bin"), QByteArray(1024 * 1024, 'b'));
+        TFtpTestServer server(root.path(), {"--drop", "--stall-greeting-after", "1"});
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TBTVisualFTP *view = ftp->View();
+        showAndClickRow(form, "big.bin");
+        QVERIFY(!QTest::currentTestFailed());
+        QTemporaryDir local;
+        const QString target = local.filePath("big.bin");
+        view->OnGetLocalFile = [&target](QObject *, const QString &, QString &name) {
+            name = target;
+        };
+        const auto connects = [view] {
+            return view->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester");
+        };
+        const qsizetype before = connects();
+        {
+            // The dropped download is told.
+            TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QTest::mouseClick(
+                ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_download)),
+                Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(connects() == before + 1 && reply.Seen == 1, 10000);
+        }
+        QVERIFY(view->Busy());
+        QAction *abort = panelItem(form, cmd::btn_ftp_abort);
+        QVERIFY(abort->isEnabled());
+        QVERIFY(panelItem(form, cmd::btn_ftp_disconnect)->isEnabled());
+        {
+            TModalReply none;
+            QTest::mouseClick(ftp->Toolbar()->widgetForAction(abort), Qt::LeftButton);
+            QTRY_VERIFY(!view->Busy());
+        }
+        QVERIFY(!ftp->FtpConnected());
+        QVERIFY2(view->LogPanel->Lines().last().startsWith("Connection to 127.0.0.1 lost: "),
+                 qPrintable(view->LogPanel->Lines().join('\n')));
+        QVERIFY(panelItem(form, cmd::btn_ftp_connect)->isEnabled());
+        QVERIFY(!abort->isEnabled());
+        QCOMPARE(connects(), before + 1);
+    }
+
+    // A remote document whose server does not answer before the file would come: Abort in the
+    // progress window is on from the start and ends the open.
+    void remoteOpenFromStalledServerAborted()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("a.php"), "<?php echo 1;");
+        TFtpTestServer server(root.path(), {"--stall-reply", "SIZE=30"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
+        TMainForm form;
+        form.CreateProgramForms();
+        TAbortPresser presser;
+        {
+            TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QVERIFY(!form.OpenDocument("ftp://[acc]/a.php", QString(), true));
+            QCOMPARE(reply.Texts, QStringList({"Cannot open remote file \"/a.php\""}));
+        }
+        QVERIFY(presser.Pressed);
+        QVERIFY(form.Documents().isEmpty());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!(qobject_cast<TfrmProgress *>(w) && w->isVisible()));
+    }
+
     // Upload Folder to a server that refuses every file (552): one message names each file with
     // the server's reason, and the FTP log holds the same line for each.
     void folderUploadRefused()
@@ -1364,6 +1567,7 @@ private slots:
             TModalReply reply({choose(local.filePath("site")),
                                [](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); }});
             QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(idle(ftp->View()));
             QCOMPARE(reply.Texts.size(), 1);
             message = reply.Text;
         }

@@ -8,6 +8,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ftp/FtpBatchProcessing.h"
+#include "workspace/ftp/FtpTransferProgress.h"
 #include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/FtpGuiParts.h"
 #include "workspace/ftp/ui/FtpListView.h"
@@ -86,6 +87,13 @@ struct TBrowser
     TBTVisualFTP View;
     QStringList Lines;
 };
+
+// Waits until the panel's command, and every command it started in turn, has ended.
+bool idle(const TBTVisualFTP &view)
+{
+    return QTest::qWaitFor(
+        [&view] { return !view.Busy() && view.State() == TBTVisualFTP::TState::Idle; }, 20000);
+}
 
 TFtpListViewItem *listed(const TFtpListView &list, const QString &name)
 {
@@ -483,6 +491,7 @@ private slots:
         b.View.Loaded();
 
         QVERIFY(b.View.Connect());
+        QVERIFY(idle(b.View));
         QCOMPARE(b.Lines,
                  QStringList({"Connecting to 127.0.0.1 as tester", "220 Test server ready.",
                               "230 Login successful.", "Setting working directory to /www",
@@ -515,12 +524,14 @@ private slots:
 
         // Back to the root: no ".." and no Back.
         b.View.GoBack();
+        QVERIFY(idle(b.View));
         QCOMPARE(names(*b.View.ListView), QStringList({"www"}));
         QVERIFY(!b.View.ActionBack->isEnabled());
 
         // A typed folder that cannot be entered: the error, then the root is listed again.
         b.Lines.clear();
         b.View.ChangeDirectory("/nowhere");
+        QVERIFY(idle(b.View));
         QVERIFY(b.Lines.contains("Could not change to directory /nowhere"));
         QCOMPARE(b.Lines.last(),
                  QString("Transfer completed (0 bytes in 0 files and 1 directories)"));
@@ -528,6 +539,7 @@ private slots:
         QVERIFY(!b.View.Busy());
 
         b.View.ChangeDirectory("www/docs");
+        QVERIFY(idle(b.View));
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "a.txt"}));
         QCOMPARE(b.View.FtpHistory(), QStringList({"/www", "/", "/www/docs"}));
 
@@ -549,6 +561,7 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
+        QVERIFY(idle(b.View));
         QVERIFY(QFile::exists(root.filePath("www/docs/drop.txt")));
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "a.txt", "drop.txt"}));
 
@@ -580,6 +593,7 @@ private slots:
         b.View.FtpOptionsBehaviour->ShowErrorDialog = true;
         b.View.Loaded();
         QVERIFY(b.View.Connect());
+        QVERIFY(idle(b.View));
         auto select = [&b](const QStringList &wanted) {
             b.View.ListView->clearSelection();
             for (int i = 0; i < b.View.ListView->topLevelItemCount(); ++i)
@@ -602,6 +616,7 @@ private slots:
         {
             TModalReply reply({choose(target), press(QMessageBox::Yes)});
             b.View.OpenSelected();
+            QVERIFY(idle(b.View));
             QCOMPARE(reply.Seen, 2);
         }
         QCOMPARE(readAll(target), QByteArray(1536, 'x'));
@@ -614,7 +629,8 @@ private slots:
         {
             TModalReply reply({choose(kept), press(QMessageBox::Yes), press(QMessageBox::Ok)});
             b.View.OpenSelected();
-            QCOMPARE(reply.Texts.size(), 2);
+            QVERIFY(idle(b.View));
+            QTRY_COMPARE(reply.Texts.size(), 2);
             QVERIFY2(reply.Texts.last().startsWith("\"gone.txt\" failed: "),
                      qPrintable(reply.Texts.last()));
             QVERIFY(b.Lines.contains(reply.Texts.last()));
@@ -646,9 +662,11 @@ private slots:
         QCOMPARE(editEvents.size(), 1);
         select({"docs"});
         b.View.ListDblClick();
+        QVERIFY(idle(b.View));
         QCOMPARE(b.View.Ftp()->CurrentDir(), QString("/www/docs"));
         select({".."});
         QTest::keyClick(b.View.ListView, Qt::Key_Return);
+        QVERIFY(idle(b.View));
         QCOMPARE(b.View.Ftp()->CurrentDir(), QString("/www"));
 
         // Folder download: the question counts the KB, files and folders below the selection.
@@ -656,6 +674,7 @@ private slots:
         {
             TModalReply reply({choose(local.path()), press(QMessageBox::Yes)});
             b.View.DownloadSelectedFolders();
+            QVERIFY(idle(b.View));
             QCOMPARE(reply.Texts, QStringList({"Download 5 KB in 2 files and 2 directories?"}));
         }
         QCOMPARE(readAll(local.filePath("docs/a.txt")), QByteArray(2048, 'a'));
@@ -666,6 +685,7 @@ private slots:
         {
             TModalReply reply(type("fresh"));
             b.View.NewFolder();
+            QVERIFY(idle(b.View));
         }
         QVERIFY(QFileInfo(root.filePath("www/fresh")).isDir());
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "docs", "fresh", "index.php"}));
@@ -676,6 +696,7 @@ private slots:
         select({"index.php"});
         b.View.ListView->setCurrentItem(b.View.ListView->selectedItems().first());
         b.View.ListView->selectedItems().first()->setText(0, "main.txt");
+        QVERIFY(idle(b.View));
         QVERIFY(QFile::exists(root.filePath("www/main.txt")));
         TFtpListViewItem *renamed = b.View.ListView->Item(3);
         QCOMPARE(renamed->Data.FileName, QString("main.txt"));
@@ -683,7 +704,9 @@ private slots:
         QFile::remove(root.filePath("www/main.txt"));
         {
             TModalReply reply(press(QMessageBox::Ok));
-            QVERIFY(!b.View.RenameItem("main.txt", "other.txt"));
+            QVERIFY(b.View.RenameItem("main.txt", "other.txt"));
+            QVERIFY(idle(b.View));
+            QTRY_COMPARE(reply.Seen, 1);
             QCOMPARE(reply.Text, QString("Could not rename \"main.txt\" (Error 550)"));
         }
         QCOMPARE(renamed->text(0), QString("main.txt"));
@@ -694,6 +717,7 @@ private slots:
         {
             TModalReply reply(press(QMessageBox::No));
             b.View.DeleteSelected();
+            QVERIFY(idle(b.View));
             QCOMPARE(reply.Text, QString("Delete 2 files and 2 directories?"));
         }
         QVERIFY(QFileInfo(root.filePath("www/docs/deep/b.txt")).exists());
@@ -707,6 +731,7 @@ private slots:
         {
             TModalReply reply(press(QMessageBox::Yes));
             QTest::keyClick(b.View.ListView, Qt::Key_Delete);
+            QVERIFY(idle(b.View));
             QCOMPARE(reply.Text, QString("Delete 2 files and 3 directories?"));
         }
         QVERIFY(!QFileInfo::exists(root.filePath("www/docs")));
@@ -740,6 +765,7 @@ private slots:
         TBrowser b(server.Port);
         b.View.Loaded();
         QVERIFY(b.View.Connect());
+        QVERIFY(idle(b.View));
         QTemporaryDir local;
         QStringList paths;
         for (const char *name : {"n1.txt", "a.txt", "b.txt", "n2.txt"}) {
@@ -752,6 +778,7 @@ private slots:
         {
             TModalReply reply(handlers);
             b.View.DropFiles(paths);
+            QVERIFY(idle(b.View));
             QCOMPARE(reply.Seen, int(answers.size()));
             QCOMPARE(reply.Text,
                      "File \"" + paths.at(1) + "\" already exists! Do you want to overwrite it?");
@@ -778,7 +805,7 @@ private slots:
         TBrowser b(server.Port);
         b.View.Loaded();
         QVERIFY(b.View.Connect());
-        QVERIFY(!b.View.Busy());
+        QVERIFY(idle(b.View));
         const QString failed = "Could not list /: ";
         QVERIFY2(b.Lines.last().startsWith(failed) && b.Lines.last().contains("426"),
                  qPrintable(b.Lines.join('\n')));
@@ -802,7 +829,9 @@ private slots:
         TBrowser b(server.Port);
         b.Client->Password = "wrong";
         b.View.Loaded();
-        QVERIFY(!b.View.Connect());
+        QVERIFY(b.View.Connect());
+        QVERIFY(idle(b.View));
+        QVERIFY(!b.View.Connected());
         QCOMPARE(b.Lines.first(), QString("Connecting to 127.0.0.1 as tester"));
         QCOMPARE(b.Lines.last(), QString("Could not connect to 127.0.0.1"));
         QVERIFY(!b.View.Busy());
@@ -870,6 +899,7 @@ private slots:
         view->Ftp()->Password = "secret";
         view->FtpRemoteDir = "/www";
         QVERIFY(view->Connect());
+        QVERIFY(idle(*view));
         QVERIFY(ws->FtpConnected());
         QCOMPARE(ws->FtpCurrentFolder(), QString("/www/"));
         QCOMPARE(names(*view->ListView), QStringList({"..", "index.php"}));
@@ -914,6 +944,7 @@ private slots:
         view->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view->window()));
         QVERIFY(view->Connect());
+        QVERIFY(idle(*view));
         TFtpListView *list = view->ListView;
         QCOMPARE(names(*list), QStringList({"..", "docs", "page.html"}));
         QCOMPARE(selectionItems(ws), itemStates("0", "0", "0", "0", "0"));
@@ -982,6 +1013,8 @@ private slots:
         {
             TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
             typeAndPress("/nosuch", Qt::Key_Return);
+            QVERIFY(idle(*view));
+            QTRY_COMPARE(reply.Texts.size(), 1);
             QCOMPARE(reply.Texts, QStringList({"Could not change to directory /nosuch"}));
         }
         QVERIFY(view->LogPanel->Lines().contains("Could not change to directory /nosuch"));
@@ -991,25 +1024,221 @@ private slots:
         focusPathBox();
         // A folder with a trailing "/", then Up twice to the root, then ".." (which stays there).
         typeAndPress("/www/docs/", Qt::Key_Return);
+        QVERIFY(idle(*view));
         QCOMPARE(view->Ftp()->CurrentDir(), QString("/www/docs"));
         QCOMPARE(names(*list), QStringList({"..", "a.txt"}));
         QCOMPARE(view->DirectoryPanel->GetDirectory(), QString("/www/docs"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(idle(*view));
         QCOMPARE(view->Ftp()->CurrentDir(), QString("/www"));
         QCOMPARE(names(*list), QStringList({"..", "docs", "page.orig.html"}));
         typeAndPress("..", Qt::Key_Return);
+        QVERIFY(idle(*view));
         QCOMPARE(view->Ftp()->CurrentDir(), QString("/"));
         // A name far too long is refused like any unknown folder; the session goes on.
         {
             TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
             typeAndPress("/" + QString(4000, u'x'), Qt::Key_Return);
-            QCOMPARE(reply.Seen, 1);
+            QVERIFY(idle(*view));
+            QTRY_COMPARE(reply.Seen, 1);
         }
         QVERIFY(ws->FtpConnected());
         focusPathBox();
         typeAndPress("www", Qt::Key_Return);
+        QVERIFY(idle(*view));
         QCOMPARE(names(*list), QStringList({"..", "docs", "page.orig.html"}));
         ws->DisconnectFtp();
+    }
+
+    // A rename the server is slow to answer: Refresh is off while it runs, and asked for anyway
+    // it is refused with the reason and leaves the list as it is; once the server agreed, the
+    // row of the old name shows the new one.
+    void renameWhileServerIsSlow()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/page.html"), "<p>");
+        writeFile(root.filePath("www/other.txt"), "o");
+        TFtpTestServer server(root.path(), {"--stall-reply", "RNFR=1.5"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir current;
+        TShownPanel panel(server.Port, current.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        panel.click("page.html");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QVERIFY(panel.View->ListView->Editing());
+        typeAndPress("new.html", Qt::Key_Return);
+        QTRY_VERIFY(server.Output().contains("STALL RNFR"));
+        QVERIFY(!panelItem(panel.Form.FtpCommands(), cmd::btn_ftp_refresh)->isEnabled());
+        {
+            TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            panel.View->Refresh();
+            QCOMPARE(reply.Texts, QStringList({"Another FTP command is still running; try again "
+                                               "when it ends"}));
+        }
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "other.txt", "page.html"}));
+        QVERIFY(idle(*panel.View));
+        QVERIFY(QFile::exists(root.filePath("www/new.html")));
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "other.txt", "new.html"}));
+        QVERIFY(panelItem(panel.Form.FtpCommands(), cmd::btn_ftp_refresh)->isEnabled());
+    }
+
+    // The keep-alive sends a NOOP alone; a Refresh clicked while the server is slow to answer it
+    // waits for it instead of being refused, and the list is not emptied meanwhile.
+    void refreshDuringKeepAlive()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/page.html"), "<p>");
+        // --partial-list prints every LIST the server gets.
+        TFtpTestServer server(root.path(), {"--stall-reply", "NOOP=1.5", "--partial-list", "100"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir current;
+        TShownPanel panel(server.Port, current.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        QCOMPARE(int(server.Output().count("LIST ")), 1);
+        TModalReply none;
+        panel.Form.FtpCommands()->tKeepFTPaliveTimer();
+        QTRY_VERIFY(server.Output().contains("STALL NOOP"));
+        panel.clickButton(cmd::btn_ftp_refresh);
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "page.html"}));
+        QVERIFY(idle(*panel.View));
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "page.html"}));
+        QTRY_COMPARE(int(server.Output().count("LIST ")), 2);
+        QCOMPARE(none.Seen, 0);
+    }
+
+    // During a download, a double click on a folder does nothing and Enter in the path box is
+    // refused with the reason: the download completes and the panel stays where it was.
+    void folderOpenedDuringDownload()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/big.bin"), QByteArray(2 * 1024 * 1024, 'b'));
+        writeFile(root.filePath("www/docs/a.txt"), "a");
+        TFtpTestServer server(root.path(), {"--throttle", "400000"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        const QString target = local.filePath("big.bin");
+        panel.View->OnGetLocalFile = [&target](QObject *, const QString &, QString &name) {
+            name = target;
+        };
+        panel.click("big.bin");
+        // Once part of the file has come: a double click on the folder, then Enter in the path
+        // box.
+        TFtpListView *list = panel.View->ListView;
+        QStringList texts;
+        bool tried = false;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, &probe, [&] {
+            if (tried || panel.View->FileProgress->Position() <= 0)
+                return;
+            tried = true;
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualItemRect(listed(*list, "docs")).center());
+            panel.activate();
+            panel.View->DirectoryPanel->Combo()->setFocus();
+            QTRY_VERIFY(panel.View->DirectoryPanel->isAncestorOf(QApplication::focusWidget()));
+            TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            typeAndPress("/www/docs", Qt::Key_Return);
+            QTRY_VERIFY(reply.Seen > 0);
+            texts = reply.Texts;
+        });
+        probe.start(20);
+        panel.clickButton(cmd::btn_ftp_download);
+        QTRY_VERIFY_WITH_TIMEOUT(tried && !panel.View->Busy(), 20000);
+        probe.stop();
+        QCOMPARE(texts,
+                 QStringList({"Another FTP command is still running; try again when it ends"}));
+        QVERIFY(idle(*panel.View));
+        QCOMPARE(readAll(target), QByteArray(2 * 1024 * 1024, 'b'));
+        QVERIFY(panel.View->Connected());
+        QCOMPARE(panel.View->Ftp()->CurrentDir(), QString("/www"));
+        QCOMPARE(names(*list), QStringList({"..", "docs", "big.bin"}));
+    }
+
+    // Files named "x", "x" and a line feed, " y" and "y": each is a row of its own with its exact
+    // name, and Delete on a row removes exactly that file, or is refused with the reason.
+    void rowsActOnTheirOwnFile()
+    {
+        QTemporaryDir root;
+        const QStringList files = {"x", "x\n", " y", "y"};
+        for (const QString &name : files)
+            writeFile(root.filePath("www/" + name), name.toUtf8());
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        QStringList listedNames;
+        for (int i = 0; i < panel.View->ListView->topLevelItemCount(); ++i)
+            listedNames.append(panel.View->ListView->Item(i)->Data.FileName);
+        listedNames.sort();
+        QCOMPARE(listedNames, QStringList({" y", "..", "x", "x\n", "y"}));
+        QStringList deleted;
+        for (const QString &name : {QString(" y"), QString("x\n"), QString("y"), QString("x")}) {
+            panel.click(name);
+            {
+                TModalReply reply(press(QMessageBox::Yes));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+                QVERIFY(idle(*panel.View));
+                QCOMPARE(reply.Texts.size(), 1);
+                if (name == "x\n") {
+                    QCOMPARE(reply.Text, QString("Cannot delete \"x\\n\": the name holds a line "
+                                                 "break"));
+                } else {
+                    QCOMPARE(reply.Text, QString("Delete 1 files and 0 directories?"));
+                    deleted.append(name);
+                }
+            }
+            for (const QString &file : files)
+                QVERIFY2(QFileInfo::exists(root.filePath("www/" + file)) != deleted.contains(file),
+                         qPrintable("after \"" + name + "\": " + file));
+            panel.activate();
+        }
+    }
+
+    // Three files dropped on the list, the server refusing the second: the first and the third
+    // go up, and the message names the second with the server's reason.
+    void dropTriesEveryFile()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("www"));
+        TFtpTestServer server(root.path(), {"--refuse-stor", "b.txt"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
+            writeFile(local.filePath(name), QByteArray("local ") + name);
+            urls.append(QUrl::fromLocalFile(local.filePath(name)));
+        }
+        mime.setUrls(urls);
+        QWidget *target = panel.View->ListView->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        {
+            TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QApplication::sendEvent(target, &drop);
+            QVERIFY(idle(*panel.View));
+            QCOMPARE(reply.Texts.size(), 1);
+            QVERIFY2(reply.Text.startsWith("\"" + local.filePath("b.txt") + "\" failed: ") &&
+                         reply.Text.contains("553"),
+                     qPrintable(reply.Text));
+            QVERIFY(!reply.Text.contains("c.txt"));
+        }
+        QCOMPARE(readAll(root.filePath("www/a.txt")), QByteArray("local a.txt"));
+        QVERIFY(!QFileInfo::exists(root.filePath("www/b.txt")));
+        QCOMPARE(readAll(root.filePath("www/c.txt")), QByteArray("local c.txt"));
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "a.txt", "c.txt"}));
     }
 
     // A server lists names that are paths, empty, hold a line break or are far too long: Download
@@ -1053,6 +1282,7 @@ private slots:
 
         TShownPanel panel(server.Port, chosen);
         QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
         panel.click(name);
         if (QTest::currentTestFailed())
             return;
@@ -1062,6 +1292,7 @@ private slots:
             TModalReply reply({pressEnter(local.path(), &dialogFolders),
                                pressEnter(local.path(), &dialogFolders)});
             panel.clickButton(cmd::btn_ftp_download);
+            QVERIFY(idle(*panel.View));
             texts = reply.Texts;
         }
         QCOMPARE(tree(local.path()), before);
@@ -1115,6 +1346,7 @@ private slots:
         {
             TModalReply reply({pressEnter(local.path(), &dialogFolders)});
             panel.clickButton(cmd::btn_ftp_download);
+            QVERIFY(idle(*panel.View));
         }
         QCOMPARE(dialogFolders, QStringList({chosen}));
         QCOMPARE(tree(local.path()), withEntries(before, {"parent/chosen/ok.txt 2"}));
@@ -1136,6 +1368,7 @@ private slots:
 
         TShownPanel panel(server.Port, chosen);
         QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
         panel.click("docs");
         QStringList dialogFolders;
         {
@@ -1143,6 +1376,7 @@ private slots:
                                pressEnter(local.path(), &dialogFolders),
                                pressEnter(local.path(), &dialogFolders)});
             panel.clickButton(cmd::btn_ftp_download);
+            QVERIFY(idle(*panel.View));
             QCOMPARE(dialogFolders, QStringList({chosen}));
             QCOMPARE(reply.Texts.size(), 2);
             const QStringList refused = reply.Texts.first().split(u'\n');
@@ -1174,6 +1408,7 @@ private slots:
 
         TShownPanel panel(server.Port, chosen);
         QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
         panel.click("..");
         panel.click("one.txt", Qt::ControlModifier);
         QCOMPARE(panel.View->ListView->SelectedEntries().size(), 2);
@@ -1182,6 +1417,7 @@ private slots:
             TModalReply reply({pressEnter(local.path(), &dialogFolders),
                                pressEnter(local.path(), &dialogFolders)});
             panel.clickButton(cmd::btn_ftp_download);
+            QVERIFY(idle(*panel.View));
             QCOMPARE(reply.Texts, QStringList());
         }
         QCOMPARE(dialogFolders, QStringList({chosen}));
@@ -1191,6 +1427,7 @@ private slots:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const int folderMode = fileMode(root.filePath("www"));
         panel.View->Refresh();
+        QVERIFY(idle(*panel.View));
         panel.click("..");
         panel.click("one.txt", Qt::ControlModifier);
         QCOMPARE(selectionItems(panel.Form.FtpCommands()), itemStates("1", "1", "1", "0", "0"));
@@ -1203,6 +1440,7 @@ private slots:
                 dialog->accept();
             });
             panel.clickButton(cmd::btn_ftp_permissions);
+            QVERIFY(idle(*panel.View));
             QCOMPARE(reply.Seen, 1);
         }
         QCOMPARE(fileMode(root.filePath("www/one.txt")), 0640);
@@ -1223,6 +1461,7 @@ private slots:
         TBrowser b(server.Port);
         b.View.Loaded();
         QVERIFY(b.View.Connect());
+        QVERIFY(idle(b.View));
         for (int round = 0; round < 2; ++round) {
             b.Lines.clear();
             QVERIFY(round == 0 ? b.Client->Upload(local.filePath("small.bin"), "small.bin")

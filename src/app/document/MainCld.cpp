@@ -841,6 +841,10 @@ void TMainChildForm::closeEvent(QCloseEvent *event)
 
 bool TMainChildForm::FormCloseQuery()
 {
+    // Its save to the server still runs (its progress window offers Abort): the window stays
+    // until the save has ended.
+    if (FSavingToFtp)
+        return false;
     if (!FEditMemo->Modified())
         return true;
     const QString text = QStringLiteral("%1\n\n").arg(FFile.FFileName) +

@@ -267,6 +267,8 @@ private:
     bool FActive = false;
     bool FActivationHeld = false;
     bool FClosed = false;
+    // A save to the document's server runs: the window is not closed under it.
+    bool FSavingToFtp = false;
     bool FShown = false;
     int FPhpErrorMark = -1;
     QString FSyntaxItem;

@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -137,8 +138,10 @@ bool TMainCldSave::SaveDocumentToFtp()
         return false;
     // The FTP side sends the bytes to FWindow->File().FFileName on the document's server under the
     // progress dialog and reports its own failures; until it is there, nothing can be sent.
-    if (FMainForm->RemoteDocumentUploader())
+    if (FMainForm->RemoteDocumentUploader()) {
+        const QScopedValueRollback<bool> saving(FWindow->FSavingToFtp, true);
         return FMainForm->RemoteDocumentUploader()(FWindow, bytes);
+    }
     QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
                           TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") +
                               FWindow->File().FFtpHost);

@@ -173,7 +173,13 @@ void TFtpFileUploader::Upload(const QString &names)
         if (!FConnection->Upload(LocalFiles.at(i), RemoteFiles.at(i))) {
             LogFormat(QT_TRANSLATE_NOOP("visualftp", "Failed to put %s"), {RemoteFiles.at(i)});
             Failures.append(FtpTransferFailure(LocalFiles.at(i), FConnection->LastError()));
-            break;
+            // A refused file leaves the others to go; a lost (or aborted) session ends the
+            // upload, and the files after it are named too.
+            if (!FConnection->Connected()) {
+                for (qsizetype k = i + 1; k < LocalFiles.size(); ++k)
+                    Failures.append(FtpTransferFailure(LocalFiles.at(k), FConnection->LastError()));
+                break;
+            }
         }
         if (FFilesProgress)
             FFilesProgress->SetPosition(i + 1);

@@ -7,9 +7,9 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QThread>
@@ -28,10 +28,8 @@ namespace {
 
 constexpr long long kNoSocket = -1;
 
-bool onEventThread()
-{
-    return QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
-}
+// Set on a session's worker thread while it runs a started work.
+thread_local bool tStartedWork = false;
 
 // A name that would end the command line early cannot be sent.
 bool sendable(const QString &name)
@@ -101,8 +99,8 @@ struct TFtpConnection::TRequest
     // Progress bookkeeping.
     bool begun = false;
     qint64 lastCount = -1;
-    // While a caller on the event loop's thread waits for the call: an object of that thread,
-    // through which the work events reach it in order.
+    // For a started work: the object of the thread that started it, through which the work
+    // events reach that thread in order.
     QObject *context = nullptr;
 };
 
@@ -112,8 +110,16 @@ class TFtpConnection::TBusyGuard
 public:
     explicit TBusyGuard(TFtpConnection *owner) : FOwner(owner)
     {
+        // A started work holds the session between its steps too: only its worker goes on.
+        const bool worker = owner->FWorkerId.load() == std::this_thread::get_id();
+        if (owner->FRunning && !worker)
+            return;
         bool expected = false;
         FHeld = owner->FBusy.compare_exchange_strong(expected, true);
+        // An abort ends the command claimed after it; the steps of a started work count the
+        // aborts since its start.
+        if (FHeld && !worker)
+            owner->FClaimAborts = owner->FAbortCount.load();
     }
     ~TBusyGuard()
     {
@@ -182,7 +188,7 @@ struct TCurlCallbacks
         Q_UNUSED(ultotal);
         auto *self = static_cast<TFtpConnection *>(user);
         TFtpConnection::TRequest *request = self->FRequest;
-        if (self->FAbort)
+        if (self->FAbort || self->AbortedSinceClaim() || (self->ShouldAbort && self->ShouldAbort()))
             return 1;
         if (request && request->work) {
             const bool store = request->kind == TFtpConnection::TRequest::Store;
@@ -262,11 +268,20 @@ struct TCurlCallbacks
 
 // The handle is made by the first request: the library is loaded then.
 TFtpConnection::TFtpConnection()
-    : FControlSocket(kNoSocket), FBook(std::make_shared<TSocketBook>(this))
+    : FControlSocket(kNoSocket), FBook(std::make_shared<TSocketBook>(this)),
+      FPost(std::make_unique<QObject>())
 {}
 
 TFtpConnection::~TFtpConnection()
 {
+    // A started work still running is ended, and its end is no longer reported.
+    if (FRunning) {
+        FAbort = true;
+        ++FAbortCount;
+        ShutDownSockets();
+    }
+    WaitForWorker();
+    FPost.reset();
     FDisconnectPending = false;
     ReleaseHandle();
     std::lock_guard<std::mutex> lock(FBook->Lock);
@@ -455,6 +470,13 @@ bool TFtpConnection::Perform(TRequest &request)
         FLastReplyCode = 0;
         FLastReplyText.clear();
     }
+    // An abort between the steps of one command ends it before the next step.
+    if (AbortedSinceClaim()) {
+        FLastAborted = true;
+        std::lock_guard<std::mutex> lock(FStateLock);
+        FLastError = FLastReplyText = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
+        return false;
+    }
 
     QString host = Host;
     if (host.contains(u':') && !host.startsWith(u'['))
@@ -533,12 +555,9 @@ bool TFtpConnection::Perform(TRequest &request)
 
     FRequest = &request;
     const bool hadSession = Connected();
-    CURLcode result = CURLE_OK;
-    RunOffEventThread([&](QObject *context) {
-        request.context = context;
-        result = lib->EasyPerform(curl);
-        request.context = nullptr;
-    });
+    request.context = tStartedWork ? FPost.get() : nullptr;
+    const CURLcode result = lib->EasyPerform(curl);
+    request.context = nullptr;
     FRequest = nullptr;
     FLastAborted = FAbort && result != CURLE_OK;
     FLastResult = int(result);
@@ -558,10 +577,14 @@ bool TFtpConnection::Perform(TRequest &request)
     if (request.work) {
         const TWorkMode mode =
             request.kind == TRequest::Store ? TWorkMode::wmWrite : TWorkMode::wmRead;
-        if (!request.begun && OnWorkBegin)
-            OnWorkBegin(mode, qMax<qint64>(0, request.sourceSize));
-        if (OnWorkEnd)
-            OnWorkEnd(mode);
+        const bool begun = request.begun;
+        const qint64 size = qMax<qint64>(0, request.sourceSize);
+        TCurlCallbacks::deliver(&request, [this, begun, mode, size] {
+            if (!begun && OnWorkBegin)
+                OnWorkBegin(mode, size);
+            if (OnWorkEnd)
+                OnWorkEnd(mode);
+        });
     }
 
     if (result == CURLE_OK) {
@@ -706,12 +729,7 @@ bool TFtpConnection::List(QList<TFtpListItem> *items)
     request.path = CurrentDir();
     request.sink = &buffer;
     const bool ok = Perform(request);
-    // A listing may run to millions of lines: it is read off the window's thread too.
-    const QByteArray &listing = buffer.data();
-    if (listing.size() < 256 * 1024)
-        *items = ParseFtpListing(listing);
-    else
-        RunOffEventThread([&](QObject *) { *items = ParseFtpListing(listing); });
+    *items = ParseFtpListing(buffer.data());
     return ok;
 }
 
@@ -719,8 +737,60 @@ void TFtpConnection::AbortTransfer()
 {
     FAbort = true;
     ++FAbortCount;
-    if (FBusy)
+    if (FBusy || FRunning)
         ShutDownSockets();
+}
+
+bool TFtpConnection::AbortedSinceClaim() const
+{
+    return FAbortCount.load() != FClaimAborts.load();
+}
+
+bool TFtpConnection::Start(QObject *context, std::function<void()> work, std::function<void()> done)
+{
+    bool expected = false;
+    if (FBusy || !FRunning.compare_exchange_strong(expected, true)) {
+        std::lock_guard<std::mutex> lock(FStateLock);
+        FLastError = FtpText(kBusyText);
+        return false;
+    }
+    // The worker of the last work has ended, or is about to.
+    WaitForWorker();
+    FClaimAborts = FAbortCount.load();
+    FLastAborted = false;
+    // Made here, on the thread that reads the pointer to the context.
+    std::function<void()> report = [this, target = QPointer<QObject>(context),
+                                    done = std::move(done)] {
+        FRunning = false;
+        if (target && done)
+            done();
+        if (OnIdle)
+            OnIdle();
+    };
+    FWorker = std::thread([this, work = std::move(work), report = std::move(report)]() mutable {
+        FWorkerId = std::this_thread::get_id();
+        tStartedWork = true;
+        work();
+        tStartedWork = false;
+        // A disconnect asked for between two steps closes the session now.
+        if (FDisconnectPending.exchange(false))
+            ResetHandle();
+        FWorkerId = std::thread::id();
+        // Reported after every work event and log line the work sent.
+        QMetaObject::invokeMethod(FPost.get(), std::move(report), Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void TFtpConnection::WaitForWorker()
+{
+    if (!FWorker.joinable())
+        return;
+    // The worker itself lets go of the session's last owner: it is ending anyway.
+    if (FWorker.get_id() == std::this_thread::get_id())
+        FWorker.detach();
+    else
+        FWorker.join();
 }
 
 void TFtpConnection::ShutDownSockets()
@@ -739,36 +809,6 @@ void TFtpConnection::ShutDownSockets()
         FSocketsShutDown = true;
 }
 
-void TFtpConnection::RunOffEventThread(const std::function<void(QObject *context)> &call)
-{
-    if (!onEventThread()) {
-        call(nullptr);
-        return;
-    }
-    // The window's thread waits in an event loop of its own: it keeps painting and answering
-    // (Abort and Disconnect among all else) until the call is done.
-    QEventLoop loop;
-    QObject context;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        call(&context);
-        done = true;
-        QMetaObject::invokeMethod(
-            &context, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
-    while (!done) {
-        loop.exec();
-        // Left early (the application quits): the call is stopped rather than waited for.
-        if (!done) {
-            FAbort = true;
-            ShutDownSockets();
-            worker.join();
-        }
-    }
-    if (worker.joinable())
-        worker.join();
-}
-
 bool TFtpConnection::Quote(const QString &command)
 {
     const QString anchor = CurrentDir();
@@ -781,10 +821,7 @@ bool TFtpConnection::Quote(const QString &command)
 
 bool TFtpConnection::KeepAlive()
 {
-    if (!PlainCommand({QStringLiteral("NOOP")}))
-        return false;
-    QList<TFtpListItem> items;
-    return List(&items);
+    return PlainCommand({QStringLiteral("NOOP")});
 }
 
 void TFtpConnection::Log(int level, const QString &message)
@@ -839,7 +876,8 @@ bool TFtpConnection::Connect(const QString &startDir)
 
 void TFtpConnection::Disconnect()
 {
-    if (FBusy) {
+    if (FBusy || FRunning) {
+        ++FAbortCount;
         // The running command ends at once; the session closes as soon as it has.
         FAbort = true;
         FDisconnectPending = true;

@@ -11,9 +11,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class QIODevice;
+class QObject;
 class TLogger;
 
 enum class TFtpTransferType
@@ -28,11 +30,10 @@ enum class TFtpTransferType
 //
 // libcurl is told never to change folders by itself: the session keeps the working directory as
 // an absolute path, learnt from PWD after every change, and builds every URL and command from it.
-// A call runs one command at a time: a call that arrives while another runs (a handler reached
-// through event processing during a transfer) answers false, since libcurl cannot be re-entered.
-// Called on the thread of the application's event loop, libcurl works on a thread of its own
-// while the caller waits in a local event loop: the window keeps painting and answering, and the
-// work events reach the caller's thread in order. Called on any other thread, it works there.
+// The session runs one command at a time: a call that arrives while another runs answers false
+// with the reason, since libcurl cannot be re-entered. The plain calls block the calling thread;
+// a window never calls them on its own thread but hands the work to Start, which runs it on the
+// session's worker and reports back on the window's thread once it has ended.
 class TFtpConnection : public IFtpConnection, public TFtpClient
 {
 public:
@@ -67,8 +68,22 @@ public:
     QStringList Features() const;
     // Why the last command failed.
     QString LastError() const override;
-    // True while a command runs.
-    bool Busy() const { return FBusy; }
+    // True while a command runs, a started one included until its end was reported.
+    bool Busy() const { return FBusy || FRunning; }
+
+    // Runs `work`, which calls this session's plain commands, on the session's worker thread;
+    // `done` then runs on the thread of `context`, unless `context` is gone by then. The work
+    // events of the work and its log lines reach that thread in order before `done`. False, with
+    // the reason as LastError, while another command runs. An abort or a disconnect ends the
+    // running step at once and fails every later step of the same work.
+    bool Start(QObject *context, std::function<void()> work, std::function<void()> done);
+    // Whether a started work has not yet reported its end.
+    bool Running() const { return FRunning; }
+    // Waits until a started work has ended on the worker (its end is still reported later);
+    // after an abort that is at once.
+    void WaitForWorker();
+    // Called on the thread that made the session whenever a started work has reported its end.
+    std::function<void()> OnIdle;
     // Whether a logged-in session lost its control connection (the server closed it, or an
     // aborted transfer left it unusable) since the last Connect or Disconnect.
     bool SessionLost() const { return FSessionLost; }
@@ -90,8 +105,8 @@ public:
     // One raw command ("SITE CHMOD 644 a.php", "MKD /www/new"), not logged; true on a positive
     // reply. The reply stays in LastReplyText.
     bool Quote(const QString &command);
-    // Keeps an idle session open: NOOP, then a listing of the working directory that is thrown
-    // away. False when the server did not answer (a lost session is no longer Connected).
+    // Keeps an idle session open with a NOOP. False when the server did not answer (a lost
+    // session is no longer Connected).
     bool KeepAlive();
     // The absolute remote path of a name relative to the working directory.
     QString ResolvePath(const QString &name) const;
@@ -145,9 +160,8 @@ private:
     void ResetHandle();
     void ReleaseHandle();
     void ShutDownSockets();
-    // Runs a blocking call away from the event loop's thread (see the class comment); `context`
-    // is the waiting thread's object to post work events to, null when the call runs in place.
-    void RunOffEventThread(const std::function<void(QObject *context)> &call);
+    // Whether an abort asked for since the running command was claimed ends its next step.
+    bool AbortedSinceClaim() const;
 
     void *FCurl = nullptr;
     TLogger *FLogger = nullptr;
@@ -161,7 +175,13 @@ private:
     std::atomic<long long> FControlSocket;
     std::atomic<quint64> FAbortCount{0};
     std::atomic<bool> FLastAborted{false};
+    // The abort count when the running command was claimed.
+    std::atomic<quint64> FClaimAborts{0};
     int FLastResult = 0;
+    // A started work: the flag lasts until its end was reported, the id while it runs.
+    std::atomic<bool> FRunning{false};
+    std::atomic<std::thread::id> FWorkerId{};
+    std::thread FWorker;
     // Every socket the handle opened and has not closed, and the session they belong to (none
     // once the handle is being cleaned up); shared with the cleanup, which may outlive it.
     struct TSocketBook
@@ -172,6 +192,8 @@ private:
         TFtpConnection *Owner;
     };
     std::shared_ptr<TSocketBook> FBook;
+    // Lives on the thread that made the session: started works report to it.
+    std::unique_ptr<QObject> FPost;
     // An abort shut the running command's sockets down: the session cannot go on.
     std::atomic<bool> FSocketsShutDown{false};
 

@@ -18,7 +18,7 @@ int monthNumber(const QString &name)
 bool parseUnix(const QString &line, const QDateTime &now, TFtpListItem *item)
 {
     static const QRegularExpression re(QStringLiteral(
-        R"(^([\-dlbcps])([rwxsStT\-]{9})[+@.]?\s+\d+\s+(?:.+?\s+)?(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})(?:\s+(.+)|\s*)$)"));
+        R"(^([\-dlbcps])([rwxsStT\-]{9})[+@.]?\s+\d+\s+(?:.+?\s+)?(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})(?: (.*))?$)"));
     const QRegularExpressionMatch m = re.match(line);
     if (!m.hasMatch())
         return false;
@@ -108,7 +108,10 @@ QList<TFtpListItem> ParseFtpListing(const QByteArray &listing, const QDateTime &
     const auto lineBreak = [](bool crlf) {
         return crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     };
-    for (QString line : text.split(u'\n', Qt::SkipEmptyParts)) {
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString line : std::as_const(lines)) {
         const bool crlf = line.endsWith(u'\r');
         if (crlf)
             line.chop(1);
@@ -116,6 +119,11 @@ QList<TFtpListItem> ParseFtpListing(const QByteArray &listing, const QDateTime &
         if (parseUnix(line, now, &item) || parseDos(line, &item)) {
             items.append(item);
             openBreak = item.LinkedItemName.isEmpty() ? lineBreak(crlf) : QString();
+        } else if (!openBreak.isEmpty() && line.isEmpty()) {
+            // An empty line after an entry: its name ended with a line break, which it keeps
+            // (and is refused for), rather than pass for another entry's plain name.
+            items.last().FileName += openBreak;
+            openBreak.clear();
         } else if (!openBreak.isEmpty() && !line.isEmpty() && !looksLikeListingLine(line)) {
             // A name holding a line break reaches us as two lines: the entry gets its whole name.
             items.last().FileName += openBreak + line;

@@ -21,10 +21,9 @@ enum class TLogLevel
 using TLogEvent = std::function<void(QObject *sender, TLogLevel level, const QString &message)>;
 
 // The FTP browser's logger: drops lines below its level and hands the others to OnLog with its
-// owner as the sender. Lines from any thread are serialised by a lock that the holding thread may
-// take again (a handler that logs while it handles a line). A line processes no events: the
-// network waits run off the window's thread, and a line never lets another command run in the
-// middle of the one that logs it.
+// owner as the sender, always on the logger's own thread: a line logged on another thread is
+// queued to it, behind the lines before it. A line processes no events: it never lets another
+// command run in the middle of the one that logs it.
 class TLogger : public QObject
 {
     Q_OBJECT

@@ -33,6 +33,8 @@ public:
     std::function<void(TWorkMode mode, qint64 workCountMax)> OnWorkBegin;
     std::function<void(TWorkMode mode, qint64 workCount)> OnWork;
     std::function<void(TWorkMode mode)> OnWorkEnd;
+    // Asked now and then while a command runs, on the thread that runs it: true ends it.
+    std::function<bool()> ShouldAbort;
 };
 
 // An FTP account of "ftp.xml" as a connection needs it.

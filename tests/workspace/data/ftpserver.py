@@ -11,6 +11,9 @@ a download or a listing part-way and then send nothing more (the session stays o
 closes the data connection of every download and listing after its first byte, and
 --list-entries lists a great many made-up files. --hostile-listing
 makes every listing lie: it also lists names that try to be paths (see hostile_listing).
+--stall-reply CMD=SECONDS answers a command only after that delay (repeatable), each time or,
+with CMD=SECONDS@N, from its N-th time on; --stall-greeting-after N stalls the greeting of every
+connection after the first N; --refuse-stor NAME refuses to store a file of that name.
 """
 import argparse
 import errno
@@ -61,7 +64,20 @@ def main():
                     help="every listing holds this many made-up files instead (0: off)")
     ap.add_argument("--hostile-listing", action="store_true",
                     help="add names that try to be paths to every listing")
+    ap.add_argument("--stall-reply", action="append", default=[],
+                    help="CMD=SECONDS[@N]: answer CMD after a delay (from its N-th time on)")
+    ap.add_argument("--stall-greeting-after", type=int, default=-1,
+                    help="never greet the connections after the first N (-1: off)")
+    ap.add_argument("--refuse-stor", action="append", default=[],
+                    help="refuse to store a file of this name")
     args = ap.parse_args()
+    stalls = {}
+    for spec in args.stall_reply:
+        cmd, _, rest = spec.partition("=")
+        delay, _, start = rest.partition("@")
+        stalls[cmd.upper()] = (float(delay), int(start or "1"))
+    seen = {}
+    connections = [0]
 
     class QuotaFile:
         """A file being stored that fails as on a full disk once it holds --quota bytes."""
@@ -148,8 +164,22 @@ def main():
         transfer_kind = ""
 
         def handle(self):
+            connections[0] += 1
+            if args.stall_greeting_after >= 0 and connections[0] > args.stall_greeting_after:
+                return
             if not args.stall_greeting:
                 FTPHandler.handle(self)
+
+        def process_command(self, cmd, *args_, **kwargs):
+            if cmd in stalls:
+                seen[cmd] = seen.get(cmd, 0) + 1
+                delay, start = stalls[cmd]
+                if seen[cmd] >= start:
+                    print("STALL %s" % cmd, flush=True)
+                    self.ioloop.call_later(delay, FTPHandler.process_command, self, cmd, *args_,
+                                           _errback=self.handle_error, **kwargs)
+                    return
+            return FTPHandler.process_command(self, cmd, *args_, **kwargs)
 
         def ftp_LIST(self, path):
             self.transfer_kind = "LIST"
@@ -204,6 +234,9 @@ def main():
             return result
 
         def ftp_STOR(self, file, mode="w"):
+            if os.path.basename(file) in args.refuse_stor:
+                self.respond("553 Could not create file.")
+                return None
             if args.stor_reply:
                 self.respond(args.stor_reply)
                 return None

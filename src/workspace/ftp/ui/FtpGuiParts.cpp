@@ -23,7 +23,8 @@ bool TDirectoryPanel::eventFilter(QObject *watched, QEvent *event)
     // The combo box holds the focus and hands its keys to its line edit directly, past any
     // filter of the line edit; a key the line edit leaves alone comes back up to the combo box.
     // So the keys are watched on the combo box alone, which sees each of them once.
-    if (watched != FCombo)
+    if (watched != FCombo ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Up &&

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,6 +29,7 @@
 #include <QThread>
 #include <QTime>
 #include <QTimer>
+#include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,12 +62,6 @@ TBTVisualFTP::TBTVisualFTP(QWidget *parent) : QWidget(parent)
     Uploader = std::make_shared<TFtpFileUploader>();
     Downloader = std::make_shared<TFtpFileDownloader>();
     Deleter = std::make_shared<TFtpFileDeleter>();
-    // The deleter's pauses let the window answer meanwhile.
-    Deleter->Wait = [](int ms) {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
     for (IFtpFileTransporter *transporter : {static_cast<IFtpFileTransporter *>(Uploader.get()),
                                              static_cast<IFtpFileTransporter *>(Downloader.get()),
                                              static_cast<IFtpFileTransporter *>(Deleter.get())}) {
@@ -140,8 +134,13 @@ TBTVisualFTP::TBTVisualFTP(QWidget *parent) : QWidget(parent)
 TBTVisualFTP::~TBTVisualFTP()
 {
     FDestroying = true;
-    if (Connected())
-        Disconnect();
+    if (FFtp) {
+        // A command still running is ended, and the panel waits for its worker: nothing of the
+        // panel is used after this.
+        if (Connected() || FFtp->Busy())
+            Disconnect();
+        FFtp->WaitForWorker();
+    }
     SetFtp(nullptr);
 }
 
@@ -171,8 +170,17 @@ void TBTVisualFTP::SetFtp(std::shared_ptr<TFtpConnection> client)
     FFtp->OnWork = [this](TWorkMode mode, qint64 count) { Work(mode, count); };
     FFtp->OnWorkEnd = [this](TWorkMode mode) { WorkEnd(mode); };
     FFtp->OnConfirmOverwrite = [this](const QString &question) {
-        return QMessageBox::warning(this, QString(), question,
-                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        // Asked on the panel's thread, also for a download that runs on the session's worker.
+        bool yes = false;
+        const auto ask = [this, &question, &yes] {
+            yes = QMessageBox::warning(this, QString(), question,
+                                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        };
+        if (QThread::currentThread() == thread())
+            ask();
+        else
+            QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
+        return yes;
     };
 }
 
@@ -282,11 +290,20 @@ void TBTVisualFTP::UpdateColumns()
 
 bool TBTVisualFTP::Connect()
 {
-    if (Connected())
-        Disconnect();
+    return StartConnect(FtpRemoteDir, nullptr);
+}
+
+bool TBTVisualFTP::StartConnect(const QString &startDir, std::function<void(bool)> finished)
+{
     if (!FFtp)
         throw TFtpSettingsError(objectName() + u'.' +
                                 FtpText(QT_TRANSLATE_NOOP("visualftp", "IdFTP must be assigned")));
+    if (Busy()) {
+        TellBusy();
+        return false;
+    }
+    if (Connected())
+        Disconnect();
     if (FFtp->Host.isEmpty())
         throw TFtpSettingsError(
             FtpText(QT_TRANSLATE_NOOP("visualftp", "IdFTP.Host must be specified")));
@@ -310,37 +327,46 @@ bool TBTVisualFTP::Connect()
         {FFtp->Host, FFtp->Username});
     if (!FRecovering)
         FQuietReconnects = 0;
-    const QPointer<TBTVisualFTP> self(this);
-    const bool connected = FFtp->Connect(FtpRemoteDir);
-    if (!self)
-        return false;
-    if (!connected) {
-        const QString text = FtpFormat(
-            FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not connect to %0:s")), {FFtp->Host});
-        // Stopped by the user (Abort, Disconnect): logged, not shown.
-        if (FFtp->LastAborted())
-            FtpLogger->Error(text);
-        else
-            ShowError(text);
-        ActionListUpdate();
-        return false;
-    }
-    log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "User %0:s connected to %1:s"),
-        {FFtp->Username, FFtp->Host});
-    if (FtpOptionsBehaviour->AutoVerifyFile) {
-        if (FFtp->SupportsVerification())
-            log(FtpLogger,
-                QT_TRANSLATE_NOOP("visualftp", "Server supports transfer integrity verification."));
-        else
-            log(FtpLogger,
-                QT_TRANSLATE_NOOP("visualftp",
-                                  "Server does not support transfer integrity verification!"));
-    }
-    Refresh();
-    if (OnConnect)
-        OnConnect(this);
-    ActionListUpdate();
-    return true;
+    const std::shared_ptr<TFtpConnection> client = FFtp;
+    auto connected = std::make_shared<bool>(false);
+    return RunCommand(
+        TState::Connecting,
+        [client, startDir, connected] { *connected = client->Connect(startDir); },
+        [this, client, connected, finished] {
+            if (!*connected || !client->Connected()) {
+                const QString text =
+                    FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not connect to %0:s")),
+                              {client->Host});
+                // Stopped by the user (Abort, Disconnect): logged, not shown.
+                if (client->LastAborted())
+                    FtpLogger->Error(text);
+                else
+                    ShowError(text);
+                ActionListUpdate();
+                if (finished)
+                    finished(false);
+                return;
+            }
+            log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "User %0:s connected to %1:s"),
+                {client->Username, client->Host});
+            if (FtpOptionsBehaviour->AutoVerifyFile) {
+                if (client->SupportsVerification())
+                    log(FtpLogger,
+                        QT_TRANSLATE_NOOP("visualftp",
+                                          "Server supports transfer integrity verification."));
+                else
+                    log(FtpLogger, QT_TRANSLATE_NOOP(
+                                       "visualftp",
+                                       "Server does not support transfer integrity verification!"));
+            }
+            StartListing(nullptr, nullptr, [this, finished] {
+                if (OnConnect)
+                    OnConnect(this);
+                ActionListUpdate();
+                if (finished)
+                    finished(Connected());
+            });
+        });
 }
 
 bool TBTVisualFTP::Connected() const
@@ -354,10 +380,16 @@ void TBTVisualFTP::Disconnect()
         return;
     if (!FDestroying)
         log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "Disconnecting from %0:s"), {FFtp->Host});
+    // What the running command would still report is dropped; the session ends it at once.
+    ++FGeneration;
+    FQueued = nullptr;
+    FRecovering = false;
     FFtp->Disconnect();
-    ClearView();
+    FState = TState::Idle;
     if (FDestroying)
         return;
+    SetBusy(false);
+    ClearView();
     log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "User %0:s disconnected from %1:s"),
         {FFtp->Username, FFtp->Host});
     if (OnDisconnect)
@@ -365,14 +397,100 @@ void TBTVisualFTP::Disconnect()
     ActionListUpdate();
 }
 
+bool TBTVisualFTP::Busy() const
+{
+    // A command the user disconnected from still winds up on the session for a moment.
+    return FBusy || (FFtp && FFtp->Busy() && FState != TState::KeepingAlive);
+}
+
+bool TBTVisualFTP::RunCommand(TState state, std::function<void()> work, std::function<void()> done)
+{
+    if (!FFtp)
+        return false;
+    if (FState == TState::KeepingAlive && state != TState::KeepingAlive) {
+        // The NOOP ends soon: the command follows it.
+        FQueued = [this, state, work = std::move(work), done = std::move(done)]() mutable {
+            RunCommand(state, std::move(work), std::move(done));
+        };
+        return true;
+    }
+    const quint64 generation = FGeneration;
+    auto ended = [this, generation, done = std::move(done)] {
+        FState = TState::Idle;
+        SetBusy(false);
+        // A disconnect since the start dropped what the command found.
+        if (generation == FGeneration && done)
+            done();
+        CommandEnded();
+    };
+    if (FState != TState::Idle || !FFtp->Start(this, std::move(work), std::move(ended))) {
+        if (state != TState::KeepingAlive)
+            TellBusy();
+        return false;
+    }
+    FState = state;
+    SetBusy(state != TState::KeepingAlive);
+    return true;
+}
+
+void TBTVisualFTP::CommandEnded()
+{
+    // A command started by the one that ended runs now.
+    if (FState != TState::Idle)
+        return;
+    if (auto queued = std::exchange(FQueued, nullptr)) {
+        queued();
+        if (FState != TState::Idle)
+            return;
+    }
+    while (!FWhenIdle.isEmpty() && !Busy())
+        FWhenIdle.takeFirst()();
+    ActionListUpdate();
+}
+
+void TBTVisualFTP::WhenIdle(std::function<void()> then)
+{
+    if (!Busy() && FState == TState::Idle) {
+        then();
+        return;
+    }
+    FWhenIdle.append(std::move(then));
+}
+
+void TBTVisualFTP::TellBusy()
+{
+    ShowError(FtpText(QT_TRANSLATE_NOOP(
+        "visualftp", "Another FTP command is still running; try again when it ends")));
+}
+
+void TBTVisualFTP::KeepAlive()
+{
+    if (!FFtp || Busy() || FState != TState::Idle || FDestroying)
+        return;
+    if (FFtp->SessionLost()) {
+        RecoverSession();
+        return;
+    }
+    if (!Connected())
+        return;
+    // A NOOP, sent only while nothing else runs; a session that does not answer it is
+    // connected again quietly.
+    const std::shared_ptr<TFtpConnection> client = FFtp;
+    RunCommand(
+        TState::KeepingAlive, [client] { client->KeepAlive(); },
+        [this, client] {
+            if (client->SessionLost())
+                QTimer::singleShot(0, this, &TBTVisualFTP::RecoverSession);
+        });
+}
+
 void TBTVisualFTP::RecoverSession()
 {
-    // Log lines let events through: a repair already under way is not started again.
     if (!FFtp || !FFtp->SessionLost() || FDestroying || FRecovering)
         return;
-    // A command still holds the client (a transfer that lost its connection is winding up):
-    // the repair waits until it is done.
-    if (FBusy || FFtp->Busy()) {
+    // A command still holds the session (a transfer that lost its connection is winding up):
+    // the repair follows it.
+    if (Busy() || FState != TState::Idle) {
         QTimer::singleShot(100, this, &TBTVisualFTP::RecoverSession);
         return;
     }
@@ -382,34 +500,32 @@ void TBTVisualFTP::RecoverSession()
     // As after a connection the server closed: disconnect, then connect again quietly, back
     // into the folder that was shown; but only once until a listing succeeds again, so that a
     // server that loses every session is not asked again and again. When the one reconnect does
-    // not hold, the panel stays disconnected and its log tells why.
-    const QPointer<TBTVisualFTP> self(this);
-    FRecovering = true;
-    const bool showErrors = FtpOptionsBehaviour->ShowErrorDialog;
-    const QString startDir = FtpRemoteDir;
-    FtpOptionsBehaviour->ShowErrorDialog = false;
-    if (!FShownDir.isEmpty())
-        FtpRemoteDir = FShownDir;
+    // not hold, the panel stays disconnected and its log tells why. Abort and Disconnect end the
+    // reconnect like any other command.
+    const QString startDir = FShownDir.isEmpty() ? FtpRemoteDir : FShownDir;
     Disconnect();
-    if (FQuietReconnects == 0) {
-        ++FQuietReconnects;
-        try {
-            Connect();
-        } catch (const TFtpSettingsError &) {
-        }
-        if (!self)
-            return;
-        if (!Connected() && !FFtp->LastError().isEmpty())
-            reason = FFtp->LastError();
-    }
-    FtpRemoteDir = startDir;
-    FtpOptionsBehaviour->ShowErrorDialog = showErrors;
-    FRecovering = false;
-    // The panel shows itself disconnected; the log says why.
-    if (!Connected())
+    const auto lost = [this](const QString &why) {
         FtpLogger->Error(
             FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Connection to %0:s lost: %1:s")),
-                      {FFtp->Host, reason}));
+                      {FFtp->Host, why}));
+    };
+    if (FQuietReconnects == 0) {
+        ++FQuietReconnects;
+        FRecovering = true;
+        bool started = false;
+        try {
+            started = StartConnect(startDir, [this, reason, lost](bool connected) {
+                FRecovering = false;
+                if (!connected)
+                    lost(FFtp->LastError().isEmpty() ? reason : FFtp->LastError());
+            });
+        } catch (const TFtpSettingsError &) {
+        }
+        if (started)
+            return;
+        FRecovering = false;
+    }
+    lost(reason);
 }
 
 void TBTVisualFTP::ClearView()
@@ -424,18 +540,15 @@ void TBTVisualFTP::ClearView()
     ListView->UpdateSelectionState();
 }
 
-void TBTVisualFTP::BeginListing()
+void TBTVisualFTP::BeginListing(const QString &dir)
 {
-    SetBusy(true);
     ListView->ClearItems();
     ListView->FileCount = 0;
     ListView->FolderCount = 0;
     ListView->TotalBytes = 0;
     UpdateColumns();
-    const QString dir = FFtp->CurrentDir();
     FShownDir = dir;
     DirectoryPanel->SetDirectory(dir);
-    log(FtpLogger, QT_TRANSLATE_NOOP("visualftp", "Transferring data for %0:s"), {dir});
 }
 
 void TBTVisualFTP::EndListing(const QString &failure)
@@ -453,7 +566,6 @@ void TBTVisualFTP::EndListing(const QString &failure)
     }
     ListView->Sort();
     UpdateColumns();
-    SetBusy(false);
     ListView->UpdateSelectionState();
     if (OnChange)
         OnChange(this);
@@ -462,98 +574,186 @@ void TBTVisualFTP::EndListing(const QString &failure)
 
 void TBTVisualFTP::Refresh()
 {
-    if (!Connected() || FBusy)
+    if (!Connected())
         return;
-    const QPointer<TBTVisualFTP> self(this);
-    BeginListing();
-    const QString dir = FShownDir;
-    if (dir != QLatin1String("/"))
-        ListView->AddParentItem();
-    const quint64 aborts = FFtp->AbortCount();
-    QList<TFtpListItem> items;
-    const bool listed = FFtp->List(&items);
-    if (!self)
+    if (Busy()) {
+        TellBusy();
         return;
-    if (!listed) {
-        const QString reason = FFtp->LastError();
-        const QString text = FtpFormat(
-            FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")), {dir, reason});
+    }
+    StartListing(nullptr, nullptr);
+}
+
+void TBTVisualFTP::StartListing(std::function<bool()> before, std::function<bool()> after,
+                                std::function<void()> then)
+{
+    auto result = std::make_shared<TListing>();
+    const std::shared_ptr<TFtpConnection> client = FFtp;
+    TLogger *logger = FtpLogger;
+    RunCommand(
+        TState::Listing,
+        [client, logger, result, before] {
+            if (before)
+                result->goOn = before();
+            result->dir = client->CurrentDir();
+            if (!result->goOn)
+                return;
+            log(logger, QT_TRANSLATE_NOOP("visualftp", "Transferring data for %0:s"),
+                {result->dir});
+            result->listed = client->List(&result->items);
+            result->reason = client->LastError();
+            // A lost session is connected again quietly, once (RecoverSession), and an abort
+            // was the user's: both are only logged.
+            result->quiet = client->SessionLost() || client->LastAborted();
+        },
+        [this, result, after, then] {
+            if (after && !after())
+                return;
+            if (result->goOn) {
+                BeginListing(result->dir);
+                if (result->dir != QLatin1String("/"))
+                    ListView->AddParentItem();
+                if (result->listed) {
+                    // Filled in turns: the window answers between them.
+                    FState = TState::Listing;
+                    SetBusy(true);
+                    FillListing(result, FFtp->AbortCount(), FGeneration, 0, then);
+                    return;
+                } else {
+                    const QString text = FtpFormat(
+                        FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")),
+                        {result->dir, result->reason});
+                    EndListing(result->reason);
+                    if (result->quiet)
+                        FtpLogger->Error(text);
+                    else
+                        ShowError(text);
+                }
+            }
+            if (then)
+                then();
+        });
+}
+
+void TBTVisualFTP::FillListing(const std::shared_ptr<TListing> &listing, quint64 aborts,
+                               quint64 generation, qsizetype from, std::function<void()> then)
+{
+    // Disconnected meanwhile: the list was cleared, and this listing is over.
+    if (generation != FGeneration || FDestroying)
+        return;
+    const auto finish = [this, then] {
+        FState = TState::Idle;
+        SetBusy(false);
+        if (then)
+            then();
+        CommandEnded();
+    };
+    // Abort stops the filling; what was filled stays.
+    if (FFtp->AbortCount() != aborts || !Connected()) {
+        const QString reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
+        FtpLogger->Error(
+            FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")),
+                      {listing->dir, reason}));
         EndListing(reason);
-        // A lost session is connected again quietly, once (RecoverSession), and an abort was
-        // the user's: both are only logged.
-        if (FFtp->SessionLost() || FFtp->LastAborted())
-            FtpLogger->Error(text);
-        else
-            ShowError(text);
+        finish();
         return;
     }
-    // A long listing goes into the list in turns, and the window answers between them: Abort
-    // or Disconnect stop the filling there.
     constexpr qsizetype kTurn = 2000;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        ListView->AddListItem(items.at(i));
-        if ((i + 1) % kTurn != 0 || i + 1 == items.size())
-            continue;
-        QCoreApplication::processEvents();
-        if (!self)
-            return;
-        if (FFtp->AbortCount() != aborts || !Connected()) {
-            const QString reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
-            FtpLogger->Error(
-                FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")),
-                          {dir, reason}));
-            EndListing(reason);
-            return;
-        }
+    const qsizetype end = qMin(listing->items.size(), from + kTurn);
+    for (qsizetype i = from; i < end; ++i)
+        ListView->AddListItem(listing->items.at(i));
+    if (end < listing->items.size()) {
+        QTimer::singleShot(0, this, [this, listing, aborts, generation, end, then] {
+            FillListing(listing, aborts, generation, end, then);
+        });
+        return;
     }
+    listing->items.clear();
     EndListing();
+    finish();
 }
 
 void TBTVisualFTP::ChangeDirectory(const QString &dir)
 {
-    if (!FFtp || FBusy)
+    if (!FFtp || !Connected())
         return;
-    if (FFtp->ChangeDir(dir)) {
-        Refresh();
+    if (Busy()) {
+        TellBusy();
         return;
     }
-    ShowError(FtpFormat(
-        FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not change to directory %0:s")), {dir}));
-    if (FFtp->ChangeDir(QStringLiteral("/")))
-        Refresh();
-    else
-        FFtp->Disconnect();
-    ActionListUpdate();
+    const std::shared_ptr<TFtpConnection> client = FFtp;
+    auto changed = std::make_shared<bool>(false);
+    auto fallback = std::make_shared<bool>(false);
+    StartListing(
+        [client, dir, changed, fallback] {
+            *changed = client->ChangeDir(dir);
+            // A folder that cannot be entered: the root is shown instead.
+            if (!*changed)
+                *fallback = client->ChangeDir(QStringLiteral("/"));
+            return *changed || *fallback;
+        },
+        [this, dir, changed, fallback] {
+            if (*changed)
+                return true;
+            ShowError(FtpFormat(
+                FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not change to directory %0:s")),
+                {dir}));
+            // Not even the root: the session is of no use, and the panel says so.
+            if (!*fallback && Connected())
+                Disconnect();
+            else if (!*fallback)
+                ClearView();
+            ActionListUpdate();
+            return *fallback;
+        });
 }
 
 void TBTVisualFTP::GoBack()
 {
-    if (!FFtp || FBusy)
+    if (!FFtp || !Connected())
         return;
-    FFtp->ChangeDir(QStringLiteral(".."));
-    Refresh();
+    if (Busy()) {
+        TellBusy();
+        return;
+    }
+    const std::shared_ptr<TFtpConnection> client = FFtp;
+    StartListing(
+        [client] {
+            client->ChangeDir(QStringLiteral(".."));
+            return true;
+        },
+        nullptr);
 }
 
 void TBTVisualFTP::UploadFiles(const QString &names)
 {
-    if (!Connected() || FBusy || !CanUpload())
+    if (!Connected() || !CanUpload())
         return;
-    const QPointer<TBTVisualFTP> self(this);
-    SetBusy(true);
-    Uploader->Upload(names);
-    if (!self)
+    if (Busy()) {
+        TellBusy();
         return;
-    SetBusy(false);
-    TellFailures(Uploader->Failures, FFtp->LastAborted());
-    Refresh();
-    if (OnUploadComplete)
-        OnUploadComplete(this);
+    }
+    const std::shared_ptr<TFtpConnection> client = FFtp;
+    const std::shared_ptr<TFtpFileUploader> uploader = Uploader;
+    const quint64 aborts = client->AbortCount();
+    RunCommand(
+        TState::Transferring, [uploader, names] { uploader->Upload(names); },
+        [this, client, uploader, aborts] {
+            // Stopped by the user: the one failure is not put to them again.
+            TellFailures(uploader->Failures,
+                         client->LastAborted() || client->AbortCount() != aborts);
+            if (!Connected())
+                return;
+            StartListing(nullptr, nullptr, [this] {
+                if (OnUploadComplete)
+                    OnUploadComplete(this);
+            });
+        });
 }
 
 void TBTVisualFTP::ActionListUpdate()
 {
     const bool connected = Connected();
-    const bool ready = connected && !FBusy;
+    const bool ready = connected && !Busy();
     ListView->UpdateSelectionState();
     const TFtpListView &list = *ListView;
     ActionOpen->setText(list.SingleFolder ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Open"))
@@ -573,7 +773,7 @@ void TBTVisualFTP::ActionListUpdate()
 
 void TBTVisualFTP::ListChange()
 {
-    if (Connected() && !FBusy)
+    if (Connected() && !Busy())
         DirectoryPanel->SetDirectory(FFtp->CurrentDir());
     ListView->UpdateSelectionState();
     ActionListUpdate();
@@ -587,17 +787,18 @@ void TBTVisualFTP::SetBusy(bool value)
     if (value == FBusy)
         return;
     FBusy = value;
+    // The list and what it offers wait while a command runs; Abort and Disconnect do not.
     ListView->setEnabled(!value);
     if (value) {
         ListView->viewport()->setAcceptDrops(false);
-        ListView->setUpdatesEnabled(false);
         ListView->setCursor(Qt::WaitCursor);
     } else {
         ListView->unsetCursor();
-        ListView->setUpdatesEnabled(true);
         ListView->viewport()->setAcceptDrops(CanUpload());
     }
     ActionListUpdate();
+    if (OnBusyChange)
+        OnBusyChange(this);
 }
 
 bool TBTVisualFTP::Confirm(const QString &pattern, const QStringList &args)
@@ -608,7 +809,9 @@ bool TBTVisualFTP::Confirm(const QString &pattern, const QStringList &args)
 void TBTVisualFTP::ShowError(const QString &message)
 {
     FtpLogger->Error(message);
-    FtpOptionsBehaviour->ShowError(message);
+    // A quiet reconnect only logs.
+    if (!FRecovering)
+        FtpOptionsBehaviour->ShowError(message);
 }
 
 void TBTVisualFTP::TellRefused(const char *pattern, const QStringList &names,
@@ -732,7 +935,7 @@ void TBTVisualFTP::OpenSelected()
     QList<TFtpListViewItem *> selected = ListView->SelectedEntriesButParent();
     if (selected.isEmpty())
         selected = ListView->SelectedEntries();
-    if (selected.isEmpty() || !Connected() || FBusy)
+    if (selected.isEmpty() || !Connected() || Busy())
         return;
     const TExtraFileData data = selected.first()->Data;
     if (data.IsDirectory) {
@@ -760,24 +963,33 @@ void TBTVisualFTP::OpenSelected()
         return;
     FileProgress->SetMax(data.Size);
     FileProgress->Start();
-    const QPointer<TBTVisualFTP> self(this);
     const std::shared_ptr<TFtpConnection> client = FFtp;
-    const auto confirm = client->OnConfirmOverwrite;
-    client->OnConfirmOverwrite = [](const QString &) { return true; };
-    const bool ok = client->Download(data.FileName, local);
-    client->OnConfirmOverwrite = confirm;
-    if (!self)
-        return;
-    if (ok) {
-        log(FtpLogger,
-            QT_TRANSLATE_NOOP("visualftp", "File download complete for \"%0:s\" (%1:s bytes)"),
-            {data.FileName, QString::number(data.Size)});
-        Downloader->SetLocalDir(QFileInfo(local).absolutePath());
-    } else
-        TellFailures({FtpTransferFailure(data.FileName, client->LastError())},
-                     client->LastAborted());
-    if (OnDownloadComplete)
-        OnDownloadComplete(this);
+    const QString name = data.FileName;
+    const qint64 size = data.Size;
+    const quint64 aborts = client->AbortCount();
+    auto ok = std::make_shared<bool>(false);
+    RunCommand(
+        TState::Transferring,
+        [client, name, local, ok] {
+            // The question was asked above.
+            const auto confirm = client->OnConfirmOverwrite;
+            client->OnConfirmOverwrite = [](const QString &) { return true; };
+            *ok = client->Download(name, local);
+            client->OnConfirmOverwrite = confirm;
+        },
+        [this, client, name, local, size, ok, aborts] {
+            if (*ok) {
+                log(FtpLogger,
+                    QT_TRANSLATE_NOOP("visualftp",
+                                      "File download complete for \"%0:s\" (%1:s bytes)"),
+                    {name, QString::number(size)});
+                Downloader->SetLocalDir(QFileInfo(local).absolutePath());
+            } else
+                TellFailures({FtpTransferFailure(name, client->LastError())},
+                             client->LastAborted() || client->AbortCount() != aborts);
+            if (OnDownloadComplete)
+                OnDownloadComplete(this);
+        });
 }
 
 void TBTVisualFTP::TellFailures(const QStringList &failures, bool aborted)
@@ -802,7 +1014,7 @@ void TBTVisualFTP::TellFailures(const QStringList &failures, bool aborted)
 void TBTVisualFTP::ListDblClick()
 {
     const QList<TFtpListViewItem *> selected = ListView->SelectedEntries();
-    if (!Connected() || FBusy)
+    if (!Connected() || Busy())
         return;
     if (selected.size() <= 1) {
         if (selected.isEmpty())
@@ -819,7 +1031,7 @@ void TBTVisualFTP::ListDblClick()
 
 void TBTVisualFTP::DownloadSelectedFolders()
 {
-    if (!Connected() || FBusy || !CanDownload())
+    if (!Connected() || Busy() || !CanDownload())
         return;
     QString dirNames, fileNames;
     qint64 sizeKB = 0;
@@ -835,59 +1047,67 @@ void TBTVisualFTP::DownloadSelectedFolders()
     if (folder.isEmpty())
         return;
     Downloader->SetLocalDir(folder);
-    const QPointer<TBTVisualFTP> self(this);
-    const std::shared_ptr<TFtpConnection> client = FFtp;
-    TFtpFileCollector collector;
-    if (!CollectSelection(collector, dirNames, fileNames))
-        return;
-    TellRefused(cannot, refused, collector.Refused());
-    if (!Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp",
-                                           "Download %0:s KB in %1:s files and %2:s directories?")),
-                 {QString::number(sizeKB + collector.GetTotalSize()),
-                  QString::number(collector.Files().size()),
-                  QString::number(collector.Directories().size())}))
-        return;
-    SetBusy(true);
-    Downloader->Download(collector);
-    if (!self)
-        return;
-    TellFailures(Downloader->Failures, client->LastAborted());
-    if (OnDownloadComplete)
-        OnDownloadComplete(this);
-    SetBusy(false);
+    auto collector = std::make_shared<TFtpFileCollector>();
+    CollectSelection(collector, dirNames, fileNames, [this, collector, cannot, refused, sizeKB] {
+        TellRefused(cannot, refused, collector->Refused());
+        if (!Confirm(FtpText(QT_TRANSLATE_NOOP(
+                         "visualftp", "Download %0:s KB in %1:s files and %2:s directories?")),
+                     {QString::number(sizeKB + collector->GetTotalSize()),
+                      QString::number(collector->Files().size()),
+                      QString::number(collector->Directories().size())}))
+            return;
+        const std::shared_ptr<TFtpConnection> client = FFtp;
+        const std::shared_ptr<TFtpFileDownloader> downloader = Downloader;
+        const quint64 aborts = client->AbortCount();
+        RunCommand(
+            TState::Transferring, [downloader, collector] { downloader->Download(*collector); },
+            [this, client, downloader, aborts] {
+                TellFailures(downloader->Failures,
+                             client->LastAborted() || client->AbortCount() != aborts);
+                if (OnDownloadComplete)
+                    OnDownloadComplete(this);
+            });
+    });
 }
 
-bool TBTVisualFTP::CollectSelection(TFtpFileCollector &collector, const QString &dirNames,
-                                    const QString &fileNames)
+void TBTVisualFTP::CollectSelection(const std::shared_ptr<TFtpFileCollector> &collector,
+                                    const QString &dirNames, const QString &fileNames,
+                                    std::function<void()> then)
 {
-    const QPointer<TBTVisualFTP> self(this);
     const std::shared_ptr<TFtpConnection> client = FFtp;
-    collector.SetFtp(client.get());
-    SetBusy(true);
+    collector->SetFtp(client.get());
     const quint64 aborts = client->AbortCount();
-    const bool collected = collector.Collect(dirNames, fileNames);
-    if (!self)
-        return false;
-    SetBusy(false);
-    const bool aborted = client->AbortCount() != aborts;
-    if (collected && !aborted && Connected())
-        return true;
-    // A walk that failed or was stopped offers nothing: Abort ends the whole command.
-    const QString reason = aborted ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"))
-                                   : collector.ErrorText();
-    const QString folder = collector.ErrorFolder().isEmpty() ? FShownDir : collector.ErrorFolder();
-    const QString text = FtpFormat(
-        FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")), {folder, reason});
-    if (aborted)
-        FtpLogger->Error(text);
-    else
-        ShowError(text);
-    return false;
+    auto collected = std::make_shared<bool>(false);
+    RunCommand(
+        TState::Working,
+        [collector, collected, dirNames, fileNames] {
+            *collected = collector->Collect(dirNames, fileNames);
+        },
+        [this, client, collector, collected, aborts, then] {
+            const bool aborted = client->AbortCount() != aborts;
+            if (*collected && !aborted && Connected()) {
+                then();
+                return;
+            }
+            // A walk that failed or was stopped offers nothing: Abort ends the whole command.
+            const QString reason = aborted
+                                       ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"))
+                                       : collector->ErrorText();
+            const QString folder =
+                collector->ErrorFolder().isEmpty() ? FShownDir : collector->ErrorFolder();
+            const QString text =
+                FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")),
+                          {folder, reason});
+            if (aborted)
+                FtpLogger->Error(text);
+            else
+                ShowError(text);
+        });
 }
 
 void TBTVisualFTP::DeleteSelected()
 {
-    if (!Connected() || FBusy || !CanDelete())
+    if (!Connected() || Busy() || !CanDelete())
         return;
     QString dirNames, fileNames;
     qint64 sizeKB = 0;
@@ -898,19 +1118,20 @@ void TBTVisualFTP::DeleteSelected()
         TellRefused(cannot, refused);
         return;
     }
-    TFtpFileCollector collector;
-    collector.FollowLinks = false;
-    if (!CollectSelection(collector, dirNames, fileNames))
-        return;
-    TellRefused(cannot, refused, collector.Refused());
-    if (!Confirm(FtpText(QT_TRANSLATE_NOOP("visualftp", "Delete %0:s files and %1:s directories?")),
-                 {QString::number(collector.Files().size()),
-                  QString::number(collector.Directories().size())}))
-        return;
-    SetBusy(true);
-    Deleter->Delete(collector);
-    SetBusy(false);
-    Refresh();
+    auto collector = std::make_shared<TFtpFileCollector>();
+    collector->FollowLinks = false;
+    CollectSelection(collector, dirNames, fileNames, [this, collector, cannot, refused] {
+        TellRefused(cannot, refused, collector->Refused());
+        if (!Confirm(
+                FtpText(QT_TRANSLATE_NOOP("visualftp", "Delete %0:s files and %1:s directories?")),
+                {QString::number(collector->Files().size()),
+                 QString::number(collector->Directories().size())}))
+            return;
+        const std::shared_ptr<TFtpFileDeleter> deleter = Deleter;
+        RunCommand(
+            TState::Working, [deleter, collector] { deleter->Delete(*collector); },
+            [this] { Refresh(); });
+    });
 }
 
 void TBTVisualFTP::RenameSelected()
@@ -940,7 +1161,6 @@ void TBTVisualFTP::ListEdited(QTreeWidgetItem *item, int column)
 
 bool TBTVisualFTP::RenameItem(const QString &oldName, const QString &newName)
 {
-    auto *entry = dynamic_cast<TFtpListViewItem *>(ListView->currentItem());
     // Both names stay in this folder.
     for (const QString &name : {oldName, newName}) {
         if (!IsPlainListedName(name)) {
@@ -948,22 +1168,43 @@ bool TBTVisualFTP::RenameItem(const QString &oldName, const QString &newName)
             return false;
         }
     }
-    if (!FFtp->Rename(oldName, newName)) {
-        ShowError(FtpFormat(
-            FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not rename \"%0:s\" (Error %1:s)")),
-            {oldName, QString::number(FFtp->LastReplyCode())}));
+    if (!Connected())
+        return false;
+    if (Busy()) {
+        TellBusy();
         return false;
     }
-    if (entry && entry->Data.FileName == oldName) {
-        FRenaming = true;
-        entry->Data.FileName = newName;
-        entry->Data.IconName = FtpIconName(newName, entry->Data.IsDirectory);
-        entry->setText(0, newName);
-        entry->setIcon(0, QIcon::fromTheme(entry->Data.IconName));
-        entry->setText(3, TFtpListView::GetTypeName(newName, entry->Data.IsDirectory));
-        FRenaming = false;
-    }
-    return true;
+    const std::shared_ptr<TFtpConnection> client = FFtp;
+    auto ok = std::make_shared<bool>(false);
+    auto code = std::make_shared<int>(0);
+    return RunCommand(
+        TState::Working,
+        [client, oldName, newName, ok, code] {
+            *ok = client->Rename(oldName, newName);
+            *code = client->LastReplyCode();
+        },
+        [this, oldName, newName, ok, code] {
+            if (!*ok) {
+                ShowError(FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                                        "visualftp", "Could not rename \"%0:s\" (Error %1:s)")),
+                                    {oldName, QString::number(*code)}));
+                return;
+            }
+            // The row is found again by its name: the list may have been filled anew since.
+            for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
+                TFtpListViewItem *entry = ListView->Item(i);
+                if (entry->Data.FileName != oldName)
+                    continue;
+                FRenaming = true;
+                entry->Data.FileName = newName;
+                entry->Data.IconName = FtpIconName(newName, entry->Data.IsDirectory);
+                entry->setText(0, newName);
+                entry->setIcon(0, QIcon::fromTheme(entry->Data.IconName));
+                entry->setText(3, TFtpListView::GetTypeName(newName, entry->Data.IsDirectory));
+                FRenaming = false;
+                break;
+            }
+        });
 }
 
 void TBTVisualFTP::NewFolder()
@@ -984,10 +1225,18 @@ bool TBTVisualFTP::CreateFolder(const QString &name)
     }
     if (name.trimmed().isEmpty())
         return false;
-    if (!FFtp->MakeDir(name))
+    if (Busy()) {
+        TellBusy();
         return false;
-    Refresh();
-    return true;
+    }
+    const std::shared_ptr<TFtpConnection> client = FFtp;
+    auto ok = std::make_shared<bool>(false);
+    return RunCommand(
+        TState::Working, [client, name, ok] { *ok = client->MakeDir(name); },
+        [this, ok] {
+            if (*ok)
+                Refresh();
+        });
 }
 
 bool TBTVisualFTP::IsListed(const QString &name) const
@@ -1072,7 +1321,7 @@ bool TBTVisualFTP::eventFilter(QObject *watched, QEvent *event)
             auto *drag = static_cast<QDropEvent *>(event);
             const bool local = drag->mimeData()->hasUrls() && !drag->mimeData()->urls().isEmpty() &&
                                drag->mimeData()->urls().first().isLocalFile();
-            if (local && Connected() && !FBusy && CanUpload())
+            if (local && Connected() && !Busy() && CanUpload())
                 drag->acceptProposedAction();
             else
                 drag->ignore();

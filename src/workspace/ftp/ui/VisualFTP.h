@@ -53,6 +53,12 @@ public:
 // FTP engine against the client its host assigns. Its commands are actions in the list's popup
 // menu; their enabled state is recomputed whenever the selection, the busy state or the
 // connection changes.
+//
+// Every command that talks to the server runs on the session's worker (TFtpConnection::Start):
+// the panel is then in the state of that command and never waits for it; the command's end comes
+// back as a call on the panel's thread, which finds its rows again by name. A command asked for
+// while another runs is refused with the reason, or waits for a keep-alive to end; a result of a
+// session the user disconnected meanwhile is dropped.
 class TBTVisualFTP : public QWidget
 {
     Q_OBJECT
@@ -72,13 +78,27 @@ public:
     TOptionsView *FtpOptionsView = nullptr;
     QString FtpRemoteDir;
     QString FtpVersion() const { return QStringLiteral("2.0"); }
-    bool Busy() const { return FBusy; }
+    // What the panel's session is doing.
+    enum class TState
+    {
+        Idle,
+        Connecting,
+        Listing,
+        Transferring,
+        Working,
+        KeepingAlive
+    };
+    TState State() const { return FState; }
+    // True while a command runs on the panel's session (or one the user left still winds up).
+    bool Busy() const;
 
     // --- events
     std::function<void(QObject *sender)> OnChange;
     std::function<void(QObject *sender)> OnConnect;
     std::function<void(QObject *sender)> OnDisconnect;
     std::function<void(QObject *sender)> OnDownloadComplete;
+    // The panel became busy or idle.
+    std::function<void(QObject *sender)> OnBusyChange;
     std::function<void(QObject *sender)> OnUploadComplete;
     TFtpProgressEvent OnFileProgress;
     TFtpProgressEvent OnFilesProgress;
@@ -122,6 +142,8 @@ public:
     // raises TFtpSettingsError without a client or with too few action images.
     void Loaded();
 
+    // Starts connecting (true once started); the listing of the start folder follows. Refused
+    // while a command runs.
     virtual bool Connect();
     virtual bool Connected() const;
     virtual void Disconnect();
@@ -133,9 +155,20 @@ public:
     // until a listing succeeds again; after that the browser stays disconnected and tells why.
     // Waits while a command runs; nothing when the session is fine.
     void RecoverSession();
+    // Sends a NOOP when the session is connected and idle; a lost session is recovered.
+    void KeepAlive();
+    // Runs `then` once no command runs, at once when none does.
+    void WhenIdle(std::function<void()> then);
+    // Starts one command on the session in that state; `done` runs once it ended, unless the
+    // user disconnected meanwhile. During a keep-alive the command waits for it; otherwise, while
+    // a command runs, false after telling that another command runs.
+    // `work` runs on the session's worker and may only use the session.
+    bool RunCommand(TState state, std::function<void()> work, std::function<void()> done);
+
     void ChangeDirectory(const QString &dir);
     void GoBack();
-    // Stores local files and folders (one path per line) in the working directory.
+    // Stores local files and folders (one path per line) in the working directory; every file
+    // is tried, and each failure told.
     void UploadFiles(const QString &names);
     // Recomputes the actions' enabled state and captions.
     void ActionListUpdate();
@@ -151,8 +184,11 @@ public:
     void DeleteSelected();
     // Starts editing the selected entry's name in place.
     void RenameSelected();
+    // Starts renaming an entry of the shown folder (true once started); the row of that name
+    // follows once the server agreed.
     bool RenameItem(const QString &oldName, const QString &newName);
     void NewFolder();
+    // Starts making the folder (true once started); the listing follows.
     bool CreateFolder(const QString &name);
     // Uploads dropped paths after asking about those already listed.
     void DropFiles(const QStringList &paths);
@@ -194,11 +230,33 @@ protected:
 
 private:
     void SetBusy(bool value);
-    // Walks the selection for Download or Delete; false, after telling why, when the walk
-    // failed or was aborted, and the command then ends.
-    bool CollectSelection(TFtpFileCollector &collector, const QString &dirNames,
-                          const QString &fileNames);
-    void BeginListing();
+    void CommandEnded();
+    void TellBusy();
+    // Connects; `finished` learns whether the session holds.
+    bool StartConnect(const QString &startDir, std::function<void(bool connected)> finished);
+    // Lists the working directory, after `before` (a change of folder) ran on the worker with
+    // its result; `then` runs after a listing that was shown.
+    // A `before` that answers false lists nothing; an `after` that answers false shows nothing.
+    void StartListing(std::function<bool()> before, std::function<bool()> after,
+                      std::function<void()> then = nullptr);
+    struct TListing
+    {
+        bool goOn = true;
+        bool listed = false;
+        QList<TFtpListItem> items;
+        QString dir;
+        QString reason;
+        bool quiet = false;
+    };
+    // Puts the listing's entries from `from` on into the list, a turn at a time.
+    void FillListing(const std::shared_ptr<TListing> &listing, quint64 aborts, quint64 generation,
+                     qsizetype from, std::function<void()> then);
+    // Walks the selection for Download or Delete, then runs `then`; when the walk failed or was
+    // aborted it tells why, and the command ends there.
+    void CollectSelection(const std::shared_ptr<TFtpFileCollector> &collector,
+                          const QString &dirNames, const QString &fileNames,
+                          std::function<void()> then);
+    void BeginListing(const QString &dir);
     // Ends a listing; with a failure (the reason) it is not told as completed.
     void EndListing(const QString &failure = QString());
     void ClearView();
@@ -223,6 +281,12 @@ private:
 
     std::shared_ptr<TFtpConnection> FFtp;
     bool FBusy = false;
+    TState FState = TState::Idle;
+    // Counts the disconnects: the end of a command started before one is dropped.
+    quint64 FGeneration = 0;
+    // A command waiting for the keep-alive, and the calls waiting for the session to be idle.
+    std::function<void()> FQueued;
+    QList<std::function<void()>> FWhenIdle;
     bool FDestroying = false;
     bool FLoaded = false;
 };

@@ -15,10 +15,8 @@ TFtpGetFileTask::TFtpGetFileTask(std::shared_ptr<TFtpClient> client, const QStri
 void TFtpGetFileTask::Run()
 {
     QString error;
-    if (!Ftp || !Ftp->Connected()) {
-        *Reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Not connected"));
-        throw std::runtime_error("not connected");
-    }
+    if (!EnsureClient())
+        throw std::runtime_error(Reason->toStdString());
     QByteArray bytes;
     if (!Ftp->Get(FRemotePath, &bytes, &error)) {
         *Reason = error;

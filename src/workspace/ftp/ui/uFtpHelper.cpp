@@ -1,5 +1,7 @@
 #include "workspace/ftp/ui/uFtpHelper.h"
 
+#include "workspace/ftp/ui/uFtpProgress.h"
+
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
@@ -19,6 +21,9 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
+
+#include <atomic>
 
 TFtpRemoteDocuments::TFtpRemoteDocuments(TMainFormFtpCommands *commands, TMainForm *mainForm)
     : QObject(commands), FCommands(commands), FMainForm(mainForm)
@@ -33,6 +38,9 @@ TFtpRemoteDocuments::TFtpRemoteDocuments(TMainFormFtpCommands *commands, TMainFo
         client->Password = account.Password;
         client->Passive = account.Passive;
         client->Port = account.Port;
+        // Called by a transfer task on its own thread: its Abort ends the login too.
+        if (TFtpProgressTask *task = CurrentFtpProgressTask())
+            task->Attach(client);
         if (!client->Connect(QString()))
             return nullptr;
         return client;
@@ -60,14 +68,13 @@ bool TFtpRemoteDocuments::OpenFtpUrl(QString &name)
     TFtpAccount account;
     if (!FtpAccounts || !FtpAccounts(accountName, &account) || account.Host.isEmpty())
         return false;
-    std::shared_ptr<TFtpClient> client = FtpConnect ? FtpConnect(account) : nullptr;
-    std::shared_ptr<QByteArray> received;
-    bool done = false;
-    if (client && client->Connected()) {
-        auto *task = new TFtpGetFileTask(client, remotePath);
-        received = task->Result;
-        done = RunProgressTask(task);
-    }
+    // The session of its own logs in under the progress dialog, whose Abort ends it.
+    auto *task = new TFtpGetFileTask(nullptr, remotePath);
+    task->Connector = [connect = FtpConnect, account]() -> std::shared_ptr<TFtpClient> {
+        return connect ? connect(account) : nullptr;
+    };
+    const std::shared_ptr<QByteArray> received = task->Result;
+    const bool done = RunProgressTask(task);
     if (!done) {
         showError(tr("Cannot open remote file \"%1\"").arg(remotePath));
         return false;
@@ -99,6 +106,8 @@ void TFtpRemoteDocuments::EditRemoteFile(const QString &folder, const QString &f
     const QString fullPath = JoinRemotePath(folder, fileName);
     // Remote documents are known by their remote names.
     if (FMainForm->ActivateOpenDocument(RemoteDocumentName(FCommands->FtpSiteName, fullPath)))
+        return;
+    if (sessionTaken([this, folder, fileName] { EditRemoteFile(folder, fileName); }))
         return;
     TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
     std::shared_ptr<TFtpConnection> client = FCommands->FTP;
@@ -160,6 +169,12 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
         break;
     }
 
+    const QPointer<TMainChildForm> document(window);
+    if (sessionTaken([this, fileName, document, window] {
+            if (!window || document)
+                PutRemoteFile(fileName, document);
+        }))
+        return true;
     auto stream = std::make_shared<QBuffer>();
     if (window) {
         qsizetype unmappable = 0;
@@ -182,6 +197,9 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
         return true;
     }
     FCommands->RefreshView();
+    // A document window closed meanwhile is not made into the remote document.
+    if (window && !document)
+        return true;
     const std::shared_ptr<TFtpConnection> client = FCommands->FTP;
     FMainForm->OpenRemoteDocument(stream->data(), client->Host, window, FCommands->FtpSiteName,
                                   client->Passive, client->Port, fullPath, client->Password,
@@ -193,13 +211,30 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
     return true;
 }
 
+bool TFtpRemoteDocuments::sessionTaken(std::function<void()> again)
+{
+    TBTVisualFTP *view = FCommands->View();
+    if (!view)
+        return false;
+    if (view->Busy()) {
+        showError(FtpText(QT_TRANSLATE_NOOP(
+            "visualftp", "Another FTP command is still running; try again when it ends")));
+        return true;
+    }
+    if (view->State() != TBTVisualFTP::TState::Idle) {
+        view->WhenIdle(std::move(again));
+        return true;
+    }
+    return false;
+}
+
 void TFtpRemoteDocuments::ChangeRemotePermissions(const QString &mode)
 {
-    if (!FCommands->FtpConnected())
+    TBTVisualFTP *view = FCommands->View();
+    if (!FCommands->FtpConnected() || !view)
         return;
-    TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
-    const std::shared_ptr<TFtpConnection> client = FCommands->FTP;
     QStringList refused;
+    QStringList names;
     for (const QString &name : FCommands->SelectedNames(true)) {
         if (const QString fault = ListedNameFault(name); !fault.isEmpty()) {
             refused.append(tr("Cannot change the permissions of \"%1\": %2")
@@ -207,13 +242,28 @@ void TFtpRemoteDocuments::ChangeRemotePermissions(const QString &mode)
             logError(refused.last());
             continue;
         }
-        // CHMOD goes through SITE: on its own it is no FTP command.
-        client->Quote(QStringLiteral("SITE CHMOD %1 %2").arg(mode, name));
-        if (TLogger *logger = client->GetLogger())
-            logger->Info(QString::number(client->LastReplyCode()) + u' ' + client->LastReplyText());
+        names.append(name);
     }
     if (!refused.isEmpty())
         showError(refused.join(u'\n'));
+    if (names.isEmpty())
+        return;
+    const std::shared_ptr<TFtpConnection> client = FCommands->FTP;
+    // Each reply goes to the panel's log; the listing shows the new permissions.
+    view->RunCommand(
+        TBTVisualFTP::TState::Working,
+        [client, mode, names] {
+            for (const QString &name : names) {
+                // CHMOD goes through SITE: on its own it is no FTP command.
+                client->Quote(QStringLiteral("SITE CHMOD %1 %2").arg(mode, name));
+                if (TLogger *logger = client->GetLogger())
+                    logger->Info(QString::number(client->LastReplyCode()) + u' ' +
+                                 client->LastReplyText());
+                if (client->LastAborted() || !client->Connected())
+                    break;
+            }
+        },
+        [view] { view->Refresh(); });
 }
 
 bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteArray &bytes)
@@ -228,29 +278,38 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteA
     account.Password = window->File().FFtpPassword;
     account.Port = window->File().FFtpPort;
     account.Passive = window->File().FFtpPassive;
-    std::shared_ptr<TFtpClient> client = FtpConnect ? FtpConnect(account) : nullptr;
-    if (!client || !client->Connected()) {
-        const QString text = TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") +
-                             window->File().FFtpHost;
-        logError(text);
-        QMessageBox::critical(window, TfrmConstants::ProgramTitle(), text);
-        return false;
-    }
+    const QString host = account.Host;
+    const QString url = window->GetFtpDocumentUrl();
+    const QPointer<TMainChildForm> document(window);
     auto stream = std::make_shared<QBuffer>();
     stream->setData(bytes);
     stream->open(QIODevice::ReadOnly);
-    auto *task = new TFtpSendFileTask(client, window->File().FFileName, stream);
+    // The session of its own logs in under the progress dialog, whose Abort ends it.
+    auto *task = new TFtpSendFileTask(nullptr, window->File().FFileName, stream);
+    auto connected = std::make_shared<std::atomic<bool>>(false);
+    task->Connector = [connect = FtpConnect, account, connected]() -> std::shared_ptr<TFtpClient> {
+        std::shared_ptr<TFtpClient> client = connect ? connect(account) : nullptr;
+        *connected = client && client->Connected();
+        return client;
+    };
     const std::shared_ptr<QString> reason = task->Reason;
     if (RunProgressTask(task))
         return true;
+    QWidget *parent = document ? static_cast<QWidget *>(document.data()) : FMainForm;
+    if (!*connected) {
+        const QString text =
+            TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") + host;
+        logError(text);
+        QMessageBox::critical(parent, TfrmConstants::ProgramTitle(), text);
+        return false;
+    }
     // The server may hold part of the file now; the document keeps its text and stays modified,
     // and the user learns why, so that a later save can put it right.
     const QString why = failureReason(*reason);
-    const QString saved = TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') +
-                          window->GetFtpDocumentUrl() + QLatin1Char(' ') +
-                          TfrmConstants::Text(TMsg::lblFileSaveError2);
+    const QString saved = TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') + url +
+                          QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblFileSaveError2);
     logError(saved + QLatin1Char(' ') + why);
-    QMessageBox::critical(window, TfrmConstants::ProgramTitle(),
+    QMessageBox::critical(parent, TfrmConstants::ProgramTitle(),
                           saved + QStringLiteral("\n\n") + why);
     return false;
 }

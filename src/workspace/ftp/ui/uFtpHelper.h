@@ -55,6 +55,9 @@ private:
     // Shared by CreateRemoteFile (window null) and UploadActiveFileToFtp.
     bool PutRemoteFile(const QString &fileName, TMainChildForm *window);
     void showError(const QString &text);
+    // True when the panel's session is taken: by a command the user started (told), or by a
+    // keep-alive, after which `again` runs.
+    bool sessionTaken(std::function<void()> again);
     // A line at error level in the FTP panel's log.
     void logError(const QString &text);
     static QString failureReason(const QString &reason);

@@ -1,5 +1,9 @@
 #include "workspace/ftp/ui/uFtpProgress.h"
 
+#include "workspace/ftp/FtpTranslate.h"
+
+#include <utility>
+
 namespace {
 
 std::atomic<TFtpProgressTask *> g_currentTask{nullptr};
@@ -11,41 +15,81 @@ TFtpProgressTask *CurrentFtpProgressTask()
     return g_currentTask;
 }
 
-TFtpProgressTask::TFtpProgressTask(std::shared_ptr<TFtpClient> client) : Ftp(std::move(client))
+TFtpProgressTask::TFtpProgressTask(std::shared_ptr<TFtpClient> client)
 {
-    if (Ftp) {
-        FSavedWorkBegin = Ftp->OnWorkBegin;
-        FSavedWork = Ftp->OnWork;
-        FSavedWorkEnd = Ftp->OnWorkEnd;
-        Ftp->OnWorkBegin = [this](TWorkMode mode, qint64 max) { TaskWorkBegin(mode, max); };
-        Ftp->OnWork = [this](TWorkMode mode, qint64 count) { TaskWork(mode, count); };
-        Ftp->OnWorkEnd = [this](TWorkMode mode) { TaskWorkEnd(mode); };
-    }
+    CanAbort = true;
+    Attach(std::move(client));
     g_currentTask = this;
 }
 
 TFtpProgressTask::~TFtpProgressTask()
 {
     g_currentTask = nullptr;
-    if (Ftp) {
-        Ftp->OnWorkBegin = FSavedWorkBegin;
-        Ftp->OnWork = FSavedWork;
-        Ftp->OnWorkEnd = FSavedWorkEnd;
+    Release();
+}
+
+void TFtpProgressTask::Attach(std::shared_ptr<TFtpClient> client)
+{
+    if (!client || client == Ftp)
+        return;
+    Release();
+    FSavedWorkBegin = client->OnWorkBegin;
+    FSavedWork = client->OnWork;
+    FSavedWorkEnd = client->OnWorkEnd;
+    FSavedShouldAbort = client->ShouldAbort;
+    client->OnWorkBegin = [this](TWorkMode mode, qint64 max) { TaskWorkBegin(mode, max); };
+    client->OnWork = [this](TWorkMode mode, qint64 count) { TaskWork(mode, count); };
+    client->OnWorkEnd = [this](TWorkMode mode) { TaskWorkEnd(mode); };
+    client->ShouldAbort = [this] { return AbortRequested.load(); };
+    std::lock_guard<std::mutex> lock(FLock);
+    Ftp = std::move(client);
+}
+
+bool TFtpProgressTask::EnsureClient()
+{
+    if (!Ftp && Connector && !AbortRequested)
+        Attach(Connector());
+    if (AbortRequested)
+        *Reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
+    else if (!Ftp || !Ftp->Connected())
+        *Reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Not connected"));
+    else
+        return true;
+    return false;
+}
+
+void TFtpProgressTask::Release()
+{
+    std::shared_ptr<TFtpClient> client;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        client = std::exchange(Ftp, nullptr);
     }
+    if (!client)
+        return;
+    client->OnWorkBegin = FSavedWorkBegin;
+    client->OnWork = FSavedWork;
+    client->OnWorkEnd = FSavedWorkEnd;
+    client->ShouldAbort = FSavedShouldAbort;
 }
 
 void TFtpProgressTask::Abort()
 {
     AbortRequested = true;
-    if (Ftp && Running && !AbortSent.exchange(true))
-        Ftp->AbortTransfer();
+    AbortSent = true;
+    std::shared_ptr<TFtpClient> client;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        client = Ftp;
+    }
+    if (client)
+        client->AbortTransfer();
 }
 
 void TFtpProgressTask::TaskWorkBegin(TWorkMode mode, qint64 workCountMax)
 {
     SetMax(workCountMax);
     Running = true;
-    SetCanAbort(CanAbortNow());
     if (FSavedWorkBegin)
         FSavedWorkBegin(mode, workCountMax);
 }
@@ -62,7 +106,6 @@ void TFtpProgressTask::TaskWork(TWorkMode mode, qint64 workCount)
 void TFtpProgressTask::TaskWorkEnd(TWorkMode mode)
 {
     Running = false;
-    SetCanAbort(CanAbortNow());
     if (FSavedWorkEnd)
         FSavedWorkEnd(mode);
 }

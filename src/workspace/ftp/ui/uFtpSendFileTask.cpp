@@ -16,10 +16,8 @@ TFtpSendFileTask::TFtpSendFileTask(std::shared_ptr<TFtpClient> client, const QSt
 void TFtpSendFileTask::Run()
 {
     QString error;
-    if (!Ftp || !Ftp->Connected()) {
-        *Reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Not connected"));
-        throw std::runtime_error("not connected");
-    }
+    if (!EnsureClient())
+        throw std::runtime_error(Reason->toStdString());
     if (!Ftp->Put(FStream.get(), FRemotePath, &error)) {
         *Reason = error;
         throw std::runtime_error(error.toStdString());

@@ -123,6 +123,7 @@ void TMainFormFtpCommands::createView(QWidget *panel)
     FTPview->OnChange = [this](QObject *) { FTPviewChange(); };
     FTPview->OnConnect = [this](QObject *) { FTPviewConnect(); };
     FTPview->OnDisconnect = [this](QObject *) { FTPviewDisconnect(); };
+    FTPview->OnBusyChange = [this](QObject *) { FTPviewChange(); };
     FTPview->OnFileProgress = [](IProgressIndicator *, qint64 position, qint64 maximum) {
         // Hands the browser's transfer progress to the running task's dialog.
         if (TFtpProgressTask *task = CurrentFtpProgressTask()) {
@@ -364,6 +365,20 @@ void TMainFormFtpCommands::btn_ftp_connectClick()
     TBTVisualFTP *view = View();
     if (!view)
         return;
+    // Another account: a command of the session running now (a transfer) is ended first, and
+    // the session's settings change only once it has.
+    if (view->Busy() || view->Connected())
+        view->Disconnect();
+    view->WhenIdle([this, row] { connectAccount(row); });
+    tKeepFTPalive->start();
+    ShowFtpPanel();
+}
+
+void TMainFormFtpCommands::connectAccount(const QStringList &row)
+{
+    TBTVisualFTP *view = View();
+    if (!view)
+        return;
     FtpSiteName = row.value(0);
     FTP->Username = row.value(1);
     FTP->Host = row.value(2);
@@ -371,18 +386,14 @@ void TMainFormFtpCommands::btn_ftp_connectClick()
     FTP->Port = row.value(4).trimmed().toInt();
     view->FtpRemoteDir = row.value(6);
     FTP->Passive = row.value(5) != QLatin1String("0");
-    // A server may take its time to answer, or never answer: Abort and Disconnect end the try.
-    setEnabled(cmd::btn_ftp_abort, true);
-    setEnabled(cmd::btn_ftp_disconnect, true);
+    bool started = false;
     try {
-        view->Connect();
+        started = view->Connect();
     } catch (const TFtpSettingsError &error) {
         QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(), error.Message);
     }
-    if (!FtpConnected())
+    if (!started)
         FTPviewDisconnect();
-    tKeepFTPalive->start();
-    ShowFtpPanel();
 }
 
 void TMainFormFtpCommands::btn_ftp_disconnectClick()
@@ -416,14 +427,9 @@ void TMainFormFtpCommands::DisconnectFtp()
 
 void TMainFormFtpCommands::tKeepFTPaliveTimer()
 {
-    // A tick while a command runs would have to wait for it: it does nothing.
-    if (!FTP || !FTPview || FTP->Busy() || FTPview->Busy())
-        return;
-    // A session lost since the last command (the server closed it, a transfer was aborted) is
-    // connected again, quietly; so is one that does not answer the keep-alive.
-    if (!FTP->SessionLost() && (!FTP->Connected() || FTP->KeepAlive() || FTP->Connected()))
-        return;
-    FTPview->RecoverSession();
+    // A NOOP while the session is idle; a lost session is connected again quietly.
+    if (FTPview)
+        FTPview->KeepAlive();
 }
 
 // --- Enabling -----------------------------------------------------------------------------------
@@ -448,7 +454,11 @@ void TMainFormFtpCommands::FTPviewChange()
         return;
     // Runs on every change of the browser's selection and after every listing.
     const bool connected = FtpConnected();
-    const bool ready = connected && !FTPview->Busy();
+    const bool busy = FTPview->Busy();
+    const bool ready = connected && !busy;
+    // Every command can be ended, a quiet reconnect too.
+    setEnabled(cmd::btn_ftp_abort, connected || busy);
+    setEnabled(cmd::btn_ftp_disconnect, connected || busy);
     const QList<TFtpListViewItem *> selection = FTPview->ListView->SelectedEntries();
     const bool selected = ready && !selection.isEmpty();
     const bool entrySelected =
@@ -549,12 +559,7 @@ void TMainFormFtpCommands::btn_ftp_uploadClick()
     for (const QString &path : dialog.selectedFiles())
         if (FTPview->ConfirmOverwrite(path, answer))
             kept.append(path);
-    {
-        TKeepAlivePause pause(this);
-        for (const QString &path : std::as_const(kept))
-            uploadLocalFile(path);
-    }
-    FTPview->Refresh();
+    uploadLocalFiles(kept);
 }
 
 void TMainFormFtpCommands::btn_ftp_copyClick()
@@ -564,20 +569,46 @@ void TMainFormFtpCommands::btn_ftp_copyClick()
         !FtpConnected())
         return;
     int answer = QMessageBox::Yes;
-    if (FTPview->ConfirmOverwrite(window->File().FFileName, answer)) {
-        TKeepAlivePause pause(this);
-        uploadLocalFile(window->File().FFileName);
-    }
-    FTPview->Refresh();
+    QStringList kept;
+    if (FTPview->ConfirmOverwrite(window->File().FFileName, answer))
+        kept.append(window->File().FFileName);
+    uploadLocalFiles(kept);
 }
 
-void TMainFormFtpCommands::uploadLocalFile(const QString &path)
+void TMainFormFtpCommands::uploadLocalFiles(const QStringList &paths)
 {
-    if (FTP->Upload(path, QFileInfo(path).fileName()) || !FTPview)
+    if (!FTPview)
         return;
-    FTPview->ShowError(
-        FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not upload \"%0:s\": %1:s")),
-                  {path, FTP->LastError()}));
+    if (paths.isEmpty()) {
+        FTPview->Refresh();
+        return;
+    }
+    if (FTPview->Busy()) {
+        FTPview->ShowError(FtpText(QT_TRANSLATE_NOOP(
+            "visualftp", "Another FTP command is still running; try again when it ends")));
+        return;
+    }
+    const std::shared_ptr<TFtpConnection> client = FTP;
+    auto failures = std::make_shared<QStringList>();
+    const QPointer<TBTVisualFTP> view = FTPview;
+    FTPview->RunCommand(
+        TBTVisualFTP::TState::Transferring,
+        [client, paths, failures] {
+            for (const QString &path : paths) {
+                if (!client->Upload(path, QFileInfo(path).fileName()))
+                    failures->append(FtpFormat(
+                        FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not upload \"%0:s\": %1:s")),
+                        {path, client->LastError()}));
+                if (client->LastAborted() || !client->Connected())
+                    break;
+            }
+        },
+        [view, failures] {
+            // A refusal or a lost connection is logged and shown with its reason.
+            for (const QString &text : std::as_const(*failures))
+                view->ShowError(text);
+            view->Refresh();
+        });
 }
 
 void TMainFormFtpCommands::btn_ftp_upload_fileClick()
@@ -630,19 +661,41 @@ void TMainFormFtpCommands::UploadDirectoryToFtp(const QString &localFolder,
 {
     if (!FTP || !FTP->Connected() || localFolder.isEmpty())
         return;
-    TKeepAlivePause pause(this);
-    TProjectFilterClass *filter =
-        FMainForm->ProjectCommands() ? &FMainForm->ProjectCommands()->ProjectFilter() : nullptr;
-    auto *task = new TFtpUploadDirTask(FTP, remoteFolder, localFolder, filter);
-    const std::shared_ptr<QStringList> failures = task->Failures;
-    const bool done = RunProgressTask(task);
-    FTP->SendChangeDir(remoteFolder);
+    if (FTPview && FTPview->Busy()) {
+        FTPview->ShowError(FtpText(QT_TRANSLATE_NOOP(
+            "visualftp", "Another FTP command is still running; try again when it ends")));
+        return;
+    }
+    // A keep-alive is waited for.
+    if (FTPview && FTPview->State() != TBTVisualFTP::TState::Idle) {
+        FTPview->WhenIdle(
+            [this, localFolder, remoteFolder] { UploadDirectoryToFtp(localFolder, remoteFolder); });
+        return;
+    }
+    bool done = false;
+    std::shared_ptr<QStringList> failures;
+    {
+        TKeepAlivePause pause(this);
+        TProjectFilterClass *filter =
+            FMainForm->ProjectCommands() ? &FMainForm->ProjectCommands()->ProjectFilter() : nullptr;
+        auto *task = new TFtpUploadDirTask(FTP, remoteFolder, localFolder, filter);
+        failures = task->Failures;
+        done = RunProgressTask(task);
+    }
     if (!FTPview)
         return;
-    FTPview->Refresh();
-    // Every file that did not go up is told, in the log and in one message.
-    if (FTPview)
-        FTPview->TellFailures(*failures, !done);
+    // Back in the folder the upload went to, then its listing; every file that did not go up
+    // is told, in the log and in one message.
+    FTPview->TellFailures(*failures, !done);
+    const std::shared_ptr<TFtpConnection> client = FTP;
+    const QPointer<TBTVisualFTP> view = FTPview;
+    FTPview->WhenIdle([view, client, remoteFolder] {
+        if (view && view->Connected())
+            view->RunCommand(
+                TBTVisualFTP::TState::Working,
+                [client, remoteFolder] { client->SendChangeDir(remoteFolder); },
+                [view] { view->Refresh(); });
+    });
 }
 
 void TMainFormFtpCommands::btn_ftp_permissionsClick()
@@ -660,7 +713,6 @@ void TMainFormFtpCommands::btn_ftp_permissionsClick()
     if (dialog.exec() != QDialog::Accepted)
         return;
     RemoteDocuments->ChangeRemotePermissions(QString::number(dialog.Mode()));
-    FTPview->Refresh();
 }
 
 void TMainFormFtpCommands::btn_ftp_abortClick()

@@ -121,9 +121,11 @@ private:
     void setEnabled(const char *name, bool enabled);
     bool isEnabled(const char *name) const;
     bool HasProject() const;
-    // Sends a local file into the current remote folder under its own name; a refusal or a lost
-    // connection is logged and shown with its reason.
-    void uploadLocalFile(const QString &path);
+    // Sends local files into the current remote folder under their own names, then lists it;
+    // each refusal or a lost connection is logged and shown with its reason.
+    void uploadLocalFiles(const QStringList &paths);
+    // Connects the panel to an account row of the FTP Manager.
+    void connectAccount(const QStringList &row);
 
     TMainForm *FMainForm;
     QPointer<TDeferredPanel> FPanel;
