@@ -49,6 +49,9 @@ function(tarvelo_add_test name)
     # Qt's libraries are not instrumented: their own locking (QtTest's watchdog) would show up
     # as races. Our code is still checked in full.
     list(APPEND ARG_ENV "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
+    # A peer started with QProcess would stop ThreadSanitizer (tests/TsanVforkClone.cpp says why).
+    target_sources(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/TsanVforkClone.cpp")
+    target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}

@@ -72,6 +72,18 @@ class TestExit : public QObject
         return QString();
     }
 
+    // The program's own environment. A sanitizer tree (tests/app/CMakeLists.txt) has it load
+    // the software GL driver from the start: the web engine unloads the driver before the leak
+    // check, and what the driver's variables held to the end would be reported as leaked, from a
+    // place the report cannot name.
+    static QProcessEnvironment programEnvironment(QProcessEnvironment env)
+    {
+        const QString preload = qEnvironmentVariable("TARVELO_PROGRAM_PRELOAD");
+        if (!preload.isEmpty())
+            env.insert(QStringLiteral("LD_PRELOAD"), preload);
+        return env;
+    }
+
 private slots:
     // The stored arrangement the program starts with: the event log and the context variables
     // floating beside the main window, the database window docked in it showing a page. A web
@@ -137,7 +149,7 @@ private slots:
         const QProcessEnvironment env = x.ProgramEnvironment(m_config.path(), m_runtime.path());
 
         QProcess program;
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(programEnvironment(env));
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(TARVELO_BINARY), {});
         QVERIFY(program.waitForStarted(10000));
