@@ -81,6 +81,15 @@ qint64 statusKb(const QByteArray &name)
     return -1;
 }
 
+// AddressSanitizer keeps freed memory in a quarantine (256 MB by default) and pads every block,
+// so the process's peak says nothing there of what the program holds: the bound is checked in
+// the other builds only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PeakTellsWhatIsHeld = false;
+#else
+constexpr bool PeakTellsWhatIsHeld = true;
+#endif
+
 // Sets the process's peak back to what it holds now, so VmHWM tells the peak from here on.
 void resetPeak()
 {
@@ -301,7 +310,8 @@ private slots:
         QCOMPARE(w.debug->SessionCount(), 1);
         QCOMPARE(shownBoxes(), 0);
         const qint64 peak = statusKb("VmHWM") - idle;
-        QVERIFY2(peak < 256 * 1024, qPrintable(QString("%1 kB above idle").arg(peak)));
+        if (PeakTellsWhatIsHeld)
+            QVERIFY2(peak < 256 * 1024, qPrintable(QString("%1 kB above idle").arg(peak)));
     }
 
     // Twenty engines sending a long packet each at once, from another process: they are served
@@ -335,7 +345,8 @@ private slots:
         });
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 20, 60000);
         const qint64 peak = statusKb("VmHWM") - idle;
-        QVERIFY2(peak < 256 * 1024, qPrintable(QString("%1 kB above idle").arg(peak)));
+        if (PeakTellsWhatIsHeld)
+            QVERIFY2(peak < 256 * 1024, qPrintable(QString("%1 kB above idle").arg(peak)));
     }
 
     // Port checks (a connection closed before any packet) and engines that break after their
