@@ -113,21 +113,6 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// Writes all bytes at `offset`; 0, or the errno of the write that failed. A short write is
-// followed by another, so the cause of a full disk is the one the system gave.
-int writeBytesAt(int fd, const char *data, qsizetype size, off_t offset)
-{
-    for (qsizetype done = 0; done < size;) {
-        const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), offset + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        done += n;
-    }
-    return 0;
-}
-
 // A file named by its open folder and its name there, all on bytes.
 struct TTarget
 {
@@ -166,7 +151,8 @@ bool writeInPlace(const TTarget &target, const QByteArray &bytes, QString *error
         failure = errno;
     const qsizetype head = qMin<qint64>(bytes.size(), oldSize);
     if (failure == 0 && bytes.size() > oldSize) {
-        failure = writeBytesAt(fd, bytes.constData() + head, bytes.size() - head, off_t(oldSize));
+        failure = SaveFiles::WriteAllAt(fd, bytes.constData() + head, bytes.size() - head,
+                                        off_t(oldSize));
         if (failure != 0) {
             // Only the end grew: cutting it off leaves the old bytes as they were.
             if (::ftruncate(fd, off_t(oldSize)) == 0 && ::fsync(fd) == 0)
@@ -181,7 +167,7 @@ bool writeInPlace(const TTarget &target, const QByteArray &bytes, QString *error
     bool oldBytesTouched = false;
     if (failure == 0) {
         oldBytesTouched = head > 0 || bytes.size() < oldSize;
-        failure = writeBytesAt(fd, bytes.constData(), head, 0);
+        failure = SaveFiles::WriteAllAt(fd, bytes.constData(), head, 0);
     }
     if (failure == 0 && bytes.size() < oldSize && ::ftruncate(fd, off_t(bytes.size())) != 0)
         failure = errno;
@@ -229,7 +215,7 @@ bool writeThroughTempFile(const TTarget &target, const QByteArray &bytes, QStrin
             failure = errno;
     }
     if (failure == 0)
-        failure = writeBytesAt(fd, bytes.constData(), bytes.size(), 0);
+        failure = SaveFiles::WriteAllAt(fd, bytes.constData(), bytes.size(), 0);
     if (failure == 0 && ::fsync(fd) != 0)
         failure = errno;
     if (failure == 0 && ::renameat(target.FolderFd, tempName.constData(), target.FolderFd,

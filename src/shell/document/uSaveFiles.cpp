@@ -114,19 +114,6 @@ QByteArray absolute(const QString &path)
     return bytes;
 }
 
-int writeAllAt(int fd, const char *data, qsizetype size, off_t offset)
-{
-    for (qsizetype done = 0; done < size;) {
-        const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), offset + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        done += n;
-    }
-    return 0;
-}
-
 // Copies `size` bytes from the start of one open file to the start of another.
 int copyBytes(int from, int to, qint64 size)
 {
@@ -140,7 +127,7 @@ int copyBytes(int from, int to, qint64 size)
             return errno;
         if (n == 0)
             return EIO; // the file became shorter under the copy
-        if (const int failure = writeAllAt(to, buffer.constData(), n, off_t(done)))
+        if (const int failure = SaveFiles::WriteAllAt(to, buffer.constData(), n, off_t(done)))
             return failure;
         done += n;
     }
@@ -455,7 +442,7 @@ int KeepCopy(int fd, qint64 size, int folderFd, const QByteArray &baseName,
                      O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (noteFd < 0)
             return errno;
-        int result = writeAllAt(noteFd, target.constData(), target.size(), 0);
+        int result = SaveFiles::WriteAllAt(noteFd, target.constData(), target.size(), 0);
         if (result == 0 && ::fsync(noteFd) != 0)
             result = errno;
         ::close(noteFd);
@@ -506,3 +493,16 @@ void LeaveCopy(THeldCopy *copy)
 }
 
 } // namespace SaveFiles
+
+int SaveFiles::WriteAllAt(int fd, const char *data, qsizetype size, off_t offset)
+{
+    for (qsizetype done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), offset + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}

@@ -43,6 +43,10 @@ bool DiscardKeptCopy(const TKeptCopy &copy, QString *error = nullptr);
 // The pieces the writer works with. Names are bytes; `folderFd` is the open folder.
 namespace SaveFiles {
 
+// Writes all bytes at `offset`; 0, or the errno of the write that failed. A short write is
+// followed by another, so the cause of a full disk is the one the system gave.
+int WriteAllAt(int fd, const char *data, qsizetype size, off_t offset);
+
 // A new temporary file in the folder for the file `baseName`, locked both ways; -1 with errno.
 int CreateTempFile(int folderFd, const QByteArray &baseName, mode_t mode, QByteArray *tempName);
 // True for a name CreateTempFile could have given for `baseName`.
