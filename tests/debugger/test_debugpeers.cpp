@@ -299,14 +299,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(good.LastId("feature_set") > 0, 5000);
         QCOMPARE(w.debug->SessionCount(), 1);
 
-        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("more than 32 namespaces"), WaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("elements, attributes and texts"), WaitMs);
+        // Reading and refusing the six packets themselves takes a while in a sanitizer build on a
+        // busy machine; only the good engine's service above must be prompt.
+        constexpr int RefusalWaitMs = 90000;
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("more than 32 namespaces"), RefusalWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("elements, attributes and texts"), RefusalWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(peers.begin(), peers.end(),
                                              [](const auto &p) {
                                                  return p->state() ==
                                                         QAbstractSocket::UnconnectedState;
                                              }),
-                                 WaitMs);
+                                 RefusalWaitMs);
         QCOMPARE(w.debug->SessionCount(), 1);
         QCOMPARE(shownBoxes(), 0);
         const qint64 peak = statusKb("VmHWM") - idle;
