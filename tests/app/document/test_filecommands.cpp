@@ -3,6 +3,7 @@
 // documents, and the documents kept between two runs.
 #include "../../MenuClicks.h"
 #include "../../ModalReply.h"
+#include "../../shell/KilledSave.h"
 #include "../../shell/ReadOnlyFile.h"
 #include "../../shell/TestFiles.h"
 #include "app/document/MainCld.h"
@@ -310,21 +311,9 @@ private slots:
         QCOMPARE(::link(QFile::encodeName(doc).constData(),
                         QFile::encodeName(path("kept-second.php")).constData()),
                  0);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            rlimit none = {0, 0};
-            ::setrlimit(RLIMIT_CORE, &none);
-            rlimit small = {4096, 4096};
-            ::setrlimit(RLIMIT_FSIZE, &small);
-            std::signal(SIGXFSZ, SIG_DFL);
-            QString error;
-            WriteFileSafely(doc, QByteArray(64 * 1024, 'n'), &error);
-            ::_exit(0);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFSIGNALED(status));
+        saveKilledPartWay(doc);
+        if (QTest::currentTestFailed())
+            return;
         const QList<TKeptCopy> copies = FindKeptCopies(doc);
         QCOMPARE(copies.size(), 1);
         {

@@ -4,6 +4,7 @@
 // presses it) or a termination signal must end the process, freeing the lock and the debugger's
 // port.
 #include "../../PrivateXServer.h"
+#include "../../ProgramLog.h"
 #include "../../debugger/XdebugPeers.h"
 #include "app/mainform/Main.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
@@ -40,20 +41,6 @@ class TestExit : public QObject
     QTemporaryDir m_files;
     // The debugger's port in the stored settings: the program listens there from its start.
     quint16 m_debugPort = 0;
-
-    // Collects the program's log until the line comes (or the limit passes).
-    static bool waitForLine(QProcess &program, QString &log, const QString &line, int limitMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!log.contains(line) && timer.elapsed() < limitMs &&
-               program.state() != QProcess::NotRunning) {
-            program.waitForReadyRead(100);
-            log += QString::fromUtf8(program.readAll());
-        }
-        log += QString::fromUtf8(program.readAll());
-        return log.contains(line);
-    }
 
     // The main window's X window while it is shown.
     static QString mainWindowId(const QProcessEnvironment &env, const QString &xdotool)

@@ -3,6 +3,7 @@
 // that is a pipe or a folder, ends with each of them as it was. And a save of its own files that
 // fails is told in the window, with the system's reason.
 #include "../../ModalReply.h"
+#include "../../ProgramLog.h"
 #include "../../shell/NoReadOverride.h"
 #include "../../shell/TestFiles.h"
 #include "../../shell/WriteFailure.h"
@@ -48,19 +49,6 @@ struct TEntry
     TKind Kind;
     QByteArray Bytes;
 };
-
-bool waitForLine(QProcess &program, QString &log, const QString &line, int limitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!log.contains(line) && timer.elapsed() < limitMs &&
-           program.state() != QProcess::NotRunning) {
-        program.waitForReadyRead(100);
-        log += QString::fromUtf8(program.readAll());
-    }
-    log += QString::fromUtf8(program.readAll());
-    return log.contains(line);
-}
 
 // Gives a folder tree to the plain user (root only).
 void giveTree(const QString &path)

@@ -1,5 +1,6 @@
 // Writing documents, the recent-files list, the lists of documents kept between runs and the
 // texts of new documents. No widgets.
+#include "../KilledSave.h"
 #include "../ReadOnlyFile.h"
 #include "../SmallDisk.h"
 #include "../TestFiles.h"
@@ -331,21 +332,9 @@ private slots:
         writeAll(path, "old");
         writeAll(dir.filePath("doc.php.bak"), "kept");
         writeAll(dir.filePath(".doc.php.other"), "kept");
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            rlimit none = {0, 0};
-            ::setrlimit(RLIMIT_CORE, &none);
-            rlimit small = {4096, 4096};
-            ::setrlimit(RLIMIT_FSIZE, &small);
-            std::signal(SIGXFSZ, SIG_DFL);
-            QString error;
-            WriteFileSafely(path, QByteArray(64 * 1024, 'n'), &error);
-            ::_exit(0);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFSIGNALED(status));
+        saveKilledPartWay(path);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(readAll(path), QByteArray("old"));
         const QDir::Filters all = QDir::Files | QDir::Hidden;
         QCOMPARE(QDir(dir.path()).entryList(all).size(), 4);
