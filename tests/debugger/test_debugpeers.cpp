@@ -1,6 +1,7 @@
 // The main window against engines that err, flood, stall or are not there: scripted engines on a
 // free loopback port, the window driven as the user drives it.
 #include "../ModalReply.h"
+#include "../ProcessMemory.h"
 #include "XdebugPeers.h"
 #include "app/mainform/Main.h"
 #include "debugger/uXdebugServer.h"
@@ -68,35 +69,6 @@ struct Window
         return form.DebugCommands()->frmXdebugContextVariables()->VariablesTree();
     }
 };
-
-// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
-qint64 statusKb(const QByteArray &name)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// AddressSanitizer keeps freed memory in a quarantine (256 MB by default) and pads every block,
-// so the process's peak says nothing there of what the program holds: the bound is checked in
-// the other builds only.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool PeakTellsWhatIsHeld = false;
-#else
-constexpr bool PeakTellsWhatIsHeld = true;
-#endif
-
-// Sets the process's peak back to what it holds now, so VmHWM tells the peak from here on.
-void resetPeak()
-{
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 // The message boxes shown as windows of their own.
 int shownBoxes()

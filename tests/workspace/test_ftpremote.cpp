@@ -2,7 +2,9 @@
 // task and its abort, the accounts file and its manager, opening, creating and saving remote
 // documents, permissions and the folder upload.
 #include "../ModalReply.h"
+#include "../ProcessMemory.h"
 #include "../shell/TestFiles.h"
+#include "FtpListAccess.h"
 #include "FtpTestServer.h"
 
 #include "app/document/MainCld.h"
@@ -34,6 +36,7 @@
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,20 +225,17 @@ bool connectSite(TMainForm &form, const TFtpTestServer &server)
     return form.FtpCommands()->FtpConnected();
 }
 
-TFtpListViewItem *listed(TBTVisualFTP *view, const QString &name)
+bool listed(TBTVisualFTP *view, const QString &name)
 {
-    for (int i = 0; i < view->ListView->topLevelItemCount(); ++i)
-        if (view->ListView->Item(i)->Data.FileName == name)
-            return view->ListView->Item(i);
-    return nullptr;
+    return view->ListView->RowOf(name) >= 0;
 }
 
 void selectOnly(TBTVisualFTP *view, const QString &name)
 {
     view->ListView->clearSelection();
-    TFtpListViewItem *item = listed(view, name);
-    QVERIFY2(item, qPrintable(name));
-    item->setSelected(true);
+    const int row = view->ListView->RowOf(name);
+    QVERIFY2(row >= 0, qPrintable(name));
+    selectRow(*view->ListView, row);
 }
 
 // Shows the main window with its FTP panel and clicks the panel's row of that name.
@@ -246,10 +246,10 @@ void showAndClickRow(TMainForm &form, const QString &name)
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     TBTVisualFTP *view = form.FtpCommands()->View();
-    TFtpListViewItem *row = listed(view, name);
-    QVERIFY2(row, qPrintable(name));
+    const int row = view->ListView->RowOf(name);
+    QVERIFY2(row >= 0, qPrintable(name));
     QTest::mouseClick(view->ListView->viewport(), Qt::LeftButton, {},
-                      view->ListView->visualItemRect(row).center());
+                      rowRect(*view->ListView, row).center());
 }
 
 // Chooses several files of one folder in an open dialog by typing their quoted names, as a user
@@ -799,8 +799,7 @@ private slots:
 
         if (!serverStopped) {
             // The next command works: the panel is connected in its folder and lists it.
-            QTRY_VERIFY(ftp->FtpConnected() && !view->Busy() &&
-                        listed(view, "small.txt") != nullptr);
+            QTRY_VERIFY(ftp->FtpConnected() && !view->Busy() && listed(view, "small.txt"));
             QCOMPARE(ftp->FtpCurrentFolder(), QString("/www/"));
             QAction *refresh = panelItem(form, cmd::btn_ftp_refresh);
             QVERIFY(refresh->isEnabled());
@@ -814,8 +813,7 @@ private slots:
             return;
         }
         // No server: the panel says it is disconnected and offers Connect only.
-        QTRY_VERIFY(!ftp->FtpConnected() && !view->Busy() &&
-                    view->ListView->topLevelItemCount() == 0);
+        QTRY_VERIFY(!ftp->FtpConnected() && !view->Busy() && view->ListView->Count() == 0);
         for (const char *name : {cmd::btn_ftp_disconnect, cmd::btn_ftp_refresh,
                                  cmd::btn_ftp_download, cmd::btn_ftp_edit, cmd::btn_ftp_abort})
             QVERIFY2(!panelItem(form, name)->isEnabled(), name);
@@ -1336,8 +1334,9 @@ private slots:
         ftp->DisconnectFtp();
     }
 
-    // A listing of a million entries: the panel fills in turns while the window paints and
-    // answers, and Abort stops the filling; the panel stays connected and usable.
+    // A listing of a million entries: the window paints while it arrives; then the list holds
+    // all of it, in order and in bounded memory. A header click orders it anew with the selected
+    // row kept, and Abort stops the next listing; the panel stays connected and usable.
     void millionEntries()
     {
         QTemporaryDir root;
@@ -1351,36 +1350,85 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         TMainFormFtpCommands *ftp = form.FtpCommands();
         TBTVisualFTP *view = ftp->View();
+        TFtpListView *list = view->ListView;
         QWidget *abort = ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_abort));
+        // Painted while the listing runs.
         TPaintWatch paints;
-        int stage = 0;
-        int filled = 0;
+        bool paintedBusy = false;
+        bool watching = false;
         QTimer probe;
         connect(&probe, &QTimer::timeout, &probe, [&] {
-            if (stage == 0 && view->ListView->topLevelItemCount() >= 10000) {
-                stage = 1;
+            if (!view->Busy())
+                return;
+            if (!watching) {
+                watching = true;
                 form.installEventFilter(&paints);
                 form.update();
-            } else if (stage == 1 && paints.Count > 0) {
-                stage = 2;
-                filled = view->ListView->topLevelItemCount();
+            } else if (paints.Count > 0) {
+                paintedBusy = true;
+            }
+        });
+        probe.start(20);
+        resetPeak();
+        connectPanel(form, "site");
+        probe.stop();
+        const qint64 peakKb = statusKb("VmHWM");
+        QVERIFY(paintedBusy);
+        QVERIFY(ftp->FtpConnected() && !view->Busy());
+        QCOMPARE(list->Count(), 1000001);
+        QCOMPARE(list->Entry(0).FileName, QString(".."));
+        QCOMPARE(list->Entry(1).FileName, QString("file0000000.txt"));
+        QCOMPARE(list->Entry(1000000).FileName, QString("file0999999.txt"));
+        QVERIFY(view->LogPanel->Lines().contains(
+            "Transfer completed (" + QLocale::system().toString(qint64(1234) * 1000000) +
+            " bytes in 1000000 files and 0 directories)"));
+        // The whole program, the listing in it, within 500 MB.
+        if (PeakTellsWhatIsHeld)
+            QVERIFY2(peakKb < 500 * 1024, qPrintable(QString::number(peakKb) + " kB"));
+
+        // The last entry, reached with the keys, is the selection the commands act on.
+        showAndClickRow(form, "file0000000.txt");
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(list->SelectedEntries().value(0).FileName, QString("file0999999.txt"));
+        QVERIFY(panelItem(form, cmd::btn_ftp_download)->isEnabled());
+        // The name column's header again: the order turns (on a worker for so many rows), and
+        // the selected entry stays selected where it went.
+        QTest::mouseClick(
+            list->header()->viewport(), Qt::LeftButton, {},
+            QPoint(list->header()->sectionViewportPosition(0) + 10, list->header()->height() / 2));
+        QVERIFY(list->NameDescending);
+        QTRY_COMPARE_WITH_TIMEOUT(list->Entry(1).FileName, QString("file0999999.txt"), 60000);
+        QCOMPARE(list->Entry(0).FileName, QString(".."));
+        QCOMPARE(list->Entry(1000000).FileName, QString("file0000000.txt"));
+        QVERIFY(isSelected(*list, 1));
+        QCOMPARE(list->SelectedRows(), QList<int>({1}));
+
+        // F5, then Abort while the listing runs: it is told as stopped, never as completed; the
+        // session the abort cut is connected again quietly and lists the folder anew.
+        bool clicked = false;
+        connect(&probe, &QTimer::timeout, &probe, [&] {
+            if (!clicked && view->Busy()) {
+                clicked = true;
                 QTest::mouseClick(abort, Qt::LeftButton);
             }
         });
         probe.start(20);
-        connectPanel(form, "site");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QTRY_VERIFY_WITH_TIMEOUT(clicked && idle(view), 120000);
         probe.stop();
-        QCOMPARE(stage, 2);
-        QVERIFY(filled < 1000000);
-        QVERIFY(view->ListView->topLevelItemCount() < 1000000);
         const QStringList lines = view->LogPanel->Lines();
         QVERIFY2(lines.contains("Could not list /www: Transfer aborted"),
                  qPrintable(lines.mid(lines.size() - 10).join('\n')));
-        QVERIFY(!lines.join('\n').contains("Transfer completed"));
-        QVERIFY(ftp->FtpConnected() && !view->Busy());
+        const qsizetype aborted = lines.indexOf("Could not list /www: Transfer aborted");
+        const qsizetype started = lines.lastIndexOf("Transferring data for /www", aborted);
+        QVERIFY(started >= 0);
+        QVERIFY(!lines.mid(started, aborted - started).join('\n').contains("Transfer completed"));
+        QTRY_VERIFY_WITH_TIMEOUT(ftp->FtpConnected() && !view->Busy() && list->Count() == 1000001,
+                                 120000);
         QVERIFY(panelItem(form, cmd::btn_ftp_refresh)->isEnabled());
         ftp->DisconnectFtp();
-        QCOMPARE(view->ListView->topLevelItemCount(), 0);
+        QCOMPARE(list->Count(), 0);
     }
 
     // Ctrl+S on a remote document while the server is slow to let the save's session in: the

@@ -1,5 +1,6 @@
 #include "../ModalReply.h"
 #include "../shell/TestFiles.h"
+#include "FtpListAccess.h"
 #include "FtpTestServer.h"
 
 #include "app/document/MainCld.h"
@@ -50,14 +51,6 @@ TFtpListItem entry(const QString &name, bool folder, qint64 size, const QDate &d
     return item;
 }
 
-QStringList names(const TFtpListView &list)
-{
-    QStringList result;
-    for (int i = 0; i < list.topLevelItemCount(); ++i)
-        result.append(list.Item(i)->text(0));
-    return result;
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -95,12 +88,9 @@ bool idle(const TBTVisualFTP &view)
         [&view] { return !view.Busy() && view.State() == TBTVisualFTP::TState::Idle; }, 20000);
 }
 
-TFtpListViewItem *listed(const TFtpListView &list, const QString &name)
+bool listed(const TFtpListView &list, const QString &name)
 {
-    for (int i = 0; i < list.topLevelItemCount(); ++i)
-        if (list.Item(i)->Data.FileName == name)
-            return list.Item(i);
-    return nullptr;
+    return list.RowOf(name) >= 0;
 }
 
 QAction *panelItem(TMainFormFtpCommands *ws, const char *name)
@@ -200,14 +190,14 @@ struct TShownPanel
     void click(const QString &name, Qt::KeyboardModifiers modifiers = {})
     {
         TFtpListView *list = View->ListView;
-        TFtpListViewItem *item = listed(*list, name);
-        QVERIFY2(item, qPrintable("not listed: " + name.left(40)));
-        list->scrollToItem(item);
+        const int item = list->RowOf(name);
+        QVERIFY2(item >= 0, qPrintable("not listed: " + name.left(40)));
+        list->scrollTo(list->IndexOf(item));
         // Near the start of the row: a very long name makes the row wider than the list.
-        const QRect row = list->visualItemRect(item);
+        const QRect row = rowRect(*list, item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
                           QPoint(std::max(row.left(), 0) + 8, row.center().y()));
-        QVERIFY(item->isSelected());
+        QVERIFY(isSelected(*list, item));
     }
     // Brings the window to the front, as a click into it does after a message box.
     void activate()
@@ -287,26 +277,25 @@ private slots:
         QFETCH(int, clicks);
         QFETCH(QStringList, order);
         TFtpListView list(nullptr);
-        list.AddParentItem();
-        list.AddListItem(entry("images", true, 4096, QDate(2022, 5, 1)));
-        list.AddListItem(entry("css", true, 4096, QDate(2022, 5, 2)));
-        list.AddListItem(entry("b.php", false, 2048, QDate(2021, 1, 1)));
-        list.AddListItem(entry("a.txt", false, 10240, QDate(2020, 1, 1)));
-        list.AddListItem(entry("README", false, 1024, QDate(2023, 1, 1)));
-        list.AddListItem(entry(".", true, 0, QDate(2023, 1, 1)));
-        QCOMPARE(list.FolderCount, 2);
-        QCOMPARE(list.FileCount, 3);
-        QCOMPARE(list.TotalBytes, qint64(13312));
+        // As listed, unsorted: the listing's own order is kept until a sort.
+        list.SetRows(TFtpListRows::FromListing({entry("images", true, 4096, QDate(2022, 5, 1)),
+                                                entry("css", true, 4096, QDate(2022, 5, 2)),
+                                                entry("b.php", false, 2048, QDate(2021, 1, 1)),
+                                                entry("a.txt", false, 10240, QDate(2020, 1, 1)),
+                                                entry("README", false, 1024, QDate(2023, 1, 1)),
+                                                entry(".", true, 0, QDate(2023, 1, 1))},
+                                               true, {TFtpSortOrder::Size, false}));
+        QCOMPARE(list.Rows().FolderCount, 2);
+        QCOMPARE(list.Rows().FileCount, 3);
+        QCOMPARE(list.Rows().TotalBytes, qint64(13312));
         if (clicks == 0)
             list.Sort();
         for (int i = 0; i < clicks; ++i)
             list.ColumnClick(column);
         QCOMPARE(names(list).mid(0, order.size()), order);
         // Folders show no size; files their size in KB.
-        QCOMPARE(list.Item(0)->text(1), QString());
-        for (int i = 0; i < list.topLevelItemCount(); ++i)
-            if (list.Item(i)->text(0) == "a.txt")
-                QCOMPARE(list.Item(i)->text(1), QString("10 KB"));
+        QCOMPARE(shownText(list, 0, 1), QString());
+        QCOMPARE(shownText(list, list.RowOf("a.txt"), 1), QString("10 KB"));
     }
 
     void columnClickKeepsDirections()
@@ -347,12 +336,13 @@ private slots:
         QFETCH(QStringList, selected);
         QFETCH(QList<bool>, flags);
         TFtpListView list(nullptr);
-        list.AddParentItem();
-        list.AddListItem(entry("docs", true, 0, QDate(2022, 1, 1)));
-        list.AddListItem(entry("img", true, 0, QDate(2022, 1, 1)));
-        list.AddListItem(entry("a.txt", false, 1536, QDate(2022, 1, 1)));
-        for (int i = 0; i < list.topLevelItemCount(); ++i)
-            list.Item(i)->setSelected(selected.contains(list.Item(i)->text(0)));
+        list.SetRows(TFtpListRows::FromListing({entry("docs", true, 0, QDate(2022, 1, 1)),
+                                                entry("img", true, 0, QDate(2022, 1, 1)),
+                                                entry("a.txt", false, 1536, QDate(2022, 1, 1))},
+                                               true, {}));
+        for (int i = 0; i < list.Count(); ++i)
+            if (selected.contains(list.Entry(i).FileName))
+                selectRow(list, i);
         list.UpdateSelectionState();
         const QList<bool> actual{list.HasSelection,   list.SingleSelection, list.NoParentSelected,
                                  list.OnlyFolders,    list.SingleFile,      list.SingleFolder,
@@ -386,7 +376,7 @@ private slots:
         options.VisibleColumns = vcSize;
         list.SetColumns(false, options);
         QVERIFY(list.isColumnHidden(2) && list.isColumnHidden(3));
-        QCOMPARE(list.headerItem()->text(0), QString("Name"));
+        QCOMPARE(list.model()->headerData(0, Qt::Horizontal).toString(), QString("Name"));
     }
 
     void directoryPanel()
@@ -504,7 +494,7 @@ private slots:
         QCOMPARE(connects, 1);
         QCOMPARE(changes, 1);
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "docs", "index.php"}));
-        QCOMPARE(b.View.ListView->Item(2)->text(1), QString("2 KB"));
+        QCOMPARE(shownText(*b.View.ListView, 2, 1), QString("2 KB"));
         QCOMPARE(b.View.FtpHistory(), QStringList({"/www"}));
         QVERIFY(!b.View.Busy());
         QVERIFY(b.View.ActionBack->isEnabled());
@@ -512,12 +502,12 @@ private slots:
         QVERIFY(b.View.ActionNewFolder->isEnabled());
 
         // Selection drives the actions.
-        b.View.ListView->Item(1)->setSelected(true);
+        selectRow(*b.View.ListView, 1);
         QCOMPARE(b.View.ActionOpen->text(), QString("Open"));
         QVERIFY(b.View.ActionOpen->isEnabled());
         QVERIFY(b.View.ActionDownload->isEnabled());
         QVERIFY(b.View.ActionRename->isEnabled());
-        b.View.ListView->Item(0)->setSelected(true);
+        selectRow(*b.View.ListView, 0);
         QVERIFY(!b.View.ActionDelete->isEnabled());
         QVERIFY(!b.View.ActionDownload->isEnabled());
         b.View.ListView->clearSelection();
@@ -572,7 +562,7 @@ private slots:
         QCOMPARE(b.Lines, QStringList({"Disconnecting from 127.0.0.1",
                                        "User tester disconnected from 127.0.0.1"}));
         QCOMPARE(disconnects, 1);
-        QCOMPARE(b.View.ListView->topLevelItemCount(), 0);
+        QCOMPARE(b.View.ListView->Count(), 0);
         QVERIFY(b.View.FtpHistory().isEmpty());
         QVERIFY(!b.View.ActionRefresh->isEnabled());
     }
@@ -596,9 +586,9 @@ private slots:
         QVERIFY(idle(b.View));
         auto select = [&b](const QStringList &wanted) {
             b.View.ListView->clearSelection();
-            for (int i = 0; i < b.View.ListView->topLevelItemCount(); ++i)
-                if (wanted.contains(b.View.ListView->Item(i)->Data.FileName))
-                    b.View.ListView->Item(i)->setSelected(true);
+            for (int i = 0; i < b.View.ListView->Count(); ++i)
+                if (wanted.contains(b.View.ListView->Entry(i).FileName))
+                    selectRow(*b.View.ListView, i);
         };
         QTemporaryDir local;
 
@@ -651,8 +641,8 @@ private slots:
         int edits = 0;
         QStringList editEvents;
         b.View.OnEditFile = [&edits] { ++edits; };
-        b.View.OnEditRemoteFile = [&editEvents](QObject *, QTreeWidgetItem *node) {
-            editEvents.append(node->text(0));
+        b.View.OnEditRemoteFile = [&editEvents](QObject *, const TExtraFileData &entry) {
+            editEvents.append(entry.FileName);
         };
         select({"index.php"});
         b.View.ListDblClick();
@@ -694,13 +684,15 @@ private slots:
         // Rename in place: the server's file, the caption and the type follow; a refusal is
         // shown with the server's code.
         select({"index.php"});
-        b.View.ListView->setCurrentItem(b.View.ListView->selectedItems().first());
-        b.View.ListView->selectedItems().first()->setText(0, "main.txt");
+        {
+            const QModelIndex index = b.View.ListView->IndexOf(b.View.ListView->SelectedRows()[0]);
+            b.View.ListView->setCurrentIndex(index);
+            b.View.ListView->model()->setData(index, "main.txt");
+        }
         QVERIFY(idle(b.View));
         QVERIFY(QFile::exists(root.filePath("www/main.txt")));
-        TFtpListViewItem *renamed = b.View.ListView->Item(3);
-        QCOMPARE(renamed->Data.FileName, QString("main.txt"));
-        QCOMPARE(renamed->text(3), TFtpListView::GetTypeName("main.txt", false));
+        QCOMPARE(b.View.ListView->Entry(3).FileName, QString("main.txt"));
+        QCOMPARE(shownText(*b.View.ListView, 3, 3), TFtpListView::GetTypeName("main.txt", false));
         QFile::remove(root.filePath("www/main.txt"));
         {
             TModalReply reply(press(QMessageBox::Ok));
@@ -709,7 +701,7 @@ private slots:
             QTRY_COMPARE(reply.Seen, 1);
             QCOMPARE(reply.Text, QString("Could not rename \"main.txt\" (Error 550)"));
         }
-        QCOMPARE(renamed->text(0), QString("main.txt"));
+        QCOMPARE(shownText(*b.View.ListView, 3, 0), QString("main.txt"));
 
         // Delete: the counts include the folder itself; No keeps everything; the Delete key does
         // nothing while ".." is selected.
@@ -903,8 +895,8 @@ private slots:
         QVERIFY(ws->FtpConnected());
         QCOMPARE(ws->FtpCurrentFolder(), QString("/www/"));
         QCOMPARE(names(*view->ListView), QStringList({"..", "index.php"}));
-        view->ListView->Item(0)->setSelected(true);
-        view->ListView->Item(1)->setSelected(true);
+        selectRow(*view->ListView, 0);
+        selectRow(*view->ListView, 1);
         QCOMPARE(ws->SelectedNames(false), QStringList({"index.php"}));
 
         // The remote-document command borrows the browser's client on the progress worker.
@@ -915,7 +907,7 @@ private slots:
 
         ws->DisconnectFtp();
         QVERIFY(!ws->FtpConnected());
-        QCOMPARE(view->ListView->topLevelItemCount(), 0);
+        QCOMPARE(view->ListView->Count(), 0);
     }
 
     // The FTP panel as a user drives it: rows chosen with the mouse and the keys switch the
@@ -968,10 +960,10 @@ private slots:
         QVERIFY(fileMenu && fileMenu->actions().contains(fileFtp->menuAction()));
 
         auto click = [list](const QString &name, Qt::KeyboardModifiers modifiers = {}) {
-            QTreeWidgetItem *item = listed(*list, name);
-            QVERIFY2(item, qPrintable(name));
+            const int item = list->RowOf(name);
+            QVERIFY2(item >= 0, qPrintable(name));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                              list->visualItemRect(item).center());
+                              rowRect(*list, item).center());
         };
         click("page.html");
         QCOMPARE(QApplication::focusWidget(), list);
@@ -981,7 +973,7 @@ private slots:
         click("..");
         QCOMPARE(selectionItems(ws), itemStates("1", "0", "0", "0", "0"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(list->SelectedEntries().value(0)->Data.FileName, QString("docs"));
+        QCOMPARE(list->SelectedEntries().value(0).FileName, QString("docs"));
         QCOMPARE(selectionItems(ws), itemStates("1", "1", "1", "1", "1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);
         QCOMPARE(selectionItems(ws), itemStates("0", "0", "0", "0", "0"));
@@ -1137,7 +1129,7 @@ private slots:
                 return;
             tried = true;
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                               list->visualItemRect(listed(*list, "docs")).center());
+                               rowRect(*list, list->RowOf("docs")).center());
             panel.activate();
             panel.View->DirectoryPanel->Combo()->setFocus();
             QTRY_VERIFY(panel.View->DirectoryPanel->isAncestorOf(QApplication::focusWidget()));
@@ -1174,8 +1166,8 @@ private slots:
         QVERIFY(panel.View->Connect());
         QVERIFY(idle(*panel.View));
         QStringList listedNames;
-        for (int i = 0; i < panel.View->ListView->topLevelItemCount(); ++i)
-            listedNames.append(panel.View->ListView->Item(i)->Data.FileName);
+        for (const TExtraFileData &entry : panel.View->ListView->Rows().Entries)
+            listedNames.append(entry.FileName);
         listedNames.sort();
         QCOMPARE(listedNames, QStringList({" y", "..", "x", "x\n", "y"}));
         QStringList deleted;

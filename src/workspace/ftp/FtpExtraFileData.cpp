@@ -1,13 +1,43 @@
 #include "workspace/ftp/FtpExtraFileData.h"
 
+#include "workspace/ftp/FtpTranslate.h"
+
+#include <QHash>
 #include <QMimeDatabase>
 
-QString FtpIconName(const QString &fileName, bool isFolder)
+#include <mutex>
+
+TFtpEntryKind FtpEntryKind(const QString &fileName, bool isFolder)
 {
-    if (isFolder)
-        return QStringLiteral("folder");
+    static std::mutex lock;
+    static QHash<QString, TFtpEntryKind> known;
     static const QMimeDatabase db;
-    return db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension).iconName();
+    const qsizetype dot = isFolder ? -1 : fileName.lastIndexOf(u'.');
+    // Folders are one kind, kept under a key no extension has.
+    const QString key = isFolder ? QStringLiteral("/") : dot >= 0 ? fileName.mid(dot) : QString();
+    std::lock_guard<std::mutex> guard(lock);
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    TFtpEntryKind kind;
+    if (isFolder) {
+        kind.IconName = QStringLiteral("folder");
+        kind.TypeName = db.mimeTypeForName(QStringLiteral("inode/directory")).comment();
+    } else {
+        const QMimeType type =
+            db.mimeTypeForFile(QStringLiteral("file") + key, QMimeDatabase::MatchExtension);
+        kind.IconName = type.iconName();
+        if (!key.isEmpty() && !type.isDefault())
+            kind.TypeName = type.comment();
+    }
+    if (kind.TypeName.isEmpty())
+        kind.TypeName =
+            (key.mid(1).toUpper() + u' ' + FtpText(QT_TRANSLATE_NOOP("visualftp", "File")))
+                .trimmed();
+    // A server may list any number of extensions: the table is bounded.
+    if (known.size() >= 4096)
+        known.clear();
+    known.insert(key, kind);
+    return kind;
 }
 
 TExtraFileData TExtraFileData::CreateFromListItem(const TFtpListItem &item)

@@ -32,5 +32,18 @@ struct TExtraFileData
     qint64 SizeKB() const;
 };
 
+// What an entry's name tells of its kind: the icon theme name and the description of the MIME type
+// its extension (the text from its last dot) suggests, else the extension in capitals and "File"
+// ("ZZQX File"). No file is read; each extension is looked up once, from any thread.
+struct TFtpEntryKind
+{
+    QString IconName;
+    QString TypeName;
+};
+TFtpEntryKind FtpEntryKind(const QString &fileName, bool isFolder);
+
 // The icon name for an entry of that name, by extension alone.
-QString FtpIconName(const QString &fileName, bool isFolder);
+inline QString FtpIconName(const QString &fileName, bool isFolder)
+{
+    return FtpEntryKind(fileName, isFolder).IconName;
+}

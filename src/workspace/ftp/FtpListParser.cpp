@@ -1,6 +1,7 @@
 #include "workspace/ftp/FtpListParser.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -15,7 +16,8 @@ int monthNumber(const QString &name)
     return 0;
 }
 
-bool parseUnix(const QString &line, const QDateTime &now, TFtpListItem *item)
+// `soon` is a day after `now`: a date without a year later than that is of the year before.
+bool parseUnix(const QString &line, const QDateTime &now, const QDateTime &soon, TFtpListItem *item)
 {
     static const QRegularExpression re(QStringLiteral(
         R"(^([\-dlbcps])([rwxsStT\-]{9})[+@.]?\s+\d+\s+(?:.+?\s+)?(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})(?: (.*))?$)"));
@@ -33,7 +35,7 @@ bool parseUnix(const QString &line, const QDateTime &now, TFtpListItem *item)
         if (timeOrYear.contains(u':')) {
             const QTime time = QTime::fromString(timeOrYear.rightJustified(5, u'0'), u"HH:mm");
             QDateTime date(QDate(now.date().year(), month, day), time);
-            if (date > now.addDays(1))
+            if (date > soon)
                 date = date.addYears(-1);
             item->ModifiedDate = date;
         } else {
@@ -102,23 +104,32 @@ bool looksLikeListingLine(const QString &line)
 QList<TFtpListItem> ParseFtpListing(const QByteArray &listing, const QDateTime &now)
 {
     QList<TFtpListItem> items;
-    const QString text = QString::fromUtf8(listing);
+    // One record per line at most; a listing may be a million lines, so the text is read a line
+    // at a time and never held whole a second time.
+    items.reserve(listing.count('\n') + 1);
+    // A listing repeats a few permission texts: the records share one copy of each.
+    QSet<QString> permissions;
+    const QDateTime soon = now.addDays(1);
     // The line break that ended the entry just read, while its name may go on in the next line.
     QString openBreak;
     const auto lineBreak = [](bool crlf) {
         return crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     };
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString line : std::as_const(lines)) {
+    for (qsizetype start = 0; start < listing.size();) {
+        qsizetype end = listing.indexOf('\n', start);
+        if (end < 0)
+            end = listing.size();
+        QString line = QString::fromUtf8(QByteArrayView(listing).sliced(start, end - start));
+        start = end + 1;
         const bool crlf = line.endsWith(u'\r');
         if (crlf)
             line.chop(1);
         TFtpListItem item;
-        if (parseUnix(line, now, &item) || parseDos(line, &item)) {
-            items.append(item);
-            openBreak = item.LinkedItemName.isEmpty() ? lineBreak(crlf) : QString();
+        if (parseUnix(line, now, soon, &item) || parseDos(line, &item)) {
+            if (!item.PermissionDisplay.isEmpty())
+                item.PermissionDisplay = *permissions.insert(item.PermissionDisplay);
+            items.append(std::move(item));
+            openBreak = items.last().LinkedItemName.isEmpty() ? lineBreak(crlf) : QString();
         } else if (!openBreak.isEmpty() && line.isEmpty()) {
             // An empty line after an entry: its name ended with a line break, which it keeps
             // (and is refused for), rather than pass for another entry's plain name.

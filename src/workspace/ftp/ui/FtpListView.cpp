@@ -8,23 +8,15 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
-#include <QMimeDatabase>
 
-bool TFtpListViewItem::operator<(const QTreeWidgetItem &other) const
-{
-    auto *view = qobject_cast<TFtpListView *>(treeWidget());
-    if (!view)
-        return QTreeWidgetItem::operator<(other);
-    return view->CompareItems(this, static_cast<const TFtpListViewItem *>(&other)) < 0;
-}
-
-TFtpListView::TFtpListView(QWidget *owner) : QTreeWidget(owner)
+TFtpListView::TFtpListView(QWidget *owner) : QTreeView(owner), FModel(new TFtpListModel(this))
 {
     setObjectName(QStringLiteral("InternalListView"));
+    setModel(FModel);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setRootIsDecorated(false);
+    setItemsExpandable(false);
     setUniformRowHeights(true);
-    setColumnCount(4);
     setSortingEnabled(false);
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
@@ -34,27 +26,67 @@ TFtpListView::TFtpListView(QWidget *owner) : QTreeWidget(owner)
 
 void TFtpListView::ClearItems()
 {
-    clear();
+    FModel->Clear();
 }
 
-TFtpListViewItem *TFtpListView::Item(int row) const
+void TFtpListView::SetRows(TFtpListRows rows)
 {
-    return static_cast<TFtpListViewItem *>(topLevelItem(row));
+    FModel->SetRows(std::move(rows));
 }
 
-QList<TFtpListViewItem *> TFtpListView::SelectedEntries() const
+int TFtpListView::RowOf(const QString &name) const
 {
-    QList<TFtpListViewItem *> entries;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        if (Item(i)->isSelected())
-            entries.append(Item(i));
+    const QList<TExtraFileData> &entries = Rows().Entries;
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i).FileName == name)
+            return i;
+    return -1;
+}
+
+QModelIndex TFtpListView::IndexOf(int row, int column) const
+{
+    return FModel->index(row, column);
+}
+
+TFtpSortOrder TFtpListView::SortOrder() const
+{
+    switch (SortKey) {
+    case skDate:
+        return {TFtpSortOrder::Date, DateDescending};
+    case skSize:
+        return {TFtpSortOrder::Size, SizeDescending};
+    case skType:
+        return {TFtpSortOrder::Type, TypeDescending};
+    case skName:
+        break;
+    }
+    return {TFtpSortOrder::Name, NameDescending};
+}
+
+QList<int> TFtpListView::SelectedRows() const
+{
+    // Read from the selection's ranges: a million selected rows cost no list of indexes.
+    QList<int> rows;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+QList<TExtraFileData> TFtpListView::SelectedEntries() const
+{
+    QList<TExtraFileData> entries;
+    for (const int row : SelectedRows())
+        entries.append(Entry(row));
     return entries;
 }
 
-QList<TFtpListViewItem *> TFtpListView::SelectedEntriesButParent() const
+QList<TExtraFileData> TFtpListView::SelectedEntriesButParent() const
 {
-    QList<TFtpListViewItem *> entries = SelectedEntries();
-    entries.removeIf([](const TFtpListViewItem *item) { return item->Data.IsParentDir(); });
+    QList<TExtraFileData> entries = SelectedEntries();
+    entries.removeIf([](const TExtraFileData &entry) { return entry.IsParentDir(); });
     return entries;
 }
 
@@ -64,87 +96,9 @@ QString TFtpListView::SizeText(qint64 sizeKB)
            FtpText(QT_TRANSLATE_NOOP("visualftp", "KB"));
 }
 
-namespace {
-
-QIcon entryIcon(const TExtraFileData &data)
-{
-    const QIcon fallback = QIcon::fromTheme(data.IsDirectory ? QStringLiteral("folder")
-                                                             : QStringLiteral("text-x-generic"));
-    return QIcon::fromTheme(data.IconName, fallback);
-}
-
-QString dateText(const QDateTime &date)
-{
-    if (!date.isValid())
-        return {};
-    const QLocale locale = QLocale::system();
-    return locale.toString(date.date(), QLocale::ShortFormat) + u' ' +
-           locale.toString(date.time(), QLocale::LongFormat);
-}
-
-} // namespace
-
-void TFtpListView::AddListItem(const TFtpListItem &listed)
-{
-    if (listed.FileName == QLatin1String(".") || listed.FileName == QLatin1String(".."))
-        return;
-    auto *item = new TFtpListViewItem(TExtraFileData::CreateFromListItem(listed));
-    TExtraFileData &data = item->Data;
-    // A name no command takes (a line break in it, thousands of characters) is shown readably;
-    // the record keeps it as listed.
-    item->setText(colName, IsPlainListedName(data.FileName) ? data.FileName
-                                                            : ShownListedName(data.FileName));
-    item->setIcon(colName, entryIcon(data));
-    if (data.IsDirectory) {
-        ++FolderCount;
-        data.Size = -1;
-    } else {
-        ++FileCount;
-        item->setText(colSize, SizeText(data.SizeKB()));
-        item->setTextAlignment(colSize, Qt::AlignRight | Qt::AlignVCenter);
-        TotalBytes += data.Size;
-    }
-    item->setText(colDate, dateText(data.ModifiedDate));
-    item->setText(colType, GetTypeName(data.FileName, data.IsDirectory));
-    if (!ReadOnly)
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-    addTopLevelItem(item);
-}
-
-void TFtpListView::AddParentItem()
-{
-    auto *item = new TFtpListViewItem(TExtraFileData::ParentDir());
-    item->setText(colName, item->Data.FileName);
-    item->setIcon(colName, entryIcon(item->Data));
-    insertTopLevelItem(0, item);
-}
-
 QString TFtpListView::GetTypeName(const QString &fileName, bool isFolder)
 {
-    // Consecutive entries of one kind are looked up once.
-    static QString cachedExt = QStringLiteral("?");
-    static bool cachedFolder = false;
-    static QString cachedName = QStringLiteral("? File");
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString ext = dot >= 0 ? fileName.mid(dot) : QString();
-    if (ext == cachedExt && isFolder == cachedFolder)
-        return cachedName;
-    static const QMimeDatabase db;
-    QString name;
-    if (isFolder) {
-        name = db.mimeTypeForName(QStringLiteral("inode/directory")).comment();
-    } else if (!ext.isEmpty()) {
-        const QMimeType type = db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
-        if (!type.isDefault())
-            name = type.comment();
-    }
-    if (name.isEmpty())
-        name = (ext.mid(1).toUpper() + u' ' + FtpText(QT_TRANSLATE_NOOP("visualftp", "File")))
-                   .trimmed();
-    cachedExt = ext;
-    cachedFolder = isFolder;
-    cachedName = name;
-    return name;
+    return FtpEntryKind(fileName, isFolder).TypeName;
 }
 
 void TFtpListView::GetSelection(QString &dirNames, QString &fileNames, qint64 &sizeKB,
@@ -153,28 +107,30 @@ void TFtpListView::GetSelection(QString &dirNames, QString &fileNames, qint64 &s
     dirNames.clear();
     fileNames.clear();
     sizeKB = 0;
-    for (const TFtpListViewItem *item : SelectedEntriesButParent()) {
-        if (const QString fault = ListedNameFault(item->Data.FileName); !fault.isEmpty()) {
+    for (const int row : SelectedRows()) {
+        const TExtraFileData &entry = Entry(row);
+        if (entry.IsParentDir())
+            continue;
+        if (const QString fault = ListedNameFault(entry.FileName); !fault.isEmpty()) {
             if (refused)
-                refused->append(item->Data.FileName);
+                refused->append(entry.FileName);
             continue;
         }
-        if (item->Data.IsDirectory) {
-            dirNames += item->Data.FileName + QStringLiteral("\r\n");
+        if (entry.IsDirectory) {
+            dirNames += entry.FileName + QStringLiteral("\r\n");
         } else {
-            fileNames += item->Data.FileName + QStringLiteral("\r\n");
-            sizeKB += item->Data.SizeKB();
+            fileNames += entry.FileName + QStringLiteral("\r\n");
+            sizeKB += entry.SizeKB();
         }
     }
 }
 
 void TFtpListView::SetColumns(bool connected, const TOptionsView &options)
 {
-    setHeaderLabels({FtpText(QT_TRANSLATE_NOOP("visualftp", "Name")),
-                     FtpText(QT_TRANSLATE_NOOP("visualftp", "Size")),
-                     FtpText(QT_TRANSLATE_NOOP("visualftp", "Date")),
-                     FtpText(QT_TRANSLATE_NOOP("visualftp", "Type"))});
-    headerItem()->setTextAlignment(colSize, Qt::AlignRight | Qt::AlignVCenter);
+    FModel->SetHeaders({FtpText(QT_TRANSLATE_NOOP("visualftp", "Name")),
+                        FtpText(QT_TRANSLATE_NOOP("visualftp", "Size")),
+                        FtpText(QT_TRANSLATE_NOOP("visualftp", "Date")),
+                        FtpText(QT_TRANSLATE_NOOP("visualftp", "Type"))});
     auto width = [&](int column) {
         setColumnHidden(column, false);
         if (!options.AutoWidth) {
@@ -208,17 +164,18 @@ void TFtpListView::SetColumns(bool connected, const TOptionsView &options)
 
 void TFtpListView::UpdateSelectionState()
 {
-    const QList<TFtpListViewItem *> selected = SelectedEntries();
+    const QList<int> selected = SelectedRows();
     HasSelection = !selected.isEmpty();
     SingleSelection = selected.size() == 1;
     NoParentSelected = true;
     OnlyFolders = true;
     SingleFile = SingleFolder = SingleNotParent = false;
-    for (const TFtpListViewItem *item : selected) {
-        if (item->Data.IsParentDir()) {
+    for (const int row : selected) {
+        const TExtraFileData &entry = Entry(row);
+        if (entry.IsParentDir()) {
             NoParentSelected = false;
             OnlyFolders = false;
-        } else if (item->Data.IsDirectory) {
+        } else if (entry.IsDirectory) {
             if (SingleSelection)
                 SingleFolder = SingleNotParent = true;
         } else {
@@ -319,52 +276,5 @@ void TFtpListView::ColumnClick(int column)
 
 void TFtpListView::Sort()
 {
-    // The ".." row stays on top whatever the order.
-    QTreeWidgetItem *parent = nullptr;
-    if (topLevelItemCount() > 0 && Item(0)->Data.IsParentDir())
-        parent = takeTopLevelItem(0);
-    sortItems(colName, Qt::AscendingOrder);
-    if (parent)
-        insertTopLevelItem(0, parent);
-}
-
-int TFtpListView::CompareItems(const TFtpListViewItem *a, const TFtpListViewItem *b) const
-{
-    int result = 0;
-    bool descending = false;
-    auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    switch (SortKey) {
-    case skName: {
-        const QString x =
-            (a->Data.IsDirectory ? QStringLiteral(" ") : QString()) + a->text(colName).toUpper();
-        const QString y =
-            (b->Data.IsDirectory ? QStringLiteral(" ") : QString()) + b->text(colName).toUpper();
-        result = sign(x, y);
-        descending = NameDescending;
-        break;
-    }
-    case skDate: {
-        // A row without a date counts as the earliest date.
-        const QDateTime x = a->Data.ModifiedDate.isValid() ? a->Data.ModifiedDate
-                                                           : QDateTime::fromMSecsSinceEpoch(0);
-        const QDateTime y = b->Data.ModifiedDate.isValid() ? b->Data.ModifiedDate
-                                                           : QDateTime::fromMSecsSinceEpoch(0);
-        result = sign(x, y);
-        descending = DateDescending;
-        break;
-    }
-    case skSize:
-        result = sign(a->Data.Size, b->Data.Size);
-        descending = SizeDescending;
-        break;
-    case skType: {
-        auto key = [](const TFtpListViewItem *item) {
-            return item->text(colSize).isEmpty() ? u' ' + item->text(colName) : item->text(colType);
-        };
-        result = sign(key(a), key(b));
-        descending = TypeDescending;
-        break;
-    }
-    }
-    return descending ? -result : result;
+    FModel->Sort(SortOrder());
 }

@@ -1,24 +1,16 @@
 #pragma once
 
-#include "workspace/ftp/FtpExtraFileData.h"
+#include "workspace/ftp/ui/FtpListModel.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
 
 class QMenu;
 class TOptionsView;
 
-// One row of the FTP list; it owns the record of its entry.
-class TFtpListViewItem : public QTreeWidgetItem
-{
-public:
-    explicit TFtpListViewItem(const TExtraFileData &data) : Data(data) {}
-    TExtraFileData Data;
-    bool operator<(const QTreeWidgetItem &other) const override;
-};
-
-// The remote file list of the FTP browser: name, size, date and type columns, four sort keys with
-// a direction each, folders before files, and selection flags the browser's commands read.
-class TFtpListView : public QTreeWidget
+// The remote file list of the FTP browser: name, size, date and type columns over the rows of a
+// TFtpListModel, four sort keys with a direction each, folders before files, and selection flags
+// the browser's commands read.
+class TFtpListView : public QTreeView
 {
     Q_OBJECT
 
@@ -32,17 +24,26 @@ public:
     };
     enum TColumn
     {
-        colName = 0,
-        colSize = 1,
-        colDate = 2,
-        colType = 3
+        colName = TFtpListModel::colName,
+        colSize = TFtpListModel::colSize,
+        colDate = TFtpListModel::colDate,
+        colType = TFtpListModel::colType
     };
 
     explicit TFtpListView(QWidget *owner);
 
+    TFtpListModel *Model() const { return FModel; }
+    // The rows shown, with the sums of the listing.
+    const TFtpListRows &Rows() const { return FModel->Rows(); }
+    int Count() const { return FModel->Count(); }
+    const TExtraFileData &Entry(int row) const { return FModel->Entry(row); }
+    // The row of the entry of exactly that name, or -1.
+    int RowOf(const QString &name) const;
+    QModelIndex IndexOf(int row, int column = colName) const;
+    // The order new rows are shown in.
+    TFtpSortOrder SortOrder() const;
+
     TSortKey SortKey = skName;
-    // Sum of the listed files' sizes.
-    qint64 TotalBytes = 0;
     bool TypeDescending = false;
     bool NameDescending = false;
     bool DateDescending = false;
@@ -57,19 +58,15 @@ public:
     bool SingleNotParent = false;
 
     // Names cannot be edited in place while set.
-    bool ReadOnly = true;
-
-    int FolderCount = 0;
-    int FileCount = 0;
+    bool ReadOnly() const { return !FModel->Editable; }
+    void SetReadOnly(bool value) { FModel->Editable = !value; }
 
     QMenu *ViewMenu = nullptr;
     QMenu *OrderMenu = nullptr;
 
     void ClearItems();
-    // Adds one entry of a listing; "." and ".." are skipped.
-    void AddListItem(const TFtpListItem &item);
-    // Puts the ".." row first (outside the root folder).
-    void AddParentItem();
+    // Shows a listing's rows (made in the order SortOrder gives).
+    void SetRows(TFtpListRows rows);
     // The names of the selected folders and files, one per CR LF-ended line, and the selected
     // files' size in KB. ".." is never part of it; a name that is no plain name (ListedNameFault)
     // is left out and added to refused.
@@ -80,8 +77,7 @@ public:
     QMenu *CreateViewMenu(QWidget *owner);
     QMenu *CreateOrderMenu(QWidget *owner);
     void ColumnClick(int column);
-    // -1, 0 or 1 by the sort key and its direction.
-    int CompareItems(const TFtpListViewItem *a, const TFtpListViewItem *b) const;
+    // Orders the rows by the sort key and its direction; ".." stays first.
     void Sort();
     // The type text of an entry: the description of the MIME type its name suggests, else the
     // extension in capitals and "File" ("PHP File").
@@ -92,10 +88,11 @@ public:
     // Whether a name is being edited in place.
     bool Editing() const { return state() == QAbstractItemView::EditingState; }
 
-    TFtpListViewItem *Item(int row) const;
-    QList<TFtpListViewItem *> SelectedEntries() const;
+    // The selected rows, top to bottom.
+    QList<int> SelectedRows() const;
+    QList<TExtraFileData> SelectedEntries() const;
     // The selected entries without "..", which no command but opening takes.
-    QList<TFtpListViewItem *> SelectedEntriesButParent() const;
+    QList<TExtraFileData> SelectedEntriesButParent() const;
 
     // View styles of the View menu.
     enum TViewStyle
@@ -109,5 +106,6 @@ public:
     TViewStyle ViewStyle() const { return FViewStyle; }
 
 private:
+    TFtpListModel *FModel;
     TViewStyle FViewStyle = vsReport;
 };

@@ -29,7 +29,6 @@
 #include <QThread>
 #include <QTime>
 #include <QTimer>
-#include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -118,10 +117,10 @@ TBTVisualFTP::TBTVisualFTP(QWidget *parent) : QWidget(parent)
     connect(ActionDelete, &QAction::triggered, this, &TBTVisualFTP::DeleteSelected);
     connect(ActionRename, &QAction::triggered, this, &TBTVisualFTP::RenameSelected);
     connect(ActionNewFolder, &QAction::triggered, this, &TBTVisualFTP::NewFolder);
-    connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ListDblClick(); });
-    connect(ListView, &QTreeWidget::itemChanged, this, &TBTVisualFTP::ListEdited);
-
-    connect(ListView, &QTreeWidget::itemSelectionChanged, this, &TBTVisualFTP::ListChange);
+    connect(ListView, &QAbstractItemView::doubleClicked, this, [this] { ListDblClick(); });
+    connect(ListView->Model(), &TFtpListModel::NameEdited, this, &TBTVisualFTP::ListEdited);
+    connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TBTVisualFTP::ListChange);
     ListView->installEventFilter(this);
     ListView->viewport()->installEventFilter(this);
     // The list's keys (eventFilter) are its own, never the main window's too.
@@ -274,7 +273,7 @@ void TBTVisualFTP::Loaded()
         ActionListUpdate();
         PopupMenu->popup(ListView->viewport()->mapToGlobal(pos));
     });
-    ListView->ReadOnly = !CanRename();
+    ListView->SetReadOnly(!CanRename());
     ListView->setEditTriggers(CanRename() ? QAbstractItemView::EditKeyPressed |
                                                 QAbstractItemView::SelectedClicked
                                           : QAbstractItemView::NoEditTriggers);
@@ -543,9 +542,6 @@ void TBTVisualFTP::ClearView()
 void TBTVisualFTP::BeginListing(const QString &dir)
 {
     ListView->ClearItems();
-    ListView->FileCount = 0;
-    ListView->FolderCount = 0;
-    ListView->TotalBytes = 0;
     UpdateColumns();
     FShownDir = dir;
     DirectoryPanel->SetDirectory(dir);
@@ -559,12 +555,12 @@ void TBTVisualFTP::EndListing(const QString &failure)
         log(FtpLogger,
             QT_TRANSLATE_NOOP("visualftp",
                               "Transfer completed (%0:s bytes in %1:s files and %2:s directories)"),
-            {QLocale::system().toString(ListView->TotalBytes), QString::number(ListView->FileCount),
-             QString::number(ListView->FolderCount)});
+            {QLocale::system().toString(ListView->Rows().TotalBytes),
+             QString::number(ListView->Rows().FileCount),
+             QString::number(ListView->Rows().FolderCount)});
     } else {
         FLastFailure = failure;
     }
-    ListView->Sort();
     UpdateColumns();
     ListView->UpdateSelectionState();
     if (OnChange)
@@ -589,9 +585,11 @@ void TBTVisualFTP::StartListing(std::function<bool()> before, std::function<bool
     auto result = std::make_shared<TListing>();
     const std::shared_ptr<TFtpConnection> client = FFtp;
     TLogger *logger = FtpLogger;
+    const TFtpSortOrder order = ListView->SortOrder();
+    const quint64 aborts = client->AbortCount();
     RunCommand(
         TState::Listing,
-        [client, logger, result, before] {
+        [client, logger, result, before, order, aborts] {
             if (before)
                 result->goOn = before();
             result->dir = client->CurrentDir();
@@ -599,25 +597,32 @@ void TBTVisualFTP::StartListing(std::function<bool()> before, std::function<bool
                 return;
             log(logger, QT_TRANSLATE_NOOP("visualftp", "Transferring data for %0:s"),
                 {result->dir});
-            result->listed = client->List(&result->items);
+            QList<TFtpListItem> items;
+            result->listed = client->List(&items);
             result->reason = client->LastError();
             // A lost session is connected again quietly, once (RecoverSession), and an abort
             // was the user's: both are only logged.
             result->quiet = client->SessionLost() || client->LastAborted();
+            // Stopped after the listing arrived: nothing of it is shown.
+            if (result->listed && client->AbortCount() != aborts) {
+                result->listed = false;
+                result->quiet = true;
+                result->reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
+            }
+            if (!result->listed)
+                items.clear();
+            // The rows are made and ordered here: the window only shows them.
+            result->rows = TFtpListRows::FromListing(std::move(items),
+                                                     result->dir != QLatin1String("/"), order);
         },
         [this, result, after, then] {
             if (after && !after())
                 return;
             if (result->goOn) {
                 BeginListing(result->dir);
-                if (result->dir != QLatin1String("/"))
-                    ListView->AddParentItem();
+                ListView->SetRows(std::move(result->rows));
                 if (result->listed) {
-                    // Filled in turns: the window answers between them.
-                    FState = TState::Listing;
-                    SetBusy(true);
-                    FillListing(result, FFtp->AbortCount(), FGeneration, 0, then);
-                    return;
+                    EndListing();
                 } else {
                     const QString text = FtpFormat(
                         FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")),
@@ -632,44 +637,6 @@ void TBTVisualFTP::StartListing(std::function<bool()> before, std::function<bool
             if (then)
                 then();
         });
-}
-
-void TBTVisualFTP::FillListing(const std::shared_ptr<TListing> &listing, quint64 aborts,
-                               quint64 generation, qsizetype from, std::function<void()> then)
-{
-    // Disconnected meanwhile: the list was cleared, and this listing is over.
-    if (generation != FGeneration || FDestroying)
-        return;
-    const auto finish = [this, then] {
-        FState = TState::Idle;
-        SetBusy(false);
-        if (then)
-            then();
-        CommandEnded();
-    };
-    // Abort stops the filling; what was filled stays.
-    if (FFtp->AbortCount() != aborts || !Connected()) {
-        const QString reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
-        FtpLogger->Error(
-            FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")),
-                      {listing->dir, reason}));
-        EndListing(reason);
-        finish();
-        return;
-    }
-    constexpr qsizetype kTurn = 2000;
-    const qsizetype end = qMin(listing->items.size(), from + kTurn);
-    for (qsizetype i = from; i < end; ++i)
-        ListView->AddListItem(listing->items.at(i));
-    if (end < listing->items.size()) {
-        QTimer::singleShot(0, this, [this, listing, aborts, generation, end, then] {
-            FillListing(listing, aborts, generation, end, then);
-        });
-        return;
-    }
-    listing->items.clear();
-    EndListing();
-    finish();
 }
 
 void TBTVisualFTP::ChangeDirectory(const QString &dir)
@@ -932,12 +899,12 @@ QString TBTVisualFTP::DownloadFolder() const
 void TBTVisualFTP::OpenSelected()
 {
     // ".." is opened only when it is all that is selected.
-    QList<TFtpListViewItem *> selected = ListView->SelectedEntriesButParent();
+    QList<TExtraFileData> selected = ListView->SelectedEntriesButParent();
     if (selected.isEmpty())
         selected = ListView->SelectedEntries();
     if (selected.isEmpty() || !Connected() || Busy())
         return;
-    const TExtraFileData data = selected.first()->Data;
+    const TExtraFileData data = selected.first();
     if (data.IsDirectory) {
         ChangeDirectory(data.FileName);
         return;
@@ -1013,14 +980,14 @@ void TBTVisualFTP::TellFailures(const QStringList &failures, bool aborted)
 
 void TBTVisualFTP::ListDblClick()
 {
-    const QList<TFtpListViewItem *> selected = ListView->SelectedEntries();
+    const QList<TExtraFileData> selected = ListView->SelectedEntries();
     if (!Connected() || Busy())
         return;
     if (selected.size() <= 1) {
         if (selected.isEmpty())
             return;
-        if (selected.first()->Data.IsDirectory)
-            ChangeDirectory(selected.first()->Data.FileName);
+        if (selected.first().IsDirectory)
+            ChangeDirectory(selected.first().FileName);
         else if (OnEditFile)
             OnEditFile();
         return;
@@ -1136,26 +1103,22 @@ void TBTVisualFTP::DeleteSelected()
 
 void TBTVisualFTP::RenameSelected()
 {
-    const QList<TFtpListViewItem *> selected = ListView->SelectedEntries();
-    if (selected.isEmpty() || ListView->ReadOnly || selected.first()->Data.IsParentDir())
+    const QList<int> selected = ListView->SelectedRows();
+    if (selected.isEmpty() || ListView->ReadOnly() ||
+        ListView->Entry(selected.first()).IsParentDir())
         return;
-    ListView->editItem(selected.first(), 0);
+    ListView->edit(ListView->IndexOf(selected.first()));
 }
 
-void TBTVisualFTP::ListEdited(QTreeWidgetItem *item, int column)
+void TBTVisualFTP::ListEdited(int row, const QString &newName)
 {
-    auto *entry = dynamic_cast<TFtpListViewItem *>(item);
-    if (FRenaming || column != 0 || !entry || !CanRename())
+    if (!CanRename() || row < 0 || row >= ListView->Count())
         return;
-    const QString oldName = entry->Data.FileName;
-    const QString newName = entry->text(0);
+    // The shown name stays the old one until the server agreed.
+    const QString oldName = ListView->Entry(row).FileName;
     if (oldName == newName)
         return;
-    FRenaming = true;
-    // The shown name stays the old one until the server agreed.
-    entry->setText(0, oldName);
-    FRenaming = false;
-    ListView->setCurrentItem(entry);
+    ListView->setCurrentIndex(ListView->IndexOf(row));
     RenameItem(oldName, newName);
 }
 
@@ -1191,19 +1154,7 @@ bool TBTVisualFTP::RenameItem(const QString &oldName, const QString &newName)
                 return;
             }
             // The row is found again by its name: the list may have been filled anew since.
-            for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
-                TFtpListViewItem *entry = ListView->Item(i);
-                if (entry->Data.FileName != oldName)
-                    continue;
-                FRenaming = true;
-                entry->Data.FileName = newName;
-                entry->Data.IconName = FtpIconName(newName, entry->Data.IsDirectory);
-                entry->setText(0, newName);
-                entry->setIcon(0, QIcon::fromTheme(entry->Data.IconName));
-                entry->setText(3, TFtpListView::GetTypeName(newName, entry->Data.IsDirectory));
-                FRenaming = false;
-                break;
-            }
+            ListView->Model()->RenameEntry(ListView->RowOf(oldName), newName);
         });
 }
 
@@ -1241,8 +1192,8 @@ bool TBTVisualFTP::CreateFolder(const QString &name)
 
 bool TBTVisualFTP::IsListed(const QString &name) const
 {
-    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
-        if (ListView->Item(i)->Data.FileName.compare(name, Qt::CaseInsensitive) == 0)
+    for (const TExtraFileData &entry : ListView->Rows().Entries)
+        if (entry.FileName.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }

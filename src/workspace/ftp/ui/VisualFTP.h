@@ -3,6 +3,7 @@
 #include "workspace/ftp/FtpBatchProcessing.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpInterfaces.h"
+#include "workspace/ftp/FtpListRows.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 
 #include <QStringList>
@@ -26,7 +27,6 @@ class TFtpFileUploader;
 class TFtpFileDownloader;
 class TFtpFileDeleter;
 class TFtpFileCollector;
-class QTreeWidgetItem;
 
 // What the FTP client may be asked to do through the browser.
 enum TFtpPrivilege
@@ -104,7 +104,7 @@ public:
     TFtpProgressEvent OnFilesProgress;
     std::function<void(QObject *sender, const QString &remoteFileName, QString &localFileName)>
         OnGetLocalFile;
-    std::function<void(QObject *sender, QTreeWidgetItem *node)> OnEditRemoteFile;
+    std::function<void(QObject *sender, const TExtraFileData &entry)> OnEditRemoteFile;
     // The host's "Edit File" command, run by a double click on a single file.
     std::function<void()> OnEditFile;
 
@@ -243,14 +243,12 @@ private:
     {
         bool goOn = true;
         bool listed = false;
-        QList<TFtpListItem> items;
+        // The rows to show, made and ordered on the session's worker.
+        TFtpListRows rows;
         QString dir;
         QString reason;
         bool quiet = false;
     };
-    // Puts the listing's entries from `from` on into the list, a turn at a time.
-    void FillListing(const std::shared_ptr<TListing> &listing, quint64 aborts, quint64 generation,
-                     qsizetype from, std::function<void()> then);
     // Walks the selection for Download or Delete, then runs `then`; when the walk failed or was
     // aborted it tells why, and the command ends there.
     void CollectSelection(const std::shared_ptr<TFtpFileCollector> &collector,
@@ -269,8 +267,8 @@ private:
     // Where downloads go unless the user chooses otherwise: the folder the last one went to, at
     // first the current folder.
     QString DownloadFolder() const;
-    void ListEdited(QTreeWidgetItem *item, int column);
-    bool FRenaming = false;
+    // A name edited in place: the rename starts; the row keeps its name until the server agreed.
+    void ListEdited(int row, const QString &newName);
     // The folder of the last listing.
     QString FShownDir;
     bool FRecovering = false;

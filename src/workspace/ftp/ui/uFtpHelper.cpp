@@ -147,9 +147,7 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
     }
     const QString fullPath = JoinRemotePath(FCommands->FtpCurrentFolder(), fileName);
     const QString remoteName = RemoteDocumentName(FCommands->FtpSiteName, fullPath);
-    TFtpListView *list = FCommands->View()->ListView;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const TExtraFileData &entry = list->Item(i)->Data;
+    for (const TExtraFileData &entry : FCommands->View()->ListView->Rows().Entries) {
         if (entry.FileName != fileName)
             continue;
         if (entry.IsDirectory) {

@@ -333,10 +333,10 @@ QStringList TMainFormFtpCommands::SelectedNames(bool withFolders) const
     QStringList names;
     if (!FTPview)
         return names;
-    for (const TFtpListViewItem *item : FTPview->ListView->SelectedEntriesButParent()) {
-        if (item->Data.IsDirectory && !withFolders)
+    for (const TExtraFileData &entry : FTPview->ListView->SelectedEntriesButParent()) {
+        if (entry.IsDirectory && !withFolders)
             continue;
-        names.append(item->Data.FileName);
+        names.append(entry.FileName);
     }
     return names;
 }
@@ -459,11 +459,11 @@ void TMainFormFtpCommands::FTPviewChange()
     // Every command can be ended, a quiet reconnect too.
     setEnabled(cmd::btn_ftp_abort, connected || busy);
     setEnabled(cmd::btn_ftp_disconnect, connected || busy);
-    const QList<TFtpListViewItem *> selection = FTPview->ListView->SelectedEntries();
-    const bool selected = ready && !selection.isEmpty();
-    const bool entrySelected =
-        selected && std::any_of(selection.begin(), selection.end(),
-                                [](const auto *item) { return !item->Data.IsParentDir(); });
+    const TFtpListView &list = *FTPview->ListView;
+    FTPview->ListView->UpdateSelectionState();
+    const bool selected = ready && list.HasSelection;
+    // ".." is one row: anything else selected beside it is an entry.
+    const bool entrySelected = selected && (list.NoParentSelected || !list.SingleSelection);
     setEnabled(cmd::btn_ftp_edit, selected);
     setEnabled(cmd::btn_ftp_download, entrySelected);
     setEnabled(cmd::btn_ftp_permissions, entrySelected);
@@ -480,7 +480,7 @@ void TMainFormFtpCommands::FTPviewChange()
 
 void TMainFormFtpCommands::popFtpConnectionPopup()
 {
-    const bool selected = FTPview && !FTPview->ListView->selectedItems().isEmpty();
+    const bool selected = FTPview && FTPview->ListView->selectionModel()->hasSelection();
     setEnabled(cmd::mFTPcreateFile, FtpConnected());
     setEnabled(cmd::mFTPeditFile, selected);
     setEnabled(cmd::mFTPchangePermission, selected);
@@ -532,10 +532,10 @@ void TMainFormFtpCommands::btn_ftp_downloadClick()
     if (!FTPview)
         return;
     // ".." is never downloaded: beside a single file, the file alone is.
-    const QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntriesButParent();
+    const QList<TExtraFileData> selected = FTPview->ListView->SelectedEntriesButParent();
     if (selected.isEmpty())
         return;
-    if (selected.size() == 1 && !selected.first()->Data.IsDirectory)
+    if (selected.size() == 1 && !selected.first().IsDirectory)
         FTPview->OpenSelected();
     else
         FTPview->DownloadSelectedFolders();
@@ -702,10 +702,10 @@ void TMainFormFtpCommands::btn_ftp_permissionsClick()
 {
     if (!FTPview || !FtpConnected())
         return;
-    const QList<TFtpListViewItem *> selected = FTPview->ListView->SelectedEntriesButParent();
+    const QList<TExtraFileData> selected = FTPview->ListView->SelectedEntriesButParent();
     if (selected.isEmpty())
         return;
-    const QString nine = selected.first()->Data.Permissions.mid(1);
+    const QString nine = selected.first().Permissions.mid(1);
     if (nine.size() != 9)
         return;
     TPermissionDialog dialog(FMainForm);

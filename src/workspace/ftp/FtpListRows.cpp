@@ -1,0 +1,117 @@
+#include "workspace/ftp/FtpListRows.h"
+
+#include <algorithm>
+#include <vector>
+
+TFtpListRows TFtpListRows::FromListing(QList<TFtpListItem> &&items, bool withParent,
+                                       TFtpSortOrder order)
+{
+    TFtpListRows rows;
+    rows.HasParent = withParent;
+    rows.Entries.reserve(items.size() + (withParent ? 1 : 0));
+    if (withParent)
+        rows.Entries.append(TExtraFileData::ParentDir());
+    for (const TFtpListItem &item : std::as_const(items)) {
+        if (item.FileName == QLatin1String(".") || item.FileName == QLatin1String(".."))
+            continue;
+        TExtraFileData data = TExtraFileData::CreateFromListItem(item);
+        if (data.IsDirectory) {
+            ++rows.FolderCount;
+            data.Size = -1;
+        } else {
+            ++rows.FileCount;
+            rows.TotalBytes += data.Size;
+        }
+        rows.Entries.append(std::move(data));
+    }
+    // The entries share the listing's texts; its records go now.
+    items = {};
+    rows.Reorder(rows.SortedOrder(order));
+    return rows;
+}
+
+int TFtpListRows::CompareNames(const TExtraFileData &a, const TExtraFileData &b)
+{
+    // A folder's key is its name after a blank, which sorts before the capitals of a name.
+    const QStringView x = a.FileName;
+    const QStringView y = b.FileName;
+    for (qsizetype i = a.IsDirectory ? -1 : 0, j = b.IsDirectory ? -1 : 0;; ++i, ++j) {
+        const bool xEnded = i >= x.size();
+        const bool yEnded = j >= y.size();
+        if (xEnded || yEnded)
+            return xEnded == yEnded ? 0 : (xEnded ? -1 : 1);
+        const char32_t cx = i < 0 ? U' ' : QChar::toUpper(char32_t(x[i].unicode()));
+        const char32_t cy = j < 0 ? U' ' : QChar::toUpper(char32_t(y[j].unicode()));
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+}
+
+QList<int> TFtpListRows::SortedOrder(TFtpSortOrder order) const
+{
+    const int count = int(Entries.size());
+    QList<int> rows(count);
+    for (int i = 0; i < count; ++i)
+        rows[i] = i;
+    const auto first = rows.begin() + (HasParent && count > 0 ? 1 : 0);
+    const int sign = order.Descending ? -1 : 1;
+    const auto sortBy = [&](auto compare) {
+        std::stable_sort(first, rows.end(), [&](int a, int b) { return sign * compare(a, b) < 0; });
+    };
+    const auto three = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (order.Key) {
+    case TFtpSortOrder::Name:
+        sortBy([&](int a, int b) { return CompareNames(Entries.at(a), Entries.at(b)); });
+        break;
+    case TFtpSortOrder::Size:
+        sortBy([&](int a, int b) { return three(Entries.at(a).Size, Entries.at(b).Size); });
+        break;
+    case TFtpSortOrder::Date: {
+        // A row without a date counts as the earliest date; the times are worked out once.
+        std::vector<qint64> times(count);
+        for (int i = 0; i < count; ++i) {
+            const QDateTime &date = Entries.at(i).ModifiedDate;
+            times[i] = date.isValid() ? date.toMSecsSinceEpoch() : 0;
+        }
+        sortBy([&](int a, int b) { return three(times[a], times[b]); });
+        break;
+    }
+    case TFtpSortOrder::Type: {
+        // Folders by their name after a blank, files by their type's description.
+        std::vector<QString> keys(count);
+        for (int i = 0; i < count; ++i) {
+            const TExtraFileData &entry = Entries.at(i);
+            keys[i] = entry.IsDirectory ? u' ' + entry.FileName
+                                        : FtpEntryKind(entry.FileName, false).TypeName;
+        }
+        sortBy([&](int a, int b) { return three(keys[a], keys[b]); });
+        break;
+    }
+    }
+    return rows;
+}
+
+void TFtpListRows::Reorder(const QList<int> &order)
+{
+    // Row i takes the entry at order[i]: each cycle of the permutation is walked once, in place.
+    const qsizetype count = Entries.size();
+    if (order.size() != count)
+        return;
+    std::vector<bool> placed(count);
+    for (qsizetype start = 0; start < count; ++start) {
+        if (placed[start])
+            continue;
+        TExtraFileData held = std::move(Entries[start]);
+        qsizetype at = start;
+        for (;;) {
+            placed[at] = true;
+            const qsizetype from = order.at(at);
+            if (from == start) {
+                Entries[at] = std::move(held);
+                break;
+            }
+            Entries[at] = std::move(Entries[from]);
+            at = from;
+        }
+    }
+}

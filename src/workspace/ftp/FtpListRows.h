@@ -1,0 +1,46 @@
+#pragma once
+
+#include "workspace/ftp/FtpExtraFileData.h"
+
+#include <QList>
+
+// How the browser's list is ordered: by one key, either way. Folders come before files by name.
+struct TFtpSortOrder
+{
+    enum TKey : quint8
+    {
+        Name,
+        Date,
+        Size,
+        Type
+    };
+    TKey Key = Name;
+    bool Descending = false;
+};
+
+// The entries of one listed folder as the browser's list shows them: ".." first outside the root,
+// then the entries in their order, with the sums the log reports. Made from a listing on any
+// thread; an order is computed on any thread from a copy, which shares the entries.
+class TFtpListRows
+{
+public:
+    // The listing's entries without "." and ".." (a folder's size is -1), ".." first when asked,
+    // sorted by `order`.
+    static TFtpListRows FromListing(QList<TFtpListItem> &&items, bool withParent,
+                                    TFtpSortOrder order);
+
+    QList<TExtraFileData> Entries;
+    bool HasParent = false;
+    int FolderCount = 0;
+    int FileCount = 0;
+    // Sum of the files' sizes.
+    qint64 TotalBytes = 0;
+
+    // The rows in `order`: row i is Entries[result[i]]; ".." stays first. Ties keep their place.
+    QList<int> SortedOrder(TFtpSortOrder order) const;
+    // Puts the entries in the order SortedOrder gave.
+    void Reorder(const QList<int> &order);
+    // Below 0, 0 or above 0 as `a` comes before, with or after `b` by name: folders first, then
+    // the names compared letter by letter in capitals.
+    static int CompareNames(const TExtraFileData &a, const TExtraFileData &b);
+};

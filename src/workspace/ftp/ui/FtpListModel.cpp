@@ -1,0 +1,201 @@
+#include "workspace/ftp/ui/FtpListModel.h"
+
+#include "workspace/ftp/FtpTranslate.h"
+#include "workspace/ftp/uRemoteFileNames.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// Lists up to this long are sorted at once; longer ones on a worker.
+constexpr int kSortedAtOnce = 20000;
+
+} // namespace
+
+TFtpListModel::TFtpListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+TFtpListModel::~TFtpListModel() = default;
+
+void TFtpListModel::SetRows(TFtpListRows rows)
+{
+    beginResetModel();
+    FRows = std::move(rows);
+    ++FGeneration;
+    endResetModel();
+}
+
+void TFtpListModel::Clear()
+{
+    SetRows({});
+}
+
+void TFtpListModel::RenameEntry(int row, const QString &newName)
+{
+    if (row < 0 || row >= Count())
+        return;
+    TExtraFileData &entry = FRows.Entries[row];
+    entry.FileName = newName;
+    entry.IconName = FtpIconName(newName, entry.IsDirectory);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+bool TFtpListModel::Sorting() const
+{
+    return FSorting && FSorting->isRunning();
+}
+
+void TFtpListModel::Sort(TFtpSortOrder order)
+{
+    // A sort asked for before drops its order.
+    delete FSorting;
+    FSorting = nullptr;
+    if (Count() <= kSortedAtOnce) {
+        ApplyOrder(FRows.SortedOrder(order));
+        return;
+    }
+    FSorting = new QFutureWatcher<QList<int>>(this);
+    const quint64 generation = FGeneration;
+    QFutureWatcher<QList<int>> *watcher = FSorting;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        const QList<int> rows = watcher->result();
+        watcher->deleteLater();
+        if (FSorting == watcher)
+            FSorting = nullptr;
+        if (generation == FGeneration)
+            ApplyOrder(rows);
+    });
+    // The worker's copy shares the entries and lets go of them before the order is reported,
+    // so putting the rows in order copies nothing.
+    FSorting->setFuture(QtConcurrent::run([rows = FRows, order]() mutable {
+        QList<int> sorted = rows.SortedOrder(order);
+        rows = {};
+        return sorted;
+    }));
+}
+
+void TFtpListModel::ApplyOrder(const QList<int> &order)
+{
+    if (order.size() != Count())
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Where each row goes, for the selection and the current row.
+    QList<int> placeOf(order.size());
+    for (int i = 0; i < order.size(); ++i)
+        placeOf[order.at(i)] = i;
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &held : before)
+        after.append(index(placeOf.at(held.row()), held.column()));
+    changePersistentIndexList(before, after);
+    FRows.Reorder(order);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit Sorted();
+}
+
+void TFtpListModel::SetHeaders(const QStringList &headers)
+{
+    FHeaders = headers;
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QString TFtpListModel::ShownName(int row) const
+{
+    const QString &name = Entry(row).FileName;
+    return IsPlainListedName(name) ? name : ShownListedName(name);
+}
+
+int TFtpListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Count();
+}
+
+int TFtpListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 4;
+}
+
+QIcon TFtpListModel::IconOf(const TExtraFileData &entry) const
+{
+    auto found = FIcons.constFind(entry.IconName);
+    if (found == FIcons.cend()) {
+        const QIcon fallback = QIcon::fromTheme(
+            entry.IsDirectory ? QStringLiteral("folder") : QStringLiteral("text-x-generic"));
+        found = FIcons.insert(entry.IconName, QIcon::fromTheme(entry.IconName, fallback));
+    }
+    return *found;
+}
+
+QVariant TFtpListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= Count())
+        return {};
+    const TExtraFileData &entry = Entry(index.row());
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        // ".." shows its name alone.
+        if (entry.IsParentDir() && column != colName)
+            return QString();
+        switch (column) {
+        case colName:
+            return ShownName(index.row());
+        case colSize:
+            if (entry.IsDirectory)
+                return QString();
+            return FLocale.toString(entry.SizeKB()) + u' ' +
+                   FtpText(QT_TRANSLATE_NOOP("visualftp", "KB"));
+        case colDate:
+            if (!entry.ModifiedDate.isValid())
+                return QString();
+            return FLocale.toString(entry.ModifiedDate.date(), QLocale::ShortFormat) + u' ' +
+                   FLocale.toString(entry.ModifiedDate.time(), QLocale::LongFormat);
+        case colType:
+            return FtpEntryKind(entry.FileName, entry.IsDirectory).TypeName;
+        default:
+            return {};
+        }
+    case Qt::EditRole:
+        return column == colName ? QVariant(entry.FileName) : QVariant();
+    case Qt::DecorationRole:
+        return column == colName ? QVariant(IconOf(entry)) : QVariant();
+    case Qt::TextAlignmentRole:
+        if (column == colSize)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TFtpListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole)
+        return FHeaders.value(section);
+    if (role == Qt::TextAlignmentRole && section == colSize)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    return {};
+}
+
+Qt::ItemFlags TFtpListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (Editable && index.column() == colName && !Entry(index.row()).IsParentDir())
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool TFtpListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.column() != colName)
+        return false;
+    const QString newName = value.toString();
+    if (newName != Entry(index.row()).FileName)
+        emit NameEdited(index.row(), newName);
+    return false;
+}
