@@ -63,15 +63,31 @@ TFtpSortOrder TFtpListView::SortOrder() const
     return {TFtpSortOrder::Name, NameDescending};
 }
 
+QList<std::pair<int, int>> TFtpListView::SelectedRuns() const
+{
+    // Read from the selection's ranges, which may overlap: a million selected rows cost a few
+    // runs, never a list of indexes.
+    QList<std::pair<int, int>> runs;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        if (range.isValid())
+            runs.append({range.top(), range.bottom()});
+    std::sort(runs.begin(), runs.end());
+    QList<std::pair<int, int>> merged;
+    for (const auto &run : runs) {
+        if (!merged.isEmpty() && run.first <= merged.last().second + 1)
+            merged.last().second = std::max(merged.last().second, run.second);
+        else
+            merged.append(run);
+    }
+    return merged;
+}
+
 QList<int> TFtpListView::SelectedRows() const
 {
-    // Read from the selection's ranges: a million selected rows cost no list of indexes.
     QList<int> rows;
-    for (const QItemSelectionRange &range : selectionModel()->selection())
-        for (int row = range.top(); row <= range.bottom(); ++row)
+    for (const auto &[first, last] : SelectedRuns())
+        for (int row = first; row <= last; ++row)
             rows.append(row);
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -164,26 +180,26 @@ void TFtpListView::SetColumns(bool connected, const TOptionsView &options)
 
 void TFtpListView::UpdateSelectionState()
 {
-    const QList<int> selected = SelectedRows();
-    HasSelection = !selected.isEmpty();
-    SingleSelection = selected.size() == 1;
-    NoParentSelected = true;
-    OnlyFolders = true;
+    // Runs on every change of the selection: the selected rows are read where they are.
+    const QList<std::pair<int, int>> runs = SelectedRuns();
+    qint64 count = 0;
+    for (const auto &[first, last] : runs)
+        count += last - first + 1;
+    HasSelection = count > 0;
+    SingleSelection = count == 1;
+    // ".." is the first row when there is one.
+    NoParentSelected = !(HasSelection && Rows().HasParent && runs.first().first == 0);
+    OnlyFolders = NoParentSelected;
     SingleFile = SingleFolder = SingleNotParent = false;
-    for (const int row : selected) {
-        const TExtraFileData &entry = Entry(row);
-        if (entry.IsParentDir()) {
-            NoParentSelected = false;
-            OnlyFolders = false;
-        } else if (entry.IsDirectory) {
-            if (SingleSelection)
-                SingleFolder = SingleNotParent = true;
-        } else {
-            OnlyFolders = false;
-            if (SingleSelection)
-                SingleFile = SingleNotParent = true;
-        }
+    if (SingleSelection && NoParentSelected) {
+        const bool folder = Entry(runs.first().first).IsDirectory;
+        SingleFolder = folder;
+        SingleFile = !folder;
+        SingleNotParent = true;
     }
+    for (auto run = runs.cbegin(); OnlyFolders && run != runs.cend(); ++run)
+        for (int row = run->first; OnlyFolders && row <= run->second; ++row)
+            OnlyFolders = Entry(row).IsDirectory;
 }
 
 void TFtpListView::SetViewStyle(TViewStyle style)

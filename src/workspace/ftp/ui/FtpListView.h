@@ -106,6 +106,9 @@ public:
     TViewStyle ViewStyle() const { return FViewStyle; }
 
 private:
+    // The selected rows as runs of rows (first, last), top to bottom, none overlapping.
+    QList<std::pair<int, int>> SelectedRuns() const;
+
     TFtpListModel *FModel;
     TViewStyle FViewStyle = vsReport;
 };
