@@ -86,8 +86,8 @@ bool measureCommand(TBTVisualFTP &view, const std::function<void()> &start, TFig
     return ended;
 }
 
-// The rows the list shows, and whether they are the whole listing: every entry, and a ".." row
-// on top outside the root.
+// Whether the list holds the whole listing (every entry, and a ".." row on top outside the root);
+// else says on stderr what it holds and what the log ended with.
 bool listFull(TBTVisualFTP &view, int entries)
 {
     const QAbstractItemModel *model = view.ListView->model();
