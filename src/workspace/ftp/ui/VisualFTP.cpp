@@ -429,6 +429,10 @@ bool TBTVisualFTP::RunCommand(TState state, std::function<void()> work, std::fun
     }
     FState = state;
     SetBusy(state != TState::KeepingAlive);
+    // A listing's rows go once it runs, not beside the new ones: a folder of a million entries
+    // is held once. The list waits, disabled, for the new rows.
+    if (state == TState::Listing)
+        ListView->ClearItems();
     return true;
 }
 
