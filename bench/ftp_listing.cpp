@@ -16,6 +16,7 @@
 // curl keeps no list, so its row is the floor of getting the bytes over, not a browser's figure.
 //
 // usage: ftp_listing [entries=1000000]
+#include "../tests/ProcessMemory.h"
 #include "FtpBench.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/ui/FtpGuiParts.h"
@@ -42,26 +43,6 @@
 extern char **environ;
 
 namespace {
-
-// A figure of a process's status in kB ("VmRSS", "VmHWM"); -1 when it cannot be read.
-qint64 statusKb(const QByteArray &name, const QString &process = QStringLiteral("self"))
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(process));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// Sets the process's peak back to what it holds now, so VmHWM tells the peak from here on; false
-// where the kernel does not allow it.
-bool resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && clear.write("5") == 1;
-}
 
 struct TFigures
 {

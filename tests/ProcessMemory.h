@@ -2,11 +2,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QString>
 
-// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
-inline qint64 statusKb(const QByteArray &name)
+// What a process holds, from /proc; used by the tests and the benches.
+
+// A figure of a process's status in kB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+inline qint64 statusKb(const QByteArray &name, const QString &process = QStringLiteral("self"))
 {
-    QFile status("/proc/self/status");
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
@@ -24,10 +27,10 @@ constexpr bool PeakTellsWhatIsHeld = false;
 constexpr bool PeakTellsWhatIsHeld = true;
 #endif
 
-// Sets the process's peak back to what it holds now, so VmHWM tells the peak from here on.
-inline void resetPeak()
+// Sets the process's peak back to what it holds now, so VmHWM tells the peak from here on; false
+// where the kernel does not allow it.
+inline bool resetPeak()
 {
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && clear.write("5") == 1;
 }
