@@ -716,6 +716,15 @@ bool TFtpConnection::SendChangeDirUp()
 bool TFtpConnection::List(QList<TFtpListItem> *items)
 {
     items->clear();
+    QByteArray listing;
+    const bool ok = ListData(&listing);
+    *items = ParseFtpListing(listing);
+    return ok;
+}
+
+bool TFtpConnection::ListData(QByteArray *listing)
+{
+    listing->clear();
     TBusyGuard guard(this);
     if (!guard) {
         std::lock_guard<std::mutex> lock(FStateLock);
@@ -729,7 +738,7 @@ bool TFtpConnection::List(QList<TFtpListItem> *items)
     request.path = CurrentDir();
     request.sink = &buffer;
     const bool ok = Perform(request);
-    *items = ParseFtpListing(buffer.data());
+    *listing = std::move(buffer.buffer());
     return ok;
 }
 

@@ -94,6 +94,8 @@ public:
     bool SendChangeDir(const QString &dir);
     bool SendChangeDirUp();
     bool List(QList<TFtpListItem> *items);
+    // The working directory's listing as the server sent it (ReadFtpListing reads it).
+    bool ListData(QByteArray *listing);
     // Ends the running command at once (its sockets are shut down, so the session is lost and
     // must be connected again); safe from any thread. Nothing happens while no command runs.
     void AbortTransfer() override;

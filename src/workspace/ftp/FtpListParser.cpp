@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 int monthNumber(const QString &name)
@@ -101,12 +103,12 @@ bool looksLikeListingLine(const QString &line)
 
 } // namespace
 
-QList<TFtpListItem> ParseFtpListing(const QByteArray &listing, const QDateTime &now)
+void ReadFtpListing(const QByteArray &listing, const std::function<void(TFtpListItem &&)> &take,
+                    const QDateTime &now)
 {
-    QList<TFtpListItem> items;
-    // One record per line at most; a listing may be a million lines, so the text is read a line
-    // at a time and never held whole a second time.
-    items.reserve(listing.count('\n') + 1);
+    // A listing may be a million lines: the text is read a line at a time and never held whole a
+    // second time. The entry read last is held until the lines after it cannot add to its name.
+    std::optional<TFtpListItem> held;
     // A listing repeats a few permission texts: the records share one copy of each.
     QSet<QString> permissions;
     const QDateTime soon = now.addDays(1);
@@ -128,20 +130,33 @@ QList<TFtpListItem> ParseFtpListing(const QByteArray &listing, const QDateTime &
         if (parseUnix(line, now, soon, &item) || parseDos(line, &item)) {
             if (!item.PermissionDisplay.isEmpty())
                 item.PermissionDisplay = *permissions.insert(item.PermissionDisplay);
-            items.append(std::move(item));
-            openBreak = items.last().LinkedItemName.isEmpty() ? lineBreak(crlf) : QString();
+            if (held)
+                take(std::move(*held));
+            openBreak = item.LinkedItemName.isEmpty() ? lineBreak(crlf) : QString();
+            held = std::move(item);
         } else if (!openBreak.isEmpty() && line.isEmpty()) {
             // An empty line after an entry: its name ended with a line break, which it keeps
             // (and is refused for), rather than pass for another entry's plain name.
-            items.last().FileName += openBreak;
+            held->FileName += openBreak;
             openBreak.clear();
         } else if (!openBreak.isEmpty() && !line.isEmpty() && !looksLikeListingLine(line)) {
             // A name holding a line break reaches us as two lines: the entry gets its whole name.
-            items.last().FileName += openBreak + line;
+            held->FileName += openBreak + line;
             openBreak = lineBreak(crlf);
         } else {
             openBreak.clear();
         }
     }
+    if (held)
+        take(std::move(*held));
+}
+
+QList<TFtpListItem> ParseFtpListing(const QByteArray &listing, const QDateTime &now)
+{
+    QList<TFtpListItem> items;
+    // One record per line at most.
+    items.reserve(listing.count('\n') + 1);
+    ReadFtpListing(
+        listing, [&items](TFtpListItem &&item) { items.append(std::move(item)); }, now);
     return items;
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Kinds of a listed remote entry, in the order the browser's records read them.
 enum class TFtpItemType
 {
@@ -40,3 +42,7 @@ struct TFtpListItem
 // twelve months up to now.
 QList<TFtpListItem> ParseFtpListing(const QByteArray &listing,
                                     const QDateTime &now = QDateTime::currentDateTime());
+// The same, an entry at a time: `take` gets each entry once it is whole (its name may go on in
+// the lines after it), and no list of them is made.
+void ReadFtpListing(const QByteArray &listing, const std::function<void(TFtpListItem &&)> &take,
+                    const QDateTime &now = QDateTime::currentDateTime());

@@ -3,29 +3,46 @@
 #include <algorithm>
 #include <vector>
 
+TFtpListRows::TFtpListRows(bool withParent, qsizetype reserved) : HasParent(withParent)
+{
+    Entries.reserve(reserved + (withParent ? 1 : 0));
+    if (withParent)
+        Entries.append(TExtraFileData::ParentDir());
+}
+
+void TFtpListRows::Add(const TFtpListItem &item)
+{
+    if (item.FileName == QLatin1String(".") || item.FileName == QLatin1String(".."))
+        return;
+    TExtraFileData data = TExtraFileData::CreateFromListItem(item);
+    if (data.IsDirectory) {
+        ++FolderCount;
+        data.Size = -1;
+    } else {
+        ++FileCount;
+        TotalBytes += data.Size;
+    }
+    Entries.append(std::move(data));
+}
+
 TFtpListRows TFtpListRows::FromListing(QList<TFtpListItem> &&items, bool withParent,
                                        TFtpSortOrder order)
 {
-    TFtpListRows rows;
-    rows.HasParent = withParent;
-    rows.Entries.reserve(items.size() + (withParent ? 1 : 0));
-    if (withParent)
-        rows.Entries.append(TExtraFileData::ParentDir());
-    for (const TFtpListItem &item : std::as_const(items)) {
-        if (item.FileName == QLatin1String(".") || item.FileName == QLatin1String(".."))
-            continue;
-        TExtraFileData data = TExtraFileData::CreateFromListItem(item);
-        if (data.IsDirectory) {
-            ++rows.FolderCount;
-            data.Size = -1;
-        } else {
-            ++rows.FileCount;
-            rows.TotalBytes += data.Size;
-        }
-        rows.Entries.append(std::move(data));
-    }
+    TFtpListRows rows(withParent, items.size());
+    for (const TFtpListItem &item : std::as_const(items))
+        rows.Add(item);
     // The entries share the listing's texts; its records go now.
     items = {};
+    rows.Reorder(rows.SortedOrder(order));
+    return rows;
+}
+
+TFtpListRows TFtpListRows::FromListing(const QByteArray &listing, bool withParent,
+                                       TFtpSortOrder order)
+{
+    // One entry per line at most.
+    TFtpListRows rows(withParent, listing.count('\n') + 1);
+    ReadFtpListing(listing, [&rows](TFtpListItem &&item) { rows.Add(item); });
     rows.Reorder(rows.SortedOrder(order));
     return rows;
 }

@@ -24,9 +24,13 @@ struct TFtpSortOrder
 class TFtpListRows
 {
 public:
+    TFtpListRows() = default;
     // The listing's entries without "." and ".." (a folder's size is -1), ".." first when asked,
     // sorted by `order`.
     static TFtpListRows FromListing(QList<TFtpListItem> &&items, bool withParent,
+                                    TFtpSortOrder order);
+    // The same from a listing as the server sent it, read an entry at a time.
+    static TFtpListRows FromListing(const QByteArray &listing, bool withParent,
                                     TFtpSortOrder order);
 
     QList<TExtraFileData> Entries;
@@ -43,4 +47,9 @@ public:
     // Below 0, 0 or above 0 as `a` comes before, with or after `b` by name: folders first, then
     // the names compared letter by letter in capitals.
     static int CompareNames(const TExtraFileData &a, const TExtraFileData &b);
+
+private:
+    explicit TFtpListRows(bool withParent, qsizetype reserved);
+    // Adds a listed entry; "." and ".." are left out.
+    void Add(const TFtpListItem &item);
 };

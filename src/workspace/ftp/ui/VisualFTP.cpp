@@ -601,8 +601,8 @@ void TBTVisualFTP::StartListing(std::function<bool()> before, std::function<bool
                 return;
             log(logger, QT_TRANSLATE_NOOP("visualftp", "Transferring data for %0:s"),
                 {result->dir});
-            QList<TFtpListItem> items;
-            result->listed = client->List(&items);
+            QByteArray listing;
+            result->listed = client->ListData(&listing);
             result->reason = client->LastError();
             // A lost session is connected again quietly, once (RecoverSession), and an abort
             // was the user's: both are only logged.
@@ -614,10 +614,11 @@ void TBTVisualFTP::StartListing(std::function<bool()> before, std::function<bool
                 result->reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
             }
             if (!result->listed)
-                items.clear();
-            // The rows are made and ordered here: the window only shows them.
-            result->rows = TFtpListRows::FromListing(std::move(items),
-                                                     result->dir != QLatin1String("/"), order);
+                listing.clear();
+            // The rows are read and ordered here, the listing's records one at a time: the
+            // window only shows them.
+            result->rows =
+                TFtpListRows::FromListing(listing, result->dir != QLatin1String("/"), order);
         },
         [this, result, after, then] {
             if (after && !after())
