@@ -144,6 +144,7 @@ QVariant TFtpListModel::data(const QModelIndex &index, int role) const
         case colSize:
             if (entry.IsDirectory)
                 return QString();
+            // "12 KB".
             return FLocale.toString(entry.SizeKB()) + u' ' +
                    FtpText(QT_TRANSLATE_NOOP("visualftp", "KB"));
         case colDate:

@@ -6,7 +6,6 @@
 
 #include <QActionGroup>
 #include <QHeaderView>
-#include <QLocale>
 #include <QMenu>
 
 TFtpListView::TFtpListView(QWidget *owner) : QTreeView(owner), FModel(new TFtpListModel(this))
@@ -104,12 +103,6 @@ QList<TExtraFileData> TFtpListView::SelectedEntriesButParent() const
     QList<TExtraFileData> entries = SelectedEntries();
     entries.removeIf([](const TExtraFileData &entry) { return entry.IsParentDir(); });
     return entries;
-}
-
-QString TFtpListView::SizeText(qint64 sizeKB)
-{
-    return QLocale::system().toString(sizeKB) + u' ' +
-           FtpText(QT_TRANSLATE_NOOP("visualftp", "KB"));
 }
 
 QString TFtpListView::GetTypeName(const QString &fileName, bool isFolder)

@@ -82,8 +82,6 @@ public:
     // The type text of an entry: the description of the MIME type its name suggests, else the
     // extension in capitals and "File" ("PHP File").
     static QString GetTypeName(const QString &fileName, bool isFolder);
-    // "12 KB" for a size in KB.
-    static QString SizeText(qint64 sizeKB);
 
     // Whether a name is being edited in place.
     bool Editing() const { return state() == QAbstractItemView::EditingState; }

@@ -607,6 +607,11 @@ void TBTVisualFTP::StartListing(std::function<bool()> before, std::function<bool
             // A lost session is connected again quietly, once (RecoverSession), and an abort
             // was the user's: both are only logged.
             result->quiet = client->SessionLost() || client->LastAborted();
+            const bool withParent = result->dir != QLatin1String("/");
+            // The rows are read and ordered here, the listing's records one at a time: the
+            // window only shows them.
+            if (result->listed && client->AbortCount() == aborts)
+                result->rows = TFtpListRows::FromListing(listing, withParent, order);
             // Stopped after the listing arrived: nothing of it is shown.
             if (result->listed && client->AbortCount() != aborts) {
                 result->listed = false;
@@ -614,11 +619,7 @@ void TBTVisualFTP::StartListing(std::function<bool()> before, std::function<bool
                 result->reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
             }
             if (!result->listed)
-                listing.clear();
-            // The rows are read and ordered here, the listing's records one at a time: the
-            // window only shows them.
-            result->rows =
-                TFtpListRows::FromListing(listing, result->dir != QLatin1String("/"), order);
+                result->rows = TFtpListRows::FromListing(QByteArray(), withParent, order);
         },
         [this, result, after, then] {
             if (after && !after())
