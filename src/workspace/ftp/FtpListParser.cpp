@@ -1,5 +1,6 @@
 #include "workspace/ftp/FtpListParser.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -18,8 +19,42 @@ int monthNumber(const QString &name)
     return 0;
 }
 
-// `soon` is a day after `now`: a date without a year later than that is of the year before.
-bool parseUnix(const QString &line, const QDateTime &now, const QDateTime &soon, TFtpListItem *item)
+// The dates of one listing, which repeat (files copied together share their minute): each is
+// worked out once, as making a local date asks the time zone.
+struct TListingDates
+{
+    explicit TListingDates(const QDateTime &now) : Now(now), Soon(now.addDays(1)) {}
+
+    // A date "Mon dd hh:mm" (hour >= 0) of the year up to a day after now, or "Mon dd yyyy".
+    QDateTime Date(int year, int month, int day, int hour, int minute)
+    {
+        const auto make = [&] {
+            if (hour < 0)
+                return QDateTime(QDate(year, month, day), QTime(0, 0));
+            QDateTime date(QDate(Now.date().year(), month, day), QTime(hour, minute));
+            return date > Soon ? date.addYears(-1) : date;
+        };
+        // Only dates that can be told apart by their numbers are kept.
+        if (year < 0 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 ||
+            hour > 23 || minute < 0 || minute > 59)
+            return make();
+        const qint64 key = (((qint64(year) * 13 + month) * 32 + day) * 25 + hour + 1) * 60 + minute;
+        if (const auto found = Known.constFind(key); found != Known.cend())
+            return *found;
+        const QDateTime date = make();
+        // A listing may hold any number of dates: the table is bounded.
+        if (Known.size() >= 4096)
+            Known.clear();
+        Known.insert(key, date);
+        return date;
+    }
+
+    const QDateTime Now;
+    const QDateTime Soon;
+    QHash<qint64, QDateTime> Known;
+};
+
+bool parseUnix(const QString &line, TListingDates &dates, TFtpListItem *item)
 {
     static const QRegularExpression re(QStringLiteral(
         R"(^([\-dlbcps])([rwxsStT\-]{9})[+@.]?\s+\d+\s+(?:.+?\s+)?(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})(?: (.*))?$)"));
@@ -32,16 +67,15 @@ bool parseUnix(const QString &line, const QDateTime &now, const QDateTime &soon,
     item->SizeAvail = true;
     const int month = monthNumber(m.captured(4));
     const int day = m.captured(5).toInt();
-    const QString timeOrYear = m.captured(6);
+    const QStringView timeOrYear = m.capturedView(6);
     if (month > 0) {
-        if (timeOrYear.contains(u':')) {
-            const QTime time = QTime::fromString(timeOrYear.rightJustified(5, u'0'), u"HH:mm");
-            QDateTime date(QDate(now.date().year(), month, day), time);
-            if (date > soon)
-                date = date.addYears(-1);
-            item->ModifiedDate = date;
+        // "h:mm", "hh:mm" or a year, as the expression took them.
+        const qsizetype colon = timeOrYear.indexOf(u':');
+        if (colon >= 0) {
+            item->ModifiedDate = dates.Date(0, month, day, timeOrYear.left(colon).toInt(),
+                                            timeOrYear.mid(colon + 1).toInt());
         } else {
-            item->ModifiedDate = QDateTime(QDate(timeOrYear.toInt(), month, day), QTime(0, 0));
+            item->ModifiedDate = dates.Date(timeOrYear.toInt(), month, day, -1, 0);
         }
     }
     QString name = m.captured(7);
@@ -111,7 +145,7 @@ void ReadFtpListing(const QByteArray &listing, const std::function<void(TFtpList
     std::optional<TFtpListItem> held;
     // A listing repeats a few permission texts: the records share one copy of each.
     QSet<QString> permissions;
-    const QDateTime soon = now.addDays(1);
+    TListingDates dates(now);
     // The line break that ended the entry just read, while its name may go on in the next line.
     QString openBreak;
     const auto lineBreak = [](bool crlf) {
@@ -127,7 +161,7 @@ void ReadFtpListing(const QByteArray &listing, const std::function<void(TFtpList
         if (crlf)
             line.chop(1);
         TFtpListItem item;
-        if (parseUnix(line, now, soon, &item) || parseDos(line, &item)) {
+        if (parseUnix(line, dates, &item) || parseDos(line, &item)) {
             if (!item.PermissionDisplay.isEmpty())
                 item.PermissionDisplay = *permissions.insert(item.PermissionDisplay);
             if (held)

@@ -73,7 +73,10 @@ QList<int> TFtpListRows::SortedOrder(TFtpSortOrder order) const
     const auto first = rows.begin() + (HasParent && count > 0 ? 1 : 0);
     const int sign = order.Descending ? -1 : 1;
     const auto sortBy = [&](auto compare) {
-        std::stable_sort(first, rows.end(), [&](int a, int b) { return sign * compare(a, b) < 0; });
+        const auto before = [&](int a, int b) { return sign * compare(a, b) < 0; };
+        // Servers mostly list in name order: a list in order already is only looked through.
+        if (!std::is_sorted(first, rows.end(), before))
+            std::stable_sort(first, rows.end(), before);
     };
     const auto three = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
     switch (order.Key) {
