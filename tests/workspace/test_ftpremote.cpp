@@ -1394,9 +1394,9 @@ private slots:
         QVERIFY(panelItem(form, cmd::btn_ftp_download)->isEnabled());
         // The name column's header again: the order turns (on a worker for so many rows), and
         // the selected entry stays selected where it went.
-        QTest::mouseClick(
-            list->header()->viewport(), Qt::LeftButton, {},
-            QPoint(list->header()->sectionViewportPosition(0) + 10, list->header()->height() / 2));
+        QTest::mouseClick(list->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(list->horizontalHeader()->sectionViewportPosition(0) + 10,
+                                 list->horizontalHeader()->height() / 2));
         QVERIFY(list->NameDescending);
         QTRY_COMPARE_WITH_TIMEOUT(list->Entry(1).FileName, QString("file0999999.txt"), 60000);
         QCOMPARE(list->Entry(0).FileName, QString(".."));

@@ -962,6 +962,7 @@ private slots:
         auto click = [list](const QString &name, Qt::KeyboardModifiers modifiers = {}) {
             const int item = list->RowOf(name);
             QVERIFY2(item >= 0, qPrintable(name));
+            list->scrollTo(list->IndexOf(item));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
                               rowRect(*list, item).center());
         };

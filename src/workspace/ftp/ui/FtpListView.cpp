@@ -7,20 +7,45 @@
 #include <QActionGroup>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
-TFtpListView::TFtpListView(QWidget *owner) : QTreeView(owner), FModel(new TFtpListModel(this))
+TFtpListView::TFtpListView(QWidget *owner) : QTableView(owner), FModel(new TFtpListModel(this))
 {
     setObjectName(QStringLiteral("InternalListView"));
     setModel(FModel);
+    // A list of rows: no grid, no row headers, whole rows selected, one line each. The rows are
+    // all of one height, so a listing of any length is laid out without measuring its rows.
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
     setSortingEnabled(false);
-    header()->setSectionsClickable(true);
-    header()->setStretchLastSection(false);
-    connect(header(), &QHeaderView::sectionClicked, this, &TFtpListView::ColumnClick);
-    setIconSize(QSize(16, 16));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TFtpListView::ColumnClick);
+    SetRowIconSize(QSize(16, 16));
+}
+
+void TFtpListView::SetRowIconSize(const QSize &size)
+{
+    setIconSize(size);
+    // Every row is as high as the style makes a line of text beside such an icon.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.text = QStringLiteral("Xg");
+    option.decorationSize = size;
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
 }
 
 void TFtpListView::ClearItems()
@@ -60,6 +85,26 @@ TFtpSortOrder TFtpListView::SortOrder() const
         break;
     }
     return {TFtpSortOrder::Name, NameDescending};
+}
+
+QModelIndex TFtpListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    switch (action) {
+    case MoveHome:
+        return FModel->index(0, colName);
+    case MoveEnd:
+        return FModel->index(Count() - 1, colName);
+    case MoveLeft:
+    case MoveRight:
+        horizontalScrollBar()->triggerAction(action == MoveLeft
+                                                 ? QAbstractSlider::SliderSingleStepSub
+                                                 : QAbstractSlider::SliderSingleStepAdd);
+        return currentIndex();
+    default: {
+        const QModelIndex next = QTableView::moveCursor(action, modifiers);
+        return next.isValid() ? next.siblingAtColumn(colName) : next;
+    }
+    }
 }
 
 QList<std::pair<int, int>> TFtpListView::SelectedRuns() const
@@ -147,7 +192,7 @@ void TFtpListView::SetColumns(bool connected, const TOptionsView &options)
         } else if (connected) {
             resizeColumnToContents(column);
         } else {
-            setColumnWidth(column, header()->sectionSizeHint(column));
+            setColumnWidth(column, horizontalHeader()->sectionSizeHint(column));
         }
     };
     auto hide = [&](int column) {
@@ -198,9 +243,9 @@ void TFtpListView::UpdateSelectionState()
 void TFtpListView::SetViewStyle(TViewStyle style)
 {
     FViewStyle = style;
-    setIconSize(style == vsIcon ? QSize(32, 32) : QSize(16, 16));
+    SetRowIconSize(style == vsIcon ? QSize(32, 32) : QSize(16, 16));
     const bool details = style == vsReport;
-    setHeaderHidden(!details);
+    horizontalHeader()->setVisible(details);
     for (int column = colSize; column <= colType; ++column)
         if (!details)
             setColumnHidden(column, true);

@@ -2,7 +2,7 @@
 
 #include "workspace/ftp/ui/FtpListModel.h"
 
-#include <QTreeView>
+#include <QTableView>
 
 class QMenu;
 class TOptionsView;
@@ -10,7 +10,7 @@ class TOptionsView;
 // The remote file list of the FTP browser: name, size, date and type columns over the rows of a
 // TFtpListModel, four sort keys with a direction each, folders before files, and selection flags
 // the browser's commands read.
-class TFtpListView : public QTreeView
+class TFtpListView : public QTableView
 {
     Q_OBJECT
 
@@ -31,6 +31,9 @@ public:
     };
 
     explicit TFtpListView(QWidget *owner);
+
+    // The icons' size, and the rows' height with it.
+    void SetRowIconSize(const QSize &size);
 
     TFtpListModel *Model() const { return FModel; }
     // The rows shown, with the sums of the listing.
@@ -102,6 +105,11 @@ public:
     };
     void SetViewStyle(TViewStyle style);
     TViewStyle ViewStyle() const { return FViewStyle; }
+
+protected:
+    // Keys move between rows as in a list: Home and End go to the first and the last row, Left
+    // and Right scroll; the current cell stays in the name column.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     // The selected rows as runs of rows (first, last), top to bottom, none overlapping.
