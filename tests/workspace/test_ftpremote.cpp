@@ -1403,6 +1403,9 @@ private slots:
         QCOMPARE(list->Entry(1000000).FileName, QString("file0000000.txt"));
         QVERIFY(isSelected(*list, 1));
         QCOMPARE(list->SelectedRows(), QList<int>({1}));
+        // Typing a name's start goes to the next row it starts.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F);
+        QCOMPARE(list->SelectedEntries().value(0).FileName, QString("file0999998.txt"));
 
         // F5, then Abort while the listing runs: it is told as stopped, never as completed; the
         // session the abort cut is connected again quietly and lists the folder anew.

@@ -200,3 +200,25 @@ bool TFtpListModel::setData(const QModelIndex &index, const QVariant &value, int
         emit NameEdited(index.row(), newName);
     return false;
 }
+
+QModelIndexList TFtpListModel::match(const QModelIndex &start, int role, const QVariant &value,
+                                     int hits, Qt::MatchFlags flags) const
+{
+    if (role != Qt::DisplayRole || hits != 1 || !start.isValid() || start.column() != colName ||
+        (flags & ~Qt::MatchFlags(Qt::MatchWrap)) != Qt::MatchStartsWith)
+        return QAbstractTableModel::match(start, role, value, hits, flags);
+    const QString text = value.toString();
+    const int count = Count();
+    const bool wrap = flags.testFlag(Qt::MatchWrap);
+    for (int i = 0, row = start.row(); i < count; ++i, ++row) {
+        if (row >= count) {
+            if (!wrap)
+                break;
+            row = 0;
+        }
+        const QString &name = Entry(row).FileName;
+        if ((IsPlainListedName(name) ? name : ShownName(row)).startsWith(text, Qt::CaseInsensitive))
+            return {index(row, colName)};
+    }
+    return {};
+}

@@ -57,6 +57,11 @@ public:
     // An edited name is not taken here: NameEdited tells it, and the row keeps its name until
     // RenameEntry.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // The list's type-ahead (the start of a shown name, letter case ignored) reads the names
+    // where they are kept; any other search is the model's own.
+    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                Qt::MatchWrap)) const override;
 
 signals:
     void NameEdited(int row, const QString &newName);
