@@ -40,11 +40,6 @@ void TFtpListModel::RenameEntry(int row, const QString &newName)
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-bool TFtpListModel::Sorting() const
-{
-    return FSorting && FSorting->isRunning();
-}
-
 void TFtpListModel::Sort(TFtpSortOrder order)
 {
     // A sort asked for before drops its order.
@@ -91,7 +86,6 @@ void TFtpListModel::ApplyOrder(const QList<int> &order)
     changePersistentIndexList(before, after);
     FRows.Reorder(order);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    emit Sorted();
 }
 
 void TFtpListModel::SetHeaders(const QStringList &headers)

@@ -39,8 +39,6 @@ public:
     void RenameEntry(int row, const QString &newName);
     // Orders the rows (selection and current row follow their entries).
     void Sort(TFtpSortOrder order);
-    // Whether a sort runs on the worker.
-    bool Sorting() const;
     void SetHeaders(const QStringList &headers);
     // Names may be edited in place (the ".." row never).
     bool Editable = false;
@@ -65,8 +63,6 @@ public:
 
 signals:
     void NameEdited(int row, const QString &newName);
-    // The rows took a new order.
-    void Sorted();
 
 private:
     void ApplyOrder(const QList<int> &order);
