@@ -4,6 +4,7 @@
 // path in FTP_TEST_SERVER), the meter of the main thread's longest wait while a command runs, and
 // the loop that lets the browser finish a command.
 
+#include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/ui/VisualFTP.h"
 
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 // A test server with these options; Port 0 when it did not start.
 struct TFtpBenchServer
@@ -42,6 +44,17 @@ struct TFtpBenchServer
     QProcess Process;
     int Port = 0;
 };
+
+// A client for the test server's account, on this computer.
+inline std::shared_ptr<TFtpConnection> FtpBenchClient(int port)
+{
+    auto client = std::make_shared<TFtpConnection>();
+    client->Host = QStringLiteral("127.0.0.1");
+    client->Port = port;
+    client->Username = QStringLiteral("tester");
+    client->Password = QStringLiteral("secret");
+    return client;
+}
 
 // The largest gap between two ticks of a 5 ms timer while a command ran (or from its start to
 // the first tick), and the command's own time, in milliseconds.

@@ -186,11 +186,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the test server did not start\n");
         return 1;
     }
-    auto client = std::make_shared<TFtpConnection>();
-    client->Host = QStringLiteral("127.0.0.1");
-    client->Username = QStringLiteral("tester");
-    client->Password = QStringLiteral("secret");
-    client->Port = server.Port;
+    const std::shared_ptr<TFtpConnection> client = FtpBenchClient(server.Port);
     TBTVisualFTP view;
     view.SetFtp(client);
     view.Loaded();

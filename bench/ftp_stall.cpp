@@ -64,10 +64,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    auto client = std::make_shared<TFtpConnection>();
-    client->Host = QStringLiteral("127.0.0.1");
-    client->Username = QStringLiteral("tester");
-    client->Password = QStringLiteral("secret");
+    const std::shared_ptr<TFtpConnection> client = FtpBenchClient(0);
     client->ConnectTimeoutMs = timeoutMs;
     client->ReplyTimeoutMs = timeoutMs;
     client->StallTimeoutMs = timeoutMs;
