@@ -189,6 +189,8 @@ struct TShownPanel
     // Clicks an entry of the list, with the modifiers given.
     void click(const QString &name, Qt::KeyboardModifiers modifiers = {})
     {
+        // A click goes to the window in front.
+        activate();
         TFtpListView *list = View->ListView;
         const int item = list->RowOf(name);
         QVERIFY2(item >= 0, qPrintable("not listed: " + name.left(40)));
@@ -978,6 +980,10 @@ private slots:
         QCOMPARE(selectionItems(ws), itemStates("1", "1", "1", "1", "1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);
         QCOMPARE(selectionItems(ws), itemStates("0", "0", "0", "0", "0"));
+        // F5 lists the folder again: the list waits, disabled, and then has the keys again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QVERIFY(idle(*view));
+        QCOMPARE(QApplication::focusWidget(), list);
 
         // Rename in place, confirmed with Enter: the entry is renamed and nothing is opened.
         click("page.html");

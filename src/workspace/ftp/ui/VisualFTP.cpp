@@ -761,7 +761,19 @@ void TBTVisualFTP::SetBusy(bool value)
         return;
     FBusy = value;
     // The list and what it offers wait while a command runs; Abort and Disconnect do not.
+    // Disabled, the list hands its focus on; once enabled it takes the keys back, unless the
+    // user has gone elsewhere meanwhile.
+    const bool listHadFocus = value && ListView->hasFocus();
     ListView->setEnabled(!value);
+    if (listHadFocus) {
+        FFocusHandedOn = true;
+        FFocusHandedTo = QApplication::focusWidget();
+    } else if (!value && FFocusHandedOn) {
+        if (QApplication::focusWidget() == FFocusHandedTo.data())
+            ListView->setFocus(Qt::OtherFocusReason);
+        FFocusHandedOn = false;
+        FFocusHandedTo = nullptr;
+    }
     if (value) {
         ListView->viewport()->setAcceptDrops(false);
         ListView->setCursor(Qt::WaitCursor);

@@ -6,6 +6,7 @@
 #include "workspace/ftp/FtpListRows.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -279,6 +280,9 @@ private:
 
     std::shared_ptr<TFtpConnection> FFtp;
     bool FBusy = false;
+    // Whether the busy list let go of the focus, and where the focus went (none, or a widget).
+    bool FFocusHandedOn = false;
+    QPointer<QWidget> FFocusHandedTo;
     TState FState = TState::Idle;
     // Counts the disconnects: the end of a command started before one is dropped.
     quint64 FGeneration = 0;
