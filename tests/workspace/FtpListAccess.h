@@ -5,6 +5,8 @@
 #include <QItemSelectionModel>
 #include <QStringList>
 
+#include <algorithm>
+
 // What a test reads of the FTP list's rows, and how it selects one without the mouse.
 
 // The text a row shows in a column.
@@ -38,4 +40,15 @@ inline void selectRow(TFtpListView &list, int row)
 inline QRect rowRect(const TFtpListView &list, int row)
 {
     return list.visualRect(list.IndexOf(row));
+}
+
+// Scrolls a row into the list's view; true once it is shown there, with the point to click it:
+// near the start of the row, as a very long name makes the row wider than the list. The list
+// may lay itself out anew meanwhile, so a test asks again until it holds (QTRY_VERIFY).
+inline bool showRow(TFtpListView &list, int row, QPoint *at)
+{
+    list.scrollTo(list.IndexOf(row));
+    const QRect shown = rowRect(list, row);
+    *at = QPoint(std::max(shown.left(), 0) + 8, shown.center().y());
+    return list.viewport()->rect().contains(*at);
 }

@@ -248,8 +248,9 @@ void showAndClickRow(TMainForm &form, const QString &name)
     TBTVisualFTP *view = form.FtpCommands()->View();
     const int row = view->ListView->RowOf(name);
     QVERIFY2(row >= 0, qPrintable(name));
-    QTest::mouseClick(view->ListView->viewport(), Qt::LeftButton, {},
-                      rowRect(*view->ListView, row).center());
+    QPoint at;
+    QTRY_VERIFY(showRow(*view->ListView, row, &at));
+    QTest::mouseClick(view->ListView->viewport(), Qt::LeftButton, {}, at);
 }
 
 // Chooses several files of one folder in an open dialog by typing their quoted names, as a user

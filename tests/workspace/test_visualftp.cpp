@@ -194,11 +194,9 @@ struct TShownPanel
         TFtpListView *list = View->ListView;
         const int item = list->RowOf(name);
         QVERIFY2(item >= 0, qPrintable("not listed: " + name.left(40)));
-        list->scrollTo(list->IndexOf(item));
-        // Near the start of the row: a very long name makes the row wider than the list.
-        const QRect row = rowRect(*list, item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                          QPoint(std::max(row.left(), 0) + 8, row.center().y()));
+        QPoint at;
+        QTRY_VERIFY(showRow(*list, item, &at));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, at);
         QVERIFY(isSelected(*list, item));
     }
     // Brings the window to the front, as a click into it does after a message box.
@@ -964,9 +962,9 @@ private slots:
         auto click = [list](const QString &name, Qt::KeyboardModifiers modifiers = {}) {
             const int item = list->RowOf(name);
             QVERIFY2(item >= 0, qPrintable(name));
-            list->scrollTo(list->IndexOf(item));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                              rowRect(*list, item).center());
+            QPoint at;
+            QTRY_VERIFY(showRow(*list, item, &at));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, at);
         };
         click("page.html");
         QCOMPARE(QApplication::focusWidget(), list);
@@ -1135,8 +1133,9 @@ private slots:
             if (tried || panel.View->FileProgress->Position() <= 0)
                 return;
             tried = true;
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                               rowRect(*list, list->RowOf("docs")).center());
+            QPoint at;
+            QVERIFY(showRow(*list, list->RowOf("docs"), &at));
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
             panel.activate();
             panel.View->DirectoryPanel->Combo()->setFocus();
             QTRY_VERIFY(panel.View->DirectoryPanel->isAncestorOf(QApplication::focusWidget()));
