@@ -270,6 +270,25 @@ private slots:
                  QStringList({"big.bin", "up.bin"}));
     }
 
+    // A listing longer than the client takes (two million entries, 144 MB) is cut off at 128 MB
+    // with the reason, rather than held whole; the client can connect and list again.
+    void endlessListing()
+    {
+        QTemporaryDir root;
+        QDir().mkpath(root.filePath("www"));
+        TFtpTestServer server(root.path(), {"--list-entries", "2000000"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        TSession s(server.Port);
+        QVERIFY(s.Ftp->Connect(QString()));
+        QByteArray listing;
+        QVERIFY(!s.Ftp->ListData(&listing));
+        QCOMPARE(s.Ftp->LastError(), QString("Longer than 128 MB"));
+        QVERIFY(listing.size() <= 128 * 1024 * 1024);
+        if (!s.Ftp->Connected())
+            QVERIFY(s.Ftp->Connect(QString()));
+        QVERIFY(s.Ftp->ChangeDir("/www"));
+    }
+
     void reentryAndAbort()
     {
         QTemporaryDir root, local;

@@ -40,6 +40,8 @@ bool sendable(const QString &name)
 // Servers cut longer command lines, and the rest then reads as a further command whose reply
 // would be taken for the answer to the next one.
 constexpr qsizetype kMaxCommandBytes = 2000;
+// The longest listing taken: about two million entries of a Unix-style server.
+constexpr qint64 kMaxListingBytes = 128 * 1024 * 1024;
 
 quint32 crc32Of(QIODevice *device)
 {
@@ -86,6 +88,9 @@ struct TFtpConnection::TRequest
     QIODevice *source = nullptr;
     qint64 sourceSize = -1;
     QIODevice *sink = nullptr;
+    // The most bytes the sink takes (-1: no bound); set when the server sent more.
+    qint64 sinkLimit = -1;
+    bool overLimit = false;
     bool allowConnect = false;
     bool work = false;
     // Every complete reply of the call, with the command it answers.
@@ -168,6 +173,11 @@ struct TCurlCallbacks
     {
         auto *request = static_cast<TFtpConnection::TRequest *>(user);
         const qint64 bytes = qint64(size * count);
+        if (request->sinkLimit >= 0 && request->sink &&
+            request->sink->pos() + bytes > request->sinkLimit) {
+            request->overLimit = true;
+            return 0;
+        }
         if (!request->sink || request->sink->write(data, bytes) != bytes)
             return 0;
         return size_t(bytes);
@@ -601,6 +611,9 @@ bool TFtpConnection::Perform(TRequest &request)
     // An abort shuts the session's sockets down: whatever libcurl then met, the user stopped it.
     if (result == CURLE_ABORTED_BY_CALLBACK || FLastAborted)
         error = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
+    else if (request.overLimit)
+        error = FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Longer than %0:s MB")),
+                          {QString::number(request.sinkLimit / (1024 * 1024))});
     std::lock_guard<std::mutex> lock(FStateLock);
     FLastError = error;
     // A failure without a refusal from the server (a dropped connection, a time-out, a local
@@ -735,6 +748,8 @@ bool TFtpConnection::ListData(QByteArray *listing)
     buffer.open(QIODevice::WriteOnly);
     TRequest request;
     request.kind = TRequest::ListDir;
+    // A listing is held whole while it is read: a server that never ends one is cut off.
+    request.sinkLimit = kMaxListingBytes;
     request.path = CurrentDir();
     request.sink = &buffer;
     const bool ok = Perform(request);
