@@ -492,8 +492,8 @@ private slots:
             QTest::keyClick(&w.form, Qt::Key_F9);
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(output).size() > 0, WaitMs);
             QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, line, WaitMs);
-            // The document goes first, so the next start does not look for it.
-            w.form.MenuItemFileCloseAllClick();
+            // The document goes first (Ctrl+W in it), so the next start does not look for it.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
             QVERIFY(w.form.Documents().isEmpty());
             QCOMPARE(w.debug->SessionCount(), 1);
             QVERIFY(w.form.close());
