@@ -1,13 +1,16 @@
 #pragma once
 
-// The peers the benchmarks time beside our own code: xmllint reading a markup document, and PHP's
-// own token_get_all over a list of files, timed inside one php process after it has read them.
+// The peers the benchmarks time beside our own code: xmllint reading a markup document, PHP's
+// own token_get_all over a list of files, timed inside one php process after it has read them,
+// and php with Xdebug debugging a script against a server of the bench's.
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryFile>
 
 // xmllint --html over the lines joined as one document, repeat times: the nanoseconds of one run
@@ -92,4 +95,17 @@ inline qint64 tokenGetAllNs(const QStringList &files, int repeat)
 {
     const TokenGetAllTimes times = tokenGetAllTimes(files, repeat);
     return times.Cold < 0 ? -1 : qMin(times.Cold, times.Warm);
+}
+
+// Starts php with Xdebug on the script, debugging against a server of the caller's on a free
+// loopback port: the engine's connection, or null when php did not start or connect in 15 s.
+inline QTcpSocket *startXdebugPeer(const QString &script, QTcpServer &server, QProcess &php)
+{
+    server.listen(QHostAddress::LocalHost, 0);
+    php.start("php", {"-dxdebug.mode=debug", "-dxdebug.start_with_request=yes",
+                      "-dxdebug.client_host=127.0.0.1",
+                      QStringLiteral("-dxdebug.client_port=%1").arg(server.serverPort()), script});
+    if (!php.waitForStarted(15000) || !server.waitForNewConnection(15000))
+        return nullptr;
+    return server.nextPendingConnection();
 }

@@ -4,6 +4,7 @@
 // large array (its side, measured at our socket) beside what our packet reader, document
 // bindings and variable tree spend on the same bytes.
 // usage: dbgp_replies [repeats] [elements]
+#include "BenchPeers.h"
 #include "debugger/XdebugPacketReader.h"
 #include "debugger/XdebugPropertyTree.h"
 #include "debugger/dbgp/xmlXdebug_eval.h"
@@ -69,16 +70,12 @@ int main(int argc, char **argv)
     file.close();
 
     QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
     QProcess php;
-    php.start("php", {"-dxdebug.mode=debug", "-dxdebug.start_with_request=yes",
-                      "-dxdebug.client_host=127.0.0.1",
-                      QStringLiteral("-dxdebug.client_port=%1").arg(server.serverPort()), script});
-    if (!php.waitForStarted(15000) || !server.waitForNewConnection(15000)) {
+    QTcpSocket *socket = startXdebugPeer(script, server, php);
+    if (!socket) {
         std::fprintf(stderr, "php with Xdebug did not connect\n");
         return 1;
     }
-    QTcpSocket *socket = server.nextPendingConnection();
     XdebugPacketReader reader;
     readPacket(*socket, reader, nullptr); // init
     exchange(*socket, reader, "feature_set", {"n", "max_children", "v", QString::number(elements)});

@@ -7,6 +7,7 @@
 // property_get commands for variables that do not exist, timed at our socket from the first
 // command sent to the last reply read.
 // usage: debug_event_log [replies] [lines before]
+#include "BenchPeers.h"
 #include "app/mainform/Main.h"
 #include "debugger/XdebugPacketReader.h"
 #include "debugger/uXdebugRequest.h"
@@ -75,14 +76,10 @@ double peerMs(int replies)
     file.write("<?php\n$a = 1;\necho $a;\n");
     file.close();
     QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
     QProcess php;
-    php.start("php", {"-dxdebug.mode=debug", "-dxdebug.start_with_request=yes",
-                      "-dxdebug.client_host=127.0.0.1",
-                      QStringLiteral("-dxdebug.client_port=%1").arg(server.serverPort()), script});
-    if (!php.waitForStarted(15000) || !server.waitForNewConnection(15000))
+    QTcpSocket *socket = startXdebugPeer(script, server, php);
+    if (!socket)
         return -1;
-    QTcpSocket *socket = server.nextPendingConnection();
     XdebugPacketReader reader;
     const auto next = [&] {
         for (;;) {
