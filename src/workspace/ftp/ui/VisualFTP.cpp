@@ -566,10 +566,9 @@ void TBTVisualFTP::EndListing(const QString &failure)
         FLastFailure = failure;
     }
     UpdateColumns();
-    ListView->UpdateSelectionState();
+    ActionListUpdate();
     if (OnChange)
         OnChange(this);
-    ActionListUpdate();
 }
 
 void TBTVisualFTP::Refresh()
@@ -748,7 +747,6 @@ void TBTVisualFTP::ListChange()
 {
     if (Connected() && !Busy())
         DirectoryPanel->SetDirectory(FFtp->CurrentDir());
-    ListView->UpdateSelectionState();
     ActionListUpdate();
     // The host's commands follow the selection too.
     if (OnChange)

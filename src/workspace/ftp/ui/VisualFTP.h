@@ -171,7 +171,7 @@ public:
     // Stores local files and folders (one path per line) in the working directory; every file
     // is tried, and each failure told.
     void UploadFiles(const QString &names);
-    // Recomputes the actions' enabled state and captions.
+    // Recomputes the selection flags of the list, then the actions' enabled state and captions.
     void ActionListUpdate();
 
     // --- commands

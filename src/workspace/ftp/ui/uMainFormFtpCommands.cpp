@@ -459,8 +459,9 @@ void TMainFormFtpCommands::FTPviewChange()
     // Every command can be ended, a quiet reconnect too.
     setEnabled(cmd::btn_ftp_abort, connected || busy);
     setEnabled(cmd::btn_ftp_disconnect, connected || busy);
+    // The browser's own actions first: they read the selection for both.
+    FTPview->ActionListUpdate();
     const TFtpListView &list = *FTPview->ListView;
-    FTPview->ListView->UpdateSelectionState();
     const bool selected = ready && list.HasSelection;
     // ".." is one row: anything else selected beside it is an entry.
     const bool entrySelected = selected && (list.NoParentSelected || !list.SingleSelection);
@@ -471,7 +472,6 @@ void TMainFormFtpCommands::FTPviewChange()
     setEnabled(cmd::btn_ftp_newfolder, ready);
     setEnabled(cmd::btn_ftp_upload_file, connected && !FMainForm->Documents().isEmpty());
     // The items the browser's own actions decide.
-    FTPview->ActionListUpdate();
     setEnabled(cmd::btn_ftp_back, FTPview->ActionBack->isEnabled());
     setEnabled(cmd::btn_ftp_delete, FTPview->ActionDelete->isEnabled());
     setEnabled(cmd::btn_ftp_refresh, FTPview->ActionRefresh->isEnabled());
