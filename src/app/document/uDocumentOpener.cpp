@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
@@ -88,36 +90,135 @@ bool TDocumentOpener::Open(const QString &path, const QString &extension, bool r
     window->actUpdate();
     FForm->ShowOpenedDocument(window);
     if (!IsRemoteDocumentName(path))
-        offerKeptCopies(window->DocumentName());
+        offerKeptCopies(window);
     return true;
 }
 
-void TDocumentOpener::offerKeptCopies(const QString &name)
+namespace {
+
+// What the file is to the copy, in a sentence.
+QString comparisonText(const TKeptCopyComparison &comparison)
 {
+    QString text;
+    switch (comparison.Match) {
+    case TKeptCopyMatch::Same:
+        return QObject::tr("The file holds the same bytes as the copy: deleting the copy loses "
+                           "nothing.");
+    case TKeptCopyMatch::FileShorter:
+        text = QObject::tr("The file differs from the copy: it is shorter (%1 bytes, the copy "
+                           "%2).")
+                   .arg(comparison.FileSize)
+                   .arg(comparison.CopySize);
+        break;
+    case TKeptCopyMatch::FileLonger:
+        text = QObject::tr("The file differs from the copy: it is longer (%1 bytes, the copy %2).")
+                   .arg(comparison.FileSize)
+                   .arg(comparison.CopySize);
+        break;
+    case TKeptCopyMatch::BytesDiffer:
+        text = QObject::tr("The file differs from the copy: both hold %1 bytes, but not the same "
+                           "ones.")
+                   .arg(comparison.FileSize);
+        break;
+    case TKeptCopyMatch::FileUnreadable:
+        return QObject::tr("The file cannot be read, so it cannot be compared with the copy: %1")
+            .arg(comparison.Reason);
+    case TKeptCopyMatch::CopyUnreadable:
+        return QObject::tr("The copy cannot be read: %1").arg(comparison.Reason);
+    }
+    if (comparison.FirstDifference >= 0)
+        text += QStringLiteral(" ") +
+                QObject::tr("They part at byte %1.").arg(comparison.FirstDifference);
+    return text;
+}
+
+} // namespace
+
+void TDocumentOpener::offerKeptCopies(TMainChildForm *document)
+{
+    const QPointer<TMainChildForm> window = document;
+    const QString name = document->DocumentName();
     for (const TKeptCopy &copy : FindKeptCopies(name)) {
-        QMessageBox box(
-            QMessageBox::Question, TfrmConstants::ProgramTitle(),
-            QObject::tr("A save of %1 was stopped before it ended. The text the file held "
-                        "before that save is kept in %2 (%3 bytes, %4).\n\nOpen the kept copy "
-                        "beside the document, or delete it?")
-                .arg(name, copy.Copy, QString::number(copy.Size),
-                     QLocale::system().toString(copy.Taken, QLocale::ShortFormat)),
-            QMessageBox::Open | QMessageBox::Discard | QMessageBox::Ignore, FForm);
-        box.button(QMessageBox::Discard)->setText(QObject::tr("&Delete"));
-        box.button(QMessageBox::Ignore)->setText(QObject::tr("&Keep for later"));
-        box.setDefaultButton(QMessageBox::Open);
-        switch (box.exec()) {
-        case QMessageBox::Open:
-            Open(copy.Copy, FileExtension(name), false);
-            break;
-        case QMessageBox::Discard: {
-            QString error;
-            if (!DiscardKeptCopy(copy, &error))
-                QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
-                                     copy.Copy + QStringLiteral("\n\n") + error);
-            break;
-        }
-        default:
+        for (;;) {
+            const TKeptCopyComparison comparison = CompareKeptCopy(copy);
+            const bool same = comparison.Match == TKeptCopyMatch::Same;
+            const bool restorable = copy.Known && copy.Own && !same &&
+                                    comparison.Match != TKeptCopyMatch::CopyUnreadable;
+            const QString taken = QLocale::system().toString(copy.Taken, QLocale::ShortFormat);
+            QString text =
+                copy.Known
+                    ? QObject::tr("A save of %1 was stopped before it ended. The text the file "
+                                  "held before that save is kept in %2 (%3 bytes, %4).")
+                          .arg(name, copy.Copy, QString::number(copy.Size), taken)
+                    : QObject::tr("A kept copy of an unknown file lies where copies of %1 are "
+                                  "kept: %2 (%3 bytes, %4). Its note is damaged or names another "
+                                  "file, so it may hold another file's text.")
+                          .arg(name, copy.Copy, QString::number(copy.Size), taken);
+            if (!copy.Own)
+                text += QStringLiteral(" ") + QObject::tr("Another user made it.");
+            if (copy.Replaced)
+                text += QStringLiteral(" ") + QObject::tr("The file now under that name is not "
+                                                          "the one the copy was taken from.");
+            text += QStringLiteral("\n\n") + comparisonText(comparison) + QStringLiteral("\n\n");
+            text += restorable ? QObject::tr("Restore the file from the copy, open the copy "
+                                             "beside the document, or delete it?")
+                               : QObject::tr("Open the kept copy beside the document, or delete "
+                                             "it?");
+            QMessageBox box(QMessageBox::Question, TfrmConstants::ProgramTitle(), text,
+                            QMessageBox::Open | QMessageBox::Discard | QMessageBox::Ignore, FForm);
+            if (restorable)
+                box.addButton(QMessageBox::Apply)->setText(QObject::tr("&Restore"));
+            box.button(QMessageBox::Open)->setText(QObject::tr("Open &beside"));
+            box.button(QMessageBox::Discard)->setText(QObject::tr("&Delete"));
+            box.button(QMessageBox::Ignore)->setText(QObject::tr("&Keep for later"));
+            // While the file differs from the copy, the copy may be the only whole text.
+            box.setDefaultButton(same         ? QMessageBox::Discard
+                                 : restorable ? QMessageBox::Apply
+                                              : QMessageBox::Open);
+            const int answer = box.exec();
+            if (answer == QMessageBox::Apply) {
+                QString error;
+                if (!RestoreKeptCopy(copy, &error)) {
+                    QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
+                                         name + QStringLiteral("\n\n") + error);
+                    continue;
+                }
+                // The document shows what the file holds now.
+                if (window) {
+                    FForm->ActivateDocument(window);
+                    if (ReloadActive(name) == window) {
+                        window->EditMemo()->SetModified(false);
+                        window->UpdateDocumentState();
+                        window->MarkFileSaved();
+                    }
+                }
+            } else if (answer == QMessageBox::Open) {
+                Open(copy.Copy, FileExtension(name), false);
+            } else if (answer == QMessageBox::Discard) {
+                if (!same) {
+                    const QString lost =
+                        copy.Known ? QObject::tr("the only whole text %1 held before the stopped "
+                                                 "save")
+                                         .arg(name)
+                                   : QObject::tr("the only whole text of a file it does not "
+                                                 "name");
+                    QMessageBox confirm(
+                        QMessageBox::Warning, TfrmConstants::ProgramTitle(),
+                        QObject::tr("Delete the kept copy %1?\n\nThe file differs from it, and "
+                                    "the copy may hold %2 (%3 bytes): deleting it loses that text "
+                                    "for good.")
+                            .arg(copy.Copy, lost, QString::number(copy.Size)),
+                        QMessageBox::Discard | QMessageBox::Cancel, FForm);
+                    confirm.button(QMessageBox::Discard)->setText(QObject::tr("&Delete"));
+                    confirm.setDefaultButton(QMessageBox::Cancel);
+                    if (confirm.exec() != QMessageBox::Discard)
+                        continue;
+                }
+                QString error;
+                if (!DiscardKeptCopy(copy, &error))
+                    QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
+                                         copy.Copy + QStringLiteral("\n\n") + error);
+            }
             break;
         }
     }

@@ -42,9 +42,10 @@ public:
 private:
     // A new window set up from the source, shown in the document area as the active document.
     TMainChildForm *create(const TDocumentSource &source);
-    // Each copy an interrupted save of the file left (see uSaveFiles.h), offered to open or
-    // delete.
-    void offerKeptCopies(const QString &name);
+    // Each copy an interrupted save of the document's file left (see uSaveFiles.h), compared
+    // with the file and offered to restore, open beside or delete (asked again while they
+    // differ).
+    void offerKeptCopies(TMainChildForm *document);
     // The highlighter item the preferences give for a file extension.
     QString syntaxItemFor(const QString &extension) const;
 

@@ -190,11 +190,18 @@ bool writeInPlace(const TTarget &target, const QByteArray &bytes, QString *error
     return false;
 }
 
+enum class TTempWrite
+{
+    Written,
+    Failed,
+    // The new file could not be given the old one's owner, group and mode: nothing was written.
+    OwnerNotKept,
+};
+
 // The temporary-file write: a new file beside the target, locked while it is written, with the
-// target's mode (and owner, for root) before any byte goes in, synced, then renamed over the
-// target.
-bool writeThroughTempFile(const TTarget &target, const QByteArray &bytes, QString *error,
-                          bool privateFile, const struct stat *before)
+// target's owner, group and mode before any byte goes in, synced, then renamed over the target.
+TTempWrite writeThroughTempFile(const TTarget &target, const QByteArray &bytes, QString *error,
+                                bool privateFile, const struct stat *before)
 {
     RemoveLeftoverTempFiles(target.FolderFd, target.BaseName);
     QByteArray tempName;
@@ -202,17 +209,28 @@ bool writeThroughTempFile(const TTarget &target, const QByteArray &bytes, QStrin
                                   privateFile ? S_IRUSR | S_IWUSR : 0666, &tempName);
     if (fd < 0) {
         *error = systemError(errno);
-        return false;
+        return TTempWrite::Failed;
     }
     int failure = 0;
     if (before) {
         const mode_t mode = privateFile ? (S_IRUSR | S_IWUSR) : (before->st_mode & 07777);
-        // Only root may give a file away; for anyone else the file stays theirs. The mode is set
-        // after the owner, since a change of owner clears set-id bits.
-        if (::geteuid() == 0 && ::fchown(fd, before->st_uid, before->st_gid) != 0)
-            qDebug("the owner of %s could not be kept", tempName.constData());
-        if (::fchmod(fd, mode) != 0)
+        // Root may give a file to anyone; another user may give their own file a group they
+        // are in. The mode is set after the owner, since a change of owner clears set-id bits;
+        // what the system made of them is checked, as it may drop a bit without saying so.
+        struct stat made = {};
+        bool kept = ::fstat(fd, &made) == 0;
+        if (kept && (made.st_uid != before->st_uid || made.st_gid != before->st_gid))
+            kept = ::fchown(fd, made.st_uid != before->st_uid ? before->st_uid : uid_t(-1),
+                            before->st_gid) == 0;
+        if (kept && ::fchmod(fd, mode) != 0)
             failure = errno;
+        kept = kept && failure == 0 && ::fstat(fd, &made) == 0 && made.st_uid == before->st_uid &&
+               made.st_gid == before->st_gid && (made.st_mode & 07777) == mode;
+        if (!kept && failure == 0) {
+            ::unlinkat(target.FolderFd, tempName.constData(), 0);
+            ::close(fd);
+            return TTempWrite::OwnerNotKept;
+        }
     }
     if (failure == 0)
         failure = SaveFiles::WriteAllAt(fd, bytes.constData(), bytes.size(), 0);
@@ -229,7 +247,15 @@ bool writeThroughTempFile(const TTarget &target, const QByteArray &bytes, QStrin
     ::close(fd);
     if (failure != 0)
         *error = systemError(failure);
-    return failure == 0;
+    return failure == 0 ? TTempWrite::Written : TTempWrite::Failed;
+}
+
+// Whether a new file put in the target's place could be the old one's owner's: only root gives a
+// file to another user (and in a folder with the sticky bit, only the owner of a file or of the
+// folder may replace the file).
+bool mayReplace(const struct stat &before)
+{
+    return ::geteuid() == 0 || before.st_uid == ::geteuid();
 }
 
 } // namespace
@@ -268,13 +294,34 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     const bool existed =
         ::fstatat(target.FolderFd, target.BaseName.constData(), &before, AT_SYMLINK_NOFOLLOW) == 0;
     // A file with more than one name is written where it is, so that every name shows the new
-    // text; so is a file whose folder refuses new files but which may itself be written.
-    const bool inPlace = existed && S_ISREG(before.st_mode) &&
-                         ::faccessat(target.FolderFd, target.BaseName.constData(), W_OK, 0) == 0 &&
-                         (before.st_nlink > 1 || ::faccessat(target.FolderFd, ".", W_OK, 0) != 0);
-    const bool written = inPlace ? writeInPlace(target, bytes, error, privateFile)
-                                 : writeThroughTempFile(target, bytes, error, privateFile,
-                                                        existed ? &before : nullptr);
+    // text; so is a file whose folder refuses new files but which may itself be written, and one
+    // whose owner, group or mode a new file could not keep (it stays the owner's and its group's).
+    const bool writable = existed && S_ISREG(before.st_mode) &&
+                          ::faccessat(target.FolderFd, target.BaseName.constData(), W_OK, 0) == 0;
+    bool inPlace =
+        writable && (before.st_nlink > 1 || ::faccessat(target.FolderFd, ".", W_OK, 0) != 0 ||
+                     !mayReplace(before));
+    bool written = false;
+    if (!inPlace) {
+        switch (
+            writeThroughTempFile(target, bytes, error, privateFile, existed ? &before : nullptr)) {
+        case TTempWrite::Written:
+            written = true;
+            break;
+        case TTempWrite::Failed:
+            break;
+        case TTempWrite::OwnerNotKept:
+            inPlace = writable;
+            if (!writable)
+                *error = trDocumentWriter("A new file cannot keep the owner, group and mode of "
+                                          "this one, and this user may not write it where it "
+                                          "is: %1")
+                             .arg(systemError(EACCES));
+            break;
+        }
+    }
+    if (inPlace)
+        written = writeInPlace(target, bytes, error, privateFile);
     ::close(target.FolderFd);
     return written;
 }

@@ -65,8 +65,9 @@ TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options
 // that every name sees the new text: its earlier bytes are first copied aside and flushed (see
 // uSaveFiles.h), and the copy goes once the new bytes are flushed. A link is followed to the file
 // it leads to, on the bytes of its target (a loop of links is refused). A replaced file keeps its
-// mode and, where this user may set them (root), its owner and group; a `privateFile` is made
-// readable and writable by its owner only before any byte is written. False with *error (a
+// owner, group and mode: where a new file cannot have them (another user's file, a group this
+// user is not in), the file is written in place as above. A `privateFile` is made readable and
+// writable by its owner only before any byte is written. False with *error (a
 // sentence for the user naming the cause, the system's own reason where the system refused) when
 // the file was not written; the old file is then as it was.
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error,

@@ -1,5 +1,6 @@
 #include "shell/document/uSaveFiles.h"
 
+#include "shell/document/uDocumentWriter.h"
 #include "shell/document/uFileNames.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,11 @@ namespace {
 
 const QByteArray kTempMark = ".tarvelo-save-";
 const QByteArray kKeptMark = ".tarvelo-kept-";
+// As long as the copy's mark, so that a note's name is its copy's with the other mark.
+const QByteArray kNoteMark = ".tarvelo-note-";
+const QByteArray kNoteHeader = "tarvelo kept copy\n";
+// A note's longest text: its header, device and inode lines and a path.
+constexpr qsizetype kMaxNoteSize = PATH_MAX + 128;
 constexpr int kRandomLength = 8;
 constexpr int kCheckLength = 4;
 // Copies kept for one file at the same time; a save that finds them all taken is refused.
@@ -79,24 +85,49 @@ QByteArray markedName(const QByteArray &mark, const QByteArray &baseName)
     return mark + (baseName.size() > room ? baseName.right(room) : baseName);
 }
 
-QByteArray besideName(const QByteArray &baseName, int number)
+// A key worked out from a path or a name: sixteen hexadecimal digits.
+QByteArray keyOf(const QByteArray &bytes)
 {
-    return markedName(kKeptMark + QByteArray::number(number) + '.', baseName);
+    return QByteArray::number(fnv(bytes), 16).rightJustified(16, '0');
+}
+
+// A kept copy's name in its folder and its note's.
+struct TSlot
+{
+    QByteArray Copy;
+    QByteArray Note;
+};
+
+// Beside the file: "<n>.<name>" after the mark, or where that would be too long, "<n>-<key of
+// the whole name>.<end of the name>", so that two long names with the same end keep apart.
+TSlot besideSlot(const QByteArray &baseName, int number)
+{
+    const QByteArray n = QByteArray::number(number);
+    QByteArray rest = n + '.' + baseName;
+    if (kKeptMark.size() + rest.size() > NAME_MAX) {
+        rest = n + '-' + keyOf(baseName) + '.';
+        rest += baseName.right(NAME_MAX - kKeptMark.size() - rest.size());
+    }
+    return {kKeptMark + rest, kNoteMark + rest};
+}
+
+// Where earlier versions kept the copy of a name too long for the mark: the name's end alone.
+TSlot earlierBesideSlot(const QByteArray &baseName, int number)
+{
+    const QByteArray head = QByteArray::number(number) + '.';
+    const QByteArray rest = head + baseName.right(NAME_MAX - kKeptMark.size() - head.size());
+    return {kKeptMark + rest, kNoteMark + rest};
 }
 
 QByteArray privateKey(const QByteArray &target)
 {
-    return QByteArray::number(fnv(target), 16).rightJustified(16, '0');
+    return keyOf(target);
 }
 
-QByteArray privateName(const QByteArray &target, const QByteArray &baseName, int number)
+TSlot privateSlot(const QByteArray &target, const QByteArray &baseName, int number)
 {
-    return markedName(privateKey(target) + '-' + QByteArray::number(number) + '.', baseName);
-}
-
-QByteArray privateNoteName(const QByteArray &target, int number)
-{
-    return privateKey(target) + '-' + QByteArray::number(number) + ".path";
+    const QByteArray head = privateKey(target) + '-' + QByteArray::number(number) + '.';
+    return {markedName(head, baseName), head + "path"};
 }
 
 void splitPath(const QByteArray &path, QByteArray *folder, QByteArray *baseName)
@@ -183,41 +214,175 @@ bool isLockedByAnyone(int fd)
     return query.l_type != F_UNLCK;
 }
 
-bool readNote(int folderFd, const QByteArray &noteName, QByteArray *path)
+struct TNote
 {
-    const int fd = ::openat(folderFd, noteName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    QByteArray bytes(PATH_MAX, Qt::Uninitialized);
-    const ssize_t n = ::read(fd, bytes.data(), size_t(bytes.size()));
-    ::close(fd);
-    if (n <= 0)
-        return false;
-    bytes.truncate(n);
-    *path = bytes;
-    return true;
+    QByteArray Name;
+    bool HasId = false;
+    quint64 Device = 0;
+    quint64 Inode = 0;
+    uid_t Owner = 0;
+};
+
+enum class TNoteRead
+{
+    Missing,
+    Damaged, // not a regular file, unreadable, or not a note
+    Read,
+};
+
+// The note's text: a header line, the file's device and inode, then its path to the end, as
+// bytes (a path may hold line breaks).
+QByteArray noteText(const QByteArray &target, const struct stat &st)
+{
+    return kNoteHeader + "device " + QByteArray::number(quint64(st.st_dev)) + "\ninode " +
+           QByteArray::number(quint64(st.st_ino)) + "\nname " + target;
 }
 
-void addFound(QList<TKeptCopy> *found, const QString &file, const QByteArray &copy)
+// A note, new or as earlier versions wrote it (the path alone). Opened without waiting, so that
+// a pipe or device in its place cannot stop the program, and read only when a regular file.
+TNoteRead readNote(int folderFd, const QByteArray &noteName, TNote *note)
+{
+    const int fd =
+        ::openat(folderFd, noteName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? TNoteRead::Missing : TNoteRead::Damaged;
+    struct stat st = {};
+    QByteArray bytes;
+    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxNoteSize;
+    if (regular) {
+        bytes.resize(kMaxNoteSize + 1);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                regular = n == 0;
+                break;
+            }
+            done += n;
+        }
+        bytes.truncate(done);
+    }
+    ::close(fd);
+    if (!regular || bytes.size() > kMaxNoteSize)
+        return TNoteRead::Damaged;
+    note->Owner = st.st_uid;
+    if (bytes.startsWith(kNoteHeader)) {
+        // "device <n>\ninode <n>\nname <path>"
+        const QList<QByteArray> lines = bytes.mid(kNoteHeader.size()).split('\n');
+        const qsizetype nameAt = bytes.indexOf("\nname ", kNoteHeader.size());
+        if (lines.size() < 3 || !lines[0].startsWith("device ") || !lines[1].startsWith("inode ") ||
+            nameAt < 0)
+            return TNoteRead::Damaged;
+        bool deviceOk = false, inodeOk = false;
+        note->Device = lines[0].mid(7).toULongLong(&deviceOk);
+        note->Inode = lines[1].mid(6).toULongLong(&inodeOk);
+        if (!deviceOk || !inodeOk)
+            return TNoteRead::Damaged;
+        note->HasId = true;
+        note->Name = bytes.mid(nameAt + 6);
+    } else {
+        note->Name = bytes;
+    }
+    if (!note->Name.startsWith('/') || note->Name.contains('\0'))
+        return TNoteRead::Damaged;
+    return TNoteRead::Read;
+}
+
+// The copy in one of the file's places, unless its note says it is another file's that leads
+// there too. `leadsHere` tells whether a noted path has this place; `namedByCopy`, whether a copy
+// without a note belongs to the file by its name (earlier versions wrote none beside the file).
+void addFound(QList<TKeptCopy> *found, int folderFd, const QByteArray &folderPath,
+              const TSlot &slot, bool namedByCopy,
+              const std::function<bool(const QByteArray &)> &leadsHere, const QByteArray &target,
+              const struct stat *now)
 {
     struct stat st = {};
-    if (::lstat(copy.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstatat(folderFd, slot.Copy.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
         return;
+    const QByteArray prefix = folderPath == "/" ? folderPath : folderPath + '/';
     TKeptCopy kept;
-    kept.File = file;
-    kept.Copy = FileNameFromBytes(copy);
+    kept.File = FileNameFromBytes(target);
+    kept.Copy = FileNameFromBytes(prefix + slot.Copy);
     kept.Size = st.st_size;
     kept.Taken = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+    // The user's own, root's, and those of the file's owner, who may write the file anyway.
+    const auto trusted = [now](uid_t owner) {
+        return owner == ::geteuid() || owner == 0 || (now && owner == now->st_uid);
+    };
+    kept.Own = trusted(st.st_uid);
+    TNote note;
+    switch (readNote(folderFd, slot.Note, &note)) {
+    case TNoteRead::Missing:
+        kept.Known = namedByCopy;
+        break;
+    case TNoteRead::Damaged:
+        kept.Known = false;
+        kept.Note = FileNameFromBytes(prefix + slot.Note);
+        break;
+    case TNoteRead::Read:
+        kept.Note = FileNameFromBytes(prefix + slot.Note);
+        if (note.Name != target && leadsHere(note.Name) && trusted(note.Owner))
+            return; // another file's, whose place this is too
+        kept.Known = note.Name == target && trusted(note.Owner);
+        kept.Own = kept.Own && trusted(note.Owner);
+        kept.Replaced = kept.Known && note.HasId && now &&
+                        (quint64(now->st_dev) != note.Device || quint64(now->st_ino) != note.Inode);
+        break;
+    }
     found->append(kept);
 }
 
-// The new copy in a folder: written under a temporary name, flushed, then given the first free
-// kept name (a link never replaces an earlier copy), flushed with the folder.
+// Puts a note under its name: written to a temporary file, flushed, then renamed there. A name
+// taken by anything but a note of this user's (one a save stopped before its copy got its name
+// left) is left alone: EEXIST.
+int placeNote(int folderFd, const QByteArray &tempBase, const QByteArray &noteName,
+              const QByteArray &text)
+{
+    struct stat st = {};
+    if (::fstatat(folderFd, noteName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        TNote earlier;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            readNote(folderFd, noteName, &earlier) != TNoteRead::Read)
+            return EEXIST;
+    }
+    QByteArray tempName;
+    const int fd = SaveFiles::CreateTempFile(folderFd, tempBase, S_IRUSR | S_IWUSR, &tempName);
+    if (fd < 0)
+        return errno;
+    int failure = SaveFiles::WriteAllAt(fd, text.constData(), text.size(), 0);
+    if (failure == 0 && ::fsync(fd) != 0)
+        failure = errno;
+    if (failure == 0 &&
+        ::renameat(folderFd, tempName.constData(), folderFd, noteName.constData()) != 0)
+        failure = errno;
+    if (failure != 0)
+        ::unlinkat(folderFd, tempName.constData(), 0);
+    ::close(fd);
+    return failure;
+}
+
+// The new copy in a folder: written under a temporary name, flushed, then, once its note is in
+// place, given the first free kept name (a link never replaces an earlier copy), flushed with
+// the folder.
 int keepCopyIn(int fd, qint64 size, int folderFd, const QByteArray &tempBase,
-               const QList<QByteArray> &names, const std::function<int(int)> &beforeName,
+               const QList<TSlot> &places, const QByteArray &target, const QByteArray &note,
                SaveFiles::THeldCopy *copy, int *number)
 {
     SaveFiles::RemoveLeftoverTempFiles(folderFd, tempBase);
+    // Notes of this file without their copy, left by saves stopped before the copy got its
+    // name or after it went.
+    for (const TSlot &slot : places) {
+        struct stat st = {};
+        TNote stale;
+        if (::faccessat(folderFd, slot.Copy.constData(), F_OK, AT_SYMLINK_NOFOLLOW) != 0 &&
+            ::fstatat(folderFd, slot.Note.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            readNote(folderFd, slot.Note, &stale) == TNoteRead::Read && stale.Name == target)
+            ::unlinkat(folderFd, slot.Note.constData(), 0);
+    }
     QByteArray tempName;
     const int copyFd = SaveFiles::CreateTempFile(folderFd, tempBase, S_IRUSR | S_IWUSR, &tempName);
     if (copyFd < 0)
@@ -226,24 +391,32 @@ int keepCopyIn(int fd, qint64 size, int folderFd, const QByteArray &tempBase,
     if (failure == 0 && ::fsync(copyFd) != 0)
         failure = errno;
     *number = 0;
-    for (int i = 0; failure == 0 && i < names.size(); ++i) {
-        if (::faccessat(folderFd, names[i].constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
+    for (int i = 0; failure == 0 && i < places.size(); ++i) {
+        const TSlot &slot = places[i];
+        if (::faccessat(folderFd, slot.Copy.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
             continue;
-        failure = beforeName(i + 1);
+        failure = placeNote(folderFd, tempBase, slot.Note, note);
+        if (failure == EEXIST) {
+            failure = 0;
+            continue;
+        }
         if (failure != 0)
             break;
-        if (::linkat(folderFd, tempName.constData(), folderFd, names[i].constData(), 0) == 0) {
+        if (::linkat(folderFd, tempName.constData(), folderFd, slot.Copy.constData(), 0) == 0) {
             *number = i + 1;
             break;
         }
-        if (errno == EEXIST)
+        if (errno == EEXIST) {
+            ::unlinkat(folderFd, slot.Note.constData(), 0);
             continue;
+        }
         // A file system without hard links: the name was free a moment ago.
-        if (::renameat(folderFd, tempName.constData(), folderFd, names[i].constData()) == 0) {
+        if (::renameat(folderFd, tempName.constData(), folderFd, slot.Copy.constData()) == 0) {
             *number = i + 1;
             break;
         }
         failure = errno;
+        ::unlinkat(folderFd, slot.Note.constData(), 0);
     }
     if (failure == 0 && *number == 0)
         failure = EEXIST;
@@ -251,15 +424,59 @@ int keepCopyIn(int fd, qint64 size, int folderFd, const QByteArray &tempBase,
     if (failure == 0 && ::fsync(folderFd) != 0)
         failure = errno;
     if (failure != 0) {
-        if (*number > 0)
-            ::unlinkat(folderFd, names[*number - 1].constData(), 0);
+        if (*number > 0) {
+            ::unlinkat(folderFd, places[*number - 1].Copy.constData(), 0);
+            ::unlinkat(folderFd, places[*number - 1].Note.constData(), 0);
+        }
         ::close(copyFd);
         return failure;
     }
     copy->Fd = copyFd;
     copy->FolderFd = folderFd;
-    copy->Name = names[*number - 1];
+    copy->Name = places[*number - 1].Copy;
+    copy->NoteName = places[*number - 1].Note;
     return 0;
+}
+
+QString trKeptCopies(const char *text)
+{
+    return QCoreApplication::translate("TKeptCopies", text);
+}
+
+// A regular file opened for reading without waiting on a pipe or device in its place; -1 with
+// the reason in *reason.
+int openRegular(const QByteArray &name, int flags, struct stat *st, QString *reason)
+{
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
+    if (fd < 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        *reason = S_ISDIR(st->st_mode)
+                      ? trKeptCopies("It is a folder, not a file.")
+                      : trKeptCopies("It is not a regular file (a pipe, socket or device).");
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Up to `size` bytes at `offset`; the count read, or -1 with errno.
+qint64 readAt(int fd, char *data, qint64 size, qint64 offset)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size_t(size - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
 }
 
 } // namespace
@@ -289,18 +506,45 @@ QList<TKeptCopy> FindKeptCopies(const QString &path)
         return found;
     QByteArray folder, baseName;
     splitPath(target, &folder, &baseName);
-    const QString file = FileNameFromBytes(target);
-    const QByteArray prefix = folder == "/" ? folder : folder + '/';
-    for (int i = 1; i <= kMaxKeptCopies; ++i)
-        addFound(&found, file, prefix + besideName(baseName, i));
+    struct stat now = {};
+    const bool exists = ::stat(target.constData(), &now) == 0;
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        const bool whole = besideSlot(baseName, kMaxKeptCopies).Copy.endsWith('.' + baseName);
+        for (int i = 1; i <= kMaxKeptCopies; ++i) {
+            // A noted file leads to a copy beside it when it lies in the same folder and its
+            // name gives the copy's.
+            const auto besideLeadsTo = [&folder, i](const QByteArray &copyName) {
+                return [&folder, i, copyName](const QByteArray &noted) {
+                    QByteArray notedFolder, notedBase;
+                    splitPath(noted, &notedFolder, &notedBase);
+                    return notedFolder == folder && besideSlot(notedBase, i).Copy == copyName;
+                };
+            };
+            const TSlot slot = besideSlot(baseName, i);
+            addFound(&found, folderFd, folder, slot, whole, besideLeadsTo(slot.Copy), target,
+                     exists ? &now : nullptr);
+            if (!whole) {
+                const TSlot earlier = earlierBesideSlot(baseName, i);
+                addFound(&found, folderFd, folder, earlier, false, besideLeadsTo(earlier.Copy),
+                         target, exists ? &now : nullptr);
+            }
+        }
+        ::close(folderFd);
+    }
     for (const QByteArray &keptFolderName : privateFolders()) {
         const int privateFd = openPrivateFolder(keptFolderName, false);
         if (privateFd < 0)
             continue;
         for (int i = 1; i <= kMaxKeptCopies; ++i) {
-            QByteArray noted;
-            if (readNote(privateFd, privateNoteName(target, i), &noted) && noted == target)
-                addFound(&found, file, keptFolderName + '/' + privateName(target, baseName, i));
+            const TSlot slot = privateSlot(target, baseName, i);
+            const auto leadsHere = [i, &slot](const QByteArray &noted) {
+                QByteArray notedFolder, notedBase;
+                splitPath(noted, &notedFolder, &notedBase);
+                return privateSlot(noted, notedBase, i).Copy == slot.Copy;
+            };
+            addFound(&found, privateFd, keptFolderName, slot, false, leadsHere, target,
+                     exists ? &now : nullptr);
         }
         ::close(privateFd);
     }
@@ -309,17 +553,95 @@ QList<TKeptCopy> FindKeptCopies(const QString &path)
 
 bool DiscardKeptCopy(const TKeptCopy &copy, QString *error)
 {
-    const QByteArray name = FileNameBytes(copy.Copy);
-    if (::unlink(name.constData()) != 0 && errno != ENOENT) {
+    if (::unlink(FileNameBytes(copy.Copy).constData()) != 0 && errno != ENOENT) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    // The note beside a copy in the private folder: "<key>-<n>.path".
-    const qsizetype slash = name.lastIndexOf('/');
-    const qsizetype dot = name.indexOf('.', slash + 1);
-    if (privateFolders().contains(name.left(slash)) && dot > slash)
-        ::unlink((name.left(dot) + ".path").constData());
+    // A note that is no file (a damaged one may be a folder) stays.
+    if (!copy.Note.isEmpty())
+        ::unlink(FileNameBytes(copy.Note).constData());
+    return true;
+}
+
+TKeptCopyComparison CompareKeptCopy(const TKeptCopy &copy)
+{
+    TKeptCopyComparison result;
+    struct stat copyStat = {}, fileStat = {};
+    const int copyFd = openRegular(FileNameBytes(copy.Copy), O_NOFOLLOW, &copyStat, &result.Reason);
+    if (copyFd < 0) {
+        result.Match = TKeptCopyMatch::CopyUnreadable;
+        return result;
+    }
+    const int fileFd = openRegular(FileNameBytes(copy.File), 0, &fileStat, &result.Reason);
+    if (fileFd < 0) {
+        ::close(copyFd);
+        result.Match = TKeptCopyMatch::FileUnreadable;
+        return result;
+    }
+    QByteArray a(kCopyChunk, Qt::Uninitialized), b(kCopyChunk, Qt::Uninitialized);
+    qint64 offset = 0;
+    for (;;) {
+        const qint64 fromCopy = readAt(copyFd, a.data(), a.size(), offset);
+        const qint64 fromFile = fromCopy < 0 ? 0 : readAt(fileFd, b.data(), b.size(), offset);
+        if (fromCopy < 0 || fromFile < 0) {
+            result.Reason = QString::fromLocal8Bit(std::strerror(errno));
+            result.Match =
+                fromCopy < 0 ? TKeptCopyMatch::CopyUnreadable : TKeptCopyMatch::FileUnreadable;
+            break;
+        }
+        const qint64 common = qMin(fromCopy, fromFile);
+        if (result.FirstDifference < 0 && std::memcmp(a.constData(), b.constData(), common) != 0)
+            for (qint64 i = 0; i < common; ++i) {
+                if (a[i] != b[i]) {
+                    result.FirstDifference = offset + i;
+                    break;
+                }
+            }
+        if (fromCopy < a.size() || fromFile < b.size()) {
+            // One of them ended; the other's size is counted, not compared.
+            result.CopySize = fromCopy < a.size()
+                                  ? offset + fromCopy
+                                  : qMax<qint64>(copyStat.st_size, offset + fromCopy);
+            result.FileSize = fromFile < b.size()
+                                  ? offset + fromFile
+                                  : qMax<qint64>(fileStat.st_size, offset + fromFile);
+            result.Match = result.FileSize < result.CopySize   ? TKeptCopyMatch::FileShorter
+                           : result.FileSize > result.CopySize ? TKeptCopyMatch::FileLonger
+                           : result.FirstDifference >= 0       ? TKeptCopyMatch::BytesDiffer
+                                                               : TKeptCopyMatch::Same;
+            break;
+        }
+        offset += a.size();
+    }
+    ::close(copyFd);
+    ::close(fileFd);
+    return result;
+}
+
+bool RestoreKeptCopy(const TKeptCopy &copy, QString *error)
+{
+    if (!copy.Known || !copy.Own) {
+        *error = trKeptCopies("The copy's note does not name this file, or another user made the "
+                              "copy: it is not written back.");
+        return false;
+    }
+    struct stat st = {};
+    const int fd = openRegular(FileNameBytes(copy.Copy), O_NOFOLLOW, &st, error);
+    if (fd < 0)
+        return false;
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    const qint64 n = readAt(fd, bytes.data(), bytes.size(), 0);
+    const int failure = errno;
+    ::close(fd);
+    if (n != bytes.size()) {
+        *error = n < 0 ? QString::fromLocal8Bit(std::strerror(failure))
+                       : trKeptCopies("The copy changed while it was read.");
+        return false;
+    }
+    if (!WriteFileSafely(copy.File, bytes, error))
+        return false;
+    DiscardKeptCopy(copy);
     return true;
 }
 
@@ -404,59 +726,47 @@ void RemoveLeftoverTempFiles(int folderFd, const QByteArray &baseName)
 int KeepCopy(int fd, qint64 size, int folderFd, const QByteArray &baseName,
              const QByteArray &target, THeldCopy *copy)
 {
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    const QByteArray note = noteText(target, st);
     QByteArray folder, unused;
     splitPath(target, &folder, &unused);
-    QList<QByteArray> names;
+    QList<TSlot> places;
     for (int i = 1; i <= kMaxKeptCopies; ++i)
-        names.append(besideName(baseName, i));
+        places.append(besideSlot(baseName, i));
     int number = 0;
-    const auto noNote = [](int) { return 0; };
-    int failure = keepCopyIn(fd, size, folderFd, baseName, names, noNote, copy, &number);
+    int failure = keepCopyIn(fd, size, folderFd, baseName, places, target, note, copy, &number);
     if (failure == 0) {
         copy->FolderFd = ::dup(folderFd);
         copy->Path = (folder == "/" ? folder : folder + '/') + copy->Name;
         return 0;
     }
-    // A folder that takes no new files: the copy goes to the private folder, with a note
-    // naming the file written before the copy gets its name.
-    if (failure != EACCES && failure != EPERM && failure != EROFS)
+    // A folder that takes no new files: the copy goes to the first private folder that takes
+    // it (the user's own may have been closed to new files too).
+    const auto refused = [](int code) { return code == EACCES || code == EPERM || code == EROFS; };
+    if (!refused(failure))
         return failure;
-    QByteArray privateFolder;
-    int privateFd = -1;
-    for (const QByteArray &folder : privateFolders()) {
-        privateFd = openPrivateFolder(folder, true);
-        if (privateFd >= 0) {
-            privateFolder = folder;
-            break;
-        }
-    }
-    if (privateFd < 0)
-        return errno;
-    names.clear();
+    places.clear();
     for (int i = 1; i <= kMaxKeptCopies; ++i)
-        names.append(privateName(target, baseName, i));
-    const auto writeNote = [privateFd, &target](int n) {
-        const QByteArray note = privateNoteName(target, n);
-        const int noteFd =
-            ::openat(privateFd, note.constData(),
-                     O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (noteFd < 0)
-            return errno;
-        int result = SaveFiles::WriteAllAt(noteFd, target.constData(), target.size(), 0);
-        if (result == 0 && ::fsync(noteFd) != 0)
-            result = errno;
-        ::close(noteFd);
-        return result;
-    };
+        places.append(privateSlot(target, baseName, i));
     const QByteArray tempBase = privateKey(target) + '.' + baseName.right(NAME_MAX / 2);
-    failure = keepCopyIn(fd, size, privateFd, tempBase, names, writeNote, copy, &number);
-    if (failure != 0) {
+    for (const QByteArray &privateFolder : privateFolders()) {
+        const int privateFd = openPrivateFolder(privateFolder, true);
+        if (privateFd < 0) {
+            failure = errno;
+            continue;
+        }
+        failure = keepCopyIn(fd, size, privateFd, tempBase, places, target, note, copy, &number);
+        if (failure == 0) {
+            copy->Path = privateFolder + '/' + copy->Name;
+            return 0;
+        }
         ::close(privateFd);
-        return failure;
+        if (!refused(failure))
+            return failure;
     }
-    copy->NoteName = privateNoteName(target, number);
-    copy->Path = privateFolder + '/' + copy->Name;
-    return 0;
+    return failure;
 }
 
 int RestoreCopy(const THeldCopy &copy, int fd)
@@ -475,6 +785,7 @@ int RestoreCopy(const THeldCopy &copy, int fd)
 void DropCopy(THeldCopy *copy)
 {
     if (copy->FolderFd >= 0) {
+        // The copy first: a note left alone is taken over by the next copy of its name.
         ::unlinkat(copy->FolderFd, copy->Name.constData(), 0);
         if (!copy->NoteName.isEmpty())
             ::unlinkat(copy->FolderFd, copy->NoteName.constData(), 0);

@@ -15,13 +15,17 @@
 // or removed; one that is the user's own, regular, and locked by nobody is left over from a save
 // that was stopped, and the next save of the same file removes it.
 //
-// Kept copies: a file written in place (it has several names, or its folder takes no new files)
-// first has its earlier bytes copied and flushed, beside it as ".tarvelo-kept-<n>.<name>" or,
-// where its folder takes no new files, in the user's private folder of kept copies (or, when
-// that cannot be written, in "tarvelo-kept-<user id>" in the temporary folder) as
-// "<key>-<n>.<name>" with "<key>-<n>.path" naming the file (the key is worked out from the
-// file's path). The copy goes as soon as the new bytes are flushed: one that is found was left by
-// a save that did not end, and holds the whole text the file had before it.
+// Kept copies: a file written in place (it has several names, its folder takes no new files, or
+// a new file could not keep its owner and group) first has its earlier bytes copied and flushed,
+// beside it as ".tarvelo-kept-<n>.<name>" or, where its folder takes no new files, in the user's
+// private folder of kept copies (or, when that cannot be written, in "tarvelo-kept-<user id>" in
+// the temporary folder) as "<key>-<n>.<name>" (the key is worked out from the file's path). A
+// name too long for the mark keeps its end, after a key worked out from the whole name:
+// ".tarvelo-kept-<n>-<key>.<end of name>". Each copy has a note, ".tarvelo-note-..." beside it
+// under the copy's own name or "<key>-<n>.path" in the private folder, holding the file's whole
+// path as bytes and its device and inode, so that a copy is offered only for its own file. The
+// copy goes as soon as the new bytes are flushed: one that is found was left by a save that did
+// not end, and holds the whole text the file had before it.
 
 // The private folder of kept copies (made, readable by the user only, when first needed).
 void SetKeptCopyFolder(const QString &folder);
@@ -29,16 +33,55 @@ QString KeptCopyFolder();
 
 struct TKeptCopy
 {
-    QString File; // the file the copy was taken from
+    QString File; // the file the copy was taken from (or, when not Known, found for)
     QString Copy; // the copy itself
+    QString Note; // its note; empty where none was written (an earlier version's copy beside)
     qint64 Size = 0;
     QDateTime Taken;
+    // False for a copy in one of the file's places whose note is damaged, or names a file that
+    // does not lead to this place: a kept copy of an unknown file.
+    bool Known = true;
+    // False for a copy or note made by someone other than this user, root or the file's owner.
+    bool Own = true;
+    // The note names this file, but another file stands under its name now (another device and
+    // inode than the copy was taken from).
+    bool Replaced = false;
 };
 
 // The copies kept for the file `path` (links followed) by saves that did not end.
 QList<TKeptCopy> FindKeptCopies(const QString &path);
 // Removes a kept copy (and the note naming its file); false with *error when it stays.
 bool DiscardKeptCopy(const TKeptCopy &copy, QString *error = nullptr);
+
+// How a kept copy compares with the file it was found for.
+enum class TKeptCopyMatch
+{
+    Same,        // the file holds the copy's bytes
+    FileShorter, // the file is shorter than the copy
+    FileLonger,  // the file is longer than the copy
+    BytesDiffer, // both are as long, with other bytes
+    FileUnreadable,
+    CopyUnreadable,
+};
+
+struct TKeptCopyComparison
+{
+    TKeptCopyMatch Match = TKeptCopyMatch::FileUnreadable;
+    qint64 FileSize = -1;
+    qint64 CopySize = -1;
+    // The first byte (0-based) at which the two differ, where both have bytes; -1 where the
+    // shorter one is the start of the other.
+    qint64 FirstDifference = -1;
+    // The system's reason, where one of them cannot be read.
+    QString Reason;
+};
+
+// Reads the copy and its file (neither waits on a pipe or device put in their place).
+TKeptCopyComparison CompareKeptCopy(const TKeptCopy &copy);
+// Puts the copy's bytes back into its file through WriteFileSafely, then removes the copy; a
+// copy whose file is not Known, or that is not Own, is refused. False with *error when the file
+// was not written; the copy then stays.
+bool RestoreKeptCopy(const TKeptCopy &copy, QString *error);
 
 // The pieces the writer works with. Names are bytes; `folderFd` is the open folder.
 namespace SaveFiles {
@@ -61,14 +104,14 @@ struct THeldCopy
     int Fd = -1;         // the copy, open for reading
     int FolderFd = -1;   // the folder it lies in
     QByteArray Name;     // its name there
-    QByteArray NoteName; // the note naming the file, in the private folder; empty beside it
+    QByteArray NoteName; // the note naming the file
     QByteArray Path;     // the full path, to tell the user
 };
 
 // Copies `size` bytes of the open file `fd` (the file `baseName` in `folderFd`, full path
-// `target`) to a kept copy, flushed with its folder before this returns: beside the file, or in
-// the private folder when the file's folder takes no new files. 0, or the errno of the failure
-// (nothing is then left behind).
+// `target`) to a kept copy with its note, flushed with its folder before this returns: beside
+// the file, or in the first private folder that takes it when the file's folder takes no new
+// files. 0, or the errno of the failure (nothing is then left behind).
 int KeepCopy(int fd, qint64 size, int folderFd, const QByteArray &baseName,
              const QByteArray &target, THeldCopy *copy);
 // Puts the copy's bytes back into `fd` and cuts it to their length, flushed; 0 or errno.

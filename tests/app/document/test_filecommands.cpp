@@ -303,40 +303,73 @@ private slots:
     }
 
     // A save in place stopped part-way (a file with a second name; the saving process killed
-    // by a size limit) leaves the earlier text in a kept copy. Opening the file offers it:
-    // Open shows the copy as a document of its own, Delete removes it.
+    // by a size limit) leaves the file torn and its earlier text in a kept copy. Opening the
+    // file says that the file differs from the copy, and Enter does not delete it: Delete asks
+    // again naming what is lost, and Cancel comes back to the question; Open beside shows the
+    // copy as a document of its own. At the next open Enter restores the file's earlier bytes
+    // (in every name of it) and the document shows them; nothing is asked after that. A copy
+    // the file equals is deleted with Enter, without a second question.
     void keptCopyOfferedAtOpen()
     {
-        const QString doc = file("kept.php", "<?php old\n");
+        const QByteArray old = "<?php old\n";
+        const QString doc = file("kept.php", old);
         QCOMPARE(::link(QFile::encodeName(doc).constData(),
                         QFile::encodeName(path("kept-second.php")).constData()),
                  0);
         saveKilledPartWay(doc);
         if (QTest::currentTestFailed())
             return;
+        QVERIFY(readAll(doc) != old);
         const QList<TKeptCopy> copies = FindKeptCopies(doc);
         QCOMPARE(copies.size(), 1);
+        // Answers with the keyboard's Enter: the default button.
+        const auto enter = [](QWidget *modal) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && modal->isAncestorOf(focus) ? focus : modal, Qt::Key_Return);
+        };
         {
-            TModalReply answer(press(QMessageBox::Open));
+            TModalReply answer({press(QMessageBox::Discard), enter, press(QMessageBox::Open)});
             QVERIFY(m_form->OpenDocument(doc));
-            QCOMPARE(answer.Seen, 1);
-            QVERIFY2(answer.Text.contains(copies[0].Copy), qPrintable(answer.Text));
+            QCOMPARE(answer.Seen, 3);
+            QVERIFY2(answer.Texts[0].contains(copies[0].Copy), qPrintable(answer.Texts[0]));
+            QVERIFY2(answer.Texts[0].contains("The file differs from the copy: it is longer"),
+                     qPrintable(answer.Texts[0]));
+            QVERIFY2(answer.Texts[1].contains("loses that text"), qPrintable(answer.Texts[1]));
+            QCOMPARE(answer.Texts[2], answer.Texts[0]);
         }
         QCOMPARE(documentNames(), (QStringList{doc, copies[0].Copy}));
-        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString("<?php old\n"));
+        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString(old));
+        QVERIFY(QFileInfo::exists(copies[0].Copy));
         closeAll();
         {
-            TModalReply answer(press(QMessageBox::Discard));
+            TModalReply answer(enter);
             QVERIFY(m_form->OpenDocument(doc));
             QCOMPARE(answer.Seen, 1);
         }
+        QCOMPARE(readAll(doc), old);
+        QCOMPARE(readAll(path("kept-second.php")), old);
+        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString(old));
+        QVERIFY(!m_form->ActiveDocument()->EditMemo()->Modified());
         QVERIFY(FindKeptCopies(doc).isEmpty());
-        QVERIFY(!QFileInfo::exists(copies[0].Copy));
+        closeAll();
         {
             TModalReply answer; // nothing asked any more
-            closeAll();
             QVERIFY(m_form->OpenDocument(doc));
         }
+        closeAll();
+
+        saveKilledPartWay(doc);
+        if (QTest::currentTestFailed())
+            return;
+        writeAll(doc, old);
+        QCOMPARE(FindKeptCopies(doc).size(), 1);
+        {
+            TModalReply answer(enter);
+            QVERIFY(m_form->OpenDocument(doc));
+            QCOMPARE(answer.Seen, 1);
+            QVERIFY2(answer.Text.contains("same bytes"), qPrintable(answer.Text));
+        }
+        QVERIFY(FindKeptCopies(doc).isEmpty());
     }
 
     // The File Format and File Encoding commands mark the document modified and the next save
