@@ -508,7 +508,8 @@ QList<TKeptCopy> FindKeptCopies(const QString &path)
     splitPath(target, &folder, &baseName);
     struct stat now = {};
     const bool exists = ::stat(target.constData(), &now) == 0;
-    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder the user may pass through but not list serves as well.
+    const int folderFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         const bool whole = besideSlot(baseName, kMaxKeptCopies).Copy.endsWith('.' + baseName);
         for (int i = 1; i <= kMaxKeptCopies; ++i) {
