@@ -582,14 +582,15 @@ private slots:
     }
 
     // A copy in the private folder (the file's folder takes no new file) is found while its
-    // note is whole, and is still found, as a copy of an unknown file, when the note is damaged,
-    // names another file or is no file at all; finding never waits on a pipe. As root the save
-    // is nobody's, whose file and private folder they are.
+    // note is whole (or as earlier versions wrote it), and is still found, as a copy of an unknown
+    // file, when the note is damaged, names another file or is no file at all; finding never waits
+    // on a pipe. As root the save is nobody's, whose file and private folder they are.
     void damagedNotes_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("known");
         QTest::newRow("whole") << "" << true;
+        QTest::newRow("as earlier versions wrote it") << "earlier" << true;
         QTest::newRow("removed") << "removed" << false;
         QTest::newRow("emptied") << "empty" << false;
         QTest::newRow("other text") << "garbage" << false;
@@ -641,8 +642,10 @@ private slots:
         if (damage == "removed" || damage == "is folder" || damage == "is pipe")
             QCOMPARE(::unlink(note.constData()), 0);
         if (damage == "empty" || damage == "garbage" || damage == "folder" ||
-            damage == "names pipe" || damage == "names theirs") {
-            const QByteArray text = damage == "garbage"        ? QByteArray("tarvelo kept copy\nx")
+            damage == "names pipe" || damage == "names theirs" || damage == "earlier") {
+            // Earlier versions wrote the path alone.
+            const QByteArray text = damage == "earlier"        ? file
+                                    : damage == "garbage"      ? QByteArray("tarvelo kept copy\nx")
                                     : damage == "folder"       ? folder
                                     : damage == "names pipe"   ? pipe
                                     : damage == "names theirs" ? theirs
