@@ -370,6 +370,28 @@ private slots:
             QVERIFY2(answer.Text.contains("same bytes"), qPrintable(answer.Text));
         }
         QVERIFY(FindKeptCopies(doc).isEmpty());
+        closeAll();
+
+        // A copy whose note is damaged is offered as an unknown file's, without Restore: Enter
+        // opens it beside.
+        const QString unknown = path(".tarvelo-kept-1.kept.php");
+        writeAll(unknown, "<?php someone's\n");
+        writeAll(path(".tarvelo-note-1.kept.php"), "damaged");
+        {
+            bool restoreOffered = true;
+            TModalReply answer([&](QWidget *modal) {
+                restoreOffered = static_cast<QMessageBox *>(modal)->button(QMessageBox::Apply);
+                enter(modal);
+            });
+            QVERIFY(m_form->OpenDocument(doc));
+            QCOMPARE(answer.Seen, 1);
+            QVERIFY2(answer.Text.contains("unknown file"), qPrintable(answer.Text));
+            QVERIFY(!restoreOffered);
+        }
+        QCOMPARE(documentNames(), (QStringList{doc, unknown}));
+        QCOMPARE(readAll(doc), old);
+        for (const TKeptCopy &copy : FindKeptCopies(doc))
+            QVERIFY(DiscardKeptCopy(copy));
     }
 
     // The File Format and File Encoding commands mark the document modified and the next save
