@@ -44,10 +44,13 @@
 // The typed files are the typing bench's (BenchFiles.h).
 // A key row times two keys: the second is sent as soon as the first one's repaint is seen (its
 // first burst of rectangles over, 20 ms without one), and the figure runs from the first key to
-// the last repaint after the second, which must have been seen. Work a program
-// does on the main thread right after painting a key (the 1 MB line's case) delays the second
-// key as it delays a user typing on, so the figure shows it; a single key's "last repaint" would
-// not, since that work paints nothing.
+// the last repaint before the program is idle with the screen holding both keys: a repaint after
+// the second key was seen, the main window's pixels differ from those the second key was typed
+// on, and they stay the same through a further idle half second. Work a program does on the main
+// thread right after painting a key (the 1 MB line's case) delays the second key as it delays a
+// user typing on, and work after the second key's first repaint is waited for however long, so
+// the figure shows both; a single key's "last repaint" would not, since that work paints
+// nothing.
 //
 // usage: user_seat [--rounds N] [--rows ROW,...] [--quiet MS] [--limit S] [--corpus FOLDER]
 //                  [--wrap on|off] [--env NAME=VALUE]... [--arg ARG]... [--keep] [--verbose]
@@ -429,6 +432,27 @@ public:
     {
         for (char c : text)
             Key(uint32_t(c));
+    }
+
+    // What the main window shows now: its pixels (the whole screen's without a main window).
+    std::string Grab()
+    {
+        const xcb_window_t w = MainWindow ? MainWindow : FRoot;
+        xcb_get_geometry_reply_t *g =
+            xcb_get_geometry_reply(FConn, xcb_get_geometry(FConn, w), nullptr);
+        if (!g)
+            throw TFailure("cannot read the main window's size");
+        xcb_get_image_reply_t *r = xcb_get_image_reply(
+            FConn,
+            xcb_get_image(FConn, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, g->width, g->height, ~0u),
+            nullptr);
+        std::free(g);
+        if (!r)
+            throw TFailure("cannot read the main window's pixels");
+        std::string pixels(reinterpret_cast<const char *>(xcb_get_image_data(r)),
+                           size_t(xcb_get_image_data_length(r)));
+        std::free(r);
+        return pixels;
     }
 
     // Gives the main window the keyboard, as a window manager does when it is clicked.
@@ -1137,9 +1161,11 @@ size_t lineCount(const std::string &path)
 constexpr int kBurstGapMs = 20;
 
 // Two keys as a user types them: the second once the first one's repaint shows (its first burst
-// of rectangles over); the time from the first key to the last repaint after the second. The
-// second key's repaint must have come (a repaint after it was sent) before the quiet period can
-// end the step, so work done after the first repaint is counted, however long.
+// of rectangles over); the time from the first key to the last repaint before the program is idle
+// with the screen holding both keys. A repaint after the second key must have come, the program
+// must have gone idle, the main window's pixels must differ from those the second key was typed
+// on, and they must stay so through a further idle period; until then the step goes on, so work
+// done after any repaint is counted, however long.
 double typeTwoKeys(TChild &program)
 {
     TDisplay &d = *gDisplay;
@@ -1153,10 +1179,23 @@ double typeTwoKeys(TChild &program)
         if (program.Exited() || Clock::now() > until)
             throw TFailure("the typed key never showed; " + program.Describe());
     }
+    const std::string oneKey = d.Grab();
     const long before = d.Damages;
     d.Key('y');
-    return settle(
-        start, [&] { return d.Damages > before; }, &program, "typing");
+    for (;;) {
+        TIdleWatch idle(program);
+        const double ms = settle(
+            start, [&] { return d.Damages > before && idle.Idle(); }, &program, "typing");
+        const std::string shown = d.Grab();
+        waitIdle(program, "typing");
+        if (shown != oneKey && d.Grab() == shown)
+            return ms;
+        if (gOptions.Verbose)
+            std::fprintf(stderr, "  %9.1f the screen %s\n", msBetween(gBegin, Clock::now()),
+                         shown == oneKey ? "shows one key" : "changed after idle");
+        if (Clock::now() > until)
+            throw TFailure("typing: the screen never held both keys; " + program.Describe());
+    }
 }
 
 TRowResult keyRow(bool oneLine)
