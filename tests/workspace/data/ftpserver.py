@@ -14,6 +14,8 @@ makes every listing lie: it also lists names that try to be paths (see hostile_l
 --stall-reply CMD=SECONDS answers a command only after that delay (repeatable), each time or,
 with CMD=SECONDS@N, from its N-th time on; --stall-greeting-after N stalls the greeting of every
 connection after the first N; --refuse-stor NAME refuses to store a file of that name.
+--raw-names lists and takes names as their exact bytes, UTF-8 or not, and --record CMD prints
+every received CMD line as "RECEIVED " and the line's bytes in Python's bytes notation.
 """
 import argparse
 import errno
@@ -70,6 +72,10 @@ def main():
                     help="never greet the connections after the first N (-1: off)")
     ap.add_argument("--refuse-stor", action="append", default=[],
                     help="refuse to store a file of this name")
+    ap.add_argument("--raw-names", action="store_true",
+                    help="list and take names as their exact bytes, UTF-8 or not")
+    ap.add_argument("--record", action="append", default=[],
+                    help="print every received line of this command with its exact bytes")
     args = ap.parse_args()
     stalls = {}
     for spec in args.stall_reply:
@@ -170,6 +176,11 @@ def main():
             if not args.stall_greeting:
                 FTPHandler.handle(self)
 
+        def decode(self, line):
+            if line.split(b" ", 1)[0].decode("ascii", "replace").upper() in args.record:
+                print("RECEIVED %r" % line, flush=True)
+            return FTPHandler.decode(self, line)
+
         def process_command(self, cmd, *args_, **kwargs):
             if cmd in stalls:
                 seen[cmd] = seen.get(cmd, 0) + 1
@@ -247,6 +258,8 @@ def main():
     Handler.authorizer = authorizer
     Handler.abstracted_fs = FileSystem
     Handler.banner = "Test server ready."
+    if args.raw_names:
+        Handler.unicode_errors = "surrogateescape"
     Handler.passive_ports = None
     if args.drop or args.throttle:
         dtp = ThrottledDTPHandler

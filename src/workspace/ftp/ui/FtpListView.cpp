@@ -1,7 +1,6 @@
 #include "workspace/ftp/ui/FtpListView.h"
 
 #include "workspace/ftp/FtpTranslate.h"
-#include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/FtpOptions.h"
 
 #include <QActionGroup>
@@ -155,28 +154,9 @@ QString TFtpListView::GetTypeName(const QString &fileName, bool isFolder)
     return FtpEntryKind(fileName, isFolder).TypeName;
 }
 
-void TFtpListView::GetSelection(QString &dirNames, QString &fileNames, qint64 &sizeKB,
-                                QStringList *refused) const
+TFtpSelection TFtpListView::Selection() const
 {
-    dirNames.clear();
-    fileNames.clear();
-    sizeKB = 0;
-    for (const int row : SelectedRows()) {
-        const TExtraFileData &entry = Entry(row);
-        if (entry.IsParentDir())
-            continue;
-        if (const QString fault = ListedNameFault(entry.FileName); !fault.isEmpty()) {
-            if (refused)
-                refused->append(entry.FileName);
-            continue;
-        }
-        if (entry.IsDirectory) {
-            dirNames += entry.FileName + QStringLiteral("\r\n");
-        } else {
-            fileNames += entry.FileName + QStringLiteral("\r\n");
-            sizeKB += entry.SizeKB();
-        }
-    }
+    return {Rows().Entries, SelectedRuns()};
 }
 
 void TFtpListView::SetColumns(bool connected, const TOptionsView &options)
