@@ -1508,27 +1508,46 @@ private slots:
         QCOMPARE(opened, QStringList({"a.php", "c.php"}));
     }
 
-    // Disconnect while a listing stalls: every command that needs the session goes off and
-    // stays off once the listing has wound up; Upload Folder is off while the listing runs.
+    // Disconnect during a listing, while the server stalls it and once it has arrived and is
+    // being read: every command that needs the session goes off and stays off once the listing
+    // has wound up; Upload Folder is off while the listing runs.
+    void disconnectDuringListing_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("moment");
+        QTest::newRow("stalled") << QStringList({"--partial-list", "10"}) << "partial"
+                                 << QByteArray("LIST /www/partial");
+        QTest::newRow("being read")
+            << QStringList({"--partial-list", "0", "--list-entries", "300000"}) << "file0000001.txt"
+            << QByteArray("LISTED\nLIST /www\nLISTED");
+    }
     void disconnectDuringListing()
     {
+        QFETCH(QStringList, options);
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, moment);
         QTemporaryDir root;
         writeFile(root.filePath("www/partial/a.txt"), "a");
         writeFile(root.filePath("www/b.txt"), "b");
-        TFtpTestServer server(root.path(), {"--partial-list", "10"});
+        TFtpTestServer server(root.path(), options);
         QVERIFY2(server.Port, qPrintable(server.Error));
         QTemporaryDir local;
         TShownPanel panel(server.Port, local.path());
         QVERIFY(panel.View->Connect());
         QVERIFY(idle(*panel.View));
         TMainFormFtpCommands *ws = panel.Form.FtpCommands();
-        panel.click("b.txt");
+        panel.click(folder);
         QVERIFY(panelItem(ws, cmd::btn_ftp_upload_folder)->isEnabled());
-        panel.click("partial");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_VERIFY2(server.Output().contains("LIST /www/partial"), server.Output().constData());
-        QVERIFY(panel.View->Busy());
-        QVERIFY(!panelItem(ws, cmd::btn_ftp_upload_folder)->isEnabled());
+        // A folder is entered, a file's folder listed again (F5).
+        QTest::keyClick(QApplication::focusWidget(),
+                        folder == "partial" ? Qt::Key_Return : Qt::Key_F5);
+        QTRY_VERIFY_WITH_TIMEOUT(server.Output().contains(moment), 20000);
+        // A listing the server stalls runs until it is ended.
+        if (folder == "partial") {
+            QVERIFY(panel.View->Busy());
+            QVERIFY(!panelItem(ws, cmd::btn_ftp_upload_folder)->isEnabled());
+        }
         panel.clickButton(cmd::btn_ftp_disconnect);
         QVERIFY(idle(*panel.View));
         QStringList on;

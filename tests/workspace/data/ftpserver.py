@@ -59,7 +59,8 @@ def main():
                     help="send this many bytes of every RETR, then nothing more (-1: off)")
     ap.add_argument("--partial-list", type=int, default=-1,
                     help="send this many bytes of the listing of a folder named 'partial', "
-                         "then nothing more; every LIST is printed as 'LIST <path>' (-1: off)")
+                         "then nothing more; every LIST is printed as 'LIST <path>', and the "
+                         "end of its data as 'LISTED' (-1: off)")
     ap.add_argument("--cut-data", action="store_true",
                     help="close the data connection of every RETR and LIST after one byte")
     ap.add_argument("--list-entries", type=int, default=0,
@@ -138,6 +139,14 @@ def main():
 
         def use_sendfile(self):
             return False
+
+        def close(self):
+            # With --partial-list, the end of each listing's data is told too.
+            if (args.partial_list >= 0 and getattr(self.cmd_channel, "transfer_kind", "") == "LIST"
+                    and not getattr(self, "told", False)):
+                self.told = True
+                print("LISTED", flush=True)
+            return DTPHandler.close(self)
 
         def limit(self):
             kind = getattr(self.cmd_channel, "transfer_kind", "")
