@@ -170,14 +170,16 @@ void ReadFtpListing(const QByteArray &listing, const std::function<void(TFtpList
         if (end < 0)
             end = listing.size();
         TListingLine text;
-        text.Line = FtpNameFromBytes(QByteArrayView(listing).sliced(start, end - start));
+        const QByteArrayView bytes = QByteArrayView(listing).sliced(start, end - start);
+        const bool utf8 = bytes.isValidUtf8();
+        text.Line = utf8 ? QString::fromUtf8(bytes) : FtpNameFromBytes(bytes);
         start = end + 1;
         QString &line = text.Line;
         const bool crlf = line.endsWith(u'\r');
         if (crlf)
             line.chop(1);
         text.Matched = line;
-        if (FtpNameHasRawBytes(line)) {
+        if (!utf8) {
             for (qsizetype i = 0; i < line.size(); ++i)
                 if (FtpRawByte(line, i) >= 0)
                     text.Matched[i] = QChar::ReplacementCharacter;

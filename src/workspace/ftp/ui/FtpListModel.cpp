@@ -4,6 +4,7 @@
 #include "workspace/ftp/uRemoteFileNames.h"
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -20,9 +21,13 @@ TFtpListModel::~TFtpListModel() = default;
 void TFtpListModel::SetRows(TFtpListRows rows)
 {
     beginResetModel();
-    FRows = std::move(rows);
+    std::swap(FRows, rows);
     ++FGeneration;
     endResetModel();
+    // A listing of a million entries takes the window a quarter of a second to let go of: the
+    // rows shown before go on a worker.
+    if (rows.Entries.size() > kSortedAtOnce)
+        QThreadPool::globalInstance()->start([spent = std::move(rows)]() mutable { spent = {}; });
 }
 
 void TFtpListModel::Clear()

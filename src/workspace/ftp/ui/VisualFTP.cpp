@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QThread>
+#include <QThreadPool>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,6 +52,15 @@ QAction *newAction(QObject *owner, const char *name, const QString &caption, con
 void log(TLogger *logger, const char *pattern, const QStringList &args = {})
 {
     logger->Info(FtpFormat(FtpText(pattern), args));
+}
+
+// A walk that found a million entries takes the window a while to let go of: a command the user
+// declined leaves what it found to a worker.
+void letGo(TFtpFileCollector &collector)
+{
+    if (collector.Files().size() + collector.Directories().size() < 20000)
+        return;
+    QThreadPool::globalInstance()->start([spent = std::move(collector)]() mutable { spent = {}; });
 }
 
 } // namespace
@@ -1057,14 +1067,16 @@ void TBTVisualFTP::DownloadSelectedFolders()
     const char *cannot = QT_TRANSLATE_NOOP("visualftp", "Cannot download \"%0:s\": %1:s");
     CollectSelection(collector, selection, LocalNameFault, read, [this, collector, cannot, read] {
         TellRefused(cannot, read->Refused, collector->Refused(), LocalNameFault);
-        if (read->Folders.isEmpty() && read->Files.isEmpty())
+        if (!read->Any)
             return;
         if (!Confirm(FtpText(QT_TRANSLATE_NOOP(
                          "visualftp", "Download %0:s KB in %1:s files and %2:s directories?")),
                      {QString::number(FtpSaturatingAdd(read->SizeKB, collector->GetTotalSize())),
                       QString::number(collector->Files().size()),
-                      QString::number(collector->Directories().size())}))
+                      QString::number(collector->Directories().size())})) {
+            letGo(*collector);
             return;
+        }
         const std::shared_ptr<TFtpConnection> client = FFtp;
         const std::shared_ptr<TFtpFileDownloader> downloader = Downloader;
         const quint64 aborts = client->AbortCount();
@@ -1094,8 +1106,10 @@ void TBTVisualFTP::CollectSelection(const std::shared_ptr<TFtpFileCollector> &co
     RunCommand(
         TState::Working,
         [collector, collected, selection, fault, read] {
-            selection.Read(&read->Folders, &read->Files, &read->SizeKB, &read->Refused, fault);
-            *collected = collector->Collect(read->Folders, read->Files);
+            QStringList folders, files;
+            selection.Read(&folders, &files, &read->SizeKB, &read->Refused, fault);
+            read->Any = !folders.isEmpty() || !files.isEmpty();
+            *collected = collector->Collect(folders, files);
         },
         [this, client, collector, collected, aborts, then] {
             const bool aborted = client->AbortCount() != aborts;
@@ -1133,13 +1147,15 @@ void TBTVisualFTP::DeleteSelected()
     // A name acts on its own bytes, UTF-8 or not.
     CollectSelection(collector, selection, ListedNameFault, read, [this, collector, cannot, read] {
         TellRefused(cannot, read->Refused, collector->Refused());
-        if (read->Folders.isEmpty() && read->Files.isEmpty())
+        if (!read->Any)
             return;
         if (!Confirm(
                 FtpText(QT_TRANSLATE_NOOP("visualftp", "Delete %0:s files and %1:s directories?")),
                 {QString::number(collector->Files().size()),
-                 QString::number(collector->Directories().size())}))
+                 QString::number(collector->Directories().size())})) {
+            letGo(*collector);
             return;
+        }
         const std::shared_ptr<TFtpFileDeleter> deleter = Deleter;
         RunCommand(
             TState::Working, [deleter, collector] { deleter->Delete(*collector); },

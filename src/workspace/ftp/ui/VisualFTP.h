@@ -259,11 +259,11 @@ private:
         // The user stopped it (Abort, Disconnect).
         bool aborted = false;
     };
-    // A selection's names as a command read them (TFtpSelection::Read).
+    // What a command read of a selection (TFtpSelection::Read): whether it names anything to
+    // act on, the files' size in KB, and the names refused.
     struct TReadSelection
     {
-        QStringList Folders;
-        QStringList Files;
+        bool Any = false;
         qint64 SizeKB = 0;
         QStringList Refused;
     };
