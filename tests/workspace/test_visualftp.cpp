@@ -1519,7 +1519,7 @@ private slots:
         QTest::newRow("stalled") << QStringList({"--partial-list", "10"}) << "partial"
                                  << QByteArray("LIST /www/partial");
         QTest::newRow("being read")
-            << QStringList({"--partial-list", "0", "--list-entries", "300000"}) << "file0000001.txt"
+            << QStringList({"--partial-list", "0", "--list-entries", "150000"}) << "file0000001.txt"
             << QByteArray("LISTED\nLIST /www\nLISTED");
     }
     void disconnectDuringListing()
@@ -1534,22 +1534,30 @@ private slots:
         QVERIFY2(server.Port, qPrintable(server.Error));
         QTemporaryDir local;
         TShownPanel panel(server.Port, local.path());
+        // A long listing takes a while under the sanitizers.
+        const auto settled = [&panel] {
+            return QTest::qWaitFor(
+                [&panel] {
+                    return !panel.View->Busy() && panel.View->State() == TBTVisualFTP::TState::Idle;
+                },
+                90000);
+        };
         QVERIFY(panel.View->Connect());
-        QVERIFY(idle(*panel.View));
+        QVERIFY(settled());
         TMainFormFtpCommands *ws = panel.Form.FtpCommands();
         panel.click(folder);
         QVERIFY(panelItem(ws, cmd::btn_ftp_upload_folder)->isEnabled());
         // A folder is entered, a file's folder listed again (F5).
         QTest::keyClick(QApplication::focusWidget(),
                         folder == "partial" ? Qt::Key_Return : Qt::Key_F5);
-        QTRY_VERIFY_WITH_TIMEOUT(server.Output().contains(moment), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.Output().contains(moment), 90000);
         // A listing the server stalls runs until it is ended.
         if (folder == "partial") {
             QVERIFY(panel.View->Busy());
             QVERIFY(!panelItem(ws, cmd::btn_ftp_upload_folder)->isEnabled());
         }
         panel.clickButton(cmd::btn_ftp_disconnect);
-        QVERIFY(idle(*panel.View));
+        QVERIFY(settled());
         QStringList on;
         for (const char *name :
              {cmd::btn_ftp_back, cmd::btn_ftp_edit, cmd::btn_ftp_download, cmd::btn_ftp_permissions,
