@@ -5,6 +5,7 @@
 
 #include <QActionGroup>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
@@ -26,6 +27,10 @@ TFtpListView::TFtpListView(QWidget *owner) : QTableView(owner), FModel(new TFtpL
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    // The header marks no selected columns; given a selection model of its own it never asks the
+    // list's whether a column is selected, which reads every row: a quarter of a second with a
+    // million rows selected, at each repaint of the header.
+    horizontalHeader()->setSelectionModel(new QItemSelectionModel(FModel, horizontalHeader()));
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
