@@ -11,6 +11,8 @@
 //   that resident size: the memory the command needed at most, the window's own included;
 // - RSS after: the resident size once the list is full. A Refresh replaces the first listing:
 //   its rise should stay far below the first one's, never another full copy.
+// Then Ctrl+A and Delete on the full list, to the question whether to delete them all (answered
+// No): the longest wait until the question is up, and the time to it.
 // Beside it curl fetches the same listing into /dev/null in a process of its own: its wall time
 // and its peak resident size (VmHWM of its /proc status, read every millisecond while it runs).
 // curl keeps no list, so its row is the floor of getting the bytes over, not a browser's figure.
@@ -26,6 +28,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -166,6 +170,57 @@ void curlRow(int port)
     std::printf("the listing: %.1f MB as curl fetched it\n", bytes / 1048576.0);
 }
 
+void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
+}
+
+// Ctrl+A, then Delete in the list, until the question is up; the question is answered No. The
+// row's time is the time to the question; false when none came.
+bool deleteQuestion(TBTVisualFTP &view, TFigures &figures, QString *question)
+{
+    QElapsedTimer clock;
+    // No question after a minute: given up.
+    constexpr int kLimitMs = 60 * 1000;
+    double askedMs = -1;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || askedMs >= 0)
+            return;
+        askedMs = clock.nsecsElapsed() / 1e6;
+        *question = box->text();
+        box->done(QMessageBox::No);
+    });
+    figures.PeakReset = resetPeak();
+    const qint64 before = statusKb("VmRSS");
+    figures.Gap = measure([&] {
+        clock.start();
+        watch.start();
+        view.ListView->setFocus();
+        sendKey(view.ListView, Qt::Key_A, Qt::ControlModifier);
+        sendKey(view.ListView, Qt::Key_Delete);
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if ((askedMs >= 0 && !view.Busy()) || clock.elapsed() > kLimitMs)
+                loop.quit();
+        });
+        poll.start(1);
+        loop.exec();
+    });
+    watch.stop();
+    figures.Gap.TotalMs = askedMs;
+    figures.PeakKb = statusKb("VmHWM");
+    figures.RiseKb = figures.PeakKb - before;
+    figures.AfterKb = statusKb("VmRSS");
+    return askedMs >= 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -189,6 +244,9 @@ int main(int argc, char **argv)
     const std::shared_ptr<TFtpConnection> client = FtpBenchClient(server.Port);
     TBTVisualFTP view;
     view.SetFtp(client);
+    // The privileges the program gives its panel: Delete is offered.
+    view.FtpClientPrivileges =
+        cpAllowDelete | cpAllowDownload | cpAllowNewFolder | cpAllowUpload | cpAllowRename;
     view.Loaded();
     view.show();
 
@@ -211,6 +269,14 @@ int main(int argc, char **argv)
         !listFull(view, entries))
         return 1;
     printOurs("ours, Refresh (F5)", refreshed);
+    TFigures question;
+    QString asked;
+    if (!deleteQuestion(view, question, &asked)) {
+        std::fprintf(stderr, "Ctrl+A and Delete did not ask whether to delete\n");
+        return 1;
+    }
+    printOurs("ours, Ctrl+A + Delete", question);
+    std::printf("  (to the question \"%s\")\n", qPrintable(asked));
     view.Disconnect();
     curlRow(server.Port);
     if (!refreshed.PeakReset)

@@ -342,11 +342,11 @@ private slots:
         TFtpFileUploader uploader;
         uploader.SetConnection(s.Ftp);
         uploader.SetFilesProgress(files);
-        uploader.Upload(local.filePath("single.txt") + "\r\n");
+        uploader.Upload({local.filePath("single.txt")});
         QCOMPARE(s.take(), QStringList({"Start upload of 1 files", "Put single.txt", "Ready"}));
         QCOMPARE(readAll(root.filePath("single.txt")), QByteArray("s"));
 
-        uploader.Upload(local.filePath("site") + "\r\n");
+        uploader.Upload({local.filePath("site")});
         QCOMPARE(uploader.RemoteDirs, QStringList({"site/", "site/img/"}));
         QCOMPARE(uploader.RemoteFiles,
                  QStringList({"site/.htaccess", "site/a.php", "site/img/b.png"}));
@@ -378,7 +378,7 @@ private slots:
 
         TFtpFileCollector collector;
         collector.SetFtp(s.Ftp.get());
-        QVERIFY(collector.Collect("docs\r\n", "index.php\r\n"));
+        QVERIFY(collector.Collect({"docs"}, {"index.php"}));
         QCOMPARE(collector.Directories(), QStringList({"/www/docs", "/www/docs/shared",
                                                        "/www/docs/sub", "/www/docs/sub/deeper"}));
         QCOMPARE(collector.Files(),
@@ -400,14 +400,14 @@ private slots:
         // Names a server lists to step out of the folder never become local paths.
         TFtpFileCollector hostile;
         hostile.SetFtp(s.Ftp.get());
-        QVERIFY(hostile.Collect("hostile\r\n", QString()));
+        QVERIFY(hostile.Collect({"hostile"}, {}));
         QCOMPARE(hostile.Files(), QStringList({"/www/hostile/real.txt"}));
 
         // The delete walk takes links as links: the linked folder's file stays.
         TFtpFileCollector doomed;
         doomed.FollowLinks = false;
         doomed.SetFtp(s.Ftp.get());
-        QVERIFY(doomed.Collect("docs\r\n", QString()));
+        QVERIFY(doomed.Collect({"docs"}, {}));
         TFtpFileDeleter deleter;
         deleter.Wait = [](int) {};
         deleter.SetConnection(s.Ftp);
@@ -427,7 +427,7 @@ private slots:
         s.Logger.LogLevel = TLogLevel::logInfo;
         TFtpFileCollector quiet;
         quiet.SetFtp(s.Ftp.get());
-        QVERIFY(quiet.Collect("gone\r\n", QString()));
+        QVERIFY(quiet.Collect({"gone"}, {}));
         deleter.Delete(quiet);
         QVERIFY(!QFileInfo::exists(root.filePath("www/gone")));
         QVERIFY(s.take().isEmpty());
@@ -435,7 +435,7 @@ private slots:
         // A walk of an empty selection collects nothing.
         TFtpFileCollector empty;
         empty.SetFtp(s.Ftp.get());
-        QVERIFY(empty.Collect(QString(), QString()));
+        QVERIFY(empty.Collect({}, {}));
         QVERIFY(empty.Files().isEmpty() && empty.Directories().isEmpty());
         QCOMPARE(s.Ftp->CurrentDir(), QString("/www"));
     }

@@ -1,11 +1,15 @@
 #include "workspace/ftp/FtpExtraFileData.h"
 #include "workspace/ftp/FtpListParser.h"
+#include "workspace/ftp/FtpListRows.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTransferProgress.h"
 #include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/uRemoteFileNames.h"
 
+#include <QSet>
 #include <QTest>
+
+#include <limits>
 
 class TestFtpParts : public QObject
 {
@@ -108,12 +112,13 @@ private slots:
                             "-rw-r--r--   1 o g 5 Jan 01 12:00 \ttab\r\n"
                             "-rw-r--r--   1 o g 5 Jan 01 12:00 x\n\r\n"
                             "-rw-r--r--   1 o g 5 Jan 01 12:00 x\r\n"
+                            "-rw-r--r--   1 o g 5 Jan 01 12:00 y\ntotal 5\r\n"
                             "-rw-r--r--   1 o g 5 Jan 01 12:00 last.txt\r\n");
         QStringList names;
         for (const TFtpListItem &item : items)
             names.append(item.FileName);
         QCOMPARE(names, QStringList({"two\r\nlines.txt", "lf\nonly\nthree", "", "null", " lead",
-                                     "\ttab", "x\n", "x", "last.txt"}));
+                                     "\ttab", "x\n", "x", "y\ntotal 5", "last.txt"}));
         // A listing of LF lines (converted in text mode) ends such a name with an empty line.
         const QList<TFtpListItem> converted =
             ParseFtpListing("-rw-r--r--   1 o g 5 Jan 01 12:00 x\n\n"
@@ -121,6 +126,73 @@ private slots:
         QCOMPARE(converted.size(), 2);
         QCOMPARE(converted[0].FileName, QString("x\n"));
         QCOMPARE(converted[1].FileName, QString("x"));
+    }
+
+    // A listed name keeps its bytes, UTF-8 or not: it gives them back exactly, names of other
+    // bytes never come out alike, and bytes that are not UTF-8 show as "\xE9" (an overlong "/"
+    // is no "/"). Such a name may name a file on the server, never a local file.
+    void listedBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9.txt") << QString("caf\u00E9.txt");
+        QTest::newRow("replacement character")
+            << QByteArray("caf\xEF\xBF\xBD.txt") << QString("caf\uFFFD.txt");
+        QTest::newRow("Latin-1") << QByteArray("caf\xE9.txt") << QString("caf\\xE9.txt");
+        QTest::newRow("overlong slash") << QByteArray("a\xC0\xAF"
+                                                      "b")
+                                        << QString("a\\xC0\\xAFb");
+        QTest::newRow("encoded surrogate")
+            << QByteArray("\xED\xA0\x80x") << QString("\\xED\\xA0\\x80x");
+        QTest::newRow("beyond U+10FFFF")
+            << QByteArray("\xF4\x90\x80\x80") << QString("\\xF4\\x90\\x80\\x80");
+        QTest::newRow("cut short") << QByteArray("\xE2\x82") << QString("\\xE2\\x82");
+        QTest::newRow("emoji") << QByteArray("\xF0\x9F\x98\x80")
+                               << QString::fromUtf8("\xF0\x9F\x98\x80");
+    }
+    void listedBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        const QList<TFtpListItem> items =
+            ParseFtpListing("total 1\r\n-rw-r--r--   1 o g 5 Jan 01 12:00 " + bytes + "\r\n");
+        QCOMPARE(items.size(), 1);
+        const QString name = items.first().FileName;
+        QCOMPARE(FtpNameBytes(name), bytes);
+        QCOMPARE(FtpShownName(name), shown);
+        QCOMPARE(ListedNameFault(name), QString());
+        const bool utf8 = QByteArrayView(bytes).isValidUtf8();
+        QCOMPARE(LocalNameFault(name).isEmpty(), utf8);
+        if (!utf8)
+            QCOMPARE(ShownListedName(name), shown);
+    }
+
+    // Every byte from 0x01 to 0xFF, alone and all in one name, comes back exactly; no two
+    // single bytes give the same name.
+    void everyByteComesBack()
+    {
+        QSet<QString> names;
+        QByteArray all;
+        for (int byte = 1; byte <= 0xFF; ++byte) {
+            const QByteArray one(1, char(byte));
+            const QString name = FtpNameFromBytes(one);
+            QCOMPARE(FtpNameBytes(name), one);
+            names.insert(name);
+            all += char(byte);
+        }
+        QCOMPARE(names.size(), 0xFF);
+        QCOMPARE(FtpNameBytes(FtpNameFromBytes(all)), all);
+    }
+
+    // Sizes whose sum no 64-bit number holds: the listing's total stops at the largest one.
+    void listingTotalSaturates()
+    {
+        const TFtpListRows rows = TFtpListRows::FromListing(
+            QByteArray("-rw-r--r--   1 o g 9223372036854775807 Jan 01 12:00 huge\r\n"
+                       "-rw-r--r--   1 o g 1 Jan 01 12:00 one\r\n"),
+            false, {});
+        QCOMPARE(rows.FileCount, 2);
+        QCOMPARE(rows.TotalBytes, std::numeric_limits<qint64>::max());
     }
 
     // A listed name is one plain name, or it is refused with the reason.

@@ -1409,7 +1409,7 @@ private slots:
         QCOMPARE(list->SelectedEntries().value(0).FileName, QString("file0999998.txt"));
 
         // F5, then Abort while the listing runs: it is told as stopped, never as completed; the
-        // session the abort cut is connected again quietly and lists the folder anew.
+        // session the abort cut is connected again quietly, without fetching the listing again.
         bool clicked = false;
         connect(&probe, &QTimer::timeout, &probe, [&] {
             if (!clicked && view->Busy()) {
@@ -1428,8 +1428,11 @@ private slots:
         const qsizetype started = lines.lastIndexOf("Transferring data for /www", aborted);
         QVERIFY(started >= 0);
         QVERIFY(!lines.mid(started, aborted - started).join('\n').contains("Transfer completed"));
-        QTRY_VERIFY_WITH_TIMEOUT(ftp->FtpConnected() && !view->Busy() && list->Count() == 1000001,
-                                 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(ftp->FtpConnected() && !view->Busy(), 120000);
+        QVERIFY(idle(view));
+        QCOMPARE(list->Count(), 0);
+        QCOMPARE(view->LogPanel->Lines().count("Transferring data for /www"),
+                 lines.count("Transferring data for /www"));
         QVERIFY(panelItem(form, cmd::btn_ftp_refresh)->isEnabled());
         ftp->DisconnectFtp();
         QCOMPARE(list->Count(), 0);

@@ -36,7 +36,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -348,11 +350,11 @@ private slots:
                                  list.OnlyFolders,    list.SingleFile,      list.SingleFolder,
                                  list.SingleNotParent};
         QCOMPARE(actual, flags);
-        QString dirs, files;
+        QStringList dirs, files, refused;
         qint64 kb = -1;
-        list.GetSelection(dirs, files, kb);
+        list.Selection().Read(&dirs, &files, &kb, &refused, ListedNameFault);
         QCOMPARE(kb, selected.contains("a.txt") ? qint64(2) : qint64(0));
-        QCOMPARE(files, selected.contains("a.txt") ? QString("a.txt\r\n") : QString());
+        QCOMPARE(files, selected.contains("a.txt") ? QStringList({"a.txt"}) : QStringList());
     }
 
     void typeNames()
@@ -636,20 +638,8 @@ private slots:
         }
         b.View.FtpClientPrivileges |= cpAllowDownload;
 
-        // Double click and Enter: a file runs the host's Edit File, several files the event
-        // only, ".." the parent folder.
-        int edits = 0;
-        QStringList editEvents;
-        b.View.OnEditFile = [&edits] { ++edits; };
-        b.View.OnEditRemoteFile = [&editEvents](QObject *, const TExtraFileData &entry) {
-            editEvents.append(entry.FileName);
-        };
-        select({"index.php"});
-        b.View.ListDblClick();
-        select({"index.php", "gone.txt"});
-        QTest::keyClick(b.View.ListView, Qt::Key_Return);
-        QCOMPARE(edits, 1);
-        QCOMPARE(editEvents.size(), 1);
+        // Double click and Enter on a folder open it, on ".." the parent folder (on files they
+        // open them as documents: enterOpensEverySelectedFile).
         select({"docs"});
         b.View.ListDblClick();
         QVERIFY(idle(b.View));
@@ -1119,9 +1109,6 @@ private slots:
         QVERIFY(panel.View->Connect());
         QVERIFY(idle(*panel.View));
         const QString target = local.filePath("big.bin");
-        panel.View->OnGetLocalFile = [&target](QObject *, const QString &, QString &name) {
-            name = target;
-        };
         panel.click("big.bin");
         // Once part of the file has come: a double click on the folder, then Enter in the path
         // box.
@@ -1144,8 +1131,13 @@ private slots:
             QTRY_VERIFY(reply.Seen > 0);
             texts = reply.Texts;
         });
+        {
+            // The file dialog names the download's target, as the user types it.
+            TModalReply save(choose(target));
+            panel.clickButton(cmd::btn_ftp_download);
+            QTRY_VERIFY(save.Seen == 1 && !QApplication::activeModalWidget());
+        }
         probe.start(20);
-        panel.clickButton(cmd::btn_ftp_download);
         QTRY_VERIFY_WITH_TIMEOUT(tried && !panel.View->Busy(), 20000);
         probe.stop();
         QCOMPARE(texts,
@@ -1318,6 +1310,8 @@ private slots:
         {
             TModalReply reply(pressEnter(local.path(), &dialogFolders));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            QTRY_COMPARE(reply.Seen, 1);
+            QVERIFY(idle(*panel.View));
             texts = reply.Texts;
         }
         QCOMPARE(tree(root.path()), served);
@@ -1388,6 +1382,244 @@ private slots:
         }
         QCOMPARE(tree(local.path()),
                  withEntries(before, {"parent/chosen/docs dir", "parent/chosen/docs/ok.txt 2"}));
+    }
+
+    // Dropped paths are each one path, whatever they hold: a file in a folder whose name holds a
+    // line break goes up as itself, a file whose name holds one is refused with the reason, and
+    // neither brings up another local file of the names a split at the breaks would give. A pipe
+    // and a dangling link are named and left out.
+    void dropTakesEachPathWhole()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("www"));
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        writeFile(local.filePath("secret.txt"), "not dropped");
+        writeFile(local.filePath("secret2.txt"), "not dropped");
+        const QString inFolder = local.filePath("up/q\n") + local.filePath("secret.txt");
+        writeFile(inFolder, "dropped");
+        const QString withBreak = local.filePath("a\nsecret2.txt");
+        writeFile(withBreak, "dropped too");
+        const QString pipe = local.filePath("pipe");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString dangling = local.filePath("dangling");
+        QVERIFY(QFile::link(local.filePath("nowhere"), dangling));
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(inFolder), QUrl::fromLocalFile(withBreak),
+                      QUrl::fromLocalFile(pipe), QUrl::fromLocalFile(dangling)});
+        QWidget *target = panel.View->ListView->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        const auto accept = [](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); };
+        QStringList texts;
+        {
+            TModalReply reply({accept, accept});
+            QApplication::sendEvent(target, &drop);
+            QVERIFY(idle(*panel.View));
+            QTRY_COMPARE(reply.Seen, 2);
+            texts = reply.Texts;
+        }
+        QCOMPARE(texts.value(0), "Cannot upload \"" + pipe +
+                                     "\": it is neither a file nor a folder\nCannot upload \"" +
+                                     dangling + "\": there is no such file");
+        QVERIFY2(texts.value(1).startsWith("\"" + withBreak + "\" failed: "),
+                 qPrintable(texts.value(1)));
+        QCOMPARE(readAll(root.filePath("www/secret.txt")), QByteArray("dropped"));
+        QVERIFY(!QFileInfo::exists(root.filePath("www/secret2.txt")));
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "secret.txt"}));
+    }
+
+    // Two files whose names look alike once read as UTF-8, "caf" and E9 (Latin-1) and "caf" and
+    // U+FFFD: each is a row of its own, shown apart, and Delete on each sends the server that
+    // row's own bytes and removes that file alone.
+    void rowsOfOtherBytesActApart()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("www"));
+        const QByteArray www = QFile::encodeName(root.filePath("www/"));
+        const QByteArray latin1("caf\xE9.txt");
+        const QByteArray replaced("caf\xEF\xBF\xBD.txt");
+        const auto exists = [&www](const QByteArray &name) {
+            return ::access((www + name).constData(), F_OK) == 0;
+        };
+        for (const QByteArray &name : {latin1, replaced}) {
+            const int fd = ::open((www + name).constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        TFtpTestServer server(root.path(), {"--raw-names", "--record", "DELE"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        QCOMPARE(names(*panel.View->ListView),
+                 QStringList({"..", "caf\\xE9.txt", QString::fromUtf8(replaced)}));
+
+        const struct
+        {
+            QByteArray Bytes;
+            QByteArray Received;
+        } rows[] = {{latin1, "RECEIVED b'DELE /www/caf\\xe9.txt'"},
+                    {replaced, "RECEIVED b'DELE /www/caf\\xef\\xbf\\xbd.txt'"}};
+        for (const auto &row : rows) {
+            panel.click(FtpNameFromBytes(row.Bytes));
+            {
+                TModalReply reply(press(QMessageBox::Yes));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+                QVERIFY(idle(*panel.View));
+                QCOMPARE(reply.Texts, QStringList({"Delete 1 files and 0 directories?"}));
+            }
+            QTRY_VERIFY2(server.Output().contains(row.Received), server.Output().constData());
+            QVERIFY(!exists(row.Bytes));
+            QCOMPARE(exists(replaced), row.Bytes == latin1);
+            panel.activate();
+        }
+        QCOMPARE(server.Output().count("RECEIVED"), 2);
+    }
+
+    // Enter on two selected files opens both as documents, as Edit does.
+    void enterOpensEverySelectedFile()
+    {
+        QTemporaryDir root;
+        for (const char *name : {"a.php", "b.php", "c.php"})
+            writeFile(root.filePath("www/") + name, QByteArray("<?php // ") + name);
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        panel.click("a.php");
+        panel.click("c.php", Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.Form.Documents().size(), 2, 20000);
+        QStringList opened;
+        for (TMainChildForm *document : panel.Form.Documents())
+            opened.append(ExtractRemoteFileName(document->File().FFileName));
+        opened.sort();
+        QCOMPARE(opened, QStringList({"a.php", "c.php"}));
+    }
+
+    // Disconnect during a listing, while the server stalls it and once it has arrived and is
+    // being read: every command that needs the session goes off and stays off once the listing
+    // has wound up; Upload Folder is off while the listing runs.
+    void disconnectDuringListing_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("moment");
+        QTest::newRow("stalled") << QStringList({"--partial-list", "10"}) << "partial"
+                                 << QByteArray("LIST /www/partial");
+        QTest::newRow("being read")
+            << QStringList({"--partial-list", "0", "--list-entries", "150000"}) << "file0000001.txt"
+            << QByteArray("LISTED\nLIST /www\nLISTED");
+    }
+    void disconnectDuringListing()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, moment);
+        QTemporaryDir root;
+        writeFile(root.filePath("www/partial/a.txt"), "a");
+        writeFile(root.filePath("www/b.txt"), "b");
+        TFtpTestServer server(root.path(), options);
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        // A long listing takes a while under the sanitizers.
+        const auto settled = [&panel] {
+            return QTest::qWaitFor(
+                [&panel] {
+                    return !panel.View->Busy() && panel.View->State() == TBTVisualFTP::TState::Idle;
+                },
+                90000);
+        };
+        QVERIFY(panel.View->Connect());
+        QVERIFY(settled());
+        TMainFormFtpCommands *ws = panel.Form.FtpCommands();
+        panel.click(folder);
+        QVERIFY(panelItem(ws, cmd::btn_ftp_upload_folder)->isEnabled());
+        // A folder is entered, a file's folder listed again (F5).
+        QTest::keyClick(QApplication::focusWidget(),
+                        folder == "partial" ? Qt::Key_Return : Qt::Key_F5);
+        QTRY_VERIFY_WITH_TIMEOUT(server.Output().contains(moment), 90000);
+        // A listing the server stalls runs until it is ended.
+        if (folder == "partial") {
+            QVERIFY(panel.View->Busy());
+            QVERIFY(!panelItem(ws, cmd::btn_ftp_upload_folder)->isEnabled());
+        }
+        panel.clickButton(cmd::btn_ftp_disconnect);
+        QVERIFY(settled());
+        QStringList on;
+        for (const char *name :
+             {cmd::btn_ftp_back, cmd::btn_ftp_edit, cmd::btn_ftp_download, cmd::btn_ftp_permissions,
+              cmd::btn_ftp_delete, cmd::btn_ftp_abort, cmd::btn_ftp_rename, cmd::btn_ftp_refresh,
+              cmd::btn_ftp_upload, cmd::btn_ftp_newfolder, cmd::btn_ftp_upload_folder,
+              cmd::btn_ftp_disconnect})
+            if (panelItem(ws, name)->isEnabled())
+                on.append(name);
+        QCOMPARE(on, QStringList());
+        QVERIFY(panelItem(ws, cmd::btn_ftp_connect)->isEnabled());
+    }
+
+    // Abort stops a listing the server stalls: the session is connected again without listing
+    // the folder again, and the next listing is the user's own. Abort of a stalled rename is
+    // logged, not put to the user as an error.
+    void abortStopsWhatRuns()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/partial/a.txt"), "a");
+        writeFile(root.filePath("www/b.txt"), "b");
+        TFtpTestServer server(root.path(), {"--partial-list", "10", "--stall-reply", "RNFR=30"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        TFtpListView *list = panel.View->ListView;
+        {
+            TModalReply none;
+            panel.click("partial");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(server.Output().contains("LIST /www/partial"));
+            panel.clickButton(cmd::btn_ftp_abort);
+            QVERIFY(idle(*panel.View));
+            QTRY_VERIFY(panel.View->Connected());
+            QVERIFY(idle(*panel.View));
+            // Time for a listing that should not come.
+            QTest::qWait(300);
+            QCOMPARE(none.Seen, 0);
+        }
+        QCOMPARE(server.Output().count("LIST /www/partial"), 1);
+        QCOMPARE(panel.View->Ftp()->CurrentDir(), QString("/www/partial"));
+
+        QCOMPARE(names(*list), QStringList());
+        panel.clickButton(cmd::btn_ftp_back);
+        QVERIFY(idle(*panel.View));
+        QCOMPARE(names(*list), QStringList({"..", "partial", "b.txt"}));
+        panel.click("b.txt");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QVERIFY(list->Editing());
+        {
+            TModalReply none;
+            typeAndPress("c.txt", Qt::Key_Return);
+            QTRY_VERIFY(server.Output().contains("STALL RNFR"));
+            panel.clickButton(cmd::btn_ftp_abort);
+            QVERIFY(idle(*panel.View));
+            QTRY_VERIFY(panel.View->Connected());
+            QVERIFY(idle(*panel.View));
+            QCOMPARE(none.Seen, 0);
+        }
+        QVERIFY(panel.View->LogPanel->Lines().contains("Rename of \"b.txt\" aborted"));
+        QVERIFY(QFileInfo::exists(root.filePath("www/b.txt")));
     }
 
     // ".." and a file selected with the mouse: Download brings the file alone, Permissions change

@@ -12,18 +12,6 @@
 
 #include <algorithm>
 
-QStringList FtpNameLines(const QString &names)
-{
-    QStringList lines;
-    for (QString line : names.split(u'\n', Qt::SkipEmptyParts)) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (!line.isEmpty())
-            lines.append(line);
-    }
-    return lines;
-}
-
 QString FtpTransferFailure(const QString &name, const QString &reason)
 {
     return FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "\"%0:s\" failed: %1:s")),
@@ -60,7 +48,7 @@ bool TFtpFileCollector::Fail()
     return false;
 }
 
-bool TFtpFileCollector::Collect(const QString &dirNames, const QString &fileNames)
+bool TFtpFileCollector::Collect(const QStringList &dirNames, const QStringList &fileNames)
 {
     FTotalSize = 0;
     FErrorText.clear();
@@ -71,7 +59,8 @@ bool TFtpFileCollector::Collect(const QString &dirNames, const QString &fileName
     if (!FFtp)
         return false;
     FStartDir = FFtp->CurrentDir();
-    for (const QString &name : FtpNameLines(fileNames))
+    FFiles.reserve(fileNames.size());
+    for (const QString &name : fileNames)
         FFiles.append(joinRemote(FStartDir, name));
 
     struct TQueued
@@ -80,7 +69,7 @@ bool TFtpFileCollector::Collect(const QString &dirNames, const QString &fileName
         int depth;
     };
     QList<TQueued> queue;
-    for (const QString &name : FtpNameLines(dirNames)) {
+    for (const QString &name : dirNames) {
         queue.append({joinRemote(FStartDir, name), 0});
         FDirectories.append(queue.last().path);
     }
@@ -117,7 +106,7 @@ bool TFtpFileCollector::Collect(const QString &dirNames, const QString &fileName
                 }
             } else {
                 FFiles.append(path);
-                FTotalSize += data.SizeKB();
+                FTotalSize = FtpSaturatingAdd(FTotalSize, data.SizeKB());
             }
         }
         FFtp->SendChangeDirUp();
@@ -141,13 +130,13 @@ void TFtpFileTransporter::LogDebug(const QString &message)
         FConnection->GetLogger()->Debug(message);
 }
 
-void TFtpFileUploader::Upload(const QString &names)
+void TFtpFileUploader::Upload(const QStringList &paths)
 {
     LocalFiles.clear();
     RemoteDirs.clear();
     RemoteFiles.clear();
     FWalked.clear();
-    for (const QString &path : FtpNameLines(names))
+    for (const QString &path : paths)
         AddLocalPath(path);
 
     if (!RemoteDirs.isEmpty())
@@ -237,7 +226,7 @@ QString TFtpFileDownloader::LocalPath(const QString &workingDir, const QString &
     const QString relative = remotePath.mid(base.size() + 1);
     const QStringList segments = relative.split(u'/');
     for (const QString &segment : segments)
-        if (!IsPlainListedName(segment))
+        if (!LocalNameFault(segment).isEmpty())
             return {};
     QString local = FLocalDir;
     while (local.size() > 1 && local.endsWith(u'/'))

@@ -25,7 +25,7 @@ public:
     void SetTotalSize(qint64 value) override { FTotalSize = value; }
     const QStringList &Directories() const override { return FDirectories; }
     const QStringList &Files() const override { return FFiles; }
-    bool Collect(const QString &dirNames, const QString &fileNames) override;
+    bool Collect(const QStringList &dirNames, const QStringList &fileNames) override;
     QString ErrorText() const override { return FErrorText; }
     // The folder the walk could not enter or list.
     QString ErrorFolder() const { return FErrorFolder; }
@@ -91,7 +91,7 @@ protected:
 class TFtpFileUploader : public TFtpFileTransporter, public IFtpFileUploader
 {
 public:
-    void Upload(const QString &names) override;
+    void Upload(const QStringList &paths) override;
 
     // The last upload's lists: local paths, remote folders to create (each ending with "/") and
     // the remote name of each local path, relative to the working directory.

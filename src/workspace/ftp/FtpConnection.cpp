@@ -3,6 +3,7 @@
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/uCurlLibrary.h"
+#include "workspace/ftp/uRemoteFileNames.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -157,7 +158,8 @@ struct TCurlCallbacks
         auto *self = static_cast<TFtpConnection *>(user);
         if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
             return 0;
-        const QString text = QString::fromUtf8(data, qsizetype(size));
+        // A reply names files as their bytes (PWD): they are kept whole.
+        const QString text = FtpNameFromBytes(QByteArrayView(data, qsizetype(size)));
         for (QString line : text.split(u'\n', Qt::SkipEmptyParts)) {
             if (line.endsWith(u'\r'))
                 line.chop(1);
@@ -500,7 +502,7 @@ bool TFtpConnection::Perform(TRequest &request)
         const QStringList segments = request.path.split(u'/', Qt::SkipEmptyParts);
         QByteArrayList encoded;
         for (const QString &segment : segments)
-            encoded.append(QUrl::toPercentEncoding(segment));
+            encoded.append(FtpNameBytes(segment).toPercentEncoding());
         url += encoded.join('/');
         if (request.kind == TRequest::ListDir)
             url += '/';
@@ -539,7 +541,7 @@ bool TFtpConnection::Perform(TRequest &request)
     // Every command goes with "*": a refusal would make libcurl drop the whole session, so the
     // replies are judged here instead.
     for (const QString &quote : std::as_const(request.quotes))
-        quoteBytes.append((quote.startsWith(u'*') ? quote : u'*' + quote).toUtf8());
+        quoteBytes.append(FtpNameBytes(quote.startsWith(u'*') ? quote : u'*' + quote));
     for (const QByteArray &quote : std::as_const(quoteBytes))
         quotes = lib->SlistAppend(quotes, quote.constData());
     if (quotes)
@@ -655,7 +657,7 @@ bool TFtpConnection::QuotesAnswered(const TRequest &request)
 bool TFtpConnection::Sendable(const QString &text)
 {
     const bool oneLine = sendable(text);
-    if (oneLine && text.toUtf8().size() <= kMaxCommandBytes)
+    if (oneLine && FtpNameBytes(text).size() <= kMaxCommandBytes)
         return true;
     std::lock_guard<std::mutex> lock(FStateLock);
     FLastError = FLastReplyText =
@@ -688,7 +690,8 @@ QString TFtpConnection::ResolvePath(const QString &name) const
 
 bool TFtpConnection::Connected() const
 {
-    return FControlSocket != kNoSocket;
+    // A session told to disconnect is no longer connected, while its command winds up.
+    return FControlSocket != kNoSocket && !FDisconnectPending;
 }
 
 QString TFtpConnection::CurrentDir() const

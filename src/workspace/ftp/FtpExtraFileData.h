@@ -5,11 +5,24 @@
 #include <QDateTime>
 #include <QString>
 
+#include <limits>
+
+// a + b, held at the largest (or smallest) 64-bit value instead of wrapping: a server may list
+// sizes whose sum no 64-bit number holds.
+inline qint64 FtpSaturatingAdd(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
 // What the browser keeps of one listed remote entry.
 struct TExtraFileData
 {
     // The icon theme name for the entry, from the MIME type its name suggests (no file is read).
     QString IconName;
+    // The name's bytes as the server listed them (FtpNameFromBytes); FtpShownName shows it.
     QString FileName;
     // Bytes; 0 when the listing gave none; the browser's list stores -1 for folders.
     qint64 Size = 0;

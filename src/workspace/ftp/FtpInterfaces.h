@@ -78,9 +78,9 @@ public:
     virtual void SetTotalSize(qint64 value) = 0;
     virtual const QStringList &Directories() const = 0;
     virtual const QStringList &Files() const = 0;
-    // Names relative to the server's working directory, one per line; false when the server
-    // refused to enter or list a folder (the reason is in ErrorText).
-    virtual bool Collect(const QString &dirNames, const QString &fileNames) = 0;
+    // Names relative to the server's working directory; false when the server refused to enter
+    // or list a folder (the reason is in ErrorText).
+    virtual bool Collect(const QStringList &dirNames, const QStringList &fileNames) = 0;
     virtual QString ErrorText() const = 0;
 };
 
@@ -99,8 +99,8 @@ public:
 class IFtpFileUploader : public virtual IFtpFileTransporter
 {
 public:
-    // Local files and folders, one path per line.
-    virtual void Upload(const QString &names) = 0;
+    // Local files and folders, each path as it is.
+    virtual void Upload(const QStringList &paths) = 0;
 };
 
 class IFtpFileDownloader : public virtual IFtpFileTransporter
@@ -117,7 +117,5 @@ public:
     virtual void Delete(IFtpFileCollector &collector) = 0;
 };
 
-// Splits a text of CR LF-ended lines into its non-empty lines.
-QStringList FtpNameLines(const QString &names);
 // The line that tells a failed transfer: the name and the reason.
 QString FtpTransferFailure(const QString &name, const QString &reason);

@@ -1,5 +1,7 @@
 #include "workspace/ftp/FtpListParser.h"
 
+#include "workspace/ftp/uRemoteFileNames.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -54,8 +56,18 @@ struct TListingDates
     QHash<qint64, QDateTime> Known;
 };
 
-bool parseUnix(const QString &line, TListingDates &dates, TFtpListItem *item)
+// A listing line and the text its form is read from: the line itself, or, when it holds bytes
+// that are not UTF-8, a copy of the same length with U+FFFD in their place (the expressions read
+// text, not bytes). A name is cut from the line itself, at the place the copy matched it.
+struct TListingLine
 {
+    QString Line;
+    QString Matched;
+};
+
+bool parseUnix(const TListingLine &text, TListingDates &dates, TFtpListItem *item)
+{
+    const QString &line = text.Matched;
     static const QRegularExpression re(QStringLiteral(
         R"(^([\-dlbcps])([rwxsStT\-]{9})[+@.]?\s+\d+\s+(?:.+?\s+)?(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})(?: (.*))?$)"));
     const QRegularExpressionMatch m = re.match(line);
@@ -78,7 +90,7 @@ bool parseUnix(const QString &line, TListingDates &dates, TFtpListItem *item)
             item->ModifiedDate = dates.Date(timeOrYear.toInt(), month, day, -1, 0);
         }
     }
-    QString name = m.captured(7);
+    QString name = text.Line.mid(m.capturedStart(7), m.capturedLength(7));
     if (type == u'l') {
         const qsizetype arrow = name.indexOf(QLatin1String(" -> "));
         if (arrow >= 0) {
@@ -98,8 +110,9 @@ bool parseUnix(const QString &line, TListingDates &dates, TFtpListItem *item)
     return true;
 }
 
-bool parseDos(const QString &line, TFtpListItem *item)
+bool parseDos(const TListingLine &text, TFtpListItem *item)
 {
+    const QString &line = text.Matched;
     static const QRegularExpression re(QStringLiteral(
         R"(^(\d{2})-(\d{2})-(\d{2}|\d{4})\s+(\d{1,2}):(\d{2})\s*([AaPp][Mm])?\s+(<DIR>|\d+)\s+(.+)$)"));
     const QRegularExpressionMatch m = re.match(line);
@@ -123,15 +136,16 @@ bool parseDos(const QString &line, TFtpListItem *item)
         item->Size = m.captured(7).toLongLong();
         item->SizeAvail = true;
     }
-    item->FileName = m.captured(8);
+    item->FileName = text.Line.mid(m.capturedStart(8), m.capturedLength(8));
     return true;
 }
 
-// Whether a line that is no entry starts like one, or like the "total" line of a listing.
+// Whether a line that is no entry starts like one. A "total" line after an entry is the rest
+// of its name: servers write that line only before the entries.
 bool looksLikeListingLine(const QString &line)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^(?:[\-dlbcps][rwxsStT\-]{9}|\d{2}-\d{2}-\d{2,4}\s|total\s+\d+\s*$))"));
+        QStringLiteral(R"(^(?:[\-dlbcps][rwxsStT\-]{9}|\d{2}-\d{2}-\d{2,4}\s))"));
     return re.match(line).hasMatch();
 }
 
@@ -155,13 +169,23 @@ void ReadFtpListing(const QByteArray &listing, const std::function<void(TFtpList
         qsizetype end = listing.indexOf('\n', start);
         if (end < 0)
             end = listing.size();
-        QString line = QString::fromUtf8(QByteArrayView(listing).sliced(start, end - start));
+        TListingLine text;
+        const QByteArrayView bytes = QByteArrayView(listing).sliced(start, end - start);
+        const bool utf8 = bytes.isValidUtf8();
+        text.Line = utf8 ? QString::fromUtf8(bytes) : FtpNameFromBytes(bytes);
         start = end + 1;
+        QString &line = text.Line;
         const bool crlf = line.endsWith(u'\r');
         if (crlf)
             line.chop(1);
+        text.Matched = line;
+        if (!utf8) {
+            for (qsizetype i = 0; i < line.size(); ++i)
+                if (FtpRawByte(line, i) >= 0)
+                    text.Matched[i] = QChar::ReplacementCharacter;
+        }
         TFtpListItem item;
-        if (parseUnix(line, dates, &item) || parseDos(line, &item)) {
+        if (parseUnix(text, dates, &item) || parseDos(text, &item)) {
             if (!item.PermissionDisplay.isEmpty())
                 item.PermissionDisplay = *permissions.insert(item.PermissionDisplay);
             if (held)

@@ -20,6 +20,7 @@ enum class TFtpItemType
 // One entry of a detailed remote listing.
 struct TFtpListItem
 {
+    // The name's bytes as the server listed them (FtpNameFromBytes).
     QString FileName;
     // The listing's permission text: the type character and nine permission characters on Unix
     // servers, empty on DOS-style ones.
@@ -35,8 +36,9 @@ struct TFtpListItem
 // Reads a LIST reply of a Unix-style ("drwxr-xr-x 2 user group 4096 Jan 1 12:00 name") or
 // DOS-style ("01-02-21  09:00AM  <DIR>  name") server, one entry per line; lines of neither form
 // ("total 12") are skipped. A Unix-style name is the exact text after the one blank that follows
-// the date column, leading blanks and tabs kept. A line of neither form that follows an entry
-// (and does not start like one) is the rest of that entry's name: the name held a line break,
+// the date column, leading blanks and tabs kept; its bytes are kept whole (FtpNameFromBytes),
+// UTF-8 or not. A line of neither form that follows an entry (and does not start like one, a
+// "total" line included) is the rest of that entry's name: the name held a line break,
 // which it keeps; an empty line after an entry ends that entry's name with a line break. An entry
 // line whose name is missing gives an entry with an empty name. A date without a year lies in the
 // twelve months up to now.

@@ -3,6 +3,29 @@
 #include <algorithm>
 #include <vector>
 
+void TFtpSelection::Read(QStringList *folders, QStringList *files, qint64 *sizeKB,
+                         QStringList *refused, QString (*fault)(const QString &name)) const
+{
+    *sizeKB = 0;
+    for (const auto &[first, last] : Runs) {
+        for (int row = first; row <= last && row < Entries.size(); ++row) {
+            const TExtraFileData &entry = Entries.at(row);
+            if (entry.IsParentDir())
+                continue;
+            if (!fault(entry.FileName).isEmpty()) {
+                refused->append(entry.FileName);
+                continue;
+            }
+            if (entry.IsDirectory) {
+                folders->append(entry.FileName);
+            } else {
+                files->append(entry.FileName);
+                *sizeKB = FtpSaturatingAdd(*sizeKB, entry.SizeKB());
+            }
+        }
+    }
+}
+
 TFtpListRows::TFtpListRows(bool withParent, qsizetype reserved) : HasParent(withParent)
 {
     Entries.reserve(reserved + (withParent ? 1 : 0));
@@ -20,7 +43,7 @@ void TFtpListRows::Add(const TFtpListItem &item)
         data.Size = -1;
     } else {
         ++FileCount;
-        TotalBytes += data.Size;
+        TotalBytes = FtpSaturatingAdd(TotalBytes, data.Size);
     }
     Entries.append(std::move(data));
 }

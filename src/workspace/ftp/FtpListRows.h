@@ -3,6 +3,9 @@
 #include "workspace/ftp/FtpExtraFileData.h"
 
 #include <QList>
+#include <QStringList>
+
+#include <utility>
 
 // How the browser's list is ordered: by one key, either way. Folders come before files by name.
 struct TFtpSortOrder
@@ -16,6 +19,22 @@ struct TFtpSortOrder
     };
     TKey Key = Name;
     bool Descending = false;
+};
+
+// The selected rows of a shown listing as a command takes them: the entries (shared with the
+// list, not copied) and the runs of selected rows. Taken on the window's thread in the time of a
+// few runs, however many rows are selected; the names are read where the command runs.
+struct TFtpSelection
+{
+    QList<TExtraFileData> Entries;
+    // Runs of selected rows (first, last), top to bottom, none overlapping.
+    QList<std::pair<int, int>> Runs;
+
+    bool IsEmpty() const { return Runs.isEmpty(); }
+    // The selected folders' and files' names without "..", and the files' size in KB; a name
+    // `fault` finds fault with is left out and added to `refused`.
+    void Read(QStringList *folders, QStringList *files, qint64 *sizeKB, QStringList *refused,
+              QString (*fault)(const QString &name)) const;
 };
 
 // The entries of one listed folder as the browser's list shows them: ".." first outside the root,
@@ -37,7 +56,7 @@ public:
     bool HasParent = false;
     int FolderCount = 0;
     int FileCount = 0;
-    // Sum of the files' sizes.
+    // Sum of the files' sizes, held at the largest 64-bit value rather than wrapping.
     qint64 TotalBytes = 0;
 
     // The rows in `order`: row i is Entries[result[i]]; ".." stays first. Ties keep their place.

@@ -86,6 +86,22 @@ bool Save(const TItemList &rows, const QString &folder, QString *error)
     return ftp->SaveToFile(QDir(folder).filePath(FileName()), error);
 }
 
+TFtpAccount AccountOfRow(const QStringList &row)
+{
+    TFtpAccount account;
+    account.Name = row.value(0);
+    account.User = row.value(1);
+    account.Host = row.value(2);
+    account.Password = row.value(3);
+    bool ok = false;
+    const int port = row.value(4).trimmed().toInt(&ok);
+    account.Port = ok ? port : 21;
+    bool passive = true;
+    account.Passive = !ParsePassive(row.value(5), &passive) || passive;
+    account.RemoteDir = row.value(6);
+    return account;
+}
+
 bool Find(const QString &folder, const QString &name, TFtpAccount *account)
 {
     const std::unique_ptr<TXMLFtpType> ftp = LoadFtp(QDir(folder).filePath(FileName()));

@@ -22,6 +22,9 @@ bool Save(const TItemList &rows, const QString &folder, QString *error = nullptr
 // The first account of that exact name (letter case counts); false when the file is missing or
 // unreadable or holds no such account.
 bool Find(const QString &folder, const QString &name, TFtpAccount *account);
+// The account a row of the FTP Manager holds (port 21 when it holds no whole number, passive
+// unless its flag is "0" or false).
+TFtpAccount AccountOfRow(const QStringList &row);
 // Whether every row has a whole-number port and a passive flag.
 bool RowsValid(const TItemList &rows);
 // A row's passive text as a flag; false when it is no flag.

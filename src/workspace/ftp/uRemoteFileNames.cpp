@@ -2,8 +2,6 @@
 
 #include "workspace/ftp/FtpTranslate.h"
 
-#include <QFile>
-
 QString ExtractRemoteFileName(const QString &remotePath)
 {
     return remotePath.mid(remotePath.lastIndexOf(QLatin1Char('/')) + 1);
@@ -14,7 +12,114 @@ namespace {
 // The longest file name the local file systems take, in bytes.
 constexpr qsizetype kMaxNameBytes = 255;
 
+constexpr char16_t kRawByteBase = 0xDC00;
+
 } // namespace
+
+QString FtpNameFromBytes(QByteArrayView bytes)
+{
+    if (bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
+    QString name;
+    name.reserve(bytes.size());
+    const qsizetype count = bytes.size();
+    for (qsizetype i = 0; i < count;) {
+        const uchar lead = uchar(bytes[i]);
+        if (lead < 0x80) {
+            name.append(QChar(lead));
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            code = lead & 0x1F;
+            least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            code = lead & 0x0F;
+            least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            code = lead & 0x07;
+            least = 0x10000;
+        }
+        bool valid = length > 0 && i + length <= count;
+        for (int k = 1; valid && k < length; ++k) {
+            const uchar next = uchar(bytes[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        valid = valid && code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (valid) {
+            if (QChar::requiresSurrogates(code)) {
+                name.append(QChar(QChar::highSurrogate(code)));
+                name.append(QChar(QChar::lowSurrogate(code)));
+            } else {
+                name.append(QChar(char16_t(code)));
+            }
+            i += length;
+        } else {
+            name.append(QChar(char16_t(kRawByteBase + lead)));
+            ++i;
+        }
+    }
+    return name;
+}
+
+int FtpRawByte(QStringView name, qsizetype at)
+{
+    const char16_t unit = name[at].unicode();
+    // The low half of a pair is a character's, never a byte's.
+    if (unit < 0xDC80 || unit > 0xDCFF || (at > 0 && name[at - 1].isHighSurrogate()))
+        return -1;
+    return unit - kRawByteBase;
+}
+
+bool FtpNameHasRawBytes(QStringView name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (FtpRawByte(name, i) >= 0)
+            return true;
+    return false;
+}
+
+QByteArray FtpNameBytes(QStringView name)
+{
+    if (!FtpNameHasRawBytes(name))
+        return name.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(name.size() * 3);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const int byte = FtpRawByte(name, i);
+        if (byte < 0)
+            continue;
+        bytes += name.sliced(from, i - from).toUtf8();
+        bytes += char(byte);
+        from = i + 1;
+    }
+    bytes += name.sliced(from).toUtf8();
+    return bytes;
+}
+
+QString FtpShownName(const QString &name)
+{
+    if (!FtpNameHasRawBytes(name))
+        return name;
+    QString shown;
+    shown.reserve(name.size() + 16);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (const int byte = FtpRawByte(name, i); byte >= 0)
+            shown += QStringLiteral("\\x") +
+                     QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        else
+            shown += name[i];
+    }
+    return shown;
+}
 
 QString ListedNameFault(const QString &name)
 {
@@ -30,15 +135,24 @@ QString ListedNameFault(const QString &name)
         return FtpText(QT_TRANSLATE_NOOP("visualftp", "the name holds a NUL character"));
     if (name.contains(u'\r') || name.contains(u'\n'))
         return FtpText(QT_TRANSLATE_NOOP("visualftp", "the name holds a line break"));
-    if (QFile::encodeName(name).size() > kMaxNameBytes)
+    if (FtpNameBytes(name).size() > kMaxNameBytes)
         return FtpText(QT_TRANSLATE_NOOP("visualftp", "the name is longer than 255 bytes"));
+    return {};
+}
+
+QString LocalNameFault(const QString &name)
+{
+    if (QString fault = ListedNameFault(name); !fault.isEmpty())
+        return fault;
+    if (FtpNameHasRawBytes(name))
+        return FtpText(QT_TRANSLATE_NOOP("visualftp", "the name is not UTF-8 text"));
     return {};
 }
 
 QString ShownListedName(const QString &name)
 {
     constexpr qsizetype kShown = 80;
-    QString shown = name.size() > kShown ? name.left(kShown) : name;
+    QString shown = FtpShownName(name.size() > kShown ? name.left(kShown) : name);
     shown.replace(u'\r', QLatin1String("\\r"))
         .replace(u'\n', QLatin1String("\\n"))
         .replace(QChar(0), QLatin1String("\\0"));

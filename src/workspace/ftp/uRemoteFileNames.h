@@ -1,10 +1,25 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The file name part of a remote path: everything after the last "/" (the whole text when it
 // holds none, empty when it ends with one).
 QString ExtractRemoteFileName(const QString &remotePath);
+
+// A name as a server sent it, held whole in a text: bytes that are UTF-8 are their characters,
+// and every other byte is held as one of U+DC80..U+DCFF, which no UTF-8 text decodes to (an
+// overlong form or an encoded surrogate is not UTF-8). FtpNameBytes gives the exact bytes back,
+// so a command names the file the server listed, and two names of different bytes never meet.
+QString FtpNameFromBytes(QByteArrayView bytes);
+QByteArray FtpNameBytes(QStringView name);
+// The byte that is not UTF-8 held at that place of the name, or -1.
+int FtpRawByte(QStringView name, qsizetype at);
+// Whether the name holds bytes that are not UTF-8.
+bool FtpNameHasRawBytes(QStringView name);
+// The name as the list shows it: each byte that is not UTF-8 written as "\xE9".
+QString FtpShownName(const QString &name);
 
 // A name a server listed is taken as one plain file or folder name, never as a path: why this one
 // cannot be (translated, e.g. "the name holds \"/\""), or empty when it can. Refused are the empty
@@ -16,6 +31,10 @@ inline bool IsPlainListedName(const QString &name)
     return ListedNameFault(name).isEmpty();
 }
 
-// A listed name as messages show it: line breaks and NUL written as "\r", "\n" and "\0", and a
-// name of more than 80 characters cut with "...".
+// Why a listed name cannot become a local file's or a document's name (ListedNameFault, or it
+// holds bytes that are not UTF-8), or empty when it can.
+QString LocalNameFault(const QString &name);
+
+// A listed name as messages show it: line breaks and NUL written as "\r", "\n" and "\0", bytes
+// that are not UTF-8 as "\xE9", and a name of more than 80 characters cut with "...".
 QString ShownListedName(const QString &name);

@@ -14,6 +14,8 @@ makes every listing lie: it also lists names that try to be paths (see hostile_l
 --stall-reply CMD=SECONDS answers a command only after that delay (repeatable), each time or,
 with CMD=SECONDS@N, from its N-th time on; --stall-greeting-after N stalls the greeting of every
 connection after the first N; --refuse-stor NAME refuses to store a file of that name.
+--raw-names lists and takes names as their exact bytes, UTF-8 or not, and --record CMD prints
+every received CMD line as "RECEIVED " and the line's bytes in Python's bytes notation.
 """
 import argparse
 import errno
@@ -57,7 +59,8 @@ def main():
                     help="send this many bytes of every RETR, then nothing more (-1: off)")
     ap.add_argument("--partial-list", type=int, default=-1,
                     help="send this many bytes of the listing of a folder named 'partial', "
-                         "then nothing more; every LIST is printed as 'LIST <path>' (-1: off)")
+                         "then nothing more; every LIST is printed as 'LIST <path>', and the "
+                         "end of its data as 'LISTED' (-1: off)")
     ap.add_argument("--cut-data", action="store_true",
                     help="close the data connection of every RETR and LIST after one byte")
     ap.add_argument("--list-entries", type=int, default=0,
@@ -70,6 +73,10 @@ def main():
                     help="never greet the connections after the first N (-1: off)")
     ap.add_argument("--refuse-stor", action="append", default=[],
                     help="refuse to store a file of this name")
+    ap.add_argument("--raw-names", action="store_true",
+                    help="list and take names as their exact bytes, UTF-8 or not")
+    ap.add_argument("--record", action="append", default=[],
+                    help="print every received line of this command with its exact bytes")
     args = ap.parse_args()
     stalls = {}
     for spec in args.stall_reply:
@@ -133,6 +140,14 @@ def main():
         def use_sendfile(self):
             return False
 
+        def close(self):
+            # With --partial-list, the end of each listing's data is told too.
+            if (args.partial_list >= 0 and getattr(self.cmd_channel, "transfer_kind", "") == "LIST"
+                    and not getattr(self, "told", False)):
+                self.told = True
+                print("LISTED", flush=True)
+            return DTPHandler.close(self)
+
         def limit(self):
             kind = getattr(self.cmd_channel, "transfer_kind", "")
             if args.cut_data and kind in ("RETR", "LIST"):
@@ -169,6 +184,11 @@ def main():
                 return
             if not args.stall_greeting:
                 FTPHandler.handle(self)
+
+        def decode(self, line):
+            if line.split(b" ", 1)[0].decode("ascii", "replace").upper() in args.record:
+                print("RECEIVED %r" % line, flush=True)
+            return FTPHandler.decode(self, line)
 
         def process_command(self, cmd, *args_, **kwargs):
             if cmd in stalls:
@@ -247,6 +267,8 @@ def main():
     Handler.authorizer = authorizer
     Handler.abstracted_fs = FileSystem
     Handler.banner = "Test server ready."
+    if args.raw_names:
+        Handler.unicode_errors = "surrogateescape"
     Handler.passive_ports = None
     if args.drop or args.throttle:
         dtp = ThrottledDTPHandler

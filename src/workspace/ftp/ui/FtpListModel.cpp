@@ -4,6 +4,7 @@
 #include "workspace/ftp/uRemoteFileNames.h"
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -20,9 +21,13 @@ TFtpListModel::~TFtpListModel() = default;
 void TFtpListModel::SetRows(TFtpListRows rows)
 {
     beginResetModel();
-    FRows = std::move(rows);
+    std::swap(FRows, rows);
     ++FGeneration;
     endResetModel();
+    // A listing of a million entries takes the window a quarter of a second to let go of: the
+    // rows shown before go on a worker.
+    if (rows.Entries.size() > kSortedAtOnce)
+        QThreadPool::globalInstance()->start([spent = std::move(rows)]() mutable { spent = {}; });
 }
 
 void TFtpListModel::Clear()
@@ -97,7 +102,7 @@ void TFtpListModel::SetHeaders(const QStringList &headers)
 QString TFtpListModel::ShownName(int row) const
 {
     const QString &name = Entry(row).FileName;
-    return IsPlainListedName(name) ? name : ShownListedName(name);
+    return IsPlainListedName(name) ? FtpShownName(name) : ShownListedName(name);
 }
 
 int TFtpListModel::rowCount(const QModelIndex &parent) const
@@ -152,7 +157,7 @@ QVariant TFtpListModel::data(const QModelIndex &index, int role) const
             return {};
         }
     case Qt::EditRole:
-        return column == colName ? QVariant(entry.FileName) : QVariant();
+        return column == colName ? QVariant(ShownName(index.row())) : QVariant();
     case Qt::DecorationRole:
         return column == colName ? QVariant(IconOf(entry)) : QVariant();
     case Qt::TextAlignmentRole:
@@ -190,7 +195,8 @@ bool TFtpListModel::setData(const QModelIndex &index, const QVariant &value, int
     if (role != Qt::EditRole || !index.isValid() || index.column() != colName)
         return false;
     const QString newName = value.toString();
-    if (newName != Entry(index.row()).FileName)
+    // The editor starts with the name as shown: a name left as it was is no new name.
+    if (newName != ShownName(index.row()))
         emit NameEdited(index.row(), newName);
     return false;
 }
@@ -210,8 +216,7 @@ QModelIndexList TFtpListModel::match(const QModelIndex &start, int role, const Q
                 break;
             row = 0;
         }
-        const QString &name = Entry(row).FileName;
-        if ((IsPlainListedName(name) ? name : ShownName(row)).startsWith(text, Qt::CaseInsensitive))
+        if (ShownName(row).startsWith(text, Qt::CaseInsensitive))
             return {index(row, colName)};
     }
     return {};

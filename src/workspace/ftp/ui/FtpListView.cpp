@@ -1,11 +1,11 @@
 #include "workspace/ftp/ui/FtpListView.h"
 
 #include "workspace/ftp/FtpTranslate.h"
-#include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/FtpOptions.h"
 
 #include <QActionGroup>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
@@ -27,6 +27,10 @@ TFtpListView::TFtpListView(QWidget *owner) : QTableView(owner), FModel(new TFtpL
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    // The header marks no selected columns; given a selection model of its own it never asks the
+    // list's whether a column is selected, which reads every row: a quarter of a second with a
+    // million rows selected, at each repaint of the header.
+    horizontalHeader()->setSelectionModel(new QItemSelectionModel(FModel, horizontalHeader()));
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -155,28 +159,9 @@ QString TFtpListView::GetTypeName(const QString &fileName, bool isFolder)
     return FtpEntryKind(fileName, isFolder).TypeName;
 }
 
-void TFtpListView::GetSelection(QString &dirNames, QString &fileNames, qint64 &sizeKB,
-                                QStringList *refused) const
+TFtpSelection TFtpListView::Selection() const
 {
-    dirNames.clear();
-    fileNames.clear();
-    sizeKB = 0;
-    for (const int row : SelectedRows()) {
-        const TExtraFileData &entry = Entry(row);
-        if (entry.IsParentDir())
-            continue;
-        if (const QString fault = ListedNameFault(entry.FileName); !fault.isEmpty()) {
-            if (refused)
-                refused->append(entry.FileName);
-            continue;
-        }
-        if (entry.IsDirectory) {
-            dirNames += entry.FileName + QStringLiteral("\r\n");
-        } else {
-            fileNames += entry.FileName + QStringLiteral("\r\n");
-            sizeKB += entry.SizeKB();
-        }
-    }
+    return {Rows().Entries, SelectedRuns()};
 }
 
 void TFtpListView::SetColumns(bool connected, const TOptionsView &options)

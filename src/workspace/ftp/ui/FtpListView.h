@@ -70,11 +70,9 @@ public:
     void ClearItems();
     // Shows a listing's rows (made in the order SortOrder gives).
     void SetRows(TFtpListRows rows);
-    // The names of the selected folders and files, one per CR LF-ended line, and the selected
-    // files' size in KB. ".." is never part of it; a name that is no plain name (ListedNameFault)
-    // is left out and added to refused.
-    void GetSelection(QString &dirNames, QString &fileNames, qint64 &sizeKB,
-                      QStringList *refused = nullptr) const;
+    // The selection as the commands take it (TFtpSelection::Read gives its names), in the time
+    // of a few runs of rows however many are selected.
+    TFtpSelection Selection() const;
     void SetColumns(bool connected, const TOptionsView &options);
     void UpdateSelectionState();
     QMenu *CreateViewMenu(QWidget *owner);

@@ -27,9 +27,15 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QThread>
+#include <QThreadPool>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -46,6 +52,15 @@ QAction *newAction(QObject *owner, const char *name, const QString &caption, con
 void log(TLogger *logger, const char *pattern, const QStringList &args = {})
 {
     logger->Info(FtpFormat(FtpText(pattern), args));
+}
+
+// A walk that found a million entries takes the window a while to let go of: a command the user
+// declined leaves what it found to a worker.
+void letGo(TFtpFileCollector &collector)
+{
+    if (collector.Files().size() + collector.Directories().size() < 20000)
+        return;
+    QThreadPool::globalInstance()->start([spent = std::move(collector)]() mutable { spent = {}; });
 }
 
 } // namespace
@@ -289,10 +304,11 @@ void TBTVisualFTP::UpdateColumns()
 
 bool TBTVisualFTP::Connect()
 {
-    return StartConnect(FtpRemoteDir, nullptr);
+    return StartConnect(FtpRemoteDir, nullptr, true);
 }
 
-bool TBTVisualFTP::StartConnect(const QString &startDir, std::function<void(bool)> finished)
+bool TBTVisualFTP::StartConnect(const QString &startDir, std::function<void(bool)> finished,
+                                bool list)
 {
     if (!FFtp)
         throw TFtpSettingsError(objectName() + u'.' +
@@ -331,7 +347,7 @@ bool TBTVisualFTP::StartConnect(const QString &startDir, std::function<void(bool
     return RunCommand(
         TState::Connecting,
         [client, startDir, connected] { *connected = client->Connect(startDir); },
-        [this, client, connected, finished] {
+        [this, client, connected, finished, list] {
             if (!*connected || !client->Connected()) {
                 const QString text =
                     FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not connect to %0:s")),
@@ -358,13 +374,23 @@ bool TBTVisualFTP::StartConnect(const QString &startDir, std::function<void(bool
                                        "visualftp",
                                        "Server does not support transfer integrity verification!"));
             }
-            StartListing(nullptr, nullptr, [this, finished] {
+            const auto then = [this, finished] {
                 if (OnConnect)
                     OnConnect(this);
                 ActionListUpdate();
                 if (finished)
                     finished(Connected());
-            });
+            };
+            if (list) {
+                StartListing(nullptr, nullptr, then);
+                return;
+            }
+            // Connected again after the user stopped a listing: the folder is shown empty
+            // until the user lists it.
+            FQuietReconnects = 0;
+            BeginListing(client->CurrentDir());
+            EndListing(FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted")));
+            then();
         });
 }
 
@@ -449,6 +475,10 @@ void TBTVisualFTP::CommandEnded()
     while (!FWhenIdle.isEmpty() && !Busy())
         FWhenIdle.takeFirst()();
     ActionListUpdate();
+    // The host's commands follow too: the command may have ended after a disconnect, which
+    // left the panel idle already.
+    if (OnBusyChange && !FDestroying)
+        OnBusyChange(this);
 }
 
 void TBTVisualFTP::WhenIdle(std::function<void()> then)
@@ -506,6 +536,8 @@ void TBTVisualFTP::RecoverSession()
     // not hold, the panel stays disconnected and its log tells why. Abort and Disconnect end the
     // reconnect like any other command.
     const QString startDir = FShownDir.isEmpty() ? FtpRemoteDir : FShownDir;
+    // A listing the user stopped is not fetched again by the repair.
+    const bool relist = !std::exchange(FListingAborted, false);
     Disconnect();
     const auto lost = [this](const QString &why) {
         FtpLogger->Error(
@@ -517,11 +549,14 @@ void TBTVisualFTP::RecoverSession()
         FRecovering = true;
         bool started = false;
         try {
-            started = StartConnect(startDir, [this, reason, lost](bool connected) {
-                FRecovering = false;
-                if (!connected)
-                    lost(FFtp->LastError().isEmpty() ? reason : FFtp->LastError());
-            });
+            started = StartConnect(
+                startDir,
+                [this, reason, lost](bool connected) {
+                    FRecovering = false;
+                    if (!connected)
+                        lost(FFtp->LastError().isEmpty() ? reason : FFtp->LastError());
+                },
+                relist);
         } catch (const TFtpSettingsError &) {
         }
         if (started)
@@ -619,8 +654,10 @@ void TBTVisualFTP::StartListing(std::function<bool()> before, std::function<bool
             }
             if (!result->listed)
                 result->rows = TFtpListRows::FromListing(QByteArray(), withParent, order);
+            result->aborted = client->LastAborted() || client->AbortCount() != aborts;
         },
         [this, result, after, then] {
+            FListingAborted = result->aborted;
             if (after && !after())
                 return;
             if (result->goOn) {
@@ -696,7 +733,7 @@ void TBTVisualFTP::GoBack()
         nullptr);
 }
 
-void TBTVisualFTP::UploadFiles(const QString &names)
+void TBTVisualFTP::UploadFiles(const QStringList &paths)
 {
     if (!Connected() || !CanUpload())
         return;
@@ -708,7 +745,7 @@ void TBTVisualFTP::UploadFiles(const QString &names)
     const std::shared_ptr<TFtpFileUploader> uploader = Uploader;
     const quint64 aborts = client->AbortCount();
     RunCommand(
-        TState::Transferring, [uploader, names] { uploader->Upload(names); },
+        TState::Transferring, [uploader, paths] { uploader->Upload(paths); },
         [this, client, uploader, aborts] {
             // Stopped by the user: the one failure is not put to them again.
             TellFailures(uploader->Failures,
@@ -798,11 +835,12 @@ void TBTVisualFTP::ShowError(const QString &message)
 }
 
 void TBTVisualFTP::TellRefused(const char *pattern, const QStringList &names,
-                               const QList<TFtpFileCollector::TRefused> &found)
+                               const QList<TFtpFileCollector::TRefused> &found,
+                               QString (*fault)(const QString &name))
 {
     QList<TFtpFileCollector::TRefused> refused;
     for (const QString &name : names)
-        refused.append({name, ListedNameFault(name)});
+        refused.append({name, fault(name)});
     refused.append(found);
     if (refused.isEmpty())
         return;
@@ -927,9 +965,9 @@ void TBTVisualFTP::OpenSelected()
     }
     if (!CanDownload())
         return;
-    if (!IsPlainListedName(data.FileName)) {
+    if (!LocalNameFault(data.FileName).isEmpty()) {
         TellRefused(QT_TRANSLATE_NOOP("visualftp", "Cannot download \"%0:s\": %1:s"),
-                    {data.FileName});
+                    {data.FileName}, {}, LocalNameFault);
         return;
     }
     QString local;
@@ -1016,29 +1054,29 @@ void TBTVisualFTP::DownloadSelectedFolders()
 {
     if (!Connected() || Busy() || !CanDownload())
         return;
-    QString dirNames, fileNames;
-    qint64 sizeKB = 0;
-    QStringList refused;
-    ListView->GetSelection(dirNames, fileNames, sizeKB, &refused);
-    const char *cannot = QT_TRANSLATE_NOOP("visualftp", "Cannot download \"%0:s\": %1:s");
-    if (dirNames.isEmpty() && fileNames.isEmpty()) {
-        TellRefused(cannot, refused);
+    const TFtpSelection selection = ListView->Selection();
+    if (selection.IsEmpty())
         return;
-    }
     const QString folder = QFileDialog::getExistingDirectory(
         this, FtpText(QT_TRANSLATE_NOOP("visualftp", "Choose")), DownloadFolder());
     if (folder.isEmpty())
         return;
     Downloader->SetLocalDir(folder);
     auto collector = std::make_shared<TFtpFileCollector>();
-    CollectSelection(collector, dirNames, fileNames, [this, collector, cannot, refused, sizeKB] {
-        TellRefused(cannot, refused, collector->Refused());
+    auto read = std::make_shared<TReadSelection>();
+    const char *cannot = QT_TRANSLATE_NOOP("visualftp", "Cannot download \"%0:s\": %1:s");
+    CollectSelection(collector, selection, LocalNameFault, read, [this, collector, cannot, read] {
+        TellRefused(cannot, read->Refused, collector->Refused(), LocalNameFault);
+        if (!read->Any)
+            return;
         if (!Confirm(FtpText(QT_TRANSLATE_NOOP(
                          "visualftp", "Download %0:s KB in %1:s files and %2:s directories?")),
-                     {QString::number(sizeKB + collector->GetTotalSize()),
+                     {QString::number(FtpSaturatingAdd(read->SizeKB, collector->GetTotalSize())),
                       QString::number(collector->Files().size()),
-                      QString::number(collector->Directories().size())}))
+                      QString::number(collector->Directories().size())})) {
+            letGo(*collector);
             return;
+        }
         const std::shared_ptr<TFtpConnection> client = FFtp;
         const std::shared_ptr<TFtpFileDownloader> downloader = Downloader;
         const quint64 aborts = client->AbortCount();
@@ -1054,17 +1092,24 @@ void TBTVisualFTP::DownloadSelectedFolders()
 }
 
 void TBTVisualFTP::CollectSelection(const std::shared_ptr<TFtpFileCollector> &collector,
-                                    const QString &dirNames, const QString &fileNames,
+                                    const TFtpSelection &selection,
+                                    QString (*fault)(const QString &name),
+                                    const std::shared_ptr<TReadSelection> &read,
                                     std::function<void()> then)
 {
     const std::shared_ptr<TFtpConnection> client = FFtp;
     collector->SetFtp(client.get());
     const quint64 aborts = client->AbortCount();
     auto collected = std::make_shared<bool>(false);
+    // The names are read on the session's worker: a selection of a million rows costs the
+    // window nothing.
     RunCommand(
         TState::Working,
-        [collector, collected, dirNames, fileNames] {
-            *collected = collector->Collect(dirNames, fileNames);
+        [collector, collected, selection, fault, read] {
+            QStringList folders, files;
+            selection.Read(&folders, &files, &read->SizeKB, &read->Refused, fault);
+            read->Any = !folders.isEmpty() || !files.isEmpty();
+            *collected = collector->Collect(folders, files);
         },
         [this, client, collector, collected, aborts, then] {
             const bool aborted = client->AbortCount() != aborts;
@@ -1092,24 +1137,25 @@ void TBTVisualFTP::DeleteSelected()
 {
     if (!Connected() || Busy() || !CanDelete())
         return;
-    QString dirNames, fileNames;
-    qint64 sizeKB = 0;
-    QStringList refused;
-    ListView->GetSelection(dirNames, fileNames, sizeKB, &refused);
-    const char *cannot = QT_TRANSLATE_NOOP("visualftp", "Cannot delete \"%0:s\": %1:s");
-    if (dirNames.isEmpty() && fileNames.isEmpty()) {
-        TellRefused(cannot, refused);
+    const TFtpSelection selection = ListView->Selection();
+    if (selection.IsEmpty())
         return;
-    }
     auto collector = std::make_shared<TFtpFileCollector>();
     collector->FollowLinks = false;
-    CollectSelection(collector, dirNames, fileNames, [this, collector, cannot, refused] {
-        TellRefused(cannot, refused, collector->Refused());
+    auto read = std::make_shared<TReadSelection>();
+    const char *cannot = QT_TRANSLATE_NOOP("visualftp", "Cannot delete \"%0:s\": %1:s");
+    // A name acts on its own bytes, UTF-8 or not.
+    CollectSelection(collector, selection, ListedNameFault, read, [this, collector, cannot, read] {
+        TellRefused(cannot, read->Refused, collector->Refused());
+        if (!read->Any)
+            return;
         if (!Confirm(
                 FtpText(QT_TRANSLATE_NOOP("visualftp", "Delete %0:s files and %1:s directories?")),
                 {QString::number(collector->Files().size()),
-                 QString::number(collector->Directories().size())}))
+                 QString::number(collector->Directories().size())})) {
+            letGo(*collector);
             return;
+        }
         const std::shared_ptr<TFtpFileDeleter> deleter = Deleter;
         RunCommand(
             TState::Working, [deleter, collector] { deleter->Delete(*collector); },
@@ -1156,17 +1202,33 @@ bool TBTVisualFTP::RenameItem(const QString &oldName, const QString &newName)
     const std::shared_ptr<TFtpConnection> client = FFtp;
     auto ok = std::make_shared<bool>(false);
     auto code = std::make_shared<int>(0);
+    auto reason = std::make_shared<QString>();
+    const quint64 aborts = client->AbortCount();
     return RunCommand(
         TState::Working,
-        [client, oldName, newName, ok, code] {
+        [client, oldName, newName, ok, code, reason] {
             *ok = client->Rename(oldName, newName);
             *code = client->LastReplyCode();
+            *reason = client->LastError();
         },
-        [this, oldName, newName, ok, code] {
+        [this, client, oldName, newName, ok, code, reason, aborts] {
             if (!*ok) {
-                ShowError(FtpFormat(FtpText(QT_TRANSLATE_NOOP(
-                                        "visualftp", "Could not rename \"%0:s\" (Error %1:s)")),
-                                    {oldName, QString::number(*code)}));
+                const QString shown = ShownListedName(oldName);
+                // Stopped by the user: only logged. Without a reply from the server there is
+                // no error number to give, only the reason.
+                if (client->LastAborted() || client->AbortCount() != aborts) {
+                    FtpLogger->Error(FtpFormat(
+                        FtpText(QT_TRANSLATE_NOOP("visualftp", "Rename of \"%0:s\" aborted")),
+                        {shown}));
+                } else if (*code > 0) {
+                    ShowError(FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                                            "visualftp", "Could not rename \"%0:s\" (Error %1:s)")),
+                                        {shown, QString::number(*code)}));
+                } else {
+                    ShowError(FtpFormat(
+                        FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not rename \"%0:s\": %1:s")),
+                        {shown, *reason}));
+                }
                 return;
             }
             // The row is found again by its name: the list may have been filled anew since.
@@ -1237,12 +1299,36 @@ bool TBTVisualFTP::ConfirmOverwrite(const QString &localName, int &answer)
     return answer == QMessageBox::Yes || answer == QMessageBox::YesToAll;
 }
 
+QString TBTVisualFTP::DroppedPathFault(const QString &path)
+{
+    // The path itself is looked at, a link's target only through it: what goes up is a file's
+    // bytes or a folder's files, never a pipe or a device to wait on.
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT ? FtpText(QT_TRANSLATE_NOOP("visualftp", "there is no such file"))
+                               : QString::fromLocal8Bit(std::strerror(errno));
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        return FtpText(QT_TRANSLATE_NOOP("visualftp", "it is neither a file nor a folder"));
+    return {};
+}
+
 void TBTVisualFTP::DropFiles(const QStringList &paths)
 {
     activateWindow();
+    // Each dropped path is one path, whatever it holds; one that names no file or folder is
+    // named and left out.
+    QList<TFtpFileCollector::TRefused> skipped;
+    QStringList usable;
+    for (const QString &path : paths) {
+        if (const QString fault = DroppedPathFault(path); !fault.isEmpty())
+            skipped.append({path, fault});
+        else
+            usable.append(path);
+    }
+    TellRefused(QT_TRANSLATE_NOOP("visualftp", "Cannot upload \"%0:s\": %1:s"), {}, skipped);
     int answer = QMessageBox::Yes;
     QStringList kept;
-    for (const QString &path : paths) {
+    for (const QString &path : std::as_const(usable)) {
         if (ConfirmOverwrite(path, answer))
             kept.append(path);
         if (answer == QMessageBox::Cancel)
@@ -1250,7 +1336,7 @@ void TBTVisualFTP::DropFiles(const QStringList &paths)
     }
     if (answer == QMessageBox::Cancel || kept.isEmpty())
         return;
-    UploadFiles(kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    UploadFiles(kept);
 }
 
 bool TBTVisualFTP::eventFilter(QObject *watched, QEvent *event)

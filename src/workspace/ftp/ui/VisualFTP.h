@@ -5,6 +5,7 @@
 #include "workspace/ftp/FtpInterfaces.h"
 #include "workspace/ftp/FtpListRows.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
+#include "workspace/ftp/uRemoteFileNames.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -168,9 +169,9 @@ public:
 
     void ChangeDirectory(const QString &dir);
     void GoBack();
-    // Stores local files and folders (one path per line) in the working directory; every file
-    // is tried, and each failure told.
-    void UploadFiles(const QString &names);
+    // Stores local files and folders in the working directory; every file is tried, and each
+    // failure told.
+    void UploadFiles(const QStringList &paths);
     // Recomputes the selection flags of the list, then the actions' enabled state and captions.
     void ActionListUpdate();
 
@@ -191,8 +192,11 @@ public:
     void NewFolder();
     // Starts making the folder (true once started); the listing follows.
     bool CreateFolder(const QString &name);
-    // Uploads dropped paths after asking about those already listed.
+    // Uploads dropped paths after asking about those already listed; a path that is no existing
+    // file or folder is named with the reason and left out.
     void DropFiles(const QStringList &paths);
+    // Why a dropped path cannot go up (it names nothing, a pipe, a device), or empty.
+    static QString DroppedPathFault(const QString &path);
     // Whether a local file may go up under its own name: true when no entry has that name or
     // the answer (Yes, No, Cancel, No to all, Yes to all, as QMessageBox buttons) allows it.
     bool ConfirmOverwrite(const QString &localName, int &answer);
@@ -216,7 +220,8 @@ public:
     // entries its walk left out: one log line each from the pattern (name, reason) and one
     // message with them all. Nothing when there are none.
     void TellRefused(const char *pattern, const QStringList &names,
-                     const QList<TFtpFileCollector::TRefused> &found = {});
+                     const QList<TFtpFileCollector::TRefused> &found = {},
+                     QString (*fault)(const QString &name) = ListedNameFault);
     void LogTransferProgress(const TTransferProgressInfo &info);
 
     // Work events of the client.
@@ -233,8 +238,10 @@ private:
     void SetBusy(bool value);
     void CommandEnded();
     void TellBusy();
-    // Connects; `finished` learns whether the session holds.
-    bool StartConnect(const QString &startDir, std::function<void(bool connected)> finished);
+    // Connects, then lists the start folder unless `list` is false; `finished` learns whether
+    // the session holds.
+    bool StartConnect(const QString &startDir, std::function<void(bool connected)> finished,
+                      bool list);
     // Lists the working directory, after `before` (a change of folder) ran on the worker with
     // its result; `then` runs after a listing that was shown.
     // A `before` that answers false lists nothing; an `after` that answers false shows nothing.
@@ -249,12 +256,23 @@ private:
         QString dir;
         QString reason;
         bool quiet = false;
+        // The user stopped it (Abort, Disconnect).
+        bool aborted = false;
     };
-    // Walks the selection for Download or Delete, then runs `then`; when the walk failed or was
-    // aborted it tells why, and the command ends there.
+    // What a command read of a selection (TFtpSelection::Read): whether it names anything to
+    // act on, the files' size in KB, and the names refused.
+    struct TReadSelection
+    {
+        bool Any = false;
+        qint64 SizeKB = 0;
+        QStringList Refused;
+    };
+    // Reads the selection's names (those `fault` refuses left out) and walks them for Download
+    // or Delete, on the session's worker, then runs `then`; when the walk failed or was aborted
+    // it tells why, and the command ends there.
     void CollectSelection(const std::shared_ptr<TFtpFileCollector> &collector,
-                          const QString &dirNames, const QString &fileNames,
-                          std::function<void()> then);
+                          const TFtpSelection &selection, QString (*fault)(const QString &name),
+                          const std::shared_ptr<TReadSelection> &read, std::function<void()> then);
     void BeginListing(const QString &dir);
     // Ends a listing; with a failure (the reason) it is not told as completed.
     void EndListing(const QString &failure = QString());
@@ -273,6 +291,8 @@ private:
     // The folder of the last listing.
     QString FShownDir;
     bool FRecovering = false;
+    // The last listing was stopped by the user: the repair of its session lists nothing.
+    bool FListingAborted = false;
     // Quiet reconnects since the last listing that succeeded.
     int FQuietReconnects = 0;
     // Why the last listing failed.

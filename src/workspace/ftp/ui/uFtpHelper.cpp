@@ -95,8 +95,9 @@ void TFtpRemoteDocuments::EditRemoteFiles()
 
 void TFtpRemoteDocuments::EditRemoteFile(const QString &folder, const QString &fileName)
 {
-    // A listed name is one name in the panel's folder, never a path of its own.
-    if (const QString fault = ListedNameFault(fileName); !fault.isEmpty()) {
+    // A listed name is one name in the panel's folder, never a path of its own, and names a
+    // document only as text.
+    if (const QString fault = LocalNameFault(fileName); !fault.isEmpty()) {
         const QString text =
             tr("Cannot open remote file \"%1\": %2").arg(ShownListedName(fileName), fault);
         logError(text);

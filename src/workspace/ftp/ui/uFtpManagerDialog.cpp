@@ -226,6 +226,15 @@ QStringList Tdlg_ftp_overview::SelectedRow() const
     return selected.isEmpty() ? QStringList() : rowOf(selected.first());
 }
 
+bool Tdlg_ftp_overview::SelectedAccount(TFtpAccount *account) const
+{
+    const QStringList row = SelectedRow();
+    if (row.isEmpty())
+        return false;
+    *account = FtpAccountsFile::AccountOfRow(row);
+    return true;
+}
+
 void Tdlg_ftp_overview::UpdateButtons()
 {
     const bool selected = !ListViewFTP->selectedItems().isEmpty();

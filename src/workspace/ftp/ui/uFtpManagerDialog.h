@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/uXmlLists.h"
+#include "workspace/ftp/uFtpClient.h"
 
 #include <QDialog>
 
@@ -45,6 +46,8 @@ public:
     TItemList Rows() const;
     // The selected row; empty when none is selected.
     QStringList SelectedRow() const;
+    // The account of the selected row; false when none is selected.
+    bool SelectedAccount(TFtpAccount *account) const;
     // Why the file could not be read when the dialog opened (kept beside as "ftp.xml.bak").
     QString LoadError() const { return FLoadError; }
 

@@ -132,7 +132,9 @@ void TMainFormFtpCommands::createView(QWidget *panel)
             task->SetPosition(position);
         }
     };
+    // A double click or Enter on one file or on several opens them as Edit does.
     FTPview->OnEditFile = [this] { btn_ftp_editClick(); };
+    FTPview->OnEditRemoteFile = [this](QObject *, const TExtraFileData &) { btn_ftp_editClick(); };
     FTPview->Loaded();
     createPopupItems();
 
@@ -353,15 +355,12 @@ void TMainFormFtpCommands::ShowFtpPanel()
 
 void TMainFormFtpCommands::btn_ftp_connectClick()
 {
-    QStringList row;
+    TFtpAccount account;
     {
         Tdlg_ftp_overview manager(TMainForm::UserDataFolder(), FMainForm);
-        if (manager.exec() != QDialog::Accepted)
+        if (manager.exec() != QDialog::Accepted || !manager.SelectedAccount(&account))
             return;
-        row = manager.SelectedRow();
     }
-    if (row.isEmpty())
-        return;
     TBTVisualFTP *view = View();
     if (!view)
         return;
@@ -369,23 +368,23 @@ void TMainFormFtpCommands::btn_ftp_connectClick()
     // the session's settings change only once it has.
     if (view->Busy() || view->Connected())
         view->Disconnect();
-    view->WhenIdle([this, row] { connectAccount(row); });
+    view->WhenIdle([this, account] { connectAccount(account); });
     tKeepFTPalive->start();
     ShowFtpPanel();
 }
 
-void TMainFormFtpCommands::connectAccount(const QStringList &row)
+void TMainFormFtpCommands::connectAccount(const TFtpAccount &account)
 {
     TBTVisualFTP *view = View();
     if (!view)
         return;
-    FtpSiteName = row.value(0);
-    FTP->Username = row.value(1);
-    FTP->Host = row.value(2);
-    FTP->Password = row.value(3);
-    FTP->Port = row.value(4).trimmed().toInt();
-    view->FtpRemoteDir = row.value(6);
-    FTP->Passive = row.value(5) != QLatin1String("0");
+    FtpSiteName = account.Name;
+    FTP->Username = account.User;
+    FTP->Host = account.Host;
+    FTP->Password = account.Password;
+    FTP->Port = account.Port;
+    view->FtpRemoteDir = account.RemoteDir;
+    FTP->Passive = account.Passive;
     bool started = false;
     try {
         started = view->Connect();
@@ -416,6 +415,8 @@ void TMainFormFtpCommands::FTPviewDisconnect()
           cmd::btn_ftp_upload_folder})
         setEnabled(name, connected);
     UpdateCommandState(-1);
+    // What the selection and a command still winding up allow.
+    FTPviewChange();
 }
 
 void TMainFormFtpCommands::DisconnectFtp()
@@ -469,6 +470,7 @@ void TMainFormFtpCommands::FTPviewChange()
     setEnabled(cmd::btn_ftp_download, entrySelected);
     setEnabled(cmd::btn_ftp_permissions, entrySelected);
     setEnabled(cmd::btn_ftp_upload, ready);
+    setEnabled(cmd::btn_ftp_upload_folder, ready);
     setEnabled(cmd::btn_ftp_newfolder, ready);
     setEnabled(cmd::btn_ftp_upload_file, connected && !FMainForm->Documents().isEmpty());
     // The items the browser's own actions decide.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/ftp/uFtpClient.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -125,7 +127,7 @@ private:
     // each refusal or a lost connection is logged and shown with its reason.
     void uploadLocalFiles(const QStringList &paths);
     // Connects the panel to an account row of the FTP Manager.
-    void connectAccount(const QStringList &row);
+    void connectAccount(const TFtpAccount &account);
 
     TMainForm *FMainForm;
     QPointer<TDeferredPanel> FPanel;
