@@ -32,6 +32,7 @@
 #include "shell/document/uCodePages.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/document/uFileIO.h"
+#include "shell/document/uFileNames.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uAutoCorrect.h"
@@ -246,20 +247,24 @@ void TMainForm::AcceptFileParameter(const QString &path)
 
 void TMainForm::pFilesChange()
 {
-    FOpenQueue->Add(std::exchange(pFiles, {}),
-                    [this](const QString &path) { OpenParameter(path); });
+    openParameters(std::exchange(pFiles, {}));
     QApplication::alert(this);
+}
+
+void TMainForm::openParameters(const QStringList &paths)
+{
+    // The names that cannot be opened are told in one box once the list is through.
+    FOpener->BeginErrorBatch();
+    FOpenQueue->Add(
+        paths, [this](const QString &path) { OpenParameter(path); },
+        [this] { FOpener->EndErrorBatch(); });
 }
 
 void TMainForm::OpenParameter(const QString &path)
 {
-    if (QFileInfo(path).isFile())
+    // By the name's bytes: a name that is not UTF-8 opens too.
+    if (IsRegularFileName(path))
         OpenDocument(path);
-    else if (path.contains(QChar::ReplacementCharacter))
-        // The name's bytes were not text in the system's encoding: no file can be found by it,
-        // and the user is told rather than left waiting.
-        FOpener->ShowOpenError(path,
-                               tr("The name is not valid in the system's character encoding."));
 }
 
 void TMainForm::TimerOpenParamTimer()
@@ -269,8 +274,7 @@ void TMainForm::TimerOpenParamTimer()
     // meanwhile wait for the gate.
     if (FParams.isEmpty())
         return;
-    FOpenQueue->Add(std::exchange(FParams, {}),
-                    [this](const QString &path) { OpenParameter(path); });
+    openParameters(std::exchange(FParams, {}));
 }
 
 // --- First showing ------------------------------------------------------------------------------
@@ -444,10 +448,12 @@ void TMainForm::FormClose()
 
 void TMainForm::LoadDataFiles()
 {
-    const QStringList problems =
+    QStringList problems =
         std::exchange(FUnreadDataFiles, {}) + FSessionFiles.Load(UserDataFolder(), ProgramFolder());
     if (problems.isEmpty())
         return;
+    for (const QString &problem : std::as_const(problems))
+        qCInfo(lcStartup).noquote() << "not read:" << problem;
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
                                 tr("Some files of the user data folder could not be read; "
                                    "nothing was taken from them. Each is named below with what "
