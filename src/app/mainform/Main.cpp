@@ -34,6 +34,7 @@
 #include "shell/document/uFileIO.h"
 #include "shell/document/uFileNames.h"
 #include "shell/document/uOpenDocument.h"
+#include "shell/settings/uRegistry.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uAutoCorrect.h"
 #include "shell/uGeneral.h"
@@ -47,6 +48,7 @@
 #include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uPhpMessageList.h"
+#include "workspace/ftp/uFtpAccounts.h"
 #include "workspace/ftp/ui/uFtpHelper.h"
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
 #include "workspace/projects/uProjects.h"
@@ -450,12 +452,23 @@ void TMainForm::LoadDataFiles()
 {
     QStringList problems =
         std::exchange(FUnreadDataFiles, {}) + FSessionFiles.Load(UserDataFolder(), ProgramFolder());
+    // The toolbars' and layouts' keys were read while the window was made; the FTP accounts are
+    // read when used, and looked at now so that a file of them that cannot be read is told.
+    if (const QString keys = TRegistry::Problem(); !keys.isEmpty())
+        problems.append(keys);
+    {
+        const QString accounts = UserDataFolder() + FtpAccountsFile::FileName();
+        QByteArray bytes;
+        QString reason;
+        if (ReadWholeFile(accounts, &bytes, &reason) == TFileRead::Unreadable)
+            problems.append(QStringLiteral("%1: %2 (left as it is)").arg(accounts, reason));
+    }
     if (problems.isEmpty())
         return;
     for (const QString &problem : std::as_const(problems))
         qCInfo(lcStartup).noquote() << "not read:" << problem;
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                tr("Some files of the user data folder could not be read; "
+                                tr("Some of the program's files could not be read; "
                                    "nothing was taken from them. Each is named below with what "
                                    "became of it: the \".bak\" copy it is kept as, or, where no "
                                    "copy could be kept, that it is left as it is and not written "
