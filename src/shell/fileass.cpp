@@ -328,6 +328,11 @@ void TInstanceGuard::acceptConnection()
         QLocalSocket *socket = m_server->nextPendingConnection();
         if (!socket)
             break;
+        // A peer gone while its connection waited in the queue cannot take an answer.
+        if (socket->state() != QLocalSocket::ConnectedState) {
+            socket->deleteLater();
+            continue;
+        }
         ++m_connections;
         connect(socket, &QObject::destroyed, this, [this] {
             --m_connections;

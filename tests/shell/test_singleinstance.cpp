@@ -1,5 +1,6 @@
 // Starts the built program as real processes in a private runtime and config folder and checks
 // the hand-over between a first and a later start.
+#include "../ProcessMemory.h"
 #include "shell/fileass.h"
 
 #include <QDir>
@@ -383,6 +384,64 @@ private slots:
             QTRY_COMPARE(received.size(), i + 1);
         }
         QCOMPARE(received, paths);
+    }
+
+    // A thousand connections that send part of a long message and stall: a few are read at a
+    // time, the rest wait in the socket's queue, and what the program holds stays small. Once
+    // they are gone, a hand-over is taken as usual.
+    void stalledConnectionsAreBounded()
+    {
+        const QString name = QStringLiteral("flood-test");
+        TInstanceGuard guard;
+        QVERIFY(!guard.AlreadyRunning(name, false, true, {}));
+        QStringList received;
+        QVERIFY(guard.Listen([&received](const QString &path) { received.append(path); }));
+        auto *server = guard.findChild<QLocalServer *>();
+        QVERIFY(server);
+
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(TInstanceGuard::SocketPath(name));
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        QByteArray part = handOverMessage(1, QByteArray(TInstanceGuard::MaxMessageBytes, 'x'));
+        part.truncate(64 * 1024);
+        const qint64 before = statusKb("VmRSS");
+        std::vector<int> peers;
+        const auto closePeers = qScopeGuard([&peers] {
+            for (const int fd : peers)
+                ::close(fd);
+        });
+        for (int i = 0; i < 1000; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            QVERIFY(fd >= 0);
+            peers.push_back(fd);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+                [[maybe_unused]]
+                const ssize_t sent =
+                    ::send(fd, part.constData(), size_t(part.size()), MSG_NOSIGNAL);
+            if (i % 50 == 0)
+                QTest::qWait(10);
+        }
+        QTest::qWait(1000);
+        const qsizetype held = server->findChildren<QLocalSocket *>().size();
+        QVERIFY2(held <= 3 * TInstanceGuard::MaxConnections, qPrintable(QString::number(held)));
+        if (PeakTellsWhatIsHeld && before > 0)
+            QVERIFY2(statusKb("VmRSS") - before < 32 * 1024,
+                     qPrintable(QString::number(statusKb("VmRSS") - before)));
+
+        for (const int fd : peers)
+            ::close(fd);
+        peers.clear();
+        QLocalSocket later;
+        // Connected once the queue has drained (this thread answers, so it is not blocked on).
+        later.connectToServer(TInstanceGuard::SocketPath(name));
+        QTRY_COMPARE_WITH_TIMEOUT(later.state(), QLocalSocket::ConnectedState, 20000);
+        later.write(handOverMessage(1, "/after/flood.php"));
+        QTRY_VERIFY_WITH_TIMEOUT(later.bytesAvailable() > 0, 20000);
+        QCOMPARE(later.read(1), QByteArray("\x06"));
+        later.write("\x06", 1);
+        later.flush();
+        QTRY_COMPARE(received, QStringList{"/after/flood.php"});
     }
 
     void staleLockAfterCrash()

@@ -242,6 +242,8 @@ private slots:
     // byte escaped in its title and tab, and a key and Ctrl+S save it on the same bytes.
     void nonUtf8NameOpensEscaped()
     {
+        // No box says the name cannot be opened.
+        TModalReply noBox;
         TInstanceGuard guard;
         std::unique_ptr<TMainForm> form = takingForm(guard);
         QVERIFY(form);
