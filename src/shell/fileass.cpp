@@ -34,26 +34,26 @@ constexpr char kAck = 0x06;
 // A peer that connects and then stalls is dropped after this long.
 constexpr int kReadTimeoutMs = 10000;
 
-QString systemReason(int error)
+QString instanceError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // Opens the folder itself, never a link in its place, and checks what was opened: a folder of
 // the user's own, closed to everyone else. The descriptor, or -1 with what is wrong with it.
-int openPrivateFolder(int at, const QByteArray &path, QString *problem)
+int openOwnFolder(int at, const QByteArray &path, QString *problem)
 {
     const int fd = ::openat(at, path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         *problem = error == ELOOP     ? QStringLiteral("it is a symbolic link")
                    : error == ENOTDIR ? QStringLiteral("it is not a folder")
-                                      : systemReason(error);
+                                      : instanceError(error);
         return -1;
     }
     struct stat st = {};
     if (::fstat(fd, &st) != 0)
-        *problem = systemReason(errno);
+        *problem = instanceError(errno);
     else if (!S_ISDIR(st.st_mode))
         *problem = QStringLiteral("it is not a folder");
     else if (st.st_uid != ::geteuid())
@@ -75,7 +75,7 @@ int openRuntimeFolder(QString *folder, QString *problem)
     const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
     if (session.startsWith('/')) {
         QString wrong;
-        const int fd = openPrivateFolder(AT_FDCWD, session, &wrong);
+        const int fd = openOwnFolder(AT_FDCWD, session, &wrong);
         if (fd >= 0) {
             *folder = FileNameFromBytes(session);
             return fd;
@@ -90,7 +90,7 @@ int openRuntimeFolder(QString *folder, QString *problem)
     *folder = FileNameFromBytes(temp + '/' + name);
     const int parent = ::open(temp.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) {
-        *problem = FileNameFromBytes(temp) + QStringLiteral(": ") + systemReason(errno);
+        *problem = FileNameFromBytes(temp) + QStringLiteral(": ") + instanceError(errno);
         return -1;
     }
     struct stat st = {};
@@ -103,12 +103,12 @@ int openRuntimeFolder(QString *folder, QString *problem)
         return -1;
     }
     if (::mkdirat(parent, name.constData(), 0700) != 0 && errno != EEXIST) {
-        *problem = *folder + QStringLiteral(": ") + systemReason(errno);
+        *problem = *folder + QStringLiteral(": ") + instanceError(errno);
         ::close(parent);
         return -1;
     }
     QString wrong;
-    const int fd = openPrivateFolder(parent, name, &wrong);
+    const int fd = openOwnFolder(parent, name, &wrong);
     ::close(parent);
     if (fd < 0)
         *problem = *folder + QStringLiteral(": ") + wrong;
@@ -271,7 +271,7 @@ bool TInstanceGuard::Listen(ParameterHandler onParameter)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
         ::listen(fd, 64) != 0) {
-        qCWarning(lcInstance) << "cannot listen in" << m_folder << systemReason(errno);
+        qCWarning(lcInstance) << "cannot listen in" << m_folder << instanceError(errno);
         if (fd >= 0)
             ::close(fd);
         return false;
@@ -520,7 +520,7 @@ bool TInstanceGuard::sendMessage(const QStringList &params, QString *problem)
     for (;;) {
         fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0) {
-            *problem = systemReason(errno);
+            *problem = instanceError(errno);
             return false;
         }
         if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
@@ -531,7 +531,7 @@ bool TInstanceGuard::sendMessage(const QStringList &params, QString *problem)
             *problem = error == ENOENT         ? QStringLiteral("it has no socket")
                        : error == ECONNREFUSED ? QStringLiteral("it does not listen")
                        : error == EAGAIN       ? QStringLiteral("it takes no more hand-overs")
-                                               : systemReason(error);
+                                               : instanceError(error);
             qCInfo(lcInstance) << "no first instance answered";
             return false;
         }
@@ -557,7 +557,7 @@ bool TInstanceGuard::sendMessage(const QStringList &params, QString *problem)
             if (!waitFor(fd, POLLOUT, clock, AnswerWaitMs))
                 return fail(silent);
         } else {
-            return fail(systemReason(errno));
+            return fail(instanceError(errno));
         }
     }
     char answer = 0;
@@ -572,7 +572,7 @@ bool TInstanceGuard::sendMessage(const QStringList &params, QString *problem)
                 return fail(silent);
             continue;
         }
-        return fail(n == 0 ? QStringLiteral("it closed the connection") : systemReason(errno));
+        return fail(n == 0 ? QStringLiteral("it closed the connection") : instanceError(errno));
     }
     // Answered: the word that this start goes, after which the files are the running copy's.
     if (answer != kAck || ::send(fd, &kAck, 1, MSG_NOSIGNAL) != 1)

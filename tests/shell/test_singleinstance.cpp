@@ -248,9 +248,9 @@ private slots:
         first.start({});
         QVERIFY(first.waitFor("tarvelo.instance: first instance"));
 
-        // A second start while the first is still making its main window: it tries again until
-        // the first listens, and its paths arrive within the first 5000 ms, while the gate is
-        // closed. The paths wait for the gate and open then; the second start ends at once.
+        // A second start while the first is still making its main window: the first listens
+        // from its start and answers once its window is up, within the first 5000 ms, while the
+        // gate is closed. The paths wait for the gate and open then; the second start ends.
         QProcess second;
         second.setProcessEnvironment(m_env);
         second.start(QStringLiteral(TARVELO_BINARY), {early, early2});

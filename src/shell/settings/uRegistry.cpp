@@ -15,7 +15,7 @@ namespace {
 std::mutex storeLock;
 // Set once the file could not be read: the stand-in's folder and why.
 QTemporaryDir *standInFolder = nullptr;
-QString problem;
+QString keysProblem;
 
 // The file the store opens: the user's, unless it could not be read.
 QString storeFile()
@@ -30,9 +30,9 @@ QString storeFile()
         // Kept to the program's end, and removed with it.
         static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tarvelo-keys-XXXXXX"));
         standInFolder = &folder;
-        problem = QStringLiteral("%1: %2 (left as it is: toolbars, keys and layouts changed in "
-                                 "this run are not kept)")
-                      .arg(name, reason);
+        keysProblem = QStringLiteral("%1: %2 (left as it is: toolbars, keys and layouts changed in "
+                                     "this run are not kept)")
+                          .arg(name, reason);
     }
     // Without a stand-in, a name no file can have: nothing is read or written.
     return standInFolder->isValid() ? standInFolder->filePath(QStringLiteral("keys.ini"))
@@ -55,7 +55,7 @@ std::unique_ptr<QSettings> Open()
 QString Problem()
 {
     std::lock_guard lock(storeLock);
-    return problem;
+    return keysProblem;
 }
 
 void WriteList(QSettings &settings, const QString &key, const QStringList &items)
