@@ -281,8 +281,8 @@ bool TInstanceGuard::Listen(ParameterHandler onParameter)
     m_server->setMaxPendingConnections(MaxConnections);
     if (!m_server->listen(qintptr(fd))) {
         qCWarning(lcInstance) << "cannot listen in" << m_folder << m_server->errorString();
+        // The server may have taken the descriptor: it is not closed a second time here.
         delete std::exchange(m_server, nullptr);
-        ::close(fd);
         return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, &TInstanceGuard::acceptConnection);
