@@ -304,6 +304,8 @@ private slots:
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         QVERIFY(fd >= 0);
         ::close(fd);
+        // The folder's cleaning cannot name it.
+        const auto removeFile = qScopeGuard([&name] { ::unlink(name.constData()); });
         QProcess second;
         second.setProcessEnvironment(m_env);
         second.start("/bin/sh", {"-c", "exec \"$0\" \"$1/$(printf 'bad\\377name.php')\"",
