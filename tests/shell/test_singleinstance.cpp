@@ -1,5 +1,6 @@
 // Starts the built program as real processes in a private runtime and config folder and checks
 // the hand-over between a first and a later start.
+#include "../ProcessMemory.h"
 #include "shell/fileass.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,12 +18,19 @@
 
 #include <QLocalServer>
 
+#include <atomic>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <memory>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -73,6 +82,80 @@ private:
     QProcess m_process;
     QString m_log;
 };
+
+// The paths a stranger swapping folders uses, made before it is forked.
+struct TStrangerPaths
+{
+    QByteArray Victim; // the user's runtime folder's name
+    QByteArray Hidden; // where the stranger moves it
+    QByteArray Mine;   // the stranger's own folder
+    QByteArray Socket; // the stranger's socket, in its own folder
+    QByteArray Caught; // the names it was handed, one a line
+};
+
+// Takes the hand-overs waiting on the stranger's socket, answers them as a running copy does and
+// writes down what they held. System calls only: it runs in a forked child.
+void strangerServe(int server, int caught)
+{
+    static char message[1 << 16];
+    for (;;) {
+        const int peer = ::accept(server, nullptr, nullptr);
+        if (peer < 0)
+            return;
+        timeval limit = {1, 0};
+        ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        size_t got = 0;
+        for (;;) {
+            const ssize_t n = ::recv(peer, message + got, sizeof message - got, 0);
+            if (n <= 0)
+                break;
+            got += size_t(n);
+            if (got >= 12) {
+                const auto *p = reinterpret_cast<const unsigned char *>(message + 8);
+                const size_t length = (size_t(p[0]) << 24) | (size_t(p[1]) << 16) |
+                                      (size_t(p[2]) << 8) | size_t(p[3]);
+                if (got >= 12 + length || got == sizeof message)
+                    break;
+            }
+        }
+        if (got > 12) {
+            const char ack = 0x06;
+            ::send(peer, &ack, 1, MSG_NOSIGNAL);
+            char word;
+            ::recv(peer, &word, 1, 0);
+            [[maybe_unused]] ssize_t written = ::write(caught, message + 12, got - 12);
+            written = ::write(caught, "\n", 1);
+        }
+        ::close(peer);
+    }
+}
+
+// Another user who may write in the temporary folder swaps the user's runtime folder for one
+// of their own, with a socket where the running copy's would be, over and over.
+[[noreturn]] void strangerSwaps(const TStrangerPaths &paths, uid_t stranger)
+{
+    if (::setgroups(0, nullptr) != 0 || ::setgid(stranger) != 0 || ::setuid(stranger) != 0)
+        ::_exit(2);
+    ::mkdir(paths.Mine.constData(), 0700);
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, paths.Socket.constData(), sizeof address.sun_path - 1);
+    if (server < 0 || ::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(server, 64) != 0)
+        ::_exit(3);
+    const int caught = ::open(paths.Caught.constData(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    for (;;) {
+        ::rename(paths.Victim.constData(), paths.Hidden.constData());
+        ::rename(paths.Mine.constData(), paths.Victim.constData());
+        strangerServe(server, caught);
+        struct stat st;
+        if (::lstat(paths.Victim.constData(), &st) == 0 && st.st_uid == stranger)
+            ::rename(paths.Victim.constData(), paths.Mine.constData());
+        ::rename(paths.Hidden.constData(), paths.Victim.constData());
+        strangerServe(server, caught);
+    }
+}
 
 } // namespace
 
@@ -165,9 +248,9 @@ private slots:
         first.start({});
         QVERIFY(first.waitFor("tarvelo.instance: first instance"));
 
-        // A second start while the first is still making its main window: it tries again until
-        // the first listens, and its paths arrive within the first 5000 ms, while the gate is
-        // closed. The paths wait for the gate and open then; the second start ends at once.
+        // A second start while the first is still making its main window: the first listens
+        // from its start and answers once its window is up, within the first 5000 ms, while the
+        // gate is closed. The paths wait for the gate and open then; the second start ends.
         QProcess second;
         second.setProcessEnvironment(m_env);
         second.start(QStringLiteral(TARVELO_BINARY), {early, early2});
@@ -211,23 +294,27 @@ private slots:
     }
 
     // A name whose bytes are no text in the system's encoding (a later start is given them by
-    // the shell) cannot name a file: it is reported with the usual message once the gate opens,
-    // not dropped in silence.
+    // the shell) travels as its bytes and opens.
     void undecodableName()
     {
         Instance first(m_env);
         first.start({});
-        QVERIFY(first.waitFor("tarvelo.instance: listening"));
+        QVERIFY(first.waitFor("hand-over gate open", 20000));
+        const QByteArray name = QFile::encodeName(m_files.path()) + "/bad\xffname.php";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        // The folder's cleaning cannot name it.
+        const auto removeFile = qScopeGuard([&name] { ::unlink(name.constData()); });
         QProcess second;
         second.setProcessEnvironment(m_env);
         second.start("/bin/sh", {"-c", "exec \"$0\" \"$1/$(printf 'bad\\377name.php')\"",
                                  QStringLiteral(TARVELO_BINARY), m_files.path()});
         QVERIFY2(second.waitForFinished(30000), "a second start did not end");
         QCOMPARE(second.exitCode(), 0);
-        const QString name = m_files.path() + "/bad\uFFFDname.php";
-        QVERIFY(first.waitFor("hand-over queued: " + name, 5000));
-        QVERIFY(first.waitFor("hand-over gate open", 15000));
-        QVERIFY2(first.waitFor("could not open: " + name, 5000), qPrintable(first.log()));
+        QVERIFY2(first.waitFor("open document: " + m_files.path() + "/bad", 10000),
+                 qPrintable(first.log()));
+        QVERIFY(!first.log().contains("could not open"));
         QCOMPARE(first.process().state(), QProcess::Running);
     }
 
@@ -291,13 +378,72 @@ private slots:
             QVERIFY(socket.waitForConnected(5000));
             socket.write(handOverMessage(1, paths[i].toUtf8()));
             socket.flush();
+            // Answered; the word that the later start goes makes the names the first's.
+            QTRY_VERIFY(socket.bytesAvailable() > 0);
+            QCOMPARE(socket.read(1), QByteArray("\x06"));
+            socket.write("\x06", 1);
+            socket.flush();
             QTRY_COMPARE(received.size(), i + 1);
-            if (i == 1) {
-                QTRY_VERIFY(socket.bytesAvailable() > 0);
-                QCOMPARE(socket.read(1), QByteArray("\x06"));
-            }
         }
         QCOMPARE(received, paths);
+    }
+
+    // A thousand connections that send part of a long message and stall: a few are read at a
+    // time, the rest wait in the socket's queue, and what the program holds stays small. Once
+    // they are gone, a hand-over is taken as usual.
+    void stalledConnectionsAreBounded()
+    {
+        const QString name = QStringLiteral("flood-test");
+        TInstanceGuard guard;
+        QVERIFY(!guard.AlreadyRunning(name, false, true, {}));
+        QStringList received;
+        QVERIFY(guard.Listen([&received](const QString &path) { received.append(path); }));
+        auto *server = guard.findChild<QLocalServer *>();
+        QVERIFY(server);
+
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(TInstanceGuard::SocketPath(name));
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        QByteArray part = handOverMessage(1, QByteArray(TInstanceGuard::MaxMessageBytes, 'x'));
+        part.truncate(64 * 1024);
+        const qint64 before = statusKb("VmRSS");
+        std::vector<int> peers;
+        const auto closePeers = qScopeGuard([&peers] {
+            for (const int fd : peers)
+                ::close(fd);
+        });
+        for (int i = 0; i < 1000; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            QVERIFY(fd >= 0);
+            peers.push_back(fd);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+                [[maybe_unused]]
+                const ssize_t sent =
+                    ::send(fd, part.constData(), size_t(part.size()), MSG_NOSIGNAL);
+            if (i % 50 == 0)
+                QTest::qWait(10);
+        }
+        QTest::qWait(1000);
+        const qsizetype held = server->findChildren<QLocalSocket *>().size();
+        QVERIFY2(held <= 3 * TInstanceGuard::MaxConnections, qPrintable(QString::number(held)));
+        if (PeakTellsWhatIsHeld && before > 0)
+            QVERIFY2(statusKb("VmRSS") - before < 32 * 1024,
+                     qPrintable(QString::number(statusKb("VmRSS") - before)));
+
+        for (const int fd : peers)
+            ::close(fd);
+        peers.clear();
+        QLocalSocket later;
+        // Connected once the queue has drained (this thread answers, so it is not blocked on).
+        later.connectToServer(TInstanceGuard::SocketPath(name));
+        QTRY_COMPARE_WITH_TIMEOUT(later.state(), QLocalSocket::ConnectedState, 20000);
+        later.write(handOverMessage(1, "/after/flood.php"));
+        QTRY_VERIFY_WITH_TIMEOUT(later.bytesAvailable() > 0, 20000);
+        QCOMPARE(later.read(1), QByteArray("\x06"));
+        later.write("\x06", 1);
+        later.flush();
+        QTRY_COMPARE(received, QStringList{"/after/flood.php"});
     }
 
     void staleLockAfterCrash()
@@ -514,6 +660,92 @@ private slots:
             QVERIFY(!server->waitForNewConnection(0));
         QCOMPARE(started.log().contains("running without hand-over to a running copy"), refused);
         QCOMPARE(started.log().contains("tarvelo.instance: first instance"), !refused);
+    }
+
+    // A temporary folder everyone may write in, without the sticky bit: another user can
+    // rename the user's runtime folder there and put one of theirs in its place. Such a folder
+    // is refused and said; of 200 later starts racing a stranger who swaps the folders all the
+    // while, none hands a name to the stranger.
+    void swappedRuntimeFolderTakesNoNames()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can run the stranger as another user");
+        constexpr uid_t kStranger = 65534;
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(temp.path()).constData(), 0777), 0);
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", temp.path().toUtf8());
+        qunsetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("TMPDIR", oldTemp);
+            qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        });
+        const QString name = QStringLiteral("swap-race");
+
+        // The starts' refusals go to a file, not 200 times to the test's output.
+        const int savedError = ::dup(2);
+        const int errors = ::open(QFile::encodeName(temp.path() + "/errors").constData(),
+                                  O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(savedError >= 0 && errors >= 0);
+        ::dup2(errors, 2);
+        ::close(errors);
+        auto restoreErrors = qScopeGuard([savedError] {
+            ::dup2(savedError, 2);
+            ::close(savedError);
+        });
+        // The running copy, here; the later starts in a thread of their own.
+        TInstanceGuard first;
+        QStringList received;
+        if (!first.AlreadyRunning(name, false, true, {}))
+            first.Listen([&received](const QString &path) { received.append(path); });
+
+        const QByteArray t = QFile::encodeName(temp.path());
+        TStrangerPaths paths;
+        paths.Victim = t + "/tarvelo-runtime-0";
+        paths.Hidden = t + "/hidden";
+        paths.Mine = t + "/stranger";
+        paths.Socket = paths.Mine + "/tarvelo-" + name.toUtf8() + ".sock";
+        paths.Caught = t + "/caught";
+        const pid_t stranger = ::fork();
+        QVERIFY(stranger >= 0);
+        if (stranger == 0)
+            strangerSwaps(paths, kStranger);
+        const auto endStranger = qScopeGuard([stranger] {
+            ::kill(stranger, SIGKILL);
+            ::waitpid(stranger, nullptr, 0);
+        });
+
+        std::atomic<int> tries = 0;
+        std::atomic<bool> done = false;
+        std::thread later([&] {
+            for (int i = 0; i < 200; ++i) {
+                TInstanceGuard guard;
+                guard.AlreadyRunning(name, true, true,
+                                     {QStringLiteral("/secret/name-%1.php").arg(i)});
+                ++tries;
+                if (QFileInfo(QFile::decodeName(paths.Caught)).size() > 0)
+                    break;
+            }
+            done = true;
+        });
+        const bool ended = QTest::qWaitFor([&done] { return done.load(); }, 100000);
+        later.join();
+        restoreErrors.dismiss();
+        ::dup2(savedError, 2);
+        ::close(savedError);
+        QVERIFY(ended);
+        QFile caught(QFile::decodeName(paths.Caught));
+        const QByteArray names = caught.open(QIODevice::ReadOnly) ? caught.readAll() : QByteArray();
+        QVERIFY2(names.isEmpty(), names.constData());
+        QCOMPARE(tries.load(), 200);
+        QFile told(temp.path() + "/errors");
+        QVERIFY(told.open(QIODevice::ReadOnly));
+        QVERIFY(told.readAll().contains("no sticky bit"));
+        QString problem;
+        QVERIFY(TInstanceGuard::RuntimeFolder(&problem).isEmpty());
+        QVERIFY2(problem.contains("no sticky bit"), qPrintable(problem));
     }
 };
 

@@ -20,6 +20,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/document/uDocumentWriter.h"
+#include "shell/document/uFileNames.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uAutoCorrect.h"
@@ -362,7 +363,8 @@ void TMainChildForm::updateTab()
     if (index < 0)
         return;
     // A long name is shortened in its middle (the tooltip has it whole).
-    QString caption = CaptionText(ElideMiddle(GetFileName(FFile.FFileName), kTabNameLength));
+    QString caption =
+        CaptionText(ElideMiddle(ShownFileName(GetFileName(FFile.FFileName)), kTabNameLength));
     if (FEditMemo->Modified())
         caption += QStringLiteral(" *");
     // Each change lays out every tab again: with many documents only real changes are made.
@@ -371,7 +373,7 @@ void TMainChildForm::updateTab()
     const QString hint =
         FFile.FIsRemote
             ? QStringLiteral("ftp://%1@%2%3").arg(FFile.FFtpUser, FFile.FFtpHost, FFile.FFileName)
-            : FFile.FFileName;
+            : ShownFileName(FFile.FFileName);
     if (FTabItem->tabToolTip(index) != hint)
         FTabItem->setTabToolTip(index, hint);
 }
@@ -509,8 +511,8 @@ void TMainChildForm::UpdateDocumentCaption()
     QString caption =
         FFile.FIsRemote
             ? QStringLiteral("ftp://%1@%2%3").arg(FFile.FFtpUser, FFile.FFtpHost, FFile.FFileName)
-        : fullPath ? FFile.FFileName
-                   : GetFileName(FFile.FFileName);
+        : fullPath ? ShownFileName(FFile.FFileName)
+                   : ShownFileName(GetFileName(FFile.FFileName));
     if (FEditMemo->Modified())
         caption += QStringLiteral(" *");
     // A new window takes its title with its tab: joining the document area and the first

@@ -9,6 +9,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/document/uDocumentWriter.h"
+#include "shell/document/uFileNames.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/uGeneral.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -160,7 +161,7 @@ bool TMainCldSave::actSave()
         FWindow->UpdateDocumentState();
         saved = true;
     } else if (!QFileInfo(FWindow->File().FFileName).isAbsolute() ||
-               !QFileInfo::exists(FWindow->File().FFileName)) {
+               !FileNameExists(FWindow->File().FFileName)) {
         // Never saved (or the file is gone): a name is asked for.
         return actSaveAs();
     } else if (IsFileReadOnly(FWindow->File().FFileName)) {
@@ -327,7 +328,7 @@ void TMainCldSave::CheckExternalChange(bool force, bool rewritten)
                       QStringLiteral("chk_automatic_detect_document_changes.Checked")))
         return;
     if (FWindow->File().FIsRemote || FWindow->FCheckingChange ||
-        !QFileInfo(FWindow->File().FFileName).isFile())
+        !IsRegularFileName(FWindow->File().FFileName))
         return;
     FWindow->FCheckingChange = true;
     const TFileStamp stamp = FileStamp(FWindow->File().FFileName);

@@ -4,6 +4,7 @@
 #include "app/document/uDocumentSource.h"
 #include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uFileNames.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/document/uSaveFiles.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -17,6 +18,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
@@ -32,9 +35,40 @@ QString TDocumentOpener::syntaxItemFor(const QString &extension) const
 void TDocumentOpener::ShowOpenError(const QString &path, const QString &reason)
 {
     qCInfo(lcStartup).noquote() << "could not open:" << path;
-    QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
-                         path + QStringLiteral(" ") + TfrmConstants::Text(TMsg::lblFileCannotOpen) +
-                             QStringLiteral("\n\n") + reason);
+    const QString text = ShownFileName(path) + QStringLiteral(" ") +
+                         TfrmConstants::Text(TMsg::lblFileCannotOpen) + QStringLiteral("\n\n") +
+                         reason;
+    if (FBatch > 0)
+        FBatchErrors.append(text);
+    else
+        QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(), text);
+}
+
+void TDocumentOpener::BeginErrorBatch()
+{
+    ++FBatch;
+}
+
+void TDocumentOpener::EndErrorBatch()
+{
+    if (FBatch == 0 || --FBatch > 0 || FBatchErrors.isEmpty())
+        return;
+    const QStringList errors = std::exchange(FBatchErrors, {});
+    if (errors.size() == 1) {
+        QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(), errors.first());
+        return;
+    }
+    // A few in the box, all of them under its details.
+    constexpr int kShown = 5;
+    QString text = QObject::tr("%1 of the files given cannot be opened.").arg(errors.size()) +
+                   QStringLiteral("\n\n") + errors.mid(0, kShown).join(QStringLiteral("\n\n"));
+    if (errors.size() > kShown)
+        text += QStringLiteral("\n\n") +
+                QObject::tr("... and %1 more (Show Details).").arg(errors.size() - kShown);
+    QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(), text, QMessageBox::Ok,
+                    FForm);
+    box.setDetailedText(errors.join(QStringLiteral("\n\n")));
+    box.exec();
 }
 
 bool TDocumentOpener::Open(const QString &path, const QString &extension, bool remote)
@@ -49,16 +83,16 @@ bool TDocumentOpener::Open(const QString &path, const QString &extension, bool r
         // A file not there is not opened, nor its open document activated. The read tells for
         // a new document, without a look of its own.
         if (FForm->IsDocumentOpen(name)) {
-            if (!QFileInfo::exists(name))
+            if (!IsRegularFileName(name) && !QFileInfo::exists(name))
                 return false;
-            qCInfo(lcStartup).noquote() << "open document:" << path;
+            qCInfo(lcStartup).noquote() << "open document:" << ShownFileName(path);
             return FForm->ActivateOpenDocument(name);
         }
         // The window keeps the stamp of the read itself.
         window = CreateFromFile(name, nullptr, item);
         if (!window)
             return false;
-        qCInfo(lcStartup).noquote() << "open document:" << path;
+        qCInfo(lcStartup).noquote() << "open document:" << ShownFileName(path);
     } else if (!remote) {
         // The FTP side has just made the active window from the downloaded bytes.
         window = FForm->ActiveDocument();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QByteArray;
 class TMainChildForm;
@@ -38,6 +39,11 @@ public:
     TMainChildForm *ReloadActiveFromStream(const QByteArray &bytes, const QString &name);
     // "<path> cannot be opened", with the reason, in a message box.
     void ShowOpenError(const QString &path, const QString &reason);
+    // Between these two (nested pairs count as one), the files that cannot be opened are told
+    // together in one box at the end, not in a box each: a list handed over or given on the
+    // command line.
+    void BeginErrorBatch();
+    void EndErrorBatch();
 
 private:
     // A new window set up from the source, shown in the document area as the active document.
@@ -50,4 +56,6 @@ private:
     QString syntaxItemFor(const QString &extension) const;
 
     TMainForm *FForm;
+    int FBatch = 0;
+    QStringList FBatchErrors;
 };

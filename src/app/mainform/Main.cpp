@@ -32,7 +32,9 @@
 #include "shell/document/uCodePages.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/document/uFileIO.h"
+#include "shell/document/uFileNames.h"
 #include "shell/document/uOpenDocument.h"
+#include "shell/settings/uRegistry.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uAutoCorrect.h"
 #include "shell/uGeneral.h"
@@ -46,6 +48,7 @@
 #include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uPhpMessageList.h"
+#include "workspace/ftp/uFtpAccounts.h"
 #include "workspace/ftp/ui/uFtpHelper.h"
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
 #include "workspace/projects/uProjects.h"
@@ -246,20 +249,24 @@ void TMainForm::AcceptFileParameter(const QString &path)
 
 void TMainForm::pFilesChange()
 {
-    FOpenQueue->Add(std::exchange(pFiles, {}),
-                    [this](const QString &path) { OpenParameter(path); });
+    openParameters(std::exchange(pFiles, {}));
     QApplication::alert(this);
+}
+
+void TMainForm::openParameters(const QStringList &paths)
+{
+    // The names that cannot be opened are told in one box once the list is through.
+    FOpener->BeginErrorBatch();
+    FOpenQueue->Add(
+        paths, [this](const QString &path) { OpenParameter(path); },
+        [this] { FOpener->EndErrorBatch(); });
 }
 
 void TMainForm::OpenParameter(const QString &path)
 {
-    if (QFileInfo(path).isFile())
+    // By the name's bytes: a name that is not UTF-8 opens too.
+    if (IsRegularFileName(path))
         OpenDocument(path);
-    else if (path.contains(QChar::ReplacementCharacter))
-        // The name's bytes were not text in the system's encoding: no file can be found by it,
-        // and the user is told rather than left waiting.
-        FOpener->ShowOpenError(path,
-                               tr("The name is not valid in the system's character encoding."));
 }
 
 void TMainForm::TimerOpenParamTimer()
@@ -269,8 +276,7 @@ void TMainForm::TimerOpenParamTimer()
     // meanwhile wait for the gate.
     if (FParams.isEmpty())
         return;
-    FOpenQueue->Add(std::exchange(FParams, {}),
-                    [this](const QString &path) { OpenParameter(path); });
+    openParameters(std::exchange(FParams, {}));
 }
 
 // --- First showing ------------------------------------------------------------------------------
@@ -444,12 +450,25 @@ void TMainForm::FormClose()
 
 void TMainForm::LoadDataFiles()
 {
-    const QStringList problems =
+    QStringList problems =
         std::exchange(FUnreadDataFiles, {}) + FSessionFiles.Load(UserDataFolder(), ProgramFolder());
+    // The toolbars' and layouts' keys were read while the window was made; the FTP accounts are
+    // read when used, and looked at now so that a file of them that cannot be read is told.
+    if (const QString keys = TRegistry::Problem(); !keys.isEmpty())
+        problems.append(keys);
+    {
+        const QString accounts = UserDataFolder() + FtpAccountsFile::FileName();
+        QByteArray bytes;
+        QString reason;
+        if (ReadWholeFile(accounts, &bytes, &reason) == TFileRead::Unreadable)
+            problems.append(QStringLiteral("%1: %2 (left as it is)").arg(accounts, reason));
+    }
     if (problems.isEmpty())
         return;
+    for (const QString &problem : std::as_const(problems))
+        qCInfo(lcStartup).noquote() << "not read:" << problem;
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                tr("Some files of the user data folder could not be read; "
+                                tr("Some of the program's files could not be read; "
                                    "nothing was taken from them. Each is named below with what "
                                    "became of it: the \".bak\" copy it is kept as, or, where no "
                                    "copy could be kept, that it is left as it is and not written "

@@ -440,6 +440,8 @@ private:
     void tParamReadyTimer();
     void TimerOpenParamTimer();
     void pFilesChange();
+    // Opens the names of a command line or a hand-over in turn.
+    void openParameters(const QStringList &paths);
     // Opens one name of a command line or a hand-over; a name that cannot name a file is told.
     void OpenParameter(const QString &path);
     // The end of a slice of documents opened in turn: the active one shows as such.

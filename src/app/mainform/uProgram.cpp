@@ -6,11 +6,13 @@
 #include "app/mainform/uFontPreload.h"
 #include "app/mainform/uLanguages.h"
 #include "app/mainform/uMainThemes.h"
+#include "shell/document/uFileNames.h"
 #include "shell/fileass.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/docking/uThemes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -19,9 +21,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
@@ -30,25 +36,117 @@ namespace {
 // The name under which the copies of one user's session meet.
 const QString kInstanceName = QStringLiteral("{F9282B27-42AF-4C6E-BBB0-CBCEA4116712}");
 
-// The files of the command line, as this start or a running copy opens them. A name is made
-// absolute here, since a running copy has a working folder of its own. A name that is no file
-// (missing, a folder, a FIFO, a device) is named on standard error and left out; a name whose
-// bytes are not text in the system's encoding goes on, and the window says why it cannot open.
-QStringList commandLineFiles(int argc, char *argv[])
+// Qt's own options, as its application object and its X11 platform read them ("--name" reads as
+// "-name" too); the second list takes the next word as its value.
+const char *const kQtFlags[] = {"reverse", "widgetcount", "sync",  "nograb",
+                                "dograb",  "testability", "qdevel"};
+const char *const kQtOptions[] = {"platform",
+                                  "platformpluginpath",
+                                  "platformtheme",
+                                  "plugin",
+                                  "qwindowgeometry",
+                                  "geometry",
+                                  "qwindowtitle",
+                                  "title",
+                                  "qwindowicon",
+                                  "icon",
+                                  "session",
+                                  "style",
+                                  "stylesheet",
+                                  "display",
+                                  "name",
+                                  "visual",
+                                  "qmljsdebugger"};
+
+// 0: not an option of Qt's; 1: one alone; 2: one that takes the next word as its value.
+int qtOptionWords(const char *word)
 {
-    QStringList files;
+    if (word[0] != '-' || word[1] == '\0')
+        return 0;
+    QByteArray option(word + (word[1] == '-' ? 2 : 1));
+    if (const qsizetype equals = option.indexOf('='); equals > 0) {
+        // "-style=fusion": the value is in the word.
+        option.truncate(equals);
+        for (const char *known : kQtOptions)
+            if (option == known)
+                return 1;
+        return 0;
+    }
+    for (const char *known : kQtFlags)
+        if (option == known)
+            return 1;
+    for (const char *known : kQtOptions)
+        if (option == known)
+            return 2;
+    return 0;
+}
+
+// The command line read before Qt sees it: Qt takes the words it knows out of the list it is
+// given, and a file named like one of its options would be lost. A word that names something
+// on disk is a name; after "--" every word is; only an option of Qt's that names nothing goes to
+// Qt (with its value).
+struct TCommandLine
+{
+    QList<QByteArray> Names;
+    // The program's name and Qt's words, for the application object; null-terminated.
+    std::vector<char *> QtWords;
+};
+
+TCommandLine readCommandLine(int argc, char *argv[])
+{
+    TCommandLine line;
+    line.QtWords.push_back(argv[0]);
+    bool namesOnly = false;
     for (int i = 1; i < argc; ++i) {
-        const QString name = QString::fromLocal8Bit(argv[i]);
-        const QFileInfo info(name);
-        const QString path = info.absoluteFilePath();
-        if (info.isFile() || name.contains(QChar::ReplacementCharacter)) {
-            files.append(path);
+        const char *word = argv[i];
+        if (!namesOnly && std::strcmp(word, "--") == 0) {
+            namesOnly = true;
             continue;
         }
-        const char *what = !info.exists() ? "no such file"
-                           : info.isDir() ? "a folder, not a file"
-                                          : "not a regular file";
-        const QByteArray line = QByteArray("tarvelo: ") + what + ": " + QByteArray(argv[i]) + "\n";
+        struct stat st;
+        if (namesOnly || ::lstat(word, &st) == 0) {
+            line.Names.append(QByteArray(word));
+            continue;
+        }
+        const int words = qtOptionWords(word);
+        if (words == 0) {
+            line.Names.append(QByteArray(word));
+            continue;
+        }
+        line.QtWords.push_back(argv[i]);
+        if (words == 2 && i + 1 < argc)
+            line.QtWords.push_back(argv[++i]);
+    }
+    line.QtWords.push_back(nullptr);
+    return line;
+}
+
+// The files of the command line, as this start or a running copy opens them. A name is made
+// absolute here, since a running copy has a working folder of its own, and kept as its bytes. A
+// name that is no file (missing, a folder, a FIFO, a device) is named on standard error and left
+// out.
+QStringList commandLineFiles(const QList<QByteArray> &names)
+{
+    QByteArray folder;
+    if (char *here = ::getcwd(nullptr, 0)) {
+        folder = here;
+        std::free(here);
+    }
+    QStringList files;
+    for (const QByteArray &name : names) {
+        const QByteArray path =
+            name.startsWith('/') || folder.isEmpty() ? name : folder + '/' + name;
+        struct stat st;
+        const char *what = name.isEmpty()                       ? "an empty name"
+                           : ::stat(path.constData(), &st) != 0 ? "no such file"
+                           : S_ISDIR(st.st_mode)                ? "a folder, not a file"
+                           : !S_ISREG(st.st_mode)               ? "not a regular file"
+                                                                : nullptr;
+        if (!what) {
+            files.append(QDir::cleanPath(FileNameFromBytes(path)));
+            continue;
+        }
+        const QByteArray line = QByteArray("tarvelo: ") + what + ": " + name + "\n";
         std::fputs(line.constData(), stderr);
     }
     return files;
@@ -102,20 +200,26 @@ int RunProgram(int argc, char *argv[])
     // The embedded browsers' engine is loaded when first used, with the GL context its views
     // share (asking Qt for that context here would start GL with every start of the program).
     allowBrowserAsRoot();
+    TCommandLine commandLine = readCommandLine(argc, argv);
+    int qtArgc = int(commandLine.QtWords.size()) - 1;
     // The font configuration is read beside the making of the application object.
     TFontPreload fonts;
-    QApplication app(argc, argv);
+    QApplication app(qtArgc, commandLine.QtWords.data());
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo 2008"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVELO_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("Korvadel"));
 
-    const QStringList params = commandLineFiles(argc, argv);
+    const QStringList names = commandLineFiles(commandLine.Names);
 
     qCInfo(lcStartup) << "application made";
 
     TInstanceGuard guard;
-    if (guard.AlreadyRunning(kInstanceName, true, true, params))
+    if (guard.AlreadyRunning(kInstanceName, true, true, names))
         return 0;
+    // A later start whose files the running copy did not take opens them itself.
+    const QStringList params = guard.Undelivered().isEmpty() ? names : guard.Undelivered();
+    // Later starts are answered from now on; their files wait for the main window.
+    guard.Listen();
     qCInfo(lcStartup) << "first instance";
     TThemeSwitcher::UseStartStyle();
     qCInfo(lcStartup) << "look applied";
@@ -159,7 +263,8 @@ int RunProgram(int argc, char *argv[])
     mainForm.UseReadSettings(std::move(settings), read);
     mainForm.CreateProgramForms();
     qCInfo(lcStartup) << "tool windows created";
-    guard.Listen([&mainForm](const QString &path) { mainForm.AcceptFileParameter(path); });
+    guard.SetParameterHandler(
+        [&mainForm](const QString &path) { mainForm.AcceptFileParameter(path); });
 
     CloseOnTerminationSignals(&mainForm);
     WhenFirstShown(&mainForm, [] { qCInfo(lcStartup) << "main window shown"; });

@@ -4,6 +4,7 @@
 #include "codeintel/CodeNavigator.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/uCodeImages.h"
+#include "shell/document/uFileNames.h"
 #include "syntax/WebLineSource.h"
 
 #include <QApplication>
@@ -417,7 +418,7 @@ void TWebCodeExplorer::UpdateTree(TCodeFileContainer *container)
         buildStructure();
     else if (filtered)
         clearFilterResults();
-    FFileName = QFileInfo(container->FileName).fileName();
+    FFileName = ShownFileName(QFileInfo(container->FileName).fileName());
     updateGroups(FRoot, *container, nullptr);
     if (FPendingState) {
         TCodeTreeState state{std::exchange(FPendingState, nullptr)};

@@ -97,6 +97,37 @@ QByteArray FileNameBytes(QStringView name)
     return bytes;
 }
 
+QString ShownFileName(QStringView name)
+{
+    if (QtCanNameFile(name))
+        return name.toString();
+    QString shown;
+    shown.reserve(name.size() + 8);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (isStandIn(c) && (i == 0 || !name[i - 1].isHighSurrogate()))
+            // A stand-in is for a byte of 0x80 or more: always two digits.
+            shown += QStringLiteral("\\x") + QString::number(c - kStandInBase, 16).toUpper();
+        else
+            shown += name[i];
+    }
+    return shown;
+}
+
+bool IsRegularFileName(QStringView name)
+{
+    struct stat st;
+    const QByteArray bytes = FileNameBytes(name);
+    return !bytes.isEmpty() && ::stat(bytes.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileNameExists(QStringView name)
+{
+    struct stat st;
+    const QByteArray bytes = FileNameBytes(name);
+    return !bytes.isEmpty() && ::stat(bytes.constData(), &st) == 0;
+}
+
 bool QtCanNameFile(QStringView name)
 {
     return std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); }) ||

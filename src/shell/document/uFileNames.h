@@ -17,6 +17,12 @@ void AppendFileName(QString &to, QByteArrayView bytes);
 QString FileNameFromBytes(QByteArrayView bytes);
 // The bytes of a name: UTF-8, each stand-in turned back into its byte.
 QByteArray FileNameBytes(QStringView name);
+// The name as the user reads it: each byte that is not part of valid UTF-8 written "\xE9".
+QString ShownFileName(QStringView name);
+// True when the name is a regular file (links followed), reached by its bytes.
+bool IsRegularFileName(QStringView name);
+// True when something of that name exists (links followed), reached by its bytes.
+bool FileNameExists(QStringView name);
 // True when QFile reaches the file of this name (its bytes are what QFile would make of it).
 bool QtCanNameFile(QStringView name);
 // The path with every link resolved and "." and ".." taken out; empty when some part of it does

@@ -15,8 +15,12 @@ namespace TRegistry {
 // ~/.config/Korvadel/Tarvelo2008.ini (XDG_CONFIG_HOME honoured).
 QString FileName();
 
-// The store, opened on FileName().
+// The store, opened on FileName(). A file there that is no regular file (a pipe would block the
+// start) or cannot be read is neither read nor ever written: from then on the store is a stand-in
+// of this run's own, and Problem() says why.
 std::unique_ptr<QSettings> Open();
+// Empty while the store's file is read as usual; else "<file>: <reason> (what became of it)".
+QString Problem();
 
 // A list kept as a key with the integer value "Count" and the string values "0", "1", ...
 // Writing removes the key first, so no stale entry survives a shorter list.

@@ -6,6 +6,8 @@
 #include "app/mainform/Main.h"
 #include "app/mainform/uDocumentArea.h"
 #include "codeintel/WebCodeManager.h"
+#include "shell/document/uFileNames.h"
+#include "shell/document/uOpenDocument.h"
 #include "shell/fileass.h"
 #include "shell/uRecentFiles.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -18,6 +20,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -26,7 +29,10 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +77,24 @@ bool connectToProgram(QLocalSocket &socket)
     return socket.waitForConnected(5000);
 }
 
+// A later start's side of the exchange once its message is sent: the running copy's answer, and
+// the word that the names are now the running copy's. The answer, empty when none came.
+QByteArray takeAnswer(QLocalSocket &socket)
+{
+    if (!QTest::qWaitFor([&socket] { return socket.bytesAvailable() > 0; }, 20000))
+        return {};
+    const QByteArray answer = socket.read(1);
+    socket.write("\x06", 1);
+    socket.flush();
+    return answer;
+}
+
+// A file larger than a document may be: refused with a reason (root may read any file).
+bool writeTooLarge(const QString &path)
+{
+    return writeFile(path, "<?php\n") && QFile::resize(path, kMaxDocumentBytes + 1);
+}
+
 } // namespace
 
 class TestHandOver : public QObject
@@ -91,10 +115,6 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
     }
 
-    // A name whose bytes are not UTF-8 cannot name a file: its error box opens. The later start
-    // had its answer before that and went away while the box was open; once the box is answered,
-    // the next later start's file opens as usual (the box used to run inside the connection's
-    // read handler, whose socket was deleted under it).
     // The main window shown, its start-up over and its hand-over gate open; the guard listens
     // for later starts.
     std::unique_ptr<TMainForm> takingForm(TInstanceGuard &guard)
@@ -122,6 +142,10 @@ private slots:
         return form;
     }
 
+    // A file that cannot be opened: its error box opens. The later start had its answer and
+    // went away before that; once the box is answered, the next later start's file opens as
+    // usual (the box used to run inside the connection's read handler, whose socket was deleted
+    // under it).
     void errorBoxAfterTheSenderLeft()
     {
         TInstanceGuard guard;
@@ -129,20 +153,18 @@ private slots:
         QVERIFY(form);
         auto *server = guard.findChild<QLocalServer *>();
         QVERIFY(server);
+        const QString large = m_files.filePath("large.php");
+        QVERIFY(writeTooLarge(large));
 
         auto sender = std::make_unique<QLocalSocket>();
         QVERIFY(connectToProgram(*sender));
-        sender->write(handOverMessage(QFile::encodeName(m_files.path()) + "/bad\xffname.php"));
-        QVERIFY(sender->waitForBytesWritten(5000));
+        sender->write(handOverMessage(large.toUtf8()));
+        QCOMPARE(takeAnswer(*sender), QByteArray("\x06"));
 
-        QByteArray answerBeforeBox;
         bool closedBeforeBox = false;
         bool gone = false;
         TModalReply reply([&](QWidget *box) {
-            // The sender has its answer and its connection was closed before the box opened.
-            if (sender->bytesAvailable() == 0)
-                sender->waitForReadyRead(2000);
-            answerBeforeBox = sender->read(1);
+            // The sender's connection was closed before the box opened.
             closedBeforeBox = sender->state() == QLocalSocket::UnconnectedState ||
                               sender->waitForDisconnected(2000);
             // It goes away while the box is still open, and the first instance notices.
@@ -157,10 +179,8 @@ private slots:
         });
         QTRY_COMPARE_WITH_TIMEOUT(reply.Seen, 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
-        QCOMPARE(reply.Text, m_files.path() +
-                                 "/bad\uFFFDname.php cannot be opened!\n\nThe name is not valid "
-                                 "in the system's character encoding.");
-        QVERIFY2(answerBeforeBox == "\x06", "the sender was not answered before the box opened");
+        QVERIFY2(reply.Text.startsWith(large + " cannot be opened!\n\nThe file is too large"),
+                 qPrintable(reply.Text));
         QVERIFY2(closedBeforeBox, "the connection was still open while the box was");
         QVERIFY(gone);
 
@@ -170,11 +190,101 @@ private slots:
         QLocalSocket second;
         QVERIFY(connectToProgram(second));
         second.write(handOverMessage(next.toUtf8()));
-        QTRY_VERIFY(second.bytesAvailable() > 0);
-        QCOMPARE(second.read(1), QByteArray("\x06"));
+        QCOMPARE(takeAnswer(second), QByteArray("\x06"));
         QTRY_VERIFY(form->IsDocumentOpen(next));
         QCOMPARE(reply.Seen, 1);
 
+        QVERIFY(form->close());
+    }
+
+    // Files of one hand-over that cannot be opened are told in one box, after the list, with
+    // each name and its reason; the others open. A later start that goes away after the answer
+    // but without its word hands nothing over: it opens its files itself.
+    void refusedNamesInOneBox()
+    {
+        TInstanceGuard guard;
+        std::unique_ptr<TMainForm> form = takingForm(guard);
+        QVERIFY(form);
+        QStringList names;
+        for (const char *name : {"big1.php", "ok.php", "big2.php", "big3.php"}) {
+            const QString path = m_files.filePath(QString::fromLatin1(name));
+            QVERIFY(QByteArray(name).startsWith("big") ? writeTooLarge(path)
+                                                       : writeFile(path, "<?php\n"));
+            names.append(path);
+        }
+        const QString unsent = m_files.filePath("unsent.php");
+        QVERIFY(writeFile(unsent, "<?php\n"));
+        {
+            QLocalSocket gaveUp;
+            QVERIFY(connectToProgram(gaveUp));
+            gaveUp.write(handOverMessage(unsent.toUtf8()));
+            QTRY_VERIFY(gaveUp.bytesAvailable() > 0);
+        }
+        TModalReply reply(press(QMessageBox::Ok));
+        QLocalSocket sender;
+        QVERIFY(connectToProgram(sender));
+        sender.write(handOverMessage(names));
+        QCOMPARE(takeAnswer(sender), QByteArray("\x06"));
+        QTRY_VERIFY_WITH_TIMEOUT(form->IsDocumentOpen(names[1]), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(reply.Seen, 1, 20000);
+        QTRY_VERIFY(!form->OpeningFiles());
+        QTest::qWait(200);
+        QCOMPARE(reply.Seen, 1);
+        QCOMPARE(reply.Texts.size(), 1);
+        for (const QString &big : {names[0], names[2], names[3]})
+            QVERIFY2(reply.Text.contains(big + " cannot be opened!"), qPrintable(reply.Text));
+        QVERIFY(!reply.Text.contains(names[1]));
+        QVERIFY(!form->IsDocumentOpen(unsent));
+        QVERIFY(form->close());
+    }
+
+    // A handed-over name that is not UTF-8 travels as its bytes: the document opens with the odd
+    // byte escaped in its title and tab, and a key and Ctrl+S save it on the same bytes.
+    void nonUtf8NameOpensEscaped()
+    {
+        // No box says the name cannot be opened.
+        TModalReply noBox;
+        TInstanceGuard guard;
+        std::unique_ptr<TMainForm> form = takingForm(guard);
+        QVERIFY(form);
+        const QByteArray name = QFile::encodeName(m_files.path()) + "/caf\xe9.php";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "<?php\n", 6), ssize_t(6));
+        ::close(fd);
+        const auto removeFile = qScopeGuard([&name] { ::unlink(name.constData()); });
+        QLocalSocket sender;
+        QVERIFY(connectToProgram(sender));
+        sender.write(handOverMessage(name));
+        QCOMPARE(takeAnswer(sender), QByteArray("\x06"));
+        QTRY_VERIFY(form->IsDocumentOpen(FileNameFromBytes(name)) && !form->OpeningFiles());
+        TMainChildForm *window = form->ActiveDocument();
+        QVERIFY2(window->windowTitle().contains("/caf\\xE9.php"),
+                 qPrintable(window->windowTitle()));
+        QTabBar *tabs = form->DocumentArea()->TabBar();
+        QVERIFY(tabs);
+        QVERIFY2(tabs->tabText(tabs->currentIndex()).contains("caf\\xE9.php"),
+                 qPrintable(tabs->tabText(tabs->currentIndex())));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!window->EditMemo()->Modified());
+        QFile saved;
+        const int readFd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(readFd >= 0);
+        QVERIFY(saved.open(readFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(saved.readAll(), QByteArray("x<?php\n"));
+        // No other name was made beside it.
+        QStringList cafes;
+        if (DIR *folder = ::opendir(QFile::encodeName(m_files.path()).constData())) {
+            while (const dirent *entry = ::readdir(folder))
+                if (QByteArray(entry->d_name).startsWith("caf"))
+                    cafes.append(FileNameFromBytes(entry->d_name));
+            ::closedir(folder);
+        }
+        QCOMPARE(cafes, QStringList{FileNameFromBytes("caf\xe9.php")});
         QVERIFY(form->close());
     }
 
@@ -205,8 +315,7 @@ private slots:
         QLocalSocket sender;
         QVERIFY(connectToProgram(sender));
         sender.write(handOverMessage(paths));
-        QTRY_VERIFY(sender.bytesAvailable() > 0);
-        QCOMPARE(sender.read(1), QByteArray("\x06"));
+        QCOMPARE(takeAnswer(sender), QByteArray("\x06"));
         QTRY_COMPARE_WITH_TIMEOUT(int(form->Documents().size()), before + kCount, 30000);
         QTRY_VERIFY(!form->OpeningFiles());
 
@@ -265,6 +374,7 @@ private slots:
         QLocalSocket sender;
         QVERIFY(connectToProgram(sender));
         sender.write(handOverMessage(paths));
+        QCOMPARE(takeAnswer(sender), QByteArray("\x06"));
         QTRY_COMPARE_WITH_TIMEOUT(int(form->Documents().size()), before + 4, 30000);
         QTRY_VERIFY(!form->OpeningFiles());
         QList<QPointer<TMainChildForm>> windows;

@@ -17,6 +17,7 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uOpenDocument.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -111,25 +112,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!startup.isEmpty(), 60000);
 
         // The gate is closed in the first seconds: handed-over files wait for it, the program's
-        // own file opens after a second without them, and they open when the gate does. A name
-        // whose bytes were no text (decoded with U+FFFD in their place) is reported.
+        // own file opens after a second without them, and they open when the gate does. A file
+        // that cannot be opened is reported.
         QVERIFY(!form->HandOverGateOpen());
-        const QString undecodable = files.path() + "/bad\uFFFDname.php";
+        const QString refused = files.path() + "/large.php";
+        QFile(refused).open(QIODevice::WriteOnly);
+        QVERIFY(QFile::resize(refused, kMaxDocumentBytes + 1));
         form->AcceptFileParameter(handed);
-        form->AcceptFileParameter(undecodable);
-        QCOMPARE(form->PendingFiles(), QStringList({handed, undecodable}));
+        form->AcceptFileParameter(refused);
+        QCOMPARE(form->PendingFiles(), QStringList({handed, refused}));
         QVERIFY(form->Documents().isEmpty());
         openParam->start(0);
         QTRY_COMPARE(documentNames(form), QStringList{own});
-        QCOMPARE(form->PendingFiles(), QStringList({handed, undecodable}));
+        QCOMPARE(form->PendingFiles(), QStringList({handed, refused}));
         {
             TModalReply answer(press(QMessageBox::Ok));
             gate->start(0);
             QTRY_VERIFY(form->HandOverGateOpen());
             QTRY_COMPARE(answer.Seen, 1);
-            QCOMPARE(answer.Text, undecodable +
-                                      " cannot be opened!\n\nThe name is not valid in the system's "
-                                      "character encoding.");
+            QVERIFY2(
+                answer.Text.startsWith(refused + " cannot be opened!\n\nThe file is too large"),
+                qPrintable(answer.Text));
         }
         QCOMPARE(documentNames(form), QStringList({own, handed}));
         QVERIFY(form->PendingFiles().isEmpty());

@@ -116,7 +116,12 @@ private slots:
                            : QByteArray("<projects>\n  <project name=\"shop\"/>\n"
                                         "  <project name=\"blog\"/>\n</projects>\n")},
             {data + "/bug.txt", Contents, "1\tThe cart forgets its items\r\n"},
+            // The toolbars' and layouts' keys, read while the window is made (a pipe there
+            // blocked the start), and the FTP accounts.
+            {config + "/Korvadel/Tarvelo2008.ini", TKind(settings), "[Toolbars]\nItems\\Count=0\n"},
+            {data + "/ftp.xml", Contents, "<ftp><item><name>shop</name></item></ftp>\n"},
         };
+        QVERIFY(QDir().mkpath(config + "/Korvadel"));
         for (const TEntry &entry : entries) {
             const QByteArray name = QFile::encodeName(entry.Path);
             if (entry.Kind == Pipe) {
@@ -172,6 +177,9 @@ private slots:
         });
         QString log;
         QVERIFY2(waitForLine(program, log, "start-up documents", kStartLimitMs), qPrintable(log));
+        // Each is named in the start-up message.
+        for (const TEntry &entry : entries.mid(3))
+            QVERIFY2(log.contains("not read: " + entry.Path + ": "), qPrintable(log));
         ::kill(pid_t(program.processId()), SIGTERM);
         QVERIFY2(waitForLine(program, log, "tarvelo.startup: closed", kEndLimitMs),
                  qPrintable(log));
