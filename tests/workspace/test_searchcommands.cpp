@@ -567,6 +567,34 @@ private slots:
         QCOMPARE(searched(), (QStringList{root + "/Extra.php", root + "/old.php"}));
     }
 
+    // A key of the Find and Replace window chooses its own control, never a main-window
+    // command of the same key: Alt+G chooses "Current document (global)", not Jump to
+    // Declaration; Alt+W goes to the replacement text.
+    void windowKeysStayInTheWindow()
+    {
+        open("keys.php", "<?php\nfunction one() {}\n");
+        settings().SearchScope = 3;
+        QAction *find = m_form->findChild<QAction *>("acSearchReplace");
+        QTRY_VERIFY(find->isEnabled());
+        find->trigger();
+        TfrmSearchReplace *f = m_search->SearchWindow();
+        QVERIFY(f && f->isVisible());
+        f->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), f);
+        QTRY_COMPARE(QApplication::focusWidget()->window(), f);
+        QVERIFY(!f->rbCurrentGlobal->isChecked());
+        {
+            TModalReply none;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+            QCOMPARE(none.Seen, 0);
+        }
+        QVERIFY(f->rbCurrentGlobal->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::AltModifier);
+        QVERIFY(f->cbReplace->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == f->cbReplace);
+        QVERIFY(m_form->Documents().size() == 1);
+    }
+
     void findAndReplaceWindow()
     {
         settings().SearchTextHistory.SetItems({"newest", "older"});
