@@ -35,7 +35,7 @@ TCodeManagerThread::TCodeManagerThread(TWebCodeManager *manager)
     FHighlighter->SetEngine(FEngine.get());
     FHighlighter->BaseOptions()->SetUseEngineOptions(true);
     FParser->ExternalHighlighter = FHighlighter.get();
-    FParser->AbortFlag = &FTerminated;
+    FParser->AbortFlag = &FAbortParse;
     FContainer = new TCodeFileContainer(FItemManager.get());
     for (int i = 0; i < PublishAhead; ++i)
         FSpares.push_back(new TCodeFileContainer(FItemManager.get()));
@@ -70,6 +70,7 @@ void TCodeManagerThread::Terminate()
     {
         std::lock_guard lock(FWakeMutex);
         FTerminated = true;
+        FAbortParse = true;
     }
     FWakeCv.notify_all();
     {

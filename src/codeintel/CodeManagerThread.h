@@ -57,6 +57,10 @@ public:
     // all stop.
     void Terminate();
     bool Terminated() const { return FTerminated.load(); }
+    // Ends the parse under way early (its file left the queue); the next file is parsed whole.
+    void AbortParse() { FAbortParse = true; }
+    // Called as a file is picked, under the queue lock.
+    void ResetAbortParse() { FAbortParse = FTerminated.load(); }
     bool Finished() const { return FFinished.load(); }
     bool Working() const { return FWorking.load(); }
     quint64 WakeCount() const { return FWakeCount.load(); }
@@ -124,6 +128,8 @@ private:
     std::condition_variable FSyncCv;
 
     std::atomic<bool> FTerminated{false};
+    // Read by the parser at each line: set by Terminate and AbortParse.
+    std::atomic<bool> FAbortParse{false};
     std::atomic<bool> FFinished{false};
     std::atomic<bool> FWorking{false};
 };

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int WaitMs = 2000;
-
 bool before(int line1, int char1, int line2, int char2)
 {
     return line1 < line2 || (line1 == line2 && char1 < char2);
@@ -142,22 +140,23 @@ void TCodeNavigator::CollectDeclarations(const TCodeFileItem *entry, quint32 kin
 }
 
 TCodeFileItem *TCodeNavigator::lockParsedEntry(const ICodeNavigatorEditor &editor,
-                                               bool skipWhenParsed)
+                                               bool skipWhenParsed, bool checkOnly)
 {
+    if (!checkOnly)
+        return FManager->LockParsedEditorFile(editor.EditorObject(), skipWhenParsed);
+    // A look whether a command would act takes the model there is, whatever its age: the
+    // command itself waits for the parse.
     FManager->LockQueue();
-    TCodeFileItem *entry = FManager->FindEditorFile(editor.EditorObject());
-    if (entry && skipWhenParsed && entry->State == cfsParsed)
+    if (TCodeFileItem *entry = FManager->FindEditorFile(editor.EditorObject()))
         return entry;
     FManager->UnlockQueue();
-    if (!entry || !FManager->WaitForParsedFile(entry, WaitMs))
-        return nullptr;
-    return entry;
+    return nullptr;
 }
 
 void TCodeNavigator::GotoAdjacentDeclaration(ICodeNavigatorEditor &editor, quint32 kinds,
                                              bool backward)
 {
-    TCodeFileItem *entry = lockParsedEntry(editor, false);
+    TCodeFileItem *entry = lockParsedEntry(editor, false, false);
     if (!entry)
         return;
     QList<TCodeItem *> list;
@@ -301,7 +300,7 @@ bool TCodeNavigator::CommentFunction(ICodeNavigatorEditor &editor, bool checkOnl
         return false;
     const int line = editor.CaretLine();
     const int column = editor.CaretColumn();
-    TCodeFileItem *entry = lockParsedEntry(editor, false);
+    TCodeFileItem *entry = lockParsedEntry(editor, false, checkOnly);
     if (!entry)
         return false;
     const TCodeDeclarationAt found = FindFunctionAtCaret(entry, editor, line, column);
@@ -325,7 +324,7 @@ bool TCodeNavigator::CommentClass(ICodeNavigatorEditor &editor, bool checkOnly,
         return false;
     const int line = editor.CaretLine();
     const int column = editor.CaretColumn();
-    TCodeFileItem *entry = lockParsedEntry(editor, true);
+    TCodeFileItem *entry = lockParsedEntry(editor, true, checkOnly);
     if (!entry)
         return false;
     const TCodeDeclarationAt found = FindClassAtCaret(entry, editor, line, column);
@@ -343,7 +342,7 @@ bool TCodeNavigator::CommentClass(ICodeNavigatorEditor &editor, bool checkOnly,
 bool TCodeNavigator::commentAll(ICodeNavigatorEditor &editor, bool checkOnly, quint32 kind,
                                 const std::function<void(const TCodeItem *)> &write)
 {
-    TCodeFileItem *entry = lockParsedEntry(editor, false);
+    TCodeFileItem *entry = lockParsedEntry(editor, false, checkOnly);
     if (!entry)
         return false;
     QList<TCodeItem *> list;

@@ -3,7 +3,9 @@
 // The code navigator: moves an editor's caret to the next or previous declaration of its
 // document and writes phpDoc comment blocks above the functions and classes, from the code
 // manager's model of the document. It reaches the editor through ICodeNavigatorEditor, so it
-// works the same on a document window's editor and on lines held in memory.
+// works the same on a document window's editor and on lines held in memory. Its commands act
+// on a parse of the editor's current text and do nothing without one: a caller gives them to
+// TWebCodeManager::WhenParsed, which runs them once that parse is there.
 
 #include "codeintel/CodeSearchRec.h"
 
@@ -94,8 +96,11 @@ public:
                                   const QString &package);
 
 private:
-    // The entry bound to the editor, parsed, with the queue lock held; nullptr without the lock.
-    TCodeFileItem *lockParsedEntry(const ICodeNavigatorEditor &editor, bool skipWhenParsed);
+    // The entry bound to the editor with the queue lock held, nullptr without the lock: for a
+    // command, when its parse is there (see TWebCodeManager::LockParsedEditorFile); for a look
+    // whether it would act, with the model there is.
+    TCodeFileItem *lockParsedEntry(const ICodeNavigatorEditor &editor, bool skipWhenParsed,
+                                   bool checkOnly);
     bool commentAll(ICodeNavigatorEditor &editor, bool checkOnly, quint32 kind,
                     const std::function<void(const TCodeItem *)> &write);
 

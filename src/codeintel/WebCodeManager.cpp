@@ -11,6 +11,7 @@
 #include "shell/document/uFolderEntries.h"
 #include "shell/document/uTextLines.h"
 #include "shell/uPhpRun.h"
+#include "shell/uPreviewPaths.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebHighlighterMisc.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <utility>
@@ -369,6 +371,7 @@ void TWebCodeManager::unbindEditor(PCodeFileItem entry)
         entry->Editor = nullptr;
         entry->InEditor = 0;
         FByEditor.remove(editor, entry);
+        dropParsedWaits(editor);
         if (!FByEditor.contains(editor))
             disconnect(editor, &QObject::destroyed, this, &TWebCodeManager::editorDestroyed);
     }
@@ -406,6 +409,8 @@ void TWebCodeManager::RemoveFile(const QString &fileName)
     if (entry->State == cfsParsing) {
         FByName.Remove(entry->FileName, entry);
         setState(entry, cfsRemoveAfterParse);
+        // Nothing will read what the parse finds: it ends now, and with it the parse status.
+        FThread->AbortParse();
     } else {
         dropEntry(entry);
     }
@@ -430,6 +435,7 @@ void TWebCodeManager::ClearFiles()
         entry->PendingIn = 0;
         if (entry->State == cfsParsing) {
             entry->State = cfsRemoveAfterParse;
+            FThread->AbortParse();
         } else if (entry->State != cfsRemoveAfterParse) {
             FQueue.Remove(entry);
             freeEntry(entry);
@@ -814,6 +820,8 @@ void TWebCodeManager::ReleaseHeldFiles()
     }
     if (wake)
         wakeThread();
+    if (!FParsedWaits.empty())
+        QMetaObject::invokeMethod(this, &TWebCodeManager::runParsedWaits, Qt::QueuedConnection);
 }
 
 void TWebCodeManager::HoldParsedFiles()
@@ -825,39 +833,113 @@ void TWebCodeManager::HoldParsedFiles()
     }
 }
 
-bool TWebCodeManager::WaitForParsedFile(PCodeFileItem entry, int budgetMs)
+bool TWebCodeManager::parsedForCommand(PCodeFileItem entry, bool anyParse)
 {
-    for (;;) {
-        FQueueLock.lock();
-        // Still queued? (A dropped entry is freed, so it is looked for, not looked at.)
-        bool queued = false;
-        for (PCodeFileItem e : FQueue) {
-            if (e == entry) {
-                queued = true;
-                break;
+    if (entry->State != cfsParsed)
+        return false;
+    if (anyParse || entry != FCurrentFile || !FCurrentFileChanged)
+        return true;
+    // The current file changed since this parse: it goes to be parsed again now, not after the
+    // pause that follows typing.
+    setState(entry, cfsPending);
+    moveToFront(entry);
+    FCurrentFileChanged = false;
+    wakeThread();
+    return false;
+}
+
+PCodeFileItem TWebCodeManager::LockParsedEditorFile(const QObject *editor, bool anyParse)
+{
+    FQueueLock.lock();
+    PCodeFileItem entry = indexOfEditor(editor);
+    if (entry && entry->State == cfsParsed &&
+        (anyParse || entry != FCurrentFile || !FCurrentFileChanged))
+        return entry; // the caller unlocks
+    FQueueLock.unlock();
+    return nullptr;
+}
+
+bool TWebCodeManager::WhenParsed(QObject *editor, std::function<void()> command, bool anyParse,
+                                 int budgetMs)
+{
+    {
+        std::lock_guard lock(FQueueLock);
+        PCodeFileItem entry = indexOfEditor(editor);
+        if (!entry || budgetMs < 0)
+            return false;
+        // Behind the editor's earlier commands, whose parse is the same one.
+        bool behind = false;
+        for (const TParsedWait &wait : FParsedWaits)
+            behind = behind || wait.Editor == editor;
+        if (!behind && parsedForCommand(entry, anyParse)) {
+            // Run below, without the lock, as a command given later would be.
+        } else {
+            FParsedWaits.push_back(
+                {editor, std::move(command), anyParse, QDeadlineTimer(budgetMs)});
+            if (!FParsedWaitTimer) {
+                FParsedWaitTimer = new QTimer(this);
+                FParsedWaitTimer->setSingleShot(true);
+                connect(FParsedWaitTimer, &QTimer::timeout, this, &TWebCodeManager::runParsedWaits);
             }
-        }
-        if (!queued) {
-            FQueueLock.unlock();
+            if (!FParsedWaitTimer->isActive() || FParsedWaitTimer->remainingTime() > budgetMs)
+                FParsedWaitTimer->start(budgetMs);
             return false;
         }
-        if (entry->State == cfsParsed) {
-            if (entry != FCurrentFile || !FCurrentFileChanged)
-                return true; // the caller unlocks
-            setState(entry, cfsPending);
-            moveToFront(entry);
-            FCurrentFileChanged = false;
-            wakeThread();
-        } else if (entry->State == cfsRemoveAfterParse) {
-            budgetMs = -1;
-        }
-        FQueueLock.unlock();
-        if (budgetMs < 0)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(100);
-        budgetMs -= 100;
     }
+    command();
+    return true;
+}
+
+void TWebCodeManager::runParsedWaits()
+{
+    if (FDestroying)
+        return;
+    // Taken out first: a command may give another, close its document or reach the manager.
+    std::vector<TParsedWait> ready;
+    qint64 nextMs = -1;
+    {
+        std::lock_guard lock(FQueueLock);
+        QSet<const QObject *> waiting; // an editor whose earlier command still waits
+        for (auto it = FParsedWaits.begin(); it != FParsedWaits.end();) {
+            PCodeFileItem entry = indexOfEditor(it->Editor);
+            if (!entry || it->Deadline.hasExpired()) {
+                it = FParsedWaits.erase(it);
+                continue;
+            }
+            if (!waiting.contains(it->Editor) && parsedForCommand(entry, it->AnyParse)) {
+                ready.push_back(std::move(*it));
+                it = FParsedWaits.erase(it);
+                continue;
+            }
+            waiting.insert(it->Editor);
+            const qint64 left = it->Deadline.remainingTime();
+            if (nextMs < 0 || left < nextMs)
+                nextMs = left;
+            ++it;
+        }
+    }
+    if (FParsedWaitTimer) {
+        if (nextMs >= 0)
+            FParsedWaitTimer->start(int(std::max<qint64>(nextMs, 1)));
+        else
+            FParsedWaitTimer->stop();
+    }
+    for (TParsedWait &wait : ready) {
+        // An earlier command may have closed the editor's document.
+        bool bound = false;
+        {
+            std::lock_guard lock(FQueueLock);
+            bound = indexOfEditor(wait.Editor) != nullptr;
+        }
+        if (bound)
+            wait.Command();
+    }
+}
+
+void TWebCodeManager::dropParsedWaits(const QObject *editor)
+{
+    std::erase_if(FParsedWaits,
+                  [editor](const TParsedWait &wait) { return wait.Editor == editor; });
 }
 
 // ---- the parser thread's side
@@ -883,6 +965,7 @@ bool TWebCodeManager::PickNextFile(PCodeFileItem &entry, QString &fileName, qint
     entry = FPending.First();
     FPending.Erase(entry);
     entry->State = cfsParsing;
+    FThread->ResetAbortParse();
     entry->ChangedWhileParsing = false;
     fileName = entry->FileName;
     key = entry->Order;
@@ -936,8 +1019,10 @@ void TWebCodeManager::PublishResult(PCodeFileItem entry, TCodeFileContainer *&sp
     if (FDestroying)
         return;
     bool completionReady = false;
+    bool commandsWait = false;
     {
         std::lock_guard lock(FQueueLock);
+        commandsWait = !FParsedWaits.empty();
         if (entry->State == cfsRemoveAfterParse) {
             // Removed between the end of the parse and now: nobody else frees it.
             dropEntry(entry);
@@ -975,6 +1060,9 @@ void TWebCodeManager::PublishResult(PCodeFileItem entry, TCodeFileContainer *&sp
         emit PhpCompletionReady();
         ShowPhpCompletion();
     }
+    // Queued: the publication of a batch ends before a command reaches into the models.
+    if (commandsWait)
+        QMetaObject::invokeMethod(this, &TWebCodeManager::runParsedWaits, Qt::QueuedConnection);
 }
 
 void TWebCodeManager::fireProcess(const QString &fileName, TCodeProcessState state)
@@ -1054,6 +1142,14 @@ struct TWebCodeManager::TProjectWalk
     // Folders met through a link, walked once every folder reached without one was: a folder
     // the project holds is then listed under its own path, not under a chain of links.
     std::deque<std::pair<QString, int>> Linked;
+    // Stops the walk when it turns true.
+    const std::atomic<bool> *Cancel = nullptr;
+    // The manager whose queue takes the files for the code parser (null: the list alone).
+    TWebCodeManager *Queue = nullptr;
+    // Where the project list's files go.
+    QStringList *List = nullptr;
+    // "folder: reason" for each folder that could not be read (null: not told).
+    QStringList *Unreadable = nullptr;
 };
 
 namespace {
@@ -1134,32 +1230,54 @@ void TWebCodeManager::LoadProject(const TProjectSource &project)
     FCancelLoadProject = false;
     ClearFiles();
     TProjectWalk walk;
+    walk.Cancel = &FCancelLoadProject;
+    walk.Queue = this;
+    walk.List = &FProjectFiles;
     std::lock_guard lock(FQueueLock);
+    walkProject(walk, project, 1 << pftCodeParser | 1 << pftProjectList);
+    wakeThread();
+}
+
+QStringList TWebCodeManager::ListProjectFiles(const TProjectSource &project,
+                                              const std::atomic<bool> &cancel,
+                                              QStringList *unreadable)
+{
+    QStringList files;
+    TProjectWalk walk;
+    walk.Cancel = &cancel;
+    walk.List = &files;
+    walk.Unreadable = unreadable;
+    walkProject(walk, project, 1 << pftProjectList);
+    return files;
+}
+
+void TWebCodeManager::walkProject(TProjectWalk &walk, const TProjectSource &project, int targets)
+{
     walk.Filter.LoadFromProject(project.Filter);
-    constexpr int bothTargets = 1 << pftCodeParser | 1 << pftProjectList;
     if (!project.RootFolder.isEmpty())
-        walkProjectFolder(walk, withDelimiter(project.RootFolder), bothTargets);
+        walkProjectFolder(walk, withDelimiter(project.RootFolder), targets);
     for (const QString &library : project.LibraryFolders) {
-        if (FCancelLoadProject)
+        if (*walk.Cancel)
             break;
         if (!library.isEmpty())
-            walkProjectFolder(walk, withDelimiter(library), bothTargets);
+            walkProjectFolder(walk, withDelimiter(library), targets);
     }
-    while (!walk.Linked.empty() && !FCancelLoadProject) {
-        const auto [folder, targets] = walk.Linked.front();
+    while (!walk.Linked.empty() && !*walk.Cancel) {
+        const auto [folder, sub] = walk.Linked.front();
         walk.Linked.pop_front();
-        walkProjectFolder(walk, folder, targets);
+        walkProjectFolder(walk, folder, sub);
     }
-    wakeThread();
 }
 
 void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folder, int targets)
 {
-    if (FCancelLoadProject)
+    if (*walk.Cancel)
         return;
     // Opened once: its identity and its entries come from the open folder.
     const QByteArray encoded = FileNameBytes(folder);
     DIR *dir = ::opendir(encoded.constData());
+    if (!dir && errno != ENOENT && errno != ENOTDIR && walk.Unreadable)
+        walk.Unreadable->append(folder.chopped(1) + QStringLiteral(": ") + qt_error_string(errno));
     struct stat st;
     if (dir ? ::fstat(::dirfd(dir), &st) != 0
             : ::stat(encoded.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -1173,8 +1291,8 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
             ::closedir(dir);
         return; // walked already
     }
-    if (OnProjectWalkFolder)
-        OnProjectWalkFolder(folder);
+    if (walk.Queue && walk.Queue->OnProjectWalkFolder)
+        walk.Queue->OnProjectWalkFolder(folder);
     std::vector<TWalkName> entries;
     QString names;
     if (dir) {
@@ -1184,7 +1302,7 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
     constexpr int parserBit = 1 << pftCodeParser;
     constexpr int listBit = 1 << pftProjectList;
     for (const TWalkName &entry : entries) {
-        if (FCancelLoadProject)
+        if (*walk.Cancel)
             break;
         const QStringView name = QStringView(names).sliced(entry.Start, entry.Size);
         if (entry.Folder) {
@@ -1202,6 +1320,10 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
             }
             continue;
         }
+        // The copies Run and the previews leave beside a document are the program's, not the
+        // project's.
+        if (IsPreviewCopyName(name))
+            continue;
         const int accepted = walk.Filter.AcceptedFileTargets(name, targets);
         if (!accepted)
             continue;
@@ -1211,11 +1333,12 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
         path.append(folder).append(name);
         // Each file is queued once, however often the walk reaches it (the queue was emptied
         // when the load began).
-        if (accepted & parserBit) {
-            FByName.InsertIfMissing(path, [&] { return newEntry(path); });
+        if ((accepted & parserBit) && walk.Queue) {
+            TWebCodeManager *queue = walk.Queue;
+            queue->FByName.InsertIfMissing(path, [&] { return queue->newEntry(path); });
         }
         if (accepted & listBit)
-            FProjectFiles.append(path);
+            walk.List->append(path);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "codeintel/uWebSyntaxCheckSettings.h"
 #include "syntax/WebTypes.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -38,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QTimer;
 class TWebEngine;
@@ -341,6 +343,12 @@ public:
     // Stops a running walk (from any thread); what was found stays.
     void CancelLoadProject() { FCancelLoadProject = true; }
     void GetProjectFiles(QStringList &files) const;
+    // The project list's files as the folders hold them now, walked as LoadProject walks them
+    // for its list; on any thread, the queue untouched. What was found stays when `cancel`
+    // stops the walk; `unreadable` gets "folder: reason" for each folder that could not be read.
+    static QStringList ListProjectFiles(const TProjectSource &project,
+                                        const std::atomic<bool> &cancel,
+                                        QStringList *unreadable = nullptr);
     // Called on the walking thread with each folder the walk enters.
     std::function<void(const QString &folder)> OnProjectWalkFolder;
     // Binds the editor to the queued entry of the file: its text is then read from the editor.
@@ -474,9 +482,23 @@ public:
     // ------------------------------------------------------------------------------
     void LockQueue() { FQueueLock.lock(); }
     void UnlockQueue() { FQueueLock.unlock(); }
-    // Polls until the entry is parsed (and not the changed current file) or the budget runs out;
-    // true with the queue lock held (the caller unlocks), false without it.
-    bool WaitForParsedFile(PCodeFileItem entry, int budgetMs = 2000);
+    // The entry bound to the editor with the queue lock held (the caller unlocks) when its model
+    // is there to be read: parsed, and not the current file changed since (with `anyParse` any
+    // parse will do); nullptr without the lock otherwise.
+    PCodeFileItem LockParsedEditorFile(const QObject *editor, bool anyParse = false);
+    // Runs `command` once the editor's file can be read as LockParsedEditorFile says: at once
+    // when it can (true), else when its parse is published within budgetMs (false now; a
+    // current file changed since its parse is parsed again first). A waiting command is dropped
+    // when its editor leaves the manager, its file leaves the queue or the budget runs out.
+    // Commands for one editor run in the order given.
+    bool WhenParsed(QObject *editor, std::function<void()> command, bool anyParse = false,
+                    int budgetMs = 2000);
+    // Commands waiting for a parse (of every editor).
+    int WaitingCommands() const
+    {
+        std::lock_guard lock(FQueueLock);
+        return int(FParsedWaits.size());
+    }
     // The entry of a file (nullptr when none); use under the queue lock.
     PCodeFileItem FindFile(const QString &fileName);
     // The first entry bound to the editor (nullptr when none); use under the queue lock.
@@ -646,8 +668,28 @@ private:
     QByteArray FLastEditorText;
 
     struct TProjectWalk;
+    // Walks the project's root and library folders, then the folders met through links.
+    static void walkProject(TProjectWalk &walk, const TProjectSource &project, int targets);
     // Walks the folder for the targets given (bits of the project filter's targets).
-    void walkProjectFolder(TProjectWalk &walk, const QString &folder, int targets);
+    static void walkProjectFolder(TProjectWalk &walk, const QString &folder, int targets);
     std::atomic<bool> FCancelLoadProject{false};
     QStringList FProjectFiles;
+
+    // Commands waiting for their editor's parse, in the order given; under the queue lock (a
+    // project load on its worker unbinds editors, and their commands go with them).
+    struct TParsedWait
+    {
+        const QObject *Editor;
+        std::function<void()> Command;
+        bool AnyParse;
+        QDeadlineTimer Deadline;
+    };
+    std::vector<TParsedWait> FParsedWaits;
+    QTimer *FParsedWaitTimer = nullptr;
+    // Whether the entry's model can be read for a waiting command (under the queue lock); a
+    // current file changed since its parse goes to be parsed again.
+    bool parsedForCommand(PCodeFileItem entry, bool anyParse);
+    // Runs the waiting commands whose parse is there, drops those that can no longer run.
+    void runParsedWaits();
+    void dropParsedWaits(const QObject *editor);
 };

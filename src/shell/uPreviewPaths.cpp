@@ -36,6 +36,23 @@ QString LocalhostViewCopyName(const QString &folder, const QString &fileName,
     return folder + fileName + QStringLiteral("_tarv_tmp") + QString::number(counter) + extension;
 }
 
+bool IsPreviewCopyName(QStringView name)
+{
+    // Digits (perhaps none) and then the extension's dot, after the marker.
+    const auto numberedThenDot = [name](qsizetype at) {
+        while (at < name.size() && name[at].isDigit())
+            ++at;
+        return at < name.size() && name[at] == u'.';
+    };
+    if (name.startsWith(u"Tarvelo_output_tmp."))
+        return true;
+    if (name.startsWith(u"Tarvelo_tmp") && numberedThenDot(11))
+        return true;
+    const qsizetype marker = name.lastIndexOf(u"_tarv_tmp");
+    return marker > 0 && numberedThenDot(marker + 9) &&
+           name.indexOf(u'.', marker) == name.lastIndexOf(u'.');
+}
+
 QString PhpManualPageName(const QString &page)
 {
     QString name = page;

@@ -25,6 +25,10 @@ QString LocalhostAddress(const QString &path, const QString &root, const QString
 QString LocalhostCopyName(const QString &folder, const QString &extension, int counter);
 QString LocalhostViewCopyName(const QString &folder, const QString &fileName,
                               const QString &extension, int counter);
+// Whether a bare file name is one of the copies Run, the syntax check and the previews write
+// beside a document ("Tarvelo_output_tmp.*", "Tarvelo_tmp" + N + ".*", name + "_tarv_tmp" + N +
+// ".*"): such a file is no file of the project.
+bool IsPreviewCopyName(QStringView name);
 
 // --- PHP manual ---------------------------------------------------------------------------------
 

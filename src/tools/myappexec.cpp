@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
@@ -106,6 +105,8 @@ QString TAppMyExec::CommandLine() const
 
 void TAppMyExec::Execute()
 {
+    if (FFollowed)
+        throw EAppExecWinExec(tr("%1 is still running.").arg(ExeName));
     const bool changeDir = ChangeDir && !FExePath.isEmpty();
     if (changeDir && !QFileInfo(FExePath).isDir())
         throw EAppExecChDir(tr("The folder %1 does not exist.").arg(FExePath));
@@ -147,22 +148,35 @@ void TAppMyExec::Execute()
         connect(process, &QProcess::finished, process, &QObject::deleteLater);
         return;
     }
-    // Waited in a local loop, so that the windows keep painting; what the user types or clicks
-    // meanwhile waits until the program has ended.
-    if (process->state() != QProcess::NotRunning) {
-        QEventLoop loop;
-        connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QTimer limit;
-        limit.setSingleShot(true);
-        connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        if (WaitLimitMs >= 0)
-            limit.start(WaitLimitMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Followed as a state, not waited for: the windows and the user go on meanwhile.
+    FFollowed = process;
+    FRunning.removeAll(nullptr);
+    FRunning.append(process);
+    connect(process, &QProcess::finished, this, &TAppMyExec::followedEnded);
+    if (!FLimit) {
+        FLimit = new QTimer(this);
+        FLimit->setSingleShot(true);
+        connect(FLimit, &QTimer::timeout, this, [this] {
+            if (FFollowed)
+                FFollowed->kill(); // its finished signal ends the run
+        });
     }
-    if (process->state() != QProcess::NotRunning) {
-        process->kill();
-        process->waitForFinished(2000);
-    }
-    delete process;
+    if (WaitLimitMs >= 0)
+        FLimit->start(WaitLimitMs);
+    if (process->state() == QProcess::NotRunning)
+        QMetaObject::invokeMethod(this, &TAppMyExec::followedEnded, Qt::QueuedConnection);
+}
+
+void TAppMyExec::followedEnded()
+{
+    QProcess *process = FFollowed;
+    if (!process)
+        return;
+    FFollowed = nullptr;
+    FLimit->stop();
+    FRunning.removeAll(process);
+    process->disconnect(this);
+    process->deleteLater();
     FErrNo = 0;
+    emit Finished();
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTimer;
+
 #include <stdexcept>
 
 // The failures of TAppMyExec::Execute.
@@ -53,8 +55,9 @@ public:
     QStringList ExeParams;
     // Start the program in ExePath (when set).
     bool ChangeDir = true;
-    // Wait for the program to end (at most WaitLimitMs, after which it is ended; a negative
-    // limit waits as long as it runs). The windows keep painting meanwhile.
+    // Follow the program until it ends (at most WaitLimitMs, after which it is ended; a negative
+    // limit follows it as long as it runs): Finished is emitted then. Execute returns once the
+    // program has started; the program does not hold the window.
     bool Wait = false;
     int WaitLimitMs = 120000;
     // Kept for the callers that set it; a console program has no window to show here.
@@ -65,7 +68,7 @@ public:
     void SetExePath(const QString &path);
 
     // -1 before any start; after a failed start 2 (no such program), 5 (not executable) or
-    // 11 (no valid program); 0 after a waited run.
+    // 11 (no valid program); 0 once a followed run has ended.
     int ErrNo() const { return FErrNo; }
     // The message for ErrNo.
     QString ErrorText() const;
@@ -74,12 +77,23 @@ public:
     // ExeName and each parameter after one blank, as the run is shown to a person.
     QString CommandLine() const;
 
-    // Starts the program as configured; throws EAppExecChDir or EAppExecWinExec. A program that
-    // ends with an error code is no failure.
+    // Starts the program as configured; throws EAppExecChDir or EAppExecWinExec, and
+    // EAppExecWinExec while a followed run still goes on. A program that ends with an error code
+    // is no failure.
     void Execute();
+    // A followed run (Wait) goes on.
+    bool Running() const { return FFollowed != nullptr; }
+
+signals:
+    // The followed run has ended (or was ended at its limit).
+    void Finished();
 
 private:
+    void followedEnded();
+
     QString FExePath;
     int FErrNo = -1;
     QList<QPointer<QProcess>> FRunning;
+    QProcess *FFollowed = nullptr;
+    QTimer *FLimit = nullptr;
 };

@@ -579,7 +579,9 @@ void TestInsertCommands::colorPicker()
             QVERIFY(qobject_cast<TScreenColorPicker *>(modal));
             QTest::mouseClick(modal, Qt::LeftButton, {}, QPoint(3, 3));
         });
+        // The screen is read once the window has gone, on a later pass of the loop.
         item(cmd::btn_item_colorpicker)->trigger();
+        QTRY_COMPARE(reply.Seen, 1);
     }
     QVERIFY(during & Qt::WindowMinimized);
     QCOMPARE(m_form->windowState(), state);
@@ -587,6 +589,7 @@ void TestInsertCommands::colorPicker()
     {
         TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
         item(cmd::btnColorsColorPicker)->trigger();
+        QTRY_COMPARE(reply.Seen, 1);
     }
     QCOMPARE(get(edit), QString("#0102FE‸"));
     // No pixels to pick from: a message, the window back as it was.
@@ -594,7 +597,7 @@ void TestInsertCommands::colorPicker()
     {
         TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
         item(cmd::btn_item_colorpicker)->trigger();
-        QCOMPARE(reply.Seen, 1);
+        QTRY_COMPARE(reply.Seen, 1);
         QVERIFY(reply.Text.contains("screen"));
     }
     QCOMPARE(m_form->windowState(), state);

@@ -228,8 +228,9 @@ private slots:
         QCOMPARE(page.Options().Quote, TOutputQuote::None);
     }
 
-    // The grids follow the arrows only and keep one row and one column; the cells, the
-    // properties and a colour chosen by a colour button reach the text.
+    // The grids follow the arrows and the numbers typed into their boxes, and keep one row and
+    // one column; the cells, the properties and a colour chosen by a colour button reach the
+    // text.
     void tableGrid()
     {
         TCodeEditor *editor = newDocument("‸");
@@ -244,8 +245,28 @@ private slots:
         QCOMPARE(dialog->TableGrid->rowCount(), 1);
         QTest::keyClick(dialog->edt_cols, Qt::Key_Up);
         QCOMPARE(dialog->TableGrid->columnCount(), 2);
-        dialog->edt_rows->setValue(50); // as typed: the grid waits for an arrow
+        // Typed: the grid follows once the number is entered.
+        dialog->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+        dialog->edt_cols->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->edt_cols);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "12");
+        QCOMPARE(dialog->TableGrid->columnCount(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(dialog->TableGrid->columnCount(), 12);
+        dialog->edt_cols->setFocus();
+        QCOMPARE(QApplication::focusWidget(), dialog->edt_cols);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "2");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(dialog->TableGrid->columnCount(), 2);
         QCOMPARE(dialog->TableGrid->rowCount(), 1);
+        // Typed with the focus still in the box: the table has the rows typed.
+        dialog->edt_rows->setFocus();
+        QCOMPARE(QApplication::focusWidget(), dialog->edt_rows);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "2");
         dialog->TableGrid->setItem(0, 0, new QTableWidgetItem("a"));
         dialog->TableGrid->setItem(0, 1, new QTableWidgetItem("say \"b\""));
         dialog->edt_width->setText("100");
@@ -258,8 +279,9 @@ private slots:
         AskColorText = ask;
         QCOMPARE(
             editor->text().replace("\r\n", "\n"),
-            QString("<table width=\\\"100%\\\" bordercolor=\\\"#FF8000\\\">\n<tr>\n\t<td>a</td>\n"
-                    "\t<td>say \"b\"</td>\n</tr>\n</table>"));
+            QString(
+                "<table width=\\\"100%\\\" bordercolor=\\\"#FF8000\\\">\n<tr>\n\t<td>a</td>\n"
+                "\t<td>say \"b\"</td>\n</tr>\n<tr>\n\t<td></td>\n\t<td></td>\n</tr>\n</table>"));
     }
 
     // The div wraps the selection captured at opening.

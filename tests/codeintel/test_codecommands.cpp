@@ -24,9 +24,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -417,6 +419,40 @@ private slots:
         QCOMPARE(status->text(), QString("Parsing..."));
         commands->WebCodeManagerThreadStatus(false);
         QCOMPARE(status->text(), QString());
+    }
+
+    // Next declaration on a document whose parse is still under way does not hold the window:
+    // a key typed meanwhile is handled after the command, not inside it. Closing the document
+    // drops the waiting command, ends the parse and takes "Parsing..." away.
+    void declarationWhileParsing()
+    {
+        QByteArray big = "<?php\n";
+        for (int i = 0; big.size() < 25 * 1024 * 1024; ++i)
+            big += "function f" + QByteArray::number(i) + "($a) { return $a + " +
+                   QByteArray::number(i) + "; }\n";
+        writeAll(file("big.php"), big);
+        TMainForm form(QStringList{});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TWebCodeManager *manager = form.CodeManager();
+        QVERIFY(form.OpenDocument(file("big.php")));
+        TMainChildForm *window = form.ActiveDocument();
+        QTRY_COMPARE(QApplication::focusWidget(), window->EditMemo());
+        QVERIFY(manager->FileState(file("big.php")) != cfsParsed);
+        QTRY_COMPARE(form.CodeCommands()->ParseStatus()->text(), QString("Parsing..."));
+
+        QPointer<TMainChildForm> open(window);
+        QTimer::singleShot(0, &form, [] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        // The command waits for the parse without the window: Ctrl+W has not come yet.
+        QVERIFY(form.Documents().contains(window));
+        QCOMPARE(manager->WaitingCommands(), 1);
+        QTRY_VERIFY(!open);
+        QCOMPARE(manager->WaitingCommands(), 0);
+        QTRY_COMPARE(form.CodeCommands()->ParseStatus()->text(), QString());
+        QCOMPARE(manager->FileState(file("big.php")), -1);
     }
 
     // The phpDoc items for every open document need two documents; the ones for the active

@@ -571,6 +571,7 @@ private slots:
         TMainChildForm *window = form.ActiveDocument();
         TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
         TCodeNavigator *nav = form.CodeManager()->Navigator();
+        QTRY_COMPARE(form.CodeManager()->FileState(file), int(cfsParsed));
         window->EditMemo()->SetCaret(5, 5); // on return, after the brace in the string
         QVERIFY(nav->CommentFunction(editor, false, false));
         const QString expected = QStringList{"<?php",      "/* } */", "/**",

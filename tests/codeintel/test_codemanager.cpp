@@ -621,10 +621,10 @@ void TestCodeManager::heldFilesWaitForTheListToClose()
     QCOMPARE(m.FileState(path), int(cfsParsed));
 
     // a parsed file is found at once, with the queue held for the caller
-    PCodeFileItem entry = m.FindFile(path);
-    QVERIFY(m.WaitForParsedFile(entry));
+    QCOMPARE(m.LockParsedEditorFile(&editor), m.FindFile(path));
     m.UnlockQueue();
-    QVERIFY(!m.WaitForParsedFile(reinterpret_cast<PCodeFileItem>(&editor), 300));
+    TFakeEditor stranger;
+    QVERIFY(!m.LockParsedEditorFile(&stranger));
 }
 
 void TestCodeManager::destroyWhileBusy()

@@ -111,6 +111,13 @@ void open(TWebCodeManager &m, const QString &path, TMemoryEditor &editor)
     m.UnlockQueue();
 }
 
+// Opened, and its text parsed: the navigator's commands act at once.
+bool openParsed(TWebCodeManager &m, const QString &path, TMemoryEditor &editor)
+{
+    open(m, path, editor);
+    return QTest::qWaitFor([&] { return m.FileState(path) == cfsParsed; }, 20000);
+}
+
 } // namespace
 
 class TestNavigator : public QObject
@@ -205,7 +212,7 @@ private slots:
         TWebCodeManager m;
         m.SetEditorTextReader(readMemoryEditor);
         TMemoryEditor e(Shop);
-        open(m, "a.php", e);
+        QVERIFY(openParsed(m, "a.php", e));
         TCodeNavigator *nav = m.Navigator();
         const quint32 kinds = cskFunction | cskClass;
         QStringList visited;
@@ -234,10 +241,11 @@ private slots:
         QCOMPARE(stranger.Blocks, 0);
     }
 
-    // The navigator waits for the parse of the editor's current text: an edit made just before
-    // is seen, an editor whose text cannot be read or a file removed during the wait gives no
-    // move and no comment, and the wait returns.
-    void waitForParse()
+    // A command given to the manager runs once the editor's current text is parsed: an edit
+    // made just before is seen; commands of one editor run in their order; a command whose text
+    // is never parsed within its time, or whose file leaves the queue, is dropped unrun. Without
+    // that parse the navigator itself neither moves nor writes.
+    void commandsWaitForTheParse()
     {
         TWebCodeManager m;
         bool readable = true;
@@ -248,19 +256,33 @@ private slots:
         open(m, "a.php", e);
         TCodeNavigator *nav = m.Navigator();
         e.SetCaret(17, 1);
-        nav->NextDeclaration(e, cskFunction);
+        QStringList done;
+        QVERIFY(!m.WhenParsed(&e, [&] {
+            nav->NextDeclaration(e, cskFunction);
+            done << "next";
+        }));
+        QVERIFY(!m.WhenParsed(&e, [&] { done << "second"; }));
+        QCOMPARE(m.WaitingCommands(), 2);
+        QTRY_COMPARE(done, (QStringList{"next", "second"}));
         QCOMPARE(e.Line, 17); // nothing after the caret yet
-        QTRY_COMPARE(m.FileState("a.php"), int(cfsParsed));
+        QCOMPARE(m.WaitingCommands(), 0);
+        // Parsed: at once.
+        QVERIFY(m.WhenParsed(&e, [&] { done << "now"; }));
+        QCOMPARE(done.size(), 3);
 
-        // Typed and at once asked for: the wait ends with the parse of the new text.
+        // Typed and at once asked for: the command runs with the parse of the new text.
         e.Retype(QString(Shop) + "function later() {}\n");
         m.EditorChanged(&e);
+        QVERIFY(!m.WhenParsed(&e, [&] { nav->NextDeclaration(e, cskFunction); }));
         nav->NextDeclaration(e, cskFunction);
-        QCOMPARE(QString("%1:%2").arg(e.Line).arg(e.Column), QString("17:10"));
+        QCOMPARE(e.Line, 17);
+        QTRY_COMPARE(QString("%1:%2").arg(e.Line).arg(e.Column), QString("17:10"));
         e.Retype(QString(Shop) + "function later() {}\nfunction last() {}\n");
         m.EditorChanged(&e);
         e.SetCaret(18, 1);
-        QVERIFY(nav->CommentFunction(e, false, false));
+        bool commented = false;
+        m.WhenParsed(&e, [&] { commented = nav->CommentFunction(e, false, false); });
+        QTRY_VERIFY(commented);
         QCOMPARE(e.Text().mid(17, 2), (QStringList{"/**", " * last()"}));
 
         // Never parsed within the wait: nothing moves, nothing is written.
@@ -268,19 +290,25 @@ private slots:
         e.Retype(Shop);
         m.EditorChanged(&e);
         const QStringList before = e.Text();
-        e.SetCaret(1, 1);
-        nav->NextDeclaration(e, cskFunction | cskClass);
-        QCOMPARE(QString("%1:%2").arg(e.Line).arg(e.Column), QString("1:1"));
         e.SetCaret(7, 5);
+        int ran = 0;
+        QVERIFY(!m.WhenParsed(
+            &e, [&] { ++ran; }, false, 300));
         QVERIFY(!nav->CommentFunction(e, false, false));
         QVERIFY(!nav->CommentClass(e, false, "", "", "", "", ""));
+        QTRY_COMPARE(m.WaitingCommands(), 0);
+        QCOMPARE(ran, 0);
         QCOMPARE(e.Text(), before);
 
-        // Removed while the navigator waits for it.
-        QTimer::singleShot(0, &m, [&] { m.RemoveFile("a.php"); });
-        QVERIFY(!nav->CommentAllFunctions(e, false, false));
-        QCOMPARE(e.Text(), before);
+        // Removed while a command waits for it.
+        QVERIFY(!m.WhenParsed(&e, [&] { ++ran; }));
+        QCOMPARE(m.WaitingCommands(), 1);
+        m.RemoveFile("a.php");
+        QCOMPARE(m.WaitingCommands(), 0);
         QCOMPARE(m.FileState("a.php"), -1);
+        QVERIFY(!m.WhenParsed(&e, [&] { ++ran; }));
+        QTest::qWait(50);
+        QCOMPARE(ran, 0);
     }
 
     void commentFunction_data()
@@ -322,7 +350,7 @@ private slots:
         TWebCodeManager m;
         m.SetEditorTextReader(readMemoryEditor);
         TMemoryEditor e(Shop);
-        open(m, "a.php", e);
+        QVERIFY(openParsed(m, "a.php", e));
         e.SetCaret(line, column);
         const QStringList before = e.Text();
         QCOMPARE(m.Navigator()->CommentFunction(e, true, false), found);
@@ -346,7 +374,7 @@ private slots:
         TWebCodeManager m;
         m.SetEditorTextReader(readMemoryEditor);
         TMemoryEditor e(Shop);
-        open(m, "a.php", e);
+        QVERIFY(openParsed(m, "a.php", e));
         e.SetCaret(12, 1);
         QVERIFY(m.Navigator()->CommentFunction(e, false, true));
         QCOMPARE(e.Text().mid(10, 5),
@@ -358,7 +386,7 @@ private slots:
         TWebCodeManager m;
         m.SetEditorTextReader(readMemoryEditor);
         TMemoryEditor e(Shop);
-        open(m, "a.php", e);
+        QVERIFY(openParsed(m, "a.php", e));
         e.SetCaret(4, 5);
         QVERIFY(m.Navigator()->CommentClass(e, false, "public", "1.0", "2026 Me", "Ann", "shop"));
         QCOMPARE(e.Text().mid(1, 10),
@@ -376,7 +404,7 @@ private slots:
         TWebCodeManager m;
         m.SetEditorTextReader(readMemoryEditor);
         TMemoryEditor e(Shop);
-        open(m, "a.php", e);
+        QVERIFY(openParsed(m, "a.php", e));
         e.SetCaret(9, 3);
         QVERIFY(m.Navigator()->CommentAllFunctions(e, true, false));
         QCOMPARE(e.Blocks, 0);

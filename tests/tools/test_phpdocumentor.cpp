@@ -132,12 +132,12 @@ private slots:
             TModalReply answer({record, record});
             m_form->findChild<QAction *>(cmd::btnPhpdoc)->trigger();
             QVERIFY(answer.Text.startsWith("The phpDocumentor Wizard requires the file "
-                                           "\"phpdoc.bat\" form the \"phpDocumentor\" package "
+                                           "\"phpdoc\" form the \"phpDocumentor\" package "
                                            "available for free at "));
             QVERIFY(answer.Text.contains(".\n\nYou must download and unzip this package in order "
                                          "to use the phpDocumentor Wizard.\n\nIn the Preferences "
                                          "-> Integrations, enter the path where the file "
-                                         "\"phpdoc.bat\" from the \"phpDocumentor\" package is "
+                                         "\"phpdoc\" from the \"phpDocumentor\" package is "
                                          "located."));
         }
         // The Integrations page.

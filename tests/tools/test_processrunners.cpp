@@ -353,7 +353,12 @@ private slots:
         exec.SetExePath(folder + "/");
         exec.Wait = true;
         QCOMPARE(exec.CommandLine(), QString("./tool.sh -f a b.txt \"q\" #x"));
+        QSignalSpy finished(&exec, &TAppMyExec::Finished);
         exec.Execute();
+        QVERIFY(exec.Running());
+        QVERIFY_THROWS_EXCEPTION(EAppExecWinExec, exec.Execute()); // one followed run at a time
+        QVERIFY(finished.wait(20000));
+        QVERIFY(!exec.Running());
         QCOMPARE(exec.ErrNo(), 0);
         QCOMPARE(QString::fromUtf8(readFile(folder + "/result.txt")),
                  folder + "|-f|a b.txt|\"q\"|#x|");
@@ -377,9 +382,10 @@ private slots:
                                  10000);
     }
 
-    // While a waited run lasts, the caller's events go on (the windows keep painting): the
-    // program here ends only once a timer of the caller has run.
-    void waitedRunKeepsEventsGoing()
+    // A followed run does not hold the caller: Execute returns while the program runs (here it
+    // ends only once a timer of the caller has run), Finished follows its end, and a program
+    // that outlives its limit is ended.
+    void followedRunLeavesTheCallerFree()
     {
         const QString folder = path("exec/waiting");
         QVERIFY(QDir().mkpath(folder));
@@ -395,9 +401,20 @@ private slots:
             ran = true;
             writeFile(folder + "/go", "");
         });
+        QSignalSpy finished(&exec, &TAppMyExec::Finished);
         exec.Execute();
+        QVERIFY(!ran);
+        QVERIFY(exec.Running());
+        QVERIFY(finished.wait(20000));
         QVERIFY(ran);
         QCOMPARE(exec.ErrNo(), 0);
+
+        QFile::remove(folder + "/go");
+        exec.WaitLimitMs = 200;
+        exec.Execute();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(!exec.Running());
+        QVERIFY(!QFileInfo::exists(folder + "/go"));
     }
 };
 

@@ -128,6 +128,7 @@ private slots:
         TMainChildForm *window = open("first.htm", "<p>a<foo>b</foo></p>\n");
         QVERIFY(window);
         item(cmd::btnTidyStandard)->trigger();
+        QTRY_VERIFY(!tidy()->Running());
         QDockWidget *dock = m_form->DockableWindow("frmDockDebugTidy");
         QVERIFY(dock && dock->isVisible());
         QTRY_VERIFY(dock->findChild<QTreeWidget *>(wnd::lv_tidy_msg));
@@ -174,6 +175,7 @@ private slots:
         editor->SetCaret(4, 8);
 
         this->item(item.toLatin1().constData())->trigger();
+        QTRY_VERIFY(!tidy()->Running());
 
         QCOMPARE(QString::fromUtf8(readFile(TTidyCommands::ConfigFile())).split('\n'),
                  config + QStringList{""});
@@ -206,6 +208,7 @@ private slots:
         TMainChildForm *window = open("bad.htm", text);
         QVERIFY(window);
         item(cmd::btnTidyStandard)->trigger();
+        QTRY_VERIFY(!tidy()->Running());
         QCOMPARE(window->EditMemo()->text(), QString::fromUtf8(text));
         QVERIFY(listed(tidy()->MessageList())
                     .contains("line 1 column 5 - Error: <foo> is not recognized!"));
@@ -223,6 +226,7 @@ private slots:
         TMainChildForm *tidied = open("jump.htm", kFixture);
         QVERIFY(tidied);
         item(cmd::btnTidyStandard)->trigger();
+        QTRY_VERIFY(!tidy()->Running());
         TMainChildForm *other = open("other.htm", "<p>x</p>\n");
         QVERIFY(other && m_form->ActiveDocument() == other);
 
@@ -292,6 +296,7 @@ private slots:
                                     static_cast<QDialog *>(modal)->reject();
                                 }});
             item(cmd::btnTidyStandard)->trigger();
+            QTRY_VERIFY(!tidy()->Running());
             QCOMPARE(answer.Text, TfrmConstants::Text(TMsg::lblFileNotSavedTidy));
             QCOMPARE(answer.Text, QString("The file must be saved in order to tidy it."));
         }
@@ -310,6 +315,7 @@ private slots:
         {
             TModalReply answer(press(QMessageBox::Ok));
             item(cmd::btnTidyStandard)->trigger();
+            QTRY_VERIFY(!tidy()->Running());
             QCOMPARE(answer.Text, QString("HTML Tidy (tidy.exe) could not be found!"));
         }
         qputenv("PATH", path);

@@ -9,6 +9,9 @@
 #include "app/mainform/Main.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/uCommandNames.h"
+#include "workspace/projects/uProjects.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
 #include "workspace/search/uSearchResultsModel.h"
 #include "workspace/search/ui/frmSearchReplace.h"
 #include "workspace/search/ui/uEditorReplaceProgress.h"
@@ -511,6 +514,85 @@ private slots:
         }
         QCOMPARE(readAll(folder + "/small.php"), QByteArray("pin\n"));
         QCOMPARE(QFileInfo(folder + "/big.php").size(), kMaxDocumentBytes + 1);
+    }
+
+    // A search in the project's files searches the files the project holds when it starts: a
+    // file another program made after the project was opened, and one saved from the program,
+    // are searched; a folder that can no longer be read is named.
+    void projectSearchSeesTodaysFiles()
+    {
+        const QString root = path("today");
+        QDir().mkpath(root + "/sub");
+        writeAll(root + "/old.php", "<?php // needle\n");
+        auto projects = NewProjects();
+        const IXMLProjectType project = projects->Add();
+        project.SetTitle("Today");
+        project.SetRootFolder(root);
+        TMainFormProjectCommands *pc = m_form->ProjectCommands();
+        pc->LoadProject(project);
+        QVERIFY(pc->HasProject());
+        const auto unload = qScopeGuard([pc] { pc->UnloadProject(true); });
+        writeAll(root + "/Extra.php", "<?php // needle\n");
+        // A copy Run left beside a document is the program's, not the project's.
+        writeAll(root + "/Tarvelo_output_tmp.php", "<?php // needle\n");
+        m_form->findChild<QAction *>(cmd::MenuItemFileNewPHP)->trigger();
+        TMainChildForm *w = m_form->ActiveDocument();
+        QVERIFY(w);
+        w->EditMemo()->setText("<?php // needle\n");
+        QVERIFY(w->SaveDocumentAs(root + "/sub/saved.php"));
+        settings().SearchText = "needle";
+        settings().SearchScope = 4;
+        const auto searched = [this] {
+            QStringList files;
+            const auto results = m_search->SearchEngine.Results();
+            for (int i = 0; i < results->Count(); ++i)
+                files << results->Items(i)->FileName();
+            files.sort();
+            return files;
+        };
+        m_search->RunSearch(TWebSearchEngine::soFindAll);
+        QCOMPARE(searched(),
+                 (QStringList{root + "/Extra.php", root + "/old.php", root + "/sub/saved.php"}));
+
+        QVERIFY(QFile::setPermissions(root + "/sub", {}));
+        const auto reopen = qScopeGuard([root] {
+            QFile::setPermissions(root + "/sub",
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        const TNoReadOverride plainUser;
+        QVERIFY2(plainUser.Active(), "root could not give up reading past a file's mode");
+        TModalReply answer(press(QMessageBox::Ok));
+        m_search->RunSearch(TWebSearchEngine::soFindAll);
+        QCOMPARE(answer.Text, QString("These files and folders were not searched:"));
+        QCOMPARE(searched(), (QStringList{root + "/Extra.php", root + "/old.php"}));
+    }
+
+    // A key of the Find and Replace window chooses its own control, never a main-window
+    // command of the same key: Alt+G chooses "Current document (global)", not Jump to
+    // Declaration; Alt+W goes to the replacement text.
+    void windowKeysStayInTheWindow()
+    {
+        open("keys.php", "<?php\nfunction one() {}\n");
+        settings().SearchScope = 3;
+        QAction *find = m_form->findChild<QAction *>("acSearchReplace");
+        QTRY_VERIFY(find->isEnabled());
+        find->trigger();
+        TfrmSearchReplace *f = m_search->SearchWindow();
+        QVERIFY(f && f->isVisible());
+        f->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), f);
+        QTRY_COMPARE(QApplication::focusWidget()->window(), f);
+        QVERIFY(!f->rbCurrentGlobal->isChecked());
+        {
+            TModalReply none;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+            QCOMPARE(none.Seen, 0);
+        }
+        QVERIFY(f->rbCurrentGlobal->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::AltModifier);
+        QVERIFY(f->cbReplace->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == f->cbReplace);
+        QVERIFY(m_form->Documents().size() == 1);
     }
 
     void findAndReplaceWindow()

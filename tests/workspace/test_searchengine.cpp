@@ -994,16 +994,19 @@ private slots:
         QTemporaryDir dir;
         QStringList files;
         for (int i = 0; i < 300; ++i) {
-            const QString path = dir.filePath(QStringLiteral("f%1.php").arg(i));
+            // Numbered to three places: the project walk lists them in this order.
+            const QString path = dir.filePath(QStringLiteral("f%1.php").arg(i, 3, 10, QChar('0')));
             writeAll(path, "needle\n");
             files << path;
         }
-        files << dir.filePath("missing.php"); // unreadable: skipped
         TWebSearchEngine engine;
         engine.Settings().SearchScope = 4;
         engine.Settings().SearchText = "needle";
         engine.Settings().DirectoryMasks = "*.inc; *.php";
-        engine.OnGetProjectFiles = [&](QStringList &list) { list = files; };
+        engine.OnGetProject = [&](TProjectSource &project) {
+            project.RootFolder = dir.path();
+            return true;
+        };
         engine.Execute(TWebSearchEngine::soFindAll);
         // " *.php" keeps its blank and matches nothing.
         QCOMPARE(engine.Results()->Count(), 0);

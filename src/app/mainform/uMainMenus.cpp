@@ -13,6 +13,7 @@
 #include "app/mainform/uMainNewDocuments.h"
 #include "app/mainform/uMainThemes.h"
 #include "app/mainform/uShortcutRouter.h"
+#include "app/mainform/uWindowMnemonics.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/docking/uThemes.h"
@@ -223,6 +224,7 @@ void TMainMenus::CreateMenus()
 {
     FForm->FMainActions = new TMainActions(FForm);
     FForm->FShortcutRouter = new TShortcutRouter(FForm);
+    new TWindowMnemonics(FForm);
 
     QMenuBar *bar = FForm->menuBar();
     QList<QMenu *> stack;

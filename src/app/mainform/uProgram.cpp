@@ -235,6 +235,8 @@ int RunProgram(int argc, char *argv[])
         splash = std::make_unique<TSplash>();
         splash->show();
         splash->repaint();
+        // Start-up's one pass of the loop before the window exists: the splash is mapped and
+        // drawn while the settings and the main window are made.
         QCoreApplication::processEvents();
         qCInfo(lcStartup) << "splash shown";
     } else {

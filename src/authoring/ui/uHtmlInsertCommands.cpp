@@ -43,6 +43,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -440,13 +441,15 @@ void THtmlInsertCommands::btnColorsColorPickerClick()
     // Out of the way while the user picks, then back as it was (not maximized whatever it was).
     const Qt::WindowStates state = FMainForm->windowState();
     FMainForm->setWindowState(state | Qt::WindowMinimized);
-    QCoreApplication::processEvents();
-    const std::optional<QColor> color = TScreenColorPicker::Pick(nullptr);
-    FMainForm->setWindowState(state);
-    FMainForm->activateWindow();
-    // A cancelled pick, or a desktop that gives no pixels (the picker has said so): nothing.
-    if (color)
-        FChannel->InsertDirect(ColorText(*color));
+    // The screen is read once the window has had its turn to go (the next pass of the loop).
+    QTimer::singleShot(0, this, [this, state] {
+        const std::optional<QColor> color = TScreenColorPicker::Pick(nullptr);
+        FMainForm->setWindowState(state);
+        FMainForm->activateWindow();
+        // A cancelled pick, or a desktop that gives no pixels (the picker has said so): nothing.
+        if (color)
+            FChannel->InsertDirect(ColorText(*color));
+    });
 }
 
 void THtmlInsertCommands::btn_item_morecolorsClick()

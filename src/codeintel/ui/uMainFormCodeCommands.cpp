@@ -41,6 +41,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStringListModel>
 #include <QTimer>
@@ -302,9 +303,31 @@ void TMainFormCodeCommands::gotoAdjacentDeclaration(bool backward)
     TWebCodeManager *manager = FMainForm->CodeManager();
     if (!window || !manager)
         return;
-    TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
-    manager->Navigator()->GotoAdjacentDeclaration(editor, kAdjacentDeclarationKinds, backward);
-    focusDocument();
+    whenParsed(window, false, [this, backward](TMainChildForm *target) {
+        TCodeEditorNavigator editor(target->EditMemo(), target->LineSource());
+        FMainForm->CodeManager()->Navigator()->GotoAdjacentDeclaration(
+            editor, kAdjacentDeclarationKinds, backward);
+        if (target == FMainForm->ActiveDocument())
+            focusDocument();
+    });
+}
+
+void TMainFormCodeCommands::whenParsed(TMainChildForm *window, bool anyParse,
+                                       std::function<void(TMainChildForm *)> command)
+{
+    TWebCodeManager *manager = FMainForm->CodeManager();
+    if (!manager || !window->EditMemo())
+        return;
+    // The command finds its document again when the parse arrives; the manager drops it when
+    // the document's editor leaves first.
+    QPointer<TMainChildForm> target(window);
+    manager->WhenParsed(
+        window->EditMemo(),
+        [target, command = std::move(command)] {
+            if (target && target->EditMemo())
+                command(target);
+        },
+        anyParse);
 }
 
 void TMainFormCodeCommands::CodeExplorerUpdateTree(const QString &fileName)
@@ -477,9 +500,13 @@ void TMainFormCodeCommands::PhpDocExtract(TPhpDocOperation operation, bool allDo
         windows = FMainForm->Documents();
     else if (TMainChildForm *active = FMainForm->ActiveDocument())
         windows << active;
+    // The class commands take the model there is; the others wait for a parse of the text.
+    const bool anyParse = operation == pdClass;
     for (TMainChildForm *window : std::as_const(windows)) {
-        TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
-        runPhpDoc(operation, editor, false, year, package);
+        whenParsed(window, anyParse, [this, operation, year, package](TMainChildForm *target) {
+            TCodeEditorNavigator editor(target->EditMemo(), target->LineSource());
+            runPhpDoc(operation, editor, false, year, package);
+        });
     }
 }
 

@@ -173,6 +173,10 @@ private:
                                                TCodeSearchRec &)> &choose);
     void gotoChosen(const TCodeSearchRec &rec);
     // Next (previous) declaration in the active document; the document keeps the focus.
+    // Runs the command on the window's document once its text is parsed (see
+    // TWebCodeManager::WhenParsed); dropped when the document closes first.
+    void whenParsed(TMainChildForm *window, bool anyParse,
+                    std::function<void(TMainChildForm *)> command);
     void gotoAdjacentDeclaration(bool backward);
     void selectInEditor(const TCodeSearchRec &rec);
     void fillList(QComboBox *list, TCodeSearchRecArray &results, quint32 kinds,

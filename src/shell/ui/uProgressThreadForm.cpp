@@ -128,8 +128,8 @@ bool RunProgressTask(TProgressTask *Task)
     form->SetTask(Task);
     Task->Form = form.get();
     Task->RefreshForm();
-    // A local loop rather than exec(): offering the close button re-creates the window, and
-    // hiding it for that must not end the wait.
+    // The modal progress window's loop. A local one rather than exec(): offering the close
+    // button re-creates the window, and hiding it for that must not end the wait.
     QEventLoop loop;
     bool closed = false;
     QObject::connect(form.get(), &QDialog::finished, &loop, [&] {

@@ -100,14 +100,14 @@ QString TPhpDocumentorCommands::InterpreterMissingText()
 
 QString TPhpDocumentorCommands::ScriptMissingText()
 {
-    return tr("The phpDocumentor Wizard requires the file \"phpdoc.bat\" form the "
+    return tr("The phpDocumentor Wizard requires the file \"phpdoc\" form the "
               "\"phpDocumentor\" package available for free at %1.")
                .arg(QStringLiteral("https://www.phpdoc.org/")) +
            QStringLiteral("\n\n") +
            tr("You must download and unzip this package in order to use the phpDocumentor "
               "Wizard.") +
            QStringLiteral("\n\n") +
-           tr("In the Preferences -> Integrations, enter the path where the file \"phpdoc.bat\" "
+           tr("In the Preferences -> Integrations, enter the path where the file \"phpdoc\" "
               "from the \"phpDocumentor\" package is located.");
 }
 

@@ -12,6 +12,7 @@
 #include "shell/ui/uCommandNames.h"
 #include "tools/myappexec.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -23,6 +24,8 @@
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -79,6 +82,12 @@ TTidyCommands::TTidyCommands(TMainForm *mainForm, TAppMyExec *tidyExe)
     PanelContainerDebugTidy =
         new TDeferredPanel(FMainForm, QLatin1String(wnd::PanelContainerDebugTidy),
                            [this](QWidget *panel) { createMessageList(panel); });
+    connect(TidyExe, &TAppMyExec::Finished, this, &TTidyCommands::tidyFinished);
+}
+
+bool TTidyCommands::Running() const
+{
+    return TidyExe->Running();
 }
 
 void TTidyCommands::createMessageList(QWidget *panel)
@@ -200,6 +209,11 @@ void TTidyCommands::RunTidy(TTidyKind kind)
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window || !window->EditMemo())
         return;
+    // One run at a time: the exchange files have fixed names.
+    if (TidyExe->Running()) {
+        QApplication::beep();
+        return;
+    }
     if (window->File().FIsRemote || !QFileInfo(window->File().FFileName).isFile()) {
         QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
                               TfrmConstants::Text(TMsg::lblFileNotSavedTidy), QMessageBox::Ok);
@@ -234,9 +248,29 @@ void TTidyCommands::RunTidy(TTidyKind kind)
     } catch (const EAppExec &) {
         return;
     }
+    // Tidy's result is taken when it has ended; the window goes on meanwhile.
+    FRun = {window, kind, editor->text()};
+}
+
+void TTidyCommands::tidyFinished()
+{
+    const TRun run = std::exchange(FRun, TRun());
     // The document may have gone while Tidy ran.
-    if (!FMainForm->Documents().contains(window))
+    TMainChildForm *window = run.Window;
+    if (!window || !FMainForm->Documents().contains(window) || !window->EditMemo())
         return;
+    TCodeEditor *editor = window->EditMemo();
+    const QString output = OutputFile();
+    const QString messages = MessagesFile();
+    for (const QString &file : {output, messages})
+        window->AddTempFile(file);
+    // What Tidy read is no longer the text: its result would undo the edits made meanwhile.
+    if (editor->text() != run.Text) {
+        QMessageBox::information(
+            FMainForm, FMainForm->windowTitle(),
+            tr("The document was changed while HTML Tidy ran; its result was not applied."));
+        return;
+    }
 
     // Tidy rewrites the file in place; when it could not repair the markup, the file still holds
     // the text it was given, and that replaces the document just the same.
@@ -244,7 +278,7 @@ void TTidyCommands::RunTidy(TTidyKind kind)
     if (!ReadBinaryFile(output, &bytes))
         return;
     const QString result =
-        withLineEnding(ReplaceScriptTags(QString::fromUtf8(bytes), kind), editor->LineEnding());
+        withLineEnding(ReplaceScriptTags(QString::fromUtf8(bytes), run.Kind), editor->LineEnding());
     const int line = editor->CaretLine();
     const int column = editor->CaretColumn();
     editor->beginUndoAction();
@@ -258,9 +292,6 @@ void TTidyCommands::RunTidy(TTidyKind kind)
     FMessageFiles = QStringList(FMessages.size(), window->File().FFileName);
     listMessages();
     ShowPanelDock(PanelContainerDebugTidy);
-    for (const QString &file : {output, messages}) {
-        window->AddTempFile(file);
-    }
 }
 
 bool TTidyCommands::eventFilter(QObject *watched, QEvent *event)

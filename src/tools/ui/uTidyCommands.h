@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,7 @@ class QTreeWidget;
 class QWidget;
 class TDeferredPanel;
 class TAppMyExec;
+class TMainChildForm;
 class TMainForm;
 
 // The HTML menu's HTML Tidy commands: the active document's text cleaned up or converted by
@@ -36,7 +38,11 @@ public:
     void actTidyCSS2Execute() { RunTidy(tkCSS2); }
     void actTidyXHTMLExecute() { RunTidy(tkXHTML); }
     void actTidyXMLExecute() { RunTidy(tkXML); }
+    // Starts Tidy on the active document's text; its result replaces the text once Tidy has
+    // ended, unless the document went or was changed meanwhile.
     void RunTidy(TTidyKind kind);
+    // A run goes on.
+    bool Running() const;
 
     // The lines of a command's configuration file, as written for HTML Tidy.
     static QStringList Configuration(TTidyKind kind);
@@ -71,8 +77,20 @@ private:
     // The list, when made, shows the messages.
     void listMessages();
 
+    // Tidy has ended: its result goes into the document it was run on.
+    void tidyFinished();
+
+    // The run under way: its document, configuration and the text given to Tidy.
+    struct TRun
+    {
+        QPointer<TMainChildForm> Window;
+        TTidyKind Kind = tkNormal;
+        QString Text;
+    };
+
     TMainForm *FMainForm;
     TAppMyExec *TidyExe;
+    TRun FRun;
     QStringList FMessages;
     QStringList FMessageFiles;
     QTreeWidget *lv_tidy_msg = nullptr;

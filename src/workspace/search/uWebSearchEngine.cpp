@@ -1,6 +1,6 @@
 #include "workspace/search/uWebSearchEngine.h"
 
-#include "codeintel/ProjectFilter.h"
+#include "codeintel/WebCodeManager.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/document/uDocumentWriter.h"
 #include "shell/document/uFileIO.h"
@@ -275,8 +275,8 @@ bool TWebSearchEngine::Execute(int operation)
                    scope == TXMLSearchEngineType::ssDirectory) {
             if (scope == TXMLSearchEngineType::ssProjectFiles) {
                 FFileList.clear();
-                if (OnGetProjectFiles)
-                    OnGetProjectFiles(FFileList);
+                FProject = TProjectSource();
+                FHasProject = OnGetProject && OnGetProject(FProject);
             }
             if (configure(FRun, operation))
                 runWorker();
@@ -481,6 +481,12 @@ void TWebSearchEngine::runWorker()
 void TWebSearchEngine::threadExecute()
 {
     const QStringList masks = SplitMasks(FRun.DirectoryMasks);
+    // The project's files as they are now, not as they were when the project was opened.
+    if (FRun.SearchScope == TXMLSearchEngineType::ssProjectFiles && FHasProject) {
+        QStringList files = TWebCodeManager::ListProjectFiles(FProject, FAbort, &FSkipped);
+        std::lock_guard lock(FListLock);
+        FFileList = std::move(files);
+    }
     if (FOperation != soReplaceAll) {
         findAllInFiles(masks);
         return;

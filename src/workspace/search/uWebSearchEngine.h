@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codeintel/ProjectFilter.h"
 #include "shell/document/uFolderEntries.h"
 #include "workspace/search/uEditorSearch.h"
 #include "workspace/search/uLiteralScan.h"
@@ -29,7 +30,9 @@ using TSearchEngineGetCurrentDoc = std::function<void(TSearchEngineCurrentDoc &d
 using TSearchEngineAddDoc =
     std::function<void(const QString &fileName, std::shared_ptr<ISearchEditor> edit)>;
 using TSearchEngineGetAllDocs = std::function<void(const TSearchEngineAddDoc &addDoc)>;
-using TSearchEngineGetProjectFiles = std::function<void(QStringList &files)>;
+// The loaded project's folders and filter (false: no project); its files are listed on the
+// search's worker as the folders hold them when the search starts.
+using TSearchEngineGetProject = std::function<bool(TProjectSource &project)>;
 
 // The wait for the worker of a file search, as the wait dialog sees it.
 class TSearchWait
@@ -74,7 +77,7 @@ public:
     int MarkImageIndex = -1;
     TSearchEngineGetCurrentDoc OnGetCurrentDoc;
     TSearchEngineGetAllDocs OnGetAllDocs;
-    TSearchEngineGetProjectFiles OnGetProjectFiles;
+    TSearchEngineGetProject OnGetProject;
     // An editor command found nothing (the search text is given); the selection is dropped.
     std::function<void(const QString &searchText)> OnNotFound;
     // The search text is no valid regular expression (the reason is given); nothing is searched.
@@ -176,6 +179,9 @@ private:
     std::unique_ptr<TSearchEngineObject> FPlain, FWildcard, FRegex;
     TSearchEngineObject *FEngine = nullptr;
     QStringList FFileList;
+    // The project whose files a project search lists.
+    TProjectSource FProject;
+    bool FHasProject = false;
     int FOperation = 0;
     std::shared_ptr<TSearchEngineList> FResults;
     QStringList FNotWritten;

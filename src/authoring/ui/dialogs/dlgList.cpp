@@ -27,8 +27,11 @@ Tdlg_list::Tdlg_list(TInsertionChannel *channel, QWidget *parent)
     sEdit1->setObjectName(QStringLiteral("sEdit1"));
     form->addRow(tr("Items:"), sEdit1);
     form->addRow(StringGrid1);
+    // The arrows size the grid at once, a typed number once it is entered.
     connect(sEdit1, &TUpDownBox::Stepped, this,
             [this](int value) { StringGrid1->setRowCount(qMax(1, value)); });
+    connect(sEdit1, &QSpinBox::editingFinished, this,
+            [this] { StringGrid1->setRowCount(qMax(1, sEdit1->value())); });
 
     OptionsOL = new QRadioButton(tr("Ordered"));
     OptionsOL->setObjectName(QStringLiteral("OptionsOL"));
@@ -95,7 +98,9 @@ TListFields Tdlg_list::Fields() const
     f.UnorderedType = sComboBox2->currentText();
     f.Picture = URL->text();
     f.Items.clear();
-    for (int r = 0; r < StringGrid1->rowCount(); ++r) {
+    // As many items as the box says, typed or stepped.
+    const int rows = qMax(1, sEdit1->value());
+    for (int r = 0; r < rows; ++r) {
         const QTableWidgetItem *item = StringGrid1->item(r, 0);
         f.Items << (item ? item->text() : QString());
     }

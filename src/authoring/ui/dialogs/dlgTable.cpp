@@ -49,10 +49,16 @@ Tdlg_table::Tdlg_table(TInsertionChannel *channel, QWidget *parent)
     general->addRow(tr("Cols:"), edt_cols);
     general->addRow(tr("Rows:"), edt_rows);
     general->addRow(TableGrid);
+    // The grid follows the arrows at once and a typed number once it is entered (Enter, or the
+    // box left), so typing "12" does not pass through one column and lose the cells beyond it.
     connect(edt_cols, &TUpDownBox::Stepped, this,
             [this](int value) { TableGrid->setColumnCount(qMax(1, value)); });
     connect(edt_rows, &TUpDownBox::Stepped, this,
             [this](int value) { TableGrid->setRowCount(qMax(1, value)); });
+    connect(edt_cols, &QSpinBox::editingFinished, this,
+            [this] { TableGrid->setColumnCount(qMax(1, edt_cols->value())); });
+    connect(edt_rows, &QSpinBox::editingFinished, this,
+            [this] { TableGrid->setRowCount(qMax(1, edt_rows->value())); });
 
     auto *props = new QFormLayout(AddPage(tr(" Properties")));
     edt_width = newEdit("edt_width");
@@ -103,9 +109,12 @@ TTableFields Tdlg_table::Fields() const
 {
     TTableFields f;
     f.Rows.clear();
-    for (int r = 0; r < TableGrid->rowCount(); ++r) {
+    // The size the boxes say, typed or stepped: a number still being typed counts too.
+    const int rows = qMax(1, edt_rows->value());
+    const int columns = qMax(1, edt_cols->value());
+    for (int r = 0; r < rows; ++r) {
         QStringList cells;
-        for (int c = 0; c < TableGrid->columnCount(); ++c) {
+        for (int c = 0; c < columns; ++c) {
             const QTableWidgetItem *item = TableGrid->item(r, c);
             cells << (item ? item->text() : QString());
         }

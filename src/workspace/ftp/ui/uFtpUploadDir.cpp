@@ -1,5 +1,6 @@
 #include "workspace/ftp/ui/uFtpUploadDir.h"
 
+#include "shell/uPreviewPaths.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpInterfaces.h"
 
@@ -106,7 +107,9 @@ void TFtpUploadDirTask::Collect(const QString &folder, QList<TEntry> &entries,
             ++DirectoriesTotal;
             entries.append({item.absoluteFilePath() + u'/', 0});
             Collect(item.absoluteFilePath(), entries, visited);
-        } else if (FFilter.AcceptFile(item.fileName(), pftProjectList)) {
+        } else if (FFilter.AcceptFile(item.fileName(), pftProjectList) &&
+                   !IsPreviewCopyName(item.fileName())) {
+            // The copies Run and the previews leave beside a document stay here.
             TotalBytes += item.size();
             ++FilesTotal;
             entries.append({item.absoluteFilePath(), item.size()});

@@ -52,6 +52,8 @@ bool TEditorReplaceProgress::Step(int done, int total)
         return true;
     FDialog->setMaximum(total);
     FDialog->setValue(done);
+    // The application-modal progress window's own turn: it paints and takes its Cancel while
+    // the replacement runs; the other windows take no input meanwhile.
     QCoreApplication::processEvents();
     if (FDialog && !FDialog->wasCanceled())
         return true;

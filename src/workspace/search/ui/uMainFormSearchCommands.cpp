@@ -82,9 +82,12 @@ void TMainFormSearchCommands::connectEngine()
         for (TMainChildForm *window : FMainForm->Documents())
             add(documentName(window), std::make_shared<TSearchEditorAdapter>(window));
     };
-    SearchEngine.OnGetProjectFiles = [this](QStringList &files) {
-        if (FMainForm->CodeManager())
-            FMainForm->CodeManager()->GetProjectFiles(files);
+    SearchEngine.OnGetProject = [this](TProjectSource &project) {
+        TMainFormProjectCommands *projects = FMainForm->ProjectCommands();
+        if (!projects || !projects->HasProject())
+            return false;
+        project = projects->Project().Source();
+        return true;
     };
     SearchEngine.OnNotFound = [this](const QString &text) {
         QApplication::beep();
