@@ -79,6 +79,12 @@ bool hasPageProcess(qint64 parent)
     return false;
 }
 
+// A debug run of the sanitized program takes longer than a test function may: its Exit and its
+// first page are timed in the regular tree.
+#define skipInSanitizerTree()                                                                      \
+    if (!qEnvironmentVariableIsEmpty("TARVELO_PROGRAM_PRELOAD"))                                   \
+        QSKIP("a sanitized program's debug run outlasts the function's limit");
+
 // A copy of the folder's files in the other: each run starts from the same settings.
 bool copyFolder(const QString &from, const QString &to)
 {
@@ -146,6 +152,17 @@ struct TScriptRun
         return !Window.isEmpty();
     }
     void Press(const QStringList &keys) { pressKeys(Env, X.Xdotool, Window, keys); }
+    // F9 until the script's interpreter runs (a key the window gets before it takes keys is
+    // lost); true once it runs.
+    bool Debug()
+    {
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            Press({"F9"});
+            if (QTest::qWaitFor([this] { return !interpretersOf(Script).isEmpty(); }, 10000))
+                return true;
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -350,6 +367,7 @@ private slots:
     {
         QFETCH(bool, flood);
         QFETCH(bool, fetching);
+        skipInSanitizerTree();
         QTemporaryDir dir;
         const QString script = dir.filePath("loop.php");
         const QString reached = dir.filePath("reached");
@@ -369,8 +387,8 @@ private slots:
         }
         TScriptRun run;
         QVERIFY2(run.Start(script, m_debugConfig.path(), m_runtime.path()), qPrintable(run.Log));
-        run.Press({"F9"});
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(reached), 30000);
+        QVERIFY(run.Debug());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(reached), 60000);
         QCOMPARE(interpretersOf(script).size(), 1);
         if (!fetching)
             QTest::qWait(1000);
@@ -429,6 +447,7 @@ private slots:
     void firstPageKeepsTheWindow()
     {
         QFETCH(bool, debugged);
+        skipInSanitizerTree();
         QTemporaryDir dir;
         const QString script = dir.filePath("page.php");
         {
@@ -441,8 +460,7 @@ private slots:
 
         if (debugged) {
             // Run to the script's end, then Terminate (Ctrl+F2) ends the session.
-            run.Press({"F9"});
-            QTRY_VERIFY_WITH_TIMEOUT(!interpretersOf(script).isEmpty(), 30000);
+            QVERIFY(run.Debug());
             for (int attempt = 0; attempt < 100 && !interpretersOf(script).isEmpty(); ++attempt) {
                 run.Press({"ctrl+F2"});
                 QTest::qWait(200);
