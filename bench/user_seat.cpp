@@ -41,6 +41,13 @@
 //                  command line; the caret there by Go to line, Ctrl+Shift+G, in both: the bare
 //                  editor has the same box)
 //   key1mbline     a key typed at the end of a 1 MB line (the file's second line: Down, End)
+//   first-preview  the first page of a run: an HTML document from the command line, HTML preview
+//                  (Shift+F3) in it, until the web engine's page process has started and a second
+//                  more. The figure is the longest window gap: every 10 ms the bench sends the
+//                  main window an expose of its corner, and times until a repaint answers it (a
+//                  window that is made anew answers nothing until its new one is drawn). Beside
+//                  it, in how many rounds the main window kept its native window. No peer: the
+//                  bare editor shows no pages.
 // The typed files are the typing bench's (BenchFiles.h).
 // A key row times two keys: the second is sent as soon as the first one's repaint is seen (its
 // first burst of rectangles over, 20 ms without one), and the figure runs from the first key to
@@ -73,6 +80,7 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -146,8 +154,9 @@ TOptions gOptions;
 // The bench's start, for the times --verbose prints.
 const Clock::time_point gBegin = Clock::now();
 
-const std::vector<std::string> kRows = {"startup-fresh", "startup-warm", "open25",    "open100",
-                                        "find",          "key5mb",       "key1mbline"};
+const std::vector<std::string> kRows = {"startup-fresh", "startup-warm", "open25",
+                                        "open100",       "find",         "key5mb",
+                                        "key1mbline",    "first-preview"};
 
 // --- Child processes ----------------------------------------------------------------------------
 
@@ -455,6 +464,22 @@ public:
         return pixels;
     }
 
+    // Asks the window to draw its top left corner again, as the X server does when a window
+    // that covered it goes away.
+    void Expose(xcb_window_t window)
+    {
+        xcb_expose_event_t e = {};
+        e.response_type = XCB_EXPOSE;
+        e.window = window;
+        e.width = 16;
+        e.height = 16;
+        xcb_send_event(FConn, 0, window, XCB_EVENT_MASK_EXPOSURE,
+                       reinterpret_cast<const char *>(&e));
+        xcb_flush(FConn);
+    }
+    // How many times the main window was destroyed while it was the main window.
+    long MainDestroyed = 0;
+
     // Gives the main window the keyboard, as a window manager does when it is clicked.
     void FocusMain()
     {
@@ -572,8 +597,10 @@ private:
             }
         } else if (type == XCB_DESTROY_NOTIFY) {
             const auto *d = reinterpret_cast<xcb_destroy_notify_event_t *>(ev);
-            if (d->window == MainWindow)
+            if (d->window == MainWindow) {
                 MainWindow = 0;
+                ++MainDestroyed;
+            }
         }
     }
 
@@ -853,6 +880,8 @@ struct TRowResult
 {
     std::string Name, Title, PeerName;
     TSeries Ours, Peer;
+    // Said beside a row without a peer.
+    std::string Note;
 };
 
 std::vector<TRowResult> gResults;
@@ -860,6 +889,12 @@ std::string gLoadAtStart;
 
 void report(const TRowResult &r)
 {
+    if (r.Peer.Values.empty()) {
+        std::printf("%s ours %.1f min %.1f max %.1f %s\n", r.Name.c_str(), r.Ours.Median(),
+                    r.Ours.Min(), r.Ours.Max(), r.Note.c_str());
+        std::fflush(stdout);
+        return;
+    }
     std::printf("%s ours %.1f min %.1f max %.1f peer %.1f min %.1f max %.1f ratio %.2f\n",
                 r.Name.c_str(), r.Ours.Median(), r.Ours.Min(), r.Ours.Max(), r.Peer.Median(),
                 r.Peer.Min(), r.Peer.Max(), r.Ours.Median() / std::max(r.Peer.Median(), 1e-3));
@@ -870,7 +905,7 @@ void report(const TRowResult &r)
 TRowResult rounds(const std::string &name, const std::string &title, const std::string &peer,
                   const std::function<double(TSide)> &measure)
 {
-    TRowResult r{name, title, peer, {}, {}};
+    TRowResult r{name, title, peer, {}, {}, {}};
     for (int i = 0; i < gOptions.Rounds; ++i) {
         for (int k = 0; k < 2; ++k) {
             const TSide side = (i + k) % 2 == 0 ? TSide::Ours : TSide::Peer;
@@ -1232,6 +1267,92 @@ TRowResult keyRow(bool oneLine)
         });
 }
 
+// Whether the program has started a page process of the web engine (its child).
+bool hasPageProcess(pid_t parent)
+{
+    for (const auto &entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0])))
+            continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        std::getline(in, line);
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos || line.find("(QtWebEngineProc") == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string state;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent)
+            return true;
+    }
+    return false;
+}
+
+TRowResult previewRow()
+{
+    const std::string page = gPaths.Temp + "/preview/page.html";
+    writeText(page, "<html><body><h1>Preview</h1><p>The first page of a run.</p></body></html>\n");
+    TRowResult r{"first-preview", "the longest window gap of the first preview", "", {}, {}, {}};
+    int kept = 0;
+    for (int i = 0; i < gOptions.Rounds; ++i) {
+        THome home("preview");
+        TChild program;
+        startForStep(program, command(TSide::Ours, home, {page}), home, TSide::Ours, 1000);
+        TDisplay &d = *gDisplay;
+        const xcb_window_t window = d.MainWindow;
+        const long destroyed = d.MainDestroyed;
+        d.Key(0xffc0, {ks::ShiftL}); // F3
+        // Whether exposes were sent and not yet answered by a repaint; the oldest one's time.
+        bool waiting = false;
+        Clock::time_point unanswered = Clock::now();
+        long damages = d.Damages;
+        double gap = 0;
+        auto lastProbe = Clock::now();
+        std::optional<Clock::time_point> pageAt;
+        const auto until = Clock::now() + std::chrono::seconds(gOptions.LimitS);
+        for (;;) {
+            d.Pump(1);
+            const auto now = Clock::now();
+            if (d.Damages != damages) {
+                damages = d.Damages;
+                if (waiting)
+                    gap = std::max(gap, msBetween(unanswered, d.LastDamage));
+                waiting = false;
+            }
+            if (msBetween(lastProbe, now) >= 10 && d.MainWindow) {
+                d.Expose(d.MainWindow);
+                lastProbe = now;
+                if (!waiting)
+                    unanswered = now;
+                waiting = true;
+            }
+            if (!pageAt && hasPageProcess(program.Pid()))
+                pageAt = now;
+            if (pageAt && msBetween(*pageAt, now) >= 1000)
+                break;
+            if (program.Exited())
+                throw TFailure("previewing: " + program.Describe());
+            if (now > until)
+                throw TFailure("previewing: no page process within " +
+                               std::to_string(gOptions.LimitS) + " s");
+        }
+        if (waiting)
+            gap = std::max(gap, msBetween(unanswered, Clock::now()));
+        const bool same = d.MainWindow == window && d.MainDestroyed == destroyed;
+        kept += same;
+        r.Ours.Values.push_back(gap);
+        std::fprintf(stderr, "user_seat: first-preview round %d/%d gap %.1f ms, native window %s\n",
+                     i + 1, gOptions.Rounds, gap, same ? "kept" : "made anew");
+        program.Stop(kStepGraceMs);
+    }
+    r.Note = "native window kept in " + std::to_string(kept) + " of " +
+             std::to_string(gOptions.Rounds) + " rounds";
+    report(r);
+    return r;
+}
+
 // --- Main ---------------------------------------------------------------------------------------
 
 [[noreturn]] void usage(const char *why)
@@ -1242,7 +1363,8 @@ TRowResult keyRow(bool oneLine)
                  "                 [--corpus FOLDER] [--env NAME=VALUE]... [--arg ARG]... "
                  "[--keep] [--verbose]\n"
                  "                 [--ours PROGRAM]   (another build of ours, e.g. a before)\n"
-                 "rows: startup-fresh startup-warm open25 open100 find key5mb key1mbline;\n"
+                 "rows: startup-fresh startup-warm open25 open100 find key5mb key1mbline\n"
+                 "      first-preview;\n"
                  "      startup, open and key name both of their kind\n");
     std::exit(2);
 }
@@ -1356,6 +1478,8 @@ int main(int argc, char **argv)
                     gResults.push_back(openRow(row == "open25" ? 25 : 100));
                 else if (row == "find")
                     gResults.push_back(findRow());
+                else if (row == "first-preview")
+                    gResults.push_back(previewRow());
                 else
                     gResults.push_back(keyRow(row == "key1mbline"));
             }
@@ -1372,11 +1496,17 @@ int main(int argc, char **argv)
             gLoadAtStart.c_str());
         std::printf("\n| figure | ours median (min-max) ms | peer median (min-max) ms | ratio |\n");
         std::printf("|---|---|---|---|\n");
-        for (const TRowResult &r : gResults)
+        for (const TRowResult &r : gResults) {
+            if (r.Peer.Values.empty()) {
+                std::printf("| %s | %.0f (%.0f-%.0f) | %s | |\n", r.Title.c_str(), r.Ours.Median(),
+                            r.Ours.Min(), r.Ours.Max(), r.Note.c_str());
+                continue;
+            }
             std::printf("| %s | %.0f (%.0f-%.0f) | %s %.0f (%.0f-%.0f) | %.2f |\n", r.Title.c_str(),
                         r.Ours.Median(), r.Ours.Min(), r.Ours.Max(), r.PeerName.c_str(),
                         r.Peer.Median(), r.Peer.Min(), r.Peer.Max(),
                         r.Ours.Median() / std::max(r.Peer.Median(), 1e-3));
+        }
     }
     if (gOptions.Keep)
         std::fprintf(stderr, "user_seat: the programs' output is kept in %s\n", temp);

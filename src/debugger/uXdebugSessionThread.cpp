@@ -427,8 +427,9 @@ void TXdebugSessionThread::finish(const QString &fatalError)
     FFinished = true;
     FPump.stop();
     disconnect(FConnection, nullptr, this, nullptr);
-    if (FRegistered)
-        FRegistry->SessionEnded(this);
+    // The engine is told first, and the bytes leave now: what the window does with the end
+    // (the output page, the other sessions' ends while the program closes) never holds the
+    // script that is being stopped.
     if (FStopOnFinish)
         FConnection->Send(TXdebugRequest(QStringLiteral("stop")));
     FConnection->SendText(BuildCommandLine(TXdebugRequest(QStringLiteral("detach"))));
@@ -450,6 +451,8 @@ void TXdebugSessionThread::finish(const QString &fatalError)
         ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
     else
         socket->disconnectFromHost();
+    if (FRegistered)
+        FRegistry->SessionEnded(this);
     FRegistry->SessionGone(this);
     if (!fatalError.isEmpty())
         FRegistry->ReportFatalError(this, fatalError);

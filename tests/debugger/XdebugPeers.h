@@ -2,6 +2,8 @@
 
 // Peers of the debugger tests: a free loopback port and a scripted engine; the rows of a tree.
 #include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QList>
 #include <QRandomGenerator>
@@ -30,6 +32,20 @@ constexpr int WaitMs = 20000;
         if (probe.listen(QHostAddress::AnyIPv4, port))
             return port;
     }
+}
+
+// The interpreters running the script (named in their environment), by process id.
+[[maybe_unused]] QList<qint64> interpretersOf(const QString &script)
+{
+    QList<qint64> pids;
+    const QByteArray named = "SCRIPT_FILENAME=" + script.toUtf8() + '\0';
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile environ(QStringLiteral("/proc/") + pid + QStringLiteral("/environ"));
+        if (pid.toLongLong() > 0 && environ.open(QIODevice::ReadOnly) &&
+            environ.readAll().contains(named))
+            pids << pid.toLongLong();
+    }
+    return pids;
 }
 
 QString stripId(QString command)

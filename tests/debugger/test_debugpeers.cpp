@@ -3,6 +3,8 @@
 #include "../ModalReply.h"
 #include "../ProcessMemory.h"
 #include "XdebugPeers.h"
+#include "app/document/MainCld.h"
+#include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/uXdebugTypes.h"
@@ -322,6 +324,45 @@ private slots:
         const qint64 peak = statusKb("VmHWM") - idle;
         if (PeakTellsWhatIsHeld)
             QVERIFY2(peak < 256 * 1024, qPrintable(QString("%1 kB above idle").arg(peak)));
+    }
+
+    // The script's output page is shown when a session that printed ends, never for a peer that
+    // printed nothing: a port check, a refused packet, an engine that sent its init and went.
+    // The document stays in its editor.
+    void peersWithoutOutputLeaveTheDocument()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("edited.php");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?php\necho 1;\n");
+        file.close();
+        Window w;
+        w.form.Settings().SetValue("chkxDebugShowOutput.Checked", true);
+        QVERIFY(w.Listen());
+        QVERIFY(w.form.OpenDocument(path));
+        TMainChildForm *window = w.form.ActiveDocument();
+        QVERIFY(window && window->Preview()->EditShown());
+
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, w.Port());
+        QVERIFY(probe.waitForConnected(WaitMs));
+        probe.disconnectFromHost();
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("closed before its init packet"), WaitMs);
+        const auto refused = sendPacket(w.Port(), "<response " + Ns + "/>");
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("The first packet is no init packet"), WaitMs);
+        {
+            FakeEngine engine(w.Port());
+            engine.SendInit("announced");
+            QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("\"announced\" finished"), WaitMs);
+        QCOMPARE(w.debug->SessionCount(), 0);
+        QTest::qWait(100);
+        QCOMPARE(w.form.ActiveDocument(), window);
+        QVERIFY(window->Preview()->EditShown());
+        QVERIFY(!window->Preview()->PreviewShown());
+        QVERIFY(w.debug->Handlers()->mXdebugOutput.isEmpty());
     }
 
     // Port checks (a connection closed before any packet) and engines that break after their

@@ -463,18 +463,7 @@ private slots:
                 "    file_put_contents(__DIR__ . '/loop.txt', \"$n\\n\", FILE_APPEND); // BREAK\n"
                 "    $n++;\n    usleep(10000);\n}\n");
         }
-        // The interpreters running the script (named in their environment), by process id.
-        const auto running = [&script] {
-            QList<qint64> pids;
-            const QByteArray named = "SCRIPT_FILENAME=" + script.toUtf8() + '\0';
-            for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
-                QFile environ("/proc/" + pid + "/environ");
-                if (pid.toLongLong() > 0 && environ.open(QIODevice::ReadOnly) &&
-                    environ.readAll().contains(named))
-                    pids << pid.toLongLong();
-            }
-            return pids;
-        };
+        const auto running = [&script] { return interpretersOf(script); };
         const auto cleanUp = qScopeGuard([&running] {
             for (qint64 pid : running())
                 ::kill(pid_t(pid), SIGKILL);
@@ -523,8 +512,8 @@ private slots:
         QFile file(window->TempFiles().first());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), page.toUtf8());
-        QCOMPARE(BrowserEngine()->Url(window->Preview()->BrowserPreview()),
-                 QUrl::fromLocalFile(window->TempFiles().first()));
+        QTRY_COMPARE_WITH_TIMEOUT(BrowserEngine()->Url(window->Preview()->BrowserPreview()),
+                                  QUrl::fromLocalFile(window->TempFiles().first()), WaitMs);
         QVERIFY(window->Preview()->btn_debug()->isChecked());
     }
 

@@ -365,10 +365,22 @@ private slots:
         QVERIFY(rig.WaitFor("context:", contexts));
         QVERIFY(rig.WaitFor("watch:$nosuch="));
 
-        // Stopping: the end events, then stop and detach went out, and the script ends.
+        // Stopping: stop and detach go out first, then the end events come, and the script
+        // ends. What the window does with the end (the output page) does not hold the stop.
         rig.events.clear();
+        QStringList sentAtEnd;
+        rig.s->OnSessionEnd = [&](QObject *, const QString &name) {
+            Relay::Link &link = relay.At(0);
+            while (!link.Commands().last().startsWith("detach") &&
+                   link.ide->waitForReadyRead(2000)) {
+            }
+            for (const QString &c : link.Commands().mid(link.Commands().size() - 2))
+                sentAtEnd << stripId(c);
+            rig.events << "end:" + name;
+        };
         QVERIFY(rig.s->Stop() > 0);
         QVERIFY(rig.WaitFor("end:tv1"));
+        QCOMPARE(sentAtEnd, (QStringList{"stop", "detach"}));
         QVERIFY2(rig.events ==
                      (QStringList{"sessions:", "stdout-done:before the break\n", "end:tv1"}),
                  qPrintable(rig.events.join(" | ")));

@@ -372,6 +372,27 @@ QWidget *TDocumentPreview::BrowserPreview()
     return FBrowser;
 }
 
+void TDocumentPreview::showPage(std::function<void(QWidget *)> load)
+{
+    if (BrowserEngineLoaded()) {
+        FPendingPage = nullptr;
+        load(BrowserPreview());
+        return;
+    }
+    const bool waiting = bool(FPendingPage);
+    FPendingPage = std::move(load);
+    if (!waiting)
+        WhenBrowserEngineLoaded(this, [this] {
+            if (auto page = std::exchange(FPendingPage, nullptr))
+                page(BrowserPreview());
+        });
+}
+
+void TDocumentPreview::showUrl(const QUrl &url)
+{
+    showPage([url](QWidget *browser) { BrowserEngine()->SetUrl(browser, url); });
+}
+
 bool TDocumentPreview::PreviewShown() const
 {
     return FStack->currentWidget() == panel_preview;
@@ -407,7 +428,7 @@ void TDocumentPreview::btnBrowserGoClick()
 {
     const QUrl url = QUrl::fromUserInput(edURL->text());
     if (url.isValid())
-        BrowserEngine()->SetUrl(BrowserPreview(), url);
+        showUrl(url);
 }
 
 void TDocumentPreview::btnBrowserSearchClick()
@@ -425,7 +446,7 @@ void TDocumentPreview::ShowDebugOutput(const QString &html)
     constexpr qsizetype limit = 2 * 1024 * 1024 - 64;
     if (bytes.size() <= limit &&
         (bytes.size() * 3 <= limit || QUrl::toPercentEncoding(html).size() <= limit)) {
-        BrowserEngine()->SetHtml(BrowserPreview(), html);
+        showPage([html](QWidget *browser) { BrowserEngine()->SetHtml(browser, html); });
         return;
     }
     const QString path = MakeTempFileName(QStringLiteral(".htm"));
@@ -437,7 +458,7 @@ void TDocumentPreview::ShowDebugOutput(const QString &html)
     }
     file.close();
     FWindow->AddTempFile(path);
-    BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(path));
+    showUrl(QUrl::fromLocalFile(path));
 }
 
 void TDocumentPreview::SetBoldButton(QToolButton *button)
@@ -538,7 +559,7 @@ void TDocumentPreview::btn_previewClick()
         btn_editClick();
         return;
     }
-    BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(copy));
+    showUrl(QUrl::fromLocalFile(copy));
     FWindow->AddTempFile(copy);
 }
 
@@ -699,7 +720,7 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     const bool listed = !FMainForm->PhpMessages()->Messages().isEmpty();
     if (target == TMainForm::ptInternal) {
         ShowPreview(btn_preview());
-        BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(result.OutputFile));
+        showUrl(QUrl::fromLocalFile(result.OutputFile));
         if (listed) {
             btn_editClick();
             FMainForm->ShowPhpMessages(true);
@@ -750,7 +771,7 @@ void TDocumentPreview::PreviewInBrowser(TPreviewTarget target)
     FWindow->AddTempFile(copy);
     if (target == TMainForm::ptInternal) {
         ShowPreview(btn_internalpreview());
-        BrowserEngine()->SetUrl(BrowserPreview(), QUrl::fromLocalFile(copy));
+        showUrl(QUrl::fromLocalFile(copy));
         return;
     }
     FMainForm->StartBrowser(target, fileArguments(target, copy, saved));
@@ -846,7 +867,7 @@ void TDocumentPreview::localhost(TPreviewTarget target)
     const QString address = LocalhostAddress(copy, mapping.Root, mapping.Server, mapping.Port);
     FWindow->AddTempFile(copy);
     if (target == TMainForm::ptInternal) {
-        BrowserEngine()->SetUrl(BrowserPreview(), QUrl(address));
+        showUrl(QUrl(address));
         ShowPreview(btn_localhost());
         return;
     }

@@ -16,6 +16,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolBar;
 class QToolButton;
+class QUrl;
 class QWidget;
 class TMainChildForm;
 class TPhpRun;
@@ -148,6 +149,10 @@ private:
     const TViewButtons &viewButtons();
 
     void makePreviewPanel();
+    // Puts a page into the browser: at once when the web engine is loaded, else once it is (the
+    // last page asked for while it loads), so that the first page does not hold the window.
+    void showPage(std::function<void(QWidget *browser)> load);
+    void showUrl(const QUrl &url);
     void makeBrowserItems();
     void ShowPreview(QToolButton *button);
     void SetBoldButton(QToolButton *button);
@@ -167,6 +172,8 @@ private:
     TMainForm *FMainForm;
     QStackedWidget *FStack = nullptr;
     QWidget *FBrowser = nullptr;
+    // The page waiting for the web engine to load.
+    std::function<void(QWidget *)> FPendingPage;
     TPhpRun *FRun = nullptr;
     bool FBrowserItemsMade = false;
     TViewButtons FButtons;

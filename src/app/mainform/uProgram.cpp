@@ -197,8 +197,8 @@ void CloseOnTerminationSignals(QWidget *mainWindow)
 
 int RunProgram(int argc, char *argv[])
 {
-    // The embedded browsers' engine is loaded when first used, with the GL context its views
-    // share (asking Qt for that context here would start GL with every start of the program).
+    // The embedded browsers' engine is loaded when first used; the GL context its views share
+    // is made with the application (main()).
     allowBrowserAsRoot();
     TCommandLine commandLine = readCommandLine(argc, argv);
     int qtArgc = int(commandLine.QtWords.size()) - 1;

@@ -730,6 +730,7 @@ int TMainFormDebugCommands::StopActiveSession()
 
 void TMainFormDebugCommands::StopAllSessions()
 {
+    Handlers()->Closing = true;
     Sessions()->StopAll(true);
     FRuns->EndAll();
 }

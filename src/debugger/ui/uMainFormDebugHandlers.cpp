@@ -309,7 +309,12 @@ void TMainFormDebugHandlers::BreakpointsChanged()
 
 void TMainFormDebugHandlers::WebXdebugServerSessionsStdout(const QString &AStream, bool ADone)
 {
-    if (!ADone || !FMainForm->Settings().Checked(QStringLiteral("chkxDebugShowOutput.Checked")))
+    if (!ADone || Closing ||
+        !FMainForm->Settings().Checked(QStringLiteral("chkxDebugShowOutput.Checked")))
+        return;
+    // A session that printed nothing (an engine that only announced itself and went) has no
+    // page to show: the document stays as it is.
+    if (AStream.isEmpty())
         return;
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window)

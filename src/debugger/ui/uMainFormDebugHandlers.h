@@ -52,6 +52,8 @@ public:
 
     // The last output page, as it was handed to the browser.
     QString mXdebugOutput;
+    // The program is closing: the sessions it ends show no output page.
+    bool Closing = false;
 
 private:
     void log(const QString &text);

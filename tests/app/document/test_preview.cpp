@@ -235,7 +235,8 @@ private slots:
         QVERIFY(p->btn_preview()->isChecked());
         QVERIFY(p->btn_preview()->font().bold());
         QVERIFY(!p->btn_edit()->font().bold());
-        QVERIFY(BrowserEngineLoaded());
+        // The engine loads beside the window; the page comes once it has.
+        QTRY_VERIFY_WITH_TIMEOUT(BrowserEngineLoaded(), 20000);
         QVERIFY(BrowserEngine()->Error().isEmpty());
         const QString output = path("run/Tarvelo_output_tmp.htm");
         QVERIFY(waitForPage(p->BrowserPreview(),

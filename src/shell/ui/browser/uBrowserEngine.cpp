@@ -3,17 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLibrary>
 #include <QList>
-#include <QOpenGLContext>
 #include <QPair>
-
-// The context the web engine's views share. Qt makes it while the application starts when asked
-// to (Qt::AA_ShareOpenGLContexts), which makes every start pay for a GL context; the program
-// makes it just before the engine loads instead. Qt 6.4 has no public way to set it once the
-// application runs, so this one call is to a function Qt exports without a public header.
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -66,25 +62,12 @@ QStringList candidates()
             QStringLiteral(TARVELO_BROWSER_MODULE)};
 }
 
-void shareGLContext()
-{
-    if (QOpenGLContext::globalShareContext())
-        return;
-    // Kept even when GL cannot start (no display): the engine then draws without it, as it does
-    // when Qt made the context at start-up.
-    auto *context = new QOpenGLContext(QCoreApplication::instance());
-    context->create();
-    qt_gl_set_global_share_context(context);
-}
-
 TBrowserEngine *load()
 {
     QString error;
     for (const QString &path : candidates()) {
         if (!QFileInfo::exists(path))
             continue;
-        // Views share one GL context, made before the engine's first object.
-        shareGLContext();
         QLibrary library(path);
         using TEntry = TBrowserEngine *(*)();
         if (auto entry = reinterpret_cast<TEntry>(library.resolve("tarvelo_browser_engine")))
@@ -128,4 +111,56 @@ TBrowserEngine *BrowserEngine()
 bool BrowserEngineLoaded()
 {
     return gEngine != nullptr;
+}
+
+namespace {
+
+struct TEngineWaiter
+{
+    QPointer<QObject> Context;
+    std::function<void()> Ready;
+};
+
+QList<TEngineWaiter> &engineWaiters()
+{
+    static QList<TEngineWaiter> list;
+    return list;
+}
+
+QFutureWatcher<void> *gReading = nullptr;
+
+void engineRead()
+{
+    gReading->deleteLater();
+    gReading = nullptr;
+    BrowserEngine();
+    for (const TEngineWaiter &waiter : std::exchange(engineWaiters(), {}))
+        if (waiter.Context)
+            waiter.Ready();
+}
+
+} // namespace
+
+void WhenBrowserEngineLoaded(QObject *context, std::function<void()> ready)
+{
+    if (gEngine) {
+        ready();
+        return;
+    }
+    engineWaiters().append({context, std::move(ready)});
+    if (gReading)
+        return;
+    // Mapping the engine's libraries and binding their symbols is most of its load, and needs no
+    // window: a thread of its own does it (loaded stays loaded), and the window's thread then
+    // only takes up what is already there.
+    gReading = new QFutureWatcher<void>(QCoreApplication::instance());
+    QObject::connect(gReading, &QFutureWatcher<void>::finished, gReading, &engineRead);
+    gReading->setFuture(QtConcurrent::run([paths = candidates()] {
+        for (const QString &path : paths) {
+            QLibrary library(path);
+            library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+            if (QFileInfo::exists(path) && library.load())
+                break;
+        }
+    }));
 }

@@ -59,3 +59,7 @@ void AddBrowserScheme(const QByteArray &scheme, const TSchemeServer &server);
 TBrowserEngine *BrowserEngine();
 // Whether the engine has been loaded yet.
 bool BrowserEngineLoaded();
+// Calls `ready` once the engine is loaded, while `context` lives: at once when it is loaded,
+// else from the event loop once its libraries have been read on a thread of their own, so that
+// a first page does not hold the window while they load.
+void WhenBrowserEngineLoaded(QObject *context, std::function<void()> ready);
