@@ -14,6 +14,7 @@
 #include "shell/ui/uCommandNames.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QNetworkInterface>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -31,6 +33,8 @@
 #include <QTreeView>
 
 #include <memory>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -841,6 +845,71 @@ private slots:
         QCOMPARE(w.debug->SessionCount(), 1);
         w.debug->Action(cmd::acDebugStop)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+    }
+
+    // A port taken when the program started: a new one set in Debug > Configure... is tried at
+    // once, the status bar's label naming it while it is taken too and going once one is free.
+    void newPortAfterBusyStart()
+    {
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::AnyIPv4, freeSettingsPort()));
+        QTcpServer alsoTaken;
+        QVERIFY(alsoTaken.listen(QHostAddress::AnyIPv4, freeSettingsPort()));
+        Window w;
+        w.form.Settings().SetValue("up_xdebug_listenport.Position", taken.serverPort());
+        w.debug->StartServerAtStartup();
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("Port " + QString::number(taken.serverPort()) + ": "),
+                                 WaitMs);
+        const QLabel *failure = w.form.statusBar()->findChild<QLabel *>("DebugServerFailureLabel");
+        QVERIFY(failure && failure->isVisible());
+
+        const auto setPort = [&w](int port) {
+            TModalReply answer([port](QWidget *modal) {
+                auto *spin = modal->findChild<QAbstractSpinBox *>("up_xdebug_listenport");
+                QVERIFY(spin);
+                spin->setFocus();
+                QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(spin, QString::number(port));
+                modal->findChild<QPushButton *>("ButtonOK")->click();
+            });
+            w.debug->Action(cmd::btnDebugConfigure)->trigger();
+            QCOMPARE(answer.Seen, 1);
+        };
+        setPort(alsoTaken.serverPort());
+        const QString named = "Port " + QString::number(alsoTaken.serverPort()) + ": ";
+        QTRY_VERIFY_WITH_TIMEOUT(failure->text().contains(named), WaitMs);
+        QVERIFY(failure->isVisible());
+        QCOMPARE(shownBoxes(), 0);
+
+        const int port = freeSettingsPort();
+        setPort(port);
+        QTRY_VERIFY_WITH_TIMEOUT(w.debug->WebXdebugServer()->Listening(), WaitMs);
+        QCOMPARE(w.debug->WebXdebugServer()->ListenPort(), port);
+        QVERIFY(failure->isHidden());
+        FakeEngine engine{quint16(port)};
+        engine.AnswerAll();
+        engine.SendInit();
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
+    }
+
+    // A probe reset before it was taken has no address left: the log says it was gone.
+    void resetProbeIsToldGone()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, w.Port());
+        QVERIFY(probe.waitForConnected(WaitMs));
+        // Reset, not closed: no event of the window's has run since the connect.
+        const linger reset{1, 0};
+        QCOMPARE(::setsockopt(int(probe.socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
+                              sizeof reset),
+                 0);
+        probe.abort();
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("A connection was gone before its address could be read"),
+                                 WaitMs);
+        QVERIFY(!w.Logged("The connection from  was refused"));
     }
 
     // An init naming a file of the system: the file is opened as any (when readable), never
