@@ -746,6 +746,35 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 0, WaitMs);
     }
 
+    // An engine that announces 2 GB, sends 20 MB and then nothing: none of it is held, and the
+    // session ends once the packet has stalled for the step time-out.
+    void announcedGigabytesThenSilence()
+    {
+        Window w;
+        QVERIFY(w.Listen());
+        const qint64 idle = statusKb("VmRSS");
+        resetPeak();
+        EngineAtBreak e(w.Port());
+        QVERIFY(e.WaitFor("context_names"));
+        e.Reply("context_names", "", "<context name=\"Locals\" id=\"0\"/>");
+        QVERIFY(e.WaitFor("context_get -c 0"));
+        QTcpSocket &socket = e.engine.m_socket;
+        socket.write(QByteArray("2147483648\0", 11) + "<response " + Ns +
+                     " command=\"context_get\" transaction_id=\"" +
+                     QByteArray::number(e.engine.LastId("context_get -c 0")) + "\">");
+        const QByteArray piece(1 << 20, 'x');
+        for (int i = 0; i < 20; ++i) {
+            socket.write(piece);
+            QVERIFY(
+                QTest::qWaitFor([&socket] { return socket.bytesToWrite() < (1 << 20); }, WaitMs));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+        QVERIFY(w.Logged("Invalid response stream!"));
+        const qint64 peak = statusKb("VmHWM") - idle;
+        if (PeakTellsWhatIsHeld)
+            QVERIFY2(peak < 200 * 1024, qPrintable(QString("%1 kB above idle").arg(peak)));
+    }
+
     // With the real engine: an array of 10,000 shows its first 256 and how many more there are,
     // Enter on that row shows the next 256; a long string shows its size and that it is cut.
     void cutValuesSayWhatIsCut()
