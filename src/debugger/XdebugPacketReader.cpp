@@ -377,6 +377,10 @@ void XdebugPacketReader::process()
                                   std::min(take, HeadLength - m_body.size()));
                 m_skipped += take;
                 m_offset += take;
+                // Nothing of it is held, so it may take as long as it keeps coming: only a
+                // stall of the step time-out ends it.
+                if (take > 0)
+                    m_stepStarted = m_clock();
                 if (m_skipped == m_bodyLength)
                     beginStep(Step::Terminator);
                 break;

@@ -16,8 +16,9 @@
 // is read past without being kept (only its first HeadLength bytes are), and comes out as
 // Refused, the stream going on after it; otherwise it breaks the stream. Fed with whatever the
 // socket delivered, in pieces of any size; never blocks. Each step of a packet (length, body,
-// terminator) must complete within the step time-out from the moment it began, so a peer that
-// stalls mid-packet ends the session instead of hanging it.
+// terminator) must complete within the step time-out from the moment it began (a body read past,
+// within the time-out from its last bytes), so a peer that stalls mid-packet ends the session
+// instead of hanging it.
 class XdebugPacketReader
 {
 public:

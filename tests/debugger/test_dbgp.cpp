@@ -603,6 +603,20 @@ private slots:
             QCOMPARE(drain(reader), QStringList{"response"});
             QCOMPARE(reader.MsUntilTimeout(), -1);
         }
+        {
+            // A body read past holds nothing: it may take as long as it keeps coming, and ends
+            // at a stall.
+            XdebugPacketReader reader(clock);
+            reader.SetSkipLongPackets(true);
+            reader.Append(QByteArray("20000000\0<response", 18));
+            for (int i = 0; i < 5; ++i) {
+                now += 9000;
+                reader.Append(QByteArray(1 << 20, 'x'));
+                QCOMPARE(drain(reader), QStringList{});
+            }
+            now += 10000;
+            QCOMPARE(drain(reader), QStringList{"Invalid response stream!"});
+        }
     }
 
     void connectionOverSocket_data()

@@ -7,6 +7,7 @@
 #include "debugger/uXdebugServer.h"
 #include "debugger/uXdebugTypes.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
+#include "debugger/ui/frmXdebugEvaluate.h"
 #include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
@@ -18,9 +19,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QNetworkInterface>
 #include <QProcess>
@@ -95,8 +99,21 @@ std::unique_ptr<QTcpSocket> sendPacket(quint16 port, const QByteArray &body)
     return socket;
 }
 
+// Runs the window's events, without the pauses of QTest::qWait, until the socket has handed
+// the peer what it holds beyond a piece; false when the time is up.
+bool flushPiece(QTcpSocket &socket)
+{
+    QDeadlineTimer deadline(WaitMs);
+    while (socket.bytesToWrite() >= (1 << 20)) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
 // Sends a packet of length bytes without holding it: its head, then filler, in pieces, each once
-// the window has taken the one before.
+// the window has taken the one before, as fast as it takes them.
 void sendLong(QTcpSocket &socket, const QByteArray &head, qint64 length)
 {
     socket.write(QByteArray::number(length) + '\0' + head);
@@ -106,7 +123,7 @@ void sendLong(QTcpSocket &socket, const QByteArray &head, qint64 length)
         const qint64 n = std::min<qint64>(piece.size(), length - at);
         socket.write(piece.constData(), n);
         at += n;
-        if (!QTest::qWaitFor([&socket] { return socket.bytesToWrite() < (1 << 20); }, WaitMs))
+        if (!flushPiece(socket))
             return;
     }
     socket.write(QByteArray(1, '\0'));
@@ -660,7 +677,8 @@ private slots:
         const qint64 idle = statusKb("VmRSS");
         resetPeak();
         EngineAtBreak e(w.Port());
-        e.engine.Held << "property_get";
+        e.engine.Held << "property_get"
+                      << "eval";
         const auto head = [](const QByteArray &command, int id, const QByteArray &more = {}) {
             return "<response " + Ns + " command=\"" + command + "\" transaction_id=\"" +
                    QByteArray::number(id) + "\"" + more + "><property><![CDATA[";
@@ -715,6 +733,20 @@ private slots:
         QVERIFY2(watches.join('\n').contains("packets above 16 MB are refused"),
                  qPrintable(watches.join('\n')));
 
+        // An expression evaluated as the user does, its value too long.
+        TfrmXdebugEvaluate *evaluate = w.form.DebugCommands()->frmXdebugEvaluate();
+        evaluate->show();
+        evaluate->cbEval->lineEdit()->setFocus();
+        QTest::keyClicks(evaluate->cbEval->lineEdit(), "str_repeat('e', 1 << 25)");
+        QTest::mouseClick(evaluate->btnEvaluate, Qt::LeftButton);
+        QVERIFY(e.WaitFor("eval"));
+        sendLong(e.engine.m_socket, head("eval", e.engine.LastId("eval")), 17 << 20);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            rows(evaluate->EvaluateTree()->model())
+                .join('\n')
+                .contains("str_repeat('e', 1 << 25)|error|The engine announced a packet of"),
+            WaitMs);
+
         // Opened, the array's children are asked for, one level deep: 64 MB come.
         variables->setFocus();
         variables->setCurrentIndex(findRow(model, "$t"));
@@ -765,8 +797,7 @@ private slots:
         const QByteArray piece(1 << 20, 'x');
         for (int i = 0; i < 20; ++i) {
             socket.write(piece);
-            QVERIFY(
-                QTest::qWaitFor([&socket] { return socket.bytesToWrite() < (1 << 20); }, WaitMs));
+            QVERIFY(flushPiece(socket));
         }
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
         QVERIFY(w.Logged("Invalid response stream!"));
