@@ -198,6 +198,19 @@ void XdebugConnection::drain()
                 emit failed(result.error);
             }
             break;
+        case XdebugPacketReader::Result::Refused: {
+            int transactionId = 0;
+            QString command;
+            if (XdebugPacketReader::ReadRefusedHead(result.body, &transactionId, &command)) {
+                emit refused(transactionId, command, result.error);
+                break;
+            }
+            // Not a packet of the engine's at all.
+            m_ended = true;
+            m_stepTimer.stop();
+            emit failed(XdebugPacketReader::InvalidStreamMessage());
+            break;
+        }
         case XdebugPacketReader::Result::Error:
             m_ended = true;
             m_stepTimer.stop();

@@ -15,7 +15,8 @@ class TXdebugRequest;
 // The engine's side of one accepted connection, event-driven on the thread that owns it: the
 // socket's data goes through a packet reader, each packet comes out as packetReceived, a
 // broken or stalled stream as failed (once, after which nothing more is read), a connection
-// the engine closed between packets as closed.
+// the engine closed between packets as closed. Once long packets are read past, such a packet
+// comes out as refused, in its place among the others, and the connection goes on.
 //
 // The socket's handlers only take the bytes in and schedule a drain from the event loop, so
 // whatever a receiver of a packet does (a dialog, a nested event loop, slow work) the socket
@@ -38,6 +39,9 @@ public:
     bool Send(const TXdebugRequest &request);
     bool SendText(const QByteArray &commandLine);
     QTcpSocket *Socket() const { return m_socket; }
+    // From now on a packet too long to keep is read past and comes out as refused, instead of
+    // ending the connection (set once the engine has introduced itself).
+    void SetSkipLongPackets(bool skip) { m_reader.SetSkipLongPackets(skip); }
     // What all connections hold of packets not yet handed out (received, or being parsed).
     static qint64 HeldBytesOfAll();
     // A connection reads freely while it holds less than OwnAllowance; beyond, it needs one of
@@ -50,6 +54,9 @@ public:
 signals:
     void packetReceived(const TXdebugDocument &document);
     void failed(const QString &message);
+    // A packet too long to keep, read past: the transaction id and command its head names (0 and
+    // empty when it names none), and why it was not read.
+    void refused(int transactionId, const QString &command, const QString &message);
     void closed();
 
 private:

@@ -112,6 +112,65 @@ QString XdebugPacketReader::TooManyAttributesMessage()
         .arg(MaxAttributes);
 }
 
+bool XdebugPacketReader::ReadRefusedHead(const QByteArray &head, int *transactionId,
+                                         QString *command)
+{
+    *transactionId = 0;
+    command->clear();
+    // The root element's start tag, after the declaration and any comments.
+    qsizetype at = 0;
+    for (;;) {
+        while (at < head.size() && QChar::isSpace(uchar(head[at])))
+            ++at;
+        if (head.mid(at, 2) == "<?" || head.mid(at, 4) == "<!--") {
+            const char *close = head[at + 1] == '?' ? "?>" : "-->";
+            const qsizetype end = head.indexOf(close, at);
+            if (end < 0)
+                return false;
+            at = end + qsizetype(qstrlen(close));
+            continue;
+        }
+        break;
+    }
+    const QByteArrayView tag = QByteArrayView(head).sliced(at);
+    if (!tag.startsWith("<response") && !tag.startsWith("<stream"))
+        return false;
+    const qsizetype close = tag.indexOf('>');
+    const QByteArrayView start = close < 0 ? tag : tag.first(close);
+    const auto attribute = [&start](QByteArrayView name) {
+        for (qsizetype from = 0;;) {
+            const qsizetype found = start.indexOf(name, from);
+            if (found < 0)
+                return QByteArray();
+            from = found + name.size();
+            if (found > 0 && start[found - 1] != ' ' && start[found - 1] != '\n' &&
+                start[found - 1] != '\t' && start[found - 1] != '\r')
+                continue;
+            qsizetype i = from;
+            while (i < start.size() && start[i] == ' ')
+                ++i;
+            if (i >= start.size() || start[i] != '=')
+                continue;
+            ++i;
+            while (i < start.size() && start[i] == ' ')
+                ++i;
+            if (i >= start.size() || (start[i] != '"' && start[i] != '\''))
+                continue;
+            const char quote = start[i];
+            const qsizetype end = start.indexOf(quote, i + 1);
+            if (end < 0)
+                return QByteArray();
+            return start.sliced(i + 1, end - i - 1).toByteArray();
+        }
+    };
+    *transactionId = attribute("transaction_id").toInt();
+    *command = QString::fromUtf8(attribute("command"));
+    // The script's output answers no command.
+    if (command->isEmpty() && tag.startsWith("<stream"))
+        *command = QStringLiteral("stream");
+    return true;
+}
+
 void XdebugPacketReader::Append(const QByteArray &bytes)
 {
     if (m_failed || m_closed || bytes.isEmpty())
@@ -164,7 +223,9 @@ XdebugPacketReader::Result XdebugPacketReader::Read(bool parse)
     Result result;
     result.kind = framed.kind;
     result.error = framed.error;
-    if (framed.kind == Result::Packet && !parse) {
+    if (framed.kind == Result::Refused) {
+        result.body = std::move(framed.body);
+    } else if (framed.kind == Result::Packet && !parse) {
         result.body = std::move(framed.body);
     } else if (framed.kind == Result::Packet) {
         result.document = ParsePacket(framed.body, &result.error);
@@ -231,13 +292,18 @@ void XdebugPacketReader::fail(const QString &message)
     m_buffer.clear();
     m_offset = 0;
     m_body.clear();
+    m_skipping = false;
     m_ready.push_back({Result::Error, {}, message});
 }
 
 void XdebugPacketReader::deliverBody()
 {
-    m_ready.push_back({Result::Packet, std::move(m_body), {}});
+    if (m_skipping)
+        m_ready.push_back({Result::Refused, std::move(m_body), TooLongMessage(m_declared)});
+    else
+        m_ready.push_back({Result::Packet, std::move(m_body), {}});
     m_body = QByteArray();
+    m_skipping = false;
     m_step = Step::Idle;
 }
 
@@ -279,13 +345,19 @@ void XdebugPacketReader::process()
                 }
                 m_bodyLength = m_lengthText.toLongLong();
                 m_body.clear();
+                m_skipping = m_bodyLength > MaxPacketLength;
+                m_skipped = 0;
+                m_declared = m_lengthText;
                 beginStep(m_bodyLength > 0 ? Step::Body : Step::Terminator);
             } else if (c < '0' || c > '9') {
                 fail(InvalidLengthMessage());
             } else {
                 m_lengthText += c;
-                // Refused as soon as the digits say so: nothing of such a body is kept.
-                if (m_lengthText.size() > 18 || m_lengthText.toLongLong() > MaxPacketLength) {
+                // Refused as soon as the digits say so: nothing of such a body is kept. Once
+                // long packets are read past, only a length no engine could send breaks the
+                // stream.
+                if (m_lengthText.size() > 18 ||
+                    (!m_skipLong && m_lengthText.toLongLong() > MaxPacketLength)) {
                     // The rest of the number, as far as it has arrived, for the message.
                     qsizetype end = m_offset;
                     while (end < m_buffer.size() && m_buffer[end] >= '0' && m_buffer[end] <= '9')
@@ -296,6 +368,23 @@ void XdebugPacketReader::process()
             break;
         }
         case Step::Body: {
+            if (m_skipping) {
+                // Read past; only the head is kept, for the refusal to name its request.
+                const qsizetype take =
+                    std::min<qint64>(m_bodyLength - m_skipped, m_buffer.size() - m_offset);
+                if (m_body.size() < HeadLength)
+                    m_body.append(m_buffer.constData() + m_offset,
+                                  std::min(take, HeadLength - m_body.size()));
+                m_skipped += take;
+                m_offset += take;
+                // Nothing of it is held, so it may take as long as it keeps coming: only a
+                // stall of the step time-out ends it.
+                if (take > 0)
+                    m_stepStarted = m_clock();
+                if (m_skipped == m_bodyLength)
+                    beginStep(Step::Terminator);
+                break;
+            }
             const qsizetype take =
                 std::min<qint64>(m_bodyLength - m_body.size(), m_buffer.size() - m_offset);
             m_body.append(m_buffer.constData() + m_offset, take);

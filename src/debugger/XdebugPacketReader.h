@@ -12,10 +12,13 @@
 // each body into compact records. A packet announced longer than MaxPacketLength, holding an
 // element with more than MaxAttributes attributes, more nodes or namespace declarations than the
 // tree's limits, or nested too deep, is refused: no peer can make the program hold more than a
-// few times MaxPacketLength or parse for long. Fed with whatever the socket delivered, in pieces of
-// any size; never blocks. Each step of a packet (length, body, terminator) must complete within the
-// step time-out from the moment it began, so a peer that stalls mid-packet ends the session instead
-// of hanging it.
+// few times MaxPacketLength or parse for long. With SkipLongPackets a packet announced too long
+// is read past without being kept (only its first HeadLength bytes are), and comes out as
+// Refused, the stream going on after it; otherwise it breaks the stream. Fed with whatever the
+// socket delivered, in pieces of any size; never blocks. Each step of a packet (length, body,
+// terminator) must complete within the step time-out from the moment it began (a body read past,
+// within the time-out from its last bytes), so a peer that stalls mid-packet ends the session
+// instead of hanging it.
 class XdebugPacketReader
 {
 public:
@@ -26,6 +29,8 @@ public:
     static constexpr qint64 MaxPacketLength = 16 * 1024 * 1024;
     // DBGp elements have a dozen at most.
     static constexpr int MaxAttributes = 256;
+    // What is kept of a refused packet: enough for its root element's start tag.
+    static constexpr qsizetype HeadLength = 1024;
 
     struct Result
     {
@@ -34,7 +39,8 @@ public:
             NeedMore, // no complete packet yet
             Packet,   // document holds the parsed packet
             Error,    // the stream is broken; error holds the message, nothing more is read
-            Closed    // the peer closed the connection between packets
+            Closed,   // the peer closed the connection between packets
+            Refused   // a packet too long, read past: body holds its head, error why
         };
         Kind kind = NeedMore;
         TXdebugDocument document;
@@ -44,6 +50,9 @@ public:
     };
 
     explicit XdebugPacketReader(Clock clock = {}, int stepTimeoutMs = DefaultStepTimeoutMs);
+
+    // Long packets are read past instead of breaking the stream (set once the engine is known).
+    void SetSkipLongPackets(bool skip) { m_skipLong = skip; }
 
     void Append(const QByteArray &bytes);
     // The peer closed the connection: a packet cut short becomes an error.
@@ -70,6 +79,10 @@ public:
     static QString InvalidStreamMessage();
     static QString TooLongMessage(const QByteArray &declaredLength);
     static QString TooManyAttributesMessage();
+    // The transaction id and command a refused packet's head names (0 and empty when it names
+    // none; "stream" for the script's output); false when the head is no DBGp packet at all (not
+    // a response or stream element).
+    static bool ReadRefusedHead(const QByteArray &head, int *transactionId, QString *command);
 
 private:
     enum class Step
@@ -100,6 +113,11 @@ private:
     QByteArray m_lengthText;
     qint64 m_bodyLength = 0;
     QByteArray m_body;
+    bool m_skipLong = false;
+    // The body being read past: its length so far, the declared length's text.
+    bool m_skipping = false;
+    qint64 m_skipped = 0;
+    QByteArray m_declared;
     bool m_closed = false;
     bool m_failed = false;
     std::deque<Framed> m_ready;

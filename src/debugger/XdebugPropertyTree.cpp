@@ -2,6 +2,8 @@
 
 #include "debugger/uXdebugTypes.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <utility>
 
@@ -63,21 +65,76 @@ void TPropertyTree::Clear()
 
 namespace {
 
+// An attribute that should hold a count; a missing or garbled one reads as none.
+qint64 countAttribute(const IXMLPropertyType &property, const QString &name)
+{
+    bool ok = false;
+    const qint64 value = property.Attribute(name).toLongLong(&ok);
+    return ok && value > 0 ? value : 0;
+}
+
 TPropertyDataNode dataOf(const IXMLPropertyType &property)
 {
     TPropertyDataNode data;
     const QString fullname = property.Fullname();
+    data.Fullname = fullname;
     data.Name = fullname.isEmpty() ? property.Name() : fullname;
     const QString classname = property.Classname();
     data.Type = classname.isEmpty() ? property.Type() : QStringLiteral("class ") + classname;
     if (!property.Children() && property.HasTextNode()) {
         const QString text = property.Text();
-        data.Value = property.Encoding() == QLatin1String("base64") ? DecodeBase64Text(text) : text;
+        qint64 bytes = 0;
+        if (property.Encoding() == QLatin1String("base64")) {
+            const std::optional<QByteArray> decoded = DecodeBase64(text);
+            data.Value = decoded ? QString::fromUtf8(*decoded) : QString();
+            bytes = decoded ? decoded->size() : 0;
+        } else {
+            data.Value = text;
+            bytes = text.toUtf8().size();
+        }
+        // The engine sends a long string's first bytes and its whole size.
+        const qint64 size = countAttribute(property, QStringLiteral("size"));
+        if (size > bytes)
+            data.CutSize = size;
     }
     return data;
 }
 
+// How many children of property no row shows when node has shown rows.
+qint64 missingChildren(const IXMLPropertyType &property, qint64 shown)
+{
+    if (!property.Children())
+        return 0;
+    return std::max<qint64>(0, countAttribute(property, QStringLiteral("numchildren")) - shown);
+}
+
+// The "… N more" row under node for the children of property not shown, when there are any.
+void addMissingRow(TPropertyTree &tree, TPropertyTreeNode *node, const IXMLPropertyType &property)
+{
+    const int shown = node->ChildCount();
+    const qint64 missing = missingChildren(property, shown);
+    if (missing == 0)
+        return;
+    const qint64 pageSize = countAttribute(property, QStringLiteral("pagesize"));
+    TPropertyDataNode more;
+    more.Missing = missing;
+    more.Name = MissingRowName(more.Missing);
+    more.NextPage = shown == 0 ? 0 : int(shown / (pageSize > 0 ? pageSize : shown));
+    tree.AddNode(node, std::move(more));
+}
+
 } // namespace
+
+int PropertyChildRows(const TPropertyTreeNode *node, const IXMLPropertyType &property)
+{
+    const int nested = property.Count();
+    return nested + (missingChildren(property, node->ChildCount() + nested) > 0 ? 1 : 0);
+}
+
+QString MissingRowName(qint64 missing)
+{
+    return QCoreApplication::translate("XdebugPropertyTree", "\u2026 %1 more").arg(missing);
+}
 
 TPropertyTreeNode *AddPropertyNode(TPropertyTree &tree, TPropertyTreeNode *parent,
                                    const IXMLPropertyType &property)
@@ -91,16 +148,30 @@ TPropertyTreeNode *AddPropertyNode(TPropertyTree &tree, TPropertyTreeNode *paren
 void AddPropertyChildren(TPropertyTree &tree, TPropertyTreeNode *node,
                          const IXMLPropertyType &property)
 {
+    // A page that follows those shown takes the place of the row that stood for it.
+    if (node->ChildCount() > 0 && node->Child(node->ChildCount() - 1)->Data.Missing > 0)
+        tree.DeleteNode(node->Child(node->ChildCount() - 1));
     // Walked with an explicit stack: a reply nested deeper than any call stack stays harmless.
+    // A null property stands for the end of a node's children, where its "more" row goes.
     std::vector<std::pair<TPropertyTreeNode *, IXMLPropertyType>> work;
+    work.emplace_back(node, property);
+    work.emplace_back(nullptr, IXMLPropertyType(XdebugXmlNode()));
     const QList<IXMLPropertyType> top = property.Properties();
     for (auto it = top.rbegin(); it != top.rend(); ++it)
         work.emplace_back(node, *it);
     while (!work.empty()) {
         auto [parent, child] = std::move(work.back());
         work.pop_back();
+        if (!parent) {
+            auto [owner, done] = std::move(work.back());
+            work.pop_back();
+            addMissingRow(tree, owner, done);
+            continue;
+        }
         TPropertyTreeNode *added = tree.AddNode(parent, dataOf(child));
         if (child.Children()) {
+            work.emplace_back(added, child);
+            work.emplace_back(nullptr, IXMLPropertyType(XdebugXmlNode()));
             const QList<IXMLPropertyType> nested = child.Properties();
             for (auto it = nested.rbegin(); it != nested.rend(); ++it)
                 work.emplace_back(added, *it);

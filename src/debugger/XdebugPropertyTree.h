@@ -13,6 +13,14 @@ struct TPropertyDataNode
     QString Name;
     QString Type;
     QString Value;
+    // The name the engine reads the variable back by; empty when it sent none.
+    QString Fullname{};
+    // A string the engine sent cut: its whole length in bytes; -1 when the value is whole.
+    qint64 CutSize = -1;
+    // A row standing for the children of its parent not shown yet: how many (0 for any other
+    // row), and the page of them the engine gives next.
+    qint64 Missing = 0;
+    int NextPage = 0;
 };
 
 // A row of a variable tree; owns its record and its child rows.
@@ -61,10 +69,17 @@ private:
 // Adds a row for the property (and, when it has children, rows for everything nested in it, to
 // any depth the reply holds) and returns it. Name: fullname, else name. Type: "class " and the
 // classname, else type. Value: empty for a property with children, else the text, base64-decoded
-// when the encoding is "base64" (empty when that text is no valid base64).
+// when the encoding is "base64" (empty when that text is no valid base64); its size, when longer
+// than the text, marks it cut. A property with fewer nested rows than its numchildren gets a last
+// row "… N more" for the rest (Missing N, NextPage the page that follows those shown).
 TPropertyTreeNode *AddPropertyNode(TPropertyTree &tree, TPropertyTreeNode *parent,
                                    const IXMLPropertyType &property);
-// Adds a row for each property nested in property, under node, in document order.
+// Adds a row for each property nested in property, under node, in document order, after the
+// rows node has; the "… N more" row node had goes, and one for what is still missing follows.
 void AddPropertyChildren(TPropertyTree &tree, TPropertyTreeNode *node,
                          const IXMLPropertyType &property);
+// How many rows AddPropertyChildren adds directly under node (which has no "more" row).
+int PropertyChildRows(const TPropertyTreeNode *node, const IXMLPropertyType &property);
+// The text of a "… N more" row's name.
+QString MissingRowName(qint64 missing);
 TPropertyDataNode &GetPropertyDataNode(TPropertyTree &tree, TPropertyTreeNode *node);

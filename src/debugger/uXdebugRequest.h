@@ -17,6 +17,8 @@ class TXdebugRequest
 public:
     using TReplyHandler =
         std::function<void(TXdebugRequest &request, const TXdebugDocument &reply)>;
+    // The reply came too long to read: why.
+    using TRefusedHandler = std::function<void(TXdebugRequest &request, const QString &reason)>;
 
     // A transaction id of -1 takes a fresh one from NextTransactionId.
     explicit TXdebugRequest(const QString &command, int transactionId = -1);
@@ -40,6 +42,8 @@ public:
 
     const TReplyHandler &ReplyHandler() const { return m_replyHandler; }
     void SetReplyHandler(TReplyHandler handler) { m_replyHandler = std::move(handler); }
+    const TRefusedHandler &RefusedHandler() const { return m_refusedHandler; }
+    void SetRefusedHandler(TRefusedHandler handler) { m_refusedHandler = std::move(handler); }
 
     // A request owned by this one, queued instead when this one fails.
     TXdebugRequest *Fallback() const { return m_fallback.get(); }
@@ -55,6 +59,7 @@ private:
     QString m_command;
     QString m_options;
     TReplyHandler m_replyHandler;
+    TRefusedHandler m_refusedHandler;
     QString m_data;
     std::unique_ptr<TXdebugRequest> m_fallback;
     int m_reportedTransactionId = 0;

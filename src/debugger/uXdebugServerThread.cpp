@@ -68,6 +68,14 @@ void TXdebugServerThread::acceptConnections()
 {
     while (FServer && FServer->hasPendingConnections()) {
         QTcpSocket *socket = FServer->nextPendingConnection();
+        // A connection reset before it was taken has no address left to read.
+        if (!FStop && socket->peerAddress().isNull()) {
+            FSessions->ReportRefused(
+                tr("A connection was gone before its address could be read; it was closed."));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         if (!FStop && !Accepts(socket->peerAddress())) {
             FSessions->ReportRefused(
                 tr("The connection from %1 was refused: debugging sessions are taken from this "

@@ -52,6 +52,7 @@ TXdebugSessionThread::TXdebugSessionThread(TXdebugSessions *registry, QTcpSocket
         else
             refuse(invalidInit(message));
     });
+    connect(FConnection, &XdebugConnection::refused, this, &TXdebugSessionThread::packetRefused);
     connect(FConnection, &XdebugConnection::closed, this, [this] {
         if (FAccept)
             finish(QString());
@@ -93,6 +94,29 @@ void TXdebugSessionThread::packetReceived(const TXdebugDocument &document)
         finish(QString());
 }
 
+void TXdebugSessionThread::packetRefused(int transactionId, const QString &command,
+                                         const QString &reason)
+{
+    if (FFinished)
+        return;
+    const TXdebugRequestPtr request = transactionId > 0 ? FQueue.TakeSent(transactionId) : nullptr;
+    if (request && request->RefusedHandler())
+        request->RefusedHandler()(*request, reason);
+    else
+        reportError({TXdebugRequestError::Other, request ? request->Command() : command, 0,
+                     QString(), 0, reason});
+}
+
+TXdebugRequest::TRefusedHandler TXdebugSessionThread::refusedAs(TXdebugRequestError::Kind purpose,
+                                                                const QString &subject)
+{
+    return [this, purpose, subject](TXdebugRequest &r, const QString &reason) {
+        const int id =
+            r.ReportedTransactionId() != 0 ? r.ReportedTransactionId() : r.TransactionId();
+        reportError({purpose, r.Command(), id, subject, 0, reason});
+    };
+}
+
 void TXdebugSessionThread::readInit(const TXdebugDocument &document)
 {
     const TXMLInitType init = GetInit(document);
@@ -116,6 +140,8 @@ void TXdebugSessionThread::readInit(const TXdebugDocument &document)
         return;
     }
     FAccept = true;
+    // From here on a reply too long to keep fails its request only.
+    FConnection->SetSkipLongPackets(true);
     QueueFeatures();
     FRegistry->SessionStarted(this);
 }
@@ -244,12 +270,13 @@ void TXdebugSessionThread::QueueWatches()
     TXdebugWatchesList *watches = FRegistry->Watches();
     for (int i = 0; i < watches->Count(); ++i) {
         const QString expression = watches->Items(i)->Expression();
-        QueueRequest(
-            EvaluationRequest(expression, true,
-                              [this, expression](TXdebugRequest &r, const TXdebugDocument &reply) {
-                                  WatchReply(r, reply, expression);
-                              }),
-            true);
+        QueueRequest(EvaluationRequest(
+                         expression, true,
+                         [this, expression](TXdebugRequest &r, const TXdebugDocument &reply) {
+                             WatchReply(r, reply, expression);
+                         },
+                         refusedAs(TXdebugRequestError::Watch, expression)),
+                     true);
     }
     if (FRegistry->OnWatches)
         FRegistry->OnWatches(this, nullptr, QString());
@@ -299,16 +326,66 @@ void TXdebugSessionThread::ContextNamesReply(TXdebugRequest &r, const TXdebugDoc
     if (!FRegistry->OnContextNames)
         return;
     const IXMLResponseContextNamesType names = GetContextNamesResponse(reply);
-    for (const IXMLContextType &context : names.Contexts()) {
-        const int id = context.Id();
-        auto get = option(request(QStringLiteral("context_get")), QStringLiteral("c"),
-                          QString::number(id));
-        get->SetReplyHandler([this, id](TXdebugRequest &, const TXdebugDocument &reply) {
-            ContextReply(reply, id);
-        });
-        QueueRequest(std::move(get), true);
-    }
+    for (const IXMLContextType &context : names.Contexts())
+        queueContext(context.Id(), FShallowContexts.contains(context.Id()));
     FRegistry->OnContextNames(FUserData, names);
+}
+
+void TXdebugSessionThread::queueContext(int contextId, bool shallow)
+{
+    auto get = option(request(QStringLiteral("context_get")), QStringLiteral("c"),
+                      QString::number(contextId));
+    get->SetReplyHandler([this, contextId](TXdebugRequest &, const TXdebugDocument &reply) {
+        ContextReply(reply, contextId);
+    });
+    if (shallow) {
+        get->SetRefusedHandler(refusedAs(TXdebugRequestError::Context, QString::number(contextId)));
+        queueShallow(std::move(get));
+        return;
+    }
+    // Too long whole: the variables again, one level deep, their children coming when opened;
+    // at the breaks after, at once (the engine's work on such a reply takes seconds).
+    get->SetRefusedHandler([this, contextId](TXdebugRequest &r, const QString &reason) {
+        reportError({TXdebugRequestError::Other, r.Command(), 0, QString(), 0, reason});
+        FShallowContexts.insert(contextId);
+        queueContext(contextId, true);
+    });
+    QueueRequest(std::move(get), true);
+}
+
+void TXdebugSessionThread::queueShallow(std::unique_ptr<TXdebugRequest> get)
+{
+    // The setting is the session's: both changes go out whatever a break drops between them.
+    const auto depth = [this](int value) {
+        QueueRequest(option(option(request(QStringLiteral("feature_set")), QStringLiteral("n"),
+                                   QStringLiteral("max_depth")),
+                            QStringLiteral("v"), QString::number(value)),
+                     false);
+    };
+    depth(1);
+    QueueRequest(std::move(get), true);
+    depth(FRegistry->Xdebug_MaxDepth);
+}
+
+int TXdebugSessionThread::QueuePropertyPage(int contextId, const QString &fullname, int page)
+{
+    auto get = option(option(option(request(QStringLiteral("property_get")), QStringLiteral("c"),
+                                    QString::number(contextId)),
+                             QStringLiteral("p"), QString::number(page)),
+                      QStringLiteral("n"), fullname);
+    const int id = get->TransactionId();
+    get->SetReplyHandler(handler(&TXdebugSessionThread::PropertyReply));
+    get->SetRefusedHandler(refusedAs(TXdebugRequestError::Property));
+    queueShallow(std::move(get));
+    return id;
+}
+
+void TXdebugSessionThread::PropertyReply(TXdebugRequest &r, const TXdebugDocument &reply)
+{
+    if (reportReplyError(TXdebugRequestError::Property, r.Command(), reply, r.TransactionId()))
+        return;
+    if (FRegistry->OnProperty)
+        FRegistry->OnProperty(FUserData, r.TransactionId(), GetEvalResponse(reply).Property());
 }
 
 void TXdebugSessionThread::ContextReply(const TXdebugDocument &reply, int contextId)
@@ -323,17 +400,21 @@ void TXdebugSessionThread::ContextReply(const TXdebugDocument &reply, int contex
 
 std::unique_ptr<TXdebugRequest>
 TXdebugSessionThread::EvaluationRequest(const QString &expression, bool tryProperty,
-                                        TXdebugRequest::TReplyHandler onReply)
+                                        TXdebugRequest::TReplyHandler onReply,
+                                        TXdebugRequest::TRefusedHandler onRefused)
 {
     auto eval = request(QStringLiteral("eval"));
     eval->SetData(expression);
     eval->SetReplyHandler(onReply);
+    eval->SetRefusedHandler(onRefused);
     const bool plain = std::none_of(expression.begin(), expression.end(),
                                     [](QChar c) { return c.unicode() <= 32; });
     if (!tryProperty || !plain)
         return eval;
     auto get = option(request(QStringLiteral("property_get")), QStringLiteral("n"), expression);
     get->SetReplyHandler(std::move(onReply));
+    // A value too long to read as a property is as long evaluated: no fallback then.
+    get->SetRefusedHandler(std::move(onRefused));
     get->SetFallback(std::move(eval));
     return get;
 }

@@ -7,6 +7,7 @@
 #include "debugger/uXdebugTypes.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -41,8 +42,12 @@ public:
     // and neither blank nor control character in the expression, a property_get that falls back
     // to an eval when the engine cannot read it as a property; otherwise the eval (its text sent
     // base64-coded as data).
+    // A reply too long to read goes to onRefused.
     std::unique_ptr<TXdebugRequest> EvaluationRequest(const QString &expression, bool tryProperty,
-                                                      TXdebugRequest::TReplyHandler onReply);
+                                                      TXdebugRequest::TReplyHandler onReply,
+                                                      TXdebugRequest::TRefusedHandler onRefused);
+    // One page of a variable's children, one level deep; the property_get's id.
+    int QueuePropertyPage(int contextId, const QString &fullname, int page);
     // Ends the session now: its end events when it was registered, then (with stop, the
     // script's end first) detach and close.
     void Terminate(bool stop = false)
@@ -55,6 +60,15 @@ private:
     friend class TXdebugSessions;
 
     void packetReceived(const TXdebugDocument &document);
+    // A reply too long to read: only the request it answers fails.
+    void packetRefused(int transactionId, const QString &command, const QString &reason);
+    // A request whose reply was refused reports the reason as an error of that purpose, under
+    // its (reported) transaction id, subject being the watch's expression.
+    TXdebugRequest::TRefusedHandler refusedAs(TXdebugRequestError::Kind purpose,
+                                              const QString &subject = QString());
+    // Queues the requests between a pair of max_depth settings, depth one then the usual one.
+    void queueShallow(std::unique_ptr<TXdebugRequest> get);
+    void queueContext(int contextId, bool shallow);
     void readInit(const TXdebugDocument &document);
     void QueueFeatures();
     void DispatchPacket(const TXdebugDocument &document);
@@ -70,6 +84,7 @@ private:
     void StackReply(TXdebugRequest &request, const TXdebugDocument &reply);
     void ContextNamesReply(TXdebugRequest &request, const TXdebugDocument &reply);
     void ContextReply(const TXdebugDocument &reply, int contextId);
+    void PropertyReply(TXdebugRequest &request, const TXdebugDocument &reply);
     void WatchReply(TXdebugRequest &request, const TXdebugDocument &reply,
                     const QString &expression);
     void EvalReply(TXdebugRequest &request, const TXdebugDocument &reply);
@@ -109,4 +124,6 @@ private:
     int FBreakLine = 0;
     QString FExceptionType;
     QString FExceptionMessage;
+    // The contexts whose variables came too long whole: asked for one level deep.
+    QSet<int> FShallowContexts;
 };

@@ -29,6 +29,7 @@ void TXdebugSessions::ClearEvents()
 {
     OnBreak = nullptr;
     OnEvaluate = nullptr;
+    OnProperty = nullptr;
     OnCallStack = nullptr;
     OnContextNames = nullptr;
     OnContext = nullptr;
@@ -70,10 +71,19 @@ int TXdebugSessions::Evaluate(const QString &expression, bool hover)
     TXdebugSessionThread *session = activeSession();
     if (!session)
         return -1;
-    return session->QueueRequest(
-        session->EvaluationRequest(expression, hover,
-                                   session->handler(&TXdebugSessionThread::EvalReply)),
-        true);
+    auto evaluation = session->EvaluationRequest(expression, hover,
+                                                 session->handler(&TXdebugSessionThread::EvalReply),
+                                                 session->refusedAs(TXdebugRequestError::Evaluate));
+    return session->QueueRequest(std::move(evaluation), true);
+}
+
+int TXdebugSessions::FetchProperty(int contextId, const QString &fullname, int page)
+{
+    std::lock_guard lock(FListLock);
+    TXdebugSessionThread *session = activeSession();
+    if (!session || session->State() != TXdebugSessionState::Break)
+        return -1;
+    return session->QueuePropertyPage(contextId, fullname, page);
 }
 
 int TXdebugSessions::RunToCursor(const QString &fileName, int lineNo)

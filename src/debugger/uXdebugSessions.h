@@ -54,6 +54,9 @@ using TXdebugWatchesEvent = std::function<void(
     QObject *AUserData, const IXMLPropertyType *AProperty, const QString &AExpression)>;
 using TXdebugEvaluateEvent =
     std::function<void(QObject *AUserData, int ATransactionID, const IXMLPropertyType &AProperty)>;
+// One page of a variable's children fetched by FetchProperty, under the id it returned.
+using TXdebugPropertyEvent =
+    std::function<void(QObject *AUserData, int ATransactionID, const IXMLPropertyType &AProperty)>;
 using TXdebugStdoutEvent = std::function<void(QObject *AUserData, const QString &APacket,
                                               const QString &AStream, bool ADone)>;
 // A request the engine answered with an error, or whose reply could not be read. Only that
@@ -65,7 +68,8 @@ struct TXdebugRequestError
         Other,    // any other command
         Evaluate, // an evaluation: TransactionId is the id OnEvaluate would have reported
         Watch,    // a watch: Subject is its expression
-        Context   // a context's variables: Subject is the context id
+        Context,  // a context's variables: Subject is the context id
+        Property  // a page of a variable's children: TransactionId is FetchProperty's id
     };
     Kind Purpose = Other;
     QString Command;
@@ -99,6 +103,7 @@ public:
 
     TXdebugBreakEvent OnBreak;
     TXdebugEvaluateEvent OnEvaluate;
+    TXdebugPropertyEvent OnProperty;
     TXdebugCallStackEvent OnCallStack;
     TXdebugContextNamesEvent OnContextNames;
     TXdebugContextEvent OnContext;
@@ -130,6 +135,10 @@ public:
     // The id OnEvaluate (or, when it fails, OnRequestError) reports the result under. A hover
     // expression without blanks is first read as a property, then evaluated when that fails.
     int Evaluate(const QString &expression, bool hover);
+    // A page of the children of the variable with that full name in that context of the active
+    // session's current frame, one level deep (their own children are fetched the same way):
+    // OnProperty (or, when it fails, OnRequestError) reports it under the returned id.
+    int FetchProperty(int contextId, const QString &fullname, int page);
     // A temporary breakpoint on that line, then "run" when the session is at a break.
     int RunToCursor(const QString &fileName, int lineNo);
     // Makes the session with that id active and announces its state again.

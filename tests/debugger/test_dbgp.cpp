@@ -71,6 +71,14 @@ QStringList drain(XdebugPacketReader &reader)
         case XdebugPacketReader::Result::Closed:
             out << QStringLiteral("closed");
             return out;
+        case XdebugPacketReader::Result::Refused: {
+            int id = 0;
+            QString command;
+            out << (XdebugPacketReader::ReadRefusedHead(result.body, &id, &command)
+                        ? QStringLiteral("refused %1 %2").arg(id).arg(command)
+                        : QStringLiteral("refused, no DBGp packet"));
+            break;
+        }
         }
     }
 }
@@ -441,6 +449,59 @@ private slots:
         QCOMPARE(drain(reader), QStringList{});
     }
 
+    // Once the engine is known, a packet too long to keep is read past, whatever its pieces, and
+    // named by its head; only a stream that breaks ends the reading.
+    void longPacketsReadPast_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<QStringList>("expected");
+        const QByteArray good = frame("<response/>");
+        const QByteArray filler((17 << 20), 'x');
+        QTest::newRow("a reply too long between good ones")
+            << good +
+                   frame(reply("command=\"context_get\" transaction_id=\"7\" context=\"0\"",
+                               "<property><![CDATA[" + filler + "]]></property>")) +
+                   good
+            << false << QStringList{"response", "refused 7 context_get", "response"};
+        QTest::newRow("attributes in any order and quotes, after a comment")
+            << frame("<!-- x --><response transaction_id='12'\n command = \"eval\" " + filler + ">")
+            << false << QStringList{"refused 12 eval"};
+        QTest::newRow("a stream packet names no request")
+            << frame("<stream type=\"stdout\">" + filler + "</stream>") << false
+            << QStringList{"refused 0 stream"};
+        QTest::newRow("no packet of the engine's")
+            << frame(filler) + good << false << QStringList{"refused, no DBGp packet", "response"};
+        QTest::newRow("2 GB announced, 20 MB sent, then closed")
+            << QByteArray("2147483648\0<response ", 21) + QByteArray(20 << 20, 'x') << true
+            << QStringList{"Invalid response stream!"};
+        QTest::newRow("a length no engine sends")
+            << QByteArray(19, '9') + '\0' << false
+            << QStringList{XdebugPacketReader::TooLongMessage(QByteArray(19, '9'))};
+    }
+    void longPacketsReadPast()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(bool, close);
+        QFETCH(QStringList, expected);
+        XdebugPacketReader reader;
+        reader.SetSkipLongPackets(true);
+        QStringList got;
+        qsizetype held = 0;
+        for (qsizetype at = 0; at < stream.size(); at += 1 << 20) {
+            reader.Append(stream.mid(at, 1 << 20));
+            held = std::max(held, reader.HeldBytes());
+            got += drain(reader);
+        }
+        if (close)
+            reader.CloseInput();
+        got += drain(reader);
+        QCOMPARE(got, expected);
+        // What is read past is not kept: one piece at most.
+        QVERIFY2(held <= (1 << 20) + XdebugPacketReader::HeadLength,
+                 qPrintable(QString::number(held)));
+    }
+
     void damagedStreams()
     {
         // A valid exchange with bytes overwritten at random, delivered in random pieces: every
@@ -541,6 +602,20 @@ private slots:
             now += 10000;
             QCOMPARE(drain(reader), QStringList{"response"});
             QCOMPARE(reader.MsUntilTimeout(), -1);
+        }
+        {
+            // A body read past holds nothing: it may take as long as it keeps coming, and ends
+            // at a stall.
+            XdebugPacketReader reader(clock);
+            reader.SetSkipLongPackets(true);
+            reader.Append(QByteArray("20000000\0<response", 18));
+            for (int i = 0; i < 5; ++i) {
+                now += 9000;
+                reader.Append(QByteArray(1 << 20, 'x'));
+                QCOMPARE(drain(reader), QStringList{});
+            }
+            now += 10000;
+            QCOMPARE(drain(reader), QStringList{"Invalid response stream!"});
         }
     }
 
@@ -1019,8 +1094,20 @@ private slots:
                "<![CDATA[1]]></property><property name=\"y\" type=\"float\">2.5</property>"
                "</property>"
             << QStringList{"$o|class Pt|", "  $o->x|int|1", "  y|float|2.5"};
-        QTest::newRow("children=1 without nested elements")
+        QTest::newRow("children=1 without nested elements: what is missing")
             << "<property name=\"$a\" type=\"array\" children=\"1\" numchildren=\"3\"/>"
+            << QStringList{"$a|array|", QStringLiteral("  \u2026 3 more||")};
+        QTest::newRow("one page of many, nested ones cut too")
+            << "<property name=\"$a\" fullname=\"$a\" type=\"array\" children=\"1\" "
+               "numchildren=\"10000\" page=\"0\" pagesize=\"2\">"
+               "<property name=\"0\" type=\"int\">1</property>"
+               "<property name=\"1\" type=\"array\" children=\"1\" numchildren=\"5\"/>"
+               "</property>"
+            << QStringList{"$a|array|", "  0|int|1", "  1|array|",
+                           QStringLiteral("    \u2026 5 more||"),
+                           QStringLiteral("  \u2026 9998 more||")};
+        QTest::newRow("a count that is no number is no count")
+            << "<property name=\"$a\" type=\"array\" children=\"1\" numchildren=\"x\"/>"
             << QStringList{"$a|array|"};
         QTest::newRow("children=1 ignores its text")
             << "<property name=\"$a\" type=\"array\" children=\"1\">text</property>"

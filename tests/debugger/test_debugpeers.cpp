@@ -9,21 +9,28 @@
 #include "debugger/uXdebugServer.h"
 #include "debugger/uXdebugTypes.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
+#include "debugger/ui/frmXdebugEvaluate.h"
 #include "debugger/ui/frmXdebugEventLog.h"
+#include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "debugger/ui/uMainFormDebugHandlers.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QNetworkInterface>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -32,6 +39,8 @@
 #include <QTreeView>
 
 #include <memory>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -90,6 +99,80 @@ std::unique_ptr<QTcpSocket> sendPacket(quint16 port, const QByteArray &body)
     socket->waitForConnected(WaitMs);
     socket->write(QByteArray::number(body.size()) + '\0' + body + '\0');
     return socket;
+}
+
+// Runs the window's events, without the pauses of QTest::qWait, until the socket has handed
+// the peer what it holds beyond a piece; false when the time is up.
+bool flushPiece(QTcpSocket &socket)
+{
+    QDeadlineTimer deadline(WaitMs);
+    while (socket.bytesToWrite() >= (1 << 20)) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Sends a packet of length bytes without holding it: its head, then filler, in pieces, each once
+// the window has taken the one before, as fast as it takes them.
+void sendLong(QTcpSocket &socket, const QByteArray &head, qint64 length)
+{
+    socket.write(QByteArray::number(length) + '\0' + head);
+    const QByteArray piece(1 << 20, 'x');
+    for (qint64 at = head.size();
+         at < length && socket.state() == QAbstractSocket::ConnectedState;) {
+        const qint64 n = std::min<qint64>(piece.size(), length - at);
+        socket.write(piece.constData(), n);
+        at += n;
+        if (!flushPiece(socket))
+            return;
+    }
+    socket.write(QByteArray(1, '\0'));
+    socket.flush();
+}
+
+// php-cgi with Xdebug running a script against the window's listener.
+struct PhpCgi
+{
+    QProcess process;
+    PhpCgi(quint16 port, const QString &script)
+    {
+        process.setProgram("php-cgi");
+        process.setArguments({"-dxdebug.mode=debug", "-dxdebug.start_with_request=yes",
+                              "-dxdebug.client_host=127.0.0.1",
+                              "-dxdebug.client_port=" + QString::number(port), "-f", script});
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start();
+    }
+    ~PhpCgi()
+    {
+        process.kill();
+        process.waitForFinished(WaitMs);
+    }
+};
+
+QString writeScript(const QTemporaryDir &dir, const QByteArray &text)
+{
+    const QString path = dir.filePath("script.php");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
+}
+
+// The row of a tree with that text in its first column, searched depth first; invalid when none.
+QModelIndex findRow(const QAbstractItemModel *model, const QString &name,
+                    const QModelIndex &parent = {})
+{
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex index = model->index(r, 0, parent);
+        if (index.data().toString() == name)
+            return index;
+        if (const QModelIndex found = findRow(model, name, index); found.isValid())
+            return found;
+    }
+    return {};
 }
 
 // Counts the paint events of a widget.
@@ -619,6 +702,315 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(reply.Seen, 1, WaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
         QVERIFY(w.Logged("Warning: Undefined"));
+    }
+
+    // A reply too long to keep fails its request only: Locals too long whole are asked for one
+    // level deep, a watch too long says why, and a page of children too long (64 MB) says why in
+    // its row; the session stays at its break and holds none of it. The engine ending the
+    // session while a page is asked for empties the window.
+    void refusedRepliesFailOnlyTheirRequest()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        w.form.DebugCommands()->frmXdebugContextVariables()->show();
+        w.debug->Sessions()->Watches()->AddExpression("$w");
+        const qint64 idle = statusKb("VmRSS");
+        resetPeak();
+        EngineAtBreak e(w.Port());
+        e.engine.Held << "property_get"
+                      << "eval";
+        const auto head = [](const QByteArray &command, int id, const QByteArray &more = {}) {
+            return "<response " + Ns + " command=\"" + command + "\" transaction_id=\"" +
+                   QByteArray::number(id) + "\"" + more + "><property><![CDATA[";
+        };
+        QVERIFY(e.WaitFor("context_names"));
+        e.Reply("context_names", "",
+                "<context name=\"Locals\" id=\"0\"/><context name=\"Superglobals\" id=\"1\"/>");
+        QVERIFY(e.WaitFor("context_get -c 1"));
+        QVERIFY(e.WaitFor("property_get -n $w"));
+        const int locals = e.engine.LastId("context_get -c 0");
+        const int superglobals = e.engine.LastId("context_get -c 1");
+        // The watch's first: the refused Locals bring commands the engine answers at once.
+        sendLong(e.engine.m_socket, head("property_get", e.engine.LastId("property_get -n $w")),
+                 17 << 20);
+        sendLong(e.engine.m_socket, head("context_get", locals, " context=\"0\""), 17 << 20);
+        e.engine.Send("<response " + Ns + " command=\"context_get\" transaction_id=\"" +
+                      QByteArray::number(superglobals) +
+                      "\" context=\"1\"><property name=\"$_GET\" fullname=\"$_GET\" "
+                      "type=\"array\" children=\"0\"/></response>");
+        QVERIFY(
+            QTest::qWaitFor([&] { return e.engine.LastId("context_get -c 0") != locals; }, WaitMs));
+        const auto around = [&e](const QString &command) {
+            const QStringList commands = e.engine.Commands();
+            return commands.mid(commands.lastIndexOf(command) - 1, 3);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(around("context_get -c 0"),
+                                  (QStringList{"feature_set -n max_depth -v 1", "context_get -c 0",
+                                               "feature_set -n max_depth -v 8"}),
+                                  WaitMs);
+        const QByteArray cut(4096, 's');
+        e.engine.Send("<response " + Ns + " command=\"context_get\" transaction_id=\"" +
+                      QByteArray::number(e.engine.LastId("context_get -c 0")) +
+                      "\" context=\"0\"><property name=\"$t\" fullname=\"$t\" type=\"array\" "
+                      "children=\"1\" numchildren=\"300\"/><property name=\"$s\" "
+                      "fullname=\"$s\" type=\"string\" size=\"20000\" encoding=\"base64\">"
+                      "<![CDATA[" +
+                      cut.toBase64() + "]]></property></response>");
+
+        QTreeView *variables = w.Variables();
+        const QAbstractItemModel *model = variables->model();
+        QTRY_VERIFY_WITH_TIMEOUT(findRow(model, "$t").isValid(), WaitMs);
+        // The variables as far as they came.
+        QCOMPARE(rows(model, findRow(model, "Locals")).mid(0, 2),
+                 (QStringList{"$t|array|", QStringLiteral("  \u2026 300 more||")}));
+        const QString shown = findRow(model, "$s").siblingAtColumn(2).data().toString();
+        QVERIFY2(shown.startsWith("[cut, 20000 bytes in all] ssss") &&
+                     shown.endsWith(QChar(0x2026)),
+                 qPrintable(shown.left(80)));
+        QVERIFY(w.Logged("The engine announced a packet of 17825792 bytes"));
+        const QStringList watches =
+            rows(w.form.DebugCommands()->frmXdebugWatches()->WatchesTree()->model());
+        QVERIFY2(watches.join('\n').contains("packets above 16 MB are refused"),
+                 qPrintable(watches.join('\n')));
+
+        // An expression evaluated as the user does, its value too long.
+        TfrmXdebugEvaluate *evaluate = w.form.DebugCommands()->frmXdebugEvaluate();
+        evaluate->show();
+        evaluate->cbEval->lineEdit()->setFocus();
+        QTest::keyClicks(evaluate->cbEval->lineEdit(), "str_repeat('e', 1 << 25)");
+        QTest::mouseClick(evaluate->btnEvaluate, Qt::LeftButton);
+        QVERIFY(e.WaitFor("eval"));
+        sendLong(e.engine.m_socket, head("eval", e.engine.LastId("eval")), 17 << 20);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            rows(evaluate->EvaluateTree()->model())
+                .join('\n')
+                .contains("str_repeat('e', 1 << 25)|error|The engine announced a packet of"),
+            WaitMs);
+
+        // Opened, the array's children are asked for, one level deep: 64 MB come.
+        variables->setFocus();
+        variables->setCurrentIndex(findRow(model, "$t"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        const QString page = "property_get -c 0 -p 0 -n $t";
+        QVERIFY(QTest::qWaitFor([&] { return e.engine.LastId(page) > 0; }, WaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            around(page),
+            (QStringList{"feature_set -n max_depth -v 1", page, "feature_set -n max_depth -v 8"}),
+            WaitMs);
+        sendLong(e.engine.m_socket, head("property_get", e.engine.LastId(page)), 64 << 20);
+        const QModelIndex more = findRow(model, QStringLiteral("\u2026 300 more"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            more.siblingAtColumn(2).data().toString().contains("67108864 bytes"), WaitMs);
+        QCOMPARE(w.debug->SessionCount(), 1);
+        QVERIFY(w.debug->Action(cmd::acDebugStepInto)->isEnabled());
+        QCOMPARE(shownBoxes(), 0);
+        const qint64 peak = statusKb("VmHWM") - idle;
+        if (PeakTellsWhatIsHeld)
+            QVERIFY2(peak < 200 * 1024, qPrintable(QString("%1 kB above idle").arg(peak)));
+
+        // Asked again with Enter on its row; the engine goes before it answers.
+        variables->setCurrentIndex(more);
+        const int asked = e.engine.LastId(page);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return e.engine.LastId(page) != asked; }, WaitMs));
+        e.engine.m_socket.disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 0, WaitMs);
+    }
+
+    // An engine that announces 2 GB, sends 20 MB and then nothing: none of it is held, and the
+    // session ends once the packet has stalled for the step time-out.
+    void announcedGigabytesThenSilence()
+    {
+        Window w;
+        QVERIFY(w.Listen());
+        const qint64 idle = statusKb("VmRSS");
+        resetPeak();
+        EngineAtBreak e(w.Port());
+        QVERIFY(e.WaitFor("context_names"));
+        e.Reply("context_names", "", "<context name=\"Locals\" id=\"0\"/>");
+        QVERIFY(e.WaitFor("context_get -c 0"));
+        QTcpSocket &socket = e.engine.m_socket;
+        socket.write(QByteArray("2147483648\0", 11) + "<response " + Ns +
+                     " command=\"context_get\" transaction_id=\"" +
+                     QByteArray::number(e.engine.LastId("context_get -c 0")) + "\">");
+        const QByteArray piece(1 << 20, 'x');
+        for (int i = 0; i < 20; ++i) {
+            socket.write(piece);
+            QVERIFY(flushPiece(socket));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+        QVERIFY(w.Logged("Invalid response stream!"));
+        const qint64 peak = statusKb("VmHWM") - idle;
+        if (PeakTellsWhatIsHeld)
+            QVERIFY2(peak < 200 * 1024, qPrintable(QString("%1 kB above idle").arg(peak)));
+    }
+
+    // With the real engine: an array of 10,000 shows its first 256 and how many more there are,
+    // Enter on that row shows the next 256; a long string shows its size and that it is cut.
+    void cutValuesSayWhatIsCut()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        w.form.DebugCommands()->frmXdebugContextVariables()->show();
+        QTemporaryDir dir;
+        const QString script = writeScript(dir, "<?php\n"
+                                                "$numbers = range(1, 10000);\n"
+                                                "$long = str_repeat('x', 20000);\n"
+                                                "xdebug_break();\n"
+                                                "$after = 1;\n"
+                                                "$done = 2;\n");
+        PhpCgi php(w.Port(), script);
+        QTreeView *variables = w.Variables();
+        const QAbstractItemModel *model = variables->model();
+        QTRY_VERIFY_WITH_TIMEOUT(findRow(model, "$numbers").isValid(), WaitMs);
+        const QModelIndex numbers = findRow(model, "$numbers");
+        QCOMPARE(model->rowCount(numbers), 257);
+        QCOMPARE(model->index(255, 0, numbers).data().toString(), QString("$numbers[255]"));
+        const QModelIndex more = model->index(256, 0, numbers);
+        QCOMPARE(more.data().toString(), QStringLiteral("\u2026 9744 more"));
+        const QString shown = findRow(model, "$long").siblingAtColumn(2).data().toString();
+        QVERIFY2(shown.startsWith("[cut, 20000 bytes in all] xxxx") &&
+                     shown.endsWith(QChar(0x2026)),
+                 qPrintable(shown.left(80)));
+
+        variables->setFocus();
+        variables->setCurrentIndex(more);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(numbers), 513, WaitMs);
+        QCOMPARE(rows(model, numbers).mid(255, 3),
+                 (QStringList{"$numbers[255]|int|256", "$numbers[256]|int|257",
+                              "$numbers[257]|int|258"}));
+        QCOMPARE(model->index(512, 0, numbers).data().toString(),
+                 QStringLiteral("\u2026 9488 more"));
+
+        QTest::keyClick(&w.form, Qt::Key_F7);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, 6, WaitMs);
+        w.debug->Action(cmd::acDebugStop)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+    }
+
+    // With the real engine, a table of 300 rows of 300 strings of 100 characters: Locals and
+    // Superglobals come too long whole (17 MB each) and are shown one level deep; a row opened
+    // fetches its children; F7 steps, and the next break shows its variables as promptly.
+    void largeTableAtBreak()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        w.form.DebugCommands()->frmXdebugContextVariables()->show();
+        QTemporaryDir dir;
+        const QString script = writeScript(dir, "<?php\n"
+                                                "$tableOfStrings = [];\n"
+                                                "for ($i = 0; $i < 300; $i++) {\n"
+                                                "    $row = [];\n"
+                                                "    for ($j = 0; $j < 300; $j++)\n"
+                                                "        $row[] = str_pad(\"$i:$j\", 100, '.');\n"
+                                                "    $tableOfStrings[] = $row;\n"
+                                                "}\n"
+                                                "xdebug_break();\n"
+                                                "$after = 1;\n"
+                                                "$done = 2;\n");
+        PhpCgi php(w.Port(), script);
+        QTreeView *variables = w.Variables();
+        const QAbstractItemModel *model = variables->model();
+        // Both contexts, each with its table one level deep.
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() >= 2 &&
+                                     model->rowCount(findRow(model, "$tableOfStrings")) == 257 &&
+                                     findRow(model, "Superglobals").isValid() &&
+                                     rows(model, findRow(model, "Superglobals"))
+                                         .join('\n')
+                                         .contains(QStringLiteral("\u2026 300 more||")),
+                                 60000);
+        const QModelIndex table = findRow(model, "$tableOfStrings");
+        QCOMPARE(rows(model, table).mid(0, 2),
+                 (QStringList{"$tableOfStrings[0]|array|", QStringLiteral("  \u2026 300 more||")}));
+        QCOMPARE(model->index(256, 0, table).data().toString(), QStringLiteral("\u2026 44 more"));
+        QVERIFY(w.Logged("packets above 16 MB are refused"));
+        QCOMPARE(w.debug->SessionCount(), 1);
+
+        variables->setFocus();
+        variables->setCurrentIndex(model->index(0, 0, table));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(model->index(0, 0, table)), 257, WaitMs);
+        QCOMPARE(rows(model, model->index(0, 0, table)).first(),
+                 "$tableOfStrings[0][0]|string|0:0" + QString(97, '.'));
+
+        QTest::keyClick(&w.form, Qt::Key_F7);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, 11, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            findRow(model, "$after").isValid() && findRow(model, "Superglobals").isValid(), 60000);
+        QCOMPARE(findRow(model, "$after").siblingAtColumn(2).data().toString(), QString("1"));
+        QCOMPARE(w.debug->SessionCount(), 1);
+        w.debug->Action(cmd::acDebugStop)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+    }
+
+    // A port taken when the program started: a new one set in Debug > Configure... is tried at
+    // once, the status bar's label naming it while it is taken too and going once one is free.
+    void newPortAfterBusyStart()
+    {
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::AnyIPv4, freeSettingsPort()));
+        QTcpServer alsoTaken;
+        QVERIFY(alsoTaken.listen(QHostAddress::AnyIPv4, freeSettingsPort()));
+        Window w;
+        w.form.Settings().SetValue("up_xdebug_listenport.Position", taken.serverPort());
+        w.debug->StartServerAtStartup();
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("Port " + QString::number(taken.serverPort()) + ": "),
+                                 WaitMs);
+        const QLabel *failure = w.form.statusBar()->findChild<QLabel *>("DebugServerFailureLabel");
+        QVERIFY(failure && failure->isVisible());
+
+        const auto setPort = [&w](int port) {
+            TModalReply answer([port](QWidget *modal) {
+                auto *spin = modal->findChild<QAbstractSpinBox *>("up_xdebug_listenport");
+                QVERIFY(spin);
+                spin->setFocus();
+                QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(spin, QString::number(port));
+                modal->findChild<QPushButton *>("ButtonOK")->click();
+            });
+            w.debug->Action(cmd::btnDebugConfigure)->trigger();
+            QCOMPARE(answer.Seen, 1);
+        };
+        setPort(alsoTaken.serverPort());
+        const QString named = "Port " + QString::number(alsoTaken.serverPort()) + ": ";
+        QTRY_VERIFY_WITH_TIMEOUT(failure->text().contains(named), WaitMs);
+        QVERIFY(failure->isVisible());
+        QCOMPARE(shownBoxes(), 0);
+
+        const int port = freeSettingsPort();
+        setPort(port);
+        QTRY_VERIFY_WITH_TIMEOUT(w.debug->WebXdebugServer()->Listening(), WaitMs);
+        QCOMPARE(w.debug->WebXdebugServer()->ListenPort(), port);
+        QVERIFY(failure->isHidden());
+        FakeEngine engine{quint16(port)};
+        engine.AnswerAll();
+        engine.SendInit();
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
+    }
+
+    // A probe reset before it was taken has no address left: the log says it was gone.
+    void resetProbeIsToldGone()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, w.Port());
+        QVERIFY(probe.waitForConnected(WaitMs));
+        // Reset, not closed: no event of the window's has run since the connect.
+        const linger reset{1, 0};
+        QCOMPARE(::setsockopt(int(probe.socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
+                              sizeof reset),
+                 0);
+        probe.abort();
+        QTRY_VERIFY_WITH_TIMEOUT(w.Logged("A connection was gone before its address could be read"),
+                                 WaitMs);
+        QVERIFY(!w.Logged("The connection from  was refused"));
     }
 
     // An init naming a file of the system: the file is opened as any (when readable), never

@@ -5,11 +5,13 @@
 #include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/uVTStateManager.h"
 
+#include <QHash>
 #include <QList>
 
 class QAction;
 class QTreeView;
 class TPropertyTreeModel;
+class TPropertyTreeNode;
 class TXdebugSessions;
 
 // One context of the last context_names reply.
@@ -38,6 +40,10 @@ public:
     // The engine's message for a context whose variables it could not give (a break after the
     // script's end has no frame), as that context's row.
     void AddContextError(int AContextId, const QString &AMessage);
+    // A page of a variable's children fetched for the tree (a row opened, or its "… N more" row
+    // activated), or why it could not be read; a reply nothing waits for is dropped.
+    void ShowPage(int ATransactionId, const IXMLPropertyType &AProperty);
+    void ShowPageError(int ATransactionId, const QString &AMessage);
 
     const QList<TXdebugContextName> &ContextNames() const { return FContextNames; }
     TPropertyTreeModel *Model() const { return FModel; }
@@ -53,9 +59,17 @@ protected:
 
 private:
     void addWatchExecute();
+    // Asks for the children a "… N more" row stands for, unless they are asked for already.
+    void fetchMissing(TPropertyTreeNode *more);
+    void rowExpanded(const QModelIndex &index);
+    void rowActivated(const QModelIndex &index);
 
     TXdebugSessions *FSessions = nullptr;
     TPropertyTreeModel *FModel;
     QTreeView *FVariablesTree = nullptr;
     QList<TXdebugContextName> FContextNames;
+    // The context id of each context's row.
+    QHash<const TPropertyTreeNode *, int> FContextRows;
+    // The pages asked for: the row whose children they are, by request.
+    QHash<int, TPropertyTreeNode *> FFetching;
 };

@@ -35,6 +35,7 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -789,6 +790,16 @@ void TMainFormDebugCommands::ApplyBreakSettings(const TSettingsStore &s)
     for (const auto &row : breaks)
         kinds.setFlag(row.kind, on(row.setting));
     Sessions()->Breakpoints()->SetBreakOnExceptions(kinds);
+    const int before = FServer->ListenPort();
     applyStoredPort(s);
     applyAllowedHosts(s);
+    // A listener that could not start on the old port listens on the new one at once, and the
+    // status bar's label tells how that went.
+    const QLabel *failure = FHandlers->StartFailureLabel();
+    if (FServer->ListenPort() != before && !FServer->Listening() && failure &&
+        !failure->isHidden()) {
+        FHandlers->QuietStartFailure = true;
+        if (!FServer->Start())
+            FHandlers->QuietStartFailure = false;
+    }
 }

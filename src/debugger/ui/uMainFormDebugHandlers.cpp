@@ -80,6 +80,10 @@ TMainFormDebugHandlers::TMainFormDebugHandlers(TMainForm *mainForm, TMainFormDeb
     s->OnEvaluate = [this](QObject *, int id, const IXMLPropertyType &property) {
         WebXdebugServerSessionsEvaluate(id, property);
     };
+    s->OnProperty = [this](QObject *, int id, const IXMLPropertyType &property) {
+        if (auto *w = FDebug->frmXdebugContextVariables())
+            w->ShowPage(id, property);
+    };
     s->OnStdout = [this](QObject *, const QString &, const QString &stream, bool done) {
         WebXdebugServerSessionsStdout(stream, done);
     };
@@ -295,6 +299,10 @@ void TMainFormDebugHandlers::WebXdebugServerSessionsRequestError(const TXdebugRe
     case TXdebugRequestError::Context:
         if (auto *w = FDebug->frmXdebugContextVariables())
             w->AddContextError(AError.Subject.toInt(), AError.Message);
+        break;
+    case TXdebugRequestError::Property:
+        if (auto *w = FDebug->frmXdebugContextVariables())
+            w->ShowPageError(AError.TransactionId, AError.Message);
         break;
     case TXdebugRequestError::Other:
         break;

@@ -37,6 +37,39 @@ TPropertyTreeNode *TPropertyTreeModel::AddRow(TPropertyTreeNode *parent, TProper
     return node;
 }
 
+void TPropertyTreeModel::AddPropertyPage(TPropertyTreeNode *node, const IXMLPropertyType &property)
+{
+    // The "… N more" row goes; the page's rows, and one for what is still missing, follow.
+    const QModelIndex parent = IndexOf(node);
+    if (node->ChildCount() > 0) {
+        const int last = node->ChildCount() - 1;
+        if (node->Child(last)->Data.Missing > 0) {
+            beginRemoveRows(parent, last, last);
+            FTree.DeleteNode(node->Child(last));
+            endRemoveRows();
+        }
+    }
+    const int first = node->ChildCount();
+    const int added = PropertyChildRows(node, property);
+    if (added == 0)
+        return;
+    beginInsertRows(parent, first, first + added - 1);
+    try {
+        AddPropertyChildren(FTree, node, property);
+    } catch (...) {
+        endInsertRows();
+        throw;
+    }
+    endInsertRows();
+}
+
+void TPropertyTreeModel::SetValue(TPropertyTreeNode *node, const QString &value)
+{
+    node->Data.Value = value;
+    const QModelIndex cell = IndexOf(node, 2);
+    emit dataChanged(cell, cell);
+}
+
 void TPropertyTreeModel::DeleteRow(TPropertyTreeNode *node)
 {
     beginRemoveRows(IndexOf(node->Parent()), node->Row(), node->Row());
@@ -130,7 +163,13 @@ QVariant TPropertyTreeModel::data(const QModelIndex &index, int role) const
         break;
     }
     if (role == Qt::DisplayRole && text.size() > DisplayLimit)
-        return text.left(DisplayLimit) + QChar(0x2026);
+        text = text.left(DisplayLimit) + QChar(0x2026);
+    // A value the engine sent cut says so first, and how long it is; copied, it is what came.
+    if (role == Qt::DisplayRole && index.column() == 2 && node->Data.CutSize >= 0) {
+        if (!text.endsWith(QChar(0x2026)))
+            text += QChar(0x2026);
+        text = tr("[cut, %1 bytes in all] ").arg(node->Data.CutSize) + text;
+    }
     return text;
 }
 

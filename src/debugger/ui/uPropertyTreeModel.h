@@ -15,7 +15,8 @@ class TPropertyTreeModel : public QAbstractItemModel
 
 public:
     // The whole text of a cell; the display role shows a long one cut to DisplayLimit characters,
-    // so a value of megabytes is laid out as fast as a short one.
+    // so a value of megabytes is laid out as fast as a short one, and a value the engine cut with
+    // its whole size.
     static constexpr int FullTextRole = Qt::UserRole + 1;
     static constexpr int DisplayLimit = 2000;
 
@@ -27,6 +28,10 @@ public:
     // A row for the property and everything nested in it, under parent (null: top level).
     TPropertyTreeNode *AddProperty(TPropertyTreeNode *parent, const IXMLPropertyType &property);
     TPropertyTreeNode *AddRow(TPropertyTreeNode *parent, TPropertyDataNode data);
+    // The children of property (one page of them) after those node shows, in place of its
+    // "… N more" row.
+    void AddPropertyPage(TPropertyTreeNode *node, const IXMLPropertyType &property);
+    void SetValue(TPropertyTreeNode *node, const QString &value);
     void DeleteRow(TPropertyTreeNode *node);
     void MoveRow(TPropertyTreeNode *node, int row);
     void SetName(TPropertyTreeNode *node, const QString &name);
