@@ -291,6 +291,24 @@ int fileMode(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
+// Shows the form, opens the remote document "ftp://[acc]/a.php" in it and types the text at its
+// end, as a user does.
+void typeIntoRemoteDocument(TMainForm &form, const QString &text, QPointer<TMainChildForm> *window)
+{
+    form.CreateProgramForms();
+    form.show();
+    QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
+    *window = form.ActiveDocument();
+    QVERIFY(*window);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    (*window)->EditMemo()->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QVERIFY((*window)->EditMemo()->isModified());
+}
+
 // Closes the progress window shown, as the window manager does for Alt+F4 or the title bar's
 // close button: a close event to its window. False while none is shown.
 bool closeProgressWindow()
@@ -1469,18 +1487,9 @@ private slots:
         QVERIFY2(server.Port, qPrintable(server.Error));
         QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
         TMainForm form;
-        form.CreateProgramForms();
-        form.show();
-        QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
-        const QPointer<TMainChildForm> window = form.ActiveDocument();
-        QVERIFY(window);
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        window->EditMemo()->setFocus();
-        QTRY_VERIFY(QApplication::focusWidget());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), " // mine");
-        QVERIFY(window->EditMemo()->isModified());
+        QPointer<TMainChildForm> window;
+        typeIntoRemoteDocument(form, " // mine", &window);
+        QVERIFY(!QTest::currentTestFailed());
         bool closing = false;
         QTimer closer;
         connect(&closer, &QTimer::timeout, &closer, [&] {
@@ -1512,17 +1521,9 @@ private slots:
         QVERIFY2(server.Port, qPrintable(server.Error));
         QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
         TMainForm form;
-        form.CreateProgramForms();
-        form.show();
-        QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
-        const QPointer<TMainChildForm> window = form.ActiveDocument();
-        QVERIFY(window);
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        window->EditMemo()->setFocus();
-        QTRY_VERIFY(QApplication::focusWidget());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), " // declined");
+        QPointer<TMainChildForm> window;
+        typeIntoRemoteDocument(form, " // declined", &window);
+        QVERIFY(!QTest::currentTestFailed());
         int closes = 0;
         QTimer closer;
         connect(&closer, &QTimer::timeout, &closer, [&] {
