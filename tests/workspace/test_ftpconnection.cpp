@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -320,6 +324,68 @@ private slots:
         QVERIFY(!QFile::exists(local.filePath("stopped.bin")));
         QCOMPARE(s.Lines.last(), QString("Transfer aborted"));
         QVERIFY(!s.Ftp->Connected());
+    }
+
+    // A file that opens but cannot be read (the program's own memory at address 0; root reads a
+    // file of any mode): the upload fails with that reason, not as an abort, the session stays
+    // and what the server began to store is removed; the next file goes up.
+    void unreadableUpload()
+    {
+        QTemporaryDir root, local;
+        QVERIFY(QFile::link("/proc/self/mem", local.filePath("mem.txt")));
+        writeFile(local.filePath("next.txt"), "next");
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        TSession s(server.Port);
+        QVERIFY(s.Ftp->Connect(QString()));
+        QVERIFY(!s.Ftp->Upload(local.filePath("mem.txt")));
+        QVERIFY2(s.Ftp->LastError().startsWith("Cannot read " + local.filePath("mem.txt") + ": "),
+                 qPrintable(s.Ftp->LastError()));
+        QVERIFY(!s.Ftp->LastError().contains("abort"));
+        QVERIFY(s.Ftp->Connected());
+        QVERIFY(!QFileInfo::exists(root.filePath("mem.txt")));
+        QVERIFY(s.Ftp->Upload(local.filePath("next.txt")));
+        QCOMPARE(readAll(root.filePath("next.txt")), QByteArray("next"));
+    }
+
+    // A task of several commands on another thread holds the session from its start to its
+    // end: between its commands the session is busy, a command of this thread and a started
+    // work are refused, and its end is reported on this thread.
+    void taskHoldsSession()
+    {
+        QTemporaryDir root;
+        QDir(root.path()).mkpath("docs");
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        TSession s(server.Port);
+        QVERIFY(s.Ftp->Connect(QString()));
+        int ends = 0;
+        s.Ftp->OnTaskEnd = [&ends] { ++ends; };
+        std::atomic<int> step{0};
+        bool held = false, between = false;
+        std::thread task([&] {
+            held = s.Ftp->BeginTask();
+            between = s.Ftp->SendChangeDir("docs");
+            step = 1;
+            while (step != 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            between = between && s.Ftp->SendChangeDir("/");
+            s.Ftp->EndTask();
+            step = 3;
+        });
+        QTRY_COMPARE(step.load(), 1);
+        QVERIFY(held);
+        QVERIFY(s.Ftp->Busy());
+        QVERIFY(!s.Ftp->SendChangeDir("docs"));
+        QVERIFY(!s.Ftp->Start(
+            &s.Owner, [] {}, [] {}));
+        QVERIFY(!s.Ftp->BeginTask());
+        step = 2;
+        task.join();
+        QVERIFY(between);
+        QVERIFY(!s.Ftp->Busy());
+        QTRY_COMPARE(ends, 1);
+        QVERIFY(s.Ftp->SendChangeDir("docs"));
     }
 
     void folderUpload()

@@ -2,7 +2,9 @@
 // task and its abort, the accounts file and its manager, opening, creating and saving remote
 // documents, permissions and the folder upload.
 #include "../ModalReply.h"
+#include "../PrivateXServer.h"
 #include "../ProcessMemory.h"
+#include "../ProgramLog.h"
 #include "../shell/TestFiles.h"
 #include "FtpListAccess.h"
 #include "FtpTestServer.h"
@@ -33,6 +35,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -41,7 +44,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +54,8 @@
 #include <QTreeWidget>
 
 #include <sys/stat.h>
+
+#include <csignal>
 
 namespace {
 
@@ -282,6 +289,39 @@ int fileMode(const QString &path)
     {
     };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// Shows the form, opens the remote document "ftp://[acc]/a.php" in it and types the text at its
+// end, as a user does.
+void typeIntoRemoteDocument(TMainForm &form, const QString &text, QPointer<TMainChildForm> *window)
+{
+    form.CreateProgramForms();
+    form.show();
+    QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
+    *window = form.ActiveDocument();
+    QVERIFY(*window);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    (*window)->EditMemo()->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QVERIFY((*window)->EditMemo()->isModified());
+}
+
+// Closes the progress window shown, as the window manager does for Alt+F4 or the title bar's
+// close button: a close event to its window. False while none is shown.
+bool closeProgressWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *progress = qobject_cast<TfrmProgress *>(w);
+        if (!progress || !progress->isVisible() || !progress->windowHandle())
+            continue;
+        QCloseEvent close;
+        QApplication::sendEvent(progress->windowHandle(), &close);
+        return true;
+    }
+    return false;
 }
 
 QAction *panelItem(TMainForm &form, const char *name)
@@ -1450,18 +1490,9 @@ private slots:
         QVERIFY2(server.Port, qPrintable(server.Error));
         QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
         TMainForm form;
-        form.CreateProgramForms();
-        form.show();
-        QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
-        const QPointer<TMainChildForm> window = form.ActiveDocument();
-        QVERIFY(window);
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        window->EditMemo()->setFocus();
-        QTRY_VERIFY(QApplication::focusWidget());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), " // mine");
-        QVERIFY(window->EditMemo()->isModified());
+        QPointer<TMainChildForm> window;
+        typeIntoRemoteDocument(form, " // mine", &window);
+        QVERIFY(!QTest::currentTestFailed());
         bool closing = false;
         QTimer closer;
         connect(&closer, &QTimer::timeout, &closer, [&] {
@@ -1479,6 +1510,177 @@ private slots:
         QTRY_VERIFY(!window->EditMemo()->isModified());
         QCOMPARE(readAll(root.filePath("a.php")), window->WriteDocumentToStream());
         QVERIFY(readAll(root.filePath("a.php")).endsWith(" // mine"));
+    }
+
+    // A remote save the server stalls, its progress window closed as Alt+F4 closes it, every
+    // time the user can: the save is aborted on its session before the failure is told, and
+    // once the document is closed with No the server's file holds its old text, also after the
+    // server went on with the stalled command.
+    void closedSaveProgress()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("a.php"), "<?php // old");
+        TFtpTestServer server(root.path(), {"--stall-reply", "STOR=2"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
+        TMainForm form;
+        QPointer<TMainChildForm> window;
+        typeIntoRemoteDocument(form, " // declined", &window);
+        QVERIFY(!QTest::currentTestFailed());
+        int closes = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &closer, [&] {
+            if (server.Output().contains("STALL STOR") && closeProgressWindow())
+                ++closes;
+        });
+        closer.start(20);
+        {
+            TModalReply told([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(told.Texts.size(), 1);
+            QCOMPARE(told.Text, QString("The file ftp://[acc]/a.php could not be saved.\n\n"
+                                        "Transfer aborted"));
+        }
+        closer.stop();
+        QVERIFY(closes >= 1);
+        QVERIFY(window && window->EditMemo()->isModified());
+        // Back in the document once the message has gone.
+        form.activateWindow();
+        window->EditMemo()->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget());
+        {
+            TModalReply no(press(QMessageBox::No));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+            QCOMPARE(no.Seen, 1);
+        }
+        QTRY_VERIFY(!window);
+        QTRY_VERIFY_WITH_TIMEOUT(server.Output().contains("LATE STOR"), 10000);
+        QTest::qWait(200);
+        QCOMPARE(readAll(root.filePath("a.php")), QByteArray("<?php // old"));
+    }
+
+    // A file opened from the panel while the server stalls, its progress window closed as
+    // Alt+F4 closes it: the open ends on the panel's session before it is told, and the
+    // panel's commands are usable again once it has (Refresh lists the folder; nothing says
+    // that another command runs).
+    void closedOpenProgress()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/a.php"), "<?php");
+        TFtpTestServer server(root.path(), {"--stall-reply", "SIZE=200"});
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TBTVisualFTP *view = ftp->View();
+        showAndClickRow(form, "a.php");
+        QVERIFY(!QTest::currentTestFailed());
+        QAction *edit = panelItem(form, cmd::btn_ftp_edit);
+        QTRY_VERIFY(edit->isEnabled());
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &closer, [&] {
+            if (server.Output().contains("STALL SIZE"))
+                closeProgressWindow();
+        });
+        closer.start(20);
+        {
+            TModalReply told([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QTest::mouseClick(ftp->Toolbar()->widgetForAction(edit), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(told.Seen, 1, 10000);
+            QCOMPARE(told.Text, QString("Cannot open remote file \"/www/a.php\""));
+        }
+        closer.stop();
+        QVERIFY(form.Documents().isEmpty());
+        QAction *refresh = panelItem(form, cmd::btn_ftp_refresh);
+        // The aborted transfer took the session with it: the panel connects again quietly.
+        QTRY_VERIFY_WITH_TIMEOUT(ftp->FtpConnected() && !view->Busy() && refresh->isEnabled(),
+                                 10000);
+        {
+            TModalReply none;
+            QTest::mouseClick(ftp->Toolbar()->widgetForAction(refresh), Qt::LeftButton);
+            QVERIFY(idle(view));
+        }
+        QVERIFY2(ftp->FtpConnected(), qPrintable(view->LogPanel->Lines().join('\n')));
+        QVERIFY(listed(view, "a.php"));
+        ftp->DisconnectFtp();
+    }
+
+    // SIGTERM to the program (the real one, under an X server of its own) while the server
+    // stalls the save of a remote document typed into: the save is aborted and the program
+    // ends, its server file as it was; nothing is asked.
+    void terminatedDuringRemoteSave()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("a.php"), "<?php // old");
+        TFtpTestServer server(root.path(), {"--stall-reply", "STOR=60"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
+        const auto forget = qScopeGuard([this] {
+            QFile::remove(userData() + "LastOpenedFiles.txt");
+            QFile::remove(userData() + "nosplashscreen.dat");
+        });
+        {
+            // The document is open at the program's next start; no splash comes first.
+            TMainForm form;
+            form.CreateProgramForms();
+            QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
+            QVERIFY(form.close());
+            QFile marker(userData() + "nosplashscreen.dat");
+            QVERIFY(marker.open(QIODevice::WriteOnly));
+        }
+        TPrivateXServer x;
+        QVERIFY2(!x.Display().isEmpty(), "Xvfb and xdotool are needed");
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QProcessEnvironment env = x.ProgramEnvironment(m_config.path(), runtime.path());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(TARVELO_BINARY), {});
+        QVERIFY(program.waitForStarted(10000));
+        const auto killProgram = qScopeGuard([&program] {
+            if (program.state() != QProcess::NotRunning) {
+                program.kill();
+                program.waitForFinished(5000);
+            }
+        });
+        QString log;
+        QVERIFY2(waitForLine(program, log, "start-up documents", 60000), qPrintable(log));
+        // Typed into the document once it has come, then Ctrl+S until the server holds the
+        // save.
+        QTest::qWait(3000);
+        bool typed = false;
+        for (int attempt = 0; attempt < 60 && !server.Output().contains("STALL STOR"); ++attempt) {
+            QTest::qWait(500);
+            log += QString::fromUtf8(program.readAll());
+            QProcess search;
+            search.setProcessEnvironment(env);
+            search.start(x.Xdotool, {"search", "--onlyvisible", "--name", "^Tarvelo 2008"});
+            search.waitForFinished(5000);
+            const QString window =
+                QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0);
+            if (window.isEmpty())
+                continue;
+            QProcess keys;
+            keys.setProcessEnvironment(env);
+            if (!typed) {
+                keys.start(x.Xdotool, {"windowfocus", "--sync", window, "key", "ctrl+End", "type",
+                                       " // mine"});
+                typed = keys.waitForFinished(10000) && keys.exitCode() == 0;
+                continue;
+            }
+            keys.start(x.Xdotool, {"key", "ctrl+s"});
+            keys.waitForFinished(10000);
+        }
+        QVERIFY2(server.Output().contains("STALL STOR"), qPrintable(log + server.Output()));
+        ::kill(pid_t(program.processId()), SIGTERM);
+        const bool ended = program.waitForFinished(20000);
+        log += QString::fromUtf8(program.readAll());
+        QVERIFY2(ended, qPrintable(log));
+        QVERIFY2(log.contains("tarvelo.startup: closed"), qPrintable(log));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(readAll(root.filePath("a.php")), QByteArray("<?php // old"));
     }
 
     // A click on Connect for another account while a download runs: the download ends first
@@ -1598,6 +1800,66 @@ private slots:
         QVERIFY(form.Documents().isEmpty());
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY(!(qobject_cast<TfrmProgress *>(w) && w->isVisible()));
+    }
+
+    void folderUploadGoesOn_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("a file that cannot be read") << QStringList() << true;
+        QTest::newRow("the server closes the session after each file")
+            << QStringList({"--close-after-stor"}) << false;
+    }
+    // Upload Folder goes on past a file that fails: one that opens but cannot be read is
+    // named with that reason and leaves no copy on the server; a session the server closed
+    // between two files is connected again for the next. The other files all arrive.
+    void folderUploadGoesOn()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, unreadable);
+        QTemporaryDir local;
+        writeFile(local.filePath("site/1.txt"), "one");
+        writeFile(local.filePath("site/3.txt"), "three");
+        if (unreadable) {
+            // Opens, but reading fails (the program's own memory at address 0): root reads any
+            // file whatever its mode.
+            QVERIFY(QFile::link("/proc/self/mem", local.filePath("site/2.txt")));
+        } else {
+            writeFile(local.filePath("site/2.txt"), "two");
+        }
+        QTemporaryDir root;
+        QDir().mkpath(root.filePath("www"));
+        TFtpTestServer server(root.path(), options);
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TMainFormFtpCommands *ftp = form.FtpCommands();
+        QWidget *button =
+            ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_upload_folder));
+        QVERIFY(button && button->isEnabled());
+        TUploadWatcher watcher;
+        {
+            TModalReply reply({choose(local.filePath("site")),
+                               [](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); }});
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(idle(ftp->View()));
+            if (unreadable) {
+                QCOMPARE(reply.Texts.size(), 1);
+                QVERIFY2(reply.Text.startsWith("\"/www/2.txt\" failed: Cannot read ") &&
+                             reply.Text.contains("Input/output error") &&
+                             !reply.Text.contains("aborted"),
+                         qPrintable(reply.Text));
+            } else {
+                QVERIFY2(reply.Texts.isEmpty(), qPrintable(reply.Texts.join('\n')));
+            }
+        }
+        QCOMPARE(readAll(root.filePath("www/1.txt")), QByteArray("one"));
+        QCOMPARE(readAll(root.filePath("www/3.txt")), QByteArray("three"));
+        if (unreadable)
+            QVERIFY(!QFileInfo::exists(root.filePath("www/2.txt")));
+        else
+            QCOMPARE(readAll(root.filePath("www/2.txt")), QByteArray("two"));
+        QCOMPARE(watcher.Totals, QString("files 3/3, directories 0/0"));
+        ftp->DisconnectFtp();
     }
 
     // Upload Folder to a server that refuses every file (552): one message names each file with

@@ -841,8 +841,20 @@ void TMainChildForm::closeEvent(QCloseEvent *event)
     QMdiSubWindow::closeEvent(event);
 }
 
+void TMainChildForm::EndRemoteSave()
+{
+    if (!FSavingToFtp)
+        return;
+    FSaveEndedByExit = true;
+    qCWarning(lcDocument).noquote() << "the program ends: the save of" << GetFtpDocumentUrl()
+                                    << "is aborted; its changes are not saved";
+}
+
 bool TMainChildForm::FormCloseQuery()
 {
+    // The program ends under the save: the user asked for the save, and the end ended it.
+    if (FSaveEndedByExit)
+        return true;
     // Its save to the server still runs (its progress window offers Abort): the window stays
     // until the save has ended.
     if (FSavingToFtp)

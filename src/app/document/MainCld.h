@@ -115,6 +115,9 @@ public:
     void CheckExternalChange(bool force, bool rewritten = false);
     // The close question alone (Yes saves): false when the user cancelled.
     bool CloseQuery() { return FormCloseQuery(); }
+    // The program ends while the document's save to its server runs: the save is being
+    // aborted, and the document is closed without asking again.
+    void EndRemoteSave();
 
     // --- Highlighter choice ---
     // Chooses the highlighter item by name ("SyntaxItemPHP", "SyntaxItemMulti2", "SyntaxItemNone"):
@@ -269,6 +272,8 @@ private:
     bool FClosed = false;
     // A save to the document's server runs: the window is not closed under it.
     bool FSavingToFtp = false;
+    // Its save was aborted as the program ends.
+    bool FSaveEndedByExit = false;
     bool FShown = false;
     int FPhpErrorMark = -1;
     QString FSyntaxItem;

@@ -43,6 +43,7 @@
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/uCommandNames.h"
+#include "shell/ui/uProgressThreadForm.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uEditorTypingAids.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
@@ -386,6 +387,29 @@ void TMainForm::closeEvent(QCloseEvent *event)
     if (FClosing) {
         event->accept();
         emit closed();
+        return;
+    }
+    // Transfers still run under their progress windows (a remote document's save, a folder
+    // upload): each is aborted as its window's Abort does, and the window closes again once the
+    // last of them has ended. A document whose save is so ended is not asked about again: the
+    // user chose to save it, and the end stopped that.
+    if (const QList<TfrmProgress *> running = RunningProgressWindows(); !running.isEmpty()) {
+        event->ignore();
+        FEndRequested = true;
+        for (TMainChildForm *window : Documents())
+            window->EndRemoteSave();
+        for (TfrmProgress *progress : running) {
+            connect(progress, &QDialog::finished, this, [this] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (RunningProgressWindows().isEmpty() && !FClosing)
+                            close();
+                    },
+                    Qt::QueuedConnection);
+            });
+            progress->close();
+        }
         return;
     }
     if (!FormCloseQuery()) {

@@ -290,6 +290,9 @@ public:
     void SetProjectIndex(int index) { FProjectIndex = index; }
 
     bool IsClosing() const { return FClosing; }
+    // The program was asked to end while transfers ran under their progress windows: they are
+    // being aborted, and the main window closes once they have ended.
+    bool EndRequested() const { return FEndRequested; }
     // The start-up step: the last project, then the documents the start-up choice names.
     void actSetUpstartExecute();
     bool SettingsApplied() const { return FSettingsApplied; }
@@ -460,6 +463,7 @@ private:
     bool FCompletionOptionsApplied = false;
     bool FFirstShowDone = false;
     bool FClosing = false;
+    bool FEndRequested = false;
     bool FDestroyed = false;
     // The data files were saved (and any failure told) at closing.
     bool FDataFilesSaved = false;

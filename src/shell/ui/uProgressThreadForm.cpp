@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -39,7 +41,19 @@ QWidget *centreWindow()
     return QApplication::activeWindow();
 }
 
+// The progress windows shown by RunProgressTask and not yet closed.
+QList<QPointer<TfrmProgress>> gShownProgress;
+
 } // namespace
+
+QList<TfrmProgress *> RunningProgressWindows()
+{
+    QList<TfrmProgress *> running;
+    for (const QPointer<TfrmProgress> &form : std::as_const(gShownProgress))
+        if (form && !form->TaskFinished())
+            running.append(form);
+    return running;
+}
 
 QString FormatTransferSize(qint64 Count)
 {
@@ -137,6 +151,8 @@ bool RunProgressTask(TProgressTask *Task)
         loop.quit();
     });
     form->setWindowModality(Qt::ApplicationModal);
+    gShownProgress.append(form.get());
+    const auto forget = qScopeGuard([shown = form.get()] { gShownProgress.removeAll(shown); });
     form->show();
     if (!closed)
         loop.exec(QEventLoop::DialogExec);
@@ -331,13 +347,19 @@ void TfrmProgress::showEvent(QShowEvent *event)
 
 void TfrmProgress::closeEvent(QCloseEvent *event)
 {
+    if (!m_taskFinished && m_posted) {
+        // Closed by the user (the title bar, Alt+F4, Escape) while the task still runs: that
+        // is its Abort, when it has one. The window stays until the task has ended, and closes
+        // then: what the task did is over before anyone is told.
+        event->ignore();
+        if (btnAbort->isEnabled())
+            btnAbortClick();
+        return;
+    }
     if (!m_taskFinished) {
-        // Closed by the user while the task still runs: give the worker up and report the task
-        // as aborted. The abandoned thread lets the task go when its Run returns.
+        // Closed before the task reached the worker: it never runs.
         m_taskFailed = true;
-        if (m_posted)
-            m_worker->KillWorker();
-        else if (m_task && m_task->FreeOnDone)
+        if (m_task && m_task->FreeOnDone)
             delete m_task;
         m_task = nullptr;
         TaskDone(m_worker.get(), nullptr, true);
@@ -348,6 +370,6 @@ void TfrmProgress::closeEvent(QCloseEvent *event)
 
 void TfrmProgress::reject()
 {
-    if (btnAbort->isEnabled())
-        btnAbortClick();
+    // Escape ends the task as a close does.
+    close();
 }

@@ -47,10 +47,13 @@ public:
 };
 
 // Shows Task's dialog modally while the task runs; returns true only when the task ran to its end;
-// false when it failed, was aborted, the dialog was closed before it ended, or the wait ended
-// otherwise (the application quitting). The task is deleted by then or, when the
-// dialog was closed on a task that still runs, once its Run returns.
+// false when it failed, was aborted (its Abort button, or the dialog closed any way: Escape, the
+// title bar, Alt+F4, which abort the task and wait for it to end), or the wait ended otherwise
+// (the application quitting, when the task is let go once its Run returns).
 bool RunProgressTask(TProgressTask *Task);
+
+// The progress windows whose tasks still run, newest last.
+QList<TfrmProgress *> RunningProgressWindows();
 
 // The worker of the progress dialog: runs the task's Run.
 class TProgressThread : public TThreadWorker

@@ -92,6 +92,8 @@ struct TFtpConnection::TRequest
     // The most bytes the sink takes (-1: no bound); set when the server sent more.
     qint64 sinkLimit = -1;
     bool overLimit = false;
+    // Why reading the source failed.
+    QString readError;
     bool allowConnect = false;
     bool work = false;
     // Every complete reply of the call, with the command it answers.
@@ -189,8 +191,20 @@ struct TCurlCallbacks
     {
         auto *request = static_cast<TFtpConnection::TRequest *>(user);
         const qint64 got = request->source->read(data, qint64(size * count));
-        if (got < 0)
-            return CURL_READFUNC_ABORT;
+        if (got < 0) {
+            // The local file failed, not the transfer: that is the reason to tell.
+            const auto *file = qobject_cast<const QFile *>(request->source);
+            request->readError =
+                file ? FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Cannot read %s: %s")),
+                                 {file->fileName(), file->errorString()})
+                     : request->source->errorString();
+            if (request->readError.isEmpty())
+                request->readError = QStringLiteral("Read error");
+            // Ended as the file's end, not as an abort, which would cost the session: the
+            // store then fails with that reason, and the session removes what the server
+            // began to store.
+            return 0;
+        }
         return size_t(got);
     }
 
@@ -560,7 +574,9 @@ bool TFtpConnection::Perform(TRequest &request)
         lib->EasySetopt(curl, CURLOPT_UPLOAD, 1L);
         lib->EasySetopt(curl, CURLOPT_READFUNCTION, &TCurlCallbacks::read);
         lib->EasySetopt(curl, CURLOPT_READDATA, &request);
-        if (request.sourceSize >= 0)
+        // A file that says it is empty is read all the same (a file of /proc has content), and
+        // a read that fails is told.
+        if (request.sourceSize > 0)
             lib->EasySetopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.sourceSize));
         break;
     }
@@ -605,13 +621,19 @@ bool TFtpConnection::Perform(TRequest &request)
         if (!shutDown && lib->EasyGetinfo(curl, CURLINFO_ACTIVESOCKET, &active) == CURLE_OK &&
             active != CURL_SOCKET_BAD)
             FControlSocket = active;
+        if (!request.readError.isEmpty()) {
+            SetReply(0, request.readError);
+            return false;
+        }
         return QuotesAnswered(request);
     }
     QString error = QString::fromUtf8(errorBuffer).trimmed();
     if (error.isEmpty())
         error = QString::fromUtf8(lib->EasyStrerror(result));
     // An abort shuts the session's sockets down: whatever libcurl then met, the user stopped it.
-    if (result == CURLE_ABORTED_BY_CALLBACK || FLastAborted)
+    if (!request.readError.isEmpty() && !FLastAborted)
+        error = request.readError;
+    else if (result == CURLE_ABORTED_BY_CALLBACK || FLastAborted)
         error = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
     else if (request.overLimit)
         error = FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Longer than %0:s MB")),
@@ -809,6 +831,38 @@ bool TFtpConnection::Start(QObject *context, std::function<void()> work, std::fu
     return true;
 }
 
+bool TFtpConnection::BeginTask()
+{
+    bool expected = false;
+    if (FBusy || !FRunning.compare_exchange_strong(expected, true)) {
+        std::lock_guard<std::mutex> lock(FStateLock);
+        FLastError = FtpText(kBusyText);
+        return false;
+    }
+    FWorkerId = std::this_thread::get_id();
+    FClaimAborts = FAbortCount.load();
+    FLastAborted = false;
+    return true;
+}
+
+void TFtpConnection::EndTask()
+{
+    if (FWorkerId.load() != std::this_thread::get_id())
+        return;
+    // A disconnect asked for during the task closes the session now.
+    if (FDisconnectPending.exchange(false))
+        ResetHandle();
+    FWorkerId = std::thread::id();
+    FRunning = false;
+    QMetaObject::invokeMethod(
+        FPost.get(),
+        [this] {
+            if (OnTaskEnd)
+                OnTaskEnd();
+        },
+        Qt::QueuedConnection);
+}
+
 void TFtpConnection::WaitForWorker()
 {
     if (!FWorker.joinable())
@@ -870,7 +924,8 @@ bool TFtpConnection::Connect(const QString &startDir)
             LogBusy();
             return false;
         }
-        if (Connected())
+        // A session that is open, or was lost, starts afresh.
+        if (Connected() || FSessionLost)
             ResetHandle();
         {
             std::lock_guard<std::mutex> lock(FStateLock);
@@ -965,7 +1020,19 @@ bool TFtpConnection::StoreFile(QIODevice *source, const QString &remotePath)
     request.source = source;
     request.sourceSize = source->isSequential() ? -1 : source->size() - source->pos();
     request.work = true;
-    return Perform(request);
+    if (Perform(request))
+        return true;
+    if (request.readError.isEmpty() || FLastAborted || !Connected())
+        return false;
+    // What the server began to store is no copy of the file: it goes, or is named.
+    const bool removed = Command({QStringLiteral("DELE ") + remotePath});
+    QString reason = request.readError;
+    if (!removed)
+        reason += u' ' + FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                                       "visualftp", "(the server keeps a partial copy as %s)")),
+                                   {remotePath});
+    SetReply(0, reason);
+    return false;
 }
 
 bool TFtpConnection::RetrieveFile(const QString &remotePath, QIODevice *sink)

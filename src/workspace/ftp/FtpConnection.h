@@ -84,6 +84,14 @@ public:
     void WaitForWorker();
     // Called on the thread that made the session whenever a started work has reported its end.
     std::function<void()> OnIdle;
+    // A task of several commands run on the calling thread (a progress window's transfer, a
+    // folder upload) holds the session from its start to its end, as a started work does: the
+    // session is Busy, Start and the commands of other threads are refused, and an abort ends
+    // the task's remaining steps. False, with the reason as LastError, while another command
+    // runs. EndTask lets the session go and then calls OnTaskEnd on the session's thread.
+    bool BeginTask() override;
+    void EndTask() override;
+    std::function<void()> OnTaskEnd;
     // Whether a logged-in session lost its control connection (the server closed it, or an
     // aborted transfer left it unusable) since the last Connect or Disconnect.
     bool SessionLost() const { return FSessionLost; }

@@ -27,6 +27,10 @@ public:
     virtual bool Get(const QString &remotePath, QByteArray *bytes, QString *error) = 0;
     // Asks a running transfer to stop; safe from any thread.
     virtual void AbortTransfer() {}
+    // Holds the session for a task of several commands run on the calling thread, and lets it
+    // go; false, with the reason as the last error, while the session is taken.
+    virtual bool BeginTask() { return true; }
+    virtual void EndTask() {}
 
     // The transfer's progress, called on the thread that runs the transfer: its start with the
     // expected size (0 when unknown), the bytes moved so far, and its end.

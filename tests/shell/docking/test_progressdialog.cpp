@@ -220,22 +220,36 @@ private slots:
         QVERIFY(stillShown);
     }
 
+    void closeAfterNoProgress_data()
+    {
+        QTest::addColumn<bool>("abortable");
+        QTest::newRow("with Abort") << true;
+        QTest::newRow("without Abort") << false;
+    }
     // A task that stops reporting progress: the dialog offers its close button after the
-    // time-out, and closing gives the worker up and returns false at once.
+    // time-out. Closing it (as often as the user likes) aborts the task when it can be aborted;
+    // the window stays until the task has ended, and the wait is no success then. A task without
+    // Abort is waited for.
     void closeAfterNoProgress()
     {
+        QFETCH(bool, abortable);
         std::atomic<int> deleted{0};
         std::atomic<bool> release{false};
+        std::atomic<bool> sawAbort{false};
+        std::atomic<bool> ended{false};
         auto *task = new TScriptTask;
         task->deleted = &deleted;
         task->script = [&](TScriptTask &t) {
+            t.SetCanAbort(abortable);
             t.SetText(QStringLiteral("Waiting for the server"));
-            while (!release)
+            while (!release && !t.Aborted)
                 QThread::msleep(1);
-            t.SetPosition(5); // too late: the dialog is gone, nothing reaches it
+            sawAbort = bool(t.Aborted);
+            ended = true;
         };
         bool closeOfferedLate = false;
-        bool closeOffered = false;
+        int closes = 0;
+        bool shownWhileRunning = true;
         whenShown([&](TfrmProgress *form) {
             if (!(form->windowFlags() & Qt::WindowCloseButtonHint)) {
                 if (form->tCanAbort->interval() == 15000 && form->tCanAbort->isActive()) {
@@ -245,15 +259,24 @@ private slots:
                 }
                 return false;
             }
-            closeOffered = true;
             form->close();
+            ++closes;
+            if (abortable)
+                return true;
+            // Nothing to abort: the window stays, however often it is closed.
+            shownWhileRunning = shownWhileRunning && form->isVisible() && !form->TaskFailed();
+            if (closes < 3)
+                return false;
+            release = true;
             return true;
         });
-        QVERIFY(!RunProgressTask(task));
+        QCOMPARE(RunProgressTask(task), !abortable);
+        // Over before the wait ended: nothing of the task runs on.
+        QVERIFY(ended);
+        QCOMPARE(sawAbort.load(), abortable);
         QVERIFY(closeOfferedLate);
-        QVERIFY(closeOffered);
-        QCOMPARE(deleted.load(), 0); // still running in the abandoned thread
-        release = true;
+        QCOMPARE(closes, abortable ? 1 : 3);
+        QVERIFY(shownWhileRunning);
         QTRY_COMPARE(deleted.load(), 1);
     }
 

@@ -12,8 +12,10 @@ closes the data connection of every download and listing after its first byte, a
 --list-entries lists a great many made-up files. --hostile-listing
 makes every listing lie: it also lists names that try to be paths (see hostile_listing).
 --stall-reply CMD=SECONDS answers a command only after that delay (repeatable), each time or,
-with CMD=SECONDS@N, from its N-th time on; --stall-greeting-after N stalls the greeting of every
-connection after the first N; --refuse-stor NAME refuses to store a file of that name.
+with CMD=SECONDS@N, from its N-th time on, and prints "LATE CMD" then (or "LATE CMD dropped" when
+the client closed the session meanwhile); --stall-greeting-after N stalls the greeting of every
+connection after the first N; --refuse-stor NAME refuses to store a file of that name, and
+--close-after-stor ends the session once each stored file was confirmed.
 --raw-names lists and takes names as their exact bytes, UTF-8 or not, and --record CMD prints
 every received CMD line as "RECEIVED " and the line's bytes in Python's bytes notation.
 """
@@ -77,6 +79,8 @@ def main():
                     help="list and take names as their exact bytes, UTF-8 or not")
     ap.add_argument("--record", action="append", default=[],
                     help="print every received line of this command with its exact bytes")
+    ap.add_argument("--close-after-stor", action="store_true",
+                    help="close the session once each stored file was confirmed")
     args = ap.parse_args()
     stalls = {}
     for spec in args.stall_reply:
@@ -196,9 +200,18 @@ def main():
                 delay, start = stalls[cmd]
                 if seen[cmd] >= start:
                     print("STALL %s" % cmd, flush=True)
-                    self.ioloop.call_later(delay, FTPHandler.process_command, self, cmd, *args_,
+                    self.ioloop.call_later(delay, self.late_command, cmd, *args_,
                                            _errback=self.handle_error, **kwargs)
                     return
+            return FTPHandler.process_command(self, cmd, *args_, **kwargs)
+
+        def late_command(self, cmd, *args_, **kwargs):
+            """A stalled command, once its delay is over: a session the client closed meanwhile
+            runs nothing more, as a server reading its commands in turn would."""
+            if self._closed:
+                print("LATE %s dropped" % cmd, flush=True)
+                return None
+            print("LATE %s" % cmd, flush=True)
             return FTPHandler.process_command(self, cmd, *args_, **kwargs)
 
         def ftp_LIST(self, path):
@@ -252,6 +265,11 @@ def main():
             result = FTPHandler.ftp_RETR(self, file)
             self._drop_later()
             return result
+
+        def on_file_received(self, file):
+            if args.close_after_stor:
+                # The "226" goes out first: the session ends between two files.
+                self.close_when_done()
 
         def ftp_STOR(self, file, mode="w"):
             if os.path.basename(file) in args.refuse_stor:

@@ -166,6 +166,7 @@ void TBTVisualFTP::SetFtp(std::shared_ptr<TFtpConnection> client)
         FFtp->OnWorkEnd = nullptr;
         FFtp->OnConfirmOverwrite = nullptr;
         FFtp->OnSessionLost = nullptr;
+        FFtp->OnTaskEnd = nullptr;
         if (FFtp->GetLogger() == FtpLogger)
             FFtp->SetLogger(nullptr);
     }
@@ -179,6 +180,12 @@ void TBTVisualFTP::SetFtp(std::shared_ptr<TFtpConnection> client)
     // The session may be lost on the progress worker: the repair runs on this thread.
     FFtp->OnSessionLost = [this] {
         QMetaObject::invokeMethod(this, &TBTVisualFTP::RecoverSession, Qt::QueuedConnection);
+    };
+    // A task that held the session (a folder upload, a remote document's transfer) ended: what
+    // waited for the session runs, and the commands are on again.
+    FFtp->OnTaskEnd = [this] {
+        if (FState == TState::Idle)
+            CommandEnded();
     };
     FFtp->OnWorkBegin = [this](TWorkMode mode, qint64 max) { WorkBegin(mode, max); };
     FFtp->OnWork = [this](TWorkMode mode, qint64 count) { Work(mode, count); };

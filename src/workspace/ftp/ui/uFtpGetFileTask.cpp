@@ -18,7 +18,9 @@ void TFtpGetFileTask::Run()
     if (!EnsureClient())
         throw std::runtime_error(Reason->toStdString());
     QByteArray bytes;
-    if (!Ftp->Get(FRemotePath, &bytes, &error)) {
+    const bool got = Ftp->Get(FRemotePath, &bytes, &error);
+    EndClient();
+    if (!got) {
         *Reason = error;
         throw std::runtime_error(error.toStdString());
     }

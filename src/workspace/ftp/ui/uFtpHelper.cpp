@@ -295,11 +295,14 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteA
     if (RunProgressTask(task))
         return true;
     QWidget *parent = document ? static_cast<QWidget *>(document.data()) : FMainForm;
+    // The program ends: the log has it, and no box holds the end up.
+    const bool ending = FMainForm->EndRequested();
     if (!*connected) {
         const QString text =
             TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") + host;
         logError(text);
-        QMessageBox::critical(parent, TfrmConstants::ProgramTitle(), text);
+        if (!ending)
+            QMessageBox::critical(parent, TfrmConstants::ProgramTitle(), text);
         return false;
     }
     // The server may hold part of the file now; the document keeps its text and stays modified,
@@ -308,8 +311,9 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteA
     const QString saved = TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') + url +
                           QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblFileSaveError2);
     logError(saved + QLatin1Char(' ') + why);
-    QMessageBox::critical(parent, TfrmConstants::ProgramTitle(),
-                          saved + QStringLiteral("\n\n") + why);
+    if (!ending)
+        QMessageBox::critical(parent, TfrmConstants::ProgramTitle(),
+                              saved + QStringLiteral("\n\n") + why);
     return false;
 }
 

@@ -24,6 +24,7 @@ TFtpProgressTask::TFtpProgressTask(std::shared_ptr<TFtpClient> client)
 
 TFtpProgressTask::~TFtpProgressTask()
 {
+    EndClient();
     g_currentTask = nullptr;
     Release();
 }
@@ -53,9 +54,19 @@ bool TFtpProgressTask::EnsureClient()
         *Reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
     else if (!Ftp || !Ftp->Connected())
         *Reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Not connected"));
+    else if (!FHeld && !(FHeld = Ftp->BeginTask()))
+        *Reason = FtpText(QT_TRANSLATE_NOOP(
+            "visualftp", "Another FTP command is still running; try again when it ends"));
     else
         return true;
     return false;
+}
+
+void TFtpProgressTask::EndClient()
+{
+    if (FHeld && Ftp)
+        Ftp->EndTask();
+    FHeld = false;
 }
 
 void TFtpProgressTask::Release()

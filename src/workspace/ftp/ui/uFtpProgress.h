@@ -29,9 +29,11 @@ public:
 
     // Makes the task's own session on the task's thread, when the task was made without a client.
     std::function<std::shared_ptr<TFtpClient>()> Connector;
-    // For Run: the client, connected by the Connector when there is none yet; false, with the
-    // Reason, when there is none or the user aborted.
+    // For Run: the client, connected by the Connector when there is none yet and held for the
+    // task until EndClient (its session runs nothing else meanwhile); false, with the Reason,
+    // when there is none, it is taken or the user aborted. Run calls EndClient before it ends.
     bool EnsureClient();
+    void EndClient();
 
     // The client, once attached; the task's own thread reads it freely.
     std::shared_ptr<TFtpClient> Ftp;
@@ -49,6 +51,7 @@ private:
     void TaskWorkEnd(TWorkMode mode);
     void Release();
 
+    bool FHeld = false;
     std::mutex FLock;
     decltype(TFtpClient::OnWorkBegin) FSavedWorkBegin;
     decltype(TFtpClient::OnWork) FSavedWork;

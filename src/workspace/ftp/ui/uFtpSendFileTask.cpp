@@ -18,7 +18,9 @@ void TFtpSendFileTask::Run()
     QString error;
     if (!EnsureClient())
         throw std::runtime_error(Reason->toStdString());
-    if (!Ftp->Put(FStream.get(), FRemotePath, &error)) {
+    const bool sent = Ftp->Put(FStream.get(), FRemotePath, &error);
+    EndClient();
+    if (!sent) {
         *Reason = error;
         throw std::runtime_error(error.toStdString());
     }

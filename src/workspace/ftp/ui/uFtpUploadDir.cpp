@@ -3,6 +3,7 @@
 #include "shell/uPreviewPaths.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpInterfaces.h"
+#include "workspace/ftp/FtpTranslate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,9 +14,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QSyntaxHighlighter>
+
+#include <stdexcept>
 
 namespace {
 
@@ -105,14 +109,22 @@ void TFtpUploadDirTask::Collect(const QString &folder, QList<TEntry> &entries,
             if (!FFilter.AcceptFolder(item.fileName(), pftProjectList))
                 continue;
             ++DirectoriesTotal;
-            entries.append({item.absoluteFilePath() + u'/', 0});
+            entries.append({item.absoluteFilePath() + u'/', 0, QString()});
             Collect(item.absoluteFilePath(), entries, visited);
         } else if (FFilter.AcceptFile(item.fileName(), pftProjectList) &&
                    !IsPreviewCopyName(item.fileName())) {
             // The copies Run and the previews leave beside a document stay here.
-            TotalBytes += item.size();
             ++FilesTotal;
-            entries.append({item.absoluteFilePath(), item.size()});
+            // A pipe, a device or a dangling link has no content to send: it is named.
+            if (!item.isFile()) {
+                const QString fault =
+                    !item.exists() ? FtpText(QT_TRANSLATE_NOOP("visualftp", "No such file"))
+                                   : FtpText(QT_TRANSLATE_NOOP("visualftp", "Not a regular file"));
+                entries.append({item.absoluteFilePath(), 0, fault});
+                continue;
+            }
+            TotalBytes += item.size();
+            entries.append({item.absoluteFilePath(), item.size(), QString()});
         }
     }
 }
@@ -157,6 +169,13 @@ void TFtpUploadDirTask::RefreshWindow()
 
 void TFtpUploadDirTask::Run()
 {
+    // The panel's session is the upload's until it ends: no keep-alive, reconnect or other
+    // command of the panel runs between its steps.
+    if (!EnsureClient()) {
+        Failures->append(FtpTransferFailure(FRemoteFolder, *Reason));
+        throw std::runtime_error(Reason->toStdString());
+    }
+    const auto release = qScopeGuard([this] { EndClient(); });
     QString remote = FRemoteFolder;
     if (!remote.startsWith(u'/'))
         remote.prepend(u'/');
@@ -171,6 +190,26 @@ void TFtpUploadDirTask::Run()
     Collect(local, entries, visited);
     RefreshWindow();
 
+    // A session the server closed between two steps (or that a failed file took with it) is
+    // connected again for the next one; when that fails, the upload ends there.
+    QString lost;
+    const auto reconnect = [this, &lost] {
+        if (FConnection->Connected())
+            return true;
+        if (lost.isEmpty() && !AbortRequested && !FConnection->LastAborted() &&
+            FConnection->Connect(QString()))
+            return true;
+        if (lost.isEmpty())
+            lost = FConnection->LastError().isEmpty()
+                       ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Not connected"))
+                       : FConnection->LastError();
+        return false;
+    };
+    const auto fail = [this](const QString &remotePath, const QString &error) {
+        AddResult(QStringLiteral("failed! Error: ") + error);
+        Failures->append(FtpTransferFailure(remotePath, error));
+    };
+
     for (const TEntry &entry : std::as_const(entries)) {
         if (AbortRequested)
             break;
@@ -180,16 +219,38 @@ void TFtpUploadDirTask::Run()
             const QString text = QStringLiteral("Uploading file \"%1\"... ").arg(remotePath);
             SetText(text);
             AddLog(text);
-            QFile file(entry.Path);
-            QString error;
-            bool ok = file.open(QIODevice::ReadOnly);
-            if (!ok)
-                error = file.errorString();
-            else
-                ok = FConnection->Put(&file, remotePath, &error);
-            AddResult(ok ? QStringLiteral("done!") : QStringLiteral("failed! Error: ") + error);
-            if (!ok)
-                Failures->append(FtpTransferFailure(remotePath, error));
+            if (!entry.Fault.isEmpty()) {
+                fail(remotePath, entry.Fault);
+            } else if (!reconnect()) {
+                fail(remotePath, lost);
+            } else {
+                QString error;
+                bool ok = false;
+                // A file sent into a session that turns out closed is sent once more after
+                // connecting again.
+                for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+                    QFile file(entry.Path);
+                    if (!file.open(QIODevice::ReadOnly)) {
+                        error =
+                            FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Cannot read %s: %s")),
+                                      {entry.Path, file.errorString()});
+                        break;
+                    }
+                    const bool wasConnected = FConnection->Connected();
+                    ok = FConnection->Put(&file, remotePath, &error);
+                    if (ok)
+                        break;
+                    // A refusal, a file that could not be read (the session removed what the
+                    // server began to store) or an abort: the file is done with.
+                    if (AbortRequested || FConnection->LastAborted() || !wasConnected ||
+                        FConnection->Connected() || !reconnect())
+                        break;
+                }
+                if (ok)
+                    AddResult(QStringLiteral("done!"));
+                else
+                    fail(remotePath, error);
+            }
             BytesDone += entry.Size;
             ++FilesDone;
         } else {
@@ -200,14 +261,22 @@ void TFtpUploadDirTask::Run()
             AddLog(text);
             QString dir = remotePath;
             dir.chop(1);
-            if (FConnection->SendChangeDir(dir))
-                AddResult(QStringLiteral("already exists!"));
-            else if (FConnection->Quote(QStringLiteral("MKD ") + dir))
-                AddResult(QStringLiteral("done!"));
-            else {
-                AddResult(QStringLiteral("failed! Error: ") + FConnection->LastError());
-                Failures->append(FtpTransferFailure(remotePath, FConnection->LastError()));
+            bool existed = false;
+            bool made = false;
+            // Tried once more in a session connected again, as a file is.
+            for (int attempt = 0; attempt < 2 && reconnect(); ++attempt) {
+                existed = FConnection->SendChangeDir(dir);
+                made = !existed && FConnection->Quote(QStringLiteral("MKD ") + dir);
+                if (existed || made || FConnection->Connected() || AbortRequested ||
+                    FConnection->LastAborted())
+                    break;
             }
+            if (existed)
+                AddResult(QStringLiteral("already exists!"));
+            else if (made)
+                AddResult(QStringLiteral("done!"));
+            else
+                fail(remotePath, lost.isEmpty() ? FConnection->LastError() : lost);
             SetPosition(1);
             ++DirectoriesDone;
         }

@@ -56,6 +56,8 @@ private:
     {
         QString Path; // a folder's ends with "/"
         qint64 Size = 0;
+        // Why the entry cannot be sent, found by the walk.
+        QString Fault;
     };
     void Collect(const QString &folder, QList<TEntry> &entries, QSet<QString> &visited);
     void AddLog(const QString &line);
