@@ -1632,7 +1632,13 @@ private slots:
         QTemporaryDir runtime;
         QFile::setPermissions(runtime.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QProcessEnvironment env = x.ProgramEnvironment(m_config.path(), runtime.path());
+        QProcessEnvironment env = x.ProgramEnvironment(m_config.path(), runtime.path());
+        // In a sanitizer tree the program's leaks are checked by test_exit, with the GL driver
+        // loaded from the start: here the driver the main window loads is unloaded before the
+        // leak check, and what it held would be reported from a place the report cannot name.
+        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                           QStringLiteral(":detect_leaks=0"));
         QProcess program;
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
@@ -1678,8 +1684,8 @@ private slots:
         log += QString::fromUtf8(program.readAll());
         QVERIFY2(ended, qPrintable(log));
         QVERIFY2(log.contains("tarvelo.startup: closed"), qPrintable(log));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+                 qPrintable(log));
         QCOMPARE(readAll(root.filePath("a.php")), QByteArray("<?php // old"));
     }
 
