@@ -298,6 +298,13 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     // whose owner, group or mode a new file could not keep (it stays the owner's and its group's).
     const bool writable = existed && S_ISREG(before.st_mode) &&
                           ::faccessat(target.FolderFd, target.BaseName.constData(), W_OK, 0) == 0;
+    // A file this user may not write is not replaced either, though its folder would allow it:
+    // the file was made read-only on purpose (or became so since the program looked).
+    if (existed && S_ISREG(before.st_mode) && !writable) {
+        *error = trDocumentWriter("The file is read-only: %1").arg(systemError(errno));
+        ::close(target.FolderFd);
+        return false;
+    }
     bool inPlace =
         writable && (before.st_nlink > 1 || ::faccessat(target.FolderFd, ".", W_OK, 0) != 0 ||
                      !mayReplace(before));
