@@ -401,13 +401,14 @@ private slots:
         evaluate->show();
         QTreeView *result = evaluate->EvaluateTree();
         evaluate->cbEval->lineEdit()->setFocus();
-        QTest::keyClicks(evaluate->cbEval->lineEdit(), "intdiv(1, 0)");
-        QTest::keyClick(evaluate->cbEval->lineEdit(), Qt::Key_Return);
+        // Keys reach the focus widget, the box, which hands them to its line edit once.
+        QTest::keyClicks(QApplication::focusWidget(), "intdiv(1, 0)");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(anyRow(result, "intdiv(1, 0)|error|"), WaitMs);
         QVERIFY(!anyRow(result, "intdiv(1, 0)|error||"));
         evaluate->cbEval->setEditText(QString());
-        QTest::keyClicks(evaluate->cbEval->lineEdit(), "$price * $qty + 1");
-        QTest::keyClick(evaluate->cbEval->lineEdit(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "$price * $qty + 1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(anyRow(result, "$price * $qty + 1|int|13"), WaitMs);
         QCOMPARE(w.debug->SessionCount(), 1);
 
