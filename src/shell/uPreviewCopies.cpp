@@ -146,21 +146,20 @@ bool openJournal(TJournal &j)
         return false;
     j.FolderFd = SaveFiles::OpenPrivateFolder(FileNameBytes(folder), true);
     if (j.FolderFd < 0) {
-        qCWarning(lcCopies).noquote() << "no journal of preview copies in" << folder << ":"
-                                      << journalError(errno);
+        qCWarning(lcCopies).noquote()
+            << "no journal of preview copies in" << folder << ":" << journalError(errno);
         return false;
     }
     // A reader that removes a half-made journal of ours (it was not locked yet) makes the rename
     // fail: a new name is tried.
     for (int attempt = 0; attempt < 3 && j.Fd < 0; ++attempt) {
         j.Name = QByteArray::number(qint64(::getpid())) + '-' +
-                 QByteArray::number(QRandomGenerator::system()->generate64(), 36) +
-                 kJournalSuffix;
+                 QByteArray::number(QRandomGenerator::system()->generate64(), 36) + kJournalSuffix;
         j.Fd = makeLockedJournal(j.FolderFd, j.Name, kJournalHeader);
     }
     if (j.Fd < 0) {
-        qCWarning(lcCopies).noquote() << "no journal of preview copies in" << folder << ":"
-                                      << journalError(errno);
+        qCWarning(lcCopies).noquote()
+            << "no journal of preview copies in" << folder << ":" << journalError(errno);
         ::close(j.FolderFd);
         j.FolderFd = -1;
         return false;
@@ -286,7 +285,8 @@ bool readJournalBytes(int fd, qint64 limit, QByteArray *bytes)
 void takeJournal(int folderFd, const QByteArray &name, TLeftoverCopies *result)
 {
     const bool making = name.endsWith(kNewSuffix);
-    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd =
+        ::openat(folderFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return;
     struct stat held = {};
@@ -372,8 +372,8 @@ void NotePreviewCopy(const QString &path)
     if (!openJournal(j))
         return;
     if (const int failure = appendToJournal(j, addedLine(bytes, stamp))) {
-        qCWarning(lcCopies).noquote() << "the copy" << path << "was not written down:"
-                                      << journalError(failure);
+        qCWarning(lcCopies).noquote()
+            << "the copy" << path << "was not written down:" << journalError(failure);
         return;
     }
     j.Live.insert(bytes, stamp);

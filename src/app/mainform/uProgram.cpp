@@ -8,8 +8,8 @@
 #include "app/mainform/uMainThemes.h"
 #include "shell/document/uFileNames.h"
 #include "shell/fileass.h"
-#include "shell/uPreviewCopies.h"
 #include "shell/settings/uSettingsStore.h"
+#include "shell/uPreviewCopies.h"
 #include "shell/ui/docking/uThemes.h"
 
 #include <QApplication>

@@ -72,8 +72,8 @@ class TestPreviewCopies : public QObject
         home.Data = home.Root.filePath("data");
         QVERIFY(QDir().mkpath(config + "/Tarvelo 2008") && QDir().mkpath(runtime) &&
                 QDir().mkpath(home.Data));
-        QVERIFY(QFile::setPermissions(runtime,
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         // No splash: the program's own lines come first.
         QVERIFY(writeFile(config + "/Tarvelo 2008/nosplashscreen.dat", "1"));
         home.Env = m_x.ProgramEnvironment(config, runtime);
@@ -101,9 +101,9 @@ class TestPreviewCopies : public QObject
         for (int attempt = 0; attempt < 100 && window.isEmpty(); ++attempt) {
             QProcess search;
             search.setProcessEnvironment(home.Env);
-            search.start(m_x.Xdotool, {"search", "--all", "--onlyvisible", "--pid",
-                                       QString::number(program.processId()), "--name",
-                                       "^Tarvelo 2008"});
+            search.start(m_x.Xdotool,
+                         {"search", "--all", "--onlyvisible", "--pid",
+                          QString::number(program.processId()), "--name", "^Tarvelo 2008"});
             search.waitForFinished(5000);
             window = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0);
             if (window.isEmpty())
@@ -220,8 +220,7 @@ private slots:
             QVERIFY(!QFile::exists(damaged));
         }
         if (shape == "live") {
-            QVERIFY2(log.contains(kLeftoversLine) &&
-                         log.contains("1 of running copies left alone"),
+            QVERIFY2(log.contains(kLeftoversLine) && log.contains("1 of running copies left alone"),
                      qPrintable(log));
             QVERIFY(QFile::exists(liveFolder + kScriptCopy));
             QVERIFY(QFile::exists(liveFolder + kOutputCopy));
@@ -233,6 +232,8 @@ private slots:
             stop(*live, liveLog);
             QVERIFY(!QFile::exists(liveFolder + kScriptCopy));
         }
+        // Every run that ended as it should took its journal with it.
+        QCOMPARE(QDir(home.Data + "/tarvelo/preview copies").entryList(QDir::Files), QStringList());
     }
 };
 
