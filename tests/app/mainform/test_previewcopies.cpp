@@ -3,6 +3,7 @@
 // the copies of a program that still runs; a damaged record of them is dropped and said.
 #include "../../PrivateXServer.h"
 #include "../../ProgramLog.h"
+#include "../../StartedProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,19 +23,6 @@ const QString kSocket = QStringLiteral("/tarvelo-{F9282B27-42AF-4C6E-BBB0-CBCEA4
 const QString kScriptCopy = QStringLiteral("/Tarvelo_output_tmp.php");
 const QString kOutputCopy = QStringLiteral("/Tarvelo_output_tmp.htm");
 const QString kLeftoversLine = QStringLiteral("tarvelo.copies: leftovers of ended runs: ");
-
-// A started program, killed (and woken first) when the test leaves it running.
-using TProgram = std::unique_ptr<QProcess, void (*)(QProcess *)>;
-
-void endProgram(QProcess *program)
-{
-    if (program->state() != QProcess::NotRunning) {
-        ::kill(pid_t(program->processId()), SIGCONT);
-        program->kill();
-        program->waitForFinished(5000);
-    }
-    delete program;
-}
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -78,6 +66,11 @@ class TestPreviewCopies : public QObject
         QVERIFY(writeFile(config + "/Tarvelo 2008/nosplashscreen.dat", "1"));
         home.Env = m_x.ProgramEnvironment(config, runtime);
         home.Env.insert("XDG_DATA_HOME", home.Data);
+        // A sanitizer tree has the program load the GL driver from the start (test_exit says
+        // why).
+        const QString preload = qEnvironmentVariable("TARVELO_PROGRAM_PRELOAD");
+        if (!preload.isEmpty())
+            home.Env.insert("LD_PRELOAD", preload);
     }
 
     static TProgram start(const THome &home, const QString &folder, const QStringList &files)
@@ -97,18 +90,7 @@ class TestPreviewCopies : public QObject
     {
         // The commands take keys once the start-up's documents are open.
         QVERIFY2(waitForLine(program, log, "hand-over gate open", kStartLimitMs), qPrintable(log));
-        QString window;
-        for (int attempt = 0; attempt < 100 && window.isEmpty(); ++attempt) {
-            QProcess search;
-            search.setProcessEnvironment(home.Env);
-            search.start(m_x.Xdotool,
-                         {"search", "--all", "--onlyvisible", "--pid",
-                          QString::number(program.processId()), "--name", "^Tarvelo 2008"});
-            search.waitForFinished(5000);
-            window = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0);
-            if (window.isEmpty())
-                QTest::qWait(100);
-        }
+        const QString window = m_x.MainWindow(home.Env, program.processId());
         QVERIFY2(!window.isEmpty(), "no main window");
         QProcess keys;
         keys.setProcessEnvironment(home.Env);
