@@ -79,6 +79,21 @@ struct TJournal
     // Made once and failed: nothing more is written down in this run.
     bool Failed = false;
     QHash<QByteArray, TCopyStamp> Live;
+
+    // Let go at exit (with the lock held): a journal that names no copy goes.
+    void close()
+    {
+        if (Fd < 0)
+            return;
+        if (Live.isEmpty())
+            ::unlinkat(FolderFd, Name.constData(), 0);
+        ::close(Fd);
+        ::close(FolderFd);
+        Fd = FolderFd = -1;
+        Live.clear();
+    }
+    // A process that never says it ends (a test of a window) drops its journal all the same.
+    ~TJournal() { close(); }
 };
 
 TJournal &journal()
@@ -400,14 +415,7 @@ void ClosePreviewCopyJournal()
 {
     TJournal &j = journal();
     QMutexLocker lock(&j.Mutex);
-    if (j.Fd < 0)
-        return;
-    if (j.Live.isEmpty())
-        ::unlinkat(j.FolderFd, j.Name.constData(), 0);
-    ::close(j.Fd);
-    ::close(j.FolderFd);
-    j.Fd = j.FolderFd = -1;
-    j.Live.clear();
+    j.close();
 }
 
 TLeftoverCopies RemoveLeftoverPreviewCopies(const QString &folder)
