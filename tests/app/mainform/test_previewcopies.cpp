@@ -66,17 +66,18 @@ class TestPreviewCopies : public QObject
         QVERIFY(writeFile(config + "/Tarvelo 2008/nosplashscreen.dat", "1"));
         home.Env = m_x.ProgramEnvironment(config, runtime);
         home.Env.insert("XDG_DATA_HOME", home.Data);
-        // A sanitizer tree has the program load the GL driver from the start (test_exit says
-        // why).
-        const QString preload = qEnvironmentVariable("TARVELO_PROGRAM_PRELOAD");
-        if (!preload.isEmpty())
-            home.Env.insert("LD_PRELOAD", preload);
     }
 
     static TProgram start(const THome &home, const QString &folder, const QStringList &files)
     {
         TProgram program(new QProcess, endProgram);
-        program->setProcessEnvironment(home.Env);
+        QProcessEnvironment env = home.Env;
+        // A sanitizer tree has the program (only) load the GL driver from the start (test_exit
+        // says why).
+        const QString preload = qEnvironmentVariable("TARVELO_PROGRAM_PRELOAD");
+        if (!preload.isEmpty())
+            env.insert("LD_PRELOAD", preload);
+        program->setProcessEnvironment(env);
         program->setProcessChannelMode(QProcess::MergedChannels);
         program->setWorkingDirectory(folder);
         program->start(QStringLiteral(TARVELO_BINARY), files);
