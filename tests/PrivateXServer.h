@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
+#include <QThread>
 
 class TPrivateXServer
 {
@@ -44,6 +46,30 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tarvelo.*.info=true"));
         return env;
+    }
+
+    // The program's visible main window, of the process `pid` when one is given; waited for up
+    // to ten seconds, empty when none shows.
+    QString MainWindow(const QProcessEnvironment &env, qint64 pid = 0) const
+    {
+        // The pattern ends the search's options.
+        QStringList words{"search", "--all", "--onlyvisible"};
+        if (pid > 0)
+            words << "--pid" << QString::number(pid);
+        words << "--name"
+              << "^Tarvelo 2008";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QProcess search;
+            search.setProcessEnvironment(env);
+            search.start(Xdotool, words);
+            search.waitForFinished(5000);
+            const QString window =
+                QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0);
+            if (!window.isEmpty())
+                return window;
+            QThread::msleep(100);
+        }
+        return QString();
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "shell/uShellWords.h"
 
 #include "shell/uGeneral.h"
+#include "shell/uPreviewCopies.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -231,6 +232,7 @@ void TPhpRun::processFinished(int exitCode)
     }
     FTimeout.stop();
     FOutput.close();
+    NotePreviewCopy(FResult.OutputFile);
     if (FProcess) {
         FProcess->disconnect(this);
         FProcess->deleteLater();

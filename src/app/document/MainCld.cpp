@@ -25,6 +25,7 @@
 #include "shell/settings/uUserData.h"
 #include "shell/uAutoCorrect.h"
 #include "shell/uGeneral.h"
+#include "shell/uPreviewCopies.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorAutoCorrect.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
@@ -464,7 +465,7 @@ void TMainChildForm::DeleteDocumentTempFiles()
     for (int i = 0; i < FTempFiles.size();) {
         bool deleted = false;
         for (int attempt = 0; attempt < 10 && !deleted; ++attempt) {
-            deleted = !QFileInfo::exists(FTempFiles[i]) || QFile::remove(FTempFiles[i]);
+            deleted = RemovePreviewCopy(FTempFiles[i]);
             if (!deleted)
                 QThread::msleep(10);
         }
@@ -889,10 +890,8 @@ bool TMainChildForm::FormClose()
             for (const QString &name :
                  {QStringLiteral("Tarvelo_output_tmp.htm"),
                   QStringLiteral("Tarvelo_output_tmp") + FileExtension(FFile.FFileName),
-                  QStringLiteral("Tarvelo_tmp.htm")}) {
-                if (QFileInfo::exists(folder + name))
-                    QFile::remove(folder + name);
-            }
+                  QStringLiteral("Tarvelo_tmp.htm")})
+                RemovePreviewCopy(folder + name);
         }
         if (TWebCodeManager *manager = FMainForm->CodeManager()) {
             manager->CloseEditor(FEditMemo);

@@ -12,6 +12,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 #include "shell/uPhpRun.h"
+#include "shell/uPreviewCopies.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/uCommandNames.h"
@@ -74,8 +75,7 @@ QToolButton *viewButton(QToolBar *bar, QAction *before, QButtonGroup *group, con
 
 void removeFile(const QString &path)
 {
-    if (QFileInfo::exists(path))
-        QFile::remove(path);
+    RemovePreviewCopy(path);
 }
 
 // How a browser is given a local file: Internet Explorer its path, Safari "-url" and its path,
@@ -510,8 +510,10 @@ bool TDocumentPreview::documentSaved() const
 bool TDocumentPreview::writeCopy(const QString &path)
 {
     QString error;
-    if (FWindow->SaveDocumentToFile(path, &error))
+    if (FWindow->SaveDocumentToFile(path, &error)) {
+        NotePreviewCopy(path);
         return true;
+    }
     if (!error.isEmpty())
         QMessageBox::critical(FWindow, FMainForm->windowTitle(),
                               tr("The copy %1 could not be written: %2").arg(path, error));

@@ -38,6 +38,7 @@
 #include "shell/settings/uUserData.h"
 #include "shell/uAutoCorrect.h"
 #include "shell/uGeneral.h"
+#include "shell/uPreviewCopies.h"
 #include "shell/uRecentFiles.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/docking/uThemes.h"
@@ -546,7 +547,7 @@ void TMainForm::DeleteTemporaryFiles()
     for (int i = 0; i < FTemporaryFiles.size();) {
         bool deleted = false;
         for (int attempt = 0; attempt < 10 && !deleted; ++attempt) {
-            deleted = !QFile::exists(FTemporaryFiles[i]) || QFile::remove(FTemporaryFiles[i]);
+            deleted = RemovePreviewCopy(FTemporaryFiles[i]);
             if (!deleted)
                 QThread::msleep(10);
         }

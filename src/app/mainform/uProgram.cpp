@@ -9,6 +9,7 @@
 #include "shell/document/uFileNames.h"
 #include "shell/fileass.h"
 #include "shell/settings/uSettingsStore.h"
+#include "shell/uPreviewCopies.h"
 #include "shell/ui/docking/uThemes.h"
 
 #include <QApplication>
@@ -221,6 +222,8 @@ int RunProgram(int argc, char *argv[])
     // Later starts are answered from now on; their files wait for the main window.
     guard.Listen();
     qCInfo(lcStartup) << "first instance";
+    // The copies beside documents that a killed run left; the start does not wait for it.
+    StartLeftoverPreviewCopyRemoval();
     TThemeSwitcher::UseStartStyle();
     qCInfo(lcStartup) << "look applied";
 
@@ -282,5 +285,6 @@ int RunProgram(int argc, char *argv[])
         Qt::QueuedConnection);
     const int code = app.exec();
     splash.reset();
+    ClosePreviewCopyJournal();
     return code;
 }

@@ -648,6 +648,11 @@ bool RestoreKeptCopy(const TKeptCopy &copy, QString *error)
 
 namespace SaveFiles {
 
+int OpenPrivateFolder(const QByteArray &folder, bool make)
+{
+    return openPrivateFolder(folder, make);
+}
+
 int CreateTempFile(int folderFd, const QByteArray &baseName, mode_t mode, QByteArray *tempName)
 {
     const QByteArray prefix = tempPrefix(baseName);

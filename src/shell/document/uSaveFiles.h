@@ -90,6 +90,11 @@ namespace SaveFiles {
 // followed by another, so the cause of a full disk is the one the system gave.
 int WriteAllAt(int fd, const char *data, qsizetype size, off_t offset);
 
+// A private folder of the user's (made, and closed to others, when `make`), open; -1 with errno.
+// One that is not this user's own folder is refused (root may look into any user's when not
+// making it).
+int OpenPrivateFolder(const QByteArray &folder, bool make);
+
 // A new temporary file in the folder for the file `baseName`, locked both ways; -1 with errno.
 int CreateTempFile(int folderFd, const QByteArray &baseName, mode_t mode, QByteArray *tempName);
 // True for a name CreateTempFile could have given for `baseName`.

@@ -5,6 +5,7 @@
 #include "app/mainform/Main.h"
 #include "shell/uGeneral.h"
 #include "shell/uPhpRun.h"
+#include "shell/uPreviewCopies.h"
 #include "tools/ui/uPhpMessageModel.h"
 
 #include <QFile>
@@ -52,6 +53,7 @@ void TPhpSyntaxCheck::CheckPhpSyntax()
                 tr("The copy %1 could not be written: %2").arg(plan.ScriptCopy, error));
         return;
     }
+    NotePreviewCopy(plan.ScriptCopy);
     FWindow = window;
     const QString copy = plan.ScriptCopy;
     connect(
@@ -73,7 +75,7 @@ void TPhpSyntaxCheck::checkDone(const TPhpRunResult &result, const QString &copy
                          result.Status != TPhpRunResult::InputFailed;
     if (!started || !window) {
         for (const QString &file : files)
-            QFile::remove(file);
+            RemovePreviewCopy(file);
         emit checkFinished();
         return;
     }

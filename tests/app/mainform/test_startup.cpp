@@ -3,6 +3,7 @@
 // them itself and says so; a name that is not UTF-8 opens and saves on its own bytes.
 #include "../../PrivateXServer.h"
 #include "../../ProgramLog.h"
+#include "../../StartedProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,19 +23,6 @@ namespace {
 // How long the program may take to come up.
 constexpr int kStartLimitMs = 60000;
 const QString kSocket = QStringLiteral("/tarvelo-{F9282B27-42AF-4C6E-BBB0-CBCEA4116712}.sock");
-
-// A started program, killed (and woken first) when the test leaves it running.
-using TProgram = std::unique_ptr<QProcess, void (*)(QProcess *)>;
-
-void endProgram(QProcess *program)
-{
-    if (program->state() != QProcess::NotRunning) {
-        ::kill(pid_t(program->processId()), SIGCONT);
-        program->kill();
-        program->waitForFinished(5000);
-    }
-    delete program;
-}
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -261,16 +249,7 @@ private slots:
             waitForLine(*program, log, "open document: " + folder.path() + "/caf\\xE9.php", 10000),
             qPrintable(log));
 
-        QString window;
-        for (int attempt = 0; attempt < 100 && window.isEmpty(); ++attempt) {
-            QProcess search;
-            search.setProcessEnvironment(env);
-            search.start(x.Xdotool, {"search", "--onlyvisible", "--name", "^Tarvelo 2008"});
-            search.waitForFinished(5000);
-            window = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0);
-            if (window.isEmpty())
-                QTest::qWait(100);
-        }
+        const QString window = x.MainWindow(env);
         QVERIFY2(!window.isEmpty(), "no main window");
         QProcess keys;
         keys.setProcessEnvironment(env);

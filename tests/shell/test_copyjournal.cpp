@@ -1,0 +1,216 @@
+// The journal of the copies a run writes beside documents: what a killed run wrote down is
+// removed by the next one only while it is as written, a running process's copies stay, and a
+// damaged journal removes nothing.
+#include "shell/uPreviewCopies.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList journals(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+// The line a run writes for the file as it is now.
+QByteArray addedLine(const QString &path)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return "(missing)";
+    return "+ " + QByteArray::number(quint64(st.st_dev)) + ' ' +
+           QByteArray::number(quint64(st.st_ino)) + ' ' + QByteArray::number(qint64(st.st_size)) +
+           ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + ' ' +
+           QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' ' + QFile::encodeName(path).toHex() +
+           '\n';
+}
+
+// The run the tests end: it writes `count` copies into the folder, then writes and removes
+// another `churn` times, and ends with a kill, or, when told to stay, waits for its input to
+// close and then removes its copies and ends as the program does.
+int childRun()
+{
+    const QString folder = qEnvironmentVariable("COPIES_FOLDER");
+    SetPreviewCopyJournalFolder(qEnvironmentVariable("COPIES_JOURNALS"));
+    const int count = qEnvironmentVariableIntValue("COPIES_COUNT");
+    const int churn = qEnvironmentVariableIntValue("COPIES_CHURN");
+    QStringList copies;
+    for (int i = 0; i < count; ++i) {
+        const QString copy = folder + QStringLiteral("/Tarvelo_tmp%1.htm").arg(i);
+        if (!writeFile(copy, QByteArray::number(i)))
+            return 2;
+        NotePreviewCopy(copy);
+        copies.append(copy);
+    }
+    const QString output = folder + QStringLiteral("/Tarvelo_output_tmp.htm");
+    for (int i = 0; i < churn; ++i) {
+        if (!writeFile(output, QByteArray::number(i)))
+            return 2;
+        NotePreviewCopy(output);
+        if (!RemovePreviewCopy(output))
+            return 2;
+    }
+    std::puts("ready");
+    std::fflush(stdout);
+    if (!qEnvironmentVariableIsSet("COPIES_STAY"))
+        ::raise(SIGKILL);
+    char byte;
+    while (::read(0, &byte, 1) > 0) {
+    }
+    for (const QString &copy : std::as_const(copies))
+        RemovePreviewCopy(copy);
+    ClosePreviewCopyJournal();
+    return 0;
+}
+
+} // namespace
+
+class TestCopyJournal : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QString m_journals;
+
+    QProcess *startRun(const QString &folder, int count, int churn, bool stay)
+    {
+        auto *run = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("COPIES_CHILD", "1");
+        env.insert("COPIES_FOLDER", folder);
+        env.insert("COPIES_JOURNALS", m_journals);
+        env.insert("COPIES_COUNT", QString::number(count));
+        env.insert("COPIES_CHURN", QString::number(churn));
+        if (stay)
+            env.insert("COPIES_STAY", "1");
+        run->setProcessEnvironment(env);
+        run->start(QCoreApplication::applicationFilePath(), {});
+        return run;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_root.isValid());
+        m_journals = m_root.filePath(QTest::currentDataTag() + QStringLiteral("-journals"));
+    }
+
+    // A killed run's copies go, however many there are and however often its journal was
+    // written again; a running one's stay until it removes them itself.
+    void copiesOfRuns_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("churn");
+        QTest::addColumn<bool>("stay");
+        QTest::newRow("10,000 copies") << 10000 << 0 << false;
+        QTest::newRow("written again") << 3 << 1500 << false;
+        QTest::newRow("still running") << 2 << 0 << true;
+    }
+
+    void copiesOfRuns()
+    {
+        QFETCH(int, count);
+        QFETCH(int, churn);
+        QFETCH(bool, stay);
+        const QString folder = m_root.filePath(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder));
+        QProcess *run = startRun(folder, count, churn, stay);
+        QVERIFY(run->waitForReadyRead(60000));
+        QCOMPARE(run->readAll(), QByteArray("ready\n"));
+        if (!stay)
+            QVERIFY(run->waitForFinished(10000));
+        QCOMPARE(journals(m_journals).size(), 1);
+
+        const TLeftoverCopies done = RemoveLeftoverPreviewCopies(m_journals);
+        const int left = int(QDir(folder).entryList(QDir::Files).size());
+        if (stay) {
+            QCOMPARE(done.Running, 1);
+            QCOMPARE(done.Removed, 0);
+            QCOMPARE(left, count);
+            run->closeWriteChannel();
+            QVERIFY(run->waitForFinished(10000));
+            QCOMPARE(run->exitCode(), 0);
+            QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 0);
+        } else {
+            QCOMPARE(done.Ended, 1);
+            QCOMPARE(done.Removed, count);
+            QCOMPARE(done.Kept, 0);
+            QCOMPARE(left, 0);
+        }
+        QCOMPARE(journals(m_journals), QStringList());
+    }
+
+    // Journals a killed run left, as found: a copy is removed only when the journal reads whole
+    // and still names it, and its file is that copy as written.
+    void journalsFound_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<int>("damaged");
+        QTest::newRow("as written") << "whole" << true << 0;
+        QTest::newRow("last line cut short") << "cut" << true << 0;
+        QTest::newRow("not a journal") << "foreign" << false << 1;
+        QTest::newRow("a line that cannot be read") << "bad line" << false << 1;
+        QTest::newRow("the copy removed") << "removed" << false << 0;
+        QTest::newRow("the file changed") << "changed" << false << 0;
+        QTest::newRow("the name no copy's") << "not a copy" << false << 0;
+    }
+
+    void journalsFound()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, removed);
+        QFETCH(int, damaged);
+        const QString folder = m_root.filePath(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(m_journals));
+        QVERIFY(QFile::setPermissions(m_journals,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString file =
+            folder + (shape == "not a copy" ? "/page.php" : "/Tarvelo_output_tmp.php");
+        QVERIFY(writeFile(file, "<?php\n"));
+        QByteArray text = "tarvelo preview copies 1\n" + addedLine(file);
+        if (shape == "cut")
+            text += "+ 12 34 5";
+        else if (shape == "foreign")
+            text = "some other file\n" + addedLine(file);
+        else if (shape == "bad line")
+            text += "+ 1 2 3\n";
+        else if (shape == "removed")
+            text += "- " + QFile::encodeName(file).toHex() + '\n';
+        else if (shape == "changed")
+            QVERIFY(writeFile(file, "<?php\n\n"));
+        QVERIFY(writeFile(m_journals + "/1-x.journal", text));
+
+        const TLeftoverCopies done = RemoveLeftoverPreviewCopies(m_journals);
+        QCOMPARE(QFile::exists(file), !removed);
+        QCOMPARE(done.Damaged, damaged);
+        QCOMPARE(journals(m_journals), QStringList());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("COPIES_CHILD"))
+        return childRun();
+    QCoreApplication app(argc, argv);
+    TestCopyJournal test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_copyjournal.moc"
