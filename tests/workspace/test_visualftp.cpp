@@ -59,28 +59,35 @@ void writeFile(const QString &path, const QByteArray &bytes)
     writeAll(path, bytes);
 }
 
-// A browser wired to a client for a loopback server, as the main window sets it up.
+// The main window's FTP panel, made and wired as the program makes it, with its client set for
+// a loopback server (port 0: none).
+TBTVisualFTP &programPanel(TMainForm &form, int port)
+{
+    form.CreateProgramForms();
+    TBTVisualFTP &view = *form.FtpCommands()->View();
+    view.Ftp()->Host = QStringLiteral("127.0.0.1");
+    view.Ftp()->Port = port;
+    view.Ftp()->Username = QStringLiteral("tester");
+    view.Ftp()->Password = QStringLiteral("secret");
+    return view;
+}
+
+// The FTP panel of a main window that is not shown, and what its log shows.
 struct TBrowser
 {
-    explicit TBrowser(int port)
-    {
-        Client->Host = QStringLiteral("127.0.0.1");
-        Client->Port = port;
-        Client->Username = QStringLiteral("tester");
-        Client->Password = QStringLiteral("secret");
-        View.setObjectName(QStringLiteral("FTPview"));
-        View.SetFtp(Client);
-        View.FtpClientPrivileges =
-            cpAllowDelete | cpAllowDownload | cpAllowNewFolder | cpAllowUpload | cpAllowRename;
-        View.FtpLogger->OnLog = [this, panel = View.FtpLogger->OnLog](
-                                    QObject *sender, TLogLevel level, const QString &line) {
-            Lines.append(line);
-            panel(sender, level, line);
-        };
-    }
-    std::shared_ptr<TFtpConnection> Client = std::make_shared<TFtpConnection>();
-    TBTVisualFTP View;
-    QStringList Lines;
+    explicit TBrowser(int port) : View(programPanel(Form, port)) {}
+    ~TBrowser() { Form.FtpCommands()->DisconnectFtp(); }
+
+    // The lines of the panel's log since the last ClearLines.
+    QStringList Lines() const { return View.LogPanel->Lines().mid(FShown); }
+    void ClearLines() { FShown = View.LogPanel->Lines().size(); }
+
+    TMainForm Form{QStringList{}};
+    TBTVisualFTP &View;
+    std::shared_ptr<TFtpConnection> Client = View.Ftp();
+
+private:
+    qsizetype FShown = 0;
 };
 
 // Waits until the panel's command, and every command it started in turn, has ended.
@@ -112,6 +119,16 @@ QStringList selectionItems(TMainFormFtpCommands *ws)
         states.append(QString::fromLatin1(name) + u'=' +
                       (panelItem(ws, name)->isEnabled() ? u'1' : u'0'));
     return states;
+}
+
+// The names of the toolbar's enabled items, in its order.
+QStringList enabledItems(TMainFormFtpCommands *ws)
+{
+    QStringList enabled;
+    for (const QAction *item : ws->Toolbar()->actions())
+        if (item->isEnabled())
+            enabled.append(item->objectName());
+    return enabled;
 }
 
 QStringList itemStates(const char *edit, const char *download, const char *permissions,
@@ -172,12 +189,7 @@ struct TShownPanel
     {
         FOldCurrent = QDir::currentPath();
         QDir::setCurrent(currentFolder);
-        Form.CreateProgramForms();
-        View = Form.FtpCommands()->View();
-        View->Ftp()->Host = "127.0.0.1";
-        View->Ftp()->Port = port;
-        View->Ftp()->Username = "tester";
-        View->Ftp()->Password = "secret";
+        View = &programPanel(Form, port);
         View->FtpRemoteDir = "/www";
         Form.show();
         Form.FtpCommands()->ShowFtpPanel();
@@ -432,10 +444,6 @@ private slots:
         QCOMPARE(view.FtpVersion(), QString("2.0"));
 
         // Missing settings raise before anything is logged or tried.
-        QStringList lines;
-        view.FtpLogger->OnLog = [&lines](QObject *, TLogLevel, const QString &line) {
-            lines.append(line);
-        };
         const struct
         {
             QString host, user, password, message;
@@ -453,7 +461,7 @@ private slots:
                 QCOMPARE(error.Message, row.message);
             }
         }
-        QVERIFY(lines.isEmpty());
+        QCOMPARE(view.LogPanel->Lines(), QStringList());
 
         // With the password box, Cancel answers false without a log line.
         view.FtpOptionsBehaviour->ShowPasswordDialog = true;
@@ -464,7 +472,7 @@ private slots:
         });
         QVERIFY(!view.Connect());
         QCOMPARE(reply.Seen, 1);
-        QVERIFY(lines.isEmpty());
+        QCOMPARE(view.LogPanel->Lines(), QStringList());
     }
 
     void browse()
@@ -477,14 +485,12 @@ private slots:
         TBrowser b(server.Port);
         b.View.FtpOptionsBehaviour->AutoVerifyFile = true;
         b.View.FtpRemoteDir = "/www";
-        int connects = 0, changes = 0;
-        b.View.OnConnect = [&connects](QObject *) { ++connects; };
-        b.View.OnChange = [&changes](QObject *) { ++changes; };
-        b.View.Loaded();
+        TMainFormFtpCommands *ws = b.Form.FtpCommands();
+        QCOMPARE(enabledItems(ws), QStringList({cmd::btn_ftp_connect}));
 
         QVERIFY(b.View.Connect());
         QVERIFY(idle(b.View));
-        QCOMPARE(b.Lines,
+        QCOMPARE(b.Lines(),
                  QStringList({"Connecting to 127.0.0.1 as tester", "220 Test server ready.",
                               "230 Login successful.", "Setting working directory to /www",
                               "User tester connected to 127.0.0.1",
@@ -492,19 +498,22 @@ private slots:
                               "Transferring data for /www",
                               "Transfer completed (" + QLocale::system().toString(qint64(1536)) +
                                   " bytes in 1 files and 1 directories)"}));
-        QCOMPARE(b.View.LogPanel->Lines(), b.Lines);
-        QCOMPARE(connects, 1);
-        QCOMPARE(changes, 1);
+        // The toolbar follows the connection and the listing.
+        QCOMPARE(enabledItems(ws),
+                 QStringList({cmd::btn_ftp_connect, cmd::btn_ftp_disconnect, cmd::btn_ftp_back,
+                              cmd::btn_ftp_upload, cmd::btn_ftp_upload_folder,
+                              cmd::btn_ftp_newfolder, cmd::btn_ftp_abort, cmd::btn_ftp_refresh}));
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "docs", "index.php"}));
         QCOMPARE(shownText(*b.View.ListView, 2, 1), QString("2 KB"));
-        QCOMPARE(b.View.FtpHistory(), QStringList({"/www"}));
+        QCOMPARE(b.View.FtpHistory(), QStringList({"/", "/www"}));
         QVERIFY(!b.View.Busy());
         QVERIFY(b.View.ActionBack->isEnabled());
         QVERIFY(b.View.ActionRefresh->isEnabled());
         QVERIFY(b.View.ActionNewFolder->isEnabled());
 
-        // Selection drives the actions.
+        // Selection drives the actions, the toolbar's too.
         selectRow(*b.View.ListView, 1);
+        QCOMPARE(selectionItems(ws), itemStates("1", "1", "1", "1", "1"));
         QCOMPARE(b.View.ActionOpen->text(), QString("Open"));
         QVERIFY(b.View.ActionOpen->isEnabled());
         QVERIFY(b.View.ActionDownload->isEnabled());
@@ -521,11 +530,15 @@ private slots:
         QVERIFY(!b.View.ActionBack->isEnabled());
 
         // A typed folder that cannot be entered: the error, then the root is listed again.
-        b.Lines.clear();
-        b.View.ChangeDirectory("/nowhere");
-        QVERIFY(idle(b.View));
-        QVERIFY(b.Lines.contains("Could not change to directory /nowhere"));
-        QCOMPARE(b.Lines.last(),
+        b.ClearLines();
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            b.View.ChangeDirectory("/nowhere");
+            QVERIFY(idle(b.View));
+            QTRY_COMPARE(reply.Texts, QStringList({"Could not change to directory /nowhere"}));
+        }
+        QVERIFY(b.Lines().contains("Could not change to directory /nowhere"));
+        QCOMPARE(b.Lines().last(),
                  QString("Transfer completed (0 bytes in 0 files and 1 directories)"));
         QCOMPARE(b.View.Ftp()->CurrentDir(), QString("/"));
         QVERIFY(!b.View.Busy());
@@ -533,12 +546,12 @@ private slots:
         b.View.ChangeDirectory("www/docs");
         QVERIFY(idle(b.View));
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "a.txt"}));
-        QCOMPARE(b.View.FtpHistory(), QStringList({"/www", "/", "/www/docs"}));
+        QCOMPARE(b.View.FtpHistory(), QStringList({"/", "/www", "/www/docs"}));
 
         // Transfer type.
-        b.Lines.clear();
+        b.ClearLines();
         b.View.SetTransferType(TFtpTransferType::ftASCII);
-        QCOMPARE(b.Lines, QStringList({"Transfer type set to ASCII"}));
+        QCOMPARE(b.Lines(), QStringList({"Transfer type set to ASCII"}));
         QVERIFY(b.View.TransferAscii->isChecked());
         b.View.SetTransferType(TFtpTransferType::ftBinary);
 
@@ -557,13 +570,11 @@ private slots:
         QVERIFY(QFile::exists(root.filePath("www/docs/drop.txt")));
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "a.txt", "drop.txt"}));
 
-        int disconnects = 0;
-        b.View.OnDisconnect = [&disconnects](QObject *) { ++disconnects; };
-        b.Lines.clear();
+        b.ClearLines();
         b.View.Disconnect();
-        QCOMPARE(b.Lines, QStringList({"Disconnecting from 127.0.0.1",
-                                       "User tester disconnected from 127.0.0.1"}));
-        QCOMPARE(disconnects, 1);
+        QCOMPARE(b.Lines(), QStringList({"Disconnecting from 127.0.0.1",
+                                         "User tester disconnected from 127.0.0.1"}));
+        QCOMPARE(enabledItems(ws), QStringList({cmd::btn_ftp_connect}));
         QCOMPARE(b.View.ListView->Count(), 0);
         QVERIFY(b.View.FtpHistory().isEmpty());
         QVERIFY(!b.View.ActionRefresh->isEnabled());
@@ -582,8 +593,6 @@ private slots:
         QVERIFY2(server.Port, qPrintable(server.Error));
         TBrowser b(server.Port);
         b.View.FtpRemoteDir = "/www";
-        b.View.FtpOptionsBehaviour->ShowErrorDialog = true;
-        b.View.Loaded();
         QVERIFY(b.View.Connect());
         QVERIFY(idle(b.View));
         auto select = [&b](const QStringList &wanted) {
@@ -612,7 +621,7 @@ private slots:
             QCOMPARE(reply.Seen, 2);
         }
         QCOMPARE(readAll(target), QByteArray(1536, 'x'));
-        QVERIFY(b.Lines.contains("File download complete for \"index.php\" (1536 bytes)"));
+        QVERIFY(b.Lines().contains("File download complete for \"index.php\" (1536 bytes)"));
         // A download that fails keeps the local file as it was, and is told with its reason.
         const QString kept = local.filePath("gone.txt");
         writeAll(kept, "mine");
@@ -625,7 +634,7 @@ private slots:
             QTRY_COMPARE(reply.Texts.size(), 2);
             QVERIFY2(reply.Texts.last().startsWith("\"gone.txt\" failed: "),
                      qPrintable(reply.Texts.last()));
-            QVERIFY(b.Lines.contains(reply.Texts.last()));
+            QVERIFY(b.Lines().contains(reply.Texts.last()));
         }
         QCOMPARE(readAll(kept), QByteArray("mine"));
         // Without the download privilege nothing is asked.
@@ -745,7 +754,6 @@ private slots:
         TFtpTestServer server(root.path());
         QVERIFY2(server.Port, qPrintable(server.Error));
         TBrowser b(server.Port);
-        b.View.Loaded();
         QVERIFY(b.View.Connect());
         QVERIFY(idle(b.View));
         QTemporaryDir local;
@@ -785,21 +793,25 @@ private slots:
         TFtpTestServer server(root.path(), {"--cut-data"});
         QVERIFY2(server.Port, qPrintable(server.Error));
         TBrowser b(server.Port);
-        b.View.Loaded();
-        QVERIFY(b.View.Connect());
-        QVERIFY(idle(b.View));
         const QString failed = "Could not list /: ";
-        QVERIFY2(b.Lines.last().startsWith(failed) && b.Lines.last().contains("426"),
-                 qPrintable(b.Lines.join('\n')));
-        QVERIFY(!b.Lines.join('\n').contains("Transfer completed"));
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            QVERIFY(b.View.Connect());
+            QVERIFY(idle(b.View));
+            QTRY_COMPARE(reply.Seen, 1);
+            QCOMPARE(reply.Text, b.Lines().last());
+        }
+        QVERIFY2(b.Lines().last().startsWith(failed) && b.Lines().last().contains("426"),
+                 qPrintable(b.Lines().join('\n')));
+        QVERIFY(!b.Lines().join('\n').contains("Transfer completed"));
         // The server answered: the session goes on, and nothing lists again by itself.
         QTest::qWait(300);
-        QVERIFY(b.Lines.last().startsWith(failed));
+        QVERIFY(b.Lines().last().startsWith(failed));
         QVERIFY(b.View.Connected());
         QTemporaryDir local;
         QVERIFY(!b.Client->Download("a.txt", local.filePath("a.txt")));
-        QVERIFY2(b.Lines.last() == b.Client->LastError() && !b.Lines.last().isEmpty(),
-                 qPrintable(b.Lines.join('\n')));
+        QVERIFY2(b.Lines().last() == b.Client->LastError() && !b.Lines().last().isEmpty(),
+                 qPrintable(b.Lines().join('\n')));
         QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
@@ -810,12 +822,15 @@ private slots:
         QVERIFY2(server.Port, qPrintable(server.Error));
         TBrowser b(server.Port);
         b.Client->Password = "wrong";
-        b.View.Loaded();
-        QVERIFY(b.View.Connect());
-        QVERIFY(idle(b.View));
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            QVERIFY(b.View.Connect());
+            QVERIFY(idle(b.View));
+            QTRY_COMPARE(reply.Texts, QStringList({"Could not connect to 127.0.0.1"}));
+        }
         QVERIFY(!b.View.Connected());
-        QCOMPARE(b.Lines.first(), QString("Connecting to 127.0.0.1 as tester"));
-        QCOMPARE(b.Lines.last(), QString("Could not connect to 127.0.0.1"));
+        QCOMPARE(b.Lines().first(), QString("Connecting to 127.0.0.1 as tester"));
+        QCOMPARE(b.Lines().last(), QString("Could not connect to 127.0.0.1"));
         QVERIFY(!b.View.Busy());
         QVERIFY(!b.View.ActionRefresh->isEnabled());
     }
@@ -1689,22 +1704,22 @@ private slots:
         TFtpTestServer server(root.path(), {"--throttle", "100000"});
         QVERIFY2(server.Port, qPrintable(server.Error));
         TBrowser b(server.Port);
-        b.View.Loaded();
         QVERIFY(b.View.Connect());
         QVERIFY(idle(b.View));
         for (int round = 0; round < 2; ++round) {
-            b.Lines.clear();
+            b.ClearLines();
             QVERIFY(round == 0 ? b.Client->Upload(local.filePath("small.bin"), "small.bin")
                                : b.Client->Download("big.bin", local.filePath("big.bin")));
             QList<int> percents;
             static const QRegularExpression line("^(\\d+)% at ");
-            for (const QString &text : std::as_const(b.Lines))
+            const QStringList lines = b.Lines();
+            for (const QString &text : lines)
                 if (const auto match = line.match(text); match.hasMatch())
                     percents.append(match.captured(1).toInt());
-            QVERIFY2(!percents.isEmpty(), qPrintable(b.Lines.join('\n')));
+            QVERIFY2(!percents.isEmpty(), qPrintable(b.Lines().join('\n')));
             QCOMPARE(percents.last(), 100);
             QVERIFY2(std::is_sorted(percents.begin(), percents.end()),
-                     qPrintable(b.Lines.join('\n')));
+                     qPrintable(b.Lines().join('\n')));
         }
         b.View.Disconnect();
     }
@@ -1712,19 +1727,16 @@ private slots:
     void transferProgressLine()
     {
         TBTVisualFTP view;
-        QStringList lines;
-        view.FtpLogger->OnLog = [&lines](QObject *, TLogLevel, const QString &line) {
-            lines.append(line);
-        };
         TTransferProgressInfo info;
         info.Percent = 42;
         info.KBPerSecond = 10244150;
         info.TimeLeft = 75.0 / 86400.0;
         view.LogTransferProgress(info);
-        QVERIFY(lines.isEmpty());
+        QCOMPARE(view.LogPanel->Lines(), QStringList());
         info.Changed = true;
         view.LogTransferProgress(info);
-        QCOMPARE(lines, QStringList({"42% at 1024.4 KB/sec. (remaining time: 00:01:15)"}));
+        QCOMPARE(view.LogPanel->Lines(),
+                 QStringList({"42% at 1024.4 KB/sec. (remaining time: 00:01:15)"}));
     }
 };
 

@@ -232,12 +232,7 @@ void TBTVisualFTP::Loaded()
     if (!FFtp)
         throw TFtpSettingsError(objectName() + u'.' +
                                 FtpText(QT_TRANSLATE_NOOP("visualftp", "IdFTP must be assigned")));
-    if (!OnGetLocalFile)
-        OnGetLocalFile = [this](QObject *sender, const QString &remote, QString &local) {
-            DefaultGetLocalFile(sender, remote, local);
-        };
     FileProgress->SetOnProgress(OnFileProgress);
-    FilesProgress->SetOnProgress(OnFilesProgress);
     DirectoryPanel->setVisible(FtpOptionsView->ShowRemoteDirectory);
     LogPanel->setVisible(FtpOptionsView->ShowLogWindow);
 
@@ -757,12 +752,8 @@ void TBTVisualFTP::UploadFiles(const QStringList &paths)
             // Stopped by the user: the one failure is not put to them again.
             TellFailures(uploader->Failures,
                          client->LastAborted() || client->AbortCount() != aborts);
-            if (!Connected())
-                return;
-            StartListing(nullptr, nullptr, [this] {
-                if (OnUploadComplete)
-                    OnUploadComplete(this);
-            });
+            if (Connected())
+                StartListing(nullptr, nullptr);
         });
 }
 
@@ -933,8 +924,7 @@ void TBTVisualFTP::DirectoryKeyUp(int key)
         GoBack();
 }
 
-void TBTVisualFTP::DefaultGetLocalFile(QObject *, const QString &remoteFileName,
-                                       QString &localFileName)
+QString TBTVisualFTP::DefaultGetLocalFile(const QString &remoteFileName)
 {
     QStringList filters;
     const QString extension = QFileInfo(remoteFileName).suffix();
@@ -944,7 +934,7 @@ void TBTVisualFTP::DefaultGetLocalFile(QObject *, const QString &remoteFileName,
     filters.append(FtpText(QT_TRANSLATE_NOOP("visualftp", "All Files")) + QStringLiteral(" (*)"));
     // The listed name is a plain name by now: the dialog opens in the download folder.
     // An existing file is asked about once, by the download itself.
-    localFileName = QFileDialog::getSaveFileName(
+    return QFileDialog::getSaveFileName(
         this, QString(), QDir(DownloadFolder()).filePath(remoteFileName),
         filters.join(QStringLiteral(";;")), nullptr, QFileDialog::DontConfirmOverwrite);
 }
@@ -977,9 +967,7 @@ void TBTVisualFTP::OpenSelected()
                     {data.FileName}, {}, LocalNameFault);
         return;
     }
-    QString local;
-    if (OnGetLocalFile)
-        OnGetLocalFile(this, data.FileName, local);
+    const QString local = DefaultGetLocalFile(data.FileName);
     if (local.isEmpty())
         return;
     // The download lands beside the target and replaces it only once it has arrived, so an
@@ -1015,8 +1003,6 @@ void TBTVisualFTP::OpenSelected()
             } else
                 TellFailures({FtpTransferFailure(name, client->LastError())},
                              client->LastAborted() || client->AbortCount() != aborts);
-            if (OnDownloadComplete)
-                OnDownloadComplete(this);
         });
 }
 
@@ -1092,8 +1078,6 @@ void TBTVisualFTP::DownloadSelectedFolders()
             [this, client, downloader, aborts] {
                 TellFailures(downloader->Failures,
                              client->LastAborted() || client->AbortCount() != aborts);
-                if (OnDownloadComplete)
-                    OnDownloadComplete(this);
             });
     });
 }
