@@ -1500,6 +1500,96 @@ private slots:
         QCOMPARE(server.Output().count("RECEIVED"), 2);
     }
 
+    // A name that is not UTF-8 is edited in place as the list shows it: the escapes the list made
+    // are the bytes again, so the server is sent the row's own bytes and the new ones typed; the
+    // name left as it was sends nothing, and a "\" that is no escape is refused with the reason.
+    void escapedNameRenamesItsBytes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("renamedTo");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("unchanged") << QString() << QByteArray() << QString();
+        QTest::newRow("extension") << "caf\\xE9.php" << QByteArray("caf\xE9.php") << QString();
+        QTest::newRow("another byte")
+            << "caf\\xe8\\xE9.txt" << QByteArray("caf\xE8\xE9.txt") << QString();
+        QTest::newRow("UTF-8 bytes")
+            << "caf\\xC3\\xA9.txt" << QByteArray("caf\xC3\xA9.txt") << QString();
+        const QString refused = "Cannot rename \"caf\\xE9.txt\": the \"\\\" at character 4 of ";
+        QTest::newRow("no escape")
+            << "caf\\q.txt" << QByteArray()
+            << refused + "\"caf\\q.txt\" is neither \"\\\\\" nor \"\\x\" with two hex digits";
+        QTest::newRow("one digit")
+            << "caf\\xE" << QByteArray()
+            << refused + "\"caf\\xE\" is neither \"\\\\\" nor \"\\x\" with two hex digits";
+    }
+    void escapedNameRenamesItsBytes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, renamedTo);
+        QFETCH(QString, refusal);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("www"));
+        const QByteArray www = QFile::encodeName(root.filePath("www/"));
+        const QByteArray latin1("caf\xE9.txt");
+        const int fd = ::open((www + latin1).constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        TFtpTestServer server(root.path(), {"--raw-names", "--record", "RNFR", "--record", "RNTO",
+                                            "--record", "LIST"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        panel.click(FtpNameFromBytes(latin1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QVERIFY(panel.View->ListView->Editing());
+        QStringList texts;
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            if (typed.isEmpty())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else
+                typeAndPress(typed, Qt::Key_Return);
+            QTRY_VERIFY(!panel.View->ListView->Editing());
+            QTRY_COMPARE(reply.Seen, refusal.isEmpty() ? 0 : 1);
+            QVERIFY(idle(*panel.View));
+            texts = reply.Texts;
+        }
+        QCOMPARE(texts, refusal.isEmpty() ? QStringList() : QStringList({refusal}));
+        const auto exists = [&www](const QByteArray &name) {
+            return ::access((www + name).constData(), F_OK) == 0;
+        };
+        if (renamedTo.isEmpty()) {
+            // What the session sent is through once a listing after it is.
+            const qsizetype lists = server.Output().count("RECEIVED b'LIST");
+            panel.activate();
+            QTest::keyClick(panel.View->ListView, Qt::Key_F5);
+            QTRY_COMPARE(server.Output().count("RECEIVED b'LIST"), lists + 1);
+            QVERIFY(idle(*panel.View));
+            QVERIFY2(!server.Output().contains("RNFR"), server.Output().constData());
+            QVERIFY(exists(latin1));
+            return;
+        }
+        const auto pythonBytes = [](const QByteArray &bytes) {
+            QByteArray text;
+            for (const char c : bytes)
+                text += uchar(c) < 0x80
+                            ? QByteArray(1, c)
+                            : "\\x" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+            return text;
+        };
+        QTRY_VERIFY2(
+            server.Output().contains("RECEIVED b'RNTO /www/" + pythonBytes(renamedTo) + "'"),
+            server.Output().constData());
+        QVERIFY(server.Output().contains("RECEIVED b'RNFR /www/caf\\xe9.txt'"));
+        QCOMPARE(server.Output().count("RECEIVED b'RN"), 2);
+        QVERIFY(!exists(latin1));
+        QVERIFY(exists(renamedTo));
+        QTRY_VERIFY(listed(*panel.View->ListView, FtpNameFromBytes(renamedTo)));
+        QCOMPARE(panel.View->ListView->Count(), 2);
+    }
+
     // Enter on two selected files opens both as documents, as Edit does.
     void enterOpensEverySelectedFile()
     {

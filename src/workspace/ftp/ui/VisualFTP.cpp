@@ -1163,12 +1163,20 @@ void TBTVisualFTP::RenameSelected()
     ListView->edit(ListView->IndexOf(selected.first()));
 }
 
-void TBTVisualFTP::ListEdited(int row, const QString &newName)
+void TBTVisualFTP::ListEdited(int row, const QString &newText)
 {
     if (!CanRename() || row < 0 || row >= ListView->Count())
         return;
     // The shown name stays the old one until the server agreed.
     const QString oldName = ListView->Entry(row).FileName;
+    // The text was edited as the list shows names: its escapes are the bytes they stand for.
+    QString fault;
+    const QString newName = FtpNameFromShown(newText, &fault);
+    if (!fault.isEmpty()) {
+        TellRefused(QT_TRANSLATE_NOOP("visualftp", "Cannot rename \"%0:s\": %1:s"), {},
+                    {{oldName, fault}});
+        return;
+    }
     if (oldName == newName)
         return;
     ListView->setCurrentIndex(ListView->IndexOf(row));

@@ -281,8 +281,9 @@ private:
     // Where downloads go unless the user chooses otherwise: the folder the last one went to, at
     // first the current folder.
     QString DownloadFolder() const;
-    // A name edited in place: the rename starts; the row keeps its name until the server agreed.
-    void ListEdited(int row, const QString &newName);
+    // A name edited in place, in the form the list shows it: the rename starts; the row keeps
+    // its name until the server agreed.
+    void ListEdited(int row, const QString &newText);
     // The folder of the last listing.
     QString FShownDir;
     bool FRecovering = false;
