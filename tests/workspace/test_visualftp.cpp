@@ -1590,6 +1590,124 @@ private slots:
         QCOMPARE(panel.View->ListView->Count(), 2);
     }
 
+    // A file of each byte from 0x01 to 0xFF (but "/" and "."), and names that are no UTF-8
+    // (an overlong "/", an encoded surrogate, a code beyond U+10FFFF, a cut sequence) or look
+    // like an escape: each is a row, all selected with Ctrl+A and deleted at once, each by its
+    // own bytes; the names no command takes are named with the reason and left alone. (The
+    // server sends listings as text, where the name CR arrives as LF.)
+    void everyByteIsARowOfItsOwn()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("www"));
+        const QByteArray www = QFile::encodeName(root.filePath("www/"));
+        QList<QByteArray> created;
+        for (int byte = 1; byte <= 0xFF; ++byte)
+            if (byte != '/' && byte != '.')
+                created.append(QByteArray(1, char(byte)));
+        for (const char *odd : {"a\xC0\xAF"
+                                "b",
+                                "\xED\xA0\x80x", "\xF4\x90\x80\x80", "\xE2\x82", "x\\xE9"})
+            created.append(QByteArray(odd));
+        for (const QByteArray &name : created) {
+            const int fd = ::open((www + name).constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY2(fd >= 0, name.toHex().constData());
+            ::close(fd);
+        }
+        TFtpTestServer server(root.path(), {"--raw-names", "--record", "DELE"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        TFtpListView *list = panel.View->ListView;
+        QCOMPARE(list->Count(), 1 + int(created.size()));
+        for (const QByteArray &name : created)
+            QVERIFY2(name == "\r" || list->RowOf(FtpNameFromBytes(name)) > 0,
+                     name.toHex().constData());
+
+        panel.click(list->Entry(1).FileName);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        // ".." off again, with Ctrl and a click.
+        QPoint at;
+        QVERIFY(showRow(*list, 0, &at));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QVERIFY(!isSelected(*list, 0));
+        QStringList texts;
+        {
+            TModalReply reply({press(QMessageBox::Ok), press(QMessageBox::Yes)});
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            QTRY_COMPARE_WITH_TIMEOUT(reply.Seen, 2, 20000);
+            QVERIFY(idle(*panel.View));
+            texts = reply.Texts;
+        }
+        QCOMPARE(texts, QStringList({"Cannot delete \"\\n\": the name holds a line break\n"
+                                     "Cannot delete \"\\n\": the name holds a line break\n"
+                                     "Cannot delete \"x\\\\xE9\": the name holds \"\\\"\n"
+                                     "Cannot delete \"\\\\\": the name holds \"\\\"",
+                                     "Delete 254 files and 0 directories?"}));
+        QList<QByteArray> left;
+        for (const QByteArray &name : std::as_const(created))
+            if (::access((www + name).constData(), F_OK) == 0)
+                left.append(name);
+        QCOMPARE(left, QList<QByteArray>({"\n", "\r", "\\", "x\\xE9"}));
+        QCOMPARE(server.Output().count("RECEIVED b"), 254);
+    }
+
+    // A folder whose name is not UTF-8 is entered with Enter on its row and again from the path
+    // box, where it shows as the list shows it ("\xE9"); the server is sent its bytes, and no
+    // message or log line shows a byte that is not text.
+    void folderOfOtherBytesIsEntered()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath("www")));
+        const QByteArray folder = QFile::encodeName(root.filePath("www/")) + QByteArray("d\xE9");
+        QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+        ::close(::open((folder + "/f.txt").constData(), O_CREAT | O_WRONLY, 0644));
+        TFtpTestServer server(root.path(), {"--raw-names", "--record", "CWD"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        panel.click(FtpNameFromBytes("d\xE9"));
+        {
+            TModalReply none;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(idle(*panel.View));
+        }
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "f.txt"}));
+        QCOMPARE(panel.View->DirectoryPanel->GetDirectory(), QString("/www/d\\xE9"));
+        QVERIFY(server.Output().contains("RECEIVED b'CWD d\\xe9'"));
+        // Up to the parent, then the path box's text entered again with Enter.
+        panel.activate();
+        panel.View->DirectoryPanel->Combo()->setFocus();
+        QTRY_VERIFY(panel.View->DirectoryPanel->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(idle(*panel.View));
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "d\\xE9"}));
+        {
+            TModalReply none;
+            typeAndPress("/www/d\\xE9", Qt::Key_Return);
+            QVERIFY(idle(*panel.View));
+        }
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "f.txt"}));
+        QVERIFY(server.Output().contains("RECEIVED b'CWD /www/d\\xe9'"));
+        const QString log = panel.View->LogPanel->Lines().join(u'\n');
+        QVERIFY2(log.contains("Transferring data for /www/d\\xE9"), qPrintable(log));
+        QVERIFY2(!FtpNameHasRawBytes(log), qPrintable(log));
+        // A "\" that is no escape is refused with the reason, and nothing is sent.
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            typeAndPress("/www/d\\q", Qt::Key_Return);
+            QTRY_COMPARE(reply.Seen, 1);
+            QVERIFY(idle(*panel.View));
+            QCOMPARE(reply.Text, QString("Could not change to directory /www/d\\q: the \"\\\" at "
+                                         "character 7 of \"/www/d\\q\" is neither \"\\\\\" nor "
+                                         "\"\\x\" with two hex digits"));
+        }
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "f.txt"}));
+    }
+
     // Enter on two selected files opens both as documents, as Edit does.
     void enterOpensEverySelectedFile()
     {

@@ -585,7 +585,8 @@ void TBTVisualFTP::BeginListing(const QString &dir)
     ListView->ClearItems();
     UpdateColumns();
     FShownDir = dir;
-    DirectoryPanel->SetDirectory(dir);
+    // A folder named by bytes that are not UTF-8 shows them as the list does.
+    DirectoryPanel->SetDirectory(FtpShownName(dir));
 }
 
 void TBTVisualFTP::EndListing(const QString &failure)
@@ -636,7 +637,7 @@ void TBTVisualFTP::StartListing(std::function<bool()> before, std::function<bool
             if (!result->goOn)
                 return;
             log(logger, QT_TRANSLATE_NOOP("visualftp", "Transferring data for %0:s"),
-                {result->dir});
+                {FtpShownName(result->dir)});
             QByteArray listing;
             result->listed = client->ListData(&listing);
             result->reason = client->LastError();
@@ -670,7 +671,7 @@ void TBTVisualFTP::StartListing(std::function<bool()> before, std::function<bool
                 } else {
                     const QString text = FtpFormat(
                         FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")),
-                        {result->dir, result->reason});
+                        {FtpShownName(result->dir), result->reason});
                     EndListing(result->reason);
                     if (result->quiet)
                         FtpLogger->Error(text);
@@ -707,7 +708,7 @@ void TBTVisualFTP::ChangeDirectory(const QString &dir)
                 return true;
             ShowError(FtpFormat(
                 FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not change to directory %0:s")),
-                {dir}));
+                {FtpShownName(dir)}));
             // Not even the root: the session is of no use, and the panel says so.
             if (!*fallback && Connected())
                 Disconnect();
@@ -781,7 +782,7 @@ void TBTVisualFTP::ActionListUpdate()
 void TBTVisualFTP::ListChange()
 {
     if (Connected() && !Busy())
-        DirectoryPanel->SetDirectory(FFtp->CurrentDir());
+        DirectoryPanel->SetDirectory(FtpShownName(FFtp->CurrentDir()));
     ActionListUpdate();
     // The host's commands follow the selection too.
     if (OnChange)
@@ -918,9 +919,17 @@ void TBTVisualFTP::DirectoryKeyUp(int key)
 {
     if (!Connected())
         return;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        ChangeDirectory(DirectoryPanel->GetDirectory());
-    else if (key == Qt::Key_Up)
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // The path is typed as the box shows paths: "\xE9" is that byte.
+        QString fault;
+        const QString dir = FtpNameFromShown(DirectoryPanel->GetDirectory(), &fault);
+        if (fault.isEmpty())
+            ChangeDirectory(dir);
+        else
+            ShowError(FtpFormat(
+                FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not change to directory %0:s: %1:s")),
+                {DirectoryPanel->GetDirectory(), fault}));
+    } else if (key == Qt::Key_Up)
         GoBack();
 }
 
@@ -1116,7 +1125,7 @@ void TBTVisualFTP::CollectSelection(const std::shared_ptr<TFtpFileCollector> &co
                 collector->ErrorFolder().isEmpty() ? FShownDir : collector->ErrorFolder();
             const QString text =
                 FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")),
-                          {folder, reason});
+                          {FtpShownName(folder), reason});
             if (aborted)
                 FtpLogger->Error(text);
             else
