@@ -817,8 +817,6 @@ bool TFtpConnection::Start(QObject *context, std::function<void()> work, std::fu
         FRunning = false;
         if (target && done)
             done();
-        if (OnIdle)
-            OnIdle();
     };
     FWorker = std::thread([this, work = std::move(work), report = std::move(report)]() mutable {
         FWorkerId = std::this_thread::get_id();
