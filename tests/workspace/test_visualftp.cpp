@@ -164,6 +164,13 @@ QStringList tree(const QString &folder)
     return lines;
 }
 
+// Makes an empty file at exactly these bytes of a path, UTF-8 or not.
+bool touchBytes(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
 // The Unix mode bits of a file, or -1.
 int fileMode(const QString &path)
 {
@@ -1464,11 +1471,8 @@ private slots:
         const auto exists = [&www](const QByteArray &name) {
             return ::access((www + name).constData(), F_OK) == 0;
         };
-        for (const QByteArray &name : {latin1, replaced}) {
-            const int fd = ::open((www + name).constData(), O_CREAT | O_WRONLY, 0644);
-            QVERIFY(fd >= 0);
-            ::close(fd);
-        }
+        for (const QByteArray &name : {latin1, replaced})
+            QVERIFY(touchBytes(www + name));
         TFtpTestServer server(root.path(), {"--raw-names", "--record", "DELE"});
         QVERIFY2(server.Port, qPrintable(server.Error));
         QTemporaryDir local;
@@ -1531,9 +1535,7 @@ private slots:
         QVERIFY(QDir(root.path()).mkpath("www"));
         const QByteArray www = QFile::encodeName(root.filePath("www/"));
         const QByteArray latin1("caf\xE9.txt");
-        const int fd = ::open((www + latin1).constData(), O_CREAT | O_WRONLY, 0644);
-        QVERIFY(fd >= 0);
-        ::close(fd);
+        QVERIFY(touchBytes(www + latin1));
         TFtpTestServer server(root.path(), {"--raw-names", "--record", "RNFR", "--record", "RNTO",
                                             "--record", "LIST"});
         QVERIFY2(server.Port, qPrintable(server.Error));
@@ -1608,11 +1610,8 @@ private slots:
                                 "b",
                                 "\xED\xA0\x80x", "\xF4\x90\x80\x80", "\xE2\x82", "x\\xE9"})
             created.append(QByteArray(odd));
-        for (const QByteArray &name : created) {
-            const int fd = ::open((www + name).constData(), O_CREAT | O_WRONLY, 0644);
-            QVERIFY2(fd >= 0, name.toHex().constData());
-            ::close(fd);
-        }
+        for (const QByteArray &name : created)
+            QVERIFY2(touchBytes(www + name), name.toHex().constData());
         TFtpTestServer server(root.path(), {"--raw-names", "--record", "DELE"});
         QVERIFY2(server.Port, qPrintable(server.Error));
         QTemporaryDir local;
@@ -1662,7 +1661,7 @@ private slots:
         QVERIFY(QDir().mkpath(root.filePath("www")));
         const QByteArray folder = QFile::encodeName(root.filePath("www/")) + QByteArray("d\xE9");
         QCOMPARE(::mkdir(folder.constData(), 0755), 0);
-        ::close(::open((folder + "/f.txt").constData(), O_CREAT | O_WRONLY, 0644));
+        QVERIFY(touchBytes(folder + "/f.txt"));
         TFtpTestServer server(root.path(), {"--raw-names", "--record", "CWD"});
         QVERIFY2(server.Port, qPrintable(server.Error));
         QTemporaryDir local;
