@@ -167,21 +167,34 @@ private slots:
             QCOMPARE(ShownListedName(name), shown);
     }
 
-    // Every byte from 0x01 to 0xFF, alone and all in one name, comes back exactly; no two
-    // single bytes give the same name.
+    // Every byte from 0x01 to 0xFF, alone and all in one name, comes back exactly, also from the
+    // text the list shows (which a rename in place edits); no two single bytes give the same name
+    // or are shown alike.
     void everyByteComesBack()
     {
-        QSet<QString> names;
+        QSet<QString> names, shown;
         QByteArray all;
+        const auto fromShown = [](const QString &name) {
+            QString fault;
+            const QString back = FtpNameFromShown(FtpShownName(name), &fault);
+            return fault.isEmpty() ? back : fault;
+        };
         for (int byte = 1; byte <= 0xFF; ++byte) {
             const QByteArray one(1, char(byte));
             const QString name = FtpNameFromBytes(one);
             QCOMPARE(FtpNameBytes(name), one);
+            QCOMPARE(fromShown(name), name);
             names.insert(name);
+            shown.insert(FtpShownName(name));
             all += char(byte);
         }
         QCOMPARE(names.size(), 0xFF);
+        QCOMPARE(shown.size(), 0xFF);
         QCOMPARE(FtpNameBytes(FtpNameFromBytes(all)), all);
+        QCOMPARE(fromShown(FtpNameFromBytes(all)), FtpNameFromBytes(all));
+        // A name whose text looks like an escape is shown apart from the byte.
+        QVERIFY(FtpShownName(FtpNameFromBytes("caf\\xE9")) !=
+                FtpShownName(FtpNameFromBytes("caf\xE9")));
     }
 
     // Sizes whose sum no 64-bit number holds: the listing's total stops at the largest one.

@@ -810,9 +810,6 @@ private slots:
         TBTVisualFTP *view = ftp->View();
         QTemporaryDir local;
         const QString target = local.filePath("big.bin");
-        view->OnGetLocalFile = [&target](QObject *, const QString &, QString &name) {
-            name = target;
-        };
         selectOnly(view, "big.bin");
         QVERIFY(panelItem(form, cmd::btn_ftp_abort)->isEnabled());
 
@@ -829,9 +826,11 @@ private slots:
         });
         aborter.start(20);
         {
-            TModalReply none;
+            // The save dialog names the local file; nothing else comes.
+            TModalReply reply(choose(target));
             panelItem(form, cmd::btn_ftp_download)->trigger();
             QVERIFY(idle(view));
+            QCOMPARE(reply.Seen, 1);
         }
         aborter.stop();
         QVERIFY(aborted);
@@ -1711,9 +1710,6 @@ private slots:
         QVERIFY(ftp->FtpConnected());
         QTemporaryDir local;
         const QString target = local.filePath("big.bin");
-        view->OnGetLocalFile = [&target](QObject *, const QString &, QString &name) {
-            name = target;
-        };
         selectOnly(view, "big.bin");
         bool switched = false;
         QTimer switcher;
@@ -1724,8 +1720,13 @@ private slots:
             connectPanel(form, "other");
         });
         switcher.start(20);
-        // The switch answers the FTP Manager; no other window may come.
-        panelItem(form, cmd::btn_ftp_download)->trigger();
+        // The save dialog names the local file; then the switch answers the FTP Manager, and no
+        // other window may come.
+        {
+            TModalReply reply(choose(target));
+            panelItem(form, cmd::btn_ftp_download)->trigger();
+            QCOMPARE(reply.Seen, 1);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(switched && !view->Busy() && listed(view, "there.txt"), 20000);
         switcher.stop();
         QVERIFY(ftp->FtpConnected());
@@ -1753,20 +1754,18 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
         QTemporaryDir local;
         const QString target = local.filePath("big.bin");
-        view->OnGetLocalFile = [&target](QObject *, const QString &, QString &name) {
-            name = target;
-        };
         const auto connects = [view] {
             return view->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester");
         };
         const qsizetype before = connects();
         {
-            // The dropped download is told.
-            TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            // The save dialog names the local file, and the dropped download is told.
+            TModalReply reply(
+                {choose(target), [](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); }});
             QTest::mouseClick(
                 ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_download)),
                 Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(connects() == before + 1 && reply.Seen == 1, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(connects() == before + 1 && reply.Seen == 2, 10000);
         }
         QVERIFY(view->Busy());
         QAction *abort = panelItem(form, cmd::btn_ftp_abort);

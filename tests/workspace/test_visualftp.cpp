@@ -59,28 +59,35 @@ void writeFile(const QString &path, const QByteArray &bytes)
     writeAll(path, bytes);
 }
 
-// A browser wired to a client for a loopback server, as the main window sets it up.
+// The main window's FTP panel, made and wired as the program makes it, with its client set for
+// a loopback server (port 0: none).
+TBTVisualFTP &programPanel(TMainForm &form, int port)
+{
+    form.CreateProgramForms();
+    TBTVisualFTP &view = *form.FtpCommands()->View();
+    view.Ftp()->Host = QStringLiteral("127.0.0.1");
+    view.Ftp()->Port = port;
+    view.Ftp()->Username = QStringLiteral("tester");
+    view.Ftp()->Password = QStringLiteral("secret");
+    return view;
+}
+
+// The FTP panel of a main window that is not shown, and what its log shows.
 struct TBrowser
 {
-    explicit TBrowser(int port)
-    {
-        Client->Host = QStringLiteral("127.0.0.1");
-        Client->Port = port;
-        Client->Username = QStringLiteral("tester");
-        Client->Password = QStringLiteral("secret");
-        View.setObjectName(QStringLiteral("FTPview"));
-        View.SetFtp(Client);
-        View.FtpClientPrivileges =
-            cpAllowDelete | cpAllowDownload | cpAllowNewFolder | cpAllowUpload | cpAllowRename;
-        View.FtpLogger->OnLog = [this, panel = View.FtpLogger->OnLog](
-                                    QObject *sender, TLogLevel level, const QString &line) {
-            Lines.append(line);
-            panel(sender, level, line);
-        };
-    }
-    std::shared_ptr<TFtpConnection> Client = std::make_shared<TFtpConnection>();
-    TBTVisualFTP View;
-    QStringList Lines;
+    explicit TBrowser(int port) : View(programPanel(Form, port)) {}
+    ~TBrowser() { Form.FtpCommands()->DisconnectFtp(); }
+
+    // The lines of the panel's log since the last ClearLines.
+    QStringList Lines() const { return View.LogPanel->Lines().mid(FShown); }
+    void ClearLines() { FShown = View.LogPanel->Lines().size(); }
+
+    TMainForm Form{QStringList{}};
+    TBTVisualFTP &View;
+    std::shared_ptr<TFtpConnection> Client = View.Ftp();
+
+private:
+    qsizetype FShown = 0;
 };
 
 // Waits until the panel's command, and every command it started in turn, has ended.
@@ -112,6 +119,16 @@ QStringList selectionItems(TMainFormFtpCommands *ws)
         states.append(QString::fromLatin1(name) + u'=' +
                       (panelItem(ws, name)->isEnabled() ? u'1' : u'0'));
     return states;
+}
+
+// The names of the toolbar's enabled items, in its order.
+QStringList enabledItems(TMainFormFtpCommands *ws)
+{
+    QStringList enabled;
+    for (const QAction *item : ws->Toolbar()->actions())
+        if (item->isEnabled())
+            enabled.append(item->objectName());
+    return enabled;
 }
 
 QStringList itemStates(const char *edit, const char *download, const char *permissions,
@@ -147,6 +164,13 @@ QStringList tree(const QString &folder)
     return lines;
 }
 
+// Makes an empty file at exactly these bytes of a path, UTF-8 or not.
+bool touchBytes(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
 // The Unix mode bits of a file, or -1.
 int fileMode(const QString &path)
 {
@@ -172,12 +196,7 @@ struct TShownPanel
     {
         FOldCurrent = QDir::currentPath();
         QDir::setCurrent(currentFolder);
-        Form.CreateProgramForms();
-        View = Form.FtpCommands()->View();
-        View->Ftp()->Host = "127.0.0.1";
-        View->Ftp()->Port = port;
-        View->Ftp()->Username = "tester";
-        View->Ftp()->Password = "secret";
+        View = &programPanel(Form, port);
         View->FtpRemoteDir = "/www";
         Form.show();
         Form.FtpCommands()->ShowFtpPanel();
@@ -432,10 +451,6 @@ private slots:
         QCOMPARE(view.FtpVersion(), QString("2.0"));
 
         // Missing settings raise before anything is logged or tried.
-        QStringList lines;
-        view.FtpLogger->OnLog = [&lines](QObject *, TLogLevel, const QString &line) {
-            lines.append(line);
-        };
         const struct
         {
             QString host, user, password, message;
@@ -453,7 +468,7 @@ private slots:
                 QCOMPARE(error.Message, row.message);
             }
         }
-        QVERIFY(lines.isEmpty());
+        QCOMPARE(view.LogPanel->Lines(), QStringList());
 
         // With the password box, Cancel answers false without a log line.
         view.FtpOptionsBehaviour->ShowPasswordDialog = true;
@@ -464,7 +479,7 @@ private slots:
         });
         QVERIFY(!view.Connect());
         QCOMPARE(reply.Seen, 1);
-        QVERIFY(lines.isEmpty());
+        QCOMPARE(view.LogPanel->Lines(), QStringList());
     }
 
     void browse()
@@ -477,14 +492,12 @@ private slots:
         TBrowser b(server.Port);
         b.View.FtpOptionsBehaviour->AutoVerifyFile = true;
         b.View.FtpRemoteDir = "/www";
-        int connects = 0, changes = 0;
-        b.View.OnConnect = [&connects](QObject *) { ++connects; };
-        b.View.OnChange = [&changes](QObject *) { ++changes; };
-        b.View.Loaded();
+        TMainFormFtpCommands *ws = b.Form.FtpCommands();
+        QCOMPARE(enabledItems(ws), QStringList({cmd::btn_ftp_connect}));
 
         QVERIFY(b.View.Connect());
         QVERIFY(idle(b.View));
-        QCOMPARE(b.Lines,
+        QCOMPARE(b.Lines(),
                  QStringList({"Connecting to 127.0.0.1 as tester", "220 Test server ready.",
                               "230 Login successful.", "Setting working directory to /www",
                               "User tester connected to 127.0.0.1",
@@ -492,19 +505,22 @@ private slots:
                               "Transferring data for /www",
                               "Transfer completed (" + QLocale::system().toString(qint64(1536)) +
                                   " bytes in 1 files and 1 directories)"}));
-        QCOMPARE(b.View.LogPanel->Lines(), b.Lines);
-        QCOMPARE(connects, 1);
-        QCOMPARE(changes, 1);
+        // The toolbar follows the connection and the listing.
+        QCOMPARE(enabledItems(ws),
+                 QStringList({cmd::btn_ftp_connect, cmd::btn_ftp_disconnect, cmd::btn_ftp_back,
+                              cmd::btn_ftp_upload, cmd::btn_ftp_upload_folder,
+                              cmd::btn_ftp_newfolder, cmd::btn_ftp_abort, cmd::btn_ftp_refresh}));
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "docs", "index.php"}));
         QCOMPARE(shownText(*b.View.ListView, 2, 1), QString("2 KB"));
-        QCOMPARE(b.View.FtpHistory(), QStringList({"/www"}));
+        QCOMPARE(b.View.FtpHistory(), QStringList({"/", "/www"}));
         QVERIFY(!b.View.Busy());
         QVERIFY(b.View.ActionBack->isEnabled());
         QVERIFY(b.View.ActionRefresh->isEnabled());
         QVERIFY(b.View.ActionNewFolder->isEnabled());
 
-        // Selection drives the actions.
+        // Selection drives the actions, the toolbar's too.
         selectRow(*b.View.ListView, 1);
+        QCOMPARE(selectionItems(ws), itemStates("1", "1", "1", "1", "1"));
         QCOMPARE(b.View.ActionOpen->text(), QString("Open"));
         QVERIFY(b.View.ActionOpen->isEnabled());
         QVERIFY(b.View.ActionDownload->isEnabled());
@@ -521,11 +537,15 @@ private slots:
         QVERIFY(!b.View.ActionBack->isEnabled());
 
         // A typed folder that cannot be entered: the error, then the root is listed again.
-        b.Lines.clear();
-        b.View.ChangeDirectory("/nowhere");
-        QVERIFY(idle(b.View));
-        QVERIFY(b.Lines.contains("Could not change to directory /nowhere"));
-        QCOMPARE(b.Lines.last(),
+        b.ClearLines();
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            b.View.ChangeDirectory("/nowhere");
+            QVERIFY(idle(b.View));
+            QTRY_COMPARE(reply.Texts, QStringList({"Could not change to directory /nowhere"}));
+        }
+        QVERIFY(b.Lines().contains("Could not change to directory /nowhere"));
+        QCOMPARE(b.Lines().last(),
                  QString("Transfer completed (0 bytes in 0 files and 1 directories)"));
         QCOMPARE(b.View.Ftp()->CurrentDir(), QString("/"));
         QVERIFY(!b.View.Busy());
@@ -533,12 +553,12 @@ private slots:
         b.View.ChangeDirectory("www/docs");
         QVERIFY(idle(b.View));
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "a.txt"}));
-        QCOMPARE(b.View.FtpHistory(), QStringList({"/www", "/", "/www/docs"}));
+        QCOMPARE(b.View.FtpHistory(), QStringList({"/", "/www", "/www/docs"}));
 
         // Transfer type.
-        b.Lines.clear();
+        b.ClearLines();
         b.View.SetTransferType(TFtpTransferType::ftASCII);
-        QCOMPARE(b.Lines, QStringList({"Transfer type set to ASCII"}));
+        QCOMPARE(b.Lines(), QStringList({"Transfer type set to ASCII"}));
         QVERIFY(b.View.TransferAscii->isChecked());
         b.View.SetTransferType(TFtpTransferType::ftBinary);
 
@@ -557,13 +577,11 @@ private slots:
         QVERIFY(QFile::exists(root.filePath("www/docs/drop.txt")));
         QCOMPARE(names(*b.View.ListView), QStringList({"..", "a.txt", "drop.txt"}));
 
-        int disconnects = 0;
-        b.View.OnDisconnect = [&disconnects](QObject *) { ++disconnects; };
-        b.Lines.clear();
+        b.ClearLines();
         b.View.Disconnect();
-        QCOMPARE(b.Lines, QStringList({"Disconnecting from 127.0.0.1",
-                                       "User tester disconnected from 127.0.0.1"}));
-        QCOMPARE(disconnects, 1);
+        QCOMPARE(b.Lines(), QStringList({"Disconnecting from 127.0.0.1",
+                                         "User tester disconnected from 127.0.0.1"}));
+        QCOMPARE(enabledItems(ws), QStringList({cmd::btn_ftp_connect}));
         QCOMPARE(b.View.ListView->Count(), 0);
         QVERIFY(b.View.FtpHistory().isEmpty());
         QVERIFY(!b.View.ActionRefresh->isEnabled());
@@ -582,8 +600,6 @@ private slots:
         QVERIFY2(server.Port, qPrintable(server.Error));
         TBrowser b(server.Port);
         b.View.FtpRemoteDir = "/www";
-        b.View.FtpOptionsBehaviour->ShowErrorDialog = true;
-        b.View.Loaded();
         QVERIFY(b.View.Connect());
         QVERIFY(idle(b.View));
         auto select = [&b](const QStringList &wanted) {
@@ -612,7 +628,7 @@ private slots:
             QCOMPARE(reply.Seen, 2);
         }
         QCOMPARE(readAll(target), QByteArray(1536, 'x'));
-        QVERIFY(b.Lines.contains("File download complete for \"index.php\" (1536 bytes)"));
+        QVERIFY(b.Lines().contains("File download complete for \"index.php\" (1536 bytes)"));
         // A download that fails keeps the local file as it was, and is told with its reason.
         const QString kept = local.filePath("gone.txt");
         writeAll(kept, "mine");
@@ -625,7 +641,7 @@ private slots:
             QTRY_COMPARE(reply.Texts.size(), 2);
             QVERIFY2(reply.Texts.last().startsWith("\"gone.txt\" failed: "),
                      qPrintable(reply.Texts.last()));
-            QVERIFY(b.Lines.contains(reply.Texts.last()));
+            QVERIFY(b.Lines().contains(reply.Texts.last()));
         }
         QCOMPARE(readAll(kept), QByteArray("mine"));
         // Without the download privilege nothing is asked.
@@ -745,7 +761,6 @@ private slots:
         TFtpTestServer server(root.path());
         QVERIFY2(server.Port, qPrintable(server.Error));
         TBrowser b(server.Port);
-        b.View.Loaded();
         QVERIFY(b.View.Connect());
         QVERIFY(idle(b.View));
         QTemporaryDir local;
@@ -785,21 +800,25 @@ private slots:
         TFtpTestServer server(root.path(), {"--cut-data"});
         QVERIFY2(server.Port, qPrintable(server.Error));
         TBrowser b(server.Port);
-        b.View.Loaded();
-        QVERIFY(b.View.Connect());
-        QVERIFY(idle(b.View));
         const QString failed = "Could not list /: ";
-        QVERIFY2(b.Lines.last().startsWith(failed) && b.Lines.last().contains("426"),
-                 qPrintable(b.Lines.join('\n')));
-        QVERIFY(!b.Lines.join('\n').contains("Transfer completed"));
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            QVERIFY(b.View.Connect());
+            QVERIFY(idle(b.View));
+            QTRY_COMPARE(reply.Seen, 1);
+            QCOMPARE(reply.Text, b.Lines().last());
+        }
+        QVERIFY2(b.Lines().last().startsWith(failed) && b.Lines().last().contains("426"),
+                 qPrintable(b.Lines().join('\n')));
+        QVERIFY(!b.Lines().join('\n').contains("Transfer completed"));
         // The server answered: the session goes on, and nothing lists again by itself.
         QTest::qWait(300);
-        QVERIFY(b.Lines.last().startsWith(failed));
+        QVERIFY(b.Lines().last().startsWith(failed));
         QVERIFY(b.View.Connected());
         QTemporaryDir local;
         QVERIFY(!b.Client->Download("a.txt", local.filePath("a.txt")));
-        QVERIFY2(b.Lines.last() == b.Client->LastError() && !b.Lines.last().isEmpty(),
-                 qPrintable(b.Lines.join('\n')));
+        QVERIFY2(b.Lines().last() == b.Client->LastError() && !b.Lines().last().isEmpty(),
+                 qPrintable(b.Lines().join('\n')));
         QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
@@ -810,12 +829,15 @@ private slots:
         QVERIFY2(server.Port, qPrintable(server.Error));
         TBrowser b(server.Port);
         b.Client->Password = "wrong";
-        b.View.Loaded();
-        QVERIFY(b.View.Connect());
-        QVERIFY(idle(b.View));
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            QVERIFY(b.View.Connect());
+            QVERIFY(idle(b.View));
+            QTRY_COMPARE(reply.Texts, QStringList({"Could not connect to 127.0.0.1"}));
+        }
         QVERIFY(!b.View.Connected());
-        QCOMPARE(b.Lines.first(), QString("Connecting to 127.0.0.1 as tester"));
-        QCOMPARE(b.Lines.last(), QString("Could not connect to 127.0.0.1"));
+        QCOMPARE(b.Lines().first(), QString("Connecting to 127.0.0.1 as tester"));
+        QCOMPARE(b.Lines().last(), QString("Could not connect to 127.0.0.1"));
         QVERIFY(!b.View.Busy());
         QVERIFY(!b.View.ActionRefresh->isEnabled());
     }
@@ -1449,11 +1471,8 @@ private slots:
         const auto exists = [&www](const QByteArray &name) {
             return ::access((www + name).constData(), F_OK) == 0;
         };
-        for (const QByteArray &name : {latin1, replaced}) {
-            const int fd = ::open((www + name).constData(), O_CREAT | O_WRONLY, 0644);
-            QVERIFY(fd >= 0);
-            ::close(fd);
-        }
+        for (const QByteArray &name : {latin1, replaced})
+            QVERIFY(touchBytes(www + name));
         TFtpTestServer server(root.path(), {"--raw-names", "--record", "DELE"});
         QVERIFY2(server.Port, qPrintable(server.Error));
         QTemporaryDir local;
@@ -1483,6 +1502,209 @@ private slots:
             panel.activate();
         }
         QCOMPARE(server.Output().count("RECEIVED"), 2);
+    }
+
+    // A name that is not UTF-8 is edited in place as the list shows it: the escapes the list made
+    // are the bytes again, so the server is sent the row's own bytes and the new ones typed; the
+    // name left as it was sends nothing, and a "\" that is no escape is refused with the reason.
+    void escapedNameRenamesItsBytes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("renamedTo");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("unchanged") << QString() << QByteArray() << QString();
+        QTest::newRow("extension") << "caf\\xE9.php" << QByteArray("caf\xE9.php") << QString();
+        QTest::newRow("another byte")
+            << "caf\\xe8\\xE9.txt" << QByteArray("caf\xE8\xE9.txt") << QString();
+        QTest::newRow("UTF-8 bytes")
+            << "caf\\xC3\\xA9.txt" << QByteArray("caf\xC3\xA9.txt") << QString();
+        const QString refused = "Cannot rename \"caf\\xE9.txt\": the \"\\\" at character 4 of ";
+        QTest::newRow("no escape")
+            << "caf\\q.txt" << QByteArray()
+            << refused + "\"caf\\q.txt\" is neither \"\\\\\" nor \"\\x\" with two hex digits";
+        QTest::newRow("one digit")
+            << "caf\\xE" << QByteArray()
+            << refused + "\"caf\\xE\" is neither \"\\\\\" nor \"\\x\" with two hex digits";
+    }
+    void escapedNameRenamesItsBytes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, renamedTo);
+        QFETCH(QString, refusal);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("www"));
+        const QByteArray www = QFile::encodeName(root.filePath("www/"));
+        const QByteArray latin1("caf\xE9.txt");
+        QVERIFY(touchBytes(www + latin1));
+        TFtpTestServer server(root.path(), {"--raw-names", "--record", "RNFR", "--record", "RNTO",
+                                            "--record", "LIST"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        panel.click(FtpNameFromBytes(latin1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QVERIFY(panel.View->ListView->Editing());
+        QStringList texts;
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            if (typed.isEmpty())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else
+                typeAndPress(typed, Qt::Key_Return);
+            QTRY_VERIFY(!panel.View->ListView->Editing());
+            QTRY_COMPARE(reply.Seen, refusal.isEmpty() ? 0 : 1);
+            QVERIFY(idle(*panel.View));
+            texts = reply.Texts;
+        }
+        QCOMPARE(texts, refusal.isEmpty() ? QStringList() : QStringList({refusal}));
+        const auto exists = [&www](const QByteArray &name) {
+            return ::access((www + name).constData(), F_OK) == 0;
+        };
+        if (renamedTo.isEmpty()) {
+            // What the session sent is through once a listing after it is.
+            const qsizetype lists = server.Output().count("RECEIVED b'LIST");
+            panel.activate();
+            QTest::keyClick(panel.View->ListView, Qt::Key_F5);
+            QTRY_COMPARE(server.Output().count("RECEIVED b'LIST"), lists + 1);
+            QVERIFY(idle(*panel.View));
+            QVERIFY2(!server.Output().contains("RNFR"), server.Output().constData());
+            QVERIFY(exists(latin1));
+            return;
+        }
+        const auto pythonBytes = [](const QByteArray &bytes) {
+            QByteArray text;
+            for (const char c : bytes)
+                text += uchar(c) < 0x80
+                            ? QByteArray(1, c)
+                            : "\\x" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+            return text;
+        };
+        QTRY_VERIFY2(
+            server.Output().contains("RECEIVED b'RNTO /www/" + pythonBytes(renamedTo) + "'"),
+            server.Output().constData());
+        QVERIFY(server.Output().contains("RECEIVED b'RNFR /www/caf\\xe9.txt'"));
+        QCOMPARE(server.Output().count("RECEIVED b'RN"), 2);
+        QVERIFY(!exists(latin1));
+        QVERIFY(exists(renamedTo));
+        QTRY_VERIFY(listed(*panel.View->ListView, FtpNameFromBytes(renamedTo)));
+        QCOMPARE(panel.View->ListView->Count(), 2);
+    }
+
+    // A file of each byte from 0x01 to 0xFF (but "/" and "."), and names that are no UTF-8
+    // (an overlong "/", an encoded surrogate, a code beyond U+10FFFF, a cut sequence) or look
+    // like an escape: each is a row, all selected with Ctrl+A and deleted at once, each by its
+    // own bytes; the names no command takes are named with the reason and left alone. (The
+    // server sends listings as text, where the name CR arrives as LF.)
+    void everyByteIsARowOfItsOwn()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("www"));
+        const QByteArray www = QFile::encodeName(root.filePath("www/"));
+        QList<QByteArray> created;
+        for (int byte = 1; byte <= 0xFF; ++byte)
+            if (byte != '/' && byte != '.')
+                created.append(QByteArray(1, char(byte)));
+        for (const char *odd : {"a\xC0\xAF"
+                                "b",
+                                "\xED\xA0\x80x", "\xF4\x90\x80\x80", "\xE2\x82", "x\\xE9"})
+            created.append(QByteArray(odd));
+        for (const QByteArray &name : created)
+            QVERIFY2(touchBytes(www + name), name.toHex().constData());
+        TFtpTestServer server(root.path(), {"--raw-names", "--record", "DELE"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        TFtpListView *list = panel.View->ListView;
+        QCOMPARE(list->Count(), 1 + int(created.size()));
+        for (const QByteArray &name : created)
+            QVERIFY2(name == "\r" || list->RowOf(FtpNameFromBytes(name)) > 0,
+                     name.toHex().constData());
+
+        panel.click(list->Entry(1).FileName);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        // ".." off again, with Ctrl and a click.
+        QPoint at;
+        QVERIFY(showRow(*list, 0, &at));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QVERIFY(!isSelected(*list, 0));
+        QStringList texts;
+        {
+            TModalReply reply({press(QMessageBox::Ok), press(QMessageBox::Yes)});
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            QTRY_COMPARE_WITH_TIMEOUT(reply.Seen, 2, 20000);
+            QVERIFY(idle(*panel.View));
+            texts = reply.Texts;
+        }
+        QCOMPARE(texts, QStringList({"Cannot delete \"\\n\": the name holds a line break\n"
+                                     "Cannot delete \"\\n\": the name holds a line break\n"
+                                     "Cannot delete \"x\\\\xE9\": the name holds \"\\\"\n"
+                                     "Cannot delete \"\\\\\": the name holds \"\\\"",
+                                     "Delete 254 files and 0 directories?"}));
+        QList<QByteArray> left;
+        for (const QByteArray &name : std::as_const(created))
+            if (::access((www + name).constData(), F_OK) == 0)
+                left.append(name);
+        QCOMPARE(left, QList<QByteArray>({"\n", "\r", "\\", "x\\xE9"}));
+        QCOMPARE(server.Output().count("RECEIVED b"), 254);
+    }
+
+    // A folder whose name is not UTF-8 is entered with Enter on its row and again from the path
+    // box, where it shows as the list shows it ("\xE9"); the server is sent its bytes, and no
+    // message or log line shows a byte that is not text.
+    void folderOfOtherBytesIsEntered()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath("www")));
+        const QByteArray folder = QFile::encodeName(root.filePath("www/")) + QByteArray("d\xE9");
+        QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+        QVERIFY(touchBytes(folder + "/f.txt"));
+        TFtpTestServer server(root.path(), {"--raw-names", "--record", "CWD"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        panel.click(FtpNameFromBytes("d\xE9"));
+        {
+            TModalReply none;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(idle(*panel.View));
+        }
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "f.txt"}));
+        QCOMPARE(panel.View->DirectoryPanel->GetDirectory(), QString("/www/d\\xE9"));
+        QVERIFY(server.Output().contains("RECEIVED b'CWD d\\xe9'"));
+        // Up to the parent, then the path box's text entered again with Enter.
+        panel.activate();
+        panel.View->DirectoryPanel->Combo()->setFocus();
+        QTRY_VERIFY(panel.View->DirectoryPanel->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(idle(*panel.View));
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "d\\xE9"}));
+        {
+            TModalReply none;
+            typeAndPress("/www/d\\xE9", Qt::Key_Return);
+            QVERIFY(idle(*panel.View));
+        }
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "f.txt"}));
+        QVERIFY(server.Output().contains("RECEIVED b'CWD /www/d\\xe9'"));
+        const QString log = panel.View->LogPanel->Lines().join(u'\n');
+        QVERIFY2(log.contains("Transferring data for /www/d\\xE9"), qPrintable(log));
+        QVERIFY2(!FtpNameHasRawBytes(log), qPrintable(log));
+        // A "\" that is no escape is refused with the reason, and nothing is sent.
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            typeAndPress("/www/d\\q", Qt::Key_Return);
+            QTRY_COMPARE(reply.Seen, 1);
+            QVERIFY(idle(*panel.View));
+            QCOMPARE(reply.Text, QString("Could not change to directory /www/d\\q: the \"\\\" at "
+                                         "character 7 of \"/www/d\\q\" is neither \"\\\\\" nor "
+                                         "\"\\x\" with two hex digits"));
+        }
+        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "f.txt"}));
     }
 
     // Enter on two selected files opens both as documents, as Edit does.
@@ -1689,22 +1911,22 @@ private slots:
         TFtpTestServer server(root.path(), {"--throttle", "100000"});
         QVERIFY2(server.Port, qPrintable(server.Error));
         TBrowser b(server.Port);
-        b.View.Loaded();
         QVERIFY(b.View.Connect());
         QVERIFY(idle(b.View));
         for (int round = 0; round < 2; ++round) {
-            b.Lines.clear();
+            b.ClearLines();
             QVERIFY(round == 0 ? b.Client->Upload(local.filePath("small.bin"), "small.bin")
                                : b.Client->Download("big.bin", local.filePath("big.bin")));
             QList<int> percents;
             static const QRegularExpression line("^(\\d+)% at ");
-            for (const QString &text : std::as_const(b.Lines))
+            const QStringList lines = b.Lines();
+            for (const QString &text : lines)
                 if (const auto match = line.match(text); match.hasMatch())
                     percents.append(match.captured(1).toInt());
-            QVERIFY2(!percents.isEmpty(), qPrintable(b.Lines.join('\n')));
+            QVERIFY2(!percents.isEmpty(), qPrintable(b.Lines().join('\n')));
             QCOMPARE(percents.last(), 100);
             QVERIFY2(std::is_sorted(percents.begin(), percents.end()),
-                     qPrintable(b.Lines.join('\n')));
+                     qPrintable(b.Lines().join('\n')));
         }
         b.View.Disconnect();
     }
@@ -1712,19 +1934,16 @@ private slots:
     void transferProgressLine()
     {
         TBTVisualFTP view;
-        QStringList lines;
-        view.FtpLogger->OnLog = [&lines](QObject *, TLogLevel, const QString &line) {
-            lines.append(line);
-        };
         TTransferProgressInfo info;
         info.Percent = 42;
         info.KBPerSecond = 10244150;
         info.TimeLeft = 75.0 / 86400.0;
         view.LogTransferProgress(info);
-        QVERIFY(lines.isEmpty());
+        QCOMPARE(view.LogPanel->Lines(), QStringList());
         info.Changed = true;
         view.LogTransferProgress(info);
-        QCOMPARE(lines, QStringList({"42% at 1024.4 KB/sec. (remaining time: 00:01:15)"}));
+        QCOMPARE(view.LogPanel->Lines(),
+                 QStringList({"42% at 1024.4 KB/sec. (remaining time: 00:01:15)"}));
     }
 };
 

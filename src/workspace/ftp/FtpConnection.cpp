@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QThread>
 #include <QUrl>
@@ -410,21 +409,26 @@ void TFtpConnection::CommandSent(const QString &line)
 
 void TFtpConnection::ReplyLine(const QString &line)
 {
-    static const QRegularExpression start(QStringLiteral("^(\\d{3})([ -])(.*)$"));
-    const QRegularExpressionMatch m = start.match(line);
+    // "250 text" or "250-text". Read by hand: a line may hold bytes that are not UTF-8 (a folder
+    // named by its bytes), which a regular expression does not match at all.
+    const auto digit = [&line](int i) { return line[i] >= u'0' && line[i] <= u'9'; };
+    const bool coded = line.size() >= 4 && digit(0) && digit(1) && digit(2) &&
+                       (line[3] == u' ' || line[3] == u'-');
+    const QString replyCode = coded ? line.left(3) : QString();
+    const QString rest = coded ? line.mid(4) : QString();
     std::lock_guard<std::mutex> lock(FStateLock);
     bool last = false;
     if (FReplyCode.isEmpty()) {
-        if (!m.hasMatch())
+        if (!coded)
             return;
-        FReplyCode = m.captured(1);
-        FReplyLines = {m.captured(3)};
-        last = m.captured(2) == QLatin1String(" ");
-    } else if (m.hasMatch() && m.captured(1) == FReplyCode && m.captured(2) == u' ') {
-        FReplyLines.append(m.captured(3));
+        FReplyCode = replyCode;
+        FReplyLines = {rest};
+        last = line[3] == u' ';
+    } else if (coded && replyCode == FReplyCode && line[3] == u' ') {
+        FReplyLines.append(rest);
         last = true;
     } else {
-        FReplyLines.append(m.hasMatch() && m.captured(1) == FReplyCode ? m.captured(3) : line);
+        FReplyLines.append(coded && replyCode == FReplyCode ? rest : line);
     }
     if (!last)
         return;
@@ -813,8 +817,6 @@ bool TFtpConnection::Start(QObject *context, std::function<void()> work, std::fu
         FRunning = false;
         if (target && done)
             done();
-        if (OnIdle)
-            OnIdle();
     };
     FWorker = std::thread([this, work = std::move(work), report = std::move(report)]() mutable {
         FWorkerId = std::this_thread::get_id();
@@ -990,7 +992,7 @@ bool TFtpConnection::ChangeDir(const QString &dir)
     else
         Log(int(TLogLevel::logInfo),
             FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Setting working directory to %0:s")),
-                      {dir}));
+                      {FtpShownName(dir)}));
     if (FBusy) {
         LogBusy();
         return false;

@@ -82,8 +82,6 @@ public:
     // Waits until a started work has ended on the worker (its end is still reported later);
     // after an abort that is at once.
     void WaitForWorker();
-    // Called on the thread that made the session whenever a started work has reported its end.
-    std::function<void()> OnIdle;
     // A task of several commands run on the calling thread (a progress window's transfer, a
     // folder upload) holds the session from its start to its end, as a started work does: the
     // session is Busy, Start and the commands of other threads are refused, and an abort ends

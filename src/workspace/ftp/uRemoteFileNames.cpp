@@ -107,7 +107,7 @@ QByteArray FtpNameBytes(QStringView name)
 
 QString FtpShownName(const QString &name)
 {
-    if (!FtpNameHasRawBytes(name))
+    if (!name.contains(u'\\') && !FtpNameHasRawBytes(name))
         return name;
     QString shown;
     shown.reserve(name.size() + 16);
@@ -115,10 +115,53 @@ QString FtpShownName(const QString &name)
         if (const int byte = FtpRawByte(name, i); byte >= 0)
             shown += QStringLiteral("\\x") +
                      QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        else if (name[i] == u'\\')
+            shown += QStringLiteral("\\\\");
         else
             shown += name[i];
     }
     return shown;
+}
+
+QString FtpNameFromShown(const QString &shown, QString *fault)
+{
+    if (!shown.contains(u'\\'))
+        return shown;
+    const auto hex = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'0' && u <= u'9'   ? int(u - u'0')
+               : u >= u'a' && u <= u'f' ? int(u - u'a' + 10)
+               : u >= u'A' && u <= u'F' ? int(u - u'A' + 10)
+                                        : -1;
+    };
+    QByteArray bytes;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i] != u'\\')
+            continue;
+        bytes += FtpNameBytes(QStringView(shown).sliced(from, i - from));
+        const QChar next = i + 1 < shown.size() ? shown[i + 1] : QChar();
+        if (next == u'\\') {
+            bytes += '\\';
+            from = i + 2;
+        } else if (next == u'x' && i + 3 < shown.size() && hex(shown[i + 2]) >= 0 &&
+                   hex(shown[i + 3]) >= 0) {
+            bytes += char(hex(shown[i + 2]) * 16 + hex(shown[i + 3]));
+            from = i + 4;
+        } else {
+            *fault = FtpFormat(
+                FtpText(QT_TRANSLATE_NOOP("visualftp", "the \"\\\" at character %0:s of \"%1:s\" "
+                                                       "is neither \"\\\\\" nor \"\\x\" with "
+                                                       "two hex digits")),
+                {QString::number(i + 1),
+                 shown.size() > 80 ? shown.left(80) + QStringLiteral("...") : shown});
+            return {};
+        }
+        i = from - 1;
+    }
+    bytes += FtpNameBytes(QStringView(shown).sliced(from));
+    // Held as a listing would hold these bytes, so that an unchanged name is the same name.
+    return FtpNameFromBytes(bytes);
 }
 
 QString ListedNameFault(const QString &name)

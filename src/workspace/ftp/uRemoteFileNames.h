@@ -18,8 +18,13 @@ QByteArray FtpNameBytes(QStringView name);
 int FtpRawByte(QStringView name, qsizetype at);
 // Whether the name holds bytes that are not UTF-8.
 bool FtpNameHasRawBytes(QStringView name);
-// The name as the list shows it: each byte that is not UTF-8 written as "\xE9".
+// The name as the list shows it: each byte that is not UTF-8 written as "\xE9", and a "\" as
+// "\\", so that no two names are shown alike.
 QString FtpShownName(const QString &name);
+// The name a text in the form FtpShownName shows stands for (a name the user edited in that
+// form): "\xE9" is that byte again and "\\" one "\". A "\" that starts neither is refused:
+// the result is empty and *fault says why.
+QString FtpNameFromShown(const QString &shown, QString *fault);
 
 // A name a server listed is taken as one plain file or folder name, never as a path: why this one
 // cannot be (translated, e.g. "the name holds \"/\""), or empty when it can. Refused are the empty
@@ -36,5 +41,6 @@ inline bool IsPlainListedName(const QString &name)
 QString LocalNameFault(const QString &name);
 
 // A listed name as messages show it: line breaks and NUL written as "\r", "\n" and "\0", bytes
-// that are not UTF-8 as "\xE9", and a name of more than 80 characters cut with "...".
+// that are not UTF-8 as "\xE9", "\" as "\\", and a name of more than 80 characters cut with
+// "...".
 QString ShownListedName(const QString &name);

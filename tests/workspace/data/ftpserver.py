@@ -189,6 +189,13 @@ def main():
             if not args.stall_greeting:
                 FTPHandler.handle(self)
 
+        def push(self, s):
+            # A reply names a folder by its bytes, UTF-8 or not.
+            if args.raw_names and isinstance(s, str):
+                import asynchat
+                return asynchat.async_chat.push(self, s.encode("utf8", "surrogateescape"))
+            return FTPHandler.push(self, s)
+
         def decode(self, line):
             if line.split(b" ", 1)[0].decode("ascii", "replace").upper() in args.record:
                 print("RECEIVED %r" % line, flush=True)

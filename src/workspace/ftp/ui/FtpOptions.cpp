@@ -9,11 +9,6 @@ TOptionsBehaviour::TOptionsBehaviour(QObject *owner) : QObject(owner)
 
 bool TOptionsBehaviour::Confirm(const QString &message)
 {
-    if (OnGetConfirmation) {
-        bool confirm = false;
-        OnGetConfirmation(this, message, confirm);
-        return confirm;
-    }
     return QMessageBox::question(DialogParent, QString(), message,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }

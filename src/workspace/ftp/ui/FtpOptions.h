@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class QMenu;
 
 // The columns the FTP list may show besides the name.
@@ -26,9 +24,7 @@ public:
     bool AutoVerifyFile = false;
     bool ShowErrorDialog = false;
     bool ShowPasswordDialog = false;
-    // Answers a confirmation instead of the Yes/No box; Confirm starts false.
-    std::function<void(QObject *sender, const QString &message, bool &confirm)> OnGetConfirmation;
-
+    // A Yes/No box: true for Yes.
     bool Confirm(const QString &message);
     // An error box when ShowErrorDialog is on; else nothing.
     void ShowError(const QString &message);

@@ -232,12 +232,7 @@ void TBTVisualFTP::Loaded()
     if (!FFtp)
         throw TFtpSettingsError(objectName() + u'.' +
                                 FtpText(QT_TRANSLATE_NOOP("visualftp", "IdFTP must be assigned")));
-    if (!OnGetLocalFile)
-        OnGetLocalFile = [this](QObject *sender, const QString &remote, QString &local) {
-            DefaultGetLocalFile(sender, remote, local);
-        };
     FileProgress->SetOnProgress(OnFileProgress);
-    FilesProgress->SetOnProgress(OnFilesProgress);
     DirectoryPanel->setVisible(FtpOptionsView->ShowRemoteDirectory);
     LogPanel->setVisible(FtpOptionsView->ShowLogWindow);
 
@@ -590,7 +585,8 @@ void TBTVisualFTP::BeginListing(const QString &dir)
     ListView->ClearItems();
     UpdateColumns();
     FShownDir = dir;
-    DirectoryPanel->SetDirectory(dir);
+    // A folder named by bytes that are not UTF-8 shows them as the list does.
+    DirectoryPanel->SetDirectory(FtpShownName(dir));
 }
 
 void TBTVisualFTP::EndListing(const QString &failure)
@@ -641,7 +637,7 @@ void TBTVisualFTP::StartListing(std::function<bool()> before, std::function<bool
             if (!result->goOn)
                 return;
             log(logger, QT_TRANSLATE_NOOP("visualftp", "Transferring data for %0:s"),
-                {result->dir});
+                {FtpShownName(result->dir)});
             QByteArray listing;
             result->listed = client->ListData(&listing);
             result->reason = client->LastError();
@@ -675,7 +671,7 @@ void TBTVisualFTP::StartListing(std::function<bool()> before, std::function<bool
                 } else {
                     const QString text = FtpFormat(
                         FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")),
-                        {result->dir, result->reason});
+                        {FtpShownName(result->dir), result->reason});
                     EndListing(result->reason);
                     if (result->quiet)
                         FtpLogger->Error(text);
@@ -712,7 +708,7 @@ void TBTVisualFTP::ChangeDirectory(const QString &dir)
                 return true;
             ShowError(FtpFormat(
                 FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not change to directory %0:s")),
-                {dir}));
+                {FtpShownName(dir)}));
             // Not even the root: the session is of no use, and the panel says so.
             if (!*fallback && Connected())
                 Disconnect();
@@ -757,12 +753,8 @@ void TBTVisualFTP::UploadFiles(const QStringList &paths)
             // Stopped by the user: the one failure is not put to them again.
             TellFailures(uploader->Failures,
                          client->LastAborted() || client->AbortCount() != aborts);
-            if (!Connected())
-                return;
-            StartListing(nullptr, nullptr, [this] {
-                if (OnUploadComplete)
-                    OnUploadComplete(this);
-            });
+            if (Connected())
+                StartListing(nullptr, nullptr);
         });
 }
 
@@ -790,7 +782,7 @@ void TBTVisualFTP::ActionListUpdate()
 void TBTVisualFTP::ListChange()
 {
     if (Connected() && !Busy())
-        DirectoryPanel->SetDirectory(FFtp->CurrentDir());
+        DirectoryPanel->SetDirectory(FtpShownName(FFtp->CurrentDir()));
     ActionListUpdate();
     // The host's commands follow the selection too.
     if (OnChange)
@@ -927,14 +919,21 @@ void TBTVisualFTP::DirectoryKeyUp(int key)
 {
     if (!Connected())
         return;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        ChangeDirectory(DirectoryPanel->GetDirectory());
-    else if (key == Qt::Key_Up)
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // The path is typed as the box shows paths: "\xE9" is that byte.
+        QString fault;
+        const QString dir = FtpNameFromShown(DirectoryPanel->GetDirectory(), &fault);
+        if (fault.isEmpty())
+            ChangeDirectory(dir);
+        else
+            ShowError(FtpFormat(
+                FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not change to directory %0:s: %1:s")),
+                {DirectoryPanel->GetDirectory(), fault}));
+    } else if (key == Qt::Key_Up)
         GoBack();
 }
 
-void TBTVisualFTP::DefaultGetLocalFile(QObject *, const QString &remoteFileName,
-                                       QString &localFileName)
+QString TBTVisualFTP::DefaultGetLocalFile(const QString &remoteFileName)
 {
     QStringList filters;
     const QString extension = QFileInfo(remoteFileName).suffix();
@@ -944,7 +943,7 @@ void TBTVisualFTP::DefaultGetLocalFile(QObject *, const QString &remoteFileName,
     filters.append(FtpText(QT_TRANSLATE_NOOP("visualftp", "All Files")) + QStringLiteral(" (*)"));
     // The listed name is a plain name by now: the dialog opens in the download folder.
     // An existing file is asked about once, by the download itself.
-    localFileName = QFileDialog::getSaveFileName(
+    return QFileDialog::getSaveFileName(
         this, QString(), QDir(DownloadFolder()).filePath(remoteFileName),
         filters.join(QStringLiteral(";;")), nullptr, QFileDialog::DontConfirmOverwrite);
 }
@@ -977,9 +976,7 @@ void TBTVisualFTP::OpenSelected()
                     {data.FileName}, {}, LocalNameFault);
         return;
     }
-    QString local;
-    if (OnGetLocalFile)
-        OnGetLocalFile(this, data.FileName, local);
+    const QString local = DefaultGetLocalFile(data.FileName);
     if (local.isEmpty())
         return;
     // The download lands beside the target and replaces it only once it has arrived, so an
@@ -1015,8 +1012,6 @@ void TBTVisualFTP::OpenSelected()
             } else
                 TellFailures({FtpTransferFailure(name, client->LastError())},
                              client->LastAborted() || client->AbortCount() != aborts);
-            if (OnDownloadComplete)
-                OnDownloadComplete(this);
         });
 }
 
@@ -1092,8 +1087,6 @@ void TBTVisualFTP::DownloadSelectedFolders()
             [this, client, downloader, aborts] {
                 TellFailures(downloader->Failures,
                              client->LastAborted() || client->AbortCount() != aborts);
-                if (OnDownloadComplete)
-                    OnDownloadComplete(this);
             });
     });
 }
@@ -1132,7 +1125,7 @@ void TBTVisualFTP::CollectSelection(const std::shared_ptr<TFtpFileCollector> &co
                 collector->ErrorFolder().isEmpty() ? FShownDir : collector->ErrorFolder();
             const QString text =
                 FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Could not list %0:s: %1:s")),
-                          {folder, reason});
+                          {FtpShownName(folder), reason});
             if (aborted)
                 FtpLogger->Error(text);
             else
@@ -1179,12 +1172,20 @@ void TBTVisualFTP::RenameSelected()
     ListView->edit(ListView->IndexOf(selected.first()));
 }
 
-void TBTVisualFTP::ListEdited(int row, const QString &newName)
+void TBTVisualFTP::ListEdited(int row, const QString &newText)
 {
     if (!CanRename() || row < 0 || row >= ListView->Count())
         return;
     // The shown name stays the old one until the server agreed.
     const QString oldName = ListView->Entry(row).FileName;
+    // The text was edited as the list shows names: its escapes are the bytes they stand for.
+    QString fault;
+    const QString newName = FtpNameFromShown(newText, &fault);
+    if (!fault.isEmpty()) {
+        TellRefused(QT_TRANSLATE_NOOP("visualftp", "Cannot rename \"%0:s\": %1:s"), {},
+                    {{oldName, fault}});
+        return;
+    }
     if (oldName == newName)
         return;
     ListView->setCurrentIndex(ListView->IndexOf(row));

@@ -94,18 +94,13 @@ public:
     // True while a command runs on the panel's session (or one the user left still winds up).
     bool Busy() const;
 
-    // --- events
+    // --- events, each set by the host that makes the panel (the main window's FTP commands)
     std::function<void(QObject *sender)> OnChange;
     std::function<void(QObject *sender)> OnConnect;
     std::function<void(QObject *sender)> OnDisconnect;
-    std::function<void(QObject *sender)> OnDownloadComplete;
     // The panel became busy or idle.
     std::function<void(QObject *sender)> OnBusyChange;
-    std::function<void(QObject *sender)> OnUploadComplete;
     TFtpProgressEvent OnFileProgress;
-    TFtpProgressEvent OnFilesProgress;
-    std::function<void(QObject *sender, const QString &remoteFileName, QString &localFileName)>
-        OnGetLocalFile;
     std::function<void(QObject *sender, const TExtraFileData &entry)> OnEditRemoteFile;
     // The host's "Edit File" command, run by a double click on a single file.
     std::function<void()> OnEditFile;
@@ -281,13 +276,14 @@ private:
     void ListChange();
     void DirectoryKeyUp(int key);
     void LogLine(QObject *sender, TLogLevel level, const QString &message);
-    void DefaultGetLocalFile(QObject *sender, const QString &remoteFileName,
-                             QString &localFileName);
+    // The local file a single download goes to, chosen in a save dialog; empty when cancelled.
+    QString DefaultGetLocalFile(const QString &remoteFileName);
     // Where downloads go unless the user chooses otherwise: the folder the last one went to, at
     // first the current folder.
     QString DownloadFolder() const;
-    // A name edited in place: the rename starts; the row keeps its name until the server agreed.
-    void ListEdited(int row, const QString &newName);
+    // A name edited in place, in the form the list shows it: the rename starts; the row keeps
+    // its name until the server agreed.
+    void ListEdited(int row, const QString &newText);
     // The folder of the last listing.
     QString FShownDir;
     bool FRecovering = false;
