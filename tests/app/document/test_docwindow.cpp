@@ -463,10 +463,12 @@ private slots:
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         QStringList activated;
+        QObject listening;
         for (TMainChildForm *window : windows) {
-            connect(window, &TMainChildForm::activated, this, [&activated](TMainChildForm *w) {
-                activated << QFileInfo(w->File().FFileName).fileName();
-            });
+            connect(window, &TMainChildForm::activated, &listening,
+                    [&activated](TMainChildForm *w) {
+                        activated << QFileInfo(w->File().FFileName).fileName();
+                    });
         }
 
         chooseMenuItem(m_form, item(m_form, "MenuItemWindowTileHorizontal"));
