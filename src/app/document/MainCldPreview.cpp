@@ -59,11 +59,13 @@ constexpr TBrowserItem kBrowserItems[] = {
     {"safari", QT_TRANSLATE_NOOP("TDocumentPreview", "Safari"), TMainForm::ptSafari, true},
 };
 
-// A view button on the bar, in front of `before` (at the end without it).
+// A view button on the bar, in front of `before` (at the end without it). It is made without a
+// parent and the bar takes it in: one made inside the main window would be passed out of it and
+// back by the bar, each move walking the keyboard focus chain of every open document.
 QToolButton *viewButton(QToolBar *bar, QAction *before, QButtonGroup *group, const char *name,
                         const QString &text)
 {
-    auto *button = new QToolButton(bar);
+    auto *button = new QToolButton;
     button->setObjectName(QLatin1String(name));
     button->setText(text);
     button->setToolTip(text);

@@ -70,7 +70,8 @@ TDocumentHighlighterMenu::TDocumentHighlighterMenu(QToolBar *toolbar,
     PopupEditorHighlighters->setObjectName(cmd::PopupEditorHighlighters);
     connect(PopupEditorHighlighters, &QMenu::aboutToShow, this, [this] { makeItems(); });
 
-    btn_syntax = new TElidedToolButton(toolbar);
+    // Made without a parent, the toolbar takes it in (see the view buttons).
+    btn_syntax = new TElidedToolButton;
     btn_syntax->setObjectName(cmd::btn_syntax);
     btn_syntax->setMenu(PopupEditorHighlighters);
     btn_syntax->setPopupMode(QToolButton::InstantPopup);

@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 #include <QWindow>
@@ -109,12 +110,18 @@ void TDocumentArea::restoreAll()
     FRestorePending = false;
     const QPointer<QMdiSubWindow> active(currentSubWindow());
     FRestoring = true;
-    for (QMdiSubWindow *window : subWindowList()) {
-        if (window != active && window->isMaximized())
-            window->showNormal();
+    {
+        // Restoring a window makes it the active one for a moment: the documents are not told
+        // of these passing activations (each would set up the main window's commands for its
+        // document), only the active one stays so.
+        const QSignalBlocker quiet(this);
+        for (QMdiSubWindow *window : subWindowList()) {
+            if (window != active && window->isMaximized())
+                window->showNormal();
+        }
+        if (active && currentSubWindow() != active)
+            setActiveSubWindow(active);
     }
-    if (active && currentSubWindow() != active)
-        setActiveSubWindow(active);
     FRestoring = false;
     if (active && active->isMaximized())
         active->showNormal();
@@ -136,6 +143,22 @@ void TDocumentArea::CascadeDocuments()
     // Cascading sizes each window by its size hint.
     emit arranging();
     cascadeSubWindows();
+    giveFocusBack(focus);
+}
+
+void TDocumentArea::TileDocumentsSideBySide(const QList<QMdiSubWindow *> &windows)
+{
+    if (windows.isEmpty())
+        return;
+    const QPointer<QWidget> focus(documentFocus());
+    restoreAll();
+    emit arranging();
+    const QRect area = viewport()->rect();
+    const int width = area.width() / int(windows.size());
+    for (int i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(i * width, 0, width, area.height());
+    }
     giveFocusBack(focus);
 }
 

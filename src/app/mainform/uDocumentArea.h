@@ -37,6 +37,8 @@ public:
     // The base class's arrangements, of restored documents.
     void TileDocuments();
     void CascadeDocuments();
+    // The windows restored side by side in the order given, each as high as the area.
+    void TileDocumentsSideBySide(const QList<QMdiSubWindow *> &windows);
 
 signals:
     // The documents are restored and about to be arranged side by side: each one to be seen

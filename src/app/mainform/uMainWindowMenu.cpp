@@ -241,16 +241,10 @@ TDocumentArea *TMainWindowMenu::documentArea() const
 
 void TMainWindowMenu::TileVertical()
 {
-    const QList<TMainChildForm *> windows = FForm->Documents();
-    if (windows.isEmpty())
-        return;
-    documentArea()->RestoreDocuments();
-    const QRect area = FForm->FMdiArea->viewport()->rect();
-    const int width = area.width() / int(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
-        windows[i]->showNormal();
-        windows[i]->setGeometry(i * width, 0, width, area.height());
-    }
+    QList<QMdiSubWindow *> windows;
+    for (TMainChildForm *window : FForm->Documents())
+        windows.append(window);
+    documentArea()->TileDocumentsSideBySide(windows);
 }
 
 void TMainWindowMenu::btnWindowsPopup(QMenu *menu, bool lastFocusedFirst)

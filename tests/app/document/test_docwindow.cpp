@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -447,6 +448,41 @@ private slots:
             QCOMPARE(names, allButtons);
             QVERIFY(!shownButtons(window).isEmpty());
         }
+    }
+
+    // Maximized documents tiled from the menu: each comes out beside the others, and only the one
+    // in front is the active document all along (restoring the others one by one made each the
+    // active one for a moment, setting up the main window's commands for it).
+    void tileActivatesNoOtherDocument()
+    {
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(m_form->OpenDocument(file(QStringLiteral("tiled%1.php").arg(i))));
+        const QList<TMainChildForm *> windows = m_form->Documents();
+        TMainChildForm *front = m_form->ActiveDocument();
+        QVERIFY(front->isMaximized());
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QStringList activated;
+        QObject listening;
+        for (TMainChildForm *window : windows) {
+            connect(window, &TMainChildForm::activated, &listening,
+                    [&activated](TMainChildForm *w) {
+                        activated << QFileInfo(w->File().FFileName).fileName();
+                    });
+        }
+
+        chooseMenuItem(m_form, item(m_form, "MenuItemWindowTileHorizontal"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(m_form->ActiveDocument(), front);
+        activated.removeAll(QFileInfo(front->File().FFileName).fileName());
+        QCOMPARE(activated, QStringList());
+        for (int i = 0; i < windows.size(); ++i) {
+            QVERIFY(windows[i]->isVisible() && !windows[i]->isMaximized());
+            for (int j = i + 1; j < windows.size(); ++j)
+                QVERIFY(!windows[i]->geometry().intersects(windows[j]->geometry()));
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), front->EditMemo());
     }
 
     // Documents opened in the background of a list, then Window > Cascade from the menu: every
