@@ -54,6 +54,13 @@ TCodeEditor::TCodeEditor(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintilla::linesChanged, this,
             [this] { SetLineNumberWidth(LineNumberDigits()); });
 
+    // The control shows annotations from the start. Nothing here writes any, but while they
+    // are shown, each line inserted in wrapped text is laid out at once to measure their
+    // height: a paste, load or undo of 100,000 lines would lay out every one of them.
+    SendScintilla(SCI_ANNOTATIONSETVISIBLE, long(ANNOTATION_HIDDEN));
+    // A line brought into view by the control stands as far from the edge as ShowLine's does.
+    SendScintilla(SCI_SETVISIBLEPOLICY, long(VISIBLE_SLOP | VISIBLE_STRICT), long(ShowLineMargin));
+
     setAutoIndent(true);
     setTabIndents(true);
     setBackspaceUnindents(true);
@@ -339,6 +346,18 @@ int TCodeEditor::CaretColumn() const
 void TCodeEditor::SetCaret(int line, int column)
 {
     setCursorPosition(qMax(line, 1) - 1, qMax(column, 1) - 1);
+}
+
+void TCodeEditor::ShowLine(int line)
+{
+    const long display = SendScintilla(SCI_VISIBLEFROMDOCLINE, qMax(line, 0));
+    const long top = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long shown = SendScintilla(SCI_LINESONSCREEN);
+    // The control keeps the top within its range.
+    if (display < top + ShowLineMargin)
+        SendScintilla(SCI_SETFIRSTVISIBLELINE, qMax(display - ShowLineMargin, 0L));
+    else if (display > top + shown - 1 - ShowLineMargin)
+        SendScintilla(SCI_SETFIRSTVISIBLELINE, display - shown + 1 + ShowLineMargin);
 }
 
 void TCodeEditor::CaretToStart()

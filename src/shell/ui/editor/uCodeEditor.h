@@ -55,6 +55,13 @@ public:
     int CaretLine() const;
     int CaretColumn() const;
     void SetCaret(int line, int column);
+    // Scrolls the line into view when it is out of it or within `ShowLineMargin` lines of an
+    // edge, to that distance from the nearer edge. Unlike ensureLineVisible it does not first
+    // wrap every line of the text still to be wrapped (after a large edit, all of them): the
+    // line's place counts the lines before it as wrapped so far, and stays at the top's line
+    // when the rest are wrapped.
+    static constexpr int ShowLineMargin = 4;
+    void ShowLine(int line);
     // Caret at the start of the text, nothing selected, the view at its top left. Unlike
     // SetCaret(1, 1) it lays out no line to see whether the caret is in view: it is, there.
     void CaretToStart();
