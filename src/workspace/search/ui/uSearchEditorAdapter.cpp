@@ -86,10 +86,7 @@ void TSearchEditorAdapter::ReplaceText(const TSearchPos &start, const TSearchPos
     TCodeEditor *e = editor();
     if (!e)
         return;
-    const QByteArray bytes = text.toUtf8();
-    e->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, PositionOf(start));
-    e->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, PositionOf(end));
-    e->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    e->ReplaceRange(PositionOf(start), PositionOf(end), text.toUtf8());
 }
 
 void TSearchEditorAdapter::BeginUndoBlock()
@@ -110,7 +107,7 @@ void TSearchEditorAdapter::BeginEditRun(int lines)
     // wrapping each one as it is edited.
     constexpr int kLineByLine = 200;
     if (editor())
-        editor()->BeginEditRun(lines > kLineByLine);
+        editor()->BeginEditRun(lines > kLineByLine, true);
 }
 
 void TSearchEditorAdapter::EndEditRun()
