@@ -4,10 +4,10 @@
 // Rows: a document of one minified line (200,000 characters holding 1,000 "x" by default), and
 // documents of 16,000 and 100,000 lines holding an "x" each. The document is open in the main
 // window; Replace All of "x" by "<span" runs through the search engine and the document's editor
-// adapter, as Search > Find does it, then the window is painted; Undo takes it back in one step and
-// the window is painted again. The peer puts the replaced text into the same editor with one
-// setText (and the original text back with another), painting it too: the least any replace or
-// undo can cost there. Each run starts from the original text.
+// adapter, as Search > Find does it, then the window is painted; Undo takes it back in one step,
+// Redo puts it back again, and the window is painted after each. The peer puts the replaced text
+// into the same editor with one setText (and the original text back with another), painting it
+// too: the least any replace, undo or redo can cost there. Each run starts from the original text.
 //
 // usage: replace_all [--repeat N] [--length N] [--matches N] [--lines N,N,...]
 
@@ -72,7 +72,7 @@ bool runDocument(TMainForm &form, const QString &path, const QString &original, 
     engine.Settings().SearchText = QStringLiteral("x");
     engine.Settings().ReplaceText = QStringLiteral("<span");
 
-    std::vector<double> ours, ourUndo, peer, peerUndo;
+    std::vector<double> ours, ourUndo, ourRedo, peer, peerUndo;
     bool right = true;
     for (int r = 0; r < repeat; ++r) {
         editor->setText(original);
@@ -88,6 +88,11 @@ bool runDocument(TMainForm &form, const QString &path, const QString &original, 
         editor->repaint();
         ourUndo.push_back(msSince(t));
         right = right && editor->text() == original;
+        t.start();
+        editor->redo();
+        editor->repaint();
+        ourRedo.push_back(msSince(t));
+        right = right && editor->text() == replaced;
 
         editor->setText(original);
         QApplication::processEvents();
@@ -104,8 +109,10 @@ bool runDocument(TMainForm &form, const QString &path, const QString &original, 
     printRow(QStringLiteral("setText of the replaced text"), " (peer)", median(peer), repeat);
     printRow(QStringLiteral("Undo of Replace All"), " (ours)", median(ourUndo), repeat);
     printRow(QStringLiteral("setText of the original text"), " (peer)", median(peerUndo), repeat);
+    printRow(QStringLiteral("Redo of Replace All"), " (ours)", median(ourRedo), repeat);
+    printRow(QStringLiteral("setText of the replaced text"), " (peer)", median(peer), repeat);
     if (!right)
-        std::printf("  Replace All or its undo gave another text\n");
+        std::printf("  Replace All, its undo or its redo gave another text\n");
     editor->SetModified(false);
     return right;
 }

@@ -163,6 +163,29 @@ class TestSearchCommands : public QObject
     {
         QVERIFY(m_form->Settings().SetValue(QLatin1String(name), value));
     }
+    // The styles of the text from `from` to `to` (bytes), styled first when `style` says so.
+    static QByteArray styles(TCodeEditor *editor, long from = 0, long to = -1, bool style = true)
+    {
+        using SB = QsciScintillaBase;
+        if (to < 0)
+            to = editor->SendScintilla(SB::SCI_GETLENGTH);
+        if (style)
+            editor->SendScintilla(SB::SCI_COLOURISE, from, to);
+        QByteArray out;
+        for (long pos = from; pos < to; ++pos)
+            out += char(editor->SendScintilla(SB::SCI_GETSTYLEAT, pos));
+        return out;
+    }
+    // The styles of `text` as a document of its own shows them, styled from its start.
+    QByteArray freshStyles(const QString &name, const QByteArray &text)
+    {
+        TMainChildForm *reference = open(QStringLiteral("fresh/") + name, text);
+        if (!reference)
+            return QByteArray();
+        const QByteArray out = styles(reference->EditMemo());
+        reference->close();
+        return out;
+    }
     static QString selection(TMainChildForm *w)
     {
         int l1, c1, l2, c2;
@@ -665,10 +688,12 @@ private slots:
     }
 
     // Replace all from the Find and Replace window over all opened documents: it ends with every
-    // match replaced, the lines' styles follow the new text, and one Ctrl+Z in the editor takes
-    // it all back (so do Ctrl+Y and the editor's own Alt+Backspace, forth and back). On a line of
-    // 200,000 characters holding 1,000 matches, and on 3,000 lines holding none, one or two matches
-    // each, some with characters of several UTF-8 bytes before them.
+    // match replaced, the caret after the last replacement and in view, the lines' styles
+    // following the new text (those shown at once, the rest when styled), and one Ctrl+Z in the
+    // editor takes it all back, unmodified, styled as the text was (so do Ctrl+Y and the
+    // editor's own Alt+Backspace, forth and back). On a line of 200,000 characters holding 1,000
+    // matches, and on 3,000 lines holding none, one or two matches each, some with characters of
+    // several UTF-8 bytes before them.
     void replaceAll_data()
     {
         QTest::addColumn<QString>("name");
@@ -723,9 +748,33 @@ private slots:
         expected.replace('x', "<span");
         QTRY_COMPARE(w->EditMemo()->text().toUtf8(), expected);
         QVERIFY(!m_search->SearchEngine.Aborted());
+        TCodeEditor *editor = w->EditMemo();
+        using SB = QsciScintillaBase;
+        const long caret = long(expected.lastIndexOf("<span")) + 5;
+        QCOMPARE(editor->SendScintilla(SB::SCI_GETCURRENTPOS), caret);
+        QCOMPARE(editor->SendScintilla(SB::SCI_GETANCHOR), caret);
+        const long top = editor->SendScintilla(SB::SCI_GETFIRSTVISIBLELINE);
+        const long shown = editor->SendScintilla(SB::SCI_LINESONSCREEN);
+        const long caretLine = editor->SendScintilla(
+            SB::SCI_VISIBLEFROMDOCLINE, editor->SendScintilla(SB::SCI_LINEFROMPOSITION, caret));
+        QVERIFY2(caretLine >= top && caretLine < top + shown,
+                 qPrintable(QStringLiteral("caret line %1, lines %2 to %3 shown")
+                                .arg(caretLine)
+                                .arg(top)
+                                .arg(top + shown - 1)));
+        // The lines shown are styled as the new text is, as soon as they are painted.
+        editor->repaint();
+        const long shownFrom = editor->SendScintilla(
+            SB::SCI_POSITIONFROMLINE, editor->SendScintilla(SB::SCI_DOCLINEFROMVISIBLE, top));
+        const long shownTo = editor->SendScintilla(
+            SB::SCI_GETLINEENDPOSITION,
+            editor->SendScintilla(SB::SCI_DOCLINEFROMVISIBLE, top + shown - 1));
+        const QByteArray replacedStyles = freshStyles(name, expected);
+        const QByteArray originalStyles = freshStyles(name, original);
+        QCOMPARE(styles(editor, shownFrom, shownTo, false),
+                 replacedStyles.mid(shownFrom, shownTo - shownFrom));
         // In PHP code the last match was styled before and is styled again with its new text:
         // "<span" there is an operator and a name, no longer a name alone.
-        TCodeEditor *editor = w->EditMemo();
         if (original.startsWith("<?php")) {
             const long last = long(expected.lastIndexOf("<span"));
             editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
@@ -742,12 +791,18 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editor->text().toUtf8(), original);
         QVERIFY(!editor->isUndoAvailable());
+        QVERIFY(!editor->Modified());
+        QVERIFY(styles(editor) == originalStyles);
         // Redone with Ctrl+Y, undone again with the editor's own Alt+Backspace.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(editor->text().toUtf8(), expected);
+        QVERIFY(editor->Modified());
+        QVERIFY(styles(editor) == replacedStyles);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace, Qt::AltModifier);
         QCOMPARE(editor->text().toUtf8(), original);
         QVERIFY(!editor->isUndoAvailable());
+        QVERIFY(!editor->Modified());
+        QVERIFY(styles(editor) == originalStyles);
         w->EditMemo()->SetModified(false);
     }
 

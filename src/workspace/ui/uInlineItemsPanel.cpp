@@ -170,7 +170,7 @@ void TInlineItemsPanel::SelectInDocument(const QTreeWidgetItem *node)
     const int line = qMax(item.Line, 1) - 1;
     const int column = qMax(item.Column, 1) - 1;
     window->EditMemo()->setSelection(line, column, line, column + int(item.Text.size()));
-    window->EditMemo()->ensureLineVisible(line);
+    window->EditMemo()->ShowLine(line);
 }
 
 void TInlineItemsPanel::ListDblClick(QTreeWidgetItem *node)

@@ -54,6 +54,13 @@ TCodeEditor::TCodeEditor(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintilla::linesChanged, this,
             [this] { SetLineNumberWidth(LineNumberDigits()); });
 
+    // The control shows annotations from the start. Nothing here writes any, but while they
+    // are shown, each line inserted in wrapped text is laid out at once to measure their
+    // height: a paste, load or undo of 100,000 lines would lay out every one of them.
+    SendScintilla(SCI_ANNOTATIONSETVISIBLE, long(ANNOTATION_HIDDEN));
+    // A line brought into view by the control stands as far from the edge as ShowLine's does.
+    SendScintilla(SCI_SETVISIBLEPOLICY, long(VISIBLE_SLOP | VISIBLE_STRICT), long(ShowLineMargin));
+
     setAutoIndent(true);
     setTabIndents(true);
     setBackspaceUnindents(true);
@@ -78,7 +85,7 @@ TCodeEditor::TCodeEditor(QWidget *parent) : QsciScintilla(parent)
             });
 }
 
-void TCodeEditor::BeginEditRun(bool lineByLine)
+void TCodeEditor::BeginEditRun(bool lineByLine, bool editsTold)
 {
     if (lineByLine && FRunWrap == WrapNone && wrapMode() != WrapNone) {
         FRunWrap = wrapMode();
@@ -89,13 +96,31 @@ void TCodeEditor::BeginEditRun(bool lineByLine)
     FRunMask = SendScintilla(SCI_GETMODEVENTMASK);
     FRunFrom = FRunTo = -1;
     FRunLines = lines();
+    FRunEditsTold = editsTold;
+    FRunLength = SendScintilla(SCI_GETLENGTH);
     // A notice goes out when any of its bits is in the mask: the bits saying who made an edit
     // come with every insertion and removal, so they are left out too.
     constexpr long heldBack = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER |
                               SC_PERFORMED_UNDO | SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO |
-                              SC_LASTSTEPINUNDOREDO | SC_STARTACTION | SC_MULTILINEUNDOREDO;
+                              SC_LASTSTEPINUNDOREDO | SC_STARTACTION | SC_MULTILINEUNDOREDO |
+                              SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
     SendScintilla(SCI_SETMODEVENTMASK,
-                  (FRunMask & ~heldBack) | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+                  (FRunMask & ~heldBack) |
+                      (editsTold ? 0 : SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+}
+
+void TCodeEditor::ReplaceRange(long from, long to, QByteArrayView utf8)
+{
+    if (FRunDepth > 0 && FRunEditsTold) {
+        if (to > from)
+            editAhead(int(from), SC_MOD_BEFOREDELETE, int(to - from));
+        if (!utf8.isEmpty())
+            editAhead(int(from), SC_MOD_BEFOREINSERT, int(utf8.size()));
+        FRunLength += utf8.size() - (to - from);
+    }
+    SendScintilla(SCI_SETTARGETSTART, from);
+    SendScintilla(SCI_SETTARGETEND, to);
+    SendScintilla(SCI_REPLACETARGET, utf8.size(), utf8.isEmpty() ? "" : utf8.data());
 }
 
 void TCodeEditor::editAhead(int position, int type, int length)
@@ -116,9 +141,15 @@ void TCodeEditor::EndEditRun()
     SendScintilla(SCI_SETMODEVENTMASK, FRunMask);
     if (FRunWrap != WrapNone)
         setWrapMode(std::exchange(FRunWrap, WrapNone));
+    const long length = SendScintilla(SCI_GETLENGTH);
+    // An edit made otherwise while the run was told its edits (none should be): the whole text
+    // is taken as edited.
+    if (std::exchange(FRunEditsTold, false) && length != FRunLength) {
+        FRunFrom = 0;
+        FRunTo = length;
+    }
     if (FRunFrom < 0)
         return;
-    const long length = SendScintilla(SCI_GETLENGTH);
     const long from = qMin(FRunFrom, length);
     const long to = qBound(from, FRunTo, length);
     const int line = int(SendScintilla(SCI_LINEFROMPOSITION, from));
@@ -339,6 +370,18 @@ int TCodeEditor::CaretColumn() const
 void TCodeEditor::SetCaret(int line, int column)
 {
     setCursorPosition(qMax(line, 1) - 1, qMax(column, 1) - 1);
+}
+
+void TCodeEditor::ShowLine(int line)
+{
+    const long display = SendScintilla(SCI_VISIBLEFROMDOCLINE, qMax(line, 0));
+    const long top = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long shown = SendScintilla(SCI_LINESONSCREEN);
+    // The control keeps the top within its range.
+    if (display < top + ShowLineMargin)
+        SendScintilla(SCI_SETFIRSTVISIBLELINE, qMax(display - ShowLineMargin, 0L));
+    else if (display > top + shown - 1 - ShowLineMargin)
+        SendScintilla(SCI_SETFIRSTVISIBLELINE, display - shown + 1 + ShowLineMargin);
 }
 
 void TCodeEditor::CaretToStart()

@@ -55,6 +55,13 @@ public:
     int CaretLine() const;
     int CaretColumn() const;
     void SetCaret(int line, int column);
+    // Scrolls the line into view when it is out of it or within `ShowLineMargin` lines of an
+    // edge, to that distance from the nearer edge. Unlike ensureLineVisible it does not first
+    // wrap every line of the text still to be wrapped (after a large edit, all of them): the
+    // line's place counts the lines before it as wrapped so far, and stays at the top's line
+    // when the rest are wrapped.
+    static constexpr int ShowLineMargin = 4;
+    void ShowLine(int line);
     // Caret at the start of the text, nothing selected, the view at its top left. Unlike
     // SetCaret(1, 1) it lays out no line to see whether the caret is in view: it is, there.
     void CaretToStart();
@@ -79,8 +86,12 @@ public:
     // A run that edits line after line over much of the text (`lineByLine`) holds wrapping too:
     // the editor lays out each line it edits to wrap it, which costs more than wrapping the text
     // afresh once the run is over (what is shown at once, the rest in idle steps).
-    void BeginEditRun(bool lineByLine = false);
+    // A run whose every edit is made through ReplaceRange (`editsTold`) is told the places edited
+    // by it, and the editor control sends no notice at all until the run ends.
+    void BeginEditRun(bool lineByLine = false, bool editsTold = false);
     void EndEditRun();
+    // Replaces the bytes from `from` to `to` with the UTF-8 text.
+    void ReplaceRange(long from, long to, QByteArrayView utf8);
 
     // Undo and redo take a step back or forward as one run of edits.
     void undo() override;
@@ -123,6 +134,9 @@ private:
     long FRunFrom = -1;
     long FRunTo = -1;
     int FRunLines = 0;
+    // The run is told its edits (ReplaceRange), and the length they leave the text at.
+    bool FRunEditsTold = false;
+    long FRunLength = 0;
     // The wrapping held by the run, WrapNone when none is.
     WrapMode FRunWrap = WrapNone;
 };

@@ -1,6 +1,7 @@
 #include "shell/ui/editor/uEditorGutter.h"
 
 #include "shell/settings/uSettingsStore.h"
+#include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
 #include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/uColors.h"
@@ -396,7 +397,10 @@ void TEditorGutter::GotoBookmark(int n)
     int endLine = 0, endIndex = 0;
     EditorLineIndex(FEditor, lineEnd, &endLine, &endIndex);
     FEditor->setCursorPosition(line, qMin(FColumns[n], endIndex));
-    FEditor->ensureLineVisible(line);
+    if (auto *editor = qobject_cast<TCodeEditor *>(FEditor))
+        editor->ShowLine(line);
+    else
+        FEditor->ensureLineVisible(line);
 }
 
 int TEditorGutter::FreeBookmark() const

@@ -31,8 +31,15 @@ int TSearchEditorAdapter::PositionOf(const TSearchPos &pos) const
     TCodeEditor *e = editor();
     if (!e)
         return 0;
-    const int start = int(e->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, pos.Line));
-    return start + int(LineText(pos.Line).left(pos.Column).toUtf8().size());
+    using SB = QsciScintillaBase;
+    const long start = e->SendScintilla(SB::SCI_POSITIONFROMLINE, pos.Line);
+    const long end = e->SendScintilla(SB::SCI_GETLINEENDPOSITION, pos.Line);
+    if (pos.Column <= 0 || start < 0)
+        return int(qMax(start, 0L));
+    // Counted in the editor's own text, without reading the line out of it: a Replace All asks
+    // for two places on each line it edits. A column past the line's text is its end.
+    const long at = e->SendScintilla(SB::SCI_POSITIONRELATIVECODEUNITS, start, long(pos.Column));
+    return int(at <= start || at > end ? end : at);
 }
 
 TSearchPos TSearchEditorAdapter::PosOf(int position) const
@@ -69,7 +76,7 @@ void TSearchEditorAdapter::SetSelection(const TSearchPos &anchor, const TSearchP
     TCodeEditor *e = editor();
     if (!e)
         return;
-    e->ensureLineVisible(caret.Line);
+    e->ShowLine(caret.Line);
     e->SendScintilla(QsciScintillaBase::SCI_SETSEL, PositionOf(anchor), PositionOf(caret));
 }
 
@@ -79,10 +86,7 @@ void TSearchEditorAdapter::ReplaceText(const TSearchPos &start, const TSearchPos
     TCodeEditor *e = editor();
     if (!e)
         return;
-    const QByteArray bytes = text.toUtf8();
-    e->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, PositionOf(start));
-    e->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, PositionOf(end));
-    e->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    e->ReplaceRange(PositionOf(start), PositionOf(end), text.toUtf8());
 }
 
 void TSearchEditorAdapter::BeginUndoBlock()
@@ -103,7 +107,7 @@ void TSearchEditorAdapter::BeginEditRun(int lines)
     // wrapping each one as it is edited.
     constexpr int kLineByLine = 200;
     if (editor())
-        editor()->BeginEditRun(lines > kLineByLine);
+        editor()->BeginEditRun(lines > kLineByLine, true);
 }
 
 void TSearchEditorAdapter::EndEditRun()
