@@ -1948,56 +1948,6 @@ private slots:
         ftp->DisconnectFtp();
     }
 
-    void abortedSaveKeepsOldText_data()
-    {
-        QTest::addColumn<bool>("closeWindow");
-        QTest::newRow("Abort") << false;
-        QTest::newRow("Alt+F4 on the progress window") << true;
-    }
-    // A remote save stopped by the user once part of its bytes reached the server: the server's
-    // file keeps its old text whole, nothing of the save is left beside it, and the document
-    // stays modified.
-    void abortedSaveKeepsOldText()
-    {
-        QFETCH(bool, closeWindow);
-        QTemporaryDir root;
-        const QByteArray old = "<?php // old\n";
-        writeFile(root.filePath("a.php"), old);
-        TFtpTestServer server(root.path(), {"--throttle", "100000"});
-        QVERIFY2(server.Port, qPrintable(server.Error));
-        QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
-        TMainForm form;
-        QPointer<TMainChildForm> window;
-        typeIntoRemoteDocument(form, " // declined", &window);
-        QVERIFY(!QTest::currentTestFailed());
-        // 2 MB: twenty seconds at the server's pace.
-        window->EditMemo()->append(QString(2 * 1024 * 1024, u'x'));
-        bool stopped = false;
-        QTimer stopper;
-        connect(&stopper, &QTimer::timeout, &stopper, [&] {
-            TfrmProgress *progress = shownProgressWindow();
-            if (stopped || !progress || bytesIn(root.path()) < old.size() + 64 * 1024)
-                return;
-            stopped = true;
-            if (closeWindow)
-                closeProgressWindow();
-            else
-                QTest::mouseClick(progress->btnAbort, Qt::LeftButton);
-        });
-        stopper.start(20);
-        {
-            TModalReply told([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-            QCOMPARE(told.Texts, QStringList({"The file ftp://[acc]/a.php could not be saved.\n\n"
-                                              "Transfer aborted"}));
-        }
-        stopper.stop();
-        QVERIFY(stopped);
-        QVERIFY(window && window->EditMemo()->isModified());
-        QCOMPARE(readAll(root.filePath("a.php")), old);
-        QCOMPARE(filesIn(root.path()), QStringList({"a.php"}));
-    }
-
     void saveReplacesFile_data()
     {
         QTest::addColumn<QStringList>("options");
@@ -2045,31 +1995,44 @@ private slots:
         QVERIFY2(lines.contains(line) == inPlace, qPrintable(lines.join('\n')));
     }
 
-    void saveTroubles_data()
+    void interruptedSaveKeepsOldText_data()
     {
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QByteArray>("abortAt");
+        // What the user waits for before the save is stopped: part of its bytes on the server
+        // ("bytes"), a line of the server's, or nothing (the server ends the save itself).
+        QTest::addColumn<QByteArray>("stopAt");
+        QTest::addColumn<bool>("closeWindow");
         QTest::addColumn<bool>("leftNamed");
-        QTest::newRow("stalls in RNFR")
-            << QStringList({"--stall-reply", "RNFR=30"}) << QByteArray("STALL RNFR") << false;
-        QTest::newRow("stalls in RNTO")
-            << QStringList({"--stall-reply", "RNTO=30"}) << QByteArray("STALL RNTO") << false;
-        QTest::newRow("drops the session before the rename")
-            << QStringList({"--drop-on", "RNFR"}) << QByteArray() << false;
-        QTest::newRow("drops the session before the rename and greets no other")
+        const QStringList slow({"--throttle", "100000"});
+        QTest::newRow("Abort once part of it arrived")
+            << slow << QByteArray("bytes") << false << false;
+        QTest::newRow("Alt+F4 once part of it arrived")
+            << slow << QByteArray("bytes") << true << false;
+        QTest::newRow("Abort while the server stalls in RNFR")
+            << QStringList({"--stall-reply", "RNFR=30"}) << QByteArray("STALL RNFR") << false
+            << false;
+        QTest::newRow("Abort while the server stalls in RNTO")
+            << QStringList({"--stall-reply", "RNTO=30"}) << QByteArray("STALL RNTO") << false
+            << false;
+        QTest::newRow("session dropped before the rename")
+            << QStringList({"--drop-on", "RNFR"}) << QByteArray() << false << false;
+        QTest::newRow("session dropped before the rename, no other greeted")
             << QStringList({"--drop-on", "RNFR", "--stall-greeting-after", "2"}) << QByteArray()
-            << true;
+            << false << true;
     }
-    // A save whose server stalls in the rename (aborted there) or drops the session once the new
-    // text is stored: the server's file keeps its old text, and the new one is removed, or
-    // named to the user when the server cannot be reached to remove it.
-    void saveTroubles()
+    // A remote save stopped by the user (Abort, or its progress window closed as Alt+F4 closes
+    // it) or cut off by the server: the server's file keeps its old text whole, the document
+    // stays modified, and nothing of the save is left beside the file, or what is left is named
+    // to the user when the server cannot be reached to remove it.
+    void interruptedSaveKeepsOldText()
     {
         QFETCH(QStringList, options);
-        QFETCH(QByteArray, abortAt);
+        QFETCH(QByteArray, stopAt);
+        QFETCH(bool, closeWindow);
         QFETCH(bool, leftNamed);
         QTemporaryDir root;
-        writeFile(root.filePath("a.php"), "<?php // old");
+        const QByteArray old = "<?php // old\n";
+        writeFile(root.filePath("a.php"), old);
         TFtpTestServer server(root.path(), options);
         QVERIFY2(server.Port, qPrintable(server.Error));
         QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
@@ -2077,14 +2040,23 @@ private slots:
         QPointer<TMainChildForm> window;
         typeIntoRemoteDocument(form, " // mine", &window);
         QVERIFY(!QTest::currentTestFailed());
+        // 2 MB in lines of 64 characters: twenty seconds at the slow server's pace.
+        if (stopAt == "bytes")
+            window->EditMemo()->append((u'\n' + QString(63, u'x')).repeated(32 * 1024));
         bool stopped = false;
         QTimer stopper;
         connect(&stopper, &QTimer::timeout, &stopper, [&] {
             TfrmProgress *progress = shownProgressWindow();
-            if (stopped || abortAt.isEmpty() || !progress || !server.Output().contains(abortAt))
+            if (stopped || stopAt.isEmpty() || !progress)
+                return;
+            if (stopAt == "bytes" ? bytesIn(root.path()) < old.size() + 64 * 1024
+                                  : !server.Output().contains(stopAt))
                 return;
             stopped = true;
-            QTest::mouseClick(progress->btnAbort, Qt::LeftButton);
+            if (closeWindow)
+                closeProgressWindow();
+            else
+                QTest::mouseClick(progress->btnAbort, Qt::LeftButton);
         });
         stopper.start(20);
         QString message;
@@ -2095,9 +2067,9 @@ private slots:
             message = told.Text;
         }
         stopper.stop();
-        QVERIFY(stopped == !abortAt.isEmpty());
+        QCOMPARE(stopped, !stopAt.isEmpty());
         QVERIFY(window && window->EditMemo()->isModified());
-        QCOMPARE(readAll(root.filePath("a.php")), QByteArray("<?php // old"));
+        QCOMPARE(readAll(root.filePath("a.php")), old);
         const QString failed = "The file ftp://[acc]/a.php could not be saved.\n\n";
         QVERIFY2(message.startsWith(failed), qPrintable(message));
         if (stopped)
