@@ -176,13 +176,14 @@ private:
     // STOR alone: a failed read of the source is left in `readError`, and a refusal of the STOR
     // itself (nothing stored) as its code in `refusal`.
     bool SendFile(QIODevice *source, const QString &remotePath, QString *readError, int *refusal);
-    // Commands as Command sends them, with every reply they got.
+    // A reply of the server and the command it answers.
     struct TReply
     {
         QString command;
         int code;
         QString text;
     };
+    // Commands as Command sends them, with every reply they got.
     bool Exchange(const QStringList &commands, QList<TReply> *replies);
     // What the server tells of a file before it is replaced.
     struct TRemoteEntry
@@ -198,6 +199,7 @@ private:
     // Removes a file a failed replacement left (true when it is gone): on this session while it
     // holds, else on a short one of its own.
     bool RemoveLeftover(const QString &path);
+    // For RunStep: whether the session is there for the next step, connected again if need be.
     bool Resume();
     bool RetrieveFile(const QString &remotePath, QIODevice *sink);
     bool VerifyTransfer(const QString &remoteFile, const QString &localFile);
