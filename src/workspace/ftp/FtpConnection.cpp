@@ -44,8 +44,6 @@ bool sendable(const QString &name)
 constexpr qsizetype kMaxCommandBytes = 2000;
 // The longest listing taken: about two million entries of a Unix-style server.
 constexpr qint64 kMaxListingBytes = 128 * 1024 * 1024;
-// The longest file name most servers' file systems take, in bytes.
-constexpr qsizetype kMaxNameBytes = 255;
 
 quint32 crc32Of(QIODevice *device)
 {
@@ -1390,7 +1388,7 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, int mod
         suffix += QLatin1Char(
             "abcdefghijklmnopqrstuvwxyz0123456789"[QRandomGenerator::global()->bounded(36)]);
     QStringList candidates;
-    if (FtpNameBytes(name).size() + 1 + suffix.size() <= kMaxNameBytes)
+    if (FtpNameBytes(name).size() + 1 + suffix.size() <= kFtpMaxNameBytes)
         candidates << folder + u'.' + name + suffix;
     candidates << folder + suffix;
     QString temp;

@@ -21,6 +21,9 @@ bool FtpNameHasRawBytes(QStringView name);
 // The name as the list shows it: each byte that is not UTF-8 written as "\xE9".
 QString FtpShownName(const QString &name);
 
+// The longest file name the local file systems, and most servers', take, in bytes.
+inline constexpr qsizetype kFtpMaxNameBytes = 255;
+
 // A name a server listed is taken as one plain file or folder name, never as a path: why this one
 // cannot be (translated, e.g. "the name holds \"/\""), or empty when it can. Refused are the empty
 // name, "." and "..", names holding "/", "\", NUL or a line break, and names longer than a local
