@@ -43,6 +43,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -291,13 +292,38 @@ int fileMode(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
-// Shows the form, opens the remote document "ftp://[acc]/a.php" in it and types the text at its
-// end, as a user does.
-void typeIntoRemoteDocument(TMainForm &form, const QString &text, QPointer<TMainChildForm> *window)
+ino_t inodeOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The files of a folder, hidden ones too.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// What the files of a folder hold together.
+qint64 bytesIn(const QString &folder)
+{
+    qint64 total = 0;
+    for (const QFileInfo &file :
+         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        total += file.size();
+    return total;
+}
+
+// Shows the form, opens the remote document "ftp://[acc]/a.php" (or another name) in it and types
+// the text at its end, as a user does.
+void typeIntoRemoteDocument(TMainForm &form, const QString &text, QPointer<TMainChildForm> *window,
+                            const QString &name = "a.php")
 {
     form.CreateProgramForms();
     form.show();
-    QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
+    QVERIFY(form.OpenDocument("ftp://[acc]/" + name, QString(), true));
     *window = form.ActiveDocument();
     QVERIFY(*window);
     form.activateWindow();
@@ -311,17 +337,24 @@ void typeIntoRemoteDocument(TMainForm &form, const QString &text, QPointer<TMain
 
 // Closes the progress window shown, as the window manager does for Alt+F4 or the title bar's
 // close button: a close event to its window. False while none is shown.
-bool closeProgressWindow()
+TfrmProgress *shownProgressWindow()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *progress = qobject_cast<TfrmProgress *>(w);
-        if (!progress || !progress->isVisible() || !progress->windowHandle())
-            continue;
-        QCloseEvent close;
-        QApplication::sendEvent(progress->windowHandle(), &close);
-        return true;
+        if (progress && progress->isVisible() && progress->windowHandle())
+            return progress;
     }
-    return false;
+    return nullptr;
+}
+
+bool closeProgressWindow()
+{
+    TfrmProgress *progress = shownProgressWindow();
+    if (!progress)
+        return false;
+    QCloseEvent close;
+    QApplication::sendEvent(progress->windowHandle(), &close);
+    return true;
 }
 
 QAction *panelItem(TMainForm &form, const char *name)
@@ -751,7 +784,7 @@ private slots:
 
         QTimer stopper;
         connect(&stopper, &QTimer::timeout, &stopper, [&] {
-            if (stopPartWay && server && QFileInfo(remote).size() > 1024 * 1024)
+            if (stopPartWay && server && bytesIn(root.path()) > 1024 * 1024)
                 server.reset();
         });
         stopper.start(10);
@@ -771,7 +804,18 @@ private slots:
                  qPrintable(form.FtpCommands()->View()->LogPanel->Lines().join('\n')));
         QVERIFY(window->EditMemo()->isModified());
         QCOMPARE(window->EditMemo()->text(), text);
-        QVERIFY(readAll(remote).size() < text.size());
+        QCOMPARE(readAll(remote), QByteArray("<?php"));
+        // What reached the server went with the failed save, or is named when the server was
+        // gone before it could be removed.
+        const QStringList left = filesIn(root.path());
+        if (stopPartWay) {
+            QCOMPARE(left.size(), 2);
+            QVERIFY2(
+                reason.contains("(the server keeps the temporary copy /" + left.value(0) + ")"),
+                qPrintable(reason + '|' + left.join('|')));
+        } else {
+            QCOMPARE(left, QStringList({"big.php"}));
+        }
 
         // The server is back where it was: the next save goes through.
         server.reset();
@@ -1900,6 +1944,179 @@ private slots:
             QVERIFY2(lines.contains(line), qPrintable(lines.join('\n')));
         }
         QVERIFY(!QFileInfo::exists(root.filePath("www/index.php")));
+        ftp->DisconnectFtp();
+    }
+
+    void saveReplacesFile_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("renamed over the old file") << QStringList() << "a.php" << false;
+        QTest::newRow("a name of 250 bytes")
+            << QStringList() << QString(246, u'n') + ".php" << false;
+        QTest::newRow("a server that renames onto no existing name")
+            << QStringList({"--no-rename-over"}) << "a.php" << true;
+    }
+    // A remote save replaces the server's file with a whole new one that has the old one's mode;
+    // a server that renames onto no existing name gets the file written in place, and the FTP
+    // log says so.
+    void saveReplacesFile()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, name);
+        QFETCH(bool, inPlace);
+        QTemporaryDir root;
+        const QString remote = root.filePath(name);
+        writeFile(remote, "<?php // old");
+        QCOMPARE(::chmod(QFile::encodeName(remote).constData(), 0754), 0);
+        const ino_t before = inodeOf(remote);
+        TFtpTestServer server(root.path(), options);
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
+        TMainForm form;
+        QPointer<TMainChildForm> window;
+        typeIntoRemoteDocument(form, " // mine", &window, name);
+        QVERIFY(!QTest::currentTestFailed());
+        {
+            TModalReply none;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        }
+        QVERIFY(window && !window->EditMemo()->isModified());
+        QCOMPARE(readAll(remote), QByteArray("<?php // old // mine"));
+        QCOMPARE(fileMode(remote), 0754);
+        QCOMPARE(filesIn(root.path()), QStringList({name}));
+        // Replaced, a reader of the old file goes on reading the old text.
+        QCOMPARE(inodeOf(remote) == before, inPlace);
+        const QStringList lines = form.FtpCommands()->View()->LogPanel->Lines();
+        const QString line = "The server does not rename onto \"/a.php\" (550 File exists.): it "
+                             "was written in place";
+        QVERIFY2(lines.contains(line) == inPlace, qPrintable(lines.join('\n')));
+    }
+
+    void interruptedSaveKeepsOldText_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        // What the user waits for before the save is stopped: part of its bytes on the server
+        // ("bytes"), a line of the server's, or nothing (the server ends the save itself).
+        QTest::addColumn<QByteArray>("stopAt");
+        QTest::addColumn<bool>("closeWindow");
+        QTest::addColumn<bool>("leftNamed");
+        const QStringList slow({"--throttle", "100000"});
+        QTest::newRow("Abort once part of it arrived")
+            << slow << QByteArray("bytes") << false << false;
+        QTest::newRow("Alt+F4 once part of it arrived")
+            << slow << QByteArray("bytes") << true << false;
+        QTest::newRow("Abort while the server stalls in RNFR")
+            << QStringList({"--stall-reply", "RNFR=30"}) << QByteArray("STALL RNFR") << false
+            << false;
+        QTest::newRow("Abort while the server stalls in RNTO")
+            << QStringList({"--stall-reply", "RNTO=30"}) << QByteArray("STALL RNTO") << false
+            << false;
+        QTest::newRow("session dropped before the rename")
+            << QStringList({"--drop-on", "RNFR"}) << QByteArray() << false << false;
+        QTest::newRow("session dropped before the rename, no other greeted")
+            << QStringList({"--drop-on", "RNFR", "--stall-greeting-after", "2"}) << QByteArray()
+            << false << true;
+    }
+    // A remote save stopped by the user (Abort, or its progress window closed as Alt+F4 closes
+    // it) or cut off by the server: the server's file keeps its old text whole, the document
+    // stays modified, and nothing of the save is left beside the file, or what is left is named
+    // to the user when the server cannot be reached to remove it.
+    void interruptedSaveKeepsOldText()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, stopAt);
+        QFETCH(bool, closeWindow);
+        QFETCH(bool, leftNamed);
+        QTemporaryDir root;
+        const QByteArray old = "<?php // old\n";
+        writeFile(root.filePath("a.php"), old);
+        TFtpTestServer server(root.path(), options);
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
+        TMainForm form;
+        QPointer<TMainChildForm> window;
+        typeIntoRemoteDocument(form, " // mine", &window);
+        QVERIFY(!QTest::currentTestFailed());
+        // 2 MB in lines of 64 characters: twenty seconds at the slow server's pace.
+        if (stopAt == "bytes")
+            window->EditMemo()->append((u'\n' + QString(63, u'x')).repeated(32 * 1024));
+        bool stopped = false;
+        QTimer stopper;
+        connect(&stopper, &QTimer::timeout, &stopper, [&] {
+            TfrmProgress *progress = shownProgressWindow();
+            if (stopped || stopAt.isEmpty() || !progress)
+                return;
+            if (stopAt == "bytes" ? bytesIn(root.path()) < old.size() + 64 * 1024
+                                  : !server.Output().contains(stopAt))
+                return;
+            stopped = true;
+            if (closeWindow)
+                closeProgressWindow();
+            else
+                QTest::mouseClick(progress->btnAbort, Qt::LeftButton);
+        });
+        stopper.start(20);
+        QString message;
+        {
+            TModalReply told([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(told.Texts.size(), 1);
+            message = told.Text;
+        }
+        stopper.stop();
+        QCOMPARE(stopped, !stopAt.isEmpty());
+        QVERIFY(window && window->EditMemo()->isModified());
+        QCOMPARE(readAll(root.filePath("a.php")), old);
+        const QString failed = "The file ftp://[acc]/a.php could not be saved.\n\n";
+        QVERIFY2(message.startsWith(failed), qPrintable(message));
+        if (stopped)
+            QCOMPARE(message, failed + "Transfer aborted");
+        const QStringList left = filesIn(root.path());
+        if (leftNamed) {
+            QCOMPARE(left.size(), 2);
+            QVERIFY2(
+                message.contains("(the server keeps the temporary copy /" + left.value(0) + ")"),
+                qPrintable(message + '|' + left.join('|')));
+            QCOMPARE(readAll(root.filePath(left.value(0))), window->WriteDocumentToStream());
+        } else {
+            QCOMPARE(left, QStringList({"a.php"}));
+        }
+    }
+
+    // Three files dropped on the FTP panel of a server that closes the session after each
+    // stored file: the panel connects again for the next file, back into its folder, and all
+    // three arrive, nothing told.
+    void droppedFilesGoOnAfterReconnect()
+    {
+        QTemporaryDir local;
+        QList<QUrl> urls;
+        for (const char *name : {"1.txt", "2.txt", "3.txt"}) {
+            writeFile(local.filePath(name), QByteArray("file ") + name);
+            urls.append(QUrl::fromLocalFile(local.filePath(name)));
+        }
+        QTemporaryDir root;
+        QDir().mkpath(root.filePath("www"));
+        TFtpTestServer server(root.path(), {"--close-after-stor"});
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TBTVisualFTP *view = ftp->View();
+        QMimeData mime;
+        mime.setUrls(urls);
+        QWidget *target = view->ListView->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        {
+            TModalReply none;
+            QApplication::sendEvent(target, &drop);
+            QVERIFY(idle(view));
+        }
+        for (const char *name : {"1.txt", "2.txt", "3.txt"})
+            QCOMPARE(readAll(root.filePath("www/") + name), QByteArray("file ") + name);
         ftp->DisconnectFtp();
     }
 };

@@ -143,8 +143,9 @@ void TFtpFileUploader::Upload(const QStringList &paths)
         LogFormat(QT_TRANSLATE_NOOP("visualftp", "Create %s directories"),
                   {QString::number(RemoteDirs.size())});
     Failures.clear();
+    // A session the server closed between two steps is connected again for the next one.
     for (const QString &dir : std::as_const(RemoteDirs)) {
-        if (!FConnection->MakeDir(dir)) {
+        if (!FConnection->RunStep([this, &dir] { return FConnection->MakeDir(dir); })) {
             LogFormat(QT_TRANSLATE_NOOP("visualftp", "Failed to create directory \"%s\""), {dir});
             Failures.append(FtpTransferFailure(dir, FConnection->LastError()));
             break;
@@ -159,11 +160,12 @@ void TFtpFileUploader::Upload(const QStringList &paths)
               {QString::number(LocalFiles.size())});
     for (qsizetype i = 0; i < LocalFiles.size(); ++i) {
         LogFormat(QT_TRANSLATE_NOOP("visualftp", "Put %s"), {RemoteFiles.at(i)});
-        if (!FConnection->Upload(LocalFiles.at(i), RemoteFiles.at(i))) {
+        if (!FConnection->RunStep(
+                [this, i] { return FConnection->Upload(LocalFiles.at(i), RemoteFiles.at(i)); })) {
             LogFormat(QT_TRANSLATE_NOOP("visualftp", "Failed to put %s"), {RemoteFiles.at(i)});
             Failures.append(FtpTransferFailure(LocalFiles.at(i), FConnection->LastError()));
-            // A refused file leaves the others to go; a lost (or aborted) session ends the
-            // upload, and the files after it are named too.
+            // A refused file leaves the others to go; a session that could not be connected
+            // again (or an aborted one) ends the upload, and the files after it are named too.
             if (!FConnection->Connected()) {
                 for (qsizetype k = i + 1; k < LocalFiles.size(); ++k)
                     Failures.append(FtpTransferFailure(LocalFiles.at(k), FConnection->LastError()));

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QThread>
 #include <QUrl>
@@ -66,6 +67,22 @@ quint32 crc32Of(QIODevice *device)
     return crc ^ 0xFFFFFFFFu;
 }
 
+template <typename Reply> const Reply *replyTo(const QList<Reply> &replies, const char *command)
+{
+    for (const Reply &reply : replies)
+        if (reply.command == QLatin1String(command))
+            return &reply;
+    return nullptr;
+}
+
+// Names a temporary file a failed replacement could not remove.
+QString keptCopy(const QString &path)
+{
+    return FtpFormat(
+        FtpText(QT_TRANSLATE_NOOP("visualftp", "(the server keeps the temporary copy %s)")),
+        {path});
+}
+
 const char *const kBusyText =
     QT_TRANSLATE_NOOP("visualftp", "Another FTP command is still running; try again when it ends");
 
@@ -96,12 +113,6 @@ struct TFtpConnection::TRequest
     bool allowConnect = false;
     bool work = false;
     // Every complete reply of the call, with the command it answers.
-    struct TReply
-    {
-        QString command;
-        int code;
-        QString text;
-    };
     QList<TReply> replies;
     // Progress bookkeeping.
     bool begun = false;
@@ -811,6 +822,7 @@ bool TFtpConnection::Start(QObject *context, std::function<void()> work, std::fu
     WaitForWorker();
     FClaimAborts = FAbortCount.load();
     FLastAborted = false;
+    FResumeFailure.clear();
     // Made here, on the thread that reads the pointer to the context.
     std::function<void()> report = [this, target = QPointer<QObject>(context),
                                     done = std::move(done)] {
@@ -844,6 +856,7 @@ bool TFtpConnection::BeginTask()
     FWorkerId = std::this_thread::get_id();
     FClaimAborts = FAbortCount.load();
     FLastAborted = false;
+    FResumeFailure.clear();
     return true;
 }
 
@@ -1012,7 +1025,8 @@ void TFtpConnection::Abort()
     Log(int(TLogLevel::logInfo), QStringLiteral("Ready."));
 }
 
-bool TFtpConnection::StoreFile(QIODevice *source, const QString &remotePath)
+bool TFtpConnection::SendFile(QIODevice *source, const QString &remotePath, QString *readError,
+                              int *refusal)
 {
     if (!Sendable(remotePath))
         return false;
@@ -1024,11 +1038,28 @@ bool TFtpConnection::StoreFile(QIODevice *source, const QString &remotePath)
     request.work = true;
     if (Perform(request))
         return true;
-    if (request.readError.isEmpty() || FLastAborted || !Connected())
+    *readError = request.readError;
+    // A first reply to STOR that refuses it: the server stored nothing.
+    *refusal = 0;
+    for (const TReply &reply : std::as_const(request.replies))
+        if (reply.command == QLatin1String("STOR")) {
+            *refusal = reply.code >= 400 ? reply.code : 0;
+            break;
+        }
+    return false;
+}
+
+bool TFtpConnection::StoreFile(QIODevice *source, const QString &remotePath)
+{
+    QString readError;
+    int refusal = 0;
+    if (SendFile(source, remotePath, &readError, &refusal))
+        return true;
+    if (readError.isEmpty() || FLastAborted || !Connected())
         return false;
     // What the server began to store is no copy of the file: it goes, or is named.
     const bool removed = Command({QStringLiteral("DELE ") + remotePath});
-    QString reason = request.readError;
+    QString reason = readError;
     if (!removed)
         reason += u' ' + FtpFormat(FtpText(QT_TRANSLATE_NOOP(
                                        "visualftp", "(the server keeps a partial copy as %s)")),
@@ -1248,6 +1279,263 @@ bool TFtpConnection::Put(QIODevice *stream, const QString &remotePath, QString *
     if (!ok && error)
         *error = LastReplyText();
     return ok;
+}
+
+bool TFtpConnection::Replace(QIODevice *stream, const QString &remotePath, QString *error,
+                             QStringList *notes)
+{
+    TBusyGuard guard(this);
+    if (!ClaimForDocument(guard, error))
+        return false;
+    const QString path = ResolvePath(remotePath);
+    const TRemoteEntry old = Inspect(path);
+    // Renamed over, a link would become a file of its own: it is written through.
+    const bool ok = old.Missing || old.Link ? StoreFile(stream, path)
+                                            : ReplaceFile(stream, path, old.Mode, notes);
+    if (!ok && error)
+        *error = LastReplyText();
+    return ok;
+}
+
+TFtpConnection::TRemoteEntry TFtpConnection::Inspect(const QString &path)
+{
+    TRemoteEntry entry;
+    const QString name = ExtractRemoteFileName(path);
+    QList<TReply> replies;
+    // STAT of a file answers with its listing line on the control connection.
+    const bool stated = Exchange({QStringLiteral("STAT ") + path}, &replies);
+    const TReply *reply = replyTo(replies, "STAT");
+    if (reply && reply->code == 550) {
+        entry.Missing = true;
+        return entry;
+    }
+    if (stated && reply) {
+        const QStringList lines = reply->text.split(u'\n');
+        QByteArray listing;
+        for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+            // Some servers indent the lines; a name's own blanks are at its end.
+            QStringView line(lines.at(i));
+            while (line.startsWith(u' '))
+                line = line.mid(1);
+            listing += FtpNameBytes(line) + "\r\n";
+        }
+        for (const TFtpListItem &item : ParseFtpListing(listing)) {
+            if (item.FileName != name)
+                continue;
+            entry.Link = item.ItemType == TFtpItemType::ditSymbolicLink ||
+                         item.ItemType == TFtpItemType::ditSymbolicLinkDir;
+            const QString bits = item.PermissionDisplay.mid(1, 9);
+            if (bits.size() == 9) {
+                // rwx triples, with the set-id and sticky bits in the x places.
+                int mode = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const QChar x = bits.at(k * 3 + 2);
+                    mode = mode * 8 + (bits.at(k * 3) == u'r' ? 4 : 0) +
+                           (bits.at(k * 3 + 1) == u'w' ? 2 : 0) +
+                           (x == u'x' || x == u's' || x == u't' ? 1 : 0);
+                    if (x == u's' || x == u'S' || x == u't' || x == u'T')
+                        mode |= 04000 >> k;
+                }
+                entry.Mode = mode;
+            }
+            return entry;
+        }
+    }
+    if (!Connected() || AbortedSinceClaim())
+        return entry;
+    bool machineListing = false;
+    for (const QString &feature : Features())
+        machineListing |=
+            feature.section(u' ', 0, 0).compare(QLatin1String("MLST"), Qt::CaseInsensitive) == 0;
+    if (!machineListing)
+        return entry;
+    replies.clear();
+    const bool listed = Exchange({QStringLiteral("MLST ") + path}, &replies);
+    reply = replyTo(replies, "MLST");
+    if (reply && reply->code == 550) {
+        entry.Missing = true;
+    } else if (listed && reply) {
+        // " type=file;size=5;UNIX.mode=0644; /path": facts up to the blank before the name.
+        const QStringList lines = reply->text.split(u'\n');
+        const QString facts = lines.value(1).trimmed().section(u' ', 0, 0);
+        for (const QString &fact : facts.split(u';', Qt::SkipEmptyParts)) {
+            const QString key = fact.section(u'=', 0, 0).toLower();
+            const QString value = fact.section(u'=', 1);
+            if (key == QLatin1String("unix.mode")) {
+                bool octal = false;
+                const int mode = value.toInt(&octal, 8);
+                if (octal)
+                    entry.Mode = mode & 07777;
+            } else if (key == QLatin1String("type")) {
+                entry.Link =
+                    value.startsWith(QLatin1String("OS.unix=sl"), Qt::CaseInsensitive) ||
+                    value.startsWith(QLatin1String("OS.unix=symlink"), Qt::CaseInsensitive);
+            }
+        }
+    }
+    return entry;
+}
+
+bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, int mode,
+                                 QStringList *notes)
+{
+    const qint64 start = source->pos();
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    // A hidden name that says whose it is and cannot be a user's: the file's own name first,
+    // a shorter one where that would be longer than a name may be.
+    QString suffix = QStringLiteral(".tarvelo-");
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(
+            "abcdefghijklmnopqrstuvwxyz0123456789"[QRandomGenerator::global()->bounded(36)]);
+    QStringList candidates;
+    if (FtpNameBytes(name).size() + 1 + suffix.size() <= kFtpMaxNameBytes)
+        candidates << folder + u'.' + name + suffix;
+    candidates << folder + suffix;
+    QString temp;
+    for (const QString &candidate : std::as_const(candidates)) {
+        QString readError;
+        int refusal = 0;
+        source->seek(start);
+        if (SendFile(source, candidate, &readError, &refusal)) {
+            temp = candidate;
+            break;
+        }
+        // A name the server does not take (550, 553) is tried shorter; any other refusal
+        // stored nothing and is the reason.
+        if (refusal != 550 && refusal != 553)
+            return refusal ? false : Abandon(candidate);
+    }
+    if (temp.isEmpty()) {
+        if (notes)
+            notes->append(FtpFormat(
+                FtpText(QT_TRANSLATE_NOOP("visualftp", "The server takes no temporary file "
+                                                       "beside \"%s\": it was written in place")),
+                {path}));
+        source->seek(start);
+        return StoreFile(source, path);
+    }
+    // The old file's mode goes to the new one; a server without SITE CHMOD keeps its own.
+    if (mode >= 0)
+        Command({QStringLiteral("SITE CHMOD ") + QString::number(mode, 8) + u' ' + temp});
+    QList<TReply> replies;
+    if (!AbortedSinceClaim() && Connected() &&
+        Exchange({QStringLiteral("RNFR ") + temp, QStringLiteral("RNTO ") + path}, &replies))
+        return true;
+    const TReply *renameFrom = replyTo(replies, "RNFR");
+    const TReply *renameTo = replyTo(replies, "RNTO");
+    if (AbortedSinceClaim() || FLastAborted || !Connected() || !renameFrom ||
+        renameFrom->code != 350 || !renameTo || renameTo->code < 400)
+        return Abandon(temp);
+    // Some servers rename onto no existing name: the file is written in place, the old one
+    // never removed first.
+    if (notes)
+        notes->append(FtpFormat(
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "The server does not rename onto \"%s\" (%s): "
+                                                   "it was written in place")),
+            {path, QString::number(renameTo->code) + u' ' + renameTo->text}));
+    source->seek(start);
+    const bool stored = StoreFile(source, path);
+    QString reason = LastReplyText();
+    if (!RemoveLeftover(temp)) {
+        if (stored && notes)
+            notes->last() += u' ' + keptCopy(temp);
+        reason += u' ' + keptCopy(temp);
+    }
+    if (!stored)
+        SetReply(0, reason);
+    return stored;
+}
+
+bool TFtpConnection::Abandon(const QString &tempPath)
+{
+    QString reason = LastReplyText();
+    if (!RemoveLeftover(tempPath))
+        reason += u' ' + keptCopy(tempPath);
+    SetReply(0, reason);
+    return false;
+}
+
+bool TFtpConnection::RemoveLeftover(const QString &path)
+{
+    const QString command = QStringLiteral("DELE ") + path;
+    // 550: there is no such file; a STOR that never ran left nothing.
+    const auto gone = [](bool deleted, const QList<TReply> &replies) {
+        const TReply *reply = replyTo(replies, "DELE");
+        return deleted || (reply && reply->code == 550);
+    };
+    QList<TReply> replies;
+    if (Connected() && !AbortedSinceClaim()) {
+        if (gone(Exchange({command}, &replies), replies))
+            return true;
+        if (Connected())
+            return false;
+    }
+    // An abort ends the session it hits: a session of its own, quick to give up, removes it.
+    TFtpConnection cleaner;
+    cleaner.Host = Host;
+    cleaner.Port = Port;
+    cleaner.Username = Username;
+    cleaner.Password = Password;
+    cleaner.Passive = Passive;
+    cleaner.ConnectTimeoutMs = cleaner.ReplyTimeoutMs = cleaner.StallTimeoutMs = 2000;
+    if (!cleaner.Connect(QString()))
+        return false;
+    TBusyGuard guard(&cleaner);
+    replies.clear();
+    return guard && gone(cleaner.Exchange({command}, &replies), replies);
+}
+
+bool TFtpConnection::Exchange(const QStringList &commands, QList<TReply> *replies)
+{
+    for (const QString &command : commands)
+        if (!Sendable(command))
+            return false;
+    TRequest request;
+    request.quotes = commands;
+    const bool ok = Perform(request);
+    *replies = request.replies;
+    return ok;
+}
+
+bool TFtpConnection::RunStep(const std::function<bool()> &step)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!Resume())
+            return false;
+        if (step())
+            return true;
+        // A refusal or an abort ends the step: only a session lost under it is tried again.
+        if (Connected() || FLastAborted || AbortedSinceClaim())
+            return false;
+    }
+    return false;
+}
+
+bool TFtpConnection::Resume()
+{
+    if (FResumeFailure.isEmpty() && Connected())
+        return true;
+    if (FResumeFailure.isEmpty()) {
+        QString folder;
+        {
+            std::lock_guard<std::mutex> lock(FStateLock);
+            folder = FCurrentDir;
+        }
+        if (AbortedSinceClaim() || FLastAborted) {
+            FResumeFailure = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
+        } else if (Connect(QString()) && (folder.isEmpty() || SendChangeDir(folder))) {
+            return true;
+        } else {
+            FResumeFailure = LastError().isEmpty()
+                                 ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Not connected"))
+                                 : LastError();
+        }
+    }
+    std::lock_guard<std::mutex> lock(FStateLock);
+    FLastError = FLastReplyText = FResumeFailure;
+    return false;
 }
 
 bool TFtpConnection::Get(const QString &remotePath, QByteArray *bytes, QString *error)

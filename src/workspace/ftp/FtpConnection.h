@@ -95,6 +95,12 @@ public:
     bool SessionLost() const { return FSessionLost; }
     // Called when a command found the session lost, on the thread that ran the command.
     std::function<void()> OnSessionLost;
+    // One step of a task of several commands (a file of an upload): a session the server closed
+    // is connected again first, back into the folder it was in, and a step that lost the
+    // session under it runs once more in a new one. False when the step failed or was aborted,
+    // or connecting failed (the reason is LastError then, and every later step of the same
+    // task fails with it at once).
+    bool RunStep(const std::function<bool()> &step) override;
 
     // Plain commands (not logged).
     bool SendChangeDir(const QString &dir);
@@ -140,6 +146,13 @@ public:
 
     // TFtpClient: whole-file transfers for remote documents, by absolute path.
     bool Put(QIODevice *stream, const QString &remotePath, QString *error) override;
+    // An existing file is replaced through a temporary file in its folder, renamed over it once
+    // whole (the file's mode put on it first when the server tells it); on a failure or an
+    // abort the temporary file is removed, or named in the reason. A server that renames onto
+    // no existing name, or takes no temporary file there, gets the file written in place, and
+    // a note says so. A new file, or a link, is written as it is.
+    bool Replace(QIODevice *stream, const QString &remotePath, QString *error,
+                 QStringList *notes) override;
     bool Get(const QString &remotePath, QByteArray *bytes, QString *error) override;
 
 private:
@@ -158,6 +171,34 @@ private:
     bool Sendable(const QString &text);
     bool ClaimForDocument(const TBusyGuard &guard, QString *error);
     bool StoreFile(QIODevice *source, const QString &remotePath);
+    // STOR alone: a failed read of the source is left in `readError`, and a refusal of the STOR
+    // itself (nothing stored) as its code in `refusal`.
+    bool SendFile(QIODevice *source, const QString &remotePath, QString *readError, int *refusal);
+    // A reply of the server and the command it answers.
+    struct TReply
+    {
+        QString command;
+        int code;
+        QString text;
+    };
+    // Commands as Command sends them, with every reply they got.
+    bool Exchange(const QStringList &commands, QList<TReply> *replies);
+    // What the server tells of a file before it is replaced.
+    struct TRemoteEntry
+    {
+        bool Missing = false;
+        bool Link = false;
+        int Mode = -1;
+    };
+    TRemoteEntry Inspect(const QString &path);
+    bool ReplaceFile(QIODevice *source, const QString &path, int mode, QStringList *notes);
+    // Fails a replacement, removing its temporary file or naming it in the reason.
+    bool Abandon(const QString &tempPath);
+    // Removes a file a failed replacement left (true when it is gone): on this session while it
+    // holds, else on a short one of its own.
+    bool RemoveLeftover(const QString &path);
+    // For RunStep: whether the session is there for the next step, connected again if need be.
+    bool Resume();
     bool RetrieveFile(const QString &remotePath, QIODevice *sink);
     bool VerifyTransfer(const QString &remoteFile, const QString &localFile);
     void Log(int level, const QString &message);
@@ -215,6 +256,8 @@ private:
     QString FLastError;
     QString FLastCommand;
     QString FDigestReply;
+    // Why connecting again failed during the running task; read and written by its thread.
+    QString FResumeFailure;
     // The reply being read: its code and lines.
     QString FReplyCode;
     QStringList FReplyLines;

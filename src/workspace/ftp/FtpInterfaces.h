@@ -65,6 +65,8 @@ public:
     virtual void LogLastReply() = 0;
     // Why the last operation failed: the server's refusal or the connection's own failure.
     virtual QString LastError() const = 0;
+    // Runs one step of a task of several operations, connecting a lost session again for it.
+    virtual bool RunStep(const std::function<bool()> &step) = 0;
 };
 
 // Walks the selected remote folders and collects every folder and file below them.

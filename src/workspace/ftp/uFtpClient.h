@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,6 +24,16 @@ public:
     virtual bool Connected() const = 0;
     // Stores the stream's remaining bytes under the remote path; false with the reason.
     virtual bool Put(QIODevice *stream, const QString &remotePath, QString *error) = 0;
+    // Stores the stream's remaining bytes as the remote file's new text so that the server holds
+    // the old file or the whole new one, never part of it; false with the reason. What the user
+    // should know of a save that went through all the same (it had to write in place) is added
+    // to `notes`.
+    virtual bool Replace(QIODevice *stream, const QString &remotePath, QString *error,
+                         QStringList *notes)
+    {
+        Q_UNUSED(notes);
+        return Put(stream, remotePath, error);
+    }
     // The remote file's bytes; false with the reason.
     virtual bool Get(const QString &remotePath, QByteArray *bytes, QString *error) = 0;
     // Asks a running transfer to stop; safe from any thread.

@@ -9,9 +9,6 @@ QString ExtractRemoteFileName(const QString &remotePath)
 
 namespace {
 
-// The longest file name the local file systems take, in bytes.
-constexpr qsizetype kMaxNameBytes = 255;
-
 constexpr char16_t kRawByteBase = 0xDC00;
 
 } // namespace
@@ -178,7 +175,7 @@ QString ListedNameFault(const QString &name)
         return FtpText(QT_TRANSLATE_NOOP("visualftp", "the name holds a NUL character"));
     if (name.contains(u'\r') || name.contains(u'\n'))
         return FtpText(QT_TRANSLATE_NOOP("visualftp", "the name holds a line break"));
-    if (FtpNameBytes(name).size() > kMaxNameBytes)
+    if (FtpNameBytes(name).size() > kFtpMaxNameBytes)
         return FtpText(QT_TRANSLATE_NOOP("visualftp", "the name is longer than 255 bytes"));
     return {};
 }

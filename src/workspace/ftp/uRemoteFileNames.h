@@ -26,6 +26,9 @@ QString FtpShownName(const QString &name);
 // the result is empty and *fault says why.
 QString FtpNameFromShown(const QString &shown, QString *fault);
 
+// The longest file name the local file systems, and most servers', take, in bytes.
+inline constexpr qsizetype kFtpMaxNameBytes = 255;
+
 // A name a server listed is taken as one plain file or folder name, never as a path: why this one
 // cannot be (translated, e.g. "the name holds \"/\""), or empty when it can. Refused are the empty
 // name, "." and "..", names holding "/", "\", NUL or a line break, and names longer than a local

@@ -15,7 +15,9 @@ makes every listing lie: it also lists names that try to be paths (see hostile_l
 with CMD=SECONDS@N, from its N-th time on, and prints "LATE CMD" then (or "LATE CMD dropped" when
 the client closed the session meanwhile); --stall-greeting-after N stalls the greeting of every
 connection after the first N; --refuse-stor NAME refuses to store a file of that name, and
---close-after-stor ends the session once each stored file was confirmed.
+--close-after-stor ends the session once each stored file was confirmed, --drop-on CMD ends it
+instead of answering CMD, and --no-rename-over refuses RNTO onto an existing file, as some
+servers do.
 --raw-names lists and takes names as their exact bytes, UTF-8 or not, and --record CMD prints
 every received CMD line as "RECEIVED " and the line's bytes in Python's bytes notation.
 """
@@ -81,6 +83,10 @@ def main():
                     help="print every received line of this command with its exact bytes")
     ap.add_argument("--close-after-stor", action="store_true",
                     help="close the session once each stored file was confirmed")
+    ap.add_argument("--drop-on", action="append", default=[],
+                    help="close the session instead of answering this command")
+    ap.add_argument("--no-rename-over", action="store_true",
+                    help="refuse to rename onto a name that exists")
     args = ap.parse_args()
     stalls = {}
     for spec in args.stall_reply:
@@ -202,6 +208,10 @@ def main():
             return FTPHandler.decode(self, line)
 
         def process_command(self, cmd, *args_, **kwargs):
+            if cmd in args.drop_on:
+                print("DROPPED %s" % cmd, flush=True)
+                self.close()
+                return None
             if cmd in stalls:
                 seen[cmd] = seen.get(cmd, 0) + 1
                 delay, start = stalls[cmd]
@@ -275,8 +285,16 @@ def main():
 
         def on_file_received(self, file):
             if args.close_after_stor:
-                # The "226" goes out first: the session ends between two files.
-                self.close_when_done()
+                # The "226" went out first: the session ends between two files, before the
+                # next command is read.
+                self.ioloop.call_later(0, self.close, _errback=self.handle_error)
+
+        def ftp_RNTO(self, path):
+            if args.no_rename_over and self._rnfr and os.path.lexists(path):
+                self._rnfr = None
+                self.respond("550 File exists.")
+                return None
+            return FTPHandler.ftp_RNTO(self, path)
 
         def ftp_STOR(self, file, mode="w"):
             if os.path.basename(file) in args.refuse_stor:

@@ -184,10 +184,13 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
     bool sent = false;
     auto *task = new TFtpSendFileTask(FCommands->FTP, fullPath, stream);
     const std::shared_ptr<QString> reason = task->Reason;
+    const std::shared_ptr<QStringList> notes = task->Notes;
     {
         TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
         sent = RunProgressTask(task);
     }
+    for (const QString &note : std::as_const(*notes))
+        logError(note);
     if (!sent) {
         const QString text = tr("Cannot create remote file \"%1\"").arg(fullPath);
         const QString why = failureReason(*reason);
@@ -292,7 +295,11 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteA
         return client;
     };
     const std::shared_ptr<QString> reason = task->Reason;
-    if (RunProgressTask(task))
+    const std::shared_ptr<QStringList> notes = task->Notes;
+    const bool sent = RunProgressTask(task);
+    for (const QString &note : std::as_const(*notes))
+        logError(note);
+    if (sent)
         return true;
     QWidget *parent = document ? static_cast<QWidget *>(document.data()) : FMainForm;
     // The program ends: the log has it, and no box holds the end up.
@@ -305,8 +312,9 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteA
             QMessageBox::critical(parent, TfrmConstants::ProgramTitle(), text);
         return false;
     }
-    // The server may hold part of the file now; the document keeps its text and stays modified,
-    // and the user learns why, so that a later save can put it right.
+    // The server holds the old file (or, where it could only be written in place, part of the
+    // new one); the document keeps its text and stays modified, and the user learns why, so
+    // that a later save can put it right.
     const QString why = failureReason(*reason);
     const QString saved = TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') + url +
                           QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblFileSaveError2);

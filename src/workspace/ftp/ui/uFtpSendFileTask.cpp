@@ -18,7 +18,7 @@ void TFtpSendFileTask::Run()
     QString error;
     if (!EnsureClient())
         throw std::runtime_error(Reason->toStdString());
-    const bool sent = Ftp->Put(FStream.get(), FRemotePath, &error);
+    const bool sent = Ftp->Replace(FStream.get(), FRemotePath, &error, Notes.get());
     EndClient();
     if (!sent) {
         *Reason = error;

@@ -192,19 +192,6 @@ void TFtpUploadDirTask::Run()
 
     // A session the server closed between two steps (or that a failed file took with it) is
     // connected again for the next one; when that fails, the upload ends there.
-    QString lost;
-    const auto reconnect = [this, &lost] {
-        if (FConnection->Connected())
-            return true;
-        if (lost.isEmpty() && !AbortRequested && !FConnection->LastAborted() &&
-            FConnection->Connect(QString()))
-            return true;
-        if (lost.isEmpty())
-            lost = FConnection->LastError().isEmpty()
-                       ? FtpText(QT_TRANSLATE_NOOP("visualftp", "Not connected"))
-                       : FConnection->LastError();
-        return false;
-    };
     const auto fail = [this](const QString &remotePath, const QString &error) {
         AddResult(QStringLiteral("failed! Error: ") + error);
         Failures->append(FtpTransferFailure(remotePath, error));
@@ -221,35 +208,25 @@ void TFtpUploadDirTask::Run()
             AddLog(text);
             if (!entry.Fault.isEmpty()) {
                 fail(remotePath, entry.Fault);
-            } else if (!reconnect()) {
-                fail(remotePath, lost);
             } else {
+                // A file sent into a session that turns out closed is sent once more. A refusal,
+                // a file that could not be read (the session removed what the server began to
+                // store) or an abort: the file is done with.
                 QString error;
-                bool ok = false;
-                // A file sent into a session that turns out closed is sent once more after
-                // connecting again.
-                for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+                const bool ok = FConnection->RunStep([this, &entry, &remotePath, &error] {
                     QFile file(entry.Path);
                     if (!file.open(QIODevice::ReadOnly)) {
                         error =
                             FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Cannot read %s: %s")),
                                       {entry.Path, file.errorString()});
-                        break;
+                        return false;
                     }
-                    const bool wasConnected = FConnection->Connected();
-                    ok = FConnection->Put(&file, remotePath, &error);
-                    if (ok)
-                        break;
-                    // A refusal, a file that could not be read (the session removed what the
-                    // server began to store) or an abort: the file is done with.
-                    if (AbortRequested || FConnection->LastAborted() || !wasConnected ||
-                        FConnection->Connected() || !reconnect())
-                        break;
-                }
+                    return FConnection->Put(&file, remotePath, &error);
+                });
                 if (ok)
                     AddResult(QStringLiteral("done!"));
                 else
-                    fail(remotePath, error);
+                    fail(remotePath, error.isEmpty() ? FConnection->LastError() : error);
             }
             BytesDone += entry.Size;
             ++FilesDone;
@@ -262,21 +239,15 @@ void TFtpUploadDirTask::Run()
             QString dir = remotePath;
             dir.chop(1);
             bool existed = false;
-            bool made = false;
             // Tried once more in a session connected again, as a file is.
-            for (int attempt = 0; attempt < 2 && reconnect(); ++attempt) {
+            const bool ok = FConnection->RunStep([this, &dir, &existed] {
                 existed = FConnection->SendChangeDir(dir);
-                made = !existed && FConnection->Quote(QStringLiteral("MKD ") + dir);
-                if (existed || made || FConnection->Connected() || AbortRequested ||
-                    FConnection->LastAborted())
-                    break;
-            }
-            if (existed)
-                AddResult(QStringLiteral("already exists!"));
-            else if (made)
-                AddResult(QStringLiteral("done!"));
+                return existed || FConnection->Quote(QStringLiteral("MKD ") + dir);
+            });
+            if (ok)
+                AddResult(existed ? QStringLiteral("already exists!") : QStringLiteral("done!"));
             else
-                fail(remotePath, lost.isEmpty() ? FConnection->LastError() : lost);
+                fail(remotePath, FConnection->LastError());
             SetPosition(1);
             ++DirectoriesDone;
         }
