@@ -55,7 +55,8 @@ inline QList<qint64> processesBelow(qint64 root, const QByteArray &fragment)
     QList<qint64> found;
     for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
         bool below = false;
-        for (qint64 up = it.value(), steps = 0; up > 0 && steps < 64; up = parents.value(up), ++steps)
+        for (qint64 up = it.value(), steps = 0; up > 0 && steps < 64;
+             up = parents.value(up), ++steps)
             if (up == root) {
                 below = true;
                 break;
@@ -63,7 +64,8 @@ inline QList<qint64> processesBelow(qint64 root, const QByteArray &fragment)
         if (!below)
             continue;
         QFile command(QStringLiteral("/proc/%1/cmdline").arg(it.key()));
-        if (command.open(QIODevice::ReadOnly) && command.readAll().replace('\0', ' ').contains(fragment))
+        if (command.open(QIODevice::ReadOnly) &&
+            command.readAll().replace('\0', ' ').contains(fragment))
             found.append(it.key());
     }
     return found;

@@ -6,8 +6,8 @@
 // The embedded browser (Qt WebEngine / Chromium) refuses to start as root with its sandbox on:
 // main() below turns the sandbox off and the GPU off before the application object exists.
 #include "../../BrowserPages.h"
-#include "../../ProcessMemory.h"
 #include "../../ModalReply.h"
+#include "../../ProcessMemory.h"
 #include "../../WebEngineTestMain.h"
 #include "app/document/MainCld.h"
 #include "app/document/MainCldPreview.h"
@@ -352,10 +352,10 @@ private slots:
                                   QString("One apple, two Apples"), 20000);
         p->edSearch->setText("apple");
         p->btnBrowserSearchClick();
-        QTRY_COMPARE(evalJs(p->BrowserPreview(),
-                            "document.querySelectorAll('span[style*=yellow]').length")
-                         .toInt(),
-                     2);
+        QTRY_COMPARE(
+            evalJs(p->BrowserPreview(), "document.querySelectorAll('span[style*=yellow]').length")
+                .toInt(),
+            2);
         // An external browser gets the copy's file address as its one argument; a browser
         // that is not there gives the message, and the window stays in its editor.
         const QString args = path("html/browser.args");

@@ -502,9 +502,7 @@ private slots:
         shown.start();
         while (window.isEmpty() && shown.elapsed() < 60000) {
             window = QString::fromLatin1(
-                xdotool({"search", "--onlyvisible", "--name", "^empty"})
-                    .split('\n')
-                    .value(0));
+                xdotool({"search", "--onlyvisible", "--name", "^empty"}).split('\n').value(0));
             QTest::qWait(200);
         }
         QVERIFY2(!window.isEmpty(), qPrintable(run.Log));
