@@ -1267,9 +1267,11 @@ TRowResult keyRow(bool oneLine)
         });
 }
 
-// Whether the program has started a page process of the web engine (its child).
-bool hasPageProcess(pid_t parent)
+// Whether the program's browser (its child) has started a page process of the web engine.
+bool hasPageProcess(pid_t program)
 {
+    std::map<long, long> parents;
+    std::vector<long> engine;
     for (const auto &entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename();
         if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0])))
@@ -1278,13 +1280,19 @@ bool hasPageProcess(pid_t parent)
         std::string line;
         std::getline(in, line);
         const size_t close = line.rfind(')');
-        if (close == std::string::npos || line.find("(QtWebEngineProc") == std::string::npos)
+        if (close == std::string::npos)
             continue;
         std::istringstream rest(line.substr(close + 2));
         std::string state;
         long ppid = 0;
         rest >> state >> ppid;
-        if (ppid == parent)
+        parents[std::stol(name)] = ppid;
+        if (line.find("(QtWebEngineProc") != std::string::npos)
+            engine.push_back(std::stol(name));
+    }
+    for (long pid : engine) {
+        const long browser = parents.count(pid) ? parents[pid] : 0;
+        if (browser > 0 && parents.count(browser) && parents[browser] == program)
             return true;
     }
     return false;

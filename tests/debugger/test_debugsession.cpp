@@ -1,5 +1,6 @@
 // Debugging and profiling in the program with the real php-cgi and Xdebug: the listener on a free
 // loopback port, the commands as the user gives them, the windows and the output page.
+#include "../BrowserPages.h"
 #include "../ModalReply.h"
 #include "../WebEngineTestMain.h"
 #include "XdebugPeers.h"
@@ -43,8 +44,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <csignal>
 
@@ -74,20 +73,15 @@ int markedLine(const QString &path, const QByteArray &mark)
 }
 
 // The text of the page a browser shows, once it holds the wanted text.
-QString waitForPageText(QWebEngineView *view, const QString &wanted)
+QString waitForPageText(QWidget *view, const QString &wanted)
 {
     QString text;
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < WaitMs) {
-        bool done = false;
-        view->page()->runJavaScript("document.body ? document.body.innerText : ''",
-                                    [&](const QVariant &value) {
-                                        text = value.toString();
-                                        done = true;
-                                    });
-        while (!done && timer.elapsed() < WaitMs)
-            QTest::qWait(20);
+        text = evalJs(view, "document.body ? document.body.innerText : ''",
+                      int(qMax<qint64>(0, WaitMs - timer.elapsed())))
+                   .toString();
         if (text.contains(wanted))
             break;
         QTest::qWait(50);
@@ -274,8 +268,7 @@ private slots:
         QVERIFY(w.form.ActiveDocument()->Preview()->btn_debug()->isChecked());
         const QString page = w.debug->Handlers()->mXdebugOutput;
         QVERIFY2(page.contains("<p>total 12 for hello</p>"), qPrintable(page));
-        QCOMPARE(waitForPageText(qobject_cast<QWebEngineView *>(
-                                     w.form.ActiveDocument()->Preview()->BrowserPreview()),
+        QCOMPARE(waitForPageText(w.form.ActiveDocument()->Preview()->BrowserPreview(),
                                  "total 12 for hello")
                      .trimmed(),
                  QString("total 12 for hello"));

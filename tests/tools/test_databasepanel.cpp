@@ -1,5 +1,7 @@
 // The database connections panel: its list kept in "database.xml", the connection code put
 // around the selection, Export to XML, and the phpMyAdmin page of the management panel.
+#include "../BrowserPages.h"
+#include "shell/ui/browser/uBrowserView.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
 #include "shell/settings/uSettingsStore.h"
@@ -25,7 +27,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <QWebEngineView>
 
 namespace {
 
@@ -323,14 +324,15 @@ private slots:
         m_form->ToolCommands()->actLoadDBExecute();
         QTRY_VERIFY(!connections->visibleRegion().isEmpty());
         QCoreApplication::processEvents();
-        QVERIFY(!m_form->findChild<QWebEngineView *>(wnd::BrowserDB));
+        QVERIFY(!m_form->findChild<TBrowserView *>(wnd::BrowserDB));
 
         management->raise();
         QTRY_COMPARE_WITH_TIMEOUT(m_form->ToolCommands()->DatabasePanel()->LastUrl(), address,
                                   30000);
-        auto *browser = m_form->findChild<QWebEngineView *>(wnd::BrowserDB);
+        auto *browser = m_form->findChild<TBrowserView *>(wnd::BrowserDB);
         QVERIFY(browser && browser->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QString("phpMyAdmin here"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(evalJs(browser, "document.title").toString(),
+                                  QString("phpMyAdmin here"), 30000);
         management->hide();
         m_form->Settings().SetValue("edt_database.Text", QString());
     }
@@ -368,9 +370,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_form->ToolCommands()->DatabasePanel()->LastUrl(), address,
                                   30000);
         QVERIFY(server.Requests > 0);
-        auto *browser = m_form->findChild<QWebEngineView *>(wnd::BrowserDB);
+        auto *browser = m_form->findChild<TBrowserView *>(wnd::BrowserDB);
         QVERIFY(browser);
-        QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QString("phpMyAdmin here"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(evalJs(browser, "document.title").toString(),
+                                  QString("phpMyAdmin here"), 30000);
         m_form->Settings().SetValue("edt_database.Text", QString());
     }
 };

@@ -883,8 +883,6 @@ int main(int argc, char **argv)
 {
     // The system's fonts with one missing face added (read before the first font is made).
     qputenv("FONTCONFIG_FILE", TARVELO_TEST_DATA "/fonts.conf");
-    // As the program does: the preview's web views share one GL context made with the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestPreferencesDialog test;
     QTEST_SET_MAIN_SOURCE_PATH

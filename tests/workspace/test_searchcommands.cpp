@@ -1,6 +1,8 @@
 // Search and replace in the main window: the editor commands on a real document window with
 // their questions and marks, the Find and Replace window, the results panel, the search toolbar,
 // a replace all over files that an open document follows, and the preview's text highlighting.
+#include "../BrowserPages.h"
+#include "shell/ui/browser/uBrowserView.h"
 #include "../ModalReply.h"
 #include "../WebEngineTestMain.h"
 #include "../shell/NoReadOverride.h"
@@ -38,8 +40,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeView>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <cerrno>
 #include <cstring>
@@ -59,21 +59,6 @@ TModalReply::Handler confirm(const QString &button)
         else
             static_cast<QDialog *>(modal)->reject();
     };
-}
-
-QVariant evalJs(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 20000)
-        QTest::qWait(20);
-    return result;
 }
 
 // A search's wait as the dialog sees it: it ends when told to, or as soon as the dialog asks to
@@ -941,19 +926,19 @@ private slots:
     // The preview's "Find All": every occurrence of a text with quotes and "</script>" is marked.
     void highlightInBrowser()
     {
-        QWebEngineView view;
-        view.resize(400, 300);
-        view.show();
-        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
-        view.setHtml("<html><body><p>say \"hi\" &lt;/script&gt; and SAY \"HI\" &lt;/script&gt;"
+        std::unique_ptr<QWidget> view(BrowserEngine()->NewView(nullptr, {}));
+        view->resize(400, 300);
+        view->show();
+        QSignalSpy loaded(qobject_cast<TBrowserView *>(view.get()), &TBrowserView::loadFinished);
+        BrowserEngine()->SetHtml(view.get(), "<html><body><p>say \"hi\" &lt;/script&gt; and SAY \"HI\" &lt;/script&gt;"
                      "</p><p>say 'hi'</p><script>var s = 1;</script></body></html>");
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
-        m_form->HighlightInBrowser(&view, "say \"hi\" </script>");
+        m_form->HighlightInBrowser(view.get(), "say \"hi\" </script>");
         QTRY_COMPARE_WITH_TIMEOUT(
-            evalJs(view.page(), "document.querySelectorAll('span[style*=yellow]').length").toInt(),
+            evalJs(view.get(), "document.querySelectorAll('span[style*=yellow]').length").toInt(),
             2, 20000);
         QCOMPARE(
-            evalJs(view.page(), "document.body.innerText.replace(/\\s+/g, ' ').trim()").toString(),
+            evalJs(view.get(), "document.body.innerText.replace(/\\s+/g, ' ').trim()").toString(),
             QString("say \"hi\" </script> and SAY \"HI\" </script> say 'hi'"));
     }
 };

@@ -376,18 +376,9 @@ QWidget *TDocumentPreview::BrowserPreview()
 
 void TDocumentPreview::showPage(std::function<void(QWidget *)> load)
 {
-    if (BrowserEngineLoaded()) {
-        FPendingPage = nullptr;
-        load(BrowserPreview());
-        return;
-    }
-    const bool waiting = bool(FPendingPage);
-    FPendingPage = std::move(load);
-    if (!waiting)
-        WhenBrowserEngineLoaded(this, [this] {
-            if (auto page = std::exchange(FPendingPage, nullptr))
-                page(BrowserPreview());
-        });
+    // The browser runs in a process of its own: the page is asked for at once, and the view
+    // shows it once that process has it.
+    load(BrowserPreview());
 }
 
 void TDocumentPreview::showUrl(const QUrl &url)

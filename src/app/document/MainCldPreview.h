@@ -149,8 +149,7 @@ private:
     const TViewButtons &viewButtons();
 
     void makePreviewPanel();
-    // Puts a page into the browser: at once when the web engine is loaded, else once it is (the
-    // last page asked for while it loads), so that the first page does not hold the window.
+    // Puts a page into the browser (made on first use).
     void showPage(std::function<void(QWidget *browser)> load);
     void showUrl(const QUrl &url);
     void makeBrowserItems();
@@ -172,8 +171,6 @@ private:
     TMainForm *FMainForm;
     QStackedWidget *FStack = nullptr;
     QWidget *FBrowser = nullptr;
-    // The page waiting for the web engine to load.
-    std::function<void(QWidget *)> FPendingPage;
     TPhpRun *FRun = nullptr;
     bool FBrowserItemsMade = false;
     TViewButtons FButtons;

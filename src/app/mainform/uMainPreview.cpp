@@ -17,12 +17,9 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QMessageBox>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -54,20 +51,7 @@ TDocumentPreview *previewOf(TMainChildForm *window)
 
 } // namespace
 
-TMainPreview::TMainPreview(TMainForm *form) : QObject(form), FForm(form)
-{
-    // The web engine's views are textures, which a window composes through OpenGL. Qt makes a
-    // shown window anew when it gets its first such view (a new native window: it blanks while
-    // it is remade, and input to the old one is lost), so the main window composes that way from
-    // the start, asked for by a GL view that is never shown. Only on X11 with working GL (the
-    // context the views share, made with the application, is there to tell).
-    const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && shared && shared->isValid()) {
-        auto *composing = new QOpenGLWidget(form);
-        composing->setObjectName(QStringLiteral("GLComposing"));
-        composing->hide();
-    }
-}
+TMainPreview::TMainPreview(TMainForm *form) : QObject(form), FForm(form) {}
 
 void TMainPreview::CreatePreviewCommands()
 {

@@ -5,7 +5,9 @@
 //
 // The embedded browser (Qt WebEngine / Chromium) refuses to start as root with its sandbox on:
 // main() below turns the sandbox off and the GPU off before the application object exists.
+#include "../../BrowserPages.h"
 #include "../../ModalReply.h"
+#include "../../ProcessMemory.h"
 #include "../../WebEngineTestMain.h"
 #include "app/document/MainCld.h"
 #include "app/document/MainCldPreview.h"
@@ -20,6 +22,7 @@
 #include "shell/uPhpRun.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/browser/uBrowserEngine.h"
+#include "shell/ui/browser/uBrowserView.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
@@ -55,9 +58,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <functional>
 
@@ -79,42 +79,17 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The value of a script run in the page, waited for.
-QVariant evalJs(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 20000)
-        QTest::qWait(20);
-    return result;
-}
-
-// The web view behind one of the program's browsers.
-QWebEngineView *webView(QWidget *browser)
-{
-    return qobject_cast<QWebEngineView *>(browser);
-}
-
 // Waits until the browser shows the address and finished loading it.
 bool waitForPage(QWidget *browser, const std::function<bool(const QUrl &)> &wanted)
 {
-    QWebEngineView *view = webView(browser);
-    if (!view)
-        return false;
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 30000) {
         // The view's address changes at once; the page's own address only once it is there.
         const QStringList state =
-            evalJs(view->page(), "[location.href, document.readyState]").toStringList();
-        if (wanted(view->url()) && state.size() == 2 && wanted(QUrl(state.at(0))) &&
-            state.at(1) == QLatin1String("complete"))
+            evalJs(browser, "[location.href, document.readyState]").toStringList();
+        if (wanted(BrowserEngine()->Url(browser)) && state.size() == 2 &&
+            wanted(QUrl(state.at(0))) && state.at(1) == QLatin1String("complete"))
             return true;
         QTest::qWait(50);
     }
@@ -123,10 +98,7 @@ bool waitForPage(QWidget *browser, const std::function<bool(const QUrl &)> &want
 
 QString bodyText(QWidget *browser)
 {
-    QWebEngineView *view = webView(browser);
-    if (!view)
-        return QString();
-    return evalJs(view->page(), "document.body ? document.body.innerText : ''").toString();
+    return evalJs(browser, "document.body ? document.body.innerText : ''").toString();
 }
 
 // True once a server takes connections on the loopback port.
@@ -380,10 +352,10 @@ private slots:
                                   QString("One apple, two Apples"), 20000);
         p->edSearch->setText("apple");
         p->btnBrowserSearchClick();
-        QTRY_COMPARE(evalJs(webView(p->BrowserPreview())->page(),
-                            "document.querySelectorAll('span[style*=yellow]').length")
-                         .toInt(),
-                     2);
+        QTRY_COMPARE(
+            evalJs(p->BrowserPreview(), "document.querySelectorAll('span[style*=yellow]').length")
+                .toInt(),
+            2);
         // An external browser gets the copy's file address as its one argument; a browser
         // that is not there gives the message, and the window stays in its editor.
         const QString args = path("html/browser.args");
@@ -467,10 +439,30 @@ private slots:
         window->close();
     }
 
-    // The browser's page process killed while a preview shows: that page ends, the program and
-    // its documents stay, and the next preview loads in a new process.
+    // The browser's page process, or the whole browser, killed while a preview shows: that page
+    // ends (the view says so when the browser went), the program and its documents stay, and the
+    // next preview loads in a new process.
+    void pageProcessDies_data()
+    {
+        QTest::addColumn<bool>("browserKilled");
+        QTest::newRow("page process") << false;
+        QTest::newRow("browser process") << true;
+    }
+
     void pageProcessDies()
     {
+        QFETCH(bool, browserKilled);
+        // The browser is this program's child; a page process is forked by one of its engine's
+        // zygotes, and keeps that zygote's command line.
+        const auto killable = [browserKilled] {
+            const qint64 self = QCoreApplication::applicationPid();
+            if (browserKilled)
+                return processesBelow(self, "bin/tarvelo-browser");
+            QList<qint64> pages;
+            for (qint64 zygote : processesBelow(self, "--type=zygote"))
+                pages += processesBelow(zygote, "--type=zygote");
+            return pages;
+        };
         TMainChildForm *window = open("crash/a.html", "<html><body>first</body></html>\n");
         window->SelectHighlighterItem("SyntaxItemHTML");
         TMainChildForm *other = open("crash/b.php", "<?php echo 1;\n");
@@ -478,33 +470,43 @@ private slots:
         m_form->ActivateDocument(window);
         TDocumentPreview *p = preview(window);
         p->btn_internalpreview()->click();
-        QWebEngineView *browser = webView(p->BrowserPreview());
+        auto *browser = qobject_cast<TBrowserView *>(p->BrowserPreview());
+        QVERIFY(browser);
         const QUrl copy = QUrl::fromLocalFile(path("crash/Tarvelo_tmp.htm"));
         QVERIFY(waitForPage(browser, [&](const QUrl &u) { return u == copy; }));
         QTRY_COMPARE_WITH_TIMEOUT(bodyText(browser).trimmed(), QString("first"), 20000);
 
-        const qint64 pid = browser->page()->renderProcessPid();
-        QVERIFY(pid > 0);
-        QSignalSpy ended(browser, &QWebEngineView::renderProcessTerminated);
-        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        const QList<qint64> before = killable();
+        QCOMPARE(before.size(), 1);
+        QSignalSpy ended(browser, &TBrowserView::renderProcessEnded);
+        QCOMPARE(::kill(pid_t(before.first()), SIGKILL), 0);
         QVERIFY(ended.wait(20000));
-        QCOMPARE(ended.first().first().value<QWebEnginePage::RenderProcessTerminationStatus>(),
-                 QWebEnginePage::KilledTerminationStatus);
+        QCOMPARE(ended.first().first().toBool(), false);
         QVERIFY2(p->lbl_statusbar->text().contains("browser process ended"),
                  qPrintable(p->lbl_statusbar->text()));
+        auto *notice = browser->findChild<QLabel *>();
+        QVERIFY(notice);
+        if (browserKilled) {
+            QTRY_VERIFY(notice->isVisible());
+            QVERIFY2(notice->text().contains("browser process ended") &&
+                         notice->text().contains("next page shown starts it again"),
+                     qPrintable(notice->text()));
+        }
         QVERIFY(m_form->isVisible());
         QCOMPARE(m_form->Documents().size(), 2);
         QVERIFY(other->EditMemo()->Modified());
         QVERIFY(other->EditMemo()->text().endsWith("// unsaved"));
         QVERIFY(p->PreviewShown());
 
-        // Back to the editor and preview again: the new text in a new page process.
+        // Back to the editor and preview again: the new text in a new process.
         p->btn_edit()->click();
         window->EditMemo()->setText("<html><body>second</body></html>\n");
         p->btn_internalpreview()->click();
         QTRY_COMPARE_WITH_TIMEOUT(bodyText(browser).trimmed(), QString("second"), 30000);
-        QVERIFY(browser->page()->renderProcessPid() > 0);
-        QVERIFY(browser->page()->renderProcessPid() != pid);
+        QVERIFY(!notice->isVisible() || notice->text().isEmpty());
+        const QList<qint64> after = killable();
+        QCOMPARE(after.size(), 1);
+        QVERIFY(after.first() != before.first());
     }
 
     // The rulers lie along the browser's top and left edges, as long as the browser is, with a
@@ -516,7 +518,7 @@ private slots:
         TDocumentPreview *p = preview(window);
         p->btn_internalpreview()->click();
         QVERIFY(p->PreviewShown());
-        QWebEngineView *browser = webView(p->BrowserPreview());
+        QWidget *browser = p->BrowserPreview();
         TPreviewRuler *top = p->panel_preview->findChild<TPreviewRuler *>("mbTBXHorizontalRuler1");
         TPreviewRuler *left = p->panel_preview->findChild<TPreviewRuler *>("mbTBXVerticalRuler1");
         QVERIFY(top && left);
@@ -844,15 +846,15 @@ private slots:
         QVERIFY(tex.contains("a\\&b"));
 
         // The HTML export in the embedded browser: its text is the document's.
-        QWebEngineView view;
-        view.resize(600, 400);
-        view.show();
-        view.setUrl(QUrl::fromLocalFile(path("export/out.html")));
-        QVERIFY(waitForPage(&view, [](const QUrl &u) { return u.isLocalFile(); }));
-        QCOMPARE(evalJs(view.page(), "document.querySelector('pre').textContent").toString(),
+        std::unique_ptr<QWidget> view(BrowserEngine()->NewView(nullptr, {}));
+        view->resize(600, 400);
+        view->show();
+        BrowserEngine()->SetUrl(view.get(), QUrl::fromLocalFile(path("export/out.html")));
+        QVERIFY(waitForPage(view.get(), [](const QUrl &u) { return u.isLocalFile(); }));
+        QCOMPARE(evalJs(view.get(), "document.querySelector('pre').textContent").toString(),
                  QString::fromUtf8(text));
-        QCOMPARE(evalJs(view.page(), "document.title").toString(), QString("Untitled"));
-        QCOMPARE(evalJs(view.page(),
+        QCOMPARE(evalJs(view.get(), "document.title").toString(), QString("Untitled"));
+        QCOMPARE(evalJs(view.get(),
                         QStringLiteral("getComputedStyle(document.querySelector('.s%1')).color")
                             .arg(echoStyle))
                      .toString(),

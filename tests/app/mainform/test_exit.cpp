@@ -6,6 +6,7 @@
 // of a run (a debug session's output, a preview) comes into the main window it was asked in: the
 // window is not made anew.
 #include "../../PrivateXServer.h"
+#include "../../ProcessMemory.h"
 #include "../../ProgramLog.h"
 #include "../../debugger/XdebugPeers.h"
 #include "app/mainform/Main.h"
@@ -62,21 +63,10 @@ QProcessEnvironment programEnvironment(QProcessEnvironment env)
 }
 
 // Whether the process has started a page process of the web engine.
-bool hasPageProcess(qint64 parent)
+// Whether the program's browser has a page process (the browser's own child).
+bool hasPageProcess(qint64 program)
 {
-    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile stat("/proc/" + pid + "/stat");
-        if (pid.toLongLong() <= 0 || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks and brackets.
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toLongLong() == parent &&
-            line.contains("(QtWebEngineProc"))
-            return true;
-    }
-    return false;
+    return !processesBelow(program, "QtWebEngineProcess").isEmpty();
 }
 
 // A debug run of the sanitized program takes longer than a test function may: its Exit and its
@@ -480,6 +470,55 @@ private slots:
                  qPrintable(run.Log));
         QVERIFY(run.Program.waitForFinished(EndLimitMs));
         QCOMPARE(run.Program.exitCode(), 0);
+    }
+
+    // A click into a previewed page gives it the keyboard: the keys typed go into its form field
+    // (which names the page after what it holds).
+    void typedKeysReachThePage()
+    {
+        QTemporaryDir dir;
+        const QString page = dir.filePath("form.html");
+        {
+            QFile file(page);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<html><head><title>empty</title></head><body style='margin:0'>"
+                       "<input oninput='document.title = this.value' style='position:absolute;"
+                       "left:0;top:0;width:300px;height:60px'></body></html>\n");
+        }
+        TScriptRun run;
+        QVERIFY2(run.Start(page, m_debugConfig.path(), m_runtime.path()), qPrintable(run.Log));
+        run.Press({"shift+F3"});
+
+        auto xdotool = [&run](const QStringList &arguments) {
+            QProcess step;
+            step.setProcessEnvironment(run.Env);
+            step.start(run.X.Xdotool, arguments);
+            step.waitForFinished(10000);
+            return step.readAllStandardOutput().trimmed();
+        };
+        // The page's window, shown inside the program's, once the page is in it.
+        QString window;
+        QElapsedTimer shown;
+        shown.start();
+        while (window.isEmpty() && shown.elapsed() < 60000) {
+            window = QString::fromLatin1(
+                xdotool({"search", "--onlyvisible", "--name", "^empty"}).split('\n').value(0));
+            QTest::qWait(200);
+        }
+        QVERIFY2(!window.isEmpty(), qPrintable(run.Log));
+        QString name;
+        const auto named = [&] {
+            name = QString::fromUtf8(xdotool({"getwindowname", window}));
+            return name == QLatin1String("typed");
+        };
+        for (int attempt = 0; attempt < 10 && !named(); ++attempt) {
+            xdotool({"mousemove", "--window", window, "40", "30", "click", "1", "sleep", "0.3",
+                     "key", "ctrl+a", "type", "typed"});
+            if (QTest::qWaitFor(named, 3000))
+                break;
+        }
+        QCOMPARE(name, QString("typed"));
+        QVERIFY(run.Program.state() == QProcess::Running);
     }
 };
 

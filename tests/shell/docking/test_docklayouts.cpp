@@ -1,5 +1,6 @@
 // Docking layouts, the View menu's panel items, the toolbar menus and the themes, on a real main
 // window offscreen; and a named layout that outlives two real runs of the program.
+#include "shell/ui/browser/uBrowserView.h"
 #include "../../PrivateXServer.h"
 #include "app/docking/uToolbarCustomizer.h"
 #include "app/mainform/Main.h"
@@ -40,7 +41,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QWebEngineView>
 
 #include <memory>
 
@@ -1030,9 +1030,9 @@ private slots:
         QDockWidget *host = dock(form.get(), "frmDockDB_1");
         host->setFloating(true);
         host->show();
-        auto *browser = host->findChild<QWebEngineView *>("BrowserDB");
+        auto *browser = host->findChild<TBrowserView *>("BrowserDB");
         if (expected.isEmpty()) {
-            QVERIFY(!browser || browser->url().isEmpty());
+            QVERIFY(!browser || browser->Url().isEmpty());
             closeForm(form);
             return;
         }
@@ -1041,9 +1041,9 @@ private slots:
         form->ToolCommands()->DatabasePanel()->SetLastUrl(QString());
         // The finished navigation is remembered as the last address.
         QTRY_COMPARE(form->ToolCommands()->DatabasePanel()->LastUrl(), address);
-        QCOMPARE(browser->url().toString(), address);
+        QCOMPARE(browser->Url().toString(), address);
 
-        QSignalSpy loads(browser, &QWebEngineView::loadStarted);
+        QSignalSpy loads(browser, &TBrowserView::loadStarted);
         host->hide();
         host->show();
         QTest::qWait(300);
@@ -1086,16 +1086,16 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(host->isVisible());
             QVERIFY(!host->findChild<QToolBar *>("TBXToolbarManual"));
-            QVERIFY(!host->findChild<QWebEngineView *>("BrowserHelpPHP"));
+            QVERIFY(!host->findChild<TBrowserView *>("BrowserHelpPHP"));
             host->raise();
             QTRY_VERIFY(host->findChild<QToolBar *>("TBXToolbarManual"));
         } else {
             host->setFloating(true);
             host->show();
         }
-        auto *browser = host->findChild<QWebEngineView *>("BrowserHelpPHP");
+        auto *browser = host->findChild<TBrowserView *>("BrowserHelpPHP");
         QVERIFY(browser);
-        QTRY_COMPARE(browser->url().toString(), address);
+        QTRY_COMPARE(browser->Url().toString(), address);
         closeForm(form);
     }
 
@@ -1181,7 +1181,6 @@ int main(int argc, char **argv)
     // offscreen platform has no GPU.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestDockLayouts test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 #include <functional>
 
@@ -26,15 +27,15 @@ struct TBrowserEvents
 // when there is no such page.
 using TSchemeServer = std::function<bool(const QUrl &url, QByteArray *bytes, QByteArray *mimeType)>;
 
-// The embedded browser. The web engine is large and slow to start (its libraries and a GL
-// context), and most sessions never show a web page: it lives in a library of its own that is
-// loaded the first time a view is made.
+// The embedded browser. The web engine is large and slow to start (its libraries, a GL context and
+// its own helper processes), and most sessions never show a web page: it runs in a process of its
+// own, started the first time a page is shown, whose windows the views show in the program's.
 class TBrowserEngine
 {
 public:
     virtual ~TBrowserEngine() = default;
 
-    // Why no web view can be made (the engine library did not load); empty when it can.
+    // Why the last start of the browser failed; empty when it did not.
     virtual QString Error() const = 0;
     virtual QWidget *NewView(QWidget *parent, const TBrowserEvents &events) = 0;
     virtual void SetUrl(QWidget *view, const QUrl &url) = 0;
@@ -45,21 +46,19 @@ public:
     virtual bool CanGoForward(const QWidget *view) const = 0;
     virtual void Back(QWidget *view) = 0;
     virtual void Forward(QWidget *view) = 0;
-    virtual void RunJavaScript(QWidget *view, const QString &script) = 0;
-    // A local scheme of the program's own ("chm:"); the engine learns it before its first view.
+    // Runs a script in the view's page; `result` gets its value while the view lives.
+    virtual void RunJavaScript(QWidget *view, const QString &script,
+                               std::function<void(const QVariant &)> result = {}) = 0;
+    // A local scheme of the program's own ("chm:"); the browser learns it when it starts.
     virtual void RegisterScheme(const QByteArray &scheme) = 0;
     // Serves the scheme's pages for every view from now on.
     virtual void ServeScheme(const QByteArray &scheme, const TSchemeServer &server) = 0;
 };
 
-// A scheme of the program's own and what serves its pages, given to the engine when it loads;
-// to be added before the first view is made.
+// A scheme of the program's own and what serves its pages; to be added before the first page is
+// shown.
 void AddBrowserScheme(const QByteArray &scheme, const TSchemeServer &server);
-// The engine, loaded on first use; never null (without the library its views say why).
+// The browser; never null.
 TBrowserEngine *BrowserEngine();
-// Whether the engine has been loaded yet.
+// Whether the browser's process has been started in this run.
 bool BrowserEngineLoaded();
-// Calls `ready` once the engine is loaded, while `context` lives: at once when it is loaded,
-// else from the event loop once its libraries have been read on a thread of their own, so that
-// a first page does not hold the window while they load.
-void WhenBrowserEngineLoaded(QObject *context, std::function<void()> ready);
