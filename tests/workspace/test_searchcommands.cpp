@@ -2,7 +2,6 @@
 // their questions and marks, the Find and Replace window, the results panel, the search toolbar,
 // a replace all over files that an open document follows, and the preview's text highlighting.
 #include "../BrowserPages.h"
-#include "shell/ui/browser/uBrowserView.h"
 #include "../ModalReply.h"
 #include "../WebEngineTestMain.h"
 #include "../shell/NoReadOverride.h"
@@ -10,6 +9,7 @@
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
 #include "shell/document/uOpenDocument.h"
+#include "shell/ui/browser/uBrowserView.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uProjects.h"
@@ -603,6 +603,40 @@ private slots:
         QVERIFY(m_form->Documents().size() == 1);
     }
 
+    // The message that nothing was found belongs to the window that searched: it stands in front
+    // of Find and Replace (which it blocks), not behind it with the main window.
+    void notFoundBoxFacesTheSearchWindow()
+    {
+        open("absent.php", "<?php\necho 1;\n");
+        settings().SearchScope = 3;
+        QAction *find = m_form->findChild<QAction *>("acSearchReplace");
+        QTRY_VERIFY(find->isEnabled());
+        find->trigger();
+        TfrmSearchReplace *f = m_search->SearchWindow();
+        QVERIFY(f && f->isVisible());
+        f->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), f);
+        f->cbSearch->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), "zzz");
+        f->cbReplace->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), "y");
+        QList<QWidget *> owners;
+        {
+            TModalReply answer({[&owners](QWidget *modal) {
+                                    owners << modal->parentWidget();
+                                    press(QMessageBox::Yes)(modal);
+                                },
+                                [&owners](QWidget *modal) {
+                                    owners << modal->parentWidget();
+                                    press(QMessageBox::Ok)(modal);
+                                }});
+            QTest::mouseClick(f->btnReplaceAll, Qt::LeftButton);
+            QTRY_COMPARE(answer.Seen, 2);
+            QCOMPARE(answer.Texts.value(1), QString("No matches were found for \"zzz\""));
+        }
+        QCOMPARE(owners, (QList<QWidget *>{f, f}));
+    }
+
     void findAndReplaceWindow()
     {
         settings().SearchTextHistory.SetItems({"newest", "older"});
@@ -930,8 +964,9 @@ private slots:
         view->resize(400, 300);
         view->show();
         QSignalSpy loaded(qobject_cast<TBrowserView *>(view.get()), &TBrowserView::loadFinished);
-        BrowserEngine()->SetHtml(view.get(), "<html><body><p>say \"hi\" &lt;/script&gt; and SAY \"HI\" &lt;/script&gt;"
-                     "</p><p>say 'hi'</p><script>var s = 1;</script></body></html>");
+        BrowserEngine()->SetHtml(
+            view.get(), "<html><body><p>say \"hi\" &lt;/script&gt; and SAY \"HI\" &lt;/script&gt;"
+                        "</p><p>say 'hi'</p><script>var s = 1;</script></body></html>");
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
         m_form->HighlightInBrowser(view.get(), "say \"hi\" </script>");
         QTRY_COMPARE_WITH_TIMEOUT(

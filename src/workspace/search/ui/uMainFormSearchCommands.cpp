@@ -70,6 +70,14 @@ void TMainFormSearchCommands::CreateResultsWindow()
     FResultsWindow = new TfrmSearchResults(FMainForm);
 }
 
+// A message of a search stands in front of the window that ran it: Find and Replace while it is
+// shown (a box behind it would block it unseen), else the main window.
+QWidget *TMainFormSearchCommands::messageOwner() const
+{
+    TfrmSearchReplace *window = SearchWindow();
+    return window && window->isVisible() ? static_cast<QWidget *>(window) : FMainForm;
+}
+
 void TMainFormSearchCommands::connectEngine()
 {
     SearchEngine.OnGetCurrentDoc = [this](TSearchEngineCurrentDoc &doc) {
@@ -96,7 +104,7 @@ void TMainFormSearchCommands::connectEngine()
         QMessageBox box(QMessageBox::Information, TfrmConstants::ProgramTitle(),
                         TfrmConstants::Text(TMsg::lblSearchNoMatch) + QStringLiteral(" \"") + text +
                             QLatin1Char('"'),
-                        QMessageBox::Ok, FMainForm);
+                        QMessageBox::Ok, messageOwner());
         box.setTextFormat(Qt::PlainText);
         box.exec();
         FMainForm->raise();
@@ -105,7 +113,7 @@ void TMainFormSearchCommands::connectEngine()
     SearchEngine.OnInvalidPattern = [this](const QString &message) {
         QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(),
                         tr("The regular expression cannot be used: %1").arg(message),
-                        QMessageBox::Ok, FMainForm);
+                        QMessageBox::Ok, messageOwner());
         box.setTextFormat(Qt::PlainText);
         box.exec();
     };

@@ -73,6 +73,7 @@ private:
     void connectEngine();
     void updateSearchCommands();
     bool silent() const;
+    QWidget *messageOwner() const;
     void toolbarHistoryUpdate();
 
     TMainForm *FMainForm;
