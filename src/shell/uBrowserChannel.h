@@ -19,7 +19,7 @@ enum TKind : int
     Forward,     // view
     RunScript,   // view, request (0: no result wanted), script
     SchemeReply, // request, found, MIME type, bytes
-    // The browser process's.
+                 // The browser process's.
     WindowMade = 100, // view, native window id
     LoadStarted,      // view
     LoadFinished,     // view, ok, url, can go back, can go forward

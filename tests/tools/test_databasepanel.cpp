@@ -1,11 +1,11 @@
 // The database connections panel: its list kept in "database.xml", the connection code put
 // around the selection, Export to XML, and the phpMyAdmin page of the management panel.
 #include "../BrowserPages.h"
-#include "shell/ui/browser/uBrowserView.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uXmlLists.h"
+#include "shell/ui/browser/uBrowserView.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/uDbConnectionCode.h"

@@ -1,6 +1,5 @@
 // Docking layouts, the View menu's panel items, the toolbar menus and the themes, on a real main
 // window offscreen; and a named layout that outlives two real runs of the program.
-#include "shell/ui/browser/uBrowserView.h"
 #include "../../PrivateXServer.h"
 #include "app/docking/uToolbarCustomizer.h"
 #include "app/mainform/Main.h"
@@ -8,6 +7,7 @@
 #include "app/mainform/uMainThemes.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/settings/uSettingsStore.h"
+#include "shell/ui/browser/uBrowserView.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/docking/uIconCachingStyle.h"
