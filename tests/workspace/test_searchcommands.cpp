@@ -186,6 +186,20 @@ class TestSearchCommands : public QObject
         QTRY_VERIFY(m_form->Documents().isEmpty());
     }
 
+    // Find and Replace from its menu item, over the active document, holding the keyboard.
+    void showSearchWindow(TfrmSearchReplace **shown)
+    {
+        settings().SearchScope = 3;
+        QAction *find = m_form->findChild<QAction *>("acSearchReplace");
+        QTRY_VERIFY(find->isEnabled());
+        find->trigger();
+        TfrmSearchReplace *f = m_search->SearchWindow();
+        QVERIFY(f && f->isVisible());
+        f->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), f);
+        *shown = f;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -581,14 +595,9 @@ private slots:
     void windowKeysStayInTheWindow()
     {
         open("keys.php", "<?php\nfunction one() {}\n");
-        settings().SearchScope = 3;
-        QAction *find = m_form->findChild<QAction *>("acSearchReplace");
-        QTRY_VERIFY(find->isEnabled());
-        find->trigger();
-        TfrmSearchReplace *f = m_search->SearchWindow();
-        QVERIFY(f && f->isVisible());
-        f->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), f);
+        TfrmSearchReplace *f = nullptr;
+        showSearchWindow(&f);
+        QVERIFY(f);
         QTRY_COMPARE(QApplication::focusWidget()->window(), f);
         QVERIFY(!f->rbCurrentGlobal->isChecked());
         {
@@ -608,14 +617,9 @@ private slots:
     void notFoundBoxFacesTheSearchWindow()
     {
         open("absent.php", "<?php\necho 1;\n");
-        settings().SearchScope = 3;
-        QAction *find = m_form->findChild<QAction *>("acSearchReplace");
-        QTRY_VERIFY(find->isEnabled());
-        find->trigger();
-        TfrmSearchReplace *f = m_search->SearchWindow();
-        QVERIFY(f && f->isVisible());
-        f->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), f);
+        TfrmSearchReplace *f = nullptr;
+        showSearchWindow(&f);
+        QVERIFY(f);
         f->cbSearch->setFocus();
         QTest::keyClicks(QApplication::focusWidget(), "zzz");
         f->cbReplace->setFocus();
