@@ -613,13 +613,17 @@ private slots:
     }
 
     // The message that nothing was found belongs to the window that searched: it stands in front
-    // of Find and Replace (which it blocks), not behind it with the main window.
+    // of Find and Replace (which it blocks), not behind it with the main window; and it comes once.
     void notFoundBoxFacesTheSearchWindow()
     {
         open("absent.php", "<?php\necho 1;\n");
+        open("absent2.php", "<?php\necho 2;\n");
         TfrmSearchReplace *f = nullptr;
         showSearchWindow(&f);
         QVERIFY(f);
+        // In all opened documents: nothing found is said once, not once for each.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+        QVERIFY(f->rbAllOpened->isChecked());
         f->cbSearch->setFocus();
         QTest::keyClicks(QApplication::focusWidget(), "zzz");
         f->cbReplace->setFocus();

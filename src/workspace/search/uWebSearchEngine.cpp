@@ -261,6 +261,8 @@ bool TWebSearchEngine::Execute(int operation)
                 OnGetAllDocs([&docs](const QString &name, std::shared_ptr<ISearchEditor> edit) {
                     docs.append({name, std::move(edit)});
                 });
+            // Nothing found in any of them is said once, not once for each document.
+            bool found = false;
             for (const auto &[name, edit] : docs) {
                 if (!edit)
                     continue;
@@ -268,9 +270,11 @@ bool TWebSearchEngine::Execute(int operation)
                     break;
                 if (operation == soFindAll)
                     findAllInEditor(name, *edit);
-                else
-                    searchEditor(name, *edit);
+                else if (!searchEditor(name, *edit, false))
+                    found = true;
             }
+            if (operation == soReplaceAll && !found && !FAbort && OnNotFound)
+                OnNotFound(FRun.SearchText);
         } else if (scope == TXMLSearchEngineType::ssProjectFiles ||
                    scope == TXMLSearchEngineType::ssDirectory) {
             if (scope == TXMLSearchEngineType::ssProjectFiles) {
@@ -289,7 +293,8 @@ bool TWebSearchEngine::Execute(int operation)
     return doc.Edit ? searchEditor(doc.FileName, *doc.Edit) : false;
 }
 
-bool TWebSearchEngine::searchEditor(const QString &fileName, ISearchEditor &editor)
+bool TWebSearchEngine::searchEditor(const QString &fileName, ISearchEditor &editor,
+                                    bool tellNotFound)
 {
     Q_UNUSED(fileName);
     const int op = FOperation;
@@ -316,7 +321,7 @@ bool TWebSearchEngine::searchEditor(const QString &fileName, ISearchEditor &edit
         return false;
     if (EditorSearchReplace(editor, *FEngine, FRun.SearchText, FRun.ReplaceText, options) > 0)
         return false;
-    if (OnNotFound)
+    if (tellNotFound && OnNotFound)
         OnNotFound(FRun.SearchText);
     const TSearchPos at = options.Backwards ? editor.SelStart() : editor.SelEnd();
     editor.SetSelection(at, at);

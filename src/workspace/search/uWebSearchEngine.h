@@ -140,7 +140,8 @@ private:
     class TWait;
     TSearchEngineObject *engineObject(const TXMLSearchEngineType &settings);
     bool configure(const TXMLSearchEngineType &settings, int operation);
-    bool searchEditor(const QString &fileName, ISearchEditor &editor);
+    // True when nothing was found; that is told unless the caller tells it once for many.
+    bool searchEditor(const QString &fileName, ISearchEditor &editor, bool tellNotFound = true);
     void findAllInEditor(const QString &fileName, ISearchEditor &editor);
     // Searches lines with the configured engine object; the matching lines go to the item that
     // itemOf gives at the first match (*item). The number of lines recorded.
