@@ -3,7 +3,7 @@
 // controls do to each other.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uMainItems.h"
+#include "shell/ui/host/uMainItems.h"
 #include "app/mainform/uMainNewDocuments.h"
 #include "authoring/uBodyTagImport.h"
 #include "authoring/ui/controls/uHTMLColorPalette.h"

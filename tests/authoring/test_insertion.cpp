@@ -2,7 +2,7 @@
 // phpDoc insert commands built on them.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uMainItems.h"
+#include "shell/ui/host/uMainItems.h"
 #include "authoring/uPhpInsertTexts.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"

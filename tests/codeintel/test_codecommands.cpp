@@ -5,7 +5,7 @@
 #include "../shell/TestFiles.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "codeintel/CodeItem.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/WebJumpHistoryManager.h"

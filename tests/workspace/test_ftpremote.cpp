@@ -11,7 +11,7 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/uCommandNames.h"

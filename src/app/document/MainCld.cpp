@@ -11,8 +11,8 @@
 #include "app/mainform/Main.h"
 #include "app/mainform/commands/uMainEditCommands.h"
 #include "app/mainform/uDocumentArea.h"
-#include "app/mainform/uMainItems.h"
-#include "app/mainform/uMainStatusBar.h"
+#include "shell/ui/host/uMainItems.h"
+#include "shell/ui/host/uMainStatusBar.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "debugger/uXdebugServer.h"
@@ -109,7 +109,7 @@ QString folderOf(const QString &path)
 
 } // namespace
 
-TMainChildForm::TMainChildForm(TMainForm *mainForm) : QMdiSubWindow(nullptr), FMainForm(mainForm)
+TMainChildForm::TMainChildForm(TMainForm *mainForm) : TDocumentWindow(nullptr), FMainForm(mainForm)
 {
     setObjectName(QStringLiteral("MainChildForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -1259,4 +1259,9 @@ void TMainChildForm::UpdateActiveLanguages()
     EditorCaret(FEditMemo, &line, &index);
     // A change of the active language re-colours the editor (the highlighter tells its lexers).
     UpdateActiveHighlighter(*lexer->Highlighter(), *FLineSource, TBufferCoord{index + 1, line + 1});
+}
+
+IDocumentPreview *TMainChildForm::DocumentPreview() const
+{
+    return FPreview;
 }

@@ -2,10 +2,10 @@
 
 #include "shell/document/uDocumentFile.h"
 #include "shell/document/uFileStamp.h"
+#include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QDateTime>
-#include <QMdiSubWindow>
 #include <QStringList>
 
 #include <memory>
@@ -37,7 +37,7 @@ struct TDocumentSource;
 // The document window: one child window of the main window's document area per open document,
 // local or remote. It holds the editor and the data of the document, and keeps the main window's
 // status bar, Save and Undo items and the code manager informed about it.
-class TMainChildForm : public QMdiSubWindow
+class TMainChildForm : public TDocumentWindow
 {
     Q_OBJECT
 
@@ -46,20 +46,20 @@ public:
     ~TMainChildForm() override;
 
     // The document's editor.
-    TCodeEditor *EditMemo() const { return FEditMemo; }
+    TCodeEditor *EditMemo() const override { return FEditMemo; }
 
     // --- Services other parts call ---
     // Sets FFileName, the tab's caption and hint, and the window caption.
     void SetDocumentFileName(const QString &fileName);
-    void SetCodeManagerLinked(bool linked) { FLinkedToCodeManager = linked; }
+    void SetCodeManagerLinked(bool linked) override { FLinkedToCodeManager = linked; }
     bool CodeManagerLinked() const { return FLinkedToCodeManager; }
     // Deletes this document's temporary files; those that cannot be deleted stay listed.
     void DeleteDocumentTempFiles();
     // "ftp://[account]/remote/path".
-    QString GetFtpDocumentUrl() const;
+    QString GetFtpDocumentUrl() const override;
     // The name that identifies the document among the open ones (the remote name if remote).
-    QString DocumentName() const;
-    QString GetDocumentDisplayName() const;
+    QString DocumentName() const override;
+    QString GetDocumentDisplayName() const override;
     // The document's keys and the main window's commands it follows.
     TMainCldKeys *Keys() const { return FKeys; }
     void SetCompletionShortcut();
@@ -67,28 +67,20 @@ public:
     void EditorToolbarDockChanged();
     void FollowFindWindow();
 
-    // The editor's four answers to a replace with prompt.
-    enum TReplaceAction
-    {
-        raCancel,
-        raSkip,
-        raReplace,
-        raReplaceAll
-    };
     TReplaceAction EditMemoReplaceText(const QString &search, const QString &replace, int line,
-                                       int column);
+                                       int column) override;
 
     // --- State display ---
     // Shows the window as the active one (status bar, commands, code manager) when its
     // activation was held for the end of a slice of opened documents; else nothing.
     void CompleteActivation();
-    void UpdateDocumentState();
+    void UpdateDocumentState() override;
     void UpdateDocumentCaption();
     void UpdateSelectionCommands();
-    void InitializeEditorCaret();
+    void InitializeEditorCaret() override;
     void actCheckChanges();
     // Shows the last PHP syntax error's line (1-based) in the gutter; 0 or less clears it.
-    void ShowPhpErrorMark(int line, const QString &message);
+    void ShowPhpErrorMark(int line, const QString &message) override;
 
     // --- File format ---
     // Line ending, encoding and byte-order mark from the preferences.
@@ -108,9 +100,9 @@ public:
     TMainCldSave *Saving() const { return FSave; }
     bool actSave();
     bool actSaveAs();
-    bool SaveDocumentToFile(const QString &fileName, QString *error);
+    bool SaveDocumentToFile(const QString &fileName, QString *error) override;
     bool SaveDocumentAs(const QString &path);
-    QByteArray WriteDocumentToStream(qsizetype *unmappable = nullptr);
+    QByteArray WriteDocumentToStream(qsizetype *unmappable = nullptr) override;
     void actGetFileFormat();
     void CheckExternalChange(bool force, bool rewritten = false);
     // The close question alone (Yes saves): false when the user cancelled.
@@ -122,7 +114,7 @@ public:
     // --- Highlighter choice ---
     // Chooses the highlighter item by name ("SyntaxItemPHP", "SyntaxItemMulti2", "SyntaxItemNone"):
     // checks it, attaches its highlighter to the editor and loads its colour scheme.
-    void SelectHighlighterItem(const QString &itemName);
+    void SelectHighlighterItem(const QString &itemName) override;
     // Sets the shared SQL dialect (0 Standard .. 7 Sybase) and chooses the SQL item.
     void SelectSqlDialect(int dialect);
     // Loads the checked item's colour scheme file into the main window's highlighter.
@@ -131,7 +123,7 @@ public:
     void AttachHighlighter();
     // The web highlighter attached to the editor, or null.
     QsciLexer *EditorLexer() const { return FLexer; }
-    QString CheckedHighlighterItem() const { return FSyntaxItem; }
+    QString CheckedHighlighterItem() const override { return FSyntaxItem; }
     // The highlighter button and its menu on the window's toolbar (made if they were not).
     TDocumentHighlighterMenu *HighlighterMenu()
     {
@@ -168,12 +160,13 @@ public:
     void SetHighlightedLine(int line);
     void ClearHighlightedLine();
     void actOpenInclude();
-    TEditorLineSource *LineSource() const { return FLineSource.get(); }
+    TEditorLineSource *LineSource() const override { return FLineSource.get(); }
     TEditorMatching *Matching() const { return FMatching; }
-    TEditorTypingAids *TypingAids() const { return FTypingAids; }
-    TEditorGutter *Gutter() const { return FGutter; }
+    TEditorTypingAids *TypingAids() const override { return FTypingAids; }
+    TEditorGutter *Gutter() const override { return FGutter; }
     // The view buttons and the preview beside the editor.
     TDocumentPreview *Preview() const { return FPreview; }
+    IDocumentPreview *DocumentPreview() const override;
     TDocumentContextMenu *ContextMenu() const { return FContextMenu; }
 
     // --- Auto-correction, toolbar and snippets ---
@@ -198,7 +191,7 @@ public:
     QTabBar *TabItem() const { return FTabItem; }
 
     // --- The document's file ---
-    const TDocumentFile &File() const { return FFile; }
+    const TDocumentFile &File() const override { return FFile; }
     // The file was just read or written: changes are checked against its stamp from now.
     void MarkFileSaved() { FFile.MarkSaved(); }
     void MarkFileSaved(const TFileStamp &stamp) { FFile.MarkSaved(stamp); }
@@ -215,15 +208,9 @@ public:
     // Temporary files made for this document (previews, checks); deleted when it closes.
     const QStringList &TempFiles() const { return FTempFiles; }
     // Lists a temporary file once.
-    void AddTempFile(const QString &path);
+    void AddTempFile(const QString &path) override;
     // The line highlighted by the last jump (1-based), -1 for none.
     int HighlightedLine() const { return FHighlightedLine; }
-
-signals:
-    // The window became the active document window.
-    void activated(TMainChildForm *window);
-    // The document's file name changed (opened, saved under another name).
-    void fileNameChanged(TMainChildForm *window, const QString &oldName);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

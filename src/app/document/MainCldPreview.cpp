@@ -110,7 +110,7 @@ TDocumentPreview::TDocumentPreview(TMainChildForm *window, TMainForm *mainForm)
     panel_edit = FStack->widget(0);
     FRun = new TPhpRun(this);
     FDocumentFolder = documentFolder();
-    connect(window, &TMainChildForm::fileNameChanged, this,
+    connect(window, &TDocumentWindow::fileNameChanged, this,
             [this] { FDocumentFolder = documentFolder(); });
 }
 

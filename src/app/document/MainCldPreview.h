@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainform/Main.h"
+#include "shell/ui/host/uDocumentWindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,7 +36,7 @@ struct TServerMapping
 // The document window's two views (the editor and the preview panel with its embedded browser),
 // the view buttons with their browser menus, the interpreter run shown in the preview, and the
 // temporary copies the previews write.
-class TDocumentPreview : public QObject
+class TDocumentPreview : public QObject, public IDocumentPreview
 {
     Q_OBJECT
 
@@ -54,11 +55,11 @@ public:
     QWidget *panel_edit = nullptr;
     // The view buttons at the head of the window's toolbar and their browser menus; asking for
     // one makes the window's toolbar buttons if they were not.
-    QToolButton *btn_edit() { return viewButtons().Edit; }
-    QToolButton *btn_debug() { return viewButtons().Debug; }
-    QToolButton *btn_preview() { return viewButtons().Preview; }
-    QToolButton *btn_internalpreview() { return viewButtons().InternalPreview; }
-    QToolButton *btn_localhost() { return viewButtons().Localhost; }
+    QToolButton *btn_edit() override { return viewButtons().Edit; }
+    QToolButton *btn_debug() override { return viewButtons().Debug; }
+    QToolButton *btn_preview() override { return viewButtons().Preview; }
+    QToolButton *btn_internalpreview() override { return viewButtons().InternalPreview; }
+    QToolButton *btn_localhost() override { return viewButtons().Localhost; }
     QMenu *PopupEditorRun() { return viewButtons().RunMenu; }
     QMenu *PopupEditorPreview() { return viewButtons().PreviewMenu; }
     QMenu *PopupEditorLocalhost() { return viewButtons().LocalhostMenu; }
@@ -66,7 +67,7 @@ public:
     // it makes its toolbar buttons).
     void MakeViewButtons(QToolBar *toolbar);
     // Whether the editor's view is shown (the buttons need not be made to tell).
-    bool EditShown() const;
+    bool EditShown() const override;
     // Whether the document's language has a run and a local server page: enables the buttons
     // (now, or when they are made); without a run the editor is shown.
     void SetLanguageViews(bool preview, bool localhost);
@@ -95,12 +96,12 @@ public:
 
     // The embedded browser (made on first use).
     QWidget *BrowserPreview();
-    bool PreviewShown() const;
-    bool IsRunning() const;
+    bool PreviewShown() const override;
+    bool IsRunning() const override;
     TPhpRun *Run() const { return FRun; }
 
     // --- The view buttons and their menus ---
-    void btn_editClick();
+    void btn_editClick() override;
     void btn_previewClick();
     void RunInBrowserClick(TPreviewTarget target);
     void btn_internalpreviewClick();
@@ -121,7 +122,7 @@ public:
     void btnBrowserSearchClick();
     // Shows a debugged script's output page in the debug view; a page too large to be handed to
     // the browser directly goes through a temporary file of the window.
-    void ShowDebugOutput(const QString &html);
+    void ShowDebugOutput(const QString &html) override;
 
     // The server mapping in force for this document.
     TServerMapping ServerMapping() const;

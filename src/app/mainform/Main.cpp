@@ -5,21 +5,23 @@
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentOpener.h"
 #include "app/document/uDocumentSource.h"
+#include "app/host/uMainWorkbench.h"
+#include "shell/ui/host/uHost.h"
 #include "app/mainform/commands/uMainEditCommands.h"
 #include "app/mainform/commands/uMainFileCommands.h"
 #include "app/mainform/commands/uMainHelpCommands.h"
 #include "app/mainform/commands/uMainPrintCommands.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "app/mainform/uDocumentArea.h"
 #include "app/mainform/uDocumentOpenQueue.h"
 #include "app/mainform/uLanguages.h"
 #include "app/mainform/uMainActions.h"
-#include "app/mainform/uMainItems.h"
+#include "shell/ui/host/uMainItems.h"
 #include "app/mainform/uMainMenus.h"
 #include "app/mainform/uMainNewDocuments.h"
 #include "app/mainform/uMainPreview.h"
 #include "app/mainform/uMainRecentFiles.h"
-#include "app/mainform/uMainStatusBar.h"
+#include "shell/ui/host/uMainStatusBar.h"
 #include "app/mainform/uMainThemes.h"
 #include "app/mainform/uMainWindowMenu.h"
 #include "app/mainform/uShortcutRouter.h"
@@ -120,6 +122,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
       tFixGettingStarted(makeTimer(this, "tFixGettingStarted", 10))
 {
     FHighlighters = new TMainHighlighters(this);
+    CreateHost();
     CreateCommandOwners();
 
     setObjectName(QStringLiteral("MainForm"));

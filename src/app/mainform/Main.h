@@ -66,6 +66,10 @@ class TDockLayouts;
 class TMainHighlighters;
 class IWebJumpHistory;
 class TDocumentOpener;
+class TMainCommands;
+class TMainDocuments;
+class TMainWorkbench;
+struct THost;
 
 // The main window: created once right after the single-instance check and kept until the program
 // ends. It holds the document area, menus, toolbars, status bar, the dock windows and the services
@@ -91,7 +95,10 @@ public:
     // Paths waiting to be opened.
     const QStringList &PendingFiles() const { return pFiles; }
 
-    // --- Services ---
+    // The services the subsystems' commands and windows are given: the documents, the commands,
+    // the workbench and the subsystems' doors to each other.
+    THost &Host() const { return *FHost; }
+
     // --- Documents ---
     // Opens a local path or a remote document name ("ftp://[account]/path") and makes it the
     // active document; an open document is only activated. The extension picks the highlighter
@@ -408,7 +415,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // The other subsystems' command owners, made first; their commands, once the menus exist.
+    // The services handed to the subsystems, made first; then the other subsystems' command
+    // owners; their commands, once the menus exist.
+    void CreateHost();
     void CreateCommandOwners();
     void CreateSubsystemCommands();
     // Connects the jumps of the debugger's windows.
@@ -520,6 +529,10 @@ private:
     bool FCloseCancelled = false;
     TRemoteUploader FRemoteDocumentUploader;
 
+    TMainDocuments *FDocumentsService = nullptr;
+    TMainCommands *FCommandsService = nullptr;
+    std::unique_ptr<TMainWorkbench> FWorkbench;
+    std::unique_ptr<THost> FHost;
     TMainFormCodeCommands *FCodeCommands = nullptr;
     TMainFormWorkspaceCommands *FWorkspaceCommands = nullptr;
     TMainFormFtpCommands *FFtpCommands = nullptr;

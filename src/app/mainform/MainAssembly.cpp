@@ -4,6 +4,9 @@
 #include "app/mainform/Main.h"
 
 #include "app/docking/uDockLayouts.h"
+#include "app/host/uMainCommands.h"
+#include "app/host/uMainDocuments.h"
+#include "app/host/uMainWorkbench.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
@@ -12,6 +15,7 @@
 #include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/ui/docking/uDockBaseForm.h"
+#include "shell/ui/host/uHost.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
@@ -21,6 +25,14 @@
 #include "workspace/todo/ui/uBugNoteEdit.h"
 #include "workspace/todo/ui/uTodoNoteEdit.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
+
+void TMainForm::CreateHost()
+{
+    FDocumentsService = new TMainDocuments(this);
+    FCommandsService = new TMainCommands(this);
+    FWorkbench = std::make_unique<TMainWorkbench>(this);
+    FHost.reset(new THost{*FWorkbench, *FDocumentsService, *FCommandsService});
+}
 
 void TMainForm::CreateCommandOwners()
 {

@@ -1,6 +1,6 @@
 #include "app/mainform/uLanguages.h"
 
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>

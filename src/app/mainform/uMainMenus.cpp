@@ -7,7 +7,7 @@
 #include "app/docking/uDockLayouts.h"
 #include "app/docking/uToolbarCustomizer.h"
 #include "app/document/MainCld.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "app/mainform/uDocumentArea.h"
 #include "app/mainform/uMainActions.h"
 #include "app/mainform/uMainNewDocuments.h"

@@ -9,7 +9,7 @@
 #include "app/document/MainCld.h"
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/commands/uMainHelp.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/uCommandNames.h"

@@ -5,7 +5,7 @@
 #include "app/mainform/Main.h"
 
 #include "app/docking/uToolbarCustomizer.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "app/mainform/uDocumentArea.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/docking/uThemes.h"

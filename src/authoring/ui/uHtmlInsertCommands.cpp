@@ -1,8 +1,8 @@
 #include "authoring/ui/uHtmlInsertCommands.h"
 
 #include "app/mainform/Main.h"
-#include "app/mainform/uCommandBinder.h"
-#include "app/mainform/uMainItems.h"
+#include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uMainItems.h"
 #include "authoring/uBodyTagImport.h"
 #include "authoring/uHtmlInsertTexts.h"
 #include "authoring/ui/controls/uColorDialog.h"

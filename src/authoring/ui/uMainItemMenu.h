@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/mainform/Main.h"
-#include "app/mainform/uMainItems.h"
+#include "shell/ui/host/uMainItems.h"
 
 #include <QAction>
 #include <QMdiArea>

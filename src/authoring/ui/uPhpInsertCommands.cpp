@@ -2,8 +2,8 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uCommandBinder.h"
-#include "app/mainform/uMainItems.h"
+#include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uMainItems.h"
 #include "authoring/uPhpInsertTexts.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainItemMenu.h"

@@ -1,7 +1,7 @@
 #include "authoring/ui/uScriptStyleInsertCommands.h"
 
 #include "app/mainform/Main.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "authoring/uScriptStyleInsertTexts.h"
 #include "authoring/ui/dialogs/css/dlgCssImport.h"
 #include "authoring/ui/dialogs/css/dlgCssImportRule.h"

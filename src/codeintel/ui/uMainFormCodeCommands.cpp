@@ -2,8 +2,8 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uCommandBinder.h"
-#include "app/mainform/uMainStatusBar.h"
+#include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uMainStatusBar.h"
 #include "codeintel/CodeContainer.h"
 #include "codeintel/CodeNavigator.h"
 #include "codeintel/WebCodeManager.h"

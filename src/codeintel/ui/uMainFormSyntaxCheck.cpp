@@ -2,7 +2,7 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uMainStatusBar.h"
+#include "shell/ui/host/uMainStatusBar.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"

@@ -4,7 +4,7 @@
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/uArgumentsDialog.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "debugger/uXdebugBreakpoints.h"
 #include "debugger/uXdebugInterpreterRuns.h"
 #include "debugger/uXdebugLaunch.h"
@@ -755,15 +755,16 @@ void TMainFormDebugCommands::DocumentRenamed(const QString &oldName, const QStri
 void TMainFormDebugCommands::DocumentOpened(TMainChildForm *window)
 {
     UpdateEditorMarks(window);
-    connect(window, &TMainChildForm::activated, this,
-            [this](TMainChildForm *w) { UpdateEditorMarks(w); });
-    connect(window, &TMainChildForm::fileNameChanged, this,
-            [this](TMainChildForm *w, const QString &oldName) {
+    connect(window, &TDocumentWindow::activated, this, [this](TDocumentWindow *w) {
+        UpdateEditorMarks(static_cast<TMainChildForm *>(w));
+    });
+    connect(window, &TDocumentWindow::fileNameChanged, this,
+            [this](TDocumentWindow *w, const QString &oldName) {
                 // Saved under another name: the breakpoints of the old file follow it.
                 if (!w->File().FIsRemote && QFileInfo(oldName).isAbsolute() &&
                     QFileInfo(w->File().FFileName).isFile())
                     DocumentRenamed(oldName, w->File().FFileName);
-                UpdateEditorMarks(w);
+                UpdateEditorMarks(static_cast<TMainChildForm *>(w));
             });
     window->Gutter()->ToggleBreakpoint = [this, window](int line) {
         Sessions()->Breakpoints()->ToggleBreakpoint(window->File().FFileName, line + 1);

@@ -4,7 +4,7 @@
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/uArgumentsDialog.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "debugger/ui/frmSelectProfileSession.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"

@@ -5,7 +5,7 @@
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/commands/uMainEditCommands.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uFileIO.h"
 #include "shell/settings/uSettingsStore.h"

@@ -4,7 +4,7 @@
 #include "app/document/MainCld.h"
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/beautifier/ui/dlgCodeBeautifier.h"
 #include "codeintel/beautifier/ui/uCFProgressForm.h"

@@ -2,7 +2,7 @@
 
 #include "app/docking/uDockForms.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uPhpRun.h"
 #include "shell/ui/docking/uDeferredPanel.h"

@@ -3,7 +3,7 @@
 #include "app/docking/uDockForms.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uFileIO.h"
 #include "shell/uGeneral.h"

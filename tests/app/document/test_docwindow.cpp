@@ -465,8 +465,8 @@ private slots:
         QStringList activated;
         QObject listening;
         for (TMainChildForm *window : windows) {
-            connect(window, &TMainChildForm::activated, &listening,
-                    [&activated](TMainChildForm *w) {
+            connect(window, &TDocumentWindow::activated, &listening,
+                    [&activated](TDocumentWindow *w) {
                         activated << QFileInfo(w->File().FFileName).fileName();
                     });
         }

@@ -1,7 +1,7 @@
 // The main window's items against their handlers: every menu, toolbar and popup item of the real
 // window has a handler, and every handler bound by name found its item.
 #include "app/mainform/Main.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/mainform/uMainItems.h"
+#include "shell/ui/host/uMainItems.h"
 
 #include <QAction>
 #include <QMenu>

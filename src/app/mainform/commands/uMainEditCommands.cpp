@@ -3,7 +3,7 @@
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentContextMenu.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/document/uTextLines.h"
 #include "shell/uGeneral.h"
 #include "shell/uTagCase.h"
@@ -110,7 +110,7 @@ TMainEditCommands::TMainEditCommands(TMainForm *form) : QObject(form), FForm(for
         // are shown once, for the one seen as active at the slice's end.
         if (doc && FForm->HoldsDocumentActivation()) {
             FAttributesHeld = true;
-            connect(doc, &TMainChildForm::activated, this, &TMainEditCommands::showHeldAttributes,
+            connect(doc, &TDocumentWindow::activated, this, &TMainEditCommands::showHeldAttributes,
                     Qt::UniqueConnection);
             return;
         }

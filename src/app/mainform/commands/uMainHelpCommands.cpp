@@ -6,7 +6,7 @@
 #include "app/mainform/Main.h"
 #include "app/mainform/commands/uMainHelp.h"
 #include "app/mainform/commands/uWebUpdate.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/browser/uBrowserEngine.h"

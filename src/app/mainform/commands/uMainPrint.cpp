@@ -3,7 +3,7 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 #include "shell/uPreviewPaths.h"

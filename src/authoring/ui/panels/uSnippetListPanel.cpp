@@ -3,7 +3,7 @@
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/commands/uMainEditCommands.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "authoring/uSnippetCategories.h"
 #include "authoring/ui/dialogs/dlgSnippet.h"
 #include "authoring/ui/uInsertionChannel.h"

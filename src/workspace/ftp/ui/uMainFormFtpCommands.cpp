@@ -2,7 +2,7 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/ui/docking/uDeferredPanel.h"

@@ -1,4 +1,4 @@
-#include "app/mainform/uMainStatusBar.h"
+#include "shell/ui/host/uMainStatusBar.h"
 
 #include "shell/dlgConstants.h"
 #include "shell/ui/uCommandNames.h"

@@ -1,6 +1,6 @@
-#include "app/mainform/uCommandBinder.h"
+#include "shell/ui/host/uCommandBinder.h"
 
-#include "app/mainform/uMainItems.h"
+#include "shell/ui/host/uMainItems.h"
 
 #include <algorithm>
 
