@@ -1265,3 +1265,21 @@ IDocumentPreview *TMainChildForm::DocumentPreview() const
 {
     return FPreview;
 }
+
+void TMainChildForm::InsertInlineItem(int kind)
+{
+    if (FContextMenu)
+        FContextMenu->InsertInlineItem(kind);
+}
+
+void TMainChildForm::ClearMarks()
+{
+    if (FContextMenu)
+        FContextMenu->actClearMarks();
+}
+
+void TMainChildForm::WebSearch(int engine)
+{
+    if (FContextMenu)
+        FContextMenu->WebSearch(engine);
+}

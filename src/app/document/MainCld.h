@@ -168,6 +168,9 @@ public:
     TDocumentPreview *Preview() const { return FPreview; }
     IDocumentPreview *DocumentPreview() const override;
     TDocumentContextMenu *ContextMenu() const { return FContextMenu; }
+    void InsertInlineItem(int kind) override;
+    void ClearMarks() override;
+    void WebSearch(int engine) override;
 
     // --- Auto-correction, toolbar and snippets ---
     // The auto-correction list and its options (the list kept while its file is missing).

@@ -83,6 +83,13 @@ public:
     virtual TReplaceAction EditMemoReplaceText(const QString &search, const QString &replace,
                                                int line, int column) = 0;
 
+    // The editor's context menu commands: an inline item at the caret (0 todo PHP, 1 todo HTML,
+    // 2 bug PHP, 3 bug HTML), the search marks cleared, and the word at the caret looked up with
+    // one of the web search engines.
+    virtual void InsertInlineItem(int kind) = 0;
+    virtual void ClearMarks() = 0;
+    virtual void WebSearch(int engine) = 0;
+
 signals:
     // The window became the active document window.
     void activated(TDocumentWindow *window);
