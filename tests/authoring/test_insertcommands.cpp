@@ -3,7 +3,6 @@
 // controls do to each other.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uMainItems.h"
 #include "app/mainform/uMainNewDocuments.h"
 #include "authoring/uBodyTagImport.h"
 #include "authoring/ui/controls/uHTMLColorPalette.h"
@@ -30,6 +29,7 @@
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uMainItems.h"
 #include "shell/ui/uCommandNames.h"
 
 #include "../ModalReply.h"

@@ -2,12 +2,12 @@
 // phpDoc insert commands built on them.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uMainItems.h"
 #include "authoring/uPhpInsertTexts.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "authoring/ui/uPhpInsertCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uMainItems.h"
 
 #include "EditorMarks.h"
 

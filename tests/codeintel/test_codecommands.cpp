@@ -5,7 +5,6 @@
 #include "../shell/TestFiles.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "codeintel/CodeItem.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/WebJumpHistoryManager.h"
@@ -15,6 +14,7 @@
 #include "codeintel/ui/uWebCodeExplorer.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QCheckBox>

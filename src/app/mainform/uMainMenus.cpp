@@ -7,7 +7,6 @@
 #include "app/docking/uDockLayouts.h"
 #include "app/docking/uToolbarCustomizer.h"
 #include "app/document/MainCld.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "app/mainform/uDocumentArea.h"
 #include "app/mainform/uMainActions.h"
 #include "app/mainform/uMainNewDocuments.h"
@@ -18,6 +17,7 @@
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/ui/editor/uEditorTypingAids.h"
 

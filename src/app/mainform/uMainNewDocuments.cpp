@@ -5,8 +5,6 @@
 #include "app/document/MainCld.h"
 #include "app/document/MainCldSave.h"
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uCommandBinder.h"
-#include "shell/ui/host/uMainStatusBar.h"
 #include "authoring/uUserValues.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/dlgConstants.h"
@@ -16,6 +14,8 @@
 #include "shell/settings/uUserName.h"
 #include "shell/uGeneral.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uMainStatusBar.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
 

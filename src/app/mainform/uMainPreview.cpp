@@ -9,9 +9,9 @@
 #include "app/document/MainCld.h"
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/commands/uMainHelp.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/browser/uBrowserEngine.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uPhpMessageModel.h"
 

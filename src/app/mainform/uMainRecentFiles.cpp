@@ -4,11 +4,11 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/uGeneral.h"
 #include "shell/uRecentFiles.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

@@ -5,10 +5,10 @@
 #include "app/mainform/Main.h"
 
 #include "app/docking/uToolbarCustomizer.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "app/mainform/uDocumentArea.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/docking/uThemes.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

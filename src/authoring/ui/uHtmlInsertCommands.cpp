@@ -1,8 +1,6 @@
 #include "authoring/ui/uHtmlInsertCommands.h"
 
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uCommandBinder.h"
-#include "shell/ui/host/uMainItems.h"
 #include "authoring/uBodyTagImport.h"
 #include "authoring/uHtmlInsertTexts.h"
 #include "authoring/ui/controls/uColorDialog.h"
@@ -33,6 +31,8 @@
 #include "shell/document/uNewDocument.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uMainItems.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

@@ -3,7 +3,6 @@
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentContextMenu.h"
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "app/mainform/uMainNewDocuments.h"
 #include "authoring/uAutoCompleteList.h"
 #include "authoring/uSnippetCategories.h"
@@ -21,6 +20,7 @@
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCodeLibTree.h"
 #include "shell/ui/uCommandNames.h"
 

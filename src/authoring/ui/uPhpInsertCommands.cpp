@@ -2,12 +2,12 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uCommandBinder.h"
-#include "shell/ui/host/uMainItems.h"
 #include "authoring/uPhpInsertTexts.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainItemMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uMainItems.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

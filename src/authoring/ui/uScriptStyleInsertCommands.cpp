@@ -1,7 +1,6 @@
 #include "authoring/ui/uScriptStyleInsertCommands.h"
 
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "authoring/uScriptStyleInsertTexts.h"
 #include "authoring/ui/dialogs/css/dlgCssImport.h"
 #include "authoring/ui/dialogs/css/dlgCssImportRule.h"
@@ -13,6 +12,7 @@
 #include "authoring/ui/uInsertDialogLauncher.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainItemMenu.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

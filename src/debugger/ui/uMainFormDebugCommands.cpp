@@ -4,7 +4,6 @@
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/uArgumentsDialog.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "debugger/uXdebugBreakpoints.h"
 #include "debugger/uXdebugInterpreterRuns.h"
 #include "debugger/uXdebugLaunch.h"
@@ -26,6 +25,7 @@
 #include "shell/uPhpRun.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
@@ -755,9 +755,8 @@ void TMainFormDebugCommands::DocumentRenamed(const QString &oldName, const QStri
 void TMainFormDebugCommands::DocumentOpened(TMainChildForm *window)
 {
     UpdateEditorMarks(window);
-    connect(window, &TDocumentWindow::activated, this, [this](TDocumentWindow *w) {
-        UpdateEditorMarks(static_cast<TMainChildForm *>(w));
-    });
+    connect(window, &TDocumentWindow::activated, this,
+            [this](TDocumentWindow *w) { UpdateEditorMarks(static_cast<TMainChildForm *>(w)); });
     connect(window, &TDocumentWindow::fileNameChanged, this,
             [this](TDocumentWindow *w, const QString &oldName) {
                 // Saved under another name: the breakpoints of the old file follow it.

@@ -4,11 +4,11 @@
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/uArgumentsDialog.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "debugger/ui/frmSelectProfileSession.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/uPhpRun.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 
 #include "app/docking/uDockForms.h"
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uPhpRun.h"
 #include "shell/ui/docking/uDeferredPanel.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/uConsoleRedirector.h"
 #include "tools/ui/dlgPhpdoc.h"

@@ -2,9 +2,9 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uExternalToolCommands.h"
 #include "workspace/projects/ui/uFileBrowserPanel.h"

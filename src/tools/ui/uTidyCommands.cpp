@@ -3,12 +3,12 @@
 #include "app/docking/uDockForms.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uFileIO.h"
 #include "shell/uGeneral.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/myappexec.h"
 

@@ -6,11 +6,11 @@
 #include "app/mainform/Main.h"
 #include "app/mainform/commands/uMainHelp.h"
 #include "app/mainform/commands/uWebUpdate.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "shell/ui/uGeneralUi.h"
 

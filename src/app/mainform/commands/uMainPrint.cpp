@@ -3,11 +3,11 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uMainHighlighters.h"

@@ -4,11 +4,11 @@
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/commands/uMainPrint.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentWriter.h"
 #include "shell/uExporters.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/dlgPrintPreview.h"
 

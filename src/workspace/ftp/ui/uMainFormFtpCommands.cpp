@@ -2,10 +2,10 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "shell/ui/host/uCommandBinder.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/ui/docking/uDeferredPanel.h"
+#include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 #include "shell/ui/uGeneralUi.h"
 #include "workspace/ftp/FtpConnection.h"
