@@ -69,12 +69,13 @@ TWebCodeManager::TWebCodeManager(QObject *parent) : QObject(parent)
         TCodeCompletionOptions::fromInt(0xFFFF & ~(ccoAcceptOnlyByEnter | ccoCloseIfEmpty)) |
         ccoPhpShowDescInParamHint | ccoSelectFirstIfNoMatch | ccoReplaceKeyword);
     FSyntaxCheckWorker = std::make_unique<TConOutputCatcher>(QStringLiteral("TSyntaxCheckThread"));
-    FSyntaxCheckWorker->OnTaskDoneInThread = [this](TThreadWorker *, TThreadTask *task, bool) {
-        RunWebSyntaxCheck(static_cast<TWebPhpSyntaxCheckTask *>(task));
-    };
-    FSyntaxCheckWorker->OnTaskDone = [this](TThreadWorker *, TThreadTask *task, bool aborted) {
-        PhpSyntaxCheckDone(static_cast<TWebPhpSyntaxCheckTask *>(task), aborted);
-    };
+    FSyntaxCheckWorker->SetTaskDoneEvents(
+        [this](TThreadWorker *, TThreadTask *task, bool aborted) {
+            PhpSyntaxCheckDone(static_cast<TWebPhpSyntaxCheckTask *>(task), aborted);
+        },
+        [this](TThreadWorker *, TThreadTask *task, bool) {
+            RunWebSyntaxCheck(static_cast<TWebPhpSyntaxCheckTask *>(task));
+        });
     FSyntaxCheckTimer = new QTimer(this);
     FSyntaxCheckTimer->setInterval(1000);
     connect(FSyntaxCheckTimer, &QTimer::timeout, this, &TWebCodeManager::StartSyntaxCheck);

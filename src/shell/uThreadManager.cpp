@@ -472,6 +472,12 @@ void TThreadWorker::Execute(const std::shared_ptr<TWorkerCore> &core)
     core->finished = true;
 }
 
+void TThreadWorker::SetTaskDoneEvents(TTaskDoneEvent done, TTaskDoneEvent doneInThread)
+{
+    OnTaskDone = std::move(done);
+    OnTaskDoneInThread = std::move(doneInThread);
+}
+
 void TThreadWorker::DeliverTaskDone(const std::shared_ptr<TWorkerCore> &core)
 {
     if (!m_syncDone) {

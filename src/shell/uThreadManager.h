@@ -96,8 +96,10 @@ public:
     bool UseCheckSynchronize() const { return m_useCheckSynchronize; }
     QString Name() const { return m_name; }
 
-    TTaskDoneEvent OnTaskDone;
-    TTaskDoneEvent OnTaskDoneInThread;
+    // The worker's two completion events, set once by its owner before the first task is posted:
+    // `done` on the main thread (or the worker's thread without SyncDone), `doneInThread` on the
+    // worker's thread right after the run.
+    void SetTaskDoneEvents(TTaskDoneEvent done, TTaskDoneEvent doneInThread = {});
 
 protected:
     // Starts the thread (DoStart then the loop). Posting the first task starts it too; a derived
@@ -110,6 +112,9 @@ protected:
     virtual void DoStop() {}
 
 private:
+    TTaskDoneEvent OnTaskDone;
+    TTaskDoneEvent OnTaskDoneInThread;
+
     void PostTask(TThreadTask *Task);
     void Execute(const std::shared_ptr<TWorkerCore> &core);
     void DeliverTaskDone(const std::shared_ptr<TWorkerCore> &core);

@@ -163,7 +163,7 @@ private slots:
     {
         TTestWorker worker(true);
         std::vector<TDelivery> delivered;
-        worker.OnTaskDone = recorder(delivered);
+        worker.SetTaskDoneEvents(recorder(delivered));
         std::atomic<int> deleted{0};
         std::atomic<int> ranOnMainThread{0};
         for (int i = 0; i < 3; ++i) {
@@ -187,7 +187,7 @@ private slots:
     {
         TTestWorker worker(true);
         std::atomic<int> deliveries{0};
-        worker.OnTaskDone = [&](TThreadWorker *, TThreadTask *, bool) { ++deliveries; };
+        worker.SetTaskDoneEvents([&](TThreadWorker *, TThreadTask *, bool) { ++deliveries; });
         TGate gate;
         QVERIFY(postWhenIdle(worker, new TFnTask([&](TFnTask &) { gate.wait(); })));
 
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(worker.IsWorkerIdle());
 
         std::vector<TDelivery> delivered;
-        worker.OnTaskDone = recorder(delivered);
+        worker.SetTaskDoneEvents(recorder(delivered));
         QVERIFY(postWhenIdle(worker, numbered(7, nullptr)));
         QTRY_COMPARE(delivered.size(), size_t(1));
         QCOMPARE(delivered[0].id, 7);
@@ -236,7 +236,7 @@ private slots:
         QFETCH(QString, message);
         TTestWorker worker(true);
         std::vector<TDelivery> delivered;
-        worker.OnTaskDone = recorder(delivered);
+        worker.SetTaskDoneEvents(recorder(delivered));
         std::atomic<int> deleted{0};
         QVERIFY(postWhenIdle(worker, numbered(
                                          1,
@@ -268,15 +268,16 @@ private slots:
         std::atomic<int> deleted{0};
         std::vector<TDelivery> delivered;
         auto record = recorder(delivered);
-        worker.OnTaskDoneInThread = [](TThreadWorker *, TThreadTask *Task, bool) {
-            if (static_cast<TFnTask *>(Task)->id == 1)
-                throw std::runtime_error("cannot scan");
-        };
-        worker.OnTaskDone = [&](TThreadWorker *Sender, TThreadTask *Task, bool Aborted) {
-            record(Sender, Task, Aborted);
-            if (static_cast<TFnTask *>(Task)->id == 2)
-                throw std::runtime_error("handler fails");
-        };
+        worker.SetTaskDoneEvents(
+            [&](TThreadWorker *Sender, TThreadTask *Task, bool Aborted) {
+                record(Sender, Task, Aborted);
+                if (static_cast<TFnTask *>(Task)->id == 2)
+                    throw std::runtime_error("handler fails");
+            },
+            [](TThreadWorker *, TThreadTask *Task, bool) {
+                if (static_cast<TFnTask *>(Task)->id == 1)
+                    throw std::runtime_error("cannot scan");
+            });
         for (int id = 1; id <= 3; ++id)
             QVERIFY(postRunningEvents(worker, numbered(id, nullptr, &deleted)));
         QTRY_COMPARE(delivered.size(), size_t(3));
@@ -299,7 +300,7 @@ private slots:
         QFETCH(bool, whileRunning);
         TTestWorker worker(true);
         std::vector<TDelivery> delivered;
-        worker.OnTaskDone = recorder(delivered);
+        worker.SetTaskDoneEvents(recorder(delivered));
         std::atomic<bool> running{false};
         QVERIFY(postWhenIdle(worker, numbered(1, [&](TFnTask &task) {
                                  running = true;
@@ -328,14 +329,15 @@ private slots:
         TTestWorker worker(false);
         std::mutex lock;
         std::vector<std::pair<int, bool>> seen; // id, on main thread
-        worker.OnTaskDoneInThread = [&](TThreadWorker *, TThreadTask *Task, bool) {
-            std::lock_guard<std::mutex> l(lock);
-            seen.push_back({-static_cast<TFnTask *>(Task)->id, TThreadWorker::IsMainThread()});
-        };
-        worker.OnTaskDone = [&](TThreadWorker *, TThreadTask *Task, bool) {
-            std::lock_guard<std::mutex> l(lock);
-            seen.push_back({static_cast<TFnTask *>(Task)->id, TThreadWorker::IsMainThread()});
-        };
+        worker.SetTaskDoneEvents(
+            [&](TThreadWorker *, TThreadTask *Task, bool) {
+                std::lock_guard<std::mutex> l(lock);
+                seen.push_back({static_cast<TFnTask *>(Task)->id, TThreadWorker::IsMainThread()});
+            },
+            [&](TThreadWorker *, TThreadTask *Task, bool) {
+                std::lock_guard<std::mutex> l(lock);
+                seen.push_back({-static_cast<TFnTask *>(Task)->id, TThreadWorker::IsMainThread()});
+            });
         std::atomic<int> deleted{0};
         QVERIFY(postWhenIdle(worker, numbered(1, nullptr, &deleted)));
         QVERIFY(postWhenIdle(worker, numbered(2, nullptr, &deleted)));
@@ -356,7 +358,7 @@ private slots:
         std::atomic<int> deleted{0};
         std::atomic<bool> secondRan{false};
         auto worker = std::make_unique<TTestWorker>(true);
-        worker->OnTaskDone = recorder(delivered);
+        worker->SetTaskDoneEvents(recorder(delivered));
 
         QVERIFY(postWhenIdle(*worker, numbered(1, nullptr, &deleted)));
         // Task 1 waits for its delivery; task 2 is posted behind it.
@@ -374,7 +376,7 @@ private slots:
 
         // A running task sees the stop as an abort request.
         worker = std::make_unique<TTestWorker>(true);
-        worker->OnTaskDone = recorder(delivered);
+        worker->SetTaskDoneEvents(recorder(delivered));
         QVERIFY(postWhenIdle(*worker, numbered(
                                           3,
                                           [&](TFnTask &task) {
@@ -398,7 +400,7 @@ private slots:
         std::atomic<int> deleted{0};
         {
             TTestWorker worker(true);
-            worker.OnTaskDone = recorder(delivered);
+            worker.SetTaskDoneEvents(recorder(delivered));
             QVERIFY(postWhenIdle(worker, numbered(1, nullptr, &deleted)));
             QVERIFY(waitIdle(worker));
         }
@@ -435,10 +437,10 @@ private slots:
         // From the completion event.
         auto *worker = new TTestWorker(true);
         bool handled = false;
-        worker->OnTaskDone = [&](TThreadWorker *Sender, TThreadTask *, bool) {
+        worker->SetTaskDoneEvents([&](TThreadWorker *Sender, TThreadTask *, bool) {
             handled = true;
             delete Sender;
-        };
+        });
         QVERIFY(postWhenIdle(*worker, new TFnTask(nullptr, &deleted)));
         QTRY_VERIFY(handled);
         QTRY_COMPARE(deleted.load(), 1);
@@ -466,7 +468,7 @@ private slots:
         std::atomic<int> syncResult{-1};
         std::atomic<bool> methodRan{false};
         auto worker = std::make_unique<TTestWorker>(true);
-        worker->OnTaskDone = recorder(delivered);
+        worker->SetTaskDoneEvents(recorder(delivered));
         QVERIFY(postWhenIdle(*worker, numbered(
                                           1,
                                           [&](TFnTask &task) {
@@ -496,7 +498,7 @@ private slots:
         TTestWorker worker(true, QStringLiteral("TProgressFormThread"));
         QByteArray name;
         std::vector<TDelivery> delivered;
-        worker.OnTaskDone = recorder(delivered);
+        worker.SetTaskDoneEvents(recorder(delivered));
         QVERIFY(postWhenIdle(worker, numbered(1, [&](TFnTask &) {
                                  char buf[32] = {};
                                  pthread_getname_np(pthread_self(), buf, sizeof buf);
@@ -524,7 +526,7 @@ private slots:
         std::vector<TDelivery> delivered;
         QPointer<TOwnerWindow> window = new TOwnerWindow;
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->worker.OnTaskDone = recorder(delivered);
+        window->worker.SetTaskDoneEvents(recorder(delivered));
         window->show();
         TOwnerWindow *target = window;
         QVERIFY(postWhenIdle(window->worker,

@@ -226,9 +226,9 @@ TfrmProgress::TfrmProgress(QWidget *parent) : QDialog(parent)
     tCanAbort->start();
 
     m_worker = std::make_unique<TProgressThread>();
-    m_worker->OnTaskDone = [this](TThreadWorker *Sender, TThreadTask *Task, bool Aborted) {
+    m_worker->SetTaskDoneEvents([this](TThreadWorker *Sender, TThreadTask *Task, bool Aborted) {
         TaskDone(Sender, Task, Aborted);
-    };
+    });
 }
 
 TfrmProgress::~TfrmProgress()
