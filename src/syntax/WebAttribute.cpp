@@ -56,6 +56,6 @@ bool TWebAttribute::IsChanged() const
 
 void TWebAttribute::changed()
 {
-    if (OnChange)
-        OnChange(this);
+    if (FOnChange)
+        FOnChange();
 }

@@ -63,11 +63,13 @@ public:
     void InternalSaveDefaultValues();
     bool IsChanged() const;
 
-    // Called after every change of colour or style.
-    std::function<void(TWebAttribute *)> OnChange;
+    // Called after every change of colour or style; set once by the owner.
+    void SetChangeEvent(std::function<void()> changed) { FOnChange = std::move(changed); }
 
 private:
     void changed();
+
+    std::function<void()> FOnChange;
 
     QString FName;
     TWebColor FForeground, FBackground;

@@ -159,7 +159,7 @@ bool nameLess(const TWebAttribute *a, const QString &name)
 TWebEngine::TWebEngine(QObject *owner) : QObject(owner)
 {
     FOptions = std::make_unique<TWebEngineOptions>(&FOptionsRecord);
-    FOptions->OnChange = [this](TWebOptionsBase *) { NotifyHighlighters(); };
+    FOptions->SetChangeEvent([this] { NotifyHighlighters(); });
     FPhpHereDocList = {"EOF",     "eof",     "EOT",  "eot",  "EOL",     "eol",
                        "EOD",     "eod",     "HTML", "html", "CONTENT", "content",
                        "HEREDOC", "heredoc", "OUT",  "out",  "STRING",  "string"};
@@ -196,7 +196,7 @@ void TWebEngine::HookAttributes()
 {
     for (TWebAttribute *a : FRegistry) {
         a->InternalSaveDefaultValues();
-        a->OnChange = [this](TWebAttribute *) { NotifyHighlighters(); };
+        a->SetChangeEvent([this] { NotifyHighlighters(); });
     }
 }
 

@@ -44,7 +44,7 @@ void TWebBase::Construct(std::unique_ptr<TWebOptionsBase> options, bool phpEmbed
                          bool esEmbeded)
 {
     FOptions = std::move(options);
-    FOptions->OnChange = [this](TWebOptionsBase *) { optionsChanged(); };
+    FOptions->SetChangeEvent([this] { optionsChanged(); });
     FActiveHighlighterSwitch = false;
     FActiveLanguages = WebAllLanguages;
     ResetRange();

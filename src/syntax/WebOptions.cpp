@@ -125,8 +125,8 @@ void TWebOptionsBase::AssignTo(TWebOptionsBase &dest) const
 
 void TWebOptionsBase::DoChange()
 {
-    if (OnChange)
-        OnChange(this);
+    if (FOnChange)
+        FOnChange();
 }
 
 // ---- descendants

@@ -61,12 +61,16 @@ public:
     // The properties this class publishes, in stream order.
     virtual QStringList PublishedProperties() const = 0;
 
-    std::function<void(TWebOptionsBase *)> OnChange;
+    // Called after every change; set once by the owner.
+    void SetChangeEvent(std::function<void()> changed) { FOnChange = std::move(changed); }
 
 protected:
     TWebOptions *FRecord;
     const TWebOptions *FEngineRecord = nullptr;
     bool FUseEngineOptions = false;
+
+private:
+    std::function<void()> FOnChange;
 };
 
 class TWebHtmlOptions : public TWebOptionsBase
