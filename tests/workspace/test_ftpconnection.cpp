@@ -29,10 +29,11 @@ struct TSession
     explicit TSession(int port, bool passive = true)
     {
         Logger.LogLevel = TLogLevel::logDebug;
-        Logger.OnLog = [this](QObject *, TLogLevel level, const QString &message) {
-            Lines.append(message);
-            Levels.append(level);
-        };
+        QObject::connect(&Logger, &TLogger::lineLogged,
+                         [this](TLogLevel level, const QString &message) {
+                             Lines.append(message);
+                             Levels.append(level);
+                         });
         Ftp->SetLogger(&Logger);
         Ftp->Host = QStringLiteral("127.0.0.1");
         Ftp->Port = port;

@@ -335,26 +335,23 @@ private slots:
         QObject owner;
         TLogger logger(&owner);
         QStringList lines;
-        QObject *sender = nullptr;
         logger.LogLevel = TLogLevel::logWarn;
-        logger.OnLog = [&](QObject *from, TLogLevel, const QString &message) {
-            sender = from;
+        QObject::connect(&logger, &TLogger::lineLogged, [&](TLogLevel, const QString &message) {
             lines.append(message);
             if (message == "again")
                 return;
             if (message == "error")
                 logger.Error("again"); // the lock lets a handler log
-        };
+        });
         logger.Debug("debug");
         logger.Info("info");
         logger.Warn("warn");
         logger.Error("error");
         QCOMPARE(lines, QStringList({"warn", "error", "again"}));
-        QCOMPARE(sender, &owner);
 
         TLogger orphan(nullptr);
         bool called = false;
-        orphan.OnLog = [&](QObject *, TLogLevel, const QString &) { called = true; };
+        QObject::connect(&orphan, &TLogger::lineLogged, [&] { called = true; });
         orphan.Error("x");
         QVERIFY(!called);
     }

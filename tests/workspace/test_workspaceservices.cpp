@@ -7,7 +7,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "workspace/ftp/uFtpClient.h"
 #include "workspace/ftp/uRemoteFileNames.h"
-#include "workspace/ftp/ui/uFtpHelper.h"
+#include "workspace/ftp/ui/FtpRemoteDocuments.h"
 #include "workspace/ftp/ui/uFtpSendFileTask.h"
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
 #include "workspace/projects/uProjects.h"
@@ -256,7 +256,7 @@ private slots:
     void remoteDocuments()
     {
         TMainForm form;
-        TFtpRemoteDocuments *ws = form.FtpCommands()->RemoteDocuments;
+        TFtpRemoteDocuments *ws = form.FtpCommands()->RemoteDocuments();
         auto ftp = std::make_shared<TFakeFtp>();
         ftp->Files["/www/index.php"] = "<?php echo 'remote';";
         int connects = 0;

@@ -1,4 +1,4 @@
-#include "workspace/ftp/ui/uFtpHelper.h"
+#include "workspace/ftp/ui/FtpRemoteDocuments.h"
 
 #include "workspace/ftp/ui/uFtpProgress.h"
 
@@ -106,22 +106,22 @@ void TFtpRemoteDocuments::EditRemoteFile(const QString &folder, const QString &f
     }
     const QString fullPath = JoinRemotePath(folder, fileName);
     // Remote documents are known by their remote names.
-    if (FMainForm->ActivateOpenDocument(RemoteDocumentName(FCommands->FtpSiteName, fullPath)))
+    if (FMainForm->ActivateOpenDocument(RemoteDocumentName(FCommands->FtpSiteName(), fullPath)))
         return;
     if (sessionTaken([this, folder, fileName] { EditRemoteFile(folder, fileName); }))
         return;
     TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
-    std::shared_ptr<TFtpConnection> client = FCommands->FTP;
+    std::shared_ptr<TFtpConnection> client = FCommands->Ftp();
     auto *task = new TFtpGetFileTask(client, fullPath);
     const std::shared_ptr<QByteArray> received = task->Result;
     if (!RunProgressTask(task)) {
         showError(tr("Cannot open remote file \"%1\"").arg(fullPath));
         return;
     }
-    FMainForm->OpenRemoteDocument(*received, client->Host, nullptr, FCommands->FtpSiteName,
+    FMainForm->OpenRemoteDocument(*received, client->Host, nullptr, FCommands->FtpSiteName(),
                                   client->Passive, client->Port, fullPath, client->Password,
                                   client->Username);
-    FMainForm->OpenDocument(RemoteDocumentName(FCommands->FtpSiteName, fullPath),
+    FMainForm->OpenDocument(RemoteDocumentName(FCommands->FtpSiteName(), fullPath),
                             QFileInfo(fileName).suffix(), false);
 }
 
@@ -147,8 +147,8 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
         return false;
     }
     const QString fullPath = JoinRemotePath(FCommands->FtpCurrentFolder(), fileName);
-    const QString remoteName = RemoteDocumentName(FCommands->FtpSiteName, fullPath);
-    for (const TExtraFileData &entry : FCommands->View()->ListView->Rows().Entries) {
+    const QString remoteName = RemoteDocumentName(FCommands->FtpSiteName(), fullPath);
+    for (const TExtraFileData &entry : FCommands->View()->ListView()->Rows().Entries) {
         if (entry.FileName != fileName)
             continue;
         if (entry.IsDirectory) {
@@ -182,7 +182,7 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
     }
     stream->open(QIODevice::ReadOnly);
     bool sent = false;
-    auto *task = new TFtpSendFileTask(FCommands->FTP, fullPath, stream);
+    auto *task = new TFtpSendFileTask(FCommands->Ftp(), fullPath, stream);
     const std::shared_ptr<QString> reason = task->Reason;
     const std::shared_ptr<QStringList> notes = task->Notes;
     {
@@ -202,8 +202,8 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
     // A document window closed meanwhile is not made into the remote document.
     if (window && !document)
         return true;
-    const std::shared_ptr<TFtpConnection> client = FCommands->FTP;
-    FMainForm->OpenRemoteDocument(stream->data(), client->Host, window, FCommands->FtpSiteName,
+    const std::shared_ptr<TFtpConnection> client = FCommands->Ftp();
+    FMainForm->OpenRemoteDocument(stream->data(), client->Host, window, FCommands->FtpSiteName(),
                                   client->Passive, client->Port, fullPath, client->Password,
                                   client->Username);
     if (!window)
@@ -250,7 +250,7 @@ void TFtpRemoteDocuments::ChangeRemotePermissions(const QString &mode)
         showError(refused.join(u'\n'));
     if (names.isEmpty())
         return;
-    const std::shared_ptr<TFtpConnection> client = FCommands->FTP;
+    const std::shared_ptr<TFtpConnection> client = FCommands->Ftp();
     // Each reply goes to the panel's log; the listing shows the new permissions.
     view->RunCommand(
         TBTVisualFTP::TState::Working,
