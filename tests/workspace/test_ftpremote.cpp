@@ -8,6 +8,7 @@
 #include "../shell/TestFiles.h"
 #include "FtpListAccess.h"
 #include "FtpTestServer.h"
+#include "FtpWorkCalls.h"
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
@@ -86,13 +87,13 @@ public:
     bool Put(QIODevice *stream, const QString &, QString *) override
     {
         const qint64 size = stream->size();
-        if (OnWorkBegin)
-            OnWorkBegin(TWorkMode::wmWrite, size);
+        if (FWorkObserver)
+            FWorkObserver->WorkBegin(TWorkMode::wmWrite, size);
         for (int i = 1; i <= 4; ++i)
-            if (OnWork)
-                OnWork(TWorkMode::wmWrite, size * i / 4);
-        if (OnWorkEnd)
-            OnWorkEnd(TWorkMode::wmWrite);
+            if (FWorkObserver)
+                FWorkObserver->Work(TWorkMode::wmWrite, size * i / 4);
+        if (FWorkObserver)
+            FWorkObserver->WorkEnd(TWorkMode::wmWrite);
         return true;
     }
     bool Get(const QString &, QByteArray *, QString *) override { return false; }
@@ -502,17 +503,18 @@ private slots:
     {
         auto ftp = std::make_shared<TEventFtp>();
         int chained = 0;
-        ftp->OnWork = [&chained](TWorkMode, qint64) { ++chained; };
+        bool runningInside = false;
+        TFtpProgressTask *task = nullptr;
+        TFtpWorkCalls before;
+        before.Progress = [&](TWorkMode, qint64) {
+            ++chained;
+            runningInside = task && task->Running;
+        };
+        ftp->SetWorkObserver(&before);
         QVERIFY(!CurrentFtpProgressTask());
-        auto *task = new TFtpSendFileTask(ftp, "/a.txt", buffer(QByteArray(4000, 'x')));
+        task = new TFtpSendFileTask(ftp, "/a.txt", buffer(QByteArray(4000, 'x')));
         QCOMPARE(CurrentFtpProgressTask(), task);
         QVERIFY(task->CanAbortNow());
-        bool runningInside = false;
-        auto saved = ftp->OnWorkEnd;
-        ftp->OnWorkEnd = [&, saved](TWorkMode mode) {
-            runningInside = task->Running;
-            saved(mode);
-        };
         task->Run();
         QCOMPARE(chained, 4);
         QVERIFY(runningInside);
@@ -521,12 +523,13 @@ private slots:
         QCOMPARE(task->Position, qint64(4000));
         // Told once, however many work events follow.
         task->Abort();
-        ftp->OnWork(TWorkMode::wmWrite, 1);
+        ftp->WorkObserver()->Work(TWorkMode::wmWrite, 1);
         QCOMPARE(ftp->Aborts, 1);
         chained = 4;
-        delete task;
+        delete std::exchange(task, nullptr);
         QVERIFY(!CurrentFtpProgressTask());
-        ftp->OnWork(TWorkMode::wmRead, 1);
+        QCOMPARE(ftp->WorkObserver(), &before);
+        ftp->WorkObserver()->Work(TWorkMode::wmRead, 1);
         QCOMPARE(chained, 5);
     }
 
@@ -535,7 +538,9 @@ private slots:
     {
         auto ftp = std::make_shared<TEventFtp>();
         int sent = 0;
-        ftp->OnWorkBegin = [&sent](TWorkMode, qint64) { ++sent; };
+        TFtpWorkCalls calls;
+        calls.Begin = [&sent](TWorkMode, qint64) { ++sent; };
+        ftp->SetWorkObserver(&calls);
         TFtpSendFileTask task(ftp, "/a.txt", buffer("x"));
         task.Abort();
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, task.Run());

@@ -910,7 +910,9 @@ private slots:
         QCOMPARE(names(*view->ListView()), QStringList({"..", "index.php"}));
         selectRow(*view->ListView(), 0);
         selectRow(*view->ListView(), 1);
-        QCOMPARE(ws->SelectedNames(false), QStringList({"index.php"}));
+        const QList<TExtraFileData> selected = ws->SelectedEntries(false);
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().FileName, QString("index.php"));
 
         // The remote-document command borrows the browser's client on the progress worker.
         ws->btn_ftp_editClick();

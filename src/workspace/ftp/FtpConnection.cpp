@@ -224,7 +224,8 @@ struct TCurlCallbacks
         Q_UNUSED(ultotal);
         auto *self = static_cast<TFtpConnection *>(user);
         TFtpConnection::TRequest *request = self->FRequest;
-        if (self->FAbort || self->AbortedSinceClaim() || (self->ShouldAbort && self->ShouldAbort()))
+        if (self->FAbort || self->AbortedSinceClaim() ||
+            (self->FWorkObserver && self->FWorkObserver->ShouldAbort()))
             return 1;
         if (request && request->work) {
             const bool store = request->kind == TFtpConnection::TRequest::Store;
@@ -238,15 +239,15 @@ struct TCurlCallbacks
             if (!request->begun && (store || size > 0 || dlnow > 0)) {
                 request->begun = true;
                 deliver(request, [self, mode, size] {
-                    if (self->OnWorkBegin)
-                        self->OnWorkBegin(mode, size);
+                    if (IFtpWorkObserver *observer = self->FWorkObserver)
+                        observer->WorkBegin(mode, size);
                 });
             }
             if (request->begun && now != request->lastCount && now > 0) {
                 request->lastCount = now;
                 deliver(request, [self, mode, now] {
-                    if (self->OnWork)
-                        self->OnWork(mode, now);
+                    if (IFtpWorkObserver *observer = self->FWorkObserver)
+                        observer->Work(mode, now);
                 });
             }
         }
@@ -614,8 +615,8 @@ bool TFtpConnection::Perform(TRequest &request)
         FControlSocket = kNoSocket;
         FSessionLost = true;
     }
-    if (hadSession && FSessionLost && OnSessionLost)
-        OnSessionLost();
+    if (hadSession && FSessionLost && FOnSessionLost)
+        FOnSessionLost();
 
     if (request.work) {
         const TWorkMode mode =
@@ -623,10 +624,11 @@ bool TFtpConnection::Perform(TRequest &request)
         const bool begun = request.begun;
         const qint64 size = qMax<qint64>(0, request.sourceSize);
         TCurlCallbacks::deliver(&request, [this, begun, mode, size] {
-            if (!begun && OnWorkBegin)
-                OnWorkBegin(mode, size);
-            if (OnWorkEnd)
-                OnWorkEnd(mode);
+            if (IFtpWorkObserver *observer = FWorkObserver) {
+                if (!begun)
+                    observer->WorkBegin(mode, size);
+                observer->WorkEnd(mode);
+            }
         });
     }
 
@@ -872,8 +874,8 @@ void TFtpConnection::EndTask()
     QMetaObject::invokeMethod(
         FPost.get(),
         [this] {
-            if (OnTaskEnd)
-                OnTaskEnd();
+            if (FOnTaskEnd)
+                FOnTaskEnd();
         },
         Qt::QueuedConnection);
 }
@@ -1117,7 +1119,7 @@ bool TFtpConnection::Download(const QString &remoteFile, const QString &localFil
     if (QFileInfo::exists(localFile)) {
         const QString question = FtpFormat(
             QStringLiteral("File \"%s\" alredy exists! Do you want to overwrite it?"), {localFile});
-        if (!OnConfirmOverwrite || !OnConfirmOverwrite(question)) {
+        if (!FOnConfirmOverwrite || !FOnConfirmOverwrite(question)) {
             Log(int(TLogLevel::logInfo),
                 FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp",
                                                     "Skipping \"%s\" (file already exists)")),

@@ -42,9 +42,8 @@ TFtpSessionController::TFtpSessionController(QObject *parent)
     connect(FKeepAliveTimer, &QTimer::timeout, this, &TFtpSessionController::KeepAlive);
     FFileProgress = std::make_shared<TProgressIndicator>();
     FFilesProgress = std::make_shared<TProgressIndicator>();
-    FFileProgress->SetOnProgress([this](IProgressIndicator *, qint64 position, qint64 maximum) {
-        emit fileProgress(position, maximum);
-    });
+    FFileProgress->SetOnProgress(
+        [this](qint64 position, qint64 maximum) { emit fileProgress(position, maximum); });
     FUploader = std::make_shared<TFtpFileUploader>();
     FDownloader = std::make_shared<TFtpFileDownloader>();
     FDeleter = std::make_shared<TFtpFileDeleter>();
@@ -80,11 +79,10 @@ void TFtpSessionController::Shutdown()
 void TFtpSessionController::SetFtp(std::shared_ptr<TFtpConnection> client)
 {
     if (FFtp) {
-        FFtp->OnWorkBegin = nullptr;
-        FFtp->OnWork = nullptr;
-        FFtp->OnWorkEnd = nullptr;
-        FFtp->OnSessionLost = nullptr;
-        FFtp->OnTaskEnd = nullptr;
+        if (FFtp->WorkObserver() == this)
+            FFtp->SetWorkObserver(nullptr);
+        FFtp->SetOnSessionLost(nullptr);
+        FFtp->SetOnTaskEnd(nullptr);
         if (FFtp->GetLogger() == FLogger)
             FFtp->SetLogger(nullptr);
     }
@@ -96,19 +94,17 @@ void TFtpSessionController::SetFtp(std::shared_ptr<TFtpConnection> client)
         return;
     FFtp->SetLogger(FLogger);
     // The session may be lost on the progress worker: the repair runs on this thread.
-    FFtp->OnSessionLost = [this] {
+    FFtp->SetOnSessionLost([this] {
         QMetaObject::invokeMethod(this, &TFtpSessionController::RecoverSession,
                                   Qt::QueuedConnection);
-    };
+    });
     // A task that held the session (a folder upload, a remote document's transfer) ended: what
     // waited for the session runs, and the commands are on again.
-    FFtp->OnTaskEnd = [this] {
+    FFtp->SetOnTaskEnd([this] {
         if (FState == TState::Idle)
             CommandEnded();
-    };
-    FFtp->OnWorkBegin = [this](TWorkMode mode, qint64 max) { WorkBegin(mode, max); };
-    FFtp->OnWork = [this](TWorkMode mode, qint64 count) { Work(mode, count); };
-    FFtp->OnWorkEnd = [this](TWorkMode mode) { WorkEnd(mode); };
+    });
+    FFtp->SetWorkObserver(this);
 }
 
 bool TFtpSessionController::Connected() const
@@ -599,10 +595,10 @@ void TFtpSessionController::DownloadFile(const QString &name, qint64 size, const
         TState::Transferring,
         [client, name, localPath, ok] {
             // The question was asked before.
-            const auto confirm = client->OnConfirmOverwrite;
-            client->OnConfirmOverwrite = [](const QString &) { return true; };
+            const TFtpConnection::TConfirmOverwrite confirm = client->ConfirmOverwrite();
+            client->SetConfirmOverwrite([](const QString &) { return true; });
             *ok = client->Download(name, localPath);
-            client->OnConfirmOverwrite = confirm;
+            client->SetConfirmOverwrite(confirm);
         },
         [this, client, name, localPath, size, ok, aborts] {
             if (*ok) {

@@ -36,7 +36,7 @@ public:
 // comes back as a call on the controller's thread. A command asked for while another runs is
 // refused with the reason, or waits for a keep-alive to end; a result of a session the user
 // disconnected meanwhile is dropped.
-class TFtpSessionController : public QObject
+class TFtpSessionController : public QObject, private IFtpWorkObserver
 {
     Q_OBJECT
 
@@ -205,9 +205,10 @@ private:
                           const std::shared_ptr<TReadSelection> &read, std::function<void()> then);
     void SetBusy(bool value);
     void CommandEnded();
-    void WorkBegin(TWorkMode mode, qint64 workCountMax);
-    void Work(TWorkMode mode, qint64 workCount);
-    void WorkEnd(TWorkMode mode);
+    // The transfers of the session's client.
+    void WorkBegin(TWorkMode mode, qint64 workCountMax) override;
+    void Work(TWorkMode mode, qint64 workCount) override;
+    void WorkEnd(TWorkMode mode) override;
 
     TLogger *FLogger;
     QTimer *FKeepAliveTimer;

@@ -8,6 +8,7 @@
 #include "shell/document/uOpenDocument.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "workspace/ftp/FtpConnection.h"
+#include "workspace/ftp/FtpExtraFileData.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/uFtpAccounts.h"
@@ -28,10 +29,10 @@
 TFtpRemoteDocuments::TFtpRemoteDocuments(TMainFormFtpCommands *commands, TMainForm *mainForm)
     : QObject(commands), FCommands(commands), FMainForm(mainForm)
 {
-    FtpAccounts = [](const QString &name, TFtpAccount *account) {
+    FFtpAccounts = [](const QString &name, TFtpAccount *account) {
         return FtpAccountsFile::Find(TMainForm::UserDataFolder(), name, account);
     };
-    FtpConnect = [](const TFtpAccount &account) -> std::shared_ptr<TFtpClient> {
+    FFtpConnect = [](const TFtpAccount &account) -> std::shared_ptr<TFtpClient> {
         auto client = std::make_shared<TFtpConnection>();
         client->Host = account.Host;
         client->Username = account.User;
@@ -66,13 +67,13 @@ bool TFtpRemoteDocuments::OpenFtpUrl(QString &name)
     name = remotePath;
     TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
     TFtpAccount account;
-    if (!FtpAccounts || !FtpAccounts(accountName, &account) || account.Host.isEmpty())
+    if (!FFtpAccounts || !FFtpAccounts(accountName, &account) || account.Host.isEmpty())
         return false;
     // The session of its own logs in under the progress dialog, whose Abort ends it.
     auto *task = new TFtpGetFileTask(nullptr, remotePath);
-    task->Connector = [connect = FtpConnect, account]() -> std::shared_ptr<TFtpClient> {
+    task->SetConnector([connect = FFtpConnect, account]() -> std::shared_ptr<TFtpClient> {
         return connect ? connect(account) : nullptr;
-    };
+    });
     const std::shared_ptr<QByteArray> received = task->Result;
     const bool done = RunProgressTask(task);
     if (!done) {
@@ -89,8 +90,8 @@ void TFtpRemoteDocuments::EditRemoteFiles()
     if (!FCommands->FtpConnected())
         return;
     const QString folder = FCommands->FtpCurrentFolder();
-    for (const QString &name : FCommands->SelectedNames(false))
-        EditRemoteFile(folder, name);
+    for (const TExtraFileData &entry : FCommands->SelectedEntries(false))
+        EditRemoteFile(folder, entry.FileName);
 }
 
 void TFtpRemoteDocuments::EditRemoteFile(const QString &folder, const QString &fileName)
@@ -237,7 +238,8 @@ void TFtpRemoteDocuments::ChangeRemotePermissions(const QString &mode)
         return;
     QStringList refused;
     QStringList names;
-    for (const QString &name : FCommands->SelectedNames(true)) {
+    for (const TExtraFileData &entry : FCommands->SelectedEntries(true)) {
+        const QString &name = entry.FileName;
         if (const QString fault = ListedNameFault(name); !fault.isEmpty()) {
             refused.append(tr("Cannot change the permissions of \"%1\": %2")
                                .arg(ShownListedName(name), fault));
@@ -289,11 +291,12 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteA
     // The session of its own logs in under the progress dialog, whose Abort ends it.
     auto *task = new TFtpSendFileTask(nullptr, window->File().FFileName, stream);
     auto connected = std::make_shared<std::atomic<bool>>(false);
-    task->Connector = [connect = FtpConnect, account, connected]() -> std::shared_ptr<TFtpClient> {
-        std::shared_ptr<TFtpClient> client = connect ? connect(account) : nullptr;
-        *connected = client && client->Connected();
-        return client;
-    };
+    task->SetConnector(
+        [connect = FFtpConnect, account, connected]() -> std::shared_ptr<TFtpClient> {
+            std::shared_ptr<TFtpClient> client = connect ? connect(account) : nullptr;
+            *connected = client && client->Connected();
+            return client;
+        });
     const std::shared_ptr<QString> reason = task->Reason;
     const std::shared_ptr<QStringList> notes = task->Notes;
     const bool sent = RunProgressTask(task);

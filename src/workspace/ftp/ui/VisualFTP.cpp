@@ -128,11 +128,11 @@ TBTVisualFTP::~TBTVisualFTP()
 void TBTVisualFTP::SetFtp(std::shared_ptr<TFtpConnection> client)
 {
     if (const std::shared_ptr<TFtpConnection> old = FSession->Ftp())
-        old->OnConfirmOverwrite = nullptr;
+        old->SetConfirmOverwrite(nullptr);
     FSession->SetFtp(client);
     if (!client)
         return;
-    client->OnConfirmOverwrite = [this](const QString &question) {
+    client->SetConfirmOverwrite([this](const QString &question) {
         // Asked on the browser's thread, also for a download that runs on the session's worker.
         bool yes = false;
         const auto ask = [this, &question, &yes] {
@@ -144,7 +144,7 @@ void TBTVisualFTP::SetFtp(std::shared_ptr<TFtpConnection> client)
         else
             QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
         return yes;
-    };
+    });
 }
 
 QStringList TBTVisualFTP::FtpHistory() const

@@ -333,17 +333,15 @@ QString TMainFormFtpCommands::FtpCurrentFolder() const
     return dir.endsWith(u'/') ? dir : dir + u'/';
 }
 
-QStringList TMainFormFtpCommands::SelectedNames(bool withFolders) const
+QList<TExtraFileData> TMainFormFtpCommands::SelectedEntries(bool withFolders) const
 {
-    QStringList names;
+    QList<TExtraFileData> entries;
     if (!FTPview)
-        return names;
-    for (const TExtraFileData &entry : FTPview->ListView()->SelectedEntriesButParent()) {
-        if (entry.IsDirectory && !withFolders)
-            continue;
-        names.append(entry.FileName);
-    }
-    return names;
+        return entries;
+    for (const TExtraFileData &entry : FTPview->ListView()->SelectedEntriesButParent())
+        if (withFolders || !entry.IsDirectory)
+            entries.append(entry);
+    return entries;
 }
 
 void TMainFormFtpCommands::ShowFtpPanel()

@@ -15,6 +15,7 @@ class QMenu;
 class QToolBar;
 class TBTVisualFTP;
 class TDeferredPanel;
+struct TExtraFileData;
 class TFtpConnection;
 class TFtpRemoteDocuments;
 class TFtpSessionController;
@@ -58,9 +59,8 @@ public:
     bool FtpConnected() const;
     // The browser's folder, with a trailing "/".
     QString FtpCurrentFolder() const;
-    // The names of the browser's selected entries (no ".."), in list order; folders only when
-    // asked for.
-    QStringList SelectedNames(bool withFolders) const;
+    // The browser's selected entries (no ".."), in list order; folders only when asked for.
+    QList<TExtraFileData> SelectedEntries(bool withFolders) const;
 
     // Panel commands.
     void btn_ftp_connectClick();
