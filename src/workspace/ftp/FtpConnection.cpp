@@ -144,8 +144,7 @@ public:
         if (!FHeld)
             return;
         FOwner->FBusy = false;
-        if (FOwner->FDisconnectPending.exchange(false))
-            FOwner->ResetHandle();
+        FOwner->ClosePendingDisconnect();
     }
     explicit operator bool() const { return FHeld; }
 
@@ -354,6 +353,16 @@ void TFtpConnection::ReleaseHandle()
         book->Sockets.clear();
     }
     std::thread([lib, curl, book] { lib->EasyCleanup(curl); }).detach();
+}
+
+void TFtpConnection::ClosePendingDisconnect()
+{
+    // The handle goes before the request is cleared: the session never reads as connected
+    // in between, to a window asking on its own thread.
+    if (!FDisconnectPending)
+        return;
+    ResetHandle();
+    FDisconnectPending = false;
 }
 
 void TFtpConnection::ResetHandle()
@@ -838,8 +847,7 @@ bool TFtpConnection::Start(QObject *context, std::function<void()> work, std::fu
         work();
         tStartedWork = false;
         // A disconnect asked for between two steps closes the session now.
-        if (FDisconnectPending.exchange(false))
-            ResetHandle();
+        ClosePendingDisconnect();
         FWorkerId = std::thread::id();
         // Reported after every work event and log line the work sent.
         QMetaObject::invokeMethod(FPost.get(), std::move(report), Qt::QueuedConnection);
@@ -867,8 +875,7 @@ void TFtpConnection::EndTask()
     if (FWorkerId.load() != std::this_thread::get_id())
         return;
     // A disconnect asked for during the task closes the session now.
-    if (FDisconnectPending.exchange(false))
-        ResetHandle();
+    ClosePendingDisconnect();
     FWorkerId = std::thread::id();
     FRunning = false;
     QMetaObject::invokeMethod(

@@ -215,6 +215,8 @@ private:
     void SetReply(int code, const QString &text);
     void ReplyLine(const QString &line);
     void CommandSent(const QString &line);
+    // Closes the session a disconnect asked for while a command ran, once that command ended.
+    void ClosePendingDisconnect();
     void ResetHandle();
     void ReleaseHandle();
     void ShutDownSockets();
