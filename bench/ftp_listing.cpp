@@ -75,13 +75,13 @@ bool measureCommand(TBTVisualFTP &view, const std::function<void()> &start, TFig
 // else says on stderr what it holds and what the log ended with.
 bool listFull(TBTVisualFTP &view, int entries)
 {
-    const QAbstractItemModel *model = view.ListView->model();
+    const QAbstractItemModel *model = view.ListView()->model();
     const int rows = model->rowCount();
     const bool parentRow = rows > 0 && model->index(0, 0).data().toString() == QLatin1String("..");
     if (rows - (parentRow ? 1 : 0) == entries)
         return true;
     std::fprintf(stderr, "the list holds %d rows instead of %d entries\n", rows, entries);
-    const QStringList lines = view.LogPanel->Lines();
+    const QStringList lines = view.LogPanel()->Lines();
     for (const QString &line : lines.mid(qMax(0, int(lines.size()) - 5)))
         std::fprintf(stderr, "  log: %s\n", qPrintable(line));
     return false;
@@ -201,9 +201,9 @@ bool deleteQuestion(TBTVisualFTP &view, TFigures &figures, QString *question)
     figures.Gap = measure([&] {
         clock.start();
         watch.start();
-        view.ListView->setFocus();
-        sendKey(view.ListView, Qt::Key_A, Qt::ControlModifier);
-        sendKey(view.ListView, Qt::Key_Delete);
+        view.ListView()->setFocus();
+        sendKey(view.ListView(), Qt::Key_A, Qt::ControlModifier);
+        sendKey(view.ListView(), Qt::Key_Delete);
         QEventLoop loop;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -245,8 +245,8 @@ int main(int argc, char **argv)
     TBTVisualFTP view;
     view.SetFtp(client);
     // The privileges the program gives its panel: Delete is offered.
-    view.FtpClientPrivileges =
-        cpAllowDelete | cpAllowDownload | cpAllowNewFolder | cpAllowUpload | cpAllowRename;
+    view.SetFtpClientPrivileges(cpAllowDelete | cpAllowDownload | cpAllowNewFolder | cpAllowUpload |
+                                cpAllowRename);
     view.Loaded();
     view.show();
 

@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     client->StallTimeoutMs = timeoutMs;
     TBTVisualFTP view;
     view.SetFtp(client);
-    view.FtpClientPrivileges = cpAllowDownload;
+    view.SetFtpClientPrivileges(cpAllowDownload);
     view.Loaded();
     view.show();
     QTemporaryDir local;

@@ -373,8 +373,8 @@ private slots:
             dock->setFloating(floating);
             QTRY_VERIFY(dock->isVisible());
             dock->activateWindow();
-            view->ListView->setFocus();
-            QTRY_COMPARE(QApplication::focusWidget(), view->ListView);
+            view->ListView()->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), view->ListView());
             for (const QKeyCombination key :
                  {QKeyCombination(Qt::Key_F5), QKeyCombination(Qt::Key_F2),
                   QKeyCombination(Qt::Key_Delete), QKeyCombination(Qt::CTRL, Qt::Key_A)})

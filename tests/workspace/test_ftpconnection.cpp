@@ -1,5 +1,6 @@
 #include "../shell/TestFiles.h"
 #include "FtpTestServer.h"
+#include "FtpWorkCalls.h"
 
 #include "workspace/ftp/FtpBatchProcessing.h"
 #include "workspace/ftp/FtpConnection.h"
@@ -29,10 +30,11 @@ struct TSession
     explicit TSession(int port, bool passive = true)
     {
         Logger.LogLevel = TLogLevel::logDebug;
-        Logger.OnLog = [this](QObject *, TLogLevel level, const QString &message) {
-            Lines.append(message);
-            Levels.append(level);
-        };
+        QObject::connect(&Logger, &TLogger::lineLogged,
+                         [this](TLogLevel level, const QString &message) {
+                             Lines.append(message);
+                             Levels.append(level);
+                         });
         Ftp->SetLogger(&Logger);
         Ftp->Host = QStringLiteral("127.0.0.1");
         Ftp->Port = port;
@@ -223,10 +225,10 @@ private slots:
 
         QStringList questions;
         bool answer = false;
-        s.Ftp->OnConfirmOverwrite = [&](const QString &question) {
+        s.Ftp->SetConfirmOverwrite([&](const QString &question) {
             questions.append(question);
             return answer;
-        };
+        });
         QVERIFY(s.Ftp->Download("a.txt", local.filePath("a.txt")));
         QCOMPARE(questions, QStringList({"File \"" + local.filePath("a.txt") +
                                          "\" alredy exists! Do you want to overwrite it?"}));
@@ -256,9 +258,11 @@ private slots:
         QVERIFY2(server.Port, qPrintable(server.Error));
         TSession s(server.Port);
         QVERIFY(s.Ftp->Connect(QString()));
-        s.Ftp->OnConfirmOverwrite = [](const QString &) { return true; };
+        s.Ftp->SetConfirmOverwrite([](const QString &) { return true; });
         int work = 0;
-        s.Ftp->OnWork = [&work](TWorkMode, qint64) { ++work; };
+        TFtpWorkCalls calls;
+        calls.Progress = [&work](TWorkMode, qint64) { ++work; };
+        s.Ftp->SetWorkObserver(&calls);
         s.take();
 
         if (upload)
@@ -305,12 +309,14 @@ private slots:
         QVERIFY(s.Ftp->Connect(QString()));
         bool inner = true;
         bool asked = false;
-        s.Ftp->OnWork = [&](TWorkMode, qint64) {
+        TFtpWorkCalls calls;
+        calls.Progress = [&](TWorkMode, qint64) {
             if (asked)
                 return;
             asked = true;
             inner = s.Ftp->ChangeDir("docs");
         };
+        s.Ftp->SetWorkObserver(&calls);
         QVERIFY(s.Ftp->Download("big.bin", local.filePath("big.bin")));
         QVERIFY(asked);
         QVERIFY(!inner);
@@ -318,8 +324,8 @@ private slots:
         QVERIFY(s.Ftp->ChangeDir("docs"));
 
         // A stopped transfer leaves no partial file, and the session ends with it.
-        s.Ftp->OnWork = [&s](TWorkMode, qint64) { s.Ftp->AbortTransfer(); };
-        s.Ftp->OnConfirmOverwrite = [](const QString &) { return true; };
+        calls.Progress = [&s](TWorkMode, qint64) { s.Ftp->AbortTransfer(); };
+        s.Ftp->SetConfirmOverwrite([](const QString &) { return true; });
         QVERIFY(!s.Ftp->Download("/big.bin", local.filePath("stopped.bin")));
         QVERIFY(!QFile::exists(local.filePath("stopped.bin")));
         QCOMPARE(s.Lines.last(), QString("Transfer aborted"));
@@ -360,7 +366,7 @@ private slots:
         TSession s(server.Port);
         QVERIFY(s.Ftp->Connect(QString()));
         int ends = 0;
-        s.Ftp->OnTaskEnd = [&ends] { ++ends; };
+        s.Ftp->SetOnTaskEnd([&ends] { ++ends; });
         std::atomic<int> step{0};
         bool held = false, between = false;
         std::thread task([&] {
@@ -475,7 +481,7 @@ private slots:
         doomed.SetFtp(s.Ftp.get());
         QVERIFY(doomed.Collect({"docs"}, {}));
         TFtpFileDeleter deleter;
-        deleter.Wait = [](int) {};
+        deleter.SetWait([](int) {});
         deleter.SetConnection(s.Ftp);
         deleter.Delete(doomed);
         QVERIFY(!QFileInfo::exists(root.filePath("www/docs")));

@@ -253,7 +253,7 @@ private slots:
     {
         qint64 now = 0;
         TProgressIndicator progress;
-        progress.Clock = [&now] { return now; };
+        progress.SetClock([&now] { return now; });
         const qint64 max = 50LL * 1024 * 1024;
         progress.SetMax(max);
         progress.Start();
@@ -285,7 +285,7 @@ private slots:
         // Rate and remaining time: 1 MiB in 1 s of a 3 MiB file.
         TProgressIndicator rate;
         qint64 clock = 0;
-        rate.Clock = [&clock] { return clock; };
+        rate.SetClock([&clock] { return clock; });
         rate.SetMax(3 * 1024 * 1024);
         rate.Start();
         clock = 1000;
@@ -296,7 +296,7 @@ private slots:
 
         // A transfer the system took in within its first millisecond still reports its 100 %.
         TProgressIndicator instant;
-        instant.Clock = [&clock] { return clock; };
+        instant.SetClock([&clock] { return clock; });
         instant.SetMax(200 * 1024);
         instant.Start();
         instant.Calculate(200 * 1024, info);
@@ -305,7 +305,7 @@ private slots:
 
         // No size: nothing reported.
         TProgressIndicator none;
-        none.Clock = [&clock] { return clock; };
+        none.SetClock([&clock] { return clock; });
         none.Start();
         clock += 100;
         none.Calculate(100, info);
@@ -317,8 +317,7 @@ private slots:
     {
         TProgressIndicator progress;
         QList<qint64> seen;
-        progress.SetOnProgress(
-            [&seen](IProgressIndicator *, qint64 position, qint64) { seen.append(position); });
+        progress.SetOnProgress([&seen](qint64 position, qint64) { seen.append(position); });
         progress.SetMax(10);
         progress.SetPosition(0); // the current position: no event
         progress.SetPosition(4);
@@ -335,26 +334,23 @@ private slots:
         QObject owner;
         TLogger logger(&owner);
         QStringList lines;
-        QObject *sender = nullptr;
         logger.LogLevel = TLogLevel::logWarn;
-        logger.OnLog = [&](QObject *from, TLogLevel, const QString &message) {
-            sender = from;
+        QObject::connect(&logger, &TLogger::lineLogged, [&](TLogLevel, const QString &message) {
             lines.append(message);
             if (message == "again")
                 return;
             if (message == "error")
                 logger.Error("again"); // the lock lets a handler log
-        };
+        });
         logger.Debug("debug");
         logger.Info("info");
         logger.Warn("warn");
         logger.Error("error");
         QCOMPARE(lines, QStringList({"warn", "error", "again"}));
-        QCOMPARE(sender, &owner);
 
         TLogger orphan(nullptr);
         bool called = false;
-        orphan.OnLog = [&](QObject *, TLogLevel, const QString &) { called = true; };
+        QObject::connect(&orphan, &TLogger::lineLogged, [&] { called = true; });
         orphan.Error("x");
         QVERIFY(!called);
     }

@@ -8,6 +8,7 @@
 #include "../shell/TestFiles.h"
 #include "FtpListAccess.h"
 #include "FtpTestServer.h"
+#include "FtpWorkCalls.h"
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
@@ -20,9 +21,9 @@
 #include "workspace/ftp/uFtpAccounts.h"
 #include "workspace/ftp/ui/FtpGuiParts.h"
 #include "workspace/ftp/ui/FtpListView.h"
+#include "workspace/ftp/ui/FtpRemoteDocuments.h"
 #include "workspace/ftp/ui/VisualFTP.h"
 #include "workspace/ftp/ui/uFtpGetFileTask.h"
-#include "workspace/ftp/ui/uFtpHelper.h"
 #include "workspace/ftp/ui/uFtpManagerDialog.h"
 #include "workspace/ftp/ui/uFtpSendFileTask.h"
 #include "workspace/ftp/ui/uFtpUploadDir.h"
@@ -86,13 +87,13 @@ public:
     bool Put(QIODevice *stream, const QString &, QString *) override
     {
         const qint64 size = stream->size();
-        if (OnWorkBegin)
-            OnWorkBegin(TWorkMode::wmWrite, size);
+        if (FWorkObserver)
+            FWorkObserver->WorkBegin(TWorkMode::wmWrite, size);
         for (int i = 1; i <= 4; ++i)
-            if (OnWork)
-                OnWork(TWorkMode::wmWrite, size * i / 4);
-        if (OnWorkEnd)
-            OnWorkEnd(TWorkMode::wmWrite);
+            if (FWorkObserver)
+                FWorkObserver->Work(TWorkMode::wmWrite, size * i / 4);
+        if (FWorkObserver)
+            FWorkObserver->WorkEnd(TWorkMode::wmWrite);
         return true;
     }
     bool Get(const QString &, QByteArray *, QString *) override { return false; }
@@ -235,15 +236,15 @@ bool connectSite(TMainForm &form, const TFtpTestServer &server)
 
 bool listed(TBTVisualFTP *view, const QString &name)
 {
-    return view->ListView->RowOf(name) >= 0;
+    return view->ListView()->RowOf(name) >= 0;
 }
 
 void selectOnly(TBTVisualFTP *view, const QString &name)
 {
-    view->ListView->clearSelection();
-    const int row = view->ListView->RowOf(name);
+    view->ListView()->clearSelection();
+    const int row = view->ListView()->RowOf(name);
     QVERIFY2(row >= 0, qPrintable(name));
-    selectRow(*view->ListView, row);
+    selectRow(*view->ListView(), row);
 }
 
 // Shows the main window with its FTP panel and clicks the panel's row of that name.
@@ -254,11 +255,11 @@ void showAndClickRow(TMainForm &form, const QString &name)
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     TBTVisualFTP *view = form.FtpCommands()->View();
-    const int row = view->ListView->RowOf(name);
+    const int row = view->ListView()->RowOf(name);
     QVERIFY2(row >= 0, qPrintable(name));
     QPoint at;
-    QTRY_VERIFY(showRow(*view->ListView, row, &at));
-    QTest::mouseClick(view->ListView->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(showRow(*view->ListView(), row, &at));
+    QTest::mouseClick(view->ListView()->viewport(), Qt::LeftButton, {}, at);
 }
 
 // Chooses several files of one folder in an open dialog by typing their quoted names, as a user
@@ -502,17 +503,18 @@ private slots:
     {
         auto ftp = std::make_shared<TEventFtp>();
         int chained = 0;
-        ftp->OnWork = [&chained](TWorkMode, qint64) { ++chained; };
+        bool runningInside = false;
+        TFtpProgressTask *task = nullptr;
+        TFtpWorkCalls before;
+        before.Progress = [&](TWorkMode, qint64) {
+            ++chained;
+            runningInside = task && task->Running;
+        };
+        ftp->SetWorkObserver(&before);
         QVERIFY(!CurrentFtpProgressTask());
-        auto *task = new TFtpSendFileTask(ftp, "/a.txt", buffer(QByteArray(4000, 'x')));
+        task = new TFtpSendFileTask(ftp, "/a.txt", buffer(QByteArray(4000, 'x')));
         QCOMPARE(CurrentFtpProgressTask(), task);
         QVERIFY(task->CanAbortNow());
-        bool runningInside = false;
-        auto saved = ftp->OnWorkEnd;
-        ftp->OnWorkEnd = [&, saved](TWorkMode mode) {
-            runningInside = task->Running;
-            saved(mode);
-        };
         task->Run();
         QCOMPARE(chained, 4);
         QVERIFY(runningInside);
@@ -521,12 +523,13 @@ private slots:
         QCOMPARE(task->Position, qint64(4000));
         // Told once, however many work events follow.
         task->Abort();
-        ftp->OnWork(TWorkMode::wmWrite, 1);
+        ftp->WorkObserver()->Work(TWorkMode::wmWrite, 1);
         QCOMPARE(ftp->Aborts, 1);
         chained = 4;
-        delete task;
+        delete std::exchange(task, nullptr);
         QVERIFY(!CurrentFtpProgressTask());
-        ftp->OnWork(TWorkMode::wmRead, 1);
+        QCOMPARE(ftp->WorkObserver(), &before);
+        ftp->WorkObserver()->Work(TWorkMode::wmRead, 1);
         QCOMPARE(chained, 5);
     }
 
@@ -535,7 +538,9 @@ private slots:
     {
         auto ftp = std::make_shared<TEventFtp>();
         int sent = 0;
-        ftp->OnWorkBegin = [&sent](TWorkMode, qint64) { ++sent; };
+        TFtpWorkCalls calls;
+        calls.Begin = [&sent](TWorkMode, qint64) { ++sent; };
+        ftp->SetWorkObserver(&calls);
         TFtpSendFileTask task(ftp, "/a.txt", buffer("x"));
         task.Abort();
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, task.Run());
@@ -800,8 +805,8 @@ private slots:
         QVERIFY2(message.startsWith(failed + "\n\n"), qPrintable(message));
         const QString reason = message.mid(failed.size() + 2);
         QVERIFY(!reason.trimmed().isEmpty());
-        QVERIFY2(form.FtpCommands()->View()->LogPanel->Lines().contains(failed + ' ' + reason),
-                 qPrintable(form.FtpCommands()->View()->LogPanel->Lines().join('\n')));
+        QVERIFY2(form.FtpCommands()->View()->LogPanel()->Lines().contains(failed + ' ' + reason),
+                 qPrintable(form.FtpCommands()->View()->LogPanel()->Lines().join('\n')));
         QVERIFY(window->EditMemo()->isModified());
         QCOMPARE(window->EditMemo()->text(), text);
         QCOMPARE(readAll(remote), QByteArray("<?php"));
@@ -861,7 +866,7 @@ private slots:
         bool aborted = false;
         connect(&aborter, &QTimer::timeout, &aborter, [&] {
             // Abort once part of the file has come.
-            if (aborted || view->FileProgress->Position() < 256 * 1024)
+            if (aborted || view->FileProgress()->Position() < 256 * 1024)
                 return;
             aborted = true;
             if (serverStopped)
@@ -887,22 +892,22 @@ private slots:
             QCOMPARE(ftp->FtpCurrentFolder(), QString("/www/"));
             QAction *refresh = panelItem(form, cmd::btn_ftp_refresh);
             QVERIFY(refresh->isEnabled());
-            const int listings = int(view->LogPanel->Lines().count("Transferring data for /www"));
+            const int listings = int(view->LogPanel()->Lines().count("Transferring data for /www"));
             refresh->trigger();
             QVERIFY(idle(view));
-            QCOMPARE(int(view->LogPanel->Lines().count("Transferring data for /www")),
+            QCOMPARE(int(view->LogPanel()->Lines().count("Transferring data for /www")),
                      listings + 1);
             QVERIFY(listed(view, "big.bin"));
             ftp->DisconnectFtp();
             return;
         }
         // No server: the panel says it is disconnected and offers Connect only.
-        QTRY_VERIFY(!ftp->FtpConnected() && !view->Busy() && view->ListView->Count() == 0);
+        QTRY_VERIFY(!ftp->FtpConnected() && !view->Busy() && view->ListView()->Count() == 0);
         for (const char *name : {cmd::btn_ftp_disconnect, cmd::btn_ftp_refresh,
                                  cmd::btn_ftp_download, cmd::btn_ftp_edit, cmd::btn_ftp_abort})
             QVERIFY2(!panelItem(form, name)->isEnabled(), name);
         QVERIFY(panelItem(form, cmd::btn_ftp_connect)->isEnabled());
-        QVERIFY(view->LogPanel->Lines().contains("Could not connect to 127.0.0.1"));
+        QVERIFY(view->LogPanel()->Lines().contains("Could not connect to 127.0.0.1"));
         // Once the server is back, Connect works again.
         server = std::make_unique<TFtpTestServer>(root.path(),
                                                   QStringList({"--port", QString::number(port)}));
@@ -931,9 +936,9 @@ private slots:
         QVERIFY(!panelItem(form, cmd::btn_ftp_disconnect)->isEnabled());
         connectPanel(form, "site");
         QVERIFY(ftp->FtpConnected());
-        QCOMPARE(ftp->FtpSiteName, QString("site"));
-        QVERIFY(ftp->tKeepFTPalive->isActive());
-        QCOMPARE(ftp->tKeepFTPalive->interval(), 25000);
+        QCOMPARE(ftp->FtpSiteName(), QString("site"));
+        QVERIFY(ftp->View()->Session()->KeepAliveActive());
+        QCOMPARE(ftp->View()->Session()->KeepAliveInterval(), 25000);
         QCOMPARE(ftp->FtpCurrentFolder(), QString("/www/"));
         QVERIFY(panelItem(form, cmd::btn_ftp_disconnect)->isEnabled());
         ftp->tKeepFTPaliveTimer();
@@ -1013,12 +1018,12 @@ private slots:
             QVERIFY(idle(view));
         }
         QCOMPARE(fileMode(root.filePath("www/a.php")), 0644);
-        const QStringList log = view->LogPanel->Lines();
+        const QStringList log = view->LogPanel()->Lines();
         QVERIFY(std::any_of(log.begin(), log.end(),
                             [](const QString &line) { return line.startsWith("200 "); }));
 
         ftp->btn_ftp_disconnectClick();
-        QVERIFY(!ftp->tKeepFTPalive->isActive());
+        QVERIFY(!ftp->View()->Session()->KeepAliveActive());
         for (const char *name :
              {cmd::btn_ftp_edit, cmd::btn_ftp_download, cmd::btn_ftp_upload, cmd::btn_ftp_newfolder,
               cmd::btn_ftp_permissions, cmd::btn_ftp_delete, cmd::btn_ftp_back,
@@ -1054,8 +1059,8 @@ private slots:
             const QString expected = "Could not upload \"" + local.filePath("page.php") + "\": ";
             QVERIFY2(answer.Text.startsWith(expected) && answer.Text.contains("552"),
                      qPrintable(answer.Text));
-            QVERIFY2(form.FtpCommands()->View()->LogPanel->Lines().contains(answer.Text),
-                     qPrintable(form.FtpCommands()->View()->LogPanel->Lines().join('\n')));
+            QVERIFY2(form.FtpCommands()->View()->LogPanel()->Lines().contains(answer.Text),
+                     qPrintable(form.FtpCommands()->View()->LogPanel()->Lines().join('\n')));
         }
         QVERIFY(!QFileInfo::exists(root.filePath("www/page.php")));
     }
@@ -1145,19 +1150,20 @@ private slots:
         QVERIFY(logIn(other, server.Port));
         QVERIFY(other.Quote("XKCK"));
         const int connects =
-            int(ftp->View()->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester"));
+            int(ftp->View()->LogPanel()->Lines().count("Connecting to 127.0.0.1 as tester"));
         ftp->tKeepFTPaliveTimer();
-        QTRY_COMPARE(int(ftp->View()->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester")),
-                     connects + 1);
+        QTRY_COMPARE(
+            int(ftp->View()->LogPanel()->Lines().count("Connecting to 127.0.0.1 as tester")),
+            connects + 1);
         QVERIFY(idle(ftp->View()));
         QVERIFY(ftp->FtpConnected());
         QCOMPARE(ftp->FtpCurrentFolder(), QString("/www/"));
         QVERIFY(listed(ftp->View(), "a.php"));
-        QVERIFY(ftp->tKeepFTPalive->isActive());
+        QVERIFY(ftp->View()->Session()->KeepAliveActive());
         // A session that is alive stays as it is.
         ftp->tKeepFTPaliveTimer();
         QVERIFY(idle(ftp->View()));
-        QCOMPARE(int(ftp->View()->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester")),
+        QCOMPARE(int(ftp->View()->LogPanel()->Lines().count("Connecting to 127.0.0.1 as tester")),
                  connects + 1);
 
         ftp->btn_ftp_disconnectClick();
@@ -1200,7 +1206,7 @@ private slots:
                  qPrintable(watcher.Log));
         QVERIFY(watcher.Log.contains("Uploading file \"/up/css/a.css\"... done!"));
         QVERIFY(!watcher.Log.contains("skip"));
-        QCOMPARE(form.FtpCommands()->FTP->CurrentDir(), QString("/up"));
+        QCOMPARE(form.FtpCommands()->Ftp()->CurrentDir(), QString("/up"));
 
         // An empty folder: all counts zero.
         QDir().mkpath(local.filePath("none"));
@@ -1245,7 +1251,7 @@ private slots:
         TMainFormFtpCommands *ftp = form.FtpCommands();
         TBTVisualFTP *view = ftp->View();
         // Only the click, not the time-out for a stalled transfer, may end the download.
-        ftp->FTP->StallTimeoutMs = 20000;
+        ftp->Ftp()->StallTimeoutMs = 20000;
         showAndClickRow(form, "big.bin");
         QVERIFY(!QTest::currentTestFailed());
         QWidget *download = ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_download));
@@ -1257,7 +1263,7 @@ private slots:
         int stage = 0;
         QTimer probe;
         connect(&probe, &QTimer::timeout, &probe, [&] {
-            if (stage == 0 && view->FileProgress->Position() >= kSent) {
+            if (stage == 0 && view->FileProgress()->Position() >= kSent) {
                 stage = 1;
                 form.installEventFilter(&paints);
                 form.update();
@@ -1276,7 +1282,7 @@ private slots:
         }
         probe.stop();
         QCOMPARE(stage, 2);
-        const QStringList lines = view->LogPanel->Lines();
+        const QStringList lines = view->LogPanel()->Lines();
         QVERIFY2(lines.contains("\"big.bin\" failed: Transfer aborted"),
                  qPrintable(lines.join('\n')));
         QVERIFY(!lines.join('\n').contains("File download complete"));
@@ -1318,7 +1324,7 @@ private slots:
             QVERIFY2(reply.Text.startsWith("\"small.txt\" failed: ") &&
                          reply.Text.size() > QString("\"small.txt\" failed: ").size(),
                      qPrintable(reply.Text));
-            QVERIFY(view->LogPanel->Lines().contains(reply.Text));
+            QVERIFY(view->LogPanel()->Lines().contains(reply.Text));
         }
         QVERIFY(!QFileInfo::exists(target));
         QTRY_VERIFY(ftp->FtpConnected() && !view->Busy() && listed(view, "small.txt"));
@@ -1339,20 +1345,20 @@ private slots:
         TMainFormFtpCommands *ftp = form.FtpCommands();
         TBTVisualFTP *view = ftp->View();
         constexpr int kStallMs = 1500;
-        ftp->FTP->StallTimeoutMs = kStallMs;
+        ftp->Ftp()->StallTimeoutMs = kStallMs;
         showAndClickRow(form, "partial");
         QVERIFY(!QTest::currentTestFailed());
-        QCOMPARE(QApplication::focusWidget(), view->ListView);
+        QCOMPARE(QApplication::focusWidget(), view->ListView());
         {
             TModalReply none;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             // Until the panel has given up: disconnected, saying why.
             QTRY_VERIFY_WITH_TIMEOUT(
                 !ftp->FtpConnected() && !view->Busy() &&
-                    view->LogPanel->Lines().last().startsWith("Connection to 127.0.0.1 lost: "),
+                    view->LogPanel()->Lines().last().startsWith("Connection to 127.0.0.1 lost: "),
                 30000);
         }
-        const QStringList lines = view->LogPanel->Lines();
+        const QStringList lines = view->LogPanel()->Lines();
         const QString log = lines.join('\n');
         const qsizetype entered = lines.indexOf("Transferring data for /www/partial");
         QVERIFY2(entered >= 0, qPrintable(log));
@@ -1385,7 +1391,7 @@ private slots:
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
         TMainFormFtpCommands *ftp = form.FtpCommands();
         TBTVisualFTP *view = ftp->View();
-        ftp->FTP->StallTimeoutMs = 20000;
+        ftp->Ftp()->StallTimeoutMs = 20000;
         showAndClickRow(form, "partial");
         QVERIFY(!QTest::currentTestFailed());
         QWidget *download = ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_download));
@@ -1412,8 +1418,9 @@ private slots:
         QVERIFY(clicked);
         QCOMPARE(QDir(local.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
-        QVERIFY2(view->LogPanel->Lines().contains("Could not list /www/partial: Transfer aborted"),
-                 qPrintable(view->LogPanel->Lines().join('\n')));
+        QVERIFY2(
+            view->LogPanel()->Lines().contains("Could not list /www/partial: Transfer aborted"),
+            qPrintable(view->LogPanel()->Lines().join('\n')));
         QTRY_VERIFY(ftp->FtpConnected() && !view->Busy() && listed(view, "partial"));
         ftp->DisconnectFtp();
     }
@@ -1434,7 +1441,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         TMainFormFtpCommands *ftp = form.FtpCommands();
         TBTVisualFTP *view = ftp->View();
-        TFtpListView *list = view->ListView;
+        TFtpListView *list = view->ListView();
         QWidget *abort = ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_abort));
         // Painted while the listing runs.
         TPaintWatch paints;
@@ -1463,7 +1470,7 @@ private slots:
         QCOMPARE(list->Entry(0).FileName, QString(".."));
         QCOMPARE(list->Entry(1).FileName, QString("file0000000.txt"));
         QCOMPARE(list->Entry(1000000).FileName, QString("file0999999.txt"));
-        QVERIFY(view->LogPanel->Lines().contains(
+        QVERIFY(view->LogPanel()->Lines().contains(
             "Transfer completed (" + QLocale::system().toString(qint64(1234) * 1000000) +
             " bytes in 1000000 files and 0 directories)"));
         // The whole program, the listing in it, within 500 MB.
@@ -1504,7 +1511,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
         QTRY_VERIFY_WITH_TIMEOUT(clicked && idle(view), 120000);
         probe.stop();
-        const QStringList lines = view->LogPanel->Lines();
+        const QStringList lines = view->LogPanel()->Lines();
         QVERIFY2(lines.contains("Could not list /www: Transfer aborted"),
                  qPrintable(lines.mid(lines.size() - 10).join('\n')));
         const qsizetype aborted = lines.indexOf("Could not list /www: Transfer aborted");
@@ -1514,7 +1521,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ftp->FtpConnected() && !view->Busy(), 120000);
         QVERIFY(idle(view));
         QCOMPARE(list->Count(), 0);
-        QCOMPARE(view->LogPanel->Lines().count("Transferring data for /www"),
+        QCOMPARE(view->LogPanel()->Lines().count("Transferring data for /www"),
                  lines.count("Transferring data for /www"));
         QVERIFY(panelItem(form, cmd::btn_ftp_refresh)->isEnabled());
         ftp->DisconnectFtp();
@@ -1642,7 +1649,7 @@ private slots:
             QTest::mouseClick(ftp->Toolbar()->widgetForAction(refresh), Qt::LeftButton);
             QVERIFY(idle(view));
         }
-        QVERIFY2(ftp->FtpConnected(), qPrintable(view->LogPanel->Lines().join('\n')));
+        QVERIFY2(ftp->FtpConnected(), qPrintable(view->LogPanel()->Lines().join('\n')));
         QVERIFY(listed(view, "a.php"));
         ftp->DisconnectFtp();
     }
@@ -1758,7 +1765,7 @@ private slots:
         bool switched = false;
         QTimer switcher;
         connect(&switcher, &QTimer::timeout, &switcher, [&] {
-            if (switched || view->FileProgress->Position() < 64 * 1024)
+            if (switched || view->FileProgress()->Position() < 64 * 1024)
                 return;
             switched = true;
             connectPanel(form, "other");
@@ -1774,10 +1781,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(switched && !view->Busy() && listed(view, "there.txt"), 20000);
         switcher.stop();
         QVERIFY(ftp->FtpConnected());
-        QCOMPARE(ftp->FtpSiteName, QString("other"));
-        QCOMPARE(ftp->FTP->Port, other.Port);
-        QVERIFY2(!view->LogPanel->Lines().join('\n').contains("Could not connect"),
-                 qPrintable(view->LogPanel->Lines().join('\n')));
+        QCOMPARE(ftp->FtpSiteName(), QString("other"));
+        QCOMPARE(ftp->Ftp()->Port, other.Port);
+        QVERIFY2(!view->LogPanel()->Lines().join('\n').contains("Could not connect"),
+                 qPrintable(view->LogPanel()->Lines().join('\n')));
         QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         ftp->DisconnectFtp();
     }
@@ -1799,7 +1806,7 @@ private slots:
         QTemporaryDir local;
         const QString target = local.filePath("big.bin");
         const auto connects = [view] {
-            return view->LogPanel->Lines().count("Connecting to 127.0.0.1 as tester");
+            return view->LogPanel()->Lines().count("Connecting to 127.0.0.1 as tester");
         };
         const qsizetype before = connects();
         {
@@ -1821,8 +1828,8 @@ private slots:
             QTRY_VERIFY(!view->Busy());
         }
         QVERIFY(!ftp->FtpConnected());
-        QVERIFY2(view->LogPanel->Lines().last().startsWith("Connection to 127.0.0.1 lost: "),
-                 qPrintable(view->LogPanel->Lines().join('\n')));
+        QVERIFY2(view->LogPanel()->Lines().last().startsWith("Connection to 127.0.0.1 lost: "),
+                 qPrintable(view->LogPanel()->Lines().join('\n')));
         QVERIFY(panelItem(form, cmd::btn_ftp_connect)->isEnabled());
         QVERIFY(!abort->isEnabled());
         QCOMPARE(connects(), before + 1);
@@ -1937,7 +1944,7 @@ private slots:
             QCOMPARE(reply.Texts.size(), 1);
             message = reply.Text;
         }
-        const QStringList lines = ftp->View()->LogPanel->Lines();
+        const QStringList lines = ftp->View()->LogPanel()->Lines();
         for (const char *file : {"index.php", "css/a.css", "img/b.png"}) {
             const QString line = "\"/www/" + QString(file) + "\" failed: Quota exceeded.";
             QVERIFY2(message.contains(line), qPrintable(message));
@@ -1988,7 +1995,7 @@ private slots:
         QCOMPARE(filesIn(root.path()), QStringList({name}));
         // Replaced, a reader of the old file goes on reading the old text.
         QCOMPARE(inodeOf(remote) == before, inPlace);
-        const QStringList lines = form.FtpCommands()->View()->LogPanel->Lines();
+        const QStringList lines = form.FtpCommands()->View()->LogPanel()->Lines();
         const QString line = "The server does not rename onto \"/a.php\" (550 File exists.): it "
                              "was written in place";
         QVERIFY2(lines.contains(line) == inPlace, qPrintable(lines.join('\n')));
@@ -2105,7 +2112,7 @@ private slots:
         TBTVisualFTP *view = ftp->View();
         QMimeData mime;
         mime.setUrls(urls);
-        QWidget *target = view->ListView->viewport();
+        QWidget *target = view->ListView()->viewport();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         QVERIFY(enter.isAccepted());

@@ -79,8 +79,8 @@ struct TBrowser
     ~TBrowser() { Form.FtpCommands()->DisconnectFtp(); }
 
     // The lines of the panel's log since the last ClearLines.
-    QStringList Lines() const { return View.LogPanel->Lines().mid(FShown); }
-    void ClearLines() { FShown = View.LogPanel->Lines().size(); }
+    QStringList Lines() const { return View.LogPanel()->Lines().mid(FShown); }
+    void ClearLines() { FShown = View.LogPanel()->Lines().size(); }
 
     TMainForm Form{QStringList{}};
     TBTVisualFTP &View;
@@ -197,7 +197,7 @@ struct TShownPanel
         FOldCurrent = QDir::currentPath();
         QDir::setCurrent(currentFolder);
         View = &programPanel(Form, port);
-        View->FtpRemoteDir = "/www";
+        View->SetFtpRemoteDir("/www");
         Form.show();
         Form.FtpCommands()->ShowFtpPanel();
         View->window()->activateWindow();
@@ -212,7 +212,7 @@ struct TShownPanel
     {
         // A click goes to the window in front.
         activate();
-        TFtpListView *list = View->ListView;
+        TFtpListView *list = View->ListView();
         const int item = list->RowOf(name);
         QVERIFY2(item >= 0, qPrintable("not listed: " + name.left(40)));
         QPoint at;
@@ -425,7 +425,7 @@ private slots:
         TBTVisualFTP images;
         images.setObjectName("FTPview");
         images.SetFtp(std::make_shared<TFtpConnection>());
-        images.ActionImages = {QIcon(), QIcon()};
+        images.SetActionImages({QIcon(), QIcon()});
         try {
             images.Loaded();
             QFAIL("Loaded with two images must raise");
@@ -436,18 +436,18 @@ private slots:
 
         TBTVisualFTP view;
         view.SetFtp(std::make_shared<TFtpConnection>());
-        view.FtpOptionsView->ShowLogWindow = false;
+        view.FtpOptionsView()->ShowLogWindow = false;
         view.Loaded();
         view.show();
-        QVERIFY(!view.LogPanel->isVisible());
-        QVERIFY(!view.TransferTypeMenu->menuAction()->isVisible());
-        QCOMPARE(view.ActionOpen->text(), QString("Get File"));
+        QVERIFY(!view.LogPanel()->isVisible());
+        QVERIFY(!view.TransferTypeMenu()->menuAction()->isVisible());
+        QCOMPARE(view.ActionOpen()->text(), QString("Get File"));
         for (QAction *action :
-             {view.ActionOpen, view.ActionDownload, view.ActionDelete, view.ActionRename,
-              view.ActionNewFolder, view.ActionRefresh, view.ActionBack})
+             {view.ActionOpen(), view.ActionDownload(), view.ActionDelete(), view.ActionRename(),
+              view.ActionNewFolder(), view.ActionRefresh(), view.ActionBack()})
             QVERIFY(!action->isEnabled());
-        QCOMPARE(view.ActionDownload->toolTip(), QString("Download the selected folder"));
-        QVERIFY(view.ListView->editTriggers() == QAbstractItemView::NoEditTriggers);
+        QCOMPARE(view.ActionDownload()->toolTip(), QString("Download the selected folder"));
+        QVERIFY(view.ListView()->editTriggers() == QAbstractItemView::NoEditTriggers);
         QCOMPARE(view.FtpVersion(), QString("2.0"));
 
         // Missing settings raise before anything is logged or tried.
@@ -468,10 +468,10 @@ private slots:
                 QCOMPARE(error.Message, row.message);
             }
         }
-        QCOMPARE(view.LogPanel->Lines(), QStringList());
+        QCOMPARE(view.LogPanel()->Lines(), QStringList());
 
         // With the password box, Cancel answers false without a log line.
-        view.FtpOptionsBehaviour->ShowPasswordDialog = true;
+        view.FtpOptionsBehaviour()->ShowPasswordDialog = true;
         TModalReply reply([](QWidget *dialog) {
             QVERIFY(qobject_cast<QInputDialog *>(dialog));
             QCOMPARE(dialog->windowTitle(), QString("Login to h"));
@@ -479,7 +479,7 @@ private slots:
         });
         QVERIFY(!view.Connect());
         QCOMPARE(reply.Seen, 1);
-        QCOMPARE(view.LogPanel->Lines(), QStringList());
+        QCOMPARE(view.LogPanel()->Lines(), QStringList());
     }
 
     void browse()
@@ -490,8 +490,8 @@ private slots:
         TFtpTestServer server(root.path(), {"--digest", "good"});
         QVERIFY2(server.Port, qPrintable(server.Error));
         TBrowser b(server.Port);
-        b.View.FtpOptionsBehaviour->AutoVerifyFile = true;
-        b.View.FtpRemoteDir = "/www";
+        b.View.FtpOptionsBehaviour()->AutoVerifyFile = true;
+        b.View.SetFtpRemoteDir("/www");
         TMainFormFtpCommands *ws = b.Form.FtpCommands();
         QCOMPARE(enabledItems(ws), QStringList({cmd::btn_ftp_connect}));
 
@@ -510,31 +510,31 @@ private slots:
                  QStringList({cmd::btn_ftp_connect, cmd::btn_ftp_disconnect, cmd::btn_ftp_back,
                               cmd::btn_ftp_upload, cmd::btn_ftp_upload_folder,
                               cmd::btn_ftp_newfolder, cmd::btn_ftp_abort, cmd::btn_ftp_refresh}));
-        QCOMPARE(names(*b.View.ListView), QStringList({"..", "docs", "index.php"}));
-        QCOMPARE(shownText(*b.View.ListView, 2, 1), QString("2 KB"));
+        QCOMPARE(names(*b.View.ListView()), QStringList({"..", "docs", "index.php"}));
+        QCOMPARE(shownText(*b.View.ListView(), 2, 1), QString("2 KB"));
         QCOMPARE(b.View.FtpHistory(), QStringList({"/", "/www"}));
         QVERIFY(!b.View.Busy());
-        QVERIFY(b.View.ActionBack->isEnabled());
-        QVERIFY(b.View.ActionRefresh->isEnabled());
-        QVERIFY(b.View.ActionNewFolder->isEnabled());
+        QVERIFY(b.View.ActionBack()->isEnabled());
+        QVERIFY(b.View.ActionRefresh()->isEnabled());
+        QVERIFY(b.View.ActionNewFolder()->isEnabled());
 
         // Selection drives the actions, the toolbar's too.
-        selectRow(*b.View.ListView, 1);
+        selectRow(*b.View.ListView(), 1);
         QCOMPARE(selectionItems(ws), itemStates("1", "1", "1", "1", "1"));
-        QCOMPARE(b.View.ActionOpen->text(), QString("Open"));
-        QVERIFY(b.View.ActionOpen->isEnabled());
-        QVERIFY(b.View.ActionDownload->isEnabled());
-        QVERIFY(b.View.ActionRename->isEnabled());
-        selectRow(*b.View.ListView, 0);
-        QVERIFY(!b.View.ActionDelete->isEnabled());
-        QVERIFY(!b.View.ActionDownload->isEnabled());
-        b.View.ListView->clearSelection();
+        QCOMPARE(b.View.ActionOpen()->text(), QString("Open"));
+        QVERIFY(b.View.ActionOpen()->isEnabled());
+        QVERIFY(b.View.ActionDownload()->isEnabled());
+        QVERIFY(b.View.ActionRename()->isEnabled());
+        selectRow(*b.View.ListView(), 0);
+        QVERIFY(!b.View.ActionDelete()->isEnabled());
+        QVERIFY(!b.View.ActionDownload()->isEnabled());
+        b.View.ListView()->clearSelection();
 
         // Back to the root: no ".." and no Back.
         b.View.GoBack();
         QVERIFY(idle(b.View));
-        QCOMPARE(names(*b.View.ListView), QStringList({"www"}));
-        QVERIFY(!b.View.ActionBack->isEnabled());
+        QCOMPARE(names(*b.View.ListView()), QStringList({"www"}));
+        QVERIFY(!b.View.ActionBack()->isEnabled());
 
         // A typed folder that cannot be entered: the error, then the root is listed again.
         b.ClearLines();
@@ -552,14 +552,14 @@ private slots:
 
         b.View.ChangeDirectory("www/docs");
         QVERIFY(idle(b.View));
-        QCOMPARE(names(*b.View.ListView), QStringList({"..", "a.txt"}));
+        QCOMPARE(names(*b.View.ListView()), QStringList({"..", "a.txt"}));
         QCOMPARE(b.View.FtpHistory(), QStringList({"/", "/www", "/www/docs"}));
 
         // Transfer type.
         b.ClearLines();
         b.View.SetTransferType(TFtpTransferType::ftASCII);
         QCOMPARE(b.Lines(), QStringList({"Transfer type set to ASCII"}));
-        QVERIFY(b.View.TransferAscii->isChecked());
+        QVERIFY(b.View.TransferAscii()->isChecked());
         b.View.SetTransferType(TFtpTransferType::ftBinary);
 
         // Dropped files are stored in the working directory.
@@ -567,7 +567,7 @@ private slots:
         writeFile(local.filePath("drop.txt"), "dropped");
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(local.filePath("drop.txt"))});
-        QWidget *target = b.View.ListView->viewport();
+        QWidget *target = b.View.ListView()->viewport();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         QVERIFY(enter.isAccepted());
@@ -575,16 +575,16 @@ private slots:
         QApplication::sendEvent(target, &drop);
         QVERIFY(idle(b.View));
         QVERIFY(QFile::exists(root.filePath("www/docs/drop.txt")));
-        QCOMPARE(names(*b.View.ListView), QStringList({"..", "a.txt", "drop.txt"}));
+        QCOMPARE(names(*b.View.ListView()), QStringList({"..", "a.txt", "drop.txt"}));
 
         b.ClearLines();
         b.View.Disconnect();
         QCOMPARE(b.Lines(), QStringList({"Disconnecting from 127.0.0.1",
                                          "User tester disconnected from 127.0.0.1"}));
         QCOMPARE(enabledItems(ws), QStringList({cmd::btn_ftp_connect}));
-        QCOMPARE(b.View.ListView->Count(), 0);
+        QCOMPARE(b.View.ListView()->Count(), 0);
         QVERIFY(b.View.FtpHistory().isEmpty());
-        QVERIFY(!b.View.ActionRefresh->isEnabled());
+        QVERIFY(!b.View.ActionRefresh()->isEnabled());
     }
 
     // The browser's commands against the server: single and folder downloads with their
@@ -599,14 +599,14 @@ private slots:
         TFtpTestServer server(root.path());
         QVERIFY2(server.Port, qPrintable(server.Error));
         TBrowser b(server.Port);
-        b.View.FtpRemoteDir = "/www";
+        b.View.SetFtpRemoteDir("/www");
         QVERIFY(b.View.Connect());
         QVERIFY(idle(b.View));
         auto select = [&b](const QStringList &wanted) {
-            b.View.ListView->clearSelection();
-            for (int i = 0; i < b.View.ListView->Count(); ++i)
-                if (wanted.contains(b.View.ListView->Entry(i).FileName))
-                    selectRow(*b.View.ListView, i);
+            b.View.ListView()->clearSelection();
+            for (int i = 0; i < b.View.ListView()->Count(); ++i)
+                if (wanted.contains(b.View.ListView()->Entry(i).FileName))
+                    selectRow(*b.View.ListView(), i);
         };
         QTemporaryDir local;
 
@@ -645,14 +645,14 @@ private slots:
         }
         QCOMPARE(readAll(kept), QByteArray("mine"));
         // Without the download privilege nothing is asked.
-        b.View.FtpClientPrivileges &= ~cpAllowDownload;
+        b.View.SetFtpClientPrivileges(b.View.FtpClientPrivileges() & ~cpAllowDownload);
         select({"index.php"});
         {
             TModalReply reply;
             b.View.OpenSelected();
             QCOMPARE(reply.Seen, 0);
         }
-        b.View.FtpClientPrivileges |= cpAllowDownload;
+        b.View.SetFtpClientPrivileges(b.View.FtpClientPrivileges() | cpAllowDownload);
 
         // Double click and Enter on a folder open it, on ".." the parent folder (on files they
         // open them as documents: enterOpensEverySelectedFile).
@@ -661,7 +661,7 @@ private slots:
         QVERIFY(idle(b.View));
         QCOMPARE(b.View.Ftp()->CurrentDir(), QString("/www/docs"));
         select({".."});
-        QTest::keyClick(b.View.ListView, Qt::Key_Return);
+        QTest::keyClick(b.View.ListView(), Qt::Key_Return);
         QVERIFY(idle(b.View));
         QCOMPARE(b.View.Ftp()->CurrentDir(), QString("/www"));
 
@@ -675,7 +675,7 @@ private slots:
         }
         QCOMPARE(readAll(local.filePath("docs/a.txt")), QByteArray(2048, 'a'));
         QCOMPARE(readAll(local.filePath("docs/deep/b.txt")), QByteArray(3000, 'b'));
-        QCOMPARE(b.View.Downloader->GetLocalDir(), local.path());
+        QCOMPARE(b.View.Session()->DownloadFolder(), local.path());
 
         // New folder: the input box, then the listing shows it; blanks only do nothing.
         {
@@ -684,21 +684,22 @@ private slots:
             QVERIFY(idle(b.View));
         }
         QVERIFY(QFileInfo(root.filePath("www/fresh")).isDir());
-        QCOMPARE(names(*b.View.ListView), QStringList({"..", "docs", "fresh", "index.php"}));
+        QCOMPARE(names(*b.View.ListView()), QStringList({"..", "docs", "fresh", "index.php"}));
         QVERIFY(!b.View.CreateFolder("   "));
 
         // Rename in place: the server's file, the caption and the type follow; a refusal is
         // shown with the server's code.
         select({"index.php"});
         {
-            const QModelIndex index = b.View.ListView->IndexOf(b.View.ListView->SelectedRows()[0]);
-            b.View.ListView->setCurrentIndex(index);
-            b.View.ListView->model()->setData(index, "main.txt");
+            const QModelIndex index =
+                b.View.ListView()->IndexOf(b.View.ListView()->SelectedRows()[0]);
+            b.View.ListView()->setCurrentIndex(index);
+            b.View.ListView()->model()->setData(index, "main.txt");
         }
         QVERIFY(idle(b.View));
         QVERIFY(QFile::exists(root.filePath("www/main.txt")));
-        QCOMPARE(b.View.ListView->Entry(3).FileName, QString("main.txt"));
-        QCOMPARE(shownText(*b.View.ListView, 3, 3), TFtpListView::GetTypeName("main.txt", false));
+        QCOMPARE(b.View.ListView()->Entry(3).FileName, QString("main.txt"));
+        QCOMPARE(shownText(*b.View.ListView(), 3, 3), TFtpListView::GetTypeName("main.txt", false));
         QFile::remove(root.filePath("www/main.txt"));
         {
             TModalReply reply(press(QMessageBox::Ok));
@@ -707,7 +708,7 @@ private slots:
             QTRY_COMPARE(reply.Seen, 1);
             QCOMPARE(reply.Text, QString("Could not rename \"main.txt\" (Error 550)"));
         }
-        QCOMPARE(shownText(*b.View.ListView, 3, 0), QString("main.txt"));
+        QCOMPARE(shownText(*b.View.ListView(), 3, 0), QString("main.txt"));
 
         // Delete: the counts include the folder itself; No keeps everything; the Delete key does
         // nothing while ".." is selected.
@@ -722,19 +723,19 @@ private slots:
         select({"..", "fresh"});
         {
             TModalReply reply;
-            QTest::keyClick(b.View.ListView, Qt::Key_Delete);
+            QTest::keyClick(b.View.ListView(), Qt::Key_Delete);
             QCOMPARE(reply.Seen, 0);
         }
         select({"docs", "fresh"});
         {
             TModalReply reply(press(QMessageBox::Yes));
-            QTest::keyClick(b.View.ListView, Qt::Key_Delete);
+            QTest::keyClick(b.View.ListView(), Qt::Key_Delete);
             QVERIFY(idle(b.View));
             QCOMPARE(reply.Text, QString("Delete 2 files and 3 directories?"));
         }
         QVERIFY(!QFileInfo::exists(root.filePath("www/docs")));
         QVERIFY(!QFileInfo::exists(root.filePath("www/fresh")));
-        QCOMPARE(names(*b.View.ListView), QStringList({".."}));
+        QCOMPARE(names(*b.View.ListView()), QStringList({".."}));
     }
 
     // Dropped files: the question comes once per listed name until an answer for all; Cancel
@@ -839,7 +840,7 @@ private slots:
         QCOMPARE(b.Lines().first(), QString("Connecting to 127.0.0.1 as tester"));
         QCOMPARE(b.Lines().last(), QString("Could not connect to 127.0.0.1"));
         QVERIFY(!b.View.Busy());
-        QVERIFY(!b.View.ActionRefresh->isEnabled());
+        QVERIFY(!b.View.ActionRefresh()->isEnabled());
     }
 
     // The panel's controls are made when its window is first seen, not at start-up: until then
@@ -872,7 +873,7 @@ private slots:
             if (item->isEnabled() && item->isVisible())
                 enabled.append(item->objectName());
         QCOMPARE(enabled, QStringList({cmd::btn_ftp_connect}));
-        QTRY_VERIFY(view->ListView->height() >= 50 && view->ListView->width() >= 100);
+        QTRY_VERIFY(view->ListView()->height() >= 50 && view->ListView()->width() >= 100);
     }
 
     void mainWindowBrowser()
@@ -890,26 +891,28 @@ private slots:
         QCOMPARE(view->objectName(), QString("FTPview"));
         QCOMPARE(view->parentWidget()->objectName(), QString("PanelContainerFTP"));
         QCOMPARE(FindDockForm("frmDockFTP_1")->AdoptedPanel.data(), view->parentWidget());
-        QCOMPARE(ws->FTP.get(), view->Ftp().get());
+        QCOMPARE(ws->Ftp().get(), view->Ftp().get());
         QCOMPARE(view->FtpHistory(), QStringList({"/"}));
         QVERIFY(view->CanRename() && view->CanUpload() &&
-                !(view->FtpClientPrivileges & cpSwitchTransferType));
-        QVERIFY(view->FtpOptionsBehaviour->ShowPasswordDialog);
+                !(view->FtpClientPrivileges() & cpSwitchTransferType));
+        QVERIFY(view->FtpOptionsBehaviour()->ShowPasswordDialog);
         QVERIFY(!ws->FtpConnected());
 
         view->Ftp()->Host = "127.0.0.1";
         view->Ftp()->Port = server.Port;
         view->Ftp()->Username = "tester";
         view->Ftp()->Password = "secret";
-        view->FtpRemoteDir = "/www";
+        view->SetFtpRemoteDir("/www");
         QVERIFY(view->Connect());
         QVERIFY(idle(*view));
         QVERIFY(ws->FtpConnected());
         QCOMPARE(ws->FtpCurrentFolder(), QString("/www/"));
-        QCOMPARE(names(*view->ListView), QStringList({"..", "index.php"}));
-        selectRow(*view->ListView, 0);
-        selectRow(*view->ListView, 1);
-        QCOMPARE(ws->SelectedNames(false), QStringList({"index.php"}));
+        QCOMPARE(names(*view->ListView()), QStringList({"..", "index.php"}));
+        selectRow(*view->ListView(), 0);
+        selectRow(*view->ListView(), 1);
+        const QList<TExtraFileData> selected = ws->SelectedEntries(false);
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().FileName, QString("index.php"));
 
         // The remote-document command borrows the browser's client on the progress worker.
         ws->btn_ftp_editClick();
@@ -919,7 +922,7 @@ private slots:
 
         ws->DisconnectFtp();
         QVERIFY(!ws->FtpConnected());
-        QCOMPARE(view->ListView->Count(), 0);
+        QCOMPARE(view->ListView()->Count(), 0);
     }
 
     // The FTP panel as a user drives it: rows chosen with the mouse and the keys switch the
@@ -941,7 +944,7 @@ private slots:
         view->Ftp()->Port = server.Port;
         view->Ftp()->Username = "tester";
         view->Ftp()->Password = "secret";
-        view->FtpRemoteDir = "/www";
+        view->SetFtpRemoteDir("/www");
         form.show();
         ws->ShowFtpPanel();
         QVERIFY(view->isVisible());
@@ -949,12 +952,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(view->window()));
         QVERIFY(view->Connect());
         QVERIFY(idle(*view));
-        TFtpListView *list = view->ListView;
+        TFtpListView *list = view->ListView();
         QCOMPARE(names(*list), QStringList({"..", "docs", "page.html"}));
         QCOMPARE(selectionItems(ws), itemStates("0", "0", "0", "0", "0"));
         // The panel's context menu: its own items, then the browser's.
         QStringList popup;
-        for (const QAction *item : view->PopupMenu->actions())
+        for (const QAction *item : view->PopupMenu()->actions())
             popup << (item->isSeparator() ? QString("-") : item->text());
         QCOMPARE(popup.mid(0, 7), QStringList({"Create File", "-", "Edit File", "Change Permission",
                                                "-", "Get File", "-"}));
@@ -1014,8 +1017,8 @@ private slots:
         const auto focusPathBox = [view] {
             view->window()->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(view->window()));
-            view->DirectoryPanel->Combo()->setFocus();
-            QTRY_VERIFY(view->DirectoryPanel->isAncestorOf(QApplication::focusWidget()));
+            view->DirectoryPanel()->Combo()->setFocus();
+            QTRY_VERIFY(view->DirectoryPanel()->isAncestorOf(QApplication::focusWidget()));
         };
         // An unknown folder is reported and the root listed.
         focusPathBox();
@@ -1026,7 +1029,7 @@ private slots:
             QTRY_COMPARE(reply.Texts.size(), 1);
             QCOMPARE(reply.Texts, QStringList({"Could not change to directory /nosuch"}));
         }
-        QVERIFY(view->LogPanel->Lines().contains("Could not change to directory /nosuch"));
+        QVERIFY(view->LogPanel()->Lines().contains("Could not change to directory /nosuch"));
         QCOMPARE(view->Ftp()->CurrentDir(), QString("/"));
         QCOMPARE(names(*list), QStringList({"www"}));
         QCOMPARE(selectionItems(ws), itemStates("0", "0", "0", "0", "0"));
@@ -1036,7 +1039,7 @@ private slots:
         QVERIFY(idle(*view));
         QCOMPARE(view->Ftp()->CurrentDir(), QString("/www/docs"));
         QCOMPARE(names(*list), QStringList({"..", "a.txt"}));
-        QCOMPARE(view->DirectoryPanel->GetDirectory(), QString("/www/docs"));
+        QCOMPARE(view->DirectoryPanel()->GetDirectory(), QString("/www/docs"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QVERIFY(idle(*view));
         QCOMPARE(view->Ftp()->CurrentDir(), QString("/www"));
@@ -1075,7 +1078,7 @@ private slots:
         QVERIFY(idle(*panel.View));
         panel.click("page.html");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-        QVERIFY(panel.View->ListView->Editing());
+        QVERIFY(panel.View->ListView()->Editing());
         typeAndPress("new.html", Qt::Key_Return);
         QTRY_VERIFY(server.Output().contains("STALL RNFR"));
         QVERIFY(!panelItem(panel.Form.FtpCommands(), cmd::btn_ftp_refresh)->isEnabled());
@@ -1085,10 +1088,10 @@ private slots:
             QCOMPARE(reply.Texts, QStringList({"Another FTP command is still running; try again "
                                                "when it ends"}));
         }
-        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "other.txt", "page.html"}));
+        QCOMPARE(names(*panel.View->ListView()), QStringList({"..", "other.txt", "page.html"}));
         QVERIFY(idle(*panel.View));
         QVERIFY(QFile::exists(root.filePath("www/new.html")));
-        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "other.txt", "new.html"}));
+        QCOMPARE(names(*panel.View->ListView()), QStringList({"..", "other.txt", "new.html"}));
         QVERIFY(panelItem(panel.Form.FtpCommands(), cmd::btn_ftp_refresh)->isEnabled());
     }
 
@@ -1110,9 +1113,9 @@ private slots:
         panel.Form.FtpCommands()->tKeepFTPaliveTimer();
         QTRY_VERIFY(server.Output().contains("STALL NOOP"));
         panel.clickButton(cmd::btn_ftp_refresh);
-        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "page.html"}));
+        QCOMPARE(names(*panel.View->ListView()), QStringList({"..", "page.html"}));
         QVERIFY(idle(*panel.View));
-        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "page.html"}));
+        QCOMPARE(names(*panel.View->ListView()), QStringList({"..", "page.html"}));
         QTRY_COMPARE(int(server.Output().count("LIST ")), 2);
         QCOMPARE(none.Seen, 0);
     }
@@ -1134,20 +1137,20 @@ private slots:
         panel.click("big.bin");
         // Once part of the file has come: a double click on the folder, then Enter in the path
         // box.
-        TFtpListView *list = panel.View->ListView;
+        TFtpListView *list = panel.View->ListView();
         QStringList texts;
         bool tried = false;
         QTimer probe;
         connect(&probe, &QTimer::timeout, &probe, [&] {
-            if (tried || panel.View->FileProgress->Position() <= 0)
+            if (tried || panel.View->FileProgress()->Position() <= 0)
                 return;
             tried = true;
             QPoint at;
             QVERIFY(showRow(*list, list->RowOf("docs"), &at));
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
             panel.activate();
-            panel.View->DirectoryPanel->Combo()->setFocus();
-            QTRY_VERIFY(panel.View->DirectoryPanel->isAncestorOf(QApplication::focusWidget()));
+            panel.View->DirectoryPanel()->Combo()->setFocus();
+            QTRY_VERIFY(panel.View->DirectoryPanel()->isAncestorOf(QApplication::focusWidget()));
             TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
             typeAndPress("/www/docs", Qt::Key_Return);
             QTRY_VERIFY(reply.Seen > 0);
@@ -1186,7 +1189,7 @@ private slots:
         QVERIFY(panel.View->Connect());
         QVERIFY(idle(*panel.View));
         QStringList listedNames;
-        for (const TExtraFileData &entry : panel.View->ListView->Rows().Entries)
+        for (const TExtraFileData &entry : panel.View->ListView()->Rows().Entries)
             listedNames.append(entry.FileName);
         listedNames.sort();
         QCOMPARE(listedNames, QStringList({" y", "..", "x", "x\n", "y"}));
@@ -1232,7 +1235,7 @@ private slots:
             urls.append(QUrl::fromLocalFile(local.filePath(name)));
         }
         mime.setUrls(urls);
-        QWidget *target = panel.View->ListView->viewport();
+        QWidget *target = panel.View->ListView()->viewport();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         QVERIFY(enter.isAccepted());
@@ -1250,7 +1253,7 @@ private slots:
         QCOMPARE(readAll(root.filePath("www/a.txt")), QByteArray("local a.txt"));
         QVERIFY(!QFileInfo::exists(root.filePath("www/b.txt")));
         QCOMPARE(readAll(root.filePath("www/c.txt")), QByteArray("local c.txt"));
-        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "a.txt", "c.txt"}));
+        QCOMPARE(names(*panel.View->ListView()), QStringList({"..", "a.txt", "c.txt"}));
     }
 
     // A server lists names that are paths, empty, hold a line break or are far too long: Download
@@ -1311,10 +1314,10 @@ private slots:
         QCOMPARE(dialogFolders.join(", "), QString());
         const QString refusal = "Cannot download \"" + ShownListedName(name) + "\": " + reason;
         QCOMPARE(texts, QStringList({refusal}));
-        QVERIFY(panel.View->LogPanel->Lines().contains(refusal));
+        QVERIFY(panel.View->LogPanel()->Lines().contains(refusal));
         // The next Enter reaches the list, which opens the file for editing: refused as well.
         panel.activate();
-        QTRY_COMPARE(QApplication::focusWidget(), panel.View->ListView);
+        QTRY_COMPARE(QApplication::focusWidget(), panel.View->ListView());
         {
             TModalReply reply(pressEnter(local.path(), &dialogFolders));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -1323,12 +1326,12 @@ private slots:
         const QString notOpened =
             "Cannot open remote file \"" + ShownListedName(name) + "\": " + reason;
         QCOMPARE(texts, QStringList({notOpened}));
-        QVERIFY(panel.View->LogPanel->Lines().contains(notOpened));
+        QVERIFY(panel.View->LogPanel()->Lines().contains(notOpened));
         QCOMPARE(tree(local.path()), before);
         // The Delete key refuses it as well: nothing on the server is touched.
         const QStringList served = tree(root.path());
         panel.activate();
-        QTRY_COMPARE(QApplication::focusWidget(), panel.View->ListView);
+        QTRY_COMPARE(QApplication::focusWidget(), panel.View->ListView());
         {
             TModalReply reply(pressEnter(local.path(), &dialogFolders));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
@@ -1341,9 +1344,9 @@ private slots:
                  QStringList({"Cannot delete \"" + ShownListedName(name) + "\": " + reason}));
         // So is a new name given to it in place.
         panel.activate();
-        QTRY_COMPARE(QApplication::focusWidget(), panel.View->ListView);
+        QTRY_COMPARE(QApplication::focusWidget(), panel.View->ListView());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-        QVERIFY(panel.View->ListView->Editing());
+        QVERIFY(panel.View->ListView()->Editing());
         {
             TModalReply reply(pressEnter(local.path(), &dialogFolders));
             typeAndPress("renamed.txt", Qt::Key_Return);
@@ -1399,7 +1402,7 @@ private slots:
                                       "holds a line break"),
                      qPrintable(reply.Texts.first()));
             for (const QString &line : refused)
-                QVERIFY(panel.View->LogPanel->Lines().contains(line));
+                QVERIFY(panel.View->LogPanel()->Lines().contains(line));
             QCOMPARE(reply.Texts.last(), QString("Download 0 KB in 1 files and 1 directories?"));
         }
         QCOMPARE(tree(local.path()),
@@ -1434,7 +1437,7 @@ private slots:
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(inFolder), QUrl::fromLocalFile(withBreak),
                       QUrl::fromLocalFile(pipe), QUrl::fromLocalFile(dangling)});
-        QWidget *target = panel.View->ListView->viewport();
+        QWidget *target = panel.View->ListView()->viewport();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         QVERIFY(enter.isAccepted());
@@ -1455,7 +1458,7 @@ private slots:
                  qPrintable(texts.value(1)));
         QCOMPARE(readAll(root.filePath("www/secret.txt")), QByteArray("dropped"));
         QVERIFY(!QFileInfo::exists(root.filePath("www/secret2.txt")));
-        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "secret.txt"}));
+        QCOMPARE(names(*panel.View->ListView()), QStringList({"..", "secret.txt"}));
     }
 
     // Two files whose names look alike once read as UTF-8, "caf" and E9 (Latin-1) and "caf" and
@@ -1479,7 +1482,7 @@ private slots:
         TShownPanel panel(server.Port, local.path());
         QVERIFY(panel.View->Connect());
         QVERIFY(idle(*panel.View));
-        QCOMPARE(names(*panel.View->ListView),
+        QCOMPARE(names(*panel.View->ListView()),
                  QStringList({"..", "caf\\xE9.txt", QString::fromUtf8(replaced)}));
 
         const struct
@@ -1545,7 +1548,7 @@ private slots:
         QVERIFY(idle(*panel.View));
         panel.click(FtpNameFromBytes(latin1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-        QVERIFY(panel.View->ListView->Editing());
+        QVERIFY(panel.View->ListView()->Editing());
         QStringList texts;
         {
             TModalReply reply(press(QMessageBox::Ok));
@@ -1553,7 +1556,7 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             else
                 typeAndPress(typed, Qt::Key_Return);
-            QTRY_VERIFY(!panel.View->ListView->Editing());
+            QTRY_VERIFY(!panel.View->ListView()->Editing());
             QTRY_COMPARE(reply.Seen, refusal.isEmpty() ? 0 : 1);
             QVERIFY(idle(*panel.View));
             texts = reply.Texts;
@@ -1566,7 +1569,7 @@ private slots:
             // What the session sent is through once a listing after it is.
             const qsizetype lists = server.Output().count("RECEIVED b'LIST");
             panel.activate();
-            QTest::keyClick(panel.View->ListView, Qt::Key_F5);
+            QTest::keyClick(panel.View->ListView(), Qt::Key_F5);
             QTRY_COMPARE(server.Output().count("RECEIVED b'LIST"), lists + 1);
             QVERIFY(idle(*panel.View));
             QVERIFY2(!server.Output().contains("RNFR"), server.Output().constData());
@@ -1588,8 +1591,8 @@ private slots:
         QCOMPARE(server.Output().count("RECEIVED b'RN"), 2);
         QVERIFY(!exists(latin1));
         QVERIFY(exists(renamedTo));
-        QTRY_VERIFY(listed(*panel.View->ListView, FtpNameFromBytes(renamedTo)));
-        QCOMPARE(panel.View->ListView->Count(), 2);
+        QTRY_VERIFY(listed(*panel.View->ListView(), FtpNameFromBytes(renamedTo)));
+        QCOMPARE(panel.View->ListView()->Count(), 2);
     }
 
     // A file of each byte from 0x01 to 0xFF (but "/" and "."), and names that are no UTF-8
@@ -1618,7 +1621,7 @@ private slots:
         TShownPanel panel(server.Port, local.path());
         QVERIFY(panel.View->Connect());
         QVERIFY(idle(*panel.View));
-        TFtpListView *list = panel.View->ListView;
+        TFtpListView *list = panel.View->ListView();
         QCOMPARE(list->Count(), 1 + int(created.size()));
         for (const QByteArray &name : created)
             QVERIFY2(name == "\r" || list->RowOf(FtpNameFromBytes(name)) > 0,
@@ -1674,24 +1677,24 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QVERIFY(idle(*panel.View));
         }
-        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "f.txt"}));
-        QCOMPARE(panel.View->DirectoryPanel->GetDirectory(), QString("/www/d\\xE9"));
+        QCOMPARE(names(*panel.View->ListView()), QStringList({"..", "f.txt"}));
+        QCOMPARE(panel.View->DirectoryPanel()->GetDirectory(), QString("/www/d\\xE9"));
         QVERIFY(server.Output().contains("RECEIVED b'CWD d\\xe9'"));
         // Up to the parent, then the path box's text entered again with Enter.
         panel.activate();
-        panel.View->DirectoryPanel->Combo()->setFocus();
-        QTRY_VERIFY(panel.View->DirectoryPanel->isAncestorOf(QApplication::focusWidget()));
+        panel.View->DirectoryPanel()->Combo()->setFocus();
+        QTRY_VERIFY(panel.View->DirectoryPanel()->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QVERIFY(idle(*panel.View));
-        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "d\\xE9"}));
+        QCOMPARE(names(*panel.View->ListView()), QStringList({"..", "d\\xE9"}));
         {
             TModalReply none;
             typeAndPress("/www/d\\xE9", Qt::Key_Return);
             QVERIFY(idle(*panel.View));
         }
-        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "f.txt"}));
+        QCOMPARE(names(*panel.View->ListView()), QStringList({"..", "f.txt"}));
         QVERIFY(server.Output().contains("RECEIVED b'CWD /www/d\\xe9'"));
-        const QString log = panel.View->LogPanel->Lines().join(u'\n');
+        const QString log = panel.View->LogPanel()->Lines().join(u'\n');
         QVERIFY2(log.contains("Transferring data for /www/d\\xE9"), qPrintable(log));
         QVERIFY2(!FtpNameHasRawBytes(log), qPrintable(log));
         // A "\" that is no escape is refused with the reason, and nothing is sent.
@@ -1704,7 +1707,7 @@ private slots:
                                          "character 7 of \"/www/d\\q\" is neither \"\\\\\" nor "
                                          "\"\\x\" with two hex digits"));
         }
-        QCOMPARE(names(*panel.View->ListView), QStringList({"..", "f.txt"}));
+        QCOMPARE(names(*panel.View->ListView()), QStringList({"..", "f.txt"}));
     }
 
     // Enter on two selected files opens both as documents, as Edit does.
@@ -1806,7 +1809,7 @@ private slots:
         TShownPanel panel(server.Port, local.path());
         QVERIFY(panel.View->Connect());
         QVERIFY(idle(*panel.View));
-        TFtpListView *list = panel.View->ListView;
+        TFtpListView *list = panel.View->ListView();
         {
             TModalReply none;
             panel.click("partial");
@@ -1840,7 +1843,7 @@ private slots:
             QVERIFY(idle(*panel.View));
             QCOMPARE(none.Seen, 0);
         }
-        QVERIFY(panel.View->LogPanel->Lines().contains("Rename of \"b.txt\" aborted"));
+        QVERIFY(panel.View->LogPanel()->Lines().contains("Rename of \"b.txt\" aborted"));
         QVERIFY(QFileInfo::exists(root.filePath("www/b.txt")));
     }
 
@@ -1863,7 +1866,7 @@ private slots:
         QVERIFY(idle(*panel.View));
         panel.click("..");
         panel.click("one.txt", Qt::ControlModifier);
-        QCOMPARE(panel.View->ListView->SelectedEntries().size(), 2);
+        QCOMPARE(panel.View->ListView()->SelectedEntries().size(), 2);
         QStringList dialogFolders;
         {
             TModalReply reply({pressEnter(local.path(), &dialogFolders),
@@ -1938,11 +1941,11 @@ private slots:
         info.Percent = 42;
         info.KBPerSecond = 10244150;
         info.TimeLeft = 75.0 / 86400.0;
-        view.LogTransferProgress(info);
-        QCOMPARE(view.LogPanel->Lines(), QStringList());
+        view.Session()->LogTransferProgress(info);
+        QCOMPARE(view.LogPanel()->Lines(), QStringList());
         info.Changed = true;
-        view.LogTransferProgress(info);
-        QCOMPARE(view.LogPanel->Lines(),
+        view.Session()->LogTransferProgress(info);
+        QCOMPARE(view.LogPanel()->Lines(),
                  QStringList({"42% at 1024.4 KB/sec. (remaining time: 00:01:15)"}));
     }
 };

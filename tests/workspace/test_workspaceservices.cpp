@@ -7,7 +7,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "workspace/ftp/uFtpClient.h"
 #include "workspace/ftp/uRemoteFileNames.h"
-#include "workspace/ftp/ui/uFtpHelper.h"
+#include "workspace/ftp/ui/FtpRemoteDocuments.h"
 #include "workspace/ftp/ui/uFtpSendFileTask.h"
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
 #include "workspace/projects/uProjects.h"
@@ -256,20 +256,20 @@ private slots:
     void remoteDocuments()
     {
         TMainForm form;
-        TFtpRemoteDocuments *ws = form.FtpCommands()->RemoteDocuments;
+        TFtpRemoteDocuments *ws = form.FtpCommands()->RemoteDocuments();
         auto ftp = std::make_shared<TFakeFtp>();
         ftp->Files["/www/index.php"] = "<?php echo 'remote';";
         int connects = 0;
-        ws->FtpAccounts = [](const QString &name, TFtpAccount *account) {
+        ws->SetAccountLookup([](const QString &name, TFtpAccount *account) {
             if (name != "site")
                 return false;
             *account = {"site", "ftp.example.org", "me", "secret", true, 2121, QString()};
             return true;
-        };
-        ws->FtpConnect = [&](const TFtpAccount &account) {
+        });
+        ws->SetSessionOpener([&](const TFtpAccount &account) -> std::shared_ptr<TFtpClient> {
             ++connects;
             return account.Host == "ftp.example.org" ? ftp : nullptr;
-        };
+        });
 
         // A name that is no remote document name, or an unknown account: false, no message.
         for (const char *name : {"/www/index.php", "ftp://site/www/index.php", "ftp://[site]"}) {

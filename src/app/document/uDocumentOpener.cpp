@@ -8,7 +8,7 @@
 #include "shell/document/uOpenDocument.h"
 #include "shell/document/uSaveFiles.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "workspace/ftp/ui/uFtpHelper.h"
+#include "workspace/ftp/ui/FtpRemoteDocuments.h"
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
 
 #include <QAbstractButton>
@@ -110,8 +110,8 @@ bool TDocumentOpener::Open(const QString &path, const QString &extension, bool r
         if (FForm->ActivateOpenDocument(path))
             return true;
         QString remoteName = path;
-        if (!FForm->FtpCommands() || !FForm->FtpCommands()->RemoteDocuments ||
-            !FForm->FtpCommands()->RemoteDocuments->OpenFtpUrl(remoteName))
+        if (!FForm->FtpCommands() || !FForm->FtpCommands()->RemoteDocuments() ||
+            !FForm->FtpCommands()->RemoteDocuments()->OpenFtpUrl(remoteName))
             return false;
         return Open(path, extension, false);
     }

@@ -53,7 +53,7 @@
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uPhpMessageList.h"
 #include "workspace/ftp/uFtpAccounts.h"
-#include "workspace/ftp/ui/uFtpHelper.h"
+#include "workspace/ftp/ui/FtpRemoteDocuments.h"
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
 #include "workspace/projects/uProjects.h"
 #include "workspace/projects/ui/uMainFormProjectCommands.h"

@@ -274,8 +274,8 @@ void TFtpFileDownloader::Download(IFtpFileCollector &collector)
 void TFtpFileDeleter::Delete(IFtpFileCollector &collector)
 {
     auto pause = [this](int ms) {
-        if (Wait)
-            Wait(ms);
+        if (FWait)
+            FWait(ms);
         else
             QThread::msleep(ms);
     };

@@ -132,6 +132,10 @@ class TFtpFileDeleter : public TFtpFileTransporter, public IFtpFileDeleter
 public:
     void Delete(IFtpFileCollector &collector) override;
 
-    // The pause after the file deletions and after each folder removal, in milliseconds.
-    std::function<void(int ms)> Wait;
+    // The pause after the file deletions and after each folder removal, in milliseconds: none
+    // unless one is set.
+    void SetWait(std::function<void(int ms)> wait) { FWait = std::move(wait); }
+
+private:
+    std::function<void(int ms)> FWait;
 };

@@ -144,8 +144,7 @@ public:
         if (!FHeld)
             return;
         FOwner->FBusy = false;
-        if (FOwner->FDisconnectPending.exchange(false))
-            FOwner->ResetHandle();
+        FOwner->ClosePendingDisconnect();
     }
     explicit operator bool() const { return FHeld; }
 
@@ -224,7 +223,8 @@ struct TCurlCallbacks
         Q_UNUSED(ultotal);
         auto *self = static_cast<TFtpConnection *>(user);
         TFtpConnection::TRequest *request = self->FRequest;
-        if (self->FAbort || self->AbortedSinceClaim() || (self->ShouldAbort && self->ShouldAbort()))
+        if (self->FAbort || self->AbortedSinceClaim() ||
+            (self->FWorkObserver && self->FWorkObserver->ShouldAbort()))
             return 1;
         if (request && request->work) {
             const bool store = request->kind == TFtpConnection::TRequest::Store;
@@ -238,15 +238,15 @@ struct TCurlCallbacks
             if (!request->begun && (store || size > 0 || dlnow > 0)) {
                 request->begun = true;
                 deliver(request, [self, mode, size] {
-                    if (self->OnWorkBegin)
-                        self->OnWorkBegin(mode, size);
+                    if (IFtpWorkObserver *observer = self->FWorkObserver)
+                        observer->WorkBegin(mode, size);
                 });
             }
             if (request->begun && now != request->lastCount && now > 0) {
                 request->lastCount = now;
                 deliver(request, [self, mode, now] {
-                    if (self->OnWork)
-                        self->OnWork(mode, now);
+                    if (IFtpWorkObserver *observer = self->FWorkObserver)
+                        observer->Work(mode, now);
                 });
             }
         }
@@ -353,6 +353,16 @@ void TFtpConnection::ReleaseHandle()
         book->Sockets.clear();
     }
     std::thread([lib, curl, book] { lib->EasyCleanup(curl); }).detach();
+}
+
+void TFtpConnection::ClosePendingDisconnect()
+{
+    // The handle goes before the request is cleared: the session never reads as connected
+    // in between, to a window asking on its own thread.
+    if (!FDisconnectPending)
+        return;
+    ResetHandle();
+    FDisconnectPending = false;
 }
 
 void TFtpConnection::ResetHandle()
@@ -614,8 +624,8 @@ bool TFtpConnection::Perform(TRequest &request)
         FControlSocket = kNoSocket;
         FSessionLost = true;
     }
-    if (hadSession && FSessionLost && OnSessionLost)
-        OnSessionLost();
+    if (hadSession && FSessionLost && FOnSessionLost)
+        FOnSessionLost();
 
     if (request.work) {
         const TWorkMode mode =
@@ -623,10 +633,11 @@ bool TFtpConnection::Perform(TRequest &request)
         const bool begun = request.begun;
         const qint64 size = qMax<qint64>(0, request.sourceSize);
         TCurlCallbacks::deliver(&request, [this, begun, mode, size] {
-            if (!begun && OnWorkBegin)
-                OnWorkBegin(mode, size);
-            if (OnWorkEnd)
-                OnWorkEnd(mode);
+            if (IFtpWorkObserver *observer = FWorkObserver) {
+                if (!begun)
+                    observer->WorkBegin(mode, size);
+                observer->WorkEnd(mode);
+            }
         });
     }
 
@@ -836,8 +847,7 @@ bool TFtpConnection::Start(QObject *context, std::function<void()> work, std::fu
         work();
         tStartedWork = false;
         // A disconnect asked for between two steps closes the session now.
-        if (FDisconnectPending.exchange(false))
-            ResetHandle();
+        ClosePendingDisconnect();
         FWorkerId = std::thread::id();
         // Reported after every work event and log line the work sent.
         QMetaObject::invokeMethod(FPost.get(), std::move(report), Qt::QueuedConnection);
@@ -865,15 +875,14 @@ void TFtpConnection::EndTask()
     if (FWorkerId.load() != std::this_thread::get_id())
         return;
     // A disconnect asked for during the task closes the session now.
-    if (FDisconnectPending.exchange(false))
-        ResetHandle();
+    ClosePendingDisconnect();
     FWorkerId = std::thread::id();
     FRunning = false;
     QMetaObject::invokeMethod(
         FPost.get(),
         [this] {
-            if (OnTaskEnd)
-                OnTaskEnd();
+            if (FOnTaskEnd)
+                FOnTaskEnd();
         },
         Qt::QueuedConnection);
 }
@@ -1117,7 +1126,7 @@ bool TFtpConnection::Download(const QString &remoteFile, const QString &localFil
     if (QFileInfo::exists(localFile)) {
         const QString question = FtpFormat(
             QStringLiteral("File \"%s\" alredy exists! Do you want to overwrite it?"), {localFile});
-        if (!OnConfirmOverwrite || !OnConfirmOverwrite(question)) {
+        if (!FOnConfirmOverwrite || !FOnConfirmOverwrite(question)) {
             Log(int(TLogLevel::logInfo),
                 FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp",
                                                     "Skipping \"%s\" (file already exists)")),

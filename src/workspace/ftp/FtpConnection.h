@@ -56,7 +56,12 @@ public:
 
     // Answers the question whether a download may replace an existing local file. Unset, the
     // local file is kept.
-    std::function<bool(const QString &question)> OnConfirmOverwrite;
+    using TConfirmOverwrite = std::function<bool(const QString &question)>;
+    TConfirmOverwrite ConfirmOverwrite() const { return FOnConfirmOverwrite; }
+    void SetConfirmOverwrite(TConfirmOverwrite confirm)
+    {
+        FOnConfirmOverwrite = std::move(confirm);
+    }
 
     // The server's greeting and its reply to the login, each as "code text".
     QString Greeting() const;
@@ -86,15 +91,16 @@ public:
     // folder upload) holds the session from its start to its end, as a started work does: the
     // session is Busy, Start and the commands of other threads are refused, and an abort ends
     // the task's remaining steps. False, with the reason as LastError, while another command
-    // runs. EndTask lets the session go and then calls OnTaskEnd on the session's thread.
+    // runs. EndTask lets the session go and then calls the task-end handler on the session's
+    // thread.
     bool BeginTask() override;
     void EndTask() override;
-    std::function<void()> OnTaskEnd;
+    void SetOnTaskEnd(std::function<void()> handler) { FOnTaskEnd = std::move(handler); }
     // Whether a logged-in session lost its control connection (the server closed it, or an
     // aborted transfer left it unusable) since the last Connect or Disconnect.
     bool SessionLost() const { return FSessionLost; }
     // Called when a command found the session lost, on the thread that ran the command.
-    std::function<void()> OnSessionLost;
+    void SetOnSessionLost(std::function<void()> handler) { FOnSessionLost = std::move(handler); }
     // One step of a task of several commands (a file of an upload): a session the server closed
     // is connected again first, back into the folder it was in, and a step that lost the
     // session under it runs once more in a new one. False when the step failed or was aborted,
@@ -156,6 +162,9 @@ public:
     bool Get(const QString &remotePath, QByteArray *bytes, QString *error) override;
 
 private:
+    TConfirmOverwrite FOnConfirmOverwrite;
+    std::function<void()> FOnTaskEnd;
+    std::function<void()> FOnSessionLost;
     struct TRequest;
     class TBusyGuard;
     friend struct TCurlCallbacks;
@@ -206,6 +215,8 @@ private:
     void SetReply(int code, const QString &text);
     void ReplyLine(const QString &line);
     void CommandSent(const QString &line);
+    // Closes the session a disconnect asked for while a command ran, once that command ended.
+    void ClosePendingDisconnect();
     void ResetHandle();
     void ReleaseHandle();
     void ShutDownSockets();

@@ -10,9 +10,8 @@ class TLogger;
 class TFtpConnection;
 class IProgressIndicator;
 
-// Progress of a transfer or of a series of files: the reporter, its position and its maximum.
-using TFtpProgressEvent =
-    std::function<void(IProgressIndicator *sender, qint64 position, qint64 maximum)>;
+// Progress of a transfer or of a series of files: its position and its maximum.
+using TFtpProgressEvent = std::function<void(qint64 position, qint64 maximum)>;
 
 // Filled by IProgressIndicator::Calculate.
 struct TTransferProgressInfo

@@ -18,15 +18,14 @@ void TLogger::Log(TLogLevel level, const QString &message)
 {
     if (level < LogLevel || FDestroying)
         return;
-    QObject *owner = parent();
-    if (!OnLog || !owner)
+    if (!parent())
         return;
-    // A line from a worker reaches the handler on the logger's own thread, in order.
+    // A line from a worker reaches the receivers on the logger's own thread, in order.
     if (QThread::currentThread() != thread()) {
         QMetaObject::invokeMethod(
             this, [this, level, message] { Log(level, message); }, Qt::QueuedConnection);
         return;
     }
     std::lock_guard<std::recursive_mutex> lock(FLock);
-    OnLog(owner, level, message);
+    emit lineLogged(level, message);
 }

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <atomic>
-#include <functional>
 #include <mutex>
 
 // Levels of the FTP log, compared by their order.
@@ -17,13 +16,10 @@ enum class TLogLevel
     logFatal
 };
 
-// Receives one log line; Sender is the logger's owner.
-using TLogEvent = std::function<void(QObject *sender, TLogLevel level, const QString &message)>;
-
-// The FTP browser's logger: drops lines below its level and hands the others to OnLog with its
-// owner as the sender, always on the logger's own thread: a line logged on another thread is
-// queued to it, behind the lines before it. A line processes no events: it never lets another
-// command run in the middle of the one that logs it.
+// The FTP browser's logger: drops lines below its level and hands the others on (lineLogged),
+// always on the logger's own thread: a line logged on another thread is queued to it, behind the
+// lines before it. A logger without an owner hands nothing on. A line processes no events: it
+// never lets another command run in the middle of the one that logs it.
 class TLogger : public QObject
 {
     Q_OBJECT
@@ -33,13 +29,15 @@ public:
     ~TLogger() override;
 
     TLogLevel LogLevel = TLogLevel::logInfo;
-    TLogEvent OnLog;
 
     void Log(TLogLevel level, const QString &message);
     void Debug(const QString &message) { Log(TLogLevel::logDebug, message); }
     void Info(const QString &message) { Log(TLogLevel::logInfo, message); }
     void Warn(const QString &message) { Log(TLogLevel::logWarn, message); }
     void Error(const QString &message) { Log(TLogLevel::logError, message); }
+
+signals:
+    void lineLogged(TLogLevel level, const QString &message);
 
 private:
     std::recursive_mutex FLock;

@@ -7,7 +7,7 @@
 
 TProgressIndicator::TProgressIndicator()
 {
-    Clock = [] {
+    FClock = [] {
         static QElapsedTimer timer = [] {
             QElapsedTimer t;
             t.start();
@@ -23,7 +23,7 @@ void TProgressIndicator::SetPosition(qint64 value)
         return;
     FPosition = value;
     if (FOnProgress)
-        FOnProgress(this, FPosition, FMax);
+        FOnProgress(FPosition, FMax);
 }
 
 void TProgressIndicator::SetMax(qint64 value)
@@ -35,7 +35,7 @@ void TProgressIndicator::SetMax(qint64 value)
 void TProgressIndicator::Start()
 {
     Reset();
-    FStartTicks = Clock();
+    FStartTicks = FClock();
 }
 
 void TProgressIndicator::Calculate(qint64 bytes, TTransferProgressInfo &info)
@@ -43,7 +43,7 @@ void TProgressIndicator::Calculate(qint64 bytes, TTransferProgressInfo &info)
     info = TTransferProgressInfo();
     // A transfer that the system takes in within its first millisecond (a small upload into the
     // socket's buffer) still reports its progress: it counts as one millisecond long.
-    const qint64 elapsed = std::max<qint64>(1, Clock() - FStartTicks);
+    const qint64 elapsed = std::max<qint64>(1, FClock() - FStartTicks);
     if (FMax > 0) {
         // Bytes per millisecond rounded up, as bytes per second; the 1 keeps the rate above 0.
         const qint64 rate = (bytes + elapsed - 1) / elapsed * 1000 + 1;

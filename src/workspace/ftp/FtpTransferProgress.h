@@ -23,9 +23,11 @@ public:
     qint64 Position() const { return FPosition; }
     // The last whole percent reported; kept across Start and Reset.
     int LastPercent = 0;
-    std::function<qint64()> Clock;
+    // The millisecond clock; tests set their own.
+    void SetClock(std::function<qint64()> clock) { FClock = std::move(clock); }
 
 private:
+    std::function<qint64()> FClock;
     qint64 FPosition = 0;
     qint64 FMax = 0;
     qint64 FStartTicks = 0;

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QIODevice;
 
 // The direction of a transfer: reading from the server or writing to it.
@@ -13,6 +11,20 @@ enum class TWorkMode
 {
     wmRead,
     wmWrite
+};
+
+// Told what a client does while it transfers, on the thread that runs the transfer: the start
+// with the expected size (0 when unknown), the bytes moved so far, and the end; and asked now and
+// then while a command runs whether to end it.
+class IFtpWorkObserver
+{
+public:
+    virtual ~IFtpWorkObserver() = default;
+    virtual void WorkBegin(TWorkMode mode, qint64 workCountMax) = 0;
+    virtual void Work(TWorkMode mode, qint64 workCount) = 0;
+    virtual void WorkEnd(TWorkMode mode) = 0;
+    // True ends the running command.
+    virtual bool ShouldAbort() { return false; }
 };
 
 // What the workspace needs of an FTP session: the browser's own connection and the separate ones
@@ -43,13 +55,13 @@ public:
     virtual bool BeginTask() { return true; }
     virtual void EndTask() {}
 
-    // The transfer's progress, called on the thread that runs the transfer: its start with the
-    // expected size (0 when unknown), the bytes moved so far, and its end.
-    std::function<void(TWorkMode mode, qint64 workCountMax)> OnWorkBegin;
-    std::function<void(TWorkMode mode, qint64 workCount)> OnWork;
-    std::function<void(TWorkMode mode)> OnWorkEnd;
-    // Asked now and then while a command runs, on the thread that runs it: true ends it.
-    std::function<bool()> ShouldAbort;
+    // Who is told of the transfers (none: nobody), set by whoever holds the client: the
+    // browser's session, a progress window's task for its time.
+    IFtpWorkObserver *WorkObserver() const { return FWorkObserver; }
+    void SetWorkObserver(IFtpWorkObserver *observer) { FWorkObserver = observer; }
+
+protected:
+    IFtpWorkObserver *FWorkObserver = nullptr;
 };
 
 // An FTP account of "ftp.xml" as a connection needs it.

@@ -31,8 +31,8 @@ bool TDirectoryPanel::eventFilter(QObject *watched, QEvent *event)
         !(key->modifiers() & Qt::AltModifier))
         // Up means the parent folder, not the previous entry of the history.
         return true;
-    if (event->type() == QEvent::KeyRelease && FOnKeyUp && !key->isAutoRepeat())
-        FOnKeyUp(key->key());
+    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+        emit keyReleased(key->key());
     return QWidget::eventFilter(watched, event);
 }
 

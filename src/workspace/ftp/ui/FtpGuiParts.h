@@ -3,8 +3,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 class QComboBox;
 class QPlainTextEdit;
 
@@ -21,16 +19,17 @@ public:
     void SetDirectory(const QString &value);
     QStringList GetHistory() const;
     void SetHistory(const QStringList &strings);
-    // Called with the key released in the combo box.
-    void SetOnKeyUp(std::function<void(int key)> handler) { FOnKeyUp = std::move(handler); }
     QComboBox *Combo() const { return FCombo; }
+
+signals:
+    // A key was released in the combo box.
+    void keyReleased(int key);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QComboBox *FCombo;
-    std::function<void(int key)> FOnKeyUp;
 };
 
 // The panel that holds the FTP list.

@@ -34,22 +34,16 @@ void TFtpProgressTask::Attach(std::shared_ptr<TFtpClient> client)
     if (!client || client == Ftp)
         return;
     Release();
-    FSavedWorkBegin = client->OnWorkBegin;
-    FSavedWork = client->OnWork;
-    FSavedWorkEnd = client->OnWorkEnd;
-    FSavedShouldAbort = client->ShouldAbort;
-    client->OnWorkBegin = [this](TWorkMode mode, qint64 max) { TaskWorkBegin(mode, max); };
-    client->OnWork = [this](TWorkMode mode, qint64 count) { TaskWork(mode, count); };
-    client->OnWorkEnd = [this](TWorkMode mode) { TaskWorkEnd(mode); };
-    client->ShouldAbort = [this] { return AbortRequested.load(); };
+    FSaved = client->WorkObserver();
+    client->SetWorkObserver(this);
     std::lock_guard<std::mutex> lock(FLock);
     Ftp = std::move(client);
 }
 
 bool TFtpProgressTask::EnsureClient()
 {
-    if (!Ftp && Connector && !AbortRequested)
-        Attach(Connector());
+    if (!Ftp && FConnector && !AbortRequested)
+        Attach(FConnector());
     if (AbortRequested)
         *Reason = FtpText(QT_TRANSLATE_NOOP("visualftp", "Transfer aborted"));
     else if (!Ftp || !Ftp->Connected())
@@ -78,10 +72,7 @@ void TFtpProgressTask::Release()
     }
     if (!client)
         return;
-    client->OnWorkBegin = FSavedWorkBegin;
-    client->OnWork = FSavedWork;
-    client->OnWorkEnd = FSavedWorkEnd;
-    client->ShouldAbort = FSavedShouldAbort;
+    client->SetWorkObserver(std::exchange(FSaved, nullptr));
 }
 
 void TFtpProgressTask::Abort()
@@ -97,26 +88,26 @@ void TFtpProgressTask::Abort()
         client->AbortTransfer();
 }
 
-void TFtpProgressTask::TaskWorkBegin(TWorkMode mode, qint64 workCountMax)
+void TFtpProgressTask::WorkBegin(TWorkMode mode, qint64 workCountMax)
 {
     SetMax(workCountMax);
     Running = true;
-    if (FSavedWorkBegin)
-        FSavedWorkBegin(mode, workCountMax);
+    if (FSaved)
+        FSaved->WorkBegin(mode, workCountMax);
 }
 
-void TFtpProgressTask::TaskWork(TWorkMode mode, qint64 workCount)
+void TFtpProgressTask::Work(TWorkMode mode, qint64 workCount)
 {
     SetPosition(workCount);
     if (AbortRequested && !AbortSent.exchange(true))
         Ftp->AbortTransfer();
-    if (FSavedWork)
-        FSavedWork(mode, workCount);
+    if (FSaved)
+        FSaved->Work(mode, workCount);
 }
 
-void TFtpProgressTask::TaskWorkEnd(TWorkMode mode)
+void TFtpProgressTask::WorkEnd(TWorkMode mode)
 {
     Running = false;
-    if (FSavedWorkEnd)
-        FSavedWorkEnd(mode);
+    if (FSaved)
+        FSaved->WorkEnd(mode);
 }

@@ -13,7 +13,7 @@
 // button works from the start, before the first byte and while a session of the task's own still
 // connects. The handlers that were installed before are called after the task's own and are put
 // back when the task is destroyed.
-class TFtpProgressTask : public TProgressTask
+class TFtpProgressTask : public TProgressTask, private IFtpWorkObserver
 {
 public:
     explicit TFtpProgressTask(std::shared_ptr<TFtpClient> client);
@@ -28,7 +28,8 @@ public:
     void Attach(std::shared_ptr<TFtpClient> client);
 
     // Makes the task's own session on the task's thread, when the task was made without a client.
-    std::function<std::shared_ptr<TFtpClient>()> Connector;
+    using TConnector = std::function<std::shared_ptr<TFtpClient>()>;
+    void SetConnector(TConnector connector) { FConnector = std::move(connector); }
     // For Run: the client, connected by the Connector when there is none yet and held for the
     // task until EndClient (its session runs nothing else meanwhile); false, with the Reason,
     // when there is none, it is taken or the user aborted. Run calls EndClient before it ends.
@@ -46,17 +47,17 @@ public:
     std::shared_ptr<QString> Reason = std::make_shared<QString>();
 
 private:
-    void TaskWorkBegin(TWorkMode mode, qint64 workCountMax);
-    void TaskWork(TWorkMode mode, qint64 workCount);
-    void TaskWorkEnd(TWorkMode mode);
+    void WorkBegin(TWorkMode mode, qint64 workCountMax) override;
+    void Work(TWorkMode mode, qint64 workCount) override;
+    void WorkEnd(TWorkMode mode) override;
+    bool ShouldAbort() override { return AbortRequested; }
     void Release();
 
     bool FHeld = false;
     std::mutex FLock;
-    decltype(TFtpClient::OnWorkBegin) FSavedWorkBegin;
-    decltype(TFtpClient::OnWork) FSavedWork;
-    decltype(TFtpClient::OnWorkEnd) FSavedWorkEnd;
-    decltype(TFtpClient::ShouldAbort) FSavedShouldAbort;
+    // The observer the client had before, told after the task.
+    IFtpWorkObserver *FSaved = nullptr;
+    TConnector FConnector;
 };
 
 // The FTP progress task made last and not yet destroyed, or null. Read on the main thread and by

@@ -10,11 +10,12 @@
 #include "shell/ui/uGeneralUi.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpExtraFileData.h"
+#include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/ui/FtpListView.h"
 #include "workspace/ftp/ui/FtpOptions.h"
+#include "workspace/ftp/ui/FtpRemoteDocuments.h"
 #include "workspace/ftp/ui/VisualFTP.h"
-#include "workspace/ftp/ui/uFtpHelper.h"
 #include "workspace/ftp/ui/uFtpManagerDialog.h"
 #include "workspace/ftp/ui/uFtpProgress.h"
 #include "workspace/ftp/ui/uFtpUploadDir.h"
@@ -37,15 +38,17 @@
 #include <algorithm>
 
 TMainFormFtpCommands::TKeepAlivePause::TKeepAlivePause(TMainFormFtpCommands *owner)
-    : FTimer(owner->tKeepFTPalive), FWasActive(owner->tKeepFTPalive->isActive())
+    : FSession(owner->FTPview ? owner->FTPview->Session() : nullptr),
+      FWasActive(FSession && FSession->KeepAliveActive())
 {
-    FTimer->stop();
+    if (FSession)
+        FSession->StopKeepAlive();
 }
 
 TMainFormFtpCommands::TKeepAlivePause::~TKeepAlivePause()
 {
-    if (FTimer && FWasActive)
-        FTimer->start();
+    if (FSession && FWasActive)
+        FSession->StartKeepAlive();
 }
 
 TMainFormFtpCommands::TMainFormFtpCommands(TMainForm *mainForm)
@@ -56,19 +59,14 @@ TMainFormFtpCommands::~TMainFormFtpCommands() = default;
 
 void TMainFormFtpCommands::CreateCommands()
 {
-    tKeepFTPalive = new QTimer(this);
-    tKeepFTPalive->setObjectName(QStringLiteral("tKeepFTPalive"));
-    tKeepFTPalive->setInterval(25000);
-    connect(tKeepFTPalive, &QTimer::timeout, this, &TMainFormFtpCommands::tKeepFTPaliveTimer);
-
     // The dock window for FTP adopts this panel when the docks are made.
     FPanel = new TDeferredPanel(FMainForm, QStringLiteral("PanelContainerFTP"),
                                 [this](QWidget *panel) { createView(panel); });
-    FTP = std::make_shared<TFtpConnection>();
+    FFtp = std::make_shared<TFtpConnection>();
 
-    RemoteDocuments = new TFtpRemoteDocuments(this, FMainForm);
+    FRemoteDocuments = new TFtpRemoteDocuments(this, FMainForm);
     FMainForm->SetRemoteDocumentUploader([this](TMainChildForm *window, const QByteArray &bytes) {
-        return RemoteDocuments->SaveDocumentToFtp(window, bytes);
+        return FRemoteDocuments->SaveDocumentToFtp(window, bytes);
     });
 
     TCommandBinder *binder = FMainForm->Binder();
@@ -110,36 +108,41 @@ void TMainFormFtpCommands::createView(QWidget *panel)
     FTPview->setObjectName(QStringLiteral("FTPview"));
     layout->addWidget(FTPview, 1);
 
-    FTPview->SetFtp(FTP);
-    FTPview->FtpClientPrivileges =
-        cpAllowDelete | cpAllowDownload | cpAllowNewFolder | cpAllowUpload | cpAllowRename;
+    FTPview->SetFtp(FFtp);
+    FTPview->SetFtpClientPrivileges(cpAllowDelete | cpAllowDownload | cpAllowNewFolder |
+                                    cpAllowUpload | cpAllowRename);
     FTPview->SetFtpHistory({QStringLiteral("/")});
-    FTPview->FtpOptionsBehaviour->AutoVerifyFile = false;
-    FTPview->FtpOptionsBehaviour->ShowErrorDialog = true;
-    FTPview->FtpOptionsBehaviour->ShowPasswordDialog = true;
-    FTPview->FtpOptionsView->AutoWidth = true;
-    FTPview->FtpOptionsView->ShowLogWindow = true;
-    FTPview->FtpOptionsView->ShowRemoteDirectory = true;
-    FTPview->OnChange = [this](QObject *) { FTPviewChange(); };
-    FTPview->OnConnect = [this](QObject *) { FTPviewConnect(); };
-    FTPview->OnDisconnect = [this](QObject *) { FTPviewDisconnect(); };
-    FTPview->OnBusyChange = [this](QObject *) { FTPviewChange(); };
-    FTPview->OnFileProgress = [](IProgressIndicator *, qint64 position, qint64 maximum) {
-        // Hands the browser's transfer progress to the running task's dialog.
-        if (TFtpProgressTask *task = CurrentFtpProgressTask()) {
-            if (maximum > 0)
-                task->SetMax(maximum);
-            task->SetPosition(position);
-        }
-    };
+    FTPview->FtpOptionsBehaviour()->AutoVerifyFile = false;
+    FTPview->FtpOptionsBehaviour()->ShowErrorDialog = true;
+    FTPview->FtpOptionsBehaviour()->ShowPasswordDialog = true;
+    FTPview->FtpOptionsView()->AutoWidth = true;
+    FTPview->FtpOptionsView()->ShowLogWindow = true;
+    FTPview->FtpOptionsView()->ShowRemoteDirectory = true;
+    connect(FTPview, &TBTVisualFTP::OnChange, this, &TMainFormFtpCommands::FTPviewChange);
+    connect(FTPview, &TBTVisualFTP::OnConnect, this, &TMainFormFtpCommands::FTPviewConnect);
+    connect(FTPview, &TBTVisualFTP::OnDisconnect, this, &TMainFormFtpCommands::FTPviewDisconnect);
+    connect(FTPview, &TBTVisualFTP::OnBusyChange, this, &TMainFormFtpCommands::FTPviewChange);
+    // Hands the browser's transfer progress to the running task's dialog, on the thread that
+    // transfers.
+    connect(
+        FTPview, &TBTVisualFTP::OnFileProgress, this,
+        [](qint64 position, qint64 maximum) {
+            if (TFtpProgressTask *task = CurrentFtpProgressTask()) {
+                if (maximum > 0)
+                    task->SetMax(maximum);
+                task->SetPosition(position);
+            }
+        },
+        Qt::DirectConnection);
     // A double click or Enter on one file or on several opens them as Edit does.
-    FTPview->OnEditFile = [this] { btn_ftp_editClick(); };
-    FTPview->OnEditRemoteFile = [this](QObject *, const TExtraFileData &) { btn_ftp_editClick(); };
+    connect(FTPview, &TBTVisualFTP::OnEditFile, this, &TMainFormFtpCommands::btn_ftp_editClick);
+    connect(FTPview, &TBTVisualFTP::OnEditRemoteFile, this,
+            &TMainFormFtpCommands::btn_ftp_editClick);
     FTPview->Loaded();
     createPopupItems();
 
     for (const QString &line : std::as_const(FPendingLog))
-        FTPview->FtpLogger->Error(line);
+        FTPview->FtpLogger()->Error(line);
     FPendingLog.clear();
 }
 
@@ -160,7 +163,7 @@ QToolBar *TMainFormFtpCommands::Toolbar()
 void TMainFormFtpCommands::LogError(const QString &text)
 {
     if (FTPview)
-        FTPview->FtpLogger->Error(text);
+        FTPview->FtpLogger()->Error(text);
     else
         FPendingLog.append(text);
 }
@@ -261,7 +264,7 @@ void TMainFormFtpCommands::createToolbar(QWidget *panel)
 
 void TMainFormFtpCommands::createPopupItems()
 {
-    QMenu *popup = FTPview->PopupMenu;
+    QMenu *popup = FTPview->PopupMenu();
     QAction *first = popup->actions().value(0);
     const struct
     {
@@ -295,8 +298,8 @@ QAction *TMainFormFtpCommands::panelAction(const char *name)
         for (QAction *action : FtpToolbar->actions())
             if (action->objectName() == QLatin1String(name))
                 return action;
-    if (FTPview && FTPview->PopupMenu)
-        for (QAction *action : FTPview->PopupMenu->actions())
+    if (FTPview && FTPview->PopupMenu())
+        for (QAction *action : FTPview->PopupMenu()->actions())
             if (action->objectName() == QLatin1String(name))
                 return action;
     return nullptr;
@@ -326,21 +329,19 @@ bool TMainFormFtpCommands::HasProject() const
 
 QString TMainFormFtpCommands::FtpCurrentFolder() const
 {
-    const QString dir = FtpConnected() ? FTP->CurrentDir() : QString();
+    const QString dir = FtpConnected() ? FFtp->CurrentDir() : QString();
     return dir.endsWith(u'/') ? dir : dir + u'/';
 }
 
-QStringList TMainFormFtpCommands::SelectedNames(bool withFolders) const
+QList<TExtraFileData> TMainFormFtpCommands::SelectedEntries(bool withFolders) const
 {
-    QStringList names;
+    QList<TExtraFileData> entries;
     if (!FTPview)
-        return names;
-    for (const TExtraFileData &entry : FTPview->ListView->SelectedEntriesButParent()) {
-        if (entry.IsDirectory && !withFolders)
-            continue;
-        names.append(entry.FileName);
-    }
-    return names;
+        return entries;
+    for (const TExtraFileData &entry : FTPview->ListView()->SelectedEntriesButParent())
+        if (withFolders || !entry.IsDirectory)
+            entries.append(entry);
+    return entries;
 }
 
 void TMainFormFtpCommands::ShowFtpPanel()
@@ -369,7 +370,7 @@ void TMainFormFtpCommands::btn_ftp_connectClick()
     if (view->Busy() || view->Connected())
         view->Disconnect();
     view->WhenIdle([this, account] { connectAccount(account); });
-    tKeepFTPalive->start();
+    view->Session()->StartKeepAlive();
     ShowFtpPanel();
 }
 
@@ -378,13 +379,13 @@ void TMainFormFtpCommands::connectAccount(const TFtpAccount &account)
     TBTVisualFTP *view = View();
     if (!view)
         return;
-    FtpSiteName = account.Name;
-    FTP->Username = account.User;
-    FTP->Host = account.Host;
-    FTP->Password = account.Password;
-    FTP->Port = account.Port;
-    view->FtpRemoteDir = account.RemoteDir;
-    FTP->Passive = account.Passive;
+    FFtpSiteName = account.Name;
+    FFtp->Username = account.User;
+    FFtp->Host = account.Host;
+    FFtp->Password = account.Password;
+    FFtp->Port = account.Port;
+    view->SetFtpRemoteDir(account.RemoteDir);
+    FFtp->Passive = account.Passive;
     bool started = false;
     try {
         started = view->Connect();
@@ -397,11 +398,12 @@ void TMainFormFtpCommands::connectAccount(const TFtpAccount &account)
 
 void TMainFormFtpCommands::btn_ftp_disconnectClick()
 {
-    if (FTPview)
+    if (FTPview) {
         FTPview->Disconnect();
-    if (FTP)
-        FTP->Disconnect();
-    tKeepFTPalive->stop();
+        FTPview->Session()->StopKeepAlive();
+    }
+    if (FFtp)
+        FFtp->Disconnect();
     FTPviewDisconnect();
 }
 
@@ -423,14 +425,15 @@ void TMainFormFtpCommands::DisconnectFtp()
 {
     if (FtpConnected())
         btn_ftp_disconnectClick();
-    tKeepFTPalive->stop();
+    if (FTPview)
+        FTPview->Session()->StopKeepAlive();
 }
 
 void TMainFormFtpCommands::tKeepFTPaliveTimer()
 {
     // A NOOP while the session is idle; a lost session is connected again quietly.
     if (FTPview)
-        FTPview->KeepAlive();
+        FTPview->Session()->KeepAlive();
 }
 
 // --- Enabling -----------------------------------------------------------------------------------
@@ -462,7 +465,7 @@ void TMainFormFtpCommands::FTPviewChange()
     setEnabled(cmd::btn_ftp_disconnect, connected || busy);
     // The browser's own actions first: they read the selection for both.
     FTPview->ActionListUpdate();
-    const TFtpListView &list = *FTPview->ListView;
+    const TFtpListView &list = *FTPview->ListView();
     const bool selected = ready && list.HasSelection;
     // ".." is one row: anything else selected beside it is an entry.
     const bool entrySelected = selected && (list.NoParentSelected || !list.SingleSelection);
@@ -474,15 +477,15 @@ void TMainFormFtpCommands::FTPviewChange()
     setEnabled(cmd::btn_ftp_newfolder, ready);
     setEnabled(cmd::btn_ftp_upload_file, connected && !FMainForm->Documents().isEmpty());
     // The items the browser's own actions decide.
-    setEnabled(cmd::btn_ftp_back, FTPview->ActionBack->isEnabled());
-    setEnabled(cmd::btn_ftp_delete, FTPview->ActionDelete->isEnabled());
-    setEnabled(cmd::btn_ftp_refresh, FTPview->ActionRefresh->isEnabled());
-    setEnabled(cmd::btn_ftp_rename, FTPview->ActionRename->isEnabled());
+    setEnabled(cmd::btn_ftp_back, FTPview->ActionBack()->isEnabled());
+    setEnabled(cmd::btn_ftp_delete, FTPview->ActionDelete()->isEnabled());
+    setEnabled(cmd::btn_ftp_refresh, FTPview->ActionRefresh()->isEnabled());
+    setEnabled(cmd::btn_ftp_rename, FTPview->ActionRename()->isEnabled());
 }
 
 void TMainFormFtpCommands::popFtpConnectionPopup()
 {
-    const bool selected = FTPview && FTPview->ListView->selectionModel()->hasSelection();
+    const bool selected = FTPview && FTPview->ListView()->selectionModel()->hasSelection();
     setEnabled(cmd::mFTPcreateFile, FtpConnected());
     setEnabled(cmd::mFTPeditFile, selected);
     setEnabled(cmd::mFTPchangePermission, selected);
@@ -526,7 +529,7 @@ void TMainFormFtpCommands::MenuItemFilePopup()
 void TMainFormFtpCommands::btn_ftp_editClick()
 {
     if (FtpConnected())
-        RemoteDocuments->EditRemoteFiles();
+        FRemoteDocuments->EditRemoteFiles();
 }
 
 void TMainFormFtpCommands::btn_ftp_downloadClick()
@@ -534,7 +537,7 @@ void TMainFormFtpCommands::btn_ftp_downloadClick()
     if (!FTPview)
         return;
     // ".." is never downloaded: beside a single file, the file alone is.
-    const QList<TExtraFileData> selected = FTPview->ListView->SelectedEntriesButParent();
+    const QList<TExtraFileData> selected = FTPview->ListView()->SelectedEntriesButParent();
     if (selected.isEmpty())
         return;
     if (selected.size() == 1 && !selected.first().IsDirectory)
@@ -586,11 +589,10 @@ void TMainFormFtpCommands::uploadLocalFiles(const QStringList &paths)
         return;
     }
     if (FTPview->Busy()) {
-        FTPview->ShowError(FtpText(QT_TRANSLATE_NOOP(
-            "visualftp", "Another FTP command is still running; try again when it ends")));
+        FTPview->Session()->TellBusy();
         return;
     }
-    const std::shared_ptr<TFtpConnection> client = FTP;
+    const std::shared_ptr<TFtpConnection> client = FFtp;
     auto failures = std::make_shared<QStringList>();
     const QPointer<TBTVisualFTP> view = FTPview;
     FTPview->RunCommand(
@@ -624,7 +626,7 @@ void TMainFormFtpCommands::btn_ftp_upload_fileClick()
                               TfrmConstants::Text(TMsg::lblFtpNewFile2), QLineEdit::Normal,
                               window->GetDocumentDisplayName(), &ok);
     if (ok)
-        RemoteDocuments->UploadActiveFileToFtp(name, window);
+        FRemoteDocuments->UploadActiveFileToFtp(name, window);
 }
 
 void TMainFormFtpCommands::mFTPcreateFileClick()
@@ -637,7 +639,7 @@ void TMainFormFtpCommands::mFTPcreateFileClick()
                               TfrmConstants::Text(TMsg::lblFtpNewFile2), QLineEdit::Normal,
                               QStringLiteral("untitled.php"), &ok);
     if (ok)
-        RemoteDocuments->CreateRemoteFile(name);
+        FRemoteDocuments->CreateRemoteFile(name);
 }
 
 void TMainFormFtpCommands::btn_ftp_upload_folderClick()
@@ -648,24 +650,23 @@ void TMainFormFtpCommands::btn_ftp_upload_folderClick()
     if (!BrowseForFolder(FMainForm, TfrmConstants::Text(TMsg::lblFtpUploadSelectDir), QString(),
                          folder, false, false))
         return;
-    UploadDirectoryToFtp(folder, FTP->CurrentDir());
+    UploadDirectoryToFtp(folder, FFtp->CurrentDir());
 }
 
 void TMainFormFtpCommands::btn_ftp_upload_projectClick()
 {
     if (!HasProject() || !FtpConnected())
         return;
-    UploadDirectoryToFtp(FMainForm->ProjectCommands()->Project().RootFolder(), FTP->CurrentDir());
+    UploadDirectoryToFtp(FMainForm->ProjectCommands()->Project().RootFolder(), FFtp->CurrentDir());
 }
 
 void TMainFormFtpCommands::UploadDirectoryToFtp(const QString &localFolder,
                                                 const QString &remoteFolder)
 {
-    if (!FTP || !FTP->Connected() || localFolder.isEmpty())
+    if (!FFtp || !FFtp->Connected() || localFolder.isEmpty())
         return;
     if (FTPview && FTPview->Busy()) {
-        FTPview->ShowError(FtpText(QT_TRANSLATE_NOOP(
-            "visualftp", "Another FTP command is still running; try again when it ends")));
+        FTPview->Session()->TellBusy();
         return;
     }
     // A keep-alive is waited for.
@@ -680,7 +681,7 @@ void TMainFormFtpCommands::UploadDirectoryToFtp(const QString &localFolder,
         TKeepAlivePause pause(this);
         TProjectFilterClass *filter =
             FMainForm->ProjectCommands() ? &FMainForm->ProjectCommands()->ProjectFilter() : nullptr;
-        auto *task = new TFtpUploadDirTask(FTP, remoteFolder, localFolder, filter);
+        auto *task = new TFtpUploadDirTask(FFtp, remoteFolder, localFolder, filter);
         failures = task->Failures;
         done = RunProgressTask(task);
     }
@@ -689,7 +690,7 @@ void TMainFormFtpCommands::UploadDirectoryToFtp(const QString &localFolder,
     // Back in the folder the upload went to, then its listing; every file that did not go up
     // is told, in the log and in one message.
     FTPview->TellFailures(*failures, !done);
-    const std::shared_ptr<TFtpConnection> client = FTP;
+    const std::shared_ptr<TFtpConnection> client = FFtp;
     const QPointer<TBTVisualFTP> view = FTPview;
     FTPview->WhenIdle([view, client, remoteFolder] {
         if (view && view->Connected())
@@ -704,7 +705,7 @@ void TMainFormFtpCommands::btn_ftp_permissionsClick()
 {
     if (!FTPview || !FtpConnected())
         return;
-    const QList<TExtraFileData> selected = FTPview->ListView->SelectedEntriesButParent();
+    const QList<TExtraFileData> selected = FTPview->ListView()->SelectedEntriesButParent();
     if (selected.isEmpty())
         return;
     const QString nine = selected.first().Permissions.mid(1);
@@ -714,15 +715,15 @@ void TMainFormFtpCommands::btn_ftp_permissionsClick()
     dialog.SetPermissions(nine);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    RemoteDocuments->ChangeRemotePermissions(QString::number(dialog.Mode()));
+    FRemoteDocuments->ChangeRemotePermissions(QString::number(dialog.Mode()));
 }
 
 void TMainFormFtpCommands::btn_ftp_abortClick()
 {
-    if (FTP)
-        FTP->AbortTransfer();
+    if (FFtp)
+        FFtp->AbortTransfer();
     if (FTPview)
-        FTPview->Connection()->Abort();
+        FTPview->Ftp()->Abort();
 }
 
 void TMainFormFtpCommands::btn_open_from_ftpClick()

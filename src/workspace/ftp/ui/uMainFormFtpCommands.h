@@ -12,17 +12,18 @@
 
 class QAction;
 class QMenu;
-class QTimer;
 class QToolBar;
 class TBTVisualFTP;
 class TDeferredPanel;
+struct TExtraFileData;
 class TFtpConnection;
 class TFtpRemoteDocuments;
+class TFtpSessionController;
 class TMainForm;
 
 // The main window's FTP panel: the browser with its toolbar and pop-up items, the FTP entries of
-// the File and Tools menus, the connection through the FTP Manager, the keep-alive timer, the
-// enabling of the panel's commands and the progress hand-over to a running transfer task.
+// the File and Tools menus, the connection through the FTP Manager, the enabling of the panel's
+// commands and the progress hand-over to a running transfer task.
 //
 // The browser and its toolbar are made when the FTP dock window is first seen or a command needs
 // them (View, Toolbar). Until then the client, the remote documents, the commands' enabled state
@@ -45,11 +46,10 @@ public:
     // The browser's toolbar, in the same panel, made with the browser.
     QToolBar *Toolbar();
     // The browser's client.
-    std::shared_ptr<TFtpConnection> FTP;
+    std::shared_ptr<TFtpConnection> Ftp() const { return FFtp; }
     // The account last connected through the FTP Manager.
-    QString FtpSiteName;
-    QTimer *tKeepFTPalive = nullptr;
-    TFtpRemoteDocuments *RemoteDocuments = nullptr;
+    QString FtpSiteName() const { return FFtpSiteName; }
+    TFtpRemoteDocuments *RemoteDocuments() const { return FRemoteDocuments; }
 
     // A line at error level in the browser's log; kept until the browser is made.
     void LogError(const QString &text);
@@ -59,9 +59,8 @@ public:
     bool FtpConnected() const;
     // The browser's folder, with a trailing "/".
     QString FtpCurrentFolder() const;
-    // The names of the browser's selected entries (no ".."), in list order; folders only when
-    // asked for.
-    QStringList SelectedNames(bool withFolders) const;
+    // The browser's selected entries (no ".."), in list order; folders only when asked for.
+    QList<TExtraFileData> SelectedEntries(bool withFolders) const;
 
     // Panel commands.
     void btn_ftp_connectClick();
@@ -80,6 +79,7 @@ public:
     // Uploads a local folder tree into a remote folder under the folder progress window.
     void UploadDirectoryToFtp(const QString &localFolder, const QString &remoteFolder);
 
+    // The keep-alive's tick: a NOOP while the session is idle.
     void tKeepFTPaliveTimer();
     // The browser connected: the commands follow the connection.
     void FTPviewConnect();
@@ -97,8 +97,8 @@ public:
     // At closing: disconnects a connected browser.
     void DisconnectFtp();
 
-    // Switches the keep-alive timer off while a routine talks to a server, and back on when it
-    // ends, however it ends.
+    // Switches the keep-alive off while a routine talks to a server, and back on when it ends,
+    // however it ends.
     class TKeepAlivePause
     {
     public:
@@ -106,7 +106,7 @@ public:
         ~TKeepAlivePause();
 
     private:
-        QPointer<QTimer> FTimer;
+        QPointer<TFtpSessionController> FSession;
         bool FWasActive;
     };
 
@@ -130,6 +130,9 @@ private:
     void connectAccount(const TFtpAccount &account);
 
     TMainForm *FMainForm;
+    std::shared_ptr<TFtpConnection> FFtp;
+    QString FFtpSiteName;
+    TFtpRemoteDocuments *FRemoteDocuments = nullptr;
     QPointer<TDeferredPanel> FPanel;
     QPointer<TBTVisualFTP> FTPview;
     QPointer<QToolBar> FtpToolbar;

@@ -23,10 +23,12 @@ public:
     TFtpRemoteDocuments(TMainFormFtpCommands *commands, TMainForm *mainForm);
 
     // Looks an account up by its exact name; by default in the user data folder's "ftp.xml".
-    std::function<bool(const QString &name, TFtpAccount *account)> FtpAccounts;
+    using TAccountLookup = std::function<bool(const QString &name, TFtpAccount *account)>;
+    void SetAccountLookup(TAccountLookup lookup) { FFtpAccounts = std::move(lookup); }
     // Opens a separate session with an account's settings (null or not connected on failure);
     // by default a new connection that logs in.
-    std::function<std::shared_ptr<TFtpClient>(const TFtpAccount &account)> FtpConnect;
+    using TSessionOpener = std::function<std::shared_ptr<TFtpClient>(const TFtpAccount &account)>;
+    void SetSessionOpener(TSessionOpener opener) { FFtpConnect = std::move(opener); }
 
     // Opens a remote document name: the name becomes the remote path, the file is downloaded
     // with the account's own session and shown in a new window. False without a message when
@@ -64,4 +66,6 @@ private:
 
     TMainFormFtpCommands *FCommands;
     TMainForm *FMainForm;
+    TAccountLookup FFtpAccounts;
+    TSessionOpener FFtpConnect;
 };

@@ -1,4 +1,4 @@
-#include "workspace/ftp/ui/uFtpHelper.h"
+#include "workspace/ftp/ui/FtpRemoteDocuments.h"
 
 #include "workspace/ftp/ui/uFtpProgress.h"
 
@@ -8,6 +8,7 @@
 #include "shell/document/uOpenDocument.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "workspace/ftp/FtpConnection.h"
+#include "workspace/ftp/FtpExtraFileData.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/uFtpAccounts.h"
@@ -28,10 +29,10 @@
 TFtpRemoteDocuments::TFtpRemoteDocuments(TMainFormFtpCommands *commands, TMainForm *mainForm)
     : QObject(commands), FCommands(commands), FMainForm(mainForm)
 {
-    FtpAccounts = [](const QString &name, TFtpAccount *account) {
+    FFtpAccounts = [](const QString &name, TFtpAccount *account) {
         return FtpAccountsFile::Find(TMainForm::UserDataFolder(), name, account);
     };
-    FtpConnect = [](const TFtpAccount &account) -> std::shared_ptr<TFtpClient> {
+    FFtpConnect = [](const TFtpAccount &account) -> std::shared_ptr<TFtpClient> {
         auto client = std::make_shared<TFtpConnection>();
         client->Host = account.Host;
         client->Username = account.User;
@@ -66,13 +67,13 @@ bool TFtpRemoteDocuments::OpenFtpUrl(QString &name)
     name = remotePath;
     TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
     TFtpAccount account;
-    if (!FtpAccounts || !FtpAccounts(accountName, &account) || account.Host.isEmpty())
+    if (!FFtpAccounts || !FFtpAccounts(accountName, &account) || account.Host.isEmpty())
         return false;
     // The session of its own logs in under the progress dialog, whose Abort ends it.
     auto *task = new TFtpGetFileTask(nullptr, remotePath);
-    task->Connector = [connect = FtpConnect, account]() -> std::shared_ptr<TFtpClient> {
+    task->SetConnector([connect = FFtpConnect, account]() -> std::shared_ptr<TFtpClient> {
         return connect ? connect(account) : nullptr;
-    };
+    });
     const std::shared_ptr<QByteArray> received = task->Result;
     const bool done = RunProgressTask(task);
     if (!done) {
@@ -89,8 +90,8 @@ void TFtpRemoteDocuments::EditRemoteFiles()
     if (!FCommands->FtpConnected())
         return;
     const QString folder = FCommands->FtpCurrentFolder();
-    for (const QString &name : FCommands->SelectedNames(false))
-        EditRemoteFile(folder, name);
+    for (const TExtraFileData &entry : FCommands->SelectedEntries(false))
+        EditRemoteFile(folder, entry.FileName);
 }
 
 void TFtpRemoteDocuments::EditRemoteFile(const QString &folder, const QString &fileName)
@@ -106,22 +107,22 @@ void TFtpRemoteDocuments::EditRemoteFile(const QString &folder, const QString &f
     }
     const QString fullPath = JoinRemotePath(folder, fileName);
     // Remote documents are known by their remote names.
-    if (FMainForm->ActivateOpenDocument(RemoteDocumentName(FCommands->FtpSiteName, fullPath)))
+    if (FMainForm->ActivateOpenDocument(RemoteDocumentName(FCommands->FtpSiteName(), fullPath)))
         return;
     if (sessionTaken([this, folder, fileName] { EditRemoteFile(folder, fileName); }))
         return;
     TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
-    std::shared_ptr<TFtpConnection> client = FCommands->FTP;
+    std::shared_ptr<TFtpConnection> client = FCommands->Ftp();
     auto *task = new TFtpGetFileTask(client, fullPath);
     const std::shared_ptr<QByteArray> received = task->Result;
     if (!RunProgressTask(task)) {
         showError(tr("Cannot open remote file \"%1\"").arg(fullPath));
         return;
     }
-    FMainForm->OpenRemoteDocument(*received, client->Host, nullptr, FCommands->FtpSiteName,
+    FMainForm->OpenRemoteDocument(*received, client->Host, nullptr, FCommands->FtpSiteName(),
                                   client->Passive, client->Port, fullPath, client->Password,
                                   client->Username);
-    FMainForm->OpenDocument(RemoteDocumentName(FCommands->FtpSiteName, fullPath),
+    FMainForm->OpenDocument(RemoteDocumentName(FCommands->FtpSiteName(), fullPath),
                             QFileInfo(fileName).suffix(), false);
 }
 
@@ -147,8 +148,8 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
         return false;
     }
     const QString fullPath = JoinRemotePath(FCommands->FtpCurrentFolder(), fileName);
-    const QString remoteName = RemoteDocumentName(FCommands->FtpSiteName, fullPath);
-    for (const TExtraFileData &entry : FCommands->View()->ListView->Rows().Entries) {
+    const QString remoteName = RemoteDocumentName(FCommands->FtpSiteName(), fullPath);
+    for (const TExtraFileData &entry : FCommands->View()->ListView()->Rows().Entries) {
         if (entry.FileName != fileName)
             continue;
         if (entry.IsDirectory) {
@@ -182,7 +183,7 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
     }
     stream->open(QIODevice::ReadOnly);
     bool sent = false;
-    auto *task = new TFtpSendFileTask(FCommands->FTP, fullPath, stream);
+    auto *task = new TFtpSendFileTask(FCommands->Ftp(), fullPath, stream);
     const std::shared_ptr<QString> reason = task->Reason;
     const std::shared_ptr<QStringList> notes = task->Notes;
     {
@@ -202,8 +203,8 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
     // A document window closed meanwhile is not made into the remote document.
     if (window && !document)
         return true;
-    const std::shared_ptr<TFtpConnection> client = FCommands->FTP;
-    FMainForm->OpenRemoteDocument(stream->data(), client->Host, window, FCommands->FtpSiteName,
+    const std::shared_ptr<TFtpConnection> client = FCommands->Ftp();
+    FMainForm->OpenRemoteDocument(stream->data(), client->Host, window, FCommands->FtpSiteName(),
                                   client->Passive, client->Port, fullPath, client->Password,
                                   client->Username);
     if (!window)
@@ -237,7 +238,8 @@ void TFtpRemoteDocuments::ChangeRemotePermissions(const QString &mode)
         return;
     QStringList refused;
     QStringList names;
-    for (const QString &name : FCommands->SelectedNames(true)) {
+    for (const TExtraFileData &entry : FCommands->SelectedEntries(true)) {
+        const QString &name = entry.FileName;
         if (const QString fault = ListedNameFault(name); !fault.isEmpty()) {
             refused.append(tr("Cannot change the permissions of \"%1\": %2")
                                .arg(ShownListedName(name), fault));
@@ -250,7 +252,7 @@ void TFtpRemoteDocuments::ChangeRemotePermissions(const QString &mode)
         showError(refused.join(u'\n'));
     if (names.isEmpty())
         return;
-    const std::shared_ptr<TFtpConnection> client = FCommands->FTP;
+    const std::shared_ptr<TFtpConnection> client = FCommands->Ftp();
     // Each reply goes to the panel's log; the listing shows the new permissions.
     view->RunCommand(
         TBTVisualFTP::TState::Working,
@@ -289,11 +291,12 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteA
     // The session of its own logs in under the progress dialog, whose Abort ends it.
     auto *task = new TFtpSendFileTask(nullptr, window->File().FFileName, stream);
     auto connected = std::make_shared<std::atomic<bool>>(false);
-    task->Connector = [connect = FtpConnect, account, connected]() -> std::shared_ptr<TFtpClient> {
-        std::shared_ptr<TFtpClient> client = connect ? connect(account) : nullptr;
-        *connected = client && client->Connected();
-        return client;
-    };
+    task->SetConnector(
+        [connect = FFtpConnect, account, connected]() -> std::shared_ptr<TFtpClient> {
+            std::shared_ptr<TFtpClient> client = connect ? connect(account) : nullptr;
+            *connected = client && client->Connected();
+            return client;
+        });
     const std::shared_ptr<QString> reason = task->Reason;
     const std::shared_ptr<QStringList> notes = task->Notes;
     const bool sent = RunProgressTask(task);
