@@ -14,9 +14,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TInsertionChannel;
-class TMainForm;
 class TSettingsStore;
 class Tdlg_snippet;
+struct THost;
 struct TSnippetCategory;
 
 // A category tree and the list of the selected category's snippets or templates, kept in the
@@ -34,8 +34,7 @@ public:
         pkStartPage,
     };
     // The widgets go into `container` (a panel a dock window adopts, or the start page's area).
-    TSnippetListPanel(TKind kind, QWidget *container, TMainForm *mainForm,
-                      TInsertionChannel *channel);
+    TSnippetListPanel(TKind kind, QWidget *container, THost &host, TInsertionChannel *channel);
 
     const TKind Kind;
     QPointer<QWidget> Container;
@@ -108,7 +107,7 @@ private:
     QString indentUnit() const;
     void afterChange();
 
-    TMainForm *FMainForm;
+    THost &FHost;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     TInsertionChannel *FChannel;
