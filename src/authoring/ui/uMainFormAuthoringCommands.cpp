@@ -164,10 +164,10 @@ void TMainFormAuthoringCommands::CreateCommands()
     HtmlCommands->CreateItems();
     CodeLibrary = new TCodeLibraryPanel(FHost, Channel);
     // An inserted function shows its parameter hint a moment later.
-    CodeLibrary->StartCodeHint = [this] {
+    connect(CodeLibrary, &TCodeLibraryPanel::StartCodeHintRequested, this, [this] {
         if (FHost.Code)
             FHost.Code->StartCodeHint();
-    };
+    });
     createSnippetPanels();
     if (QAction *item = FHost.Commands.Item(QLatin1String(cmd::itemTabCodeLib)))
         FHost.Commands.Binder()->Bind(item, FHost.Workbench.Window(),
@@ -242,10 +242,10 @@ void TMainFormAuthoringCommands::createSnippetPanels()
         FHost.Workbench.Window(), QLatin1String(wnd::PanelContainerCodeSnippets),
         [this](QWidget *panel) {
             FSnippets = new TSnippetListPanel(TSnippetListPanel::pkSnippets, panel, FHost, Channel);
-            FSnippets->ShowPanel = [this] {
+            connect(FSnippets, &TSnippetListPanel::ShowPanelRequested, this, [this] {
                 if (QAction *item = FHost.Commands.Item(QLatin1String(cmd::itemTabSnippets)))
                     item->trigger();
-            };
+            });
             watchCategoryTree(FSnippets);
         });
     FTemplatesPanel =

@@ -413,8 +413,7 @@ void TCodeLibraryPanel::CodeLibOldDblClick()
             if (guarded)
                 guarded->setFocus();
         });
-        if (StartCodeHint)
-            StartCodeHint();
+        emit StartCodeHintRequested();
     }
 }
 

@@ -58,8 +58,6 @@ public:
     std::function<void(const QString &text)> ShowWarning;
     // Opens the PHP manual page of a name (the main window's lookup, given by the assembly).
     std::function<void(const QString &name)> Lookup;
-    // Starts the main window's code hint timer once an entry was inserted.
-    std::function<void()> StartCodeHint;
 
     // Loads the library of the selector's index (a missing file warns and keeps the tree),
     // expands its top node and filters it again; nothing while the controls are not made.
@@ -86,6 +84,10 @@ public:
     QTreeWidgetItem *SearchResults() const;
     // The tree level of a node (0 for top-level nodes).
     static int Level(const QTreeWidgetItem *node);
+
+signals:
+    // An entry was inserted: the code hint is to start.
+    void StartCodeHintRequested();
 
 private:
     // Fills the panel (its dock window is seen, or the controls were asked for).

@@ -487,8 +487,8 @@ bool TSnippetListPanel::AddThroughDialog(const QString &name, const QString &con
         if (!added)
             FItems = before;
     }
-    if (Kind == pkSnippets && ShowPanel)
-        ShowPanel();
+    if (Kind == pkSnippets)
+        emit ShowPanelRequested();
     afterChange();
     return added;
 }

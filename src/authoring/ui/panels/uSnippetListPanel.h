@@ -62,8 +62,6 @@ public:
     std::function<QString(const QString &proposed)> AskExportFile;
     std::function<void(const QString &text)> ShowError;
     std::function<bool(Tdlg_snippet &dialog)> RunDialog;
-    // Shows the snippet dock window (after a new snippet).
-    std::function<void()> ShowPanel;
 
     const TSnippetCategory *SelectedCategory() const;
     // Selects the category node of that key ("c#"); false when there is none.
@@ -95,6 +93,10 @@ public:
     // A new item of the selected category through the dialog, filled with a name and content
     // (the document's "make a snippet of the selection" command); false when nothing was added.
     bool AddThroughDialog(const QString &name, const QString &content);
+
+signals:
+    // The snippet dock window is to be shown (after a new snippet).
+    void ShowPanelRequested();
 
 private:
     QString fileName(const TSnippetCategory &category) const;
