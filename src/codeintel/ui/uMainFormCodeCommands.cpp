@@ -577,10 +577,10 @@ void TMainFormCodeCommands::CreateStatus()
     connect(FTimerSyn, &QTimer::timeout, this, &TMainFormCodeCommands::TimerSynTimer);
 
     if (FCodeExplorer) {
-        FCodeExplorer->OnGetImageIndex = [](const TCodeExplorerNode *node, bool expanded) {
+        FCodeExplorer->SetOnGetImageIndex([](const TCodeExplorerNode *node, bool expanded) {
             return CodeExplorerGetImageIndex(node->Kind, node->Item ? node->Item->IncludeKind() : 0,
                                              expanded);
-        };
+        });
         // "Configure..." of the explorer's context menu.
         auto *configure = new QAction(tr("Configure..."), FCodeExplorer);
         configure->setObjectName(QLatin1String(cmd::btn_ce_configure));
@@ -929,9 +929,9 @@ void TMainFormCodeCommands::DocumentOpened(TDocumentWindow *window)
             connect(FCompletionHooks, &QObject::destroyed, this,
                     [this] { FCompletionHooks = nullptr; });
             if (TWebCodeCompletion *popup = FCompletionHooks->Popup())
-                popup->OnCompletionImage = [](TCodeCompletionImage kind) {
+                popup->SetOnCompletionImage([](TCodeCompletionImage kind) {
                     return VSTImage(WebCodeManagerCompletionImageIndex(kind));
-                };
+                });
         }
         FCompletionHooks->Attach(window->EditMemo(), window->LineSource());
     }
