@@ -31,7 +31,7 @@ Tdlg_hyperlink::Tdlg_hyperlink(TInsertionChannel *channel, QWidget *parent)
     edt_url->setObjectName(QStringLiteral("edt_url"));
     Browse = new TFileBrowseField(edt_url, QString(), this);
     // The main window's open dialog, with the filter it has in use.
-    Browse->ChooseFile = [this] { return Channel->Host().Documents.ExecuteOpenDialog1(this); };
+    Browse->SetChooseFile([this] { return Channel->Host().Documents.ExecuteOpenDialog1(this); });
     addressLayout->addWidget(Browse->Row, 1);
     form->addRow(tr("&URL:"), address);
 
