@@ -178,8 +178,9 @@ void TMainFormAuthoringCommands::watchCategoryTree(TSnippetListPanel *panel)
 {
     if (!panel || !panel->Categories)
         return;
-    panel->Categories->installEventFilter(new TEnterRunsAction(panel->Categories, [this] {
-        if (QAction *run = FHost.Commands.Item(QLatin1String(cmd::actNewDocumentTreeRun)))
+    const QPointer<QAction> run = FHost.Commands.Item(QLatin1String(cmd::actNewDocumentTreeRun));
+    panel->Categories->installEventFilter(new TEnterRunsAction(panel->Categories, [run] {
+        if (run)
             run->trigger();
     }));
 }

@@ -239,8 +239,9 @@ TSnippetListPanel::TSnippetListPanel(TKind kind, QWidget *container, THost &host
     connect(List, &QTreeWidget::itemDoubleClicked, this, &TSnippetListPanel::ListActivated);
     List->installEventFilter(new TSnippetEnterKey(List, [this] { ListActivated(); }));
     // Enter in a category tree runs the new-document tree's command.
-    const auto runNewDocumentTree = [this] {
-        if (QAction *run = FHost.Commands.Item(QLatin1String(cmd::actNewDocumentTreeRun)))
+    const QPointer<QAction> run = FHost.Commands.Item(QLatin1String(cmd::actNewDocumentTreeRun));
+    const auto runNewDocumentTree = [run] {
+        if (run)
             run->trigger();
     };
     Categories->installEventFilter(new TSnippetEnterKey(Categories, runNewDocumentTree));
