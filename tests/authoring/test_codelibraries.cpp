@@ -5,6 +5,7 @@
 #include "authoring/uCodeLibrary.h"
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
+#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace EditorMarks;
@@ -343,6 +345,28 @@ private slots:
         m_panel->btnCodeLibSearchClick();
     }
 
+    // Enter on an entry inserts it and starts the code hint of the call at the caret.
+    void insertStartsCodeHint()
+    {
+        QTimer *hint = m_form->CodeCommands()->TimerCodeHint();
+        hint->stop();
+        TMainChildForm *window = m_form->New();
+        set(window->EditMemo(), "‸");
+        choose(clPHP);
+        QTreeWidgetItem *node = byPath({"PHP", "Core", "strlen"});
+        QVERIFY(node);
+        QTreeWidget *tree = m_panel->Controls().CodeLib;
+        tree->setCurrentItem(node);
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Return);
+        const QString text = get(window->EditMemo());
+        const bool started = hint->isActive();
+        window->EditMemo()->SetModified(false);
+        window->close();
+        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QCOMPARE(text, QString("strlen(‸)"));
+        QVERIFY(started);
+    }
     void withoutDocument()
     {
         QVERIFY(m_form->Documents().isEmpty());

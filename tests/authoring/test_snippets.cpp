@@ -526,6 +526,18 @@ private slots:
     }
 
     // The document's context menu makes a snippet of the selection in the panel's category.
+    // A snippet made with the panel's New button brings the snippet window to the front.
+    void newSnippetShowsPanel()
+    {
+        choose(snippets(), "php", {});
+        TfrmDockBase *dock = FindDockForm("frmDockCodeSnippets");
+        dock->hide();
+        m_name = "alpha";
+        m_content = "a";
+        snippets()->NewItem->trigger();
+        QCOMPARE(names(snippets()), QStringList{"alpha"});
+        QTRY_VERIFY(dock->isVisible());
+    }
     void snippetFromDocument()
     {
         choose(snippets(), "general", {});

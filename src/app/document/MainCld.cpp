@@ -30,6 +30,8 @@
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/editor/uEditorSnippetDrop.h"
+#include "shell/ui/host/uAuthoringService.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainItems.h"
 #include "shell/ui/host/uMainStatusBar.h"
 #include "shell/ui/uCommandNames.h"
@@ -313,6 +315,34 @@ void TMainChildForm::CreateEditorAids()
     connect(FEditMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         FContextMenu->EditPopup()->exec(FEditMemo->mapToGlobal(at));
     });
+    connectContextMenuQuestions();
+}
+
+void TMainChildForm::connectContextMenuQuestions()
+{
+    // The comment of an inline item, and the colour and snippet questions, which the authoring
+    // tools answer.
+    FContextMenu->AskComment = [this](const QString &header, QString *comment) {
+        return FMainForm->AskInlineItemComment(this, header, comment);
+    };
+    IAuthoringService *authoring = FMainForm->Host().Authoring;
+    if (!authoring)
+        return;
+    FContextMenu->AskColor = [this, authoring](QColor *colour) {
+        return authoring->AskColor(colour, this);
+    };
+    FContextMenu->SelectSnippetCategory = [authoring](const QString &caption) {
+        return authoring->SelectSnippetCategory(caption);
+    };
+    FContextMenu->SelectedSnippetCategory = [authoring] {
+        return authoring->SelectedSnippetCategory();
+    };
+    FContextMenu->SnippetList = [authoring] { return authoring->SnippetList(); };
+    FContextMenu->SnippetFolder = [authoring] { return authoring->SnippetFolder(); };
+    FContextMenu->AskSnippet = [authoring](QString *name, QString *text) {
+        return authoring->AskSnippet(name, text);
+    };
+    FContextMenu->SnippetsChanged = [authoring] { authoring->SnippetsChanged(); };
 }
 
 bool TMainChildForm::JumpToMatchingBrace()

@@ -76,6 +76,11 @@ void TMainDocuments::BeginJump()
     FWindow->BeginJump();
 }
 
+void TMainDocuments::EndJump()
+{
+    FWindow->EndJump();
+}
+
 void TMainDocuments::SetJumpHistory(IWebJumpHistory *history)
 {
     FWindow->SetJumpHistory(history);
@@ -106,6 +111,11 @@ void TMainDocuments::SetRemoteDocumentUploader(TRemoteUploader uploader)
         [uploader = std::move(uploader)](TMainChildForm *window, const QByteArray &bytes) {
             return uploader(window, bytes);
         });
+}
+
+QString TMainDocuments::ExecuteOpenDialog1(QWidget *parent)
+{
+    return FWindow->ExecuteOpenDialog1(parent);
 }
 
 QString TMainDocuments::SaveDialogFolder() const

@@ -28,11 +28,13 @@ public:
     TDocumentWindow *ReloadActiveDocument(const QString &path) override;
     bool GotoFilePosition(const QString &file, int line, bool isExecutionPoint) override;
     void BeginJump() override;
+    void EndJump() override;
     void SetJumpHistory(IWebJumpHistory *history) override;
     void GoToHistoryPlace(const QString &fileName, const TBufferCoord &caret) override;
     void AddRecentFile(const QString &name) override;
     void CheckExternalChanges(bool force, const QStringList &rewritten = {}) override;
     void SetRemoteDocumentUploader(TRemoteUploader uploader) override;
+    QString ExecuteOpenDialog1(QWidget *parent) override;
     QString SaveDialogFolder() const override;
     QString SaveDialogSuffix() const override;
     void SetSaveDialogState(const QString &folder, const QString &suffix) override;

@@ -867,6 +867,7 @@ void TMainForm::CreateDocumentServices()
 {
     FCodeManager = new TWebCodeManager(this);
     FCodeManager->SetWaitAfterFileChange(250); // re-parse 250 ms after the last edit
+    FCodeCommands->SetCodeManager(FCodeManager);
     setAcceptDrops(true);
 
     // The Save item, unless the menus already have one; either way it saves the active document.

@@ -389,6 +389,8 @@ public:
     THelpPanel *HelpPanel() const;
     void OpenPhpManualPage(const QString &page);
     void actLookup(const QString &name);
+    // The comment of a new inline todo or bug item, asked over `parent`; false on Cancel.
+    bool AskInlineItemComment(QWidget *parent, const QString &header, QString *comment);
     bool ExportActiveDocument(int format, const QString &fileName = QString());
 
 signals:

@@ -7,6 +7,8 @@
 #include "app/host/uMainCommands.h"
 #include "app/host/uMainDocuments.h"
 #include "app/host/uMainWorkbench.h"
+#include "app/mainform/uMainNewDocuments.h"
+#include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
@@ -24,6 +26,7 @@
 #include "workspace/todo/ui/uBugMilestoneEdit.h"
 #include "workspace/todo/ui/uBugNoteEdit.h"
 #include "workspace/todo/ui/uTodoNoteEdit.h"
+#include "workspace/ui/dlgInsideItem.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 void TMainForm::CreateHost()
@@ -36,13 +39,15 @@ void TMainForm::CreateHost()
 
 void TMainForm::CreateCommandOwners()
 {
-    FCodeCommands = new TMainFormCodeCommands(this);
+    FCodeCommands = new TMainFormCodeCommands(*FHost, this);
+    FHost->Code = FCodeCommands;
     FWorkspaceCommands = new TMainFormWorkspaceCommands(this);
     FFtpCommands = new TMainFormFtpCommands(this);
     FSearchCommands = new TMainFormSearchCommands(this);
     FProjectCommands = new TMainFormProjectCommands(this);
     FDebugCommands = new TMainFormDebugCommands(this);
-    FAuthoringCommands = new TMainFormAuthoringCommands(this);
+    FAuthoringCommands = new TMainFormAuthoringCommands(*FHost, this);
+    FHost->Authoring = FAuthoringCommands;
     FToolCommands = new TMainFormToolCommands(this);
 }
 
@@ -55,6 +60,10 @@ void TMainForm::CreateSubsystemCommands()
     ProjectCommands()->CreateCommands();
     DebugCommands()->CreateCommands();
     AuthoringCommands()->CreateCommands();
+    // The code library's lookup opens the manual page; "New..." of the new-document items asks
+    // through the new-file dialog.
+    FAuthoringCommands->CodeLibrary->Lookup = [this](const QString &name) { actLookup(name); };
+    FNewDocuments->AskNewFile = [this] { FAuthoringCommands->btn_new_fileClick(); };
     CodeCommands()->AttachPhpDocToolbarMenu();
     ToolCommands()->CreateCommands();
 }
@@ -88,6 +97,11 @@ void TMainForm::ConnectDebuggerWindows()
             &TfrmXdebugBreakpoints::GotoFilePositionRequested, this, gotoPosition);
     connect(FDebugCommands->frmXdebugWatches(), &TfrmXdebugWatches::GotoDeclarationRequested,
             FCodeCommands, &TMainFormCodeCommands::GotoDeclaration);
+}
+
+bool TMainForm::AskInlineItemComment(QWidget *parent, const QString &header, QString *comment)
+{
+    return Tdlg_insideitem::Ask(parent, header, comment);
 }
 
 TuTodoNoteEdit *TMainForm::uTodoNoteEdit()

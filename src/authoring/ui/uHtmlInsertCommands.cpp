@@ -1,6 +1,5 @@
 #include "authoring/ui/uHtmlInsertCommands.h"
 
-#include "app/mainform/Main.h"
 #include "authoring/uBodyTagImport.h"
 #include "authoring/uHtmlInsertTexts.h"
 #include "authoring/ui/controls/uColorDialog.h"
@@ -30,9 +29,14 @@
 #include "authoring/ui/uInsertionChannel.h"
 #include "shell/document/uNewDocument.h"
 #include "shell/document/uOpenDocument.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
-#include "shell/ui/host/uMainItems.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
@@ -41,6 +45,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -150,8 +155,9 @@ const char *const kNamedWrapItems[] = {cmd::btn_item_strikeout,
 
 } // namespace
 
-THtmlInsertCommands::THtmlInsertCommands(TMainForm *mainForm, TInsertionChannel *channel)
-    : QObject(mainForm), FMainForm(mainForm), FSettings(mainForm->Settings()), FChannel(channel)
+THtmlInsertCommands::THtmlInsertCommands(THost &host, TInsertionChannel *channel)
+    : QObject(host.Workbench.Window()), FHost(host), FSettings(host.Workbench.Settings()),
+      FChannel(channel)
 {
     setObjectName(QStringLiteral("HtmlInsertCommands"));
 }
@@ -162,7 +168,7 @@ void THtmlInsertCommands::CreateItems()
     createFormatToolbar();
     bindWraps();
     bindLaunchers();
-    TCommandBinder *binder = FMainForm->Binder();
+    TCommandBinder *binder = FHost.Commands.Binder();
     binder->On(cmd::btn_item_horizontalline, this,
                &THtmlInsertCommands::btn_item_horizontallineClick);
     binder->On(cmd::btn_item_morecolors, this, &THtmlInsertCommands::btn_item_morecolorsClick);
@@ -177,19 +183,19 @@ void THtmlInsertCommands::CreateItems()
         keepDocumentItems(name);
     for (const TDoctypeRow &row : rows)
         keepDocumentItems(row.Item);
-    UpdateCommandState(int(FMainForm->Documents().size()));
+    UpdateCommandState(int(FHost.Documents.Documents().size()));
 }
 
 void THtmlInsertCommands::keepDocumentItems(const char *name)
 {
-    const QList<QAction *> items = FMainForm->Binder()->Items(name);
+    const QList<QAction *> items = FHost.Commands.Binder()->Items(name);
     for (QAction *item : items)
         FDocumentItems.append(item);
 }
 
 void THtmlInsertCommands::bindWraps()
 {
-    TCommandBinder *binder = FMainForm->Binder();
+    TCommandBinder *binder = FHost.Commands.Binder();
     for (const auto &[item, handler] : kWrapItems) {
         const QString name = QLatin1String(handler);
         binder->On(item, this, [this, name] { RunWrap(name); });
@@ -204,7 +210,7 @@ void THtmlInsertCommands::bindWraps()
 
 void THtmlInsertCommands::bindLaunchers()
 {
-    TCommandBinder *binder = FMainForm->Binder();
+    TCommandBinder *binder = FHost.Commands.Binder();
     auto launch = [this, binder](std::initializer_list<const char *> items, auto show) {
         for (const char *item : items) {
             binder->On(item, this, show);
@@ -212,7 +218,7 @@ void THtmlInsertCommands::bindLaunchers()
         }
     };
     TInsertionChannel *channel = FChannel;
-    QWidget *owner = FMainForm;
+    QWidget *owner = FHost.Workbench.Window();
     launch({cmd::btnHyperLink, cmd::ItemLink}, [channel, owner] {
         // The link text starts as the selection (the dialog takes it as it opens).
         ShowInsertDialog<Tdlg_hyperlink>(channel, owner);
@@ -273,25 +279,27 @@ void THtmlInsertCommands::bindLaunchers()
 void THtmlInsertCommands::createToolbarButtons()
 {
     for (const char *name : kHtmlToolbars) {
-        if (auto *toolbar = FMainForm->findChild<QToolBar *>(QLatin1String(name)))
+        if (auto *toolbar = FHost.Workbench.Window()->findChild<QToolBar *>(QLatin1String(name)))
             FToolbars.append(toolbar);
     }
     for (const THtmlToolbarButton &button : kHtmlToolbarButtons) {
-        auto *toolbar = FMainForm->findChild<QToolBar *>(QLatin1String(button.Toolbar));
+        auto *toolbar =
+            FHost.Workbench.Window()->findChild<QToolBar *>(QLatin1String(button.Toolbar));
         if (!toolbar)
             continue;
         QAction *item = toolbar->addAction(tr(button.Caption));
         item->setObjectName(QLatin1String(button.Item));
     }
     // The special characters sit on the HTML toolbar too, sharing the menu's item.
-    auto *html = FMainForm->findChild<QToolBar *>(cmd::ToolbarHTML);
-    if (QAction *characters = FMainForm->Binder()->Items(cmd::btnChar).value(0); html && characters)
+    auto *html = FHost.Workbench.Window()->findChild<QToolBar *>(cmd::ToolbarHTML);
+    if (QAction *characters = FHost.Commands.Binder()->Items(cmd::btnChar).value(0);
+        html && characters)
         html->addAction(characters);
 }
 
 void THtmlInsertCommands::createFormatToolbar()
 {
-    auto *toolbar = FMainForm->findChild<QToolBar *>(cmd::ToolbarFormat);
+    auto *toolbar = FHost.Workbench.Window()->findChild<QToolBar *>(cmd::ToolbarFormat);
     if (!toolbar)
         return;
     QAction *first = toolbar->actions().value(0);
@@ -326,7 +334,7 @@ void THtmlInsertCommands::createFormatToolbar()
             &THtmlInsertCommands::HTMLColorPaletteChange);
     connect(HTMLColorPalette, &THTMLColorPalette::Picked, menu, &QMenu::close);
     menu->addSeparator();
-    TCommandBinder *binder = FMainForm->Binder();
+    TCommandBinder *binder = FHost.Commands.Binder();
     auto addItem = [menu, binder, this](const char *name, const QString &caption,
                                         void (THtmlInsertCommands::*handler)()) {
         QAction *item = menu->addAction(caption);
@@ -424,7 +432,7 @@ void THtmlInsertCommands::bColorButtonClick()
 
 void THtmlInsertCommands::btnColorsCustomClick()
 {
-    QColorDialog dialog(HTMLColorPalette->Color(), FMainForm);
+    QColorDialog dialog(HTMLColorPalette->Color(), FHost.Workbench.Window());
     dialog.setObjectName(QStringLiteral("ColorDialog1"));
     if (dialog.exec() == QDialog::Accepted)
         HTMLColorPalette->SetColor(dialog.currentColor());
@@ -439,13 +447,14 @@ void THtmlInsertCommands::ClrDefaultClick()
 void THtmlInsertCommands::btnColorsColorPickerClick()
 {
     // Out of the way while the user picks, then back as it was (not maximized whatever it was).
-    const Qt::WindowStates state = FMainForm->windowState();
-    FMainForm->setWindowState(state | Qt::WindowMinimized);
+    QMainWindow *window = FHost.Workbench.Window();
+    const Qt::WindowStates state = window->windowState();
+    window->setWindowState(state | Qt::WindowMinimized);
     // The screen is read once the window has had its turn to go (the next pass of the loop).
-    QTimer::singleShot(0, this, [this, state] {
+    QTimer::singleShot(0, this, [this, window, state] {
         const std::optional<QColor> color = TScreenColorPicker::Pick(nullptr);
-        FMainForm->setWindowState(state);
-        FMainForm->activateWindow();
+        window->setWindowState(state);
+        window->activateWindow();
         // A cancelled pick, or a desktop that gives no pixels (the picker has said so): nothing.
         if (color)
             FChannel->InsertDirect(ColorText(*color));
@@ -455,7 +464,7 @@ void THtmlInsertCommands::btnColorsColorPickerClick()
 void THtmlInsertCommands::btn_item_morecolorsClick()
 {
     QString text;
-    if (ExecuteColorForm(text, FMainForm))
+    if (ExecuteColorForm(text, FHost.Workbench.Window()))
         FChannel->MemoInsert->SetText(text);
 }
 
@@ -466,7 +475,7 @@ void THtmlInsertCommands::DoctypeClick(int row)
 
 void THtmlInsertCommands::btnHtmlImportBodyClick()
 {
-    QFileDialog dialog(FMainForm, tr("Open"));
+    QFileDialog dialog(FHost.Workbench.Window(), tr("Open"));
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QStringList filters = DocumentDialogFilters(FSettings);
@@ -485,7 +494,7 @@ void THtmlInsertCommands::ImportBodyTag(const QString &fileName)
         FChannel->MemoInsert->SetText(tag);
         break;
     case TBodyTagRead::NotFound:
-        QMessageBox::critical(FMainForm, QString(),
+        QMessageBox::critical(FHost.Workbench.Window(), QString(),
                               tr("No <body> tag where found in ") +
                                   QFileInfo(fileName).absoluteFilePath());
         break;

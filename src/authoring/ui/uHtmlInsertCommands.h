@@ -12,7 +12,7 @@ class QToolBar;
 class QToolButton;
 class THTMLColorPalette;
 class TInsertionChannel;
-class TMainForm;
+struct THost;
 class TSettingsStore;
 
 // The HTML insert commands of the HTML and Format menus and the Format, Paragraph, HTML and Forms
@@ -24,7 +24,7 @@ class THtmlInsertCommands : public QObject
     Q_OBJECT
 
 public:
-    THtmlInsertCommands(TMainForm *mainForm, TInsertionChannel *channel);
+    THtmlInsertCommands(THost &host, TInsertionChannel *channel);
 
     // Binds the menu items and adds the Format toolbar's lists and Colors button.
     void CreateItems();
@@ -62,7 +62,7 @@ private:
     void createToolbarButtons();
     void createFormatToolbar();
 
-    TMainForm *FMainForm;
+    THost &FHost;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     TInsertionChannel *FChannel;

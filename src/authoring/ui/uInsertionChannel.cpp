@@ -1,11 +1,16 @@
 #include "authoring/ui/uInsertionChannel.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
-#include "app/mainform/commands/uMainEditCommands.h"
 #include "authoring/uPhpInsertTexts.h"
+#include "shell/settings/uSettingsStore.h"
+#include "shell/settings/uUserData.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorInsertion.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 
+#include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 
@@ -17,7 +22,7 @@ void TInsertBuffer::SetText(const QString &text)
     emit changed();
 }
 
-TInsertionChannel::TInsertionChannel(TMainForm *mainForm) : QObject(mainForm), FMainForm(mainForm)
+TInsertionChannel::TInsertionChannel(THost &host) : QObject(host.Workbench.Window()), FHost(host)
 {
     setObjectName(QStringLiteral("InsertionChannel"));
     MemoInsert = new TInsertBuffer(this);
@@ -25,43 +30,43 @@ TInsertionChannel::TInsertionChannel(TMainForm *mainForm) : QObject(mainForm), F
     connect(MemoInsert, &TInsertBuffer::changed, this, &TInsertionChannel::MemoInsertChange);
 }
 
-TMainChildForm *TInsertionChannel::ActiveDocument() const
+TDocumentWindow *TInsertionChannel::ActiveDocument() const
 {
-    return FMainForm->ActiveDocument();
+    return FHost.Documents.ActiveDocument();
 }
 
 TCodeEditor *TInsertionChannel::ActiveEditor() const
 {
-    TMainChildForm *window = ActiveDocument();
+    TDocumentWindow *window = ActiveDocument();
     return window ? window->EditMemo() : nullptr;
 }
 
 void TInsertionChannel::WrapSelection(const QString &before, const QString &after)
 {
     if (TCodeEditor *editor = ActiveEditor())
-        TMainEditCommands::WrapSelection(editor, before, after);
+        EditorWrapSelection(editor, before, after);
 }
 
 void TInsertionChannel::InsertTextPair(const QString &before, const QString &after)
 {
     if (TCodeEditor *editor = ActiveEditor())
-        TMainEditCommands::InsertTextPair(editor, before, after);
+        EditorInsertTextPair(editor, before, after);
 }
 
 void TInsertionChannel::InsertDirect(const QString &text)
 {
     if (TCodeEditor *editor = ActiveEditor())
-        TMainEditCommands::ReplaceSelection(editor, text);
+        EditorReplaceSelection(editor, text);
 }
 
 void TInsertionChannel::FocusDocument()
 {
-    TMainChildForm *window = ActiveDocument();
+    TDocumentWindow *window = ActiveDocument();
     if (!window)
         return;
     window->EditMemo()->setFocus();
     // Once the menu or list that ran the command has closed.
-    QPointer<TMainChildForm> guarded(window);
+    QPointer<TDocumentWindow> guarded(window);
     QTimer::singleShot(0, window, [guarded] {
         if (!guarded)
             return;
@@ -76,7 +81,7 @@ void TInsertionChannel::MemoInsertChange()
     // The buffer is emptied even without a document, so that the same text inserts next time.
     MemoInsert->Clear();
     if (TCodeEditor *editor = ActiveEditor(); editor && !text.isEmpty())
-        TMainEditCommands::ReplaceSelection(editor, text);
+        EditorReplaceSelection(editor, text);
 }
 
 QStringList TInsertionChannel::MemoConvertLines() const
@@ -86,11 +91,11 @@ QStringList TInsertionChannel::MemoConvertLines() const
 
 QString TInsertionChannel::IndentText() const
 {
-    return IndentTextFromLines(SplitMemoLines(FMainForm->SessionFiles().IndentText));
+    return IndentTextFromLines(SplitMemoLines(FHost.Workbench.SessionFiles().IndentText));
 }
 
 QString TInsertionChannel::EmptyElementEnding() const
 {
     return ::EmptyElementEnding(
-        FMainForm->Settings().Int(QStringLiteral("cbVersionHTML.ItemIndex")));
+        FHost.Workbench.Settings().Int(QStringLiteral("cbVersionHTML.ItemIndex")));
 }

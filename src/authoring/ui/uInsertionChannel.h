@@ -5,8 +5,8 @@
 #include <QStringList>
 
 class TCodeEditor;
-class TMainChildForm;
-class TMainForm;
+class TDocumentWindow;
+struct THost;
 
 // The insertion buffer: a hidden text holder whose change inserts its text into the active
 // document at once. Assigning the text it already holds changes nothing.
@@ -35,7 +35,7 @@ class TInsertionChannel : public QObject
     Q_OBJECT
 
 public:
-    explicit TInsertionChannel(TMainForm *mainForm);
+    explicit TInsertionChannel(THost &host);
 
     // The opening text before and the closing text after the selection, or both at the caret
     // with the caret between them; one undo step; the focus goes back to the document. Nothing
@@ -66,10 +66,10 @@ public:
     // ">" or " />" by the markup version setting.
     QString EmptyElementEnding() const;
 
-    TMainChildForm *ActiveDocument() const;
+    TDocumentWindow *ActiveDocument() const;
     TCodeEditor *ActiveEditor() const;
-    TMainForm *MainForm() const { return FMainForm; }
+    THost &Host() const { return FHost; }
 
 private:
-    TMainForm *FMainForm;
+    THost &FHost;
 };

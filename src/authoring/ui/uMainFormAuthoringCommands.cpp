@@ -1,9 +1,5 @@
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 
-#include "app/document/MainCld.h"
-#include "app/document/uDocumentContextMenu.h"
-#include "app/mainform/Main.h"
-#include "app/mainform/uMainNewDocuments.h"
 #include "authoring/uAutoCompleteList.h"
 #include "authoring/uSnippetCategories.h"
 #include "authoring/ui/controls/uColorDialog.h"
@@ -15,12 +11,17 @@
 #include "authoring/ui/uPhpInsertCommands.h"
 #include "authoring/ui/uScriptStyleInsertCommands.h"
 #include "authoring/ui/uSynAutoComplete.h"
-#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCodeLibTree.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -30,6 +31,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTreeWidget>
@@ -64,14 +66,14 @@ private:
 
 } // namespace
 
-TMainFormAuthoringCommands::TMainFormAuthoringCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm)
+TMainFormAuthoringCommands::TMainFormAuthoringCommands(THost &host, QObject *parent)
+    : QObject(parent), FHost(host)
 {}
 
 void TMainFormAuthoringCommands::actLoadAutoCompleteExecute()
 {
     TItemList entries;
-    LoadAutoCompleteXml(&entries, TMainForm::UserDataFolder(),
+    LoadAutoCompleteXml(&entries, FHost.Workbench.UserDataFolder(),
                         QLatin1String(UserDataFile::AutoComplete));
     SetAutoCompleteItems(entries);
 }
@@ -81,49 +83,62 @@ void TMainFormAuthoringCommands::SetAutoCompleteItems(const TItemList &entries)
     AutoCompleteItems = entries;
     AutoCompleteLoad = AutoCompleteDefinitionText(entries);
     FCompletionEntries = CompletionEntriesFromItems(entries);
-    for (TMainChildForm *window : FMainForm->Documents()) {
+    for (TDocumentWindow *window : FHost.Documents.Documents()) {
         if (TSynAutoComplete *completion = AutoCompleteOf(window))
             completion->SetEntries(FCompletionEntries);
     }
 }
 
-void TMainFormAuthoringCommands::DocumentCreated(TMainChildForm *window)
+void TMainFormAuthoringCommands::DocumentCreated(TDocumentWindow *window)
 {
     auto *completion = new TSynAutoComplete(window);
     completion->SetEditor(window->EditMemo());
     completion->SetEntries(FCompletionEntries);
     completion->AddEditor(window->EditMemo());
-    connectSnippetCommands(window);
-    // "Edit color..." asks through "More Colors".
-    if (TDocumentContextMenu *menu = window->ContextMenu())
-        menu->AskColor = [window](QColor *colour) { return ExecuteColorDialog(*colour, window); };
 }
 
-void TMainFormAuthoringCommands::connectSnippetCommands(TMainChildForm *window)
+// "Edit color..." asks through "More Colors".
+bool TMainFormAuthoringCommands::AskColor(QColor *colour, QWidget *parent)
 {
-    TDocumentContextMenu *menu = window->ContextMenu();
-    if (!menu)
-        return;
-    // The document's "make a snippet of the selection" items go to the snippet panel: its
-    // categories, its list and file, its dialog.
-    menu->SelectSnippetCategory = [this](const QString &caption) {
-        const TSnippetCategory *category = FindSnippetCategory(caption.toLower());
-        return category && Snippets()->SelectCategory(QLatin1String(category->Key));
-    };
-    menu->SelectedSnippetCategory = [this] {
-        const TSnippetCategory *category = Snippets()->SelectedCategory();
-        return category ? QString::fromLatin1(category->Caption) : QString();
-    };
-    menu->SnippetList = [this] { return Snippets()->WritableItems(); };
-    menu->SnippetFolder = [this] { return Snippets()->Folder; };
-    menu->AskSnippet = [this](QString *name, QString *text) {
-        return Snippets()->WritableItems() &&
-               Snippets()->AskItem(TfrmConstants::Text(TMsg::lblSnippetHeaderNew), name, text);
-    };
-    menu->SnippetsChanged = [this] { Snippets()->LoadList(); };
+    return ExecuteColorDialog(*colour, parent);
 }
 
-TSynAutoComplete *TMainFormAuthoringCommands::AutoCompleteOf(TMainChildForm *window)
+// The document's "make a snippet of the selection" items go to the snippet panel: its
+// categories, its list and file, its dialog.
+bool TMainFormAuthoringCommands::SelectSnippetCategory(const QString &caption)
+{
+    const TSnippetCategory *category = FindSnippetCategory(caption.toLower());
+    return category && Snippets()->SelectCategory(QLatin1String(category->Key));
+}
+
+QString TMainFormAuthoringCommands::SelectedSnippetCategory()
+{
+    const TSnippetCategory *category = Snippets()->SelectedCategory();
+    return category ? QString::fromLatin1(category->Caption) : QString();
+}
+
+QList<QStringList> *TMainFormAuthoringCommands::SnippetList()
+{
+    return Snippets()->WritableItems();
+}
+
+QString TMainFormAuthoringCommands::SnippetFolder()
+{
+    return Snippets()->Folder;
+}
+
+bool TMainFormAuthoringCommands::AskSnippet(QString *name, QString *text)
+{
+    return Snippets()->WritableItems() &&
+           Snippets()->AskItem(TfrmConstants::Text(TMsg::lblSnippetHeaderNew), name, text);
+}
+
+void TMainFormAuthoringCommands::SnippetsChanged()
+{
+    Snippets()->LoadList();
+}
+
+TSynAutoComplete *TMainFormAuthoringCommands::AutoCompleteOf(TDocumentWindow *window)
 {
     return window ? window->findChild<TSynAutoComplete *>(wnd::FAutoComplete,
                                                           Qt::FindDirectChildrenOnly)
@@ -140,32 +155,32 @@ void TMainFormAuthoringCommands::UpdateCommandState(int documentCount)
 
 void TMainFormAuthoringCommands::CreateCommands()
 {
-    Channel = new TInsertionChannel(FMainForm);
-    PhpCommands = new TPhpInsertCommands(FMainForm, Channel);
+    Channel = new TInsertionChannel(FHost);
+    PhpCommands = new TPhpInsertCommands(FHost, Channel);
     PhpCommands->CreateItems();
-    ScriptStyleCommands = new TScriptStyleInsertCommands(FMainForm, Channel);
+    ScriptStyleCommands = new TScriptStyleInsertCommands(FHost, Channel);
     ScriptStyleCommands->CreateItems();
-    HtmlCommands = new THtmlInsertCommands(FMainForm, Channel);
+    HtmlCommands = new THtmlInsertCommands(FHost, Channel);
     HtmlCommands->CreateItems();
-    CodeLibrary = new TCodeLibraryPanel(FMainForm, Channel);
+    CodeLibrary = new TCodeLibraryPanel(FHost, Channel);
     // An inserted function shows its parameter hint a moment later.
-    CodeLibrary->StartCodeHint = [this] {
-        if (FMainForm->CodeCommands())
-            FMainForm->CodeCommands()->StartCodeHint();
-    };
+    connect(CodeLibrary, &TCodeLibraryPanel::StartCodeHintRequested, this, [this] {
+        if (FHost.Code)
+            FHost.Code->StartCodeHint();
+    });
     createSnippetPanels();
-    if (QAction *item = FMainForm->findChild<QAction *>(cmd::itemTabCodeLib))
-        FMainForm->Binder()->Bind(item, FMainForm, [this] { itemTabCodeLibClick(); });
-    if (TMainNewDocuments *documents = FMainForm->NewDocuments())
-        documents->AskNewFile = [this] { btn_new_fileClick(); };
+    if (QAction *item = FHost.Commands.Item(QLatin1String(cmd::itemTabCodeLib)))
+        FHost.Commands.Binder()->Bind(item, FHost.Workbench.Window(),
+                                      [this] { itemTabCodeLibClick(); });
 }
 
 void TMainFormAuthoringCommands::watchCategoryTree(TSnippetListPanel *panel)
 {
     if (!panel || !panel->Categories)
         return;
-    panel->Categories->installEventFilter(new TEnterRunsAction(panel->Categories, [this] {
-        if (QAction *run = FMainForm->findChild<QAction *>(cmd::actNewDocumentTreeRun))
+    const QPointer<QAction> run = FHost.Commands.Item(QLatin1String(cmd::actNewDocumentTreeRun));
+    panel->Categories->installEventFilter(new TEnterRunsAction(panel->Categories, [run] {
+        if (run)
             run->trigger();
     }));
 }
@@ -186,7 +201,7 @@ TSnippetListPanel *TMainFormAuthoringCommands::Templates()
 
 void TMainFormAuthoringCommands::btn_new_fileClick()
 {
-    auto *dialog = new Tdlg_newfile(FMainForm);
+    auto *dialog = new Tdlg_newfile(FHost.Workbench.Window());
     QString command;
     const QMetaObject::Connection taken =
         connect(dialog, &QDialog::accepted, dialog,
@@ -195,7 +210,7 @@ void TMainFormAuthoringCommands::btn_new_fileClick()
     disconnect(taken);
     if (command.isEmpty())
         return;
-    if (QAction *item = FMainForm->findChild<QAction *>(command))
+    if (QAction *item = FHost.Commands.Item(command))
         item->trigger();
 }
 
@@ -225,27 +240,28 @@ void TMainFormAuthoringCommands::createSnippetPanels()
     // The panels the snippet and template dock windows adopt; their lists are made when the
     // windows are first seen or a command needs them.
     FSnippetsPanel = new TDeferredPanel(
-        FMainForm, QLatin1String(wnd::PanelContainerCodeSnippets), [this](QWidget *panel) {
-            FSnippets =
-                new TSnippetListPanel(TSnippetListPanel::pkSnippets, panel, FMainForm, Channel);
-            FSnippets->ShowPanel = [this] {
-                if (QAction *item = FMainForm->findChild<QAction *>(cmd::itemTabSnippets))
+        FHost.Workbench.Window(), QLatin1String(wnd::PanelContainerCodeSnippets),
+        [this](QWidget *panel) {
+            FSnippets = new TSnippetListPanel(TSnippetListPanel::pkSnippets, panel, FHost, Channel);
+            connect(FSnippets, &TSnippetListPanel::ShowPanelRequested, this, [this] {
+                if (QAction *item = FHost.Commands.Item(QLatin1String(cmd::itemTabSnippets)))
                     item->trigger();
-            };
+            });
             watchCategoryTree(FSnippets);
         });
-    FTemplatesPanel = new TDeferredPanel(
-        FMainForm, QLatin1String(wnd::PanelContainerTemplates), [this](QWidget *panel) {
-            FTemplates = new TSnippetListPanel(TSnippetListPanel::pkTemplatePanel, panel, FMainForm,
-                                               Channel);
-            FTemplates->Twin = StartTemplates;
-            if (StartTemplates)
-                StartTemplates->Twin = FTemplates;
-            watchCategoryTree(FTemplates);
-        });
+    FTemplatesPanel =
+        new TDeferredPanel(FHost.Workbench.Window(), QLatin1String(wnd::PanelContainerTemplates),
+                           [this](QWidget *panel) {
+                               FTemplates = new TSnippetListPanel(
+                                   TSnippetListPanel::pkTemplatePanel, panel, FHost, Channel);
+                               FTemplates->Twin = StartTemplates;
+                               if (StartTemplates)
+                                   StartTemplates->Twin = FTemplates;
+                               watchCategoryTree(FTemplates);
+                           });
 
     // The start page's template area, below its other lists.
-    QWidget *start = FMainForm->StartPage();
+    QWidget *start = FHost.Workbench.StartPage();
     auto *layout = start ? qobject_cast<QVBoxLayout *>(start->layout()) : nullptr;
     if (!layout)
         return;
@@ -254,8 +270,7 @@ void TMainFormAuthoringCommands::createSnippetPanels()
     auto *caption = new QLabel(tr("Templates"), start);
     layout->insertWidget(layout->count() - 1, caption);
     layout->insertWidget(layout->count() - 1, area, 1);
-    StartTemplates =
-        new TSnippetListPanel(TSnippetListPanel::pkStartPage, area, FMainForm, Channel);
+    StartTemplates = new TSnippetListPanel(TSnippetListPanel::pkStartPage, area, FHost, Channel);
     watchCategoryTree(StartTemplates);
     // The start page shows the general templates from the start.
     StartTemplates->LoadList();

@@ -3,6 +3,7 @@
 #include "authoring/uAutoCompleteList.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDeferredPanel.h"
+#include "shell/ui/host/uAuthoringService.h"
 
 #include <QComboBox>
 #include <QObject>
@@ -14,22 +15,23 @@
 
 class TCodeLibraryPanel;
 class TInsertionChannel;
-class TMainChildForm;
-class TMainForm;
+class TDocumentWindow;
 class THtmlInsertCommands;
 class TPhpInsertCommands;
 class TScriptStyleInsertCommands;
 class TSnippetListPanel;
 class TSynAutoComplete;
+struct THost;
 
 // The main window's commands and start-up and closing steps that belong to the authoring aids
-// subsystem. The main window creates one and calls these at their moments.
-class TMainFormAuthoringCommands : public QObject
+// subsystem. The main window creates one and calls these at their moments; the other subsystems
+// and the documents' context menus reach it through its door.
+class TMainFormAuthoringCommands : public QObject, public IAuthoringService
 {
     Q_OBJECT
 
 public:
-    explicit TMainFormAuthoringCommands(TMainForm *mainForm);
+    TMainFormAuthoringCommands(THost &host, QObject *parent);
 
     // Makes the code library panel and connects the commands once the main window's menus
     // exist (before the dock windows adopt their panels).
@@ -55,7 +57,7 @@ public:
 
     // Reads "autocomplete.xml" of the user data folder again and gives its entries to every
     // document window's auto-completion.
-    void actLoadAutoCompleteExecute();
+    void actLoadAutoCompleteExecute() override;
     // Gives the open documents' completion this list, as read from the user's file.
     void SetAutoCompleteItems(const TItemList &entries);
     // The auto-complete definition text of the entries of "autocomplete.xml".
@@ -73,19 +75,28 @@ public:
     // The insert items follow the number of open documents.
     void UpdateCommandState(int documentCount);
     // A document window was created: it gets its auto-completion serving its editor.
-    void DocumentCreated(TMainChildForm *window);
-    static TSynAutoComplete *AutoCompleteOf(TMainChildForm *window);
+    void DocumentCreated(TDocumentWindow *window);
+    static TSynAutoComplete *AutoCompleteOf(TDocumentWindow *window);
 
     // "New...": the new-file dialog, then the new-file command of the chosen syntax.
     void btn_new_fileClick();
 
+    // The documents' context menus: the colour dialog of "Edit color...", and the snippet panel
+    // for "make a snippet of the selection".
+    bool AskColor(QColor *colour, QWidget *parent) override;
+    bool SelectSnippetCategory(const QString &caption) override;
+    QString SelectedSnippetCategory() override;
+    QList<QStringList> *SnippetList() override;
+    QString SnippetFolder() override;
+    bool AskSnippet(QString *name, QString *text) override;
+    void SnippetsChanged() override;
+
 private:
     void createSnippetPanels();
-    void connectSnippetCommands(TMainChildForm *window);
     // Enter in a panel's category tree runs the new-document tree's entry.
     void watchCategoryTree(TSnippetListPanel *panel);
 
-    TMainForm *FMainForm;
+    THost &FHost;
     // The entries parsed once for every document window made after them.
     TAutoCompleteEntries FCompletionEntries;
     QPointer<TDeferredPanel> FSnippetsPanel;

@@ -1,17 +1,18 @@
 #include "authoring/ui/uPhpInsertCommands.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
 #include "authoring/uPhpInsertTexts.h"
 #include "authoring/ui/uInsertionChannel.h"
-#include "authoring/ui/uMainItemMenu.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
-#include "shell/ui/host/uMainItems.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
-#include <QMdiArea>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -36,8 +37,8 @@ QString toolbarName(const char *handler)
 
 } // namespace
 
-TPhpInsertCommands::TPhpInsertCommands(TMainForm *mainForm, TInsertionChannel *channel)
-    : QObject(mainForm), FMainForm(mainForm), FChannel(channel)
+TPhpInsertCommands::TPhpInsertCommands(THost &host, TInsertionChannel *channel)
+    : QObject(host.Workbench.Window()), FHost(host), FChannel(channel)
 {
     setObjectName(QStringLiteral("PhpInsertCommands"));
 }
@@ -47,7 +48,7 @@ QAction *TPhpInsertCommands::addItem(QMenu *menu, const QString &name, const QSt
 {
     QAction *item = menu->addAction(caption);
     item->setObjectName(name);
-    FMainForm->Binder()->Bind(item, this, [this, handler] { RunWrap(handler); });
+    FHost.Commands.Binder()->Bind(item, this, [this, handler] { RunWrap(handler); });
     return item;
 }
 
@@ -71,14 +72,14 @@ QMenu *TPhpInsertCommands::addToolbarDropDown(QToolBar *toolbar, const QString &
 
 void TPhpInsertCommands::CreateItems()
 {
-    if (QMenu *php = MainItemMenu(FMainForm, "MenuItemPHP"))
+    if (QMenu *php = FHost.Commands.Menu(QStringLiteral("MenuItemPHP")))
         createPhpMenuItems(php);
-    if (QMenu *documentation = MainItemMenu(FMainForm, "btnDocumentation"))
+    if (QMenu *documentation = FHost.Commands.Menu(QStringLiteral("btnDocumentation")))
         createPhpDocMenu(documentation);
-    if (auto *toolbar = FMainForm->findChild<QToolBar *>(cmd::ToolbarPHP))
+    if (auto *toolbar = FHost.Workbench.Window()->findChild<QToolBar *>(cmd::ToolbarPHP))
         createToolbarItems(toolbar);
     createJavaScriptStatements();
-    UpdateCommandState(int(FMainForm->Documents().size()));
+    UpdateCommandState(int(FHost.Documents.Documents().size()));
 }
 
 void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
@@ -122,7 +123,7 @@ void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
     for (int i = 0; i < keys.size(); ++i) {
         QAction *item = server->addAction(keys.at(i));
         item->setObjectName(QStringLiteral("btn_item_php_servervariables%1").arg(i + 1));
-        FMainForm->Binder()->Bind(item, this, [this, item] { ServerVariableClick(item); });
+        FHost.Commands.Binder()->Bind(item, this, [this, item] { ServerVariableClick(item); });
     }
     head->addSeparator();
     addItem(head, QStringLiteral("btn_item_php_class"), tr("Class"),
@@ -154,7 +155,7 @@ void TPhpInsertCommands::createPhpDocMenu(QMenu *documentation)
         }
         QAction *item = menu->addAction(QLatin1String(tag.Caption));
         item->setObjectName(QStringLiteral("btn_phpdoc_%1").arg(tag.Number));
-        FMainForm->Binder()->Bind(item, this, [this, item] { PhpDocTagClick(item); });
+        FHost.Commands.Binder()->Bind(item, this, [this, item] { PhpDocTagClick(item); });
     }
     documentation->insertMenu(first, tagsMenu);
     documentation->insertSeparator(first);
@@ -166,7 +167,7 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
     const QList<TInsertWrapText> tags = PhpTagTexts(indent);
     QAction *insert = toolbar->addAction(QLatin1String(tags.at(0).Caption));
     insert->setObjectName(QStringLiteral("ItemPHPInsert"));
-    FMainForm->Binder()->Bind(insert, this, [this] { RunWrap("ItemPHPInsertPHPClick"); });
+    FHost.Commands.Binder()->Bind(insert, this, [this] { RunWrap("ItemPHPInsertPHPClick"); });
     FDocumentItems.append(insert);
     QMenu *define = addToolbarDropDown(toolbar, QStringLiteral("ItemPHPDefine"), tr("Define PHP"));
     for (int i = 1; i < tags.size(); ++i)
@@ -205,8 +206,8 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
     FDocumentItems.removeLast();
     QAction *wizard = phpdoc->addAction(tr("phpDocumentor Wizard..."));
     wizard->setObjectName(cmd::btn_phpdoc_toolbar);
-    FMainForm->Binder()->Bind(wizard, this, [this] {
-        if (QAction *item = FMainForm->Binder()->Items(cmd::btnPhpdoc).value(0))
+    FHost.Commands.Binder()->Bind(wizard, this, [this] {
+        if (QAction *item = FHost.Commands.Binder()->Items(cmd::btnPhpdoc).value(0))
             item->trigger();
     });
     phpdoc->addSeparator();
@@ -225,8 +226,8 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
         item->setObjectName(QStringLiteral("btn_toolbar_phpdoc_%1").arg(tag.Number));
         const QString menuItem = QStringLiteral("btn_phpdoc_%1").arg(tag.Number);
         // Bound to the menu item's handler, which reads the menu item's caption.
-        FMainForm->Binder()->Bind(item, this, [this, menuItem] {
-            const QAction *twin = FindItems(FMainForm, FMainForm->MDIArea(), menuItem).value(0);
+        FHost.Commands.Binder()->Bind(item, this, [this, menuItem] {
+            const QAction *twin = FHost.Commands.Item(menuItem);
             PhpDocTagClick(twin);
         });
     }
@@ -238,27 +239,26 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
     QAction *block = hidden->addAction(tr("DocBlock"));
     block->setObjectName(QStringLiteral("TBXItem178"));
     block->setToolTip(QStringLiteral("/**\n*\n*\n*/"));
-    FMainForm->Binder()->Bind(block, this, &TPhpInsertCommands::TBXItem178Click);
+    FHost.Commands.Binder()->Bind(block, this, &TPhpInsertCommands::TBXItem178Click);
     hidden->addSeparator();
     for (const QString &tag : PhpDocFixedTags()) {
         QAction *item = hidden->addAction(QLatin1Char('@') + tag);
         item->setObjectName(QStringLiteral("btn_phpdoc_") + tag);
-        FMainForm->Binder()->Bind(item, this, [this, tag] { PhpDocFixedTagClick(tag); });
+        FHost.Commands.Binder()->Bind(item, this, [this, tag] { PhpDocFixedTagClick(tag); });
     }
 }
 
 void TPhpInsertCommands::createJavaScriptStatements()
 {
-    QMenu *js = MainItemMenu(FMainForm, cmd::MenuItemJavaScript);
+    QMenu *js = FHost.Commands.Menu(QLatin1String(cmd::MenuItemJavaScript));
     if (!js) {
-        QAction *php =
-            FindItems(FMainForm, FMainForm->MDIArea(), QStringLiteral("MenuItemPHP")).value(0);
-        js = new QMenu(tr("&JavaScript"), FMainForm->menuBar());
+        QAction *php = FHost.Commands.Item(QStringLiteral("MenuItemPHP"));
+        js = new QMenu(tr("&JavaScript"), FHost.Commands.MenuBar());
         js->setObjectName(cmd::MenuItemJavaScript);
         js->menuAction()->setObjectName(cmd::MenuItemJavaScript);
-        const QList<QAction *> bar = FMainForm->menuBar()->actions();
+        const QList<QAction *> bar = FHost.Commands.MenuBar()->actions();
         const qsizetype at = bar.indexOf(php);
-        FMainForm->menuBar()->insertMenu(at >= 0 ? bar.value(at + 1) : nullptr, js);
+        FHost.Commands.MenuBar()->insertMenu(at >= 0 ? bar.value(at + 1) : nullptr, js);
         FDocumentItems.append(js->menuAction());
     }
     QMenu *statements = js->addMenu(tr("Statements"));

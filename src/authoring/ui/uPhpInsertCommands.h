@@ -9,7 +9,7 @@ class QAction;
 class QMenu;
 class QToolBar;
 class TInsertionChannel;
-class TMainForm;
+struct THost;
 
 // The PHP and phpDoc insert commands: PHP tags, control structures, class, function and
 // variable skeletons, include and require, the $_SERVER keys, the documentation block and the
@@ -20,7 +20,7 @@ class TPhpInsertCommands : public QObject
     Q_OBJECT
 
 public:
-    TPhpInsertCommands(TMainForm *mainForm, TInsertionChannel *channel);
+    TPhpInsertCommands(THost &host, TInsertionChannel *channel);
 
     // Adds the items to the main window's PHP menu (and its phpDocumentor submenu), the PHP
     // toolbar and the JavaScript menu (made when the main window has none yet).
@@ -50,7 +50,7 @@ private:
     void createToolbarItems(QToolBar *toolbar);
     void createJavaScriptStatements();
 
-    TMainForm *FMainForm;
+    THost &FHost;
     TInsertionChannel *FChannel;
     // Toolbar items enabled only with a document open.
     QList<QPointer<QAction>> FDocumentItems;

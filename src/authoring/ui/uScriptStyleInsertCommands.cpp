@@ -1,6 +1,5 @@
 #include "authoring/ui/uScriptStyleInsertCommands.h"
 
-#include "app/mainform/Main.h"
 #include "authoring/uScriptStyleInsertTexts.h"
 #include "authoring/ui/dialogs/css/dlgCssImport.h"
 #include "authoring/ui/dialogs/css/dlgCssImportRule.h"
@@ -11,11 +10,14 @@
 #include "authoring/ui/dialogs/dlgOpenWindow.h"
 #include "authoring/ui/uInsertDialogLauncher.h"
 #include "authoring/ui/uInsertionChannel.h"
-#include "authoring/ui/uMainItemMenu.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 
 namespace {
@@ -38,9 +40,8 @@ QMenu *addInsertSubmenu(QMenu *menu, const char *name, const QString &caption)
 
 } // namespace
 
-TScriptStyleInsertCommands::TScriptStyleInsertCommands(TMainForm *mainForm,
-                                                       TInsertionChannel *channel)
-    : QObject(mainForm), FMainForm(mainForm), FChannel(channel)
+TScriptStyleInsertCommands::TScriptStyleInsertCommands(THost &host, TInsertionChannel *channel)
+    : QObject(host.Workbench.Window()), FHost(host), FChannel(channel)
 {
     setObjectName(QStringLiteral("ScriptStyleInsertCommands"));
 }
@@ -50,7 +51,7 @@ QAction *TScriptStyleInsertCommands::addWrapItem(QMenu *menu, const char *name,
 {
     QAction *item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
-    FMainForm->Binder()->Bind(item, this, [this, handler] { RunWrap(handler); });
+    FHost.Commands.Binder()->Bind(item, this, [this, handler] { RunWrap(handler); });
     return item;
 }
 
@@ -59,17 +60,17 @@ QAction *TScriptStyleInsertCommands::addItem(QMenu *menu, const char *name, cons
 {
     QAction *item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
-    FMainForm->Binder()->Bind(item, this, handler);
+    FHost.Commands.Binder()->Bind(item, this, handler);
     return item;
 }
 
 void TScriptStyleInsertCommands::CreateItems()
 {
-    if (QMenu *js = MainItemMenu(FMainForm, cmd::MenuItemJavaScript))
+    if (QMenu *js = FHost.Commands.Menu(QLatin1String(cmd::MenuItemJavaScript)))
         createJavaScriptItems(js);
-    if (QMenu *css = MainItemMenu(FMainForm, cmd::MenuItemCSS))
+    if (QMenu *css = FHost.Commands.Menu(QLatin1String(cmd::MenuItemCSS)))
         createCssItems(css);
-    if (QMenu *smarty = MainItemMenu(FMainForm, cmd::MenuItemSmarty))
+    if (QMenu *smarty = FHost.Commands.Menu(QLatin1String(cmd::MenuItemSmarty)))
         createSmartyItems(smarty);
 }
 
@@ -142,14 +143,14 @@ void TScriptStyleInsertCommands::createSmartyItems(QMenu *smarty)
     for (int i = 0; i < names.size(); ++i) {
         QAction *item = variables->addAction(names.at(i));
         item->setObjectName(QStringLiteral("btn_smarty_class_var_%1").arg(i + 1));
-        FMainForm->Binder()->Bind(item, this, [this, item] { SmartyClassVariableClick(item); });
+        FHost.Commands.Binder()->Bind(item, this, [this, item] { SmartyClassVariableClick(item); });
     }
     QMenu *methods = addInsertSubmenu(smarty, cmd::btnSmartyClassMethods, tr("Class Methods"));
     const QStringList &captions = SmartyClassMethods();
     for (int i = 0; i < captions.size(); ++i) {
         QAction *item = methods->addAction(captions.at(i));
         item->setObjectName(QStringLiteral("btn_smarty_class_met_%1").arg(i + 1));
-        FMainForm->Binder()->Bind(item, this, [this, item] { SmartyClassMethodClick(item); });
+        FHost.Commands.Binder()->Bind(item, this, [this, item] { SmartyClassMethodClick(item); });
     }
 }
 
@@ -182,35 +183,35 @@ void TScriptStyleInsertCommands::SmartyClassMethodClick(const QAction *item)
 
 void TScriptStyleInsertCommands::btnJavaScriptWindowOpenClick()
 {
-    ShowInsertDialog<Tdlg_openwindow>(FChannel, FMainForm);
+    ShowInsertDialog<Tdlg_openwindow>(FChannel, FHost.Workbench.Window());
 }
 
 void TScriptStyleInsertCommands::btnCssImportClick()
 {
-    ShowInsertDialog<Tdlg_cssimport>(FChannel, FMainForm);
+    ShowInsertDialog<Tdlg_cssimport>(FChannel, FHost.Workbench.Window());
 }
 
 void TScriptStyleInsertCommands::btnCssImportRuleClick()
 {
-    ShowInsertDialog<Tdlg_cssimportrule>(FChannel, FMainForm);
+    ShowInsertDialog<Tdlg_cssimportrule>(FChannel, FHost.Workbench.Window());
 }
 
 void TScriptStyleInsertCommands::btnCssMediaRuleClick()
 {
-    ShowInsertDialog<Tdlg_cssmediarule>(FChannel, FMainForm);
+    ShowInsertDialog<Tdlg_cssmediarule>(FChannel, FHost.Workbench.Window());
 }
 
 void TScriptStyleInsertCommands::btnCssSelectorWizardSimpleClick()
 {
-    ShowInsertDialog<Tdlg_css_selector_simple>(FChannel, FMainForm);
+    ShowInsertDialog<Tdlg_css_selector_simple>(FChannel, FHost.Workbench.Window());
 }
 
 void TScriptStyleInsertCommands::btnCssSelectorWizardClassClick()
 {
-    ShowInsertDialog<Tdlg_css_selector_class>(FChannel, FMainForm);
+    ShowInsertDialog<Tdlg_css_selector_class>(FChannel, FHost.Workbench.Window());
 }
 
 void TScriptStyleInsertCommands::btnCssSelectorWizardContextualClick()
 {
-    ShowInsertDialog<Tdlg_css_selector_contextual>(FChannel, FMainForm);
+    ShowInsertDialog<Tdlg_css_selector_contextual>(FChannel, FHost.Workbench.Window());
 }

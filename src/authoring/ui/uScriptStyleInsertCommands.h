@@ -6,7 +6,7 @@
 class QAction;
 class QMenu;
 class TInsertionChannel;
-class TMainForm;
+struct THost;
 
 // The JavaScript menu, the CSS menu and the PHP menu's "Smarty" submenu: script and style
 // blocks, JavaScript calls, selectors and Smarty tags around the selection, and the launchers
@@ -16,7 +16,7 @@ class TScriptStyleInsertCommands : public QObject
     Q_OBJECT
 
 public:
-    TScriptStyleInsertCommands(TMainForm *mainForm, TInsertionChannel *channel);
+    TScriptStyleInsertCommands(THost &host, TInsertionChannel *channel);
 
     // Fills the JavaScript and CSS menus and the Smarty submenu (the JavaScript menu's
     // "Statements" submenu belongs to the PHP commands).
@@ -47,6 +47,6 @@ private:
     void createCssItems(QMenu *css);
     void createSmartyItems(QMenu *smarty);
 
-    TMainForm *FMainForm;
+    THost &FHost;
     TInsertionChannel *FChannel;
 };

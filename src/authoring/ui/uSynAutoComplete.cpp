@@ -1,8 +1,8 @@
 #include "authoring/ui/uSynAutoComplete.h"
 
-#include "app/mainform/commands/uMainEditCommands.h"
 #include "shell/uTextCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorInsertion.h"
 #include "shell/ui/uCommandNames.h"
 
 TCustomSynAutoComplete::TCustomSynAutoComplete(QObject *owner) : QObject(owner)
@@ -143,7 +143,7 @@ void TCustomSynAutoComplete::ExecuteCompletion(const QString &token, TCodeEditor
     const int startColumn =
         int(QString::fromUtf8(text.toUtf8().left(tokenStart - lineStart)).size()) + 1;
     const TCompletionExpansion expansion = ExpandCompletion(FEntries.Bodies.at(index), startColumn);
-    const QString eol = TMainEditCommands::LineBreak(editor);
+    const QString eol = EditorLineBreak(editor);
     const QString inserted = WithLineBreak(expansion.Text, eol);
 
     editor->setUpdatesEnabled(false);

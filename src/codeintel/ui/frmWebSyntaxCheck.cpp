@@ -1,9 +1,13 @@
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
+
+#include <QMainWindow>
 
 #include <QHeaderView>
 #include <QLayout>
@@ -19,9 +23,10 @@ constexpr int kProblemColumnRole = Qt::UserRole + 1;
 
 } // namespace
 
-TfrmWebSyntaxCheck::TfrmWebSyntaxCheck(TMainForm *mainForm)
-    : TDockableForm(QStringLiteral("frmWebSyntaxCheck"), tr("Syntax Check"), mainForm),
-      FMainForm(mainForm)
+TfrmWebSyntaxCheck::TfrmWebSyntaxCheck(THost &host)
+    : TDockableForm(QStringLiteral("frmWebSyntaxCheck"), tr("Syntax Check"),
+                    host.Workbench.Window()),
+      FHost(host)
 {}
 
 void TfrmWebSyntaxCheck::CreateContent()
@@ -95,7 +100,7 @@ int TfrmWebSyntaxCheck::SelectedColumn() const
 void TfrmWebSyntaxCheck::WebSyntaxCheckListDblClick()
 {
     const int line = SelectedLine();
-    TMainChildForm *window = FMainForm ? FMainForm->ActiveDocument() : nullptr;
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (line <= 0 || !window)
         return;
     TCodeEditor *editor = window->EditMemo();

@@ -4,7 +4,7 @@
 #include "shell/ui/docking/uDockableForm.h"
 
 class QTreeWidget;
-class TMainForm;
+struct THost;
 
 // The "Syntax Check" window: created once at start-up, dockable, kept for the program's life.
 // Its list shows the errors the live syntax check found in the current file; a document window
@@ -14,8 +14,8 @@ class TfrmWebSyntaxCheck : public TDockableForm
     Q_OBJECT
 
 public:
-    // The main window whose active document a double click jumps in.
-    explicit TfrmWebSyntaxCheck(TMainForm *mainForm);
+    // A double click jumps in the host's active document.
+    explicit TfrmWebSyntaxCheck(THost &host);
 
     // At most this many errors are listed.
     static constexpr int MaxRows = 100;
@@ -39,7 +39,7 @@ private:
     // Shows the kept errors in the list.
     void fillList();
 
-    TMainForm *FMainForm;
+    THost &FHost;
     TCodeSyntaxErrorItems FErrors;
     QTreeWidget *FList = nullptr;
 };

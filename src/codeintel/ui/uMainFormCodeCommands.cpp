@@ -1,7 +1,5 @@
 #include "codeintel/ui/uMainFormCodeCommands.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
 #include "codeintel/CodeContainer.h"
 #include "codeintel/CodeNavigator.h"
 #include "codeintel/WebCodeManager.h"
@@ -16,20 +14,27 @@
 #include "codeintel/ui/uSearchListForm.h"
 #include "codeintel/ui/uWebCodeExplorer.h"
 #include "codeintel/ui/uWebJumpHistoryButtons.h"
+#include "shell/document/uDocumentFile.h"
 #include "shell/document/uFileIO.h"
 #include "shell/settings/uSettingsStore.h"
+#include "shell/settings/uUserData.h"
 #include "shell/settings/uUserName.h"
 #include "shell/uGeneral.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainStatusBar.h"
+#include "shell/ui/host/uProjectService.h"
+#include "shell/ui/host/uToolService.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uEditorTypingAids.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
-#include "tools/ui/uMainFormToolCommands.h"
-#include "workspace/projects/ui/uMainFormProjectCommands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,6 +43,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
@@ -59,8 +65,8 @@ const QString kCodeFormatFile = QStringLiteral("phpCodeBeautifer.xml");
 
 } // namespace
 
-TMainFormCodeCommands::TMainFormCodeCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm), FSettings(mainForm->Settings()),
+TMainFormCodeCommands::TMainFormCodeCommands(THost &host, QObject *parent)
+    : QObject(parent), FHost(host), FSettings(host.Workbench.Settings()),
       FWebCodeFormat(std::make_unique<TWebCodeFormat>())
 {
     // Until a profile is loaded the beautifier keeps the opening brace on its header's line.
@@ -73,7 +79,8 @@ TMainFormCodeCommands::TMainFormCodeCommands(TMainForm *mainForm)
         TCodeEditor::ReadBytes(memo, text);
         return true;
     });
-    connect(mainForm, &TMainForm::documentOpened, this, &TMainFormCodeCommands::DocumentOpened);
+    connect(&host.Documents, &IDocuments::documentOpened, this,
+            &TMainFormCodeCommands::DocumentOpened);
 }
 
 TMainFormCodeCommands::~TMainFormCodeCommands()
@@ -85,7 +92,7 @@ TMainFormCodeCommands::~TMainFormCodeCommands()
 
 void TMainFormCodeCommands::CreateSyntaxCheckWindow()
 {
-    FSyntaxCheckWindow = new TfrmWebSyntaxCheck(FMainForm);
+    FSyntaxCheckWindow = new TfrmWebSyntaxCheck(FHost);
 }
 
 void TMainFormCodeCommands::ClearSyntaxCheckList()
@@ -101,17 +108,17 @@ void TMainFormCodeCommands::CreateCommands()
     CreateDeclarationCommands();
     CreatePhpDocCommands();
     CreateStatus();
-    FSyntaxCheck = new TMainFormSyntaxCheck(FMainForm);
+    FSyntaxCheck = new TMainFormSyntaxCheck(FHost, *this);
 
-    auto *intelligent = new QAction(FMainForm);
+    auto *intelligent = new QAction(FHost.Workbench.Window());
     intelligent->setObjectName(cmd::actSetIntelligentHighlighter);
-    FMainForm->Binder()->Bind(intelligent, this,
-                              &TMainFormCodeCommands::actSetIntelligentHighlighterExecute);
+    FHost.Commands.Binder()->Bind(intelligent, this,
+                                  &TMainFormCodeCommands::actSetIntelligentHighlighterExecute);
 }
 
 void TMainFormCodeCommands::LoadCodeFormatProfiles()
 {
-    const QString fileName = TMainForm::UserDataFolder() + kCodeFormatFile;
+    const QString fileName = FHost.Workbench.UserDataFolder() + kCodeFormatFile;
     FCodeFormat.reset();
     if (QFileInfo::exists(fileName)) {
         QString error;
@@ -121,9 +128,9 @@ void TMainFormCodeCommands::LoadCodeFormatProfiles()
             // Told once the window is up; the error names the ".bak" copy, or why none could be
             // kept (the file is then left as it is until the profiles change).
             const bool held = IsHeldFile(fileName);
-            QTimer::singleShot(0, FMainForm, [this, fileName, error, held] {
+            QTimer::singleShot(0, FHost.Workbench.Window(), [this, fileName, error, held] {
                 auto *box = new QMessageBox(
-                    QMessageBox::Warning, FMainForm->windowTitle(),
+                    QMessageBox::Warning, FHost.Workbench.Title(),
                     (held ? tr("The beautifier profiles in \"%1\" could not be read, and no copy "
                                "of the file could be kept: it is left as it is until the "
                                "profiles change, and the profile \"Default\" is used.\n\n%2")
@@ -131,7 +138,7 @@ void TMainFormCodeCommands::LoadCodeFormatProfiles()
                                "was kept beside as it was and the profile \"Default\" is "
                                "used.\n\n%2"))
                         .arg(fileName, error),
-                    QMessageBox::Ok, FMainForm);
+                    QMessageBox::Ok, FHost.Workbench.Window());
                 box->setAttribute(Qt::WA_DeleteOnClose);
                 box->open();
             });
@@ -142,8 +149,8 @@ void TMainFormCodeCommands::LoadCodeFormatProfiles()
         AddDefaultCodeFormatProfile(*FCodeFormat);
         NoteHeldContent(fileName, XmlDocumentFileBytes(FCodeFormat->Document()));
     }
-    FWebCodeFormat->SetWeb(FMainForm->Highlighters() ? FMainForm->Highlighters()->WebHtml
-                                                     : nullptr);
+    FWebCodeFormat->SetWeb(FHost.Workbench.Highlighters() ? FHost.Workbench.Highlighters()->WebHtml
+                                                          : nullptr);
     FWebCodeFormat->Options().LoadProfile(*FCodeFormat, QString());
 }
 
@@ -152,7 +159,7 @@ bool TMainFormCodeCommands::SaveCodeFormatProfiles(QString *error)
     if (!FCodeFormat)
         return true;
     QString reason;
-    if (FCodeFormat->SaveToFile(TMainForm::UserDataFolder() + kCodeFormatFile, &reason))
+    if (FCodeFormat->SaveToFile(FHost.Workbench.UserDataFolder() + kCodeFormatFile, &reason))
         return true;
     qCWarning(lcCodeCommands).noquote() << reason;
     if (error)
@@ -162,7 +169,7 @@ bool TMainFormCodeCommands::SaveCodeFormatProfiles(QString *error)
 
 void TMainFormCodeCommands::ApplySyntaxCheckSettings()
 {
-    TWebCodeManager *manager = FMainForm->CodeManager();
+    TWebCodeManager *manager = FCodeManager;
     if (!manager)
         return;
     const TSettingsStore &s = FSettings;
@@ -211,12 +218,12 @@ constexpr quint32 kAdjacentDeclarationKinds = 738;
 
 void TMainFormCodeCommands::CreateDeclarationCommands()
 {
-    TCommandBinder *binder = FMainForm->Binder();
+    TCommandBinder *binder = FHost.Commands.Binder();
     for (const auto &row : kDeclarationCommands) {
         binder->On(row.Item, this, [this, row] {
             if (!row.File) {
                 ShowDeclarations(row.Kinds, QString());
-            } else if (const TMainChildForm *window = FMainForm->ActiveDocument()) {
+            } else if (const TDocumentWindow *window = FHost.Documents.ActiveDocument()) {
                 ShowDeclarations(row.Kinds, window->File().FFileName);
             }
         });
@@ -225,9 +232,11 @@ void TMainFormCodeCommands::CreateDeclarationCommands()
     binder->On(cmd::btn_declaration_previous, this, [this] { gotoAdjacentDeclaration(true); });
 
     // The class and function boxes, after the toolbar's previous and next buttons.
-    auto *toolbar = FMainForm->findChild<QToolBar *>(QLatin1String(cmd::ToolbarDeclarations));
+    auto *toolbar =
+        FHost.Workbench.Window()->findChild<QToolBar *>(QLatin1String(cmd::ToolbarDeclarations));
     const auto addList = [this, toolbar](const char *name, const QString &caption) {
-        auto *list = new QComboBox(toolbar ? static_cast<QWidget *>(toolbar) : FMainForm);
+        auto *list =
+            new QComboBox(toolbar ? static_cast<QWidget *>(toolbar) : FHost.Workbench.Window());
         list->setObjectName(QLatin1String(name));
         list->setToolTip(caption);
         list->setEditable(false);
@@ -274,7 +283,7 @@ void TMainFormCodeCommands::chooseDeclaration(
     const std::function<bool(TGlobalCodeFilterForm &, const TCodeSearchRecArray &,
                              TCodeSearchRec &)> &choose)
 {
-    TWebCodeManager *manager = FMainForm->CodeManager();
+    TWebCodeManager *manager = FCodeManager;
     if (!manager)
         return;
     // Every declaration of every parsed file; the search says whether parsing still goes on.
@@ -283,7 +292,8 @@ void TMainFormCodeCommands::chooseDeclaration(
     TCodeSearchRec rec;
     bool chosen = false;
     {
-        TGlobalCodeFilterForm form(&FMainForm->SessionFiles().DeclarationsHistory, FMainForm);
+        TGlobalCodeFilterForm form(&FHost.Workbench.SessionFiles().DeclarationsHistory,
+                                   FHost.Workbench.Window());
         form.SetResultsComplete(!working);
         chosen = choose(form, results, rec);
     }
@@ -299,28 +309,28 @@ void TMainFormCodeCommands::gotoChosen(const TCodeSearchRec &rec)
 
 void TMainFormCodeCommands::gotoAdjacentDeclaration(bool backward)
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
-    TWebCodeManager *manager = FMainForm->CodeManager();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
+    TWebCodeManager *manager = FCodeManager;
     if (!window || !manager)
         return;
-    whenParsed(window, false, [this, backward](TMainChildForm *target) {
+    whenParsed(window, false, [this, backward](TDocumentWindow *target) {
         TCodeEditorNavigator editor(target->EditMemo(), target->LineSource());
-        FMainForm->CodeManager()->Navigator()->GotoAdjacentDeclaration(
-            editor, kAdjacentDeclarationKinds, backward);
-        if (target == FMainForm->ActiveDocument())
+        FCodeManager->Navigator()->GotoAdjacentDeclaration(editor, kAdjacentDeclarationKinds,
+                                                           backward);
+        if (target == FHost.Documents.ActiveDocument())
             focusDocument();
     });
 }
 
-void TMainFormCodeCommands::whenParsed(TMainChildForm *window, bool anyParse,
-                                       std::function<void(TMainChildForm *)> command)
+void TMainFormCodeCommands::whenParsed(TDocumentWindow *window, bool anyParse,
+                                       std::function<void(TDocumentWindow *)> command)
 {
-    TWebCodeManager *manager = FMainForm->CodeManager();
+    TWebCodeManager *manager = FCodeManager;
     if (!manager || !window->EditMemo())
         return;
     // The command finds its document again when the parse arrives; the manager drops it when
     // the document's editor leaves first.
-    QPointer<TMainChildForm> target(window);
+    QPointer<TDocumentWindow> target(window);
     manager->WhenParsed(
         window->EditMemo(),
         [target, command = std::move(command)] {
@@ -348,7 +358,7 @@ void TMainFormCodeCommands::fillList(QComboBox *list, TCodeSearchRecArray &resul
 {
     const QString remembered = list->currentText();
     results.clear();
-    if (TWebCodeManager *manager = FMainForm->CodeManager())
+    if (TWebCodeManager *manager = FCodeManager)
         manager->SearchDeclarations(kinds, results, QString(), fileName);
     // Kept while the document is shown: without the room the search grew it by (thousands of
     // records for a file of a few hundred functions).
@@ -382,7 +392,7 @@ void TMainFormCodeCommands::FillFunctionList(const QString &fileName)
 
 void TMainFormCodeCommands::selectInEditor(const TCodeSearchRec &rec)
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window)
         return;
     TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
@@ -394,13 +404,13 @@ void TMainFormCodeCommands::selectInEditor(const TCodeSearchRec &rec)
 
 void TMainFormCodeCommands::ClassListItemClick(int index)
 {
-    if (FMainForm->ActiveDocument() && index >= 0 && index < FClassResults.size())
+    if (FHost.Documents.ActiveDocument() && index >= 0 && index < FClassResults.size())
         selectInEditor(FClassResults.at(index));
 }
 
 void TMainFormCodeCommands::FunctionListItemClick(int index)
 {
-    if (FMainForm->ActiveDocument() && index >= 0 && index < FFunctionResults.size())
+    if (FHost.Documents.ActiveDocument() && index >= 0 && index < FFunctionResults.size())
         selectInEditor(FFunctionResults.at(index));
 }
 
@@ -433,9 +443,9 @@ const struct
 void TMainFormCodeCommands::CreatePhpDocCommands()
 {
     for (const auto &row : kPhpDocCommands)
-        FMainForm->Binder()->On(row.Item, this,
-                                [this, row] { PhpDocExtract(row.Operation, row.AllDocuments); });
-    for (QAction *item : FMainForm->Binder()->Items(cmd::btnDocumentation)) {
+        FHost.Commands.Binder()->On(
+            row.Item, this, [this, row] { PhpDocExtract(row.Operation, row.AllDocuments); });
+    for (QAction *item : FHost.Commands.Binder()->Items(cmd::btnDocumentation)) {
         if (QMenu *menu = item->menu())
             connect(menu, &QMenu::aboutToShow, this, &TMainFormCodeCommands::btnDocumentationPopup);
     }
@@ -443,8 +453,8 @@ void TMainFormCodeCommands::CreatePhpDocCommands()
 
 void TMainFormCodeCommands::AttachPhpDocToolbarMenu()
 {
-    QAction *dropDown = FMainForm->Binder()->Items(cmd::btn_toolbar_phpdoc).value(0);
-    QAction *documentation = FMainForm->Binder()->Items(cmd::btnDocumentation).value(0);
+    QAction *dropDown = FHost.Commands.Binder()->Items(cmd::btn_toolbar_phpdoc).value(0);
+    QAction *documentation = FHost.Commands.Binder()->Items(cmd::btnDocumentation).value(0);
     QMenu *menu = dropDown ? dropDown->menu() : nullptr;
     if (!menu || !documentation || !documentation->menu())
         return;
@@ -466,7 +476,7 @@ void TMainFormCodeCommands::AttachPhpDocToolbarMenu()
 bool TMainFormCodeCommands::runPhpDoc(TPhpDocOperation operation, ICodeNavigatorEditor &editor,
                                       bool checkOnly, const QString &year, const QString &package)
 {
-    TWebCodeManager *manager = FMainForm->CodeManager();
+    TWebCodeManager *manager = FCodeManager;
     if (!manager)
         return false;
     TCodeNavigator *navigator = manager->Navigator();
@@ -493,17 +503,17 @@ void TMainFormCodeCommands::PhpDocExtract(TPhpDocOperation operation, bool allDo
 {
     const QString year = QString::number(QDate::currentDate().year());
     QString package;
-    if (FMainForm->ProjectCommands() && FMainForm->ProjectCommands()->HasProject())
-        package = FMainForm->MainStatusBar()->ProjectTitle();
-    QList<TMainChildForm *> windows;
+    if (FHost.Projects && FHost.Projects->HasProject())
+        package = FHost.Workbench.StatusBar()->ProjectTitle();
+    QList<TDocumentWindow *> windows;
     if (allDocuments)
-        windows = FMainForm->Documents();
-    else if (TMainChildForm *active = FMainForm->ActiveDocument())
+        windows = FHost.Documents.Documents();
+    else if (TDocumentWindow *active = FHost.Documents.ActiveDocument())
         windows << active;
     // The class commands take the model there is; the others wait for a parse of the text.
     const bool anyParse = operation == pdClass;
-    for (TMainChildForm *window : std::as_const(windows)) {
-        whenParsed(window, anyParse, [this, operation, year, package](TMainChildForm *target) {
+    for (TDocumentWindow *window : std::as_const(windows)) {
+        whenParsed(window, anyParse, [this, operation, year, package](TDocumentWindow *target) {
             TCodeEditorNavigator editor(target->EditMemo(), target->LineSource());
             runPhpDoc(operation, editor, false, year, package);
         });
@@ -512,7 +522,7 @@ void TMainFormCodeCommands::PhpDocExtract(TPhpDocOperation operation, bool allDo
 
 bool TMainFormCodeCommands::PhpDocAvailable(TPhpDocOperation operation)
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window)
         return false;
     TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
@@ -523,17 +533,17 @@ void TMainFormCodeCommands::btnDocumentationPopup()
 {
     const bool function = PhpDocAvailable(pdFunction);
     const bool allFunctions = PhpDocAvailable(pdAllFunctions);
-    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_function, function);
-    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_simplefunction, function);
-    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_class, PhpDocAvailable(pdClass));
-    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_all_class, PhpDocAvailable(pdAllClasses));
-    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_all_function, allFunctions);
-    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_all_simple_function, allFunctions);
+    FHost.Commands.SetItemEnabled(cmd::btnPhpdoc_extract_function, function);
+    FHost.Commands.SetItemEnabled(cmd::btnPhpdoc_extract_simplefunction, function);
+    FHost.Commands.SetItemEnabled(cmd::btnPhpdoc_extract_class, PhpDocAvailable(pdClass));
+    FHost.Commands.SetItemEnabled(cmd::btnPhpdoc_extract_all_class, PhpDocAvailable(pdAllClasses));
+    FHost.Commands.SetItemEnabled(cmd::btnPhpdoc_extract_all_function, allFunctions);
+    FHost.Commands.SetItemEnabled(cmd::btnPhpdoc_extract_all_simple_function, allFunctions);
     // The commands for every open document want more than one.
-    const bool several = FMainForm->Documents().size() > 1;
-    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_all_class_allfiles, several);
-    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_all_function_allfiles, several);
-    FMainForm->SetItemEnabled(cmd::btnPhpdoc_extract_all_simple_function_allfiles, several);
+    const bool several = FHost.Documents.Documents().size() > 1;
+    FHost.Commands.SetItemEnabled(cmd::btnPhpdoc_extract_all_class_allfiles, several);
+    FHost.Commands.SetItemEnabled(cmd::btnPhpdoc_extract_all_function_allfiles, several);
+    FHost.Commands.SetItemEnabled(cmd::btnPhpdoc_extract_all_simple_function_allfiles, several);
 }
 
 // ---- images, status and timers
@@ -541,7 +551,7 @@ void TMainFormCodeCommands::btnDocumentationPopup()
 
 void TMainFormCodeCommands::CreateStatus()
 {
-    if (QStatusBar *bar = FMainForm->statusBar()) {
+    if (QStatusBar *bar = FHost.Workbench.Window()->statusBar()) {
         FParseStatus = new QLabel(bar);
         FParseStatus->setObjectName(QLatin1String(wnd::lbl_codemanager));
         bar->addPermanentWidget(FParseStatus);
@@ -553,7 +563,7 @@ void TMainFormCodeCommands::CreateStatus()
         if (FParseStatus)
             FParseStatus->setText(tr("Parsing..."));
     });
-    if (TWebCodeManager *manager = FMainForm->CodeManager())
+    if (TWebCodeManager *manager = FCodeManager)
         connect(manager, &TWebCodeManager::OnThreadStatus, this,
                 &TMainFormCodeCommands::WebCodeManagerThreadStatus);
 
@@ -567,16 +577,17 @@ void TMainFormCodeCommands::CreateStatus()
     connect(FTimerSyn, &QTimer::timeout, this, &TMainFormCodeCommands::TimerSynTimer);
 
     if (FCodeExplorer) {
-        FCodeExplorer->OnGetImageIndex = [](const TCodeExplorerNode *node, bool expanded) {
+        FCodeExplorer->SetOnGetImageIndex([](const TCodeExplorerNode *node, bool expanded) {
             return CodeExplorerGetImageIndex(node->Kind, node->Item ? node->Item->IncludeKind() : 0,
                                              expanded);
-        };
+        });
         // "Configure..." of the explorer's context menu.
         auto *configure = new QAction(tr("Configure..."), FCodeExplorer);
         configure->setObjectName(QLatin1String(cmd::btn_ce_configure));
         FCodeExplorer->addAction(configure);
         FCodeExplorer->setContextMenuPolicy(Qt::ActionsContextMenu);
-        FMainForm->Binder()->Bind(configure, this, &TMainFormCodeCommands::btn_ce_configureClick);
+        FHost.Commands.Binder()->Bind(configure, this,
+                                      &TMainFormCodeCommands::btn_ce_configureClick);
     }
 }
 
@@ -683,7 +694,7 @@ void TMainFormCodeCommands::TimerCodeHintTimer()
     FTimerCodeHint->stop();
     if (!FSettings.Checked(QStringLiteral("chkEditorTooltip.Checked")))
         return;
-    if (TWebCodeManager *manager = FMainForm->CodeManager())
+    if (TWebCodeManager *manager = FCodeManager)
         manager->ShowParamHint();
 }
 
@@ -694,8 +705,8 @@ void TMainFormCodeCommands::TimerSynTimer()
 
 void TMainFormCodeCommands::btn_ce_configureClick()
 {
-    if (FMainForm->ToolCommands())
-        FMainForm->ToolCommands()->ShowPreferences(QStringLiteral("code explorer"));
+    if (FHost.Tools)
+        FHost.Tools->ShowPreferences(QStringLiteral("code explorer"));
 }
 
 // ---- the navigation history
@@ -704,14 +715,15 @@ void TMainFormCodeCommands::btn_ce_configureClick()
 void TMainFormCodeCommands::CreateJumpHistory()
 {
     FWebJumpHistoryManager = new TWebJumpHistoryManager(this);
-    FWebJumpHistoryManager->OnExecute = [this](QObject *sender, const QString &fileName,
+    FWebJumpHistoryManager->OnExecute = [this](QObject *, const QString &fileName,
                                                TBufferCoord caret) {
-        FMainForm->WebJumpHistoryManagerExecute(sender, fileName, caret);
+        FHost.Documents.GoToHistoryPlace(fileName, caret);
     };
-    FMainForm->SetJumpHistory(FWebJumpHistoryManager);
+    FHost.Documents.SetJumpHistory(FWebJumpHistoryManager);
     FJumpHistoryButtons = new TWebJumpHistoryButtons(FWebJumpHistoryManager, this);
 
-    auto *toolbar = FMainForm->findChild<QToolBar *>(QLatin1String(cmd::ToolbarJumpHistory));
+    auto *toolbar =
+        FHost.Workbench.Window()->findChild<QToolBar *>(QLatin1String(cmd::ToolbarJumpHistory));
     const auto addButton = [toolbar](const char *name, const QString &caption) {
         auto *button = new QToolButton(toolbar);
         button->setObjectName(QLatin1String(name));
@@ -736,7 +748,7 @@ void TMainFormCodeCommands::CreateJumpHistory()
 void TMainFormCodeCommands::CreateCodeExplorer()
 {
     // The code explorer's dock window adopts this panel when the docks are made.
-    FCodeExplorerPanel = new QWidget(FMainForm);
+    FCodeExplorerPanel = new QWidget(FHost.Workbench.Window());
     FCodeExplorerPanel->setObjectName(wnd::PanelContainerDocBrowser);
     FCodeExplorerPanel->hide();
     auto *layout = new QVBoxLayout(FCodeExplorerPanel);
@@ -761,7 +773,7 @@ void TMainFormCodeCommands::CreateCodeExplorer()
     connect(FCodeExplorer, &TWebCodeExplorer::OnGotoFile, this,
             &TMainFormCodeCommands::CodeExplorerGotoFile);
     FCodeExplorer->installEventFilter(this);
-    if (TWebCodeManager *manager = FMainForm->CodeManager())
+    if (TWebCodeManager *manager = FCodeManager)
         manager->SetCodeExplorer(FCodeExplorer);
 }
 
@@ -781,7 +793,7 @@ bool TMainFormCodeCommands::eventFilter(QObject *watched, QEvent *event)
 
 bool TMainFormCodeCommands::GotoNode(const QModelIndex &index)
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window || !FCodeExplorer)
         return false;
     TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
@@ -792,7 +804,7 @@ void TMainFormCodeCommands::focusDocument()
 {
     // After the tree has finished with the click or key.
     QTimer::singleShot(0, this, [this] {
-        if (TMainChildForm *window = FMainForm->ActiveDocument())
+        if (TDocumentWindow *window = FHost.Documents.ActiveDocument())
             window->EditMemo()->setFocus();
     });
 }
@@ -808,13 +820,13 @@ void TMainFormCodeCommands::CodeExplorerDblClick(const QModelIndex &index)
     const QString included = plainInclude ? node->Item->NameText() : QString();
     GotoNode(index);
     focusDocument();
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!plainInclude || !window || window->File().FIsRemote || window->File().FFileName.isEmpty())
         return;
     // An include of a plain name is opened from the document's folder.
     const QString path =
         QFileInfo(window->File().FFileName).absolutePath() + QLatin1Char('/') + included;
-    FMainForm->OpenDocument(path, QFileInfo(path).suffix());
+    FHost.Documents.OpenDocument(path, QFileInfo(path).suffix());
     focusDocument();
 }
 
@@ -852,7 +864,7 @@ void TMainFormCodeCommands::CodeExplorerGotoFile(const TCodeSearchRecArray &list
     // The list sorts its entries: each keeps the index of its record.
     int chosen = -1;
     {
-        TSearchListForm form(FMainForm);
+        TSearchListForm form(FHost.Workbench.Window());
         for (int i = 0; i < list.size(); ++i) {
             const TCodeSearchRec &rec = list.at(i);
             form.AddEntry(
@@ -870,26 +882,26 @@ bool TMainFormCodeCommands::GotoSearchRec(const TCodeSearchRec &rec)
 {
     // The place left and the place reached go into the navigation history, also when the file
     // cannot be opened.
-    FMainForm->BeginJump();
+    FHost.Documents.BeginJump();
     struct TEndJump
     {
-        TMainForm *Form;
-        ~TEndJump() { Form->EndJump(); }
-    } endJump{FMainForm};
+        IDocuments &Documents;
+        ~TEndJump() { Documents.EndJump(); }
+    } endJump{FHost.Documents};
 
     // File names compare exactly, as the file system does.
-    TMainChildForm *target = nullptr;
-    for (TMainChildForm *window : FMainForm->Documents()) {
+    TDocumentWindow *target = nullptr;
+    for (TDocumentWindow *window : FHost.Documents.Documents()) {
         if (!window->File().FIsRemote && window->File().FFileName == rec.FileName) {
             target = window;
             break;
         }
     }
     if (target)
-        FMainForm->ActivateDocument(target);
-    else if (!FMainForm->OpenDocument(rec.FileName, QFileInfo(rec.FileName).suffix()))
+        FHost.Documents.ActivateDocument(target);
+    else if (!FHost.Documents.OpenDocument(rec.FileName, QFileInfo(rec.FileName).suffix()))
         return false;
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window)
         return false;
     TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
@@ -904,22 +916,22 @@ void TMainFormCodeCommands::actSetIntelligentHighlighterExecute()
 {
     if (!FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
         return;
-    if (TMainChildForm *window = FMainForm->ActiveDocument())
-        window->actSetHighlighterMulti();
+    if (TDocumentWindow *window = FHost.Documents.ActiveDocument())
+        window->SelectHighlighterItem(cmd::SyntaxItemMulti2);
 }
 
-void TMainFormCodeCommands::DocumentOpened(TMainChildForm *window)
+void TMainFormCodeCommands::DocumentOpened(TDocumentWindow *window)
 {
-    if (TWebCodeManager *manager = FMainForm->CodeManager()) {
+    if (TWebCodeManager *manager = FCodeManager) {
         // The code manager's child, deleted by this object before the manager goes.
         if (!FCompletionHooks) {
-            FCompletionHooks = new TCodeCompletionHooks(manager, FMainForm);
+            FCompletionHooks = new TCodeCompletionHooks(manager, FHost.Workbench.Window());
             connect(FCompletionHooks, &QObject::destroyed, this,
                     [this] { FCompletionHooks = nullptr; });
             if (TWebCodeCompletion *popup = FCompletionHooks->Popup())
-                popup->OnCompletionImage = [](TCodeCompletionImage kind) {
+                popup->SetOnCompletionImage([](TCodeCompletionImage kind) {
                     return VSTImage(WebCodeManagerCompletionImageIndex(kind));
-                };
+                });
         }
         FCompletionHooks->Attach(window->EditMemo(), window->LineSource());
     }
@@ -928,7 +940,7 @@ void TMainFormCodeCommands::DocumentOpened(TMainChildForm *window)
     if (TEditorTypingAids *aids = window->TypingAids()) {
         if (!aids->ShowParamHint) {
             aids->ShowParamHint = [this] {
-                if (TWebCodeManager *manager = FMainForm->CodeManager())
+                if (TWebCodeManager *manager = FCodeManager)
                     manager->ShowParamHint();
             };
         }
@@ -952,7 +964,7 @@ void TMainFormCodeCommands::ApplyCompletionSettings(const TSettingsStore &s)
     auto on = [&s](const char *name) {
         return s.Checked(QLatin1String(name) + QLatin1String(".Checked"));
     };
-    TWebCodeManager *manager = FMainForm->CodeManager();
+    TWebCodeManager *manager = FCodeManager;
     if (!manager)
         return;
     static const struct

@@ -4,6 +4,7 @@
 #include "codeintel/beautifier/uCodeFormatOptions.h"
 #include "codeintel/beautifier/uWebCodeFormat.h"
 #include "codeintel/insight/uCodeInsight.h"
+#include "shell/ui/host/uCodeService.h"
 
 #include <QObject>
 
@@ -17,27 +18,34 @@ class QMenu;
 class QModelIndex;
 class QTimer;
 class QWidget;
-class TMainChildForm;
-class TMainForm;
+class TDocumentWindow;
 class TCodeCompletionHooks;
 class TGlobalCodeFilterForm;
 class TMainFormSyntaxCheck;
 class TSettingsStore;
 class TWebCodeExplorer;
+class TWebCodeManager;
 class ICodeNavigatorEditor;
 class TWebJumpHistoryManager;
 class TWebJumpHistoryButtons;
 class TfrmWebSyntaxCheck;
+struct THost;
 
 // The main window's commands and start-up and closing steps that belong to the code intelligence
-// subsystem. The main window creates one and calls these at their moments.
-class TMainFormCodeCommands : public QObject
+// subsystem. The main window creates one and calls these at their moments; the other subsystems
+// reach it through its door.
+class TMainFormCodeCommands : public QObject, public ICodeService
 {
     Q_OBJECT
 
 public:
-    explicit TMainFormCodeCommands(TMainForm *mainForm);
+    TMainFormCodeCommands(THost &host, QObject *parent);
     ~TMainFormCodeCommands() override;
+
+    // The code manager the main window makes with its document services; the commands use it
+    // from their creation on.
+    void SetCodeManager(TWebCodeManager *manager) { FCodeManager = manager; }
+    TWebCodeManager *CodeManager() const override { return FCodeManager; }
 
     // Makes the commands' actions once the main window's menus exist.
     void CreateCommands();
@@ -48,9 +56,9 @@ public:
     // Saves the beautifier profiles to their file; false with the system's reason in *error when
     // it could not be written.
     bool SaveCodeFormatProfiles(QString *error = nullptr);
-    IXMLCodeFormatType *CodeFormat() const { return FCodeFormat.get(); }
+    IXMLCodeFormatType *CodeFormat() const override { return FCodeFormat.get(); }
     // The beautifier, scanning with the main window's HTML highlighter.
-    TWebCodeFormat *WebCodeFormat() const { return FWebCodeFormat.get(); }
+    TWebCodeFormat *WebCodeFormat() const override { return FWebCodeFormat.get(); }
     // The completion, code explorer and completion timer settings into the code manager.
     void ApplyCompletionSettings(const TSettingsStore &settings);
     // The delay lists of the completion settings: "250", "500", then "1000" to "10000" in steps
@@ -64,7 +72,7 @@ public:
     // ---- declarations
     // Jumps to the declaration of the name: a single match at once, several through "Jump to
     // Declaration", none not at all.
-    void GotoDeclaration(const QString &name);
+    void GotoDeclaration(const QString &name) override;
     // "Jump to Declaration" over all parsed files with the kinds (1 functions, 2 classes and
     // interfaces, 4 constants, 8 variables) and the file (empty: every file) preset.
     void ShowDeclarations(quint8 kindFlags, const QString &fileName);
@@ -117,7 +125,7 @@ public:
     // 250 ms after it starts, the parameter hint of the call at the caret shows (with the
     // ToolTip setting on); the code library starts it after inserting a function.
     QTimer *TimerCodeHint() const { return FTimerCodeHint; }
-    void StartCodeHint();
+    void StartCodeHint() override;
     void TimerCodeHintTimer();
     void TimerSynTimer();
     // "Configure..." of the code explorer: the preferences at the code explorer's page.
@@ -159,7 +167,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void DocumentOpened(TMainChildForm *window);
+    void DocumentOpened(TDocumentWindow *window);
     void CreateCodeExplorer();
     void CreateJumpHistory();
     void CreateDeclarationCommands();
@@ -175,8 +183,8 @@ private:
     // Next (previous) declaration in the active document; the document keeps the focus.
     // Runs the command on the window's document once its text is parsed (see
     // TWebCodeManager::WhenParsed); dropped when the document closes first.
-    void whenParsed(TMainChildForm *window, bool anyParse,
-                    std::function<void(TMainChildForm *)> command);
+    void whenParsed(TDocumentWindow *window, bool anyParse,
+                    std::function<void(TDocumentWindow *)> command);
     void gotoAdjacentDeclaration(bool backward);
     void selectInEditor(const TCodeSearchRec &rec);
     void fillList(QComboBox *list, TCodeSearchRecArray &results, quint32 kinds,
@@ -187,7 +195,8 @@ private:
     bool GotoNode(const QModelIndex &index);
     void focusDocument();
 
-    TMainForm *FMainForm;
+    THost &FHost;
+    TWebCodeManager *FCodeManager = nullptr;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     TfrmWebSyntaxCheck *FSyntaxCheckWindow = nullptr;

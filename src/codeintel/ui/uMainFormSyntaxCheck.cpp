@@ -1,31 +1,35 @@
 #include "codeintel/ui/uMainFormSyntaxCheck.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uDocumentFile.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainStatusBar.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QTreeWidget>
 
-TMainFormSyntaxCheck::TMainFormSyntaxCheck(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm)
+TMainFormSyntaxCheck::TMainFormSyntaxCheck(THost &host, TMainFormCodeCommands &commands)
+    : QObject(host.Workbench.Window()), FHost(host), FCommands(commands)
 {
-    if (TWebCodeManager *manager = mainForm->CodeManager()) {
+    if (TWebCodeManager *manager = commands.CodeManager()) {
         // As the window is designed; the settings turn it on.
         manager->SyntaxCheck().PhpSyntaxCheck = false;
         manager->SyntaxCheckEncoder = [this](QObject *editor, const QByteArray &utf8) {
-            for (TMainChildForm *window : FMainForm->Documents()) {
+            for (TDocumentWindow *window : FHost.Documents.Documents()) {
                 if (window->EditMemo() != editor)
                     continue;
                 const auto encoding = TSynEncoding(window->File().FEncoding);
@@ -43,16 +47,16 @@ TMainFormSyntaxCheck::TMainFormSyntaxCheck(TMainForm *mainForm)
         connect(manager, &TWebCodeManager::OnPhpSyntaxCheck, this,
                 &TMainFormSyntaxCheck::WebCodeManagerPhpSyntaxCheck);
     }
-    connect(mainForm->MainStatusBar(), &TMainStatusBar::syntaxErrorClicked, this,
+    connect(host.Workbench.StatusBar(), &TMainStatusBar::syntaxErrorClicked, this,
             &TMainFormSyntaxCheck::lblSyntaxErrorClick);
 }
 
 void TMainFormSyntaxCheck::WebCodeManagerWebSyntaxCheck(const TCodeSyntaxErrorItems &errors)
 {
-    TfrmWebSyntaxCheck *form = FMainForm->CodeCommands()->frmWebSyntaxCheck();
+    TfrmWebSyntaxCheck *form = FCommands.frmWebSyntaxCheck();
     if (!form)
         return;
-    const TMainChildForm *window = FMainForm->ActiveDocument();
+    const TDocumentWindow *window = FHost.Documents.ActiveDocument();
     const QString item = window ? window->CheckedHighlighterItem() : QString();
     const bool web = item == cmd::SyntaxItemMulti || item == cmd::SyntaxItemMulti2 ||
                      item == cmd::SyntaxItemPHP || item == cmd::SyntaxItemHTML ||
@@ -65,12 +69,12 @@ void TMainFormSyntaxCheck::WebCodeManagerWebSyntaxCheck(const TCodeSyntaxErrorIt
 
 void TMainFormSyntaxCheck::WebCodeManagerPhpSyntaxCheck(const TCodeSyntaxErrorItems &errors)
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window)
         return;
     if (errors.isEmpty()) {
         window->ShowPhpErrorMark(0, QString());
-        FMainForm->MainStatusBar()->ClearSyntaxError();
+        FHost.Workbench.StatusBar()->ClearSyntaxError();
         return;
     }
     window->ShowPhpErrorMark(errors.first().Line, errors.first().Message);
@@ -78,8 +82,8 @@ void TMainFormSyntaxCheck::WebCodeManagerPhpSyntaxCheck(const TCodeSyntaxErrorIt
 
 void TMainFormSyntaxCheck::lblSyntaxErrorClick()
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
-    if (!window || !FMainForm->MainStatusBar()->HasSyntaxError())
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
+    if (!window || !FHost.Workbench.StatusBar()->HasSyntaxError())
         return;
     const int line = window->Gutter()->PhpErrorLine ? window->Gutter()->PhpErrorLine() : -1;
     if (line < 0)

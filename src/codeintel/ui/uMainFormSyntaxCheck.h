@@ -4,7 +4,8 @@
 
 #include <QObject>
 
-class TMainForm;
+class TMainFormCodeCommands;
+struct THost;
 
 // The main window's side of the live syntax check: the engine's errors in the "Syntax Check"
 // window, the interpreter's error as the active document's error mark and status-bar label, and
@@ -16,7 +17,8 @@ class TMainFormSyntaxCheck : public QObject
     Q_OBJECT
 
 public:
-    explicit TMainFormSyntaxCheck(TMainForm *mainForm);
+    // Made by the code commands, whose syntax check window shows the errors.
+    TMainFormSyntaxCheck(THost &host, TMainFormCodeCommands &commands);
 
     // The list is emptied, and filled when the active document uses one of the web highlighters.
     void WebCodeManagerWebSyntaxCheck(const TCodeSyntaxErrorItems &errors);
@@ -27,5 +29,6 @@ public:
     void lblSyntaxErrorClick();
 
 private:
-    TMainForm *FMainForm;
+    THost &FHost;
+    TMainFormCodeCommands &FCommands;
 };

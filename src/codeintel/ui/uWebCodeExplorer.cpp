@@ -133,8 +133,7 @@ void TCodeExplorerNode::RepaintChanged()
     QString shown = FExplorer->NodeText(this);
     shown += u'\x1f';
     shown += FExplorer->NodeStaticText(this);
-    if (FExplorer->OnGetImageIndex)
-        shown += u'\x1f' + QString::number(FExplorer->OnGetImageIndex(this, false));
+    shown += u'\x1f' + QString::number(FExplorer->GetImageIndex(this, false));
     // Kept as a hash: a node costs a few bytes more, not a copy of its texts.
     const size_t hash = qHash(shown, size_t(1));
     if (hash == FShown)
@@ -161,11 +160,9 @@ QVariant TCodeExplorerNode::data(int role) const
     case TWebCodeExplorer::NodeKindRole:
         return int(Kind);
     case Qt::DecorationRole:
-        if (FExplorer->OnGetImageIndex) {
-            const int image = FExplorer->OnGetImageIndex(this, FExplorer->isExpanded(index()));
-            if (image >= 0)
-                return VSTImage(image);
-        }
+        if (const int image = FExplorer->GetImageIndex(this, FExplorer->isExpanded(index()));
+            image >= 0)
+            return VSTImage(image);
         return QVariant();
     default:
         return QStandardItem::data(role);

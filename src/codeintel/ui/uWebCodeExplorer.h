@@ -117,8 +117,14 @@ public:
     bool AutoExpandFocused() const { return FAutoExpandFocused; }
     void SetAutoExpandFocused(bool on) { FAutoExpandFocused = on; }
 
-    // The image of a node (an index of the code image list; -1 for none).
-    std::function<int(const TCodeExplorerNode *node, bool expanded)> OnGetImageIndex;
+    // The image of a node (an index of the code image list; -1 for none), answered by the
+    // handler the explorer's owner sets once.
+    using TGetImageIndex = std::function<int(const TCodeExplorerNode *node, bool expanded)>;
+    void SetOnGetImageIndex(TGetImageIndex handler) { FOnGetImageIndex = std::move(handler); }
+    int GetImageIndex(const TCodeExplorerNode *node, bool expanded) const
+    {
+        return FOnGetImageIndex ? FOnGetImageIndex(node, expanded) : -1;
+    }
 
     QStandardItemModel *Model() const { return FModel; }
     QModelIndex FileRoot() const;
@@ -140,6 +146,8 @@ protected:
 
 private:
     friend class TCodeExplorerModel;
+
+    TGetImageIndex FOnGetImageIndex;
 
     void buildStructure();
     void addGroups(TCodeExplorerNode *node, bool fileLevel);

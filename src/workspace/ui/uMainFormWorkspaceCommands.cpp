@@ -1,7 +1,6 @@
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include "app/document/MainCld.h"
-#include "app/document/uDocumentContextMenu.h"
 #include "app/mainform/Main.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/document/uFileIO.h"
@@ -10,7 +9,6 @@
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
 #include "workspace/projects/ui/uProjectPanel.h"
 #include "workspace/todo/ui/uTodoListPanel.h"
-#include "workspace/ui/dlgInsideItem.h"
 #include "workspace/ui/uInlineItemsPanel.h"
 
 #include <QFile>
@@ -32,8 +30,6 @@ void TMainFormWorkspaceCommands::CreateCommands()
     if (TWebCodeManager *manager = FMainForm->CodeManager())
         connect(manager, &TWebCodeManager::OnUserItemsCheck, this,
                 &TMainFormWorkspaceCommands::WebCodeManagerUserItemsCheck);
-    connect(FMainForm, &TMainForm::documentOpened, this,
-            &TMainFormWorkspaceCommands::DocumentOpened);
     TodoList = new TTodoListPanel(FMainForm, TTodoListPanel::Todo, this);
     BugList = new TTodoListPanel(FMainForm, TTodoListPanel::Bug, this);
     FileBrowser = new TFileBrowserPanel(FMainForm);
@@ -110,15 +106,6 @@ void TMainFormWorkspaceCommands::LoadTodoLists()
     box->setDetailedText(problems.join(QLatin1Char('\n')));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
-}
-
-void TMainFormWorkspaceCommands::DocumentOpened(TMainChildForm *window)
-{
-    if (!window || !window->ContextMenu())
-        return;
-    window->ContextMenu()->AskComment = [window](const QString &header, QString *comment) {
-        return Tdlg_insideitem::Ask(window, header, comment);
-    };
 }
 
 void TMainFormWorkspaceCommands::WebCodeManagerUserItemsCheck(const TCodeUserItems &todoList,

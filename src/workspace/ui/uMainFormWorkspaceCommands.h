@@ -8,7 +8,6 @@
 class TFileBrowserPanel;
 class QTreeWidget;
 class TInlineItemsPanel;
-class TMainChildForm;
 class TMainForm;
 class TTodoListPanel;
 
@@ -56,8 +55,6 @@ public:
                                       const TCodeUserItems &bugList);
 
 private:
-    // A new document window asks the comments of its inline items with Tdlg_insideitem.
-    void DocumentOpened(TMainChildForm *window);
     // The lists take their files from the session files; a rows file that could not be taken
     // over as it stands is kept beside as ".bak" and the user is told.
     void LoadTodoLists();

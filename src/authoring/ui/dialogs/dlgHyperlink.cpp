@@ -1,11 +1,12 @@
 #include "authoring/ui/dialogs/dlgHyperlink.h"
 
-#include "app/mainform/Main.h"
 #include "authoring/ui/dialogs/uCommonAttributeFields.h"
 #include "authoring/ui/dialogs/uFileBrowseField.h"
 #include "authoring/ui/dialogs/uOutputOptionsPage.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -30,10 +31,7 @@ Tdlg_hyperlink::Tdlg_hyperlink(TInsertionChannel *channel, QWidget *parent)
     edt_url->setObjectName(QStringLiteral("edt_url"));
     Browse = new TFileBrowseField(edt_url, QString(), this);
     // The main window's open dialog, with the filter it has in use.
-    Browse->ChooseFile = [this] {
-        TMainForm *mainForm = Channel->MainForm();
-        return mainForm ? mainForm->ExecuteOpenDialog1(this) : QString();
-    };
+    Browse->SetChooseFile([this] { return Channel->Host().Documents.ExecuteOpenDialog1(this); });
     addressLayout->addWidget(Browse->Row, 1);
     form->addRow(tr("&URL:"), address);
 

@@ -38,9 +38,8 @@ Tdlg_picture::Tdlg_picture(TInsertionChannel *channel, QWidget *parent)
     Image1->setAlignment(Qt::AlignCenter);
     preview->addWidget(Image1);
 
-    Browse->Accept = [this](const QString &file) {
-        return LoadPicture(file, Image1, edt_width, edt_height);
-    };
+    Browse->SetAccept(
+        [this](const QString &file) { return LoadPicture(file, Image1, edt_width, edt_height); });
 }
 
 QString Tdlg_picture::PictureFilter()

@@ -28,8 +28,8 @@ TFileBrowseField::TFileBrowseField(QLineEdit *path, const QString &filter, QWidg
 
 void TFileBrowseField::Browse()
 {
-    if (ChooseFile) {
-        const QString file = ChooseFile();
+    if (FChooseFile) {
+        const QString file = FChooseFile();
         if (!file.isEmpty())
             FileChosen(file);
         return;
@@ -44,7 +44,7 @@ void TFileBrowseField::Browse()
 
 void TFileBrowseField::FileChosen(const QString &file)
 {
-    if (Accept && !Accept(file))
+    if (FAccept && !FAccept(file))
         return;
     Path->setText(PathText(file));
 }

@@ -33,12 +33,14 @@ public:
     // The text the box receives for a file.
     QString PathText(const QString &file) const;
 
-    // Asked before the box takes a file (a picture that does not load is refused).
-    std::function<bool(const QString &)> Accept;
-    // Shows another program dialog instead of the field's own; returns the chosen file, empty
-    // when cancelled.
-    std::function<QString()> ChooseFile;
+    // Set once by the dialog the field belongs to: asked before the box takes a file (a picture
+    // that does not load is refused), and another program dialog shown instead of the field's
+    // own, returning the chosen file (empty when cancelled).
+    void SetAccept(std::function<bool(const QString &)> accept) { FAccept = std::move(accept); }
+    void SetChooseFile(std::function<QString()> choose) { FChooseFile = std::move(choose); }
 
 private:
     QString FFilter;
+    std::function<bool(const QString &)> FAccept;
+    std::function<QString()> FChooseFile;
 };

@@ -1,13 +1,14 @@
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
 #include "authoring/uCodeLibrary.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uUserData.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCodeLibTree.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -85,19 +87,19 @@ const char *const kHiddenLibraries[][3] = {
 
 } // namespace
 
-TCodeLibraryPanel::TCodeLibraryPanel(TMainForm *mainForm, TInsertionChannel *channel)
-    : QObject(mainForm),
-      LibraryFolder(ProgramDataFolder(TMainForm::ProgramFolder()) + QStringLiteral("Libraries/")),
-      FMainForm(mainForm), FChannel(channel)
+TCodeLibraryPanel::TCodeLibraryPanel(THost &host, TInsertionChannel *channel)
+    : QObject(host.Workbench.Window()),
+      LibraryFolder(ProgramDataFolder(host.Workbench.ProgramFolder()) +
+                    QStringLiteral("Libraries/")),
+      FHost(host), FChannel(channel)
 {
     setObjectName(QStringLiteral("CodeLibraryPanel"));
     ShowWarning = [this](const QString &text) {
-        auto *box = new QMessageBox(QMessageBox::Warning, FMainForm->windowTitle(), text,
-                                    QMessageBox::Ok, FMainForm);
+        auto *box = new QMessageBox(QMessageBox::Warning, FHost.Workbench.Title(), text,
+                                    QMessageBox::Ok, FHost.Workbench.Window());
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     };
-    Lookup = [this](const QString &name) { FMainForm->actLookup(name); };
 
     CodeLibFilter = new QTimer(this);
     CodeLibFilter->setObjectName(QStringLiteral("CodeLibFilter"));
@@ -106,7 +108,7 @@ TCodeLibraryPanel::TCodeLibraryPanel(TMainForm *mainForm, TInsertionChannel *cha
     connect(CodeLibFilter, &QTimer::timeout, this, &TCodeLibraryPanel::btnCodeLibSearchClick);
 
     // The panel the code library dock window adopts; its controls are made when it is seen.
-    Panel = new TDeferredPanel(FMainForm, QStringLiteral("PanelContainerCodeLib"),
+    Panel = new TDeferredPanel(FHost.Workbench.Window(), QStringLiteral("PanelContainerCodeLib"),
                                [this](QWidget *panel) { createControls(panel); });
 }
 
@@ -216,7 +218,7 @@ QString TCodeLibraryPanel::LibraryFile(int index) const
 bool TCodeLibraryPanel::visible() const
 {
     // The panel itself: controls made while it is on the screen are shown a moment later.
-    return Panel && Panel->isVisibleTo(FMainForm);
+    return Panel && Panel->isVisibleTo(FHost.Workbench.Window());
 }
 
 QList<QIcon> TCodeLibraryPanel::images() const
@@ -411,8 +413,7 @@ void TCodeLibraryPanel::CodeLibOldDblClick()
             if (guarded)
                 guarded->setFocus();
         });
-        if (StartCodeHint)
-            StartCodeHint();
+        emit StartCodeHintRequested();
     }
 }
 

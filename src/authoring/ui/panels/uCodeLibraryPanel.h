@@ -18,7 +18,7 @@ class QTreeWidgetItem;
 class QWidget;
 class TDeferredPanel;
 class TInsertionChannel;
-class TMainForm;
+struct THost;
 
 // The code library panel's controls.
 struct TCodeLibraryControls
@@ -41,7 +41,7 @@ class TCodeLibraryPanel : public QObject
     Q_OBJECT
 
 public:
-    TCodeLibraryPanel(TMainForm *mainForm, TInsertionChannel *channel);
+    TCodeLibraryPanel(THost &host, TInsertionChannel *channel);
 
     // The folder of the library files, with a trailing "/".
     QString LibraryFolder;
@@ -56,10 +56,8 @@ public:
 
     // Shows a warning without waiting for it (replaceable for tests).
     std::function<void(const QString &text)> ShowWarning;
-    // Opens the PHP manual page of a name (the main window's lookup).
+    // Opens the PHP manual page of a name (the main window's lookup, given by the assembly).
     std::function<void(const QString &name)> Lookup;
-    // Starts the main window's code hint timer once an entry was inserted.
-    std::function<void()> StartCodeHint;
 
     // Loads the library of the selector's index (a missing file warns and keeps the tree),
     // expands its top node and filters it again; nothing while the controls are not made.
@@ -87,6 +85,10 @@ public:
     // The tree level of a node (0 for top-level nodes).
     static int Level(const QTreeWidgetItem *node);
 
+signals:
+    // An entry was inserted: the code hint is to start.
+    void StartCodeHintRequested();
+
 private:
     // Fills the panel (its dock window is seen, or the controls were asked for).
     void createControls(QWidget *panel);
@@ -96,7 +98,7 @@ private:
     void edtCodeLibSearchKeyPress();
     QList<QIcon> images() const;
 
-    TMainForm *FMainForm;
+    THost &FHost;
     TInsertionChannel *FChannel;
     TCodeLibraryControls FControls;
 };

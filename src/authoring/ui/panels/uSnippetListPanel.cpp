@@ -1,17 +1,21 @@
 #include "authoring/ui/panels/uSnippetListPanel.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
-#include "app/mainform/commands/uMainEditCommands.h"
 #include "authoring/uSnippetCategories.h"
 #include "authoring/ui/dialogs/dlgSnippet.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uFileIO.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uTextCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uEditorInsertion.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "shell/ui/uTreeHelpers.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
@@ -24,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSplitter>
@@ -117,10 +122,11 @@ QString oneLine(QString text)
 
 } // namespace
 
-TSnippetListPanel::TSnippetListPanel(TKind kind, QWidget *container, TMainForm *mainForm,
+TSnippetListPanel::TSnippetListPanel(TKind kind, QWidget *container, THost &host,
                                      TInsertionChannel *channel)
-    : QObject(mainForm), Kind(kind), Container(container), Folder(TMainForm::UserDataFolder()),
-      FMainForm(mainForm), FSettings(mainForm->Settings()), FChannel(channel)
+    : QObject(host.Workbench.Window()), Kind(kind), Container(container),
+      Folder(host.Workbench.UserDataFolder()), FHost(host), FSettings(host.Workbench.Settings()),
+      FChannel(channel)
 {
     const TPanelNames &names = kNames[kind];
     const bool snippets = kind == pkSnippets;
@@ -206,7 +212,7 @@ TSnippetListPanel::TSnippetListPanel(TKind kind, QWidget *container, TMainForm *
         toolbar->addSeparator();
         ExportItem = addButton(names.Export, tr("Export to XML"), QStyle::SP_DialogSaveButton);
         layout->addWidget(toolbar);
-        TCommandBinder *binder = mainForm->Binder();
+        TCommandBinder *binder = host.Commands.Binder();
         binder->Bind(popupNew, NewItem, &QAction::trigger);
         binder->Bind(popupEdit, EditItem, &QAction::trigger);
         binder->Bind(popupUse, UseItem, &QAction::trigger);
@@ -215,7 +221,7 @@ TSnippetListPanel::TSnippetListPanel(TKind kind, QWidget *container, TMainForm *
     }
     layout->addWidget(split, 1);
 
-    TCommandBinder *binder = mainForm->Binder();
+    TCommandBinder *binder = host.Commands.Binder();
     binder->Bind(NewItem, this, [this] { NewClick(); });
     binder->Bind(EditItem, this, [this] { EditClick(); });
     binder->Bind(UseItem, this, [this] { UseClick(); });
@@ -233,20 +239,23 @@ TSnippetListPanel::TSnippetListPanel(TKind kind, QWidget *container, TMainForm *
     connect(List, &QTreeWidget::itemDoubleClicked, this, &TSnippetListPanel::ListActivated);
     List->installEventFilter(new TSnippetEnterKey(List, [this] { ListActivated(); }));
     // Enter in a category tree runs the new-document tree's command.
-    Categories->installEventFilter(
-        new TSnippetEnterKey(Categories, [this] { FMainForm->actNewDocumentTreeRunExecute(); }));
+    const QPointer<QAction> run = FHost.Commands.Item(QLatin1String(cmd::actNewDocumentTreeRun));
+    const auto runNewDocumentTree = [run] {
+        if (run)
+            run->trigger();
+    };
+    Categories->installEventFilter(new TSnippetEnterKey(Categories, runNewDocumentTree));
     // A double click on the start page's template area (not on its lists) does the same.
     if (kind == pkStartPage)
-        container->installEventFilter(
-            new TDoubleClick(container, [this] { FMainForm->actNewDocumentTreeRunExecute(); }));
+        container->installEventFilter(new TDoubleClick(container, runNewDocumentTree));
 
     Confirm = [this](const QString &question) {
         QApplication::beep();
-        return QMessageBox::question(FMainForm, FMainForm->windowTitle(), question,
+        return QMessageBox::question(FHost.Workbench.Window(), FHost.Workbench.Title(), question,
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     AskExportFile = [this](const QString &proposed) {
-        QFileDialog dialog(FMainForm);
+        QFileDialog dialog(FHost.Workbench.Window());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter(tr("XML (*.xml)"));
         dialog.setDefaultSuffix(QStringLiteral("xml"));
@@ -254,7 +263,7 @@ TSnippetListPanel::TSnippetListPanel(TKind kind, QWidget *container, TMainForm *
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     ShowError = [this](const QString &text) {
-        QMessageBox::warning(FMainForm, FMainForm->windowTitle(), text);
+        QMessageBox::warning(FHost.Workbench.Window(), FHost.Workbench.Title(), text);
     };
     RunDialog = [](Tdlg_snippet &dialog) { return dialog.exec() == QDialog::Accepted; };
     NewItem->setEnabled(kind == pkStartPage);
@@ -376,7 +385,7 @@ void TSnippetListPanel::CategoriesChange()
 {
     LoadList();
     NewItem->setEnabled(SelectedCategory() != nullptr ||
-                        (Kind == pkTemplatePanel && FMainForm->Documents().isEmpty()));
+                        (Kind == pkTemplatePanel && FHost.Documents.Documents().isEmpty()));
     EditItem->setEnabled(false);
     UseItem->setEnabled(false);
     DeleteItem->setEnabled(false);
@@ -439,12 +448,12 @@ TItemList *TSnippetListPanel::WritableItems()
 bool TSnippetListPanel::AskItem(const QString &header, QString *name, QString *content,
                                 bool highlighter)
 {
-    Tdlg_snippet dialog(FMainForm);
+    Tdlg_snippet dialog(FHost.Workbench.Window());
     dialog.SetHeader(header);
     dialog.SetName(*name);
     dialog.SetContent(*content);
     dialog.SetCursorItemVisible(Kind == pkSnippets);
-    TMainHighlighters *highlighters = FMainForm->Highlighters();
+    TMainHighlighters *highlighters = FHost.Workbench.Highlighters();
     const TSnippetCategory *category = SelectedCategory();
     if (highlighters && highlighter && category)
         dialog.SetLexer(
@@ -479,8 +488,8 @@ bool TSnippetListPanel::AddThroughDialog(const QString &name, const QString &con
         if (!added)
             FItems = before;
     }
-    if (Kind == pkSnippets && ShowPanel)
-        ShowPanel();
+    if (Kind == pkSnippets)
+        emit ShowPanelRequested();
     afterChange();
     return added;
 }
@@ -539,7 +548,7 @@ void TSnippetListPanel::UseClick()
 
 void TSnippetListPanel::insertSnippet()
 {
-    TMainChildForm *window = FChannel->ActiveDocument();
+    TDocumentWindow *window = FChannel->ActiveDocument();
     const int row = selectedRow();
     if (!window || !window->EditMemo()->isVisibleTo(window) || row < 0)
         return;
@@ -552,7 +561,7 @@ void TSnippetListPanel::insertSnippet()
         return;
     }
     const TSnippetText snippet = SnippetAtCaret(content, indentUnit());
-    const QString eol = TMainEditCommands::LineBreak(editor);
+    const QString eol = EditorLineBreak(editor);
     const long start = editor->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
     FChannel->InsertDirect(snippet.Text);
     // The caret where the marker stood, or back at the start of the text without one; the
@@ -578,15 +587,15 @@ void TSnippetListPanel::useTemplate()
         return;
     QString content = FItems.at(row).value(1);
     content.replace(QLatin1Char('\t'), indentUnit());
-    TMainChildForm *window = FMainForm->New();
+    TDocumentWindow *window = FHost.Documents.New();
     if (!window)
         return;
     TCodeEditor *editor = window->EditMemo();
-    editor->LoadText(WithLineBreak(content, TMainEditCommands::LineBreak(editor)));
+    editor->LoadText(WithLineBreak(content, EditorLineBreak(editor)));
     editor->SetModified(false);
     if (category->Intelligent &&
         FSettings.Checked(QStringLiteral("cb_intelligent_highlighter.Checked")))
-        window->actSetHighlighterMulti();
+        window->SelectHighlighterItem(QLatin1String(cmd::SyntaxItemMulti2));
     else
         window->SelectHighlighterItem(QLatin1String(category->SyntaxItem));
     editor->SendScintilla(QsciScintilla::SCI_GOTOPOS, 0);

@@ -14,9 +14,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TInsertionChannel;
-class TMainForm;
 class TSettingsStore;
 class Tdlg_snippet;
+struct THost;
 struct TSnippetCategory;
 
 // A category tree and the list of the selected category's snippets or templates, kept in the
@@ -34,8 +34,7 @@ public:
         pkStartPage,
     };
     // The widgets go into `container` (a panel a dock window adopts, or the start page's area).
-    TSnippetListPanel(TKind kind, QWidget *container, TMainForm *mainForm,
-                      TInsertionChannel *channel);
+    TSnippetListPanel(TKind kind, QWidget *container, THost &host, TInsertionChannel *channel);
 
     const TKind Kind;
     QPointer<QWidget> Container;
@@ -63,8 +62,6 @@ public:
     std::function<QString(const QString &proposed)> AskExportFile;
     std::function<void(const QString &text)> ShowError;
     std::function<bool(Tdlg_snippet &dialog)> RunDialog;
-    // Shows the snippet dock window (after a new snippet).
-    std::function<void()> ShowPanel;
 
     const TSnippetCategory *SelectedCategory() const;
     // Selects the category node of that key ("c#"); false when there is none.
@@ -97,6 +94,10 @@ public:
     // (the document's "make a snippet of the selection" command); false when nothing was added.
     bool AddThroughDialog(const QString &name, const QString &content);
 
+signals:
+    // The snippet dock window is to be shown (after a new snippet).
+    void ShowPanelRequested();
+
 private:
     QString fileName(const TSnippetCategory &category) const;
     bool saveList();
@@ -108,7 +109,7 @@ private:
     QString indentUnit() const;
     void afterChange();
 
-    TMainForm *FMainForm;
+    THost &FHost;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     TInsertionChannel *FChannel;

@@ -36,8 +36,8 @@ public:
             return;
         const bool focused = FPopup->VT->currentIndex() == index;
         QIcon icon;
-        if (FPopup->OnCompletionImage)
-            icon = FPopup->OnCompletionImage(FPopup->FProvider->GetImage(index.row()));
+        if (FPopup->FOnCompletionImage)
+            icon = FPopup->FOnCompletionImage(FPopup->FProvider->GetImage(index.row()));
         try {
             FPopup->FPainter.Paint(*painter, option.rect, *FPopup->FProvider, index.row(), focused,
                                    icon, option.palette);

@@ -38,8 +38,12 @@ public:
 
     bool Resizeable() const { return FResizeable; }
     void SetResizeable(bool on);
-    // The image of a kind of item (none by default).
-    std::function<QIcon(TCodeCompletionImage)> OnCompletionImage;
+    // The image of a kind of item (none by default), answered by the handler the popup's owner
+    // sets once.
+    void SetOnCompletionImage(std::function<QIcon(TCodeCompletionImage)> handler)
+    {
+        FOnCompletionImage = std::move(handler);
+    }
 
     // For the tests: the parts and the state they check.
     QListView *List() const { return VT; }
@@ -61,6 +65,8 @@ protected:
 
 private:
     class TRowDelegate;
+
+    std::function<QIcon(TCodeCompletionImage)> FOnCompletionImage;
     class TDescriptionLinks;
 
     QsciScintilla *editorWidget() const;

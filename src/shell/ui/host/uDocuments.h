@@ -9,6 +9,7 @@
 #include <functional>
 
 class IWebJumpHistory;
+class QWidget;
 struct TBufferCoord;
 class TDocumentWindow;
 
@@ -52,8 +53,9 @@ public:
     // highlights the line and is recorded in the jump history. False when the file cannot be
     // opened.
     virtual bool GotoFilePosition(const QString &file, int line, bool isExecutionPoint) = 0;
-    // Around a recorded jump: the place the caret leaves.
+    // Around a recorded jump: the place the caret leaves, and the place it reaches.
     virtual void BeginJump() = 0;
+    virtual void EndJump() = 0;
     // Where jumps are recorded.
     virtual void SetJumpHistory(IWebJumpHistory *history) = 0;
     // The jump history steps to a place: the file's window (opened when needed) gets the caret
@@ -70,6 +72,9 @@ public:
     using TRemoteUploader = std::function<bool(TDocumentWindow *, const QByteArray &)>;
     virtual void SetRemoteDocumentUploader(TRemoteUploader uploader) = 0;
 
+    // The open dialog of File > Open for one file, over `parent`: its filters, the filter in use
+    // and its folder; empty when cancelled.
+    virtual QString ExecuteOpenDialog1(QWidget *parent) = 0;
     // The Save As dialog's last folder and default extension.
     virtual QString SaveDialogFolder() const = 0;
     virtual QString SaveDialogSuffix() const = 0;

@@ -30,9 +30,9 @@ Tdlg_form_image::Tdlg_form_image(TInsertionChannel *channel, QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
     preview->addWidget(Image1);
-    Browse->Accept = [this](const QString &file) {
+    Browse->SetAccept([this](const QString &file) {
         return Tdlg_picture::LoadPicture(file, Image1, edt_width, edt_height);
-    };
+    });
 }
 
 TImageButtonFields Tdlg_form_image::Fields() const
