@@ -109,6 +109,7 @@ public:
     bool actSave();
     bool actSaveAs();
     bool SaveDocumentToFile(const QString &fileName, QString *error);
+    bool SaveDocumentCopy(const QString &fileName, QString *error);
     bool SaveDocumentAs(const QString &path);
     QByteArray WriteDocumentToStream(qsizetype *unmappable = nullptr);
     void actGetFileFormat();
