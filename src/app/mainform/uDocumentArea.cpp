@@ -196,15 +196,22 @@ void TDocumentArea::giveWindowsTheirOwn()
             return;
     }
     const QObjectList &children = viewport()->children();
-    for (QObject *child : children) {
-        auto *window = qobject_cast<QMdiSubWindow *>(child);
-        if (window && !window->internalWinId())
+    qsizetype firstMade = -1;
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        auto *window = qobject_cast<QMdiSubWindow *>(children.at(i));
+        if (window && !window->internalWinId()) {
             window->winId();
+            if (firstMade < 0)
+                firstMade = i;
+        }
     }
-    // A window made now lies on top of the others on the display: all of them are put in the
-    // order the area stacks them in (its children's, from the bottom).
-    for (QObject *child : children) {
-        auto *window = qobject_cast<QMdiSubWindow *>(child);
+    // A window made now lies on top of the others on the display: from the lowest one made up,
+    // the windows are put in the order the area stacks them in (its children's, from the bottom).
+    // Those below it kept their order under it.
+    if (firstMade < 0)
+        return;
+    for (qsizetype i = firstMade; i < children.size(); ++i) {
+        auto *window = qobject_cast<QMdiSubWindow *>(children.at(i));
         if (window && window->windowHandle())
             window->windowHandle()->raise();
     }
