@@ -1329,13 +1329,17 @@ TRowResult previewRow()
                     gap = std::max(gap, msBetween(unanswered, d.LastDamage));
                 waiting = false;
             }
-            if (msBetween(lastProbe, now) >= 10 && d.MainWindow) {
+            if (msBetween(lastProbe, now) < 10)
+                continue;
+            lastProbe = now;
+            if (d.MainWindow) {
                 d.Expose(d.MainWindow);
-                lastProbe = now;
                 if (!waiting)
                     unanswered = now;
                 waiting = true;
             }
+            // Looked for with each probe, not on every pass: reading every process's entry in
+            // /proc each millisecond took most of a processor from the programs measured.
             if (!pageAt && hasPageProcess(program.Pid()))
                 pageAt = now;
             if (pageAt && msBetween(*pageAt, now) >= 1000)

@@ -959,6 +959,11 @@ bool TMainChildForm::SaveDocumentToFile(const QString &fileName, QString *error)
     return FSave->SaveDocumentToFile(fileName, error);
 }
 
+bool TMainChildForm::SaveDocumentCopy(const QString &fileName, QString *error)
+{
+    return FSave->SaveDocumentCopy(fileName, error);
+}
+
 bool TMainChildForm::SaveDocumentAs(const QString &path)
 {
     return FSave->SaveDocumentAs(path);

@@ -101,6 +101,7 @@ public:
     bool actSave();
     bool actSaveAs();
     bool SaveDocumentToFile(const QString &fileName, QString *error) override;
+    bool SaveDocumentCopy(const QString &fileName, QString *error) override;
     bool SaveDocumentAs(const QString &path);
     QByteArray WriteDocumentToStream(qsizetype *unmappable = nullptr) override;
     void actGetFileFormat();

@@ -503,7 +503,7 @@ bool TDocumentPreview::documentSaved() const
 bool TDocumentPreview::writeCopy(const QString &path)
 {
     QString error;
-    if (FWindow->SaveDocumentToFile(path, &error)) {
+    if (FWindow->SaveDocumentCopy(path, &error)) {
         NotePreviewCopy(path);
         return true;
     }

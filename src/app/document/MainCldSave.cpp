@@ -117,13 +117,23 @@ QByteArray TMainCldSave::WriteDocumentToStream(qsizetype *unmappable)
 
 bool TMainCldSave::SaveDocumentToFile(const QString &fileName, QString *error)
 {
+    return writeDocument(fileName, error, false);
+}
+
+bool TMainCldSave::SaveDocumentCopy(const QString &fileName, QString *error)
+{
+    return writeDocument(fileName, error, true);
+}
+
+bool TMainCldSave::writeDocument(const QString &fileName, QString *error, bool copy)
+{
     qsizetype unmappable = 0;
     const QByteArray bytes = WriteDocumentToStream(&unmappable);
     if (!FWindow->confirmLossySave(unmappable)) {
         *error = QString();
         return false;
     }
-    if (!WriteFileSafely(fileName, bytes, error))
+    if (!(copy ? WriteFileCopy(fileName, bytes, error) : WriteFileSafely(fileName, bytes, error)))
         return false;
     FWindow->FFile.FLoadedLossy = false;
     return true;

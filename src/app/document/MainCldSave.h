@@ -25,6 +25,9 @@ public:
     // Writes the document to the file through a temporary file; false with *error when it could
     // not be written (the file is then as it was), or with an empty *error when the user declined.
     bool SaveDocumentToFile(const QString &fileName, QString *error);
+    // The same for a copy the program shows or runs (a preview, a script, a syntax check): the
+    // window does not wait for the disk to hold it.
+    bool SaveDocumentCopy(const QString &fileName, QString *error);
     // The second half of Save As: the chosen path is refused when another document has it or
     // the file is read-only; otherwise the document is written there and takes the name.
     bool SaveDocumentAs(const QString &path);
@@ -44,6 +47,7 @@ public:
     void CheckExternalChange(bool force, bool rewritten = false);
 
 private:
+    bool writeDocument(const QString &fileName, QString *error, bool copy);
     // Before Save writes over the file: when another program changed it since it was read or
     // saved, asks whether to reload it, overwrite it or cancel. True to go on writing.
     bool confirmOverwriteExternalChange();

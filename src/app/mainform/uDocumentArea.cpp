@@ -10,6 +10,8 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
+
 TDocumentArea::TDocumentArea(QWidget *parent) : QMdiArea(parent)
 {
     // The area's own maximizing on activation restores the window left behind; here the
@@ -62,6 +64,8 @@ void TDocumentArea::AddDocument(QMdiSubWindow *window)
     addSubWindow(window);
     if (shown && !shown->isMaximized()) {
         window->show();
+        if (FOwnWindows)
+            giveWindowsTheirOwn();
         return;
     }
     // Maximizing a hidden window shows it, hides it and shows it again at its new size: its
@@ -81,6 +85,8 @@ void TDocumentArea::AddDocument(QMdiSubWindow *window)
     const QWindow *top = window->window()->windowHandle();
     if (!window->isActiveWindow() || (top && !top->isActive()))
         window->activateWindow();
+    if (FOwnWindows)
+        giveWindowsTheirOwn();
 }
 
 QWidget *TDocumentArea::documentFocus() const
@@ -170,7 +176,45 @@ bool TDocumentArea::eventFilter(QObject *object, QEvent *event)
         if (auto *window = qobject_cast<QMdiSubWindow *>(object))
             FChanging = window;
     }
+    if (event->type() == QEvent::WinIdChange && qobject_cast<QMdiSubWindow *>(object))
+        giveWindowsTheirOwn();
     return QMdiArea::eventFilter(object, event);
+}
+
+void TDocumentArea::giveWindowsTheirOwn()
+{
+    // Only the document windows overlap one another: the program's other widgets stay drawn in
+    // the main window's own (the application does not make a native widget's siblings native).
+    // A document window that holds another process's window (an embedded page) has a window of
+    // its own, which the display stacks over everything drawn in the area's; so every document
+    // window gets one, and stays in front where it is in front.
+    if (!FOwnWindows) {
+        const QList<QMdiSubWindow *> windows = subWindowList();
+        FOwnWindows = std::any_of(windows.cbegin(), windows.cend(),
+                                  [](const QMdiSubWindow *w) { return w->internalWinId() != 0; });
+        if (!FOwnWindows)
+            return;
+    }
+    const QObjectList &children = viewport()->children();
+    qsizetype firstMade = -1;
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        auto *window = qobject_cast<QMdiSubWindow *>(children.at(i));
+        if (window && !window->internalWinId()) {
+            window->winId();
+            if (firstMade < 0)
+                firstMade = i;
+        }
+    }
+    // A window made now lies on top of the others on the display: from the lowest one made up,
+    // the windows are put in the order the area stacks them in (its children's, from the bottom).
+    // Those below it kept their order under it.
+    if (firstMade < 0)
+        return;
+    for (qsizetype i = firstMade; i < children.size(); ++i) {
+        auto *window = qobject_cast<QMdiSubWindow *>(children.at(i));
+        if (window && window->windowHandle())
+            window->windowHandle()->raise();
+    }
 }
 
 void TDocumentArea::documentActivated(QMdiSubWindow *window)

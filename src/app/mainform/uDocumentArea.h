@@ -57,6 +57,8 @@ private:
     // The widget of the active document that has the keys, if one has.
     QWidget *documentFocus() const;
     static void giveFocusBack(QWidget *focus);
+    // Every document window a window of its own, once one of them has one.
+    void giveWindowsTheirOwn();
 
     mutable QPointer<QTabBar> FTabBar;
     QPointer<QMdiSubWindow> FShown;
@@ -65,4 +67,6 @@ private:
     QPointer<QMdiSubWindow> FChanging;
     bool FRestoring = false;
     bool FRestorePending = false;
+    // Whether the document windows have windows of their own (see giveWindowsTheirOwn).
+    bool FOwnWindows = false;
 };

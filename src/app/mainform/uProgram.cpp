@@ -205,6 +205,12 @@ int RunProgram(int argc, char *argv[])
     int qtArgc = int(commandLine.QtWords.size()) - 1;
     // The font configuration is read beside the making of the application object.
     TFontPreload fonts;
+    // A page shown in the program is the browser process's window, taken into a widget of ours
+    // that then needs a window of its own, as do the widgets it lies in. Its siblings stay drawn
+    // in their parent's: made native as well (Qt's default), every toolbar and panel of the main
+    // window would be made again as a window on the first page, redrawn whole, and left slower to
+    // draw. The one place where widgets overlap, the document area, sees to its own windows.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(qtArgc, commandLine.QtWords.data());
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo 2008"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVELO_VERSION));

@@ -199,9 +199,10 @@ enum class TTempWrite
 };
 
 // The temporary-file write: a new file beside the target, locked while it is written, with the
-// target's owner, group and mode before any byte goes in, synced, then renamed over the target.
+// target's owner, group and mode before any byte goes in, synced (when `flushed`), then renamed
+// over the target.
 TTempWrite writeThroughTempFile(const TTarget &target, const QByteArray &bytes, QString *error,
-                                bool privateFile, const struct stat *before)
+                                bool privateFile, bool flushed, const struct stat *before)
 {
     RemoveLeftoverTempFiles(target.FolderFd, target.BaseName);
     QByteArray tempName;
@@ -234,13 +235,13 @@ TTempWrite writeThroughTempFile(const TTarget &target, const QByteArray &bytes, 
     }
     if (failure == 0)
         failure = SaveFiles::WriteAllAt(fd, bytes.constData(), bytes.size(), 0);
-    if (failure == 0 && ::fsync(fd) != 0)
+    if (failure == 0 && flushed && ::fsync(fd) != 0)
         failure = errno;
     if (failure == 0 && ::renameat(target.FolderFd, tempName.constData(), target.FolderFd,
                                    target.BaseName.constData()) != 0)
         failure = errno;
     // The new name is made lasting with its folder.
-    if (failure == 0)
+    if (failure == 0 && flushed)
         ::fsync(target.FolderFd);
     if (failure != 0)
         ::unlinkat(target.FolderFd, tempName.constData(), 0);
@@ -258,9 +259,8 @@ bool mayReplace(const struct stat &before)
     return ::geteuid() == 0 || before.st_uid == ::geteuid();
 }
 
-} // namespace
-
-bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error, bool privateFile)
+bool writeSafely(const QString &path, const QByteArray &bytes, QString *error, bool privateFile,
+                 bool flushed)
 {
     // Everything below works on the bytes of the name, so that a name that is not valid UTF-8,
     // or a link to one, reaches the file it names.
@@ -310,8 +310,8 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
                      !mayReplace(before));
     bool written = false;
     if (!inPlace) {
-        switch (
-            writeThroughTempFile(target, bytes, error, privateFile, existed ? &before : nullptr)) {
+        switch (writeThroughTempFile(target, bytes, error, privateFile, flushed,
+                                     existed ? &before : nullptr)) {
         case TTempWrite::Written:
             written = true;
             break;
@@ -331,6 +331,18 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
         written = writeInPlace(target, bytes, error, privateFile);
     ::close(target.FolderFd);
     return written;
+}
+
+} // namespace
+
+bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error, bool privateFile)
+{
+    return writeSafely(path, bytes, error, privateFile, true);
+}
+
+bool WriteFileCopy(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return writeSafely(path, bytes, error, false, false);
 }
 
 bool IsFileReadOnly(const QString &path)

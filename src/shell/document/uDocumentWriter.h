@@ -72,6 +72,10 @@ TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options
 // the file was not written; the old file is then as it was.
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error,
                      bool privateFile = false);
+// A copy the program writes for itself to show or to run (a page, a script), made again each
+// time: written as WriteFileSafely writes it, whole or not at all, but where it goes through a new
+// file, without waiting for the disk to hold it (on a busy disk, a good part of a second).
+bool WriteFileCopy(const QString &path, const QByteArray &bytes, QString *error);
 
 // True for an existing file this user may not write ("read-only"); for root, who may write any
 // file, also for a file whose mode gives nobody write permission (0444).

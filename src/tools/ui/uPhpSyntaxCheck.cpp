@@ -46,7 +46,7 @@ void TPhpSyntaxCheck::CheckPhpSyntax()
     if (plan.Program.isEmpty())
         return;
     QString error;
-    if (!window->SaveDocumentToFile(plan.ScriptCopy, &error)) {
+    if (!window->SaveDocumentCopy(plan.ScriptCopy, &error)) {
         if (!error.isEmpty())
             QMessageBox::critical(
                 window, FMainForm->windowTitle(),

@@ -37,6 +37,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <functional>
 #include <sys/stat.h>
@@ -1004,6 +1005,39 @@ private slots:
         QVERIFY(!window->IsOutsideFolder(m_files.path()));
         QVERIFY(window->IsOutsideFolder(m_files.path() + "x"));
         QVERIFY(window->IsOutsideFolder(m_files.path().left(m_files.path().size() - 1)));
+    }
+
+    // A page is the browser process's window inside a document window, which then has a window
+    // of its own on the display, stacked over all that is drawn in the area's own. The program
+    // leaves a native widget's siblings drawn in their parent's: the other document windows get
+    // windows of their own too, those opened later as well, in the order the area stacks them,
+    // so that a document in front of the page stays in front of it. Last of all: the area's
+    // document windows keep windows of their own for the rest of the run.
+    void documentsBesideAPageHaveWindowsOfTheirOwn()
+    {
+        // As the program's start sets it.
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        m_form->WMDropFiles({file("paged.html", "<p>page</p>\n"), file("front.html")});
+        QTRY_VERIFY(!m_form->OpeningFiles());
+        const QList<TMainChildForm *> windows = m_form->Documents();
+        QCOMPARE(windows.size(), 2);
+        TMainChildForm *paged = windows.first();
+        QCOMPARE(m_form->ActiveDocument(), windows.last());
+        // The page comes into the document behind, as a window in a container.
+        QWidget *container = QWidget::createWindowContainer(new QWindow, paged->widget());
+        container->winId();
+        QVERIFY(paged->internalWinId());
+        QVERIFY2(windows.last()->internalWinId(), "the document in front is drawn under the page");
+        m_form->WMDropFiles({file("later.html")});
+        QTRY_VERIFY(!m_form->OpeningFiles());
+        QCOMPARE(m_form->Documents().size(), 3);
+        QVERIFY2(m_form->ActiveDocument()->internalWinId(),
+                 "a document opened later is drawn under the page");
+        // The toolbars and panels stay drawn in the main window's.
+        for (QToolBar *bar :
+             m_form->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(!bar->internalWinId(), qPrintable(bar->objectName()));
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, false);
     }
 };
 

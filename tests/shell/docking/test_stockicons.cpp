@@ -19,6 +19,7 @@ class TestStockIcons : public QObject
 private slots:
     void drawAsTheStyleUnderneath();
     void madeOnceWhileTheEventLoopWaits();
+    void plainStyleReadsOnlyTheFileDrawn_data();
     void plainStyleReadsOnlyTheFileDrawn();
     void optionPaletteColoursPickTheIcon();
 };
@@ -156,25 +157,42 @@ void TestStockIcons::madeOnceWhileTheEventLoopWaits()
     QCOMPARE(counting->Made, 6);
 }
 
+void TestStockIcons::plainStyleReadsOnlyTheFileDrawn_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("no icon theme") << QString();
+    // A desktop names its icon theme whether it is installed or not (a bare KDE session).
+    QTest::newRow("an icon theme that is not installed") << QStringLiteral("not-installed-theme");
+}
+
 void TestStockIcons::plainStyleReadsOnlyTheFileDrawn()
 {
+    QFETCH(QString, theme);
+    const QString themeBefore = QIcon::themeName();
+    QIcon::setThemeName(theme);
+    const auto restoreTheme = qScopeGuard([&] { QIcon::setThemeName(themeBefore); });
     // The folders of a list are measured while the window is laid out and drawn at 16 pixels
     // when it is painted: the plain style's icon is not made whole for that, with its pictures of
     // up to 128 pixels, but read from the one file drawn.
     auto *counting = new TStockIconsCountingStyle(QStyleFactory::create(QStringLiteral("Windows")));
     TIconCachingStyle style(counting);
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Windows")));
+    QList<QPair<QImage, QImage>> drawn;
     for (const QStyle::StandardPixmap sp :
          {QStyle::SP_DirIcon, QStyle::SP_FileIcon, QStyle::SP_TitleBarCloseButton,
           QStyle::SP_TitleBarNormalButton, QStyle::SP_ToolBarHorizontalExtensionButton}) {
         const QIcon icon = style.standardIcon(sp);
         for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Selected, QIcon::Disabled}) {
             QVERIFY(!icon.actualSize(QSize(16, 16), mode).isEmpty());
-            QVERIFY(!painted(icon, QSize(16, 16), 1.0, mode).isNull());
+            drawn.append({painted(icon, QSize(16, 16), 1.0, mode),
+                          painted(plain->standardIcon(sp), QSize(16, 16), 1.0, mode)});
             QCoreApplication::processEvents();
         }
         QVERIFY(!icon.availableSizes().isEmpty());
     }
     QCOMPARE(counting->Made, 0);
+    for (const auto &[ours, theirs] : std::as_const(drawn))
+        QVERIFY(ours == theirs);
 
     // A picture for a denser screen is the style's own.
     style.standardIcon(QStyle::SP_DirIcon).pixmap(QSize(16, 16), 2.0);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
@@ -202,6 +203,25 @@ private:
     int FLastBest = -1;
 };
 
+// Whether an icon theme of that name is on the machine. A desktop names its theme whether or not
+// it is installed (a bare KDE session names its own); a theme that is not there draws no stock
+// icon, and the style's files are the pictures shown.
+bool themeInstalled(const QString &theme)
+{
+    static QHash<QString, bool> known;
+    if (const auto it = known.constFind(theme); it != known.cend())
+        return *it;
+    bool found = false;
+    for (const QString &folder : QIcon::themeSearchPaths()) {
+        if (QFile::exists(folder + QLatin1Char('/') + theme + QLatin1String("/index.theme"))) {
+            found = true;
+            break;
+        }
+    }
+    known.insert(theme, found);
+    return found;
+}
+
 } // namespace
 
 QIcon TStockIconFiles::Icon(QStyle::StandardPixmap icon, const QStyle *base,
@@ -214,7 +234,7 @@ QIcon TStockIconFiles::Icon(QStyle::StandardPixmap icon, const QStyle *base,
         0)
         return QIcon();
     if (const QString theme = QIcon::themeName();
-        !theme.isEmpty() && theme != QLatin1String("hicolor"))
+        !theme.isEmpty() && theme != QLatin1String("hicolor") && themeInstalled(theme))
         return QIcon();
     for (const TStockIconFileSet &set : kStockIconFileSets) {
         if (set.Icon != icon)

@@ -80,6 +80,9 @@ public:
     virtual void AddTempFile(const QString &path) = 0;
     virtual QByteArray WriteDocumentToStream(qsizetype *unmappable = nullptr) = 0;
     virtual bool SaveDocumentToFile(const QString &fileName, QString *error) = 0;
+    // Writes the text to a copy (a preview's, a run's): whole or not at all, without waiting
+    // for the disk to hold it.
+    virtual bool SaveDocumentCopy(const QString &fileName, QString *error) = 0;
     virtual TReplaceAction EditMemoReplaceText(const QString &search, const QString &replace,
                                                int line, int column) = 0;
 
