@@ -135,7 +135,10 @@ bool TMainCldSave::writeDocument(const QString &fileName, QString *error, bool c
     }
     if (!(copy ? WriteFileCopy(fileName, bytes, error) : WriteFileSafely(fileName, bytes, error)))
         return false;
-    FWindow->FFile.FLoadedLossy = false;
+    // A copy (a preview's, a run's) leaves the document's own file as it was read: saving it
+    // still asks.
+    if (!copy)
+        FWindow->FFile.FLoadedLossy = false;
     return true;
 }
 

@@ -809,6 +809,20 @@ private slots:
             QVERIFY(answer.Seen);
         }
         QCOMPARE(readFile(half), utf16);
+        // A copy for a preview or a run, agreed to, leaves the document's own file as it was:
+        // its save still asks.
+        {
+            TModalReply answer(press(QMessageBox::Yes));
+            QString error;
+            QVERIFY(window->SaveDocumentCopy(file("half-copy.txt", ""), &error));
+            QVERIFY(answer.Seen);
+        }
+        {
+            TModalReply answer(press(QMessageBox::No));
+            QVERIFY(!window->actSave());
+            QVERIFY(answer.Seen);
+        }
+        QCOMPARE(readFile(half), utf16);
 
         // Characters an ANSI document cannot hold are announced too (a byte that is not UTF-8
         // makes the file ANSI; ASCII alone would be UTF-8).
