@@ -319,7 +319,7 @@ private slots:
         auto *button = list->Grid()->viewport()->findChild<QToolButton *>("NoteButton");
         QVERIFY(button);
         button->click();
-        TuTodoNoteEdit *popup = f.form.uTodoNoteEdit();
+        TuTodoNoteEdit *popup = f.form.WorkspaceCommands()->uTodoNoteEdit();
         QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 10000);
         const QRect rect = list->Grid()->visualRect(cell);
         QCOMPARE(popup->pos(),

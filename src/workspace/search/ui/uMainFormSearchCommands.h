@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ui/host/uSearchService.h"
 #include "workspace/search/uWebSearchEngine.h"
 #include "workspace/search/ui/frmSearchReplace.h"
 
@@ -9,20 +10,20 @@
 class QAction;
 class QComboBox;
 class QMenu;
-class TMainForm;
 class TSettingsStore;
 class TfrmSearchResults;
+struct THost;
 
 // The main window's search commands: the Find command and its window, the operation runner, find
 // next and previous with the start-over question, the search toolbar's box and history, clearing
 // the histories and the result marks, the window's position reset, and the answers to the search
 // engine's events. The main window makes one and calls these at their moments.
-class TMainFormSearchCommands : public QObject
+class TMainFormSearchCommands : public QObject, public ISearchService
 {
     Q_OBJECT
 
 public:
-    explicit TMainFormSearchCommands(TMainForm *mainForm);
+    TMainFormSearchCommands(THost &host, QObject *parent);
     // The dock window of the search results (made once; null before).
     void CreateResultsWindow();
     TfrmSearchResults *frmSearchResults() const { return FResultsWindow; }
@@ -56,6 +57,9 @@ public:
     void btn_search_mark_clearClick();
     void btn_search_mark_clear_allClick();
     void btnResetFindDialogClick();
+    // The Find and Replace window, when shown, is asked for again: it learns whether a project
+    // is loaded.
+    void RefreshSearchWindow() override;
 
     // The Find and Replace window while it exists and is not closing.
     TfrmSearchReplace *SearchWindow() const
@@ -76,7 +80,7 @@ private:
     QWidget *messageOwner() const;
     void toolbarHistoryUpdate();
 
-    TMainForm *FMainForm;
+    THost &FHost;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     TfrmSearchResults *FResultsWindow = nullptr;

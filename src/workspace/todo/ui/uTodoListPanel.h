@@ -14,9 +14,10 @@ class QMenu;
 class QToolBar;
 class QWidget;
 class TGridNotePopup;
-class TMainForm;
+class TMainFormWorkspaceCommands;
 class TTodoGridModel;
 class TTodoGridView;
+struct THost;
 
 // The todo list or the bug list: its panel with the toolbar on the left and the grid
 // (`TodoManager` or `BugManager`), the toolbar's commands, and the grid's files.
@@ -31,7 +32,8 @@ public:
         Bug
     };
 
-    TTodoListPanel(TMainForm *mainForm, TKind kind, QObject *parent);
+    // The workspace's commands own the panel and the pop-up note editors it shares.
+    TTodoListPanel(THost &host, TKind kind, TMainFormWorkspaceCommands *commands);
 
     TKind Kind() const { return FKind; }
     // The panel ("PanelContainerTodo" or "PanelContainerBug"), null once the dock windows took
@@ -85,7 +87,8 @@ private:
     void NoteButtonClick(TGridNotePopup *popup, const QModelIndex &index, QWidget *editor,
                          const QString &text);
 
-    TMainForm *FMainForm;
+    THost &FHost;
+    TMainFormWorkspaceCommands *FCommands;
     TKind FKind;
     TGridNotePopup *FNotesPopup = nullptr;
     TGridNotePopup *FMilestonePopup = nullptr;
