@@ -73,6 +73,11 @@ TMainFormSearchCommands::~TMainFormSearchCommands() = default;
 void TMainFormSearchCommands::CreateResultsWindow()
 {
     FResultsWindow = new TfrmSearchResults(FHost.Workbench.Window());
+    connect(FResultsWindow, &TfrmSearchResults::OnJump, this,
+            [this](const QString &file, int line) {
+                FHost.Documents.GotoFilePosition(file, line, false);
+            });
+    FResultsWindow->SetFindAction(FHost.Commands.Item(cmd::acSearchReplace));
 }
 
 // A message of a search stands in front of the window that ran it: Find and Replace while it is
@@ -349,13 +354,17 @@ void TMainFormSearchCommands::acSearchReplaceExecute()
     FSearchWindow = TfrmSearchReplace::ShowSearchReplaceDialog(
         FSearchWindow, FHost.Workbench.Window(), &FSettings, &s, window != nullptr, hasProject,
         [this](int operation) { RunSearch(operation); });
-    FSearchWindow->OnClosedWithoutOperation = [this] {
-        TXMLSearchEngineType &settings = SearchEngine.Settings();
-        settings.SearchText = FSavedSearchText;
-        settings.ReplaceText = FSavedReplaceText;
-    };
+    connect(FSearchWindow, &TfrmSearchReplace::OnClosedWithoutOperation, this,
+            &TMainFormSearchCommands::restoreSavedTexts, Qt::UniqueConnection);
     FSearchWindow->SearchBox()->setFocus();
     FSearchWindow->SearchBox()->lineEdit()->selectAll();
+}
+
+void TMainFormSearchCommands::restoreSavedTexts()
+{
+    TXMLSearchEngineType &settings = SearchEngine.Settings();
+    settings.SearchText = FSavedSearchText;
+    settings.ReplaceText = FSavedReplaceText;
 }
 
 void TMainFormSearchCommands::RunSearch(int operation)
@@ -363,12 +372,6 @@ void TMainFormSearchCommands::RunSearch(int operation)
     if (operation == 0)
         return;
     TfrmSearchResults *panel = FResultsWindow;
-    if (panel && !panel->OnJump) {
-        panel->OnJump = [this](const QString &file, int line) {
-            FHost.Documents.GotoFilePosition(file, line, false);
-        };
-        panel->SetFindAction(FHost.Commands.Item(cmd::acSearchReplace));
-    }
     if (panel)
         panel->Clear();
     SearchEngine.Execute(operation);

@@ -79,6 +79,8 @@ private:
     bool silent() const;
     QWidget *messageOwner() const;
     void toolbarHistoryUpdate();
+    // The Find window closed without running an operation: the Find command's texts come back.
+    void restoreSavedTexts();
 
     THost &FHost;
     // The main window's settings store, which lives as long as the window.

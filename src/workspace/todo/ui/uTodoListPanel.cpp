@@ -171,23 +171,24 @@ void TTodoListPanel::CreateControls(QWidget *panel)
         case TGridColumnKind::Notes: {
             auto *notes = new TGridNoteDelegate(FGrid);
             const bool milestone = kind == Bug && i == 9;
-            notes->OnButtonClick = [this, milestone](const QModelIndex &index, QWidget *editor,
-                                                     const QString &text) {
-                TGridNotePopup *&popup = milestone ? FMilestonePopup : FNotesPopup;
-                if (!popup) {
-                    if (FKind == Todo) {
-                        TuTodoNoteEdit *edit = FCommands->uTodoNoteEdit();
-                        popup = new TGridNotePopup(edit, edit->mTodoNotes, this);
-                    } else if (!milestone) {
-                        TuBugNoteEdit *edit = FCommands->uBugNoteEdit();
-                        popup = new TGridNotePopup(edit, edit->mBugNotes, this);
-                    } else {
-                        TuBugMilestoneEdit *edit = FCommands->uBugMilestoneEdit();
-                        popup = new TGridNotePopup(edit, edit->mBugMilestone, this);
+            connect(
+                notes, &TGridNoteDelegate::OnButtonClick, this,
+                [this, milestone](const QModelIndex &index, QWidget *editor, const QString &text) {
+                    TGridNotePopup *&popup = milestone ? FMilestonePopup : FNotesPopup;
+                    if (!popup) {
+                        if (FKind == Todo) {
+                            TuTodoNoteEdit *edit = FCommands->uTodoNoteEdit();
+                            popup = new TGridNotePopup(edit, edit->mTodoNotes, this);
+                        } else if (!milestone) {
+                            TuBugNoteEdit *edit = FCommands->uBugNoteEdit();
+                            popup = new TGridNotePopup(edit, edit->mBugNotes, this);
+                        } else {
+                            TuBugMilestoneEdit *edit = FCommands->uBugMilestoneEdit();
+                            popup = new TGridNotePopup(edit, edit->mBugMilestone, this);
+                        }
                     }
-                }
-                NoteButtonClick(popup, index, editor, text);
-            };
+                    NoteButtonClick(popup, index, editor, text);
+                });
             delegate = notes;
             break;
         }
@@ -278,7 +279,7 @@ void TTodoListPanel::CreateToolbar()
 
 void TTodoListPanel::AddRows(int count)
 {
-    const QString today = TGridDateDelegate::DateText(Today());
+    const QString today = TGridDateDelegate::DateText(FToday());
     const TDocumentWindow *window = FHost.Documents.ActiveDocument();
     const QString fileName = window ? window->File().FFileName : QString();
     const QString user = UserName();

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -52,8 +53,8 @@ public:
     QAction *btnExportCsv = nullptr;
     QAction *btnExportHtml = nullptr;
 
-    // Today's date for new rows (the system's date unless a test sets it).
-    std::function<QDate()> Today = [] { return QDate::currentDate(); };
+    // Where new rows take today's date from: the system's date unless another clock is set.
+    void SetToday(std::function<QDate()> today) { FToday = std::move(today); }
 
     // Appends `count` new rows dated today, with the active document's path and the user's name.
     void AddRows(int count);
@@ -90,6 +91,7 @@ private:
     THost &FHost;
     TMainFormWorkspaceCommands *FCommands;
     TKind FKind;
+    std::function<QDate()> FToday = [] { return QDate::currentDate(); };
     TGridNotePopup *FNotesPopup = nullptr;
     TGridNotePopup *FMilestonePopup = nullptr;
     TTodoGridView *FGrid = nullptr;
