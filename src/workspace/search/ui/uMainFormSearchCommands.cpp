@@ -65,7 +65,8 @@ TMainFormSearchCommands::TMainFormSearchCommands(THost &host, QObject *parent)
     : QObject(parent), FHost(host), FSettings(host.Workbench.Settings())
 {
     SearchEngine.MarkImageIndex = 17;
-    connectEngine();
+    SearchEngine.SetHost(this);
+    FReplaceProgress = new TEditorReplaceProgress(host.Workbench.Window());
 }
 
 TMainFormSearchCommands::~TMainFormSearchCommands() = default;
@@ -89,52 +90,63 @@ QWidget *TMainFormSearchCommands::messageOwner() const
                                          : FHost.Workbench.Window();
 }
 
-void TMainFormSearchCommands::connectEngine()
+// --- The engine's host --------------------------------------------------------------------------
+
+void TMainFormSearchCommands::OnGetCurrentDoc(TSearchEngineCurrentDoc &doc)
 {
-    SearchEngine.OnGetCurrentDoc = [this](TSearchEngineCurrentDoc &doc) {
-        if (TDocumentWindow *window = FHost.Documents.ActiveDocument()) {
-            doc.FileName = documentName(window);
-            doc.Edit = std::make_shared<TSearchEditorAdapter>(window);
-        }
-    };
-    SearchEngine.OnGetAllDocs = [this](const TSearchEngineAddDoc &add) {
-        for (TDocumentWindow *window : FHost.Documents.Documents())
-            add(documentName(window), std::make_shared<TSearchEditorAdapter>(window));
-    };
-    SearchEngine.OnGetProject = [this](TProjectSource &project) {
-        const IProjectService *projects = FHost.Projects;
-        if (!projects || !projects->HasProject())
-            return false;
-        project = projects->Project().Source();
-        return true;
-    };
-    SearchEngine.OnNotFound = [this](const QString &text) {
-        QApplication::beep();
-        if (silent())
-            return;
-        QMessageBox box(QMessageBox::Information, TfrmConstants::ProgramTitle(),
-                        TfrmConstants::Text(TMsg::lblSearchNoMatch) + QStringLiteral(" \"") + text +
-                            QLatin1Char('"'),
-                        QMessageBox::Ok, messageOwner());
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-        FHost.Workbench.Window()->raise();
-        FHost.Workbench.Window()->activateWindow();
-    };
-    SearchEngine.OnInvalidPattern = [this](const QString &message) {
-        QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(),
-                        tr("The regular expression cannot be used: %1").arg(message),
-                        QMessageBox::Ok, messageOwner());
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    };
-    SearchEngine.OnWait = [this](TSearchWait &wait) {
-        TSearchWaitDialog::Run(wait, FHost.Workbench.Window());
-    };
-    auto *progress = new TEditorReplaceProgress(FHost.Workbench.Window());
-    SearchEngine.OnEditorProgress = [progress](int done, int total) {
-        return progress->Step(done, total);
-    };
+    if (TDocumentWindow *window = FHost.Documents.ActiveDocument()) {
+        doc.FileName = documentName(window);
+        doc.Edit = std::make_shared<TSearchEditorAdapter>(window);
+    }
+}
+
+void TMainFormSearchCommands::OnGetAllDocs(const TSearchEngineAddDoc &addDoc)
+{
+    for (TDocumentWindow *window : FHost.Documents.Documents())
+        addDoc(documentName(window), std::make_shared<TSearchEditorAdapter>(window));
+}
+
+bool TMainFormSearchCommands::OnGetProject(TProjectSource &project)
+{
+    const IProjectService *projects = FHost.Projects;
+    if (!projects || !projects->HasProject())
+        return false;
+    project = projects->Project().Source();
+    return true;
+}
+
+void TMainFormSearchCommands::OnNotFound(const QString &searchText)
+{
+    QApplication::beep();
+    if (silent())
+        return;
+    QMessageBox box(QMessageBox::Information, TfrmConstants::ProgramTitle(),
+                    TfrmConstants::Text(TMsg::lblSearchNoMatch) + QStringLiteral(" \"") +
+                        searchText + QLatin1Char('"'),
+                    QMessageBox::Ok, messageOwner());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    FHost.Workbench.Window()->raise();
+    FHost.Workbench.Window()->activateWindow();
+}
+
+void TMainFormSearchCommands::OnInvalidPattern(const QString &message)
+{
+    QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(),
+                    tr("The regular expression cannot be used: %1").arg(message), QMessageBox::Ok,
+                    messageOwner());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void TMainFormSearchCommands::OnWait(TSearchWait &wait)
+{
+    TSearchWaitDialog::Run(wait, FHost.Workbench.Window());
+}
+
+bool TMainFormSearchCommands::OnEditorProgress(int done, int total)
+{
+    return FReplaceProgress->Step(done, total);
 }
 
 void TMainFormSearchCommands::CreateCommands()

@@ -10,6 +10,7 @@
 class QAction;
 class QComboBox;
 class QMenu;
+class TEditorReplaceProgress;
 class TSettingsStore;
 class TfrmSearchResults;
 struct THost;
@@ -18,7 +19,7 @@ struct THost;
 // next and previous with the start-over question, the search toolbar's box and history, clearing
 // the histories and the result marks, the window's position reset, and the answers to the search
 // engine's events. The main window makes one and calls these at their moments.
-class TMainFormSearchCommands : public QObject, public ISearchService
+class TMainFormSearchCommands : public QObject, public ISearchService, private ISearchEngineHost
 {
     Q_OBJECT
 
@@ -74,13 +75,21 @@ protected:
 private:
     void createOptionsMenu();
     void createToolbarBox();
-    void connectEngine();
     void updateSearchCommands();
     bool silent() const;
     QWidget *messageOwner() const;
     void toolbarHistoryUpdate();
     // The Find window closed without running an operation: the Find command's texts come back.
     void restoreSavedTexts();
+
+    // What the engine asks of the main window and tells it.
+    void OnGetCurrentDoc(TSearchEngineCurrentDoc &doc) override;
+    void OnGetAllDocs(const TSearchEngineAddDoc &addDoc) override;
+    bool OnGetProject(TProjectSource &project) override;
+    void OnNotFound(const QString &searchText) override;
+    void OnInvalidPattern(const QString &message) override;
+    void OnWait(TSearchWait &wait) override;
+    bool OnEditorProgress(int done, int total) override;
 
     THost &FHost;
     // The main window's settings store, which lives as long as the window.
@@ -92,4 +101,5 @@ private:
     QString FSavedReplaceText;
     QAction *FNext = nullptr;
     QAction *FPrev = nullptr;
+    TEditorReplaceProgress *FReplaceProgress;
 };
