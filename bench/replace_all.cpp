@@ -64,11 +64,19 @@ bool runDocument(TMainForm &form, const QString &path, const QString &original, 
     TCodeEditor *editor = window->EditMemo();
     QApplication::processEvents();
 
+    // The document is the current one of every search.
+    struct TCurrentDocument : ISearchEngineHost
+    {
+        TMainChildForm *Window;
+        explicit TCurrentDocument(TMainChildForm *window) : Window(window) {}
+        void OnGetCurrentDoc(TSearchEngineCurrentDoc &doc) override
+        {
+            doc.FileName = Window->File().FFileName;
+            doc.Edit = std::make_shared<TSearchEditorAdapter>(Window);
+        }
+    } current(window);
     TWebSearchEngine engine;
-    engine.OnGetCurrentDoc = [window](TSearchEngineCurrentDoc &doc) {
-        doc.FileName = window->File().FFileName;
-        doc.Edit = std::make_shared<TSearchEditorAdapter>(window);
-    };
+    engine.SetHost(&current);
     engine.Settings().SearchText = QStringLiteral("x");
     engine.Settings().ReplaceText = QStringLiteral("<span");
 

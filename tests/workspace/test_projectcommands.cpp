@@ -13,6 +13,7 @@
 #include "debugger/ui/frmXdebugEvaluate.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uProjects.h"
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
@@ -214,10 +215,10 @@ private slots:
         QVERIFY(pc->ProjectBrowserActive());
 
         // The project maps previews to its local web server.
-        TServerMapping mapping;
-        QVERIFY(TDocumentPreview::ProjectMapping(&form, &mapping));
-        QCOMPARE(mapping.Server, QString("http://localhost/shop/"));
-        QCOMPARE(mapping.Port, QString("8080"));
+        const std::optional<TProjectServer> mapping = form.Host().Projects->PreviewServer();
+        QVERIFY(mapping);
+        QCOMPARE(mapping->Server, QString("http://localhost/shop/"));
+        QCOMPARE(mapping->Port, QString("8080"));
 
         // Changed state goes back into the project when it is closed.
         sessions->Breakpoints()->ToggleBreakpoint(tree("site/sub/a.inc"), 9);
@@ -228,7 +229,7 @@ private slots:
         QVERIFY(!pc->HasProject());
         QCOMPARE(form.ProjectIndex(), -1);
         QCOMPARE(label->text(), QString("No project loaded"));
-        QVERIFY(!TDocumentPreview::ProjectMapping(&form, &mapping));
+        QVERIFY(!form.Host().Projects->PreviewServer());
         QVERIFY(pc->ActiveProjectFolders().isEmpty());
         QVERIFY(manager->QueuedFiles().isEmpty());
         const TProjectDebugState stored = site.DebugState();
@@ -673,7 +674,7 @@ private slots:
     {
         TProjectLoadDialog dialog;
         int cancels = 0;
-        dialog.OnCancel = [&] { ++cancels; };
+        QObject::connect(&dialog, &TProjectLoadDialog::OnCancel, [&] { ++cancels; });
         std::atomic<bool> release{false};
         QTimer::singleShot(50, &dialog, [&] {
             dialog.close();

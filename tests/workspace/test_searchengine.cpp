@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -139,7 +140,79 @@ QStringList describe(const TSearchEngineList &list)
     return out;
 }
 
-void useEditor(TWebSearchEngine &engine, TLinesEditor &editor, const QString &name = "doc.php")
+// The engine with the program's side of a search answered by the test: each answer the test
+// gives is used, the others are the engine's own.
+class TTestSearchEngine : public TWebSearchEngine
+{
+public:
+    TTestSearchEngine() { SetHost(&FAnswers); }
+
+    std::function<void(TSearchEngineCurrentDoc &doc)> OnGetCurrentDoc;
+    std::function<void(const TSearchEngineAddDoc &addDoc)> OnGetAllDocs;
+    std::function<bool(TProjectSource &project)> OnGetProject;
+    std::function<void(const QString &searchText)> OnNotFound;
+    std::function<void(const QString &message)> OnInvalidPattern;
+    std::function<void(TSearchWait &wait)> OnWait;
+    std::function<bool(int done, int total)> OnEditorProgress;
+    std::function<void(const QString &path)> OnBeforeWrite;
+    std::function<void(const QString &path)> OnBeforeRead;
+
+private:
+    class TAnswers : public ISearchEngineHost
+    {
+    public:
+        explicit TAnswers(TTestSearchEngine *engine) : E(engine) {}
+        void OnGetCurrentDoc(TSearchEngineCurrentDoc &doc) override
+        {
+            if (E->OnGetCurrentDoc)
+                E->OnGetCurrentDoc(doc);
+        }
+        void OnGetAllDocs(const TSearchEngineAddDoc &addDoc) override
+        {
+            if (E->OnGetAllDocs)
+                E->OnGetAllDocs(addDoc);
+        }
+        bool OnGetProject(TProjectSource &project) override
+        {
+            return E->OnGetProject && E->OnGetProject(project);
+        }
+        void OnNotFound(const QString &searchText) override
+        {
+            if (E->OnNotFound)
+                E->OnNotFound(searchText);
+        }
+        void OnInvalidPattern(const QString &message) override
+        {
+            if (E->OnInvalidPattern)
+                E->OnInvalidPattern(message);
+        }
+        void OnWait(TSearchWait &wait) override
+        {
+            if (E->OnWait)
+                E->OnWait(wait);
+        }
+        bool OnEditorProgress(int done, int total) override
+        {
+            return !E->OnEditorProgress || E->OnEditorProgress(done, total);
+        }
+        void OnBeforeWrite(const QString &path) override
+        {
+            if (E->OnBeforeWrite)
+                E->OnBeforeWrite(path);
+        }
+        void OnBeforeRead(const QString &path) override
+        {
+            if (E->OnBeforeRead)
+                E->OnBeforeRead(path);
+        }
+
+    private:
+        TTestSearchEngine *E;
+    };
+    TAnswers FAnswers{this};
+};
+
+void useEditor(TTestSearchEngine &engine, TLinesEditor &editor, const QString &name = "doc.php")
 {
     // The editor outlives every operation of the test.
     engine.OnGetCurrentDoc = [&editor, name](TSearchEngineCurrentDoc &doc) {
@@ -171,7 +244,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("searchReplace.xml");
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         QVERIFY(engine.LoadSettings(file)); // no file: the defaults
         const TXMLSearchEngineType &d = engine.Settings();
         QCOMPARE(d.SearchMethod, 0);
@@ -242,7 +315,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("searchReplace.xml");
         writeAll(file, content);
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         QString error;
         QCOMPARE(engine.LoadSettings(file, &error), loads);
         QCOMPARE(error.isEmpty(), loads);
@@ -263,7 +336,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("sub/searchReplace.xml");
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         QString error;
         QVERIFY(!engine.SaveSettings(file, &error)); // the folder does not exist
         QVERIFY(error.startsWith(file));
@@ -281,7 +354,7 @@ private slots:
             QSKIP(qPrintable("no tmpfs could be mounted here: " + disk.Error()));
         const QString folder = dir.filePath("config");
         const QString file = folder + "/searchReplace.xml";
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(engine.SaveSettings(file));
         const QByteArray old = readAll(file);
@@ -372,7 +445,7 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(QString, line);
         QFETCH(QString, found);
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         TXMLSearchEngineType &s = engine.Settings();
         s.SearchMethod = method;
         s.CaseSensitivy = matchCase;
@@ -427,7 +500,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, result);
         QFETCH(QString, pairs);
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         engine.Settings().SearchMethod = method;
         engine.Settings().SearchText = search;
         engine.Settings().ReplaceText = replace;
@@ -465,7 +538,7 @@ private slots:
         QFETCH(int, scope);
         QFETCH(bool, backward);
         QFETCH(QString, expect);
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         engine.MarkImageIndex = 17;
         TXMLSearchEngineType &s = engine.Settings();
         s.SearchText = "xx";
@@ -496,7 +569,7 @@ private slots:
 
     void findAllMarksReplaced()
     {
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         engine.MarkImageIndex = 17;
         engine.Settings().SearchText = "b";
         engine.Settings().MarkResults = true;
@@ -527,7 +600,7 @@ private slots:
     // --- The editor command
     void findAndFindNext()
     {
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         TLinesEditor editor({"one two", "two one two"});
         useEditor(engine, editor);
         QStringList notFound;
@@ -587,7 +660,7 @@ private slots:
         QFETCH(QList<int>, answers);
         QFETCH(QString, result);
         QFETCH(int, asked);
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         TLinesEditor editor({"a b a", "a"});
         for (int a : answers)
             editor.Answers << ISearchEditor::TReplaceAnswer(a);
@@ -605,7 +678,7 @@ private slots:
 
     void replaceAllInEditor()
     {
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         TLinesEditor editor({"aa a", "a", "xa"});
         useEditor(engine, editor);
         engine.Settings().SearchText = "a";
@@ -637,7 +710,7 @@ private slots:
     // where the progress says: what is replaced stays, in one undo step.
     void replaceAllByLines()
     {
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         TLinesEditor editor({"a a a", "b", "a", "a"});
         useEditor(engine, editor);
         engine.Settings().SearchText = "a";
@@ -668,7 +741,7 @@ private slots:
 
     void invalidExpression()
     {
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         TLinesEditor editor({"a(b"});
         useEditor(engine, editor);
         QStringList messages;
@@ -724,7 +797,7 @@ private slots:
         // A link back to the top is not walked again.
         QVERIFY(QFile::link(root, root + "/sub/loop"));
 
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         TXMLSearchEngineType &s = engine.Settings();
         s.SearchScope = 5;
         s.DirectoryPath = root; // no trailing "/"
@@ -807,7 +880,7 @@ private slots:
         QVERIFY(QFile::link(root + "/sub", root + "/again"));
         QVERIFY(QFile::link(dir.filePath("outside"), root + "/out"));
 
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         TXMLSearchEngineType &s = engine.Settings();
         s.SearchScope = TXMLSearchEngineType::ssDirectory;
         s.DirectoryPath = root;
@@ -873,7 +946,7 @@ private slots:
         writeAll(dir.filePath("outside/y.php"), "foo\n");
         QVERIFY(QFile::link(dir.filePath("outside"), root + "/out"));
 
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         TXMLSearchEngineType &s = engine.Settings();
         s.SearchScope = TXMLSearchEngineType::ssDirectory;
         s.DirectoryPath = root;
@@ -939,7 +1012,7 @@ private slots:
             disk->Fill();
         }
 
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         TXMLSearchEngineType &s = engine.Settings();
         s.SearchScope = TXMLSearchEngineType::ssDirectory;
         s.DirectoryPath = folder;
@@ -999,7 +1072,7 @@ private slots:
             writeAll(path, "needle\n");
             files << path;
         }
-        TWebSearchEngine engine;
+        TTestSearchEngine engine;
         engine.Settings().SearchScope = 4;
         engine.Settings().SearchText = "needle";
         engine.Settings().DirectoryMasks = "*.inc; *.php";
@@ -1102,7 +1175,7 @@ private slots:
         for (const auto &f : files)
             writeAll(root + "/" + f.name, f.bytes);
         auto run = [&](bool byteScan, int threads) {
-            TWebSearchEngine engine;
+            TTestSearchEngine engine;
             engine.ByteScan = byteScan;
             engine.SearchThreads = threads;
             TXMLSearchEngineType &s = engine.Settings();
@@ -1156,7 +1229,7 @@ private slots:
                      bytes);
         }
         auto run = [&](int threads, bool byteScan) {
-            TWebSearchEngine engine;
+            TTestSearchEngine engine;
             engine.SearchThreads = threads;
             engine.ByteScan = byteScan;
             engine.Settings().SearchScope = TXMLSearchEngineType::ssDirectory;

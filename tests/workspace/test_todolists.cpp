@@ -99,7 +99,8 @@ private slots:
         const QString path = m_files.filePath("notes.php");
         writeAll(path, "<?php\n");
         QVERIFY(f.form.OpenDocument(path));
-        f.todo->Today = f.bug->Today = [] { return QDate(2007, 12, 9); };
+        f.todo->SetToday([] { return QDate(2007, 12, 9); });
+        f.bug->SetToday([] { return QDate(2007, 12, 9); });
         f.form.WorkspaceCommands()->AddTodoRows(1);
         f.form.WorkspaceCommands()->AddBugRows(2);
 
@@ -319,7 +320,7 @@ private slots:
         auto *button = list->Grid()->viewport()->findChild<QToolButton *>("NoteButton");
         QVERIFY(button);
         button->click();
-        TuTodoNoteEdit *popup = f.form.uTodoNoteEdit();
+        TuTodoNoteEdit *popup = f.form.WorkspaceCommands()->uTodoNoteEdit();
         QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 10000);
         const QRect rect = list->Grid()->visualRect(cell);
         QCOMPARE(popup->pos(),
@@ -458,7 +459,7 @@ private slots:
             QCOMPARE(readAll(folder + "bug.txt.bak"), damaged);
             QCOMPARE(f.bug->Model->rowCount(), 1);
             QCOMPARE(f.bug->Model->Table().Rows.at(0).last(), QString("l"));
-            f.todo->Today = [] { return QDate(2008, 3, 5); };
+            f.todo->SetToday([] { return QDate(2008, 3, 5); });
             addNamedRows(f.todo, {"say \"hi\"; then\r\nleave", QString::fromUtf8("Grüße")});
             f.todo->Model->setData(f.todo->Model->index(1, 8), "100");
             f.todo->Grid()->setColumnHidden(3, true);

@@ -15,6 +15,8 @@
 #include "shell/uPreviewCopies.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uProjectService.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uPhpMessageModel.h"
 
@@ -38,8 +40,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-std::function<bool(TMainForm *, TServerMapping *)> TDocumentPreview::ProjectMapping;
 
 namespace {
 
@@ -777,9 +777,15 @@ void TDocumentPreview::PreviewInBrowser(TPreviewTarget target)
 TServerMapping TDocumentPreview::ServerMapping() const
 {
     TServerMapping mapping;
-    if (ProjectMapping && ProjectMapping(FMainForm, &mapping)) {
-        mapping.FromProject = true;
-        return mapping;
+    // The active project's server when it maps the local web server; else the settings.
+    if (const IProjectService *projects = FMainForm->Host().Projects) {
+        if (const std::optional<TProjectServer> server = projects->PreviewServer()) {
+            mapping.Root = server->Root;
+            mapping.Server = server->Server;
+            mapping.Port = server->Port;
+            mapping.FromProject = true;
+            return mapping;
+        }
     }
     const TSettingsStore &s = FMainForm->Settings();
     mapping.Root = s.Text(QStringLiteral("edt_localserverpath.Text"));

@@ -47,10 +47,6 @@ public:
     TDocumentPreview(TMainChildForm *window, TMainForm *mainForm);
     ~TDocumentPreview() override;
 
-    // The active project's server values when it maps the local web server ("uselocalhost" =
-    // "1"); the workspace side sets it. Unset or false: the settings apply.
-    static std::function<bool(TMainForm *, TServerMapping *)> ProjectMapping;
-
     // The editor's page of the views.
     QWidget *panel_edit = nullptr;
     // The view buttons at the head of the window's toolbar and their browser menus; asking for

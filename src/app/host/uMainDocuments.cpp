@@ -3,11 +3,21 @@
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 TMainDocuments::TMainDocuments(TMainForm *window) : IDocuments(window), FWindow(window)
 {
     connect(window, &TMainForm::documentOpened, this,
             [this](TMainChildForm *document) { emit documentOpened(document); });
     connect(window, &TMainForm::documentRenamed, this, &IDocuments::documentRenamed);
+}
+
+void TMainDocuments::WatchDocumentArea(QMdiArea *area)
+{
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        emit documentActivated(qobject_cast<TDocumentWindow *>(window));
+    });
 }
 
 TDocumentWindow *TMainDocuments::ActiveDocument() const
@@ -21,9 +31,28 @@ QList<TDocumentWindow *> TMainDocuments::Documents() const
     return {windows.begin(), windows.end()};
 }
 
+QList<TDocumentWindow *> TMainDocuments::DocumentsByActivation() const
+{
+    QList<TDocumentWindow *> windows;
+    const QList<QMdiSubWindow *> history =
+        FWindow->MDIArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+        if (auto *window = qobject_cast<TDocumentWindow *>(*it))
+            windows.append(window);
+    }
+    return windows;
+}
+
 bool TMainDocuments::OpenDocument(const QString &path, const QString &extension, bool remote)
 {
     return FWindow->OpenDocument(path, extension, remote);
+}
+
+void TMainDocuments::OpenDocumentsInTurn(const QStringList &paths,
+                                         const std::function<void(const QString &)> &open,
+                                         const std::function<void()> &done)
+{
+    FWindow->OpenDocumentsInTurn(paths, open, done);
 }
 
 bool TMainDocuments::ActivateOpenDocument(const QString &path)

@@ -2,6 +2,7 @@
 
 #include "shell/ui/host/uDocuments.h"
 
+class QMdiArea;
 class TMainForm;
 
 // The open documents of the main window, as the subsystems reach them.
@@ -11,11 +12,17 @@ class TMainDocuments : public IDocuments
 
 public:
     explicit TMainDocuments(TMainForm *window);
+    // Tells of each activation in the area of the document windows, once it is made.
+    void WatchDocumentArea(QMdiArea *area);
 
     TDocumentWindow *ActiveDocument() const override;
     QList<TDocumentWindow *> Documents() const override;
+    QList<TDocumentWindow *> DocumentsByActivation() const override;
     bool OpenDocument(const QString &path, const QString &extension = QString(),
                       bool remote = false) override;
+    void OpenDocumentsInTurn(const QStringList &paths,
+                             const std::function<void(const QString &)> &open,
+                             const std::function<void()> &done = {}) override;
     bool ActivateOpenDocument(const QString &path) override;
     bool IsDocumentOpen(const QString &path) const override;
     void ActivateDocument(TDocumentWindow *window) override;

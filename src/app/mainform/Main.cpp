@@ -5,6 +5,7 @@
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentOpener.h"
 #include "app/document/uDocumentSource.h"
+#include "app/host/uMainDoors.h"
 #include "app/host/uMainWorkbench.h"
 #include "app/mainform/commands/uMainEditCommands.h"
 #include "app/mainform/commands/uMainFileCommands.h"
@@ -373,8 +374,8 @@ void TMainForm::actSetUpstartExecute()
     // The last project, when it is still in the projects document.
     const IXMLProjectsType *projects = ProjectCommands()->Projects();
     if (FSettings.Checked(QStringLiteral("chk_programstart_loadproject.Checked")) &&
-        FProjectIndex >= 0 && projects && FProjectIndex < projects->Count())
-        ProjectCommands()->LoadProject(projects->Project(FProjectIndex));
+        ProjectIndex() >= 0 && projects && ProjectIndex() < projects->Count())
+        ProjectCommands()->LoadProject(projects->Project(ProjectIndex()));
     FRecent->OpenStartupDocuments([this] { emit startupDocumentsDone(); });
 }
 
@@ -452,7 +453,7 @@ void TMainForm::StorageBeforeSavePlacement()
 
 void TMainForm::StorageSavePlacement()
 {
-    FSettings.SetStoredValue(QStringLiteral("LastProjectIdx"), FProjectIndex + 1);
+    FSettings.SetStoredValue(QStringLiteral("LastProjectIdx"), ProjectIndex() + 1);
 }
 
 void TMainForm::FormClose()
@@ -1242,7 +1243,7 @@ void TMainForm::RestoreSettingsStore()
 
     // Stored as index + 1, so a file without it, or 0, means no project.
     const QVariant stored = FSettings.StoredValue(QStringLiteral("LastProjectIdx"));
-    FProjectIndex = stored.isNull() ? -1 : stored.toInt() - 1;
+    SetProjectIndex(stored.isNull() ? -1 : stored.toInt() - 1);
 
     if (result.status != TSettingsLoadResult::Damaged && result.ignoredKeys.isEmpty())
         return;

@@ -29,9 +29,6 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class TDockableForm;
-class TuTodoNoteEdit;
-class TuBugNoteEdit;
-class TuBugMilestoneEdit;
 class TMainFormCodeCommands;
 class TMainFormWorkspaceCommands;
 class TMainFormFtpCommands;
@@ -67,6 +64,7 @@ class TMainHighlighters;
 class IWebJumpHistory;
 class TDocumentOpener;
 class TMainCommands;
+class TMainDoors;
 class TMainDocuments;
 class TMainWorkbench;
 struct THost;
@@ -293,8 +291,8 @@ public:
     // reading the file once more.
     void UseReadSettings(TSettingsStore settings, const TSettingsLoadResult &result);
     // Index of the current project in the projects document, -1 for none.
-    int ProjectIndex() const { return FProjectIndex; }
-    void SetProjectIndex(int index) { FProjectIndex = index; }
+    int ProjectIndex() const;
+    void SetProjectIndex(int index);
 
     bool IsClosing() const { return FClosing; }
     // The program was asked to end while transfers ran under their progress windows: they are
@@ -303,11 +301,6 @@ public:
     // The start-up step: the last project, then the documents the start-up choice names.
     void actSetUpstartExecute();
     bool SettingsApplied() const { return FSettingsApplied; }
-
-    // The grids' pop-up note editors, made on their first use.
-    TuTodoNoteEdit *uTodoNoteEdit();
-    TuBugNoteEdit *uBugNoteEdit();
-    TuBugMilestoneEdit *uBugMilestoneEdit();
 
     QMdiArea *MDIArea() const;
     TDocumentArea *DocumentArea() const { return FMdiArea; }
@@ -424,9 +417,6 @@ private:
     void CreateSubsystemCommands();
     // Connects the jumps of the debugger's windows.
     void ConnectDebuggerWindows();
-    TuTodoNoteEdit *FTodoNoteEdit = nullptr;
-    TuBugNoteEdit *FBugNoteEdit = nullptr;
-    TuBugMilestoneEdit *FBugMilestoneEdit = nullptr;
     friend class TMainMenus;
     friend class TMainWindowMenu;
 
@@ -464,7 +454,6 @@ private:
 
     TSettingsStore FSettings;
     std::optional<std::pair<TSettingsStore, TSettingsLoadResult>> FReadSettings;
-    int FProjectIndex = -1;
     QStringList FParams;
     bool FHandOverGate = false;
     bool FSettingsApplied = false;
@@ -534,6 +523,7 @@ private:
     TMainDocuments *FDocumentsService = nullptr;
     TMainCommands *FCommandsService = nullptr;
     std::unique_ptr<TMainWorkbench> FWorkbench;
+    std::unique_ptr<TMainDoors> FDoors;
     std::unique_ptr<THost> FHost;
     TMainFormCodeCommands *FCodeCommands = nullptr;
     TMainFormWorkspaceCommands *FWorkspaceCommands = nullptr;

@@ -6,6 +6,7 @@
 #include "app/docking/uDockLayouts.h"
 #include "app/host/uMainCommands.h"
 #include "app/host/uMainDocuments.h"
+#include "app/host/uMainDoors.h"
 #include "app/host/uMainWorkbench.h"
 #include "app/mainform/uMainNewDocuments.h"
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
@@ -23,9 +24,6 @@
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
 #include "workspace/search/ui/uMainFormSearchCommands.h"
 #include "workspace/search/ui/uSearchResultsForm.h"
-#include "workspace/todo/ui/uBugMilestoneEdit.h"
-#include "workspace/todo/ui/uBugNoteEdit.h"
-#include "workspace/todo/ui/uTodoNoteEdit.h"
 #include "workspace/ui/dlgInsideItem.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
@@ -35,24 +33,32 @@ void TMainForm::CreateHost()
     FCommandsService = new TMainCommands(this);
     FWorkbench = std::make_unique<TMainWorkbench>(this);
     FHost.reset(new THost{*FWorkbench, *FDocumentsService, *FCommandsService});
+    FDoors = std::make_unique<TMainDoors>(this);
+    FHost->Code = FDoors.get();
+    FHost->Debug = FDoors.get();
+    FHost->Ftp = FDoors.get();
 }
 
 void TMainForm::CreateCommandOwners()
 {
     FCodeCommands = new TMainFormCodeCommands(*FHost, this);
     FHost->Code = FCodeCommands;
-    FWorkspaceCommands = new TMainFormWorkspaceCommands(this);
+    FWorkspaceCommands = new TMainFormWorkspaceCommands(*FHost, this);
     FFtpCommands = new TMainFormFtpCommands(this);
-    FSearchCommands = new TMainFormSearchCommands(this);
-    FProjectCommands = new TMainFormProjectCommands(this);
+    FSearchCommands = new TMainFormSearchCommands(*FHost, this);
+    FProjectCommands = new TMainFormProjectCommands(*FHost, FWorkspaceCommands, this);
+    FWorkspaceCommands->SetProjectCommands(FProjectCommands);
     FDebugCommands = new TMainFormDebugCommands(this);
     FAuthoringCommands = new TMainFormAuthoringCommands(*FHost, this);
     FHost->Authoring = FAuthoringCommands;
     FToolCommands = new TMainFormToolCommands(this);
+    FHost->Projects = FProjectCommands;
+    FHost->Search = FSearchCommands;
 }
 
 void TMainForm::CreateSubsystemCommands()
 {
+    FDocumentsService->WatchDocumentArea(FMdiArea);
     CodeCommands()->CreateCommands();
     WorkspaceCommands()->CreateCommands();
     FtpCommands()->CreateCommands();
@@ -104,23 +110,12 @@ bool TMainForm::AskInlineItemComment(QWidget *parent, const QString &header, QSt
     return Tdlg_insideitem::Ask(parent, header, comment);
 }
 
-TuTodoNoteEdit *TMainForm::uTodoNoteEdit()
+int TMainForm::ProjectIndex() const
 {
-    if (!FTodoNoteEdit)
-        FTodoNoteEdit = new TuTodoNoteEdit(this);
-    return FTodoNoteEdit;
+    return FProjectCommands->ProjectIndex();
 }
 
-TuBugNoteEdit *TMainForm::uBugNoteEdit()
+void TMainForm::SetProjectIndex(int index)
 {
-    if (!FBugNoteEdit)
-        FBugNoteEdit = new TuBugNoteEdit(this);
-    return FBugNoteEdit;
-}
-
-TuBugMilestoneEdit *TMainForm::uBugMilestoneEdit()
-{
-    if (!FBugMilestoneEdit)
-        FBugMilestoneEdit = new TuBugMilestoneEdit(this);
-    return FBugMilestoneEdit;
+    FProjectCommands->SetProjectIndex(index);
 }

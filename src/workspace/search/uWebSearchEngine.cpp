@@ -220,8 +220,7 @@ bool TWebSearchEngine::configure(const TXMLSearchEngineType &settings, int opera
     FEngine->SetOptions(settings.CaseSensitivy, settings.WholeWordsOnly);
     if (FEngine->SetPattern(settings.SearchText))
         return true;
-    if (OnInvalidPattern)
-        OnInvalidPattern(FEngine->PatternError());
+    FHost->OnInvalidPattern(FEngine->PatternError());
     FEngine = nullptr;
     return false;
 }
@@ -247,8 +246,7 @@ bool TWebSearchEngine::Execute(int operation)
     if (operation == soFindAll || operation == soReplaceAll) {
         if (scope <= TXMLSearchEngineType::ssFromCaret) {
             TSearchEngineCurrentDoc doc;
-            if (OnGetCurrentDoc)
-                OnGetCurrentDoc(doc);
+            FHost->OnGetCurrentDoc(doc);
             if (doc.Edit) {
                 if (operation == soFindAll)
                     findAllInEditor(doc.FileName, *doc.Edit);
@@ -257,10 +255,9 @@ bool TWebSearchEngine::Execute(int operation)
             }
         } else if (scope == TXMLSearchEngineType::ssAllDocuments) {
             QList<std::pair<QString, std::shared_ptr<ISearchEditor>>> docs;
-            if (OnGetAllDocs)
-                OnGetAllDocs([&docs](const QString &name, std::shared_ptr<ISearchEditor> edit) {
-                    docs.append({name, std::move(edit)});
-                });
+            FHost->OnGetAllDocs([&docs](const QString &name, std::shared_ptr<ISearchEditor> edit) {
+                docs.append({name, std::move(edit)});
+            });
             // Nothing found in any of them is said once, not once for each document.
             bool found = false;
             for (const auto &[name, edit] : docs) {
@@ -273,14 +270,14 @@ bool TWebSearchEngine::Execute(int operation)
                 else if (!searchEditor(name, *edit, false))
                     found = true;
             }
-            if (operation == soReplaceAll && !found && !FAbort && OnNotFound)
-                OnNotFound(FRun.SearchText);
+            if (operation == soReplaceAll && !found && !FAbort)
+                FHost->OnNotFound(FRun.SearchText);
         } else if (scope == TXMLSearchEngineType::ssProjectFiles ||
                    scope == TXMLSearchEngineType::ssDirectory) {
             if (scope == TXMLSearchEngineType::ssProjectFiles) {
                 FFileList.clear();
                 FProject = TProjectSource();
-                FHasProject = OnGetProject && OnGetProject(FProject);
+                FHasProject = FHost->OnGetProject(FProject);
             }
             if (configure(FRun, operation))
                 runWorker();
@@ -288,8 +285,7 @@ bool TWebSearchEngine::Execute(int operation)
         return false;
     }
     TSearchEngineCurrentDoc doc;
-    if (OnGetCurrentDoc)
-        OnGetCurrentDoc(doc);
+    FHost->OnGetCurrentDoc(doc);
     return doc.Edit ? searchEditor(doc.FileName, *doc.Edit) : false;
 }
 
@@ -309,7 +305,7 @@ bool TWebSearchEngine::searchEditor(const QString &fileName, ISearchEditor &edit
     options.Prompt = op == soReplace;
     // A replace stopped in one document stops the whole operation.
     options.Progress = [this](int done, int total) {
-        if (FAbort || (OnEditorProgress && !OnEditorProgress(done, total)))
+        if (FAbort || !FHost->OnEditorProgress(done, total))
             FAbort = true;
         return !FAbort;
     };
@@ -321,8 +317,8 @@ bool TWebSearchEngine::searchEditor(const QString &fileName, ISearchEditor &edit
         return false;
     if (EditorSearchReplace(editor, *FEngine, FRun.SearchText, FRun.ReplaceText, options) > 0)
         return false;
-    if (tellNotFound && OnNotFound)
-        OnNotFound(FRun.SearchText);
+    if (tellNotFound)
+        FHost->OnNotFound(FRun.SearchText);
     const TSearchPos at = options.Backwards ? editor.SelStart() : editor.SelEnd();
     editor.SetSelection(at, at);
     return true;
@@ -475,9 +471,9 @@ void TWebSearchEngine::runWorker()
         if (FOnFinished)
             FOnFinished();
     });
-    if (OnWait) {
+    {
         TWait wait(this);
-        OnWait(wait);
+        FHost->OnWait(wait);
         wait.SetOnFinished({});
     }
     FWorker.join();
@@ -562,8 +558,7 @@ void TWebSearchEngine::findAllInFiles(const QStringList &masks)
             std::unique_ptr<TSearchEngineFileItem> item;
             QString skipped;
             if (matchesMasks(masks, path)) {
-                if (OnBeforeRead)
-                    OnBeforeRead(path);
+                FHost->OnBeforeRead(path);
                 item = findInFile(path, buffer, &skipped);
             }
             std::lock_guard lock(FListLock);
@@ -763,8 +758,7 @@ void TWebSearchEngine::searchFile(const QString &path)
             reason = QStringLiteral("the replacement cannot be written in the file's encoding");
     }
     if (reason.isEmpty()) {
-        if (OnBeforeWrite)
-            OnBeforeWrite(path);
+        FHost->OnBeforeWrite(path);
         reason = writeBackRefusal(path, read);
     }
     // Whole or not at all: a failed write leaves the old bytes.

@@ -26,13 +26,8 @@ struct TSearchEngineCurrentDoc
     QString FileName;
     std::shared_ptr<ISearchEditor> Edit;
 };
-using TSearchEngineGetCurrentDoc = std::function<void(TSearchEngineCurrentDoc &doc)>;
 using TSearchEngineAddDoc =
     std::function<void(const QString &fileName, std::shared_ptr<ISearchEditor> edit)>;
-using TSearchEngineGetAllDocs = std::function<void(const TSearchEngineAddDoc &addDoc)>;
-// The loaded project's folders and filter (false: no project); its files are listed on the
-// search's worker as the folders hold them when the search starts.
-using TSearchEngineGetProject = std::function<bool(TProjectSource &project)>;
 
 // The wait for the worker of a file search, as the wait dialog sees it.
 class TSearchWait
@@ -48,12 +43,51 @@ public:
     // Cancel: the walk and the file loop stop at their next step.
     virtual void Cancel() = 0;
 };
-// Shows the wait dialog until the wait is finished (modal, with a Cancel button).
-using TSearchEngineWait = std::function<void(TSearchWait &wait)>;
+
+// The program a search runs in: what the engine asks of it and tells it. Each answer's default is
+// the engine on its own: no document, no project, nothing told, no wait dialog.
+class ISearchEngineHost
+{
+public:
+    virtual ~ISearchEngineHost() = default;
+
+    // The current document as the main window names it (left empty when none is active).
+    virtual void OnGetCurrentDoc(TSearchEngineCurrentDoc &doc) { Q_UNUSED(doc); }
+    // Every open document, each handed to addDoc.
+    virtual void OnGetAllDocs(const TSearchEngineAddDoc &addDoc) { Q_UNUSED(addDoc); }
+    // The loaded project's folders and filter (false: no project); its files are listed on the
+    // search's worker as the folders hold them when the search starts.
+    virtual bool OnGetProject(TProjectSource &project)
+    {
+        Q_UNUSED(project);
+        return false;
+    }
+    // An editor command found nothing (the search text is given); the selection is dropped.
+    virtual void OnNotFound(const QString &searchText) { Q_UNUSED(searchText); }
+    // The search text is no valid regular expression (the reason is given); nothing is searched.
+    virtual void OnInvalidPattern(const QString &message) { Q_UNUSED(message); }
+    // Shows the wait dialog of a file search until the wait is finished (modal, with a Cancel
+    // button); the engine then waits for its worker to end.
+    virtual void OnWait(TSearchWait &wait) { Q_UNUSED(wait); }
+    // The progress of replace all in an editor (TEditorSearchOptions::Progress); false stops
+    // the operation, in the other documents too.
+    virtual bool OnEditorProgress(int done, int total)
+    {
+        Q_UNUSED(done);
+        Q_UNUSED(total);
+        return true;
+    }
+    // Called on the worker thread when replace all has a file's new text ready, just before the
+    // file is checked and written back (tests change the file here as another program would).
+    virtual void OnBeforeWrite(const QString &path) { Q_UNUSED(path); }
+    // Called on a search thread just before a file of a file search is read (tests hold the
+    // search here).
+    virtual void OnBeforeRead(const QString &path) { Q_UNUSED(path); }
+};
 
 // Every find and replace of the program: in the editors of open documents through their search
 // and replace command, and over files (the project's or a folder's) on a worker thread while
-// the wait dialog shows. It knows no windows: the main window answers its events and hooks.
+// the wait dialog shows. It knows no windows: the program it runs in answers it as its host.
 class TWebSearchEngine
 {
 public:
@@ -75,24 +109,9 @@ public:
 
     // The image index of the result marks placed in editors.
     int MarkImageIndex = -1;
-    TSearchEngineGetCurrentDoc OnGetCurrentDoc;
-    TSearchEngineGetAllDocs OnGetAllDocs;
-    TSearchEngineGetProject OnGetProject;
-    // An editor command found nothing (the search text is given); the selection is dropped.
-    std::function<void(const QString &searchText)> OnNotFound;
-    // The search text is no valid regular expression (the reason is given); nothing is searched.
-    std::function<void(const QString &message)> OnInvalidPattern;
-    // The wait dialog of a file search; without it the engine waits for its worker.
-    TSearchEngineWait OnWait;
-    // The progress of replace all in an editor (TEditorSearchOptions::Progress); false stops
-    // the operation, in the other documents too.
-    std::function<bool(int done, int total)> OnEditorProgress;
-    // Called on the worker thread when replace all has a file's new text ready, just before the
-    // file is checked and written back (tests change the file here as another program would).
-    std::function<void(const QString &path)> OnBeforeWrite;
-    // Called on a search thread just before a file of a file search is read (tests hold the
-    // search here).
-    std::function<void(const QString &path)> OnBeforeRead;
+    // The program the searches run in (set once, before the first search; it outlives the
+    // engine). Unset, the engine answers itself as ISearchEngineHost's defaults do.
+    void SetHost(ISearchEngineHost *host) { FHost = host ? host : &FNoHost; }
     // Threads that read and search files for find all in files (0: one per core, at most 16);
     // replace all in files works through the files on one thread.
     int SearchThreads = 0;
@@ -197,6 +216,8 @@ private:
     // Told when the worker ends; guarded, as the waiting side sets and clears it meanwhile.
     std::mutex FFinishLock;
     std::function<void()> FOnFinished;
+    ISearchEngineHost FNoHost;
+    ISearchEngineHost *FHost = &FNoHost;
     std::thread FWorker;
     // The folders the walk has entered, and the walked folder with every link resolved (with
     // a trailing "/").

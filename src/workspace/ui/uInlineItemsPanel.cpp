@@ -1,16 +1,18 @@
 #include "workspace/ui/uInlineItemsPanel.h"
 
-#include "app/document/MainCld.h"
-#include "app/document/uDocumentContextMenu.h"
-#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -65,13 +67,14 @@ private:
 
 } // namespace
 
-TInlineItemsPanel::TInlineItemsPanel(TMainForm *mainForm, TKind kind, QObject *parent)
-    : QObject(parent), FMainForm(mainForm), FKind(kind)
+TInlineItemsPanel::TInlineItemsPanel(THost &host, TKind kind, QObject *parent)
+    : QObject(parent), FHost(host), FKind(kind)
 {
     // The dock window adopts this panel when the docks are made.
-    Panel = new TDeferredPanel(
-        mainForm, kind == Todo ? wnd::PanelContainerInlineTodo : wnd::PanelContainerInlineBug,
-        [this](QWidget *panel) { CreateControls(panel); });
+    Panel = new TDeferredPanel(host.Workbench.Window(),
+                               kind == Todo ? wnd::PanelContainerInlineTodo
+                                            : wnd::PanelContainerInlineBug,
+                               [this](QWidget *panel) { CreateControls(panel); });
 }
 
 void TInlineItemsPanel::CreateControls(QWidget *panel)
@@ -109,8 +112,8 @@ void TInlineItemsPanel::CreateControls(QWidget *panel)
     connect(Popup, &QMenu::aboutToShow, this, &TInlineItemsPanel::PopupPopup);
     // Each runs the active document window's command of the same name.
     const auto insert = [this](bool php) {
-        if (TMainChildForm *window = FMainForm->ActiveDocument())
-            window->ContextMenu()->InsertInlineItem((FKind == Todo ? 0 : 2) + (php ? 0 : 1));
+        if (TDocumentWindow *window = FHost.Documents.ActiveDocument())
+            window->InsertInlineItem((FKind == Todo ? 0 : 2) + (php ? 0 : 1));
     };
     connect(ItemPHP, &QAction::triggered, this, [insert] { insert(true); });
     connect(ItemHTML, &QAction::triggered, this, [insert] { insert(false); });
@@ -163,7 +166,7 @@ TCodeUserItem TInlineItemsPanel::NodeItem(const QTreeWidgetItem *node)
 
 void TInlineItemsPanel::SelectInDocument(const QTreeWidgetItem *node)
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window || !node)
         return;
     const TCodeUserItem item = NodeItem(node);
@@ -176,13 +179,13 @@ void TInlineItemsPanel::SelectInDocument(const QTreeWidgetItem *node)
 void TInlineItemsPanel::ListDblClick(QTreeWidgetItem *node)
 {
     SelectInDocument(node);
-    if (TMainChildForm *window = FMainForm->ActiveDocument())
+    if (TDocumentWindow *window = FHost.Documents.ActiveDocument())
         window->EditMemo()->setFocus();
 }
 
 void TInlineItemsPanel::ListKeyEnter()
 {
-    if (TMainChildForm *window = FMainForm->ActiveDocument())
+    if (TDocumentWindow *window = FHost.Documents.ActiveDocument())
         window->EditMemo()->setFocus();
 }
 
@@ -190,7 +193,7 @@ void TInlineItemsPanel::PopupPopup()
 {
     if (!Popup)
         return;
-    const bool open = FMainForm->ActiveDocument() != nullptr;
+    const bool open = FHost.Documents.ActiveDocument() != nullptr;
     ItemPHP->setEnabled(open);
     ItemHTML->setEnabled(open);
 }

@@ -11,7 +11,7 @@ class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
-class TMainForm;
+struct THost;
 
 // The inline todo list or the inline bug list: the todo or bug comments the syntax check found
 // in the active document, each with its position; choosing one selects it in the document, and
@@ -27,7 +27,7 @@ public:
         Bug
     };
 
-    TInlineItemsPanel(TMainForm *mainForm, TKind kind, QObject *parent);
+    TInlineItemsPanel(THost &host, TKind kind, QObject *parent);
 
     // The panel ("PanelContainerInlineTodo" or "PanelContainerInlineBug"), null once the dock
     // windows took it down with them. Its controls are made when its dock window is first seen
@@ -54,7 +54,7 @@ private:
     void CreateControls(QWidget *panel);
     void FillList();
 
-    TMainForm *FMainForm;
+    THost &FHost;
     TKind FKind;
     TCodeUserItems FItems;
     QTreeWidget *FList = nullptr;

@@ -1,38 +1,65 @@
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/document/uFileIO.h"
 #include "shell/settings/uUserData.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "workspace/projects/ui/uFileBrowserPanel.h"
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
 #include "workspace/projects/ui/uProjectPanel.h"
+#include "workspace/todo/ui/uBugMilestoneEdit.h"
+#include "workspace/todo/ui/uBugNoteEdit.h"
 #include "workspace/todo/ui/uTodoListPanel.h"
+#include "workspace/todo/ui/uTodoNoteEdit.h"
 #include "workspace/ui/uInlineItemsPanel.h"
 
 #include <QFile>
 #include <QLoggingCategory>
+#include <QMainWindow>
 #include <QMessageBox>
 
 Q_LOGGING_CATEGORY(lcWorkspace, "tarvelo.workspace", QtWarningMsg)
 
-TMainFormWorkspaceCommands::TMainFormWorkspaceCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm)
+TMainFormWorkspaceCommands::TMainFormWorkspaceCommands(THost &host, QObject *parent)
+    : QObject(parent), FHost(host)
 {}
 
 TMainFormWorkspaceCommands::~TMainFormWorkspaceCommands() = default;
 
 void TMainFormWorkspaceCommands::CreateCommands()
 {
-    InlineTodo = new TInlineItemsPanel(FMainForm, TInlineItemsPanel::Todo, this);
-    InlineBug = new TInlineItemsPanel(FMainForm, TInlineItemsPanel::Bug, this);
-    if (TWebCodeManager *manager = FMainForm->CodeManager())
+    InlineTodo = new TInlineItemsPanel(FHost, TInlineItemsPanel::Todo, this);
+    InlineBug = new TInlineItemsPanel(FHost, TInlineItemsPanel::Bug, this);
+    if (TWebCodeManager *manager = FHost.Code ? FHost.Code->CodeManager() : nullptr)
         connect(manager, &TWebCodeManager::OnUserItemsCheck, this,
                 &TMainFormWorkspaceCommands::WebCodeManagerUserItemsCheck);
-    TodoList = new TTodoListPanel(FMainForm, TTodoListPanel::Todo, this);
-    BugList = new TTodoListPanel(FMainForm, TTodoListPanel::Bug, this);
-    FileBrowser = new TFileBrowserPanel(FMainForm);
+    TodoList = new TTodoListPanel(FHost, TTodoListPanel::Todo, this);
+    BugList = new TTodoListPanel(FHost, TTodoListPanel::Bug, this);
+    FileBrowser = new TFileBrowserPanel(FHost);
+}
+
+TuTodoNoteEdit *TMainFormWorkspaceCommands::uTodoNoteEdit()
+{
+    if (!FTodoNoteEdit)
+        FTodoNoteEdit = new TuTodoNoteEdit(FHost.Workbench.Window());
+    return FTodoNoteEdit;
+}
+
+TuBugNoteEdit *TMainFormWorkspaceCommands::uBugNoteEdit()
+{
+    if (!FBugNoteEdit)
+        FBugNoteEdit = new TuBugNoteEdit(FHost.Workbench.Window());
+    return FBugNoteEdit;
+}
+
+TuBugMilestoneEdit *TMainFormWorkspaceCommands::uBugMilestoneEdit()
+{
+    if (!FBugMilestoneEdit)
+        FBugMilestoneEdit = new TuBugMilestoneEdit(FHost.Workbench.Window());
+    return FBugMilestoneEdit;
 }
 
 QTreeWidget *TMainFormWorkspaceCommands::vstTodoItems()
@@ -57,22 +84,21 @@ void TMainFormWorkspaceCommands::actSaveFileListExecute()
 
 void TMainFormWorkspaceCommands::actSaveProjListExecute()
 {
-    if (FMainForm->ProjectCommands() && FMainForm->ProjectCommands()->Panel)
-        FMainForm->ProjectCommands()->Panel->actSaveProjList();
+    if (FProjects && FProjects->Panel)
+        FProjects->Panel->actSaveProjList();
 }
 
 void TMainFormWorkspaceCommands::RestorePanels()
 {
-    if (FMainForm->ProjectCommands() && FMainForm->ProjectCommands()->Panel)
-        FMainForm->ProjectCommands()->Panel->LoadLayout(
-            FMainForm->SessionFiles().ProjectListLayout);
+    if (FProjects && FProjects->Panel)
+        FProjects->Panel->LoadLayout(FHost.Workbench.SessionFiles().ProjectListLayout);
     FileBrowser->Restore();
     LoadTodoLists();
 }
 
 void TMainFormWorkspaceCommands::LoadTodoLists()
 {
-    TUserSessionFiles &files = FMainForm->SessionFiles();
+    TUserSessionFiles &files = FHost.Workbench.SessionFiles();
     QStringList problems;
     const struct
     {
@@ -85,7 +111,8 @@ void TMainFormWorkspaceCommands::LoadTodoLists()
         {BugList, files.BugIni, files.BugRows, UserDataFile::BugTxt},
     };
     for (const auto &entry : lists) {
-        const QString fileName = FMainForm->UserDataFolder() + QString::fromLatin1(entry.rowsFile);
+        const QString fileName =
+            FHost.Workbench.UserDataFolder() + QString::fromLatin1(entry.rowsFile);
         const QString reason = entry.list->LoadFiles(entry.ini, entry.rows);
         // A rows file that could not be read at all (told with the user data folder's files)
         // is written again only once the list is changed, as a damaged one.
@@ -98,11 +125,11 @@ void TMainFormWorkspaceCommands::LoadTodoLists()
     if (problems.isEmpty())
         return;
     auto *box = new QMessageBox(
-        QMessageBox::Warning, FMainForm->windowTitle(),
+        QMessageBox::Warning, FHost.Workbench.Title(),
         tr("A list file could not be read whole; the list shows what could be read, and the file "
            "is kept as named below: as a \".bak\" copy, or, where no copy could be kept, left as "
            "it is. The file is written again only once the list is changed."),
-        QMessageBox::Ok, FMainForm);
+        QMessageBox::Ok, FHost.Workbench.Window());
     box->setDetailedText(problems.join(QLatin1Char('\n')));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -127,11 +154,10 @@ void TMainFormWorkspaceCommands::AddBugRows(int count)
 
 void TMainFormWorkspaceCommands::StorePanels()
 {
-    if (FMainForm->ProjectCommands() && FMainForm->ProjectCommands()->Panel)
-        FMainForm->SessionFiles().ProjectListLayout =
-            FMainForm->ProjectCommands()->Panel->SaveLayout();
+    if (FProjects && FProjects->Panel)
+        FHost.Workbench.SessionFiles().ProjectListLayout = FProjects->Panel->SaveLayout();
     FileBrowser->Store();
-    TUserSessionFiles &files = FMainForm->SessionFiles();
+    TUserSessionFiles &files = FHost.Workbench.SessionFiles();
     TodoList->StoreFiles(&files.TodoIni, &files.TodoRows);
     BugList->StoreFiles(&files.BugIni, &files.BugRows);
     // A list the user changed replaces a rows file that could not be read.
@@ -139,6 +165,6 @@ void TMainFormWorkspaceCommands::StorePanels()
         {UserDataFile::TodoTxt, &files.TodoRows}, {UserDataFile::BugTxt, &files.BugRows}};
     for (const auto &[name, bytes] : rows) {
         if (!bytes->isEmpty())
-            ReleaseHeldFile(FMainForm->UserDataFolder() + QString::fromLatin1(name));
+            ReleaseHeldFile(FHost.Workbench.UserDataFolder() + QString::fromLatin1(name));
     }
 }

@@ -8,8 +8,12 @@
 class TFileBrowserPanel;
 class QTreeWidget;
 class TInlineItemsPanel;
-class TMainForm;
+class TMainFormProjectCommands;
 class TTodoListPanel;
+class TuBugMilestoneEdit;
+class TuBugNoteEdit;
+class TuTodoNoteEdit;
+struct THost;
 
 // The main window's commands and start-up and closing steps that belong to the workspace
 // subsystem. The main window creates one and calls these at their moments.
@@ -18,8 +22,10 @@ class TMainFormWorkspaceCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit TMainFormWorkspaceCommands(TMainForm *mainForm);
+    TMainFormWorkspaceCommands(THost &host, QObject *parent);
     ~TMainFormWorkspaceCommands() override;
+    // The project commands, whose Projects panel keeps its layout with the other panels.
+    void SetProjectCommands(TMainFormProjectCommands *projects) { FProjects = projects; }
 
     // Makes the commands' actions once the main window's menus exist.
     void CreateCommands();
@@ -44,6 +50,10 @@ public:
     // --- Todo and bug lists ---
     TTodoListPanel *TodoList = nullptr;
     TTodoListPanel *BugList = nullptr;
+    // The pop-up editors of the lists' note cells, made on first use.
+    TuTodoNoteEdit *uTodoNoteEdit();
+    TuBugNoteEdit *uBugNoteEdit();
+    TuBugMilestoneEdit *uBugMilestoneEdit();
     // Append new rows to the todo or the bug list (the toolbars' insert commands add one).
     void AddTodoRows(int count);
     void AddBugRows(int count);
@@ -58,5 +68,10 @@ private:
     // The lists take their files from the session files; a rows file that could not be taken
     // over as it stands is kept beside as ".bak" and the user is told.
     void LoadTodoLists();
-    TMainForm *FMainForm;
+
+    THost &FHost;
+    TMainFormProjectCommands *FProjects = nullptr;
+    TuTodoNoteEdit *FTodoNoteEdit = nullptr;
+    TuBugNoteEdit *FBugNoteEdit = nullptr;
+    TuBugMilestoneEdit *FBugMilestoneEdit = nullptr;
 };

@@ -25,12 +25,19 @@ public:
 
     virtual TDocumentWindow *ActiveDocument() const = 0;
     virtual QList<TDocumentWindow *> Documents() const = 0;
+    // The open documents, the one that last had the focus first.
+    virtual QList<TDocumentWindow *> DocumentsByActivation() const = 0;
 
     // Opens a local path or a remote document name ("ftp://[account]/path") and makes it the
     // active document; an open document is only activated. The extension picks the highlighter
     // (the path's own when null). False when no document is open for the name afterwards.
     virtual bool OpenDocument(const QString &path, const QString &extension = QString(),
                               bool remote = false) = 0;
+    // Opens the files a few at each pass of the event loop, after those waiting already; `done`
+    // runs after the last.
+    virtual void OpenDocumentsInTurn(const QStringList &paths,
+                                     const std::function<void(const QString &)> &open,
+                                     const std::function<void()> &done = {}) = 0;
     // Brings the first document window of that name to the front; false when none has it.
     virtual bool ActivateOpenDocument(const QString &path) = 0;
     virtual bool IsDocumentOpen(const QString &path) const = 0;
@@ -83,6 +90,8 @@ public:
 signals:
     // A document window was opened and set up.
     void documentOpened(TDocumentWindow *window);
+    // Another document window became the active one (null: none is).
+    void documentActivated(TDocumentWindow *window);
     // A document took another file name (Save As, Rename).
     void documentRenamed(const QString &oldName, const QString &newName);
 };

@@ -3,8 +3,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class IXMLProjectType;
 class TProjectFilterClass;
+
+// The local web server the previews of a project's files go through.
+struct TProjectServer
+{
+    QString Root;
+    QString Server;
+    QString Port;
+};
 
 // The projects' door for the other subsystems.
 class IProjectService
@@ -16,6 +26,8 @@ public:
     // The active project (null when none is loaded) and its file filter.
     virtual IXMLProjectType Project() const = 0;
     virtual TProjectFilterClass &ProjectFilter() = 0;
+    // The active project's local web server when it maps previews to one ("uselocalhost").
+    virtual std::optional<TProjectServer> PreviewServer() const = 0;
     // Root and library folders of the active project; empty while no project is active.
     virtual QStringList ActiveProjectFolders() const = 0;
     // The root folders shown by the project panel's and the file browser's folder trees; empty

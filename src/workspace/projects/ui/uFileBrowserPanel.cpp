@@ -1,11 +1,12 @@
 #include "workspace/projects/ui/uFileBrowserPanel.h"
 
-#include "app/mainform/Main.h"
-#include "app/mainform/uMainThemes.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uFileIO.h"
 #include "shell/settings/uUserData.h"
 #include "shell/ui/docking/uDeferredPanel.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uFolderOps.h"
 #include "workspace/projects/ui/uFolderBrowser.h"
@@ -21,6 +22,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -46,17 +48,18 @@ QToolButton *buttonOf(QToolBar *bar, QAction *action)
 
 } // namespace
 
-TFileBrowserPanel::TFileBrowserPanel(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm), FSettings(mainForm->Settings())
+TFileBrowserPanel::TFileBrowserPanel(THost &host)
+    : QObject(host.Workbench.Window()), FHost(host), FSettings(host.Workbench.Settings())
 {
+    QMainWindow *window = host.Workbench.Window();
     // The File Browser dock adopts this panel when the docks are made; it mostly starts as a tab
     // behind others, so its controls wait until it is seen.
-    TaskPanelMainBrowser = new TDeferredPanel(mainForm, QLatin1String(wnd::TaskPanelMainBrowser),
+    TaskPanelMainBrowser = new TDeferredPanel(window, QLatin1String(wnd::TaskPanelMainBrowser),
                                               [this](QWidget *panel) { createBrowser(panel); });
     // The snapshots dock adopts this panel; its toolbar and list are made when the dock is first
     // seen or a snapshot command needs them.
     PanelContainerFileSnapshots =
-        new TDeferredPanel(mainForm, QLatin1String(wnd::PanelContainerFileSnapshots),
+        new TDeferredPanel(window, QLatin1String(wnd::PanelContainerFileSnapshots),
                            [this](QWidget *panel) { createSnapshots(panel); });
 }
 
@@ -75,7 +78,7 @@ TFolderBrowser *TFileBrowserPanel::FolderBrowser()
 
 void TFileBrowserPanel::createBrowser(QWidget *panel)
 {
-    QStyle *style = FMainForm->style();
+    QStyle *style = FHost.Workbench.Window()->style();
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -170,7 +173,11 @@ void TFileBrowserPanel::createBrowser(QWidget *panel)
     FileDir->setContextMenuPolicy(Qt::CustomContextMenu);
     FileList->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    VirtualShellNewMenu1 = new TNewItemMenu(QStringLiteral("VirtualShellNewMenu1"), panel);
+    VirtualShellNewMenu1 = new TNewItemMenu(QStringLiteral("VirtualShellNewMenu1"), panel, [this] {
+        TimerFileBrowserNewFolder->start();
+        const QString folder = Browser->ListFolder();
+        return QFileInfo(folder).isDir() ? folder : QString();
+    });
     TimerFileBrowserNewFolder = new QTimer(this);
     TimerFileBrowserNewFolder->setObjectName(QStringLiteral("TimerFileBrowserNewFolder"));
     TimerFileBrowserNewFolder->setInterval(500);
@@ -213,7 +220,7 @@ void TFileBrowserPanel::createBrowser(QWidget *panel)
     connect(Browser, &TFolderBrowser::ListRootChanged, this,
             [this] { FileCB->setEditText(Browser->ListFolder()); });
     // A change of folder keeps the sort the user chose, while the panel is in view.
-    Browser->KeepSortAcrossFolders = [this] { return dockVisible() && FileDir->isEnabled(); };
+    Browser->SetKeepSortAcrossFolders([this] { return dockVisible() && FileDir->isEnabled(); });
     connect(FileCB->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         const QString folder = QDir::cleanPath(FileCB->currentText());
         if (QFileInfo(folder).isDir())
@@ -227,24 +234,19 @@ void TFileBrowserPanel::createBrowser(QWidget *panel)
         if (Browser->Active() && QFileInfo(Browser->RootPath()).isDir())
             VirtualShellNewMenu1->popup(FileDir->viewport()->mapToGlobal(at));
     });
-    VirtualShellNewMenu1->OnCreateNewFile = [this] {
-        TimerFileBrowserNewFolder->start();
-        const QString folder = Browser->ListFolder();
-        return QFileInfo(folder).isDir() ? folder : QString();
-    };
-    VirtualShellNewMenu1->OnAfterFileCreate = [this](const QString &path) {
-        if (QFileInfo(path).isDir())
-            Browser->EditName(path);
-        TimerFileBrowserNewFolder->start();
-    };
+    connect(VirtualShellNewMenu1, &TNewItemMenu::OnAfterFileCreate, this,
+            [this](const QString &path) {
+                if (QFileInfo(path).isDir())
+                    Browser->EditName(path);
+                TimerFileBrowserNewFolder->start();
+            });
     connect(TimerFileBrowserNewFolder, &QTimer::timeout, this, [this] {
         TimerFileBrowserNewFolder->stop();
         Browser->RefreshTree();
         Browser->Rebuild();
     });
 
-    if (TMainThemes *themes = FMainForm->Themes())
-        themes->AddThemedPanel(split);
+    FHost.Workbench.AddThemedPanel(split);
     if (FRestoreWaiting)
         restoreState();
     if (FSortWaiting)
@@ -255,7 +257,7 @@ void TFileBrowserPanel::createSnapshots(QWidget *panel)
 {
     // The snapshots' names are read with the views the browser keeps.
     FolderBrowser();
-    QStyle *style = FMainForm->style();
+    QStyle *style = FHost.Workbench.Window()->style();
     auto *snapshots = new QVBoxLayout(panel);
     snapshots->setContentsMargins(0, 0, 0, 0);
     snapshots->setSpacing(0);
@@ -313,7 +315,7 @@ QString TFileBrowserPanel::NetworkFolder()
 
 bool TFileBrowserPanel::dockVisible() const
 {
-    const QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockFileBrowser);
+    const QDockWidget *dock = FHost.Workbench.DockableWindow(wnd::frmDockFileBrowser);
     return dock && dock->isVisible();
 }
 
@@ -397,7 +399,7 @@ void TFileBrowserPanel::rememberFolder()
     if (folder.isEmpty())
         return;
     FSettings.SetValue(QStringLiteral("edt_filebrowser_lastdir.Text"), folder);
-    QStringList &memo = FMainForm->SessionFiles().FileBrowser;
+    QStringList &memo = FHost.Workbench.SessionFiles().FileBrowser;
     if (memo.isEmpty())
         memo.append(folder);
     else
@@ -413,31 +415,31 @@ void TFileBrowserPanel::FileListChange()
 
 void TFileBrowserPanel::FileDirClick()
 {
-    if (FMainForm->SettingsApplied())
+    if (FHost.Workbench.SettingsApplied())
         rememberFolder();
     FileCB->setEditText(Browser->ListFolder());
 }
 
 void TFileBrowserPanel::InsertFileBrowserClick()
 {
-    OpenSelectedFiles(FMainForm, Browser->SelectedPaths());
+    OpenSelectedFiles(FHost.Documents, Browser->SelectedPaths());
 }
 
 void TFileBrowserPanel::PopupMenuPanelFileBrowser1Popup()
 {
-    const bool documents = !FMainForm->Documents().isEmpty();
+    const bool documents = !FHost.Documents.Documents().isEmpty();
     InsertFileBrowserFilename->setEnabled(documents);
     InsertFileBrowserFilenameFull->setEnabled(documents);
 }
 
 void TFileBrowserPanel::InsertFileBrowserFilenameClick()
 {
-    InsertFileNames(FMainForm, Browser->SelectedPaths(), false, true);
+    InsertFileNames(FHost.Documents, Browser->SelectedPaths(), false, true);
 }
 
 void TFileBrowserPanel::InsertFileBrowserFilenameFullClick()
 {
-    InsertFileNames(FMainForm, Browser->SelectedPaths(), true, true);
+    InsertFileNames(FHost.Documents, Browser->SelectedPaths(), true, true);
 }
 
 QString TFileBrowserPanel::TargetFolder() const
@@ -488,10 +490,10 @@ void TFileBrowserPanel::actLoadFileList()
 
 void TFileBrowserPanel::writeSnapshots()
 {
-    TUserSessionFiles &files = FMainForm->SessionFiles();
+    TUserSessionFiles &files = FHost.Workbench.SessionFiles();
     files.SnapshotsData = Browser->SaveViews();
     files.SnapshotsContent = FSnapshotNames;
-    const QString folder = TMainForm::UserDataFolder();
+    const QString folder = FHost.Workbench.UserDataFolder();
     QString error;
     if (!WriteBinaryFile(folder + QLatin1String(UserDataFile::SnapshotsData), files.SnapshotsData,
                          &error) ||
@@ -506,11 +508,11 @@ void TFileBrowserPanel::btnSnapshotsAddClick()
     if (!list)
         return;
     // The File Browser comes into view, where the snapshot is taken from.
-    if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockFileBrowser))
+    if (QDockWidget *dock = FHost.Workbench.DockableWindow(wnd::frmDockFileBrowser))
         dock->show();
     bool ok = false;
     const QString name = QInputDialog::getText(
-        FMainForm, TfrmConstants::Text(TMsg::lblFileSnapshotCaption),
+        FHost.Workbench.Window(), TfrmConstants::Text(TMsg::lblFileSnapshotCaption),
         TfrmConstants::Text(TMsg::lblFileSnapshotMsg), QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return;
@@ -527,7 +529,7 @@ void TFileBrowserPanel::btnSnapshotsOpenClick()
     const QListWidgetItem *item = list ? list->currentItem() : nullptr;
     if (!item || !item->isSelected())
         return;
-    if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockFileBrowser))
+    if (QDockWidget *dock = FHost.Workbench.DockableWindow(wnd::frmDockFileBrowser))
         dock->show();
     if (Browser->ShowView(item->text()))
         FileCB->setEditText(Browser->ListFolder());
@@ -570,7 +572,7 @@ void TFileBrowserPanel::Restore()
 void TFileBrowserPanel::restoreState()
 {
     FRestoreWaiting = false;
-    const TUserSessionFiles &files = FMainForm->SessionFiles();
+    const TUserSessionFiles &files = FHost.Workbench.SessionFiles();
     // A store that cannot be read leaves no snapshots.
     FSnapshotNames.clear();
     if (Browser->LoadViews(files.SnapshotsData))
@@ -600,7 +602,7 @@ void TFileBrowserPanel::Store()
     if (!made())
         return;
     rememberFolder();
-    TUserSessionFiles &files = FMainForm->SessionFiles();
+    TUserSessionFiles &files = FHost.Workbench.SessionFiles();
     files.FileListLayout = Browser->SaveLayouts();
     files.SnapshotsData = Browser->SaveViews();
     files.SnapshotsContent = FSnapshotNames;

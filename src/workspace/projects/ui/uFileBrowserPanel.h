@@ -16,9 +16,9 @@ class QTreeWidget;
 class QWidget;
 class TDeferredPanel;
 class TFolderBrowser;
-class TMainForm;
 class TSettingsStore;
 class TNewItemMenu;
+struct THost;
 
 // The File Browser: a path box and a folder tree over the files of the selected folder, for any
 // folder of the machine, with special start places, a web-files filter, and named snapshots of
@@ -28,7 +28,7 @@ class TFileBrowserPanel : public QObject
     Q_OBJECT
 
 public:
-    explicit TFileBrowserPanel(TMainForm *mainForm);
+    explicit TFileBrowserPanel(THost &host);
 
     // The panel, for its dock window to adopt: its controls are made when the window is first
     // seen or FolderBrowser is called; what is read at start waits for them. Null once the dock
@@ -134,7 +134,7 @@ private:
     void rememberFolder();
     bool dockVisible() const;
 
-    TMainForm *FMainForm;
+    THost &FHost;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     // The snapshots' names in their order; each names a view of the tree kept by the browser.

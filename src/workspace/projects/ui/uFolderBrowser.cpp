@@ -252,6 +252,11 @@ void TFolderBrowser::SetEnumFilter(std::function<bool(const QFileInfo &)> filter
     FEnumFilter = std::move(filter);
 }
 
+void TFolderBrowser::SetKeepSortAcrossFolders(std::function<bool()> keep)
+{
+    FKeepSortAcrossFolders = std::move(keep);
+}
+
 QString TFolderBrowser::pathOf(const QModelIndex &treeIndex) const
 {
     if (!treeIndex.isValid() || !FModel)
@@ -315,7 +320,7 @@ void TFolderBrowser::SetListFolder(const QString &folder)
     }
     fillList();
     watch();
-    if (!FListFolder.isEmpty() && KeepSortAcrossFolders && KeepSortAcrossFolders())
+    if (!FListFolder.isEmpty() && FKeepSortAcrossFolders && FKeepSortAcrossFolders())
         SortBy(FKeptSortColumn, FKeptSortDirection);
     emit ListRootChanged();
 }

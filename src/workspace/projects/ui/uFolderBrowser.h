@@ -81,7 +81,7 @@ public:
                   const QString &directionKey);
     // While this holds when the list has changed folder, the sort the list had in the folder
     // it left is applied again (the per-folder layout does not take it away).
-    std::function<bool()> KeepSortAcrossFolders;
+    void SetKeepSortAcrossFolders(std::function<bool()> keep);
 
     // The list reads its folder again; the tree re-reads its folders (keeping what is expanded
     // and selected).
@@ -150,6 +150,7 @@ private:
     QString FListFolder;
     int FKinds = fkFiles;
     std::function<bool(const QFileInfo &)> FEnumFilter;
+    std::function<bool()> FKeepSortAcrossFolders;
     QList<TView> FViews;
     QMap<QString, QByteArray> FLayouts;
     bool FSorting = false;

@@ -1,26 +1,32 @@
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
 
-#include "app/document/MainCld.h"
-#include "app/document/MainCldPreview.h"
-#include "app/mainform/Main.h"
 #include "codeintel/WebCodeManager.h"
-#include "debugger/uXdebugServer.h"
-#include "debugger/ui/uMainFormDebugCommands.h"
+#include "debugger/uXdebugSessions.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uDocumentFile.h"
 #include "shell/document/uFileIO.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDebugService.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uFtpService.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainStatusBar.h"
+#include "shell/ui/host/uSearchService.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
-#include "workspace/ftp/ui/uMainFormFtpCommands.h"
+#include "workspace/projects/ui/uFileBrowserPanel.h"
+#include "workspace/projects/ui/uFolderBrowser.h"
 #include "workspace/projects/ui/uOpenProjectFileForm.h"
 #include "workspace/projects/ui/uProjectLoadDialog.h"
 #include "workspace/projects/ui/uProjectManagerForm.h"
 #include "workspace/projects/ui/uProjectPanel.h"
-#include "workspace/search/ui/frmSearchReplace.h"
-#include "workspace/search/ui/uMainFormSearchCommands.h"
+#include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -34,8 +40,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLoggingCategory>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSet>
@@ -49,19 +54,6 @@ Q_LOGGING_CATEGORY(lcProjects, "tarvelo.projects", QtWarningMsg)
 namespace {
 
 const QString kProjectsFile = QStringLiteral("projects.xml");
-
-// The document windows, the one that last had the focus first.
-QList<TMainChildForm *> windowOrder(const TMainForm *form)
-{
-    QList<TMainChildForm *> windows;
-    const QList<QMdiSubWindow *> history =
-        form->MDIArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
-    for (auto it = history.rbegin(); it != history.rend(); ++it) {
-        if (auto *window = qobject_cast<TMainChildForm *>(*it))
-            windows.append(window);
-    }
-    return windows;
-}
 
 void setProjectItemBold(QTreeWidgetItem *item, bool bold)
 {
@@ -79,8 +71,10 @@ void setProjectItemBold(QListWidgetItem *item, bool bold)
 
 } // namespace
 
-TMainFormProjectCommands::TMainFormProjectCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm)
+TMainFormProjectCommands::TMainFormProjectCommands(THost &host,
+                                                   TMainFormWorkspaceCommands *workspace,
+                                                   QObject *parent)
+    : QObject(parent), FHost(host), FWorkspace(workspace)
 {}
 
 TMainFormProjectCommands::~TMainFormProjectCommands() = default;
@@ -89,27 +83,28 @@ TMainFormProjectCommands::~TMainFormProjectCommands() = default;
 
 void TMainFormProjectCommands::CreateCommands()
 {
-    ProjectLoadDialog = new TProjectLoadDialog(FMainForm);
-    ProjectLoadDialog->OnCancel = [this] {
-        if (TWebCodeManager *manager = FMainForm->CodeManager())
+    QMainWindow *window = FHost.Workbench.Window();
+    ProjectLoadDialog = new TProjectLoadDialog(window);
+    connect(ProjectLoadDialog, &TProjectLoadDialog::OnCancel, this, [this] {
+        if (TWebCodeManager *manager = codeManager())
             manager->CancelLoadProject();
         FProjectLoadCancelled = true;
-    };
+    });
     CreateLists();
-    Panel = new TProjectPanel(FMainForm, this);
+    Panel = new TProjectPanel(FHost, this);
 
-    TCommandBinder *binder = FMainForm->Binder();
-    auto *check = new QAction(FMainForm);
+    TCommandBinder *binder = FHost.Commands.Binder();
+    auto *check = new QAction(window);
     check->setObjectName(cmd::actProjectCheck);
     binder->Bind(check, this, &TMainFormProjectCommands::actProjectCheck);
     // Every activation of a document window checks the project label again.
-    connect(FMainForm->MDIArea(), &QMdiArea::subWindowActivated, this,
+    connect(&FHost.Documents, &IDocuments::documentActivated, this,
             &TMainFormProjectCommands::actProjectCheck);
 
-    auto *showFiles = new QAction(FMainForm);
+    auto *showFiles = new QAction(window);
     showFiles->setObjectName(cmd::actShowFiles);
     binder->Bind(showFiles, this, &TMainFormProjectCommands::actShowFiles);
-    auto *showProjectFiles = new QAction(FMainForm);
+    auto *showProjectFiles = new QAction(window);
     showProjectFiles->setObjectName(cmd::actShowProjectFiles);
     binder->Bind(showProjectFiles, this, &TMainFormProjectCommands::actShowProjectFiles);
     binder->On(cmd::btn_select_file, this, &TMainFormProjectCommands::actShowFiles);
@@ -118,7 +113,7 @@ void TMainFormProjectCommands::CreateCommands()
     binder->On(cmd::btnProjectParse, this, &TMainFormProjectCommands::btn_reparseprojectClick);
     binder->On(cmd::btnProjectUnload, this, &TMainFormProjectCommands::btn_projectunloadClick);
     binder->On(cmd::btnProjectManager, this, &TMainFormProjectCommands::btn_project_overviewClick);
-    FProjectMenu = FMainForm->findChild<QMenu *>(cmd::btnProject);
+    FProjectMenu = FHost.Commands.Menu(cmd::btnProject);
     if (FProjectMenu) {
         // The projects stand first, before this separator.
         FProjectSeparator = new QAction(FProjectMenu);
@@ -130,35 +125,21 @@ void TMainFormProjectCommands::CreateCommands()
                 &TMainFormProjectCommands::btnProjectPopup);
     }
 
-    TMainStatusBar *status = FMainForm->MainStatusBar();
+    TMainStatusBar *status = FHost.Workbench.StatusBar();
     status->MakeClickable(TfrmConstants::Text(TMsg::lblNoProject));
     connect(status, &TMainStatusBar::projectClicked, this,
             &TMainFormProjectCommands::ProjectLabelClick);
     connect(status, &TMainStatusBar::infoClicked, this, &TMainFormProjectCommands::InfoLabelClick);
     connect(status, &TMainStatusBar::infoHovered, this,
             &TMainFormProjectCommands::InfoLabelMouseMove);
-
-    // Previews of the current project map its files to the local web server it names.
-    TDocumentPreview::ProjectMapping = [](TMainForm *form, TServerMapping *mapping) {
-        const TMainFormProjectCommands *commands = form->ProjectCommands();
-        if (!commands || !commands->HasProject())
-            return false;
-        const IXMLServerType server = commands->Project().Server();
-        if (!server.MappingOn())
-            return false;
-        mapping->Root = server.Localpath();
-        mapping->Server = server.Localhost();
-        mapping->Port = server.Port();
-        return true;
-    };
 }
 
 void TMainFormProjectCommands::CreateLists()
 {
-    TCommandBinder *binder = FMainForm->Binder();
+    TCommandBinder *binder = FHost.Commands.Binder();
 
     // The start page's list of projects.
-    QWidget *start = FMainForm->StartPage();
+    QWidget *start = FHost.Workbench.StartPage();
     ListViewProjects = new QTreeWidget(start);
     ListViewProjects->setObjectName(wnd::ListViewProjects);
     ListViewProjects->setHeaderHidden(true);
@@ -196,14 +177,14 @@ void TMainFormProjectCommands::CreateLists()
 
     // The Projects overview dock adopts this panel when the docks are made; its list is made
     // when the dock is first seen.
-    FOverviewPanel =
-        new TDeferredPanel(FMainForm, QLatin1String(wnd::PanelContainerProjectOverview),
-                           [this](QWidget *panel) { createOverview(panel); });
+    FOverviewPanel = new TDeferredPanel(FHost.Workbench.Window(),
+                                        QLatin1String(wnd::PanelContainerProjectOverview),
+                                        [this](QWidget *panel) { createOverview(panel); });
 }
 
 void TMainFormProjectCommands::createOverview(QWidget *panel)
 {
-    TCommandBinder *binder = FMainForm->Binder();
+    TCommandBinder *binder = FHost.Commands.Binder();
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     FOverviewList = new QListWidget(panel);
@@ -252,7 +233,7 @@ void TMainFormProjectCommands::listOverview(const QStringList &titles)
     if (!FOverviewList)
         return;
     FOverviewList->clear();
-    const int current = FMainForm->ProjectIndex();
+    const int current = FProjectIndex;
     for (int i = 0, n = int(titles.size()); i < n; ++i)
         setProjectItemBold(new QListWidgetItem(titles.at(i), FOverviewList), i == current);
 }
@@ -262,7 +243,7 @@ void TMainFormProjectCommands::listOverview(const QStringList &titles)
 
 void TMainFormProjectCommands::LoadProjectsDocument()
 {
-    const QString fileName = TMainForm::UserDataFolder() + kProjectsFile;
+    const QString fileName = FHost.Workbench.UserDataFolder() + kProjectsFile;
     if (QFileInfo::exists(fileName)) {
         QString error;
         FProjects = LoadProjects(fileName, &error);
@@ -270,14 +251,14 @@ void TMainFormProjectCommands::LoadProjectsDocument()
             qCWarning(lcProjects).noquote() << error;
             const bool held = IsHeldFile(fileName);
             auto *box = new QMessageBox(
-                QMessageBox::Warning, FMainForm->windowTitle(),
+                QMessageBox::Warning, FHost.Workbench.Title(),
                 tr("The projects file could not be read; the program starts without projects.") +
                     QLatin1Char(' ') +
                     (held ? tr("No copy of it could be kept, so it is left as it is until you "
                                "change the projects.")
                           : tr("The file is kept beside as it was, as a \".bak\" copy named "
                                "below.")),
-                QMessageBox::Ok, FMainForm);
+                QMessageBox::Ok, FHost.Workbench.Window());
             box->setDetailedText(fileName + QLatin1Char('\n') + error);
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->open();
@@ -289,18 +270,23 @@ void TMainFormProjectCommands::LoadProjectsDocument()
         NoteHeldContent(fileName, XmlDocumentFileBytes(FProjects->Document()));
     }
     FProject = IXMLProjectType();
-    FMainForm->SetProjectIndex(-1);
+    FProjectIndex = -1;
 }
 
 bool TMainFormProjectCommands::SaveProjectsDocument(QString *error)
 {
     if (!FProjects)
         return true;
-    if (FProjects->SaveToFile(TMainForm::UserDataFolder() + kProjectsFile, error))
+    if (FProjects->SaveToFile(FHost.Workbench.UserDataFolder() + kProjectsFile, error))
         return true;
     if (error)
         qCWarning(lcProjects).noquote() << *error;
     return false;
+}
+
+TWebCodeManager *TMainFormProjectCommands::codeManager() const
+{
+    return FHost.Code ? FHost.Code->CodeManager() : nullptr;
 }
 
 QStringList TMainFormProjectCommands::ActiveProjectFolders() const
@@ -325,12 +311,12 @@ void TMainFormProjectCommands::LoadProject(const IXMLProjectType &project)
     UnloadProject(false);
 
     FProject = chosen;
-    FMainForm->SetProjectIndex(FProjects ? FProjects->IndexOf(chosen) : -1);
+    FProjectIndex = FProjects ? FProjects->IndexOf(chosen) : -1;
     FProjectFilter.LoadFromProject(chosen.FilterSettings());
     FProjectLoadCancelled = false;
 
     // The worker gets plain values: the document is read on this thread only.
-    TWebCodeManager *manager = FMainForm->CodeManager();
+    TWebCodeManager *manager = codeManager();
     const TProjectSource source = chosen.Source();
     if (manager) {
         QString error;
@@ -351,14 +337,14 @@ void TMainFormProjectCommands::LoadProject(const IXMLProjectType &project)
     // file system's root in its place; they fill once it is there.
     actProjectCheckError();
     const QString title = chosen.Title();
-    if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockProjects))
+    if (QDockWidget *dock = FHost.Workbench.DockableWindow(wnd::frmDockProjects))
         dock->setWindowTitle(TfrmConstants::Text(TMsg::lblProject) + QStringLiteral(" - ") + title);
-    FMainForm->MainStatusBar()->SetProject(title, projectHint());
+    FHost.Workbench.StatusBar()->SetProject(title, projectHint());
     emit ProjectRootChanged(chosen.RootFolder());
-    if (FMainForm->FtpCommands())
-        FMainForm->FtpCommands()->ProjectChanged();
+    if (FHost.Ftp)
+        FHost.Ftp->ProjectChanged();
     actProjectCheck();
-    if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockProjects)) {
+    if (QDockWidget *dock = FHost.Workbench.DockableWindow(wnd::frmDockProjects)) {
         dock->show();
         dock->raise();
     }
@@ -372,52 +358,52 @@ void TMainFormProjectCommands::UnloadProject(bool reregister)
     FDebugStateStored = false;
     emit ProjectRootChanged(QString());
     FProject = IXMLProjectType();
-    FMainForm->SetProjectIndex(-1);
+    FProjectIndex = -1;
     FProjectFilter.Clear();
-    if (TWebCodeManager *manager = FMainForm->CodeManager())
+    if (TWebCodeManager *manager = codeManager())
         manager->ClearFiles();
-    for (TMainChildForm *window : FMainForm->Documents())
+    for (TDocumentWindow *window : FHost.Documents.Documents())
         window->SetCodeManagerLinked(false);
     if (reregister) {
         RegisterOpenDocuments();
         FillProjectLists();
     }
     setProjectBrowserActive(false);
-    if (QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockProjects))
+    if (QDockWidget *dock = FHost.Workbench.DockableWindow(wnd::frmDockProjects))
         dock->setWindowTitle(TfrmConstants::Text(TMsg::lblNoProject));
-    FMainForm->MainStatusBar()->SetProject(TfrmConstants::Text(TMsg::lblNoProject),
-                                           TfrmConstants::Text(TMsg::lblNoProject));
-    if (FMainForm->FtpCommands())
-        FMainForm->FtpCommands()->ProjectChanged();
+    FHost.Workbench.StatusBar()->SetProject(TfrmConstants::Text(TMsg::lblNoProject),
+                                            TfrmConstants::Text(TMsg::lblNoProject));
+    if (FHost.Ftp)
+        FHost.Ftp->ProjectChanged();
     actProjectCheck();
     refreshSearchWindow();
 }
 
 void TMainFormProjectCommands::RegisterOpenDocuments()
 {
-    TWebCodeManager *manager = FMainForm->CodeManager();
+    TWebCodeManager *manager = codeManager();
     if (!manager)
         return;
-    for (TMainChildForm *window : FMainForm->Documents()) {
+    for (TDocumentWindow *window : FHost.Documents.Documents()) {
         manager->AddFile(window->File().FFileName);
         manager->OpenEditor(window->File().FFileName, window->EditMemo());
         window->SetCodeManagerLinked(true);
     }
-    if (TMainChildForm *active = FMainForm->ActiveDocument())
+    if (TDocumentWindow *active = FHost.Documents.ActiveDocument())
         manager->SetActiveEditor(active->EditMemo());
 }
 
 void TMainFormProjectCommands::LoadDebuggerState(const IXMLProjectType &project)
 {
     const TProjectDebugState state = project.DebugState();
-    if (TMainFormDebugCommands *debug = FMainForm->DebugCommands()) {
+    if (IDebugService *debug = FHost.Debug) {
         QList<TXdebugProjectBreakpoint> breakpoints;
         for (const TProjectBreakpoint &b : state.Breakpoints)
             breakpoints.append({b.FileName, b.LineNo, b.Enabled});
-        debug->WebXdebugServer()->GetSessions()->LoadFromProject(breakpoints, state.Watches);
-    }
-    if (TMainFormDebugCommands *debug = FMainForm->DebugCommands())
+        if (TXdebugSessions *sessions = debug->Sessions())
+            sessions->LoadFromProject(breakpoints, state.Watches);
         debug->RestoreEvaluateState(state.Evaluate, state.EvaluateHistory);
+    }
     if (!state.UnreadableBreakpoints.isEmpty()) {
         // Told without waiting for an answer: the project is loading.
         constexpr int kShown = 5;
@@ -425,12 +411,12 @@ void TMainFormProjectCommands::LoadDebuggerState(const IXMLProjectType &project)
         if (state.UnreadableBreakpoints.size() > kShown)
             shown.append(tr("... and %1 more").arg(state.UnreadableBreakpoints.size() - kShown));
         auto *box = new QMessageBox(
-            QMessageBox::Warning, FMainForm->windowTitle(),
+            QMessageBox::Warning, FHost.Workbench.Title(),
             tr("These breakpoints of the project \"%1\" could not be read, so they are not set. "
                "The project keeps them as they are.")
                     .arg(project.Title()) +
                 QStringLiteral("\n\n") + shown.join(QLatin1Char('\n')),
-            QMessageBox::Ok, FMainForm);
+            QMessageBox::Ok, FHost.Workbench.Window());
         box->setDetailedText(state.UnreadableBreakpoints.join(QLatin1Char('\n')));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
@@ -440,24 +426,22 @@ void TMainFormProjectCommands::LoadDebuggerState(const IXMLProjectType &project)
 void TMainFormProjectCommands::SaveDebuggerState(const IXMLProjectType &project)
 {
     TProjectDebugState state = project.DebugState();
-    if (TMainFormDebugCommands *debug = FMainForm->DebugCommands()) {
+    if (const IDebugService *debug = FHost.Debug) {
         QList<TXdebugProjectBreakpoint> breakpoints;
-        debug->WebXdebugServer()->GetSessions()->SaveToProject(breakpoints, state.Watches);
+        if (const TXdebugSessions *sessions = debug->Sessions())
+            sessions->SaveToProject(breakpoints, state.Watches);
         state.Breakpoints.clear();
         for (const TXdebugProjectBreakpoint &b : breakpoints)
             state.Breakpoints.append({b.FileName, b.LineNo, b.Enabled});
-    }
-    if (const TMainFormDebugCommands *debug = FMainForm->DebugCommands())
         debug->SaveEvaluateState(&state.Evaluate, &state.EvaluateHistory);
+    }
     project.SetDebugState(state);
 }
 
 void TMainFormProjectCommands::refreshSearchWindow()
 {
-    // The Find and Replace window learns whether a project is loaded when it is asked for again.
-    TMainFormSearchCommands *search = FMainForm->SearchCommands();
-    if (search && search->SearchWindow() && search->SearchWindow()->isVisible())
-        search->acSearchReplaceExecute();
+    if (FHost.Search)
+        FHost.Search->RefreshSearchWindow();
 }
 
 // --- Lists
@@ -467,7 +451,7 @@ void TMainFormProjectCommands::FillProjectLists()
 {
     if (!FProjects)
         return;
-    const int current = FMainForm->ProjectIndex();
+    const int current = FProjectIndex;
     ListViewProjects->clear();
     // One walk of the document: with thousands of projects, reading each by its index would
     // walk from the first one every time.
@@ -493,7 +477,7 @@ void TMainFormProjectCommands::FillProjectLists()
         item->setData(i);
         FProjectMenu->insertAction(FProjectSeparator, item);
         // No root check here: a missing root gives a project without files.
-        FMainForm->Binder()->Bind(item, this, [this, i] {
+        FHost.Commands.Binder()->Bind(item, this, [this, i] {
             if (FProjects && i < FProjects->Count())
                 LoadProject(FProjects->Project(i));
         });
@@ -529,7 +513,7 @@ void TMainFormProjectCommands::loadFromList(int index, const QString &missingRoo
         return;
     }
     UnloadProject(true);
-    QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
+    QMessageBox::critical(FHost.Workbench.Window(), FHost.Workbench.Title(),
                           missingRootText + QStringLiteral("\n\n") + root);
 }
 
@@ -538,7 +522,7 @@ void TMainFormProjectCommands::actFindRecentProjectExecute()
     if (!FProjects || ListViewProjects->topLevelItemCount() == 0)
         return;
     QTreeWidgetItem *first = ListViewProjects->topLevelItem(0);
-    const QString title = FMainForm->MainStatusBar()->ProjectTitle();
+    const QString title = FHost.Workbench.StatusBar()->ProjectTitle();
     ListViewProjects->clearSelection();
     if (first->text(0).compare(title, Qt::CaseInsensitive) == 0) {
         ListViewProjects->setCurrentItem(first);
@@ -560,7 +544,7 @@ void TMainFormProjectCommands::btn_project_overviewClick()
     // The open project's debugger state goes into its copy, so that it stays with the project
     // it came from whatever the manager opens or closes.
     const int result =
-        ShowProjectManager(FMainForm, &FProjects, &FProject,
+        ShowProjectManager(FHost.Workbench.Window(), &FProjects, &FProject,
                            [this](const IXMLProjectType &copy) { SaveDebuggerState(copy); });
     if (result == pmrSavedOpen || result == pmrSavedClose)
         FDebugStateStored = true;
@@ -574,15 +558,15 @@ void TMainFormProjectCommands::btn_project_overviewClick()
 
 void TMainFormProjectCommands::btnProjectPopup()
 {
-    FMainForm->SetItemEnabled(cmd::btnProjectParse, HasProject());
-    FMainForm->SetItemEnabled(cmd::btnProjectUnload, HasProject());
+    FHost.Commands.SetItemEnabled(cmd::btnProjectParse, HasProject());
+    FHost.Commands.SetItemEnabled(cmd::btnProjectUnload, HasProject());
 }
 
 void TMainFormProjectCommands::PopupProjectsPopup()
 {
     QTreeWidgetItem *item = ListViewProjects->currentItem();
     const int index = item && item->isSelected() ? ListViewProjects->indexOfTopLevelItem(item) : -1;
-    FOpenProject->setEnabled(index >= 0 && index != FMainForm->ProjectIndex());
+    FOpenProject->setEnabled(index >= 0 && index != FProjectIndex);
     FCloseProject->setEnabled(HasProject());
 }
 
@@ -593,41 +577,42 @@ void TMainFormProjectCommands::PopupProjectsOverviewPopup()
         return;
     const QListWidgetItem *item = FOverviewList->currentItem();
     const int index = item && item->isSelected() ? FOverviewList->row(item) : -1;
-    FOpenProjectOverview->setEnabled(index >= 0 && index != FMainForm->ProjectIndex());
+    FOpenProjectOverview->setEnabled(index >= 0 && index != FProjectIndex);
 }
 
 // --- Pickers -----------------------------------------------------------------------------------
 
 void TMainFormProjectCommands::actShowFiles()
 {
-    const QList<TMainChildForm *> windows = windowOrder(FMainForm);
+    const QList<TDocumentWindow *> windows = FHost.Documents.DocumentsByActivation();
     QList<TOpenFileEntry> entries;
-    for (const TMainChildForm *window : windows)
+    for (const TDocumentWindow *window : windows)
         entries.append({window->File().FFileName, false});
-    const int chosen = SelectOpenFile(FMainForm, TfrmConstants::Text(TMsg::lblShowFiles), entries);
+    const int chosen =
+        SelectOpenFile(FHost.Workbench.Window(), TfrmConstants::Text(TMsg::lblShowFiles), entries);
     if (chosen >= 0 && chosen < windows.size())
-        FMainForm->ActivateDocument(windows.at(chosen));
+        FHost.Documents.ActivateDocument(windows.at(chosen));
 }
 
 void TMainFormProjectCommands::actShowProjectFiles()
 {
     QStringList files;
-    if (TWebCodeManager *manager = FMainForm->CodeManager())
+    if (TWebCodeManager *manager = codeManager())
         manager->GetProjectFiles(files);
     files.sort();
     // Open files are marked by their exact name: another letter case is another file here.
     QSet<QString> open;
-    for (const TMainChildForm *window : FMainForm->Documents())
+    for (const TDocumentWindow *window : FHost.Documents.Documents())
         open.insert(window->File().FFileName);
     QList<TOpenFileEntry> entries;
     for (const QString &file : std::as_const(files))
         entries.append({file, open.contains(file)});
     QList<int> chosen;
-    if (!SelectProjectFiles(FMainForm, TfrmConstants::Text(TMsg::lblShowProjectFiles), entries,
-                            &chosen))
+    if (!SelectProjectFiles(FHost.Workbench.Window(),
+                            TfrmConstants::Text(TMsg::lblShowProjectFiles), entries, &chosen))
         return;
     for (int index : std::as_const(chosen))
-        FMainForm->GotoFilePosition(entries.at(index).FileName, 0, false);
+        FHost.Documents.GotoFilePosition(entries.at(index).FileName, 0, false);
 }
 
 // --- Checks and labels
@@ -635,10 +620,33 @@ void TMainFormProjectCommands::actShowProjectFiles()
 
 void TMainFormProjectCommands::actProjectCheck()
 {
-    const TMainChildForm *window = FMainForm->ActiveDocument();
+    const TDocumentWindow *window = FHost.Documents.ActiveDocument();
     const bool inProject = HasProject() && window && !window->File().FIsRemote &&
                            FileBelongsToProject(window->File().FFileName, FProject.RootFolder());
-    FMainForm->MainStatusBar()->SetProjectInside(inProject);
+    FHost.Workbench.StatusBar()->SetProjectInside(inProject);
+}
+
+QString TMainFormProjectCommands::ProjectBrowserRoot() const
+{
+    const TFolderBrowser *browser = Panel ? Panel->FolderBrowser() : nullptr;
+    return browser ? browser->RootPath() : QString();
+}
+
+QString TMainFormProjectCommands::FileBrowserRoot() const
+{
+    TFileBrowserPanel *panel = FWorkspace ? FWorkspace->FileBrowser : nullptr;
+    const TFolderBrowser *browser = panel ? panel->FolderBrowser() : nullptr;
+    return browser ? browser->RootPath() : QString();
+}
+
+std::optional<TProjectServer> TMainFormProjectCommands::PreviewServer() const
+{
+    if (!HasProject())
+        return std::nullopt;
+    const IXMLServerType server = FProject.Server();
+    if (!server.MappingOn())
+        return std::nullopt;
+    return TProjectServer{server.Localpath(), server.Localhost(), server.Port()};
 }
 
 void TMainFormProjectCommands::actProjectCheckError()
@@ -661,10 +669,10 @@ QString TMainFormProjectCommands::projectHint() const
 
 void TMainFormProjectCommands::ProjectLabelClick()
 {
-    TMainStatusBar *status = FMainForm->MainStatusBar();
+    TMainStatusBar *status = FHost.Workbench.StatusBar();
     if (!HasProject()) {
         // The project manager opens.
-        if (QAction *manager = FMainForm->findChild<QAction *>(cmd::btnProjectManager))
+        if (QAction *manager = FHost.Commands.Item(cmd::btnProjectManager))
             manager->trigger();
         return;
     }
@@ -678,35 +686,35 @@ void TMainFormProjectCommands::ProjectLabelClick()
         return;
     }
     status->SetProjectHint(QString());
-    QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
+    QMessageBox::critical(FHost.Workbench.Window(), FHost.Workbench.Title(),
                           tr("The root of the project could not be found!"));
-    if (QAction *panel = FMainForm->findChild<QAction *>(cmd::itemTabProject))
+    if (QAction *panel = FHost.Commands.Item(cmd::itemTabProject))
         panel->trigger();
 }
 
 void TMainFormProjectCommands::InfoLabelClick()
 {
-    const TMainChildForm *window = FMainForm->ActiveDocument();
+    const TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window || window->File().FIsRemote)
         return;
     const QString folder = QFileInfo(window->File().FFileName).absolutePath();
     if (QFileInfo(folder).isDir()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-        FMainForm->MainStatusBar()->SetInfoHint(tr("Open folder: ") + folder);
+        FHost.Workbench.StatusBar()->SetInfoHint(tr("Open folder: ") + folder);
     } else {
-        FMainForm->MainStatusBar()->SetInfoHint(QString());
+        FHost.Workbench.StatusBar()->SetInfoHint(QString());
     }
 }
 
 void TMainFormProjectCommands::InfoLabelMouseMove()
 {
-    const TMainChildForm *window = FMainForm->ActiveDocument();
+    const TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window)
         return;
     const QString folder =
         window->File().FIsRemote ? QString() : QFileInfo(window->File().FFileName).absolutePath();
     const bool link = !folder.isEmpty() && QFileInfo(folder).isDir();
-    FMainForm->MainStatusBar()->SetInfoLink(link ? tr("Open folder: ") + folder : QString(), link);
+    FHost.Workbench.StatusBar()->SetInfoLink(link ? tr("Open folder: ") + folder : QString(), link);
 }
 
 bool TMainFormProjectCommands::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codeintel/ProjectFilter.h"
+#include "shell/ui/host/uProjectService.h"
 #include "workspace/projects/uProjects.h"
 
 #include <QListWidget>
@@ -14,21 +15,24 @@ class QAction;
 class QMenu;
 class QTreeWidget;
 class TDeferredPanel;
-class TMainForm;
+class TMainFormWorkspaceCommands;
 class TProjectLoadDialog;
 class TProjectPanel;
+class TWebCodeManager;
+struct THost;
 
 // The main window's current project: the projects document, loading and unloading a project
 // (its files to the code manager behind the wait dialog, its breakpoints, watches and evaluate
 // history to the debugger), the project lists of the start page, the Projects overview and the
 // Project menu, and the two status bar labels that point at folders. Only LoadProject and
 // UnloadProject change the current project.
-class TMainFormProjectCommands : public QObject
+class TMainFormProjectCommands : public QObject, public IProjectService
 {
     Q_OBJECT
 
 public:
-    explicit TMainFormProjectCommands(TMainForm *mainForm);
+    // The workspace's commands hold the File Browser, whose folder the other subsystems ask for.
+    TMainFormProjectCommands(THost &host, TMainFormWorkspaceCommands *workspace, QObject *parent);
     ~TMainFormProjectCommands() override;
 
     // Makes the lists, their pop-ups and the label handlers once the main window's menus and
@@ -43,11 +47,17 @@ public:
     bool SaveProjectsDocument(QString *error = nullptr);
     IXMLProjectsType *Projects() const { return FProjects.get(); }
     // The current project; a null view when none is current.
-    IXMLProjectType Project() const { return FProject; }
-    bool HasProject() const { return !FProject.IsNull(); }
-    TProjectFilterClass &ProjectFilter() { return FProjectFilter; }
+    IXMLProjectType Project() const override { return FProject; }
+    bool HasProject() const override { return !FProject.IsNull(); }
+    TProjectFilterClass &ProjectFilter() override { return FProjectFilter; }
     // The root folder and library folders of the current project; empty without one.
-    QStringList ActiveProjectFolders() const;
+    QStringList ActiveProjectFolders() const override;
+    QString ProjectBrowserRoot() const override;
+    QString FileBrowserRoot() const override;
+    std::optional<TProjectServer> PreviewServer() const override;
+    // The current project's place in the projects document (-1: none), kept in the settings.
+    int ProjectIndex() const { return FProjectIndex; }
+    void SetProjectIndex(int index) { FProjectIndex = index; }
 
     // Makes the project current: the previous one is unloaded, the filter loaded, the folders
     // walked behind the wait dialog, then the debugger's state and the lists follow. Cancel
@@ -127,8 +137,11 @@ private:
     void setProjectBrowserActive(bool active);
     void refreshSearchWindow();
     QString projectHint() const;
+    TWebCodeManager *codeManager() const;
 
-    TMainForm *FMainForm;
+    THost &FHost;
+    TMainFormWorkspaceCommands *FWorkspace;
+    int FProjectIndex = -1;
     std::unique_ptr<IXMLProjectsType> FProjects;
     IXMLProjectType FProject;
     TProjectFilterClass FProjectFilter;

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-TNewItemMenu::TNewItemMenu(const QString &name, QWidget *parent) : QMenu(tr("New"), parent)
+TNewItemMenu::TNewItemMenu(const QString &name, QWidget *parent,
+                           std::function<QString()> targetFolder)
+    : QMenu(tr("New"), parent), FTargetFolder(std::move(targetFolder))
 {
     setObjectName(name);
     connect(this, &QMenu::aboutToShow, this, &TNewItemMenu::rebuild);
@@ -35,7 +37,7 @@ void TNewItemMenu::rebuild()
 
 void TNewItemMenu::CreateItem(const QString &templatePath)
 {
-    const QString folder = OnCreateNewFile ? OnCreateNewFile() : QString();
+    const QString folder = FTargetFolder ? FTargetFolder() : QString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
     QString path;
@@ -56,6 +58,5 @@ void TNewItemMenu::CreateItem(const QString &templatePath)
         if (!QFile::copy(templatePath, path))
             return;
     }
-    if (OnAfterFileCreate)
-        OnAfterFileCreate(path);
+    emit OnAfterFileCreate(path);
 }

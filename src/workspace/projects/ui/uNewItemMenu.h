@@ -11,18 +11,21 @@ class TNewItemMenu : public QMenu
     Q_OBJECT
 
 public:
-    TNewItemMenu(const QString &name, QWidget *parent);
-
-    // Before an item is made: the folder it goes to (empty: nothing is made).
-    std::function<QString()> OnCreateNewFile;
-    // After an item was made, with its path.
-    std::function<void(const QString &path)> OnAfterFileCreate;
+    // Before an item is made, `targetFolder` gives the folder it goes to (empty: nothing is
+    // made).
+    TNewItemMenu(const QString &name, QWidget *parent, std::function<QString()> targetFolder);
 
     // The XDG templates folder.
     static QString TemplatesFolder();
     // Makes the item: a folder for an empty template path, else a copy of the template.
     void CreateItem(const QString &templatePath);
 
+signals:
+    // An item was made, with its path.
+    void OnAfterFileCreate(const QString &path);
+
 private:
     void rebuild();
+
+    std::function<QString()> FTargetFolder;
 };

@@ -1,11 +1,10 @@
 #include "workspace/projects/ui/uPanelFileCommands.h"
 
-#include "app/document/MainCld.h"
-#include "app/document/MainCldPreview.h"
-#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentWriter.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
 #include "workspace/projects/uFolderOps.h"
 
 #include <QFileInfo>
@@ -14,16 +13,16 @@
 #include <QTimer>
 #include <QToolButton>
 
-void OpenSelectedFiles(TMainForm *form, const QStringList &paths)
+void OpenSelectedFiles(IDocuments &documents, const QStringList &paths)
 {
-    form->OpenDocumentsInTurn(
+    documents.OpenDocumentsInTurn(
         paths,
-        [form](const QString &path) {
+        [&documents](const QString &path) {
             if (QFileInfo(path).isFile())
-                form->OpenDocument(path);
+                documents.OpenDocument(path);
         },
-        [form] {
-            TMainChildForm *window = form->ActiveDocument();
+        [&documents] {
+            TDocumentWindow *window = documents.ActiveDocument();
             if (!window)
                 return;
             window->InitializeEditorCaret();
@@ -34,22 +33,23 @@ void OpenSelectedFiles(TMainForm *form, const QStringList &paths)
         });
 }
 
-bool ActiveDocumentShowsEditor(TMainForm *form)
+bool ActiveDocumentShowsEditor(const IDocuments &documents)
 {
-    TMainChildForm *window = form->ActiveDocument();
+    const TDocumentWindow *window = documents.ActiveDocument();
     if (!window)
         return false;
-    const TDocumentPreview *preview = window->findChild<TDocumentPreview *>();
+    const IDocumentPreview *preview = window->DocumentPreview();
     return !preview || preview->EditShown();
 }
 
-void InsertFileNames(TMainForm *form, const QStringList &paths, bool fullPath, bool terminateEach)
+void InsertFileNames(IDocuments &documents, const QStringList &paths, bool fullPath,
+                     bool terminateEach)
 {
     for (int i = 0; i < paths.size(); ++i) {
         const QFileInfo info(paths.at(i));
-        if (!info.isFile() || !ActiveDocumentShowsEditor(form))
+        if (!info.isFile() || !ActiveDocumentShowsEditor(documents))
             continue;
-        TCodeEditor *editor = form->ActiveDocument()->EditMemo();
+        TCodeEditor *editor = documents.ActiveDocument()->EditMemo();
         const QString lineBreak = LineBreakText(editor->LineEnding());
         const QString name = fullPath ? info.absoluteFilePath() : info.fileName();
         // Between the names (a skipped first name still starts the next on a new line), or

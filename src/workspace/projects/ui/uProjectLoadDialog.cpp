@@ -95,8 +95,7 @@ void TProjectLoadDialog::cancel()
         return;
     FCancelled = true;
     btnCancel->setEnabled(false);
-    if (OnCancel)
-        OnCancel();
+    emit OnCancel();
 }
 
 void TProjectLoadDialog::workDone()

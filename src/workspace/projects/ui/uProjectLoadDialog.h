@@ -24,12 +24,13 @@ public:
     // raised; a second call while one runs does nothing and gives false.
     bool Execute(const std::function<void()> &work, QString *error = nullptr);
     bool Running() const { return FRunning; }
-    // Called on the user-interface thread when Cancel is pressed (or Esc, or the window closed).
-    std::function<void()> OnCancel;
-
     QLabel *lblText;
     QLabel *lblTime;
     QPushButton *btnCancel;
+
+signals:
+    // Cancel was pressed (or Esc, or the window closed) while the work runs.
+    void OnCancel();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,9 +1,10 @@
 #include "workspace/projects/ui/uProjectPanel.h"
 
-#include "app/mainform/Main.h"
-#include "app/mainform/uMainThemes.h"
 #include "shell/dlgConstants.h"
 #include "shell/ui/docking/uDeferredPanel.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uFolderOps.h"
 #include "workspace/projects/ui/uFolderBrowser.h"
@@ -16,6 +17,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSplitter>
@@ -40,13 +42,14 @@ QAction *projectToolAction(QToolBar *bar, const char *name, const QString &hint,
 
 } // namespace
 
-TProjectPanel::TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *commands)
-    : QObject(commands), FMainForm(mainForm), FSettings(mainForm->Settings()), FCommands(commands)
+TProjectPanel::TProjectPanel(THost &host, TMainFormProjectCommands *commands)
+    : QObject(commands), FHost(host), FSettings(host.Workbench.Settings()), FCommands(commands)
 {
     // The Projects dock adopts this panel when the docks are made; it mostly starts as a tab
     // behind others, so its controls wait until it is seen.
-    PanelContainerProject = new TDeferredPanel(mainForm, QLatin1String(wnd::PanelContainerProject),
-                                               [this](QWidget *panel) { createPanel(panel); });
+    PanelContainerProject =
+        new TDeferredPanel(host.Workbench.Window(), QLatin1String(wnd::PanelContainerProject),
+                           [this](QWidget *panel) { createPanel(panel); });
     connect(commands, &TMainFormProjectCommands::ProjectRootChanged, this,
             &TProjectPanel::projectRootChanged);
     connect(commands, &TMainFormProjectCommands::ProjectBrowserActiveChanged, this,
@@ -136,8 +139,7 @@ void TProjectPanel::createPanel(QWidget *panel)
 
     auto *split = new QSplitter(Qt::Vertical, panel);
     split->setObjectName(QStringLiteral("splitProject"));
-    if (TMainThemes *themes = FMainForm->Themes())
-        themes->AddThemedPanel(split);
+    FHost.Workbench.AddThemedPanel(split);
     Browser = new TFolderBrowser(split, wnd::ProjDir, wnd::ProjList);
     ProjDir = Browser->Tree;
     ProjList = Browser->List;
@@ -147,7 +149,13 @@ void TProjectPanel::createPanel(QWidget *panel)
     ProjDir->setContextMenuPolicy(Qt::CustomContextMenu);
     ProjList->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    VirtualShellNewMenu2 = new TNewItemMenu(QStringLiteral("VirtualShellNewMenu2"), panel);
+    VirtualShellNewMenu2 = new TNewItemMenu(QStringLiteral("VirtualShellNewMenu2"), panel, [this] {
+        if (!Browser->Active() || !ProjDir->isEnabled())
+            return QString();
+        TimerProjectNewFolder->start();
+        const QString folder = Browser->ListFolder();
+        return QFileInfo(folder).isDir() ? folder : QString();
+    });
     TimerProjectNewFolder = new QTimer(this);
     TimerProjectNewFolder->setObjectName(QStringLiteral("TimerProjectNewFolder"));
     TimerProjectNewFolder->setInterval(500);
@@ -185,25 +193,17 @@ void TProjectPanel::createPanel(QWidget *panel)
     });
     connect(Browser, &TFolderBrowser::HeaderClicked, this, &TProjectPanel::actSaveProjList);
     // A change of folder keeps the sort the user chose, while the panel is in view.
-    Browser->KeepSortAcrossFolders = [this] {
-        const QDockWidget *dock = FMainForm->DockableWindow(wnd::frmDockProjects);
+    Browser->SetKeepSortAcrossFolders([this] {
+        const QDockWidget *dock = FHost.Workbench.DockableWindow(wnd::frmDockProjects);
         return dock && dock->isVisible() && ProjDir->isEnabled();
-    };
+    });
     connect(Browser, &TFolderBrowser::ChangeNotify, commands,
             &TMainFormProjectCommands::actProjectCheckError);
     connect(ProjList, &QWidget::customContextMenuRequested, this, &TProjectPanel::showListPopup);
     connect(ProjDir, &QWidget::customContextMenuRequested, this, &TProjectPanel::showTreePopup);
 
-    VirtualShellNewMenu2->OnCreateNewFile = [this] {
-        if (!Browser->Active() || !ProjDir->isEnabled())
-            return QString();
-        TimerProjectNewFolder->start();
-        const QString folder = Browser->ListFolder();
-        return QFileInfo(folder).isDir() ? folder : QString();
-    };
-    VirtualShellNewMenu2->OnAfterFileCreate = [this](const QString &path) {
-        VirtualShellNewMenu2AfterFileCreate(path);
-    };
+    connect(VirtualShellNewMenu2, &TNewItemMenu::OnAfterFileCreate, this,
+            &TProjectPanel::VirtualShellNewMenu2AfterFileCreate);
     connect(TimerProjectNewFolder, &QTimer::timeout, this,
             &TProjectPanel::TimerProjectNewFolderTimer);
 
@@ -308,24 +308,24 @@ void TProjectPanel::showTreePopup(const QPoint &at)
 
 void TProjectPanel::btn_project_openClick()
 {
-    OpenSelectedFiles(FMainForm, Browser->SelectedPaths());
+    OpenSelectedFiles(FHost.Documents, Browser->SelectedPaths());
 }
 
 void TProjectPanel::PopupMenuPanelProject1Popup()
 {
-    const bool documents = !FMainForm->Documents().isEmpty();
+    const bool documents = !FHost.Documents.Documents().isEmpty();
     btn_project_insert_filename->setEnabled(documents);
     btn_project_insert_filename_full->setEnabled(documents);
 }
 
 void TProjectPanel::btn_project_insert_filenameClick()
 {
-    InsertFileNames(FMainForm, Browser->SelectedPaths(), false, false);
+    InsertFileNames(FHost.Documents, Browser->SelectedPaths(), false, false);
 }
 
 void TProjectPanel::btn_project_insert_filename_fullClick()
 {
-    InsertFileNames(FMainForm, Browser->SelectedPaths(), true, false);
+    InsertFileNames(FHost.Documents, Browser->SelectedPaths(), true, false);
 }
 
 void TProjectPanel::btn_project_importClick()
@@ -333,12 +333,12 @@ void TProjectPanel::btn_project_importClick()
     const QString target = TargetFolder();
     if (target.isEmpty())
         return;
-    const QString chosen = TImportChooser::Choose(FMainForm);
+    const QString chosen = TImportChooser::Choose(FHost.Workbench.Window());
     if (chosen.isEmpty())
         return;
     QStringList errors;
     if (!CopyIntoFolder(chosen, target, &errors))
-        QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
+        QMessageBox::warning(FHost.Workbench.Window(), FHost.Workbench.Title(),
                              tr("Not everything could be copied:") + QLatin1Char('\n') +
                                  errors.join(QLatin1Char('\n')));
     Browser->RefreshTree();

@@ -15,11 +15,11 @@ class QTreeView;
 class QTreeWidget;
 class QWidget;
 class TFolderBrowser;
-class TMainForm;
 class TSettingsStore;
 class TMainFormProjectCommands;
 class TDeferredPanel;
 class TNewItemMenu;
+struct THost;
 
 // The Projects panel: the current project's folders over the files of the selected folder,
 // with its toolbar (project manager, project files, import, open or insert, reparse, new folder
@@ -30,7 +30,7 @@ class TProjectPanel : public QObject
     Q_OBJECT
 
 public:
-    TProjectPanel(TMainForm *mainForm, TMainFormProjectCommands *commands);
+    TProjectPanel(THost &host, TMainFormProjectCommands *commands);
 
     // The panel, for its dock window to adopt: its controls are made when the window is first
     // seen or FolderBrowser is called, and then show the project loaded and the layouts read
@@ -97,7 +97,7 @@ private:
     void VirtualShellNewMenu2AfterFileCreate(const QString &path);
     void TimerProjectNewFolderTimer();
 
-    TMainForm *FMainForm;
+    THost &FHost;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     TMainFormProjectCommands *FCommands;

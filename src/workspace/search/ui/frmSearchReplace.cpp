@@ -391,8 +391,8 @@ void TfrmSearchReplace::formClose()
     if (FClosed)
         return;
     FClosed = true;
-    if (!FOperationRun && OnClosedWithoutOperation)
-        OnClosedWithoutOperation();
+    if (!FOperationRun)
+        emit OnClosedWithoutOperation();
     if (FStore) {
         FStore->SetValue(QLatin1String(kPosTop), QString::number(y()));
         FStore->SetValue(QLatin1String(kPosLeft), QString::number(x()));

@@ -46,9 +46,6 @@ public:
     // that is empty, not numbers, or off every screen.
     void PlaceWindow();
 
-    // Run when the window closes without having run an operation (the Find command's texts
-    // come back).
-    std::function<void()> OnClosedWithoutOperation;
     bool OperationRun() const { return FOperationRun; }
     // Closing has begun: the window is on its way out and is not used again.
     bool IsClosed() const { return FClosed; }
@@ -83,6 +80,10 @@ public:
     QPushButton *btnReplace;
     QPushButton *btnReplaceAll;
     QPushButton *btnClose;
+
+signals:
+    // The window closes without having run an operation.
+    void OnClosedWithoutOperation();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

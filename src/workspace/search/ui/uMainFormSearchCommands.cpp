@@ -1,10 +1,8 @@
 #include "workspace/search/ui/uMainFormSearchCommands.h"
 
-#include "app/document/MainCld.h"
-#include "app/document/uDocumentContextMenu.h"
-#include "app/mainform/Main.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uDocumentFile.h"
 #include "shell/document/uFileIO.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserData.h"
@@ -13,8 +11,14 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uProjectService.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
-#include "workspace/projects/ui/uMainFormProjectCommands.h"
+#include "workspace/projects/uProjects.h"
 #include "workspace/search/ui/frmSearchReplace.h"
 #include "workspace/search/ui/uEditorReplaceProgress.h"
 #include "workspace/search/ui/uSearchEditorAdapter.h"
@@ -28,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolBar>
@@ -40,7 +45,7 @@ constexpr char kSilent[] = "btn_search_options_silent.Checked";
 constexpr char kHighlight[] = "btn_search_mark_highlight.Checked";
 
 // The name a document is known by in the results: its file, or its caption while it has none.
-QString documentName(const TMainChildForm *window)
+QString documentName(const TDocumentWindow *window)
 {
     return window->File().FFileName.isEmpty() ? window->GetDocumentDisplayName()
                                               : window->DocumentName();
@@ -56,18 +61,24 @@ bool askYesNo(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 
 } // namespace
 
-TMainFormSearchCommands::TMainFormSearchCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm), FSettings(mainForm->Settings())
+TMainFormSearchCommands::TMainFormSearchCommands(THost &host, QObject *parent)
+    : QObject(parent), FHost(host), FSettings(host.Workbench.Settings())
 {
     SearchEngine.MarkImageIndex = 17;
-    connectEngine();
+    SearchEngine.SetHost(this);
+    FReplaceProgress = new TEditorReplaceProgress(host.Workbench.Window());
 }
 
 TMainFormSearchCommands::~TMainFormSearchCommands() = default;
 
 void TMainFormSearchCommands::CreateResultsWindow()
 {
-    FResultsWindow = new TfrmSearchResults(FMainForm);
+    FResultsWindow = new TfrmSearchResults(FHost.Workbench.Window());
+    connect(FResultsWindow, &TfrmSearchResults::OnJump, this,
+            [this](const QString &file, int line) {
+                FHost.Documents.GotoFilePosition(file, line, false);
+            });
+    FResultsWindow->SetFindAction(FHost.Commands.Item(cmd::acSearchReplace));
 }
 
 // A message of a search stands in front of the window that ran it: Find and Replace while it is
@@ -75,76 +86,91 @@ void TMainFormSearchCommands::CreateResultsWindow()
 QWidget *TMainFormSearchCommands::messageOwner() const
 {
     TfrmSearchReplace *window = SearchWindow();
-    return window && window->isVisible() ? static_cast<QWidget *>(window) : FMainForm;
+    return window && window->isVisible() ? static_cast<QWidget *>(window)
+                                         : FHost.Workbench.Window();
 }
 
-void TMainFormSearchCommands::connectEngine()
+// --- The engine's host --------------------------------------------------------------------------
+
+void TMainFormSearchCommands::OnGetCurrentDoc(TSearchEngineCurrentDoc &doc)
 {
-    SearchEngine.OnGetCurrentDoc = [this](TSearchEngineCurrentDoc &doc) {
-        if (TMainChildForm *window = FMainForm->ActiveDocument()) {
-            doc.FileName = documentName(window);
-            doc.Edit = std::make_shared<TSearchEditorAdapter>(window);
-        }
-    };
-    SearchEngine.OnGetAllDocs = [this](const TSearchEngineAddDoc &add) {
-        for (TMainChildForm *window : FMainForm->Documents())
-            add(documentName(window), std::make_shared<TSearchEditorAdapter>(window));
-    };
-    SearchEngine.OnGetProject = [this](TProjectSource &project) {
-        TMainFormProjectCommands *projects = FMainForm->ProjectCommands();
-        if (!projects || !projects->HasProject())
-            return false;
-        project = projects->Project().Source();
-        return true;
-    };
-    SearchEngine.OnNotFound = [this](const QString &text) {
-        QApplication::beep();
-        if (silent())
-            return;
-        QMessageBox box(QMessageBox::Information, TfrmConstants::ProgramTitle(),
-                        TfrmConstants::Text(TMsg::lblSearchNoMatch) + QStringLiteral(" \"") + text +
-                            QLatin1Char('"'),
-                        QMessageBox::Ok, messageOwner());
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-        FMainForm->raise();
-        FMainForm->activateWindow();
-    };
-    SearchEngine.OnInvalidPattern = [this](const QString &message) {
-        QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(),
-                        tr("The regular expression cannot be used: %1").arg(message),
-                        QMessageBox::Ok, messageOwner());
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    };
-    SearchEngine.OnWait = [this](TSearchWait &wait) { TSearchWaitDialog::Run(wait, FMainForm); };
-    auto *progress = new TEditorReplaceProgress(FMainForm);
-    SearchEngine.OnEditorProgress = [progress](int done, int total) {
-        return progress->Step(done, total);
-    };
+    if (TDocumentWindow *window = FHost.Documents.ActiveDocument()) {
+        doc.FileName = documentName(window);
+        doc.Edit = std::make_shared<TSearchEditorAdapter>(window);
+    }
+}
+
+void TMainFormSearchCommands::OnGetAllDocs(const TSearchEngineAddDoc &addDoc)
+{
+    for (TDocumentWindow *window : FHost.Documents.Documents())
+        addDoc(documentName(window), std::make_shared<TSearchEditorAdapter>(window));
+}
+
+bool TMainFormSearchCommands::OnGetProject(TProjectSource &project)
+{
+    const IProjectService *projects = FHost.Projects;
+    if (!projects || !projects->HasProject())
+        return false;
+    project = projects->Project().Source();
+    return true;
+}
+
+void TMainFormSearchCommands::OnNotFound(const QString &searchText)
+{
+    QApplication::beep();
+    if (silent())
+        return;
+    QMessageBox box(QMessageBox::Information, TfrmConstants::ProgramTitle(),
+                    TfrmConstants::Text(TMsg::lblSearchNoMatch) + QStringLiteral(" \"") +
+                        searchText + QLatin1Char('"'),
+                    QMessageBox::Ok, messageOwner());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    FHost.Workbench.Window()->raise();
+    FHost.Workbench.Window()->activateWindow();
+}
+
+void TMainFormSearchCommands::OnInvalidPattern(const QString &message)
+{
+    QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(),
+                    tr("The regular expression cannot be used: %1").arg(message), QMessageBox::Ok,
+                    messageOwner());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void TMainFormSearchCommands::OnWait(TSearchWait &wait)
+{
+    TSearchWaitDialog::Run(wait, FHost.Workbench.Window());
+}
+
+bool TMainFormSearchCommands::OnEditorProgress(int done, int total)
+{
+    return FReplaceProgress->Step(done, total);
 }
 
 void TMainFormSearchCommands::CreateCommands()
 {
-    TCommandBinder *binder = FMainForm->Binder();
+    TCommandBinder *binder = FHost.Commands.Binder();
     binder->On(cmd::acSearchReplace, this, [this] { acSearchReplaceExecute(); });
     binder->On(cmd::acSearchNext, this, [this] { acSearchNextExecute(); });
     binder->On(cmd::acSearchPrev, this, [this] { acSearchPrevExecute(); });
     // Find works without a document too (project files, folders).
     for (QAction *find : binder->Items(cmd::acSearchReplace))
         find->setEnabled(true);
-    FNext = FMainForm->findChild<QAction *>(cmd::acSearchNext);
-    FPrev = FMainForm->findChild<QAction *>(cmd::acSearchPrev);
+    FNext = FHost.Commands.Item(cmd::acSearchNext);
+    FPrev = FHost.Commands.Item(cmd::acSearchPrev);
     // Ctrl+H opens the Find window too; the Find command keeps its own (changeable) key.
-    auto *second = new QAction(FMainForm);
+    QMainWindow *window = FHost.Workbench.Window();
+    auto *second = new QAction(window);
     second->setObjectName(QStringLiteral("acSearchReplaceSecondKey"));
     second->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
     second->setShortcutContext(Qt::WindowShortcut);
-    FMainForm->addAction(second);
+    window->addAction(second);
     connect(second, &QAction::triggered, this, [this] { acSearchReplaceExecute(); });
-    auto *toolbarSearch = new QAction(tr("acSearchToolbar"), FMainForm);
+    auto *toolbarSearch = new QAction(tr("acSearchToolbar"), window);
     toolbarSearch->setObjectName(cmd::acSearchToolbar);
-    FMainForm->addAction(toolbarSearch);
+    window->addAction(toolbarSearch);
     connect(toolbarSearch, &QAction::triggered, this, [this] { acSearchToolbarExecute(); });
 
     createOptionsMenu();
@@ -154,10 +180,10 @@ void TMainFormSearchCommands::CreateCommands()
 
 void TMainFormSearchCommands::createOptionsMenu()
 {
-    QMenu *menu = FMainForm->findChild<QMenu *>(cmd::Menu_Search);
+    QMenu *menu = FHost.Commands.Menu(cmd::Menu_Search);
     if (!menu)
         return;
-    TCommandBinder *binder = FMainForm->Binder();
+    TCommandBinder *binder = FHost.Commands.Binder();
     menu->addSeparator();
     QMenu *options = menu->addMenu(tr("Options"));
     options->setObjectName(cmd::MenuItemSearchOptions);
@@ -179,7 +205,7 @@ void TMainFormSearchCommands::createOptionsMenu()
     highlight->setCheckable(true);
     binder->Bind(highlight, this, [this](bool checked) {
         FSettings.SetValue(QLatin1String(kHighlight), checked);
-        for (TMainChildForm *window : FMainForm->Documents())
+        for (TDocumentWindow *window : FHost.Documents.Documents())
             if (window->Gutter())
                 window->Gutter()->ApplyLineColours();
     });
@@ -194,7 +220,7 @@ void TMainFormSearchCommands::createOptionsMenu()
                  [this](bool checked) { FSettings.SetValue(QLatin1String(kSilent), checked); });
     // Menu_SearchPopup: the mark commands want a document; the checked items show the settings.
     connect(menu, &QMenu::aboutToShow, this, [this, clear, clearAll, highlight, silentItem] {
-        const bool documents = !FMainForm->Documents().isEmpty();
+        const bool documents = !FHost.Documents.Documents().isEmpty();
         clear->setEnabled(documents);
         clearAll->setEnabled(documents);
         highlight->setChecked(FSettings.Checked(QLatin1String(kHighlight)));
@@ -205,7 +231,7 @@ void TMainFormSearchCommands::createOptionsMenu()
 
 void TMainFormSearchCommands::createToolbarBox()
 {
-    auto *bar = FMainForm->findChild<QToolBar *>(cmd::ToolbarSearch);
+    auto *bar = FHost.Workbench.Window()->findChild<QToolBar *>(cmd::ToolbarSearch);
     if (!bar)
         return;
     SearchList = new QComboBox(bar);
@@ -221,7 +247,7 @@ void TMainFormSearchCommands::createToolbarBox()
     QAction *before = FPrev && bar->actions().contains(FPrev) ? FPrev : nullptr;
     bar->insertWidget(before, SearchList);
     bar->insertAction(before, find);
-    FMainForm->Binder()->Bind(find, this, [this] { SearchListKeyPress(); });
+    FHost.Commands.Binder()->Bind(find, this, [this] { SearchListKeyPress(); });
     // Enter is consumed here: left to the box, it comes back to the line edit a second time. The
     // box is the focus proxy of its line edit, so the keys typed into it reach the box first and
     // are handed to the line edit without passing its event filters.
@@ -243,7 +269,7 @@ void TMainFormSearchCommands::createToolbarBox()
     for (const auto &i : items) {
         QAction *action = popup->addAction(i.caption);
         action->setObjectName(QLatin1String(i.name));
-        FMainForm->Binder()->Bind(action, edit, i.run);
+        FHost.Commands.Binder()->Bind(action, edit, i.run);
     }
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edit, &QWidget::customContextMenuRequested, popup,
@@ -271,20 +297,20 @@ bool TMainFormSearchCommands::silent() const
 void TMainFormSearchCommands::LoadSearchSettings()
 {
     const QString fileName =
-        TMainForm::UserDataFolder() + QLatin1String(UserDataFile::SearchReplace);
+        FHost.Workbench.UserDataFolder() + QLatin1String(UserDataFile::SearchReplace);
     QString error;
     if (SearchEngine.LoadSettings(fileName, &error))
         return;
     qCWarning(lcSearch).noquote() << error;
     auto *box = new QMessageBox(
-        QMessageBox::Warning, FMainForm->windowTitle(),
+        QMessageBox::Warning, FHost.Workbench.Title(),
         tr("The search settings file could not be read; the search starts with its defaults.") +
             QLatin1Char(' ') +
             (IsHeldFile(fileName)
                  ? tr("No copy of it could be kept, so it is left as it is until the search "
                       "settings or histories change.")
                  : tr("The file is kept beside as it was, as a \".bak\" copy named below.")),
-        QMessageBox::Ok, FMainForm);
+        QMessageBox::Ok, FHost.Workbench.Window());
     box->setDetailedText(error);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -294,7 +320,7 @@ bool TMainFormSearchCommands::SaveSearchSettings(QString *error)
 {
     QString reason;
     if (SearchEngine.SaveSettings(
-            TMainForm::UserDataFolder() + QLatin1String(UserDataFile::SearchReplace), &reason))
+            FHost.Workbench.UserDataFolder() + QLatin1String(UserDataFile::SearchReplace), &reason))
         return true;
     qCWarning(lcSearch).noquote() << reason;
     if (error)
@@ -322,7 +348,7 @@ void TMainFormSearchCommands::UpdateCommandState(int count)
 void TMainFormSearchCommands::updateSearchCommands()
 {
     const bool enabled =
-        !SearchEngine.Settings().SearchText.isEmpty() && FMainForm->ActiveDocument();
+        !SearchEngine.Settings().SearchText.isEmpty() && FHost.Documents.ActiveDocument();
     for (QAction *action : {FNext, FPrev})
         if (action)
             action->setEnabled(enabled);
@@ -333,21 +359,24 @@ void TMainFormSearchCommands::acSearchReplaceExecute()
     TXMLSearchEngineType &s = SearchEngine.Settings();
     FSavedSearchText = s.SearchText;
     FSavedReplaceText = s.ReplaceText;
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (window)
         s.SearchText = window->EditMemo()->selectedText();
-    const bool hasProject =
-        FMainForm->ProjectCommands() && FMainForm->ProjectCommands()->HasProject();
+    const bool hasProject = FHost.Projects && FHost.Projects->HasProject();
     FSearchWindow = TfrmSearchReplace::ShowSearchReplaceDialog(
-        FSearchWindow, FMainForm, &FSettings, &s, window != nullptr, hasProject,
+        FSearchWindow, FHost.Workbench.Window(), &FSettings, &s, window != nullptr, hasProject,
         [this](int operation) { RunSearch(operation); });
-    FSearchWindow->OnClosedWithoutOperation = [this] {
-        TXMLSearchEngineType &settings = SearchEngine.Settings();
-        settings.SearchText = FSavedSearchText;
-        settings.ReplaceText = FSavedReplaceText;
-    };
+    connect(FSearchWindow, &TfrmSearchReplace::OnClosedWithoutOperation, this,
+            &TMainFormSearchCommands::restoreSavedTexts, Qt::UniqueConnection);
     FSearchWindow->SearchBox()->setFocus();
     FSearchWindow->SearchBox()->lineEdit()->selectAll();
+}
+
+void TMainFormSearchCommands::restoreSavedTexts()
+{
+    TXMLSearchEngineType &settings = SearchEngine.Settings();
+    settings.SearchText = FSavedSearchText;
+    settings.ReplaceText = FSavedReplaceText;
 }
 
 void TMainFormSearchCommands::RunSearch(int operation)
@@ -355,12 +384,6 @@ void TMainFormSearchCommands::RunSearch(int operation)
     if (operation == 0)
         return;
     TfrmSearchResults *panel = FResultsWindow;
-    if (panel && !panel->OnJump) {
-        panel->OnJump = [this](const QString &file, int line) {
-            FMainForm->GotoFilePosition(file, line, false);
-        };
-        panel->SetFindAction(FMainForm->findChild<QAction *>(cmd::acSearchReplace));
-    }
     if (panel)
         panel->Clear();
     SearchEngine.Execute(operation);
@@ -377,7 +400,7 @@ void TMainFormSearchCommands::RunSearch(int operation)
         if (files.isEmpty())
             return;
         QMessageBox box(QMessageBox::Warning, TfrmConstants::ProgramTitle(), text, QMessageBox::Ok,
-                        FMainForm);
+                        FHost.Workbench.Window());
         box.setInformativeText(files.join(QLatin1Char('\n')));
         box.setTextFormat(Qt::PlainText);
         box.exec();
@@ -387,12 +410,13 @@ void TMainFormSearchCommands::RunSearch(int operation)
     if (results->Count() > 0) {
         if (panel) {
             // A hidden panel joins the tab group of its dock area instead of squeezing in.
-            const Qt::DockWidgetArea area = FMainForm->dockWidgetArea(panel);
+            QMainWindow *window = FHost.Workbench.Window();
+            const Qt::DockWidgetArea area = window->dockWidgetArea(panel);
             if (panel->isHidden() && !panel->isFloating() && area != Qt::NoDockWidgetArea) {
-                for (QDockWidget *dock : FMainForm->DockableWindows()) {
+                for (QDockWidget *dock : FHost.Workbench.DockableWindows()) {
                     if (dock != panel && dock->isVisible() && !dock->isFloating() &&
-                        FMainForm->dockWidgetArea(dock) == area) {
-                        FMainForm->tabifyDockWidget(dock, panel);
+                        window->dockWidgetArea(dock) == area) {
+                        window->tabifyDockWidget(dock, panel);
                         break;
                     }
                 }
@@ -400,16 +424,16 @@ void TMainFormSearchCommands::RunSearch(int operation)
             panel->show();
             panel->raise();
         }
-        FMainForm->CheckExternalChanges(true, SearchEngine.Written());
+        FHost.Documents.CheckExternalChanges(true, SearchEngine.Written());
     }
-    if (TMainChildForm *window = FMainForm->ActiveDocument())
+    if (TDocumentWindow *window = FHost.Documents.ActiveDocument())
         window->EditMemo()->viewport()->update();
     updateSearchCommands();
 }
 
 void TMainFormSearchCommands::SearchAgain(bool backward)
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window)
         return;
     while (true) {
@@ -425,7 +449,7 @@ void TMainFormSearchCommands::SearchAgain(bool backward)
         const bool forward = s.SearchBackward == backward;
         if (silent())
             return;
-        if (!askYesNo(FMainForm, QMessageBox::Information,
+        if (!askYesNo(FHost.Workbench.Window(), QMessageBox::Information,
                       TfrmConstants::Text(TMsg::lblSearchFinish) + QLatin1Char(' ') +
                           TfrmConstants::Text(TMsg::lblSearchAgain)))
             return;
@@ -484,7 +508,7 @@ void TMainFormSearchCommands::acSearchToolbarExecute()
 
 void TMainFormSearchCommands::btn_search_clear_historyClick()
 {
-    if (!askYesNo(FMainForm, QMessageBox::Question,
+    if (!askYesNo(FHost.Workbench.Window(), QMessageBox::Question,
                   TfrmConstants::Text(TMsg::lblClearSearchHistory)))
         return;
     TXMLSearchEngineType &s = SearchEngine.Settings();
@@ -498,21 +522,21 @@ void TMainFormSearchCommands::btn_search_clear_historyClick()
 
 void TMainFormSearchCommands::btn_search_mark_clearClick()
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
-    if (!window || !askYesNo(FMainForm, QMessageBox::Question,
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
+    if (!window || !askYesNo(FHost.Workbench.Window(), QMessageBox::Question,
                              TfrmConstants::Text(TMsg::lblSearchClearMarksDoc)))
         return;
-    window->ContextMenu()->actClearMarks();
+    window->ClearMarks();
 }
 
 void TMainFormSearchCommands::btn_search_mark_clear_allClick()
 {
-    const QList<TMainChildForm *> windows = FMainForm->Documents();
-    if (windows.isEmpty() || !askYesNo(FMainForm, QMessageBox::Question,
+    const QList<TDocumentWindow *> windows = FHost.Documents.Documents();
+    if (windows.isEmpty() || !askYesNo(FHost.Workbench.Window(), QMessageBox::Question,
                                        TfrmConstants::Text(TMsg::lblSearchClearMarksDocAll)))
         return;
-    for (TMainChildForm *window : windows)
-        window->ContextMenu()->actClearMarks();
+    for (TDocumentWindow *window : windows)
+        window->ClearMarks();
 }
 
 void TMainFormSearchCommands::btnResetFindDialogClick()
@@ -522,5 +546,12 @@ void TMainFormSearchCommands::btnResetFindDialogClick()
     store.SetValue(QStringLiteral("edt_search_pos_left.Text"), QString());
     // Made hidden when there is none; its next showing is centred over the main window.
     if (!SearchWindow())
-        FSearchWindow = new TfrmSearchReplace(FMainForm, &store);
+        FSearchWindow = new TfrmSearchReplace(FHost.Workbench.Window(), &store);
+}
+
+void TMainFormSearchCommands::RefreshSearchWindow()
+{
+    // The Find and Replace window learns whether a project is loaded when it is asked for again.
+    if (SearchWindow() && SearchWindow()->isVisible())
+        acSearchReplaceExecute();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ui/host/uSearchService.h"
 #include "workspace/search/uWebSearchEngine.h"
 #include "workspace/search/ui/frmSearchReplace.h"
 
@@ -9,20 +10,21 @@
 class QAction;
 class QComboBox;
 class QMenu;
-class TMainForm;
+class TEditorReplaceProgress;
 class TSettingsStore;
 class TfrmSearchResults;
+struct THost;
 
 // The main window's search commands: the Find command and its window, the operation runner, find
 // next and previous with the start-over question, the search toolbar's box and history, clearing
 // the histories and the result marks, the window's position reset, and the answers to the search
 // engine's events. The main window makes one and calls these at their moments.
-class TMainFormSearchCommands : public QObject
+class TMainFormSearchCommands : public QObject, public ISearchService, private ISearchEngineHost
 {
     Q_OBJECT
 
 public:
-    explicit TMainFormSearchCommands(TMainForm *mainForm);
+    TMainFormSearchCommands(THost &host, QObject *parent);
     // The dock window of the search results (made once; null before).
     void CreateResultsWindow();
     TfrmSearchResults *frmSearchResults() const { return FResultsWindow; }
@@ -56,6 +58,9 @@ public:
     void btn_search_mark_clearClick();
     void btn_search_mark_clear_allClick();
     void btnResetFindDialogClick();
+    // The Find and Replace window, when shown, is asked for again: it learns whether a project
+    // is loaded.
+    void RefreshSearchWindow() override;
 
     // The Find and Replace window while it exists and is not closing.
     TfrmSearchReplace *SearchWindow() const
@@ -70,13 +75,23 @@ protected:
 private:
     void createOptionsMenu();
     void createToolbarBox();
-    void connectEngine();
     void updateSearchCommands();
     bool silent() const;
     QWidget *messageOwner() const;
     void toolbarHistoryUpdate();
+    // The Find window closed without running an operation: the Find command's texts come back.
+    void restoreSavedTexts();
 
-    TMainForm *FMainForm;
+    // What the engine asks of the main window and tells it.
+    void OnGetCurrentDoc(TSearchEngineCurrentDoc &doc) override;
+    void OnGetAllDocs(const TSearchEngineAddDoc &addDoc) override;
+    bool OnGetProject(TProjectSource &project) override;
+    void OnNotFound(const QString &searchText) override;
+    void OnInvalidPattern(const QString &message) override;
+    void OnWait(TSearchWait &wait) override;
+    bool OnEditorProgress(int done, int total) override;
+
+    THost &FHost;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     TfrmSearchResults *FResultsWindow = nullptr;
@@ -86,4 +101,5 @@ private:
     QString FSavedReplaceText;
     QAction *FNext = nullptr;
     QAction *FPrev = nullptr;
+    TEditorReplaceProgress *FReplaceProgress;
 };

@@ -1,10 +1,10 @@
 #include "workspace/search/ui/uSearchEditorAdapter.h"
 
-#include "app/document/MainCld.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/host/uDocumentWindow.h"
 
-TSearchEditorAdapter::TSearchEditorAdapter(TMainChildForm *window) : FWindow(window) {}
+TSearchEditorAdapter::TSearchEditorAdapter(TDocumentWindow *window) : FWindow(window) {}
 
 TCodeEditor *TSearchEditorAdapter::editor() const
 {
@@ -123,11 +123,11 @@ ISearchEditor::TReplaceAnswer TSearchEditorAdapter::AskReplace(const QString &se
     if (!FWindow)
         return raCancel;
     switch (FWindow->EditMemoReplaceText(search, replace, at.Line + 1, at.Column + 1)) {
-    case TMainChildForm::raSkip:
+    case TDocumentWindow::raSkip:
         return raSkip;
-    case TMainChildForm::raReplace:
+    case TDocumentWindow::raReplace:
         return raReplace;
-    case TMainChildForm::raReplaceAll:
+    case TDocumentWindow::raReplaceAll:
         return raReplaceAll;
     default:
         return raCancel;

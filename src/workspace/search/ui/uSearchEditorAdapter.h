@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class TMainChildForm;
+class TDocumentWindow;
 class TCodeEditor;
 
 // A document window's editor as search and replace sees it: lines and UTF-16 columns mapped to
@@ -13,7 +13,7 @@ class TCodeEditor;
 class TSearchEditorAdapter : public ISearchEditor
 {
 public:
-    explicit TSearchEditorAdapter(TMainChildForm *window);
+    explicit TSearchEditorAdapter(TDocumentWindow *window);
 
     int LineCount() const override;
     QString LineText(int line) const override;
@@ -38,5 +38,5 @@ public:
 private:
     TCodeEditor *editor() const;
 
-    QPointer<TMainChildForm> FWindow;
+    QPointer<TDocumentWindow> FWindow;
 };

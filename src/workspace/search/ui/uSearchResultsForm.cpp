@@ -141,7 +141,7 @@ void TfrmSearchResults::ShowResults(std::shared_ptr<const TSearchEngineList> res
 
 void TfrmSearchResults::vtDblClick()
 {
-    if (!FTree || !OnJump)
+    if (!FTree)
         return;
     QModelIndex index = FTree->currentIndex();
     using TLevel = TSearchResultsModel::TLevel;
@@ -157,7 +157,7 @@ void TfrmSearchResults::vtDblClick()
     if (!keep || f < 0 || f >= keep->Count() || index.row() >= keep->Items(f)->Count())
         return;
     const TSearchEngineFileItem *file = keep->Items(f);
-    OnJump(file->FileName(), file->Items(index.row()).LineIndex + 1);
+    emit OnJump(file->FileName(), file->Items(index.row()).LineIndex + 1);
 }
 
 void TfrmSearchResults::btnExpandClick()

@@ -31,8 +31,6 @@ public:
     // The lines the tree shows, with the markup of each.
     TSearchResultsModel *Model() const { return FModel; }
 
-    // Opens a file at a 1-based line (the main window's GotoFilePosition).
-    std::function<void(const QString &fileName, int line)> OnJump;
     // The Find command that the popup offers.
     void SetFindAction(QAction *find);
 
@@ -43,6 +41,10 @@ public:
     // The tree, made when first needed.
     QTreeView *vt();
     QMenu *pop = nullptr;
+
+signals:
+    // A result was chosen: its file at a 1-based line.
+    void OnJump(const QString &fileName, int line);
 
 protected:
     void CreateContent() override;

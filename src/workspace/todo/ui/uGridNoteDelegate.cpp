@@ -63,9 +63,11 @@ QWidget *TGridNoteDelegate::createEditor(QWidget *parent, const QStyleOptionView
 {
     auto *editor = new TNoteCellEditor(parent);
     const QPersistentModelIndex cell(index);
-    connect(editor->Button, &QToolButton::clicked, editor, [this, editor, cell] {
-        if (OnButtonClick && cell.isValid())
-            OnButtonClick(cell, editor, editor->Text);
+    // The editors are made by a const call; the click is the delegate's signal all the same.
+    auto *self = const_cast<TGridNoteDelegate *>(this);
+    connect(editor->Button, &QToolButton::clicked, editor, [self, editor, cell] {
+        if (cell.isValid())
+            emit self->OnButtonClick(cell, editor, editor->Text);
     });
     return editor;
 }

@@ -2,8 +2,6 @@
 
 #include <QStyledItemDelegate>
 
-#include <functional>
-
 // A notes column of the todo and bug grids: text of several lines, edited in the cell with a
 // "..." button that hands the text to a pop-up editor. A cell whose text has several lines is
 // edited only there.
@@ -14,10 +12,6 @@ class TGridNoteDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    // Called by the "..." button with the cell and its editor's current text.
-    std::function<void(const QModelIndex &index, QWidget *editor, const QString &text)>
-        OnButtonClick;
-
     // The text an editor of this delegate holds, and puts a new one into it.
     static QString EditorText(QWidget *editor);
     static void SetEditorText(QWidget *editor, const QString &text);
@@ -27,4 +21,8 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
+
+signals:
+    // The "..." button was clicked, with the cell and its editor's current text.
+    void OnButtonClick(const QModelIndex &index, QWidget *editor, const QString &text);
 };

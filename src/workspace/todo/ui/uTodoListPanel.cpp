@@ -1,10 +1,13 @@
 #include "workspace/todo/ui/uTodoListPanel.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uDocumentFile.h"
 #include "shell/document/uFileIO.h"
 #include "shell/settings/uUserName.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/todo/uGridFiles.h"
 #include "workspace/todo/ui/uBugMilestoneEdit.h"
@@ -19,6 +22,7 @@
 #include "workspace/todo/ui/uTodoGridModel.h"
 #include "workspace/todo/ui/uTodoGridView.h"
 #include "workspace/todo/ui/uTodoNoteEdit.h"
+#include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -26,6 +30,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -120,8 +125,8 @@ QAction *listToolAction(QToolBar *bar, const char *name, const QString &caption,
 
 } // namespace
 
-TTodoListPanel::TTodoListPanel(TMainForm *mainForm, TKind kind, QObject *parent)
-    : QObject(parent), FMainForm(mainForm), FKind(kind)
+TTodoListPanel::TTodoListPanel(THost &host, TKind kind, TMainFormWorkspaceCommands *commands)
+    : QObject(commands), FHost(host), FCommands(commands), FKind(kind)
 {
     Model = new TTodoGridModel(
         kind == Todo ? todoColumns() : bugColumns(),
@@ -136,13 +141,13 @@ TTodoListPanel::TTodoListPanel(TMainForm *mainForm, TKind kind, QObject *parent)
     connect(
         Model, &TTodoGridModel::valueRefused, this,
         [this] {
-            QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
+            QMessageBox::warning(FHost.Workbench.Window(), FHost.Workbench.Title(),
                                  TfrmConstants::Text(TMsg::lblTodoWrongInput));
         },
         Qt::QueuedConnection);
     // The dock window adopts this panel when the docks are made; the grid and the toolbar are
     // made when the window is first seen or the grid is asked for.
-    Panel = new TDeferredPanel(mainForm,
+    Panel = new TDeferredPanel(host.Workbench.Window(),
                                kind == Todo ? wnd::PanelContainerTodo : wnd::PanelContainerBug,
                                [this](QWidget *panel) { CreateControls(panel); });
 }
@@ -166,23 +171,24 @@ void TTodoListPanel::CreateControls(QWidget *panel)
         case TGridColumnKind::Notes: {
             auto *notes = new TGridNoteDelegate(FGrid);
             const bool milestone = kind == Bug && i == 9;
-            notes->OnButtonClick = [this, milestone](const QModelIndex &index, QWidget *editor,
-                                                     const QString &text) {
-                TGridNotePopup *&popup = milestone ? FMilestonePopup : FNotesPopup;
-                if (!popup) {
-                    if (FKind == Todo) {
-                        TuTodoNoteEdit *edit = FMainForm->uTodoNoteEdit();
-                        popup = new TGridNotePopup(edit, edit->mTodoNotes, this);
-                    } else if (!milestone) {
-                        TuBugNoteEdit *edit = FMainForm->uBugNoteEdit();
-                        popup = new TGridNotePopup(edit, edit->mBugNotes, this);
-                    } else {
-                        TuBugMilestoneEdit *edit = FMainForm->uBugMilestoneEdit();
-                        popup = new TGridNotePopup(edit, edit->mBugMilestone, this);
+            connect(
+                notes, &TGridNoteDelegate::OnButtonClick, this,
+                [this, milestone](const QModelIndex &index, QWidget *editor, const QString &text) {
+                    TGridNotePopup *&popup = milestone ? FMilestonePopup : FNotesPopup;
+                    if (!popup) {
+                        if (FKind == Todo) {
+                            TuTodoNoteEdit *edit = FCommands->uTodoNoteEdit();
+                            popup = new TGridNotePopup(edit, edit->mTodoNotes, this);
+                        } else if (!milestone) {
+                            TuBugNoteEdit *edit = FCommands->uBugNoteEdit();
+                            popup = new TGridNotePopup(edit, edit->mBugNotes, this);
+                        } else {
+                            TuBugMilestoneEdit *edit = FCommands->uBugMilestoneEdit();
+                            popup = new TGridNotePopup(edit, edit->mBugMilestone, this);
+                        }
                     }
-                }
-                NoteButtonClick(popup, index, editor, text);
-            };
+                    NoteButtonClick(popup, index, editor, text);
+                });
             delegate = notes;
             break;
         }
@@ -273,8 +279,8 @@ void TTodoListPanel::CreateToolbar()
 
 void TTodoListPanel::AddRows(int count)
 {
-    const QString today = TGridDateDelegate::DateText(Today());
-    const TMainChildForm *window = FMainForm->ActiveDocument();
+    const QString today = TGridDateDelegate::DateText(FToday());
+    const TDocumentWindow *window = FHost.Documents.ActiveDocument();
     const QString fileName = window ? window->File().FFileName : QString();
     const QString user = UserName();
     if (FGrid)
@@ -325,7 +331,7 @@ void TTodoListPanel::GridDeleteCellClick(int row)
 {
     if (row < 0 || row >= Model->rowCount())
         return;
-    if (QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
+    if (QMessageBox::warning(FHost.Workbench.Window(), FHost.Workbench.Title(),
                              TfrmConstants::Text(TMsg::lblTodoDeleteItem),
                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
@@ -342,10 +348,10 @@ void TTodoListPanel::btnOpenFileClick()
         return;
     const QString path = Model->Table().Rows.at(row).value(kFilenameColumn);
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        FMainForm->OpenDocument(path, QFileInfo(path).suffix(), false);
+        FHost.Documents.OpenDocument(path, QFileInfo(path).suffix(), false);
         return;
     }
-    QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
+    QMessageBox::critical(FHost.Workbench.Window(), FHost.Workbench.Title(),
                           TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') + path +
                               QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblFileCannotOpen));
 }
@@ -353,7 +359,7 @@ void TTodoListPanel::btnOpenFileClick()
 QString TTodoListPanel::AskExportName(const QString &filter, const QString &suffix,
                                       const QString &proposed)
 {
-    QFileDialog dialog(FMainForm);
+    QFileDialog dialog(FHost.Workbench.Window());
     dialog.setObjectName(QStringLiteral("SaveDialog3"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -374,7 +380,7 @@ void TTodoListPanel::btnExportCsvClick()
                       FKind == Todo ? QStringLiteral("todo.csv") : QStringLiteral("bug.csv"));
     QString error;
     if (!fileName.isEmpty() && !WriteBinaryFile(fileName, SaveGridRows(Model->Table()), &error))
-        QMessageBox::warning(FMainForm, FMainForm->windowTitle(), error);
+        QMessageBox::warning(FHost.Workbench.Window(), FHost.Workbench.Title(), error);
 }
 
 void TTodoListPanel::btnExportHtmlClick()
@@ -388,7 +394,7 @@ void TTodoListPanel::btnExportHtmlClick()
     const QString window = FGrid->palette().color(QPalette::Base).name();
     QString error;
     if (!WriteBinaryFile(fileName, GridToHtml(Model->Table(), window), &error))
-        QMessageBox::warning(FMainForm, FMainForm->windowTitle(), error);
+        QMessageBox::warning(FHost.Workbench.Window(), FHost.Workbench.Title(), error);
 }
 
 void TTodoListPanel::NoteButtonClick(TGridNotePopup *popup, const QModelIndex &index,

@@ -8,15 +8,17 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class QAction;
 class QMenu;
 class QToolBar;
 class QWidget;
 class TGridNotePopup;
-class TMainForm;
+class TMainFormWorkspaceCommands;
 class TTodoGridModel;
 class TTodoGridView;
+struct THost;
 
 // The todo list or the bug list: its panel with the toolbar on the left and the grid
 // (`TodoManager` or `BugManager`), the toolbar's commands, and the grid's files.
@@ -31,7 +33,8 @@ public:
         Bug
     };
 
-    TTodoListPanel(TMainForm *mainForm, TKind kind, QObject *parent);
+    // The workspace's commands own the panel and the pop-up note editors it shares.
+    TTodoListPanel(THost &host, TKind kind, TMainFormWorkspaceCommands *commands);
 
     TKind Kind() const { return FKind; }
     // The panel ("PanelContainerTodo" or "PanelContainerBug"), null once the dock windows took
@@ -50,8 +53,8 @@ public:
     QAction *btnExportCsv = nullptr;
     QAction *btnExportHtml = nullptr;
 
-    // Today's date for new rows (the system's date unless a test sets it).
-    std::function<QDate()> Today = [] { return QDate::currentDate(); };
+    // Where new rows take today's date from: the system's date unless another clock is set.
+    void SetToday(std::function<QDate()> today) { FToday = std::move(today); }
 
     // Appends `count` new rows dated today, with the active document's path and the user's name.
     void AddRows(int count);
@@ -85,8 +88,10 @@ private:
     void NoteButtonClick(TGridNotePopup *popup, const QModelIndex &index, QWidget *editor,
                          const QString &text);
 
-    TMainForm *FMainForm;
+    THost &FHost;
+    TMainFormWorkspaceCommands *FCommands;
     TKind FKind;
+    std::function<QDate()> FToday = [] { return QDate::currentDate(); };
     TGridNotePopup *FNotesPopup = nullptr;
     TGridNotePopup *FMilestonePopup = nullptr;
     TTodoGridView *FGrid = nullptr;
