@@ -41,9 +41,10 @@ void TMainForm::CreateCommandOwners()
     FFtpCommands = new TMainFormFtpCommands(this);
     FSearchCommands = new TMainFormSearchCommands(this);
     FProjectCommands = new TMainFormProjectCommands(this);
-    FDebugCommands = new TMainFormDebugCommands(this);
+    FDebugCommands = new TMainFormDebugCommands(*FHost, this);
     FAuthoringCommands = new TMainFormAuthoringCommands(this);
     FToolCommands = new TMainFormToolCommands(this);
+    FHost->Debug = FDebugCommands;
 }
 
 void TMainForm::CreateSubsystemCommands()

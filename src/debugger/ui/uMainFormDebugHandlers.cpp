@@ -1,8 +1,5 @@
 #include "debugger/ui/uMainFormDebugHandlers.h"
 
-#include "app/document/MainCld.h"
-#include "app/document/MainCldPreview.h"
-#include "app/mainform/Main.h"
 #include "debugger/uXdebugOutputPage.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmXdebugBreakpoints.h"
@@ -17,18 +14,23 @@
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
 
 #include <utility>
 
-TMainFormDebugHandlers::TMainFormDebugHandlers(TMainForm *mainForm, TMainFormDebugCommands *debug)
-    : QObject(debug), FMainForm(mainForm), FDebug(debug)
+TMainFormDebugHandlers::TMainFormDebugHandlers(THost &host, TMainFormDebugCommands *debug)
+    : QObject(debug), FHost(host), FDebug(debug)
 {
     TWebXdebugServer *server = debug->WebXdebugServer();
     server->SetOnFatalError(
@@ -108,9 +110,10 @@ void TMainFormDebugHandlers::WebXdebugServerFatalError(const QString &AErrorMsg)
         // Where the user sees it, without a dialog taking the keyboard at start-up, and beside
         // the document's position, state and encoding rather than over them.
         if (!FStartFailure) {
-            FStartFailure = new QLabel(FMainForm->statusBar());
+            QStatusBar *bar = FHost.Workbench.Window()->statusBar();
+            FStartFailure = new QLabel(bar);
             FStartFailure->setObjectName(QStringLiteral("DebugServerFailureLabel"));
-            FMainForm->statusBar()->addPermanentWidget(FStartFailure);
+            bar->addPermanentWidget(FStartFailure);
         }
         FStartFailure->setText(text);
         FStartFailure->setToolTip(text);
@@ -122,7 +125,7 @@ void TMainFormDebugHandlers::WebXdebugServerFatalError(const QString &AErrorMsg)
         return;
     // Not modal: the listener reports from its own events, which must not wait for the user.
     auto *box = new QMessageBox(QMessageBox::Critical, TfrmConstants::ProgramTitle(), text,
-                                QMessageBox::Ok, FMainForm);
+                                QMessageBox::Ok, FHost.Workbench.Window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
@@ -185,8 +188,8 @@ void TMainFormDebugHandlers::setRunCaption(const QString &caption)
 void TMainFormDebugHandlers::WebXdebugServerSessionsSessionStart(const QString &ASessionName,
                                                                  const QString &AFilename)
 {
-    if (TMainChildForm *window = FMainForm->ActiveDocument())
-        window->Preview()->btn_editClick();
+    if (TDocumentWindow *window = FHost.Documents.ActiveDocument())
+        window->DocumentPreview()->btn_editClick();
     log(TfrmConstants::Text(TMsg::lblXdebugSession) + QStringLiteral(" \"%1\" ").arg(ASessionName) +
         TfrmConstants::Text(TMsg::lblXdebugSession3) + QLatin1Char(' ') + AFilename);
     if (FDebug->RunToCursorPending) {
@@ -213,14 +216,14 @@ void TMainFormDebugHandlers::WebXdebugServerSessionsBreak(const QString &AFilena
     log(TfrmConstants::Text(TMsg::lblXdebug4) + QLatin1Char(' ') + AFilename +
         TfrmConstants::Text(TMsg::lblXdebug5) + QStringLiteral(" %1 ").arg(ALineno) +
         TfrmConstants::Text(TMsg::lblXdebug6));
-    FMainForm->raise();
-    FMainForm->activateWindow();
+    FHost.Workbench.Window()->raise();
+    FHost.Workbench.Window()->activateWindow();
     // A file that cannot be opened leaves the editor as it is; the point is kept all the same.
-    if (FMainForm->GotoFilePosition(AFilename, ALineno, true)) {
+    if (FHost.Documents.GotoFilePosition(AFilename, ALineno, true)) {
         // A window still showing its page (an earlier run's output) shows the line instead.
-        TMainChildForm *window = FMainForm->ActiveDocument();
-        if (window && window->Preview()->PreviewShown())
-            window->Preview()->btn_editClick();
+        TDocumentWindow *window = FHost.Documents.ActiveDocument();
+        if (window && window->DocumentPreview()->PreviewShown())
+            window->DocumentPreview()->btn_editClick();
     }
     FDebug->ExecutionPointFile = AFilename;
     FDebug->ExecutionPointLine = ALineno;
@@ -246,7 +249,8 @@ void TMainFormDebugHandlers::showWarnings()
 {
     QPointer<TMainFormDebugHandlers> alive(this);
     while (alive && !FWarnings.isEmpty()) {
-        QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(), FWarnings.first());
+        QMessageBox::warning(FHost.Workbench.Window(), TfrmConstants::ProgramTitle(),
+                             FWarnings.first());
         if (alive)
             FWarnings.removeFirst();
     }
@@ -318,15 +322,15 @@ void TMainFormDebugHandlers::BreakpointsChanged()
 void TMainFormDebugHandlers::WebXdebugServerSessionsStdout(const QString &AStream, bool ADone)
 {
     if (!ADone || Closing ||
-        !FMainForm->Settings().Checked(QStringLiteral("chkxDebugShowOutput.Checked")))
+        !FHost.Workbench.Settings().Checked(QStringLiteral("chkxDebugShowOutput.Checked")))
         return;
     // A session that printed nothing (an engine that only announced itself and went) has no
     // page to show: the document stays as it is.
     if (AStream.isEmpty())
         return;
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window)
         return;
     mXdebugOutput = XdebugOutputPage(AStream);
-    window->Preview()->ShowDebugOutput(mXdebugOutput);
+    window->DocumentPreview()->ShowDebugOutput(mXdebugOutput);
 }

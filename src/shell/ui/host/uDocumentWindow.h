@@ -80,6 +80,8 @@ public:
     virtual void AddTempFile(const QString &path) = 0;
     virtual QByteArray WriteDocumentToStream(qsizetype *unmappable = nullptr) = 0;
     virtual bool SaveDocumentToFile(const QString &fileName, QString *error) = 0;
+    // Saves under its name, or asks for one (Save As) for a new document; false when not saved.
+    virtual bool actSave() = 0;
     virtual TReplaceAction EditMemoReplaceText(const QString &search, const QString &replace,
                                                int line, int column) = 0;
 
