@@ -91,9 +91,10 @@ TMainFormDebugCommands::TMainFormDebugCommands(THost &host, QObject *parent)
     sessions->Breakpoints()->SetBreakpointDisabledImageIndex(15);
     sessions->Breakpoints()->SetRunMarkImageIndex(16);
     FSynEditManager = new TXdebugSynEditManager(sessions, this);
-    sessions->OnBreakpointImages = [this] { FSynEditManager->UpdateImages(); };
-    sessions->OnBreakpoints = [this](TXdebugBreakpointList *, TXdebugBreakpoint *breakpoint,
-                                     TXdebugListEventType) { BreakpointsChanged(breakpoint); };
+    connect(sessions, &TXdebugSessions::OnBreakpointImages, FSynEditManager,
+            &TXdebugSynEditManager::UpdateImages);
+    connect(sessions, &TXdebugSessions::OnBreakpoints, this,
+            [this](TXdebugBreakpoint *breakpoint) { BreakpointsChanged(breakpoint); });
     FProfiler = new TMainFormProfilerCommands(host, this);
     FHandlers = new TMainFormDebugHandlers(host, this);
     connect(&host.Documents, &IDocuments::documentOpened, this,

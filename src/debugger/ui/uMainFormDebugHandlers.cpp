@@ -33,67 +33,55 @@ TMainFormDebugHandlers::TMainFormDebugHandlers(THost &host, TMainFormDebugComman
     : QObject(debug), FHost(host), FDebug(debug)
 {
     TWebXdebugServer *server = debug->WebXdebugServer();
-    server->SetOnFatalError(
-        [this](QObject *, const QString &message) { WebXdebugServerFatalError(message); });
-    server->SetOnServerStart([this](QObject *) { WebXdebugServerServerStart(); });
-    server->SetOnServerStop([this](QObject *) { WebXdebugServerServerStop(); });
+    connect(server, &TWebXdebugServer::OnFatalError, this,
+            &TMainFormDebugHandlers::WebXdebugServerFatalError);
+    connect(server, &TWebXdebugServer::OnServerStart, this,
+            &TMainFormDebugHandlers::WebXdebugServerServerStart);
+    connect(server, &TWebXdebugServer::OnServerStop, this,
+            &TMainFormDebugHandlers::WebXdebugServerServerStop);
+    using S = TXdebugSessions;
+    using H = TMainFormDebugHandlers;
     TXdebugSessions *s = debug->Sessions();
-    s->OnSessions = [this](QObject *, const TXdebugSessionsList &list, int activeId) {
-        WebXdebugServerSessionsSessions(list, activeId);
-    };
-    s->OnSessionStart = [this](QObject *, const QString &name, const QString &file,
-                               QObject *&userData) {
-        WebXdebugServerSessionsSessionStart(name, file);
-        // Every later event of the session carries no user data.
-        userData = nullptr;
-    };
-    s->OnSessionEnd = [this](QObject *, const QString &name) {
-        WebXdebugServerSessionsSessionEnd(name);
-    };
-    s->OnBreak = [this](QObject *, const QString &file, int line, const QString &type,
-                        const QString &message) {
-        WebXdebugServerSessionsBreak(file, line, type, message);
-    };
-    s->OnContinue = [this](QObject *) { WebXdebugServerSessionsContinue(); };
-    s->OnCallStack = [this](QObject *, const IXMLResponseStackType &stack) {
+    connect(s, &S::OnSessions, this, &H::WebXdebugServerSessionsSessions);
+    connect(s, &S::OnSessionStart, this, &H::WebXdebugServerSessionsSessionStart);
+    connect(s, &S::OnSessionEnd, this, &H::WebXdebugServerSessionsSessionEnd);
+    connect(s, &S::OnBreak, this, &H::WebXdebugServerSessionsBreak);
+    connect(s, &S::OnContinue, this, &H::WebXdebugServerSessionsContinue);
+    connect(s, &S::OnCallStack, this, [this](const IXMLResponseStackType &stack) {
         if (FDebug->frmXdebugCallStack())
             FDebug->frmXdebugCallStack()->ShowCallStack(&stack);
-    };
-    s->OnContextNames = [this](QObject *, const IXMLResponseContextNamesType &names) {
+    });
+    connect(s, &S::OnContextNames, this, [this](const IXMLResponseContextNamesType &names) {
         if (FDebug->frmXdebugContextVariables())
             FDebug->frmXdebugContextVariables()->SetContextNames(&names);
-    };
-    s->OnContext = [this](QObject *, const IXMLResponseContextType &context) {
+    });
+    connect(s, &S::OnContext, this, [this](const IXMLResponseContextType &context) {
         if (FDebug->frmXdebugContextVariables())
             FDebug->frmXdebugContextVariables()->AddContext(context);
-    };
-    s->OnWatches = [this](QObject *, const IXMLPropertyType *property, const QString &expression) {
-        TfrmXdebugWatches *watches = FDebug->frmXdebugWatches();
-        if (!watches)
-            return;
-        if (property)
-            watches->ShowWatchValue(*property, expression);
-        else
-            watches->ResetWatches();
-    };
-    s->OnRequestError = [this](QObject *, const TXdebugRequestError &error) {
-        WebXdebugServerSessionsRequestError(error);
-    };
-    s->OnEvaluate = [this](QObject *, int id, const IXMLPropertyType &property) {
-        WebXdebugServerSessionsEvaluate(id, property);
-    };
-    s->OnProperty = [this](QObject *, int id, const IXMLPropertyType &property) {
+    });
+    connect(s, &S::OnWatches, this,
+            [this](const IXMLPropertyType *property, const QString &expression) {
+                TfrmXdebugWatches *watches = FDebug->frmXdebugWatches();
+                if (!watches)
+                    return;
+                if (property)
+                    watches->ShowWatchValue(*property, expression);
+                else
+                    watches->ResetWatches();
+            });
+    connect(s, &S::OnRequestError, this, &H::WebXdebugServerSessionsRequestError);
+    connect(s, &S::OnEvaluate, this, &H::WebXdebugServerSessionsEvaluate);
+    connect(s, &S::OnProperty, this, [this](int id, const IXMLPropertyType &property) {
         if (auto *w = FDebug->frmXdebugContextVariables())
             w->ShowPage(id, property);
-    };
-    s->OnStdout = [this](QObject *, const QString &, const QString &stream, bool done) {
+    });
+    connect(s, &S::OnStdout, this, [this](const QString &, const QString &stream, bool done) {
         WebXdebugServerSessionsStdout(stream, done);
-    };
-    s->OnRefused = [this](const QString &message) { log(message); };
-    s->OnCanAccept = [this](QObject *, const QString &, bool &) {
-        // The accept flag is left as it is.
-        FDebug->Profiler()->WebXdebugServerSessionsCanAccept();
-    };
+    });
+    connect(s, &S::OnRefused, this, &H::log);
+    // A connection arrives: the profiler notes what its folder holds.
+    connect(s, &S::OnCanAccept, FDebug->Profiler(),
+            &TMainFormProfilerCommands::WebXdebugServerSessionsCanAccept);
 }
 
 void TMainFormDebugHandlers::log(const QString &text)
