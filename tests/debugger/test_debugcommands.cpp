@@ -59,11 +59,11 @@ struct Window
     Window()
     {
         form.CreateProgramForms();
-        debug->StartProcess = [this](const QString &program, const QStringList &arguments,
-                                     const QString &folder, const QStringList &environment) {
+        const auto record = [this](const QString &program, const QStringList &arguments,
+                                   const QString &folder, const QStringList &environment) {
             starts.append({program, arguments, folder, environment});
         };
-        debug->StartViewer = debug->StartProcess;
+        debug->SetStarters(record, record);
         // The page the preferences were asked to open at.
         if (QAction *preferences = form.findChild<QAction *>(cmd::MenuItemOptionsPreferences))
             QObject::connect(preferences, &QAction::triggered, &form, [this, preferences] {

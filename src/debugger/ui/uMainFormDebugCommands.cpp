@@ -76,13 +76,9 @@ void startHidden(const QString &program, const QStringList &arguments, const QSt
 } // namespace
 
 TMainFormDebugCommands::TMainFormDebugCommands(THost &host, QObject *parent)
-    : QObject(parent), StartViewer(startHidden), FHost(host), FSettings(host.Workbench.Settings()),
+    : QObject(parent), FHost(host), FSettings(host.Workbench.Settings()),
       FServer(new TWebXdebugServer(this)), FRuns(new TXdebugInterpreterRuns(this))
 {
-    StartProcess = [this](const QString &program, const QStringList &arguments,
-                          const QString &workingFolder, const QStringList &environment) {
-        FRuns->Start(program, arguments, workingFolder, environment);
-    };
     FServer->setObjectName(QStringLiteral("WebXdebugServer"));
     FServer->SetListenPort(9000);
     TXdebugSessions *sessions = FServer->GetSessions();
@@ -102,6 +98,32 @@ TMainFormDebugCommands::TMainFormDebugCommands(THost &host, QObject *parent)
     // A file renamed on disk (Rename) or saved under another name: its breakpoints follow.
     connect(&host.Documents, &IDocuments::documentRenamed, this,
             &TMainFormDebugCommands::DocumentRenamed);
+}
+
+void TMainFormDebugCommands::StartProcess(const QString &program, const QStringList &arguments,
+                                          const QString &workingFolder,
+                                          const QStringList &environment)
+{
+    if (FStartInterpreter)
+        FStartInterpreter(program, arguments, workingFolder, environment);
+    else
+        FRuns->Start(program, arguments, workingFolder, environment);
+}
+
+void TMainFormDebugCommands::StartViewer(const QString &program, const QStringList &arguments,
+                                         const QString &workingFolder,
+                                         const QStringList &environment)
+{
+    if (FStartViewer)
+        FStartViewer(program, arguments, workingFolder, environment);
+    else
+        startHidden(program, arguments, workingFolder, environment);
+}
+
+void TMainFormDebugCommands::SetStarters(TStarter interpreter, TStarter viewer)
+{
+    FStartInterpreter = std::move(interpreter);
+    FStartViewer = std::move(viewer);
 }
 
 TXdebugSessions *TMainFormDebugCommands::Sessions() const

@@ -149,15 +149,19 @@ public:
                           const QString &profilerOutputFolder = QString());
     // Starts the debugging interpreter hidden, its output discarded, without waiting for it:
     // program, arguments, working folder (empty: none) and the variables added to its
-    // environment ("NAME=value"). It is ended when the program closes. Tests put a recorder here.
-    std::function<void(const QString &program, const QStringList &arguments,
-                       const QString &workingFolder, const QStringList &environment)>
-        StartProcess;
+    // environment ("NAME=value"). It is ended when the program closes.
+    void StartProcess(const QString &program, const QStringList &arguments,
+                      const QString &workingFolder, const QStringList &environment);
     // Starts a program of the user's (the profile viewer) the same way, left running when the
     // program closes.
-    std::function<void(const QString &program, const QStringList &arguments,
-                       const QString &workingFolder, const QStringList &environment)>
-        StartViewer;
+    void StartViewer(const QString &program, const QStringList &arguments,
+                     const QString &workingFolder, const QStringList &environment);
+    // What starts the interpreter and the viewer in place of the two above; tests put a recorder
+    // here.
+    using TStarter =
+        std::function<void(const QString &program, const QStringList &arguments,
+                           const QString &workingFolder, const QStringList &environment)>;
+    void SetStarters(TStarter interpreter, TStarter viewer);
 
     // Where the last break was; empty and 0 when there is none.
     QString ExecutionPointFile;
@@ -196,6 +200,9 @@ private:
     TMainFormDebugHandlers *FHandlers = nullptr;
     TMainFormProfilerCommands *FProfiler = nullptr;
     QHash<QString, QAction *> FActions;
+    // Set by tests only; unset, the two start as said above.
+    TStarter FStartInterpreter;
+    TStarter FStartViewer;
     QAction *FRunItem = nullptr;
     bool FMarksPending = false;
     TfrmXdebugBreakpoints *FBreakpoints = nullptr;
