@@ -63,9 +63,9 @@ public:
     TfrmXdebugEvaluateTip *MadeXdebugEvaluateTip() const { return FEvaluateTip; }
     // For the editors: the expression the hover window shows (empty before it is made), a new
     // evaluation shown at a screen point, and hiding the window unless the mouse is over it.
-    QString EvaluatedExpression() const;
-    void EvaluateAt(const QString &expression, const QPoint &at);
-    void HideEvaluateTip();
+    QString EvaluatedExpression() const override;
+    void EvaluateAt(const QString &expression, const QPoint &at) override;
+    void HideEvaluateTip() override;
     // The Evaluate window's expression and history, which a project keeps; saving leaves both
     // as they are while the window is not made.
     void RestoreEvaluateState(const QString &expression, const QStringList &history) override;
@@ -127,7 +127,7 @@ public:
     // The interpreters the debugger started that still run.
     TXdebugInterpreterRuns *InterpreterRuns() const { return FRuns; }
     // The number of live debugging sessions.
-    int SessionCount() const;
+    int SessionCount() const override;
     // The number the sessions menu was last built for (0: no session).
     int SessionsTag() const;
     // The breakpoint marks of a document window's editor.
@@ -135,7 +135,7 @@ public:
     // A document was saved under another name: its breakpoints follow it.
     void DocumentRenamed(const QString &oldName, const QString &newName);
     // The execution mark on a line of a document window's editor.
-    void SetRunMark(TDocumentWindow *window, int line);
+    void SetRunMark(TDocumentWindow *window, int line) override;
 
     // The interpreter the debugger runs, looked up on the PATH when it is a bare name; empty when
     // there is none.
