@@ -2,7 +2,11 @@
 
 TWebXdebugServer::TWebXdebugServer(QObject *parent)
     : QObject(parent), FThread(new TXdebugServerThread(this))
-{}
+{
+    connect(FThread, &TXdebugServerThread::OnFatalError, this, &TWebXdebugServer::OnFatalError);
+    connect(FThread, &TXdebugServerThread::OnServerStart, this, &TWebXdebugServer::OnServerStart);
+    connect(FThread, &TXdebugServerThread::OnServerStop, this, &TWebXdebugServer::OnServerStop);
+}
 
 TWebXdebugServer::~TWebXdebugServer()
 {

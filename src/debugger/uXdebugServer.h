@@ -5,7 +5,7 @@
 #include <QObject>
 
 // The debugger listener component of the main window: its port, its session registry and its
-// own three events, all kept by the listener it owns.
+// own three events, all passed on from the listener it owns.
 class TWebXdebugServer : public QObject
 {
     Q_OBJECT
@@ -25,18 +25,17 @@ public:
         FThread->SetAllowedAddresses(addresses);
     }
 
-    void SetOnFatalError(TXdebugFatalEvent handler) { FThread->OnFatalError = std::move(handler); }
-    void SetOnServerStart(TXdebugNotifyEvent handler)
-    {
-        FThread->OnServerStart = std::move(handler);
-    }
-    void SetOnServerStop(TXdebugNotifyEvent handler) { FThread->OnServerStop = std::move(handler); }
-
     // False (nothing happens) while a listener task still runs.
     bool Start();
     // Stops listening and ends every session.
     void Stop();
     bool Restart();
+
+signals:
+    // The listener or a session failed (told once each); the listener started, stopped.
+    void OnFatalError(const QString &AErrorMsg);
+    void OnServerStart();
+    void OnServerStop();
 
 private:
     TXdebugServerThread *FThread;

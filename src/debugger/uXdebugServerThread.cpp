@@ -10,10 +10,8 @@
 #include <algorithm>
 
 TXdebugServerThread::TXdebugServerThread(QObject *parent)
-    : QObject(parent),
-      FSessions(new TXdebugSessions(
-          [this](QObject *sender, const QString &message) { ReportFatalError(sender, message); },
-          this))
+    : QObject(parent), FSessions(new TXdebugSessions(
+                           [this](const QString &message) { ReportFatalError(message); }, this))
 {}
 
 TXdebugServerThread::~TXdebugServerThread()
@@ -26,9 +24,9 @@ TXdebugServerThread::~TXdebugServerThread()
 
 void TXdebugServerThread::ClearEvents()
 {
-    OnFatalError = nullptr;
-    OnServerStop = nullptr;
-    OnServerStart = nullptr;
+    disconnect(this, &TXdebugServerThread::OnFatalError, nullptr, nullptr);
+    disconnect(this, &TXdebugServerThread::OnServerStop, nullptr, nullptr);
+    disconnect(this, &TXdebugServerThread::OnServerStart, nullptr, nullptr);
 }
 
 bool TXdebugServerThread::Start()
@@ -55,13 +53,12 @@ void TXdebugServerThread::ExecuteTask()
         const QString message = tr("Port %1: %2").arg(FPort).arg(FServer->errorString());
         FStop = true;
         closeServer();
-        ReportFatalError(this, message);
+        ReportFatalError(message);
         endTask();
         return;
     }
     FListening = true;
-    if (OnServerStart)
-        OnServerStart(this);
+    emit OnServerStart();
 }
 
 void TXdebugServerThread::acceptConnections()
@@ -140,8 +137,7 @@ void TXdebugServerThread::TaskDone()
     FTaskEnding = false;
     FStop = false;
     FListening = false;
-    if (OnServerStop)
-        OnServerStop(this);
+    emit OnServerStop();
     if (FRestartPending) {
         FRestartPending = false;
         Start();
@@ -161,9 +157,8 @@ bool TXdebugServerThread::Restart()
     return true;
 }
 
-void TXdebugServerThread::ReportFatalError(QObject *sender, const QString &message)
+void TXdebugServerThread::ReportFatalError(const QString &message)
 {
     std::lock_guard lock(FFatalLock);
-    if (OnFatalError)
-        OnFatalError(sender, message);
+    emit OnFatalError(message);
 }

@@ -39,14 +39,16 @@ public:
     void Stop();
     // Start again once the running task has ended.
     bool Restart();
+    // Unassigns the events below.
     void ClearEvents();
 
-    TXdebugFatalEvent OnFatalError;
-    TXdebugNotifyEvent OnServerStop;
-    TXdebugNotifyEvent OnServerStart;
-
     // Reports a failure of the listener or of a session, one at a time.
-    void ReportFatalError(QObject *sender, const QString &message);
+    void ReportFatalError(const QString &message);
+
+signals:
+    void OnFatalError(const QString &AErrorMsg);
+    void OnServerStop();
+    void OnServerStart();
 
 private:
     void ExecuteTask();

@@ -130,9 +130,8 @@ void TXdebugSessionThread::readInit(const TXdebugDocument &document)
     FExceptionMessage.clear();
     const QString idekey = init.Idekey();
     FSessionName = idekey.isEmpty() ? FBreakFile : idekey;
-    bool accept = idekey.compare(QLatin1String("nodebug"), Qt::CaseInsensitive) != 0;
-    if (FRegistry->OnCanAccept)
-        FRegistry->OnCanAccept(this, FSessionName, accept);
+    const bool accept = idekey.compare(QLatin1String("nodebug"), Qt::CaseInsensitive) != 0;
+    emit FRegistry->OnCanAccept(FSessionName);
     if (FFinished)
         return;
     if (!accept) {
@@ -156,7 +155,7 @@ void TXdebugSessionThread::QueueFeatures()
     };
     feature("multiple_sessions", QStringLiteral("1"));
     feature("show_hidden", QStringLiteral("1"));
-    if (FRegistry->OnStdout)
+    if (FRegistry->IsConnected(&TXdebugSessions::OnStdout))
         QueueRequest(
             option(request(QStringLiteral("stdout")), QStringLiteral("c"), QStringLiteral("1")),
             false);
@@ -229,8 +228,7 @@ void TXdebugSessionThread::DispatchPacket(const TXdebugDocument &document)
     } else if (d.PacketKind == TXdebugDispatch::Stream && d.IsStdout) {
         FOutputPacket = d.Output;
         FAllOutput += d.Output;
-        if (FRegistry->OnStdout)
-            FRegistry->OnStdout(FUserData, FOutputPacket, FAllOutput, false);
+        emit FRegistry->OnStdout(FOutputPacket, FAllOutput, false);
     }
 }
 
@@ -261,8 +259,8 @@ void TXdebugSessionThread::StateChanged()
         QueueWatches();
     }
     FRegistry->NotifySessions();
-    if (FState == TXdebugSessionState::Running && !FDone && !FFinished && FRegistry->OnContinue)
-        FRegistry->OnContinue(FUserData);
+    if (FState == TXdebugSessionState::Running && !FDone && !FFinished)
+        emit FRegistry->OnContinue();
 }
 
 void TXdebugSessionThread::QueueWatches()
@@ -278,8 +276,7 @@ void TXdebugSessionThread::QueueWatches()
                          refusedAs(TXdebugRequestError::Watch, expression)),
                      true);
     }
-    if (FRegistry->OnWatches)
-        FRegistry->OnWatches(this, nullptr, QString());
+    emit FRegistry->OnWatches(nullptr, QString());
 }
 
 void TXdebugSessionThread::BreakpointChanged(TXdebugBreakpoint *breakpoint,
@@ -316,19 +313,18 @@ void TXdebugSessionThread::StackReply(TXdebugRequest &r, const TXdebugDocument &
 {
     // An error shows as an empty stack, after its message.
     reportReplyError(TXdebugRequestError::Other, r.Command(), reply);
-    if (FRegistry->OnCallStack)
-        FRegistry->OnCallStack(FUserData, GetStackResponse(reply));
+    emit FRegistry->OnCallStack(GetStackResponse(reply));
 }
 
 void TXdebugSessionThread::ContextNamesReply(TXdebugRequest &r, const TXdebugDocument &reply)
 {
     reportReplyError(TXdebugRequestError::Other, r.Command(), reply);
-    if (!FRegistry->OnContextNames)
+    if (!FRegistry->IsConnected(&TXdebugSessions::OnContextNames))
         return;
     const IXMLResponseContextNamesType names = GetContextNamesResponse(reply);
     for (const IXMLContextType &context : names.Contexts())
         queueContext(context.Id(), FShallowContexts.contains(context.Id()));
-    FRegistry->OnContextNames(FUserData, names);
+    emit FRegistry->OnContextNames(names);
 }
 
 void TXdebugSessionThread::queueContext(int contextId, bool shallow)
@@ -384,8 +380,7 @@ void TXdebugSessionThread::PropertyReply(TXdebugRequest &r, const TXdebugDocumen
 {
     if (reportReplyError(TXdebugRequestError::Property, r.Command(), reply, r.TransactionId()))
         return;
-    if (FRegistry->OnProperty)
-        FRegistry->OnProperty(FUserData, r.TransactionId(), GetEvalResponse(reply).Property());
+    emit FRegistry->OnProperty(r.TransactionId(), GetEvalResponse(reply).Property());
 }
 
 void TXdebugSessionThread::ContextReply(const TXdebugDocument &reply, int contextId)
@@ -394,8 +389,7 @@ void TXdebugSessionThread::ContextReply(const TXdebugDocument &reply, int contex
     if (reportReplyError(TXdebugRequestError::Context, QStringLiteral("context_get"), reply, 0,
                          QString::number(contextId)))
         return;
-    if (FRegistry->OnContext)
-        FRegistry->OnContext(FUserData, GetContextResponse(reply));
+    emit FRegistry->OnContext(GetContextResponse(reply));
 }
 
 std::unique_ptr<TXdebugRequest>
@@ -451,8 +445,7 @@ bool TXdebugSessionThread::reportReplyError(TXdebugRequestError::Kind purpose,
 
 void TXdebugSessionThread::reportError(const TXdebugRequestError &error)
 {
-    if (FRegistry->OnRequestError)
-        FRegistry->OnRequestError(FUserData, error);
+    emit FRegistry->OnRequestError(error);
 }
 
 void TXdebugSessionThread::WatchReply(TXdebugRequest &r, const TXdebugDocument &reply,
@@ -461,10 +454,10 @@ void TXdebugSessionThread::WatchReply(TXdebugRequest &r, const TXdebugDocument &
     if (fallBack(r, reply) ||
         reportReplyError(TXdebugRequestError::Watch, r.Command(), reply, 0, expression))
         return;
-    if (!FRegistry->OnWatches)
+    if (!FRegistry->IsConnected(&TXdebugSessions::OnWatches))
         return;
     const IXMLPropertyType property = GetEvalResponse(reply).Property();
-    FRegistry->OnWatches(FUserData, &property, expression);
+    emit FRegistry->OnWatches(&property, expression);
 }
 
 void TXdebugSessionThread::EvalReply(TXdebugRequest &r, const TXdebugDocument &reply)
@@ -474,8 +467,7 @@ void TXdebugSessionThread::EvalReply(TXdebugRequest &r, const TXdebugDocument &r
     const int id = r.ReportedTransactionId() != 0 ? r.ReportedTransactionId() : r.TransactionId();
     if (reportReplyError(TXdebugRequestError::Evaluate, r.Command(), reply, id))
         return;
-    if (FRegistry->OnEvaluate)
-        FRegistry->OnEvaluate(FUserData, id, GetEvalResponse(reply).Property());
+    emit FRegistry->OnEvaluate(id, GetEvalResponse(reply).Property());
 }
 
 void TXdebugSessionThread::BreakpointSetReply(TXdebugRequest &r, const TXdebugDocument &reply)
@@ -536,6 +528,6 @@ void TXdebugSessionThread::finish(const QString &fatalError)
         FRegistry->SessionEnded(this);
     FRegistry->SessionGone(this);
     if (!fatalError.isEmpty())
-        FRegistry->ReportFatalError(this, fatalError);
+        FRegistry->ReportFatalError(fatalError);
     deleteLater();
 }

@@ -14,6 +14,7 @@
 class QTcpSocket;
 class XdebugConnection;
 
+// Called a thread as one strand of debugging beside the others; it has no thread of its own.
 // One connection of the engine, from its init packet to its end. Event-driven on the main
 // thread: packets are handled as they arrive, and the pending requests go out one per pass of a
 // zero-delay send pump, so a break can still drop a droppable request that has not left yet.
@@ -30,7 +31,6 @@ public:
     int SessionId() const { return FSessionId; }
     const QString &SessionName() const { return FSessionName; }
     TXdebugSessionState State() const { return FState; }
-    QObject *UserData() const { return FUserData; }
     bool Done() const { return FDone; }
 
     // Calls from the registry.
@@ -114,7 +114,6 @@ private:
     bool FStopOnFinish = false;
     // The peer's address and port, for the log.
     QString FPeer;
-    QObject *FUserData = nullptr;
     int FSessionId;
     QString FSessionName;
     TXdebugSessionState FState = TXdebugSessionState::Initializing;

@@ -6,10 +6,8 @@ TXdebugSessions::TXdebugSessions(TXdebugFatalEvent fatalError, QObject *parent)
     : QObject(parent), FFatalError(std::move(fatalError)),
       FBreakpoints(std::make_unique<TXdebugBreakpointList>(
           [this](TXdebugBreakpointList *) { BreakpointImagesChanged(); },
-          [this](TXdebugBreakpointList *list, TXdebugBreakpoint *breakpoint,
-                 TXdebugListEventType action) {
-              BreakpointListChanged(list, breakpoint, action);
-          })),
+          [this](TXdebugBreakpointList *, TXdebugBreakpoint *breakpoint,
+                 TXdebugListEventType action) { BreakpointListChanged(breakpoint, action); })),
       FWatches(
           std::make_unique<TXdebugWatchesList>([this](TXdebugWatchesList *) { WatchesChanged(); }))
 {}
@@ -17,7 +15,7 @@ TXdebugSessions::TXdebugSessions(TXdebugFatalEvent fatalError, QObject *parent)
 TXdebugSessions::~TXdebugSessions()
 {
     ClearEvents();
-    OnBreakpointImages = nullptr;
+    disconnect(this, &TXdebugSessions::OnBreakpointImages, nullptr, nullptr);
     FFatalError = nullptr;
     StopAll();
     // The sessions are children of the registry: gone with it, before the lists they read.
@@ -27,22 +25,22 @@ TXdebugSessions::~TXdebugSessions()
 
 void TXdebugSessions::ClearEvents()
 {
-    OnBreak = nullptr;
-    OnEvaluate = nullptr;
-    OnProperty = nullptr;
-    OnCallStack = nullptr;
-    OnContextNames = nullptr;
-    OnContext = nullptr;
-    OnWatches = nullptr;
-    OnStdout = nullptr;
-    OnContinue = nullptr;
-    OnBreakpoints = nullptr;
-    OnCanAccept = nullptr;
-    OnSessionStart = nullptr;
-    OnSessions = nullptr;
-    OnSessionEnd = nullptr;
-    OnRequestError = nullptr;
-    OnRefused = nullptr;
+    disconnect(this, &TXdebugSessions::OnBreak, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnEvaluate, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnProperty, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnCallStack, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnContextNames, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnContext, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnWatches, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnStdout, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnContinue, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnBreakpoints, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnCanAccept, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnSessionStart, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnSessions, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnSessionEnd, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnRequestError, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnRefused, nullptr, nullptr);
 }
 
 // --- commands on the active session
@@ -151,8 +149,7 @@ void TXdebugSessions::SaveToProject(QList<TXdebugProjectBreakpoint> &breakpoints
 
 // --- the lists' callbacks
 
-void TXdebugSessions::BreakpointListChanged(TXdebugBreakpointList *list,
-                                            TXdebugBreakpoint *breakpoint,
+void TXdebugSessions::BreakpointListChanged(TXdebugBreakpoint *breakpoint,
                                             TXdebugListEventType action)
 {
     {
@@ -160,14 +157,12 @@ void TXdebugSessions::BreakpointListChanged(TXdebugBreakpointList *list,
         for (TXdebugSessionThread *session : FSessions)
             session->BreakpointChanged(breakpoint, action);
     }
-    if (OnBreakpoints)
-        OnBreakpoints(list, breakpoint, action);
+    emit OnBreakpoints(breakpoint, action);
 }
 
 void TXdebugSessions::WatchesChanged()
 {
-    if (OnWatches)
-        OnWatches(this, nullptr, QString());
+    emit OnWatches(nullptr, QString());
     std::lock_guard lock(FListLock);
     if (TXdebugSessionThread *session = activeSession())
         session->QueueWatches();
@@ -175,8 +170,7 @@ void TXdebugSessions::WatchesChanged()
 
 void TXdebugSessions::BreakpointImagesChanged()
 {
-    if (OnBreakpointImages)
-        OnBreakpointImages();
+    emit OnBreakpointImages();
 }
 
 // --- calls from the sessions
@@ -209,8 +203,7 @@ void TXdebugSessions::SessionStarted(TXdebugSessionThread *session)
     session->StateChanged();
     if (session->FFinished)
         return;
-    if (OnSessionStart)
-        OnSessionStart(session, session->FSessionName, session->FBreakFile, session->FUserData);
+    emit OnSessionStart(session->FSessionName, session->FBreakFile);
     session->FBreakFile.clear();
     session->QueueRequest(std::make_unique<TXdebugRequest>(QStringLiteral("run")), false);
 }
@@ -224,12 +217,11 @@ void TXdebugSessions::SessionEnded(TXdebugSessionThread *session)
         session->FQueue.Clear();
     }
     session->StateChanged();
-    if (OnStdout) {
+    if (IsConnected(&TXdebugSessions::OnStdout)) {
         session->FOutputPacket.clear();
-        OnStdout(session->FUserData, QString(), session->FAllOutput, true);
+        emit OnStdout(QString(), session->FAllOutput, true);
     }
-    if (OnSessionEnd)
-        OnSessionEnd(session, session->FSessionName);
+    emit OnSessionEnd(session->FSessionName);
 }
 
 void TXdebugSessions::NotifySessions()
@@ -239,7 +231,6 @@ void TXdebugSessions::NotifySessions()
     int line = 0;
     QString exceptionType;
     QString exceptionMessage;
-    QObject *userData = nullptr;
     {
         std::lock_guard lock(FListLock);
         TXdebugSessionThread *active = nullptr;
@@ -259,23 +250,20 @@ void TXdebugSessions::NotifySessions()
             // An exception is reported once; the place again on every announcement.
             exceptionType = std::exchange(active->FExceptionType, QString());
             exceptionMessage = std::exchange(active->FExceptionMessage, QString());
-            userData = active->FUserData;
         }
     }
-    if (OnSessions)
-        OnSessions(this, list, FActiveSessionId);
-    if (line > 0 && !file.isEmpty() && OnBreak)
-        OnBreak(userData, file, line, exceptionType, exceptionMessage);
+    emit OnSessions(list, FActiveSessionId);
+    if (line > 0 && !file.isEmpty())
+        emit OnBreak(file, line, exceptionType, exceptionMessage);
 }
 
 void TXdebugSessions::ReportRefused(const QString &message)
 {
-    if (OnRefused)
-        OnRefused(message);
+    emit OnRefused(message);
 }
 
-void TXdebugSessions::ReportFatalError(QObject *sender, const QString &message)
+void TXdebugSessions::ReportFatalError(const QString &message)
 {
     if (FFatalError)
-        FFatalError(sender, message);
+        FFatalError(message);
 }

@@ -9,6 +9,7 @@
 #include "debugger/uXdebugWatches.h"
 
 #include <QList>
+#include <QMetaMethod>
 #include <QObject>
 #include <QString>
 
@@ -27,38 +28,8 @@ struct TXdebugSessionItem
 };
 using TXdebugSessionsList = QList<TXdebugSessionItem>;
 
-// The debugger's events. User data is what the session-start handler put into AUserData (null
-// unless it set something).
-using TXdebugFatalEvent = std::function<void(QObject *ASender, const QString &AErrorMsg)>;
-using TXdebugNotifyEvent = std::function<void(QObject *Sender)>;
-using TXdebugCanAcceptEvent =
-    std::function<void(QObject *ASender, const QString &ASessionName, bool &AAccept)>;
-using TXdebugSessionStartEvent = std::function<void(QObject *ASender, const QString &ASessionName,
-                                                    const QString &AFilename, QObject *&AUserData)>;
-using TXdebugSessionEndEvent = std::function<void(QObject *ASender, const QString &ASessionName)>;
-using TXdebugSessionEvent = std::function<void(
-    QObject *ASender, const TXdebugSessionsList &ASessions, int AActiveSessionID)>;
-using TXdebugBreakEvent =
-    std::function<void(QObject *AUserData, const QString &AFilename, int ALineno,
-                       const QString &AExceptionType, const QString &AExceptionMessage)>;
-using TXdebugContinueEvent = std::function<void(QObject *AUserData)>;
-using TXdebugCallStackEvent =
-    std::function<void(QObject *AUserData, const IXMLResponseStackType &ACallStack)>;
-using TXdebugContextNamesEvent =
-    std::function<void(QObject *AUserData, const IXMLResponseContextNamesType &AContextNames)>;
-using TXdebugContextEvent =
-    std::function<void(QObject *AUserData, const IXMLResponseContextType &AContext)>;
-// A null property clears the watch values (AUserData is then the session, or the registry when
-// the watch list itself changed); otherwise the value of the watch with that expression.
-using TXdebugWatchesEvent = std::function<void(
-    QObject *AUserData, const IXMLPropertyType *AProperty, const QString &AExpression)>;
-using TXdebugEvaluateEvent =
-    std::function<void(QObject *AUserData, int ATransactionID, const IXMLPropertyType &AProperty)>;
-// One page of a variable's children fetched by FetchProperty, under the id it returned.
-using TXdebugPropertyEvent =
-    std::function<void(QObject *AUserData, int ATransactionID, const IXMLPropertyType &AProperty)>;
-using TXdebugStdoutEvent = std::function<void(QObject *AUserData, const QString &APacket,
-                                              const QString &AStream, bool ADone)>;
+// Where the sessions report a failure; the listener passes it on, one at a time.
+using TXdebugFatalEvent = std::function<void(const QString &AErrorMsg)>;
 // A request the engine answered with an error, or whose reply could not be read. Only that
 // request has failed: the session and its break go on.
 struct TXdebugRequestError
@@ -79,14 +50,11 @@ struct TXdebugRequestError
     int Code = 0;
     QString Message;
 };
-using TXdebugRequestErrorEvent =
-    std::function<void(QObject *AUserData, const TXdebugRequestError &AError)>;
-using TXdebugBreakpointEvent = std::function<void(
-    TXdebugBreakpointList *ASender, TXdebugBreakpoint *ABreakpoint, TXdebugListEventType AAction)>;
 
 // The live debugging sessions, the active one among them, the breakpoints and watches every
 // session is given, and the debugger commands on the active session. Everything runs on the
-// main thread: sessions are event-driven there, so the events are plain calls.
+// main thread: sessions are event-driven there, so the events are signals delivered at once,
+// in the order the packets came.
 class TXdebugSessions : public QObject
 {
     Q_OBJECT
@@ -101,29 +69,13 @@ public:
     TXdebugBreakpointList *Breakpoints() const { return FBreakpoints.get(); }
     TXdebugWatchesList *Watches() const { return FWatches.get(); }
 
-    TXdebugBreakEvent OnBreak;
-    TXdebugEvaluateEvent OnEvaluate;
-    TXdebugPropertyEvent OnProperty;
-    TXdebugCallStackEvent OnCallStack;
-    TXdebugContextNamesEvent OnContextNames;
-    TXdebugContextEvent OnContext;
-    TXdebugWatchesEvent OnWatches;
-    TXdebugStdoutEvent OnStdout;
-    TXdebugContinueEvent OnContinue;
-    TXdebugBreakpointEvent OnBreakpoints;
-    TXdebugCanAcceptEvent OnCanAccept;
-    TXdebugSessionStartEvent OnSessionStart;
-    TXdebugSessionEvent OnSessions;
-    TXdebugSessionEndEvent OnSessionEnd;
-    TXdebugRequestErrorEvent OnRequestError;
-    // A connection that ended before it became a session (it closed, or sent no init packet):
-    // why, naming the peer. Only a line for the log: a peer must not be able to open boxes.
-    std::function<void(const QString &AMessage)> OnRefused;
-    // Unassigns the events above.
+    // Unassigns the events below (the listener is going).
     void ClearEvents();
-    // Called when the breakpoint list's images or exception kinds change (the editor marks
-    // take the new images).
-    std::function<void()> OnBreakpointImages;
+    // Whether anything takes an event: the work only it needs is not done otherwise.
+    template <typename Signal> bool IsConnected(Signal signal) const
+    {
+        return isSignalConnected(QMetaMethod::fromSignal(signal));
+    }
 
     // Commands on the active session; each returns its transaction id, -1 without a session.
     int QueueCommand(const QString &name);
@@ -160,10 +112,45 @@ public:
     void ReportRefused(const QString &message);
 
     // Callbacks of the lists.
-    void BreakpointListChanged(TXdebugBreakpointList *list, TXdebugBreakpoint *breakpoint,
-                               TXdebugListEventType action);
+    void BreakpointListChanged(TXdebugBreakpoint *breakpoint, TXdebugListEventType action);
     void WatchesChanged();
     void BreakpointImagesChanged();
+
+signals:
+    // The active session stopped at a line of a file (a local path); with the exception that
+    // stopped it, when one did.
+    void OnBreak(const QString &AFilename, int ALineno, const QString &AExceptionType,
+                 const QString &AExceptionMessage);
+    // The result of Evaluate, under the id it returned.
+    void OnEvaluate(int ATransactionID, const IXMLPropertyType &AProperty);
+    // One page of a variable's children fetched by FetchProperty, under the id it returned.
+    void OnProperty(int ATransactionID, const IXMLPropertyType &AProperty);
+    void OnCallStack(const IXMLResponseStackType &ACallStack);
+    void OnContextNames(const IXMLResponseContextNamesType &AContextNames);
+    void OnContext(const IXMLResponseContextType &AContext);
+    // A null property clears the watch values; otherwise the value of the watch with that
+    // expression.
+    void OnWatches(const IXMLPropertyType *AProperty, const QString &AExpression);
+    // The script's output: the packet just come and all so far; done once the session ended.
+    void OnStdout(const QString &APacket, const QString &AStream, bool ADone);
+    // The active session runs on.
+    void OnContinue();
+    // A breakpoint was added, changed or removed.
+    void OnBreakpoints(TXdebugBreakpoint *ABreakpoint, TXdebugListEventType AAction);
+    // A connection announced a session, before it is accepted.
+    void OnCanAccept(const QString &ASessionName);
+    void OnSessionStart(const QString &ASessionName, const QString &AFilename);
+    // The registered sessions and the active one, after every change of either.
+    void OnSessions(const TXdebugSessionsList &ASessions, int AActiveSessionID);
+    void OnSessionEnd(const QString &ASessionName);
+    // A request the engine answered with an error, or whose reply could not be read.
+    void OnRequestError(const TXdebugRequestError &AError);
+    // A connection that ended before it became a session (it closed, or sent no init packet):
+    // why, naming the peer. Only a line for the log: a peer must not be able to open boxes.
+    void OnRefused(const QString &AMessage);
+    // The breakpoint list's images or exception kinds changed (the editor marks take the new
+    // images).
+    void OnBreakpointImages();
 
 private:
     friend class TXdebugSessionThread;
@@ -174,7 +161,7 @@ private:
     void SessionStarted(TXdebugSessionThread *session);
     void SessionEnded(TXdebugSessionThread *session);
     void NotifySessions();
-    void ReportFatalError(QObject *sender, const QString &message);
+    void ReportFatalError(const QString &message);
     TXdebugSessionThread *activeSession() const;
 
     // Guards the session list and the live sessions; taken again by the thread holding it.

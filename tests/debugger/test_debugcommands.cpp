@@ -5,7 +5,6 @@
 #include "XdebugPeers.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uArgumentsDialog.h"
 #include "debugger/uXdebugOutputPage.h"
 #include "debugger/uXdebugProfileFiles.h"
 #include "debugger/uXdebugServer.h"
@@ -22,6 +21,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
@@ -59,11 +59,11 @@ struct Window
     Window()
     {
         form.CreateProgramForms();
-        debug->StartProcess = [this](const QString &program, const QStringList &arguments,
-                                     const QString &folder, const QStringList &environment) {
+        const auto record = [this](const QString &program, const QStringList &arguments,
+                                   const QString &folder, const QStringList &environment) {
             starts.append({program, arguments, folder, environment});
         };
-        debug->StartViewer = debug->StartProcess;
+        debug->SetStarters(record, record);
         // The page the preferences were asked to open at.
         if (QAction *preferences = form.findChild<QAction *>(cmd::MenuItemOptionsPreferences))
             QObject::connect(preferences, &QAction::triggered, &form, [this, preferences] {
@@ -663,7 +663,7 @@ private slots:
         // The offer opens the new file from the user data folder's "tmp" when that was listed.
         Window w;
         TMainFormProfilerCommands *profiler = w.debug->Profiler();
-        const QString userTmp = TMainFormProfilerCommands::UserTmpFolder();
+        const QString userTmp = profiler->UserTmpFolder();
         QDir().mkpath(userTmp);
         w.form.Settings().SetValue("edt_xdebug_output.Text", out);
         const QString viewer = QStandardPaths::findExecutable("true");

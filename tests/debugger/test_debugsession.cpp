@@ -7,7 +7,6 @@
 #include "app/document/MainCld.h"
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uArgumentsDialog.h"
 #include "codeintel/WebJumpHistoryManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "debugger/uXdebugServer.h"
@@ -24,6 +23,7 @@
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAbstractItemModel>

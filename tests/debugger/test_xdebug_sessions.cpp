@@ -155,57 +155,61 @@ struct Rig
             offThread |= QThread::currentThread() != qApp->thread();
             events << e;
         };
-        server.SetOnFatalError(
-            [note](QObject *, const QString &message) { note("fatal:" + message); });
-        server.SetOnServerStart([note](QObject *) { note("serverstart"); });
-        server.SetOnServerStop([note](QObject *) { note("serverstop"); });
-        s->OnSessionStart = [note](QObject *, const QString &name, const QString &, QObject *&) {
-            note("start:" + name);
-        };
-        s->OnSessionEnd = [note](QObject *, const QString &name) { note("end:" + name); };
-        s->OnSessions = [note](QObject *, const TXdebugSessionsList &list, int) {
+        using S = TXdebugSessions;
+        QObject::connect(&server, &TWebXdebugServer::OnFatalError,
+                         [note](const QString &message) { note("fatal:" + message); });
+        QObject::connect(&server, &TWebXdebugServer::OnServerStart,
+                         [note] { note("serverstart"); });
+        QObject::connect(&server, &TWebXdebugServer::OnServerStop, [note] { note("serverstop"); });
+        QObject::connect(s, &S::OnSessionStart,
+                         [note](const QString &name, const QString &) { note("start:" + name); });
+        QObject::connect(s, &S::OnSessionEnd, [note](const QString &name) { note("end:" + name); });
+        QObject::connect(s, &S::OnSessions, [note](const TXdebugSessionsList &list, int) {
             QStringList items;
             for (const TXdebugSessionItem &i : list)
                 items << i.SessionName + "=" + XdebugSessionStateName(i.State);
             note("sessions:" + items.join(','));
-        };
-        s->OnBreak = [note](QObject *, const QString &file, int line, const QString &type,
-                            const QString &message) {
-            note(QStringLiteral("break:%1:%2:%3:%4").arg(file).arg(line).arg(type, message));
-        };
-        s->OnCallStack = [note](QObject *, const IXMLResponseStackType &stack) {
+        });
+        QObject::connect(
+            s, &S::OnBreak,
+            [note](const QString &file, int line, const QString &type, const QString &message) {
+                note(QStringLiteral("break:%1:%2:%3:%4").arg(file).arg(line).arg(type, message));
+            });
+        QObject::connect(s, &S::OnCallStack, [note](const IXMLResponseStackType &stack) {
             note(QStringLiteral("stack:%1:%2").arg(stack.Count()).arg(stack.Stack(0).Where()));
-        };
-        s->OnContextNames = [note](QObject *, const IXMLResponseContextNamesType &names) {
+        });
+        QObject::connect(s, &S::OnContextNames, [note](const IXMLResponseContextNamesType &names) {
             note(QStringLiteral("contextnames:%1").arg(names.Count()));
-        };
-        s->OnContext = [note](QObject *, const IXMLResponseContextType &context) {
+        });
+        QObject::connect(s, &S::OnContext, [note](const IXMLResponseContextType &context) {
             QStringList names;
             if (context.Context() == 0)
                 for (const IXMLPropertyType &p : context.Properties())
                     names << p.Name();
             names.sort();
             note(QStringLiteral("context:%1:%2").arg(context.Context()).arg(names.join(',')));
-        };
-        s->OnWatches = [note](QObject *, const IXMLPropertyType *property,
-                              const QString &expression) {
-            note(property ? "watch:" + expression + "=" + propertyValue(*property)
-                          : QStringLiteral("watches:nil"));
-        };
-        s->OnStdout = [note](QObject *, const QString &packet, const QString &all, bool done) {
-            note(done ? "stdout-done:" + all : "stdout:" + packet);
-        };
-        s->OnEvaluate = [note](QObject *, int id, const IXMLPropertyType &property) {
+        });
+        QObject::connect(s, &S::OnWatches,
+                         [note](const IXMLPropertyType *property, const QString &expression) {
+                             note(property ? "watch:" + expression + "=" + propertyValue(*property)
+                                           : QStringLiteral("watches:nil"));
+                         });
+        QObject::connect(s, &S::OnStdout,
+                         [note](const QString &packet, const QString &all, bool done) {
+                             note(done ? "stdout-done:" + all : "stdout:" + packet);
+                         });
+        QObject::connect(s, &S::OnEvaluate, [note](int id, const IXMLPropertyType &property) {
             note(QStringLiteral("evaluate:%1:%2").arg(id).arg(propertyValue(property)));
-        };
-        s->OnRefused = [note](const QString &message) { note("refused:" + message); };
-        s->OnRequestError = [note](QObject *, const TXdebugRequestError &error) {
+        });
+        QObject::connect(s, &S::OnRefused,
+                         [note](const QString &message) { note("refused:" + message); });
+        QObject::connect(s, &S::OnRequestError, [note](const TXdebugRequestError &error) {
             note(QStringLiteral("error:%1:%2:%3:%4:%5")
                      .arg(error.Purpose)
                      .arg(error.Command, error.Subject)
                      .arg(error.Code)
                      .arg(error.Message));
-        };
+        });
         s->Breakpoints()->SetBreakOnExceptions({});
     }
 
@@ -369,7 +373,8 @@ private slots:
         // ends. What the window does with the end (the output page) does not hold the stop.
         rig.events.clear();
         QStringList sentAtEnd;
-        rig.s->OnSessionEnd = [&](QObject *, const QString &name) {
+        QObject::disconnect(rig.s, &TXdebugSessions::OnSessionEnd, nullptr, nullptr);
+        QObject::connect(rig.s, &TXdebugSessions::OnSessionEnd, [&](const QString &name) {
             Relay::Link &link = relay.At(0);
             while (!link.Commands().last().startsWith("detach") &&
                    link.ide->waitForReadyRead(2000)) {
@@ -377,7 +382,7 @@ private slots:
             for (const QString &c : link.Commands().mid(link.Commands().size() - 2))
                 sentAtEnd << stripId(c);
             rig.events << "end:" + name;
-        };
+        });
         QVERIFY(rig.s->Stop() > 0);
         QVERIFY(rig.WaitFor("end:tv1"));
         QCOMPARE(sentAtEnd, (QStringList{"stop", "detach"}));
@@ -685,7 +690,9 @@ private slots:
         QVERIFY(doomed->WaitFor("start:last"));
         doomed->events.clear();
         QStringList *events = &rig.events;
-        doomed->s->OnSessionEnd = [events](QObject *, const QString &) { *events << "late"; };
+        QObject::disconnect(doomed->s, &TXdebugSessions::OnSessionEnd, nullptr, nullptr);
+        QObject::connect(doomed->s, &TXdebugSessions::OnSessionEnd,
+                         [events](const QString &) { *events << "late"; });
         doomed.reset();
         QTRY_VERIFY_WITH_TIMEOUT(last.Commands().contains("detach"), WaitMs);
         QVERIFY(!rig.events.contains("late"));

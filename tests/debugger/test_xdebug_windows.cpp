@@ -125,7 +125,7 @@ QList<int> lines(const TXdebugBreakpointList *list)
 // The registry with its breakpoint and watch lists, without sessions: nothing is evaluated.
 struct Debugger
 {
-    TXdebugSessions sessions{[](QObject *, const QString &) {}};
+    TXdebugSessions sessions{[](const QString &) {}};
 };
 
 template <typename Window> void showResult(Window &window, const IXMLPropertyType &property)
@@ -142,7 +142,8 @@ struct BreakpointsWindow
     TfrmXdebugBreakpoints window;
     BreakpointsWindow()
     {
-        debugger.sessions.OnBreakpoints = [this](auto...) { window.RefreshBreakpoints(); };
+        QObject::connect(&debugger.sessions, &TXdebugSessions::OnBreakpoints, &window,
+                         [this] { window.RefreshBreakpoints(); });
         window.SetSessions(&debugger.sessions);
         window.show();
     }
@@ -327,13 +328,13 @@ private slots:
         Debugger debugger;
         TXdebugWatchesList *list = debugger.sessions.Watches();
         TfrmXdebugWatches window;
-        debugger.sessions.OnWatches = [&](QObject *, const IXMLPropertyType *property,
-                                          const QString &expression) {
-            if (property)
-                window.ShowWatchValue(*property, expression);
-            else
-                window.ResetWatches();
-        };
+        QObject::connect(&debugger.sessions, &TXdebugSessions::OnWatches, &window,
+                         [&](const IXMLPropertyType *property, const QString &expression) {
+                             if (property)
+                                 window.ShowWatchValue(*property, expression);
+                             else
+                                 window.ResetWatches();
+                         });
         window.SetSessions(&debugger.sessions);
         window.show();
         list->AddExpression("$total");
@@ -644,37 +645,37 @@ private slots:
         evaluate.SetSessions(sessions);
         tip.SetSessions(sessions);
         int ignored = 0;
-        sessions->OnSessions = [&](auto...) {
+        using S = TXdebugSessions;
+        QObject::connect(sessions, &S::OnSessions, &stack, [&] {
             stack.ShowCallStack(nullptr);
             context.SetContextNames(nullptr);
             evaluate.ClearResult();
             watches.ResetWatches();
             tip.HideTip();
-        };
-        sessions->OnCallStack = [&](QObject *, const IXMLResponseStackType &reply) {
-            stack.ShowCallStack(&reply);
-        };
-        sessions->OnContextNames = [&](QObject *, const IXMLResponseContextNamesType &reply) {
-            context.SetContextNames(&reply);
-        };
-        sessions->OnContext = [&](QObject *, const IXMLResponseContextType &reply) {
-            context.AddContext(reply);
-        };
-        sessions->OnWatches = [&](QObject *, const IXMLPropertyType *property,
-                                  const QString &expression) {
-            if (property)
-                watches.ShowWatchValue(*property, expression);
-            else
-                watches.ResetWatches();
-        };
-        sessions->OnEvaluate = [&](QObject *, int id, const IXMLPropertyType &property) {
-            if (id == evaluate.PendingTransactionId())
-                evaluate.ShowResult(&property);
-            else if (id == tip.PendingTransactionId())
-                tip.ShowResult(&property);
-            else
-                ++ignored;
-        };
+        });
+        QObject::connect(sessions, &S::OnCallStack, &stack,
+                         [&](const IXMLResponseStackType &reply) { stack.ShowCallStack(&reply); });
+        QObject::connect(
+            sessions, &S::OnContextNames, &context,
+            [&](const IXMLResponseContextNamesType &reply) { context.SetContextNames(&reply); });
+        QObject::connect(sessions, &S::OnContext, &context,
+                         [&](const IXMLResponseContextType &reply) { context.AddContext(reply); });
+        QObject::connect(sessions, &S::OnWatches, &watches,
+                         [&](const IXMLPropertyType *property, const QString &expression) {
+                             if (property)
+                                 watches.ShowWatchValue(*property, expression);
+                             else
+                                 watches.ResetWatches();
+                         });
+        QObject::connect(sessions, &S::OnEvaluate, &evaluate,
+                         [&](int id, const IXMLPropertyType &property) {
+                             if (id == evaluate.PendingTransactionId())
+                                 evaluate.ShowResult(&property);
+                             else if (id == tip.PendingTransactionId())
+                                 tip.ShowResult(&property);
+                             else
+                                 ++ignored;
+                         });
 
         server.SetListenPort(freePort());
         QVERIFY(server.Start());

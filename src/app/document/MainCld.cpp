@@ -13,8 +13,7 @@
 #include "app/mainform/uDocumentArea.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
-#include "debugger/uXdebugServer.h"
-#include "debugger/ui/uMainFormDebugCommands.h"
+#include "debugger/uXdebugSessions.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/document/uDocumentWriter.h"
@@ -31,6 +30,7 @@
 #include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/editor/uEditorSnippetDrop.h"
 #include "shell/ui/host/uAuthoringService.h"
+#include "shell/ui/host/uDebugService.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainItems.h"
 #include "shell/ui/host/uMainStatusBar.h"
@@ -261,9 +261,9 @@ void TMainChildForm::CreateEditorAids()
     FTypingAids = new TEditorTypingAids(FEditMemo, FLineSource.get(), settings, this);
     FTypingAids->SyntaxItem = [this] { return FSyntaxItem; };
     FTypingAids->SessionCount = [this] {
-        return FMainForm->DebugCommands() ? FMainForm->DebugCommands()->SessionCount() : 0;
+        return FMainForm->Host().Debug ? FMainForm->Host().Debug->SessionCount() : 0;
     };
-    TMainFormDebugCommands *debug = FMainForm->DebugCommands();
+    IDebugService *debug = FMainForm->Host().Debug;
     FTypingAids->EvaluatedExpression = [debug] { return debug->EvaluatedExpression(); };
     FTypingAids->EvaluateAt = [debug](const QString &expression, const QPoint &at) {
         debug->EvaluateAt(expression, at);
@@ -1232,9 +1232,8 @@ void TMainChildForm::CreateDocumentAids()
     LoadAutoCorrect();
 
     // Lines of enabled breakpoints red, the execution point's line blue.
-    if (FMainForm->DebugCommands()) {
-        const TXdebugBreakpointList *breakpoints =
-            FMainForm->DebugCommands()->WebXdebugServer()->GetSessions()->Breakpoints();
+    if (IDebugService *debug = FMainForm->Host().Debug) {
+        const TXdebugBreakpointList *breakpoints = debug->Sessions()->Breakpoints();
         FGutter->SetDebugImages(breakpoints->BreakpointImageIndex(),
                                 breakpoints->RunMarkImageIndex());
     }

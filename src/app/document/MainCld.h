@@ -98,7 +98,7 @@ public:
 
     // --- Saving ---
     TMainCldSave *Saving() const { return FSave; }
-    bool actSave();
+    bool actSave() override;
     bool actSaveAs();
     bool SaveDocumentToFile(const QString &fileName, QString *error) override;
     bool SaveDocumentCopy(const QString &fileName, QString *error) override;

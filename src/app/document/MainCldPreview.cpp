@@ -8,7 +8,6 @@
 #include "app/document/uDocumentHighlighterMenu.h"
 #include "app/document/uElidedToolButton.h"
 #include "app/document/uPreviewRuler.h"
-#include "app/mainform/uArgumentsDialog.h"
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 #include "shell/uPhpRun.h"
@@ -17,6 +16,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uProjectService.h"
+#include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uPhpMessageModel.h"
 

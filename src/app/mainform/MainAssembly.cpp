@@ -48,12 +48,13 @@ void TMainForm::CreateCommandOwners()
     FSearchCommands = new TMainFormSearchCommands(*FHost, this);
     FProjectCommands = new TMainFormProjectCommands(*FHost, FWorkspaceCommands, this);
     FWorkspaceCommands->SetProjectCommands(FProjectCommands);
-    FDebugCommands = new TMainFormDebugCommands(this);
+    FDebugCommands = new TMainFormDebugCommands(*FHost, this);
     FAuthoringCommands = new TMainFormAuthoringCommands(*FHost, this);
     FHost->Authoring = FAuthoringCommands;
     FToolCommands = new TMainFormToolCommands(this);
     FHost->Projects = FProjectCommands;
     FHost->Search = FSearchCommands;
+    FHost->Debug = FDebugCommands;
 }
 
 void TMainForm::CreateSubsystemCommands()

@@ -36,7 +36,7 @@ TfrmXdebugEvaluateTip::TfrmXdebugEvaluateTip(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmXdebugEvaluateTip"));
     setWindowTitle(tr("Evaluate hint"));
-    FModel->NameDisplay = shownName;
+    FModel->SetNameDisplay(shownName);
     VariablesTree = NewXdebugTreeView(this, FModel, {100, 80, 211});
     VariablesTree->setObjectName(QStringLiteral("VariablesTree"));
     VariablesTree->setHeaderHidden(true);

@@ -13,12 +13,9 @@ TfrmXdebugWatches::TfrmXdebugWatches(QWidget *parent)
       FModel(new TPropertyTreeModel({tr("Name"), tr("Type"), tr("Value")}, this))
 {
     // Only the name of a top-level row, which is the watch's expression, can be edited.
-    FModel->CanEdit = [](const QModelIndex &index) {
-        return index.column() == 0 && !index.parent().isValid();
-    };
-    FModel->OnEdited = [this](const QModelIndex &index, const QString &text) {
-        nameEdited(index, text);
-    };
+    FModel->SetEditable(
+        [](const QModelIndex &index) { return index.column() == 0 && !index.parent().isValid(); });
+    connect(FModel, &TPropertyTreeModel::OnEdited, this, &TfrmXdebugWatches::nameEdited);
 }
 
 void TfrmXdebugWatches::CreateContent()

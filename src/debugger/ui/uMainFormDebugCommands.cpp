@@ -1,9 +1,5 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 
-#include "app/document/MainCld.h"
-#include "app/document/MainCldPreview.h"
-#include "app/mainform/Main.h"
-#include "app/mainform/uArgumentsDialog.h"
 #include "debugger/uXdebugBreakpoints.h"
 #include "debugger/uXdebugInterpreterRuns.h"
 #include "debugger/uXdebugLaunch.h"
@@ -19,13 +15,21 @@
 #include "debugger/ui/uMainFormProfilerCommands.h"
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uDocumentFile.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/settings/uSettingsStore.h"
+#include "shell/settings/uUserData.h"
 #include "shell/uGeneral.h"
 #include "shell/uPhpRun.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
+#include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
@@ -36,6 +40,7 @@
 #include <QHostInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -70,15 +75,10 @@ void startHidden(const QString &program, const QStringList &arguments, const QSt
 
 } // namespace
 
-TMainFormDebugCommands::TMainFormDebugCommands(TMainForm *mainForm)
-    : QObject(mainForm), StartViewer(startHidden), FMainForm(mainForm),
-      FSettings(mainForm->Settings()), FServer(new TWebXdebugServer(this)),
-      FRuns(new TXdebugInterpreterRuns(this))
+TMainFormDebugCommands::TMainFormDebugCommands(THost &host, QObject *parent)
+    : QObject(parent), FHost(host), FSettings(host.Workbench.Settings()),
+      FServer(new TWebXdebugServer(this)), FRuns(new TXdebugInterpreterRuns(this))
 {
-    StartProcess = [this](const QString &program, const QStringList &arguments,
-                          const QString &workingFolder, const QStringList &environment) {
-        FRuns->Start(program, arguments, workingFolder, environment);
-    };
     FServer->setObjectName(QStringLiteral("WebXdebugServer"));
     FServer->SetListenPort(9000);
     TXdebugSessions *sessions = FServer->GetSessions();
@@ -87,14 +87,43 @@ TMainFormDebugCommands::TMainFormDebugCommands(TMainForm *mainForm)
     sessions->Breakpoints()->SetBreakpointDisabledImageIndex(15);
     sessions->Breakpoints()->SetRunMarkImageIndex(16);
     FSynEditManager = new TXdebugSynEditManager(sessions, this);
-    sessions->OnBreakpointImages = [this] { FSynEditManager->UpdateImages(); };
-    sessions->OnBreakpoints = [this](TXdebugBreakpointList *, TXdebugBreakpoint *breakpoint,
-                                     TXdebugListEventType) { BreakpointsChanged(breakpoint); };
-    FProfiler = new TMainFormProfilerCommands(mainForm, this);
-    FHandlers = new TMainFormDebugHandlers(mainForm, this);
-    connect(mainForm, &TMainForm::documentOpened, this, &TMainFormDebugCommands::DocumentOpened);
+    connect(sessions, &TXdebugSessions::OnBreakpointImages, FSynEditManager,
+            &TXdebugSynEditManager::UpdateImages);
+    connect(sessions, &TXdebugSessions::OnBreakpoints, this,
+            [this](TXdebugBreakpoint *breakpoint) { BreakpointsChanged(breakpoint); });
+    FProfiler = new TMainFormProfilerCommands(host, this);
+    FHandlers = new TMainFormDebugHandlers(host, this);
+    connect(&host.Documents, &IDocuments::documentOpened, this,
+            &TMainFormDebugCommands::DocumentOpened);
     // A file renamed on disk (Rename) or saved under another name: its breakpoints follow.
-    connect(mainForm, &TMainForm::documentRenamed, this, &TMainFormDebugCommands::DocumentRenamed);
+    connect(&host.Documents, &IDocuments::documentRenamed, this,
+            &TMainFormDebugCommands::DocumentRenamed);
+}
+
+void TMainFormDebugCommands::StartProcess(const QString &program, const QStringList &arguments,
+                                          const QString &workingFolder,
+                                          const QStringList &environment)
+{
+    if (FStartInterpreter)
+        FStartInterpreter(program, arguments, workingFolder, environment);
+    else
+        FRuns->Start(program, arguments, workingFolder, environment);
+}
+
+void TMainFormDebugCommands::StartViewer(const QString &program, const QStringList &arguments,
+                                         const QString &workingFolder,
+                                         const QStringList &environment)
+{
+    if (FStartViewer)
+        FStartViewer(program, arguments, workingFolder, environment);
+    else
+        startHidden(program, arguments, workingFolder, environment);
+}
+
+void TMainFormDebugCommands::SetStarters(TStarter interpreter, TStarter viewer)
+{
+    FStartInterpreter = std::move(interpreter);
+    FStartViewer = std::move(viewer);
 }
 
 TXdebugSessions *TMainFormDebugCommands::Sessions() const
@@ -112,7 +141,7 @@ void TMainFormDebugCommands::BreakpointsChanged(TXdebugBreakpoint *breakpoint)
                                       Qt::QueuedConnection);
         }
     } else {
-        for (TMainChildForm *window : FMainForm->Documents())
+        for (TDocumentWindow *window : FHost.Documents.Documents())
             if (SameFileName(window->File().FFileName, breakpoint->Filename()))
                 UpdateEditorMarks(window);
     }
@@ -122,7 +151,7 @@ void TMainFormDebugCommands::BreakpointsChanged(TXdebugBreakpoint *breakpoint)
 void TMainFormDebugCommands::UpdateAllEditorMarks()
 {
     FMarksPending = false;
-    for (TMainChildForm *window : FMainForm->Documents())
+    for (TDocumentWindow *window : FHost.Documents.Documents())
         UpdateEditorMarks(window);
 }
 
@@ -132,17 +161,17 @@ QAction *TMainFormDebugCommands::action(const char *name, const QString &caption
                                         const QKeySequence &key,
                                         void (TMainFormDebugCommands::*handler)())
 {
-    auto *a = new QAction(caption, FMainForm);
+    auto *a = new QAction(caption, FHost.Workbench.Window());
     a->setObjectName(QLatin1String(name));
     if (!key.isEmpty()) {
         a->setShortcut(key);
         a->setShortcutContext(Qt::WindowShortcut);
     }
     // On the window itself too, so that its key works while no menu shows it.
-    FMainForm->addAction(a);
+    FHost.Commands.AddWindowAction(a);
     FActions.insert(a->objectName(), a);
     if (handler)
-        FMainForm->Binder()->Bind(a, this, handler);
+        FHost.Commands.Binder()->Bind(a, this, handler);
     return a;
 }
 
@@ -184,7 +213,7 @@ void TMainFormDebugCommands::createActions()
         QAction *a =
             action(row.name, tr(row.caption), QKeySequence(QLatin1String(row.key)), row.handler);
         if (!row.handler)
-            FMainForm->Binder()->Bind(a, this, [this, name = row.name] {
+            FHost.Commands.Binder()->Bind(a, this, [this, name = row.name] {
                 TXdebugSessions *sessions = Sessions();
                 if (name == cmd::acDebugStepInto)
                     sessions->StepInto();
@@ -222,10 +251,10 @@ void TMainFormDebugCommands::createActions()
          [](const TMainFormDebugCommands *d) -> QDockWidget * { return d->frmXdebugEventLog(); }},
     };
     for (const auto &row : windows) {
-        auto *a = new QAction(tr(row.caption), FMainForm);
+        auto *a = new QAction(tr(row.caption), FHost.Workbench.Window());
         a->setObjectName(QLatin1String(row.name));
         FActions.insert(a->objectName(), a);
-        FMainForm->Binder()->Bind(a, this, [this, get = row.window] {
+        FHost.Commands.Binder()->Bind(a, this, [this, get = row.window] {
             if (QDockWidget *window = get(this)) {
                 window->show();
                 window->raise();
@@ -256,12 +285,13 @@ QAction *TMainFormDebugCommands::Action(const char *name) const
 
 void TMainFormDebugCommands::CreateWindows()
 {
-    FBreakpoints = new TfrmXdebugBreakpoints(FMainForm);
-    FContextVariables = new TfrmXdebugContextVariables(FMainForm);
-    FEvaluate = new TfrmXdebugEvaluate(FMainForm);
-    FEventLog = new TfrmXdebugEventLog(FMainForm);
-    FCallStack = new TfrmXdebugCallStack(FMainForm);
-    FWatches = new TfrmXdebugWatches(FMainForm);
+    QMainWindow *window = FHost.Workbench.Window();
+    FBreakpoints = new TfrmXdebugBreakpoints(window);
+    FContextVariables = new TfrmXdebugContextVariables(window);
+    FEvaluate = new TfrmXdebugEvaluate(window);
+    FEventLog = new TfrmXdebugEventLog(window);
+    FCallStack = new TfrmXdebugCallStack(window);
+    FWatches = new TfrmXdebugWatches(window);
     TXdebugSessions *sessions = FServer->GetSessions();
     FBreakpoints->SetSessions(sessions);
     FContextVariables->SetSessions(sessions);
@@ -320,7 +350,7 @@ void TMainFormDebugCommands::SaveEvaluateState(QString *expression, QStringList 
 TfrmXdebugEvaluateTip *TMainFormDebugCommands::frmXdebugEvaluateTip()
 {
     if (!FEvaluateTip) {
-        FEvaluateTip = new TfrmXdebugEvaluateTip(FMainForm);
+        FEvaluateTip = new TfrmXdebugEvaluateTip(FHost.Workbench.Window());
         FEvaluateTip->SetSessions(FServer->GetSessions());
     }
     return FEvaluateTip;
@@ -333,18 +363,18 @@ void TMainFormDebugCommands::CreateCommands()
 
     // The sessions: the container holds their items; the Debug submenu and the toolbar's Debug
     // drop-down show Debug (Continue) above them.
-    TBSessionsContainer = new QMenu(FMainForm);
+    TBSessionsContainer = new QMenu(FHost.Workbench.Window());
     TBSessionsContainer->setObjectName(cmd::TBSessionsContainer);
     QAction *run = Action(cmd::acDebugRun);
-    FRunItem = new QAction(run->text(), FMainForm);
+    FRunItem = new QAction(run->text(), FHost.Workbench.Window());
     FRunItem->setObjectName(cmd::tbRun);
-    FMainForm->Binder()->Bind(FRunItem, this, &TMainFormDebugCommands::acDebugRunExecute);
+    FHost.Commands.Binder()->Bind(FRunItem, this, &TMainFormDebugCommands::acDebugRunExecute);
     connect(run, &QAction::changed, FRunItem, [this, run] {
         FRunItem->setText(run->text());
         FRunItem->setToolTip(run->toolTip());
     });
 
-    if (auto *debug = FMainForm->findChild<QMenu *>(cmd::MenuItemDebug)) {
+    if (auto *debug = FHost.Workbench.Window()->findChild<QMenu *>(cmd::MenuItemDebug)) {
         // Ahead of the run and syntax check items the menu has.
         QAction *before = debug->actions().value(0);
         auto insert = [debug, before](QAction *item) { debug->insertAction(before, item); };
@@ -386,12 +416,12 @@ void TMainFormDebugCommands::CreateCommands()
         debug->insertSeparator(before);
     }
     // The menu's "Debug with Parameters..." is the same command.
-    FMainForm->Binder()->On(cmd::btn_xdebug_debug_with_parameters, this,
-                            &TMainFormDebugCommands::acDebugXParametersExecute);
-    FMainForm->Binder()->On(cmd::btnPageViewDebug, this,
-                            &TMainFormDebugCommands::btnPageViewDebugClick);
+    FHost.Commands.Binder()->On(cmd::btn_xdebug_debug_with_parameters, this,
+                                &TMainFormDebugCommands::acDebugXParametersExecute);
+    FHost.Commands.Binder()->On(cmd::btnPageViewDebug, this,
+                                &TMainFormDebugCommands::btnPageViewDebugClick);
 
-    if (auto *toolbar = FMainForm->findChild<QToolBar *>(cmd::tbXdebug)) {
+    if (auto *toolbar = FHost.Workbench.Window()->findChild<QToolBar *>(cmd::tbXdebug)) {
         QAction *first = toolbar->actions().value(0);
         auto *button = new QToolButton(toolbar);
         button->setDefaultAction(run);
@@ -407,10 +437,11 @@ void TMainFormDebugCommands::CreateCommands()
         toolbar->insertSeparator(first);
     }
     // Toggle breakpoint needs a document window.
-    connect(FMainForm, &TMainForm::commandStateUpdated, this, [this] {
-        Action(cmd::acDebugToggleBreakpoint)->setEnabled(FMainForm->ActiveDocument() != nullptr);
+    connect(&FHost.Commands, &ICommands::commandStateUpdated, this, [this] {
+        Action(cmd::acDebugToggleBreakpoint)
+            ->setEnabled(FHost.Documents.ActiveDocument() != nullptr);
     });
-    Action(cmd::acDebugToggleBreakpoint)->setEnabled(FMainForm->ActiveDocument() != nullptr);
+    Action(cmd::acDebugToggleBreakpoint)->setEnabled(FHost.Documents.ActiveDocument() != nullptr);
     WebXdebugServerSessionsSessions({}, 0);
 }
 
@@ -430,7 +461,7 @@ bool TMainFormDebugCommands::CheckInterpreter()
 {
     if (!DebugInterpreterPath().isEmpty())
         return true;
-    QMessageBox::critical(FMainForm, TfrmConstants::ProgramTitle(),
+    QMessageBox::critical(FHost.Workbench.Window(), TfrmConstants::ProgramTitle(),
                           TfrmConstants::Text(TMsg::lblPHPInterpreterNotFound));
     btnDebugConfigureClick();
     return false;
@@ -438,38 +469,38 @@ bool TMainFormDebugCommands::CheckInterpreter()
 
 bool TMainFormDebugCommands::CheckDocumentForDebugging()
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window)
         return false;
-    window->Preview()->btn_editClick();
+    window->DocumentPreview()->btn_editClick();
     const QString name = GetFileName(window->File().FFileName);
     if (window->File().FIsRemote) {
-        QMessageBox::critical(FMainForm, TfrmConstants::ProgramTitle(),
+        QMessageBox::critical(FHost.Workbench.Window(), TfrmConstants::ProgramTitle(),
                               TfrmConstants::Text(TMsg::lblDebugStart) + QLatin1Char(' ') + name +
                                   QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblDebugStart2));
         return false;
     }
     if (!QFileInfo(window->File().FFileName).isFile()) {
-        const auto answer = QMessageBox::question(FMainForm, TfrmConstants::ProgramTitle(),
-                                                  TfrmConstants::Text(TMsg::lblDebugStart) +
-                                                      QLatin1Char(' ') + name + QLatin1Char(' ') +
-                                                      TfrmConstants::Text(TMsg::lblDebugStart5),
-                                                  QMessageBox::Yes | QMessageBox::No);
+        const auto answer = QMessageBox::question(
+            FHost.Workbench.Window(), TfrmConstants::ProgramTitle(),
+            TfrmConstants::Text(TMsg::lblDebugStart) + QLatin1Char(' ') + name + QLatin1Char(' ') +
+                TfrmConstants::Text(TMsg::lblDebugStart5),
+            QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;
         // The Save As dialog may have been cancelled, or the window closed meanwhile.
-        return FMainForm->Documents().contains(window) && window->actSave() &&
+        return FHost.Documents.Documents().contains(window) && window->actSave() &&
                QFileInfo(window->File().FFileName).isFile();
     }
     if (window->EditMemo()->isModified()) {
         const auto answer = QMessageBox::warning(
-            FMainForm, TfrmConstants::ProgramTitle(),
+            FHost.Workbench.Window(), TfrmConstants::ProgramTitle(),
             TfrmConstants::Text(TMsg::lblDebugStart3) + QLatin1Char(' ') + name + QLatin1Char(' ') +
                 TfrmConstants::Text(TMsg::lblDebugStart4),
             QMessageBox::Yes | QMessageBox::Cancel | QMessageBox::Ignore);
         if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
             return false;
-        if (answer == QMessageBox::Yes && FMainForm->Documents().contains(window))
+        if (answer == QMessageBox::Yes && FHost.Documents.Documents().contains(window))
             window->actSave();
     }
     return true;
@@ -480,7 +511,7 @@ bool TMainFormDebugCommands::CheckListening()
     if (FServer->Listening())
         return true;
     QMessageBox::warning(
-        FMainForm, TfrmConstants::ProgramTitle(),
+        FHost.Workbench.Window(), TfrmConstants::ProgramTitle(),
         tr("The debug server is not listening, so the script would run without stopping (or "
            "be debugged by whichever program listens on port %1).\n\nStart it with Debug > "
            "Debug Server > Start server, then debug again.")
@@ -534,7 +565,7 @@ void TMainFormDebugCommands::StartInterpreter(const QString &script, const QStri
 
 void TMainFormDebugCommands::acDebugNewSessionExecute()
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (window && CheckListening())
         StartInterpreter(window->File().FFileName, QStringLiteral("tarv"));
 }
@@ -542,12 +573,13 @@ void TMainFormDebugCommands::acDebugNewSessionExecute()
 void TMainFormDebugCommands::acDebugNewSessionParameterExecute()
 {
     // Without a document there is no script to run.
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window || !CheckListening())
         return;
     const QString path = window->File().FFileName;
     QString arguments;
-    if (!Tdlg_arguments::Ask(FMainForm, &FMainForm->SessionFiles().DebugArguments, &arguments))
+    if (!Tdlg_arguments::Ask(FHost.Workbench.Window(),
+                             &FHost.Workbench.SessionFiles().DebugArguments, &arguments))
         return;
     StartInterpreter(path, QStringLiteral("tarv"), arguments);
 }
@@ -556,13 +588,13 @@ void TMainFormDebugCommands::acDebugRunWithoutDebuggerExecute()
 {
     if (!CheckInterpreter())
         return;
-    if (TMainChildForm *window = FMainForm->ActiveDocument())
+    if (TDocumentWindow *window = FHost.Documents.ActiveDocument())
         StartInterpreter(window->File().FFileName, QStringLiteral("nodebug"));
 }
 
 void TMainFormDebugCommands::acDebugRunToCursorExecute()
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window)
         return;
     if (SessionsTag() == 0 && !RunToCursorPending) {
@@ -579,7 +611,7 @@ void TMainFormDebugCommands::acDebugAddWatchExecute()
 {
     bool ok = false;
     const QString text = QInputDialog::getText(
-        FMainForm, TfrmConstants::Text(TMsg::lblAddWatchCaption),
+        FHost.Workbench.Window(), TfrmConstants::Text(TMsg::lblAddWatchCaption),
         TfrmConstants::Text(TMsg::lblAddWatchMsg), QLineEdit::Normal, QString(), &ok);
     if (ok)
         Sessions()->Watches()->AddExpression(text);
@@ -587,7 +619,7 @@ void TMainFormDebugCommands::acDebugAddWatchExecute()
 
 void TMainFormDebugCommands::acDebugToggleBreakpointExecute()
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window)
         return;
     Sessions()->Breakpoints()->ToggleBreakpoint(window->File().FFileName,
@@ -597,10 +629,10 @@ void TMainFormDebugCommands::acDebugToggleBreakpointExecute()
 void TMainFormDebugCommands::acDebugShowExecutionPointExecute()
 {
     if (!ExecutionPointFile.isEmpty())
-        FMainForm->GotoFilePosition(ExecutionPointFile, ExecutionPointLine, true);
+        FHost.Documents.GotoFilePosition(ExecutionPointFile, ExecutionPointLine, true);
 }
 
-void TMainFormDebugCommands::SetRunMark(TMainChildForm *window, int line)
+void TMainFormDebugCommands::SetRunMark(TDocumentWindow *window, int line)
 {
     if (window && line > 0)
         FSynEditManager->SetRunMark(window->EditMemo(), line);
@@ -668,13 +700,13 @@ void TMainFormDebugCommands::acDebugServerRestartExecute()
 
 void TMainFormDebugCommands::btnDebugConfigureClick()
 {
-    FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+    FHost.Workbench.ShowPreferencesPage(QStringLiteral("debugger"));
 }
 
 void TMainFormDebugCommands::btnPageViewDebugClick()
 {
-    if (TMainChildForm *window = FMainForm->ActiveDocument())
-        window->Preview()->btn_debug()->click();
+    if (TDocumentWindow *window = FHost.Documents.ActiveDocument())
+        window->DocumentPreview()->btn_debug()->click();
 }
 
 // --- Sessions ------------------------------------------------------------------------------------
@@ -702,7 +734,8 @@ void TMainFormDebugCommands::WebXdebugServerSessionsSessions(const TXdebugSessio
                 item->setFont(font);
             }
             const int id = session.SessionId;
-            FMainForm->Binder()->Bind(item, this, [sessions, id] { sessions->SelectSession(id); });
+            FHost.Commands.Binder()->Bind(item, this,
+                                          [sessions, id] { sessions->SelectSession(id); });
         }
         if (list.isEmpty())
             TBSessionsContainer->addAction(TfrmConstants::Text(TMsg::lblXdebugNoActiveSession))
@@ -741,7 +774,7 @@ int TMainFormDebugCommands::SessionCount() const
     return Sessions()->SessionCount();
 }
 
-void TMainFormDebugCommands::UpdateEditorMarks(TMainChildForm *window)
+void TMainFormDebugCommands::UpdateEditorMarks(TDocumentWindow *window)
 {
     if (window && !window->File().FIsRemote)
         FSynEditManager->UpdateEditorMarks(window->EditMemo(), window->File().FFileName);
@@ -752,18 +785,18 @@ void TMainFormDebugCommands::DocumentRenamed(const QString &oldName, const QStri
     Sessions()->Breakpoints()->RenameFile(oldName, newName);
 }
 
-void TMainFormDebugCommands::DocumentOpened(TMainChildForm *window)
+void TMainFormDebugCommands::DocumentOpened(TDocumentWindow *window)
 {
     UpdateEditorMarks(window);
     connect(window, &TDocumentWindow::activated, this,
-            [this](TDocumentWindow *w) { UpdateEditorMarks(static_cast<TMainChildForm *>(w)); });
+            [this](TDocumentWindow *w) { UpdateEditorMarks(w); });
     connect(window, &TDocumentWindow::fileNameChanged, this,
             [this](TDocumentWindow *w, const QString &oldName) {
                 // Saved under another name: the breakpoints of the old file follow it.
                 if (!w->File().FIsRemote && QFileInfo(oldName).isAbsolute() &&
                     QFileInfo(w->File().FFileName).isFile())
                     DocumentRenamed(oldName, w->File().FFileName);
-                UpdateEditorMarks(static_cast<TMainChildForm *>(w));
+                UpdateEditorMarks(w);
             });
     window->Gutter()->ToggleBreakpoint = [this, window](int line) {
         Sessions()->Breakpoints()->ToggleBreakpoint(window->File().FFileName, line + 1);

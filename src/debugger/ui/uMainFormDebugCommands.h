@@ -1,6 +1,7 @@
 #pragma once
 
 #include "debugger/uXdebugSessions.h"
+#include "shell/ui/host/uDebugService.h"
 
 #include <QHash>
 #include <QObject>
@@ -12,12 +13,12 @@ class QDockWidget;
 class QMenu;
 class QPoint;
 class QToolButton;
-class TMainChildForm;
-class TMainForm;
+class TDocumentWindow;
 class TMainFormDebugHandlers;
 class TMainFormProfilerCommands;
 class TSettingsStore;
 class TWebXdebugServer;
+struct THost;
 class TXdebugInterpreterRuns;
 class TXdebugSynEditManager;
 class TfrmXdebugBreakpoints;
@@ -30,13 +31,14 @@ class TfrmXdebugWatches;
 
 // The main window's debugger commands (the Debug menu, the Debug toolbar and the document
 // windows' debug drop-down) and the start-up and closing steps that belong to the debugger. The
-// main window creates one and calls these at their moments.
-class TMainFormDebugCommands : public QObject
+// main window creates one and calls these at their moments; it is the debugger's door for the
+// other subsystems.
+class TMainFormDebugCommands : public QObject, public IDebugService
 {
     Q_OBJECT
 
 public:
-    explicit TMainFormDebugCommands(TMainForm *mainForm);
+    TMainFormDebugCommands(THost &host, QObject *parent);
 
     // Makes the commands' actions once the main window's menus exist.
     void CreateCommands();
@@ -61,17 +63,17 @@ public:
     TfrmXdebugEvaluateTip *MadeXdebugEvaluateTip() const { return FEvaluateTip; }
     // For the editors: the expression the hover window shows (empty before it is made), a new
     // evaluation shown at a screen point, and hiding the window unless the mouse is over it.
-    QString EvaluatedExpression() const;
-    void EvaluateAt(const QString &expression, const QPoint &at);
-    void HideEvaluateTip();
+    QString EvaluatedExpression() const override;
+    void EvaluateAt(const QString &expression, const QPoint &at) override;
+    void HideEvaluateTip() override;
     // The Evaluate window's expression and history, which a project keeps; saving leaves both
     // as they are while the window is not made.
-    void RestoreEvaluateState(const QString &expression, const QStringList &history);
-    void SaveEvaluateState(QString *expression, QStringList *history) const;
+    void RestoreEvaluateState(const QString &expression, const QStringList &history) override;
+    void SaveEvaluateState(QString *expression, QStringList *history) const override;
 
     // The debugger listener and its session registry.
     TWebXdebugServer *WebXdebugServer() const { return FServer; }
-    TXdebugSessions *Sessions() const;
+    TXdebugSessions *Sessions() const override;
     TXdebugSynEditManager *SynEditManager() const { return FSynEditManager; }
     TMainFormDebugHandlers *Handlers() const { return FHandlers; }
     TMainFormProfilerCommands *Profiler() const { return FProfiler; }
@@ -125,15 +127,15 @@ public:
     // The interpreters the debugger started that still run.
     TXdebugInterpreterRuns *InterpreterRuns() const { return FRuns; }
     // The number of live debugging sessions.
-    int SessionCount() const;
+    int SessionCount() const override;
     // The number the sessions menu was last built for (0: no session).
     int SessionsTag() const;
     // The breakpoint marks of a document window's editor.
-    void UpdateEditorMarks(TMainChildForm *window);
+    void UpdateEditorMarks(TDocumentWindow *window);
     // A document was saved under another name: its breakpoints follow it.
     void DocumentRenamed(const QString &oldName, const QString &newName);
     // The execution mark on a line of a document window's editor.
-    void SetRunMark(TMainChildForm *window, int line);
+    void SetRunMark(TDocumentWindow *window, int line) override;
 
     // The interpreter the debugger runs, looked up on the PATH when it is a bare name; empty when
     // there is none.
@@ -147,15 +149,19 @@ public:
                           const QString &profilerOutputFolder = QString());
     // Starts the debugging interpreter hidden, its output discarded, without waiting for it:
     // program, arguments, working folder (empty: none) and the variables added to its
-    // environment ("NAME=value"). It is ended when the program closes. Tests put a recorder here.
-    std::function<void(const QString &program, const QStringList &arguments,
-                       const QString &workingFolder, const QStringList &environment)>
-        StartProcess;
+    // environment ("NAME=value"). It is ended when the program closes.
+    void StartProcess(const QString &program, const QStringList &arguments,
+                      const QString &workingFolder, const QStringList &environment);
     // Starts a program of the user's (the profile viewer) the same way, left running when the
     // program closes.
-    std::function<void(const QString &program, const QStringList &arguments,
-                       const QString &workingFolder, const QStringList &environment)>
-        StartViewer;
+    void StartViewer(const QString &program, const QStringList &arguments,
+                     const QString &workingFolder, const QStringList &environment);
+    // What starts the interpreter and the viewer in place of the two above; tests put a recorder
+    // here.
+    using TStarter =
+        std::function<void(const QString &program, const QStringList &arguments,
+                           const QString &workingFolder, const QStringList &environment)>;
+    void SetStarters(TStarter interpreter, TStarter viewer);
 
     // Where the last break was; empty and 0 when there is none.
     QString ExecutionPointFile;
@@ -173,7 +179,7 @@ private:
     QAction *action(const char *name, const QString &caption, const QKeySequence &key,
                     void (TMainFormDebugCommands::*handler)());
     void fillSessionsMenu(QMenu *menu);
-    void DocumentOpened(TMainChildForm *window);
+    void DocumentOpened(TDocumentWindow *window);
     // The marks of every document window of the breakpoint's file; while the breakpoints follow
     // their moved marks, once that is over.
     void BreakpointsChanged(TXdebugBreakpoint *breakpoint);
@@ -183,7 +189,7 @@ private:
     // The listener takes sessions from this computer and from the web server the settings name.
     void applyAllowedHosts(const TSettingsStore &settings);
 
-    TMainForm *FMainForm;
+    THost &FHost;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     TWebXdebugServer *FServer;
@@ -194,6 +200,9 @@ private:
     TMainFormDebugHandlers *FHandlers = nullptr;
     TMainFormProfilerCommands *FProfiler = nullptr;
     QHash<QString, QAction *> FActions;
+    // Set by tests only; unset, the two start as said above.
+    TStarter FStartInterpreter;
+    TStarter FStartViewer;
     QAction *FRunItem = nullptr;
     bool FMarksPending = false;
     TfrmXdebugBreakpoints *FBreakpoints = nullptr;

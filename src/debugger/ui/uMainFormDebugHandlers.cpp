@@ -1,8 +1,5 @@
 #include "debugger/ui/uMainFormDebugHandlers.h"
 
-#include "app/document/MainCld.h"
-#include "app/document/MainCldPreview.h"
-#include "app/mainform/Main.h"
 #include "debugger/uXdebugOutputPage.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmXdebugBreakpoints.h"
@@ -17,81 +14,74 @@
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
 
 #include <utility>
 
-TMainFormDebugHandlers::TMainFormDebugHandlers(TMainForm *mainForm, TMainFormDebugCommands *debug)
-    : QObject(debug), FMainForm(mainForm), FDebug(debug)
+TMainFormDebugHandlers::TMainFormDebugHandlers(THost &host, TMainFormDebugCommands *debug)
+    : QObject(debug), FHost(host), FDebug(debug)
 {
     TWebXdebugServer *server = debug->WebXdebugServer();
-    server->SetOnFatalError(
-        [this](QObject *, const QString &message) { WebXdebugServerFatalError(message); });
-    server->SetOnServerStart([this](QObject *) { WebXdebugServerServerStart(); });
-    server->SetOnServerStop([this](QObject *) { WebXdebugServerServerStop(); });
+    connect(server, &TWebXdebugServer::OnFatalError, this,
+            &TMainFormDebugHandlers::WebXdebugServerFatalError);
+    connect(server, &TWebXdebugServer::OnServerStart, this,
+            &TMainFormDebugHandlers::WebXdebugServerServerStart);
+    connect(server, &TWebXdebugServer::OnServerStop, this,
+            &TMainFormDebugHandlers::WebXdebugServerServerStop);
+    using S = TXdebugSessions;
+    using H = TMainFormDebugHandlers;
     TXdebugSessions *s = debug->Sessions();
-    s->OnSessions = [this](QObject *, const TXdebugSessionsList &list, int activeId) {
-        WebXdebugServerSessionsSessions(list, activeId);
-    };
-    s->OnSessionStart = [this](QObject *, const QString &name, const QString &file,
-                               QObject *&userData) {
-        WebXdebugServerSessionsSessionStart(name, file);
-        // Every later event of the session carries no user data.
-        userData = nullptr;
-    };
-    s->OnSessionEnd = [this](QObject *, const QString &name) {
-        WebXdebugServerSessionsSessionEnd(name);
-    };
-    s->OnBreak = [this](QObject *, const QString &file, int line, const QString &type,
-                        const QString &message) {
-        WebXdebugServerSessionsBreak(file, line, type, message);
-    };
-    s->OnContinue = [this](QObject *) { WebXdebugServerSessionsContinue(); };
-    s->OnCallStack = [this](QObject *, const IXMLResponseStackType &stack) {
+    connect(s, &S::OnSessions, this, &H::WebXdebugServerSessionsSessions);
+    connect(s, &S::OnSessionStart, this, &H::WebXdebugServerSessionsSessionStart);
+    connect(s, &S::OnSessionEnd, this, &H::WebXdebugServerSessionsSessionEnd);
+    connect(s, &S::OnBreak, this, &H::WebXdebugServerSessionsBreak);
+    connect(s, &S::OnContinue, this, &H::WebXdebugServerSessionsContinue);
+    connect(s, &S::OnCallStack, this, [this](const IXMLResponseStackType &stack) {
         if (FDebug->frmXdebugCallStack())
             FDebug->frmXdebugCallStack()->ShowCallStack(&stack);
-    };
-    s->OnContextNames = [this](QObject *, const IXMLResponseContextNamesType &names) {
+    });
+    connect(s, &S::OnContextNames, this, [this](const IXMLResponseContextNamesType &names) {
         if (FDebug->frmXdebugContextVariables())
             FDebug->frmXdebugContextVariables()->SetContextNames(&names);
-    };
-    s->OnContext = [this](QObject *, const IXMLResponseContextType &context) {
+    });
+    connect(s, &S::OnContext, this, [this](const IXMLResponseContextType &context) {
         if (FDebug->frmXdebugContextVariables())
             FDebug->frmXdebugContextVariables()->AddContext(context);
-    };
-    s->OnWatches = [this](QObject *, const IXMLPropertyType *property, const QString &expression) {
-        TfrmXdebugWatches *watches = FDebug->frmXdebugWatches();
-        if (!watches)
-            return;
-        if (property)
-            watches->ShowWatchValue(*property, expression);
-        else
-            watches->ResetWatches();
-    };
-    s->OnRequestError = [this](QObject *, const TXdebugRequestError &error) {
-        WebXdebugServerSessionsRequestError(error);
-    };
-    s->OnEvaluate = [this](QObject *, int id, const IXMLPropertyType &property) {
-        WebXdebugServerSessionsEvaluate(id, property);
-    };
-    s->OnProperty = [this](QObject *, int id, const IXMLPropertyType &property) {
+    });
+    connect(s, &S::OnWatches, this,
+            [this](const IXMLPropertyType *property, const QString &expression) {
+                TfrmXdebugWatches *watches = FDebug->frmXdebugWatches();
+                if (!watches)
+                    return;
+                if (property)
+                    watches->ShowWatchValue(*property, expression);
+                else
+                    watches->ResetWatches();
+            });
+    connect(s, &S::OnRequestError, this, &H::WebXdebugServerSessionsRequestError);
+    connect(s, &S::OnEvaluate, this, &H::WebXdebugServerSessionsEvaluate);
+    connect(s, &S::OnProperty, this, [this](int id, const IXMLPropertyType &property) {
         if (auto *w = FDebug->frmXdebugContextVariables())
             w->ShowPage(id, property);
-    };
-    s->OnStdout = [this](QObject *, const QString &, const QString &stream, bool done) {
+    });
+    connect(s, &S::OnStdout, this, [this](const QString &, const QString &stream, bool done) {
         WebXdebugServerSessionsStdout(stream, done);
-    };
-    s->OnRefused = [this](const QString &message) { log(message); };
-    s->OnCanAccept = [this](QObject *, const QString &, bool &) {
-        // The accept flag is left as it is.
-        FDebug->Profiler()->WebXdebugServerSessionsCanAccept();
-    };
+    });
+    connect(s, &S::OnRefused, this, &H::log);
+    // A connection arrives: the profiler notes what its folder holds.
+    connect(s, &S::OnCanAccept, FDebug->Profiler(),
+            &TMainFormProfilerCommands::WebXdebugServerSessionsCanAccept);
 }
 
 void TMainFormDebugHandlers::log(const QString &text)
@@ -108,9 +98,10 @@ void TMainFormDebugHandlers::WebXdebugServerFatalError(const QString &AErrorMsg)
         // Where the user sees it, without a dialog taking the keyboard at start-up, and beside
         // the document's position, state and encoding rather than over them.
         if (!FStartFailure) {
-            FStartFailure = new QLabel(FMainForm->statusBar());
+            QStatusBar *bar = FHost.Workbench.Window()->statusBar();
+            FStartFailure = new QLabel(bar);
             FStartFailure->setObjectName(QStringLiteral("DebugServerFailureLabel"));
-            FMainForm->statusBar()->addPermanentWidget(FStartFailure);
+            bar->addPermanentWidget(FStartFailure);
         }
         FStartFailure->setText(text);
         FStartFailure->setToolTip(text);
@@ -122,7 +113,7 @@ void TMainFormDebugHandlers::WebXdebugServerFatalError(const QString &AErrorMsg)
         return;
     // Not modal: the listener reports from its own events, which must not wait for the user.
     auto *box = new QMessageBox(QMessageBox::Critical, TfrmConstants::ProgramTitle(), text,
-                                QMessageBox::Ok, FMainForm);
+                                QMessageBox::Ok, FHost.Workbench.Window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
@@ -185,8 +176,8 @@ void TMainFormDebugHandlers::setRunCaption(const QString &caption)
 void TMainFormDebugHandlers::WebXdebugServerSessionsSessionStart(const QString &ASessionName,
                                                                  const QString &AFilename)
 {
-    if (TMainChildForm *window = FMainForm->ActiveDocument())
-        window->Preview()->btn_editClick();
+    if (TDocumentWindow *window = FHost.Documents.ActiveDocument())
+        window->DocumentPreview()->btn_editClick();
     log(TfrmConstants::Text(TMsg::lblXdebugSession) + QStringLiteral(" \"%1\" ").arg(ASessionName) +
         TfrmConstants::Text(TMsg::lblXdebugSession3) + QLatin1Char(' ') + AFilename);
     if (FDebug->RunToCursorPending) {
@@ -213,14 +204,14 @@ void TMainFormDebugHandlers::WebXdebugServerSessionsBreak(const QString &AFilena
     log(TfrmConstants::Text(TMsg::lblXdebug4) + QLatin1Char(' ') + AFilename +
         TfrmConstants::Text(TMsg::lblXdebug5) + QStringLiteral(" %1 ").arg(ALineno) +
         TfrmConstants::Text(TMsg::lblXdebug6));
-    FMainForm->raise();
-    FMainForm->activateWindow();
+    FHost.Workbench.Window()->raise();
+    FHost.Workbench.Window()->activateWindow();
     // A file that cannot be opened leaves the editor as it is; the point is kept all the same.
-    if (FMainForm->GotoFilePosition(AFilename, ALineno, true)) {
+    if (FHost.Documents.GotoFilePosition(AFilename, ALineno, true)) {
         // A window still showing its page (an earlier run's output) shows the line instead.
-        TMainChildForm *window = FMainForm->ActiveDocument();
-        if (window && window->Preview()->PreviewShown())
-            window->Preview()->btn_editClick();
+        TDocumentWindow *window = FHost.Documents.ActiveDocument();
+        if (window && window->DocumentPreview()->PreviewShown())
+            window->DocumentPreview()->btn_editClick();
     }
     FDebug->ExecutionPointFile = AFilename;
     FDebug->ExecutionPointLine = ALineno;
@@ -246,7 +237,8 @@ void TMainFormDebugHandlers::showWarnings()
 {
     QPointer<TMainFormDebugHandlers> alive(this);
     while (alive && !FWarnings.isEmpty()) {
-        QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(), FWarnings.first());
+        QMessageBox::warning(FHost.Workbench.Window(), TfrmConstants::ProgramTitle(),
+                             FWarnings.first());
         if (alive)
             FWarnings.removeFirst();
     }
@@ -318,15 +310,15 @@ void TMainFormDebugHandlers::BreakpointsChanged()
 void TMainFormDebugHandlers::WebXdebugServerSessionsStdout(const QString &AStream, bool ADone)
 {
     if (!ADone || Closing ||
-        !FMainForm->Settings().Checked(QStringLiteral("chkxDebugShowOutput.Checked")))
+        !FHost.Workbench.Settings().Checked(QStringLiteral("chkxDebugShowOutput.Checked")))
         return;
     // A session that printed nothing (an engine that only announced itself and went) has no
     // page to show: the document stays as it is.
     if (AStream.isEmpty())
         return;
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window)
         return;
     mXdebugOutput = XdebugOutputPage(AStream);
-    window->Preview()->ShowDebugOutput(mXdebugOutput);
+    window->DocumentPreview()->ShowDebugOutput(mXdebugOutput);
 }

@@ -9,8 +9,8 @@
 
 class QLabel;
 class QMessageBox;
-class TMainForm;
 class TMainFormDebugCommands;
+struct THost;
 
 // What the main window does with the debugger's events: the event log, the sessions menu, the
 // look of Debug, the execution point, the debugger windows' contents, and the page a debugged
@@ -20,7 +20,7 @@ class TMainFormDebugHandlers : public QObject
     Q_OBJECT
 
 public:
-    TMainFormDebugHandlers(TMainForm *mainForm, TMainFormDebugCommands *debug);
+    TMainFormDebugHandlers(THost &host, TMainFormDebugCommands *debug);
 
     void WebXdebugServerFatalError(const QString &AErrorMsg);
     // Set while the listener the program starts on its own is starting: a port already taken
@@ -61,7 +61,7 @@ private:
     void queueWarning(const QString &text);
     void showWarnings();
 
-    TMainForm *FMainForm;
+    THost &FHost;
     TMainFormDebugCommands *FDebug;
     // Warnings of breaks not yet answered, the one shown first.
     QStringList FWarnings;

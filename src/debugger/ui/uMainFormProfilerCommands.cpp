@@ -1,23 +1,27 @@
 #include "debugger/ui/uMainFormProfilerCommands.h"
 
-#include "app/document/MainCld.h"
-#include "app/document/MainCldPreview.h"
-#include "app/mainform/Main.h"
-#include "app/mainform/uArgumentsDialog.h"
 #include "debugger/ui/frmSelectProfileSession.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uDocumentFile.h"
+#include "shell/settings/uUserData.h"
 #include "shell/uPhpRun.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
+#include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
 #include <QDir>
+#include <QMainWindow>
 #include <QMessageBox>
 
-TMainFormProfilerCommands::TMainFormProfilerCommands(TMainForm *mainForm,
-                                                     TMainFormDebugCommands *debug)
-    : QObject(debug), FMainForm(mainForm), FSettings(mainForm->Settings()), FDebug(debug)
+TMainFormProfilerCommands::TMainFormProfilerCommands(THost &host, TMainFormDebugCommands *debug)
+    : QObject(debug), FHost(host), FSettings(host.Workbench.Settings()), FDebug(debug)
 {}
 
 void TMainFormProfilerCommands::CreateCommands()
@@ -41,21 +45,21 @@ void TMainFormProfilerCommands::CreateCommands()
          &P::btnDebugWinCacheGrindClick, true},
     };
     for (const auto &row : rows) {
-        auto *a = new QAction(tr(row.caption), FMainForm);
+        auto *a = new QAction(tr(row.caption), FHost.Workbench.Window());
         a->setObjectName(QLatin1String(row.name));
         if (*row.key) {
             a->setShortcut(QKeySequence(QLatin1String(row.key)));
             a->setShortcutContext(Qt::WindowShortcut);
-            FMainForm->addAction(a);
+            FHost.Commands.AddWindowAction(a);
         }
-        FMainForm->Binder()->Bind(a, this, row.handler);
+        FHost.Commands.Binder()->Bind(a, this, row.handler);
         (row.menu ? FMenuItems : FToolbarItems).append(a);
     }
 }
 
-QString TMainFormProfilerCommands::UserTmpFolder()
+QString TMainFormProfilerCommands::UserTmpFolder() const
 {
-    return TMainForm::UserDataFolder() + QStringLiteral("tmp/");
+    return FHost.Workbench.UserDataFolder() + QStringLiteral("tmp/");
 }
 
 QString TMainFormProfilerCommands::ProfilerOutputFolder() const
@@ -80,7 +84,7 @@ TProfileFileList TMainFormProfilerCommands::ListProfileFiles() const
 
 void TMainFormProfilerCommands::acDebugProfilingExecute()
 {
-    if (FMainForm->ActiveDocument() && FDebug->CheckDocumentForDebugging())
+    if (FHost.Documents.ActiveDocument() && FDebug->CheckDocumentForDebugging())
         acDebugProfilingRunExecute();
 }
 
@@ -88,15 +92,16 @@ void TMainFormProfilerCommands::startProfiling(bool withParameters)
 {
     if (!FDebug->CheckInterpreter())
         return;
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     // The run's end is known from its debugging session: without a listener it never comes.
     if (!window || !FDebug->CheckListening())
         return;
-    window->Preview()->btn_editClick();
+    window->DocumentPreview()->btn_editClick();
     const QString path = window->File().FFileName;
     QString arguments;
     if (withParameters &&
-        !Tdlg_arguments::Ask(FMainForm, &FMainForm->SessionFiles().DebugArguments, &arguments))
+        !Tdlg_arguments::Ask(FHost.Workbench.Window(),
+                             &FHost.Workbench.SessionFiles().DebugArguments, &arguments))
         return;
     // The profiling run is a debugging session too, under no key of its own.
     FDebug->StartInterpreter(path, QString(), arguments, false, ProfilerOutputFolder());
@@ -115,7 +120,7 @@ void TMainFormProfilerCommands::acDebugProfilingParameterExecute()
 
 void TMainFormProfilerCommands::viewerNotFound()
 {
-    QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(),
+    QMessageBox::warning(FHost.Workbench.Window(), TfrmConstants::ProgramTitle(),
                          TfrmConstants::Text(TMsg::lblWinCacheGrindNotFound) +
                              QStringLiteral("\n\n") +
                              TfrmConstants::Text(TMsg::lblWinCacheGrindNotFound2));
@@ -149,7 +154,7 @@ void TMainFormProfilerCommands::WMOfferProfileFiles()
     const TProfileFileList list = ListProfileFiles();
     const QList<TProfileFile> fresh = list.NewSince(ProfileFileSnapshot);
     int index = -1;
-    if (fresh.isEmpty() || !SelectProfileFile(fresh, index, FMainForm))
+    if (fresh.isEmpty() || !SelectProfileFile(fresh, index, FHost.Workbench.Window()))
         return;
     const QString viewer = ViewerPath();
     if (viewer.isEmpty()) {

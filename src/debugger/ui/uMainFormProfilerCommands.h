@@ -7,9 +7,9 @@
 #include <QStringList>
 
 class QAction;
-class TMainForm;
 class TSettingsStore;
 class TMainFormDebugCommands;
+struct THost;
 
 // The profiler commands: the active document runs with the Xdebug profiler on (as a debugging
 // session too); once the last session has ended, the profile files the run left are offered and
@@ -19,7 +19,7 @@ class TMainFormProfilerCommands : public QObject
     Q_OBJECT
 
 public:
-    TMainFormProfilerCommands(TMainForm *mainForm, TMainFormDebugCommands *debug);
+    TMainFormProfilerCommands(THost &host, TMainFormDebugCommands *debug);
 
     void CreateCommands();
     // The Debug menu's profiler items and the Debug toolbar's.
@@ -43,7 +43,7 @@ public:
     // The profile files the folders hold now.
     TProfileFileList ListProfileFiles() const;
     // The user data folder's "tmp", with a trailing "/".
-    static QString UserTmpFolder();
+    QString UserTmpFolder() const;
     // Where the profiler writes: the setting, or the user data folder's "tmp" (made when
     // missing).
     QString ProfilerOutputFolder() const;
@@ -57,7 +57,7 @@ private:
     void startProfiling(bool withParameters);
     void viewerNotFound();
 
-    TMainForm *FMainForm;
+    THost &FHost;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     TMainFormDebugCommands *FDebug;

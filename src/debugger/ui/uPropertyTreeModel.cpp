@@ -153,7 +153,8 @@ QVariant TPropertyTreeModel::data(const QModelIndex &index, int role) const
     QString text;
     switch (index.column()) {
     case 0:
-        text = role != Qt::EditRole && NameDisplay ? NameDisplay(node->Data.Name) : node->Data.Name;
+        text =
+            role != Qt::EditRole && FNameDisplay ? FNameDisplay(node->Data.Name) : node->Data.Name;
         break;
     case 1:
         text = node->Data.Type;
@@ -177,8 +178,7 @@ bool TPropertyTreeModel::setData(const QModelIndex &index, const QVariant &value
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    if (OnEdited)
-        OnEdited(index, value.toString());
+    emit OnEdited(index, value.toString());
     return true;
 }
 
@@ -187,7 +187,7 @@ Qt::ItemFlags TPropertyTreeModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (CanEdit && CanEdit(index))
+    if (FEditable && FEditable(index))
         result |= Qt::ItemIsEditable;
     return result;
 }

@@ -41,11 +41,15 @@ public:
     QModelIndex IndexOf(const TPropertyTreeNode *node, int column = 0) const;
 
     // How the Name column shows a name; unset: whole.
-    std::function<QString(const QString &name)> NameDisplay;
+    void SetNameDisplay(std::function<QString(const QString &name)> display)
+    {
+        FNameDisplay = std::move(display);
+    }
     // Which cells can be edited in place; unset: none.
-    std::function<bool(const QModelIndex &index)> CanEdit;
-    // A cell edited in place; the model itself keeps what the handler leaves.
-    std::function<void(const QModelIndex &index, const QString &text)> OnEdited;
+    void SetEditable(std::function<bool(const QModelIndex &index)> editable)
+    {
+        FEditable = std::move(editable);
+    }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -57,10 +61,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+signals:
+    // A cell edited in place; the model itself keeps what the receiver leaves.
+    void OnEdited(const QModelIndex &index, const QString &text);
+
 private:
     TPropertyTreeNode *ownerOf(const QModelIndex &parent) const;
     int childCount(const TPropertyTreeNode *node) const;
 
     TPropertyTree FTree;
     QStringList FHeaders;
+    std::function<QString(const QString &name)> FNameDisplay;
+    std::function<bool(const QModelIndex &index)> FEditable;
 };

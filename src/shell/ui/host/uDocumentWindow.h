@@ -83,6 +83,8 @@ public:
     // Writes the text to a copy (a preview's, a run's): whole or not at all, without waiting
     // for the disk to hold it.
     virtual bool SaveDocumentCopy(const QString &fileName, QString *error) = 0;
+    // Saves under its name, or asks for one (Save As) for a new document; false when not saved.
+    virtual bool actSave() = 0;
     virtual TReplaceAction EditMemoReplaceText(const QString &search, const QString &replace,
                                                int line, int column) = 0;
 

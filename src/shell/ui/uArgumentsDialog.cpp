@@ -1,4 +1,4 @@
-#include "app/mainform/uArgumentsDialog.h"
+#include "shell/ui/uArgumentsDialog.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
