@@ -1022,6 +1022,11 @@ TMainChildForm::TReplaceAction TMainChildForm::EditMemoReplaceText(const QString
     return FKeys->EditMemoReplaceText(search, replace, line, column);
 }
 
+void TMainChildForm::WrapSelection(const QString &opening, const QString &closing)
+{
+    TMainEditCommands::WrapSelection(FEditMemo, opening, closing);
+}
+
 // The document window's highlighter choice: the checked item, the highlighter attached to the
 // editor, and the item's colour scheme.
 

@@ -69,6 +69,7 @@ public:
 
     TReplaceAction EditMemoReplaceText(const QString &search, const QString &replace, int line,
                                        int column) override;
+    void WrapSelection(const QString &opening, const QString &closing) override;
 
     // --- State display ---
     // Shows the window as the active one (status bar, commands, code manager) when its
@@ -98,7 +99,7 @@ public:
 
     // --- Saving ---
     TMainCldSave *Saving() const { return FSave; }
-    bool actSave();
+    bool actSave() override;
     bool actSaveAs();
     bool SaveDocumentToFile(const QString &fileName, QString *error) override;
     bool SaveDocumentAs(const QString &path);

@@ -43,7 +43,11 @@ void TMainForm::CreateCommandOwners()
     FProjectCommands = new TMainFormProjectCommands(this);
     FDebugCommands = new TMainFormDebugCommands(this);
     FAuthoringCommands = new TMainFormAuthoringCommands(this);
-    FToolCommands = new TMainFormToolCommands(this);
+    FToolCommands = new TMainFormToolCommands(*FHost, this);
+    FHost->Authoring = FAuthoringCommands;
+    FHost->Code = FCodeCommands;
+    FHost->Projects = FProjectCommands;
+    FHost->Tools = FToolCommands;
 }
 
 void TMainForm::CreateSubsystemCommands()

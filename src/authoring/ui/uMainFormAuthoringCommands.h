@@ -3,6 +3,7 @@
 #include "authoring/uAutoCompleteList.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDeferredPanel.h"
+#include "shell/ui/host/uAuthoringService.h"
 
 #include <QComboBox>
 #include <QObject>
@@ -24,7 +25,7 @@ class TSynAutoComplete;
 
 // The main window's commands and start-up and closing steps that belong to the authoring aids
 // subsystem. The main window creates one and calls these at their moments.
-class TMainFormAuthoringCommands : public QObject
+class TMainFormAuthoringCommands : public QObject, public IAuthoringService
 {
     Q_OBJECT
 
@@ -55,7 +56,7 @@ public:
 
     // Reads "autocomplete.xml" of the user data folder again and gives its entries to every
     // document window's auto-completion.
-    void actLoadAutoCompleteExecute();
+    void actLoadAutoCompleteExecute() override;
     // Gives the open documents' completion this list, as read from the user's file.
     void SetAutoCompleteItems(const TItemList &entries);
     // The auto-complete definition text of the entries of "autocomplete.xml".

@@ -83,6 +83,11 @@ TMainFormCodeCommands::~TMainFormCodeCommands()
     delete FCompletionHooks;
 }
 
+TWebCodeManager *TMainFormCodeCommands::CodeManager() const
+{
+    return FMainForm->CodeManager();
+}
+
 void TMainFormCodeCommands::CreateSyntaxCheckWindow()
 {
     FSyntaxCheckWindow = new TfrmWebSyntaxCheck(FMainForm);

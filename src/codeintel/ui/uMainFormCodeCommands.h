@@ -4,6 +4,7 @@
 #include "codeintel/beautifier/uCodeFormatOptions.h"
 #include "codeintel/beautifier/uWebCodeFormat.h"
 #include "codeintel/insight/uCodeInsight.h"
+#include "shell/ui/host/uCodeService.h"
 
 #include <QObject>
 
@@ -31,7 +32,7 @@ class TfrmWebSyntaxCheck;
 
 // The main window's commands and start-up and closing steps that belong to the code intelligence
 // subsystem. The main window creates one and calls these at their moments.
-class TMainFormCodeCommands : public QObject
+class TMainFormCodeCommands : public QObject, public ICodeService
 {
     Q_OBJECT
 
@@ -48,9 +49,10 @@ public:
     // Saves the beautifier profiles to their file; false with the system's reason in *error when
     // it could not be written.
     bool SaveCodeFormatProfiles(QString *error = nullptr);
-    IXMLCodeFormatType *CodeFormat() const { return FCodeFormat.get(); }
+    TWebCodeManager *CodeManager() const override;
+    IXMLCodeFormatType *CodeFormat() const override { return FCodeFormat.get(); }
     // The beautifier, scanning with the main window's HTML highlighter.
-    TWebCodeFormat *WebCodeFormat() const { return FWebCodeFormat.get(); }
+    TWebCodeFormat *WebCodeFormat() const override { return FWebCodeFormat.get(); }
     // The completion, code explorer and completion timer settings into the code manager.
     void ApplyCompletionSettings(const TSettingsStore &settings);
     // The delay lists of the completion settings: "250", "500", then "1000" to "10000" in steps
@@ -64,7 +66,7 @@ public:
     // ---- declarations
     // Jumps to the declaration of the name: a single match at once, several through "Jump to
     // Declaration", none not at all.
-    void GotoDeclaration(const QString &name);
+    void GotoDeclaration(const QString &name) override;
     // "Jump to Declaration" over all parsed files with the kinds (1 functions, 2 classes and
     // interfaces, 4 constants, 8 variables) and the file (empty: every file) preset.
     void ShowDeclarations(quint8 kindFlags, const QString &fileName);
@@ -117,7 +119,7 @@ public:
     // 250 ms after it starts, the parameter hint of the call at the caret shows (with the
     // ToolTip setting on); the code library starts it after inserting a function.
     QTimer *TimerCodeHint() const { return FTimerCodeHint; }
-    void StartCodeHint();
+    void StartCodeHint() override;
     void TimerCodeHintTimer();
     void TimerSynTimer();
     // "Configure..." of the code explorer: the preferences at the code explorer's page.

@@ -161,7 +161,7 @@ void Tdlg_printpreview::btnSettingsClick()
 {
     Tdlg_preferences::OpenAtFlags |= Tdlg_preferences::OpenAtPrint;
     {
-        Tdlg_preferences dialog(FForm, this);
+        Tdlg_preferences dialog(FForm->Host(), this);
         dialog.OpenedFromPrintPreview = true;
         dialog.exec();
     }

@@ -80,8 +80,12 @@ public:
     virtual void AddTempFile(const QString &path) = 0;
     virtual QByteArray WriteDocumentToStream(qsizetype *unmappable = nullptr) = 0;
     virtual bool SaveDocumentToFile(const QString &fileName, QString *error) = 0;
+    // File > Save: the document under its name (Save As when it has none); false when not saved.
+    virtual bool actSave() = 0;
     virtual TReplaceAction EditMemoReplaceText(const QString &search, const QString &replace,
                                                int line, int column) = 0;
+    // The selection (or the caret) wrapped in the two texts as one undoable edit.
+    virtual void WrapSelection(const QString &opening, const QString &closing) = 0;
 
     // The editor's context menu commands: an inline item at the caret (0 todo PHP, 1 todo HTML,
     // 2 bug PHP, 3 bug HTML), the search marks cleared, and the word at the caret looked up with

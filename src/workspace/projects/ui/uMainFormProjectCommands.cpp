@@ -15,12 +15,15 @@
 #include "shell/ui/host/uMainStatusBar.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
+#include "workspace/projects/ui/uFileBrowserPanel.h"
+#include "workspace/projects/ui/uFolderBrowser.h"
 #include "workspace/projects/ui/uOpenProjectFileForm.h"
 #include "workspace/projects/ui/uProjectLoadDialog.h"
 #include "workspace/projects/ui/uProjectManagerForm.h"
 #include "workspace/projects/ui/uProjectPanel.h"
 #include "workspace/search/ui/frmSearchReplace.h"
 #include "workspace/search/ui/uMainFormSearchCommands.h"
+#include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -312,6 +315,20 @@ QStringList TMainFormProjectCommands::ActiveProjectFolders() const
     folders += source.LibraryFolders;
     folders.removeAll(QString());
     return folders;
+}
+
+QString TMainFormProjectCommands::ProjectBrowserRoot() const
+{
+    const TFolderBrowser *browser = Panel ? Panel->FolderBrowser() : nullptr;
+    return browser ? browser->RootPath() : QString();
+}
+
+QString TMainFormProjectCommands::FileBrowserRoot() const
+{
+    const TMainFormWorkspaceCommands *workspace = FMainForm->WorkspaceCommands();
+    const TFolderBrowser *browser =
+        workspace && workspace->FileBrowser ? workspace->FileBrowser->FolderBrowser() : nullptr;
+    return browser ? browser->RootPath() : QString();
 }
 
 // --- Loading and unloading ---------------------------------------------------------------------

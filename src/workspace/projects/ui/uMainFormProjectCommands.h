@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codeintel/ProjectFilter.h"
+#include "shell/ui/host/uProjectService.h"
 #include "workspace/projects/uProjects.h"
 
 #include <QListWidget>
@@ -23,7 +24,7 @@ class TProjectPanel;
 // history to the debugger), the project lists of the start page, the Projects overview and the
 // Project menu, and the two status bar labels that point at folders. Only LoadProject and
 // UnloadProject change the current project.
-class TMainFormProjectCommands : public QObject
+class TMainFormProjectCommands : public QObject, public IProjectService
 {
     Q_OBJECT
 
@@ -43,11 +44,13 @@ public:
     bool SaveProjectsDocument(QString *error = nullptr);
     IXMLProjectsType *Projects() const { return FProjects.get(); }
     // The current project; a null view when none is current.
-    IXMLProjectType Project() const { return FProject; }
-    bool HasProject() const { return !FProject.IsNull(); }
-    TProjectFilterClass &ProjectFilter() { return FProjectFilter; }
+    IXMLProjectType Project() const override { return FProject; }
+    bool HasProject() const override { return !FProject.IsNull(); }
+    TProjectFilterClass &ProjectFilter() override { return FProjectFilter; }
     // The root folder and library folders of the current project; empty without one.
-    QStringList ActiveProjectFolders() const;
+    QStringList ActiveProjectFolders() const override;
+    QString ProjectBrowserRoot() const override;
+    QString FileBrowserRoot() const override;
 
     // Makes the project current: the previous one is unloaded, the filter loaded, the folders
     // walked behind the wait dialog, then the debugger's state and the lists follow. Cancel
