@@ -100,6 +100,7 @@ public:
     // --- Saving ---
     TMainCldSave *Saving() const { return FSave; }
     bool actSave() override;
+    bool PrintDocument(TDocumentPrinter *printer, int selectedOnly = -1) override;
     bool actSaveAs();
     bool SaveDocumentToFile(const QString &fileName, QString *error) override;
     bool SaveDocumentAs(const QString &path);

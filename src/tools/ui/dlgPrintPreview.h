@@ -12,8 +12,8 @@ class QPrintPreviewWidget;
 class QPrinter;
 class QToolBar;
 class TDocumentPrinter;
-class TMainChildForm;
-class TMainForm;
+class TDocumentWindow;
+struct THost;
 
 // The print preview of the active document: pages through it, zooms with the mouse, prints the
 // whole document or the selection, and opens the print settings.
@@ -22,7 +22,7 @@ class Tdlg_printpreview : public QDialog
     Q_OBJECT
 
 public:
-    Tdlg_printpreview(TMainForm *form, TMainChildForm *window);
+    Tdlg_printpreview(THost &host, TDocumentWindow *window);
     ~Tdlg_printpreview() override;
 
     QPrintPreviewWidget *SynEditPrintPreview1;
@@ -62,8 +62,8 @@ private:
     void setRange(bool selected);
     void paintRequested(QPrinter *printer);
 
-    TMainForm *FForm;
-    TMainChildForm *FWindow;
+    THost &FHost;
+    TDocumentWindow *FWindow;
     std::unique_ptr<TDocumentPrinter> FPrinter;
     QWidget *FView = nullptr;
     bool FSelectedOnly = false;

@@ -9,7 +9,6 @@ class QsciScintilla;
 class TMainChildForm;
 class TMainForm;
 
-
 // Sets the printer and the editor up from the print settings and the document, prints it (the
 // selected lines when `selectedOnly` is 1, or for -1 when there is a selection) and puts the
 // editor back as it was.

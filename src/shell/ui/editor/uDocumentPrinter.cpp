@@ -73,4 +73,3 @@ bool TDocumentPrinter::PrintDocument(QsciScintilla *editor, int fromLine, int to
     painter.end();
     return ok;
 }
-

@@ -5,6 +5,7 @@
 
 class QToolButton;
 class TCodeEditor;
+class TDocumentPrinter;
 class TEditorGutter;
 class TEditorLineSource;
 class TEditorTypingAids;
@@ -80,6 +81,9 @@ public:
     virtual void AddTempFile(const QString &path) = 0;
     virtual QByteArray WriteDocumentToStream(qsizetype *unmappable = nullptr) = 0;
     virtual bool SaveDocumentToFile(const QString &fileName, QString *error) = 0;
+    // Prints the document on the printer set up from the print settings: the selected lines
+    // when selectedOnly is 1 (or for -1 when there is a selection). False when nothing printed.
+    virtual bool PrintDocument(TDocumentPrinter *printer, int selectedOnly = -1) = 0;
     // File > Save: the document under its name (Save As when it has none); false when not saved.
     virtual bool actSave() = 0;
     virtual TReplaceAction EditMemoReplaceText(const QString &search, const QString &replace,
