@@ -3,7 +3,6 @@
 #include "shell/document/uOpenDocument.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/host/uCommandHost.h"
-#include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uWorkbench.h"

@@ -5,7 +5,6 @@
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
-#include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uToolService.h"

@@ -1,7 +1,6 @@
 #include "tools/ui/uPhpMessageList.h"
 
 #include "shell/ui/editor/uCodeEditor.h"
-#include "shell/ui/host/uCommandHost.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"

@@ -5,7 +5,6 @@
 #include "shell/uGeneral.h"
 #include "shell/uPhpRun.h"
 #include "shell/uPreviewCopies.h"
-#include "shell/ui/host/uCommandHost.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"

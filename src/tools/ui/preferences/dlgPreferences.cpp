@@ -7,7 +7,6 @@
 #include "shell/settings/uUserData.h"
 #include "shell/ui/host/uAuthoringService.h"
 #include "shell/ui/host/uCommandHost.h"
-#include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHelpService.h"
 #include "shell/ui/host/uHost.h"
