@@ -408,9 +408,10 @@ QWidget *TDatabasePanelCommands::DatabaseBrowser(QWidget *panel)
     // BrowserDBNavigateComplete2
     auto made = std::make_shared<QPointer<QWidget>>();
     TBrowserEvents events;
-    events.LoadFinished = [this, made](bool) {
-        if (QWidget *view = *made)
-            FLastUrl = BrowserEngine()->Url(view).toString();
+    events.LoadFinished = [commands = QPointer<TDatabasePanelCommands>(this), made](bool) {
+        QWidget *view = *made;
+        if (commands && view)
+            commands->FLastUrl = BrowserEngine()->Url(view).toString();
     };
     QWidget *browser = BrowserEngine()->NewView(panel, events);
     *made = browser;
