@@ -374,17 +374,13 @@ void TDatabasePanelCommands::TBXButton4Click()
     if (!ReadBinaryFile(folder + QLatin1String(UserDataFile::Database), &exported))
         return;
     QString target;
-    if (ExportFileName) {
-        target = ExportFileName();
-    } else {
-        QFileDialog dialog(FHost.Workbench.Window());
-        dialog.setObjectName(QStringLiteral("OpenDialog2"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(tr("XML (*.xml)"));
-        dialog.setDefaultSuffix(QStringLiteral("xml"));
-        if (dialog.exec() == QDialog::Accepted)
-            target = dialog.selectedFiles().value(0);
-    }
+    QFileDialog dialog(FHost.Workbench.Window());
+    dialog.setObjectName(QStringLiteral("OpenDialog2"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(tr("XML (*.xml)"));
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    if (dialog.exec() == QDialog::Accepted)
+        target = dialog.selectedFiles().value(0);
     if (target.isEmpty())
         return;
     QString error;

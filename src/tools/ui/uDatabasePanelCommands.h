@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QAction;
 class QMenu;
 class QToolBar;
@@ -70,9 +68,6 @@ public:
     QWidget *DatabaseBrowser(QWidget *panel);
     QString LastUrl() const { return FLastUrl; }
     void SetLastUrl(const QString &url) { FLastUrl = url; }
-
-    // Asks for the file Export to XML writes; a file dialog unless set. Empty cancels.
-    std::function<QString()> ExportFileName;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
