@@ -151,15 +151,17 @@ private slots:
     {
         const QString pdf = m_files.filePath("out.pdf");
         Tdlg_printpreview dialog(m_form->Host(), m_window);
-        dialog.PrinterSetup = [](QPrinter *) { return false; };
-        dialog.btnPrintClick();
+        dialog.Printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.Printer()->setOutputFileName(pdf);
+        {
+            TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+            dialog.btnPrintClick();
+        }
         QVERIFY(!QFileInfo::exists(pdf));
-        dialog.PrinterSetup = [pdf](QPrinter *printer) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            return true;
-        };
-        dialog.btnPrintClick();
+        {
+            TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            dialog.btnPrintClick();
+        }
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(5).startsWith("%PDF"));

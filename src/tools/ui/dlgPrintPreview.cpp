@@ -172,15 +172,9 @@ void Tdlg_printpreview::btnSettingsClick()
 
 void Tdlg_printpreview::btnPrintClick()
 {
-    bool ok = false;
-    if (PrinterSetup) {
-        ok = PrinterSetup(FPrinter.get());
-    } else {
-        QPrintDialog dialog(FPrinter.get(), this);
-        dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
-        ok = dialog.exec() == QDialog::Accepted;
-    }
-    if (ok)
+    QPrintDialog dialog(FPrinter.get(), this);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    if (dialog.exec() == QDialog::Accepted)
         SynEditPrintPreview1->print();
 }
 

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -37,9 +36,6 @@ public:
     bool WholePage() const { return FWholePage; }
     int ScalePercent() const { return FScale; }
     void SetScalePercent(int percent);
-
-    // Sets the printer up before printing; the printer dialog unless set. False prints nothing.
-    std::function<bool(QPrinter *)> PrinterSetup;
 
     void btnFirstpageClick();
     void btnPreviouspageClick();
