@@ -126,7 +126,7 @@ private slots:
         form.CreateProgramForms();
         form.show(); // the settings are applied; nothing has been painted yet
         QVERIFY(!QFile::exists(userFolder + "autocomplete.xml"));
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         QTreeWidgetItemIterator node(dialog.Tree());
         while (*node && (*node)->text(0) != "Auto Completions")
             ++node;

@@ -252,8 +252,12 @@ private slots:
 
         // Export to XML: a copy of the list file, the user's alone.
         const QString exported = m_files.filePath("export.xml");
-        m_panel->ExportFileName = [&] { return exported; };
-        m_panel->TBXButton4->trigger();
+        {
+            TModalReply answer([&](QWidget *modal) {
+                typeIntoFileDialog(static_cast<QFileDialog *>(modal), exported);
+            });
+            m_panel->TBXButton4->trigger();
+        }
         QCOMPARE(readBytes(exported), readBytes(databaseFile()));
         QCOMPARE(ownerGroupOther(exported), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }

@@ -147,7 +147,7 @@ private slots:
     // Generate is enabled with a style, a complete input and an existing output folder.
     void generateButton()
     {
-        Tdlg_phpdoc dialog(m_form);
+        Tdlg_phpdoc dialog(m_form->Host(), phpdoc());
         QVERIFY(!dialog.btnOk->isEnabled());
         dialog.lb_input_files->addItem(path("a.php"));
         dialog.UpdateGenerateButton();

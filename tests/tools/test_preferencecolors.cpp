@@ -96,7 +96,7 @@ private slots:
     void entriesAndNone()
     {
         TMainForm form;
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         choose(dialog, QString());
         QComboBox *select = dialog.Pages()->Combo("cbxHighlighterSelect");
         QStringList entries;
@@ -144,7 +144,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, position);
         TMainForm form;
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         choose(dialog, entry);
         QComboBox *attributes = dialog.Pages()->Combo("cbxAttrSelect");
         QCOMPARE(attributes->count(), count);
@@ -173,7 +173,7 @@ private slots:
     void resetWebEntry()
     {
         TMainForm form;
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         dialog.SetHolderColor("colEditorIntelligentHighlighter", 0x00C0C0C0);
         choose(dialog, "PHP");
         const QString file = syntaxFile("syntax_php2.dat");
@@ -212,7 +212,7 @@ private slots:
     void resetStockEntry()
     {
         TMainForm form;
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         choose(dialog, "MS VBScript");
         const QString file = syntaxFile("syntax_vb.dat");
         writeFile(file, "[Comment]\nForeground=255\nStyle=1\n[Stray]\nStyle=1\n");
@@ -235,7 +235,7 @@ private slots:
     {
         QTemporaryDir tmp;
         TMainForm form;
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         choose(dialog, "HTML/XHTML/XML");
         const QString exported = tmp.filePath("mine.dat");
         {
@@ -278,7 +278,7 @@ private slots:
     void sampleClick()
     {
         TMainForm form;
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         choose(dialog, "PHP");
         auto *sample = static_cast<QsciScintilla *>(dialog.Pages()->Control("SynEditor"));
         QComboBox *attributes = dialog.Pages()->Combo("cbxAttrSelect");
@@ -294,7 +294,7 @@ private slots:
     void okWritesEveryFile()
     {
         TMainForm form;
-        auto *dialog = new Tdlg_preferences(&form);
+        auto *dialog = new Tdlg_preferences(form.Host());
         choose(*dialog, "Python");
         QFile::remove(syntaxFile("syntax_uri.dat"));
         dialog->ButtonOKClick();

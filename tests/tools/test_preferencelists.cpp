@@ -113,13 +113,13 @@ private slots:
         }
         TMainForm form;
         {
-            Tdlg_preferences dialog(&form);
+            Tdlg_preferences dialog(form.Host());
             showNode(dialog, kAutoCorrectNode);
             QCOMPARE(dialog.AutoLists()->AutoCorrectEntries(),
                      QStringList({"teh\tthe", "adn\tand"}));
         }
         writeFile(userFile("AutoCorrect.dat"), "a\tb\tc\nrecieve\treceive\n");
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         showNode(dialog, kAutoCorrectNode);
         auto *list = qobject_cast<QListWidget *>(dialog.Pages()->Control("lbxItems"));
         QCOMPARE(list->count(), 2);
@@ -138,7 +138,7 @@ private slots:
     {
         QFile::remove(userFile("AutoCorrect.dat"));
         TMainForm form;
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         showNode(dialog, kAutoCorrectNode);
         TPreferenceAutoLists *lists = dialog.AutoLists();
         {
@@ -188,13 +188,13 @@ private slots:
         writeFile(userFile("AutoCorrect.dat"), original);
         TMainForm form;
         {
-            Tdlg_preferences dialog(&form);
+            Tdlg_preferences dialog(form.Host());
             dialog.ButtonOKClick();
             QVERIFY(!dialog.StepsRun().contains("SaveAutoCorrect"));
         }
         QCOMPARE(readFile(userFile("AutoCorrect.dat")), original);
         {
-            Tdlg_preferences dialog(&form);
+            Tdlg_preferences dialog(form.Host());
             showNode(dialog, kAutoCorrectNode);
             TModalReply answer({input("teh"), input("the")});
             dialog.Pages()->Button("btnAdd")->click();
@@ -202,7 +202,7 @@ private slots:
         }
         QCOMPARE(readFile(userFile("AutoCorrect.dat")), original);
         {
-            Tdlg_preferences dialog(&form);
+            Tdlg_preferences dialog(form.Host());
             showNode(dialog, kAutoCorrectNode);
             TModalReply answer({input("teh"), input("the")});
             dialog.Pages()->Button("btnAdd")->click();
@@ -227,7 +227,7 @@ private slots:
         writeFile(folder + QStringLiteral("/before.txt"), "");
         QVERIFY(form.OpenDocument(folder + QStringLiteral("/before.txt")));
         {
-            Tdlg_preferences dialog(&form);
+            Tdlg_preferences dialog(form.Host());
             showNode(dialog, kAutoCorrectNode);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -259,7 +259,7 @@ private slots:
                                     UserDataFile::AutoComplete));
         TMainForm form;
         form.SessionFiles().IndentText = "  ";
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         showNode(dialog, kAutoCompleteNode);
         auto *list = qobject_cast<QTreeWidget *>(dialog.Pages()->Control("lvAutoComplete"));
         QCOMPARE(captions(list), QStringList({"b", "a", "c"}));
@@ -310,7 +310,7 @@ private slots:
                                     UserDataFile::AutoComplete));
         TMainForm form;
         {
-            Tdlg_preferences dialog(&form);
+            Tdlg_preferences dialog(form.Host());
             showNode(dialog, kAutoCompleteNode);
             auto *list = qobject_cast<QTreeWidget *>(dialog.Pages()->Control("lvAutoComplete"));
             dialog.AutoLists()->lvAutoCompleteColumnClick(0);
@@ -318,7 +318,7 @@ private slots:
             dialog.AutoLists()->lvAutoCompleteColumnClick(0);
             QCOMPARE(captions(list), QStringList({"C", "b", "a"}));
         }
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         showNode(dialog, kAutoCompleteNode);
         auto *list = qobject_cast<QTreeWidget *>(dialog.Pages()->Control("lvAutoComplete"));
         // Column 1 is new: the flag (descending now) stays.

@@ -107,7 +107,7 @@ void click(QWidget *label)
 QList<TMirror> mirrors()
 {
     TMainForm form;
-    Tdlg_preferences dialog(&form);
+    Tdlg_preferences dialog(form.Host());
     return dialog.Pages()->Mirrors();
 }
 
@@ -148,7 +148,7 @@ private slots:
     void navigation()
     {
         TMainForm form;
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         QTreeWidget *tree = dialog.Tree();
         QCOMPARE(tree->topLevelItemCount(), 5);
         QCOMPARE(dialog.TabControl()->count(), 31);
@@ -242,7 +242,7 @@ private slots:
         QFETCH(int, shown);
         TMainForm form;
         Tdlg_preferences::OpenAtFlags = Tdlg_preferences::TOpenAtFlags(flags);
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         dialog.show();
         QCOMPARE(dialog.CurrentPage(), shown);
         QCOMPARE(int(Tdlg_preferences::OpenAtFlags), 0);
@@ -254,7 +254,7 @@ private slots:
     void translatedNodes()
     {
         TMainForm form;
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         dialog.findChild<QLabel *>("lblNavigationEditor")->setText("Redakteur");
         dialog.findChild<QLabel *>("lblNavigationWebSearch")->setText("Websuche");
         dialog.actTranslateNavigationExecute();
@@ -293,7 +293,7 @@ private slots:
         // With trimming on, OK keeps the trim mode.
         s.SetValue("chk_trim_save.Checked", true);
         if (index >= 0) {
-            Tdlg_preferences probe(&form);
+            Tdlg_preferences probe(form.Host());
             const TMirror m = probe.Pages()->Mirrors().at(index);
             store(s, probe.Pages(), m, otherValue(s, m, probe.Pages()));
             // With trimming off, a Left or Right mode keeps the mode.
@@ -523,7 +523,7 @@ private slots:
         TMainForm form;
         prepare(form);
         const TSettingsStore before = form.Settings();
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         dialog.Pages()->Edit("edt_port")->setText("8080");
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -541,7 +541,7 @@ private slots:
         TSettingsStore &s = form.Settings();
         QList<TMirror> list;
         {
-            Tdlg_preferences probe(&form);
+            Tdlg_preferences probe(form.Host());
             list = probe.Pages()->Mirrors();
             for (const TMirror &m : list)
                 store(s, probe.Pages(), m, otherValue(s, m, probe.Pages()));
@@ -558,7 +558,7 @@ private slots:
 
         {
             TModalReply no(press(QMessageBox::No));
-            Tdlg_preferences first(&form);
+            Tdlg_preferences first(form.Host());
             first.ButtonDefaultClick();
             QCOMPARE(no.Texts, QStringList{"You are about to reset the preferences, do you wish "
                                            "to continue?"});
@@ -567,7 +567,7 @@ private slots:
         }
 
         TModalReply yes(press(QMessageBox::Yes));
-        Tdlg_preferences second(&form);
+        Tdlg_preferences second(form.Host());
         second.ButtonDefaultClick();
         QCOMPARE(yes.Seen, 1);
         TPreferencePages *pages = second.Pages();
@@ -654,7 +654,7 @@ private slots:
     {
         TMainForm form;
         prepare(form);
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         TPreferencePages *p = dialog.Pages();
         QCheckBox *master = p->Check("chkEditorAutoCloseBracket");
         p->Check("chkAutoCloseBracket2")->setChecked(false);
@@ -691,7 +691,7 @@ private slots:
     {
         TMainForm form;
         prepare(form);
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         QStringList literal;
         for (QLabel *label : dialog.findChildren<QLabel *>()) {
             const QString text = label->text();
@@ -783,7 +783,7 @@ private slots:
     {
         TMainForm form;
         prepare(form);
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         TPreferencePages *p = dialog.Pages();
         p->Edit("edtEditorPrintHeader")->clear();
         click(p->Label("lbl_print_header_2"));
@@ -828,7 +828,7 @@ private slots:
         file.close();
         TMainForm form;
         prepare(form);
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         auto pick = [path](QWidget *modal) {
             auto *picker = qobject_cast<QFileDialog *>(modal);
             QVERIFY(picker);
@@ -848,7 +848,7 @@ private slots:
         QTemporaryDir dir;
         TMainForm form;
         prepare(form);
-        Tdlg_preferences dialog(&form);
+        Tdlg_preferences dialog(form.Host());
         TPreferencePages *p = dialog.Pages();
         {
             TModalReply answer(choose(dir.path()));

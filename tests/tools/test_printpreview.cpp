@@ -67,7 +67,7 @@ private slots:
         QFETCH(int, start);
         QFETCH(QList<int>, buttons);
         QFETCH(QList<int>, scales);
-        Tdlg_printpreview dialog(m_form, m_window);
+        Tdlg_printpreview dialog(m_form->Host(), m_window);
         QVERIFY(dialog.WholePage());
         if (start)
             dialog.SetScalePercent(start);
@@ -83,7 +83,7 @@ private slots:
     // Up and Right go to the next page, Down and Left to the previous one.
     void arrowKeys()
     {
-        Tdlg_printpreview dialog(m_form, m_window);
+        Tdlg_printpreview dialog(m_form->Host(), m_window);
         dialog.show();
         QTRY_VERIFY(dialog.PageCount() > 2);
         QCOMPARE(dialog.CurrentPage(), 1);
@@ -110,7 +110,7 @@ private slots:
         TWebBase *web = m_form->Highlighters()->WebHtml;
         web->SetActiveHighlighterSwitch(true);
         {
-            Tdlg_printpreview dialog(m_form, m_window);
+            Tdlg_printpreview dialog(m_form->Host(), m_window);
             dialog.show();
             QTRY_VERIFY(dialog.PageCount() > 2);
             const int all = dialog.PageCount();
@@ -130,7 +130,7 @@ private slots:
     // "Settings..." opens the preferences on the Print page, marked as coming from the preview.
     void settings()
     {
-        Tdlg_printpreview dialog(m_form, m_window);
+        Tdlg_printpreview dialog(m_form->Host(), m_window);
         int page = -1;
         bool fromPreview = false;
         TModalReply answer([&](QWidget *modal) {
@@ -150,16 +150,18 @@ private slots:
     void printToPdf()
     {
         const QString pdf = m_files.filePath("out.pdf");
-        Tdlg_printpreview dialog(m_form, m_window);
-        dialog.PrinterSetup = [](QPrinter *) { return false; };
-        dialog.btnPrintClick();
+        Tdlg_printpreview dialog(m_form->Host(), m_window);
+        dialog.Printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.Printer()->setOutputFileName(pdf);
+        {
+            TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+            dialog.btnPrintClick();
+        }
         QVERIFY(!QFileInfo::exists(pdf));
-        dialog.PrinterSetup = [pdf](QPrinter *printer) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            return true;
-        };
-        dialog.btnPrintClick();
+        {
+            TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            dialog.btnPrintClick();
+        }
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(5).startsWith("%PDF"));

@@ -10,6 +10,8 @@
 #include "app/mainform/Main.h"
 #include "shell/uPhpRun.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uToolService.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uPhpMessageList.h"
@@ -69,7 +71,7 @@ class TestRunPhp : public QObject
     TMainForm *m_form = nullptr;
 
     QString path(const QString &name) const { return m_files.filePath(name); }
-    TPhpMessageList *list() const { return m_form->CompilerOutput(); }
+    TPhpMessageList *list() const { return m_form->Host().Tools->CompilerOutput(); }
     QDockWidget *panel() const { return m_form->DockableWindow(wnd::frmDockDebugPHP_1); }
     QAction *item(const char *name) const { return m_form->findChild<QAction *>(name); }
 
@@ -228,7 +230,7 @@ private slots:
                           "PHP Notice:  n in " + path("fallback/a.php").toUtf8() + " on line x",
                           "PHP Fatal error:  Uncaught Error: f() in /nowhere/a: b.php:7"};
         list()->Clear();
-        QVERIFY(m_form->ParsePhpOutput(lines, QString(), window));
+        QVERIFY(m_form->Host().Tools->ParsePhpOutput(lines, QString(), window));
         TMainChildForm *other = open("fallback/b.php", "");
         selectRow(0);
         list()->CompilerOutputDblClick();

@@ -93,12 +93,13 @@ void TfrmDockDB::showLastPage()
     auto *form = qobject_cast<TMainForm *>(parentWidget());
     if (!form || !AdoptedPanel)
         return;
-    QString address = form->ToolCommands()->DatabasePanel()->LastUrl();
+    TDatabasePanelCommands *database = form->ToolCommands()->DatabasePanel();
+    QString address = database->LastUrl();
     if (address.isEmpty())
         address = form->Settings().Text(QStringLiteral("edt_database.Text"));
     if (address.isEmpty())
         return;
-    QWidget *browser = DatabaseBrowser(AdoptedPanel);
+    QWidget *browser = database->DatabaseBrowser(AdoptedPanel);
     // The page already shown stays as it is (showing a tab again must not reload a page the
     // user is filling in).
     if (BrowserEngine()->Url(browser) != QUrl(address))
@@ -146,42 +147,6 @@ QWidget *CreateHostedPanel(QMainWindow *mainWindow, const QString &panelName)
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     return panel;
-}
-
-void ShowPanelDock(QWidget *panel)
-{
-    for (QWidget *w = panel ? panel->parentWidget() : nullptr; w; w = w->parentWidget()) {
-        if (auto *dock = qobject_cast<QDockWidget *>(w)) {
-            dock->setVisible(true);
-            dock->raise();
-            return;
-        }
-    }
-}
-
-QWidget *DatabaseBrowser(QWidget *panel)
-{
-    if (auto *browser = panel->findChild<QWidget *>(wnd::BrowserDB))
-        return browser;
-    // BrowserDBNavigateComplete2
-    auto made = std::make_shared<QPointer<QWidget>>();
-    TBrowserEvents events;
-    events.LoadFinished = [made](bool) {
-        QWidget *view = *made;
-        for (QWidget *w = view ? view->parentWidget() : nullptr; w; w = w->parentWidget()) {
-            if (auto *form = qobject_cast<TMainForm *>(w)) {
-                form->ToolCommands()->DatabasePanel()->SetLastUrl(
-                    BrowserEngine()->Url(view).toString());
-                return;
-            }
-        }
-    };
-    QWidget *browser = BrowserEngine()->NewView(panel, events);
-    *made = browser;
-    browser->setObjectName(wnd::BrowserDB);
-    if (QLayout *layout = panel->layout())
-        layout->addWidget(browser);
-    return browser;
 }
 
 // --- Resize handlers of the hosted panels -------------------------------------------------------

@@ -86,14 +86,6 @@ TfrmDockBase *NewDockForm(const QString &className, const QString &componentName
 // panel is empty.
 QWidget *CreateHostedPanel(QMainWindow *mainWindow, const QString &panelName);
 
-// Shows the dock window that holds the panel, on top of the windows tabbed with it.
-void ShowPanelDock(QWidget *panel);
-
-// The database panel's browser, made the first time it is needed (the panel's window is seen, or
-// a page is opened in it). Each finished navigation is remembered as the main window's last
-// database address.
-QWidget *DatabaseBrowser(QWidget *panel);
-
 // The hosted panels' resize handlers.
 void PanelContainerTodoResize(QWidget *panel);
 void PanelContainerBugResize(QWidget *panel);

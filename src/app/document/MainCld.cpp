@@ -10,6 +10,7 @@
 #include "app/document/uDocumentToolbar.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/commands/uMainEditCommands.h"
+#include "app/mainform/commands/uMainPrint.h"
 #include "app/mainform/uDocumentArea.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
@@ -1055,6 +1056,16 @@ TMainChildForm::TReplaceAction TMainChildForm::EditMemoReplaceText(const QString
                                                                    int column)
 {
     return FKeys->EditMemoReplaceText(search, replace, line, column);
+}
+
+bool TMainChildForm::PrintDocument(TDocumentPrinter *printer, int selectedOnly)
+{
+    return PrintDocumentWindow(FMainForm, this, printer, selectedOnly);
+}
+
+void TMainChildForm::WrapSelection(const QString &opening, const QString &closing)
+{
+    TMainEditCommands::WrapSelection(FEditMemo, opening, closing);
 }
 
 // The document window's highlighter choice: the checked item, the highlighter attached to the

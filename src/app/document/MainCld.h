@@ -69,6 +69,7 @@ public:
 
     TReplaceAction EditMemoReplaceText(const QString &search, const QString &replace, int line,
                                        int column) override;
+    void WrapSelection(const QString &opening, const QString &closing) override;
 
     // --- State display ---
     // Shows the window as the active one (status bar, commands, code manager) when its
@@ -99,6 +100,7 @@ public:
     // --- Saving ---
     TMainCldSave *Saving() const { return FSave; }
     bool actSave() override;
+    bool PrintDocument(TDocumentPrinter *printer, int selectedOnly = -1) override;
     bool actSaveAs();
     bool SaveDocumentToFile(const QString &fileName, QString *error) override;
     bool SaveDocumentCopy(const QString &fileName, QString *error) override;

@@ -17,6 +17,7 @@
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uProjectService.h"
 #include "shell/ui/uArgumentsDialog.h"
+#include "shell/ui/host/uToolService.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uPhpMessageModel.h"
 
@@ -535,9 +536,9 @@ void TDocumentPreview::btn_previewClick()
             FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
             return;
         }
-        FMainForm->ShowPhpMessages(true);
+        FMainForm->Host().Tools->ShowPhpMessages(true);
         ShowPreview(btn_preview());
-        FMainForm->PhpMessages()->Clear();
+        FMainForm->Host().Tools->PhpMessages()->Clear();
         RunPhpScript(TMainForm::ptInternal);
         return;
     }
@@ -577,8 +578,8 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
             FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
             return;
         }
-        FMainForm->ShowPhpMessages(false);
-        FMainForm->PhpMessages()->Clear();
+        FMainForm->Host().Tools->ShowPhpMessages(false);
+        FMainForm->Host().Tools->PhpMessages()->Clear();
         RunPhpScript(target);
         return;
     }
@@ -708,21 +709,21 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     if (page.open(QIODevice::ReadOnly))
         lines += QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!lines.isEmpty()) {
-        FMainForm->PhpMessages()->Clear();
-        FMainForm->ShowPhpMessages(askArguments);
-        FMainForm->ParsePhpOutput(lines, GetFileName(script), FWindow);
+        FMainForm->Host().Tools->PhpMessages()->Clear();
+        FMainForm->Host().Tools->ShowPhpMessages(askArguments);
+        FMainForm->Host().Tools->ParsePhpOutput(lines, GetFileName(script), FWindow);
     }
-    const bool listed = !FMainForm->PhpMessages()->Messages().isEmpty();
+    const bool listed = !FMainForm->Host().Tools->PhpMessages()->Messages().isEmpty();
     if (target == TMainForm::ptInternal) {
         ShowPreview(btn_preview());
         showUrl(QUrl::fromLocalFile(result.OutputFile));
         if (listed) {
             btn_editClick();
-            FMainForm->ShowPhpMessages(true);
+            FMainForm->Host().Tools->ShowPhpMessages(true);
         }
     } else if (target != TMainForm::ptNone) {
         if (listed)
-            FMainForm->ShowPhpMessages(true);
+            FMainForm->Host().Tools->ShowPhpMessages(true);
         FMainForm->StartBrowser(target, fileArguments(target, result.OutputFile, true));
     }
     emit runFinished();

@@ -46,6 +46,11 @@ TSettingsStore &TMainWorkbench::Settings()
     return FWindow->Settings();
 }
 
+QString TMainWorkbench::SettingsFileName() const
+{
+    return TMainForm::SettingsFileName();
+}
+
 bool TMainWorkbench::SettingsApplied() const
 {
     return FWindow->SettingsApplied();
@@ -84,6 +89,26 @@ TMainHighlighters *TMainWorkbench::Highlighters() const
 void TMainWorkbench::ShowPreferencesPage(const QString &page)
 {
     FWindow->ShowPreferencesPage(page);
+}
+
+void TMainWorkbench::actTabLayout()
+{
+    FWindow->actTabLayout();
+}
+
+void TMainWorkbench::actSetChangesExecute()
+{
+    FWindow->actSetChangesExecute();
+}
+
+void TMainWorkbench::actSetCodeManagerCompletionOptionsExecute()
+{
+    FWindow->actSetCodeManagerCompletionOptionsExecute();
+}
+
+void TMainWorkbench::WriteAutoCompleteCopy()
+{
+    FWindow->WriteAutoCompleteCopy();
 }
 
 bool TMainWorkbench::IsClosing() const

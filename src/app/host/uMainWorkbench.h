@@ -18,6 +18,7 @@ public:
     void AddThemedPanel(QWidget *panel) override;
     QWidget *StartPage() const override;
     TSettingsStore &Settings() override;
+    QString SettingsFileName() const override;
     bool SettingsApplied() const override;
     TUserSessionFiles &SessionFiles() override;
     QString UserDataFolder() const override;
@@ -26,6 +27,10 @@ public:
     QString &TemplatePHP() override;
     TMainHighlighters *Highlighters() const override;
     void ShowPreferencesPage(const QString &page) override;
+    void actTabLayout() override;
+    void actSetChangesExecute() override;
+    void actSetCodeManagerCompletionOptionsExecute() override;
+    void WriteAutoCompleteCopy() override;
     bool IsClosing() const override;
     bool EndRequested() const override;
 

@@ -151,6 +151,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FOpener = std::make_unique<TDocumentOpener>(this);
     FFileCommands = new TMainFileCommands(this);
     FHelpCommands = new TMainHelpCommands(this);
+    FHost->Help = FHelpCommands;
     FPrintCommands = new TMainPrintCommands(this);
     FMenus->CreateMenus();
     FHelpCommands->CreateUpdateCommands();
@@ -748,26 +749,6 @@ QString TMainForm::BrowserExecutable(TPreviewTarget target) const
 bool TMainForm::StartBrowser(TPreviewTarget target, const QStringList &arguments)
 {
     return FPreview->StartBrowser(target, arguments);
-}
-
-TPhpMessageList *TMainForm::CompilerOutput() const
-{
-    return ToolCommands()->CompilerOutput();
-}
-
-TPhpMessageModel *TMainForm::PhpMessages() const
-{
-    return ToolCommands()->PhpMessages();
-}
-
-void TMainForm::ShowPhpMessages(bool show)
-{
-    ToolCommands()->ShowPhpMessages(show);
-}
-
-bool TMainForm::ParsePhpOutput(QStringList &lines, const QString &copyName, TMainChildForm *window)
-{
-    return ToolCommands()->ParsePhpOutput(lines, copyName, window);
 }
 
 void TMainForm::ShowPreferencesPage(const QString &page)

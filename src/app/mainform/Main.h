@@ -37,8 +37,6 @@ class TMainFormProjectCommands;
 class TMainFormDebugCommands;
 class TMainFormAuthoringCommands;
 class TMainFormToolCommands;
-class TPhpMessageList;
-class TPhpMessageModel;
 class TWebUpdate;
 class TMainChildForm;
 class TWebCodeManager;
@@ -371,13 +369,6 @@ public:
     bool StartBrowser(TPreviewTarget target, const QStringList &arguments);
     // The localhost preview counter, kept for the whole run.
     int &PreviewCounter() { return FPreviewCounter; }
-    // The PHP interpreter's messages of the last run or check, and their list (made on first use).
-    TPhpMessageModel *PhpMessages() const;
-    TPhpMessageList *CompilerOutput() const;
-    void ShowPhpMessages(bool show);
-    // Lists the messages of a run's or check's output lines for the document window that ran
-    // (its script copy named copyName); true when one was added.
-    bool ParsePhpOutput(QStringList &lines, const QString &copyName, TMainChildForm *window);
     void ShowPreferencesPage(const QString &page);
     THelpPanel *HelpPanel() const;
     void OpenPhpManualPage(const QString &page);

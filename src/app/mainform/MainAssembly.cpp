@@ -51,10 +51,11 @@ void TMainForm::CreateCommandOwners()
     FDebugCommands = new TMainFormDebugCommands(*FHost, this);
     FAuthoringCommands = new TMainFormAuthoringCommands(*FHost, this);
     FHost->Authoring = FAuthoringCommands;
-    FToolCommands = new TMainFormToolCommands(this);
+    FToolCommands = new TMainFormToolCommands(*FHost, this);
     FHost->Projects = FProjectCommands;
     FHost->Search = FSearchCommands;
     FHost->Debug = FDebugCommands;
+    FHost->Tools = FToolCommands;
 }
 
 void TMainForm::CreateSubsystemCommands()

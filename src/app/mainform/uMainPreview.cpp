@@ -12,6 +12,8 @@
 #include "shell/dlgConstants.h"
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uToolService.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uPhpMessageModel.h"
 
@@ -76,7 +78,7 @@ void TMainPreview::CreatePreviewCommands()
         FForm->Binder()->Bind(run, this, [this] {
             if (TDocumentPreview *preview = previewOf(FForm->ActiveDocument())) {
                 // Messages of an earlier run must not send this one back to the editor.
-                FForm->PhpMessages()->Clear();
+                FForm->Host().Tools->PhpMessages()->Clear();
                 preview->RunPhpScript(TMainForm::ptInternal, true);
             }
         });

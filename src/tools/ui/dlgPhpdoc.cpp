@@ -1,8 +1,11 @@
 #include "tools/ui/dlgPhpdoc.h"
 
-#include "app/mainform/Main.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/settings/uSettingsStore.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uGeneralUi.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uPhpDocumentorCommands.h"
@@ -16,11 +19,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-Tdlg_phpdoc::Tdlg_phpdoc(TMainForm *mainForm) : QDialog(mainForm), FMainForm(mainForm)
+Tdlg_phpdoc::Tdlg_phpdoc(THost &host, TPhpDocumentorCommands *commands)
+    : QDialog(host.Workbench.Window()), FHost(host), FCommands(commands)
 {
     setObjectName(QStringLiteral("dlg_phpdoc"));
     setWindowTitle(tr("phpDocumentor Wizard"));
@@ -142,7 +147,7 @@ void Tdlg_phpdoc::btn_input_filesClick()
 {
     QFileDialog dialog(this);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    const QStringList filters = DocumentDialogFilters(FMainForm->Settings());
+    const QStringList filters = DocumentDialogFilters(FHost.Workbench.Settings());
     dialog.setNameFilters(filters);
     for (const QString &filter : filters) {
         if (filter.startsWith(QLatin1String("PHP "))) {
@@ -214,7 +219,7 @@ void Tdlg_phpdoc::btnOkClick()
     UpdateGenerateButton();
     if (!btnOk->isEnabled())
         return;
-    const TSettingsStore &settings = FMainForm->Settings();
+    const TSettingsStore &settings = FHost.Workbench.Settings();
     QStringList files;
     if (rb_input_files->isChecked()) {
         for (int i = 0; i < lb_input_files->count(); ++i)
@@ -224,7 +229,7 @@ void Tdlg_phpdoc::btnOkClick()
     const QStringList arguments = CommandArguments(
         ScriptPath(settings.Text(QStringLiteral("edt_documentation.Text"))), output,
         cb_style->currentText(), files, edt_input_dir->text(), edt_title->text());
-    FMainForm->ToolCommands()->PhpDocumentor()->Generate(arguments);
+    FCommands->Generate(arguments);
     if (chk_open_output->isChecked() && QFileInfo(output).isDir())
         ShellOpen(output);
     accept();

@@ -9,7 +9,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class TMainForm;
+struct THost;
+class TPhpDocumentorCommands;
 
 // The phpDocumentor Wizard: a title, the input (files, or one folder searched recursively), the
 // output folder and the converter style. Generate hands the run to the main window's
@@ -19,7 +20,8 @@ class Tdlg_phpdoc : public QDialog
     Q_OBJECT
 
 public:
-    explicit Tdlg_phpdoc(TMainForm *mainForm);
+    // Generates through commands.
+    Tdlg_phpdoc(THost &host, TPhpDocumentorCommands *commands);
 
     QLineEdit *edt_title;
     QRadioButton *rb_input_files;
@@ -57,5 +59,6 @@ public:
     static QString ScriptPath(const QString &setting);
 
 private:
-    TMainForm *FMainForm;
+    THost &FHost;
+    TPhpDocumentorCommands *FCommands;
 };

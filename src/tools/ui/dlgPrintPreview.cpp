@@ -1,9 +1,10 @@
 #include "tools/ui/dlgPrintPreview.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
-#include "app/mainform/commands/uMainPrint.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uDocumentPrinter.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/ui/preferences/dlgPreferences.h"
@@ -18,12 +19,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-Tdlg_printpreview::Tdlg_printpreview(TMainForm *form, TMainChildForm *window)
-    : QDialog(form), FForm(form), FWindow(window),
+Tdlg_printpreview::Tdlg_printpreview(THost &host, TDocumentWindow *window)
+    : QDialog(host.Workbench.Window()), FHost(host), FWindow(window),
       FPrinter(std::make_unique<TDocumentPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("dlg_printpreview"));
-    if (TMainHighlighters *highlighters = form->Highlighters()) {
+    if (TMainHighlighters *highlighters = host.Workbench.Highlighters()) {
         FGreying = highlighters->WebHtml->ActiveHighlighterSwitch();
         FActiveLanguages = highlighters->WebHtml->ActiveLanguages();
     }
@@ -88,7 +89,7 @@ Tdlg_printpreview::~Tdlg_printpreview() = default;
 void Tdlg_printpreview::paintRequested(QPrinter *)
 {
     if (FWindow)
-        PrintDocumentWindow(FForm, FWindow, FPrinter.get(), FSelectedOnly ? 1 : 0);
+        FWindow->PrintDocument(FPrinter.get(), FSelectedOnly ? 1 : 0);
 }
 
 int Tdlg_printpreview::CurrentPage() const
@@ -140,7 +141,7 @@ void Tdlg_printpreview::SynEditPrintPreview1MouseDown(Qt::MouseButton button)
 void Tdlg_printpreview::setRange(bool selected)
 {
     // Every language prints in its own colours.
-    if (TMainHighlighters *highlighters = FForm->Highlighters())
+    if (TMainHighlighters *highlighters = FHost.Workbench.Highlighters())
         highlighters->WebHtml->SetActiveHighlighterSwitch(false);
     FSelectedOnly = selected;
     (selected ? rb_print_range_selected : rb_print_range_all)->setChecked(true);
@@ -161,7 +162,7 @@ void Tdlg_printpreview::btnSettingsClick()
 {
     Tdlg_preferences::OpenAtFlags |= Tdlg_preferences::OpenAtPrint;
     {
-        Tdlg_preferences dialog(FForm, this);
+        Tdlg_preferences dialog(FHost, this);
         dialog.OpenedFromPrintPreview = true;
         dialog.exec();
     }
@@ -171,15 +172,9 @@ void Tdlg_printpreview::btnSettingsClick()
 
 void Tdlg_printpreview::btnPrintClick()
 {
-    bool ok = false;
-    if (PrinterSetup) {
-        ok = PrinterSetup(FPrinter.get());
-    } else {
-        QPrintDialog dialog(FPrinter.get(), this);
-        dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
-        ok = dialog.exec() == QDialog::Accepted;
-    }
-    if (ok)
+    QPrintDialog dialog(FPrinter.get(), this);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    if (dialog.exec() == QDialog::Accepted)
         SynEditPrintPreview1->print();
 }
 
@@ -221,7 +216,8 @@ void Tdlg_printpreview::done(int result)
 {
     // The editor gets back the greying it had, with the languages active at the caret, coloured
     // again; greying that was off stays off.
-    if (TMainHighlighters *highlighters = FForm->Highlighters(); highlighters && FGreying) {
+    if (TMainHighlighters *highlighters = FHost.Workbench.Highlighters();
+        highlighters && FGreying) {
         TWebBase *web = highlighters->WebHtml;
         web->SetActiveHighlighterSwitch(true);
         web->SetActiveLanguages(FActiveLanguages);

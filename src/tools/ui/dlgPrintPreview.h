@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -12,8 +11,8 @@ class QPrintPreviewWidget;
 class QPrinter;
 class QToolBar;
 class TDocumentPrinter;
-class TMainChildForm;
-class TMainForm;
+class TDocumentWindow;
+struct THost;
 
 // The print preview of the active document: pages through it, zooms with the mouse, prints the
 // whole document or the selection, and opens the print settings.
@@ -22,7 +21,7 @@ class Tdlg_printpreview : public QDialog
     Q_OBJECT
 
 public:
-    Tdlg_printpreview(TMainForm *form, TMainChildForm *window);
+    Tdlg_printpreview(THost &host, TDocumentWindow *window);
     ~Tdlg_printpreview() override;
 
     QPrintPreviewWidget *SynEditPrintPreview1;
@@ -37,9 +36,6 @@ public:
     bool WholePage() const { return FWholePage; }
     int ScalePercent() const { return FScale; }
     void SetScalePercent(int percent);
-
-    // Sets the printer up before printing; the printer dialog unless set. False prints nothing.
-    std::function<bool(QPrinter *)> PrinterSetup;
 
     void btnFirstpageClick();
     void btnPreviouspageClick();
@@ -62,8 +58,8 @@ private:
     void setRange(bool selected);
     void paintRequested(QPrinter *printer);
 
-    TMainForm *FForm;
-    TMainChildForm *FWindow;
+    THost &FHost;
+    TDocumentWindow *FWindow;
     std::unique_ptr<TDocumentPrinter> FPrinter;
     QWidget *FView = nullptr;
     bool FSelectedOnly = false;

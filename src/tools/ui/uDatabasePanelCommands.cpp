@@ -1,10 +1,5 @@
 #include "tools/ui/uDatabasePanelCommands.h"
 
-#include "app/docking/uDockForms.h"
-#include "app/document/MainCld.h"
-#include "app/document/MainCldPreview.h"
-#include "app/mainform/Main.h"
-#include "app/mainform/commands/uMainEditCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uFileIO.h"
 #include "shell/settings/uSettingsStore.h"
@@ -15,6 +10,11 @@
 #include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/dlgDbEdit.h"
 #include "tools/ui/preferences/dlgPreferences.h"
@@ -25,14 +25,19 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -72,10 +77,11 @@ QTreeWidgetItem *newConnectionItem(const QStringList &connection)
 
 } // namespace
 
-TDatabasePanelCommands::TDatabasePanelCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm)
+TDatabasePanelCommands::TDatabasePanelCommands(THost &host)
+    : QObject(host.Workbench.Window()), FHost(host)
 {
-    FPanel = new TDeferredPanel(FMainForm, QLatin1String(wnd::PanelContainerDatabaseConnections),
+    FPanel = new TDeferredPanel(FHost.Workbench.Window(),
+                                QLatin1String(wnd::PanelContainerDatabaseConnections),
                                 [this](QWidget *panel) { createPanel(panel); });
 }
 
@@ -85,7 +91,7 @@ QTreeWidget *TDatabasePanelCommands::ListViewDB()
         FPanel->Ensure();
     if (!FList) {
         // The panel went with its dock window at closing: a list of its own, never shown.
-        FList = newList(FMainForm);
+        FList = newList(FHost.Workbench.Window());
         FList->hide();
         FillDatabaseList();
     }
@@ -117,7 +123,8 @@ void TDatabasePanelCommands::FillDatabaseList()
         return;
     FList->clear();
     QList<QTreeWidgetItem *> items;
-    for (const QStringList &connection : std::as_const(FMainForm->SessionFiles().DbConnections))
+    for (const QStringList &connection :
+         std::as_const(FHost.Workbench.SessionFiles().DbConnections))
         items.append(newConnectionItem(connection));
     FList->addTopLevelItems(items);
     ListViewDBChange();
@@ -126,7 +133,7 @@ void TDatabasePanelCommands::FillDatabaseList()
 QMenu *TDatabasePanelCommands::newCodeMenu(const QString &title, QWidget *parent,
                                            QList<QAction *> *dbxItems)
 {
-    TCommandBinder *binder = FMainForm->Binder();
+    TCommandBinder *binder = FHost.Commands.Binder();
     auto *menu = new QMenu(title, parent);
     binder->Bind(menu->addAction(tr("MySQL")), this, &TDatabasePanelCommands::btn_db_mysqlClick);
     binder->Bind(menu->addAction(tr("PostgreSQL")), this,
@@ -143,13 +150,13 @@ QMenu *TDatabasePanelCommands::newCodeMenu(const QString &title, QWidget *parent
 
 void TDatabasePanelCommands::CreateCommands()
 {
-    FMainForm->Binder()->On(cmd::btn_phpmyadmin, this,
-                            &TDatabasePanelCommands::btn_phpmyadminClick);
+    FHost.Commands.Binder()->On(cmd::btn_phpmyadmin, this,
+                                &TDatabasePanelCommands::btn_phpmyadminClick);
 }
 
 void TDatabasePanelCommands::createPanel(QWidget *panel)
 {
-    TCommandBinder *binder = FMainForm->Binder();
+    TCommandBinder *binder = FHost.Commands.Binder();
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -210,7 +217,7 @@ void TDatabasePanelCommands::createPanel(QWidget *panel)
     list->viewport()->installEventFilter(this);
     list->installEventFilter(new TListKeys(this, list));
     // The code needs an open document.
-    connect(FMainForm->MDIArea(), &QMdiArea::subWindowActivated, this,
+    connect(FHost.Workbench.Window()->findChild<QMdiArea *>(), &QMdiArea::subWindowActivated, this,
             &TDatabasePanelCommands::ListViewDBChange);
     FillDatabaseList();
 }
@@ -235,18 +242,18 @@ bool TDatabasePanelCommands::saveList()
             fields.append(list->topLevelItem(i)->text(column));
         connections.append(fields);
     }
-    FMainForm->SessionFiles().DbConnections = connections;
+    FHost.Workbench.SessionFiles().DbConnections = connections;
     QString error;
-    if (SaveDbConnectionsXml(connections, TMainForm::UserDataFolder(),
+    if (SaveDbConnectionsXml(connections, FHost.Workbench.UserDataFolder(),
                              QString::fromLatin1(UserDataFile::Database), &error))
         return true;
-    QMessageBox::warning(FMainForm, FMainForm->windowTitle(), error);
+    QMessageBox::warning(FHost.Workbench.Window(), FHost.Workbench.Title(), error);
     return false;
 }
 
 void TDatabasePanelCommands::btn_db_newClick()
 {
-    Tdlg_db_edit dialog(FMainForm);
+    Tdlg_db_edit dialog(FHost.Workbench.Window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     ListViewDB()->addTopLevelItem(newConnectionItem(dialog.Connection()));
@@ -258,7 +265,7 @@ void TDatabasePanelCommands::btn_db_editClick()
     QTreeWidgetItem *item = ListViewDB()->selectedItems().value(0);
     if (!item)
         return;
-    Tdlg_db_edit dialog(FMainForm);
+    Tdlg_db_edit dialog(FHost.Workbench.Window());
     dialog.SetConnection(selectedConnection());
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -274,7 +281,7 @@ void TDatabasePanelCommands::btn_db_removeClick()
     if (!item)
         return;
     QApplication::beep();
-    if (QMessageBox::question(FMainForm, FMainForm->windowTitle(),
+    if (QMessageBox::question(FHost.Workbench.Window(), FHost.Workbench.Title(),
                               TfrmConstants::Text(TMsg::lblDeleteItems),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         delete item;
@@ -305,7 +312,7 @@ void TDatabasePanelCommands::ListViewDBChange()
     const bool selected = FList && !FList->selectedItems().isEmpty();
     btn_db_edit->setEnabled(selected);
     btn_db_remove->setEnabled(selected);
-    btn_db_code->setEnabled(selected && !FMainForm->Documents().isEmpty());
+    btn_db_code->setEnabled(selected && !FHost.Documents.Documents().isEmpty());
 }
 
 void TDatabasePanelCommands::popup_dbPopup()
@@ -320,17 +327,17 @@ void TDatabasePanelCommands::popup_dbPopup()
 
 void TDatabasePanelCommands::insertCode(TDbCodeKind kind)
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window)
         return;
-    TDocumentPreview *preview = window->Preview();
+    IDocumentPreview *preview = window->DocumentPreview();
     if (preview && !preview->EditShown())
         return;
     const QStringList connection = selectedConnection();
     if (connection.isEmpty())
         return;
     const TDbConnectionCode code = DbConnectionCode(kind, connection, DbxModule);
-    TMainEditCommands::WrapSelection(window->EditMemo(), code.Opening, code.Closing);
+    window->WrapSelection(code.Opening, code.Closing);
     window->setFocus();
     window->InitializeEditorCaret();
     window->EditMemo()->setFocus();
@@ -363,59 +370,75 @@ void TDatabasePanelCommands::TBXButton4Click()
     if (!saveList())
         return;
     QByteArray exported;
-    const QString folder = TMainForm::UserDataFolder();
+    const QString folder = FHost.Workbench.UserDataFolder();
     if (!ReadBinaryFile(folder + QLatin1String(UserDataFile::Database), &exported))
         return;
     QString target;
-    if (ExportFileName) {
-        target = ExportFileName();
-    } else {
-        QFileDialog dialog(FMainForm);
-        dialog.setObjectName(QStringLiteral("OpenDialog2"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(tr("XML (*.xml)"));
-        dialog.setDefaultSuffix(QStringLiteral("xml"));
-        if (dialog.exec() == QDialog::Accepted)
-            target = dialog.selectedFiles().value(0);
-    }
+    QFileDialog dialog(FHost.Workbench.Window());
+    dialog.setObjectName(QStringLiteral("OpenDialog2"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(tr("XML (*.xml)"));
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    if (dialog.exec() == QDialog::Accepted)
+        target = dialog.selectedFiles().value(0);
     if (target.isEmpty())
         return;
     QString error;
     // The passwords stay scrambled, and the copy is the user's alone as the list is.
     if (!WriteBinaryFile(target, exported, &error, true))
-        QMessageBox::warning(FMainForm, FMainForm->windowTitle(), error);
+        QMessageBox::warning(FHost.Workbench.Window(), FHost.Workbench.Title(), error);
 }
 
 void TDatabasePanelCommands::btn_phpmyadminClick()
 {
-    if (QDockWidget *dock = FMainForm->DockableWindow(QLatin1String(wnd::frmDockDB_1))) {
+    if (QDockWidget *dock = FHost.Workbench.DockableWindow(QLatin1String(wnd::frmDockDB_1))) {
         dock->show();
         dock->raise();
     }
+}
+
+QWidget *TDatabasePanelCommands::DatabaseBrowser(QWidget *panel)
+{
+    if (auto *browser = panel->findChild<QWidget *>(wnd::BrowserDB))
+        return browser;
+    // BrowserDBNavigateComplete2
+    auto made = std::make_shared<QPointer<QWidget>>();
+    TBrowserEvents events;
+    events.LoadFinished = [commands = QPointer<TDatabasePanelCommands>(this), made](bool) {
+        QWidget *view = *made;
+        if (commands && view)
+            commands->FLastUrl = BrowserEngine()->Url(view).toString();
+    };
+    QWidget *browser = BrowserEngine()->NewView(panel, events);
+    *made = browser;
+    browser->setObjectName(wnd::BrowserDB);
+    if (QLayout *layout = panel->layout())
+        layout->addWidget(browser);
+    return browser;
 }
 
 void TDatabasePanelCommands::actLoadDBExecute()
 {
     // A window not seen yet (a tab behind others) gets its browser when it is: it opens the
     // configured address then.
-    auto *dock =
-        qobject_cast<TDockableForm *>(FMainForm->DockableWindow(QLatin1String(wnd::frmDockDB_1)));
-    QWidget *panel = FMainForm->findChild<QWidget *>(wnd::PanelContainerDB);
+    auto *dock = qobject_cast<TDockableForm *>(
+        FHost.Workbench.DockableWindow(QLatin1String(wnd::frmDockDB_1)));
+    QWidget *panel = FHost.Workbench.Window()->findChild<QWidget *>(wnd::PanelContainerDB);
     QWidget *browser =
         panel && (!dock || dock->ContentCreated()) ? DatabaseBrowser(panel) : nullptr;
     if (!browser)
         FLastUrl.clear();
     if (browser)
         BrowserEngine()->SetUrl(browser, QUrl(QStringLiteral("about:blank")));
-    const QString address = FMainForm->Settings().Text(QStringLiteral("edt_database.Text"));
+    const QString address = FHost.Workbench.Settings().Text(QStringLiteral("edt_database.Text"));
     if (address.isEmpty()) {
-        QMessageBox::warning(FMainForm, FMainForm->windowTitle(),
+        QMessageBox::warning(FHost.Workbench.Window(), FHost.Workbench.Title(),
                              tr("The phpMyAdmin could not found! ") + QStringLiteral("\r\n") +
                                  tr("In order to use the phpMyAdmin please configure your "
                                     "preferences."));
         Tdlg_preferences::OpenAtFlags |=
             Tdlg_preferences::FlagOfPage(QStringLiteral("integration"));
-        Tdlg_preferences dialog(FMainForm, FMainForm);
+        Tdlg_preferences dialog(FHost, FHost.Workbench.Window());
         dialog.exec();
         return;
     }

@@ -7,15 +7,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QAction;
 class QMenu;
 class QToolBar;
 class QTreeWidget;
 class QWidget;
 class TDeferredPanel;
-class TMainForm;
+struct THost;
 
 // The "Database Connections" panel: its list of connections with New, Edit, Remove and Export to
 // XML, the connection code put around the active document's selection, and the phpMyAdmin page
@@ -25,7 +23,7 @@ class TDatabasePanelCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit TDatabasePanelCommands(TMainForm *mainForm);
+    explicit TDatabasePanelCommands(THost &host);
 
     // Binds the main window's item of the "Database Management" panel. The panel's toolbar,
     // list and menus are made when its dock window is first seen or ListViewDB is called.
@@ -65,11 +63,11 @@ public:
     void actLoadDBExecute();
 
     // The address the "Database Management" panel's browser reached last (empty at start).
+    // The panel's browser, made the first time it is needed (the panel's window is seen, or a
+    // page is opened in it). Each finished navigation is remembered as the last address.
+    QWidget *DatabaseBrowser(QWidget *panel);
     QString LastUrl() const { return FLastUrl; }
     void SetLastUrl(const QString &url) { FLastUrl = url; }
-
-    // Asks for the file Export to XML writes; a file dialog unless set. Empty cancels.
-    std::function<QString()> ExportFileName;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -85,7 +83,7 @@ private:
     // Writes the list to "database.xml" in the user data folder; false (and said) on failure.
     bool saveList();
 
-    TMainForm *FMainForm;
+    THost &FHost;
     QString FLastUrl;
     // The panel goes with its dock window, which may be before this object at closing.
     QPointer<TDeferredPanel> FPanel;

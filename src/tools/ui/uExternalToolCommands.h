@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class TMainForm;
+struct THost;
 class TSettingsStore;
 
 // The Tools menu's external programs: the Application Manager, the FTP client, the text
@@ -16,7 +16,7 @@ class TExternalToolCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit TExternalToolCommands(TMainForm *mainForm);
+    explicit TExternalToolCommands(THost &host);
 
     void CreateCommands();
 
@@ -40,7 +40,7 @@ private:
     // opens the preferences on the Integrations page.
     void startConfiguredProgram(const char *setting, const QString &missing);
 
-    TMainForm *FMainForm;
+    THost &FHost;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
 };

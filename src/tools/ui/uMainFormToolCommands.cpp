@@ -1,21 +1,23 @@
 #include "tools/ui/uMainFormToolCommands.h"
 
-#include "app/docking/uDockForms.h"
-#include "app/document/MainCld.h"
-#include "app/document/MainCldPreview.h"
-#include "app/mainform/Main.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/beautifier/ui/dlgCodeBeautifier.h"
 #include "codeintel/beautifier/ui/uCFProgressForm.h"
 #include "codeintel/beautifier/ui/uCodeFormatEditor.h"
-#include "codeintel/ui/uMainFormCodeCommands.h"
+#include "shell/document/uDocumentFile.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserData.h"
 #include "shell/settings/uUserDataFiles.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
@@ -37,6 +39,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -47,23 +50,24 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TMainFormToolCommands::TMainFormToolCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm), FWebSearch(new TWebSearchCommands(mainForm)),
-      FExternalTools(new TExternalToolCommands(mainForm)),
-      FDatabasePanel(new TDatabasePanelCommands(mainForm)), FPhpMessages(new TPhpMessageModel(this))
+TMainFormToolCommands::TMainFormToolCommands(THost &host, QObject *parent)
+    : QObject(parent), FHost(host), FWebSearch(new TWebSearchCommands(host)),
+      FExternalTools(new TExternalToolCommands(host)),
+      FDatabasePanel(new TDatabasePanelCommands(host)), FPhpMessages(new TPhpMessageModel(this))
 {
     // The message list's panel, for its dock window to adopt; the list is made when the window
     // is first seen or a command needs it.
     FPhpMessagesPanel = new TDeferredPanel(
-        FMainForm, QLatin1String(wnd::PanelContainerDebugPHP), [this](QWidget *panel) {
+        FHost.Workbench.Window(), QLatin1String(wnd::PanelContainerDebugPHP),
+        [this](QWidget *panel) {
             auto *layout = new QVBoxLayout(panel);
             layout->setContentsMargins(0, 0, 0, 0);
-            FCompilerOutput = new TPhpMessageList(FMainForm, FPhpMessages, panel);
+            FCompilerOutput = new TPhpMessageList(FHost, FPhpMessages, panel);
             layout->addWidget(FCompilerOutput);
-            FMainForm->Binder()->Bind(FCompilerOutput->btn_debug_jump, FCompilerOutput,
-                                      &TPhpMessageList::btn_debug_jumpClick);
+            FHost.Commands.Binder()->Bind(FCompilerOutput->btn_debug_jump, FCompilerOutput,
+                                          &TPhpMessageList::btn_debug_jumpClick);
         });
-    FSyntaxCheck = new TPhpSyntaxCheck(FMainForm);
+    FSyntaxCheck = new TPhpSyntaxCheck(FHost);
     TidyExe = new TAppMyExec(this);
     TidyExe->ExeName = QStringLiteral("tidy");
     TidyExe->ExeParams = {QStringLiteral("-f"),      QStringLiteral("tidy_messages.txt"),
@@ -73,21 +77,22 @@ TMainFormToolCommands::TMainFormToolCommands(TMainForm *mainForm)
     // Tidy runs as long as it needs; the windows keep painting meanwhile.
     TidyExe->WaitLimitMs = -1;
     TidyExe->WindowState = TAppMyExec::wsMinimized;
-    FTidy = new TTidyCommands(FMainForm, TidyExe);
-    FPhpDocumentor = new TPhpDocumentorCommands(FMainForm);
-    FSvn = new TSvnCommands(FMainForm);
+    FTidy = new TTidyCommands(FHost, TidyExe);
+    FPhpDocumentor = new TPhpDocumentorCommands(FHost);
+    FSvn = new TSvnCommands(FHost);
 }
 
 void TMainFormToolCommands::CreateCommands()
 {
     // Connected in the main window's name, like its own items.
-    if (QAction *preferences = FMainForm->findChild<QAction *>(cmd::MenuItemOptionsPreferences)) {
-        FMainForm->Binder()->Bind(preferences, FMainForm, [this, preferences] {
+    QMainWindow *window = FHost.Workbench.Window();
+    if (QAction *preferences = FHost.Commands.Item(cmd::MenuItemOptionsPreferences)) {
+        FHost.Commands.Binder()->Bind(preferences, window, [this, preferences] {
             ShowPreferences(preferences->property("tvPage").toString());
         });
     }
-    if (QAction *about = FMainForm->findChild<QAction *>(cmd::MenuItemHelpAbout))
-        FMainForm->Binder()->Bind(about, FMainForm, [this] { ShowAbout(); });
+    if (QAction *about = FHost.Commands.Item(cmd::MenuItemHelpAbout))
+        FHost.Commands.Binder()->Bind(about, window, [this] { ShowAbout(); });
 
     const struct
     {
@@ -99,9 +104,9 @@ void TMainFormToolCommands::CreateCommands()
         {cmd::btn_cb_configure, &TMainFormToolCommands::btn_cb_configureClick},
     };
     for (const auto &row : beautifier)
-        FMainForm->Binder()->On(row.item, this, row.handler);
+        FHost.Commands.Binder()->On(row.item, this, row.handler);
     // The PHP toolbar's beautifier drop-down.
-    if (auto *toolbar = FMainForm->findChild<QToolBar *>(cmd::ToolbarPHP)) {
+    if (auto *toolbar = window->findChild<QToolBar *>(cmd::ToolbarPHP)) {
         auto *menu = new QMenu(tr("PHP Code Beautifier..."), toolbar);
         const struct
         {
@@ -117,7 +122,7 @@ void TMainFormToolCommands::CreateCommands()
         for (const auto &row : items) {
             QAction *a = menu->addAction(tr(row.caption));
             a->setObjectName(QLatin1String(row.item));
-            FMainForm->Binder()->Bind(a, this, row.handler);
+            FHost.Commands.Binder()->Bind(a, this, row.handler);
         }
         auto *button = new QToolButton(toolbar);
         button->setText(menu->title());
@@ -132,9 +137,9 @@ void TMainFormToolCommands::CreateCommands()
     FWebSearch->CreateCommands();
     FExternalTools->CreateCommands();
     FDatabasePanel->CreateCommands();
-    FMainForm->Binder()->On(cmd::btnToolsFileAssc, this,
-                            &TMainFormToolCommands::btnToolsFileAsscClick);
-    if (TWebCodeFormat *format = FMainForm->CodeCommands()->WebCodeFormat()) {
+    FHost.Commands.Binder()->On(cmd::btnToolsFileAssc, this,
+                                &TMainFormToolCommands::btnToolsFileAsscClick);
+    if (TWebCodeFormat *format = FHost.Code->WebCodeFormat()) {
         format->OnProgress = [this](TCodeFormatCallbackType type, int progress, int maximum) {
             WebCodeFormatProgress(type, progress, maximum);
         };
@@ -143,20 +148,20 @@ void TMainFormToolCommands::CreateCommands()
 
 void TMainFormToolCommands::createPhpCommands()
 {
-    FMainForm->Binder()->On(cmd::btn_SyntaxCheck, this,
-                            &TMainFormToolCommands::btn_SyntaxCheckClick);
-    FSyntaxCheckItems = FMainForm->Binder()->Items(cmd::btn_SyntaxCheck);
+    FHost.Commands.Binder()->On(cmd::btn_SyntaxCheck, this,
+                                &TMainFormToolCommands::btn_SyntaxCheckClick);
+    FSyntaxCheckItems = FHost.Commands.Binder()->Items(cmd::btn_SyntaxCheck);
     for (const char *name : {cmd::btnPageViewEdit, cmd::btnPageViewHTML, cmd::btnPageViewPHP,
                              cmd::btnPageViewLocalhost, cmd::btnPageViewDebug})
-        FPageViewItems.append(FMainForm->Binder()->Items(name).value(0));
-    if (auto *debug = FMainForm->findChild<QMenu *>(cmd::MenuItemDebug))
+        FPageViewItems.append(FHost.Commands.Binder()->Items(name).value(0));
+    if (QMenu *debug = FHost.Commands.Menu(cmd::MenuItemDebug))
         connect(debug, &QMenu::aboutToShow, this, &TMainFormToolCommands::btnxDebugPopup);
-    if (auto *pageView = FMainForm->findChild<QMenu *>(cmd::btnPageView))
+    if (QMenu *pageView = FHost.Commands.Menu(cmd::btnPageView))
         connect(pageView, &QMenu::aboutToShow, this, &TMainFormToolCommands::btnPageViewPopup);
 }
 
 bool TMainFormToolCommands::ParsePhpOutput(QStringList &lines, const QString &copyName,
-                                           TMainChildForm *window)
+                                           TDocumentWindow *window)
 {
     QList<TPhpMessage> found;
     if (!::ParsePhpOutput(lines, copyName, window ? window->File().FFileName : QString(), found))
@@ -199,13 +204,13 @@ void TMainFormToolCommands::btn_SyntaxCheckClick()
 void TMainFormToolCommands::btnxDebugPopup()
 {
     for (QAction *item : std::as_const(FSyntaxCheckItems))
-        item->setEnabled(!FMainForm->Documents().isEmpty());
+        item->setEnabled(!FHost.Documents.Documents().isEmpty());
 }
 
 void TMainFormToolCommands::btnPageViewPopup()
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
-    TDocumentPreview *preview = window ? window->Preview() : nullptr;
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
+    IDocumentPreview *preview = window ? window->DocumentPreview() : nullptr;
     if (!preview)
         return;
     // In the order of the items.
@@ -218,12 +223,12 @@ void TMainFormToolCommands::btnPageViewPopup()
     }
 }
 
-void TMainFormToolCommands::BeautifyDocument(TMainChildForm *window)
+void TMainFormToolCommands::BeautifyDocument(TDocumentWindow *window)
 {
-    TWebCodeFormat *format = FMainForm->CodeCommands()->WebCodeFormat();
+    TWebCodeFormat *format = FHost.Code->WebCodeFormat();
     if (!window || !window->EditMemo() || !format)
         return;
-    if (TMainHighlighters *highlighters = FMainForm->Highlighters())
+    if (TMainHighlighters *highlighters = FHost.Workbench.Highlighters())
         format->SetWeb(highlighters->WebHtml);
     TCodeFormatEditor editor(window->EditMemo());
     if (format->FormatEditor(editor, editor, true)) {
@@ -233,18 +238,18 @@ void TMainFormToolCommands::BeautifyDocument(TMainChildForm *window)
             for (int image : {10, 11, 13, 17, 20})
                 gutter->DeleteMarks(image);
         }
-        if (TWebCodeManager *manager = FMainForm->CodeManager())
+        if (TWebCodeManager *manager = FHost.Code->CodeManager())
             manager->EditorChanged(window->EditMemo());
         return;
     }
-    FMainForm->ActivateDocument(window);
-    QMessageBox::critical(FMainForm, FMainForm->windowTitle(), QStringLiteral("Formatting failed!"),
-                          QMessageBox::Ok);
+    FHost.Documents.ActivateDocument(window);
+    QMessageBox::critical(FHost.Workbench.Window(), FHost.Workbench.Title(),
+                          QStringLiteral("Formatting failed!"), QMessageBox::Ok);
 }
 
 void TMainFormToolCommands::btn_cb_currentClick()
 {
-    if (TMainChildForm *window = FMainForm->ActiveDocument())
+    if (TDocumentWindow *window = FHost.Documents.ActiveDocument())
         BeautifyDocument(window);
 }
 
@@ -254,14 +259,14 @@ void TMainFormToolCommands::beautifyAll()
     // declaration, a script's string holding "<?" or an example in a text file as PHP code.
     // A failure message may be open while a document closes: the list is held by guarded
     // pointers.
-    QList<QPointer<TMainChildForm>> windows;
-    for (TMainChildForm *window : FMainForm->Documents()) {
+    QList<QPointer<TDocumentWindow>> windows;
+    for (TDocumentWindow *window : FHost.Documents.Documents()) {
         const QString item = window->CheckedHighlighterItem();
         if (item == cmd::SyntaxItemPHP || item == cmd::SyntaxItemMulti2 ||
             item == cmd::SyntaxItemMulti)
             windows.append(window);
     }
-    for (const QPointer<TMainChildForm> &window : std::as_const(windows)) {
+    for (const QPointer<TDocumentWindow> &window : std::as_const(windows)) {
         if (window)
             BeautifyDocument(window);
     }
@@ -279,12 +284,12 @@ void TMainFormToolCommands::btn_cb_allxClick()
 
 void TMainFormToolCommands::btn_cb_configureClick()
 {
-    if (!FMainForm->ActiveDocument())
+    if (!FHost.Documents.ActiveDocument())
         return;
-    IXMLCodeFormatType *profiles = FMainForm->CodeCommands()->CodeFormat();
-    const int action = ShowCodeBeautifierDialog(profiles, FMainForm);
+    IXMLCodeFormatType *profiles = FHost.Code->CodeFormat();
+    const int action = ShowCodeBeautifierDialog(profiles, FHost.Workbench.Window());
     if (profiles)
-        FMainForm->CodeCommands()->WebCodeFormat()->Options().LoadProfile(*profiles, QString());
+        FHost.Code->WebCodeFormat()->Options().LoadProfile(*profiles, QString());
     if (action == 1)
         btn_cb_currentClick();
     else if (action == 2)
@@ -310,8 +315,8 @@ void TMainFormToolCommands::WebCodeFormatProgress(TCodeFormatCallbackType type, 
 
 void TMainFormToolCommands::actDetectProgramsExecute()
 {
-    DetectPrograms(FMainForm->Settings(), {}, QStringLiteral("/var/www/html/"),
-                   ProgramDataFolder(TMainForm::ProgramFolder()) + QStringLiteral("Help/"));
+    DetectPrograms(FHost.Workbench.Settings(), {}, QStringLiteral("/var/www/html/"),
+                   ProgramDataFolder(FHost.Workbench.ProgramFolder()) + QStringLiteral("Help/"));
 }
 
 QStringList TMainFormToolCommands::DetectPrograms(TSettingsStore &settings,
@@ -395,7 +400,7 @@ void TMainFormToolCommands::FillDatabaseList()
 
 void TMainFormToolCommands::btnToolsFileAsscClick()
 {
-    TfrmFileAssociation dialog(FMainForm);
+    TfrmFileAssociation dialog(FHost.Workbench.Window());
     dialog.exec();
 }
 
@@ -403,12 +408,12 @@ void TMainFormToolCommands::ShowPreferences(const QString &page)
 {
     Tdlg_preferences::OpenAtFlags |=
         Tdlg_preferences::FlagOfPage(page.isEmpty() ? QStringLiteral("editor") : page);
-    Tdlg_preferences dialog(FMainForm, FMainForm);
+    Tdlg_preferences dialog(FHost, FHost.Workbench.Window());
     dialog.exec();
 }
 
 void TMainFormToolCommands::ShowAbout()
 {
-    Tdlg_about dialog(FMainForm);
+    Tdlg_about dialog(FHost.Workbench.Window());
     dialog.exec();
 }

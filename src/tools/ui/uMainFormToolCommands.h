@@ -2,14 +2,15 @@
 
 #include "codeintel/beautifier/uWebCodeFormat.h"
 #include "codeintel/beautifier/ui/uCFProgressForm.h"
+#include "shell/ui/host/uToolService.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 class QAction;
-class TMainChildForm;
-class TMainForm;
+class TDocumentWindow;
+struct THost;
 class TAppMyExec;
 class TPhpMessageList;
 class TPhpMessageModel;
@@ -25,13 +26,14 @@ class TPhpDocumentorCommands;
 class QTreeWidget;
 
 // The main window's commands and start-up and closing steps that belong to the tools and
-// preferences subsystem. The main window creates one and calls these at their moments.
-class TMainFormToolCommands : public QObject
+// preferences subsystem, and the tools' door for the other subsystems. The main window creates
+// one and calls these at their moments.
+class TMainFormToolCommands : public QObject, public IToolService
 {
     Q_OBJECT
 
 public:
-    explicit TMainFormToolCommands(TMainForm *mainForm);
+    TMainFormToolCommands(THost &host, QObject *parent);
 
     // Connects the commands once the main window's menus exist.
     void CreateCommands();
@@ -48,20 +50,20 @@ public:
                                       const QString &helpFolder = QString());
     // Opens the database pages in the database panel's browser; without an address, says so
     // and opens the preferences.
-    void actLoadDBExecute();
+    void actLoadDBExecute() override;
     // The database panel's list of connections (name; server, user name, password, database,
     // port), made in the panel on first use.
     QTreeWidget *ListViewDB();
     // Fills ListViewDB from the connections read from "database.xml".
     void FillDatabaseList();
     // The preferences dialog, modal, on the page named ("editor" when empty).
-    void ShowPreferences(const QString &page);
+    void ShowPreferences(const QString &page) override;
     // Help > About.
     void ShowAbout();
 
     // The PHP code beautifier: one document window formatted as one undoable edit; on failure
     // the window comes to the front and "Formatting failed!" is shown.
-    void BeautifyDocument(TMainChildForm *window);
+    void BeautifyDocument(TDocumentWindow *window);
     void btn_cb_currentClick();
     void btn_cb_allClick();
     void btn_cb_allxClick();
@@ -79,15 +81,16 @@ public:
     // --- The PHP messages and the syntax check ---
     // The interpreter's messages of the last run or check, kept whether or not their panel was
     // ever seen.
-    TPhpMessageModel *PhpMessages() const { return FPhpMessages; }
+    TPhpMessageModel *PhpMessages() const override { return FPhpMessages; }
     // The list of the messages in the "Messages :: PHP" panel, made on first use.
-    TPhpMessageList *CompilerOutput();
+    TPhpMessageList *CompilerOutput() override;
     // Lists the messages of a run's or check's output lines for the document window that ran,
     // whose script copy was named copyName; the lines are rewritten in place. True when one was
     // added.
-    bool ParsePhpOutput(QStringList &lines, const QString &copyName, TMainChildForm *window);
+    bool ParsePhpOutput(QStringList &lines, const QString &copyName,
+                        TDocumentWindow *window) override;
     // The messages' dock window shown (and brought up, its list made) or hidden.
-    void ShowPhpMessages(bool show);
+    void ShowPhpMessages(bool show) override;
     TPhpSyntaxCheck *SyntaxCheck() const { return FSyntaxCheck; }
     // The starter of HTML Tidy: its program, its words and a waited run; the folder is set
     // before each use.
@@ -109,7 +112,7 @@ private:
     void beautifyAll();
     void createPhpCommands();
 
-    TMainForm *FMainForm;
+    THost &FHost;
     TWebSearchCommands *FWebSearch;
     TExternalToolCommands *FExternalTools;
     TDatabasePanelCommands *FDatabasePanel;

@@ -1,11 +1,14 @@
 #include "tools/ui/uPhpDocumentorCommands.h"
 
-#include "app/docking/uDockForms.h"
-#include "app/mainform/Main.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uPhpRun.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uToolService.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/uConsoleRedirector.h"
 #include "tools/ui/dlgPhpdoc.h"
@@ -15,18 +18,19 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-TPhpDocumentorCommands::TPhpDocumentorCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm), FSettings(mainForm->Settings())
+TPhpDocumentorCommands::TPhpDocumentorCommands(THost &host)
+    : QObject(host.Workbench.Window()), FHost(host), FSettings(host.Workbench.Settings())
 {
     // The panel, for its dock window to adopt: one read-only view of the console, made when the
     // window is first seen or Console is called.
     PanelContainerDebugPHPdoc =
-        new TDeferredPanel(FMainForm, QLatin1String(wnd::PanelContainerDebugPHPdoc),
+        new TDeferredPanel(FHost.Workbench.Window(), QLatin1String(wnd::PanelContainerDebugPHPdoc),
                            [this](QWidget *panel) { createConsole(panel); });
 
     VirtualCommandLineRedirector1 = new TConsoleRedirector(this);
@@ -82,7 +86,7 @@ bool TPhpDocumentorCommands::eventFilter(QObject *watched, QEvent *event)
 
 void TPhpDocumentorCommands::CreateCommands()
 {
-    FMainForm->Binder()->On(cmd::btnPhpdoc, this, &TPhpDocumentorCommands::btnPhpdocClick);
+    FHost.Commands.Binder()->On(cmd::btnPhpdoc, this, &TPhpDocumentorCommands::btnPhpdocClick);
 }
 
 QString TPhpDocumentorCommands::InterpreterMissingText()
@@ -117,18 +121,18 @@ void TPhpDocumentorCommands::btnPhpdocClick()
     if (TPhpRun::ResolveInterpreter(
             settings.Text(QStringLiteral("editDebugPathPHPInterpreter.Text")))
             .isEmpty()) {
-        QMessageBox::critical(FMainForm, FMainForm->windowTitle(), InterpreterMissingText(),
-                              QMessageBox::Ok);
-        FMainForm->ToolCommands()->ShowPreferences(QStringLiteral("run"));
+        QMessageBox::critical(FHost.Workbench.Window(), FHost.Workbench.Title(),
+                              InterpreterMissingText(), QMessageBox::Ok);
+        FHost.Tools->ShowPreferences(QStringLiteral("run"));
         return;
     }
     if (!QFileInfo(settings.Text(QStringLiteral("edt_documentation.Text"))).isFile()) {
-        QMessageBox::critical(FMainForm, FMainForm->windowTitle(), ScriptMissingText(),
-                              QMessageBox::Ok);
-        FMainForm->ToolCommands()->ShowPreferences(QStringLiteral("integration"));
+        QMessageBox::critical(FHost.Workbench.Window(), FHost.Workbench.Title(),
+                              ScriptMissingText(), QMessageBox::Ok);
+        FHost.Tools->ShowPreferences(QStringLiteral("integration"));
         return;
     }
-    Tdlg_phpdoc dialog(FMainForm);
+    Tdlg_phpdoc dialog(FHost, this);
     dialog.exec();
 }
 

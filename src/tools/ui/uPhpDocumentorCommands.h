@@ -8,7 +8,7 @@ class QPlainTextEdit;
 class TDeferredPanel;
 class QWidget;
 class TConsoleRedirector;
-class TMainForm;
+struct THost;
 class TSettingsStore;
 
 // The PHP menu's phpDocumentor Wizard and the "Messages :: phpDocumentor" panel: each Generate
@@ -20,7 +20,7 @@ class TPhpDocumentorCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit TPhpDocumentorCommands(TMainForm *mainForm);
+    explicit TPhpDocumentorCommands(THost &host);
 
     void CreateCommands();
 
@@ -54,7 +54,7 @@ private:
     // Adds text at the view's end and scrolls there.
     void showAtEnd(const QString &text);
 
-    TMainForm *FMainForm;
+    THost &FHost;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     QPlainTextEdit *RichEdit1 = nullptr;

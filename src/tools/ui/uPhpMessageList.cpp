@@ -1,8 +1,10 @@
 #include "tools/ui/uPhpMessageList.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uPhpMessageModel.h"
 
@@ -10,12 +12,13 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStyle>
 
-TPhpMessageList::TPhpMessageList(TMainForm *mainForm, TPhpMessageModel *model, QWidget *parent)
-    : QTableView(parent), FMainForm(mainForm), FModel(model)
+TPhpMessageList::TPhpMessageList(THost &host, TPhpMessageModel *model, QWidget *parent)
+    : QTableView(parent), FHost(host), FModel(model)
 {
     setObjectName(wnd::CompilerOutput);
     setModel(FModel);
@@ -84,16 +87,16 @@ void TPhpMessageList::CompilerOutputDblClick()
     const bool named = QFileInfo(source.File).isFile();
     if (!named && !source.File.isEmpty() && source.File != message.FileName &&
         !source.File.endsWith(QLatin1Char('/'))) {
-        QMessageBox::warning(this, FMainForm->windowTitle(),
+        QMessageBox::warning(this, FHost.Workbench.Title(),
                              tr("Cannot jump to line %1 of \"%2\": the file does not exist.")
                                  .arg(source.Line, source.File));
         return;
     }
     const QString file = named ? source.File : message.FileName;
     const QString line = named ? source.Line : message.Line;
-    if (!FMainForm->OpenDocument(file))
+    if (!FHost.Documents.OpenDocument(file))
         return;
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window || line.isEmpty())
         return;
     bool ok = false;
@@ -139,7 +142,7 @@ void TPhpMessageList::fitPanel(QDockWidget *dock)
             wanted += column == TPhpMessageModel::colError
                           ? qMax(sizeHintForColumn(column), columnWidth(column))
                           : columnWidth(column);
-    wanted = qMin(wanted, FMainForm->width() * 2 / 3);
+    wanted = qMin(wanted, FHost.Workbench.Window()->width() * 2 / 3);
     if (dock->width() >= wanted)
         return;
     if (dock->isFloating()) {

@@ -7,7 +7,7 @@
 class QAction;
 class QDockWidget;
 class QMenu;
-class TMainForm;
+struct THost;
 class TPhpMessageModel;
 
 // The list of the PHP interpreter's messages (the "Messages :: PHP" panel): fatal errors, parse
@@ -19,7 +19,7 @@ class TPhpMessageList : public QTableView
 
 public:
     // Shows the messages model holds, which outlives the list.
-    TPhpMessageList(TMainForm *mainForm, TPhpMessageModel *model, QWidget *parent);
+    TPhpMessageList(THost &host, TPhpMessageModel *model, QWidget *parent);
 
     QMenu *popup_debug = nullptr;
     QAction *btn_debug_jump = nullptr;
@@ -39,6 +39,6 @@ public:
 private:
     void fitPanel(QDockWidget *dock);
 
-    TMainForm *FMainForm;
+    THost &FHost;
     TPhpMessageModel *FModel;
 };

@@ -1,19 +1,24 @@
 #include "tools/ui/uPhpSyntaxCheck.h"
 
-#include "app/document/MainCld.h"
-#include "app/document/MainCldPreview.h"
-#include "app/mainform/Main.h"
+#include "shell/document/uDocumentFile.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/uGeneral.h"
 #include "shell/uPhpRun.h"
 #include "shell/uPreviewCopies.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uToolService.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "tools/ui/uPhpMessageModel.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 
-TPhpSyntaxCheck::TPhpSyntaxCheck(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm), FRun(new TPhpRun(this))
+TPhpSyntaxCheck::TPhpSyntaxCheck(THost &host)
+    : QObject(host.Workbench.Window()), FHost(host), FRun(new TPhpRun(this))
 {
     FRun->MergeErrors = true;
 }
@@ -25,23 +30,23 @@ bool TPhpSyntaxCheck::IsRunning() const
 
 void TPhpSyntaxCheck::CheckPhpSyntax()
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window || FRun->IsRunning())
         return;
     // A run of the document writes the same copy and output: the check waits its turn.
-    if (window->Preview() && window->Preview()->IsRunning()) {
-        QMessageBox::information(FMainForm, FMainForm->windowTitle(),
+    if (window->DocumentPreview() && window->DocumentPreview()->IsRunning()) {
+        QMessageBox::information(FHost.Workbench.Window(), FHost.Workbench.Title(),
                                  tr("The document is still running. Check its syntax once the "
                                     "run has ended or been stopped."));
         return;
     }
-    const TSettingsStore &settings = FMainForm->Settings();
+    const TSettingsStore &settings = FHost.Workbench.Settings();
     const bool saved = !window->File().FIsRemote && QFileInfo(window->File().FFileName).isFile();
     const TPhpRunPlan plan = TPhpRun::Plan(
         TPhpRun::SyntaxCheck, settings.Text(QStringLiteral("editDebugPathPHPInterpreter.Text")),
         settings.Text(QStringLiteral("editDebugPathIni.Text")),
         settings.Checked(QStringLiteral("chkDebugUsePHP.Checked")), window->File().FFileName, saved,
-        GetTempFolder(), FMainForm->UserDataFolder());
+        GetTempFolder(), FHost.Workbench.UserDataFolder());
     // Without an interpreter the check ends here, without a word.
     if (plan.Program.isEmpty())
         return;
@@ -49,7 +54,7 @@ void TPhpSyntaxCheck::CheckPhpSyntax()
     if (!window->SaveDocumentCopy(plan.ScriptCopy, &error)) {
         if (!error.isEmpty())
             QMessageBox::critical(
-                window, FMainForm->windowTitle(),
+                window, FHost.Workbench.Title(),
                 tr("The copy %1 could not be written: %2").arg(plan.ScriptCopy, error));
         return;
     }
@@ -65,7 +70,7 @@ void TPhpSyntaxCheck::CheckPhpSyntax()
 
 void TPhpSyntaxCheck::checkDone(const TPhpRunResult &result, const QString &copy)
 {
-    TMainChildForm *window = FWindow;
+    TDocumentWindow *window = FWindow;
     FWindow = nullptr;
     const QStringList files{result.OutputFile, copy};
     // The interpreter did not run, or the document window went meanwhile: nothing to list, and
@@ -80,8 +85,8 @@ void TPhpSyntaxCheck::checkDone(const TPhpRunResult &result, const QString &copy
         return;
     }
     for (const QString &file : files) {
-        if (!FMainForm->TemporaryFiles().contains(file))
-            FMainForm->TemporaryFiles().append(file);
+        if (!FHost.Workbench.TemporaryFiles().contains(file))
+            FHost.Workbench.TemporaryFiles().append(file);
         window->AddTempFile(file);
     }
 
@@ -89,17 +94,18 @@ void TPhpSyntaxCheck::checkDone(const TPhpRunResult &result, const QString &copy
     QFile output(result.OutputFile);
     if (output.open(QIODevice::ReadOnly))
         lines = QString::fromUtf8(output.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    TPhpMessageModel *messages = FMainForm->PhpMessages();
+    TPhpMessageModel *messages = FHost.Tools->PhpMessages();
     if (!lines.isEmpty()) {
         messages->Clear();
-        FMainForm->ParsePhpOutput(lines, GetFileName(copy), window);
+        FHost.Tools->ParsePhpOutput(lines, GetFileName(copy), window);
     }
     if (messages->Messages().isEmpty()) {
-        FMainForm->ShowPhpMessages(false);
-        QMessageBox::information(FMainForm, FMainForm->windowTitle(), tr("No syntax error found!"));
+        FHost.Tools->ShowPhpMessages(false);
+        QMessageBox::information(FHost.Workbench.Window(), FHost.Workbench.Title(),
+                                 tr("No syntax error found!"));
         emit checkFinished();
         return;
     }
-    FMainForm->ShowPhpMessages(true);
+    FHost.Tools->ShowPhpMessages(true);
     emit checkFinished();
 }

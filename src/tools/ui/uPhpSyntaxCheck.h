@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QString>
 
-class TMainChildForm;
-class TMainForm;
+class TDocumentWindow;
+struct THost;
 class TPhpRun;
 struct TPhpRunResult;
 
@@ -17,7 +17,7 @@ class TPhpSyntaxCheck : public QObject
     Q_OBJECT
 
 public:
-    explicit TPhpSyntaxCheck(TMainForm *mainForm);
+    explicit TPhpSyntaxCheck(THost &host);
 
     void CheckPhpSyntax();
     bool IsRunning() const;
@@ -30,7 +30,7 @@ signals:
 private:
     void checkDone(const TPhpRunResult &result, const QString &copy);
 
-    TMainForm *FMainForm;
+    THost &FHost;
     TPhpRun *FRun;
-    QPointer<TMainChildForm> FWindow;
+    QPointer<TDocumentWindow> FWindow;
 };

@@ -1,20 +1,22 @@
 #include "tools/ui/uSvnCommands.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uDocumentFile.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uProjectService.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uExternalToolCommands.h"
-#include "workspace/projects/ui/uFileBrowserPanel.h"
-#include "workspace/projects/ui/uFolderBrowser.h"
-#include "workspace/projects/ui/uMainFormProjectCommands.h"
-#include "workspace/projects/ui/uProjectPanel.h"
-#include "workspace/ui/uMainFormWorkspaceCommands.h"
+#include "workspace/projects/uProjects.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -30,8 +32,8 @@ QString asFolder(const QString &folder)
 
 } // namespace
 
-TSvnCommands::TSvnCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm), FSettings(mainForm->Settings())
+TSvnCommands::TSvnCommands(THost &host)
+    : QObject(host.Workbench.Window()), FHost(host), FSettings(host.Workbench.Settings())
 {}
 
 void TSvnCommands::CreateCommands()
@@ -50,10 +52,10 @@ void TSvnCommands::CreateCommands()
         {cmd::btn_svn_revert, &TSvnCommands::aSvnRevertExecute},
     };
     for (const auto &row : commands) {
-        FMainForm->Binder()->On(row.item, this, row.handler);
-        FItems += FMainForm->Binder()->Items(row.item);
+        FHost.Commands.Binder()->On(row.item, this, row.handler);
+        FItems += FHost.Commands.Binder()->Items(row.item);
     }
-    for (QAction *svn : FMainForm->Binder()->Items(cmd::btnSVN)) {
+    for (QAction *svn : FHost.Commands.Binder()->Items(cmd::btnSVN)) {
         if (QMenu *menu = svn->menu())
             connect(menu, &QMenu::aboutToShow, this, &TSvnCommands::btnSVNPopup);
     }
@@ -61,7 +63,7 @@ void TSvnCommands::CreateCommands()
 
 void TSvnCommands::btnSVNPopup()
 {
-    const bool documents = !FMainForm->Documents().isEmpty();
+    const bool documents = !FHost.Documents.Documents().isEmpty();
     for (QAction *item : std::as_const(FItems))
         item->setEnabled(documents);
 }
@@ -75,39 +77,30 @@ QStringList TSvnCommands::SvnArguments(const QString &command, const QString &pa
 QString TSvnCommands::SvnFolder() const
 {
     const TSettingsStore &settings = FSettings;
-    const TMainChildForm *window = FMainForm->ActiveDocument();
+    const TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (window && settings.Checked(QStringLiteral("rbSvnFile.Checked"))) {
         const QString file = window->File().FFileName;
         return file.left(file.lastIndexOf(QLatin1Char('/')) + 1);
     }
-    if (settings.Checked(QStringLiteral("rbSvnProjectRoot.Checked"))) {
-        const TMainFormProjectCommands *projects = FMainForm->ProjectCommands();
+    const IProjectService *projects = FHost.Projects;
+    if (settings.Checked(QStringLiteral("rbSvnProjectRoot.Checked")))
         return projects && projects->HasProject() ? asFolder(projects->Project().RootFolder())
                                                   : QString();
-    }
-    if (settings.Checked(QStringLiteral("rbSvnProjectBrowser.Checked"))) {
-        const TMainFormProjectCommands *projects = FMainForm->ProjectCommands();
-        const TFolderBrowser *browser =
-            projects && projects->Panel ? projects->Panel->FolderBrowser() : nullptr;
-        return browser ? asFolder(browser->RootPath()) : QString();
-    }
-    if (settings.Checked(QStringLiteral("rbSvnFileBrowser.Checked"))) {
-        const TMainFormWorkspaceCommands *workspace = FMainForm->WorkspaceCommands();
-        const TFolderBrowser *browser =
-            workspace && workspace->FileBrowser ? workspace->FileBrowser->FolderBrowser() : nullptr;
-        return browser ? asFolder(browser->RootPath()) : QString();
-    }
+    if (settings.Checked(QStringLiteral("rbSvnProjectBrowser.Checked")))
+        return projects ? asFolder(projects->ProjectBrowserRoot()) : QString();
+    if (settings.Checked(QStringLiteral("rbSvnFileBrowser.Checked")))
+        return projects ? asFolder(projects->FileBrowserRoot()) : QString();
     return QString();
 }
 
 void TSvnCommands::SvnExecute(const QString &command, bool onFolder)
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window)
         return;
     const QString path = onFolder ? SvnFolder() : window->File().FFileName;
     if (window->File().FIsRemote || !QFileInfo(window->File().FFileName).isFile()) {
-        QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
+        QMessageBox::critical(FHost.Workbench.Window(), FHost.Workbench.Title(),
                               TfrmConstants::Text(TMsg::lblFileNotSavedSVN), QMessageBox::Ok);
         window->actSave();
         return;
@@ -115,7 +108,7 @@ void TSvnCommands::SvnExecute(const QString &command, bool onFolder)
     const QString program =
         TExternalToolCommands::ProgramPath(FSettings.Text(QStringLiteral("edtSvnPath.Text")));
     if (program.isEmpty()) {
-        QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
+        QMessageBox::critical(FHost.Workbench.Window(), FHost.Workbench.Title(),
                               TfrmConstants::Text(TMsg::lblTortoiseNotFound), QMessageBox::Ok);
         return;
     }

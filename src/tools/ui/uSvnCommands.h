@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class QAction;
-class TMainForm;
+struct THost;
 class TSettingsStore;
 
 // The SVN menu: the Subversion client's command program started with one of its commands on the
@@ -17,7 +17,7 @@ class TSvnCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit TSvnCommands(TMainForm *mainForm);
+    explicit TSvnCommands(THost &host);
 
     void CreateCommands();
 
@@ -40,7 +40,7 @@ public:
 private:
     void SvnExecute(const QString &command, bool onFolder);
 
-    TMainForm *FMainForm;
+    THost &FHost;
     // The main window's settings store, which lives as long as the window.
     TSettingsStore &FSettings;
     QList<QAction *> FItems;

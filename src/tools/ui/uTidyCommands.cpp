@@ -1,14 +1,17 @@
 #include "tools/ui/uTidyCommands.h"
 
-#include "app/docking/uDockForms.h"
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uDocumentFile.h"
 #include "shell/document/uFileIO.h"
 #include "shell/uGeneral.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/myappexec.h"
 
@@ -19,6 +22,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
@@ -76,11 +80,11 @@ QString withLineEnding(QString text, int lineEnding)
 
 } // namespace
 
-TTidyCommands::TTidyCommands(TMainForm *mainForm, TAppMyExec *tidyExe)
-    : QObject(mainForm), FMainForm(mainForm), TidyExe(tidyExe)
+TTidyCommands::TTidyCommands(THost &host, TAppMyExec *tidyExe)
+    : QObject(host.Workbench.Window()), FHost(host), TidyExe(tidyExe)
 {
     PanelContainerDebugTidy =
-        new TDeferredPanel(FMainForm, QLatin1String(wnd::PanelContainerDebugTidy),
+        new TDeferredPanel(FHost.Workbench.Window(), QLatin1String(wnd::PanelContainerDebugTidy),
                            [this](QWidget *panel) { createMessageList(panel); });
     connect(TidyExe, &TAppMyExec::Finished, this, &TTidyCommands::tidyFinished);
 }
@@ -143,7 +147,7 @@ void TTidyCommands::CreateCommands()
         {cmd::btnTidyUpgradeToXML, &TTidyCommands::actTidyXMLExecute},
     };
     for (const auto &row : commands)
-        FMainForm->Binder()->On(row.item, this, row.handler);
+        FHost.Commands.Binder()->On(row.item, this, row.handler);
 }
 
 QStringList TTidyCommands::Configuration(TTidyKind kind)
@@ -206,7 +210,7 @@ QString TTidyCommands::MessagesFile()
 
 void TTidyCommands::RunTidy(TTidyKind kind)
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window || !window->EditMemo())
         return;
     // One run at a time: the exchange files have fixed names.
@@ -215,19 +219,19 @@ void TTidyCommands::RunTidy(TTidyKind kind)
         return;
     }
     if (window->File().FIsRemote || !QFileInfo(window->File().FFileName).isFile()) {
-        QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
+        QMessageBox::critical(FHost.Workbench.Window(), FHost.Workbench.Title(),
                               TfrmConstants::Text(TMsg::lblFileNotSavedTidy), QMessageBox::Ok);
         window->actSave();
         return;
     }
     if (QStandardPaths::findExecutable(TidyExe->ExeName).isEmpty()) {
-        QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
+        QMessageBox::critical(FHost.Workbench.Window(), FHost.Workbench.Title(),
                               TfrmConstants::Text(TMsg::lblTidy), QMessageBox::Ok);
         return;
     }
     // Tidy's exchange files have fixed names: never in a folder others may write to.
     if (!HasPrivateTempFolder()) {
-        QMessageBox::critical(FMainForm, FMainForm->windowTitle(),
+        QMessageBox::critical(FHost.Workbench.Window(), FHost.Workbench.Title(),
                               tr("No private temporary folder could be made for Tidy's files."),
                               QMessageBox::Ok);
         return;
@@ -256,8 +260,8 @@ void TTidyCommands::tidyFinished()
 {
     const TRun run = std::exchange(FRun, TRun());
     // The document may have gone while Tidy ran.
-    TMainChildForm *window = run.Window;
-    if (!window || !FMainForm->Documents().contains(window) || !window->EditMemo())
+    TDocumentWindow *window = run.Window;
+    if (!window || !FHost.Documents.Documents().contains(window) || !window->EditMemo())
         return;
     TCodeEditor *editor = window->EditMemo();
     const QString output = OutputFile();
@@ -267,7 +271,7 @@ void TTidyCommands::tidyFinished()
     // What Tidy read is no longer the text: its result would undo the edits made meanwhile.
     if (editor->text() != run.Text) {
         QMessageBox::information(
-            FMainForm, FMainForm->windowTitle(),
+            FHost.Workbench.Window(), FHost.Workbench.Title(),
             tr("The document was changed while HTML Tidy ran; its result was not applied."));
         return;
     }
@@ -312,9 +316,9 @@ void TTidyCommands::lv_tidy_msgDblClick()
     if (index < 0 || index >= FMessageFiles.size())
         return;
     const QString path = FMessageFiles.at(index);
-    if (!FMainForm->OpenDocument(path, QFileInfo(path).suffix(), false))
+    if (!FHost.Documents.OpenDocument(path, QFileInfo(path).suffix(), false))
         return;
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window || !window->EditMemo())
         return;
     if (const int line = MessageLine(item->text(0)); line > 0) {

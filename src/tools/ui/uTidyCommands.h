@@ -9,8 +9,8 @@ class QTreeWidget;
 class QWidget;
 class TDeferredPanel;
 class TAppMyExec;
-class TMainChildForm;
-class TMainForm;
+class TDocumentWindow;
+struct THost;
 
 // The HTML menu's HTML Tidy commands: the active document's text cleaned up or converted by
 // HTML Tidy as one undoable edit, and Tidy's messages listed in the "Messages :: HTML Tidy"
@@ -30,7 +30,7 @@ public:
     };
 
     // TidyExe runs HTML Tidy.
-    TTidyCommands(TMainForm *mainForm, TAppMyExec *tidyExe);
+    TTidyCommands(THost &host, TAppMyExec *tidyExe);
 
     void CreateCommands();
 
@@ -83,12 +83,12 @@ private:
     // The run under way: its document, configuration and the text given to Tidy.
     struct TRun
     {
-        QPointer<TMainChildForm> Window;
+        QPointer<TDocumentWindow> Window;
         TTidyKind Kind = tkNormal;
         QString Text;
     };
 
-    TMainForm *FMainForm;
+    THost &FHost;
     TAppMyExec *TidyExe;
     TRun FRun;
     QStringList FMessages;

@@ -1,14 +1,18 @@
 #include "tools/ui/uWebSearchCommands.h"
 
-#include "app/document/MainCld.h"
-#include "app/document/uDocumentContextMenu.h"
-#include "app/mainform/Main.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uToolService.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uMainFormToolCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -24,7 +28,7 @@ const char *const kEngineItems[7] = {
 
 } // namespace
 
-TWebSearchCommands::TWebSearchCommands(TMainForm *mainForm) : QObject(mainForm), FMainForm(mainForm)
+TWebSearchCommands::TWebSearchCommands(THost &host) : QObject(host.Workbench.Window()), FHost(host)
 {}
 
 void TWebSearchCommands::CreateCommands()
@@ -32,14 +36,14 @@ void TWebSearchCommands::CreateCommands()
     FEngines = new QActionGroup(this);
     FEngines->setExclusive(true);
     for (int i = 0; i < 7; ++i) {
-        QAction *item = FMainForm->Binder()->Items(kEngineItems[i]).value(0);
+        QAction *item = FHost.Commands.Binder()->Items(kEngineItems[i]).value(0);
         if (!item)
             continue;
         FItems[i] = item;
         item->setCheckable(true);
         FEngines->addAction(item);
         item->setChecked(i == 0);
-        FMainForm->Binder()->Bind(item, this, [this, item] {
+        FHost.Commands.Binder()->Bind(item, this, [this, item] {
             item->setChecked(true);
             btnWebSearchClick();
         });
@@ -48,24 +52,25 @@ void TWebSearchCommands::CreateCommands()
         FItems[0]->setText(tr("PHP (www.php.net)"));
 
     QMenu *menu = nullptr;
-    QAction *search = FMainForm->Binder()->Items(cmd::btnWebSearch).value(0);
+    QAction *search = FHost.Commands.Binder()->Items(cmd::btnWebSearch).value(0);
     if (search)
         menu = search->menu();
     if (menu) {
         menu->addSeparator();
         QAction *configure = menu->addAction(tr("Configure Web Search..."));
         configure->setObjectName(cmd::btn_websearch_configure);
-        FMainForm->Binder()->Bind(configure, this,
-                                  &TWebSearchCommands::btn_websearch_configureClick);
+        FHost.Commands.Binder()->Bind(configure, this,
+                                      &TWebSearchCommands::btn_websearch_configureClick);
     }
     // What the documents' "Configure Web Search..." item reaches.
-    auto *preferences = new QAction(tr("Configure Web Search..."), FMainForm);
+    auto *preferences = new QAction(tr("Configure Web Search..."), FHost.Workbench.Window());
     preferences->setObjectName(cmd::btn_preferences_websearch);
-    FMainForm->Binder()->Bind(preferences, this,
-                              &TWebSearchCommands::btn_preferences_websearchClick);
+    FHost.Commands.Binder()->Bind(preferences, this,
+                                  &TWebSearchCommands::btn_preferences_websearchClick);
 
     // The toolbar's drop-down: the button searches, its arrow offers the engines.
-    if (auto *toolbar = FMainForm->findChild<QToolBar *>(cmd::ToolbarWebSearch); toolbar && menu) {
+    if (auto *toolbar = FHost.Workbench.Window()->findChild<QToolBar *>(cmd::ToolbarWebSearch);
+        toolbar && menu) {
         auto *button = new QToolButton(toolbar);
         button->setText(tr("  Web  "));
         button->setToolTip(tr("Search the Web"));
@@ -92,19 +97,19 @@ int TWebSearchCommands::CheckedEngine() const
 void TWebSearchCommands::btnWebSearchClick()
 {
     const int engine = CheckedEngine();
-    TMainChildForm *window = FMainForm->ActiveDocument();
-    if (engine < 0 || !window || !window->ContextMenu())
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
+    if (engine < 0 || !window)
         return;
-    window->ContextMenu()->WebSearch(engine);
+    window->WebSearch(engine);
 }
 
 void TWebSearchCommands::btn_websearch_configureClick()
 {
-    if (FMainForm->ActiveDocument())
+    if (FHost.Documents.ActiveDocument())
         btn_preferences_websearchClick();
 }
 
 void TWebSearchCommands::btn_preferences_websearchClick()
 {
-    FMainForm->ToolCommands()->ShowPreferences(QStringLiteral("web search"));
+    FHost.Tools->ShowPreferences(QStringLiteral("web search"));
 }

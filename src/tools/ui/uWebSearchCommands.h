@@ -4,7 +4,7 @@
 
 class QAction;
 class QActionGroup;
-class TMainForm;
+struct THost;
 
 // The web search drop-down: its engine items form one group (PHP checked at start); choosing an
 // engine checks it and searches with it, the button searches with the checked one, through the
@@ -14,7 +14,7 @@ class TWebSearchCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit TWebSearchCommands(TMainForm *mainForm);
+    explicit TWebSearchCommands(THost &host);
 
     // Binds the engine items and fills the web search toolbar, once the menus exist.
     void CreateCommands();
@@ -28,7 +28,7 @@ public:
     void btn_preferences_websearchClick();
 
 private:
-    TMainForm *FMainForm;
+    THost &FHost;
     QActionGroup *FEngines = nullptr;
     QAction *FItems[7] = {};
 };

@@ -24,6 +24,8 @@
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/browser/uBrowserView.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uToolService.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/ui/uPhpMessageList.h"
@@ -218,7 +220,7 @@ private slots:
         QCOMPARE(p->edURL->text(), QUrl::fromLocalFile(output).toString());
         QVERIFY(window->TempFiles().contains(output));
         QVERIFY(window->TempFiles().contains(path("run/Tarvelo_output_tmp.php")));
-        QCOMPARE(m_form->CompilerOutput()->Count(), 0);
+        QCOMPARE(m_form->Host().Tools->CompilerOutput()->Count(), 0);
 
         p->btn_edit()->click();
         QVERIFY(!p->PreviewShown());
@@ -229,8 +231,9 @@ private slots:
         runInWindow(window);
         QVERIFY(!p->PreviewShown());
         QVERIFY(p->btn_edit()->isChecked());
-        QVERIFY(m_form->CompilerOutput()->Count() > 0);
-        QCOMPARE(m_form->CompilerOutput()->Messages().first().Kind, QString("Parse error"));
+        QVERIFY(m_form->Host().Tools->CompilerOutput()->Count() > 0);
+        QCOMPARE(m_form->Host().Tools->CompilerOutput()->Messages().first().Kind,
+                 QString("Parse error"));
         QVERIFY(m_form->DockableWindow("frmDockDebugPHP_1")->isVisible());
 
         // The copies go with the window.
@@ -575,7 +578,7 @@ private slots:
         QStringList &history = m_form->SessionFiles().DebugArguments;
         history = {"old=1", "A=1&b=2"};
         QStringList earlier{"Notice: a message of an earlier run"};
-        m_form->ParsePhpOutput(earlier, QString(), window);
+        m_form->Host().Tools->ParsePhpOutput(earlier, QString(), window);
 
         auto dialog = [](QWidget *modal) { return modal->findChild<QComboBox *>("cb_arguments"); };
         auto runWith = [&](QList<TModalReply::Handler> handlers) {

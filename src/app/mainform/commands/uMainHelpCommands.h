@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/host/uHelpService.h"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QString>
@@ -8,7 +10,7 @@ class TMainForm;
 class TWebUpdate;
 
 // The Help menu, the lookups in the PHP manual panel and the update check.
-class TMainHelpCommands : public QObject
+class TMainHelpCommands : public QObject, public IHelpService
 {
     Q_DECLARE_TR_FUNCTIONS(TMainForm)
 
@@ -18,7 +20,7 @@ public:
     // The Help menu's items, before "About...".
     void CreateHelpMenu();
     // Shows a page of the PHP manual in the panel (the notice first when the manual is missing).
-    void OpenPhpManualPage(const QString &page);
+    void OpenPhpManualPage(const QString &page) override;
     // The word at the caret in the panel or in the desktop's viewer.
     void actPHPManual();
     void actPHPManualEx();
@@ -27,7 +29,7 @@ public:
     // the user asks (Help > Check for New Version).
     TWebUpdate *WebUpdate();
     void CheckForUpdate(bool quiet);
-    void MenuItemHelpNewVersionClick() { CheckForUpdate(false); }
+    void MenuItemHelpNewVersionClick() override { CheckForUpdate(false); }
     // Connects Help > Check for New Version.
     void CreateUpdateCommands();
     // The page the PHP manual panel showed last (empty at start).

@@ -45,7 +45,7 @@ void TMainPrintCommands::actPrint()
     TMainChildForm *window = FForm->ActiveDocument();
     if (!window)
         return;
-    Tdlg_printpreview dialog(FForm, window);
+    Tdlg_printpreview dialog(FForm->Host(), window);
     if (FPageLayout.isValid())
         dialog.Printer()->setPageLayout(FPageLayout);
     // The selection is printed when there is one.

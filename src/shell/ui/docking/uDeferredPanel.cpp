@@ -1,5 +1,7 @@
 #include "shell/ui/docking/uDeferredPanel.h"
 
+#include <QDockWidget>
+
 TDeferredPanel::TDeferredPanel(QWidget *mainWindow, const QString &panelName, TFill fill)
     : QWidget(mainWindow), m_fill(std::move(fill))
 {
@@ -14,4 +16,15 @@ void TDeferredPanel::Ensure()
     m_filled = true;
     if (m_fill)
         m_fill(this);
+}
+
+void ShowPanelDock(QWidget *panel)
+{
+    for (QWidget *w = panel ? panel->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *dock = qobject_cast<QDockWidget *>(w)) {
+            dock->setVisible(true);
+            dock->raise();
+            return;
+        }
+    }
 }

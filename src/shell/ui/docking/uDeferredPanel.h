@@ -26,3 +26,6 @@ private:
     TFill m_fill;
     bool m_filled = false;
 };
+
+// Shows the dock window that holds the panel, on top of the windows tabbed with it.
+void ShowPanelDock(QWidget *panel);

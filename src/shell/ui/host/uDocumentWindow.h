@@ -5,6 +5,7 @@
 
 class QToolButton;
 class TCodeEditor;
+class TDocumentPrinter;
 class TEditorGutter;
 class TEditorLineSource;
 class TEditorTypingAids;
@@ -83,10 +84,15 @@ public:
     // Writes the text to a copy (a preview's, a run's): whole or not at all, without waiting
     // for the disk to hold it.
     virtual bool SaveDocumentCopy(const QString &fileName, QString *error) = 0;
-    // Saves under its name, or asks for one (Save As) for a new document; false when not saved.
+    // Prints the document on the printer set up from the print settings: the selected lines
+    // when selectedOnly is 1 (or for -1 when there is a selection). False when nothing printed.
+    virtual bool PrintDocument(TDocumentPrinter *printer, int selectedOnly = -1) = 0;
+    // File > Save: the document under its name (Save As when it has none); false when not saved.
     virtual bool actSave() = 0;
     virtual TReplaceAction EditMemoReplaceText(const QString &search, const QString &replace,
                                                int line, int column) = 0;
+    // The selection (or the caret) wrapped in the two texts as one undoable edit.
+    virtual void WrapSelection(const QString &opening, const QString &closing) = 0;
 
     // The editor's context menu commands: an inline item at the caret (0 todo PHP, 1 todo HTML,
     // 2 bug PHP, 3 bug HTML), the search marks cleared, and the word at the caret looked up with

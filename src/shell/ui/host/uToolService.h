@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+class TDocumentWindow;
+class TPhpMessageList;
+class TPhpMessageModel;
 
 // The tools' door for the other subsystems.
 class IToolService
@@ -10,4 +15,18 @@ public:
 
     // Opens the preferences at a page.
     virtual void ShowPreferences(const QString &page) = 0;
+    // Opens the database pages in the database panel's browser; without an address, says so
+    // and opens the preferences.
+    virtual void actLoadDBExecute() = 0;
+
+    // The interpreter's messages of the last run or check, kept whether or not their panel was
+    // ever seen, and their list in the "Messages :: PHP" panel (made on first use).
+    virtual TPhpMessageModel *PhpMessages() const = 0;
+    virtual TPhpMessageList *CompilerOutput() = 0;
+    // Lists the messages of a run's output lines for the document window that ran, whose script
+    // copy was named copyName; the lines are rewritten in place. True when one was added.
+    virtual bool ParsePhpOutput(QStringList &lines, const QString &copyName,
+                                TDocumentWindow *window) = 0;
+    // The messages' dock window shown (and brought up, its list made) or hidden.
+    virtual void ShowPhpMessages(bool show) = 0;
 };

@@ -36,6 +36,8 @@ public:
 
     // The settings store; the preferences dialog edits a copy and assigns it back.
     virtual TSettingsStore &Settings() = 0;
+    // The file the settings are kept in.
+    virtual QString SettingsFileName() const = 0;
     // The stored settings have been applied (start-up has passed its first showing).
     virtual bool SettingsApplied() const = 0;
     // The session files of the user data folder, read while the settings are applied and written
@@ -52,6 +54,13 @@ public:
     virtual TMainHighlighters *Highlighters() const = 0;
     // Opens the preferences at a page.
     virtual void ShowPreferencesPage(const QString &page) = 0;
+    // The preferences were accepted: the documents' tab layout, the open documents and the code
+    // completion take the settings as they are now.
+    virtual void actTabLayout() = 0;
+    virtual void actSetChangesExecute() = 0;
+    virtual void actSetCodeManagerCompletionOptionsExecute() = 0;
+    // Copies the program's auto-complete list into the user data folder when it has none there.
+    virtual void WriteAutoCompleteCopy() = 0;
     // The program is closing; it was asked to end while transfers ran under their progress
     // windows.
     virtual bool IsClosing() const = 0;

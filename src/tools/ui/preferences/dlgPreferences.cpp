@@ -1,13 +1,17 @@
 #include "tools/ui/preferences/dlgPreferences.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
-#include "app/mainform/commands/uMainHelp.h"
-#include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/document/uCodePages.h"
 #include "shell/document/uDocumentWriter.h"
 #include "shell/document/uFileIO.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserData.h"
+#include "shell/ui/host/uAuthoringService.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHelpService.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uToolService.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uTreeHelpers.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebOptions.h"
@@ -18,7 +22,6 @@
 #include "tools/ui/preferences/uPreferenceDefaults.h"
 #include "tools/ui/preferences/uPreferenceHandlers.h"
 #include "tools/ui/preferences/uPreferencePages.h"
-#include "tools/ui/uMainFormToolCommands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -173,9 +176,9 @@ void setRadio(QRadioButton *button, bool checked)
     button->setAutoExclusive(true);
 }
 
-bool dockVisible(TMainForm *form, const char *name)
+bool dockVisible(const IWorkbench &workbench, const char *name)
 {
-    QDockWidget *dock = form->DockableWindow(QLatin1String(name));
+    QDockWidget *dock = workbench.DockableWindow(QLatin1String(name));
     return dock && dock->isVisible();
 }
 
@@ -205,8 +208,7 @@ QString Tdlg_preferences::NavigationLabelName(int node)
                : QString();
 }
 
-Tdlg_preferences::Tdlg_preferences(TMainForm *mainForm, QWidget *parent)
-    : QDialog(parent), FMainForm(mainForm)
+Tdlg_preferences::Tdlg_preferences(THost &host, QWidget *parent) : QDialog(parent), FHost(host)
 {
     setObjectName(QStringLiteral("dlg_preferences"));
     setWindowTitle(tr("Preferences"));
@@ -281,7 +283,7 @@ Tdlg_preferences::Tdlg_preferences(TMainForm *mainForm, QWidget *parent)
     FPages = new TPreferencePages(FTabControl, this);
     buildNavigation();
     FHandlers = new TPreferenceHandlers(this);
-    FColorPage = new TPreferenceColorPage(this, FMainForm->Highlighters());
+    FColorPage = new TPreferenceColorPage(this, FHost.Workbench.Highlighters());
     FAutoLists = new TPreferenceAutoLists(this);
 
     EnableTimer = new QTimer(this);
@@ -426,7 +428,7 @@ void Tdlg_preferences::FormCreate()
     if (inUse >= 0)
         codePages->setCurrentIndex(inUse);
 
-    UserDataPath = TMainForm::UserDataFolder();
+    UserDataPath = FHost.Workbench.UserDataFolder();
     QComboBox *language = FPages->Combo(QStringLiteral("selPHPLanguage"));
     for (const auto &[caption, code] : kManualLanguages)
         language->addItem(QLatin1String(caption), QLatin1String(code));
@@ -434,8 +436,8 @@ void Tdlg_preferences::FormCreate()
         folder->setText(UserDataPath);
 
     copyIn();
-    FMainForm->Settings().SetValue(QStringLiteral("edtCodePages.Text"),
-                                   QString::number(AnsiCodePage()));
+    FHost.Workbench.Settings().SetValue(QStringLiteral("edtCodePages.Text"),
+                                        QString::number(AnsiCodePage()));
 
     FHandlers->chk_fileencodingClick();
     FHandlers->UpdateDependentControls();
@@ -446,14 +448,14 @@ void Tdlg_preferences::FormCreate()
         TPreferencePages::PaintSwatch(FPages->Swatch(holder), FHolders.value(holder));
 
     // The main window's engine draws inactive code as its settings say.
-    if (TMainHighlighters *highlighters = FMainForm->Highlighters())
-        highlighters->ApplyInactiveCodeColors(FMainForm->Settings());
+    if (TMainHighlighters *highlighters = FHost.Workbench.Highlighters())
+        highlighters->ApplyInactiveCodeColors(FHost.Workbench.Settings());
     actTranslateNavigationExecute();
 }
 
 void Tdlg_preferences::copyIn()
 {
-    const TSettingsStore &s = FMainForm->Settings();
+    const TSettingsStore &s = FHost.Workbench.Settings();
     for (const TPreferencePages::TMirror &m : FPages->Mirrors()) {
         QWidget *control = FPages->Control(m.Name);
         switch (m.Kind) {
@@ -487,7 +489,7 @@ void Tdlg_preferences::copyIn()
     }
     // The splash marker wins over the stored box.
     if (QFile::exists(UserDataPath + kSplashMarker) ||
-        QFile::exists(TMainForm::ProgramFolder() + kSplashMarker))
+        QFile::exists(FHost.Workbench.ProgramFolder() + kSplashMarker))
         FPages->Check(QStringLiteral("chk_programstart_splash"))->setChecked(false);
 
     // The manual language: an unknown code selects nothing.
@@ -506,10 +508,10 @@ void Tdlg_preferences::copyIn()
     templateFont.setBold(false);
     templateFont.setItalic(false);
     FPages->TemplateEditor()->setFont(templateFont);
-    FPages->TemplateEditor()->setPlainText(FMainForm->TemplatePHP());
+    FPages->TemplateEditor()->setPlainText(FHost.Workbench.TemplatePHP());
 
     // The versions the engine works with now, which a page handler may have changed.
-    if (TMainHighlighters *highlighters = FMainForm->Highlighters()) {
+    if (TMainHighlighters *highlighters = FHost.Workbench.Highlighters()) {
         const TWebEngineOptions *o = highlighters->WebEngine1->Options();
         FPages->Combo(QStringLiteral("cbVersionHTML"))->setCurrentIndex(int(o->HtmlVersion()));
         FPages->Combo(QStringLiteral("cbVersionPHP"))->setCurrentIndex(int(o->PhpVersion()));
@@ -521,7 +523,7 @@ void Tdlg_preferences::copyIn()
 
 void Tdlg_preferences::copyOut()
 {
-    TSettingsStore &s = FMainForm->Settings();
+    TSettingsStore &s = FHost.Workbench.Settings();
     for (const TPreferencePages::TMirror &m : FPages->Mirrors()) {
         QWidget *control = FPages->Control(m.Name);
         switch (m.Kind) {
@@ -577,17 +579,17 @@ void Tdlg_preferences::step(const char *name)
 
 void Tdlg_preferences::ButtonOKClick()
 {
-    TSettingsStore &s = FMainForm->Settings();
+    TSettingsStore &s = FHost.Workbench.Settings();
     // The user has chosen the settings: they may now replace a settings file the program could
     // not read at start.
-    ReleaseHeldFile(TMainForm::SettingsFileName());
+    ReleaseHeldFile(FHost.Workbench.SettingsFileName());
     const QComboBox *codePages = FPages->Combo(QStringLiteral("cbCodePages"));
     if (codePages->currentIndex() >= 0) {
         step("SelectCodePage");
         SelectCodePage(codePages->currentData().toInt());
     }
     const QString syntaxFolder = UserDataPath + QLatin1String(UserDataFile::SyntaxFolder);
-    TMainHighlighters *highlighters = FMainForm->Highlighters();
+    TMainHighlighters *highlighters = FHost.Workbench.Highlighters();
     if (ColourPageOpened && highlighters) {
         step("SaveSyntaxToReg");
         FColorPage->SaveSyntaxToReg(true);
@@ -610,24 +612,24 @@ void Tdlg_preferences::ButtonOKClick()
         language->currentIndex() >= 0 ? language->currentData().toString() : QStringLiteral("en");
     const bool languageChanged = code != s.Text(QStringLiteral("selPHPLanguage.Text"));
 
-    FMainForm->TemplatePHP() = FPages->TemplateEditor()->toPlainText();
+    FHost.Workbench.TemplatePHP() = FPages->TemplateEditor()->toPlainText();
     copyOut();
     if (AutoCorrectPageOpened) {
         step("SaveAutoCorrect");
         QString error;
         if (!FAutoLists->SaveAutoCorrect(&error))
-            QMessageBox::warning(this, FMainForm->windowTitle(), error);
+            QMessageBox::warning(this, FHost.Workbench.Title(), error);
     }
 
     step("actTabLayout");
-    FMainForm->actTabLayout();
+    FHost.Workbench.actTabLayout();
     step("actLoadAutoComplete");
-    FMainForm->AuthoringCommands()->actLoadAutoCompleteExecute();
+    FHost.Authoring->actLoadAutoCompleteExecute();
     // The file dialogs and the highlighter choice read the extension masks from the settings
     // each time they are used, so loading them takes nothing more.
     step("actLoadFileExtension");
     step("actSetCodeManagerCompletionOptions");
-    FMainForm->actSetCodeManagerCompletionOptionsExecute();
+    FHost.Workbench.actSetCodeManagerCompletionOptionsExecute();
 
     // The splash marker follows the box. A marker that cannot be written or removed is reported;
     // the remaining steps still run.
@@ -635,7 +637,7 @@ void Tdlg_preferences::ButtonOKClick()
     const QString marker = UserDataPath + kSplashMarker;
     QString problem;
     if (FPages->Check(QStringLiteral("chk_programstart_splash"))->isChecked()) {
-        for (const QString &path : {marker, TMainForm::ProgramFolder() + kSplashMarker}) {
+        for (const QString &path : {marker, FHost.Workbench.ProgramFolder() + kSplashMarker}) {
             if (QFile::exists(path) && !QFile::remove(path))
                 problem = tr("%1 could not be deleted.").arg(QDir::toNativeSeparators(path));
         }
@@ -646,24 +648,24 @@ void Tdlg_preferences::ButtonOKClick()
                 tr("%1 could not be written: %2").arg(QDir::toNativeSeparators(marker), reason);
     }
     if (!problem.isEmpty())
-        QMessageBox::warning(this, FMainForm->windowTitle(),
+        QMessageBox::warning(this, FHost.Workbench.Title(),
                              tr("The splash screen setting could not be kept.") +
                                  QLatin1Char('\n') + problem);
 
     step("UpdateCommandState");
-    FMainForm->UpdateCommandState(-1);
-    if (databaseChanged && dockVisible(FMainForm, "frmDockDB_1")) {
+    FHost.Commands.UpdateCommandState(-1);
+    if (databaseChanged && dockVisible(FHost.Workbench, "frmDockDB_1")) {
         step("actLoadDB");
-        FMainForm->ToolCommands()->actLoadDBExecute();
+        FHost.Tools->actLoadDBExecute();
     }
-    if ((manualChanged || languageChanged) && dockVisible(FMainForm, "frmDockHelp_1") &&
+    if ((manualChanged || languageChanged) && dockVisible(FHost.Workbench, "frmDockHelp_1") &&
         FPages->Radio(QStringLiteral("rb_phpmanual_display_embed"))->isChecked()) {
         step("OpenPhpManualPage");
-        FMainForm->OpenPhpManualPage(QStringLiteral("index"));
+        FHost.Help->OpenPhpManualPage(QStringLiteral("index"));
     }
-    if (!OpenedFromPrintPreview && !FMainForm->Documents().isEmpty()) {
+    if (!OpenedFromPrintPreview && !FHost.Documents.Documents().isEmpty()) {
         step("actSetChanges");
-        FMainForm->actSetChangesExecute();
+        FHost.Workbench.actSetChangesExecute();
     }
     accept();
     OpenedFromPrintPreview = false;
@@ -671,7 +673,7 @@ void Tdlg_preferences::ButtonOKClick()
 
 void Tdlg_preferences::ButtonDefaultClick()
 {
-    if (QMessageBox::warning(this, FMainForm->windowTitle(),
+    if (QMessageBox::warning(this, FHost.Workbench.Title(),
                              tr("You are about to reset the preferences, do you wish to continue?"),
                              QMessageBox::Yes | QMessageBox::No,
                              QMessageBox::No) != QMessageBox::Yes)
@@ -708,12 +710,12 @@ void Tdlg_preferences::done(int result)
 {
     // However the dialog closes, the main window's highlighters take the colour scheme files as
     // they are now.
-    if (TMainHighlighters *highlighters = FMainForm->Highlighters()) {
+    if (TMainHighlighters *highlighters = FHost.Workbench.Highlighters()) {
         const QString folder = UserDataPath + QLatin1String(UserDataFile::SyntaxFolder);
         step("actSetSyntax");
         QString error;
         if (!highlighters->actSetSyntaxExecute(folder, &error))
-            QMessageBox::warning(this, FMainForm->windowTitle(),
+            QMessageBox::warning(this, FHost.Workbench.Title(),
                                  tr("The colour schemes could not be written to %1: %2")
                                      .arg(QDir::toNativeSeparators(folder), error));
         step("loadSyntax");

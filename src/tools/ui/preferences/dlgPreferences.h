@@ -12,12 +12,12 @@ class QStackedWidget;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TMainForm;
 class TPreferenceAutoLists;
 class TPreferenceColorPage;
 class TPreferenceHandlers;
 class TPreferencePages;
 class TXPSectionLabel;
+struct THost;
 
 // The preferences dialog: every user setting on one of its pages, in a control named like the
 // setting. Creating it copies the main window's settings in; OK copies them back and has the main
@@ -59,7 +59,7 @@ public:
     // The page indexes of the 30 navigation nodes, in tree order.
     static int PageOfNode(int node);
 
-    explicit Tdlg_preferences(TMainForm *mainForm, QWidget *parent = nullptr);
+    explicit Tdlg_preferences(THost &host, QWidget *parent = nullptr);
     ~Tdlg_preferences() override;
 
     // Set by the print preview before showing: OK then leaves the open documents alone.
@@ -78,7 +78,7 @@ public:
     TPreferenceAutoLists *AutoLists() const { return FAutoLists; }
     QTreeWidget *Tree() const { return TreeViewPreferenceSelect; }
     QStackedWidget *TabControl() const { return FTabControl; }
-    TMainForm *MainForm() const { return FMainForm; }
+    THost &Host() const { return FHost; }
     // The page shown.
     int CurrentPage() const;
     // The node of each tree position's page label text ("lblNavigationGeneral" ...).
@@ -120,7 +120,7 @@ private:
     void TreeViewPreferenceSelectChange(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void step(const char *name);
 
-    TMainForm *FMainForm;
+    THost &FHost;
     TPreferencePages *FPages = nullptr;
     TPreferenceHandlers *FHandlers = nullptr;
     TPreferenceColorPage *FColorPage = nullptr;

@@ -1,15 +1,17 @@
 #include "tools/ui/preferences/uPreferenceAutoLists.h"
 
-#include "app/mainform/Main.h"
 #include "authoring/uPhpInsertTexts.h"
 #include "authoring/ui/dialogs/dlgAutoComplete.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uFileIO.h"
 #include "shell/settings/uRegistry.h"
+#include "shell/settings/uUserData.h"
 #include "shell/settings/uUserDataFiles.h"
 #include "shell/uAutoCorrect.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/preferences/uPreferencePages.h"
 
@@ -254,8 +256,7 @@ bool TPreferenceAutoLists::SaveAutoCorrect(QString *error) const
 void TPreferenceAutoLists::AutoCompletePageOpening()
 {
     const QString folder = FDialog->UserDataPath;
-    if (TMainForm *form = FDialog->MainForm())
-        form->WriteAutoCompleteCopy();
+    FDialog->Host().Workbench.WriteAutoCompleteCopy();
     if (!QFileInfo::exists(folder + QLatin1String(UserDataFile::AutoComplete)))
         return;
     TItemList items;
@@ -283,8 +284,7 @@ void TPreferenceAutoLists::lvAutoCompleteChange()
 
 QString TPreferenceAutoLists::indentText() const
 {
-    TMainForm *form = FDialog->MainForm();
-    return IndentTextFromLines(SplitMemoLines(form->SessionFiles().IndentText));
+    return IndentTextFromLines(SplitMemoLines(FDialog->Host().Workbench.SessionFiles().IndentText));
 }
 
 void TPreferenceAutoLists::saveAutoComplete()

@@ -532,10 +532,7 @@ void TPreferenceColorPage::btnResetFolderHighlighterClick()
         return;
     const QString folder =
         FDialog->UserDataPath + QLatin1String(UserDataFile::SyntaxFolder) + QLatin1Char('/');
-    if (OpenFolder)
-        OpenFolder(folder);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 // --- All files -----------------------------------------------------------------------------------

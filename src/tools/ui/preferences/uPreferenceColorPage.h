@@ -70,8 +70,6 @@ public:
     void SetAttribute(const TEntry &entry, int index, const TColorSchemeEntry &value);
     QString FileOf(const TEntry &entry) const;
     TMainHighlighters *PageHighlighters() const { return FPage; }
-    // Opens a folder in the file manager (the desktop's handler when unset).
-    std::function<void(const QString &)> OpenFolder;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,8 +1,11 @@
 #include "tools/ui/preferences/uPreferenceHandlers.h"
 
-#include "app/mainform/Main.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/uPreviewPaths.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHelpService.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uColors.h"
 #include "shell/ui/uGeneralUi.h"
 #include "syntax/WebEngine.h"
@@ -149,8 +152,8 @@ TPreferenceHandlers::TPreferenceHandlers(Tdlg_preferences *dialog)
             [this] { pickFont(true); });
 
     // The versions and PHP tags reach the main window's engines at once, before OK.
-    TMainForm *form = dialog->MainForm();
-    TMainHighlighters *highlighters = form->Highlighters();
+    THost &host = dialog->Host();
+    TMainHighlighters *highlighters = host.Workbench.Highlighters();
     if (highlighters) {
         TWebEngineOptions *o = highlighters->WebEngine1->Options();
         QComboBox *html = FPages->Combo(QStringLiteral("cbVersionHTML"));
@@ -159,11 +162,11 @@ TPreferenceHandlers::TPreferenceHandlers(Tdlg_preferences *dialog)
                 o->SetHtmlVersion(TWebHtmlVersion(index));
         });
         QComboBox *php = FPages->Combo(QStringLiteral("cbVersionPHP"));
-        connect(php, &QComboBox::activated, this, [o, form](int index) {
+        connect(php, &QComboBox::activated, this, [o, &host](int index) {
             if (index < spvPhp4 || index > spvPhp5)
                 return;
             o->SetPhpVersion(TWebPhpVersion(index));
-            if (TWebCodeManager *manager = form->CodeManager())
+            if (TWebCodeManager *manager = host.Code->CodeManager())
                 manager->SetPhpVersion(TWebPhpVersion(index));
         });
         QComboBox *css = FPages->Combo(QStringLiteral("cbVersionCSS"));
@@ -177,8 +180,8 @@ TPreferenceHandlers::TPreferenceHandlers(Tdlg_preferences *dialog)
                 [o](bool on) { o->SetPhpAspTags(on); });
     }
 
-    connect(FPages->Button(QStringLiteral("btnCheckNewUpdate")), &QAbstractButton::clicked, form,
-            &TMainForm::MenuItemHelpNewVersionClick);
+    connect(FPages->Button(QStringLiteral("btnCheckNewUpdate")), &QAbstractButton::clicked, this,
+            [&host] { host.Help->MenuItemHelpNewVersionClick(); });
     connect(FPages->Button(QStringLiteral("btnOpenConfigPath")), &QAbstractButton::clicked, this,
             [this] {
                 if (QFileInfo(FDialog->UserDataPath).isDir())
@@ -257,7 +260,8 @@ void TPreferenceHandlers::actLoadDefIcon()
 {
     QLineEdit *icon = FPages->Edit(QStringLiteral("edtAssIcon"));
     if (!QFileInfo(icon->text()).isFile())
-        icon->setText(TMainForm::ProgramFolder() + QStringLiteral("Data/Res/default.ico"));
+        icon->setText(FDialog->Host().Workbench.ProgramFolder() +
+                      QStringLiteral("Data/Res/default.ico"));
 }
 
 void TPreferenceHandlers::EnableTimerTimer()
@@ -322,7 +326,7 @@ void TPreferenceHandlers::btnBrowsePHPClick()
                 tr("Therefore, please use the \"normal\" version of the PHP manual which can be "
                    "downloaded free at: ") +
                 QStringLiteral("https://www.php.net/download-docs.php");
-            if (QMessageBox::warning(FDialog, FDialog->MainForm()->windowTitle(), text,
+            if (QMessageBox::warning(FDialog, FDialog->Host().Workbench.Title(), text,
                                      QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
                 btnBrowsePHPClick();
                 return;

@@ -17,6 +17,8 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class QWidget;
+class TPageBuilder;
+struct TPreferenceField;
 
 // The 31 pages of the preferences dialog with their controls, each named like the setting it
 // shows. Knows which controls mirror a stored setting and under which key, the radio groups, the
@@ -82,6 +84,18 @@ public:
 private:
     friend class TPageBuilder;
     void add(QWidget *control);
+    void buildField(TPageBuilder &b, const TPreferenceField &field);
+    // The controls of the pages that no field of the table describes.
+    void codePageList(TPageBuilder &b);
+    void fontButtons(TPageBuilder &b);
+    void highlighterColours(TPageBuilder &b);
+    void printMacros(TPageBuilder &b);
+    void printFontName(TPageBuilder &b);
+    void autoCompleteList(TPageBuilder &b);
+    void autoCorrectList(TPageBuilder &b);
+    void manualLanguages(TPageBuilder &b);
+    void inlineItemPrefixes(TPageBuilder &b);
+    void templateEditor(TPageBuilder &b);
 
     QHash<QString, QWidget *> FControls;
     QList<TMirror> FMirrors;
