@@ -300,20 +300,6 @@ QStringList TMainFormProjectCommands::ActiveProjectFolders() const
     return folders;
 }
 
-QString TMainFormProjectCommands::ProjectBrowserRoot() const
-{
-    const TFolderBrowser *browser = Panel ? Panel->FolderBrowser() : nullptr;
-    return browser ? browser->RootPath() : QString();
-}
-
-QString TMainFormProjectCommands::FileBrowserRoot() const
-{
-    const TMainFormWorkspaceCommands *workspace = FMainForm->WorkspaceCommands();
-    const TFolderBrowser *browser =
-        workspace && workspace->FileBrowser ? workspace->FileBrowser->FolderBrowser() : nullptr;
-    return browser ? browser->RootPath() : QString();
-}
-
 // --- Loading and unloading ---------------------------------------------------------------------
 
 void TMainFormProjectCommands::LoadProject(const IXMLProjectType &project)
