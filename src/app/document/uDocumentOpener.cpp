@@ -8,8 +8,8 @@
 #include "shell/document/uOpenDocument.h"
 #include "shell/document/uSaveFiles.h"
 #include "shell/ui/editor/uCodeEditor.h"
-#include "workspace/ftp/ui/FtpRemoteDocuments.h"
-#include "workspace/ftp/ui/uMainFormFtpCommands.h"
+#include "shell/ui/host/uFtpService.h"
+#include "shell/ui/host/uHost.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
@@ -109,9 +109,7 @@ bool TDocumentOpener::Open(const QString &path, const QString &extension, bool r
         // downloaded with its account's connection and then set up like a local one.
         if (FForm->ActivateOpenDocument(path))
             return true;
-        QString remoteName = path;
-        if (!FForm->FtpCommands() || !FForm->FtpCommands()->RemoteDocuments() ||
-            !FForm->FtpCommands()->RemoteDocuments()->OpenFtpUrl(remoteName))
+        if (!FForm->Host().Ftp || !FForm->Host().Ftp->OpenFtpUrl(path))
             return false;
         return Open(path, extension, false);
     }

@@ -5,7 +5,6 @@
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentOpener.h"
 #include "app/document/uDocumentSource.h"
-#include "app/host/uMainDoors.h"
 #include "app/host/uMainWorkbench.h"
 #include "app/mainform/commands/uMainEditCommands.h"
 #include "app/mainform/commands/uMainFileCommands.h"

@@ -62,7 +62,6 @@ class TMainHighlighters;
 class IWebJumpHistory;
 class TDocumentOpener;
 class TMainCommands;
-class TMainDoors;
 class TMainDocuments;
 class TMainWorkbench;
 struct THost;
@@ -514,7 +513,6 @@ private:
     TMainDocuments *FDocumentsService = nullptr;
     TMainCommands *FCommandsService = nullptr;
     std::unique_ptr<TMainWorkbench> FWorkbench;
-    std::unique_ptr<TMainDoors> FDoors;
     std::unique_ptr<THost> FHost;
     TMainFormCodeCommands *FCodeCommands = nullptr;
     TMainFormWorkspaceCommands *FWorkspaceCommands = nullptr;

@@ -6,7 +6,6 @@
 #include "app/docking/uDockLayouts.h"
 #include "app/host/uMainCommands.h"
 #include "app/host/uMainDocuments.h"
-#include "app/host/uMainDoors.h"
 #include "app/host/uMainWorkbench.h"
 #include "app/mainform/uMainNewDocuments.h"
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
@@ -33,10 +32,6 @@ void TMainForm::CreateHost()
     FCommandsService = new TMainCommands(this);
     FWorkbench = std::make_unique<TMainWorkbench>(this);
     FHost.reset(new THost{*FWorkbench, *FDocumentsService, *FCommandsService});
-    FDoors = std::make_unique<TMainDoors>(this);
-    FHost->Code = FDoors.get();
-    FHost->Debug = FDoors.get();
-    FHost->Ftp = FDoors.get();
 }
 
 void TMainForm::CreateCommandOwners()
@@ -45,6 +40,7 @@ void TMainForm::CreateCommandOwners()
     FHost->Code = FCodeCommands;
     FWorkspaceCommands = new TMainFormWorkspaceCommands(*FHost, this);
     FFtpCommands = new TMainFormFtpCommands(this);
+    FHost->Ftp = FFtpCommands;
     FSearchCommands = new TMainFormSearchCommands(*FHost, this);
     FProjectCommands = new TMainFormProjectCommands(*FHost, FWorkspaceCommands, this);
     FWorkspaceCommands->SetProjectCommands(FProjectCommands);

@@ -732,3 +732,9 @@ void TMainFormFtpCommands::btn_open_from_ftpClick()
     if (!FtpConnected())
         btn_ftp_connectClick();
 }
+
+bool TMainFormFtpCommands::OpenFtpUrl(const QString &name)
+{
+    QString url = name;
+    return FRemoteDocuments && FRemoteDocuments->OpenFtpUrl(url);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ui/host/uFtpService.h"
 #include "workspace/ftp/uFtpClient.h"
 
 #include <QByteArray>
@@ -28,7 +29,7 @@ class TMainForm;
 // The browser and its toolbar are made when the FTP dock window is first seen or a command needs
 // them (View, Toolbar). Until then the client, the remote documents, the commands' enabled state
 // and the lines for the browser's log live here, and go to the controls when they are made.
-class TMainFormFtpCommands : public QObject
+class TMainFormFtpCommands : public QObject, public IFtpService
 {
     Q_OBJECT
 
@@ -93,7 +94,8 @@ public:
     // The File menu opens: its four upload items copy the panel's.
     void MenuItemFilePopup();
     // A project was loaded or unloaded: "Upload Project" follows.
-    void ProjectChanged();
+    void ProjectChanged() override;
+    bool OpenFtpUrl(const QString &name) override;
     // At closing: disconnects a connected browser.
     void DisconnectFtp();
 
