@@ -5,6 +5,7 @@
 #include "app/document/MainCldPreview.h"
 #include "app/document/MainCldSave.h"
 #include "app/document/uDocumentContextMenu.h"
+#include "app/document/uDocumentEditorHost.h"
 #include "app/document/uDocumentHighlighterMenu.h"
 #include "app/document/uDocumentOptions.h"
 #include "app/document/uDocumentToolbar.h"
@@ -256,37 +257,9 @@ void TMainChildForm::CreateEditorAids()
     FLineSource = std::make_unique<TEditorLineSource>(FEditMemo);
     const TSettingsStore *settings = &FMainForm->Settings();
     FMatching = new TEditorMatching(FEditMemo, FLineSource.get(), settings, this);
-    FTypingAids = new TEditorTypingAids(FEditMemo, FLineSource.get(), settings, this);
-    FTypingAids->SyntaxItem = [this] { return FSyntaxItem; };
-    FTypingAids->SessionCount = [this] {
-        return FMainForm->DebugCommands() ? FMainForm->DebugCommands()->SessionCount() : 0;
-    };
-    TMainFormDebugCommands *debug = FMainForm->DebugCommands();
-    FTypingAids->EvaluatedExpression = [debug] { return debug->EvaluatedExpression(); };
-    FTypingAids->EvaluateAt = [debug](const QString &expression, const QPoint &at) {
-        debug->EvaluateAt(expression, at);
-    };
-    FTypingAids->HideEvaluateTip = [debug] { debug->HideEvaluateTip(); };
-    FTypingAids->OpenDocument = [this](const QString &path) {
-        return FMainForm->OpenDocument(path);
-    };
-    FTypingAids->DocumentFolder = [this] {
-        return FFile.FIsRemote || !QFileInfo(FFile.FFileName).isAbsolute()
-                   ? QString()
-                   : folderOf(FFile.FFileName);
-    };
-    FTypingAids->ShowOpenDialog = [this](const QString &fileName) {
-        const QString chosen = QFileDialog::getOpenFileName(this, tr("Open"), fileName);
-        if (!chosen.isEmpty())
-            FMainForm->OpenDocument(chosen);
-    };
-    FGutter = new TEditorGutter(FEditMemo, settings, this);
-    FGutter->ErrorHint()->CompletionVisible = [this] {
-        return FMainForm->CodeManager() && FMainForm->CodeManager()->IsCompletionVisible();
-    };
-    FGutter->PhpErrorLine = [this] {
-        return FPhpErrorMark >= 0 ? FEditMemo->markerLine(FPhpErrorMark) : -1;
-    };
+    FEditorHost = std::make_unique<TDocumentEditorHost>(*this);
+    FTypingAids = new TEditorTypingAids(FEditMemo, FLineSource.get(), settings, *FEditorHost, this);
+    FGutter = new TEditorGutter(FEditMemo, settings, *FEditorHost, this);
     FContextMenu =
         new TDocumentContextMenu(FEditMemo, FTypingAids, FMatching, FGutter, settings, this);
     FContextMenu->MainItem = [this](const QString &name) {
@@ -296,7 +269,6 @@ void TMainChildForm::CreateEditorAids()
         if (FMainForm->CodeCommands())
             FMainForm->CodeCommands()->GotoDeclaration(name);
     };
-    FTypingAids->GotoDeclaration = FContextMenu->GotoDeclaration;
     // Made on the first right-click: its items take the state the commands have now.
     FContextMenu->ItemsMade = [this] {
         const bool selection = FEditMemo->hasSelectedText();
@@ -305,9 +277,6 @@ void TMainChildForm::CreateEditorAids()
         FContextMenu->Item(cmd::EditPopupPaste)->setEnabled(clipboardHasText());
         FContextMenu->Item(cmd::itemWordwrap)
             ->setChecked(FEditMemo->wrapMode() != QsciScintilla::WrapNone);
-    };
-    FGutter->ShowBookmarkMenu = [this](int line, const QPoint &at) {
-        FContextMenu->PopupForGutter(line, at);
     };
     FEditMemo->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FEditMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -1207,22 +1176,13 @@ void TMainChildForm::CreateDocumentAids()
     connect(FEditMemo, &QsciScintilla::cursorPositionChanged, this,
             &TMainChildForm::UpdateActiveLanguages);
 
-    FSnippetDrop = new TEditorSnippetDrop(FEditMemo, this);
-    FSnippetDrop->IsSnippetDrag = [this](const QDropEvent *event) {
-        // The snippet list of the main window, inside its panel while that is shown.
-        for (const QObject *o = event->source(); o; o = o->parent()) {
-            if (o->objectName() == QLatin1String("ListSnippet")) {
-                const auto *list = qobject_cast<const QWidget *>(o);
-                return list && list->isVisible() && list->window() == FMainForm->window();
-            }
-        }
-        return false;
-    };
-    FSnippetDrop->InsertSnippet = [this] {
-        if (QAction *insert =
-                FindItems(FMainForm, FMainForm->MDIArea(), cmd::btn_snippetInsert).value(0))
-            insert->trigger();
-    };
+    FSnippetDrop = new TEditorSnippetDrop(FEditMemo, *FEditorHost, this);
+}
+
+QString TMainChildForm::documentFolder() const
+{
+    return FFile.FIsRemote || !QFileInfo(FFile.FFileName).isAbsolute() ? QString()
+                                                                       : folderOf(FFile.FFileName);
 }
 
 void TMainChildForm::LoadAutoCorrect()

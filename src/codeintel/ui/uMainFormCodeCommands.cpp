@@ -26,7 +26,6 @@
 #include "shell/ui/host/uMainStatusBar.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
-#include "syntax/ui/editor/uEditorTypingAids.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
@@ -678,6 +677,12 @@ void TMainFormCodeCommands::StartCodeHint()
     FTimerCodeHint->start();
 }
 
+void TMainFormCodeCommands::ShowParamHint()
+{
+    if (TWebCodeManager *manager = FMainForm->CodeManager())
+        manager->ShowParamHint();
+}
+
 void TMainFormCodeCommands::TimerCodeHintTimer()
 {
     FTimerCodeHint->stop();
@@ -922,16 +927,6 @@ void TMainFormCodeCommands::DocumentOpened(TMainChildForm *window)
                 };
         }
         FCompletionHooks->Attach(window->EditMemo(), window->LineSource());
-    }
-    // The editor's hint keys and clicks ask the code manager, which shows the hint of the
-    // current file.
-    if (TEditorTypingAids *aids = window->TypingAids()) {
-        if (!aids->ShowParamHint) {
-            aids->ShowParamHint = [this] {
-                if (TWebCodeManager *manager = FMainForm->CodeManager())
-                    manager->ShowParamHint();
-            };
-        }
     }
 }
 

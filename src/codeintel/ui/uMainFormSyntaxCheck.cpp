@@ -81,7 +81,7 @@ void TMainFormSyntaxCheck::lblSyntaxErrorClick()
     TMainChildForm *window = FMainForm->ActiveDocument();
     if (!window || !FMainForm->MainStatusBar()->HasSyntaxError())
         return;
-    const int line = window->Gutter()->PhpErrorLine ? window->Gutter()->PhpErrorLine() : -1;
+    const int line = window->Gutter()->PhpErrorLine();
     if (line < 0)
         return;
     TCodeEditor *editor = window->EditMemo();

@@ -765,9 +765,11 @@ void TMainFormDebugCommands::DocumentOpened(TMainChildForm *window)
                     DocumentRenamed(oldName, w->File().FFileName);
                 UpdateEditorMarks(static_cast<TMainChildForm *>(w));
             });
-    window->Gutter()->ToggleBreakpoint = [this, window](int line) {
-        Sessions()->Breakpoints()->ToggleBreakpoint(window->File().FFileName, line + 1);
-    };
+}
+
+void TMainFormDebugCommands::ToggleBreakpoint(const QString &fileName, int line)
+{
+    Sessions()->Breakpoints()->ToggleBreakpoint(fileName, line);
 }
 
 void TMainFormDebugCommands::ApplyBreakSettings(const TSettingsStore &s)
