@@ -31,6 +31,7 @@
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/editor/uEditorSnippetDrop.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainItems.h"
 #include "shell/ui/host/uMainStatusBar.h"
 #include "shell/ui/uCommandNames.h"
@@ -240,13 +241,9 @@ void TMainChildForm::MakeToolbar()
     if (!FSyntaxItem.isEmpty())
         FHighlighterMenu->ItemChosen(FSyntaxItem);
     FPreview->MakeViewButtons(FEditorToolbar);
-    FToolbar = new TDocumentToolbar(this);
-    FToolbar->MainAction = [this](const QString &name) {
-        return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
-    };
-    FToolbar->ConfigureDebugging = [this] {
-        FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
-    };
+    FToolbar = new TDocumentToolbar(this, FMainForm->Host().Commands);
+    connect(FToolbar, &TDocumentToolbar::ConfigureDebugging, this,
+            [this] { FMainForm->ShowPreferencesPage(QStringLiteral("debugger")); });
     connect(FToolbar, &TDocumentToolbar::dockChanged, this,
             &TMainChildForm::EditorToolbarDockChanged);
 }
@@ -1033,11 +1030,12 @@ const TItemButtons kWebItems[] = {
 void TMainChildForm::CreateHighlighterMenu()
 {
     FHighlighterMenu = new TDocumentHighlighterMenu(FEditorToolbar, &FMainForm->Settings(), this);
-    FHighlighterMenu->ChooseItem = [this](const QString &item) { SelectHighlighterItem(item); };
-    FHighlighterMenu->ChooseSqlDialect = [this](int dialect) { SelectSqlDialect(dialect); };
-    FHighlighterMenu->Configure = [this] {
-        FMainForm->ShowPreferencesPage(QStringLiteral("syntax highlighters"));
-    };
+    connect(FHighlighterMenu, &TDocumentHighlighterMenu::ChooseItem, this,
+            &TMainChildForm::SelectHighlighterItem);
+    connect(FHighlighterMenu, &TDocumentHighlighterMenu::ChooseSqlDialect, this,
+            &TMainChildForm::SelectSqlDialect);
+    connect(FHighlighterMenu, &TDocumentHighlighterMenu::Configure, this,
+            [this] { FMainForm->ShowPreferencesPage(QStringLiteral("syntax highlighters")); });
 }
 
 void TMainChildForm::SelectHighlighterItem(const QString &itemName)
