@@ -215,7 +215,7 @@ private slots:
 
         // The project maps previews to its local web server.
         TServerMapping mapping;
-        QVERIFY(TDocumentPreview::ProjectMapping(&form, &mapping));
+        QVERIFY(pc->ServerMapping(&mapping));
         QCOMPARE(mapping.Server, QString("http://localhost/shop/"));
         QCOMPARE(mapping.Port, QString("8080"));
 
@@ -228,7 +228,7 @@ private slots:
         QVERIFY(!pc->HasProject());
         QCOMPARE(form.ProjectIndex(), -1);
         QCOMPARE(label->text(), QString("No project loaded"));
-        QVERIFY(!TDocumentPreview::ProjectMapping(&form, &mapping));
+        QVERIFY(!pc->ServerMapping(&mapping));
         QVERIFY(pc->ActiveProjectFolders().isEmpty());
         QVERIFY(manager->QueuedFiles().isEmpty());
         const TProjectDebugState stored = site.DebugState();

@@ -17,6 +17,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uPhpMessageModel.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -38,8 +39,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-std::function<bool(TMainForm *, TServerMapping *)> TDocumentPreview::ProjectMapping;
 
 namespace {
 
@@ -776,8 +775,10 @@ void TDocumentPreview::PreviewInBrowser(TPreviewTarget target)
 
 TServerMapping TDocumentPreview::ServerMapping() const
 {
+    // The active project's server when it maps the local web server; else the settings'.
     TServerMapping mapping;
-    if (ProjectMapping && ProjectMapping(FMainForm, &mapping)) {
+    const TMainFormProjectCommands *projects = FMainForm->ProjectCommands();
+    if (projects && projects->ServerMapping(&mapping)) {
         mapping.FromProject = true;
         return mapping;
     }

@@ -2,6 +2,7 @@
 
 #include "app/mainform/Main.h"
 #include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uProjectService.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,15 +25,6 @@ class TPhpRun;
 class TPreviewRuler;
 struct TPhpRunResult;
 
-// The local web server a document is previewed through: document root, server address, port.
-struct TServerMapping
-{
-    QString Root;
-    QString Server;
-    QString Port;
-    bool FromProject = false;
-};
-
 // The document window's two views (the editor and the preview panel with its embedded browser),
 // the view buttons with their browser menus, the interpreter run shown in the preview, and the
 // temporary copies the previews write.
@@ -46,10 +38,6 @@ public:
     // The view buttons are put on the window's toolbar when the window makes its buttons.
     TDocumentPreview(TMainChildForm *window, TMainForm *mainForm);
     ~TDocumentPreview() override;
-
-    // The active project's server values when it maps the local web server ("uselocalhost" =
-    // "1"); the workspace side sets it. Unset or false: the settings apply.
-    static std::function<bool(TMainForm *, TServerMapping *)> ProjectMapping;
 
     // The editor's page of the views.
     QWidget *panel_edit = nullptr;

@@ -6,6 +6,7 @@
 #include "app/document/MainCldSave.h"
 #include "app/mainform/Main.h"
 #include "authoring/uUserValues.h"
+#include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentText.h"
@@ -135,8 +136,8 @@ TMainChildForm *TMainNewDocuments::New()
 
 void TMainNewDocuments::btn_new_fileClick()
 {
-    if (AskNewFile)
-        AskNewFile();
+    if (TMainFormAuthoringCommands *authoring = FForm->AuthoringCommands())
+        authoring->btn_new_fileClick();
     else
         NewPHP();
 }

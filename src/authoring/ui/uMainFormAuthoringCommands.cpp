@@ -3,7 +3,6 @@
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentContextMenu.h"
 #include "app/mainform/Main.h"
-#include "app/mainform/uMainNewDocuments.h"
 #include "authoring/uAutoCompleteList.h"
 #include "authoring/uSnippetCategories.h"
 #include "authoring/ui/controls/uColorDialog.h"
@@ -156,8 +155,6 @@ void TMainFormAuthoringCommands::CreateCommands()
     createSnippetPanels();
     if (QAction *item = FMainForm->findChild<QAction *>(cmd::itemTabCodeLib))
         FMainForm->Binder()->Bind(item, FMainForm, [this] { itemTabCodeLibClick(); });
-    if (TMainNewDocuments *documents = FMainForm->NewDocuments())
-        documents->AskNewFile = [this] { btn_new_fileClick(); };
 }
 
 void TMainFormAuthoringCommands::watchCategoryTree(TSnippetListPanel *panel)

@@ -1,7 +1,6 @@
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
 
 #include "app/document/MainCld.h"
-#include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
 #include "codeintel/WebCodeManager.h"
 #include "debugger/uXdebugServer.h"
@@ -13,6 +12,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uMainStatusBar.h"
+#include "shell/ui/host/uProjectService.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
 #include "workspace/projects/ui/uOpenProjectFileForm.h"
@@ -137,20 +137,20 @@ void TMainFormProjectCommands::CreateCommands()
     connect(status, &TMainStatusBar::infoClicked, this, &TMainFormProjectCommands::InfoLabelClick);
     connect(status, &TMainStatusBar::infoHovered, this,
             &TMainFormProjectCommands::InfoLabelMouseMove);
+}
 
-    // Previews of the current project map its files to the local web server it names.
-    TDocumentPreview::ProjectMapping = [](TMainForm *form, TServerMapping *mapping) {
-        const TMainFormProjectCommands *commands = form->ProjectCommands();
-        if (!commands || !commands->HasProject())
-            return false;
-        const IXMLServerType server = commands->Project().Server();
-        if (!server.MappingOn())
-            return false;
-        mapping->Root = server.Localpath();
-        mapping->Server = server.Localhost();
-        mapping->Port = server.Port();
-        return true;
-    };
+// Previews of the current project map its files to the local web server it names.
+bool TMainFormProjectCommands::ServerMapping(TServerMapping *mapping) const
+{
+    if (!HasProject())
+        return false;
+    const IXMLServerType server = Project().Server();
+    if (!server.MappingOn())
+        return false;
+    mapping->Root = server.Localpath();
+    mapping->Server = server.Localhost();
+    mapping->Port = server.Port();
+    return true;
 }
 
 void TMainFormProjectCommands::CreateLists()

@@ -17,6 +17,7 @@ class TDeferredPanel;
 class TMainForm;
 class TProjectLoadDialog;
 class TProjectPanel;
+struct TServerMapping;
 
 // The main window's current project: the projects document, loading and unloading a project
 // (its files to the code manager behind the wait dialog, its breakpoints, watches and evaluate
@@ -45,6 +46,8 @@ public:
     // The current project; a null view when none is current.
     IXMLProjectType Project() const { return FProject; }
     bool HasProject() const { return !FProject.IsNull(); }
+    // The project's local web server when it maps previews to one ("uselocalhost" = "1").
+    bool ServerMapping(TServerMapping *mapping) const;
     TProjectFilterClass &ProjectFilter() { return FProjectFilter; }
     // The root folder and library folders of the current project; empty without one.
     QStringList ActiveProjectFolders() const;
